@@ -1,0 +1,21 @@
+#include "Runtime/Foundation/Log/FormatString.h"
+
+#include <cstdio>
+
+std::string FormatStringV(const char* format, va_list arguments)
+{
+    char buffer[kFormatStringLimit];
+    const int written = std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    if (written < 0)
+        return std::string();
+    return std::string(buffer);
+}
+
+std::string FormatString(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::string result = FormatStringV(format, arguments);
+    va_end(arguments);
+    return result;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <pthread.h>
+
+// The engine's mutex: recursive, so a holder may lock it again and must unlock it as often.
+class RecursiveMutex
+{
+public:
+    RecursiveMutex();
+    ~RecursiveMutex();
+    RecursiveMutex(const RecursiveMutex&) = delete;
+    RecursiveMutex& operator=(const RecursiveMutex&) = delete;
+
+    void Lock();
+    void Unlock();
+    bool TryLock();
+    // True when another thread holds the mutex; the holder itself gets false.
+    bool IsLocked();
+
+private:
+    pthread_mutex_t m_Mutex;
+};
+
+// Holds a RecursiveMutex for one scope.
+class RecursiveMutexAutoLock
+{
+public:
+    explicit RecursiveMutexAutoLock(RecursiveMutex& mutex) : m_Mutex(mutex) { m_Mutex.Lock(); }
+    ~RecursiveMutexAutoLock() { m_Mutex.Unlock(); }
+    RecursiveMutexAutoLock(const RecursiveMutexAutoLock&) = delete;
+    RecursiveMutexAutoLock& operator=(const RecursiveMutexAutoLock&) = delete;
+
+private:
+    RecursiveMutex& m_Mutex;
+};
