@@ -1,0 +1,36 @@
+#include "Runtime/Player/RuntimeInitialize.h"
+
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Foundation/Threads/ThreadID.h"
+
+#include <cstdlib>
+
+namespace
+{
+bool s_RuntimeInitialized = false;
+bool s_RuntimeCleanedUp = false;
+
+void RuntimeCleanupAtExit()
+{
+    RuntimeCleanup();
+}
+}
+
+void RuntimeInitialize()
+{
+    if (s_RuntimeInitialized)
+        return;
+    s_RuntimeInitialized = true;
+    SetMainThreadID(CurrentThreadID());
+    MemoryThreadInitialize();
+    std::atexit(RuntimeCleanupAtExit);
+}
+
+void RuntimeCleanup()
+{
+    if (!s_RuntimeInitialized || s_RuntimeCleanedUp)
+        return;
+    s_RuntimeCleanedUp = true;
+    GetMemoryHub().FrameMaintenance(1);
+    MemoryThreadCleanup();
+}
