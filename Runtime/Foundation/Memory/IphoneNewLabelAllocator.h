@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Runtime/Foundation/Memory/AddressPageTable.h"
+#include "Runtime/Foundation/Memory/BaseAllocator.h"
+#include "Runtime/Foundation/Memory/LowLevelAllocator.h"
+#include "Runtime/Foundation/Threads/RecursiveMutex.h"
+
+// The allocator behind the global allocation operators: blocks come straight from the
+// platform heap. It records the pointers it hands out so that ownership can be answered
+// without asking the C library about blocks it may never have seen.
+class IphoneNewLabelAllocator : public BaseAllocator
+{
+public:
+    // The platform's own alignment; larger requests are served by an aligned allocation.
+    static constexpr int kPlatformAlignment = 16;
+
+    explicit IphoneNewLabelAllocator(const char* name) : BaseAllocator(name) {}
+
+    void* Allocate(size_t size, int alignment) override;
+    void* Reallocate(void* pointer, size_t size, int alignment) override;
+    void Deallocate(void* pointer) override;
+    bool Contains(const void* pointer) override;
+    // The usable size, so that a block moved to another allocator keeps all its bytes.
+    size_t BlockSize(const void* pointer) const override { return UsableSize(pointer); }
+
+    // The platform's usable size of one of this allocator's blocks; 0 for any other pointer.
+    size_t UsableSize(const void* pointer) const;
+
+private:
+    static void* PlatformAllocate(size_t size, int alignment);
+
+    AddressPageTable<LowLevelAllocator> m_PageTable;
+    mutable RecursiveMutex m_Mutex;
+};
