@@ -1,0 +1,66 @@
+#pragma once
+// The small set of four-wide float operations the kernels are written in: SSE2 on
+// x86-64, a plain struct of four floats elsewhere.
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
+using float4 = __m128;
+
+inline float4 Load4(const float* p) { return _mm_loadu_ps(p); }
+inline void Store4(float* p, float4 v) { _mm_storeu_ps(p, v); }
+inline float4 Splat(float v) { return _mm_set1_ps(v); }
+inline float4 Add(float4 a, float4 b) { return _mm_add_ps(a, b); }
+inline float4 Mul(float4 a, float4 b) { return _mm_mul_ps(a, b); }
+inline float4 MulAdd(float4 a, float4 b, float4 c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
+inline float4 Set4(float x, float y, float z, float w) { return _mm_setr_ps(x, y, z, w); }
+inline float4 Neg(float4 a) { return _mm_sub_ps(_mm_setzero_ps(), a); }
+inline float4 AbsValue(float4 a) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), a); }
+// Writes exactly three floats.
+inline void Store3(float* p, float4 v)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
+    _mm_store_ss(p + 2, _mm_movehl_ps(v, v));
+}
+template<int Lane>
+inline float4 SplatLane(float4 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(Lane, Lane, Lane, Lane)); }
+inline float SumLanes(float4 v)
+{
+    const float4 pairs = _mm_add_ps(v, _mm_movehl_ps(v, v));
+    return _mm_cvtss_f32(_mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
+}
+#else
+struct float4
+{
+    float v[4];
+};
+
+inline float4 Load4(const float* p) { float4 r; std::memcpy(r.v, p, sizeof(r.v)); return r; }
+inline void Store4(float* p, float4 v) { std::memcpy(p, v.v, sizeof(v.v)); }
+inline float4 Splat(float s) { return {{s, s, s, s}}; }
+inline float4 Add(float4 a, float4 b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
+inline float4 Mul(float4 a, float4 b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3]}}; }
+inline float4 MulAdd(float4 a, float4 b, float4 c) { return Add(Mul(a, b), c); }
+inline float4 Set4(float x, float y, float z, float w) { return {{x, y, z, w}}; }
+inline float4 Neg(float4 a) { return {{-a.v[0], -a.v[1], -a.v[2], -a.v[3]}}; }
+inline float4 AbsValue(float4 a) { return {{a.v[0] < 0 ? -a.v[0] : a.v[0], a.v[1] < 0 ? -a.v[1] : a.v[1], a.v[2] < 0 ? -a.v[2] : a.v[2], a.v[3] < 0 ? -a.v[3] : a.v[3]}}; }
+inline void Store3(float* p, float4 v) { std::memcpy(p, v.v, 3 * sizeof(float)); }
+template<int Lane>
+inline float4 SplatLane(float4 v) { return Splat(v.v[Lane]); }
+inline float SumLanes(float4 v) { return (v.v[0] + v.v[2]) + (v.v[1] + v.v[3]); }
+#endif
+
+// column0 * x + column1 * y + column2 * z (+ column3 for a point), four lanes at once.
+struct MatrixColumns
+{
+    float4 c0, c1, c2, c3;
+
+    explicit MatrixColumns(const float* m) : c0(Load4(m)), c1(Load4(m + 4)), c2(Load4(m + 8)), c3(Load4(m + 12)) {}
+    MatrixColumns(float4 a, float4 b, float4 c, float4 d) : c0(a), c1(b), c2(c), c3(d) {}
+
+    float4 Point(float x, float y, float z) const { return MulAdd(c2, Splat(z), MulAdd(c1, Splat(y), MulAdd(c0, Splat(x), c3))); }
+    float4 Direction(float x, float y, float z) const { return MulAdd(c2, Splat(z), MulAdd(c1, Splat(y), Mul(c0, Splat(x)))); }
+};
