@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds every test binary and runs them all through CTest.
+# KESTO_SANITIZE=1 builds a Debug configuration with AddressSanitizer and UBSan instead.
+set -euo pipefail
+cd "$(dirname "$0")"
+Tools/Setup/install-packages.sh
+if [ "${KESTO_SANITIZE:-0}" = "1" ]; then
+  build_dir=build/sanitize
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE=ON -DKESTO_BUILD_BENCHMARKS=OFF >/dev/null
+else
+  build_dir=build/tests
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build_dir"
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
