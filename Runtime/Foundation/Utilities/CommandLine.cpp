@@ -1,0 +1,86 @@
+#include "Runtime/Foundation/Utilities/CommandLine.h"
+
+#include "Runtime/Foundation/Utilities/StringUtility.h"
+
+namespace
+{
+int s_Argc = 0;
+const char** s_Argv = nullptr;
+bool s_Batchmode = false;
+bool s_Automated = false;
+
+bool IsOption(const char* argument, const char* name)
+{
+    return argument != nullptr && argument[0] == '-' && StrICmp(argument + 1, name) == 0;
+}
+} // namespace
+
+void ParseCommandLine(int argc, const char** argv)
+{
+    s_Argc = argc;
+    s_Argv = argv;
+    s_Batchmode = HasCommandLineFlag("batchmode");
+    s_Automated = HasCommandLineFlag("automated");
+}
+
+bool HasCommandLineFlag(const char* name)
+{
+    for (int i = 0; i < s_Argc; ++i)
+    {
+        if (IsOption(s_Argv[i], name))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> GetCommandLineValues(const char* name)
+{
+    std::vector<std::string> values;
+    bool collecting = false;
+    for (int i = 0; i < s_Argc; ++i)
+    {
+        const char* argument = s_Argv[i];
+        if (argument == nullptr)
+            continue;
+        if (collecting)
+        {
+            if (argument[0] == '-')
+                break;
+            values.emplace_back(argument);
+        }
+        else if (IsOption(argument, name))
+            collecting = true;
+    }
+    return values;
+}
+
+std::string GetCommandLineValue(const char* name)
+{
+    std::vector<std::string> values = GetCommandLineValues(name);
+    return values.empty() ? std::string() : std::move(values.front());
+}
+
+int GetArgc()
+{
+    return s_Argc;
+}
+
+const char** GetArgv()
+{
+    return s_Argv;
+}
+
+bool IsBatchmode()
+{
+    return s_Batchmode;
+}
+
+bool IsAutomated()
+{
+    return s_Automated;
+}
+
+bool IsInteractiveSession()
+{
+    return !s_Batchmode && !s_Automated;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The process's command line as the application shell hands it over (not copied), and the
+// two flags the engine reads from it. Options are arguments of a dash and a name; the name
+// is compared ignoring ASCII case.
+
+void ParseCommandLine(int argc, const char** argv);
+
+bool HasCommandLineFlag(const char* name);
+// The arguments after the first "-name" up to the next argument that begins with "-".
+std::vector<std::string> GetCommandLineValues(const char* name);
+// The first of those values, or an empty string.
+std::string GetCommandLineValue(const char* name);
+
+int GetArgc();
+const char** GetArgv();
+
+bool IsBatchmode();
+bool IsAutomated();
+// True unless running in batch mode or automated.
+bool IsInteractiveSession();
