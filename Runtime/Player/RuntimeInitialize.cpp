@@ -1,7 +1,9 @@
 #include "Runtime/Player/RuntimeInitialize.h"
 
+#include "Runtime/Foundation/Files/BaseDirectory.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Foundation/Threads/ThreadID.h"
+#include "Runtime/Foundation/Utilities/StartupTable.h"
 
 #include <cstdlib>
 
@@ -23,6 +25,7 @@ void RuntimeInitialize()
     s_RuntimeInitialized = true;
     SetMainThreadID(CurrentThreadID());
     MemoryThreadInitialize();
+    RunStartupCallbacks();
     std::atexit(RuntimeCleanupAtExit);
 }
 
@@ -31,6 +34,8 @@ void RuntimeCleanup()
     if (!s_RuntimeInitialized || s_RuntimeCleanedUp)
         return;
     s_RuntimeCleanedUp = true;
+    RunShutdownCallbacks();
+    ClearBaseDirectory();
     GetMemoryHub().FrameMaintenance(1);
     MemoryThreadCleanup();
 }
