@@ -29,8 +29,16 @@ public:
     AddressPageTable(const AddressPageTable&) = delete;
     AddressPageTable& operator=(const AddressPageTable&) = delete;
 
-    // Sets the granule's bit; false (and nothing set) when a table could not be obtained.
-    bool Mark(uintptr_t address);
+    enum class MarkResult
+    {
+        Failed, // a table could not be obtained; nothing was set
+        Marked,
+        // Marked in a window beyond the first five: the owner reports it with
+        // ReportWindowBeyondInitial once it has let go of its lock (the log sink allocates).
+        MarkedInNewWindowBeyondInitial,
+    };
+
+    MarkResult Mark(uintptr_t address);
     // Clears the granule's bit and answers whether it was set; an emptied leaf is released.
     bool Clear(uintptr_t address);
     bool Test(uintptr_t address) const;
@@ -40,6 +48,11 @@ public:
 
     // Releases every table; all bits read as clear afterwards.
     void Release();
+
+    static void ReportWindowBeyondInitial()
+    {
+        ReportLogMessage("Using memoryadresses from more that 16GB of memory", 0, "", 119, kLogModeError, 0);
+    }
 
 private:
     using Slot = uintptr_t;
@@ -150,7 +163,7 @@ auto AddressPageTable<LLAlloc>::ChildOrCreate(Slot* table, int index, int countS
 }
 
 template <class LLAlloc>
-bool AddressPageTable<LLAlloc>::Mark(uintptr_t address)
+auto AddressPageTable<LLAlloc>::Mark(uintptr_t address) -> MarkResult
 {
     const uint32_t key = WindowKey(address);
     Window* window = const_cast<Window*>(FindWindow(key));
@@ -158,14 +171,14 @@ bool AddressPageTable<LLAlloc>::Mark(uintptr_t address)
     if (window == nullptr)
         window = AddWindow(key);
     if (window == nullptr)
-        return false;
+        return MarkResult::Failed;
 
     Slot* second = ChildOrCreate(window->root, RootIndex(address), kUpperEntries, kUpperTableBytes);
     Slot* third = second != nullptr ? ChildOrCreate(second, SecondIndex(address), kUpperEntries, kMiddleTableBytes)
                                     : nullptr;
     Slot* leaf = third != nullptr ? ChildOrCreate(third, ThirdIndex(address), kMiddleEntries, kLeafBytes) : nullptr;
     if (leaf == nullptr)
-        return false;
+        return MarkResult::Failed;
 
     Slot& word = leaf[WordIndex(address)];
     const uint32_t mask = BitMask(address);
@@ -174,11 +187,7 @@ bool AddressPageTable<LLAlloc>::Mark(uintptr_t address)
         word |= mask;
         ++leaf[kLeafWords];
     }
-
-    // Reported once the tables are consistent: the log sink allocates, possibly from the owner.
-    if (newWindowBeyondInitial)
-        ReportLogMessage("Using memoryadresses from more that 16GB of memory", 0, "", 119, kLogModeError, 0);
-    return true;
+    return newWindowBeyondInitial ? MarkResult::MarkedInNewWindowBeyondInitial : MarkResult::Marked;
 }
 
 template <class LLAlloc>

@@ -34,15 +34,21 @@ void* IphoneNewLabelAllocator::Allocate(size_t size, int alignment)
     void* pointer = PlatformAllocate(size, alignment);
     if (pointer == nullptr)
         return nullptr;
-    RecursiveMutexAutoLock lock(m_Mutex);
-    const bool marked = m_PageTable.Mark(Address(pointer));
-    // The page table is the only bookkeeping this allocator keeps.
-    m_OverheadBytes = m_PageTable.GetOverheadBytes();
-    if (!marked)
+    MarkResult marked;
+    {
+        RecursiveMutexAutoLock lock(m_Mutex);
+        marked = m_PageTable.Mark(Address(pointer));
+        // The page table is the only bookkeeping this allocator keeps.
+        m_OverheadBytes = m_PageTable.GetOverheadBytes();
+    }
+    if (marked == MarkResult::Failed)
     {
         std::free(pointer);
         return nullptr;
     }
+    // Reports wait until the mutex is free: the log sink allocates through this allocator.
+    if (marked == MarkResult::MarkedInNewWindowBeyondInitial)
+        PageTable::ReportWindowBeyondInitial();
     return pointer;
 }
 
@@ -51,8 +57,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* pointer, size_t size, int alignm
     if (pointer == nullptr)
         return Allocate(size, alignment);
 
-    RecursiveMutexAutoLock lock(m_Mutex);
-    if (!m_PageTable.Test(Address(pointer)))
+    if (!Contains(pointer))
     {
         ReportLogMessage("Reallocating a pointer the allocator does not hold", 0, "", __LINE__, kLogModeError, 0);
         return nullptr;
@@ -69,19 +74,26 @@ void* IphoneNewLabelAllocator::Reallocate(void* pointer, size_t size, int alignm
         return moved;
     }
 
-    // A resize to 0 bytes would free the block and answer null, which callers read as a
-    // failure that left the old block alive.
-    void* result = std::realloc(pointer, std::max<size_t>(size, 1));
-    if (result == nullptr)
-        return nullptr;
-    if (result != pointer)
+    void* result;
+    MarkResult marked = MarkResult::Marked;
     {
-        if (!m_PageTable.Mark(Address(result)))
-            ReportLogMessage("Could not record a reallocated block in the page table", 0, "", __LINE__,
-                             kLogModeError, 0);
-        m_PageTable.Clear(Address(pointer));
+        // Resized under the mutex: once the platform has released the old address another
+        // thread may be handed it, and its fresh mark must not be cleared here.
+        RecursiveMutexAutoLock lock(m_Mutex);
+        // A resize to 0 bytes would free the block and answer null, which callers read as a
+        // failure that left the old block alive.
+        const uintptr_t oldAddress = Address(pointer);
+        result = std::realloc(pointer, std::max<size_t>(size, 1));
+        if (result == nullptr || Address(result) == oldAddress)
+            return result;
+        marked = m_PageTable.Mark(Address(result));
+        m_PageTable.Clear(oldAddress);
         m_OverheadBytes = m_PageTable.GetOverheadBytes();
     }
+    if (marked == MarkResult::Failed)
+        ReportLogMessage("Could not record a reallocated block in the page table", 0, "", __LINE__, kLogModeError, 0);
+    else if (marked == MarkResult::MarkedInNewWindowBeyondInitial)
+        PageTable::ReportWindowBeyondInitial();
     return result;
 }
 
@@ -89,15 +101,16 @@ void IphoneNewLabelAllocator::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
+    bool cleared;
     {
         RecursiveMutexAutoLock lock(m_Mutex);
-        const bool cleared = m_PageTable.Clear(Address(pointer));
+        cleared = m_PageTable.Clear(Address(pointer));
         m_OverheadBytes = m_PageTable.GetOverheadBytes();
-        if (!cleared)
-        {
-            ReportLogMessage("Freeing a pointer the allocator does not hold", 0, "", __LINE__, kLogModeError, 0);
-            return;
-        }
+    }
+    if (!cleared)
+    {
+        ReportLogMessage("Freeing a pointer the allocator does not hold", 0, "", __LINE__, kLogModeError, 0);
+        return;
     }
     std::free(pointer);
 }

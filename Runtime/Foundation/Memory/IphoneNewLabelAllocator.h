@@ -27,8 +27,11 @@ public:
     size_t UsableSize(const void* pointer) const;
 
 private:
+    using PageTable = AddressPageTable<LowLevelAllocator>;
+    using MarkResult = PageTable::MarkResult;
+
     static void* PlatformAllocate(size_t size, int alignment);
 
-    AddressPageTable<LowLevelAllocator> m_PageTable;
+    PageTable m_PageTable;
     mutable RecursiveMutex m_Mutex;
 };

@@ -33,6 +33,19 @@ public:
     const void* AllocationAddress(const void* pointer) const override { return pointer; }
 
 private:
+    using MarkResult = typename AddressPageTable<LLAlloc>::MarkResult;
+
+    // What an operation has to tell the log sink once it has let go of the mutex: the sink
+    // allocates, and may do so from this allocator or another one with its own lock.
+    enum class Report
+    {
+        None,
+        WindowBeyondInitial,
+        ForeignFree,
+        ForeignReallocate,
+        UnrecordedBlock,
+    };
+
     // The layout needs a power of two; anything else is raised to the next one.
     static int NormalizedAlignment(int alignment)
     {
@@ -42,9 +55,10 @@ private:
     }
 
     static uintptr_t Address(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+    static void Send(Report report);
 
-    // Both run under the mutex. Record fails only when the page table cannot grow.
-    bool MarkPointer(const void* pointer);
+    // These run under the mutex.
+    MarkResult MarkPointer(const void* pointer);
     bool ClearPointer(const void* pointer);
     void CountBlock(size_t size);
     void UncountBlock(size_t size);
@@ -54,12 +68,35 @@ private:
 };
 
 template <class LLAlloc>
-bool KestoDefaultAllocator<LLAlloc>::MarkPointer(const void* pointer)
+void KestoDefaultAllocator<LLAlloc>::Send(Report report)
+{
+    switch (report)
+    {
+    case Report::None:
+        break;
+    case Report::WindowBeyondInitial:
+        AddressPageTable<LLAlloc>::ReportWindowBeyondInitial();
+        break;
+    case Report::ForeignFree:
+        ReportLogMessage("Freeing a pointer the allocator does not hold", 0, "", __LINE__, kLogModeError, 0);
+        break;
+    case Report::ForeignReallocate:
+        ReportLogMessage("Reallocating a pointer the allocator does not hold", 0, "", __LINE__, kLogModeError, 0);
+        break;
+    case Report::UnrecordedBlock:
+        ReportLogMessage("Could not record a reallocated block in the page table", 0, "", __LINE__, kLogModeError,
+                         0);
+        break;
+    }
+}
+
+template <class LLAlloc>
+auto KestoDefaultAllocator<LLAlloc>::MarkPointer(const void* pointer) -> MarkResult
 {
     const uint64_t tableBytes = m_PageTable.GetOverheadBytes();
-    const bool marked = m_PageTable.Mark(Address(pointer));
+    const MarkResult result = m_PageTable.Mark(Address(pointer));
     m_OverheadBytes += m_PageTable.GetOverheadBytes() - tableBytes;
-    return marked;
+    return result;
 }
 
 template <class LLAlloc>
@@ -97,14 +134,21 @@ void* KestoDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
         return nullptr;
     void* pointer = AllocationHeader::Write(raw, size, alignment);
 
-    RecursiveMutexAutoLock lock(m_Mutex);
-    if (!MarkPointer(pointer))
+    MarkResult marked;
+    {
+        RecursiveMutexAutoLock lock(m_Mutex);
+        marked = MarkPointer(pointer);
+        if (marked != MarkResult::Failed)
+            CountBlock(size);
+    }
+    if (marked == MarkResult::Failed)
     {
         // An unrecorded block could never be freed by its owner: give it back instead.
         LLAlloc::Free(raw);
         return nullptr;
     }
-    CountBlock(size);
+    if (marked == MarkResult::MarkedInNewWindowBeyondInitial)
+        Send(Report::WindowBeyondInitial);
     return pointer;
 }
 
@@ -113,14 +157,17 @@ void KestoDefaultAllocator<LLAlloc>::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
+    bool cleared;
     {
         RecursiveMutexAutoLock lock(m_Mutex);
-        if (!ClearPointer(pointer))
-        {
-            ReportLogMessage("Freeing a pointer the allocator does not hold", 0, "", __LINE__, kLogModeError, 0);
-            return;
-        }
-        UncountBlock(AllocationHeader::BlockSize(pointer));
+        cleared = ClearPointer(pointer);
+        if (cleared)
+            UncountBlock(AllocationHeader::BlockSize(pointer));
+    }
+    if (!cleared)
+    {
+        Send(Report::ForeignFree);
+        return;
     }
     LLAlloc::Free(AllocationHeader::RawRegion(pointer));
 }
@@ -134,49 +181,61 @@ void* KestoDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int
         return nullptr;
     alignment = NormalizedAlignment(alignment);
 
-    RecursiveMutexAutoLock lock(m_Mutex);
-    if (!m_PageTable.Test(Address(pointer)))
+    Report report = Report::None;
+    void* result = nullptr;
+    size_t kept = 0;
+    bool mustMove = false;
     {
-        ReportLogMessage("Reallocating a pointer the allocator does not hold", 0, "", __LINE__, kLogModeError, 0);
-        return nullptr;
-    }
+        RecursiveMutexAutoLock lock(m_Mutex);
+        if (!m_PageTable.Test(Address(pointer)))
+        {
+            report = Report::ForeignReallocate;
+        }
+        else
+        {
+            const size_t oldSize = AllocationHeader::BlockSize(pointer);
+            const size_t oldGap = AllocationHeader::Gap(pointer);
+            const size_t regionSize = AllocationHeader::RegionSize(size, alignment);
+            kept = std::min(oldSize, size);
+            // Shrinking the region would cut off data still sitting behind the old, wider gap.
+            mustMove = AllocationHeader::kHeaderSize + oldGap + kept > regionSize;
 
-    const size_t oldSize = AllocationHeader::BlockSize(pointer);
-    const size_t oldGap = AllocationHeader::Gap(pointer);
-    const size_t kept = std::min(oldSize, size);
-    const size_t regionSize = AllocationHeader::RegionSize(size, alignment);
-    if (AllocationHeader::kHeaderSize + oldGap + kept > regionSize)
+            // The block stays recorded until the platform has resized it, so a failed resize
+            // leaves everything as it was.
+            char* raw = mustMove ? nullptr
+                                 : static_cast<char*>(LLAlloc::Realloc(AllocationHeader::RawRegion(pointer), regionSize));
+            if (raw != nullptr)
+            {
+                const size_t newGap = AllocationHeader::GapFor(raw, alignment);
+                if (newGap != oldGap)
+                    std::memmove(raw + AllocationHeader::kHeaderSize + newGap,
+                                 raw + AllocationHeader::kHeaderSize + oldGap, kept);
+                result = AllocationHeader::Write(raw, size, alignment);
+                UncountBlock(oldSize);
+                CountBlock(size);
+                if (result != pointer)
+                {
+                    // Marked before the old bit is cleared so that a shared leaf is not freed
+                    // and taken again.
+                    const MarkResult marked = MarkPointer(result);
+                    if (marked == MarkResult::Failed)
+                        report = Report::UnrecordedBlock;
+                    else if (marked == MarkResult::MarkedInNewWindowBeyondInitial)
+                        report = Report::WindowBeyondInitial;
+                    ClearPointer(pointer);
+                }
+            }
+        }
+    }
+    if (mustMove)
     {
-        // Shrinking the region would cut off data still sitting behind the old, wider gap.
-        void* moved = Allocate(size, alignment);
-        if (moved == nullptr)
+        result = Allocate(size, alignment);
+        if (result == nullptr)
             return nullptr;
-        std::memcpy(moved, pointer, kept);
+        std::memcpy(result, pointer, kept);
         Deallocate(pointer);
-        return moved;
     }
-
-    // The block stays recorded until the platform has moved it, so a failed resize leaves
-    // everything as it was.
-    char* raw = static_cast<char*>(LLAlloc::Realloc(AllocationHeader::RawRegion(pointer), regionSize));
-    if (raw == nullptr)
-        return nullptr;
-
-    const size_t newGap = AllocationHeader::GapFor(raw, alignment);
-    if (newGap != oldGap)
-        std::memmove(raw + AllocationHeader::kHeaderSize + newGap, raw + AllocationHeader::kHeaderSize + oldGap, kept);
-    void* result = AllocationHeader::Write(raw, size, alignment);
-
-    UncountBlock(oldSize);
-    CountBlock(size);
-    if (result != pointer)
-    {
-        // Marked before the old bit is cleared so that a shared leaf is not freed and taken again.
-        if (!MarkPointer(result))
-            ReportLogMessage("Could not record a reallocated block in the page table", 0, "", __LINE__,
-                             kLogModeError, 0);
-        ClearPointer(pointer);
-    }
+    Send(report);
     return result;
 }
 

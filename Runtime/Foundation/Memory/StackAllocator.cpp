@@ -125,7 +125,7 @@ void* StackAllocator::Allocate(size_t size, int alignment)
             std::memcpy(entry - kEntryHeaderSize, &m_Top, sizeof(m_Top));
             WriteEntryWord(entry, size, false);
             m_Top = entry;
-            RecordAllocation(size, kEntryHeaderSize);
+            CountEntry(size);
             return entry;
         }
     }
@@ -139,7 +139,7 @@ void StackAllocator::Deallocate(void* pointer)
     char* entry = static_cast<char*>(pointer);
     if (entry == m_Top)
     {
-        RecordDeallocation(EntrySize(entry), kEntryHeaderSize);
+        UncountEntry(EntrySize(entry));
         m_Top = PreviousTop(entry);
         while (m_Top != nullptr && IsFreed(m_Top))
             m_Top = PreviousTop(m_Top);
@@ -153,7 +153,7 @@ void StackAllocator::Deallocate(void* pointer)
             return;
         }
         const size_t size = EntrySize(entry);
-        RecordDeallocation(size, kEntryHeaderSize);
+        UncountEntry(size);
         WriteEntryWord(entry, size, true);
         return;
     }

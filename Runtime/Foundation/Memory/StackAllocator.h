@@ -49,6 +49,22 @@ private:
     // Whether the pointer is a live entry that the caller may free or resize.
     bool IsLiveEntry(const char* entry) const;
 
+    // The statistics of one entry, kept inline: they sit on the push and pop path.
+    void CountEntry(size_t size)
+    {
+        m_UsedBytes += size;
+        m_OverheadBytes += kEntryHeaderSize;
+        if (m_UsedBytes > m_PeakUsedBytes)
+            m_PeakUsedBytes = m_UsedBytes;
+        ++m_LiveBlocks;
+    }
+    void UncountEntry(size_t size)
+    {
+        m_UsedBytes -= size;
+        m_OverheadBytes -= kEntryHeaderSize;
+        --m_LiveBlocks;
+    }
+
     static size_t EntrySize(const char* entry);
     static bool IsFreed(const char* entry);
     static char* PreviousTop(const char* entry);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -13,6 +15,7 @@
 namespace
 {
 using PageTable = AddressPageTable<LowLevelAllocator>;
+using MarkResult = PageTable::MarkResult;
 using DefaultAllocator = KestoDefaultAllocator<LowLevelAllocator>;
 
 constexpr size_t kRoot = PageTable::kUpperTableBytes;
@@ -79,6 +82,65 @@ struct MovingLowLevelAllocator
 };
 
 using MovingAllocator = KestoDefaultAllocator<MovingLowLevelAllocator>;
+
+// A platform layer that serves regions from a chosen 4 GB window of address space, mapped
+// at fixed addresses, so that one allocator holds blocks in more windows than usual.
+struct WindowedLowLevelAllocator
+{
+    static constexpr uintptr_t kBase = uintptr_t(0x4000) << 32;
+    static constexpr size_t kChunk = 1 << 20;
+    static constexpr int kMaxWindows = 16;
+    static inline int s_Window = 0;
+    static inline char* s_Start[kMaxWindows] = {};
+    static inline char* s_Next[kMaxWindows] = {};
+
+    static bool Map(int windows)
+    {
+        for (int w = 0; w < windows; ++w)
+        {
+            void* wanted = reinterpret_cast<void*>(kBase + w * kWindow);
+            void* got = mmap(wanted, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE,
+                             -1, 0);
+            if (got != wanted)
+            {
+                if (got != MAP_FAILED)
+                    munmap(got, kChunk);
+                Unmap();
+                return false;
+            }
+            s_Start[w] = s_Next[w] = static_cast<char*>(got);
+        }
+        return true;
+    }
+    static void Unmap()
+    {
+        for (int w = 0; w < kMaxWindows; ++w)
+        {
+            if (s_Start[w] != nullptr)
+                munmap(s_Start[w], kChunk);
+            s_Start[w] = s_Next[w] = nullptr;
+        }
+    }
+    static void* Malloc(size_t size)
+    {
+        char*& next = s_Next[s_Window];
+        size = (size + 15) & ~size_t(15);
+        if (next == nullptr || size > kChunk - static_cast<size_t>(next - s_Start[s_Window]))
+            return nullptr;
+        void* region = next;
+        next += size;
+        return region;
+    }
+    static void* Calloc(size_t count, size_t size)
+    {
+        void* region = Malloc(count * size);
+        if (region != nullptr)
+            std::memset(region, 0, count * size);
+        return region;
+    }
+    static void* Realloc(void*, size_t) { return nullptr; }
+    static void Free(void*) {}
+};
 
 void Fill(void* block, size_t size, uint8_t seed)
 {
@@ -328,7 +390,7 @@ TEST(AddressPageTable, TablesAreCountedAsTheyAreBuiltAndLeavesFreedWhenEmpty)
     uint64_t expected = 0;
     for (const Step& step : steps)
     {
-        ASSERT_TRUE(table.Mark(step.address));
+        ASSERT_EQ(table.Mark(step.address), MarkResult::Marked);
         expected += step.addedBytes;
         EXPECT_EQ(table.GetOverheadBytes(), expected) << std::hex << step.address;
     }
@@ -355,26 +417,19 @@ TEST(AddressPageTable, TablesAreCountedAsTheyAreBuiltAndLeavesFreedWhenEmpty)
     EXPECT_EQ(table.GetOverheadBytes(), 0u);
 }
 
-TEST(AddressPageTable, AddressesBeyondFiveWindowsAreStillRecordedAndReported)
+TEST(AddressPageTable, AddressesBeyondFiveWindowsAreStillRecorded)
 {
     PageTable table;
     constexpr int kWindows = 8;
-    ConsoleCapture capture;
     for (uint64_t w = 1; w <= kWindows; ++w)
-        ASSERT_TRUE(table.Mark(w * kWindow + 0x1230));
-    EXPECT_EQ(table.GetWindowCount(), kWindows);
-
-    int reports = 0;
-    for (const ConsoleCapture::Print& print : capture.Prints())
     {
-        if (print.text.find("Using memoryadresses from more that 16GB of memory") != std::string::npos)
-        {
-            ++reports;
-            EXPECT_NE(print.text.find("Line: 119"), std::string::npos);
-            EXPECT_EQ(print.level, ConsoleLevel::Error);
-        }
+        const MarkResult expected =
+            w <= PageTable::kInitialWindowCount ? MarkResult::Marked : MarkResult::MarkedInNewWindowBeyondInitial;
+        EXPECT_EQ(table.Mark(w * kWindow + 0x1230), expected) << w;
     }
-    EXPECT_EQ(reports, kWindows - PageTable::kInitialWindowCount);
+    EXPECT_EQ(table.GetWindowCount(), kWindows);
+    // A window already known is not new again.
+    EXPECT_EQ(table.Mark(7 * kWindow + 0x2000), MarkResult::Marked);
 
     for (uint64_t w = 1; w <= kWindows; ++w)
     {
@@ -386,9 +441,48 @@ TEST(AddressPageTable, AddressesBeyondFiveWindowsAreStillRecordedAndReported)
         EXPECT_TRUE(table.Clear(w * kWindow + 0x1230));
     for (uint64_t w = 1; w <= kWindows; ++w)
         EXPECT_FALSE(table.Test(w * kWindow + 0x1230));
-    // Known windows are not reported again.
-    const size_t printsBefore = capture.Prints().size();
-    ASSERT_TRUE(table.Mark(7 * kWindow));
-    EXPECT_EQ(capture.Prints().size(), printsBefore);
+    EXPECT_TRUE(table.Test(7 * kWindow + 0x2000));
+}
+
+TEST(KestoDefaultAllocator, BlocksBeyondFiveAddressWindowsAreRecordedAndReported)
+{
+    constexpr int kWindows = 8;
+    if (!WindowedLowLevelAllocator::Map(kWindows))
+        GTEST_SKIP() << "the fixed test windows are not free in this process";
+    {
+        KestoDefaultAllocator<WindowedLowLevelAllocator> allocator("TestWindows");
+        void* blocks[kWindows];
+        ConsoleCapture capture;
+        for (int w = 0; w < kWindows; ++w)
+        {
+            WindowedLowLevelAllocator::s_Window = w;
+            blocks[w] = allocator.Allocate(48, 16);
+            ASSERT_NE(blocks[w], nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[w]) >> 32, (WindowedLowLevelAllocator::kBase >> 32) + w);
+        }
+
+        int reports = 0;
+        for (const ConsoleCapture::Print& print : capture.Prints())
+        {
+            if (print.text.find("Using memoryadresses from more that 16GB of memory") == std::string::npos)
+                continue;
+            ++reports;
+            EXPECT_NE(print.text.find("Line: 119"), std::string::npos);
+            EXPECT_EQ(print.level, ConsoleLevel::Error);
+        }
+        EXPECT_EQ(reports, kWindows - PageTable::kInitialWindowCount);
+
+        for (void* block : blocks)
+            EXPECT_TRUE(allocator.Contains(block));
+        for (void* block : blocks)
+        {
+            allocator.Deallocate(block);
+            EXPECT_FALSE(allocator.Contains(block));
+        }
+        EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+        EXPECT_EQ(allocator.GetReservedSizeTotal(), 0u);
+        EXPECT_FALSE(capture.Contains("does not hold"));
+    }
+    WindowedLowLevelAllocator::Unmap();
 }
 }
