@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Runtime/Foundation/Threads/AtomicCountLock.h"
+#include "Runtime/Foundation/Threads/MachSemaphore.h"
+#include "Runtime/Foundation/Utilities/DynamicArray.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+class EngineThread;
+
+// A job: function called with the user data; its result is stored through the result slot
+// when one is given.
+using JobFunction = void* (*)(void* userData);
+
+struct Job
+{
+    JobFunction function;
+    void* userData;
+    void** result;
+};
+
+// One batch of jobs owned by the thread that reserved it.
+struct JobGroup
+{
+    // -1 free; reserving sets 1 (the owner's reference); +1 per submitted job, -1 per finished
+    // job, -1 when the owner begins to wait and -1 when the wait ends.
+    std::atomic<int32_t> pending{-1};
+    // Workers whose current group this is; changed only under the scheduler lock.
+    int32_t attachedWorkers = 0;
+    std::atomic<int32_t> nextJob{0};
+    std::atomic<int32_t> jobCount{0};
+    // Sized to the reserved job count; the capacity only grows and stays between uses.
+    DynamicArray<Job> jobs{kMemDynamicArray};
+    MachSemaphore done;
+};
+
+// Runs many small independent jobs on a pool of worker threads. A caller reserves a group
+// (BeginGroup), submits at most the reserved number of jobs to it (SubmitJob) and waits for it
+// once (WaitForGroup), all from the same thread; while it waits it runs the group's remaining
+// jobs itself. Jobs of one group run concurrently and in no fixed order.
+class JobScheduler
+{
+public:
+    // A worker count below 1 starts no threads: jobs then run inside SubmitJob. A negative
+    // processor base gives the workers no processor hint.
+    JobScheduler(int32_t workerCount, int32_t groupCount, int32_t processorBase);
+    // Wakes every worker, joins each of them, then releases the groups.
+    ~JobScheduler();
+    JobScheduler(const JobScheduler&) = delete;
+    JobScheduler& operator=(const JobScheduler&) = delete;
+
+    // A group for up to jobCount jobs, or -1 (reported) when every group is taken.
+    int32_t BeginGroup(int32_t jobCount);
+    // True when the job was accepted or run. A job for an invalid group, or one past the
+    // group's reservation, is reported and run at once on the calling thread.
+    bool SubmitJob(int32_t groupID, JobFunction function, void* userData, void** result);
+    // Runs the group's unclaimed jobs, waits for the rest and frees the group.
+    void WaitForGroup(int32_t groupID);
+
+    int32_t GetWorkerCount() const { return m_WorkerCount; }
+    int32_t GetGroupCount() const { return m_GroupCount; }
+    const EngineThread& GetWorker(int32_t index) const;
+    const JobGroup& GetGroup(int32_t groupID) const;
+
+private:
+    int32_t ReserveGroup(int32_t jobCount, bool admitAttachedGroups);
+    void WakeWorkers(int32_t count);
+    static void* WorkerLoop(void* scheduler);
+    bool FetchNextJob(int32_t& currentGroup, Job& job);
+    bool TakeJobFromGroup(int32_t groupID, Job& job);
+    void RunJob(const Job& job, int32_t groupID);
+    bool IsValidGroup(int32_t groupID) const { return groupID >= 0 && groupID < m_GroupCount; }
+
+    JobGroup* m_Groups = nullptr;
+    int32_t m_GroupCount = 0;
+    int32_t m_WorkerCount = 0;
+    EngineThread* m_Workers = nullptr;
+    std::atomic<bool> m_Quit{false};
+    AtomicCountLock m_Lock;
+    MachSemaphore m_WakeSemaphore;
+    std::atomic<int32_t> m_SleepingWorkers{0};
+    // Where idle workers look first; a hint, written without the lock by waiting owners.
+    std::atomic<int32_t> m_LastActiveGroup{0};
+};
+
+constexpr int32_t kJobSchedulerGroupCount = 16;
+constexpr int32_t kMaxJobWorkers = 128;
+constexpr int32_t kJobArrayGranularity = 256;
+
+// One worker fewer than there are processors (the main thread is the last), at most 128;
+// one processor, or an unknown count, gives no workers.
+int32_t JobWorkerCountForProcessors(int32_t processorCount);
+
+// The global scheduler, created during the engine's graphics start-up and destroyed at
+// engine shutdown.
+void CreateJobScheduler();
+void DestroyJobScheduler();
+JobScheduler* GetJobScheduler();
