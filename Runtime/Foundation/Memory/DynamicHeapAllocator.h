@@ -100,6 +100,7 @@ private:
     void Unlink(PoolList& list, PoolElement* pool);
     PoolElement* FindPool(const void* pointer, PoolList*& list) const;
     LargeAllocation** FindLargeAllocation(const void* pointer);
+    static bool IsLivePoolBlock(const PoolElement& pool, const void* pointer);
     void AddHistogram(uint32_t* counters, int count, bool used);
 
     static void ReportLargeAllocationFailure();
@@ -394,6 +395,23 @@ typename DynamicHeapAllocator<LLAllocator>::PoolElement* DynamicHeapAllocator<LL
     return nullptr;
 }
 
+// The header of a freed block is overwritten by the pool's free links, so the raw address
+// it gives is checked for plausibility before the pool is asked whether the block lives.
+template <class LLAllocator>
+bool DynamicHeapAllocator<LLAllocator>::IsLivePoolBlock(const PoolElement& pool, const void* pointer)
+{
+    const char* base = static_cast<const char*>(pool.memoryBase);
+    const char* firstUser = base + kTLSFControlSize + 8;
+    const char* address = static_cast<const char*>(pointer);
+    if (address < firstUser + AllocationHeader::kHeaderSize)
+        return false;
+    const size_t gap = AllocationHeader::Gap(pointer);
+    if (gap > static_cast<size_t>(address - firstUser) - AllocationHeader::kHeaderSize)
+        return false;
+    const char* raw = address - AllocationHeader::kHeaderSize - gap;
+    return (raw - base) % 8 == 0 && tlsf_block_is_used(raw);
+}
+
 template <class LLAllocator>
 typename DynamicHeapAllocator<LLAllocator>::LargeAllocation** DynamicHeapAllocator<LLAllocator>::FindLargeAllocation(
     const void* pointer)
@@ -416,7 +434,12 @@ void DynamicHeapAllocator<LLAllocator>::Deallocate(void* pointer)
     // Ownership is decided from the pointer before its header is read, so a foreign
     // pointer is reported rather than followed.
     PoolList* list = nullptr;
-    if (PoolElement* pool = FindPool(pointer, list))
+    PoolElement* pool = FindPool(pointer, list);
+    // A second free of a pool block would otherwise count twice and could give the pool
+    // back while other blocks still live in it.
+    if (pool != nullptr && !IsLivePoolBlock(*pool, pointer))
+        pool = nullptr;
+    if (pool != nullptr)
     {
         const size_t size = AllocationHeader::BlockSize(pointer);
         RecordDeallocation(size, kOverhead);
@@ -464,6 +487,8 @@ void* DynamicHeapAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, 
 
     PoolList* list = nullptr;
     PoolElement* pool = FindPool(pointer, list);
+    if (pool != nullptr && !IsLivePoolBlock(*pool, pointer))
+        pool = nullptr;
     if (pool == nullptr && FindLargeAllocation(pointer) == nullptr)
     {
         ReportUnknownPointer();

@@ -405,6 +405,13 @@ void* tlsf_realloc(tlsf_t pool, void* pointer, size_t size)
     return pointer;
 }
 
+bool tlsf_block_is_used(const void* pointer)
+{
+    if (pointer == nullptr || reinterpret_cast<uintptr_t>(pointer) % kAlignment != 0)
+        return false;
+    return !IsFree(BlockFromUser(const_cast<void*>(pointer)));
+}
+
 void tlsf_walk_heap(tlsf_t pool, tlsf_walker walker, void* user)
 {
     if (pool == nullptr)

@@ -35,6 +35,9 @@ void tlsf_free(tlsf_t pool, void* pointer);
 // A failed request returns null and leaves the block as it was.
 void* tlsf_realloc(tlsf_t pool, void* pointer, size_t size);
 
+// Whether a pointer the pool handed out is still live; lets an owner refuse a second free.
+bool tlsf_block_is_used(const void* pointer);
+
 // A null walker means tlsf_default_walker.
 void tlsf_walk_heap(tlsf_t pool, tlsf_walker walker, void* user);
 void tlsf_default_walker(void* pointer, size_t size, int used, void* user);

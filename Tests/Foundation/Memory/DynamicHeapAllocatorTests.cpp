@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,14 @@ bool Holds(const void* pointer, size_t size, unsigned seed)
             return false;
     }
     return true;
+}
+
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
 }
 
 bool IsAligned(const void* pointer, size_t alignment)
@@ -332,6 +341,32 @@ TEST_F(DynamicHeapAllocatorTest, ForeignPointersAreReportedAndLeftAlone)
     EXPECT_EQ(StatisticsOf(m_Heap), before);
     EXPECT_TRUE(m_Heap.CheckIntegrity());
     m_Heap.Deallocate(pointer);
+}
+
+TEST_F(DynamicHeapAllocatorTest, SecondFreeOfAPoolBlockIsReportedAndLeftAlone)
+{
+    // The pool's free links overwrite a freed block's header; every gap must still be caught.
+    void* kept = m_Heap.Allocate(64, 16);
+    Fill(kept, 64, 8);
+    for (int alignment : {4, 8, 16, 32, 64})
+    {
+        for (size_t size : {size_t{1}, size_t{64}, size_t{300}})
+        {
+            SCOPED_TRACE(testing::Message() << "alignment " << alignment << " size " << size);
+            void* freed = m_Heap.Allocate(size, alignment);
+            m_Heap.Deallocate(freed);
+            const Statistics before = StatisticsOf(m_Heap);
+            ConsoleCapture capture;
+            m_Heap.Deallocate(freed);
+            EXPECT_EQ(m_Heap.Reallocate(freed, 128, 16), nullptr);
+            EXPECT_EQ(Occurrences(capture.Text(), kUnknownPointer), 2);
+            EXPECT_EQ(StatisticsOf(m_Heap), before);
+            EXPECT_EQ(m_Heap.GetPoolCount(), 1u);
+            EXPECT_TRUE(m_Heap.CheckIntegrity());
+        }
+    }
+    EXPECT_TRUE(Holds(kept, 64, 8));
+    m_Heap.Deallocate(kept);
 }
 
 TEST(DynamicHeapAllocator, ContainsAnswersOtherThreadsWithoutLocking)

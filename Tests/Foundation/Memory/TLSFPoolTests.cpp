@@ -238,7 +238,10 @@ TEST_F(TLSFPoolTest, FreeOfNullAndSecondFreeChangeNothing)
     void* a = tlsf_malloc(m_Pool, 100);
     void* b = tlsf_malloc(m_Pool, 100);
     tlsf_free(m_Pool, nullptr);
+    EXPECT_TRUE(tlsf_block_is_used(a));
     tlsf_free(m_Pool, a);
+    EXPECT_FALSE(tlsf_block_is_used(a));
+    EXPECT_TRUE(tlsf_block_is_used(b));
     const std::vector<Block> before = Blocks(m_Pool);
     tlsf_free(m_Pool, a);
     EXPECT_EQ(Blocks(m_Pool), before);
