@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -431,6 +432,73 @@ TEST_F(DynamicHeapAllocatorTest, CheckIntegrityFindsADamagedPool)
     EXPECT_FALSE(m_Heap.CheckIntegrity());
     *sizeWord &= ~size_t{1};
     EXPECT_TRUE(m_Heap.CheckIntegrity());
+}
+
+TEST(DynamicHeapAllocator, RandomTrafficKeepsContentsStatisticsAndPools)
+{
+    // Small pools so that pools come and go and some requests take regions of their own.
+    Heap heap(16384, 512, true, "SoakHeap");
+    struct Live
+    {
+        void* pointer;
+        size_t size;
+        int alignment;
+        unsigned seed;
+    };
+    std::mt19937 random(77);
+    std::vector<Live> live;
+    unsigned seed = 0;
+    const int alignments[] = {4, 16, 64};
+    const auto randomSize = [&] { return random() % 10 == 0 ? random() % 9000 : random() % 400; };
+    for (int step = 0; step < 2000; ++step)
+    {
+        const unsigned action = random() % 3;
+        if (action == 0 || live.empty())
+        {
+            const size_t size = randomSize();
+            const int alignment = alignments[random() % 3];
+            void* pointer = heap.Allocate(size, alignment);
+            ASSERT_NE(pointer, nullptr);
+            ASSERT_TRUE(IsAligned(pointer, alignment));
+            Fill(pointer, size, ++seed);
+            live.push_back({pointer, size, alignment, seed});
+        }
+        else if (action == 1)
+        {
+            const size_t index = random() % live.size();
+            ASSERT_TRUE(Holds(live[index].pointer, live[index].size, live[index].seed)) << "step " << step;
+            heap.Deallocate(live[index].pointer);
+            live[index] = live.back();
+            live.pop_back();
+        }
+        else
+        {
+            Live& entry = live[random() % live.size()];
+            const size_t size = randomSize();
+            const int alignment = alignments[random() % 3];
+            void* pointer = heap.Reallocate(entry.pointer, size, alignment);
+            ASSERT_NE(pointer, nullptr);
+            ASSERT_TRUE(IsAligned(pointer, alignment));
+            ASSERT_TRUE(Holds(pointer, std::min(size, entry.size), entry.seed)) << "step " << step;
+            Fill(pointer, size, ++seed);
+            entry = {pointer, size, alignment, seed};
+        }
+        size_t used = 0;
+        for (const Live& entry : live)
+            used += entry.size;
+        ASSERT_EQ(heap.GetAllocatedMemorySize(), used) << "step " << step;
+        ASSERT_EQ(heap.GetNumberOfAllocations(), live.size()) << "step " << step;
+        ASSERT_TRUE(heap.CheckIntegrity()) << "step " << step;
+    }
+    for (const Live& entry : live)
+    {
+        ASSERT_TRUE(heap.Contains(entry.pointer));
+        ASSERT_TRUE(Holds(entry.pointer, entry.size, entry.seed));
+        heap.Deallocate(entry.pointer);
+    }
+    EXPECT_EQ(StatisticsOf(heap), (Statistics{0, 0, 0, 0}));
+    EXPECT_EQ(heap.GetPoolCount(), 0u);
+    EXPECT_EQ(heap.GetLargeAllocationCount(), 0u);
 }
 
 // A platform layer that refuses requests above a limit and counts what is outstanding.
