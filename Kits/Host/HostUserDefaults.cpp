@@ -36,7 +36,9 @@ struct JsonValue
     int64_t integer = 0;
     double number = 0.0;
     std::string text;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    // The member's key when the value sits in an object.
+    std::string name;
+    std::vector<JsonValue> members;
     std::vector<JsonValue> elements;
 };
 
@@ -126,7 +128,8 @@ private:
             JsonValue member;
             if (!ReadValue(member, depth + 1))
                 return false;
-            value.members.emplace_back(std::move(key), std::move(member));
+            member.name = std::move(key);
+            value.members.push_back(std::move(member));
             SkipSpace();
             if (m_Cursor >= m_End)
                 return false;
@@ -341,10 +344,10 @@ private:
 
 const JsonValue* FindMember(const JsonValue& object, const char* name)
 {
-    for (const auto& member : object.members)
+    for (const JsonValue& member : object.members)
     {
-        if (member.first == name)
-            return &member.second;
+        if (member.name == name)
+            return &member;
     }
     return nullptr;
 }
@@ -488,11 +491,11 @@ bool HostUserDefaults::ParseText(const char* data, size_t size)
     m_Changed = false;
     if (!valid)
         return false;
-    for (const auto& member : document.members)
+    for (const JsonValue& member : document.members)
     {
         HostDefaultsValue value;
-        if (DecodeTypedValue(member.second, value))
-            m_Values[member.first] = std::move(value);
+        if (DecodeTypedValue(member, value))
+            m_Values[member.name] = std::move(value);
     }
     return true;
 }

@@ -20,6 +20,7 @@ TEST(UserAuthorization, StartsGrantedAndAReplyCompletesThePendingRequestOnce)
     EXPECT_EQ(state.pendingOperation, nullptr);
 
     const UserAuthorizationState saved = state;
+    s_OperationCalls.clear();
     SetUserAuthorizationOperationFunctions(Complete, Release);
     state.grantedKinds = 0;
     state.requestedKinds = 2;
