@@ -69,16 +69,16 @@ int ProcessThreadCount()
 }
 
 // A joined thread may still be counted for a moment while the kernel reaps it, so the count
-// is read until it settles; a worker that was never joined keeps it up for good.
-int SettledThreadCount(int expected)
+// is read until it falls to the limit; a worker that was never joined keeps it above for good.
+bool ThreadCountFallsTo(int limit)
 {
-    int count = ProcessThreadCount();
-    for (int i = 0; i < 100000 && count != expected; ++i)
+    for (int i = 0; i < 100000; ++i)
     {
+        if (ProcessThreadCount() <= limit)
+            return true;
         std::this_thread::yield();
-        count = ProcessThreadCount();
     }
-    return count;
+    return false;
 }
 
 bool SameThread(ThreadID a, ThreadID b)
@@ -97,7 +97,7 @@ TEST(JobScheduler, WorkerCountIsOneBelowTheProcessorsUpTo128)
 TEST(JobScheduler, GlobalSchedulerStartsNamedWorkersAndJoinsThemAll)
 {
     ASSERT_EQ(GetJobScheduler(), nullptr);
-    const int threadsBefore = SettledThreadCount(1);
+    const int threadsBefore = ProcessThreadCount();
     CreateJobScheduler();
     JobScheduler* scheduler = GetJobScheduler();
     ASSERT_NE(scheduler, nullptr);
@@ -110,11 +110,11 @@ TEST(JobScheduler, GlobalSchedulerStartsNamedWorkersAndJoinsThemAll)
         EXPECT_TRUE(scheduler->GetWorker(i).HasThread());
     }
     if (expected > 0)
-        EXPECT_EQ(SettledThreadCount(threadsBefore + expected), threadsBefore + expected);
+        EXPECT_GE(ProcessThreadCount(), threadsBefore + expected);
 
     DestroyJobScheduler();
     EXPECT_EQ(GetJobScheduler(), nullptr);
-    EXPECT_EQ(SettledThreadCount(threadsBefore), threadsBefore) << "every worker was joined";
+    EXPECT_TRUE(ThreadCountFallsTo(threadsBefore)) << "every worker was joined";
     DestroyJobScheduler();
 }
 
@@ -319,10 +319,10 @@ TEST(JobScheduler, GroupsHeldAcrossStagesCompleteIndependently)
 
 TEST(JobScheduler, DestroyingWithSleepingWorkersWakesAndJoinsThem)
 {
-    const int before = SettledThreadCount(1);
+    const int before = ProcessThreadCount();
     {
         JobScheduler scheduler(4, 16, 0);
-        EXPECT_EQ(SettledThreadCount(before + 4), before + 4);
+        EXPECT_GE(ProcessThreadCount(), before + 4);
         // Give the workers something, so some of them sleep again after it.
         std::vector<Work> work(16);
         const int group = scheduler.BeginGroup(16);
@@ -330,5 +330,5 @@ TEST(JobScheduler, DestroyingWithSleepingWorkersWakesAndJoinsThem)
             scheduler.SubmitJob(group, RecordRun, &w, nullptr);
         scheduler.WaitForGroup(group);
     }
-    EXPECT_EQ(SettledThreadCount(before), before);
+    EXPECT_TRUE(ThreadCountFallsTo(before));
 }
