@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
 namespace
@@ -21,9 +22,10 @@ void PrintAllocators(const MemoryHub& hub)
 }
 }
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
     RuntimeInitialize();
+    ParseCommandLine(argc, const_cast<const char**>(argv));
     ConsolePrintf("Kesto engine %s: run-time started\n", kEngineVersion);
     ConsolePrintf("Memory allocators:\n");
     PrintAllocators(GetMemoryHub());
