@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Foundation/Threads/EngineThread.h"
+#include "Runtime/Foundation/Threads/ScopedLock.h"
 #include "Runtime/Foundation/Utilities/PlatformServices.h"
 
 #include <cassert>
@@ -19,19 +20,6 @@ void ReportJobError(const char* message, int line)
 {
     ReportLogMessage(message, 0, "", line, kLogModeError, 0);
 }
-
-// Holds the scheduler lock for one scope.
-class LockScope
-{
-public:
-    explicit LockScope(AtomicCountLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
-    ~LockScope() { m_Lock.Unlock(); }
-    LockScope(const LockScope&) = delete;
-    LockScope& operator=(const LockScope&) = delete;
-
-private:
-    AtomicCountLock& m_Lock;
-};
 
 template <class T> T* NewArray(int32_t count)
 {
@@ -103,7 +91,7 @@ const JobGroup& JobScheduler::GetGroup(int32_t groupID) const
 
 int32_t JobScheduler::ReserveGroup(int32_t jobCount, bool admitAttachedGroups)
 {
-    LockScope lock(m_Lock);
+    ScopedLock<AtomicCountLock> lock(m_Lock);
     for (int32_t i = 0; i < m_GroupCount; ++i)
     {
         JobGroup& group = m_Groups[i];
@@ -213,7 +201,7 @@ bool JobScheduler::FetchNextJob(int32_t& currentGroup, Job& job)
     if (currentGroup != -1 && currentGroup == m_LastActiveGroup.load() && TakeJobFromGroup(currentGroup, job))
         return true;
 
-    LockScope lock(m_Lock);
+    ScopedLock<AtomicCountLock> lock(m_Lock);
     if (currentGroup != -1)
         m_Groups[currentGroup].attachedWorkers -= 1;
     const int32_t start = m_LastActiveGroup.load();

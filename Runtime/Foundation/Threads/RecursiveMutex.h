@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Foundation/Threads/ScopedLock.h"
+
 #include <pthread.h>
 
 // The engine's mutex: recursive, so a holder may lock it again and must unlock it as often.
@@ -21,15 +23,4 @@ private:
     pthread_mutex_t m_Mutex;
 };
 
-// Holds a RecursiveMutex for one scope.
-class RecursiveMutexAutoLock
-{
-public:
-    explicit RecursiveMutexAutoLock(RecursiveMutex& mutex) : m_Mutex(mutex) { m_Mutex.Lock(); }
-    ~RecursiveMutexAutoLock() { m_Mutex.Unlock(); }
-    RecursiveMutexAutoLock(const RecursiveMutexAutoLock&) = delete;
-    RecursiveMutexAutoLock& operator=(const RecursiveMutexAutoLock&) = delete;
-
-private:
-    RecursiveMutex& m_Mutex;
-};
+using RecursiveMutexAutoLock = ScopedLock<RecursiveMutex>;
