@@ -1,0 +1,95 @@
+#pragma once
+#include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Serialize/ResourceImage.h"
+
+#include <cstring>
+#include <string>
+
+// Where the bytes of a field kept in a streamed companion file lie.
+struct StreamedResource
+{
+    uint64_t offset = 0;
+    uint64_t size = 0;
+    std::string path;
+};
+
+// The read cursor of all binary reading: walks a cacher's blocks holding one block lock, keeps
+// reads inside the object's window [minimum, maximum) and turns every read outside it into
+// zeros after one corruption message.
+class BlockCacheReader
+{
+public:
+    BlockCacheReader() = default;
+    BlockCacheReader(const BlockCacheReader&) = delete;
+    BlockCacheReader& operator=(const BlockCacheReader&) = delete;
+
+    void InitRead(CacheReaderBase& cacher, uint64_t position, uint64_t size);
+    // Checks the final position, releases the block and answers the position.
+    uint64_t End();
+
+    void SetResourceImages(const ResourceImageGroup& images) { m_Images = images; }
+    const ResourceImageGroup& GetResourceImages() const { return m_Images; }
+    // Chosen by a class's reading code just before an array field that keeps its bytes there.
+    void SetActiveResourceImage(ResourceImageKind kind) { m_ActiveImage = m_Images[static_cast<int>(kind)]; }
+    void ClearActiveResourceImage() { m_ActiveImage = nullptr; }
+    ResourceImage* GetActiveResourceImage() const { return m_ActiveImage; }
+    // A pointer offset bytes into the active image; null with the "couldn't be loaded" error when
+    // there is no active image or [offset, offset + size) does not lie inside its data.
+    uint8_t* GetResourceImageData(uint64_t offset, uint64_t size);
+    void GetStreamedResourceInfo(uint64_t offset, uint64_t size, StreamedResource& record) const;
+
+    // The inline path of every fixed-size read: one copy inside the locked block, a call only at
+    // the block's end.
+    template <class T>
+    void ReadValue(T& value)
+    {
+        if (static_cast<size_t>(m_BlockEnd - m_Cursor) >= sizeof(T))
+        {
+            std::memcpy(&value, m_Cursor, sizeof(T));
+            m_Cursor += sizeof(T);
+        }
+        else
+            Read(&value, sizeof(T));
+    }
+    void ReadUInt8(uint8_t& value) { ReadValue(value); }
+
+    // The crossing read behind ReadValue.
+    void Read(void* destination, uint64_t size);
+    // A read of any length; whole blocks go straight from the cacher into the destination.
+    void ReadDirect(void* destination, uint64_t size);
+    void Skip(uint64_t size);
+    void Align();
+
+    // Whether count elements of at least elementSize bytes each can still come from the window.
+    // When they cannot, the reader logs the corruption message (once per reader), turns out of
+    // bounds and answers false: callers then read an empty container instead of allocating.
+    bool CanReadElements(uint64_t count, uint64_t elementSize);
+
+    uint64_t GetPosition() const
+    {
+        return static_cast<uint64_t>(m_Cursor - m_BlockStart) + static_cast<uint64_t>(m_Block) * m_BlockSize;
+    }
+    // Bytes from the position to the end of the window (or of the source, when that comes first).
+    uint64_t GetBytesLeft() const;
+    bool IsOutOfBounds() const { return m_OutOfBounds; }
+    CacheReaderBase* GetCacher() const { return m_Cacher; }
+
+private:
+    void UpdateReadCache(uint64_t position);
+    void CheckRange(uint64_t position, uint64_t size);
+    void ReportOutOfBounds(uint64_t end, const char* comparison, uint64_t limit);
+    void LockBlock(int64_t block);
+    void UnlockBlock();
+
+    uint8_t* m_Cursor = nullptr;
+    uint8_t* m_BlockStart = nullptr;
+    uint8_t* m_BlockEnd = nullptr;
+    CacheReaderBase* m_Cacher = nullptr;
+    int64_t m_Block = -1;
+    uint64_t m_BlockSize = 0;
+    uint64_t m_MinimumPosition = 0;
+    uint64_t m_MaximumPosition = 0;
+    bool m_OutOfBounds = false;
+    ResourceImage* m_ActiveImage = nullptr;
+    ResourceImageGroup m_Images = {};
+};
