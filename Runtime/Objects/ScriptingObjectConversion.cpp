@@ -1,0 +1,112 @@
+#include "Runtime/Objects/ScriptingObjectConversion.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/PPtr.h"
+
+Object* ScriptingObjectToObjectOfClass(ScriptingObjectPtr wrapper, int32_t classID)
+{
+    if (wrapper == nullptr)
+        return nullptr;
+    const int32_t instanceID = ScriptingObjectGetInstanceID(wrapper);
+    if (instanceID == 0)
+        return nullptr;
+    if (void* cached = ScriptingObjectGetCachedPtr(wrapper))
+        return static_cast<Object*>(cached);
+    Object* object = DereferenceInstanceID(instanceID);
+    if (object == nullptr || !IsDerivedFromChecked(object->GetClassID(), classID))
+        return nullptr;
+    return object;
+}
+
+Object* ScriptingObjectToObjectOfClassOrThrow(ScriptingObjectPtr wrapper, int32_t classID)
+{
+    Object* object = ScriptingObjectToObjectOfClass(wrapper, classID);
+    if (object == nullptr)
+        RaiseNullReferenceForMissingObject(wrapper);
+    return object;
+}
+
+int32_t GetWrapperInstanceID(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectGetInstanceID(wrapper);
+}
+
+Transform* ScriptingObjectToTransform(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectTo<Transform>(wrapper);
+}
+
+Transform* ScriptingObjectToTransformOrThrow(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectToOrThrow<Transform>(wrapper);
+}
+
+Camera* ScriptingObjectToCamera(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectTo<Camera>(wrapper);
+}
+
+Camera* ScriptingObjectToCameraOrThrow(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectToOrThrow<Camera>(wrapper);
+}
+
+Material* ScriptingObjectToMaterial(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectTo<Material>(wrapper);
+}
+
+Material* ScriptingObjectToMaterialOrThrow(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectToOrThrow<Material>(wrapper);
+}
+
+Renderer* ScriptingObjectToRenderer(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectTo<Renderer>(wrapper);
+}
+
+Renderer* ScriptingObjectToRendererOrThrow(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectToOrThrow<Renderer>(wrapper);
+}
+
+Texture* ScriptingObjectToTexture(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectTo<Texture>(wrapper);
+}
+
+MeshFilter* ScriptingObjectToMeshFilter(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectTo<MeshFilter>(wrapper);
+}
+
+MeshFilter* ScriptingObjectToMeshFilterOrThrow(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectToOrThrow<MeshFilter>(wrapper);
+}
+
+Mesh* ScriptingObjectToMesh(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectTo<Mesh>(wrapper);
+}
+
+Mesh* ScriptingObjectToMeshOrThrow(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectToOrThrow<Mesh>(wrapper);
+}
+
+RenderTexture* ScriptingObjectToRenderTexture(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectTo<RenderTexture>(wrapper);
+}
+
+LineRenderer* ScriptingObjectToLineRenderer(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectTo<LineRenderer>(wrapper);
+}
+
+LineRenderer* ScriptingObjectToLineRendererOrThrow(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectToOrThrow<LineRenderer>(wrapper);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Objects/ScriptingRuntimeFunctions.h"
+
+#include <cstdint>
+
+// The native object behind a managed wrapper, with a class check. The native bindings of
+// the scripting API convert their arguments through these.
+
+// Null for a null wrapper or ID 0; the cached native pointer when set (unchecked);
+// otherwise the wrapper's ID dereferenced (which may load) when the result derives from
+// the class.
+Object* ScriptingObjectToObjectOfClass(ScriptingObjectPtr wrapper, int32_t classID);
+// The same; raises the runtime's null-reference exception instead of answering null.
+Object* ScriptingObjectToObjectOfClassOrThrow(ScriptingObjectPtr wrapper, int32_t classID);
+// The wrapper's instance ID, 0 for a null wrapper.
+int32_t GetWrapperInstanceID(ScriptingObjectPtr wrapper);
+
+template <class T>
+T* ScriptingObjectTo(ScriptingObjectPtr wrapper)
+{
+    return static_cast<T*>(ScriptingObjectToObjectOfClass(wrapper, T::kClassID));
+}
+
+template <class T>
+T* ScriptingObjectToOrThrow(ScriptingObjectPtr wrapper)
+{
+    return static_cast<T*>(ScriptingObjectToObjectOfClassOrThrow(wrapper, T::kClassID));
+}
+
+Transform* ScriptingObjectToTransform(ScriptingObjectPtr wrapper);
+Transform* ScriptingObjectToTransformOrThrow(ScriptingObjectPtr wrapper);
+Camera* ScriptingObjectToCamera(ScriptingObjectPtr wrapper);
+Camera* ScriptingObjectToCameraOrThrow(ScriptingObjectPtr wrapper);
+Material* ScriptingObjectToMaterial(ScriptingObjectPtr wrapper);
+Material* ScriptingObjectToMaterialOrThrow(ScriptingObjectPtr wrapper);
+Renderer* ScriptingObjectToRenderer(ScriptingObjectPtr wrapper);
+Renderer* ScriptingObjectToRendererOrThrow(ScriptingObjectPtr wrapper);
+Texture* ScriptingObjectToTexture(ScriptingObjectPtr wrapper);
+MeshFilter* ScriptingObjectToMeshFilter(ScriptingObjectPtr wrapper);
+MeshFilter* ScriptingObjectToMeshFilterOrThrow(ScriptingObjectPtr wrapper);
+Mesh* ScriptingObjectToMesh(ScriptingObjectPtr wrapper);
+Mesh* ScriptingObjectToMeshOrThrow(ScriptingObjectPtr wrapper);
+RenderTexture* ScriptingObjectToRenderTexture(ScriptingObjectPtr wrapper);
+LineRenderer* ScriptingObjectToLineRenderer(ScriptingObjectPtr wrapper);
+LineRenderer* ScriptingObjectToLineRendererOrThrow(ScriptingObjectPtr wrapper);
