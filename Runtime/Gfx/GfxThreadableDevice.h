@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Runtime/Gfx/GfxDevice.h"
+
+// Base of every device of this system: six operations meant for a device that could run
+// on its own render thread. Here every device runs on the main thread.
+class GfxThreadableDevice : public GfxDevice
+{
+public:
+    virtual void SetIsThreadedDevice(bool threaded) = 0;
+    virtual bool IsTextureUnitUsable(uint32_t stageValue) const = 0;
+    virtual void SetTextures(TextureCombinersHandle* combiners, const TextureBinding* bindings,
+                             const float* colors) = 0;
+    // Binds the programs with their already written values, per shader stage.
+    virtual void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                                      const GpuProgramParamTable* const params[kShaderTypeCount],
+                                      const uint8_t* const values[kShaderTypeCount]) = 0;
+    virtual void CreateFogVariant(GpuProgram** variantsByFogMode, FogMode mode) = 0;
+    virtual void RegisterNativeTextureObject(TextureID texture, void* native) = 0;
+
+    // Threadable devices take their programs through GraphicsHelper::SetShaders.
+    void SetShadersMainThread(GpuProgram* const programs[kShaderTypeCount],
+                              const ShaderPropertySheet* properties) override;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Foundation/Utilities/DynamicArray.h"
+
+#include <cstdint>
+
+// A material pass as batching sees it: bit 0 of its flags allows batching.
+struct MaterialPass
+{
+    uint32_t flags = 0;
+};
+
+// Renderer kinds that batch.
+enum class BatchRendererKind : uint8_t
+{
+    None = 0,
+    Mesh = 1,
+    Sprite = 4,
+    Particle = 8,
+};
+
+// What RendererBatch asks of a renderer; implemented by the renderers.
+class BatchableRenderer
+{
+public:
+    virtual ~BatchableRenderer() = default;
+    virtual BatchRendererKind GetBatchKind() const = 0;
+    // Particle renderers with render mode 4 never batch.
+    virtual int GetRenderMode() const { return 0; }
+    virtual void Render(int subMeshIndex, const MaterialPass& pass) = 0;
+};
+
+struct BatchInstance
+{
+    Matrix4x4f world;
+    BatchableRenderer* renderer;
+    int32_t subMeshIndex;
+    int32_t transformType;
+};
+
+// The batch routine of a renderer kind (mesh, sprite and particle renderers install theirs).
+using RendererBatchRoutine = void (*)(const BatchInstance* instances, size_t count, const MaterialPass& pass);
+void SetRendererBatchRoutine(BatchRendererKind kind, RendererBatchRoutine routine);
+
+// Groups consecutive renderers that share a pass into one batched draw.
+class RendererBatch
+{
+public:
+    RendererBatch();
+    ~RendererBatch();
+    RendererBatch(const RendererBatch&) = delete;
+    RendererBatch& operator=(const RendererBatch&) = delete;
+
+    void Add(BatchableRenderer* renderer, int subMeshIndex, const MaterialPass* pass, const Matrix4x4f& world,
+             int transformType);
+    void Flush();
+
+    size_t GetQueuedCount() const { return m_Instances.size(); }
+
+private:
+    DynamicArray<BatchInstance> m_Instances{kMemTempAlloc};
+    const MaterialPass* m_Pass = nullptr;
+    BatchRendererKind m_Kind = BatchRendererKind::None;
+};
