@@ -12,6 +12,7 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   clang
+  libgc-dev
   libsparsehash-dev
 )
 

@@ -70,6 +70,12 @@ const char** GetArgv()
     return s_Argv;
 }
 
+void GetCommandLineArguments(int& argc, const char**& argv)
+{
+    argc = s_Argc;
+    argv = s_Argv;
+}
+
 bool IsBatchmode()
 {
     return s_Batchmode;

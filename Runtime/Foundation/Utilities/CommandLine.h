@@ -17,6 +17,8 @@ std::string GetCommandLineValue(const char* name);
 
 int GetArgc();
 const char** GetArgv();
+// Both at once, as ParseCommandLine kept them.
+void GetCommandLineArguments(int& argc, const char**& argv);
 
 bool IsBatchmode();
 bool IsAutomated();

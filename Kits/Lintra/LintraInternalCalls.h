@@ -1,0 +1,13 @@
+#pragma once
+
+// The internal-call map: native functions of the scripting API under the managed method's
+// name. Filled before the runtime starts; translated code resolves a call once per call site.
+namespace lintra
+{
+// A second entry under the same name replaces the first.
+void runtime_api_add_internal_call(const char* name, const void* function);
+// The whole signature, else the text before its first "(", else null.
+const void* runtime_resolve_internal_call(const char* signature);
+// Raises System.MissingMethodException for an internal call that resolves to nothing.
+[[noreturn]] void RaiseMissingInternalCall(const char* signature);
+} // namespace lintra

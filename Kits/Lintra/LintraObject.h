@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The managed heap's object shapes. Every managed object starts with a 16-byte header: the
+// C++ vtable pointer at 0 and the managed class at 8; field offsets in the metadata count
+// that header. Objects live on the collector's heap and are never destroyed by C++: no
+// translated class may have a destructor with effects (use Finalize).
+namespace lintra
+{
+struct ClassInfo;
+
+// Tag of the constructor that builds only the vtable pointer over memory that comes zeroed
+// from the collector; the managed ".ctor" is a separate, registered method.
+struct RawInit
+{
+};
+
+struct Object
+{
+    explicit Object(RawInit) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // System.Object.Finalize: runs on the main thread when the runtime's pending finalizers
+    // are run, for classes that override it.
+    virtual void Finalize() {}
+
+    ClassInfo* klass;
+};
+static_assert(sizeof(Object) == 16, "the managed object header is 16 bytes");
+
+// System.String: a 32-bit length at 16, then that many UTF-16 units (and a terminating
+// zero unit that is not counted).
+struct String : Object
+{
+    explicit String(RawInit raw) : Object(raw) {}
+
+    int32_t length;
+
+    char16_t* Chars() { return reinterpret_cast<char16_t*>(reinterpret_cast<char*>(this) + kCharsOffset); }
+    const char16_t* Chars() const
+    {
+        return reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(this) + kCharsOffset);
+    }
+
+    static constexpr size_t kCharsOffset = 20;
+};
+
+// A one-dimensional array: a 32-byte header (bounds, always null here, and the length),
+// then the elements.
+struct Array : Object
+{
+    explicit Array(RawInit raw) : Object(raw) {}
+
+    void* bounds;
+    uintptr_t max_length;
+
+    int32_t Length() const { return static_cast<int32_t>(max_length); }
+    char* Data() { return reinterpret_cast<char*>(this) + kDataOffset; }
+    const char* Data() const { return reinterpret_cast<const char*>(this) + kDataOffset; }
+
+    static constexpr size_t kDataOffset = 32;
+};
+static_assert(sizeof(Array) == Array::kDataOffset, "array elements start 32 bytes after the array");
+
+// The typed view of an array of T that translated code uses (T[]).
+template <class T>
+struct ArrayOf : Array
+{
+    explicit ArrayOf(RawInit raw) : Array(raw) {}
+
+    using ElementType = T;
+    T* Elements() { return reinterpret_cast<T*>(Data()); }
+    const T* Elements() const { return reinterpret_cast<const T*>(Data()); }
+    // Bounds-checked access: System.IndexOutOfRangeException outside [0, Length).
+    T& At(int32_t index);
+};
+
+void RaiseIndexOutOfRange();
+
+template <class T>
+T& ArrayOf<T>::At(int32_t index)
+{
+    if (index < 0 || index >= Length())
+        RaiseIndexOutOfRange();
+    return Elements()[index];
+}
+} // namespace lintra

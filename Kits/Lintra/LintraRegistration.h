@@ -1,0 +1,329 @@
+#pragma once
+
+#include "Kits/Lintra/LintraMetadata.h"
+
+#include <cstddef>
+#include <new>
+#include <type_traits>
+
+// How translated code declares its classes to the runtime: one registration block per class,
+// next to its C++ definition (see README.md). The block only records a definition at static
+// initialisation; the runtime links every definition when it starts (and at once for a
+// definition that appears later, such as a newly used generic instance).
+namespace lintra
+{
+class ClassBuilder;
+struct ClassDefinition;
+template <class T>
+struct List;
+
+// The one class record of a C++ type; its contents come from the type's registration block.
+template <class T>
+ClassInfo& ClassStorage()
+{
+    static ClassInfo info{};
+    return info;
+}
+
+template <class T>
+struct IsArrayOf : std::false_type
+{
+};
+template <class E>
+struct IsArrayOf<ArrayOf<E>> : std::true_type
+{
+};
+template <class T>
+struct IsList : std::false_type
+{
+};
+template <class E>
+struct IsList<List<E>> : std::true_type
+{
+};
+
+// Integer types of equal size and sign share one managed class.
+template <class T>
+using CanonicalInteger = std::conditional_t<
+    sizeof(T) == 1, std::conditional_t<std::is_signed_v<T>, int8_t, uint8_t>,
+    std::conditional_t<sizeof(T) == 2, std::conditional_t<std::is_signed_v<T>, int16_t, uint16_t>,
+                       std::conditional_t<sizeof(T) == 4, std::conditional_t<std::is_signed_v<T>, int32_t, uint32_t>,
+                                          std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>>>>;
+
+template <class T>
+constexpr TypeCode IntegerCode()
+{
+    constexpr bool s = std::is_signed_v<T>;
+    switch (sizeof(T))
+    {
+    case 1: return s ? TypeCode::I1 : TypeCode::U1;
+    case 2: return s ? TypeCode::I2 : TypeCode::U2;
+    case 4: return s ? TypeCode::I4 : TypeCode::U4;
+    default: return s ? TypeCode::I8 : TypeCode::U8;
+    }
+}
+
+template <class Storage>
+const TypeRecord* PlainType(TypeCode code)
+{
+    static const TypeRecord record{code, &ClassStorage<Storage>(), nullptr, false};
+    return &record;
+}
+
+template <class T>
+const TypeRecord* TypeOf();
+
+// The type record of T[]; its class is created when first asked for (TypeGetClass).
+template <class E>
+const TypeRecord* ArrayTypeOf()
+{
+    static const TypeRecord record{TypeCode::SzArray, nullptr, TypeOf<E>(), false};
+    return &record;
+}
+
+template <class P>
+const TypeRecord* ReferenceTypeOf()
+{
+    if constexpr (std::is_same_v<P, String>)
+        return PlainType<String>(TypeCode::String);
+    else if constexpr (std::is_same_v<P, Object>)
+        return PlainType<Object>(TypeCode::Object);
+    else if constexpr (IsArrayOf<P>::value)
+        return ArrayTypeOf<typename P::ElementType>();
+    else if constexpr (IsList<P>::value)
+    {
+        P::Definition();
+        return PlainType<P>(TypeCode::GenericInst);
+    }
+    else
+        return PlainType<P>(TypeCode::Class);
+}
+
+template <class T>
+const TypeRecord* ByRefTypeOf()
+{
+    static const TypeRecord record{TypeOf<T>()->code, TypeOf<T>()->klass, TypeOf<T>()->element, true};
+    return &record;
+}
+
+// The type record of a C++ type as translated code declares it: primitives, String*,
+// Object*, pointers to managed classes, ArrayOf<E>*, List<E>*, registered structs and enums;
+// a reference or a pointer to a value is a by-reference parameter.
+template <class T>
+const TypeRecord* TypeOf()
+{
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_void_v<U>)
+        return PlainType<void>(TypeCode::Void);
+    else if constexpr (std::is_same_v<U, bool>)
+        return PlainType<bool>(TypeCode::Boolean);
+    else if constexpr (std::is_same_v<U, char16_t>)
+        return PlainType<char16_t>(TypeCode::Char);
+    else if constexpr (std::is_same_v<U, float>)
+        return PlainType<float>(TypeCode::R4);
+    else if constexpr (std::is_same_v<U, double>)
+        return PlainType<double>(TypeCode::R8);
+    else if constexpr (std::is_integral_v<U>)
+        return PlainType<CanonicalInteger<U>>(IntegerCode<U>());
+    else if constexpr (std::is_lvalue_reference_v<U>)
+        return ByRefTypeOf<std::remove_reference_t<U>>();
+    else if constexpr (std::is_pointer_v<U>)
+    {
+        using P = std::remove_cv_t<std::remove_pointer_t<U>>;
+        if constexpr (std::is_base_of_v<Object, P>)
+            return ReferenceTypeOf<P>();
+        else
+            return ByRefTypeOf<P>();
+    }
+    else
+    {
+        static_assert(std::is_class_v<U> || std::is_enum_v<U>, "no managed type for this C++ type");
+        return PlainType<U>(TypeCode::ValueType);
+    }
+}
+
+// The class of a type (for an array type the array class, created on first request).
+ClassInfo* TypeGetClass(const TypeRecord* type);
+
+template <class T>
+ClassInfo* ClassOf()
+{
+    return TypeGetClass(TypeOf<T>());
+}
+
+// What a registration block records.
+struct ClassDefinition
+{
+    ClassInfo* klass;
+    ClassInfo* parent; // null only for System.Object (and interfaces)
+    const char* image;
+    const char* ns;
+    const char* name;
+    uint32_t flags;
+    bool valueType;
+    bool isEnum;
+    bool isGenericInstance;
+    bool isGenericDefinition;
+    bool hasFinalizer;
+    int32_t instanceSize;
+    const TypeRecord* type;
+    const TypeRecord* element;
+    void (*rawConstruct)(void* memory);
+    void (*describe)(ClassBuilder& builder);
+};
+
+// Records a definition; linked at the runtime's start, or at once when it has started.
+const ClassDefinition& AddClassDefinition(const ClassDefinition& definition);
+
+template <class T>
+void ConstructRaw(void* memory)
+{
+    new (memory) T(RawInit{});
+}
+
+template <class T, class Base>
+ClassDefinition MakeClassDefinition(const char* image, const char* ns, const char* name, uint32_t flags,
+                                    void (*describe)(ClassBuilder&))
+{
+    static_assert(std::is_base_of_v<Object, T>, "a managed class derives from lintra::Object");
+    ClassDefinition definition{};
+    definition.klass = &ClassStorage<T>();
+    if constexpr (!std::is_void_v<Base>)
+    {
+        static_assert(std::is_base_of_v<Base, T>, "the C++ base is the managed parent");
+        definition.parent = &ClassStorage<Base>();
+    }
+    definition.image = image;
+    definition.ns = ns;
+    definition.name = name;
+    definition.flags = flags;
+    definition.isGenericInstance = IsList<T>::value;
+    definition.hasFinalizer = !std::is_same_v<decltype(&T::Finalize), void (Object::*)()>;
+    definition.instanceSize = static_cast<int32_t>(sizeof(T));
+    definition.type = ReferenceTypeOf<T>();
+    definition.rawConstruct = &ConstructRaw<T>;
+    definition.describe = describe;
+    return definition;
+}
+
+template <class T, class Base>
+const ClassDefinition& DefineClass(const char* image, const char* ns, const char* name, uint32_t flags,
+                                   void (*describe)(ClassBuilder&))
+{
+    return AddClassDefinition(MakeClassDefinition<T, Base>(image, ns, name, flags, describe));
+}
+
+// A value type (plain struct, primitive or enum); its boxed form is the header and the value.
+void ConstructBoxedValue(void* memory);
+
+template <class V>
+constexpr size_t ValueSize()
+{
+    if constexpr (std::is_void_v<V>)
+        return 0;
+    else
+        return sizeof(V);
+}
+
+template <class V>
+const ClassDefinition& DefineValueType(const char* image, const char* ns, const char* name, uint32_t flags,
+                                       void (*describe)(ClassBuilder&), ClassInfo* parent)
+{
+    ClassDefinition definition{};
+    definition.klass = &ClassStorage<V>();
+    definition.parent = parent;
+    definition.image = image;
+    definition.ns = ns;
+    definition.name = name;
+    definition.flags = flags | kClassSealed;
+    definition.valueType = true;
+    definition.isEnum = std::is_enum_v<V>;
+    if constexpr (std::is_enum_v<V>)
+        definition.element = TypeOf<std::underlying_type_t<V>>();
+    definition.instanceSize = static_cast<int32_t>(sizeof(Object) + ValueSize<V>());
+    definition.type = TypeOf<V>();
+    definition.rawConstruct = &ConstructBoxedValue;
+    definition.describe = describe;
+    return AddClassDefinition(definition);
+}
+
+ClassInfo* ValueTypeBaseClass(); // System.ValueType
+ClassInfo* EnumBaseClass();      // System.Enum
+
+// Fills a class's members while the runtime links it. Attributes attach to the member
+// declared last (the class itself before any member).
+class ClassBuilder
+{
+public:
+    explicit ClassBuilder(ClassInfo& klass);
+
+    void Field(const char* name, size_t offset, const TypeRecord* type, uint16_t flags);
+    void StaticField(const char* name, void* address, const TypeRecord* type, uint16_t flags);
+    void Literal(const char* name, const TypeRecord* type, uint16_t access);
+    void Method(const char* name, uint16_t flags, std::vector<const TypeRecord*> parameters, const TypeRecord* returnType,
+                Invoker invoker);
+    // A generic method that is declared but not instantiated: metadata only.
+    void GenericMethodDefinition(const char* name, uint16_t flags, int32_t parameterCount);
+    void ClassConstructor(void (*function)());
+    void Implements(ClassInfo* interfaceClass);
+    // An explicit implementation of `interfaceMethod` by this class's method `methodName`.
+    void Implement(ClassInfo* interfaceClass, const char* interfaceMethod, const char* methodName);
+    void Attribute(ClassInfo* attributeClass, const char* argument = nullptr);
+
+    ClassInfo& Class() { return m_Class; }
+
+private:
+    ClassInfo& m_Class;
+    std::vector<AttrRecord>* m_AttributeTarget;
+};
+} // namespace lintra
+
+#include "Kits/Lintra/LintraInvoker.h"
+
+// The registration block. Inside it `Self` names the class being declared.
+#define LINTRA_CLASS(CppType, image, ns, name, CppBase, classFlags)                                                 \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") static const ::lintra:: \
+        ClassDefinition& LINTRA_REGISTRATION_NAME(__LINE__) =                                                      \
+            ::lintra::DefineClass<CppType, CppBase>(image, ns, name, classFlags, [](::lintra::ClassBuilder& def) { \
+                using Self = CppType;                                                                              \
+                (void)def;
+
+#define LINTRA_STRUCT(CppType, image, ns, name, classFlags)                                                         \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") static const ::lintra:: \
+        ClassDefinition& LINTRA_REGISTRATION_NAME(__LINE__) = ::lintra::DefineValueType<CppType>(                  \
+            image, ns, name, classFlags,                                                                           \
+            [](::lintra::ClassBuilder& def) {                                                                      \
+                using Self = CppType;                                                                              \
+                (void)def;
+
+#define LINTRA_FIELD(member, fieldFlags)                                                                            \
+    def.Field(#member, offsetof(Self, member), ::lintra::TypeOf<decltype(Self::member)>(), fieldFlags);
+#define LINTRA_STATIC_FIELD(member, fieldFlags)                                                                     \
+    def.StaticField(#member, static_cast<void*>(&Self::member), ::lintra::TypeOf<decltype(Self::member)>(),      \
+                    fieldFlags);
+#define LINTRA_LITERAL(fieldName, CppType, access) def.Literal(#fieldName, ::lintra::TypeOf<CppType>(), access);
+#define LINTRA_CTOR(function) def.Method(".ctor", ::lintra::kMethodPublic | ::lintra::kMethodSpecialName | ::lintra::kMethodRTSpecialName, ::lintra::MethodThunk<&Self::function>::Parameters(), ::lintra::TypeOf<void>(), &::lintra::MethodThunk<&Self::function>::Invoke);
+#define LINTRA_METHOD(function, methodFlags)                                                                        \
+    def.Method(#function, (methodFlags) | ::lintra::MethodThunk<&Self::function>::kStaticFlag,                      \
+               ::lintra::MethodThunk<&Self::function>::Parameters(), ::lintra::MethodThunk<&Self::function>::Return(), \
+               &::lintra::MethodThunk<&Self::function>::Invoke);
+#define LINTRA_VIRTUAL(function, methodFlags) LINTRA_METHOD(function, (methodFlags) | ::lintra::kMethodVirtual)
+#define LINTRA_CCTOR(function) def.ClassConstructor(&Self::function);
+#define LINTRA_IMPLEMENTS(Interface) def.Implements(&::lintra::ClassStorage<Interface>());
+#define LINTRA_IMPL(Interface, interfaceMethod, function)                                                           \
+    def.Implement(&::lintra::ClassStorage<Interface>(), #interfaceMethod, #function);
+#define LINTRA_ATTR(AttributeType, ...) def.Attribute(&::lintra::ClassStorage<AttributeType>() __VA_OPT__(, ) __VA_ARGS__);
+#define LINTRA_END()                                                                                                \
+    });                                                                                                            \
+    _Pragma("GCC diagnostic pop")
+#define LINTRA_STRUCT_END()                                                                                         \
+    }, ::lintra::ValueTypeBaseClass());                                                                            \
+    _Pragma("GCC diagnostic pop")
+
+#define LINTRA_REGISTRATION_CONCAT(a, b) a##b
+#define LINTRA_REGISTRATION_NAME(line) LINTRA_REGISTRATION_CONCAT(s_LintraClassDefinition, line)
+
+// Inside a translated class: the raw constructor the runtime builds objects with.
+#define LINTRA_OBJECT(CppType, CppBase)                                                                             \
+public:                                                                                                            \
+    explicit CppType(::lintra::RawInit raw) : CppBase(raw) {}
