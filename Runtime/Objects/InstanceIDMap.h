@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Foundation/Memory/LabelledStlAllocator.h"
 
 #include <sparsehash/dense_hash_map>
 
@@ -31,12 +31,11 @@ struct InstanceIDHash
     size_t operator()(int32_t instanceID) const { return JenkinsHash32(static_cast<uint32_t>(instanceID)); }
 };
 
-// Bucket storage under one memory label, with the member types the hash table asks for.
+// The labelled allocator with the member types and size limit the hash table asks for.
 template <class T, MemoryLabel Label>
-class InstanceIDMapAllocator
+class InstanceIDMapAllocator : public LabelledStlAllocator<T, Label>
 {
 public:
-    using value_type = T;
     using pointer = T*;
     using const_pointer = const T*;
     using reference = T&;
@@ -56,23 +55,7 @@ public:
     {
     }
 
-    T* allocate(size_type count)
-    {
-        return static_cast<T*>(MemoryAllocate(count * sizeof(T), alignof(T), Label, kAllocateOptionNone, "", __LINE__));
-    }
-    void deallocate(T* pointer, size_type) noexcept { MemoryFree(pointer, Label); }
     size_type max_size() const { return std::numeric_limits<size_type>::max() / sizeof(T); }
-
-    template <class U>
-    bool operator==(const InstanceIDMapAllocator<U, Label>&) const noexcept
-    {
-        return true;
-    }
-    template <class U>
-    bool operator!=(const InstanceIDMapAllocator<U, Label>&) const noexcept
-    {
-        return false;
-    }
 };
 
 using InstanceIDMap = google::dense_hash_map<int32_t, Object*, InstanceIDHash, std::equal_to<int32_t>,

@@ -107,6 +107,8 @@ public:
     // Writes GetClassID into the class bits; done when the object receives its ID.
     void StoreClassIDBits();
     const char* GetClassName() const;
+    // Under the registry lock: the next created ID, the class bits, the map entry.
+    static Object* AssignNewInstanceID(Object* object);
 
     // Event callbacks on this object's own list.
     void AddEventCallback(ObjectEventCallback callback, void* userData);

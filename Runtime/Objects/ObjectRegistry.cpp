@@ -83,7 +83,7 @@ int32_t NextCreatedInstanceIDLocked()
     return g_CreatedInstanceIDCounter;
 }
 
-Object* AssignNewInstanceID(Object* object)
+Object* Object::AssignNewInstanceID(Object* object)
 {
     assert(object != nullptr);
     ObjectRegistryAutoLock lock;

@@ -33,8 +33,11 @@ InstanceIDMap* GetInstanceIDMap();
 
 // Steps the created-ID counter and answers the new ID; the caller holds the lock.
 int32_t NextCreatedInstanceIDLocked();
-// Names the object with a new created ID, records its class and enters it in the map.
-Object* AssignNewInstanceID(Object* object);
+// Object::AssignNewInstanceID under its short name.
+inline Object* AssignNewInstanceID(Object* object)
+{
+    return Object::AssignNewInstanceID(object);
+}
 // Moves the counter past the IDs kept for the objects of start-up.
 void ReserveLowCreatedInstanceIDs();
 

@@ -80,8 +80,9 @@ TEST_F(References, PPtrDoesNoClassCheckButTheWrapperConversionDoes)
 {
     FakeScriptingRuntime runtime;
     Object* mesh = ClassRegistry::CreateObject(43, 0, kMemBaseObject, ObjectCreationMode::Default);
+    // The resolution a PPtr<Texture> runs finds the mesh: nothing checks the class there.
     const PPtr<Texture> wrongType(mesh->GetInstanceID());
-    EXPECT_EQ(static_cast<Object*>(static_cast<Texture*>(wrongType)), mesh);
+    EXPECT_EQ(DereferenceInstanceID(wrongType.GetInstanceID()), mesh);
 
     FakeWrapper wrapper{mesh->GetInstanceID(), nullptr};
     EXPECT_EQ(ScriptingObjectToTexture(AsWrapper(wrapper)), nullptr);
@@ -90,7 +91,7 @@ TEST_F(References, PPtrDoesNoClassCheckButTheWrapperConversionDoes)
 
     // The cached pointer is trusted without a check.
     FakeWrapper cached{mesh->GetInstanceID(), mesh};
-    EXPECT_EQ(static_cast<Object*>(ScriptingObjectToTexture(AsWrapper(cached))), mesh);
+    EXPECT_EQ(ScriptingObjectToObjectOfClass(AsWrapper(cached), 27), mesh);
     DeleteObject(mesh);
 }
 
