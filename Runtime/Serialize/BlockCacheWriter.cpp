@@ -47,6 +47,9 @@ void BlockCacheWriter::Write(const void* source, uint64_t size)
 
 void BlockCacheWriter::WriteBytes(const void* source, uint64_t size)
 {
+    // Empty containers hand over no storage at all.
+    if (size == 0)
+        return;
     if (static_cast<uint64_t>(m_BlockEnd - m_Cursor) > size)
     {
         std::memcpy(m_Cursor, source, size);
