@@ -448,6 +448,12 @@ TextureID GfxDevice::CreateTextureID()
 
 void GfxDevice::RegisterNativeTexture(TextureID texture, uint64_t native)
 {
+    // -1 and -2 are the map's reserved keys and name no texture.
+    if (texture == -1 || texture == -2)
+    {
+        ReportLogMessage("RegisterNativeTexture: invalid texture ID", 0, "", __LINE__, kLogModeError, 0);
+        return;
+    }
     (*g_TextureMap)[static_cast<uint64_t>(static_cast<int64_t>(texture))] = native;
 }
 

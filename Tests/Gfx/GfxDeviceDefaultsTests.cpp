@@ -82,6 +82,9 @@ TEST(GfxDeviceDefaults, TextureIDsIncreaseAndMapToNativeValues)
     // The map's reserved keys neither crash nor answer.
     EXPECT_EQ(device.GetNativeTextureID(-1), 0u);
     EXPECT_EQ(device.GetNativeTextureID(-2), 0u);
+    ConsoleCapture capture;
+    device.RegisterNativeTexture(-1, 5);
+    EXPECT_TRUE(capture.Contains("invalid texture ID"));
     EXPECT_GT(device.CreateComputeBufferID(), 0u);
 }
 
