@@ -6,7 +6,8 @@ bool BinaryWriteTransfer::TransferReference(int32_t& instanceID)
     if ((m_Flags & kTransferFileReferences) != 0)
     {
         if (instanceID != 0)
-            reference = InstanceIDToFileReference(instanceID);
+            reference = m_Converter != nullptr ? m_Converter(m_ConverterContext, instanceID)
+                                               : InstanceIDToFileReference(instanceID);
     }
     else
         reference.fileID = instanceID;

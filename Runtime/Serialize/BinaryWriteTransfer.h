@@ -43,6 +43,14 @@ public:
     }
     // Writes (instance ID, 0), or (file ID, path ID) for a serialized file. Never stores back.
     bool TransferReference(int32_t& instanceID);
+    // A writer of a whole serialized file numbers references itself; without a converter the
+    // PersistentManager's conversion for the file being written is used.
+    using ReferenceConverter = FileReference (*)(void* context, int32_t instanceID);
+    void SetReferenceConverter(ReferenceConverter converter, void* context)
+    {
+        m_Converter = converter;
+        m_ConverterContext = context;
+    }
     template <class String>
     void TransferString(String& string)
     {
@@ -86,4 +94,6 @@ private:
     void* m_UserData = nullptr;
     BlockCacheWriter m_Cache;
     int32_t m_BuildTarget;
+    ReferenceConverter m_Converter = nullptr;
+    void* m_ConverterContext = nullptr;
 };

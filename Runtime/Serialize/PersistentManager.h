@@ -1,0 +1,149 @@
+#pragma once
+#include "Runtime/Foundation/Memory/LabelledStlAllocator.h"
+#include "Runtime/Foundation/Threads/RecursiveMutex.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
+#include "Runtime/Serialize/InstanceIDRemapper.h"
+#include "Runtime/Serialize/ObjectFile.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The single store through which every serialized file is known, opened and read. Every
+// path name it hears of gets a file index for the run; a file is opened when something of it
+// is first needed and stays open until closed. Per open file it keeps the tables that turn
+// the file's own numbering of referenced files into file indices, and it owns the
+// instance-ID remapper.
+//
+// Locks: the main mutex guards the file table, path names, remaps, the remapper, the loading
+// stack and every read from a file; the integration mutex guards the objects that wait for
+// main-thread integration; the memory-files mutex guards the set of files opened from
+// memory. Order: main, then integration, then the object-registry lock; main, then
+// memory-files. Neither of the two later mutexes is ever held while the main one is taken.
+
+struct StreamEntry
+{
+    ObjectFile* stream = nullptr;
+};
+
+class PersistentManager
+{
+public:
+    explicit PersistentManager(int32_t cacheBlockCount);
+    virtual ~PersistentManager();
+    PersistentManager(const PersistentManager&) = delete;
+    PersistentManager& operator=(const PersistentManager&) = delete;
+
+    // The file index of the path, registering it when create is set; -1 otherwise.
+    virtual int32_t InsertPathName(const std::string& path, bool create) = 0;
+    // The name as first registered; empty for an unknown index.
+    virtual std::string PathIDToPathName(int32_t fileIndex) const = 0;
+
+    // For callers that make several calls as one step.
+    void Lock();
+    void Unlock();
+
+    void SetPathRemap(const std::string& from, const std::string& to);
+    std::string RemapToAbsolutePath(const std::string& path) const;
+
+    // The main mutex must be held.
+    StreamEntry& GetOrOpenFile(int32_t fileIndex);
+    ObjectFile* GetStreamByPath(const std::string& path);
+
+    bool IsStreamOpen(const std::string& path);
+    // Opens a serialized file held in the caller's memory blocks (which must outlive it) under
+    // the path name. Its external references may name relative paths only, without "..".
+    bool LoadMemoryFile(const std::string& path, uint8_t* const* blocks, uint32_t offset, int32_t length);
+    bool IsMemoryFile(const std::string& path);
+    void CloseFile(const std::string& path);
+    void UnloadNonMemoryStreams();
+
+    // Loading on the calling thread and file references.
+    Object* LoadObject(int32_t instanceID);
+    bool ReloadFromDisk(Object& object);
+    // mode 0 forgets the file mapping; mode 1 also marks the object destroyed in its file.
+    void MakeObjectUnpersistent(int32_t instanceID, int32_t mode);
+    // Relative to the file on top of the loading stack; null results with an empty stack.
+    int32_t FileReferenceToInstanceID(int32_t fileID, int32_t pathID);
+    FileReference InstanceIDToFileReference(int32_t instanceID);
+    int32_t GetInstanceIDFromPathAndFileID(const std::string& path, int32_t localID);
+    int32_t GetSerializedClassID(const std::string& path, int32_t localID);
+    bool IsObjectAvailable(int32_t instanceID);
+    bool RemoveObjectsFromPath(const std::string& path);
+    void GetLoadedInstanceIDsOfFile(const std::string& path, InstanceIDSet& loaded);
+    void ReserveLowInstanceIDs();
+
+    // The path and local ID an instance ID is mapped to; false for IDs not stored in a file.
+    bool InstanceIDToPathAndLocalID(int32_t instanceID, std::string& path, int32_t& localID);
+
+    // The local number by which file fileIndex refers to file other; -1 when it does not.
+    int32_t GetLocalFileID(int32_t fileIndex, int32_t other);
+    // The file index file fileIndex means by its local number; -1 when unknown.
+    int32_t GetGlobalFileIndex(int32_t fileIndex, int32_t localFileID);
+    size_t GetFileCount() const { return m_Stream.size(); }
+    InstanceIDRemapper& GetRemapper() { return m_Remapper; }
+
+protected:
+    // Appends the entry of a new file index to every per-file table.
+    void AddStream();
+
+private:
+    // (key, value) pairs sorted by key.
+    using NameSpaceMap = std::vector<std::pair<int32_t, int32_t>, LabelledStlAllocator<std::pair<int32_t, int32_t>, kMemSerialization>>;
+    using String = std::string;
+    using PathRemaps = std::vector<std::pair<String, String>, LabelledStlAllocator<std::pair<String, String>, kMemSerialization>>;
+
+    static int32_t FindInNameSpace(const NameSpaceMap& map, int32_t key);
+    static void SetInNameSpace(NameSpaceMap& map, int32_t key, int32_t value);
+    void InitializeStreamNameSpace(int32_t fileIndex);
+    void CloseStream(int32_t fileIndex);
+    void DeleteStream(ObjectFile*& file);
+    // Whether a file opened from memory may name this external path.
+    bool IsSafeMemoryFileExternal(const std::string& path) const;
+    void PushLoading(int32_t fileIndex);
+    void PopLoading();
+
+    std::vector<StreamEntry, LabelledStlAllocator<StreamEntry, kMemSerialization>> m_Stream;
+    std::vector<NameSpaceMap, LabelledStlAllocator<NameSpaceMap, kMemSerialization>> m_GlobalToLocalNameSpace;
+    std::vector<NameSpaceMap, LabelledStlAllocator<NameSpaceMap, kMemSerialization>> m_LocalToGlobalNameSpace;
+    InstanceIDRemapper m_Remapper;
+    PathRemaps m_PathRemaps;
+    int32_t m_CacheBlockCount;
+    std::vector<int32_t, LabelledStlAllocator<int32_t, kMemSerialization>> m_LoadingStack;
+    std::set<String, std::less<String>, LabelledStlAllocator<String, kMemSerialization>> m_MemoryFiles;
+
+    RecursiveMutex m_Mutex;
+    RecursiveMutex m_IntegrationMutex;
+    RecursiveMutex m_MemoryFilesMutex;
+
+    // The integration state of loading-thread reads, guarded by the integration mutex. The
+    // loading thread fills it; until it exists the queue stays empty.
+    struct ThreadActivationEntry
+    {
+        int32_t instanceID = 0;
+        Object* object = nullptr;
+        bool completed = false;
+    };
+    bool m_AllowIntegration = false;
+    InstanceIDSet m_LoadedOnRequest;
+    std::map<int32_t, ThreadActivationEntry, std::less<int32_t>,
+             LabelledStlAllocator<std::pair<const int32_t, ThreadActivationEntry>, kMemSerialization>>
+        m_ThreadActivationQueue;
+
+    friend class MainLock;
+    friend class IntegrationLock;
+    friend class MemoryFilesLock;
+};
+
+// The manager of the run, null before InitPersistentManager and after CleanupPersistentManager.
+PersistentManager* GetPersistentManagerPtr();
+PersistentManager& GetPersistentManager();
+// Creates the PathNamePersistentManager and connects it to the object model.
+void InitPersistentManager();
+void CleanupPersistentManager();
+
+// True for the reserved names of the built-in resource files, in any letter case.
+bool IsReservedBuiltinFileName(const std::string& name);
