@@ -81,8 +81,9 @@ const TypeRecord* ArrayTypeOf()
     return &record;
 }
 
+// The record alone; a List<E> record does not define the class (its definition uses this).
 template <class P>
-const TypeRecord* ReferenceTypeOf()
+const TypeRecord* ReferenceTypeRecord()
 {
     if constexpr (std::is_same_v<P, String>)
         return PlainType<String>(TypeCode::String);
@@ -91,12 +92,17 @@ const TypeRecord* ReferenceTypeOf()
     else if constexpr (IsArrayOf<P>::value)
         return ArrayTypeOf<typename P::ElementType>();
     else if constexpr (IsList<P>::value)
-    {
-        P::Definition();
         return PlainType<P>(TypeCode::GenericInst);
-    }
     else
         return PlainType<P>(TypeCode::Class);
+}
+
+template <class P>
+const TypeRecord* ReferenceTypeOf()
+{
+    if constexpr (IsList<P>::value)
+        P::Definition();
+    return ReferenceTypeRecord<P>();
 }
 
 template <class T>
@@ -200,7 +206,7 @@ ClassDefinition MakeClassDefinition(const char* image, const char* ns, const cha
     definition.isGenericInstance = IsList<T>::value;
     definition.hasFinalizer = !std::is_same_v<decltype(&T::Finalize), void (Object::*)()>;
     definition.instanceSize = static_cast<int32_t>(sizeof(T));
-    definition.type = ReferenceTypeOf<T>();
+    definition.type = ReferenceTypeRecord<T>();
     definition.rawConstruct = &ConstructRaw<T>;
     definition.describe = describe;
     return definition;

@@ -1,0 +1,40 @@
+#include "Runtime/Foundation/Utilities/CommandLine.h"
+#include "Runtime/Mono/InternalCallRegistration.h"
+#include "Runtime/Mono/ScriptingBackend.h"
+
+#include <vector>
+
+namespace
+{
+std::vector<InternalCallRegistrationFunction>& Registrations()
+{
+    static std::vector<InternalCallRegistrationFunction>* registrations =
+        new std::vector<InternalCallRegistrationFunction>();
+    return *registrations;
+}
+} // namespace
+
+void AddInternalCallRegistration(InternalCallRegistrationFunction function)
+{
+    if (function != nullptr)
+        Registrations().push_back(function);
+}
+
+void RunInternalCallRegistrations()
+{
+    for (InternalCallRegistrationFunction function : Registrations())
+        function();
+}
+
+void CreateRootScriptingDomain()
+{
+    if (lintra::IsInitialized())
+        return;
+    // The runtime keeps the registrations in its internal-call map before it exists.
+    RunInternalCallRegistrations();
+    lintra::Initialize("Lintra Root Domain");
+    int argc = 0;
+    const char** argv = nullptr;
+    GetCommandLineArguments(argc, argv);
+    lintra::SetMainArguments(argc, argv);
+}
