@@ -14,7 +14,7 @@ packages=(
   clang
   libgc-dev
   libsparsehash-dev
-  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgbm-dev libsdl2-dev libpng-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libpng-dev
 )
 
 missing=()

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+// The core OpenGL ES 2.0 functions the devices call, looked up by name once. The devices call
+// GL only through the current table, so a test or benchmark can put a table of its own in
+// place (to count calls, or to answer another extension string).
+struct GLESDispatch
+{
+    void (*ActiveTexture)(GLenum texture) = nullptr;
+    void (*BindFramebuffer)(GLenum target, GLuint framebuffer) = nullptr;
+    void (*BindTexture)(GLenum target, GLuint texture) = nullptr;
+    void (*BlendEquationSeparate)(GLenum modeRGB, GLenum modeAlpha) = nullptr;
+    void (*BlendFuncSeparate)(GLenum srcRGB, GLenum dstRGB, GLenum srcAlpha, GLenum dstAlpha) = nullptr;
+    GLenum (*CheckFramebufferStatus)(GLenum target) = nullptr;
+    void (*Clear)(GLbitfield mask) = nullptr;
+    void (*ClearColor)(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) = nullptr;
+    void (*ClearDepthf)(GLfloat depth) = nullptr;
+    void (*ClearStencil)(GLint stencil) = nullptr;
+    void (*ColorMask)(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha) = nullptr;
+    void (*CullFace)(GLenum mode) = nullptr;
+    void (*DeleteFramebuffers)(GLsizei n, const GLuint* framebuffers) = nullptr;
+    void (*DeleteTextures)(GLsizei n, const GLuint* textures) = nullptr;
+    void (*DepthFunc)(GLenum func) = nullptr;
+    void (*DepthMask)(GLboolean flag) = nullptr;
+    void (*Disable)(GLenum cap) = nullptr;
+    void (*DisableVertexAttribArray)(GLuint index) = nullptr;
+    void (*Enable)(GLenum cap) = nullptr;
+    void (*Finish)() = nullptr;
+    void (*FramebufferTexture2D)(GLenum target, GLenum attachment, GLenum textarget, GLuint texture,
+                                 GLint level) = nullptr;
+    void (*FrontFace)(GLenum mode) = nullptr;
+    void (*GenFramebuffers)(GLsizei n, GLuint* framebuffers) = nullptr;
+    void (*GenTextures)(GLsizei n, GLuint* textures) = nullptr;
+    GLenum (*GetError)() = nullptr;
+    void (*GetFloatv)(GLenum pname, GLfloat* data) = nullptr;
+    void (*GetIntegerv)(GLenum pname, GLint* data) = nullptr;
+    const GLubyte* (*GetString)(GLenum name) = nullptr;
+    GLboolean (*IsEnabled)(GLenum cap) = nullptr;
+    void (*PolygonOffset)(GLfloat factor, GLfloat units) = nullptr;
+    void (*ReadPixels)(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                       void* pixels) = nullptr;
+    void (*Scissor)(GLint x, GLint y, GLsizei width, GLsizei height) = nullptr;
+    void (*StencilFunc)(GLenum func, GLint ref, GLuint mask) = nullptr;
+    void (*StencilFuncSeparate)(GLenum face, GLenum func, GLint ref, GLuint mask) = nullptr;
+    void (*StencilMask)(GLuint mask) = nullptr;
+    void (*StencilOp)(GLenum fail, GLenum zfail, GLenum zpass) = nullptr;
+    void (*StencilOpSeparate)(GLenum face, GLenum sfail, GLenum dpfail, GLenum dppass) = nullptr;
+    void (*TexImage2D)(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
+                       GLenum format, GLenum type, const void* pixels) = nullptr;
+    void (*UseProgram)(GLuint program) = nullptr;
+    void (*Viewport)(GLint x, GLint y, GLsizei width, GLsizei height) = nullptr;
+};
+
+// The table the devices call through; the real one until another is installed.
+const GLESDispatch& GLES();
+// Installs a table (null: back to the real one). The table must outlive its use.
+void SetGLESDispatch(const GLESDispatch* dispatch);
+// The table of the driver's own functions, looked up on first use.
+const GLESDispatch& GetRealGLESDispatch();
+// Whether every entry of the table is present.
+bool IsGLESDispatchComplete(const GLESDispatch& dispatch);
+
+// The address of the named GL function in the running program, or null. The program's own
+// symbols are opened once (guarded for concurrent first use); names they lack are asked of
+// the host's EGL layer.
+void* GetGLProcAddress(const char* name);
+
+// Reads glGetError and prints "OpenGLES error 0x%04X in %s:%i\n" when it is set; nothing else
+// happens on an error. True when there was one.
+bool CheckErrorGLES(const char* file, int line);

@@ -1,0 +1,162 @@
+#include "Runtime/Gfx/GLES/GLESEntryPoints.h"
+
+#include "Runtime/Gfx/GLES/GLESDispatch.h"
+#include "Runtime/Gfx/GraphicsCaps.h"
+
+#include <string>
+
+namespace
+{
+GLESEntryPoints g_EntryPointsGLES20;
+GLESEntryPoints g_EntryPointsGLES30;
+GLESEntryPoints* g_Current = &g_EntryPointsGLES20;
+
+constexpr uint32_t kMaxSamplesApple = 0x8D57;
+constexpr uint32_t kMaxSamplesIMG = 0x9135;
+constexpr uint32_t kMaxSamplesEXT = 0x8D57;
+
+template <typename Function>
+void Load(Function& entry, const char* name)
+{
+    entry = reinterpret_cast<Function>(GetGLProcAddress(name));
+}
+
+// The first of the given names that is found.
+template <typename Function>
+void LoadFirst(Function& entry, std::initializer_list<const char*> names)
+{
+    entry = nullptr;
+    for (const char* name : names)
+    {
+        Load(entry, name);
+        if (entry != nullptr)
+            return;
+    }
+}
+
+// The plain name, then with the vendor suffixes in their order of preference.
+template <typename Function>
+void LoadWithSuffixes(Function& entry, const char* name)
+{
+    entry = nullptr;
+    for (const char* suffix : {"", "KHR", "OES", "EXT", "NV"})
+    {
+        Load(entry, (std::string(name) + suffix).c_str());
+        if (entry != nullptr)
+            return;
+    }
+}
+} // namespace
+
+GLESEntryPoints& GetGLESEntryPoints() { return *g_Current; }
+GLESEntryPoints& GetGLESEntryPointsGLES20() { return g_EntryPointsGLES20; }
+GLESEntryPoints& GetGLESEntryPointsGLES30() { return g_EntryPointsGLES30; }
+
+void LoadGLESEntryPointsBase(GLESEntryPoints& table)
+{
+    Load(table.PushGroupMarker, "glPushGroupMarkerEXT");
+    Load(table.PopGroupMarker, "glPopGroupMarkerEXT");
+    Load(table.AlphaFuncQCOM, "glAlphaFuncQCOM");
+    LoadFirst(table.QueryCounter, {"glQueryCounterEXT", "glQueryCounterNV"});
+    LoadFirst(table.GetQueryObjectui64v, {"glGetQueryObjectui64vEXT", "glGetQueryObjectui64vNV"});
+    Load(table.DebugMessageControl, "glDebugMessageControlKHR");
+    Load(table.DebugMessageCallback, "glDebugMessageCallbackKHR");
+    if (table.DebugMessageControl == nullptr && table.DebugMessageCallback == nullptr)
+    {
+        Load(table.DebugMessageControl, "glDebugMessageControl");
+        Load(table.DebugMessageCallback, "glDebugMessageCallback");
+    }
+}
+
+void LoadGLESEntryPointsExtended()
+{
+    GLESEntryPoints& table = g_EntryPointsGLES20;
+    LoadGLESEntryPointsBase(table);
+    LoadWithSuffixes(table.GenQueries, "glGenQueries");
+    LoadWithSuffixes(table.DeleteQueries, "glDeleteQueries");
+    LoadWithSuffixes(table.BeginQuery, "glBeginQuery");
+    LoadWithSuffixes(table.EndQuery, "glEndQuery");
+    LoadWithSuffixes(table.GetQueryObjectuiv, "glGetQueryObjectuiv");
+    LoadWithSuffixes(table.MapBufferRange, "glMapBufferRange");
+    LoadWithSuffixes(table.FlushMappedBufferRange, "glFlushMappedBufferRange");
+    LoadWithSuffixes(table.UnmapBuffer, "glUnmapBuffer");
+    LoadWithSuffixes(table.DiscardFramebuffer, "glDiscardFramebufferEXT");
+    LoadWithSuffixes(table.MapBuffer, "glMapBufferOES");
+    LoadWithSuffixes(table.DrawBuffers, "glDrawBuffersNV");
+    Load(table.GetProgramBinary, "glGetProgramBinaryOES");
+    Load(table.ProgramBinary, "glProgramBinaryOES");
+    table.GetActiveUniformBlockiv = nullptr;
+    table.GetActiveUniformBlockName = nullptr;
+    table.UniformBlockBinding = nullptr;
+    table.GetActiveUniformsiv = nullptr;
+    table.BindBufferBase = nullptr;
+    table.RenderbufferStorageMultisample = nullptr;
+    table.ResolveMultisampleFramebuffer = nullptr;
+    table.FramebufferTexture2DMultisample = nullptr;
+    g_Current = &table;
+}
+
+void ChooseMultisampleExtension(bool& outAppleMSAA, bool& outRenderToTexture, uint32_t& outMaxSamplesEnum)
+{
+    GLESEntryPoints& table = g_EntryPointsGLES20;
+    outAppleMSAA = false;
+    outRenderToTexture = false;
+    outMaxSamplesEnum = 0;
+    if (HasGLExtension("GL_APPLE_framebuffer_multisample"))
+    {
+        Load(table.RenderbufferStorageMultisample, "glRenderbufferStorageMultisampleAPPLE");
+        Load(table.ResolveMultisampleFramebuffer, "glResolveMultisampleFramebufferAPPLE");
+        if (table.RenderbufferStorageMultisample != nullptr && table.ResolveMultisampleFramebuffer != nullptr)
+        {
+            outAppleMSAA = true;
+            outMaxSamplesEnum = kMaxSamplesApple;
+        }
+        else
+        {
+            table.RenderbufferStorageMultisample = nullptr;
+            table.ResolveMultisampleFramebuffer = nullptr;
+        }
+    }
+    const bool img = HasGLExtension("GL_IMG_multisampled_render_to_texture");
+    if (img || HasGLExtension("GL_EXT_multisampled_render_to_texture"))
+    {
+        decltype(table.RenderbufferStorageMultisample) storage = nullptr;
+        Load(storage, img ? "glRenderbufferStorageMultisampleIMG" : "glRenderbufferStorageMultisampleEXT");
+        Load(table.FramebufferTexture2DMultisample,
+             img ? "glFramebufferTexture2DMultisampleIMG" : "glFramebufferTexture2DMultisampleEXT");
+        if (storage != nullptr && table.FramebufferTexture2DMultisample != nullptr)
+        {
+            table.RenderbufferStorageMultisample = storage;
+            outRenderToTexture = true;
+            outMaxSamplesEnum = img ? kMaxSamplesIMG : kMaxSamplesEXT;
+        }
+        else
+        {
+            // The APPLE renderbuffer entry, if any, is not this pair's to clear.
+            table.FramebufferTexture2DMultisample = nullptr;
+        }
+    }
+}
+
+void LoadGLES3EntryPoints()
+{
+    GLESEntryPoints& table = g_EntryPointsGLES30;
+    LoadGLESEntryPointsBase(table);
+    Load(table.GenQueries, "glGenQueries");
+    Load(table.DeleteQueries, "glDeleteQueries");
+    Load(table.BeginQuery, "glBeginQuery");
+    Load(table.EndQuery, "glEndQuery");
+    Load(table.GetQueryObjectuiv, "glGetQueryObjectuiv");
+    Load(table.GetProgramBinary, "glGetProgramBinary");
+    Load(table.ProgramBinary, "glProgramBinary");
+    Load(table.GetActiveUniformBlockiv, "glGetActiveUniformBlockiv");
+    Load(table.GetActiveUniformBlockName, "glGetActiveUniformBlockName");
+    Load(table.UniformBlockBinding, "glUniformBlockBinding");
+    Load(table.GetActiveUniformsiv, "glGetActiveUniformsiv");
+    Load(table.BindBufferBase, "glBindBufferBase");
+    Load(table.MapBufferRange, "glMapBufferRange");
+    Load(table.UnmapBuffer, "glUnmapBuffer");
+    Load(table.FlushMappedBufferRange, "glFlushMappedBufferRange");
+    Load(table.RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
+    g_Current = &table;
+}

@@ -1,0 +1,430 @@
+#include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+
+#include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Gfx/GLES/GLESCaps.h"
+#include "Runtime/Gfx/GLES/GLESDispatch.h"
+#include "Runtime/Gfx/GLES/GLESEntryPoints.h"
+#include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Gfx/GraphicsCaps.h"
+#include "Runtime/Shaders/BuiltinShaderParamNames.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace
+{
+// The dynamic buffer until the OpenGL ES vertex buffers exist: it hands out no blocks, so
+// callers skip their draws.
+class UnavailableDynamicVBO : public DynamicVBO
+{
+public:
+    bool AcquireBlock(uint32_t, uint32_t, uint32_t, int, void**, void**) override { return false; }
+    void ReleaseBlock(uint32_t, uint32_t) override {}
+    void DrawBlock(const ShaderChannelMap&) override {}
+};
+
+void Fill4(float (&vector)[4], float value)
+{
+    std::fill(vector, vector + 4, value);
+}
+
+// Render-texture format of the bound framebuffer's colour bits.
+int ColorFormatFromBits(int red, int green, int blue, int alpha)
+{
+    if (red == 8 && green == 8 && blue == 8 && alpha == 8)
+        return 0;
+    if (red == 4 && green == 4 && blue == 4 && alpha == 4)
+        return 5;
+    if (red == 5 && green == 5 && blue == 5 && alpha == 1)
+        return 6;
+    if (red == 5 && green == 6 && blue == 5 && alpha == 0)
+        return 4;
+    return 0;
+}
+} // namespace
+
+GfxDeviceGLES20::GfxDeviceGLES20()
+{
+    ConsolePrintf("Creating OpenGLES2.0 graphics device\n");
+    m_State.vertexAttributeCount = std::clamp(GetGraphicsCaps().gles.maxAttributes, 0, 32);
+    m_BackBufferColorSurface.backBuffer = true;
+    m_BackBufferDepthSurface.backBuffer = true;
+    m_BackBufferDepthSurface.colorSurface = false;
+    m_BackBufferColor = &m_BackBufferColorSurface;
+    m_BackBufferDepth = &m_BackBufferDepthSurface;
+    InvalidateState();
+    m_Renderer = GfxDeviceRenderer::OpenGLES20;
+    m_IsThreadable = true;
+    m_UsesOpenGLTextureCoords = true;
+    m_UsesHalfTexelOffset = false;
+    m_State.currentBlendState = nullptr;
+    m_State.currentStencilState = nullptr;
+    m_State.currentRasterState = nullptr;
+    ReadDefaultFramebufferInfo();
+}
+
+GfxDeviceGLES20::~GfxDeviceGLES20()
+{
+    delete m_DynamicVBO;
+    m_DynamicVBO = nullptr;
+}
+
+void GfxDeviceGLES20::ResetFixedFunctionValues()
+{
+    FixedFunctionValues& values = m_FixedFunction;
+    Fill4(values.color, 1.0f);
+    Fill4(values.materialEmission, 1.0f);
+    Fill4(values.materialAmbient, 1.0f);
+    Fill4(values.materialDiffuse, 1.0f);
+    Fill4(values.materialSpecular, 1.0f);
+    Fill4(values.materialShininess, 1.0f);
+    Fill4(values.alphaTestReference, 0.0f);
+    Fill4(values.fogColor, 0.0f);
+    Fill4(values.fogParams, 0.0f);
+    for (float(&color)[4] : values.textureEnvColors)
+        Fill4(color, 0.0f);
+}
+
+void GfxDeviceGLES20::ApplyDepthStateForClearOrReset(bool depthWrite)
+{
+    GfxDepthState descriptor;
+    descriptor.depthWrite = depthWrite;
+    descriptor.depthFunc = 0;
+    m_State.currentDepthState = static_cast<const DeviceDepthStateGLES*>(CreateDepthState(descriptor));
+    const GLESDispatch& gl = GLES();
+    gl.DepthFunc(GL_NEVER);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+}
+
+void GfxDeviceGLES20::InvalidateState()
+{
+    m_FogParams.mode = static_cast<FogMode>(-1);
+    Fill4(m_FogParams.color, -1.0f);
+    m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
+    m_State.Invalidate();
+    m_TransformDirty = 7;
+    if (GetCurrentGfxDevice() != nullptr)
+        BindCurrentTargets();
+    ApplyDepthStateForClearOrReset(false);
+    ResetFixedFunctionValues();
+}
+
+void GfxDeviceGLES20::BeforePluginEvent()
+{
+    if (!m_TargetsBound)
+        BindCurrentTargets();
+}
+
+void GfxDeviceGLES20::ReadDefaultFramebufferInfo()
+{
+    if (m_DefaultFramebuffer.read)
+        return;
+    const GLESDispatch& gl = GLES();
+    const uint32_t framebuffer = GetBackBufferFramebufferGLES();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLint bits[4] = {0, 0, 0, 0}, depthBits = 0;
+    gl.GetIntegerv(GL_RED_BITS, &bits[0]);
+    gl.GetIntegerv(GL_GREEN_BITS, &bits[1]);
+    gl.GetIntegerv(GL_BLUE_BITS, &bits[2]);
+    gl.GetIntegerv(GL_ALPHA_BITS, &bits[3]);
+    gl.GetIntegerv(GL_DEPTH_BITS, &depthBits);
+    m_DefaultFramebuffer.read = true;
+    m_DefaultFramebuffer.framebuffer = framebuffer;
+    m_DefaultFramebuffer.colorFormat = ColorFormatFromBits(bits[0], bits[1], bits[2], bits[3]);
+    m_DefaultFramebuffer.depthFormat = depthBits == 0 ? 0 : depthBits == 16 ? 1 : 2;
+    m_FramebufferDepthFormat = m_DefaultFramebuffer.depthFormat;
+    int width = 0, height = 0;
+    GetBackBufferSizeGLES(width, height);
+    m_BackBufferColorSurface.width = m_BackBufferDepthSurface.width = width;
+    m_BackBufferColorSurface.height = m_BackBufferDepthSurface.height = height;
+    // Until the engine sets them, both rectangles cover the whole back buffer.
+    const int whole[4] = {0, 0, width, height};
+    if (m_Viewport[2] == 0 && m_Viewport[3] == 0)
+        std::copy(whole, whole + 4, m_Viewport);
+    if (m_ScissorRect[2] == 0 && m_ScissorRect[3] == 0)
+        std::copy(whole, whole + 4, m_ScissorRect);
+}
+
+void GfxDeviceGLES20::BindCurrentTargets()
+{
+    ReadDefaultFramebufferInfo();
+    const GLESDispatch& gl = GLES();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_DefaultFramebuffer.framebuffer);
+    m_TargetsBound = true;
+    // Both rectangles belong to the framebuffer they were set for, so they follow every bind.
+    gl.Viewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
+    gl.Scissor(m_ScissorRect[0], m_ScissorRect[1], m_ScissorRect[2], m_ScissorRect[3]);
+}
+
+void GfxDeviceGLES20::BeginFrame()
+{
+    m_InsideFrame = true;
+    m_BackBufferColorSurface.shouldClear = m_BackBufferDepthSurface.shouldClear = true;
+    m_TargetsBound = false;
+    StartSurfaceFrameGLES();
+}
+
+void GfxDeviceGLES20::EndFrame()
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    // Only the back buffer's depth is ever bound here (render textures come with their own code).
+    if (caps.gles.hasDiscardFramebuffer && GetGLESEntryPoints().DiscardFramebuffer != nullptr)
+    {
+        const bool system = m_DefaultFramebuffer.framebuffer == 0;
+        const GLenum attachments[2] = {system ? GLenum(GL_DEPTH_EXT) : GLenum(GL_DEPTH_ATTACHMENT),
+                                       system ? GLenum(GL_STENCIL_EXT) : GLenum(GL_STENCIL_ATTACHMENT)};
+        if (!m_TargetsBound)
+            BindCurrentTargets();
+        GetGLESEntryPoints().DiscardFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+    }
+    if (caps.gles.deviceGenerationQuirk)
+        m_FinishedThisFrame = false;
+    m_InsideFrame = false;
+    EndSurfaceFrameGLES();
+}
+
+void GfxDeviceGLES20::FinishBeforeTextureReupload(bool textureHasName)
+{
+    if (!GetGraphicsCaps().gles.deviceGenerationQuirk || m_FinishedThisFrame || !textureHasName)
+        return;
+    GLES().Finish();
+    m_FinishedThisFrame = true;
+}
+
+void GfxDeviceGLES20::PresentFrame()
+{
+    PresentFrameToAppShell();
+}
+
+bool GfxDeviceGLES20::HandleInvalidState()
+{
+    bool lost = false;
+    if (!QueryGLESContextLost(lost))
+        return false;
+    if (lost)
+        ReleaseGPUObjects();
+    InvalidateState();
+    return true;
+}
+
+void GfxDeviceGLES20::FinishRendering()
+{
+    GLES().Finish();
+}
+
+void GfxDeviceGLES20::AcquireThreadOwnership()
+{
+    MakeMainGLESContextCurrent();
+}
+
+void GfxDeviceGLES20::ReleaseThreadOwnership()
+{
+    ClearCurrentGLESContext();
+}
+
+void GfxDeviceGLES20::ReleaseGPUObjects()
+{
+    ForgetAllVertexBuffers();
+    if (m_DynamicVBO != nullptr)
+        m_DynamicVBO->RestoreBuffers();
+    ReleaseAndRecreateResources(7);
+    // The fixed-function program caches and the framebuffer cache come with their own code;
+    // the default framebuffer is read again from the new context.
+    m_DefaultFramebuffer = DefaultFramebufferInfo();
+    InvalidateState();
+}
+
+int GfxDeviceGLES20::GetDefaultRTFormat() const
+{
+    const int format = m_DefaultFramebuffer.colorFormat;
+    return GetGraphicsCaps().supportsRenderTextureFormat[format] ? format : 0;
+}
+
+int GfxDeviceGLES20::GetDefaultHDRRTFormat() const
+{
+    return GetGraphicsCaps().supportsRenderTextureFormat[2] ? 2 : GetDefaultRTFormat();
+}
+
+void* GfxDeviceGLES20::GetNativeTexturePointer(TextureID)
+{
+    // The texture-name table comes with the texture code; until then no texture has a name.
+    return nullptr;
+}
+
+void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
+{
+    if (vbo == nullptr)
+        return;
+    vbo->GetListNode().Unlink();
+    delete vbo;
+}
+
+DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = new UnavailableDynamicVBO();
+    return *m_DynamicVBO;
+}
+
+bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba)
+{
+    if (rgba == nullptr || width <= 0 || height <= 0)
+        return false;
+    if (!m_TargetsBound)
+        BindCurrentTargets();
+    GLES().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return !CheckErrorGLES("GfxDeviceGLES20.cpp", __LINE__);
+}
+
+void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix)
+{
+    m_World = matrix;
+    m_TransformDirty |= 1;
+}
+
+void GfxDeviceGLES20::SetViewMatrix(const Matrix4x4f& matrix)
+{
+    m_View = matrix;
+    std::memcpy(m_BuiltinParamValues.matrices[0], matrix.m_Data, sizeof(matrix.m_Data));
+    m_TransformDirty |= 3;
+    m_World.SetIdentity();
+}
+
+void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_Projection = matrix;
+    std::memcpy(m_BuiltinParamValues.matrices[1], matrix.m_Data, sizeof(matrix.m_Data));
+    m_TransformDirty |= 4;
+}
+
+void GfxDeviceGLES20::GetWorldViewMatrix(float outMatrix[16]) const
+{
+    if (m_TransformDirty & 3)
+    {
+        m_WorldView = m_View * m_World;
+        m_TransformDirty &= ~3u;
+    }
+    std::memcpy(outMatrix, m_WorldView.m_Data, sizeof(m_WorldView.m_Data));
+}
+
+void GfxDeviceGLES20::SetFFLighting(bool lightingOn, bool separateSpecular, int colorMaterialMode)
+{
+    m_State.lightingEnabled = lightingOn;
+    m_State.specularEnabled = separateSpecular;
+    m_State.colorMaterialMode = static_cast<uint8_t>(colorMaterialMode);
+}
+
+void GfxDeviceGLES20::SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
+                                  const float emission[4], float shininess)
+{
+    std::copy(ambient, ambient + 3, m_State.materialAmbient);
+    m_State.materialAmbient[3] = 1.0f;
+    std::copy(diffuse, diffuse + 4, m_State.materialDiffuse);
+    std::copy(specular, specular + 3, m_State.materialSpecular);
+    m_State.materialSpecular[3] = 1.0f;
+    std::copy(emission, emission + 3, m_State.materialEmission);
+    m_State.materialEmission[3] = 1.0f;
+    m_State.materialShininess = std::clamp(shininess, 0.0f, 1.0f) * 128.0f;
+}
+
+void GfxDeviceGLES20::SetColor(const float color[4])
+{
+    std::copy(color, color + 4, m_State.fixedFunctionColor);
+    ImmediateColor(color[0], color[1], color[2], color[3]);
+}
+
+void GfxDeviceGLES20::DisableLights(int firstLight)
+{
+    const int limit = GetGraphicsCaps().maxLights;
+    m_State.lightCount = std::clamp(firstLight, 0, limit);
+    for (int light = m_State.lightCount; light < 4; ++light)
+    {
+        Fill4(m_BuiltinParamValues.vectors[kShaderVecLightColor0 + light], 0.0f);
+        float* position = m_BuiltinParamValues.vectors[kShaderVecLightPosition0 + light];
+        position[0] = position[1] = position[3] = 0.0f;
+        position[2] = 1.0f;
+    }
+}
+
+void GfxDeviceGLES20::SetLight(int index, const GfxVertexLight& light)
+{
+    if (index < 0 || index > 3)
+        return;
+    m_State.lightTypes[index] = static_cast<int32_t>(light.type);
+    ComputeLightParameters(index, light);
+}
+
+void GfxDeviceGLES20::SetAmbient(const float color[4])
+{
+    std::copy(color, color + 4, m_Ambient);
+    std::copy(color, color + 4, m_BuiltinParamValues.vectors[kShaderVecLightModelAmbient]);
+}
+
+void GfxDeviceGLES20::DisableFog()
+{
+    if (m_FogParams.mode != FogMode::Disabled)
+    {
+        m_FogParams.mode = FogMode::Disabled;
+        m_FogParams.density = 0.0f;
+    }
+}
+
+void GfxDeviceGLES20::SetTextureTransform(int unit, TextureDimension dimension, int texGenMode, bool identity,
+                                          const float matrix[16])
+{
+    if (unit < 0 || unit >= DeviceStateGLES::kMaxTextureUnits)
+        return;
+    TextureUnitStateGLES& state = m_State.textureUnits[unit];
+    state.SetTexGen(texGenMode);
+    if (identity || matrix == nullptr)
+        state.textureMatrix.SetIdentity();
+    else
+        std::memcpy(state.textureMatrix.m_Data, matrix, sizeof(state.textureMatrix.m_Data));
+    state.identityMatrix = identity;
+    const float* m = state.textureMatrix.m_Data;
+    state.projectiveMatrix = dimension == TextureDimension::Tex2D && !identity &&
+                             (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f);
+    const uint32_t bit = 1u << unit;
+    m_State.texGenPositionMask = state.needsPosition ? m_State.texGenPositionMask | bit : m_State.texGenPositionMask & ~bit;
+    m_State.texGenNormalMask = state.needsNormal ? m_State.texGenNormalMask | bit : m_State.texGenNormalMask & ~bit;
+}
+
+bool GfxDeviceGLES20::IsTexGenPositionUnit(int unit) const
+{
+    return unit >= 0 && unit < m_State.activeTextureUnitCount && m_State.textureUnits[unit].needsPosition;
+}
+
+bool GfxDeviceGLES20::IsTexGenNormalUnit(int unit) const
+{
+    return unit >= 0 && unit < m_State.activeTextureUnitCount && m_State.textureUnits[unit].needsNormal;
+}
+
+GfxDevice* CreateGfxDeviceGLES20()
+{
+    if (!PrepareGLESContext(2))
+        return nullptr;
+    InitCapsGLES20(GetGraphicsCaps());
+    void* memory = MemoryAllocate(sizeof(GfxDeviceGLES20), 16, kMemGfxDevice, 0, "", __LINE__);
+    if (memory == nullptr)
+        return nullptr;
+    return new (memory) GfxDeviceGLES20();
+}
+
+void DestroyGfxDeviceGLES20(GfxDevice* device)
+{
+    if (device == nullptr)
+        return;
+    if (GetCurrentGfxDevice() == device)
+        SetCurrentGfxDevice(nullptr);
+    device->~GfxDevice();
+    MemoryFree(device, kMemGfxDevice);
+}
+
+void RegisterGfxDeviceGLES20()
+{
+    SetGfxDeviceFactory(GfxDeviceRenderer::OpenGLES20, CreateGfxDeviceGLES20);
+}

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "Runtime/Gfx/GLES/DeviceStateGLES.h"
+#include "Runtime/Gfx/GfxThreadableDevice.h"
+
+// The device that draws through OpenGL ES 2.0. It keeps the GL state cache so that only changed
+// state reaches the driver. Render targets here are the shell's back buffer only; textures,
+// programs, vertex buffers and immediate mode come with their own code.
+class GfxDeviceGLES20 : public GfxThreadableDevice
+{
+public:
+    GfxDeviceGLES20();
+    ~GfxDeviceGLES20() override;
+
+    // Lifecycle and frames.
+    void InvalidateState() override;
+    void BeforePluginEvent() override;
+    void AfterPluginEvent() override { InvalidateState(); }
+    int IsActive() const override { return 1; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() override { return true; }
+    bool HandleInvalidState() override;
+    void FinishRendering() override;
+    void AcquireThreadOwnership() override;
+    void ReleaseThreadOwnership() override;
+    void ReleaseGPUObjects() override;
+    int GetDefaultRTFormat() const override;
+    int GetDefaultHDRRTFormat() const override;
+    void* GetNativeTexturePointer(TextureID texture) override;
+    // Before a texture upload that replaces an existing GL texture.
+    void FinishBeforeTextureReupload(bool textureHasName);
+
+    // Render states, clear, viewport and scissor.
+    const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetUserBackfaceMode(bool flip) override;
+    void SetWorldTransformType(int scaleKind, bool mirrored) override;
+    void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int outViewport[4]) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void GetScissorRect(int outRect[4]) const override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override;
+
+    // Operations that do nothing on OpenGL ES.
+    void SetInvertProjectionMatrix(bool) override {}
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() override { return false; }
+    void SetWireframe(bool) override {}
+    bool GetWireframe() const override { return false; }
+    void SetTextureName(TextureID, const char*) override {}
+    void SetSurfaceFlags(RenderSurfaceHandle, int, int) override {}
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
+    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
+    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
+    void UpdateSkinBonePoses(GPUSkinningInfo*, int, const Matrix4x4f*) override {}
+    bool IsTextureUnitUsable(uint32_t) const override { return true; }
+    void RegisterNativeTextureObject(TextureID, void*) override {}
+    void SetIsThreadedDevice(bool) override {}
+
+    // Transforms and fixed-function values: kept, not yet sent to programs.
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void GetWorldViewMatrix(float outMatrix[16]) const override;
+    const float* GetWorldMatrix() const override { return m_World.m_Data; }
+    const float* GetViewMatrix() const override { return m_View.m_Data; }
+    const float* GetProjectionMatrix() const override { return m_Projection.m_Data; }
+    const float* GetDeviceProjectionMatrix() const override { return m_Projection.m_Data; }
+    void SetFFLighting(bool lightingOn, bool separateSpecular, int colorMaterialMode) override;
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emission[4],
+                     float shininess) override;
+    void SetColor(const float color[4]) override;
+    void DisableLights(int firstLight) override;
+    void SetLight(int index, const GfxVertexLight& light) override;
+    void SetAmbient(const float color[4]) override;
+    void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
+    void DisableFog() override;
+
+    // Slots whose OpenGL ES code is not here yet: they log nothing and change nothing.
+    TextureCombinersHandle* CreateTextureCombiners(int, const ShaderLabTextureEnvironment*, const ShaderPropertySheet*,
+                                                   bool, bool) override { return nullptr; }
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override { combiners = nullptr; }
+    void SetPassTextures(TextureCombinersHandle*, const ShaderPropertySheet*) override {}
+    void SetTexture(int, int, int, TextureID, TextureDimension, float) override {}
+    void SetTextureParams(TextureID, TextureDimension, int, int, int, bool, int) override {}
+    void SetTextureTransform(int unit, TextureDimension dimension, int texGenMode, bool identity,
+                             const float matrix[16]) override;
+    bool IsShaderActive(int) const override { return false; }
+    void DestroyCompiledProgram(CompiledShaderProgram*& program) override { program = nullptr; }
+    VBO* CreateVBO() override { return nullptr; }
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+    DynamicVBO* GetDynamicVBOIfCreated() override { return m_DynamicVBO; }
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, TextureDimension, int,
+                                                 uint32_t) override { return nullptr; }
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID, int, int, int, TextureDimension, int,
+                                                 uint32_t) override { return nullptr; }
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override { surface = nullptr; }
+    void SetRenderTargets(int, RenderSurfaceHandle*, RenderSurfaceHandle, int, int) override {}
+    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
+    void DiscardContents(RenderSurfaceHandle&) override {}
+    RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return m_BackBufferColor; }
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_BackBufferDepth; }
+    void UploadTexture2D(TextureID, TextureDimension, const uint8_t*, int, int, int, int, int, uint32_t, int,
+                         int) override {}
+    void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
+    void UploadTextureCube(TextureID, const uint8_t*, int, int, int, int, int, uint32_t, int) override {}
+    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override {}
+    void DeleteTexture(TextureID) override {}
+    void ImmediateVertex(float, float, float) override {}
+    void ImmediateNormal(float, float, float) override {}
+    void ImmediateColor(float, float, float, float) override {}
+    void ImmediateTexCoordAll(float, float, float) override {}
+    void ImmediateTexCoord(int, float, float, float) override {}
+    void ImmediateBegin(GfxPrimitiveType) override {}
+    void ImmediateEnd() override {}
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) override;
+    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
+    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    void ApplyFixedFunctionOrProgram(bool) override {}
+    bool IsTexGenPositionUnit(int unit) const override;
+    bool IsTexGenNormalUnit(int unit) const override;
+    bool AnyTexGenPosition() const override { return m_State.texGenPositionMask != 0; }
+    bool AnyTexGenNormal() const override { return m_State.texGenNormalMask != 0; }
+    void SetTextures(TextureCombinersHandle*, const TextureBinding*, const float*) override {}
+    void SetShadersThreadable(GpuProgram* const*, const GpuProgramParamTable* const*, const uint8_t* const*) override {}
+    void CreateFogVariant(GpuProgram**, FogMode) override {}
+    int GetCurrentTargetWidth() const override { return m_BackBufferColorSurface.width; }
+    int GetCurrentTargetHeight() const override { return m_BackBufferColorSurface.height; }
+
+    DeviceStateGLES& GetState() { return m_State; }
+    const DeviceStateGLES& GetState() const { return m_State; }
+    bool AreTargetsBound() const { return m_TargetsBound; }
+    // Binds the current targets (the back buffer) and reapplies viewport and scissor.
+    void BindCurrentTargets();
+    uint32_t GetTransformDirtyBits() const { return m_TransformDirty; }
+
+    // Fixed-function values that the draw-time program set-up reads.
+    struct FixedFunctionValues
+    {
+        float color[4];
+        float materialEmission[4], materialAmbient[4], materialDiffuse[4], materialSpecular[4], materialShininess[4];
+        float alphaTestReference[4];
+        float fogColor[4];
+        float fogParams[4];
+        float textureEnvColors[8][4];
+    };
+    const FixedFunctionValues& GetFixedFunctionValues() const { return m_FixedFunction; }
+
+private:
+    struct DefaultFramebufferInfo
+    {
+        bool read = false;
+        uint32_t framebuffer = 0;
+        int colorFormat = 0;
+        int depthFormat = 0;
+    };
+
+    void ReadDefaultFramebufferInfo();
+    void ResetFixedFunctionValues();
+    void ApplyDepthStateForClearOrReset(bool depthWrite);
+
+    DeviceStateGLES m_State;
+    RenderSurfaceBase m_BackBufferColorSurface;
+    RenderSurfaceBase m_BackBufferDepthSurface;
+    DefaultFramebufferInfo m_DefaultFramebuffer;
+    bool m_TargetsBound = false;
+    bool m_FinishedThisFrame = false;
+    int m_Viewport[4] = {0, 0, 0, 0};
+    int m_ScissorRect[4] = {0, 0, 0, 0};
+    Matrix4x4f m_World, m_View, m_Projection;
+    mutable Matrix4x4f m_WorldView;
+    mutable uint32_t m_TransformDirty = 7;
+    float m_Ambient[4] = {0, 0, 0, 0};
+    FixedFunctionValues m_FixedFunction;
+    DynamicVBO* m_DynamicVBO = nullptr;
+};
+
+// The factory of device type 8: prepares the shell's context, fills the capability record
+// and constructs the device; null when the context cannot be had.
+GfxDevice* CreateGfxDeviceGLES20();
+// Destroys a device made by CreateGfxDeviceGLES20.
+void DestroyGfxDeviceGLES20(GfxDevice* device);
+// Installs CreateGfxDeviceGLES20 as the factory of device type 8.
+void RegisterGfxDeviceGLES20();
