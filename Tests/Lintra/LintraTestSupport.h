@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kits/Lintra/LintraGCHandle.h"
 #include "Kits/Lintra/LintraThread.h"
 
 #include <thread>
@@ -17,5 +18,14 @@ void OnThrowawayThread(Work&& work)
         lintra::ThreadDetach(attached);
     });
     thread.join();
+}
+
+// Whether a handle's target is alive, asked on a throw-away thread so that no copy of the
+// target's address lands on the calling thread's stack.
+inline bool IsAlive(uint32_t handle)
+{
+    bool alive = false;
+    OnThrowawayThread([&] { alive = lintra::GCHandleGetTarget(handle) != nullptr; });
+    return alive;
 }
 } // namespace lintratest
