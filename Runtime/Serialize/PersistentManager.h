@@ -84,6 +84,10 @@ public:
     // The file index file fileIndex means by its local number; -1 when unknown.
     int32_t GetGlobalFileIndex(int32_t fileIndex, int32_t localFileID);
     size_t GetFileCount() const { return m_Stream.size(); }
+    // The file whose references are being converted: pushed right before an object of it is
+    // read (or written in its name) and popped right after, with the main mutex held.
+    void PushLoading(int32_t fileIndex);
+    void PopLoading();
     InstanceIDRemapper& GetRemapper() { return m_Remapper; }
 
 protected:
@@ -103,8 +107,6 @@ private:
     void DeleteStream(ObjectFile*& file);
     // Whether a file opened from memory may name this external path.
     bool IsSafeMemoryFileExternal(const std::string& path) const;
-    void PushLoading(int32_t fileIndex);
-    void PopLoading();
 
     std::vector<StreamEntry, LabelledStlAllocator<StreamEntry, kMemSerialization>> m_Stream;
     std::vector<NameSpaceMap, LabelledStlAllocator<NameSpaceMap, kMemSerialization>> m_GlobalToLocalNameSpace;
