@@ -35,6 +35,17 @@ bool Ext(const char* name)
     return HasGLExtension(name);
 }
 
+const char* ReadDriverExtensions()
+{
+    return reinterpret_cast<const char*>(GLES().GetString(GL_EXTENSIONS));
+}
+
+// Every capability set-up reads the extension string of the context it runs in.
+void UseDriverExtensionString()
+{
+    SetGLExtensionStringSource(ReadDriverExtensions);
+}
+
 GLint GetInteger(GLenum name, GLint untouched)
 {
     GLint value = untouched;
@@ -177,6 +188,7 @@ const std::string& GetProgramBinaryCacheFolder()
 
 void InitCommonCapsGLES20(GraphicsCaps& caps)
 {
+    UseDriverExtensionString();
     LoadGLESEntryPointsExtended();
     bool appleMSAA = false, renderToTexture = false;
     uint32_t maxSamplesEnum = 0;
@@ -195,6 +207,7 @@ void InitCommonCapsGLES20(GraphicsCaps& caps)
 
 void InitCommonCapsGLES30(GraphicsCaps& caps)
 {
+    UseDriverExtensionString();
     LoadGLES3EntryPoints();
     caps.hasMultiSample = true;
     caps.hasMultiSampleRT = true;

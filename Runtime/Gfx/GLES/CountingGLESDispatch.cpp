@@ -1,0 +1,166 @@
+#include "Runtime/Gfx/GLES/CountingGLESDispatch.h"
+
+#include <cstdio>
+#include <type_traits>
+
+namespace
+{
+CountingGLESDispatch* g_Active = nullptr;
+
+template <typename T>
+void AppendArgument(std::string& line, T value)
+{
+    if (line.back() != '(')
+        line += ", ";
+    char text[32];
+    if constexpr (std::is_floating_point_v<T>)
+        std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
+    else if constexpr (std::is_pointer_v<T>)
+        std::snprintf(text, sizeof(text), "%s", value ? "ptr" : "null");
+    else
+        std::snprintf(text, sizeof(text), "%lld", static_cast<long long>(value));
+    line += text;
+}
+
+template <auto Member>
+struct Wrapper;
+
+// One wrapper per table entry: logs the call with its arguments, then forwards it.
+template <typename R, typename... A, R (*GLESDispatch::*Member)(A...)>
+struct Wrapper<Member>
+{
+    static inline const char* name = "";
+
+    static R Call(A... arguments)
+    {
+        CountingGLESDispatch* counter = CountingGLESDispatch::Active();
+        if (counter->Logging())
+        {
+            std::string line = std::string(name) + "(";
+            (AppendArgument(line, arguments), ...);
+            counter->Record(line + ")");
+        }
+        else
+            counter->Record(std::string());
+        const GLESDispatch* inner = counter->Inner();
+        if (inner == nullptr || inner->*Member == nullptr)
+        {
+            if constexpr (!std::is_void_v<R>)
+                return R{};
+            else
+                return;
+        }
+        return (inner->*Member)(arguments...);
+    }
+};
+
+template <auto Member>
+void Wrap(GLESDispatch& table, const char* name)
+{
+    Wrapper<Member>::name = name;
+    table.*Member = &Wrapper<Member>::Call;
+}
+
+const GLubyte* CountedGetString(GLenum name)
+{
+    CountingGLESDispatch* counter = CountingGLESDispatch::Active();
+    const GLubyte* answer = Wrapper<&GLESDispatch::GetString>::Call(name);
+    const char* override = name == GL_EXTENSIONS ? counter->ExtensionsOverride()
+                           : name == GL_RENDERER ? counter->RendererOverride()
+                                                 : nullptr;
+    return override ? reinterpret_cast<const GLubyte*>(override) : answer;
+}
+} // namespace
+
+CountingGLESDispatch::CountingGLESDispatch(const GLESDispatch* inner)
+    : m_Inner(inner), m_Previous(&GLES()), m_PreviousActive(g_Active)
+{
+    GLESDispatch& t = m_Table;
+    Wrap<&GLESDispatch::ActiveTexture>(t, "glActiveTexture");
+    Wrap<&GLESDispatch::BindFramebuffer>(t, "glBindFramebuffer");
+    Wrap<&GLESDispatch::BindTexture>(t, "glBindTexture");
+    Wrap<&GLESDispatch::BlendEquationSeparate>(t, "glBlendEquationSeparate");
+    Wrap<&GLESDispatch::BlendFuncSeparate>(t, "glBlendFuncSeparate");
+    Wrap<&GLESDispatch::CheckFramebufferStatus>(t, "glCheckFramebufferStatus");
+    Wrap<&GLESDispatch::Clear>(t, "glClear");
+    Wrap<&GLESDispatch::ClearColor>(t, "glClearColor");
+    Wrap<&GLESDispatch::ClearDepthf>(t, "glClearDepthf");
+    Wrap<&GLESDispatch::ClearStencil>(t, "glClearStencil");
+    Wrap<&GLESDispatch::ColorMask>(t, "glColorMask");
+    Wrap<&GLESDispatch::CullFace>(t, "glCullFace");
+    Wrap<&GLESDispatch::DeleteFramebuffers>(t, "glDeleteFramebuffers");
+    Wrap<&GLESDispatch::DeleteTextures>(t, "glDeleteTextures");
+    Wrap<&GLESDispatch::DepthFunc>(t, "glDepthFunc");
+    Wrap<&GLESDispatch::DepthMask>(t, "glDepthMask");
+    Wrap<&GLESDispatch::Disable>(t, "glDisable");
+    Wrap<&GLESDispatch::DisableVertexAttribArray>(t, "glDisableVertexAttribArray");
+    Wrap<&GLESDispatch::Enable>(t, "glEnable");
+    Wrap<&GLESDispatch::Finish>(t, "glFinish");
+    Wrap<&GLESDispatch::FramebufferTexture2D>(t, "glFramebufferTexture2D");
+    Wrap<&GLESDispatch::FrontFace>(t, "glFrontFace");
+    Wrap<&GLESDispatch::GenFramebuffers>(t, "glGenFramebuffers");
+    Wrap<&GLESDispatch::GenTextures>(t, "glGenTextures");
+    Wrap<&GLESDispatch::GetError>(t, "glGetError");
+    Wrap<&GLESDispatch::GetFloatv>(t, "glGetFloatv");
+    Wrap<&GLESDispatch::GetIntegerv>(t, "glGetIntegerv");
+    Wrap<&GLESDispatch::GetString>(t, "glGetString");
+    Wrap<&GLESDispatch::IsEnabled>(t, "glIsEnabled");
+    Wrap<&GLESDispatch::PolygonOffset>(t, "glPolygonOffset");
+    Wrap<&GLESDispatch::ReadPixels>(t, "glReadPixels");
+    Wrap<&GLESDispatch::Scissor>(t, "glScissor");
+    Wrap<&GLESDispatch::StencilFunc>(t, "glStencilFunc");
+    Wrap<&GLESDispatch::StencilFuncSeparate>(t, "glStencilFuncSeparate");
+    Wrap<&GLESDispatch::StencilMask>(t, "glStencilMask");
+    Wrap<&GLESDispatch::StencilOp>(t, "glStencilOp");
+    Wrap<&GLESDispatch::StencilOpSeparate>(t, "glStencilOpSeparate");
+    Wrap<&GLESDispatch::TexImage2D>(t, "glTexImage2D");
+    Wrap<&GLESDispatch::UseProgram>(t, "glUseProgram");
+    Wrap<&GLESDispatch::Viewport>(t, "glViewport");
+    t.GetString = &CountedGetString;
+    g_Active = this;
+    SetGLESDispatch(&m_Table);
+}
+
+CountingGLESDispatch::~CountingGLESDispatch()
+{
+    g_Active = m_PreviousActive;
+    SetGLESDispatch(m_Previous == &GetRealGLESDispatch() ? nullptr : m_Previous);
+}
+
+CountingGLESDispatch* CountingGLESDispatch::Active()
+{
+    return g_Active;
+}
+
+void CountingGLESDispatch::Record(std::string&& call)
+{
+    ++m_CallCount;
+    if (m_Logging)
+        m_Calls.push_back(std::move(call));
+}
+
+int CountingGLESDispatch::CountOf(const std::string& prefix) const
+{
+    int count = 0;
+    for (const std::string& call : m_Calls)
+        count += call.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+void CountingGLESDispatch::Reset()
+{
+    m_Calls.clear();
+    m_CallCount = 0;
+}
+
+void CountingGLESDispatch::SetExtensions(const char* extensions)
+{
+    m_HasExtensions = extensions != nullptr;
+    m_Extensions = extensions ? extensions : "";
+}
+
+void CountingGLESDispatch::SetRenderer(const char* renderer)
+{
+    m_HasRenderer = renderer != nullptr;
+    m_Renderer = renderer ? renderer : "";
+}
