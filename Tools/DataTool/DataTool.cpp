@@ -1,0 +1,76 @@
+// kesto-data: writes serialized files with the engine's own writer and dumps any serialized
+// file as text.
+//   kesto-data write-sample <output> [--version N] [--big-endian]
+//   kesto-data dump <file>
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Tests/Serialize/SerializedFileFixtures.h"
+#include "Tools/DataTool/SerializedFileDump.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace
+{
+int Usage()
+{
+    std::fprintf(stderr, "usage: kesto-data write-sample <output> [--version N] [--big-endian]\n"
+                         "       kesto-data dump <file>\n");
+    return 2;
+}
+
+int WriteSample(int argc, char** argv)
+{
+    int32_t version = kSerializedFileVersion;
+    bool bigEndian = false;
+    for (int i = 3; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--version") == 0 && i + 1 < argc)
+            version = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--big-endian") == 0)
+            bigEndian = true;
+        else
+            return Usage();
+    }
+    const std::vector<uint8_t> bytes = WriteSampleHierarchy(version, bigEndian);
+    std::ofstream output(argv[2], std::ios::binary);
+    output.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!output)
+    {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+    }
+    std::printf("wrote %s (%zu bytes, version %d)\n", argv[2], bytes.size(), version);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage();
+    RuntimeInitialize();
+    RegisterAllClasses();
+    ClassRegistry::Initialize();
+    SampleAsset::Register();
+    InitPersistentManager();
+
+    int result = 0;
+    if (std::strcmp(argv[1], "write-sample") == 0)
+        result = WriteSample(argc, argv);
+    else if (std::strcmp(argv[1], "dump") == 0)
+    {
+        std::string text;
+        result = DumpSerializedFile(argv[2], text) ? 0 : 1;
+        std::fputs(text.c_str(), stdout);
+    }
+    else
+        result = Usage();
+    CleanupPersistentManager();
+    return result;
+}
