@@ -313,6 +313,12 @@ private:
     def.Method(#function, (methodFlags) | ::lintra::MethodThunk<&Self::function>::kStaticFlag,                      \
                ::lintra::MethodThunk<&Self::function>::Parameters(), ::lintra::MethodThunk<&Self::function>::Return(), \
                &::lintra::MethodThunk<&Self::function>::Invoke);
+// An overloaded method: the C++ signature picks the overload, e.g. void (Self::*)(int32_t).
+#define LINTRA_METHOD_OVERLOAD(function, Signature, methodFlags)                                                    \
+    def.Method(#function, (methodFlags) | ::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::kStaticFlag, \
+               ::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::Parameters(),                       \
+               ::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::Return(),                           \
+               &::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::Invoke);
 #define LINTRA_VIRTUAL(function, methodFlags) LINTRA_METHOD(function, (methodFlags) | ::lintra::kMethodVirtual)
 #define LINTRA_CCTOR(function) def.ClassConstructor(&Self::function);
 #define LINTRA_IMPLEMENTS(Interface) def.Implements(&::lintra::ClassStorage<Interface>());

@@ -2,6 +2,8 @@
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 
+#include "Runtime/Mono/ObjectModelRuntimeFunctions.h"
+
 #include <vector>
 
 namespace
@@ -37,4 +39,5 @@ void CreateRootScriptingDomain()
     const char** argv = nullptr;
     GetCommandLineArguments(argc, argv);
     lintra::SetMainArguments(argc, argv);
+    InstallObjectModelRuntimeFunctions();
 }

@@ -118,6 +118,7 @@ ScriptingGCHandle ScriptingGCHandleNew(ScriptingObject object);
 // A handle that does not keep its object alive and answers null once it is collected.
 ScriptingGCHandle ScriptingGCHandleNewWeak(ScriptingObject object);
 ScriptingObject ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
+// Defined by the object model's runtime seam, which CreateRootScriptingDomain points at the runtime.
 void ScriptingGCHandleFree(ScriptingGCHandle handle);
 ScriptingDomain ScriptingGetDomain();
 ScriptingThread ScriptingThreadAttach();

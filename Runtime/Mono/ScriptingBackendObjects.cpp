@@ -134,11 +134,6 @@ ScriptingObject ScriptingGCHandleGetTarget(ScriptingGCHandle handle)
     return lintra::GCHandleGetTarget(handle);
 }
 
-void ScriptingGCHandleFree(ScriptingGCHandle handle)
-{
-    lintra::GCHandleFree(handle);
-}
-
 ScriptingDomain ScriptingGetDomain()
 {
     return lintra::GetDomain();

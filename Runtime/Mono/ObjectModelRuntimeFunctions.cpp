@@ -1,0 +1,61 @@
+#include "Runtime/Mono/ObjectModelRuntimeFunctions.h"
+
+#include "Kits/Lintra/LintraException.h"
+#include "Kits/Lintra/LintraGCHandle.h"
+#include "Runtime/Objects/ScriptingRuntimeFunctions.h"
+
+#include <cstring>
+
+namespace
+{
+// KestoEngine.Object's first field, m_KestoRuntimeReferenceData: instanceID at 16, cachedPtr at 24.
+constexpr size_t kInstanceIDOffset = 16;
+constexpr size_t kCachedPtrOffset = 24;
+
+char* Bytes(ScriptingObjectPtr wrapper)
+{
+    return reinterpret_cast<char*>(wrapper);
+}
+
+int32_t GetInstanceID(ScriptingObjectPtr wrapper)
+{
+    int32_t id;
+    std::memcpy(&id, Bytes(wrapper) + kInstanceIDOffset, sizeof(id));
+    return id;
+}
+
+void* GetCachedPtr(ScriptingObjectPtr wrapper)
+{
+    void* native;
+    std::memcpy(&native, Bytes(wrapper) + kCachedPtrOffset, sizeof(native));
+    return native;
+}
+
+void SetCachedPtr(ScriptingObjectPtr wrapper, void* native)
+{
+    std::memcpy(Bytes(wrapper) + kCachedPtrOffset, &native, sizeof(native));
+}
+
+uint32_t HandleNew(ScriptingObjectPtr object, int32_t kind)
+{
+    return lintra::GCHandleNew(reinterpret_cast<lintra::Object*>(object),
+                               kind == kScriptingGCHandleStrong ? lintra::GCHandleKind::Strong : lintra::GCHandleKind::Weak);
+}
+
+void HandleFree(uint32_t handle)
+{
+    lintra::GCHandleFree(handle);
+}
+
+void RaiseMissingObject(ScriptingObjectPtr)
+{
+    lintra::Raise(lintra::ExceptionKind::NullReference, "");
+}
+} // namespace
+
+void InstallObjectModelRuntimeFunctions()
+{
+    const ScriptingRuntimeFunctions functions = {&GetInstanceID, &GetCachedPtr, &SetCachedPtr,
+                                                 &HandleNew,     &HandleFree,   &RaiseMissingObject};
+    SetScriptingRuntimeFunctions(&functions);
+}
