@@ -108,44 +108,38 @@ private:
     PersistentManager& m_Manager;
 };
 
-class IntegrationLock
+// Holds one of the two later mutexes and counts it as held by this thread.
+class CountedLock
 {
 public:
-    explicit IntegrationLock(PersistentManager& manager) : m_Mutex(manager.m_IntegrationMutex)
+    CountedLock(RecursiveMutex& mutex, int& depth) : m_Mutex(mutex), m_Depth(depth)
     {
         m_Mutex.Lock();
-        ++t_IntegrationDepth;
+        ++m_Depth;
     }
-    ~IntegrationLock()
+    ~CountedLock()
     {
-        --t_IntegrationDepth;
+        --m_Depth;
         m_Mutex.Unlock();
     }
-    IntegrationLock(const IntegrationLock&) = delete;
-    IntegrationLock& operator=(const IntegrationLock&) = delete;
+    CountedLock(const CountedLock&) = delete;
+    CountedLock& operator=(const CountedLock&) = delete;
 
 private:
     RecursiveMutex& m_Mutex;
+    int& m_Depth;
 };
 
-class MemoryFilesLock
+class IntegrationLock : public CountedLock
 {
 public:
-    explicit MemoryFilesLock(PersistentManager& manager) : m_Mutex(manager.m_MemoryFilesMutex)
-    {
-        m_Mutex.Lock();
-        ++t_MemoryFilesDepth;
-    }
-    ~MemoryFilesLock()
-    {
-        --t_MemoryFilesDepth;
-        m_Mutex.Unlock();
-    }
-    MemoryFilesLock(const MemoryFilesLock&) = delete;
-    MemoryFilesLock& operator=(const MemoryFilesLock&) = delete;
+    explicit IntegrationLock(PersistentManager& manager) : CountedLock(manager.m_IntegrationMutex, t_IntegrationDepth) {}
+};
 
-private:
-    RecursiveMutex& m_Mutex;
+class MemoryFilesLock : public CountedLock
+{
+public:
+    explicit MemoryFilesLock(PersistentManager& manager) : CountedLock(manager.m_MemoryFilesMutex, t_MemoryFilesDepth) {}
 };
 
 PersistentManager::PersistentManager(int32_t cacheBlockCount) : m_CacheBlockCount(cacheBlockCount)
