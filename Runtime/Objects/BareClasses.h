@@ -5,14 +5,9 @@
 // Names for the classes that are still bare (see ClassTable.h). Each line goes when its
 // class gets a definition of its own.
 
-using GameObject = BareClass<1>;
-using Component = BareClass<2>;
-using LevelGameManager = BareClass<3>;
 using Transform = BareClass<4>;
 using TimeManager = BareClass<5>;
-using GlobalGameManager = BareClass<6>;
 using Behaviour = BareClass<8>;
-using GameManager = BareClass<9>;
 using AudioManager = BareClass<11>;
 using ParticleAnimator = BareClass<12>;
 using InputManager = BareClass<13>;
@@ -54,7 +49,6 @@ using ComputeShader = BareClass<72>;
 using AnimationClip = BareClass<74>;
 using ConstantForce = BareClass<75>;
 using WorldParticleCollider = BareClass<76>;
-using TagManager = BareClass<78>;
 using AudioListener = BareClass<81>;
 using AudioSource = BareClass<82>;
 using AudioClip = BareClass<83>;
@@ -90,7 +84,6 @@ using NavMeshLayers = BareClass<126>;
 using HaloManager = BareClass<127>;
 using Font = BareClass<128>;
 using PlayerSettings = BareClass<129>;
-using NamedObject = BareClass<130>;
 using GUITexture = BareClass<131>;
 using GUIText = BareClass<132>;
 using GUIElement = BareClass<133>;

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/EditorExtension.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/TagManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,13 +14,13 @@
 // The fixed set of engine classes: ID, base, name and abstract flag. These IDs are the
 // class IDs of serialized files, so they never change.
 //
-// Still bare: every class of the table except Object and EditorExtension is registered
+// Still bare: every class of the table except Object, EditorExtension, GameObject, Component,
+// the three manager bases, TagManager and NamedObject is registered
 // with its true ID, name, base and abstract flag but has no members, callbacks or
 // serialization of its own yet; it is created with the layout of its nearest real
 // ancestor (BareClass below) and gets its members when its subsystem lands. The bare
 // classes are:
-// GameObject (1), Component (2), LevelGameManager (3), Transform (4), TimeManager (5),
-// GlobalGameManager (6), Behaviour (8), GameManager (9), AudioManager (11), ParticleAnimator (12),
+// Transform (4), TimeManager (5), Behaviour (8), AudioManager (11), ParticleAnimator (12),
 // InputManager (13), EllipsoidParticleEmitter (15), Pipeline (17), Physics2DSettings (19), Camera
 // (20), Material (21), MeshRenderer (23), Renderer (25), ParticleRenderer (26), Texture (27),
 // Texture2D (28), SceneSettings (29), GraphicsSettings (30), MeshFilter (33), OcclusionPortal (41),
@@ -23,7 +28,7 @@
 // Collider2D (53), Rigidbody (54), PhysicsManager (55), Collider (56), Joint (57), CircleCollider2D
 // (58), HingeJoint (59), PolygonCollider2D (60), BoxCollider2D (61), PhysicsMaterial2D (62),
 // MeshCollider (64), BoxCollider (65), EdgeCollider2D (68), PolygonColliderBase2D (69), ComputeShader
-// (72), AnimationClip (74), ConstantForce (75), WorldParticleCollider (76), TagManager (78),
+// (72), AnimationClip (74), ConstantForce (75), WorldParticleCollider (76),
 // AudioListener (81), AudioSource (82), AudioClip (83), RenderTexture (84), MeshParticleEmitter (87),
 // ParticleEmitter (88), Cubemap (89), Avatar (90), AnimatorController (91), GUILayer (92),
 // RuntimeAnimatorController (93), ScriptMapper (94), Animator (95), TrailRenderer (96),
@@ -31,7 +36,7 @@
 // Animation (111), MonoBehaviour (114), MonoScript (115), MonoManager (116), Texture3D (117),
 // Projector (119), LineRenderer (120), Flare (121), Halo (122), LensFlare (123), FlareLayer (124),
 // HaloLayer (125), NavMeshLayers (126), HaloManager (127), Font (128), PlayerSettings (129),
-// NamedObject (130), GUITexture (131), GUIText (132), GUIElement (133), PhysicMaterial (134),
+// GUITexture (131), GUIText (132), GUIElement (133), PhysicMaterial (134),
 // SphereCollider (135), CapsuleCollider (136), SkinnedMeshRenderer (137), FixedJoint (138),
 // RaycastCollider (140), BuildSettings (141), AssetBundle (142), CharacterController (143),
 // CharacterJoint (144), SpringJoint (145), WheelCollider (146), ResourceManager (147), NetworkView
@@ -285,6 +290,48 @@ template <>
 struct ClassType<18>
 {
     using type = EditorExtension;
+};
+
+template <>
+struct ClassType<1>
+{
+    using type = GameObject;
+};
+
+template <>
+struct ClassType<2>
+{
+    using type = Component;
+};
+
+template <>
+struct ClassType<3>
+{
+    using type = LevelGameManager;
+};
+
+template <>
+struct ClassType<6>
+{
+    using type = GlobalGameManager;
+};
+
+template <>
+struct ClassType<9>
+{
+    using type = GameManager;
+};
+
+template <>
+struct ClassType<78>
+{
+    using type = TagManager;
+};
+
+template <>
+struct ClassType<130>
+{
+    using type = NamedObject;
 };
 
 // Adds the class-callback entries of the core classes, then the modules' classes.
