@@ -141,6 +141,8 @@ protected:
         // Declared with the 3D collider's kind for a message that carries a 2D collider.
         RegisterMessageHandler(kCollider2DID, kOnTriggerEnter2D, &RecordingHandler<4>, 56);
         RegisterMessageHandler(kCollider2DID, kOnTriggerExit2D, &RecordingHandler<4>, 53);
+        // Kind 0: the handler ignores the parameter, whatever the message carries.
+        RegisterMessageHandler(kCameraID, kOnTriggerStay2D, &RecordingHandler<5>, 0);
         BuildMessageTables();
         table = GetMessageHandlerTable();
         ASSERT_NE(table, nullptr);
@@ -287,6 +289,8 @@ TEST_F(MessageTablesTest, MismatchedDeclaredKindClearsTheBitAlsoForDerivedClasse
     EXPECT_FALSE(table->HasMessageSupport(kCollider2DID, kOnTriggerEnter2D.messageID));
     EXPECT_FALSE(table->HasMessageSupport(kBoxCollider2DID, kOnTriggerEnter2D.messageID));
     EXPECT_TRUE(table->HasMessageSupport(kBoxCollider2DID, kOnTriggerExit2D.messageID));
+    EXPECT_TRUE(table->HasMessageSupport(kCameraID, kOnTriggerStay2D.messageID));
+    EXPECT_FALSE(capture.Contains("OnTriggerStay2D"));
 }
 
 TEST_F(MessageTablesTest, DeliveryAndWillHandleGoThroughTheOwnHandlerBeforeTheGeneralOne)
