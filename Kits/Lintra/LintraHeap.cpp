@@ -145,7 +145,8 @@ Array* NewArray(ClassInfo* elementClass, intptr_t length)
     void* memory = AllocateZeroed(size, arrayClass->hasReferences);
     if (memory == nullptr)
         RaiseOutOfMemory();
-    Array* array = new (memory) Array(RawInit{});
+    arrayClass->rawConstruct(memory);
+    Array* array = static_cast<Array*>(memory);
     array->klass = arrayClass;
     array->max_length = static_cast<uintptr_t>(length);
     return array;

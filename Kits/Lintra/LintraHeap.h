@@ -26,6 +26,10 @@ String* NewStringUTF8(const char* bytes, size_t byteCount);
 String* NewStringUTF8(const char* text);
 // An array of `length` zeroed elements; a negative length raises System.OverflowException.
 Array* NewArray(ClassInfo* elementClass, intptr_t length);
+// An array typed as translated code sees it (ArrayOf<E>).
+template <class E>
+ArrayOf<E>* NewArrayOf(ClassInfo* elementClass, intptr_t length);
+
 // A boxed copy of a value of a value-type class.
 Object* Box(ClassInfo* klass, const void* value, size_t size);
 
@@ -33,6 +37,16 @@ template <class T>
 T* New(ClassInfo* klass)
 {
     return static_cast<T*>(NewObject(klass));
+}
+
+template <class E>
+void RegisterArrayTypeOf();
+
+template <class E>
+ArrayOf<E>* NewArrayOf(ClassInfo* elementClass, intptr_t length)
+{
+    RegisterArrayTypeOf<E>();
+    return static_cast<ArrayOf<E>*>(NewArray(elementClass, length));
 }
 
 // Size of the managed object in bytes (header included).

@@ -57,6 +57,7 @@ struct Registry
     std::unordered_set<const void*> classes;
     std::vector<ClassInfo*> classList;
     std::unordered_map<ClassInfo*, ClassInfo*> arrayClasses; // element -> array class
+    std::unordered_map<const TypeRecord*, void (*)(void*)> arrayConstructors; // element type -> ArrayOf<E>
     std::deque<std::string> names;
     std::deque<TypeRecord> typeRecords;
     std::unordered_map<ClassInfo*, std::vector<PendingImplementation>> implementations;
@@ -466,12 +467,23 @@ ClassInfo* ArrayClassGet(ClassInfo* element)
     klass->element = element->type;
     klass->type = &registry.typeRecords.emplace_back(TypeRecord{TypeCode::SzArray, klass, element->type, false});
     klass->instanceSize = static_cast<int32_t>(sizeof(Array));
-    klass->rawConstruct = &ConstructRaw<Array>;
+    const auto constructor = registry.arrayConstructors.find(element->type);
+    klass->rawConstruct = constructor != registry.arrayConstructors.end() ? constructor->second : &ConstructRaw<Array>;
     registry.arrayClasses.emplace(element, klass);
     RegisterClassRecord(registry, klass);
     LinkClass(registry, klass);
     klass->hasReferences = TypeHoldsReferences(registry, element->type);
     return klass;
+}
+
+void RegisterArrayConstructor(const TypeRecord* elementType, void (*rawConstruct)(void*))
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+    registry.arrayConstructors[elementType] = rawConstruct;
+    for (auto& entry : registry.arrayClasses)
+        if (entry.first->type == elementType)
+            entry.second->rawConstruct = rawConstruct;
 }
 
 ClassInfo* TypeGetClass(const TypeRecord* type)

@@ -73,11 +73,23 @@ const TypeRecord* PlainType(TypeCode code)
 template <class T>
 const TypeRecord* TypeOf();
 
+template <class T>
+void ConstructRaw(void* memory)
+{
+    new (memory) T(RawInit{});
+}
+
+// Arrays of an element type that translated code names as ArrayOf<E> are built as that C++
+// type, so that typed access sees the object's real dynamic type.
+void RegisterArrayConstructor(const TypeRecord* elementType, void (*rawConstruct)(void*));
+
 // The type record of T[]; its class is created when first asked for (TypeGetClass).
 template <class E>
 const TypeRecord* ArrayTypeOf()
 {
     static const TypeRecord record{TypeCode::SzArray, nullptr, TypeOf<E>(), false};
+    static const bool registered = (RegisterArrayConstructor(TypeOf<E>(), &ConstructRaw<ArrayOf<E>>), true);
+    (void)registered;
     return &record;
 }
 
@@ -148,6 +160,12 @@ const TypeRecord* TypeOf()
     }
 }
 
+template <class E>
+void RegisterArrayTypeOf()
+{
+    ArrayTypeOf<E>();
+}
+
 // The class of a type (for an array type the array class, created on first request).
 ClassInfo* TypeGetClass(const TypeRecord* type);
 
@@ -180,12 +198,6 @@ struct ClassDefinition
 
 // Records a definition; linked at the runtime's start, or at once when it has started.
 const ClassDefinition& AddClassDefinition(const ClassDefinition& definition);
-
-template <class T>
-void ConstructRaw(void* memory)
-{
-    new (memory) T(RawInit{});
-}
 
 template <class T, class Base>
 ClassDefinition MakeClassDefinition(const char* image, const char* ns, const char* name, uint32_t flags,
@@ -291,7 +303,7 @@ private:
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") static const ::lintra:: \
         ClassDefinition& LINTRA_REGISTRATION_NAME(__LINE__) =                                                      \
             ::lintra::DefineClass<CppType, CppBase>(image, ns, name, classFlags, [](::lintra::ClassBuilder& def) { \
-                using Self = CppType;                                                                              \
+                using Self [[maybe_unused]] = CppType;                                                             \
                 (void)def;
 
 #define LINTRA_STRUCT(CppType, image, ns, name, classFlags)                                                         \
@@ -299,7 +311,7 @@ private:
         ClassDefinition& LINTRA_REGISTRATION_NAME(__LINE__) = ::lintra::DefineValueType<CppType>(                  \
             image, ns, name, classFlags,                                                                           \
             [](::lintra::ClassBuilder& def) {                                                                      \
-                using Self = CppType;                                                                              \
+                using Self [[maybe_unused]] = CppType;                                                             \
                 (void)def;
 
 #define LINTRA_FIELD(member, fieldFlags)                                                                            \

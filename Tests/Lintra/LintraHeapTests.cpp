@@ -88,7 +88,7 @@ TEST(LintraHeap, StaticFieldsAndManagedReferencesAreRoots)
     constexpr int kCount = 32;
     std::vector<uint32_t> viaStatic(kCount), viaField(kCount);
     OnThrowawayThread([&] {
-        ArrayOf<Object*>* holders = static_cast<ArrayOf<Object*>*>(NewArray(&ClassStorage<Holder>(), kCount));
+        ArrayOf<Object*>* holders = NewArrayOf<Object*>(&ClassStorage<Object>(), kCount);
         Holder::s_Static = holders;
         for (int i = 0; i < kCount; ++i)
         {

@@ -120,7 +120,7 @@ TEST(LintraHeapWalk, ReportsEachReachableObjectOfTheClassOnce)
     Holder* root = New<Holder>(&ClassStorage<Holder>());
     root->first = b;
     root->second = NewObject(&ClassStorage<BaseScript>()); // not of the reported class
-    root->many = static_cast<ArrayOf<Object*>*>(NewArray(&ClassStorage<Object>(), 300));
+    root->many = NewArrayOf<Object*>(&ClassStorage<Object>(), 300);
     std::vector<Object*> inArray;
     for (int i = 0; i < 300; ++i)
     {
