@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Foundation/Utilities/CommandLine.h"
+#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
 namespace
@@ -26,10 +27,13 @@ int main(int argc, char** argv)
 {
     RuntimeInitialize();
     ParseCommandLine(argc, const_cast<const char**>(argv));
+    CreateRootScriptingDomain();
     ConsolePrintf("Kesto engine %s: run-time started\n", kEngineVersion);
     ConsolePrintf("Memory allocators:\n");
     PrintAllocators(GetMemoryHub());
+    ConsolePrintf("Managed runtime: root domain started\n");
     ConsolePrintf("The player is not built yet; shutting down.\n");
+    ScriptingRunPendingFinalizers();
     RuntimeCleanup();
     return 0;
 }

@@ -6,8 +6,12 @@
 // bridge installs its functions at start; until then every query answers null or 0 and
 // every command does nothing, which is what a process without managed code needs.
 
-struct ScriptingObject;
-using ScriptingObjectPtr = ScriptingObject*;
+namespace lintra
+{
+struct Object;
+}
+// The same type as the script backend's ScriptingObject, so both sides can be used together.
+using ScriptingObjectPtr = lintra::Object*;
 
 // Garbage-collector handle kind that keeps its object alive until freed.
 constexpr int32_t kScriptingGCHandleStrong = 1;
