@@ -5,7 +5,6 @@
 // Names for the classes that are still bare (see ClassTable.h). Each line goes when its
 // class gets a definition of its own.
 
-using Transform = BareClass<4>;
 using TimeManager = BareClass<5>;
 using Behaviour = BareClass<8>;
 using AudioManager = BareClass<11>;

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/ModuleRegistration.h"
 
 #include <array>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -11,9 +12,15 @@ namespace
 template <int32_t ID>
 void AddClassCallbacksOf()
 {
-    // Object has no entry of its own: its subclasses register it.
-    if constexpr (ID != Object::kClassID)
-        ClassRegistration<typename ClassType<ID>::type>::RegisterClassCallbacks();
+    // Object has no entry of its own: its subclasses register it. A real class registers
+    // through its own entry, which names its class callbacks.
+    using Type = typename ClassType<ID>::type;
+    if constexpr (ID == Object::kClassID)
+        return;
+    else if constexpr (std::is_same_v<Type, BareClass<ID>>)
+        ClassRegistration<Type>::RegisterClassCallbacks();
+    else
+        Type::RegisterClassCallbacks();
 }
 
 template <size_t... Index>

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/Transform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,12 +16,12 @@
 // class IDs of serialized files, so they never change.
 //
 // Still bare: every class of the table except Object, EditorExtension, GameObject, Component,
-// the three manager bases, TagManager and NamedObject is registered
+// Transform, the three manager bases, TagManager and NamedObject is registered
 // with its true ID, name, base and abstract flag but has no members, callbacks or
 // serialization of its own yet; it is created with the layout of its nearest real
 // ancestor (BareClass below) and gets its members when its subsystem lands. The bare
 // classes are:
-// Transform (4), TimeManager (5), Behaviour (8), AudioManager (11), ParticleAnimator (12),
+// TimeManager (5), Behaviour (8), AudioManager (11), ParticleAnimator (12),
 // InputManager (13), EllipsoidParticleEmitter (15), Pipeline (17), Physics2DSettings (19), Camera
 // (20), Material (21), MeshRenderer (23), Renderer (25), ParticleRenderer (26), Texture (27),
 // Texture2D (28), SceneSettings (29), GraphicsSettings (30), MeshFilter (33), OcclusionPortal (41),
@@ -302,6 +303,12 @@ template <>
 struct ClassType<2>
 {
     using type = Component;
+};
+
+template <>
+struct ClassType<4>
+{
+    using type = Transform;
 };
 
 template <>

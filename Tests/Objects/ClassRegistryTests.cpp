@@ -201,7 +201,7 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<EditorExtension, Component>);
     static_assert(std::is_base_of_v<GameManager, AudioManager>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
-    static_assert(sizeof(RectTransform) == sizeof(Component));
+    static_assert(sizeof(RectTransform) == sizeof(Transform));
     static_assert(Texture::kIsAbstract && !Texture2D::kIsAbstract);
     EXPECT_STREQ(RectTransform::kClassName, "RectTransform");
 }
