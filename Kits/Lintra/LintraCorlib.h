@@ -64,6 +64,10 @@ struct ArgumentException : SystemException
 {
     explicit ArgumentException(RawInit raw) : SystemException(raw) {}
 };
+struct ExecutionEngineException : SystemException
+{
+    explicit ExecutionEngineException(RawInit raw) : SystemException(raw) {}
+};
 
 // Makes sure the core library's registrations are linked into the program.
 void RegisterCorlib();

@@ -3,6 +3,7 @@
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraGCHandle.h"
 #include "Kits/Lintra/LintraHeap.h"
+#include "Kits/Lintra/LintraStackTrace.h"
 #include "Kits/Lintra/LintraUnhandledException.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
@@ -50,6 +51,7 @@ ClassInfo* ExceptionClass(ExceptionKind kind)
     case ExceptionKind::OutOfMemory: return &ClassStorage<OutOfMemoryException>();
     case ExceptionKind::MissingMethod: return &ClassStorage<MissingMethodException>();
     case ExceptionKind::Argument: return &ClassStorage<ArgumentException>();
+    case ExceptionKind::ExecutionEngine: return &ClassStorage<ExecutionEngineException>();
     }
     return &ClassStorage<Exception>();
 }
@@ -76,7 +78,38 @@ void Raise(Object* exception)
 {
     if (exception == nullptr)
         exception = CreateException(ExceptionKind::NullReference, nullptr);
+    if (IsSubclassOf(exception->klass, &ClassStorage<Exception>()))
+    {
+        Exception* managed = static_cast<Exception*>(exception);
+        if (managed->_stackTrace == nullptr)
+        {
+            const std::string trace = FormatFrames(CaptureFrames(0));
+            managed->_stackTrace = NewStringUTF8(trace.c_str(), trace.size());
+        }
+    }
     throw ManagedException(exception);
+}
+
+void RaiseNullReference()
+{
+    Raise(ExceptionKind::NullReference, "Object reference not set to an instance of an object");
+}
+
+void RaiseInvalidCast()
+{
+    Raise(ExceptionKind::InvalidCast, "Cannot cast from source type to destination type.");
+}
+
+ClassInfo* ClassOfException(const ManagedException& caught)
+{
+    Object* exception = caught.Get();
+    return exception != nullptr ? exception->klass : nullptr;
+}
+
+bool ExceptionIsInstance(const ManagedException& caught, const ClassInfo* klass)
+{
+    const ClassInfo* thrown = ClassOfException(caught);
+    return thrown != nullptr && IsSubclassOf(thrown, klass);
 }
 
 void Raise(ExceptionKind kind, const char* message)

@@ -5,6 +5,7 @@
 #include "Kits/Lintra/LintraRegistration.h"
 
 #include <cstring>
+#include <exception>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -57,6 +58,11 @@ Object* InvokeGuarded(Object** exception, Call&& call)
     {
         *exception = CreateException(ExceptionKind::OutOfMemory, nullptr);
     }
+    catch (const std::exception& unexpected)
+    {
+        // Engine code raises no C++ exceptions; one from a library must not cross the boundary.
+        *exception = CreateException(ExceptionKind::ExecutionEngine, unexpected.what());
+    }
     return nullptr;
 }
 
@@ -80,6 +86,9 @@ struct MethodThunkInstance
         else
             return BoxResult((self->*Function)(UnpackArgument<A>(arguments[I])...));
     }
+
+    // The exact method, called without virtual dispatch (the vtable or interface map chose it).
+    static R Direct(Object* self, A... arguments) { return (static_cast<T*>(self)->*Function)(arguments...); }
 
     static Object* Invoke(const MethodInfo*, Object* target, void** arguments, Object** exception)
     {
@@ -125,6 +134,8 @@ struct MethodThunk<Function, R (*)(A...)>
             return BoxResult(Function(UnpackArgument<A>(arguments[I])...));
     }
 
+    static R Direct(A... arguments) { return Function(arguments...); }
+
     static Object* Invoke(const MethodInfo*, Object*, void** arguments, Object** exception)
     {
         return InvokeGuarded(exception, [&] { return Call(arguments, std::index_sequence_for<A...>{}); });
@@ -132,5 +143,21 @@ struct MethodThunk<Function, R (*)(A...)>
 
     static std::vector<const TypeRecord*> Parameters() { return {TypeOf<A>()...}; }
     static const TypeRecord* Return() { return TypeOf<R>(); }
+};
+// The metadata of a signature alone, for methods that have no body to call (interfaces).
+template <class Signature>
+struct MethodSignature;
+
+template <class T, class R, class... A>
+struct MethodSignature<R (T::*)(A...)>
+{
+    using Direct = R (*)(Object*, A...);
+    static std::vector<const TypeRecord*> Parameters() { return {TypeOf<A>()...}; }
+    static const TypeRecord* Return() { return TypeOf<R>(); }
+};
+
+template <class T, class R, class... A>
+struct MethodSignature<R (T::*)(A...) const> : MethodSignature<R (T::*)(A...)>
+{
 };
 } // namespace lintra

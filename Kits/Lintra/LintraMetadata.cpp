@@ -624,7 +624,7 @@ void ClassBuilder::Literal(const char* name, const TypeRecord* type, uint16_t ac
 }
 
 void ClassBuilder::Method(const char* name, uint16_t flags, std::vector<const TypeRecord*> parameters,
-                          const TypeRecord* returnType, Invoker invoker)
+                          const TypeRecord* returnType, Invoker invoker, void* direct)
 {
     MethodInfo& method = m_Class.methods.emplace_back();
     method.name = name;
@@ -633,6 +633,7 @@ void ClassBuilder::Method(const char* name, uint16_t flags, std::vector<const Ty
     method.parameters = std::move(parameters);
     method.returnType = returnType;
     method.invoker = invoker;
+    method.direct = direct;
     method.slot = -1;
     m_AttributeTarget = &method.attributes;
 }
@@ -667,6 +668,120 @@ void ClassBuilder::Implement(ClassInfo* interfaceClass, const char* interfaceMet
 
 void ClassBuilder::Attribute(ClassInfo* attributeClass, const char* argument)
 {
-    m_AttributeTarget->push_back(AttrRecord{attributeClass, argument});
+    m_AttributeTarget->push_back(AttrRecord{attributeClass, argument, nullptr});
+}
+
+void ClassBuilder::AttributeObject(ClassInfo* attributeClass, Object* (*make)())
+{
+    m_AttributeTarget->push_back(AttrRecord{attributeClass, nullptr, make});
+}
+} // namespace lintra
+
+namespace lintra
+{
+const MethodInfo* MethodFromInvoker(Invoker invoker)
+{
+    if (invoker == nullptr)
+        return nullptr;
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+    for (const ClassInfo* klass : registry.classList)
+        for (const MethodInfo& method : klass->methods)
+            if (method.invoker == invoker)
+                return &method;
+    return nullptr;
+}
+
+namespace
+{
+// The argument type standing for System.Object in the shared body, replaced by `argument`.
+const TypeRecord* SubstituteArgument(Registry& registry, const TypeRecord* type, const TypeRecord* shared,
+                                     const TypeRecord* argument)
+{
+    if (type == shared)
+        return argument;
+    if (type != nullptr && type->code == TypeCode::SzArray && type->element == shared)
+        return &registry.typeRecords.emplace_back(TypeRecord{TypeCode::SzArray, nullptr, argument, type->byref});
+    return type;
+}
+} // namespace
+
+ClassInfo* InstantiateSharedGeneric(ClassInfo* sharedBody, const std::vector<const TypeRecord*>& arguments)
+{
+    if (sharedBody == nullptr || !sharedBody->isGenericInstance ||
+        arguments.size() != sharedBody->genericArguments.size())
+        return nullptr;
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+    for (ClassInfo* klass : registry.classList)
+        if (klass->isGenericInstance && klass->rawConstruct == sharedBody->rawConstruct &&
+            klass->genericArguments == arguments && klass->image == sharedBody->image)
+            return klass;
+    ClassInfo* klass = new ClassInfo();
+    klass->ns = sharedBody->ns;
+    klass->name = sharedBody->name;
+    klass->image = sharedBody->image;
+    klass->parent = sharedBody->parent;
+    klass->flags = sharedBody->flags;
+    klass->isGenericInstance = true;
+    klass->hasFinalizer = sharedBody->hasFinalizer;
+    klass->hasReferences = sharedBody->hasReferences;
+    klass->instanceSize = sharedBody->instanceSize;
+    klass->rawConstruct = sharedBody->rawConstruct;
+    klass->type = &registry.typeRecords.emplace_back(TypeRecord{TypeCode::GenericInst, klass, nullptr, false});
+    klass->genericArguments = arguments;
+    klass->depth = sharedBody->depth;
+    klass->ancestors = sharedBody->ancestors;
+    klass->ancestors.back() = klass;
+    klass->attributes = sharedBody->attributes;
+    klass->interfaces = sharedBody->interfaces;
+    klass->fields = sharedBody->fields;
+    for (FieldInfo& field : klass->fields)
+    {
+        field.parent = klass;
+        for (size_t i = 0; i < arguments.size(); ++i)
+            field.type = SubstituteArgument(registry, field.type, sharedBody->genericArguments[i], arguments[i]);
+    }
+    klass->methods = sharedBody->methods;
+    klass->vtable = sharedBody->vtable;
+    for (MethodInfo& method : klass->methods)
+    {
+        const MethodInfo* original = &sharedBody->methods[static_cast<size_t>(&method - klass->methods.data())];
+        method.klass = klass;
+        for (size_t i = 0; i < arguments.size(); ++i)
+        {
+            for (const TypeRecord*& parameter : method.parameters)
+                parameter = SubstituteArgument(registry, parameter, sharedBody->genericArguments[i], arguments[i]);
+            method.returnType =
+                SubstituteArgument(registry, method.returnType, sharedBody->genericArguments[i], arguments[i]);
+        }
+        for (const MethodInfo*& entry : klass->vtable)
+            if (entry == original)
+                entry = &method;
+    }
+    for (const auto& [interfaceMethod, implementation] : sharedBody->interfaceImpl)
+    {
+        const MethodInfo* mapped = implementation;
+        if (implementation->klass == sharedBody)
+            mapped = &klass->methods[static_cast<size_t>(implementation - sharedBody->methods.data())];
+        klass->interfaceImpl.emplace_back(interfaceMethod, mapped);
+    }
+    klass->finalized = true;
+    RegisterClassRecord(registry, klass);
+    return klass;
+}
+} // namespace lintra
+
+namespace lintra
+{
+const MethodInfo* FindInterfaceMethod(ClassInfo* interfaceClass, const char* name,
+                                      const std::vector<const TypeRecord*>& parameters)
+{
+    if (interfaceClass == nullptr)
+        return nullptr;
+    for (const MethodInfo& method : interfaceClass->methods)
+        if (std::strcmp(method.name, name) == 0 && method.parameters == parameters)
+            return &method;
+    return nullptr;
 }
 } // namespace lintra

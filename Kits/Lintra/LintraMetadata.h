@@ -95,6 +95,7 @@ struct AttrRecord
 {
     ClassInfo* attrClass;
     const char* argument;
+    Object* (*make)(); // builds the attribute object when its constructor takes more than one text
 };
 
 struct FieldInfo
@@ -120,6 +121,9 @@ struct MethodInfo
     std::vector<const TypeRecord*> parameters;
     const TypeRecord* returnType;
     Invoker invoker;
+    // The typed, non-virtual call of exactly this method: R (*)(Object* self, A...) for an
+    // instance method, R (*)(A...) for a static one; null for interface and abstract methods.
+    void* direct;
     int32_t slot; // vtable slot of a virtual method, else -1
     bool isGenericDefinition;
     std::vector<AttrRecord> attributes;
@@ -197,6 +201,13 @@ ClassInfo* ArrayClassGet(ClassInfo* element);
 
 // The method that the object's class uses for `method` (virtual and interface methods).
 const MethodInfo* GetVirtualMethod(const Object* object, const MethodInfo* method);
+
+// The registered method whose invoker is `invoker` (invokers are unique per C++ function).
+const MethodInfo* MethodFromInvoker(Invoker invoker);
+
+// A class of the generic definition `definition` for reference-type arguments that shares the
+// compiled body of `sharedBody` (the instance over System.Object); created once per argument list.
+ClassInfo* InstantiateSharedGeneric(ClassInfo* sharedBody, const std::vector<const TypeRecord*>& arguments);
 
 // "Ns.Name", "Ns.Elem[]", "System.Collections.Generic.List`1<System.Int32>".
 std::string TypeFullName(const TypeRecord* type);

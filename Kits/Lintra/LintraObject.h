@@ -10,6 +10,8 @@
 namespace lintra
 {
 struct ClassInfo;
+struct String;
+struct Type;
 
 // Tag of the constructor that builds only the vtable pointer over memory that comes zeroed
 // from the collector; the managed ".ctor" is a separate, registered method.
@@ -26,6 +28,16 @@ struct Object
     // System.Object.Finalize: runs on the main thread when the runtime's pending finalizers
     // are run, for classes that override it.
     virtual void Finalize() {}
+
+    // System.Object's virtuals. ToString: the class's full name, or a boxed primitive's value
+    // in its invariant text. Equals: identity, or for boxed values the same class and bytes.
+    // GetHashCode: stable for the object's life (objects never move), the value for Int32.
+    virtual String* ToString();
+    virtual bool Equals(Object* other);
+    virtual int32_t GetHashCode();
+
+    // The System.Type object of the run-time class.
+    Type* GetType();
 
     ClassInfo* klass;
 };

@@ -279,7 +279,7 @@ public:
     void StaticField(const char* name, void* address, const TypeRecord* type, uint16_t flags);
     void Literal(const char* name, const TypeRecord* type, uint16_t access);
     void Method(const char* name, uint16_t flags, std::vector<const TypeRecord*> parameters, const TypeRecord* returnType,
-                Invoker invoker);
+                Invoker invoker, void* direct = nullptr);
     // A generic method that is declared but not instantiated: metadata only.
     void GenericMethodDefinition(const char* name, uint16_t flags, int32_t parameterCount);
     void ClassConstructor(void (*function)());
@@ -287,6 +287,8 @@ public:
     // An explicit implementation of `interfaceMethod` by this class's method `methodName`.
     void Implement(ClassInfo* interfaceClass, const char* interfaceMethod, const char* methodName);
     void Attribute(ClassInfo* attributeClass, const char* argument = nullptr);
+    // An attribute whose object `make` builds (constructors taking types or several values).
+    void AttributeObject(ClassInfo* attributeClass, Object* (*make)());
 
     ClassInfo& Class() { return m_Class; }
 
@@ -320,23 +322,42 @@ private:
     def.StaticField(#member, static_cast<void*>(&Self::member), ::lintra::TypeOf<decltype(Self::member)>(),      \
                     fieldFlags);
 #define LINTRA_LITERAL(fieldName, CppType, access) def.Literal(#fieldName, ::lintra::TypeOf<CppType>(), access);
-#define LINTRA_CTOR(function) def.Method(".ctor", ::lintra::kMethodPublic | ::lintra::kMethodSpecialName | ::lintra::kMethodRTSpecialName, ::lintra::MethodThunk<&Self::function>::Parameters(), ::lintra::TypeOf<void>(), &::lintra::MethodThunk<&Self::function>::Invoke);
+#define LINTRA_CTOR(function)                                                                                       \
+    def.Method(".ctor", ::lintra::kMethodPublic | ::lintra::kMethodSpecialName | ::lintra::kMethodRTSpecialName,      \
+               ::lintra::MethodThunk<&Self::function>::Parameters(), ::lintra::TypeOf<void>(),                      \
+               &::lintra::MethodThunk<&Self::function>::Invoke,                                                    \
+               reinterpret_cast<void*>(&::lintra::MethodThunk<&Self::function>::Direct));
+// A constructor overload: the C++ signature picks it, e.g. void (Self::*)(lintra::String*).
+#define LINTRA_CTOR_OVERLOAD(function, Signature)                                                                   \
+    def.Method(".ctor", ::lintra::kMethodPublic | ::lintra::kMethodSpecialName | ::lintra::kMethodRTSpecialName,      \
+               ::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::Parameters(), ::lintra::TypeOf<void>(), \
+               &::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::Invoke,                            \
+               reinterpret_cast<void*>(&::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::Direct));
 #define LINTRA_METHOD(function, methodFlags)                                                                        \
     def.Method(#function, (methodFlags) | ::lintra::MethodThunk<&Self::function>::kStaticFlag,                      \
                ::lintra::MethodThunk<&Self::function>::Parameters(), ::lintra::MethodThunk<&Self::function>::Return(), \
-               &::lintra::MethodThunk<&Self::function>::Invoke);
+               &::lintra::MethodThunk<&Self::function>::Invoke,                                                    \
+               reinterpret_cast<void*>(&::lintra::MethodThunk<&Self::function>::Direct));
 // An overloaded method: the C++ signature picks the overload, e.g. void (Self::*)(int32_t).
 #define LINTRA_METHOD_OVERLOAD(function, Signature, methodFlags)                                                    \
     def.Method(#function, (methodFlags) | ::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::kStaticFlag, \
                ::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::Parameters(),                       \
                ::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::Return(),                           \
-               &::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::Invoke);
+               &::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::Invoke,                            \
+               reinterpret_cast<void*>(&::lintra::MethodThunk<static_cast<Signature>(&Self::function)>::Direct));
+// A method of an interface: metadata only (its signature); classes implement it.
+#define LINTRA_INTERFACE_METHOD(function)                                                                           \
+    def.Method(#function, ::lintra::kMethodPublic | ::lintra::kMethodVirtual | ::lintra::kMethodAbstract,           \
+               ::lintra::MethodSignature<decltype(&Self::function)>::Parameters(),                                 \
+               ::lintra::MethodSignature<decltype(&Self::function)>::Return(), nullptr, nullptr);
 #define LINTRA_VIRTUAL(function, methodFlags) LINTRA_METHOD(function, (methodFlags) | ::lintra::kMethodVirtual)
 #define LINTRA_CCTOR(function) def.ClassConstructor(&Self::function);
 #define LINTRA_IMPLEMENTS(Interface) def.Implements(&::lintra::ClassStorage<Interface>());
 #define LINTRA_IMPL(Interface, interfaceMethod, function)                                                           \
     def.Implement(&::lintra::ClassStorage<Interface>(), #interfaceMethod, #function);
 #define LINTRA_ATTR(AttributeType, ...) def.Attribute(&::lintra::ClassStorage<AttributeType>() __VA_OPT__(, ) __VA_ARGS__);
+// An attribute built by `make` (a function returning the attribute object).
+#define LINTRA_ATTR_OBJECT(AttributeType, make) def.AttributeObject(&::lintra::ClassStorage<AttributeType>(), make);
 #define LINTRA_END()                                                                                                \
     });                                                                                                            \
     _Pragma("GCC diagnostic pop")

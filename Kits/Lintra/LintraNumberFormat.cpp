@@ -1,0 +1,301 @@
+#include "Kits/Lintra/LintraNumberFormat.h"
+
+#include "Kits/Lintra/LintraCorlib.h"
+#include "Kits/Lintra/LintraMetadata.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace lintra
+{
+namespace
+{
+struct StandardFormat
+{
+    char kind;     // upper case: 'G', 'F', 'N', 'E', 'P', 'D', 'X'
+    bool lower;    // 'x' and 'e' write lower-case letters
+    int precision; // -1 when the format gives none
+};
+
+StandardFormat ParseFormat(std::string_view format)
+{
+    StandardFormat parsed{'G', false, -1};
+    if (format.empty())
+        return parsed;
+    const char letter = format[0];
+    const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 32) : letter;
+    if (std::strchr("GFNEPDXC", upper) == nullptr || format.size() > 3)
+        return parsed;
+    int precision = -1;
+    for (size_t i = 1; i < format.size(); ++i)
+    {
+        if (format[i] < '0' || format[i] > '9')
+            return parsed;
+        precision = (precision < 0 ? 0 : precision * 10) + (format[i] - '0');
+    }
+    parsed.kind = upper == 'C' ? 'N' : upper;
+    parsed.lower = letter != upper;
+    parsed.precision = precision;
+    return parsed;
+}
+
+// A decimal number: digits "d1d2..." meaning 0.d1d2... x 10^exponent; no leading zeros.
+struct Decimal
+{
+    std::string digits;
+    int exponent = 0;
+    bool negative = false;
+};
+
+void TrimTrailingZeros(Decimal& number)
+{
+    while (!number.digits.empty() && number.digits.back() == '0')
+        number.digits.pop_back();
+    if (number.digits.empty())
+        number.exponent = 0;
+}
+
+Decimal ToDecimal(double value, int significant)
+{
+    Decimal number;
+    number.negative = std::signbit(value);
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.*e", significant - 1, std::fabs(value));
+    const char* p = text;
+    for (; *p != 'e' && *p != '\0'; ++p)
+        if (*p >= '0' && *p <= '9')
+            number.digits.push_back(*p);
+    number.exponent = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
+    TrimTrailingZeros(number);
+    return number;
+}
+
+Decimal ToDecimal(uint64_t magnitude, bool negative)
+{
+    Decimal number;
+    number.negative = negative;
+    number.digits = std::to_string(magnitude);
+    number.exponent = static_cast<int>(number.digits.size());
+    TrimTrailingZeros(number);
+    return number;
+}
+
+// Keeps `count` digits (count <= 0 keeps none), rounding half away from zero.
+void RoundDigits(Decimal& number, int count)
+{
+    if (count < 0)
+    {
+        number.digits.clear(); // below half of the last kept place
+        number.exponent = 0;
+        return;
+    }
+    if (static_cast<size_t>(count) >= number.digits.size())
+        return;
+    const bool up = number.digits[count] >= '5';
+    number.digits.resize(count);
+    if (up)
+    {
+        int i = count - 1;
+        for (; i >= 0 && number.digits[i] == '9'; --i)
+            number.digits[i] = '0';
+        if (i >= 0)
+            ++number.digits[i];
+        else
+        {
+            number.digits.insert(number.digits.begin(), '1');
+            ++number.exponent;
+        }
+    }
+    TrimTrailingZeros(number);
+}
+
+char DigitAt(const Decimal& number, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < number.digits.size() ? number.digits[index] : '0';
+}
+
+std::string SignOf(const Decimal& number)
+{
+    return number.negative && !number.digits.empty() ? "-" : "";
+}
+
+// Fixed notation with `decimals` digits after the point, grouping the integer part by three.
+std::string Fixed(Decimal number, int decimals, bool grouped)
+{
+    RoundDigits(number, number.exponent + decimals);
+    std::string integer;
+    for (int i = 0; i < number.exponent; ++i)
+        integer.push_back(DigitAt(number, i));
+    if (integer.empty())
+        integer = "0";
+    if (grouped)
+        for (int at = static_cast<int>(integer.size()) - 3; at > 0; at -= 3)
+            integer.insert(static_cast<size_t>(at), ",");
+    std::string text = SignOf(number) + integer;
+    if (decimals > 0)
+    {
+        text.push_back('.');
+        for (int i = 0; i < decimals; ++i)
+            text.push_back(DigitAt(number, number.exponent + i));
+    }
+    return text;
+}
+
+std::string ExponentText(int exponent, int minimumDigits, bool plusSign, char letter)
+{
+    std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+    while (static_cast<int>(digits.size()) < minimumDigits)
+        digits.insert(digits.begin(), '0');
+    std::string text(1, letter);
+    if (exponent < 0)
+        text.push_back('-');
+    else if (plusSign)
+        text.push_back('+');
+    return text + digits;
+}
+
+std::string Scientific(Decimal number, int decimals, bool lower)
+{
+    RoundDigits(number, decimals + 1);
+    std::string text = SignOf(number);
+    text.push_back(DigitAt(number, 0));
+    if (decimals > 0)
+    {
+        text.push_back('.');
+        for (int i = 1; i <= decimals; ++i)
+            text.push_back(DigitAt(number, i));
+    }
+    return text + ExponentText(number.digits.empty() ? 0 : number.exponent - 1, 3, true, lower ? 'e' : 'E');
+}
+
+std::string General(Decimal number, int precision, bool lower)
+{
+    RoundDigits(number, precision);
+    if (number.digits.empty())
+        return "0";
+    const int exponent = number.exponent - 1;
+    if (exponent >= -5 && exponent < precision)
+    {
+        const int decimals = std::max(0, static_cast<int>(number.digits.size()) - number.exponent);
+        return Fixed(number, decimals, false);
+    }
+    std::string text = SignOf(number);
+    text.push_back(number.digits[0]);
+    if (number.digits.size() > 1)
+        text += "." + number.digits.substr(1);
+    return text + ExponentText(exponent, 2, true, lower ? 'e' : 'E');
+}
+
+std::string FormatDecimal(const Decimal& number, const StandardFormat& format, int defaultPrecision)
+{
+    switch (format.kind)
+    {
+    case 'F': return Fixed(number, format.precision < 0 ? 2 : format.precision, false);
+    case 'N': return Fixed(number, format.precision < 0 ? 2 : format.precision, true);
+    case 'E': return Scientific(number, format.precision < 0 ? 6 : format.precision, format.lower);
+    case 'P':
+    {
+        Decimal percent = number;
+        if (!percent.digits.empty())
+            percent.exponent += 2;
+        return Fixed(percent, format.precision < 0 ? 2 : format.precision, true) + " %";
+    }
+    default:
+        return General(number, format.precision <= 0 ? defaultPrecision : format.precision, format.lower);
+    }
+}
+
+std::string Hexadecimal(uint64_t bits, int byteSize, const StandardFormat& format)
+{
+    if (byteSize < 8)
+        bits &= (uint64_t{1} << (byteSize * 8)) - 1;
+    char text[32];
+    std::snprintf(text, sizeof(text), format.lower ? "%llx" : "%llX", static_cast<unsigned long long>(bits));
+    std::string hex = text;
+    while (static_cast<int>(hex.size()) < format.precision)
+        hex.insert(hex.begin(), '0');
+    return hex;
+}
+
+std::string Integer(uint64_t magnitude, bool negative, uint64_t bits, int byteSize, std::string_view formatText)
+{
+    const StandardFormat format = ParseFormat(formatText);
+    if (format.kind == 'X')
+        return Hexadecimal(bits, byteSize, format);
+    if (format.kind == 'G' || format.kind == 'D')
+    {
+        std::string digits = std::to_string(magnitude);
+        while (format.kind == 'D' && static_cast<int>(digits.size()) < format.precision)
+            digits.insert(digits.begin(), '0');
+        return (negative ? "-" : "") + digits;
+    }
+    return FormatDecimal(ToDecimal(magnitude, negative), format, 19);
+}
+} // namespace
+
+std::string FormatSigned(int64_t value, std::string_view format, int byteSize)
+{
+    const uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    return Integer(magnitude, value < 0, static_cast<uint64_t>(value), byteSize, format);
+}
+
+std::string FormatUnsigned(uint64_t value, std::string_view format, int byteSize)
+{
+    return Integer(value, false, value, byteSize, format);
+}
+
+std::string FormatReal(double value, std::string_view formatText, bool single)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-Infinity" : "Infinity";
+    const int significant = single ? 7 : 15;
+    StandardFormat format = ParseFormat(formatText);
+    if (format.kind == 'D' || format.kind == 'X')
+        format = StandardFormat{'G', false, -1}; // integer-only formats do not apply
+    return FormatDecimal(ToDecimal(value, significant), format, significant);
+}
+
+bool FormatBoxedPrimitive(const Object* object, std::string_view format, std::string& text)
+{
+    if (object == nullptr || object->klass == nullptr || !object->klass->valueType)
+        return false;
+    const ClassInfo* klass = object->klass;
+    const TypeRecord* type = klass->isEnum ? klass->element : klass->type;
+    const char* value = reinterpret_cast<const char*>(object) + sizeof(Object);
+    auto read = [value](auto sample) {
+        decltype(sample) result;
+        std::memcpy(&result, value, sizeof(result));
+        return result;
+    };
+    switch (type != nullptr ? type->code : TypeCode::End)
+    {
+    case TypeCode::Boolean: text = read(uint8_t{}) != 0 ? "True" : "False"; return true;
+    case TypeCode::Char:
+    {
+        const char16_t unit = read(char16_t{});
+        if (unit < 0x80)
+            text.assign(1, static_cast<char>(unit));
+        else if (unit < 0x800)
+            text = {static_cast<char>(0xC0 | (unit >> 6)), static_cast<char>(0x80 | (unit & 0x3F))};
+        else
+            text = {static_cast<char>(0xE0 | (unit >> 12)), static_cast<char>(0x80 | ((unit >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (unit & 0x3F))};
+        return true;
+    }
+    case TypeCode::I1: text = FormatSigned(read(int8_t{}), format, 1); return true;
+    case TypeCode::U1: text = FormatUnsigned(read(uint8_t{}), format, 1); return true;
+    case TypeCode::I2: text = FormatSigned(read(int16_t{}), format, 2); return true;
+    case TypeCode::U2: text = FormatUnsigned(read(uint16_t{}), format, 2); return true;
+    case TypeCode::I4: text = FormatSigned(read(int32_t{}), format, 4); return true;
+    case TypeCode::U4: text = FormatUnsigned(read(uint32_t{}), format, 4); return true;
+    case TypeCode::I8: text = FormatSigned(read(int64_t{}), format, 8); return true;
+    case TypeCode::U8: text = FormatUnsigned(read(uint64_t{}), format, 8); return true;
+    case TypeCode::R4: text = FormatReal(read(float{}), format, true); return true;
+    case TypeCode::R8: text = FormatReal(read(double{}), format, false); return true;
+    default: return false;
+    }
+}
+} // namespace lintra
