@@ -10,6 +10,9 @@
 
 TEST(TransformFile, WrittenSceneLoadsThroughPPtrOnceWithValuesAndLinks)
 {
+    // A fresh manager with its hooks installed: a fixture elsewhere in this binary uninstalls them.
+    CleanupPersistentManager();
+    InitPersistentManager();
     TemporaryDirectory directory;
     const std::vector<uint8_t> bytes = WriteSampleScene(9);
     directory.WriteFile("level0", std::string(bytes.begin(), bytes.end()));
