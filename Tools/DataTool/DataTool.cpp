@@ -1,11 +1,13 @@
 // kesto-data: writes serialized files with the engine's own writer and dumps any serialized
 // file as text.
 //   kesto-data write-sample <output> [--version N] [--big-endian]
+//   kesto-data write-scene <output> [--version N] [--big-endian]
 //   kesto-data dump <file>
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
 #include "Tools/DataTool/SerializedFileDump.h"
 
@@ -20,11 +22,13 @@ namespace
 int Usage()
 {
     std::fprintf(stderr, "usage: kesto-data write-sample <output> [--version N] [--big-endian]\n"
+                         "       kesto-data write-scene <output> [--version N] [--big-endian]\n"
                          "       kesto-data dump <file>\n");
     return 2;
 }
 
-int WriteSample(int argc, char** argv)
+// The sample of linked test objects, or a game object with a child in its transform hierarchy.
+int WriteSample(int argc, char** argv, bool scene)
 {
     int32_t version = kSerializedFileVersion;
     bool bigEndian = false;
@@ -37,7 +41,7 @@ int WriteSample(int argc, char** argv)
         else
             return Usage();
     }
-    const std::vector<uint8_t> bytes = WriteSampleHierarchy(version, bigEndian);
+    const std::vector<uint8_t> bytes = scene ? WriteSampleScene(version, bigEndian) : WriteSampleHierarchy(version, bigEndian);
     std::ofstream output(argv[2], std::ios::binary);
     output.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!output)
@@ -62,7 +66,9 @@ int main(int argc, char** argv)
 
     int result = 0;
     if (std::strcmp(argv[1], "write-sample") == 0)
-        result = WriteSample(argc, argv);
+        result = WriteSample(argc, argv, false);
+    else if (std::strcmp(argv[1], "write-scene") == 0)
+        result = WriteSample(argc, argv, true);
     else if (std::strcmp(argv[1], "dump") == 0)
     {
         std::string text;
