@@ -5,7 +5,6 @@
 // Names for the classes that are still bare (see ClassTable.h). Each line goes when its
 // class gets a definition of its own.
 
-using TimeManager = BareClass<5>;
 using Behaviour = BareClass<8>;
 using AudioManager = BareClass<11>;
 using ParticleAnimator = BareClass<12>;
@@ -26,7 +25,6 @@ using MeshFilter = BareClass<33>;
 using OcclusionPortal = BareClass<41>;
 using Mesh = BareClass<43>;
 using Skybox = BareClass<45>;
-using QualitySettings = BareClass<47>;
 using Shader = BareClass<48>;
 using TextAsset = BareClass<49>;
 using Rigidbody2D = BareClass<50>;
@@ -82,7 +80,6 @@ using HaloLayer = BareClass<125>;
 using NavMeshLayers = BareClass<126>;
 using HaloManager = BareClass<127>;
 using Font = BareClass<128>;
-using PlayerSettings = BareClass<129>;
 using GUITexture = BareClass<131>;
 using GUIText = BareClass<132>;
 using GUIElement = BareClass<133>;
@@ -92,7 +89,6 @@ using CapsuleCollider = BareClass<136>;
 using SkinnedMeshRenderer = BareClass<137>;
 using FixedJoint = BareClass<138>;
 using RaycastCollider = BareClass<140>;
-using BuildSettings = BareClass<141>;
 using AssetBundle = BareClass<142>;
 using CharacterController = BareClass<143>;
 using CharacterJoint = BareClass<144>;

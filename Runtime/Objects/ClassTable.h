@@ -8,6 +8,10 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/TimeManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,16 +20,17 @@
 // class IDs of serialized files, so they never change.
 //
 // Still bare: every class of the table except Object, EditorExtension, GameObject, Component,
-// Transform, the three manager bases, TagManager and NamedObject is registered
+// Transform, the three manager bases, TagManager, NamedObject and the player's settings managers
+// (TimeManager, QualitySettings, PlayerSettings, BuildSettings) is registered
 // with its true ID, name, base and abstract flag but has no members, callbacks or
 // serialization of its own yet; it is created with the layout of its nearest real
 // ancestor (BareClass below) and gets its members when its subsystem lands. The bare
 // classes are:
-// TimeManager (5), Behaviour (8), AudioManager (11), ParticleAnimator (12),
+// Behaviour (8), AudioManager (11), ParticleAnimator (12),
 // InputManager (13), EllipsoidParticleEmitter (15), Pipeline (17), Physics2DSettings (19), Camera
 // (20), Material (21), MeshRenderer (23), Renderer (25), ParticleRenderer (26), Texture (27),
 // Texture2D (28), SceneSettings (29), GraphicsSettings (30), MeshFilter (33), OcclusionPortal (41),
-// Mesh (43), Skybox (45), QualitySettings (47), Shader (48), TextAsset (49), Rigidbody2D (50),
+// Mesh (43), Skybox (45), Shader (48), TextAsset (49), Rigidbody2D (50),
 // Collider2D (53), Rigidbody (54), PhysicsManager (55), Collider (56), Joint (57), CircleCollider2D
 // (58), HingeJoint (59), PolygonCollider2D (60), BoxCollider2D (61), PhysicsMaterial2D (62),
 // MeshCollider (64), BoxCollider (65), EdgeCollider2D (68), PolygonColliderBase2D (69), ComputeShader
@@ -36,10 +41,10 @@
 // DelayedCallManager (98), TextMesh (102), RenderSettings (104), Light (108), CGProgram (109),
 // Animation (111), MonoBehaviour (114), MonoScript (115), MonoManager (116), Texture3D (117),
 // Projector (119), LineRenderer (120), Flare (121), Halo (122), LensFlare (123), FlareLayer (124),
-// HaloLayer (125), NavMeshLayers (126), HaloManager (127), Font (128), PlayerSettings (129),
+// HaloLayer (125), NavMeshLayers (126), HaloManager (127), Font (128),
 // GUITexture (131), GUIText (132), GUIElement (133), PhysicMaterial (134),
 // SphereCollider (135), CapsuleCollider (136), SkinnedMeshRenderer (137), FixedJoint (138),
-// RaycastCollider (140), BuildSettings (141), AssetBundle (142), CharacterController (143),
+// RaycastCollider (140), AssetBundle (142), CharacterController (143),
 // CharacterJoint (144), SpringJoint (145), WheelCollider (146), ResourceManager (147), NetworkView
 // (148), NetworkManager (149), PreloadData (150), ConfigurableJoint (153), TerrainCollider (154),
 // MasterServerInterface (155), TerrainData (156), LightmapSettings (157), WebCamTexture (158),
@@ -339,6 +344,30 @@ template <>
 struct ClassType<130>
 {
     using type = NamedObject;
+};
+
+template <>
+struct ClassType<5>
+{
+    using type = TimeManager;
+};
+
+template <>
+struct ClassType<47>
+{
+    using type = QualitySettings;
+};
+
+template <>
+struct ClassType<129>
+{
+    using type = PlayerSettings;
+};
+
+template <>
+struct ClassType<141>
+{
+    using type = BuildSettings;
 };
 
 // Adds the class-callback entries of the core classes, then the modules' classes.

@@ -1,6 +1,7 @@
 #pragma once
 #include "Runtime/Foundation/Math/ColorRGBA.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
+#include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Objects/PPtr.h"
@@ -113,6 +114,18 @@ struct SerializeTraits<ColorRGBAf> : FloatMembersSerializeTraits<ColorRGBAf>
         transfer.Transfer(data.g, "g", 0x1);
         transfer.Transfer(data.b, "b", 0x1);
         transfer.Transfer(data.a, "a", 0x1);
+    }
+};
+
+template <>
+struct SerializeTraits<Vector2f> : FloatMembersSerializeTraits<Vector2f>
+{
+    static const char* GetTypeString() { return "Vector2f"; }
+    template <class TransferFunction>
+    static void Transfer(Vector2f& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
     }
 };
 

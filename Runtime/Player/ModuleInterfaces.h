@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Runtime/Foundation/Geometry/AABB.h"
+#include "Runtime/Foundation/Geometry/MinMaxAABB.h"
+#include "Runtime/Foundation/Math/Vector3.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The core never links to its optional modules: each module publishes one object behind an
+// abstract interface when it starts (and null when it shuts down), and core code asks here,
+// skipping its work when the answer is null. Every pointer is null at start and written on
+// the main thread only.
+//
+// The operations below are those whose shape the core fixes; the modules that implement an
+// interface add the rest of its operations, in their slot order, when they land.
+
+// Audio module: published once, never withdrawn.
+class IAudio
+{
+public:
+    virtual void SetPause(bool paused) = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+
+protected:
+    ~IAudio() = default;
+};
+
+// 3D physics module.
+class IPhysics
+{
+protected:
+    ~IPhysics() = default;
+};
+
+// 3D physics module: ray casts for lens flares and particle collision.
+class IRaycast
+{
+public:
+    virtual ~IRaycast() = default;
+};
+
+// 2D physics world; published for completeness, nothing reads it back.
+class IPhysics2D
+{
+public:
+    virtual ~IPhysics2D() = default;
+    virtual void Step() = 0;
+    virtual void Interpolate() = 0;
+};
+
+// Terrain module, published when the terrain data class initialises.
+class ITerrainManager
+{
+public:
+    virtual ~ITerrainManager() = default;
+};
+
+// Animator module: avatar data and bone mapping for skinned meshes.
+class IAnimation
+{
+public:
+    virtual ~IAnimation() = default;
+};
+
+// Legacy animation module: animation state for the legacy network synchronisation.
+class IAnimationStateNetworkProvider
+{
+protected:
+    ~IAnimationStateNetworkProvider() = default;
+};
+
+IAudio* GetIAudio();
+void SetIAudio(IAudio* audio);
+IPhysics* GetIPhysics();
+void SetIPhysics(IPhysics* physics);
+IRaycast* GetIRaycast();
+void SetIRaycast(IRaycast* raycast);
+ITerrainManager* GetITerrainManager();
+void SetITerrainManager(ITerrainManager* terrainManager);
+IAnimation* GetIAnimation();
+void SetIAnimation(IAnimation* animation);
+IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
+void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
+void SetIPhysics2D(IPhysics2D* physics2D);
+
+// The colour space rendering code works in: the player settings' colour space when the
+// device reads and writes sRGB textures, else 0 (gamma); -1 while there are no player settings.
+int32_t QueryColorSpace();
+
+// A segment of the batch ray cast: a leading word the box tests ignore, then the two ends.
+struct RaycastSegment
+{
+    int32_t tag = 0;
+    Vector3f start;
+    Vector3f end;
+};
+static_assert(sizeof(RaycastSegment) == 28);
+
+// Whether the segment's own box overlaps or touches any of the boxes.
+bool SegmentBoundsOverlapAny(const RaycastSegment& segment, const AABB* boxes, size_t boxCount);
+// The box around every end point; the inverted box for no segments.
+MinMaxAABB ComputeSegmentsBounds(const RaycastSegment* segments, size_t count);

@@ -1,0 +1,28 @@
+// The object model, the class initialisation and the PersistentManager as the engine's start
+// sets them up.
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class PlayerEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterAllClasses();
+        ClassRegistry::Initialize();
+        ClassRegistry::RunInitializeClassCallbacks();
+        InitializeManagerClassIDs();
+        InitPersistentManager();
+    }
+    void TearDown() override { CleanupPersistentManager(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const s_Environment =
+    ::testing::AddGlobalTestEnvironment(new PlayerEnvironment);
+} // namespace
