@@ -118,6 +118,12 @@ Type* ClassGetTypeObject(ClassInfo* klass)
     return type;
 }
 
+String* Type::ToString()
+{
+    const std::string name = ClassFullName(m_Class);
+    return NewStringUTF8(name.c_str(), name.size());
+}
+
 ClassInfo* ClassFromTypeObject(const Object* typeObject)
 {
     if (typeObject == nullptr || !IsSubclassOf(typeObject->klass, &ClassStorage<Type>()))

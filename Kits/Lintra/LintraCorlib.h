@@ -25,6 +25,8 @@ struct Type : Object
 {
     explicit Type(RawInit raw) : Object(raw) {}
 
+    String* ToString() override; // the class's full name
+
     ClassInfo* m_Class;
 };
 

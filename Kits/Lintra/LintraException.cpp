@@ -3,6 +3,7 @@
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraGCHandle.h"
 #include "Kits/Lintra/LintraHeap.h"
+#include "Kits/Lintra/LintraList.h"
 #include "Kits/Lintra/LintraStackTrace.h"
 #include "Kits/Lintra/LintraUnhandledException.h"
 #include "Runtime/Foundation/Log/FormatString.h"
@@ -88,6 +89,12 @@ void Raise(Object* exception)
         }
     }
     throw ManagedException(exception);
+}
+
+void RaiseArgumentOutOfRangeByName(const char* message)
+{
+    ClassInfo* klass = ClassFromName(GetCorlib(), "System", "ArgumentOutOfRangeException");
+    Raise(CreateException(klass != nullptr ? klass : ExceptionClass(ExceptionKind::Argument), message));
 }
 
 void RaiseNullReference()

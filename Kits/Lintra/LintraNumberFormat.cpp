@@ -175,7 +175,7 @@ std::string General(Decimal number, int precision, bool lower)
     if (number.digits.empty())
         return "0";
     const int exponent = number.exponent - 1;
-    if (exponent >= -5 && exponent < precision)
+    if (exponent > -5 && exponent < precision)
     {
         const int decimals = std::max(0, static_cast<int>(number.digits.size()) - number.exponent);
         return Fixed(number, decimals, false);

@@ -50,6 +50,24 @@ int32_t Object::GetHashCode()
     return static_cast<int32_t>((address >> 4) ^ (address >> 36));
 }
 
+bool String::Equals(Object* other)
+{
+    if (other == this)
+        return true;
+    if (other == nullptr || other->klass != klass)
+        return false;
+    const String* that = static_cast<const String*>(other);
+    return that->length == length && std::memcmp(that->Chars(), Chars(), static_cast<size_t>(length) * 2) == 0;
+}
+
+int32_t String::GetHashCode()
+{
+    uint32_t hash = 2166136261u;
+    for (int32_t i = 0; i < length; ++i)
+        hash = (hash ^ Chars()[i]) * 16777619u;
+    return static_cast<int32_t>(hash);
+}
+
 Type* Object::GetType()
 {
     return ClassGetTypeObject(klass);

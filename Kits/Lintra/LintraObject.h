@@ -51,6 +51,10 @@ struct String : Object
 
     int32_t length;
 
+    String* ToString() override { return this; }
+    bool Equals(Object* other) override; // ordinal
+    int32_t GetHashCode() override;
+
     char16_t* Chars() { return reinterpret_cast<char16_t*>(reinterpret_cast<char*>(this) + kCharsOffset); }
     const char16_t* Chars() const
     {

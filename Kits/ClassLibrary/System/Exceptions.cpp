@@ -1,0 +1,111 @@
+#include "Kits/ClassLibrary/System/Exceptions.h"
+
+#include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Lintra/LintraCast.h"
+#include "Kits/Lintra/LintraHeap.h"
+
+#include <string>
+
+namespace System
+{
+// clang-format off
+LINTRA_CLASS(ArgumentNullException, lintra::kCorlibName, "System", "ArgumentNullException", ArgumentException, lintra::kClassPublic | lintra::kClassSerializable)
+LINTRA_END()
+LINTRA_CLASS(ArgumentOutOfRangeException, lintra::kCorlibName, "System", "ArgumentOutOfRangeException", ArgumentException, lintra::kClassPublic | lintra::kClassSerializable)
+LINTRA_END()
+LINTRA_CLASS(InvalidOperationException, lintra::kCorlibName, "System", "InvalidOperationException", SystemException, lintra::kClassPublic | lintra::kClassSerializable)
+LINTRA_END()
+LINTRA_CLASS(NotSupportedException, lintra::kCorlibName, "System", "NotSupportedException", SystemException, lintra::kClassPublic | lintra::kClassSerializable)
+LINTRA_END()
+LINTRA_CLASS(FormatException, lintra::kCorlibName, "System", "FormatException", SystemException, lintra::kClassPublic | lintra::kClassSerializable)
+LINTRA_END()
+LINTRA_CLASS(Reflection::TargetInvocationException, lintra::kCorlibName, "System.Reflection", "TargetInvocationException", Exception, lintra::kClassPublic | lintra::kClassSealed | lintra::kClassSerializable)
+LINTRA_END()
+LINTRA_CLASS(Reflection::TargetParameterCountException, lintra::kCorlibName, "System.Reflection", "TargetParameterCountException", Exception, lintra::kClassPublic | lintra::kClassSealed | lintra::kClassSerializable)
+LINTRA_END()
+LINTRA_CLASS(Reflection::TargetException, lintra::kCorlibName, "System.Reflection", "TargetException", Exception, lintra::kClassPublic | lintra::kClassSerializable)
+LINTRA_END()
+// clang-format on
+
+namespace ExceptionMembers
+{
+String* get_Message(Exception* self)
+{
+    lintra::NotNull(self);
+    if (self->_message != nullptr)
+        return self->_message;
+    return StringMembers::FromUTF8("Exception of type '" + lintra::ClassFullName(self->klass) + "' was thrown.");
+}
+
+String* get_StackTrace(Exception* self)
+{
+    return lintra::NotNull(self)->_stackTrace;
+}
+
+Exception* get_InnerException(Exception* self)
+{
+    return lintra::NotNull(self)->_innerException;
+}
+
+int32_t get_HResult(Exception* self)
+{
+    return lintra::NotNull(self)->_HResult;
+}
+
+void set_HResult(Exception* self, int32_t value)
+{
+    lintra::NotNull(self)->_HResult = value;
+}
+
+String* ToString(Exception* self)
+{
+    std::string text = lintra::ClassFullName(lintra::NotNull(self)->klass);
+    const std::string message = StringMembers::ToUTF8(get_Message(self));
+    if (!message.empty())
+        text += ": " + message;
+    if (self->_stackTrace != nullptr)
+        text += "\n" + StringMembers::ToUTF8(self->_stackTrace);
+    return StringMembers::FromUTF8(text);
+}
+
+Exception* Create(lintra::ClassInfo* klass, String* message, Exception* innerException)
+{
+    Exception* exception = static_cast<Exception*>(lintra::CreateException(klass, nullptr));
+    exception->_message = message;
+    exception->_innerException = innerException;
+    return exception;
+}
+} // namespace ExceptionMembers
+
+void RaiseArgumentNull(const char* parameterName)
+{
+    const std::string message = std::string("Value cannot be null.\nParameter name: ") + parameterName;
+    lintra::RaiseNew<ArgumentNullException>(message.c_str());
+}
+
+void RaiseArgumentOutOfRange(const char* parameterName, const char* message)
+{
+    const std::string text = std::string(message) + "\nParameter name: " + parameterName;
+    lintra::RaiseNew<ArgumentOutOfRangeException>(text.c_str());
+}
+} // namespace System
+
+#include "Kits/ClassLibrary/System/Delegate.h"
+#include "Kits/ClassLibrary/System/Diagnostics/StackTrace.h"
+#include "Kits/ClassLibrary/System/Text/StringBuilder.h"
+
+namespace System
+{
+void RegisterClassLibrary()
+{
+    // One symbol of every translation unit that registers classes, so that none is dropped.
+    static void* volatile const s_Units[] = {
+        reinterpret_cast<void*>(&Reflection::MethodBaseOf),
+        reinterpret_cast<void*>(static_cast<Reflection::MethodInfo* (*)(Type*, String*)>(&TypeMembers::GetMethod)),
+        reinterpret_cast<void*>(&Delegate::Combine),
+        reinterpret_cast<void*>(&Diagnostics::StackTrace::New),
+        reinterpret_cast<void*>(&Text::StringBuilder::New),
+    };
+    (void)s_Units;
+}
+} // namespace System
