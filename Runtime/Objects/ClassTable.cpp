@@ -19,8 +19,13 @@ void AddClassCallbacksOf()
         return;
     else if constexpr (std::is_same_v<Type, BareClass<ID>>)
         ClassRegistration<Type>::RegisterClassCallbacks();
-    else
+    else if constexpr (!requires { &Type::Base::RegisterClassCallbacks; })
         Type::RegisterClassCallbacks();
+    else if (&Type::RegisterClassCallbacks != &Type::Base::RegisterClassCallbacks)
+        Type::RegisterClassCallbacks();
+    else
+        // Inherited from the base: it would register the base's callbacks under the base's ID.
+        ClassRegistration<Type>::RegisterClassCallbacks();
 }
 
 template <size_t... Index>

@@ -13,18 +13,12 @@ namespace
 {
 constexpr float kScaleKindTolerance = 1e-4f;
 constexpr float kDeferredTolerance = 1e-5f;
-// Reciprocals of scales this small read as 0 rather than infinity.
-constexpr float kSmallestInvertibleScale = 1e-5f;
 // One step above and below the floats nearest to pi/180 and 180/pi.
 constexpr float kDegreesToRadians = 0.017453294f;
 constexpr float kRadiansToDegrees = 57.295776f;
 // The bit the game object's supported-message mask uses for "OnTransformChanged" listeners.
 constexpr int32_t kSupportsTransformChanged = 8;
 
-float SafeReciprocal(float value)
-{
-    return std::fabs(value) <= kSmallestInvertibleScale ? 0.0f : 1.0f / value;
-}
 
 Vector3f ScaleAndRotate(const Quaternionf& rotation, const Vector3f& scale, const Vector3f& point)
 {
@@ -543,8 +537,8 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
         result = parent->InverseTransformPoint(result);
     result = RotateVectorByQuat(Conjugate(m_LocalRotation), result - m_LocalPosition);
     if (m_ScaleKind != kNoScaleTransform)
-        result = Scale(result, Vector3f(SafeReciprocal(m_LocalScale.x), SafeReciprocal(m_LocalScale.y),
-                                        SafeReciprocal(m_LocalScale.z)));
+        result = Scale(result, Vector3f(SafeScaleReciprocal(m_LocalScale.x), SafeScaleReciprocal(m_LocalScale.y),
+                                        SafeScaleReciprocal(m_LocalScale.z)));
     return result;
 }
 

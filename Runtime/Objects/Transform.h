@@ -55,6 +55,12 @@ struct TransformRect
     float height = 0.0f;
 };
 
+// 1 / value, or 0 for scales too small to invert (|value| <= 1e-5) instead of infinity.
+inline float SafeScaleReciprocal(float value)
+{
+    return (value < 0.0f ? -value : value) <= 1e-5f ? 0.0f : 1.0f / value;
+}
+
 // Unit length, or the identity when the quaternion is too short to scale.
 Quaternionf NormalizeSafe(const Quaternionf& q);
 

@@ -8,10 +8,6 @@
 
 namespace
 {
-float SafeReciprocal(float value)
-{
-    return std::fabs(value) <= 1e-5f ? 0.0f : 1.0f / value;
-}
 
 // OR of the kinds, with the mirrored bit as the parity of the two.
 int32_t AccumulateScaleKind(int32_t bits, int32_t kind)
@@ -165,8 +161,8 @@ Matrix4x4f Transform::GetWorldToLocalMatrix() const
     if (m_ScaleKind != kNoScaleTransform)
     {
         Matrix4x4f scale;
-        scale.SetScale(Vector3f(SafeReciprocal(m_LocalScale.x), SafeReciprocal(m_LocalScale.y),
-                                SafeReciprocal(m_LocalScale.z)));
+        scale.SetScale(Vector3f(SafeScaleReciprocal(m_LocalScale.x), SafeScaleReciprocal(m_LocalScale.y),
+                                SafeScaleReciprocal(m_LocalScale.z)));
         matrix = scale * matrix;
     }
     if (const Transform* parent = GetParent())
