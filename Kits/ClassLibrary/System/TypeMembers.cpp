@@ -225,7 +225,8 @@ lintra::ArrayOf<Object*>* GetCustomAttributes(Type* self, Type* attributeType, b
         for (const lintra::AttrRecord& record : klass->attributes)
             if (lintra::IsSubclassOf(record.attrClass, wanted))
                 records.push_back(&record);
-    auto* attributes = lintra::NewArrayOf<Object*>(wanted, static_cast<intptr_t>(records.size()));
+    // An object[] (the class library answers an array of the attribute type, which object[] accepts).
+    auto* attributes = lintra::NewArrayOf<Object*>(lintra::ClassOf<Object*>(), static_cast<intptr_t>(records.size()));
     for (size_t i = 0; i < records.size(); ++i)
         attributes->Elements()[i] = MakeAttribute(*records[i]);
     return attributes;
