@@ -20,7 +20,7 @@ enum MainDataPathID : int32_t
     kMainDataTimeManager = 4,
 };
 
-inline std::vector<uint8_t> WriteSettingsMainData()
+inline std::vector<uint8_t> WriteSettingsMainData(int32_t version = kSerializedFileVersion, bool bigEndian = false)
 {
     PlayerSettings player(kMemManager, ObjectCreationMode::Default);
     BuildSettings build(kMemManager, ObjectCreationMode::Default);
@@ -64,6 +64,8 @@ inline std::vector<uint8_t> WriteSettingsMainData()
     time.SetTimeScale(0.5f);
 
     SerializedFileWriter writer;
+    writer.GetLayout().version = version;
+    writer.GetLayout().bigEndian = bigEndian;
     writer.AddObject(kMainDataPlayerSettings, player);
     writer.AddObject(kMainDataBuildSettings, build);
     writer.AddObject(kMainDataQualitySettings, quality);

@@ -2,11 +2,13 @@
 // file as text.
 //   kesto-data write-sample <output> [--version N] [--big-endian]
 //   kesto-data write-scene <output> [--version N] [--big-endian]
+//   kesto-data write-maindata <output> [--version N] [--big-endian]
 //   kesto-data dump <file>
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Tests/Player/MainDataFixture.h"
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
 #include "Tools/DataTool/SerializedFileDump.h"
@@ -23,12 +25,22 @@ int Usage()
 {
     std::fprintf(stderr, "usage: kesto-data write-sample <output> [--version N] [--big-endian]\n"
                          "       kesto-data write-scene <output> [--version N] [--big-endian]\n"
+                         "       kesto-data write-maindata <output> [--version N] [--big-endian]\n"
                          "       kesto-data dump <file>\n");
     return 2;
 }
 
-// The sample of linked test objects, or a game object with a child in its transform hierarchy.
-int WriteSample(int argc, char** argv, bool scene)
+enum class SampleKind
+{
+    // Linked test objects.
+    Hierarchy,
+    // A game object with a child in its transform hierarchy.
+    Scene,
+    // The player, build, quality and time settings as a "mainData" holds them.
+    MainData,
+};
+
+int WriteSample(int argc, char** argv, SampleKind kind)
 {
     int32_t version = kSerializedFileVersion;
     bool bigEndian = false;
@@ -41,7 +53,9 @@ int WriteSample(int argc, char** argv, bool scene)
         else
             return Usage();
     }
-    const std::vector<uint8_t> bytes = scene ? WriteSampleScene(version, bigEndian) : WriteSampleHierarchy(version, bigEndian);
+    const std::vector<uint8_t> bytes = kind == SampleKind::Scene      ? WriteSampleScene(version, bigEndian)
+                                       : kind == SampleKind::MainData ? WriteSettingsMainData(version, bigEndian)
+                                                                      : WriteSampleHierarchy(version, bigEndian);
     std::ofstream output(argv[2], std::ios::binary);
     output.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!output)
@@ -66,9 +80,11 @@ int main(int argc, char** argv)
 
     int result = 0;
     if (std::strcmp(argv[1], "write-sample") == 0)
-        result = WriteSample(argc, argv, false);
+        result = WriteSample(argc, argv, SampleKind::Hierarchy);
     else if (std::strcmp(argv[1], "write-scene") == 0)
-        result = WriteSample(argc, argv, true);
+        result = WriteSample(argc, argv, SampleKind::Scene);
+    else if (std::strcmp(argv[1], "write-maindata") == 0)
+        result = WriteSample(argc, argv, SampleKind::MainData);
     else if (std::strcmp(argv[1], "dump") == 0)
     {
         std::string text;
