@@ -12,6 +12,11 @@ void SetPersistentManagerHooks(const PersistentManagerHooks* hooks)
     g_Hooks = hooks != nullptr ? *hooks : PersistentManagerHooks{};
 }
 
+PersistentManagerHooks GetPersistentManagerHooks()
+{
+    return g_Hooks;
+}
+
 Object* PersistentLoadObject(int32_t instanceID)
 {
     return g_Hooks.loadObject != nullptr ? g_Hooks.loadObject(instanceID) : nullptr;

@@ -28,6 +28,8 @@ struct PersistentManagerHooks
 
 // Installs the functions (null uninstalls). The table is copied.
 void SetPersistentManagerHooks(const PersistentManagerHooks* hooks);
+// The installed functions, so that a caller that replaces them for a while can put them back.
+PersistentManagerHooks GetPersistentManagerHooks();
 
 Object* PersistentLoadObject(int32_t instanceID);
 Object* PersistentLoadObjectFromBackgroundThread(int32_t instanceID);

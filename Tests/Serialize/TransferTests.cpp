@@ -271,12 +271,16 @@ class FileReferenceHooks : public ::testing::Test
 protected:
     void SetUp() override
     {
+        m_PreviousHooks = GetPersistentManagerHooks();
         PersistentManagerHooks hooks{};
         hooks.instanceIDToFileReference = &FakeToFileReference;
         hooks.fileReferenceToInstanceID = &FakeToInstanceID;
         SetPersistentManagerHooks(&hooks);
     }
-    void TearDown() override { SetPersistentManagerHooks(nullptr); }
+    void TearDown() override { SetPersistentManagerHooks(&m_PreviousHooks); }
+
+private:
+    PersistentManagerHooks m_PreviousHooks{};
 };
 } // namespace
 
