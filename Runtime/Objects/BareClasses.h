@@ -5,7 +5,6 @@
 // Names for the classes that are still bare (see ClassTable.h). Each line goes when its
 // class gets a definition of its own.
 
-using Behaviour = BareClass<8>;
 using AudioManager = BareClass<11>;
 using ParticleAnimator = BareClass<12>;
 using InputManager = BareClass<13>;

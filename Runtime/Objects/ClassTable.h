@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/EditorExtension.h"
 #include "Runtime/Objects/GameManager.h"
@@ -20,13 +21,13 @@
 // class IDs of serialized files, so they never change.
 //
 // Still bare: every class of the table except Object, EditorExtension, GameObject, Component,
-// Transform, the three manager bases, TagManager, NamedObject and the player's settings managers
+// Transform, Behaviour, DelayedCallManager, the three manager bases, TagManager, NamedObject and the player's settings managers
 // (TimeManager, QualitySettings, PlayerSettings, BuildSettings) is registered
 // with its true ID, name, base and abstract flag but has no members, callbacks or
 // serialization of its own yet; it is created with the layout of its nearest real
 // ancestor (BareClass below) and gets its members when its subsystem lands. The bare
 // classes are:
-// Behaviour (8), AudioManager (11), ParticleAnimator (12),
+// AudioManager (11), ParticleAnimator (12),
 // InputManager (13), EllipsoidParticleEmitter (15), Pipeline (17), Physics2DSettings (19), Camera
 // (20), Material (21), MeshRenderer (23), Renderer (25), ParticleRenderer (26), Texture (27),
 // Texture2D (28), SceneSettings (29), GraphicsSettings (30), MeshFilter (33), OcclusionPortal (41),
@@ -38,7 +39,7 @@
 // AudioListener (81), AudioSource (82), AudioClip (83), RenderTexture (84), MeshParticleEmitter (87),
 // ParticleEmitter (88), Cubemap (89), Avatar (90), AnimatorController (91), GUILayer (92),
 // RuntimeAnimatorController (93), ScriptMapper (94), Animator (95), TrailRenderer (96),
-// DelayedCallManager (98), TextMesh (102), RenderSettings (104), Light (108), CGProgram (109),
+// TextMesh (102), RenderSettings (104), Light (108), CGProgram (109),
 // Animation (111), MonoBehaviour (114), MonoScript (115), MonoManager (116), Texture3D (117),
 // Projector (119), LineRenderer (120), Flare (121), Halo (122), LensFlare (123), FlareLayer (124),
 // HaloLayer (125), NavMeshLayers (126), HaloManager (127), Font (128),
@@ -308,6 +309,12 @@ template <>
 struct ClassType<2>
 {
     using type = Component;
+};
+
+template <>
+struct ClassType<8>
+{
+    using type = Behaviour;
 };
 
 template <>
