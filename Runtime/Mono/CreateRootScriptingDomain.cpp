@@ -1,3 +1,4 @@
+#include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Runtime/Foundation/Utilities/CommandLine.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingBackend.h"
@@ -34,6 +35,9 @@ void CreateRootScriptingDomain()
         return;
     // The runtime keeps the registrations in its internal-call map before it exists.
     RunInternalCallRegistrations();
+    // The class library's classes must be linked in before the runtime links the registered
+    // classes: a program that names none of them directly would otherwise lose them.
+    System::RegisterClassLibrary();
     lintra::Initialize("Lintra Root Domain");
     int argc = 0;
     const char** argv = nullptr;

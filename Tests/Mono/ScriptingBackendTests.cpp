@@ -101,6 +101,23 @@ TEST(ScriptingBackend, StartupRegisteredInternalCallsBeforeTheDomainAndPassedThe
         EXPECT_EQ(GetMainArguments()[static_cast<size_t>(i)], argv[i]);
 }
 
+// Nothing in this binary names a class-library class, so they are here only because the
+// domain start links the class library in.
+TEST(ScriptingBackend, DomainStartLinksTheClassLibrary)
+{
+    const struct
+    {
+        const char* ns;
+        const char* name;
+    } classes[] = {
+        {"System", "ArgumentNullException"},     {"System", "MulticastDelegate"},
+        {"System.Reflection", "MethodInfo"},     {"System.Diagnostics", "StackTrace"},
+        {"System.Text", "StringBuilder"},
+    };
+    for (const auto& entry : classes)
+        EXPECT_NE(ScriptingClassFromName(ScriptingGetCorlib(), entry.ns, entry.name), nullptr) << entry.name;
+}
+
 TEST(ScriptingBackend, ClassQueriesAnswerAsTheirTableSays)
 {
     ScriptingClass script = ScriptingClassFromName(FindImage("Assembly-CSharp.dll"), "", "Script");
