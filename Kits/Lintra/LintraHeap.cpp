@@ -4,7 +4,7 @@
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraMetadata.h"
-#include "Kits/Lintra/LintraUnhandledException.h"
+#include "Kits/Lintra/LintraCallbackGuard.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Utilities/UnicodeConversion.h"
@@ -38,14 +38,7 @@ void RaiseOutOfMemory()
 void FinalizeObject(void* object, void*)
 {
     Object* managed = static_cast<Object*>(object);
-    try
-    {
-        managed->Finalize();
-    }
-    catch (ManagedException& exception)
-    {
-        ReportUnhandledException(exception.Get());
-    }
+    GuardCallback([managed] { managed->Finalize(); });
 }
 
 void ReportHeapError(const char* message, const ClassInfo* klass)
