@@ -59,7 +59,6 @@ using RuntimeAnimatorController = BareClass<93>;
 using ScriptMapper = BareClass<94>;
 using Animator = BareClass<95>;
 using TrailRenderer = BareClass<96>;
-using DelayedCallManager = BareClass<98>;
 using TextMesh = BareClass<102>;
 using RenderSettings = BareClass<104>;
 using Light = BareClass<108>;

@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/EditorExtension.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -309,6 +310,12 @@ template <>
 struct ClassType<2>
 {
     using type = Component;
+};
+
+template <>
+struct ClassType<98>
+{
+    using type = DelayedCallManager;
 };
 
 template <>
