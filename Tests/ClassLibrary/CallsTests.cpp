@@ -5,6 +5,7 @@
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraList.h"
 #include "Kits/Lintra/LintraStackTrace.h"
+#include "Tests/ClassLibrary/ClassLibraryTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -102,27 +103,6 @@ const lintra::MethodInfo* Find(lintra::ClassInfo* klass, const char* name)
     return nullptr;
 }
 
-std::string MessageOf(const lintra::ManagedException& thrown)
-{
-    return SM::ToUTF8(ExceptionMembers::get_Message(static_cast<Exception*>(thrown.Get())));
-}
-
-template <class E, class Body>
-std::string RaisedMessage(Body&& body)
-{
-    try
-    {
-        body();
-    }
-    catch (lintra::ManagedException& thrown)
-    {
-        EXPECT_TRUE(lintra::ExceptionIsInstance(thrown, &lintra::ClassStorage<E>()))
-            << lintra::ClassFullName(lintra::ClassOfException(thrown));
-        return MessageOf(thrown);
-    }
-    ADD_FAILURE() << "nothing was raised";
-    return {};
-}
 
 lintra::ArrayOf<Object*>* Objects(std::initializer_list<Object*> values)
 {

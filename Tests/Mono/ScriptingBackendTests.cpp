@@ -112,7 +112,8 @@ TEST(ScriptingBackend, DomainStartLinksTheClassLibrary)
     } classes[] = {
         {"System", "ArgumentNullException"},     {"System", "MulticastDelegate"},
         {"System.Reflection", "MethodInfo"},     {"System.Diagnostics", "StackTrace"},
-        {"System.Text", "StringBuilder"},
+        {"System.Text", "StringBuilder"},        {"System", "DateTime"},
+        {"System", "TimeSpan"},
     };
     for (const auto& entry : classes)
         EXPECT_NE(ScriptingClassFromName(ScriptingGetCorlib(), entry.ns, entry.name), nullptr) << entry.name;

@@ -90,6 +90,7 @@ void RaiseArgumentOutOfRange(const char* parameterName, const char* message)
 }
 } // namespace System
 
+#include "Kits/ClassLibrary/System/DateTime.h"
 #include "Kits/ClassLibrary/System/Delegate.h"
 #include "Kits/ClassLibrary/System/Diagnostics/StackTrace.h"
 #include "Kits/ClassLibrary/System/Text/StringBuilder.h"
@@ -105,6 +106,7 @@ void RegisterClassLibrary()
         reinterpret_cast<void*>(&Delegate::Combine),
         reinterpret_cast<void*>(&Diagnostics::StackTrace::New),
         reinterpret_cast<void*>(&Text::StringBuilder::New),
+        reinterpret_cast<void*>(&DateTime::get_UtcNow),
     };
     (void)s_Units;
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Kits/ClassLibrary/System/String.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+inline std::string MessageOf(const lintra::ManagedException& thrown)
+{
+    return System::StringMembers::ToUTF8(System::ExceptionMembers::get_Message(static_cast<System::Exception*>(thrown.Get())));
+}
+
+// The message of the managed exception `body` raises, after checking that it is an E (a test
+// failure when nothing was raised).
+template <class E, class Body>
+std::string RaisedMessage(Body&& body)
+{
+    try
+    {
+        body();
+    }
+    catch (lintra::ManagedException& thrown)
+    {
+        EXPECT_TRUE(lintra::ExceptionIsInstance(thrown, &lintra::ClassStorage<E>()))
+            << lintra::ClassFullName(lintra::ClassOfException(thrown));
+        return MessageOf(thrown);
+    }
+    ADD_FAILURE() << "nothing was raised";
+    return {};
+}
