@@ -95,19 +95,27 @@ void InvokerCall(benchmark::State& state)
 BENCHMARK(InvokerCall<&Calculator::AddThree>)->Name("BM_InvokerCallThreeValueArgumentsBoxedResult");
 BENCHMARK(InvokerCall<&Calculator::Accumulate>)->Name("BM_InvokerCallThreeValueArgumentsVoid");
 
+// Runs `call(i)` kCallsPerIteration times an iteration; `call` hides its callee from the
+// optimiser itself.
+template <class Call>
+void RunCalls(benchmark::State& state, Call&& call)
+{
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCallsPerIteration; ++i)
+            benchmark::DoNotOptimize(call(i));
+    }
+    state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
+}
+
 // A translated call of a known method: an ordinary non-virtual C++ call.
 void BM_DirectTranslatedCall(benchmark::State& state)
 {
     Calculator* calculator = StartAndMakeCalculator();
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kCallsPerIteration; ++i)
-        {
-            benchmark::DoNotOptimize(calculator);
-            benchmark::DoNotOptimize(calculator->AddThree(i, 2, 3));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
+    RunCalls(state, [&](int i) {
+        benchmark::DoNotOptimize(calculator);
+        return calculator->AddThree(i, 2, 3);
+    });
 }
 BENCHMARK(BM_DirectTranslatedCall);
 
@@ -117,15 +125,10 @@ void BM_DirectEntryThroughMethodInfo(benchmark::State& state)
     Calculator* calculator = StartAndMakeCalculator();
     using Direct = int32_t (*)(lintra::Object*, int32_t, int32_t, int32_t);
     Direct direct = reinterpret_cast<Direct>(lintra::MethodOf<&Calculator::AddThree>()->direct);
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kCallsPerIteration; ++i)
-        {
-            benchmark::DoNotOptimize(direct);
-            benchmark::DoNotOptimize(direct(calculator, i, 2, 3));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
+    RunCalls(state, [&](int i) {
+        benchmark::DoNotOptimize(direct);
+        return direct(calculator, i, 2, 3);
+    });
 }
 BENCHMARK(BM_DirectEntryThroughMethodInfo);
 
@@ -134,15 +137,10 @@ void BM_CppVirtualCall(benchmark::State& state)
 {
     NativeCalculator calculator;
     NativeBase* object = &calculator;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kCallsPerIteration; ++i)
-        {
-            benchmark::DoNotOptimize(object);
-            benchmark::DoNotOptimize(object->AddThree(i, 2, 3));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
+    RunCalls(state, [&](int i) {
+        benchmark::DoNotOptimize(object);
+        return object->AddThree(i, 2, 3);
+    });
 }
 BENCHMARK(BM_CppVirtualCall);
 } // namespace
