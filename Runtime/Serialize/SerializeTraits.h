@@ -294,7 +294,11 @@ struct SerializeTraits<TaggedPPtr<T>>
     template <class TransferFunction>
     static void Transfer(TaggedPPtr<T>& data, TransferFunction& transfer)
     {
-        int32_t instanceID = data.GetInstanceID();
+        // A read replaces the value, so the old one is not looked at: it may name an object
+        // that has been destroyed since (reloading into a live object).
+        int32_t instanceID = 0;
+        if constexpr (!TransferFunction::kIsReading)
+            instanceID = data.GetInstanceID();
         if (transfer.TransferReference(instanceID))
             data.SetInstanceID(instanceID);
     }
