@@ -4,6 +4,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
+#include "Tests/Support/MadeObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,7 @@ protected:
 
     void TearDown() override
     {
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
-            DeleteObject(*it);
+        m_Made.DeleteAll();
         GameObject::CleanupClass();
         Calls().clear();
     }
@@ -81,11 +81,7 @@ protected:
     template <class T>
     T* Make()
     {
-        T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-        AssignNewInstanceID(object);
-        object->Reset();
-        m_Made.push_back(object);
-        return object;
+        return m_Made.Make<T>();
     }
 
     GameObject* MakeGameObject(bool active)
@@ -119,7 +115,7 @@ protected:
     }
 
     GameObject* m_GameObject = nullptr;
-    std::vector<Object*> m_Made;
+    MadeObjects m_Made;
 };
 
 using Names = std::vector<std::string>;

@@ -186,7 +186,7 @@ TEST_F(GameObjectTest, MissingTransformIsAddedAtTheFront)
     EXPECT_TRUE(console.Contains("Transform component could not be found on game object. Adding one!"));
     ASSERT_EQ(gameObject->GetComponentCount(), 2u);
     EXPECT_EQ(gameObject->GetComponentClassIDAtIndex(0), Transform::kClassID);
-    m_Made.push_back(gameObject->GetComponentAtIndex(0));
+    m_Made.Adopt(gameObject->GetComponentAtIndex(0));
 }
 
 TEST_F(GameObjectTest, ConsistencyCheckDropsForeignAndMissingComponentsAndFixesDetachedOnes)

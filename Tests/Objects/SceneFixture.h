@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Tests/Support/MadeObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +84,7 @@ protected:
 protected:
     void TearDown() override
     {
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
-            DeleteObject(*it);
+        m_Made.DeleteAll();
         GameObject::CleanupClass();
         SceneEvents().clear();
     }
@@ -92,11 +92,7 @@ protected:
     template <class T>
     T* Make()
     {
-        T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-        AssignNewInstanceID(object);
-        object->Reset();
-        m_Made.push_back(object);
-        return object;
+        return m_Made.Make<T>();
     }
 
     // A game object with a transform (under the parent, local values kept) and optionally a
@@ -120,7 +116,7 @@ protected:
     }
 
 public:
-    void Forget(Object* object) { std::erase(m_Made, object); }
+    void Forget(Object* object) { m_Made.Forget(object); }
 
     static Probe* ProbeOf(GameObject* gameObject) { return static_cast<Probe*>(gameObject->FindComponentExact(kProbeClassID)); }
 
@@ -136,5 +132,5 @@ public:
         return found;
     }
 
-    std::vector<Object*> m_Made;
+    MadeObjects m_Made;
 };
