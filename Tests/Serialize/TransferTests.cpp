@@ -3,7 +3,9 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialize/CollectReferencedObjects.h"
+#include "Runtime/Foundation/Math/Gradient.h"
 #include "Runtime/Serialize/GenerateTypeTree.h"
+#include "Runtime/Serialize/TypeTreeBuilder.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -546,4 +548,116 @@ TEST(GenerateTypeTree, RootIsBaseOfTheClassName)
     EXPECT_EQ(tree.m_Children.front().m_Type, "PPtr<Object>");
     EXPECT_EQ(tree.m_Children.front().m_MetaFlags, uint32_t(kMetaFollowReferences));
     DeleteObject(object);
+}
+
+namespace
+{
+Gradient MakeThreeKeyGradient()
+{
+    Gradient gradient;
+    gradient.m_Keys[0] = ColorRGBA(255, 0, 0, 255);
+    gradient.m_Keys[1] = ColorRGBA(0, 255, 0, 128);
+    gradient.m_Keys[2] = ColorRGBA(0, 0, 255, 0);
+    gradient.m_ColorTimes[1] = 30000;
+    gradient.m_ColorTimes[2] = 65535;
+    gradient.m_AlphaTimes[1] = 65535;
+    gradient.m_NumColorKeys = 3;
+    gradient.m_NumAlphaKeys = 2;
+    return gradient;
+}
+
+// Byte offset of the two counts in the 68-byte stream.
+constexpr size_t kGradientCountsOffset = 8 * 4 + 8 * 2 + 8 * 2;
+} // namespace
+
+TEST(GradientTransfer, WritesSixtyEightBytesAndReadsThemBack)
+{
+    Gradient written = MakeThreeKeyGradient();
+    const std::vector<uint8_t> bytes = WrittenBytes(written);
+    ASSERT_EQ(bytes.size(), 68u);
+    EXPECT_EQ(bytes[kGradientCountsOffset], 3);
+    EXPECT_EQ(bytes[kGradientCountsOffset + 1], 2);
+
+    Gradient read;
+    EXPECT_EQ(ReadFlat(read, bytes), 68u);
+    EXPECT_EQ(read.m_NumColorKeys, 3);
+    EXPECT_EQ(read.m_NumAlphaKeys, 2);
+    EXPECT_EQ(read.m_ColorTimes[1], 30000);
+    EXPECT_EQ(read.m_Keys[1].g, 255);
+    EXPECT_EQ(read.m_Keys[1].a, 128);
+    EXPECT_EQ(WrittenBytes(read), bytes);
+}
+
+TEST(GradientTransfer, KeyCountsFromAFileAreBroughtIntoRange)
+{
+    struct Case
+    {
+        uint8_t colorKeys;
+        uint8_t alphaKeys;
+        uint8_t expectedColorKeys;
+        uint8_t expectedAlphaKeys;
+    };
+    const Case cases[] = {{1, 1, 2, 2}, {0, 5, 2, 5}, {200, 9, 8, 8}, {8, 255, 8, 8}};
+    for (const Case& c : cases)
+    {
+        Gradient source = MakeThreeKeyGradient();
+        std::vector<uint8_t> bytes = WrittenBytes(source);
+        bytes[kGradientCountsOffset] = c.colorKeys;
+        bytes[kGradientCountsOffset + 1] = c.alphaKeys;
+        Gradient read;
+        ReadFlat(read, bytes);
+        EXPECT_EQ(read.m_NumColorKeys, c.expectedColorKeys) << int(c.colorKeys);
+        EXPECT_EQ(read.m_NumAlphaKeys, c.expectedAlphaKeys) << int(c.alphaKeys);
+        if (c.colorKeys < 2)
+        {
+            // One colour key becomes two keys of that colour at times 0 and 1.
+            EXPECT_EQ(read.m_Keys[1].r, read.m_Keys[0].r);
+            EXPECT_EQ(read.m_ColorTimes[0], 0);
+            EXPECT_EQ(read.m_ColorTimes[1], 65535);
+        }
+        PackedGradient packed;
+        read.BuildPackedTable(packed);
+        EXPECT_LE(packed.count, 16);
+    }
+}
+
+TEST(GradientTransfer, TypeTreeNamesEveryKeyTimeAndCount)
+{
+    Gradient gradient;
+    TypeTree tree;
+    TypeTreeBuilder builder(tree, 0, &gradient, static_cast<int32_t>(sizeof(gradient)));
+    builder.Transfer(gradient, "Base");
+    EXPECT_EQ(std::string(tree.m_Type.c_str()), "GradientNEW");
+    ASSERT_EQ(tree.m_Children.size(), 26u);
+    size_t index = 0;
+    for (const TypeTree& child : tree.m_Children)
+    {
+        const std::string name = child.m_Name.c_str();
+        const std::string type = child.m_Type.c_str();
+        EXPECT_EQ(child.m_MetaFlags & 0x1u, 0x1u) << name;
+        if (index < 8)
+        {
+            EXPECT_EQ(name, "key" + std::to_string(index));
+            EXPECT_EQ(type, "ColorRGBA");
+            EXPECT_EQ(child.m_Version, 2);
+            ASSERT_EQ(child.m_Children.size(), 1u);
+            EXPECT_EQ(std::string(child.m_Children.front().m_Name.c_str()), "rgba");
+            EXPECT_EQ(std::string(child.m_Children.front().m_Type.c_str()), "unsigned int");
+        }
+        else if (index < 24)
+        {
+            EXPECT_EQ(name, (index < 16 ? "ctime" : "atime") + std::to_string(index % 8));
+            EXPECT_EQ(type, "UInt16");
+            EXPECT_EQ(child.m_ByteSize, 2);
+        }
+        else
+        {
+            EXPECT_EQ(name, index == 24 ? "m_NumColorKeys" : "m_NumAlphaKeys");
+            EXPECT_EQ(type, "UInt8");
+            EXPECT_EQ(child.m_ByteSize, 1);
+        }
+        ++index;
+    }
+    // The stream is aligned after the counts.
+    EXPECT_NE(tree.m_Children.back().m_MetaFlags & 0x4000u, 0u);
 }

@@ -32,6 +32,12 @@ public:
 
     void BuildPackedTable(PackedGradient& packed) const;
 
+    // The serialized form: eight colours, eight colour times, eight alpha times and the two
+    // counts, then an alignment (68 bytes). Counts read from a file are brought into range.
+    static const char* GetTypeString() { return "GradientNEW"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
     // The colour at a normalised time (clamped to 0..1), with the table's arithmetic.
     ColorRGBA Evaluate(float time) const;
 
@@ -44,6 +50,30 @@ public:
 private:
     uint32_t EvaluatePacked(int time) const;
 };
+
+template <class TransferFunction>
+void Gradient::Transfer(TransferFunction& transfer)
+{
+    // Every field is hidden from editing (meta flag 0x1).
+    constexpr uint32_t kHidden = 0x1;
+    static constexpr const char* kKeyNames[kGradientMaxKeys] = {"key0", "key1", "key2", "key3",
+                                                                "key4", "key5", "key6", "key7"};
+    static constexpr const char* kColorTimeNames[kGradientMaxKeys] = {"ctime0", "ctime1", "ctime2", "ctime3",
+                                                                      "ctime4", "ctime5", "ctime6", "ctime7"};
+    static constexpr const char* kAlphaTimeNames[kGradientMaxKeys] = {"atime0", "atime1", "atime2", "atime3",
+                                                                      "atime4", "atime5", "atime6", "atime7"};
+    for (int i = 0; i < kGradientMaxKeys; ++i)
+        transfer.Transfer(m_Keys[i], kKeyNames[i], kHidden);
+    for (int i = 0; i < kGradientMaxKeys; ++i)
+        transfer.Transfer(m_ColorTimes[i], kColorTimeNames[i], kHidden);
+    for (int i = 0; i < kGradientMaxKeys; ++i)
+        transfer.Transfer(m_AlphaTimes[i], kAlphaTimeNames[i], kHidden);
+    transfer.Transfer(m_NumColorKeys, "m_NumColorKeys", kHidden);
+    transfer.Transfer(m_NumAlphaKeys, "m_NumAlphaKeys", kHidden);
+    transfer.Align();
+    if constexpr (TransferFunction::kIsReading)
+        ValidateKeyCounts();
+}
 
 // The colour of a packed gradient at a time of 0 to 65535.
 uint32_t EvaluatePackedGradient(const PackedGradient& packed, int time);
