@@ -1,13 +1,16 @@
 #include "Runtime/Serialize/PersistentManager.h"
 
+#include "Kits/Host/HostSystem.h"
 #include "Runtime/Foundation/Files/BaseDirectory.h"
 #include "Runtime/Foundation/Files/FileSystem.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Foundation/Threads/ThreadSleep.h"
 #include "Runtime/Foundation/Utilities/StringUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/LoadAwakeQueue.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 
@@ -65,6 +68,11 @@ Object* HookLoadObject(int32_t instanceID)
     return g_PersistentManager != nullptr ? g_PersistentManager->LoadObject(instanceID) : nullptr;
 }
 
+Object* HookLoadObjectFromBackgroundThread(int32_t instanceID)
+{
+    return g_PersistentManager != nullptr ? g_PersistentManager->LoadObjectFromBackgroundThread(instanceID) : nullptr;
+}
+
 bool HookIsObjectAvailable(int32_t instanceID)
 {
     return g_PersistentManager != nullptr && g_PersistentManager->IsObjectAvailable(instanceID);
@@ -90,7 +98,7 @@ int32_t HookFileReferenceToInstanceID(FileReference reference)
 }
 
 constexpr PersistentManagerHooks kHooks = {
-    &HookLoadObject, nullptr, &HookIsObjectAvailable, &HookMakeObjectUnpersistent, &HookInstanceIDToFileReference,
+    &HookLoadObject, &HookLoadObjectFromBackgroundThread, &HookIsObjectAvailable, &HookMakeObjectUnpersistent, &HookInstanceIDToFileReference,
     &HookFileReferenceToInstanceID,
 };
 } // namespace
@@ -142,7 +150,13 @@ public:
     explicit MemoryFilesLock(PersistentManager& manager) : CountedLock(manager.m_MemoryFilesMutex, t_MemoryFilesDepth) {}
 };
 
-PersistentManager::PersistentManager(int32_t cacheBlockCount) : m_CacheBlockCount(cacheBlockCount)
+constexpr IntegrationTiming kHostTiming = {&HostMonotonicSeconds, &ThreadSleep};
+// How long the loading thread pauses between looks at the queue while the main thread
+// integrates.
+constexpr double kIntegrationPollSeconds = 0.1;
+
+PersistentManager::PersistentManager(int32_t cacheBlockCount)
+    : m_CacheBlockCount(cacheBlockCount), m_Timing(kHostTiming)
 {
 }
 
@@ -423,12 +437,14 @@ void PersistentManager::PopLoading()
 Object* PersistentManager::LoadObject(int32_t instanceID)
 {
     MainLock lock(*this);
+    bool wasQueued = false;
+    Object* integrated = nullptr;
     {
         IntegrationLock integrationLock(*this);
-        const auto queued = m_ThreadActivationQueue.find(instanceID);
-        if (queued != m_ThreadActivationQueue.end())
+        const auto queued = m_ThreadActivationMap.find(instanceID);
+        if (queued != m_ThreadActivationMap.end())
         {
-            ThreadActivationEntry entry = queued->second;
+            const ThreadActivationEntry entry = *queued->second;
             if (!entry.completed)
             {
                 // Reading it a second time under the same ID would make two objects of one ID.
@@ -436,17 +452,17 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
                             "loaded.");
                 return nullptr;
             }
-            m_ThreadActivationQueue.erase(queued);
-            if (entry.object != nullptr)
-            {
-                {
-                    ObjectRegistryAutoLock registryLock;
-                    RegisterObjectWithClassIDLocked(entry.object);
-                }
-                entry.object->Awaken(AwakeMode::LoadedOnLoadingThread);
-            }
-            return entry.object;
+            RemoveActivationEntry(queued->second);
+            RegisterIntegrated(entry.object);
+            wasQueued = true;
+            integrated = entry.object;
         }
+    }
+    if (wasQueued)
+    {
+        if (integrated != nullptr)
+            integrated->Awaken(AwakeMode::LoadedOnLoadingThread);
+        return integrated;
     }
 
     // Another thread may have loaded it while this one waited for the lock.
@@ -583,7 +599,7 @@ bool PersistentManager::IsObjectAvailable(int32_t instanceID)
     MainLock lock(*this);
     {
         IntegrationLock integrationLock(*this);
-        if (m_ThreadActivationQueue.count(instanceID) != 0 || m_LoadedOnRequest.count(instanceID) != 0)
+        if (IsQueuedOrRequested(instanceID))
             return true;
     }
     SerializedObjectIdentifier identifier;
@@ -618,6 +634,317 @@ void PersistentManager::GetLoadedInstanceIDsOfFile(const std::string& path, Inst
 void PersistentManager::ReserveLowInstanceIDs()
 {
     m_Remapper.ReserveLowInstanceIDs();
+}
+
+// Threaded loading and main-thread integration.
+
+namespace
+{
+// The integration mutex taken only when it is free; counted like the scoped holders.
+bool TryLockCounted(RecursiveMutex& mutex)
+{
+    if (!mutex.TryLock())
+        return false;
+    ++t_IntegrationDepth;
+    return true;
+}
+
+void UnlockCounted(RecursiveMutex& mutex)
+{
+    --t_IntegrationDepth;
+    mutex.Unlock();
+}
+
+void StepProgress(LoadProgress* progress)
+{
+    if (progress != nullptr)
+        StepLoadProgress(*progress);
+}
+} // namespace
+
+PersistentManager::ThreadActivationEntry& PersistentManager::AddToActivationQueue(int32_t instanceID)
+{
+    IntegrationLock integrationLock(*this);
+    m_ThreadActivationQueue.push_back(ThreadActivationEntry{instanceID, nullptr, false});
+    const auto added = std::prev(m_ThreadActivationQueue.end());
+    m_ThreadActivationMap[instanceID] = added;
+    return *added;
+}
+
+void PersistentManager::RemoveActivationEntry(ActivationList::iterator entry)
+{
+    const auto mapped = m_ThreadActivationMap.find(entry->instanceID);
+    if (mapped != m_ThreadActivationMap.end() && mapped->second == entry)
+        m_ThreadActivationMap.erase(mapped);
+    m_ThreadActivationQueue.erase(entry);
+}
+
+Object* PersistentManager::FindInActivationQueue(int32_t instanceID)
+{
+    IntegrationLock integrationLock(*this);
+    const auto found = m_ThreadActivationMap.find(instanceID);
+    return found != m_ThreadActivationMap.end() ? found->second->object : nullptr;
+}
+
+bool PersistentManager::IsQueuedOrRequested(int32_t instanceID)
+{
+    IntegrationLock integrationLock(*this);
+    return m_ThreadActivationMap.count(instanceID) != 0 || m_LoadedOnRequest.count(instanceID) != 0;
+}
+
+bool PersistentManager::IsLoadedOnRequest(int32_t instanceID)
+{
+    IntegrationLock integrationLock(*this);
+    return m_LoadedOnRequest.count(instanceID) != 0;
+}
+
+void PersistentManager::ClearLoadedOnRequest()
+{
+    IntegrationLock integrationLock(*this);
+    m_LoadedOnRequest.clear();
+}
+
+void PersistentManager::ExcludeLoadedOrQueued(int32_t* instanceIDs, int32_t count)
+{
+    {
+        IntegrationLock integrationLock(*this);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (m_ThreadActivationMap.count(instanceIDs[i]) != 0)
+                instanceIDs[i] = 0;
+        }
+    }
+    ObjectRegistryAutoLock registryLock;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (instanceIDs[i] != 0 && FindObjectByInstanceID(instanceIDs[i]) != nullptr)
+            instanceIDs[i] = 0;
+    }
+}
+
+void PersistentManager::ReadQueuedObject(ObjectFile& file, int32_t localID, ThreadActivationEntry& entry,
+                                         bool persistent)
+{
+    Object* object = nullptr;
+    file.ReadObject(localID, entry.instanceID, ObjectCreationMode::FromLoadingThread, persistent, nullptr, object);
+    {
+        // Published before its awake so that references back to it, resolved there, find it.
+        IntegrationLock integrationLock(*this);
+        entry.object = object;
+    }
+    if (object != nullptr)
+        object->AwakeOnLoadingThread();
+    IntegrationLock integrationLock(*this);
+    entry.completed = true;
+}
+
+void PersistentManager::RegisterIntegrated(Object* object)
+{
+    if (object == nullptr)
+        return;
+    ObjectRegistryAutoLock registryLock;
+    RegisterObjectWithClassIDLocked(object);
+}
+
+Object* PersistentManager::LoadObjectFromBackgroundThread(int32_t instanceID)
+{
+    MainLock lock(*this);
+    if (Object* queued = FindInActivationQueue(instanceID))
+        return queued;
+
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToLocal(instanceID, identifier) || identifier.fileIndex == -1)
+        return nullptr;
+    ObjectFile* file = GetOrOpenFile(identifier.fileIndex).stream;
+    if (file == nullptr)
+        return nullptr;
+
+    PushLoading(identifier.fileIndex);
+    ThreadActivationEntry& entry = AddToActivationQueue(instanceID);
+    {
+        IntegrationLock integrationLock(*this);
+        m_LoadedOnRequest.insert(instanceID);
+    }
+    const bool preallocated = m_Remapper.GetPreallocatedFileIndex() != -1 &&
+                              instanceID >= m_Remapper.GetPreallocatedFirstID() &&
+                              instanceID <= m_Remapper.GetPreallocatedLastID();
+    ReadQueuedObject(*file, identifier.localIdentifierInFile, entry, !preallocated);
+    PopLoading();
+    // The entry stays where it is until integration, which waits for completed entries only.
+    return entry.object;
+}
+
+void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int32_t count, LoadProgress* progress)
+{
+    if (count <= 0 || instanceIDs == nullptr)
+        return;
+    MainLock lock(*this);
+    DynamicArray<int32_t> ids(kMemTempAlloc);
+    ids.AssignRange(instanceIDs, instanceIDs + count);
+    ExcludeLoadedOrQueued(ids.data(), count);
+
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t instanceID = ids[i];
+        SerializedObjectIdentifier identifier;
+        ObjectFile* file = nullptr;
+        if (instanceID != 0 && !IsLoadedOnRequest(instanceID) && m_Remapper.InstanceIDToLocal(instanceID, identifier) &&
+            identifier.fileIndex != -1)
+            file = GetOrOpenFile(identifier.fileIndex).stream;
+        if (file == nullptr)
+        {
+            StepProgress(progress);
+            continue;
+        }
+        PushLoading(identifier.fileIndex);
+        ThreadActivationEntry& entry = AddToActivationQueue(instanceID);
+        ReadQueuedObject(*file, identifier.localIdentifierInFile, entry, true);
+        StepProgress(progress);
+        PopLoading();
+    }
+    ClearLoadedOnRequest();
+}
+
+void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const int32_t* localIDs,
+                                                   int32_t* outInstanceIDs, int32_t count, bool preallocate,
+                                                   LoadProgress* progress)
+{
+    MainLock lock(*this);
+    const int32_t fileIndex = InsertPathName(path, true);
+    if (fileIndex == -1)
+        return;
+    ObjectFile* file = GetOrOpenFile(fileIndex).stream;
+    if (file == nullptr)
+        return;
+
+    std::vector<int32_t> listedLocalIDs;
+    DynamicArray<int32_t> ownInstanceIDs(kMemTempAlloc);
+    if (count == -1)
+    {
+        file->CollectObjectIDs(listedLocalIDs);
+        count = static_cast<int32_t>(listedLocalIDs.size());
+        localIDs = listedLocalIDs.data();
+        if (progress != nullptr)
+            progress->total += static_cast<float>(count);
+        ownInstanceIDs.ResizeWithValue(static_cast<size_t>(count), 0);
+        outInstanceIDs = ownInstanceIDs.data();
+    }
+    if (count <= 0 || localIDs == nullptr || outInstanceIDs == nullptr)
+        return;
+
+    if (preallocate)
+    {
+        int32_t largest = 0;
+        for (int32_t i = 0; i < count; ++i)
+            largest = std::max(largest, localIDs[i]);
+        // A range that does not fit is reported by the remapper; the file is not read.
+        if (!m_Remapper.SetPreallocatedRange(fileIndex, largest))
+            return;
+        for (int32_t i = 0; i < count; ++i)
+            outInstanceIDs[i] = m_Remapper.PreallocatedInstanceID(localIDs[i]);
+    }
+    else
+    {
+        for (int32_t i = 0; i < count; ++i)
+            outInstanceIDs[i] = m_Remapper.LocalToInstanceID(fileIndex, localIDs[i]);
+        ExcludeLoadedOrQueued(outInstanceIDs, count);
+    }
+
+    PushLoading(fileIndex);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t instanceID = outInstanceIDs[i];
+        if (instanceID != 0 && !IsLoadedOnRequest(instanceID))
+        {
+            ThreadActivationEntry& entry = AddToActivationQueue(instanceID);
+            ReadQueuedObject(*file, localIDs[i], entry, !preallocate);
+        }
+        StepProgress(progress);
+    }
+    PopLoading();
+    ClearLoadedOnRequest();
+    if (preallocate)
+        m_Remapper.ClearPreallocatedRange();
+}
+
+void PersistentManager::WaitUntilIntegrated()
+{
+    m_AllowIntegration.store(true, std::memory_order_release);
+    while (HasObjectsToIntegrate())
+        m_Timing.sleep(kIntegrationPollSeconds);
+    m_AllowIntegration.store(false, std::memory_order_release);
+}
+
+bool PersistentManager::HasObjectsToIntegrate()
+{
+    IntegrationLock integrationLock(*this);
+    return !m_ThreadActivationQueue.empty();
+}
+
+void PersistentManager::IntegrateThreadedObjects(double timeLimitSeconds)
+{
+    if (!IsIntegrationAllowed() || !TryLockCounted(m_IntegrationMutex))
+        return;
+    if (m_ThreadActivationQueue.empty() || !IsIntegrationAllowed())
+    {
+        UnlockCounted(m_IntegrationMutex);
+        return;
+    }
+    const double start = m_Timing.now();
+    for (;;)
+    {
+        const auto head = m_ThreadActivationQueue.begin();
+        if (!head->completed)
+        {
+            ReportError("Stalling Integration because ThreadAwake for object is not completed");
+            UnlockCounted(m_IntegrationMutex);
+            return;
+        }
+        Object* object = head->object;
+        RemoveActivationEntry(head);
+        RegisterIntegrated(object);
+        // The awake may load further objects; it must not hold the integration mutex.
+        UnlockCounted(m_IntegrationMutex);
+        if (object != nullptr)
+            object->Awaken(AwakeMode::LoadedOnLoadingThread);
+
+        if (!IsIntegrationAllowed() || !TryLockCounted(m_IntegrationMutex))
+            return;
+        if (m_ThreadActivationQueue.empty() || m_Timing.now() - start > timeLimitSeconds)
+        {
+            UnlockCounted(m_IntegrationMutex);
+            return;
+        }
+    }
+}
+
+void PersistentManager::ExtractAwakeQueue(LoadAwakeQueue& queue)
+{
+    IntegrationLock integrationLock(*this);
+    queue.Reserve(m_ThreadActivationQueue.size());
+    for (const ThreadActivationEntry& entry : m_ThreadActivationQueue)
+    {
+        if (entry.object != nullptr)
+            queue.Add(entry.object);
+    }
+    m_ThreadActivationQueue.clear();
+    m_ThreadActivationMap.clear();
+}
+
+void PersistentManager::IntegrateAllThreadedObjects()
+{
+    LoadAwakeQueue queue(kMemTempAlloc);
+    {
+        MainLock lock(*this);
+        ExtractAwakeQueue(queue);
+    }
+    RegisterLoadedObjectIDs(queue);
+    queue.AwakeAll(AwakeMode::LoadedOnLoadingThread);
+}
+
+void PersistentManager::AwakeQueueAfterLoad(LoadAwakeQueue& queue)
+{
+    queue.AwakeAll(AwakeMode::LoadedOnLoadingThread);
 }
 
 PersistentManager* GetPersistentManagerPtr()

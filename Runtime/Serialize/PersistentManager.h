@@ -3,9 +3,12 @@
 #include "Runtime/Foundation/Threads/RecursiveMutex.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialize/InstanceIDRemapper.h"
+#include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Serialize/ObjectFile.h"
 
+#include <atomic>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +30,16 @@
 struct StreamEntry
 {
     ObjectFile* stream = nullptr;
+};
+
+class LoadAwakeQueue;
+
+// The clock of the per-frame integration budget and the pause of the loading thread while it
+// waits for the main thread; replaceable so that a frame's budget can be driven step by step.
+struct IntegrationTiming
+{
+    double (*now)();
+    void (*sleep)(double seconds);
 };
 
 class PersistentManager
@@ -90,6 +103,30 @@ public:
     void PopLoading();
     InstanceIDRemapper& GetRemapper() { return m_Remapper; }
 
+    // Loading thread. Each holds the main mutex for its whole duration. Objects read here stay
+    // out of the instance-ID map until the main thread integrates them.
+    Object* LoadObjectFromBackgroundThread(int32_t instanceID);
+    void LoadObjectsThreaded(const int32_t* instanceIDs, int32_t count, LoadProgress* progress);
+    // A count of -1 reads every live object of the file (localIDs and outInstanceIDs unused).
+    // With preallocation the objects get IDs of a range that is dropped afterwards: they are
+    // the objects of a level, never looked up by their file again.
+    void LoadFileCompletelyThreaded(const std::string& path, const int32_t* localIDs, int32_t* outInstanceIDs,
+                                    int32_t count, bool preallocate, LoadProgress* progress);
+    // Lets the per-frame integration run until the queue is empty. Holds no lock while pausing.
+    void WaitUntilIntegrated();
+    // Moves every queued object into the awake queue; the main mutex must be held.
+    void ExtractAwakeQueue(LoadAwakeQueue& queue);
+
+    // Main thread. Never waits for the integration mutex: a frame skips its turn instead.
+    void IntegrateThreadedObjects(double timeLimitSeconds);
+    void IntegrateAllThreadedObjects();
+    static void AwakeQueueAfterLoad(LoadAwakeQueue& queue);
+    bool HasObjectsToIntegrate();
+    bool IsIntegrationAllowed() const { return m_AllowIntegration.load(std::memory_order_acquire); }
+
+    void SetIntegrationTiming(const IntegrationTiming& timing) { m_Timing = timing; }
+    IntegrationTiming GetIntegrationTiming() const { return m_Timing; }
+
 protected:
     // Appends the entry of a new file index to every per-file table.
     void AddStream();
@@ -108,6 +145,30 @@ private:
     // Whether a file opened from memory may name this external path.
     bool IsSafeMemoryFileExternal(const std::string& path) const;
 
+    struct ThreadActivationEntry
+    {
+        int32_t instanceID = 0;
+        Object* object = nullptr;
+        bool completed = false;
+    };
+    using ActivationList =
+        std::list<ThreadActivationEntry, LabelledStlAllocator<ThreadActivationEntry, kMemSerialization>>;
+
+    // Each under the integration mutex.
+    ThreadActivationEntry& AddToActivationQueue(int32_t instanceID);
+    Object* FindInActivationQueue(int32_t instanceID);
+    bool IsQueuedOrRequested(int32_t instanceID);
+    bool IsLoadedOnRequest(int32_t instanceID);
+    void ClearLoadedOnRequest();
+    void ExcludeLoadedOrQueued(int32_t* instanceIDs, int32_t count);
+    // Removes the entry from the list and, when the map still points at it, from the map.
+    void RemoveActivationEntry(ActivationList::iterator entry);
+    // With the file index pushed: reads the object unregistered into the entry, runs its
+    // loading-thread awake and marks the entry completed.
+    void ReadQueuedObject(ObjectFile& file, int32_t localID, ThreadActivationEntry& entry, bool persistent);
+    // With the object-registry lock taken inside.
+    static void RegisterIntegrated(Object* object);
+
     std::vector<StreamEntry, LabelledStlAllocator<StreamEntry, kMemSerialization>> m_Stream;
     std::vector<NameSpaceMap, LabelledStlAllocator<NameSpaceMap, kMemSerialization>> m_GlobalToLocalNameSpace;
     std::vector<NameSpaceMap, LabelledStlAllocator<NameSpaceMap, kMemSerialization>> m_LocalToGlobalNameSpace;
@@ -121,19 +182,16 @@ private:
     RecursiveMutex m_IntegrationMutex;
     RecursiveMutex m_MemoryFilesMutex;
 
-    // The integration state of loading-thread reads, guarded by the integration mutex. The
-    // loading thread fills it; until it exists the queue stays empty.
-    struct ThreadActivationEntry
-    {
-        int32_t instanceID = 0;
-        Object* object = nullptr;
-        bool completed = false;
-    };
-    bool m_AllowIntegration = false;
+    // The integration state of loading-thread reads, guarded by the integration mutex: the
+    // entries in the order they were queued, and the latest entry of each ID. The flag is also
+    // read without the mutex, as a hint, by the main thread's per-frame step.
+    std::atomic<bool> m_AllowIntegration{false};
     InstanceIDSet m_LoadedOnRequest;
-    std::map<int32_t, ThreadActivationEntry, std::less<int32_t>,
-             LabelledStlAllocator<std::pair<const int32_t, ThreadActivationEntry>, kMemSerialization>>
-        m_ThreadActivationQueue;
+    ActivationList m_ThreadActivationQueue;
+    std::map<int32_t, ActivationList::iterator, std::less<int32_t>,
+             LabelledStlAllocator<std::pair<const int32_t, ActivationList::iterator>, kMemSerialization>>
+        m_ThreadActivationMap;
+    IntegrationTiming m_Timing;
 
     friend class MainLock;
     friend class IntegrationLock;
