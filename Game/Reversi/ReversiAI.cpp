@@ -1,0 +1,209 @@
+#include "Game/Reversi/ReversiAI.h"
+
+#include "Game/Reversi/ReversiRandom.h"
+#include "Kits/Lintra/LintraCast.h"
+#include "Kits/Lintra/LintraStackTrace.h"
+#include "Runtime/Foundation/Log/FormatString.h"
+#include "Runtime/Foundation/Log/LogSink.h"
+
+#include <cstdlib>
+
+using namespace lintra;
+
+// clang-format off
+LINTRA_STRUCT(ComputerMove, "Assembly-CSharp.dll", "", "ComputerMove", kClassPublic)
+    LINTRA_FIELD(row, kFieldPublic)
+    LINTRA_FIELD(column, kFieldPublic)
+    LINTRA_FIELD(rank, kFieldPublic)
+LINTRA_STRUCT_END()
+
+LINTRA_STRUCT(ReversiVector2, "Assembly-CSharp.dll", "", "ReversiVector2", kClassPublic)
+    LINTRA_FIELD(x, kFieldPublic)
+    LINTRA_FIELD(y, kFieldPublic)
+LINTRA_STRUCT_END()
+
+LINTRA_CLASS(ReversiAI, "Assembly-CSharp.dll", "", "ReversiAI", Object, kClassPublic)
+    LINTRA_FIELD(v_availableMoves, kFieldPrivate)
+    LINTRA_FIELD(i_maxRank, kFieldPrivate)
+    LINTRA_FIELD(cm_chosenMove, kFieldPrivate)
+    LINTRA_FIELD(cmL_rankedMoves, kFieldPrivate)
+    LINTRA_FIELD(forfeitWeight, kFieldPublic)
+    LINTRA_FIELD(frontierWeight, kFieldPublic)
+    LINTRA_FIELD(mobilityWeight, kFieldPublic)
+    LINTRA_FIELD(stabilityWeight, kFieldPublic)
+    LINTRA_FIELD(lookAheadDepth, kFieldPublic)
+    LINTRA_FIELD(i_bestMoveChance, kFieldPublic)
+    LINTRA_FIELD(nodesSearched, kFieldPrivate)
+    LINTRA_METHOD(Start, kMethodPrivate)
+    LINTRA_METHOD(SetAIParameters, kMethodPublic)
+    LINTRA_METHOD(ChooseMove, kMethodPublic)
+    LINTRA_METHOD(BestMove, kMethodPublic)
+    LINTRA_METHOD(CalculateBestMove, kMethodPublic)
+    LINTRA_METHOD(RandomMove, kMethodPublic)
+    LINTRA_METHOD(WeightedMove, kMethodPublic)
+LINTRA_END()
+// clang-format on
+
+namespace
+{
+// Scores wrap as the game's 32-bit arithmetic does; C++ signed overflow would be undefined.
+constexpr int32_t Add(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int32_t Sub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+constexpr int32_t Mul(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+} // namespace
+
+ReversiAI* ReversiAI::New()
+{
+    return lintra::New<ReversiAI>(&ClassStorage<ReversiAI>());
+}
+
+void ReversiAI::Start()
+{
+    i_maxRank = kMaxRank;
+}
+
+void ReversiAI::SetAIParameters(int32_t forfeit, int32_t frontier, int32_t mobility, int32_t stability, int32_t depth,
+                                int32_t bestMoveChance)
+{
+    forfeitWeight = forfeit;
+    frontierWeight = frontier;
+    mobilityWeight = mobility;
+    stabilityWeight = stability;
+    lookAheadDepth = depth;
+    i_bestMoveChance = bestMoveChance;
+    ClampDepth();
+}
+
+int32_t ReversiAI::ChooseMove(int32_t colour, ArrayOf<ReversiVector2>* moves, ReversiBoard* liveBoard)
+{
+    LINTRA_FRAME(&ReversiAI::ChooseMove);
+    v_availableMoves = moves;
+    if (moves == nullptr || moves->Length() == 0)
+        return 0;
+    cm_chosenMove = BestMove(liveBoard, colour);
+    for (int32_t i = 0; i < moves->Length(); ++i)
+    {
+        const ReversiVector2 move = moves->Elements()[i];
+        if (static_cast<int32_t>(move.x) == cm_chosenMove.row && static_cast<int32_t>(move.y) == cm_chosenMove.column)
+            return ReversiIndex(cm_chosenMove.row, cm_chosenMove.column);
+    }
+    return 0;
+}
+
+ComputerMove ReversiAI::BestMove(ReversiBoard* liveBoard, int32_t colour)
+{
+    LINTRA_FRAME(&ReversiAI::BestMove);
+    ClampDepth();
+    const ReversiPosition copy = NotNull(liveBoard)->ToPosition();
+    cmL_rankedMoves = List<ComputerMove>::New();
+    const ComputerMove best = Search(copy, colour, 1, Add(i_maxRank, 64), Sub(-i_maxRank, 64));
+
+    ReversiRandom random;
+    const int32_t r = random.Range(0, 100);
+    if (r >= 100 - i_bestMoveChance)
+        return best;
+    const int32_t k = random.Range(0, cmL_rankedMoves->get_Count());
+    return cmL_rankedMoves->get_Item(k);
+}
+
+ComputerMove ReversiAI::CalculateBestMove(ReversiBoard* board, int32_t colour, int32_t depth, int32_t upperBound,
+                                          int32_t lowerBound)
+{
+    LINTRA_FRAME(&ReversiAI::CalculateBestMove);
+    ClampDepth();
+    return Search(NotNull(board)->ToPosition(), colour, depth, upperBound, lowerBound);
+}
+
+void ReversiAI::ClampDepth()
+{
+    // Below 1 the depth test never holds and the search would run to the end of the game.
+    if (lookAheadDepth < 1)
+    {
+        const std::string message =
+            FormatString("[ReversiAI] lookAheadDepth %d is below 1; searching at depth 1", lookAheadDepth);
+        ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeWarning, 0);
+        lookAheadDepth = 1;
+    }
+}
+
+ComputerMove ReversiAI::RandomMove()
+{
+    ReversiRandom random;
+    const ReversiVector2 move = NotNull(v_availableMoves)->At(random.Range(0, v_availableMoves->Length()));
+    return ComputerMove{static_cast<int32_t>(move.x), static_cast<int32_t>(move.y), 0};
+}
+
+int32_t ReversiAI::LeafRank(const ReversiPosition& p, int32_t colour, int32_t g, int32_t forfeit, int32_t movesBefore,
+                            int32_t opponentMoves) const
+{
+    g = Add(g, Mul(forfeit, forfeitWeight));
+    g = Add(g, Mul(frontierWeight, p.greyFrontierCount - p.greenFrontierCount));
+    g = Add(g, Mul(Mul(colour, movesBefore - opponentMoves), mobilityWeight));
+    return Add(g, Mul(stabilityWeight, p.greenSafeCount - p.greySafeCount));
+}
+
+ComputerMove ReversiAI::Search(const ReversiPosition& p0, int32_t a, int32_t d, int32_t upper, int32_t lower)
+{
+    ComputerMove best{-1, -1, Mul(i_maxRank, -a)};
+    const int32_t movesBefore = ReversiValidMoveCount(p0, a);
+    for (int32_t row = 0; row < kReversiSize; ++row)
+        for (int32_t column = 0; column < kReversiSize; ++column)
+        {
+            if (!ReversiIsValidMove(p0, a, row, column))
+                continue;
+            ++nodesSearched;
+            ReversiPosition p = p0;
+            ReversiMakeNormalMove(p, a, row, column);
+            int32_t g = p.greenCount - p.greyCount;
+            const int32_t opp = ReversiValidMoveCount(p, -a);
+            int32_t next = -a;
+            int32_t forfeit = 0;
+            bool leaf = false;
+            if (opp == 0)
+            {
+                if (!ReversiHasValidMove(p, a))
+                {
+                    g = g < 0 ? Sub(g, i_maxRank) : g > 0 ? Add(g, i_maxRank) : 0;
+                    leaf = true;
+                }
+                else
+                {
+                    next = a;
+                    forfeit = a;
+                }
+            }
+            if (!leaf && d == lookAheadDepth)
+            {
+                g = LeafRank(p, a, g, forfeit, movesBefore, opp);
+                leaf = true;
+            }
+            if (!leaf)
+            {
+                g = Search(p, next, d + 1, upper, lower).rank;
+                if (forfeit != 0 && std::llabs(static_cast<int64_t>(g)) < i_maxRank)
+                    g = Add(g, Mul(forfeit, forfeitWeight));
+                if (a == -1 && g < upper)
+                    upper = g;
+                if (a == 1 && g > lower)
+                    lower = g;
+            }
+            if (a == -1 && g < lower)
+                return ComputerMove{row, column, lower};
+            if (a == 1 && g > upper)
+                return ComputerMove{row, column, upper};
+            if (best.row < 0 || Mul(a, g) > Mul(a, best.rank))
+                best = ComputerMove{row, column, g};
+            if (d == 1 && cmL_rankedMoves != nullptr)
+                cmL_rankedMoves->Add(ComputerMove{row, column, g});
+        }
+    return best;
+}

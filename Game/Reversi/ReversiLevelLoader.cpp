@@ -1,0 +1,92 @@
+#include "Game/Reversi/ReversiLevelLoader.h"
+
+#include "Game/Reversi/ReversiLevelFile.h"
+#include "Game/Reversi/TextAssetSource.h"
+#include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Lintra/LintraStackTrace.h"
+#include "Runtime/Foundation/Log/FormatString.h"
+#include "Runtime/Foundation/Log/LogSink.h"
+
+using namespace lintra;
+
+// clang-format off
+LINTRA_CLASS(ReversiLevelLoader, "Assembly-CSharp.dll", "", "ReversiLevelLoader", Object, kClassPublic)
+    LINTRA_FIELD(s_loadedLevelString, kFieldPrivate)
+    LINTRA_FIELD(rb_loadedLevelBoard, kFieldPrivate)
+    LINTRA_FIELD(c_objectiveMode, kFieldPrivate)
+    LINTRA_FIELD(i_objectiveTarget, kFieldPrivate)
+    LINTRA_FIELD(vL_keyPositions, kFieldPrivate)
+    LINTRA_FIELD(rai_AIController, kFieldPrivate)
+    LINTRA_METHOD(Awake, kMethodPrivate)
+    LINTRA_METHOD(LoadLevel, kMethodPublic)
+    LINTRA_METHOD(GetLevel, kMethodPublic)
+    LINTRA_METHOD(GetObjectiveMode, kMethodPublic)
+    LINTRA_METHOD(GetObjectiveTarget, kMethodPublic)
+    LINTRA_METHOD(GetKeyPositions, kMethodPublic)
+    LINTRA_METHOD(ConvertCharacter, kMethodPublic)
+LINTRA_END()
+// clang-format on
+
+ReversiLevelLoader* ReversiLevelLoader::New()
+{
+    return lintra::New<ReversiLevelLoader>(&ClassStorage<ReversiLevelLoader>());
+}
+
+void ReversiLevelLoader::Awake(ReversiAI* computerPlayer)
+{
+    s_loadedLevelString = NewArrayOf<String*>(ClassOf<String*>(), kReversiSize);
+    rai_AIController = computerPlayer;
+}
+
+int32_t ReversiLevelLoader::ConvertCharacter(char16_t c)
+{
+    return ReversiSquareColour(c);
+}
+
+// The whole file is checked before anything changes, so a refused file leaves the previous
+// board, objective and tuning values in place.
+bool ReversiLevelLoader::LoadLevel(int32_t level)
+{
+    LINTRA_FRAME(&ReversiLevelLoader::LoadLevel);
+    const std::string path = ReversiLevelAssetPath(level);
+    String* text = LoadTextAsset(System::StringMembers::FromUTF8(path));
+    if (text == nullptr)
+    {
+        const std::string message = FormatString("[ReversiLevelLoader] %s: the level file does not exist", path.c_str());
+        ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0);
+        return false;
+    }
+    ReversiLevelData data;
+    std::vector<ReversiLevelProblem> problems;
+    if (!ParseReversiLevel(System::StringMembers::View(text), data, problems))
+    {
+        for (const ReversiLevelProblem& problem : problems)
+        {
+            const std::string message = FormatString("[ReversiLevelLoader] %s line %d: %s", path.c_str(), problem.line,
+                                                     problem.message.c_str());
+            ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0);
+        }
+        return false;
+    }
+
+    ReversiBoard* board = ReversiBoard::New();
+    c_objectiveMode = data.objectiveMode;
+    i_objectiveTarget = data.objectiveTarget;
+    if (c_objectiveMode == u'3' || c_objectiveMode == u'4')
+        vL_keyPositions = List<ReversiVector2>::New();
+    for (int32_t row = 0; row < kReversiSize; ++row)
+    {
+        if (s_loadedLevelString != nullptr)
+            s_loadedLevelString->Elements()[row] =
+                NewString(data.rows[row].data(), static_cast<int32_t>(data.rows[row].size()));
+        for (int32_t column = 0; column < kReversiSize; ++column)
+            board->SetTileColour(data.tiles[ReversiIndex(row, column)], row, column);
+    }
+    for (const auto& [row, column] : data.keyPositions)
+        vL_keyPositions->Add(ReversiVector2{static_cast<float>(row), static_cast<float>(column)});
+    rb_loadedLevelBoard = board;
+    if (data.hasTuning && rai_AIController != nullptr)
+        rai_AIController->SetAIParameters(data.tuning[0], data.tuning[1], data.tuning[2], data.tuning[3],
+                                          data.tuning[4], data.tuning[5]);
+    return true;
+}
