@@ -3,6 +3,8 @@
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraMetadata.h"
 
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -206,6 +208,249 @@ std::string FormatDecimal(const Decimal& number, const StandardFormat& format, i
     }
 }
 
+// A standard format is one letter and an optional precision; any other non-empty text is a
+// custom format.
+bool IsCustomFormat(std::string_view format)
+{
+    if (format.empty())
+        return false;
+    const char letter = format[0];
+    if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')))
+        return true;
+    for (size_t i = 1; i < format.size(); ++i)
+        if (format[i] < '0' || format[i] > '9')
+            return true;
+    return false;
+}
+
+constexpr std::string_view kPerMille = "\xE2\x80\xB0"; // U+2030 in UTF-8
+
+// Steps `i` over a quoted text ('...' or "...") or a backslash escape starting at text[i];
+// false when text[i] starts neither.
+bool SkipLiteral(std::string_view text, size_t& i)
+{
+    const char c = text[i];
+    if (c == '\\')
+    {
+        i = std::min(text.size(), i + 2);
+        return true;
+    }
+    if (c != '\'' && c != '"')
+        return false;
+    const size_t close = text.find(c, i + 1);
+    i = close == std::string_view::npos ? text.size() : close + 1;
+    return true;
+}
+
+// One section of a custom format, with its placeholders counted.
+struct CustomSection
+{
+    std::string_view text;
+    int digitCount = 0;       // '0' and '#' placeholders
+    int decimalPos = -1;      // placeholders before the decimal point
+    int firstZero = INT_MAX;  // index of the first '0' placeholder
+    int lastZero = 0;         // index just after the last '0' placeholder
+    int scale = 0;            // powers of ten: '%' +2, per mille +3, each ',' ending the integer part -3
+    bool grouped = false;     // a ',' between integer placeholders
+};
+
+CustomSection AnalyzeSection(std::string_view text)
+{
+    CustomSection section;
+    section.text = text;
+    int groupAt = -1;
+    int groupCount = 0;
+    for (size_t i = 0; i < text.size();)
+    {
+        if (SkipLiteral(text, i))
+            continue;
+        if (text.substr(i, kPerMille.size()) == kPerMille)
+        {
+            section.scale += 3;
+            i += kPerMille.size();
+            continue;
+        }
+        switch (text[i++])
+        {
+        case '#': ++section.digitCount; break;
+        case '0':
+            if (section.firstZero == INT_MAX)
+                section.firstZero = section.digitCount;
+            section.lastZero = ++section.digitCount;
+            break;
+        case '.':
+            if (section.decimalPos < 0)
+                section.decimalPos = section.digitCount;
+            break;
+        case ',':
+            if (section.digitCount > 0 && section.decimalPos < 0)
+            {
+                if (groupAt == section.digitCount)
+                {
+                    ++groupCount;
+                    break;
+                }
+                if (groupAt >= 0)
+                    section.grouped = true;
+                groupAt = section.digitCount;
+                groupCount = 1;
+            }
+            break;
+        case '%': section.scale += 2; break;
+        default: break;
+        }
+    }
+    if (section.decimalPos < 0)
+        section.decimalPos = section.digitCount;
+    // Commas right before the decimal point divide by a thousand each instead of grouping.
+    if (groupAt >= 0)
+    {
+        if (groupAt == section.decimalPos)
+            section.scale -= 3 * groupCount;
+        else
+            section.grouped = true;
+    }
+    return section;
+}
+
+// Writes `number` (already scaled and rounded to the section's decimals) through the section.
+// Positions count down from the number's first integer digit: 1 is the units, 0 the first
+// decimal, -1 the second. Integer digits beyond the placeholders all go at the first one.
+std::string WriteSection(const CustomSection& section, const Decimal& number, bool minus)
+{
+    const int zerosBefore = section.firstZero < section.decimalPos ? section.decimalPos - section.firstZero : 0;
+    const int zerosAfter = section.lastZero > section.decimalPos ? section.decimalPos - section.lastZero : 0;
+    int position = std::max(number.exponent, section.decimalPos);
+    int extra = number.exponent - section.decimalPos; // > 0: digits without a placeholder
+    size_t next = 0;
+    auto nextDigit = [&]() -> char { return next < number.digits.size() ? number.digits[next++] : '\0'; };
+    std::string text = minus ? "-" : "";
+    auto writeDigit = [&](char digit) {
+        text.push_back(digit);
+        if (section.grouped && position > 1 && (position - 1) % 3 == 0)
+            text.push_back(',');
+    };
+    bool pointWritten = false;
+    const std::string_view format = section.text;
+    for (size_t i = 0; i < format.size();)
+    {
+        const char c = format[i];
+        if (extra > 0 && (c == '#' || c == '0' || c == '.'))
+            for (; extra > 0; --extra, --position)
+            {
+                const char digit = nextDigit();
+                writeDigit(digit != '\0' ? digit : '0');
+            }
+        if (c == '#' || c == '0')
+        {
+            char digit = '\0';
+            if (extra < 0)
+            {
+                ++extra;
+                digit = position <= zerosBefore ? '0' : '\0';
+            }
+            else
+            {
+                digit = nextDigit();
+                if (digit == '\0' && position > zerosAfter)
+                    digit = '0';
+            }
+            if (digit != '\0')
+                writeDigit(digit);
+            --position;
+            ++i;
+        }
+        else if (c == '.')
+        {
+            const bool decimalsFollow = section.decimalPos < section.digitCount && next < number.digits.size();
+            if (position == 0 && !pointWritten && (zerosAfter < 0 || decimalsFollow))
+            {
+                text.push_back('.');
+                pointWritten = true;
+            }
+            ++i;
+        }
+        else if (c == ',')
+            ++i;
+        else if (c == '\\')
+        {
+            if (i + 1 < format.size())
+                text.push_back(format[i + 1]);
+            i += 2;
+        }
+        else if (c == '\'' || c == '"')
+        {
+            const size_t close = format.find(c, i + 1);
+            const size_t end = close == std::string_view::npos ? format.size() : close;
+            text.append(format.substr(i + 1, end - i - 1));
+            i = end + 1;
+        }
+        else
+        {
+            text.push_back(c); // '%', the per-mille sign's bytes and any other literal
+            ++i;
+        }
+    }
+    return text;
+}
+
+// Up to three sections: positive (and zero), negative, zero. A negative number formatted by
+// its own section gets no minus sign; a number that rounds to zero takes the zero section. An
+// empty or missing section falls back to the first.
+std::string Custom(const Decimal& number, std::string_view format)
+{
+    std::array<std::string_view, 3> sections{};
+    int count = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < format.size() && count < 2;)
+    {
+        if (SkipLiteral(format, i))
+            continue;
+        if (format[i] == ';')
+        {
+            sections[count++] = format.substr(start, i - start);
+            start = i + 1;
+        }
+        ++i;
+    }
+    std::string_view rest = format.substr(std::min(start, format.size()));
+    if (count == 2)
+    {
+        // Text after a third ';' is ignored.
+        for (size_t i = 0; i < rest.size();)
+        {
+            if (SkipLiteral(rest, i))
+                continue;
+            if (rest[i] == ';')
+            {
+                rest = rest.substr(0, i);
+                break;
+            }
+            ++i;
+        }
+    }
+    sections[count++] = rest;
+    auto pick = [&](int wanted) { return wanted < count && !sections[wanted].empty() ? wanted : 0; };
+
+    int chosen = pick(number.digits.empty() ? 2 : number.negative ? 1 : 0);
+    for (;;)
+    {
+        const CustomSection section = AnalyzeSection(sections[chosen]);
+        Decimal rounded = number;
+        if (!rounded.digits.empty())
+        {
+            rounded.exponent += section.scale;
+            RoundDigits(rounded, rounded.exponent + section.digitCount - section.decimalPos);
+        }
+        if (rounded.digits.empty() && pick(2) != chosen)
+        {
+            chosen = pick(2);
+            continue;
+        }
+        return WriteSection(section, rounded, chosen == 0 && rounded.negative && !rounded.digits.empty());
+    }
+}
+
 std::string Hexadecimal(uint64_t bits, int byteSize, const StandardFormat& format)
 {
     if (byteSize < 8)
@@ -220,6 +465,8 @@ std::string Hexadecimal(uint64_t bits, int byteSize, const StandardFormat& forma
 
 std::string Integer(uint64_t magnitude, bool negative, uint64_t bits, int byteSize, std::string_view formatText)
 {
+    if (IsCustomFormat(formatText))
+        return Custom(ToDecimal(magnitude, negative), formatText);
     const StandardFormat format = ParseFormat(formatText);
     if (format.kind == 'X')
         return Hexadecimal(bits, byteSize, format);
@@ -252,6 +499,8 @@ std::string FormatReal(double value, std::string_view formatText, bool single)
     if (std::isinf(value))
         return value < 0 ? "-Infinity" : "Infinity";
     const int significant = single ? 7 : 15;
+    if (IsCustomFormat(formatText))
+        return Custom(ToDecimal(value, significant), formatText);
     StandardFormat format = ParseFormat(formatText);
     if (format.kind == 'D' || format.kind == 'X')
         format = StandardFormat{'G', false, -1}; // integer-only formats do not apply

@@ -12,7 +12,16 @@
 // (correctly rounded from its binary value), and F, N, E and P then round those digits half
 // away from zero, so 0.125f gives "0.13" with F2 and 1.005 (stored as 1.00499999999999989...)
 // gives "1.01" with F2 because its 15-digit text is 1.00500000000000. A result whose digits are
-// all zero has no minus sign. Other format texts are treated as G.
+// all zero has no minus sign. An unknown letter counts as G.
+//
+// Any other text is a custom format: '0' (a digit, or a zero), '#' (a digit when there is
+// one), '.' (the decimal point, written when decimals follow or a '0' asks for them), ','
+// between integer placeholders (groups of three), ',' just before the point or at the end of the
+// integer placeholders (divides by 1000), '%' (x100), U+2030 (x1000), '...' or "..." and a
+// backslash (literal text), and up to three ';'-separated sections: positive, negative (written
+// without a minus sign), zero. The value is rounded half away from zero to the placeholders after
+// the point, from the same 7 or 15 digits, so "{0:0}:{1:00}" of 1 and 5 gives "1:05". Exponent
+// placeholders ("0E+0") are not supported: the letter is written as it is.
 namespace lintra
 {
 struct Object;
