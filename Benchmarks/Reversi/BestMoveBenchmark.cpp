@@ -1,0 +1,57 @@
+// The computer player's search from mid-game positions at depths 1 to 6, with nodes per second.
+// The game waits 1.5 s on the computer's turn; the aim is depth 4 under 10 ms, depth 6 under 200 ms.
+#include "Game/Reversi/ReversiAI.h"
+#include "Game/Reversi/RegisterReversi.h"
+#include "Game/Reversi/ReversiRandom.h"
+#include "Kits/ClassLibrary/System/Exceptions.h"
+#include "Kits/Lintra/LintraRuntime.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+ReversiPosition MidGame(uint64_t seed)
+{
+    ReversiPosition p = MakeEmptyReversiPosition();
+    p.tiles[27] = p.tiles[36] = 1;
+    p.tiles[28] = p.tiles[35] = -1;
+    ReversiUpdateCounts(p);
+    ReversiRandom random(seed);
+    int32_t colour = 1;
+    for (int ply = 0; ply < 20; ++ply, colour = -colour)
+    {
+        int32_t pick = random.Range(0, ReversiValidMoveCount(p, colour));
+        for (int32_t s = 0; s < 64; ++s)
+            if (ReversiIsValidMove(p, colour, s / 8, s % 8) && pick-- == 0)
+            {
+                ReversiMakeNormalMove(p, colour, s / 8, s % 8);
+                break;
+            }
+    }
+    return p;
+}
+
+void BM_BestMove(benchmark::State& state)
+{
+    static const bool s_Started = [] {
+        RegisterReversi();
+        System::RegisterClassLibrary();
+        lintra::Initialize("Lintra Benchmark Domain");
+        return true;
+    }();
+    (void)s_Started;
+    ReversiAI* ai = ReversiAI::New();
+    ai->Start();
+    ai->SetAIParameters(5, 2, 3, 4, static_cast<int32_t>(state.range(0)), 100);
+    ReversiBoard* board = ReversiBoard::New();
+    board->AssignPosition(MidGame(7));
+    ai->nodesSearched = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ai->BestMove(board, -1));
+    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(ai->nodesSearched), benchmark::Counter::kIsRate);
+    state.counters["nodes"] = benchmark::Counter(static_cast<double>(ai->nodesSearched), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BestMove)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();
