@@ -73,13 +73,3 @@ void WriteValues(benchmark::State& state)
 }
 BENCHMARK(WriteValues);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
-}

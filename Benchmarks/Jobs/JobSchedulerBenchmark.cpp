@@ -127,14 +127,3 @@ BENCHMARK(BM_SerialBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParallelBatch)->Apply(ScalingArguments)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Workers need the engine's memory manager for their per-thread allocators.
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
-}

@@ -71,5 +71,3 @@ void BM_MillionClassLookupsByName(benchmark::State& state)
 }
 BENCHMARK(BM_MillionClassLookupsByName)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

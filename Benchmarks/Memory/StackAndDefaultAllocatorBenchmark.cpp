@@ -139,5 +139,3 @@ void BM_CompareDefaultAllocatorWithMalloc(benchmark::State& state)
 }
 BENCHMARK(BM_CompareDefaultAllocatorWithMalloc);
 }
-
-BENCHMARK_MAIN();

@@ -141,17 +141,3 @@ void BM_BaseChainWalk(benchmark::State& state)
 }
 BENCHMARK(BM_BaseChainWalk)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    RegisterAllClasses();
-    ClassRegistry::Initialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
-}

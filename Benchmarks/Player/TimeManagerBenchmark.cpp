@@ -75,17 +75,3 @@ void BM_TimeManagerFrame(benchmark::State& state)
 }
 BENCHMARK(BM_TimeManagerFrame)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    RuntimeInitialize();
-    RegisterAllClasses();
-    ClassRegistry::Initialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RuntimeCleanup();
-    return 0;
-}

@@ -53,5 +53,3 @@ void BM_BestMove(benchmark::State& state)
 }
 BENCHMARK(BM_BestMove)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 } // namespace
-
-BENCHMARK_MAIN();

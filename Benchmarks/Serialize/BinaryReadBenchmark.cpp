@@ -141,5 +141,3 @@ void BM_MemcpySameBytes(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpySameBytes)->Arg(100000);
 } // namespace
-
-BENCHMARK_MAIN();
