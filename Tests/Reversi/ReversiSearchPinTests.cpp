@@ -1,0 +1,89 @@
+#include "Game/Reversi/ReversiAI.h"
+#include "Game/Reversi/ReversiRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// The search's exact results and effort on fixed positions: any change of board representation
+// must keep the best move, its rank and the number of nodes visited.
+namespace
+{
+ReversiPosition PlayedPosition(uint64_t seed, int plies, uint64_t lockMask)
+{
+    ReversiPosition p = MakeEmptyReversiPosition();
+    p.tiles[27] = p.tiles[36] = 1;
+    p.tiles[28] = p.tiles[35] = -1;
+    for (int32_t i = 0; i < kReversiSquares; ++i)
+        p.locked[i] = (lockMask >> i) & 1;
+    ReversiUpdateCounts(p);
+    ReversiRandom random(seed);
+    int32_t colour = 1;
+    for (int i = 0; i < plies; ++i, colour = -colour)
+    {
+        const int32_t count = ReversiValidMoveCount(p, colour);
+        if (count == 0)
+            continue;
+        int32_t pick = random.Range(0, count);
+        for (int32_t s = 0; s < kReversiSquares; ++s)
+            if (ReversiIsValidMove(p, colour, s / 8, s % 8) && pick-- == 0)
+            {
+                ReversiMakeNormalMove(p, colour, s / 8, s % 8);
+                break;
+            }
+    }
+    return p;
+}
+
+struct Expected
+{
+    int32_t depth, row, column, rank;
+    int64_t nodes;
+};
+
+struct PinnedCase
+{
+    uint64_t seed;
+    int plies;
+    uint64_t locks;
+    int32_t colour;
+    int32_t forfeit, frontier, mobility, stability;
+    Expected results[5];
+};
+
+// The third case's weights are large enough that the leaf sums wrap; the last two carry locks.
+const PinnedCase kCases[] = {
+    {7, 20, 0, -1, 5, 2, 3, 4,
+     {{1, 7, 2, -3, 11}, {2, 6, 3, 8, 124}, {3, 4, 5, 8, 769}, {4, 4, 5, 8, 7795}, {5, 4, 5, 11, 56567}}},
+    {3, 30, 0, 1, 100, -3, 7, 11,
+     {{1, 5, 3, -19, 10}, {2, 5, 1, -99, 105}, {3, 5, 3, -56, 602}, {4, 0, 2, -89, 5771}, {5, 5, 3, -62, 40986}}},
+    {11, 44, 0, -1, 300000000, 700000000, 900000000, 1100000000,
+     {{1, 1, 5, -2100000009, 11}, {2, 4, 0, 1294967290, 65}, {3, 6, 6, -1600000011, 647}, {4, 7, 2, 1084901876, 4430}, {5, 4, 1, -1405032715, 34246}}},
+    {13, 54, 0, 1, 5, 2, 3, 4,
+     {{1, 4, 7, -63, 4}, {2, 4, 7, -78, 14}, {3, 4, 7, -52, 41}, {4, 4, 7, -94, 78}, {5, 4, 7, -81, 163}}},
+    {5, 24, 0x8100000000000081ull | 0x0000240000240000ull, -1, 5, 2, 3, 4,
+     {{1, 5, 5, 21, 7}, {2, 3, 1, 19, 62}, {3, 5, 5, 26, 362}, {4, 3, 1, 33, 3054}, {5, 3, 1, 33, 21054}}},
+    {9, 28, 0x0018000000001800ull | 0x0000420000420000ull, 1, 2, 9, 1, 6,
+     {{1, 7, 7, 8, 13}, {2, 7, 7, 13, 69}, {3, 7, 4, 5, 544}, {4, 7, 4, 4, 4385}, {5, 7, 4, 1, 42940}}},
+};
+
+TEST(ReversiSearchPin, BestMoveRankAndNodeCountStayFixed)
+{
+    for (const PinnedCase& c : kCases)
+        for (const Expected& e : c.results)
+        {
+            ReversiAI* ai = ReversiAI::New();
+            ai->Start();
+            ai->SetAIParameters(c.forfeit, c.frontier, c.mobility, c.stability, e.depth, 100);
+            ReversiBoard* board = ReversiBoard::New();
+            board->AssignPosition(PlayedPosition(c.seed, c.plies, c.locks));
+            ai->nodesSearched = 0;
+            const ComputerMove move = ai->BestMove(board, c.colour);
+            const std::string where = "seed " + std::to_string(c.seed) + " depth " + std::to_string(e.depth);
+            EXPECT_EQ(move.row, e.row) << where;
+            EXPECT_EQ(move.column, e.column) << where;
+            EXPECT_EQ(move.rank, e.rank) << where;
+            EXPECT_EQ(ai->nodesSearched, e.nodes) << where;
+        }
+}
+} // namespace
