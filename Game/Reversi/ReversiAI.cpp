@@ -1,11 +1,13 @@
 #include "Game/Reversi/ReversiAI.h"
 
+#include "Game/Reversi/ReversiBits.h"
 #include "Game/Reversi/ReversiRandom.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraStackTrace.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 
+#include <bit>
 #include <cstdlib>
 
 using namespace lintra;
@@ -142,68 +144,131 @@ ComputerMove ReversiAI::RandomMove()
     return ComputerMove{static_cast<int32_t>(move.x), static_cast<int32_t>(move.y), 0};
 }
 
-int32_t ReversiAI::LeafRank(const ReversiPosition& p, int32_t colour, int32_t g, int32_t forfeit, int32_t movesBefore,
-                            int32_t opponentMoves) const
+int32_t ReversiAI::LeafRank(int32_t colour, int32_t g, int32_t forfeit, int32_t movesBefore, int32_t opponentMoves,
+                            int32_t frontierDifference, int32_t safeDifference) const
 {
     g = Add(g, Mul(forfeit, forfeitWeight));
-    g = Add(g, Mul(frontierWeight, p.greyFrontierCount - p.greenFrontierCount));
+    g = Add(g, Mul(frontierWeight, frontierDifference));
     g = Add(g, Mul(Mul(colour, movesBefore - opponentMoves), mobilityWeight));
-    return Add(g, Mul(stabilityWeight, p.greenSafeCount - p.greySafeCount));
+    return Add(g, Mul(stabilityWeight, safeDifference));
 }
 
-ComputerMove ReversiAI::Search(const ReversiPosition& p0, int32_t a, int32_t d, int32_t upper, int32_t lower)
+namespace
+{
+// A board form answers its valid moves as a square set in scan order, plays a move on itself, and
+// gives green minus grey discs, grey minus green frontier discs and green minus grey safe discs.
+uint64_t ValidMoves(const ReversiBits& bits, int32_t colour)
+{
+    return ReversiBitsValidMoves(bits, colour);
+}
+void Play(ReversiBits& bits, int32_t colour, int32_t index)
+{
+    ReversiBitsMakeMove(bits, colour, index);
+}
+int32_t DiscDifference(const ReversiBits& bits)
+{
+    return ReversiBitsCount(bits.green) - ReversiBitsCount(bits.grey);
+}
+int32_t FrontierDifference(const ReversiBits& bits)
+{
+    const uint64_t frontier = ReversiBitsFrontier(bits);
+    return ReversiBitsCount(frontier & bits.grey) - ReversiBitsCount(frontier & bits.green);
+}
+int32_t SafeDifference(const ReversiBits& bits)
+{
+    return ReversiBitsCount(bits.safe & bits.green) - ReversiBitsCount(bits.safe & bits.grey);
+}
+
+// The square-by-square form, for boards holding colours the square sets cannot express.
+uint64_t ValidMoves(const ReversiPosition& position, int32_t colour)
+{
+    uint64_t moves = 0;
+    for (int32_t index = 0; index < kReversiSquares; ++index)
+        if (ReversiIsValidMove(position, colour, index / kReversiSize, index % kReversiSize))
+            moves |= uint64_t{1} << index;
+    return moves;
+}
+void Play(ReversiPosition& position, int32_t colour, int32_t index)
+{
+    ReversiMakeNormalMove(position, colour, index / kReversiSize, index % kReversiSize);
+}
+int32_t DiscDifference(const ReversiPosition& position)
+{
+    return position.greenCount - position.greyCount;
+}
+int32_t FrontierDifference(const ReversiPosition& position)
+{
+    return position.greyFrontierCount - position.greenFrontierCount;
+}
+int32_t SafeDifference(const ReversiPosition& position)
+{
+    return position.greenSafeCount - position.greySafeCount;
+}
+} // namespace
+
+ComputerMove ReversiAI::Search(const ReversiPosition& position, int32_t a, int32_t d, int32_t upper, int32_t lower)
+{
+    ReversiBits bits;
+    if (ReversiBitsFromPosition(position, bits))
+        return SearchOn(bits, a, d, upper, lower);
+    return SearchOn(position, a, d, upper, lower);
+}
+
+template <class Board>
+ComputerMove ReversiAI::SearchOn(const Board& p0, int32_t a, int32_t d, int32_t upper, int32_t lower)
 {
     ComputerMove best{-1, -1, Mul(i_maxRank, -a)};
-    const int32_t movesBefore = ReversiValidMoveCount(p0, a);
-    for (int32_t row = 0; row < kReversiSize; ++row)
-        for (int32_t column = 0; column < kReversiSize; ++column)
+    uint64_t moves = ValidMoves(p0, a);
+    const int32_t movesBefore = ReversiBitsCount(moves);
+    for (; moves != 0; moves &= moves - 1)
+    {
+        const int32_t index = std::countr_zero(moves);
+        const int32_t row = index / kReversiSize;
+        const int32_t column = index % kReversiSize;
+        ++nodesSearched;
+        Board p = p0;
+        Play(p, a, index);
+        int32_t g = DiscDifference(p);
+        const int32_t opp = ReversiBitsCount(ValidMoves(p, -a));
+        int32_t next = -a;
+        int32_t forfeit = 0;
+        bool leaf = false;
+        if (opp == 0)
         {
-            if (!ReversiIsValidMove(p0, a, row, column))
-                continue;
-            ++nodesSearched;
-            ReversiPosition p = p0;
-            ReversiMakeNormalMove(p, a, row, column);
-            int32_t g = p.greenCount - p.greyCount;
-            const int32_t opp = ReversiValidMoveCount(p, -a);
-            int32_t next = -a;
-            int32_t forfeit = 0;
-            bool leaf = false;
-            if (opp == 0)
+            if (ValidMoves(p, a) == 0)
             {
-                if (!ReversiHasValidMove(p, a))
-                {
-                    g = g < 0 ? Sub(g, i_maxRank) : g > 0 ? Add(g, i_maxRank) : 0;
-                    leaf = true;
-                }
-                else
-                {
-                    next = a;
-                    forfeit = a;
-                }
-            }
-            if (!leaf && d == lookAheadDepth)
-            {
-                g = LeafRank(p, a, g, forfeit, movesBefore, opp);
+                g = g < 0 ? Sub(g, i_maxRank) : g > 0 ? Add(g, i_maxRank) : 0;
                 leaf = true;
             }
-            if (!leaf)
+            else
             {
-                g = Search(p, next, d + 1, upper, lower).rank;
-                if (forfeit != 0 && std::llabs(static_cast<int64_t>(g)) < i_maxRank)
-                    g = Add(g, Mul(forfeit, forfeitWeight));
-                if (a == -1 && g < upper)
-                    upper = g;
-                if (a == 1 && g > lower)
-                    lower = g;
+                next = a;
+                forfeit = a;
             }
-            if (a == -1 && g < lower)
-                return ComputerMove{row, column, lower};
-            if (a == 1 && g > upper)
-                return ComputerMove{row, column, upper};
-            if (best.row < 0 || Mul(a, g) > Mul(a, best.rank))
-                best = ComputerMove{row, column, g};
-            if (d == 1 && cmL_rankedMoves != nullptr)
-                cmL_rankedMoves->Add(ComputerMove{row, column, g});
         }
+        if (!leaf && d == lookAheadDepth)
+        {
+            g = LeafRank(a, g, forfeit, movesBefore, opp, FrontierDifference(p), SafeDifference(p));
+            leaf = true;
+        }
+        if (!leaf)
+        {
+            g = SearchOn(p, next, d + 1, upper, lower).rank;
+            if (forfeit != 0 && std::llabs(static_cast<int64_t>(g)) < i_maxRank)
+                g = Add(g, Mul(forfeit, forfeitWeight));
+            if (a == -1 && g < upper)
+                upper = g;
+            if (a == 1 && g > lower)
+                lower = g;
+        }
+        if (a == -1 && g < lower)
+            return ComputerMove{row, column, lower};
+        if (a == 1 && g > upper)
+            return ComputerMove{row, column, upper};
+        if (best.row < 0 || Mul(a, g) > Mul(a, best.rank))
+            best = ComputerMove{row, column, g};
+        if (d == 1 && cmL_rankedMoves != nullptr)
+            cmL_rankedMoves->Add(ComputerMove{row, column, g});
+    }
     return best;
 }

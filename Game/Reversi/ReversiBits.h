@@ -1,0 +1,35 @@
+#pragma once
+
+// The board rules on 64-bit square sets, for the computer player's search: the same moves,
+// flips, safe marks and counts as the ReversiPosition rules, at a fraction of the cost, so a
+// node is a 32-byte copy instead of a full board with its recount. Bit (row x 8 + column) is
+// square (row, column), so ascending bits are the scan order.
+#include "Game/Reversi/ReversiPosition.h"
+
+#include <bit>
+#include <cstdint>
+
+struct ReversiBits
+{
+    uint64_t green;
+    uint64_t grey;
+    uint64_t safe;
+    uint64_t locked;
+};
+
+// False when a square holds a colour other than green, grey or empty; such a board keeps to the
+// square-by-square rules.
+bool ReversiBitsFromPosition(const ReversiPosition& position, ReversiBits& bits);
+
+// The empty squares where `colour` has a valid move.
+uint64_t ReversiBitsValidMoves(const ReversiBits& bits, int32_t colour);
+// Places the disc, turns the flanked lines and brings the safe marks up to date. No validity test.
+void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index);
+// Marks every disc that cannot be flanked, until nothing changes (marks are never removed).
+void ReversiBitsUpdateSafe(ReversiBits& bits);
+uint64_t ReversiBitsFrontier(const ReversiBits& bits);
+
+inline int32_t ReversiBitsCount(uint64_t set)
+{
+    return std::popcount(set);
+}
