@@ -1,9 +1,17 @@
 #include "Game/Reversi/ReversiBits.h"
 
+#include <utility>
+
 namespace
 {
-constexpr uint64_t kNotFirstColumn = ~0x0101010101010101ull;
-constexpr uint64_t kNotLastColumn = ~0x8080808080808080ull;
+// The first n columns, for n up to 7.
+constexpr uint64_t FirstColumns(int32_t n)
+{
+    uint64_t column = 0;
+    for (int32_t i = 0; i < n; ++i)
+        column |= uint64_t{0x0101010101010101} << i;
+    return column;
+}
 
 struct Direction
 {
@@ -14,30 +22,39 @@ struct Direction
 // The flip order of the square rules; the opposite of entry i is entry 7 - i.
 constexpr Direction kDirections[8] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
 
-// Every square moved one step along `d`; squares leaving the board are dropped.
-constexpr uint64_t Shift(uint64_t set, Direction d)
+// Every square moved n steps along direction D; squares leaving the board are dropped (a square
+// that would wrap to the far column lands in the first or last n columns, which are cleared).
+template <int32_t D, int32_t n = 1>
+constexpr uint64_t Shift(uint64_t set)
 {
-    const int32_t delta = d.row * kReversiSize + d.column;
+    constexpr Direction d = kDirections[D];
+    constexpr int32_t delta = (d.row * kReversiSize + d.column) * n;
     set = delta > 0 ? set << delta : set >> -delta;
-    if (d.column > 0)
-        set &= kNotFirstColumn;
-    else if (d.column < 0)
-        set &= kNotLastColumn;
+    if constexpr (d.column > 0)
+        set &= ~FirstColumns(n);
+    else if constexpr (d.column < 0)
+        set &= ~(FirstColumns(n) << (kReversiSize - n));
     return set;
 }
 
-constexpr Direction Opposite(Direction d)
+// Calls f.operator()<D>() for the eight directions in flip order, with D known at compile time.
+template <class F>
+constexpr void ForEachDirection(F&& f)
 {
-    return Direction{-d.row, -d.column};
+    [&]<int32_t... D>(std::integer_sequence<int32_t, D...>) { (f.template operator()<D>(), ...); }(
+        std::make_integer_sequence<int32_t, 8>{});
 }
 
-// The squares whose half-line along `d` holds a member of `set`.
-uint64_t RayHits(uint64_t set, Direction d)
+// The squares whose half-line along direction D holds a member of `set`.
+template <int32_t D>
+uint64_t RayHits(uint64_t set)
 {
-    const Direction back = Opposite(d);
-    uint64_t hits = Shift(set, back);
-    for (int32_t i = 1; i < kReversiSize - 1; ++i)
-        hits |= Shift(hits, back);
+    constexpr int32_t back = 7 - D;
+    // Distances 1, then 1-2, 1-4 and 1-8 by doubling.
+    uint64_t hits = Shift<back>(set);
+    hits |= Shift<back, 1>(hits);
+    hits |= Shift<back, 2>(hits);
+    hits |= Shift<back, 4>(hits);
     return hits;
 }
 
@@ -46,8 +63,7 @@ uint64_t RayHits(uint64_t set, Direction d)
 uint64_t Flankable(const uint64_t (&gap)[8], uint64_t exposed)
 {
     uint64_t exposedRay[8];
-    for (int32_t i = 0; i < 8; ++i)
-        exposedRay[i] = RayHits(exposed, kDirections[i]);
+    ForEachDirection([&]<int32_t D>() { exposedRay[D] = RayHits<D>(exposed); });
     uint64_t flankable = 0;
     for (int32_t i = 0; i < 4; ++i)
     {
@@ -87,13 +103,17 @@ uint64_t ReversiBitsValidMoves(const ReversiBits& bits, int32_t colour)
     const uint64_t opponent = (colour == 1 ? bits.grey : bits.green) & open;
     const uint64_t empty = ~(bits.green | bits.grey);
     uint64_t moves = 0;
-    for (const Direction& d : kDirections)
-    {
-        uint64_t run = Shift(own, d) & opponent;
-        for (int32_t i = 1; i < kReversiSize - 2; ++i)
-            run |= Shift(run, d) & opponent;
-        moves |= Shift(run, d) & empty;
-    }
+    ForEachDirection([&]<int32_t D>() {
+        // Own discs spread over runs of opponent discs; one step past a run onto an empty square.
+        uint64_t reach = own;
+        uint64_t through = opponent;
+        reach |= through & Shift<D, 1>(reach);
+        through &= Shift<D, 1>(through);
+        reach |= through & Shift<D, 2>(reach);
+        through &= Shift<D, 2>(through);
+        reach |= through & Shift<D, 4>(reach);
+        moves |= Shift<D>(reach & opponent) & empty;
+    });
     return moves;
 }
 
@@ -104,18 +124,17 @@ void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index)
     uint64_t& opponent = colour == 1 ? bits.grey : bits.green;
     const uint64_t placed = uint64_t{1} << index;
     uint64_t flips = 0;
-    for (const Direction& d : kDirections)
-    {
+    ForEachDirection([&]<int32_t D>() {
         uint64_t line = 0;
-        uint64_t square = Shift(placed, d);
+        uint64_t square = Shift<D>(placed);
         while (square & opponent & open)
         {
             line |= square;
-            square = Shift(square, d);
+            square = Shift<D>(square);
         }
         if (line != 0 && (square & own & open) != 0)
             flips |= line;
-    }
+    });
     own |= placed | flips;
     opponent &= ~flips;
     ReversiBitsUpdateSafe(bits);
@@ -125,8 +144,7 @@ void ReversiBitsUpdateSafe(ReversiBits& bits)
 {
     const uint64_t occupied = bits.green | bits.grey;
     uint64_t gap[8];
-    for (int32_t i = 0; i < 8; ++i)
-        gap[i] = RayHits(~occupied, kDirections[i]);
+    ForEachDirection([&]<int32_t D>() { gap[D] = RayHits<D>(~occupied); });
     // Marks only ever add, and a mark only makes other discs harder to flank, so the result is the
     // same whatever order the discs are looked at in: all of them at once per pass here.
     for (;;)
@@ -148,7 +166,6 @@ uint64_t ReversiBitsFrontier(const ReversiBits& bits)
 {
     const uint64_t empty = ~(bits.green | bits.grey);
     uint64_t nextToEmpty = 0;
-    for (const Direction& d : kDirections)
-        nextToEmpty |= Shift(empty, d);
+    ForEachDirection([&]<int32_t D>() { nextToEmpty |= Shift<D>(empty); });
     return (bits.green | bits.grey) & nextToEmpty;
 }
