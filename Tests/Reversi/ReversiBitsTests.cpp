@@ -1,0 +1,69 @@
+#include "Game/Reversi/ReversiBits.h"
+#include "Game/Reversi/ReversiRandom.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Random play with random locks and stray safe marks, move by move on both forms: the square sets
+// must give the same valid moves, discs, safe marks and counts as the square-by-square rules.
+TEST(ReversiBits, AgreesWithTheSquareRulesAlongRandomGames)
+{
+    for (uint64_t seed = 1; seed <= 40; ++seed)
+    {
+        ReversiRandom random(seed);
+        ReversiPosition p = MakeEmptyReversiPosition();
+        p.tiles[27] = p.tiles[36] = 1;
+        p.tiles[28] = p.tiles[35] = -1;
+        for (int32_t i = 0; i < kReversiSquares; ++i)
+        {
+            p.locked[i] = random.Range(0, 100) < 12;
+            p.safe[i] = random.Range(0, 100) < 3;
+        }
+        ReversiUpdateCounts(p);
+        ReversiBits bits;
+        ASSERT_TRUE(ReversiBitsFromPosition(p, bits));
+        int32_t colour = 1;
+        for (int ply = 0; ply < 64; ++ply, colour = -colour)
+        {
+            for (int32_t who : {-1, 1})
+            {
+                uint64_t expected = 0;
+                for (int32_t s = 0; s < kReversiSquares; ++s)
+                    if (ReversiIsValidMove(p, who, s / 8, s % 8))
+                        expected |= uint64_t{1} << s;
+                ASSERT_EQ(ReversiBitsValidMoves(bits, who), expected) << "seed " << seed << " ply " << ply;
+            }
+            const uint64_t moves = ReversiBitsValidMoves(bits, colour);
+            if (moves == 0)
+                continue;
+            int32_t pick = random.Range(0, ReversiBitsCount(moves));
+            uint64_t rest = moves;
+            while (pick-- > 0)
+                rest &= rest - 1;
+            const int32_t index = std::countr_zero(rest);
+            ReversiMakeNormalMove(p, colour, index / 8, index % 8);
+            ReversiBitsMakeMove(bits, colour, index);
+
+            ReversiBits fresh;
+            ASSERT_TRUE(ReversiBitsFromPosition(p, fresh));
+            ASSERT_EQ(bits.green, fresh.green) << "seed " << seed << " ply " << ply;
+            ASSERT_EQ(bits.grey, fresh.grey) << "seed " << seed << " ply " << ply;
+            ASSERT_EQ(bits.safe, fresh.safe) << "seed " << seed << " ply " << ply;
+            const uint64_t frontier = ReversiBitsFrontier(bits);
+            EXPECT_EQ(ReversiBitsCount(frontier & bits.green), p.greenFrontierCount);
+            EXPECT_EQ(ReversiBitsCount(frontier & bits.grey), p.greyFrontierCount);
+            EXPECT_EQ(ReversiBitsCount(bits.safe & bits.green), p.greenSafeCount);
+            EXPECT_EQ(ReversiBitsCount(bits.safe & bits.grey), p.greySafeCount);
+        }
+    }
+}
+
+TEST(ReversiBits, RefusesColoursOtherThanGreenGreyAndEmpty)
+{
+    ReversiPosition p = MakeEmptyReversiPosition();
+    p.tiles[10] = 2;
+    ReversiBits bits;
+    EXPECT_FALSE(ReversiBitsFromPosition(p, bits));
+}
+} // namespace
