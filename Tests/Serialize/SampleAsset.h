@@ -27,6 +27,13 @@ public:
         m_LastAwakeMode = mode;
     }
 
+    void AwakeOnLoadingThread() override
+    {
+        ++m_LoadingThreadAwakeCount;
+        if (s_LoadingThreadAwakeHook != nullptr)
+            s_LoadingThreadAwakeHook(*this);
+    }
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -59,4 +66,8 @@ public:
     // Not serialized: what the tests watch.
     int m_AwakeCount = 0;
     AwakeMode m_LastAwakeMode = AwakeMode::CreatedFromCode;
+    int m_LoadingThreadAwakeCount = 0;
+    Object* m_ResolvedFather = nullptr;
+    // Runs inside every loading-thread awake, on the loading thread.
+    static inline void (*s_LoadingThreadAwakeHook)(SampleAsset&) = nullptr;
 };
