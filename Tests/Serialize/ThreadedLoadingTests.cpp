@@ -1,6 +1,7 @@
 #include "Runtime/Foundation/Threads/EngineThread.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/DeletionBatch.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
@@ -363,7 +364,9 @@ TEST_F(ThreadedLoading, LoadsRacingFromTwoLoadingThreadsAndTheMainThreadMakeOneO
         SampleAsset* asset = Registered(ids[i]);
         ASSERT_NE(asset, nullptr);
         if (i % 3 == 0)
+        {
             EXPECT_EQ(onMain[i / 3], asset);
+        }
         // Read on exactly one thread, awakened exactly once.
         EXPECT_EQ(asset->m_AwakeCount, 1) << i;
         EXPECT_LE(asset->m_LoadingThreadAwakeCount, 1) << i;
@@ -378,4 +381,22 @@ TEST_F(ThreadedLoading, LoadsRacingFromTwoLoadingThreadsAndTheMainThreadMakeOneO
         }
     }
     EXPECT_EQ(named, kCount);
+}
+
+TEST(DeletionBatch, DeletesEveryEntryInOneLockedPassAndSkipsNulls)
+{
+    DeletionBatch batch = CreateDeletionBatch(3);
+    ASSERT_NE(batch.objects, nullptr);
+    EXPECT_EQ(batch.count, 0);
+    SampleAsset* first = NewEngineObject<SampleAsset>(AwakeMode::CreatedFromCode, kMemBaseObject);
+    SampleAsset* second = NewEngineObject<SampleAsset>(AwakeMode::CreatedFromCode, kMemBaseObject);
+    const int32_t ids[] = {first->GetInstanceID(), second->GetInstanceID()};
+    batch.objects[batch.count++] = first;
+    batch.objects[batch.count++] = nullptr;
+    batch.objects[batch.count++] = second;
+    RunDeletionBatch(batch);
+    for (int32_t id : ids)
+        EXPECT_EQ(FindObjectByInstanceIDLocked(id), nullptr);
+    EXPECT_EQ(batch.objects, nullptr);
+    EXPECT_EQ(batch.count, 0);
 }
