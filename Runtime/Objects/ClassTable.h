@@ -8,6 +8,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/Pipeline.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -22,14 +23,14 @@
 // class IDs of serialized files, so they never change.
 //
 // Still bare: every class of the table except Object, EditorExtension, GameObject, Component,
-// Transform, Behaviour, DelayedCallManager, the three manager bases, TagManager, NamedObject and the player's settings managers
+// Transform, Behaviour, DelayedCallManager, the three manager bases, TagManager, NamedObject, Pipeline and the player's settings managers
 // (TimeManager, QualitySettings, PlayerSettings, BuildSettings) is registered
 // with its true ID, name, base and abstract flag but has no members, callbacks or
 // serialization of its own yet; it is created with the layout of its nearest real
 // ancestor (BareClass below) and gets its members when its subsystem lands. The bare
 // classes are:
 // AudioManager (11), ParticleAnimator (12),
-// InputManager (13), EllipsoidParticleEmitter (15), Pipeline (17), Physics2DSettings (19), Camera
+// InputManager (13), EllipsoidParticleEmitter (15), Physics2DSettings (19), Camera
 // (20), Material (21), MeshRenderer (23), Renderer (25), ParticleRenderer (26), Texture (27),
 // Texture2D (28), SceneSettings (29), GraphicsSettings (30), MeshFilter (33), OcclusionPortal (41),
 // Mesh (43), Skybox (45), Shader (48), TextAsset (49), Rigidbody2D (50),
@@ -382,6 +383,12 @@ template <>
 struct ClassType<141>
 {
     using type = BuildSettings;
+};
+
+template <>
+struct ClassType<17>
+{
+    using type = Pipeline;
 };
 
 // Adds the class-callback entries of the core classes, then the modules' classes.

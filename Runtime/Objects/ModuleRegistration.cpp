@@ -28,6 +28,7 @@ void FillWhenEmpty()
 
 void RunModules(ModuleRegistrationFunction ModuleRegistration::*member)
 {
+    // The count is read again each turn: a module may add another.
     for (int i = 0; i < g_ModuleCount; ++i)
     {
         if (const ModuleRegistrationFunction function = g_Modules[i].*member)
@@ -70,4 +71,14 @@ void RegisterModuleInternalCalls()
 int GetModuleRegistrationCount()
 {
     return g_ModuleCount;
+}
+
+void RegisterAllInternalCalls()
+{
+}
+
+void RegisterInternalCallsAndModules()
+{
+    RegisterAllInternalCalls();
+    RegisterModuleInternalCalls();
 }

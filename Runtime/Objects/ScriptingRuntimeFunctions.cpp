@@ -1,5 +1,7 @@
 #include "Runtime/Objects/ScriptingRuntimeFunctions.h"
 
+#include "Runtime/Foundation/Log/LogSink.h"
+
 namespace
 {
 ScriptingRuntimeFunctions g_Functions = {};
@@ -54,4 +56,21 @@ void RaiseNullReferenceForMissingObject(ScriptingObjectPtr wrapper)
 {
     if (g_Functions.raiseNullReferenceForMissingObject != nullptr)
         g_Functions.raiseNullReferenceForMissingObject(wrapper);
+}
+
+std::string ScriptingStringObjectToUTF8(ScriptingObjectPtr string)
+{
+    if (string == nullptr || g_Functions.stringToUTF8 == nullptr)
+        return std::string();
+    return g_Functions.stringToUTF8(string);
+}
+
+void RaiseKestoExceptionMessage(const char* message)
+{
+    if (g_Functions.raiseKestoException != nullptr)
+    {
+        g_Functions.raiseKestoException(message);
+        return;
+    }
+    ReportLogMessage(message, 0, "", __LINE__, kLogModeError, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The seam through which the object model reaches the managed runtime. The script runtime
 // bridge installs its functions at start; until then every query answers null or 0 and
@@ -25,6 +26,10 @@ struct ScriptingRuntimeFunctions
     void (*gcHandleFree)(uint32_t handle);
     // Raises the runtime's null-reference exception; the runtime does not return from it.
     void (*raiseNullReferenceForMissingObject)(ScriptingObjectPtr wrapper);
+    // A managed string as UTF-8.
+    std::string (*stringToUTF8)(ScriptingObjectPtr string);
+    // Raises KestoEngine.KestoException with the message; the runtime does not return from it.
+    void (*raiseKestoException)(const char* message);
 };
 
 // Installs the runtime's functions (null uninstalls). The table is copied.
@@ -38,3 +43,6 @@ uint32_t ScriptingGCHandleNew(ScriptingObjectPtr object, int32_t kind);
 void ScriptingGCHandleFree(uint32_t handle);
 // Without a runtime there is nothing to raise, and the call returns.
 void RaiseNullReferenceForMissingObject(ScriptingObjectPtr wrapper);
+std::string ScriptingStringObjectToUTF8(ScriptingObjectPtr string);
+// Without a runtime the message goes to the log sink as an error, and the call returns.
+void RaiseKestoExceptionMessage(const char* message);
