@@ -1,0 +1,244 @@
+#include "Runtime/Objects/DestroyObject.h"
+
+#include "Tests/Objects/SceneFixture.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<int32_t>& DeletedIDs()
+{
+    static std::vector<int32_t> ids;
+    return ids;
+}
+
+void RecordDeletion(void*, Object* sender, int32_t code)
+{
+    if (code == static_cast<int32_t>(ObjectEventCode::WillDelete))
+        DeletedIDs().push_back(sender->GetInstanceID());
+}
+
+// A component that runs a function when its game object starts being destroyed.
+class DestroyHook : public BareClass<33>
+{
+public:
+    DestroyHook(MemoryLabel label, ObjectCreationMode mode) : BareClass<33>(label, mode) {}
+    void WillDestroyComponent() override
+    {
+        if (onWillDestroy)
+            onWillDestroy(this);
+    }
+    std::function<void(DestroyHook*)> onWillDestroy;
+};
+
+template <class T>
+T* MakeUnowned()
+{
+    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
+    AssignNewInstanceID(object);
+    object->Reset();
+    return object;
+}
+
+class DestroyTest : public SceneTest
+{
+protected:
+    void TearDown() override
+    {
+        SetImmediateDestroyForbidden(false);
+        DeletedIDs().clear();
+        SceneTest::TearDown();
+    }
+
+    // The destroyed objects leave the test's list; the call answers what was printed.
+    std::string Destroy(Object* object, bool force = false)
+    {
+        ConsoleCapture console;
+        DestroyObjectChecked(object, force);
+        return console.Text();
+    }
+
+    template <class T>
+    T* Attach(GameObject* gameObject)
+    {
+        T* component = Make<T>();
+        gameObject->AddComponentEntry(component);
+        return component;
+    }
+
+    void ForgetIfGone(std::initializer_list<Object*> objects, std::initializer_list<int32_t> ids)
+    {
+        auto it = ids.begin();
+        for (Object* object : objects)
+            if (FindObjectByInstanceID(*it++) == nullptr)
+                Forget(object);
+    }
+};
+} // namespace
+
+TEST_F(DestroyTest, TransformIsRefusedUnlessForcedAndRectTransformAlways)
+{
+    GameObject* plain = MakeObject("Plain", nullptr, true, false);
+    Transform* transform = plain->GetTransform();
+    const int32_t transformID = transform->GetInstanceID();
+    EXPECT_NE(Destroy(transform).find("Can't destroy Transform component of 'Plain'. If you want to destroy the game "
+                                      "object, please call 'Destroy' on the game object instead. Destroying the "
+                                      "transform component is not allowed."),
+              std::string::npos);
+    EXPECT_EQ(plain->GetTransform(), transform);
+
+    GameObject* rect = Make<GameObject>();
+    rect->SetName("Panel");
+    Object* rectTransform = Make<BareClass<Transform::kRectTransformClassID>>();
+    rect->AddComponentEntry(static_cast<Component*>(rectTransform));
+    for (bool force : {false, true})
+    {
+        EXPECT_NE(Destroy(rectTransform, force).find("Can't destroy RectTransform component of 'Panel'."),
+                  std::string::npos);
+        EXPECT_EQ(rect->GetComponentCount(), 1u);
+    }
+
+    Forget(transform);
+    EXPECT_EQ(Destroy(transform, true), "");
+    EXPECT_EQ(FindObjectByInstanceID(transformID), nullptr);
+    EXPECT_EQ(plain->GetComponentCount(), 0u);
+}
+
+TEST_F(DestroyTest, DependentsBlockRemovalByExactClassInListOrder)
+{
+    GameObject* body = MakeObject("Body", nullptr, true, false);
+    Component* rigidbody = Attach<Rigidbody>(body);
+    Component* hinge = Attach<HingeJoint>(body);
+    Component* fixed = Attach<FixedJoint>(body);
+    EXPECT_NE(Destroy(rigidbody).find("Can't remove Rigidbody because HingeJoint, FixedJoint depends on it"),
+              std::string::npos);
+    EXPECT_EQ(body->GetComponentCount(), 4u);
+
+    std::string error = "unchanged";
+    EXPECT_TRUE(CanRemoveComponent(hinge, error));
+    EXPECT_EQ(error, "");
+    for (Component* joint : {hinge, fixed})
+    {
+        Forget(joint);
+        EXPECT_EQ(Destroy(joint), "");
+    }
+    Forget(rigidbody);
+    EXPECT_EQ(Destroy(rigidbody), "");
+    EXPECT_EQ(body->GetComponentCount(), 1u);
+
+    // A second component of the same class keeps the dependent satisfied.
+    GameObject* text = MakeObject("Text", nullptr, true, false);
+    Component* renderer = Attach<MeshRenderer>(text);
+    Attach<TextMesh>(text);
+    EXPECT_FALSE(CanRemoveComponent(renderer, error));
+    EXPECT_EQ(error, "Can't remove MeshRenderer because TextMesh depends on it");
+    Attach<MeshRenderer>(text);
+    EXPECT_TRUE(CanRemoveComponent(renderer, error));
+
+    // Requirements naming a base class do not hold a derived component.
+    GameObject* audio = MakeObject("Audio", nullptr, true, false);
+    Component* source = Attach<AudioSource>(audio);
+    Attach<AudioLowPassFilter>(audio);
+    EXPECT_TRUE(CanRemoveComponent(source, error)) << error;
+}
+
+TEST_F(DestroyTest, ForbiddenImmediateDestructionRefusesComponentsAndGameObjects)
+{
+    GameObject* gameObject = MakeObject("Kept");
+    Component* probe = gameObject->GetComponentAtIndex(1);
+    SetImmediateDestroyForbidden(true);
+    EXPECT_NE(Destroy(probe).find("Destroying components immediately is not permitted during physics "
+                                  "trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead."),
+              std::string::npos);
+    EXPECT_NE(Destroy(gameObject).find("Destroying GameObjects immediately is not permitted"), std::string::npos);
+    EXPECT_EQ(gameObject->GetComponentCount(), 2u);
+    EXPECT_FALSE(gameObject->IsBeingDestroyed());
+}
+
+TEST_F(DestroyTest, AssetBundlesAreRefusedAndOtherAssetsDeletedAtOnce)
+{
+    Object* bundle = Make<BareClass<142>>();
+    EXPECT_NE(Destroy(bundle).find("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to "
+                                   "destroy an asset bundle."),
+              std::string::npos);
+    EXPECT_EQ(FindObjectByInstanceID(bundle->GetInstanceID()), bundle);
+
+    Object* material = MakeUnowned<Material>();
+    const int32_t materialID = material->GetInstanceID();
+    EXPECT_EQ(Destroy(material), "");
+    EXPECT_EQ(FindObjectByInstanceID(materialID), nullptr);
+    EXPECT_EQ(Destroy(nullptr), "");
+}
+
+TEST_F(DestroyTest, HierarchyIsDeletedInPostOrderAndDetachedFromItsParent)
+{
+    GameObject* parent = MakeObject("Parent", nullptr, true, false);
+    GameObject* root = MakeUnowned<GameObject>();
+    Transform* rootTransform = MakeUnowned<Transform>();
+    Component* extra = MakeUnowned<Probe>();
+    root->AddComponentEntry(rootTransform);
+    root->AddComponentEntry(extra);
+    rootTransform->SetParent(parent->GetTransform(), kDisableTransformMessages);
+    GameObject* child = MakeUnowned<GameObject>();
+    Transform* childTransform = MakeUnowned<Transform>();
+    child->AddComponentEntry(childTransform);
+    childTransform->SetParent(rootTransform, kDisableTransformMessages);
+
+    const std::vector<Object*> expected{childTransform, child, rootTransform, extra, root};
+    std::vector<int32_t> expectedIDs;
+    for (Object* object : expected)
+    {
+        object->AddEventCallback(&RecordDeletion, nullptr);
+        expectedIDs.push_back(object->GetInstanceID());
+    }
+    EXPECT_EQ(Destroy(root), "");
+    EXPECT_EQ(DeletedIDs(), expectedIDs);
+    EXPECT_EQ(parent->GetTransform()->GetChildCount(), 0u);
+}
+
+TEST_F(DestroyTest, ObjectsAddedByDestroyCallbacksAreDestroyedToo)
+{
+    GameObject* root = MakeUnowned<GameObject>();
+    root->AddComponentEntry(MakeUnowned<Transform>());
+    DestroyHook* hook = MakeUnowned<DestroyHook>();
+    root->AddComponentEntry(hook);
+    std::vector<int32_t> lateIDs;
+    // More objects than the counting pass saw, well past any doubling of its count.
+    hook->onWillDestroy = [&](DestroyHook* self) {
+        GameObject* owner = self->GetGameObject();
+        for (int i = 0; i < 20; ++i)
+        {
+            Component* late = MakeUnowned<Probe>();
+            owner->AddComponentEntry(late);
+            lateIDs.push_back(late->GetInstanceID());
+            GameObject* lateChild = MakeUnowned<GameObject>();
+            Transform* lateTransform = MakeUnowned<Transform>();
+            lateChild->AddComponentEntry(lateTransform);
+            // SetParent refuses a parent being destroyed; link as a loader would.
+            lateTransform->SetParentLinkInternal(owner->GetTransform());
+            owner->GetTransform()->AppendChildEntry(lateTransform);
+            lateIDs.push_back(lateChild->GetInstanceID());
+        }
+    };
+    EXPECT_EQ(Destroy(root), "");
+    for (int32_t id : lateIDs)
+        EXPECT_EQ(FindObjectByInstanceID(id), nullptr) << id;
+}
+
+TEST_F(DestroyTest, DestroyingAGameObjectFromItsOwnDestroyCallbackIsRefusedOnce)
+{
+    GameObject* root = MakeUnowned<GameObject>();
+    root->AddComponentEntry(MakeUnowned<Transform>());
+    DestroyHook* hook = MakeUnowned<DestroyHook>();
+    root->AddComponentEntry(hook);
+    const int32_t rootID = root->GetInstanceID();
+    std::string inner;
+    hook->onWillDestroy = [&](DestroyHook* self) { inner = Destroy(self->GetGameObject()); };
+    DestroyObjectChecked(root, false);
+    EXPECT_NE(inner.find("Destroying object multiple times. Don't use DestroyImmediate on the same object in "
+                         "OnDisable or OnDestroy."),
+              std::string::npos);
+    EXPECT_EQ(FindObjectByInstanceID(rootID), nullptr);
+}
