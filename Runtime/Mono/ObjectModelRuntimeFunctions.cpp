@@ -2,6 +2,7 @@
 
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraGCHandle.h"
+#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/ScriptingRuntimeFunctions.h"
 
 #include <cstring>
@@ -47,6 +48,11 @@ void HandleFree(uint32_t handle)
     lintra::GCHandleFree(handle);
 }
 
+std::string StringToUTF8(ScriptingObjectPtr string)
+{
+    return ScriptingStringToUTF8(static_cast<lintra::String*>(string));
+}
+
 void RaiseMissingObject(ScriptingObjectPtr)
 {
     lintra::Raise(lintra::ExceptionKind::NullReference, "");
@@ -55,7 +61,10 @@ void RaiseMissingObject(ScriptingObjectPtr)
 
 void InstallObjectModelRuntimeFunctions()
 {
+    // KestoEngine.KestoException arrives with the scripting API; until then the seam logs
+    // what it would raise.
     const ScriptingRuntimeFunctions functions = {&GetInstanceID, &GetCachedPtr, &SetCachedPtr,
-                                                 &HandleNew,     &HandleFree,   &RaiseMissingObject};
+                                                 &HandleNew,     &HandleFree,   &RaiseMissingObject,
+                                                 &StringToUTF8,  nullptr};
     SetScriptingRuntimeFunctions(&functions);
 }

@@ -17,6 +17,8 @@ const ScriptingRuntimeFunctions kFakeFunctions = {
     [](ScriptingObjectPtr, int32_t) { return static_cast<uint32_t>(++FakeScriptingRuntime::s_HandlesAlive); },
     [](uint32_t) { --FakeScriptingRuntime::s_HandlesAlive; },
     [](ScriptingObjectPtr) { ++FakeScriptingRuntime::s_NullReferencesRaised; },
+    nullptr,
+    nullptr,
 };
 } // namespace
 

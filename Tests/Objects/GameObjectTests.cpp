@@ -79,7 +79,9 @@ TEST_F(GameObjectTest, ChildInactiveByItsOwnFlagStaysUntouchedUntilActivated)
     for (const SceneEvent& event : SceneEvents())
     {
         if (event.what == "Awaken" || event.what == "Deactivate")
+        {
             EXPECT_NE(event.instanceID, ProbeOf(child)->GetInstanceID()) << event.what;
+        }
     }
     EXPECT_FALSE(child->IsActiveInHierarchy());
 

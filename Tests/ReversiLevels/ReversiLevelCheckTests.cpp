@@ -106,7 +106,9 @@ TEST(ReversiLevelCheck, GeneratedLevelsParseAndPassTheChecksForEveryMode)
             std::vector<ReversiLevelProblem> problems;
             ASSERT_TRUE(ParseReversiLevel(std::u16string(text.begin(), text.end()), level, problems)) << text;
             if (mode != '\0')
+            {
                 EXPECT_EQ(level.objectiveMode, mode);
+            }
             EXPECT_TRUE(level.hasTuning);
             EXPECT_TRUE(CheckReversiLevelPlayable(level).empty()) << text;
             EXPECT_NE(PlayReversiLevel(level, ReversiAI::New(), 200).outcome, ReversiLevelOutcome::Unfinished) << text;

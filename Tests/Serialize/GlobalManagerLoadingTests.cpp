@@ -159,7 +159,9 @@ TEST_F(GlobalManagerLoadingTest, InstallingCreatesMissingSceneManagersAndReports
     for (int32_t slot = 0; slot < kManagerSlotCount; ++slot)
     {
         if (table.classIDs[slot] != -1)
+        {
             EXPECT_EQ(SlotClass(slot), table.classIDs[slot]) << "slot " << slot;
+        }
     }
     const int32_t createdID = GetGlobalManager(kRenderSettingsSlot)->GetInstanceID();
 
