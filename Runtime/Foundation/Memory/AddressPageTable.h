@@ -51,8 +51,17 @@ public:
 
     static void ReportWindowBeyondInitial()
     {
-        ReportLogMessage("Using memoryadresses from more that 16GB of memory", 0, "", 119, kLogModeError, 0);
+        if (kReportWindowsBeyondInitial)
+            ReportLogMessage("Using memoryadresses from more that 16GB of memory", 0, "", 119, kLogModeError, 0);
     }
+
+#if defined(KESTO_SANITIZE)
+    // AddressSanitizer's heap spreads every size class over its own windows: the report would
+    // describe the sanitizer's layout, not the engine's, on nearly every run.
+    static constexpr bool kReportWindowsBeyondInitial = false;
+#else
+    static constexpr bool kReportWindowsBeyondInitial = true;
+#endif
 
 private:
     using Slot = uintptr_t;

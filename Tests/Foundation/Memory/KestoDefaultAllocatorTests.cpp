@@ -470,7 +470,7 @@ TEST(KestoDefaultAllocator, BlocksBeyondFiveAddressWindowsAreRecordedAndReported
             EXPECT_NE(print.text.find("Line: 119"), std::string::npos);
             EXPECT_EQ(print.level, ConsoleLevel::Error);
         }
-        EXPECT_EQ(reports, kWindows - PageTable::kInitialWindowCount);
+        EXPECT_EQ(reports, PageTable::kReportWindowsBeyondInitial ? kWindows - PageTable::kInitialWindowCount : 0);
 
         for (void* block : blocks)
             EXPECT_TRUE(allocator.Contains(block));
