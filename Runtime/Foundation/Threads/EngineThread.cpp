@@ -39,6 +39,7 @@ void EngineThread::CreatePlatformThread(size_t stackSize, int processor)
         pthread_attr_setstacksize(&attributes, stackSize);
         usedAttributes = &attributes;
     }
+    m_HasThread.store(true, std::memory_order_release);
     const int result = pthread_create(&m_Thread, usedAttributes, ThreadEntryTrampoline, this);
     if (usedAttributes != nullptr)
         pthread_attr_destroy(&attributes);
@@ -46,13 +47,12 @@ void EngineThread::CreatePlatformThread(size_t stackSize, int processor)
     if (result != 0)
     {
         // No thread stands behind this object: it must not read as running.
-        m_HasThread = false;
+        m_HasThread.store(false, std::memory_order_release);
         m_Running.store(false, std::memory_order_release);
         ReportThreadError(FormatString("Error creating thread '%s': %d", m_Name != nullptr ? m_Name : "", result),
                           __LINE__);
         return;
     }
-    m_HasThread = true;
 
     int policy = 0;
     int priority = 0;
@@ -84,16 +84,15 @@ void EngineThread::WaitForExit(bool signalQuit)
 
 void EngineThread::JoinPlatformThread()
 {
-    if (m_HasThread && pthread_equal(m_Thread, pthread_self()))
+    if (HasThread() && pthread_equal(m_Thread, pthread_self()))
         ReportThreadError(FormatString("***Thread '%s' tried to join itself!***", m_Name != nullptr ? m_Name : ""),
                           __LINE__);
-    if (!m_HasThread)
+    if (!HasThread())
         return;
     const int result = pthread_join(m_Thread, nullptr);
     if (result != 0)
         ReportThreadError(FormatString("Error joining threads: %d", result), __LINE__);
-    m_HasThread = false;
-    m_Thread = pthread_t{};
+    m_HasThread.store(false, std::memory_order_release);
 }
 
 void EngineThread::SetPriority(int32_t priority)
@@ -101,7 +100,7 @@ void EngineThread::SetPriority(int32_t priority)
     if (priority == m_Priority)
         return;
     m_Priority = priority;
-    if (IsRunning() && m_HasThread)
+    if (IsRunning() && HasThread())
         ApplyPriority();
 }
 

@@ -27,7 +27,7 @@ public:
 
     bool IsRunning() const { return m_Running.load(std::memory_order_acquire); }
     bool IsQuitSignaled() const { return m_QuitRequested.load(std::memory_order_relaxed); }
-    bool HasThread() const { return m_HasThread; }
+    bool HasThread() const { return m_HasThread.load(std::memory_order_acquire); }
     int32_t GetPriority() const { return m_Priority; }
     int GetDefaultPriority() const { return m_DefaultPriority; }
     // Owned by the caller; used only in the self-join message.
@@ -41,7 +41,8 @@ private:
     void ApplyPriority();
 
     pthread_t m_Thread{};
-    bool m_HasThread = false;
+    // Set before the platform thread starts, so that the thread itself sees its own handle.
+    std::atomic<bool> m_HasThread{false};
     int m_DefaultPriority = 0;
     int m_Processor = -1;
     void* m_UserData = nullptr;
