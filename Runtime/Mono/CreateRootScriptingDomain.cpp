@@ -4,6 +4,7 @@
 #include "Runtime/Mono/ScriptingBackend.h"
 
 #include "Runtime/Mono/ObjectModelRuntimeFunctions.h"
+#include "ScriptingAPI/ScriptingAPIRegistration.h"
 
 #include <vector>
 
@@ -38,6 +39,7 @@ void CreateRootScriptingDomain()
     // The class library's classes must be linked in before the runtime links the registered
     // classes: a program that names none of them directly would otherwise lose them.
     System::RegisterClassLibrary();
+    KestoEngine::RegisterScriptingAPI();
     lintra::Initialize("Lintra Root Domain");
     int argc = 0;
     const char** argv = nullptr;

@@ -1,0 +1,13 @@
+#include "ScriptingAPI/ScriptingAPIRegistration.h"
+
+namespace KestoEngine
+{
+void RegisterScriptingAPI()
+{
+    // One entry per registering translation unit: add a line when a new file declares classes.
+    static void* volatile const s_Units[] = {
+        nullptr,
+    };
+    (void)s_Units;
+}
+} // namespace KestoEngine
