@@ -16,7 +16,6 @@ namespace
 {
 constexpr int32_t kComponentClassID = 2;
 constexpr int32_t kTransformClassID = 4;
-constexpr int32_t kMonoBehaviourClassID = 114;
 constexpr int32_t kRectTransformClassID = 224;
 constexpr int32_t kGeneratedPrefabHideFlag = 8;
 constexpr const char kEngineNamespace[] = "KestoEngine";
@@ -158,7 +157,7 @@ bool CheckScriptComponent(GameObject& gameObject, ScriptingClassPtr scriptClass,
             MonoScript* requiredScript = MonoManagerFindScriptForClass(required);
             if (requiredScript == nullptr)
                 continue;
-            chosenClassID = kMonoBehaviourClassID;
+            chosenClassID = kScriptComponentClassID;
             chosenScriptClass = MonoScriptGetClass(requiredScript);
         }
         if (!CheckRequiredComponentIsConcrete(gameObject, chosenClassID, error) ||
@@ -278,7 +277,7 @@ bool CollectComponentsToAdd(GameObject& gameObject, int32_t classID, ScriptingCl
             return false;
     }
 
-    if (classID == kMonoBehaviourClassID &&
+    if (classID == kScriptComponentClassID &&
         !CheckScriptComponent(gameObject, scriptClass, componentsToAdd, pendingComponents, error))
         return false;
 
@@ -321,7 +320,7 @@ bool CheckDisallowMultipleComponent(GameObject& gameObject, ScriptingClassPtr sc
         return true;
     for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        if (!IsDerivedFromChecked(gameObject.GetComponentClassIDAtIndex(i), kMonoBehaviourClassID))
+        if (!IsDerivedFromChecked(gameObject.GetComponentClassIDAtIndex(i), kScriptComponentClassID))
             continue;
         ScriptingClassPtr klass = MonoBehaviourGetScriptClass(CastToMonoBehaviour(gameObject.GetComponentAtIndex(i)));
         if (klass != nullptr && ManagedClassIsSubclassOf(klass, disallowingClass))
@@ -413,7 +412,7 @@ Component* AddComponentByName(GameObject& gameObject, const char* className, std
         return AddComponentWithRequirements(gameObject, classID, nullptr, errorText);
 
     if (MonoScript* script = MonoManagerFindScriptByClassName(name))
-        return AddComponentWithRequirements(gameObject, kMonoBehaviourClassID, MonoScriptGetClass(script), errorText);
+        return AddComponentWithRequirements(gameObject, kScriptComponentClassID, MonoScriptGetClass(script), errorText);
 
     if (!ClassRegistry::IsRegistered(classID))
         errorText = FormatString("Can't add component because class '%s' doesn't exist!", name);
@@ -447,13 +446,6 @@ GameObject* CreateGameObjectWithComponentsAndFlags(const char* name, bool activa
     GameObject* gameObject = CreateGameObjectV(name, activate, &hideFlags, firstClassName, names);
     va_end(names);
     return gameObject;
-}
-
-MonoBehaviour* CastToMonoBehaviour(Object* object)
-{
-    if (object == nullptr || !IsDerivedFromChecked(object->GetClassID(), kMonoBehaviourClassID))
-        return nullptr;
-    return static_cast<MonoBehaviour*>(object);
 }
 
 GameObject* CreateGameObjectFromScript(const char* name)
@@ -495,11 +487,11 @@ ScriptingObjectPtr AddComponentByTypeFromScript(GameObject* gameObject, Scriptin
     const int32_t gameObjectID = gameObject->GetInstanceID();
     std::string error;
     Component* component = nullptr;
-    if (ManagedClassIsSubclassOf(klass, MonoManagerClassIDToScriptingClass(kMonoBehaviourClassID)))
+    if (ManagedClassIsSubclassOf(klass, MonoManagerClassIDToScriptingClass(kScriptComponentClassID)))
     {
         if (MonoManagerFindScriptForClass(klass) == nullptr)
             CreateMonoScriptForClass(klass);
-        component = AddComponentWithRequirements(*gameObject, kMonoBehaviourClassID, klass, error);
+        component = AddComponentWithRequirements(*gameObject, kScriptComponentClassID, klass, error);
     }
     else
     {

@@ -56,8 +56,6 @@ GameObject* CreateGameObjectWithComponents(const char* name, const char* firstCl
 GameObject* CreateGameObjectWithComponentsAndFlags(const char* name, bool activate, int32_t hideFlags,
                                                    const char* firstClassName, ...);
 
-MonoBehaviour* CastToMonoBehaviour(Object* object);
-
 // Entry points of the internal-call bindings.
 GameObject* CreateGameObjectFromScript(const char* name);
 ScriptingObjectPtr AddComponentByNameFromScript(GameObject* gameObject, const char* className);

@@ -8,7 +8,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
-#include "Runtime/Objects/ScriptComponentHooks.h"
+#include "Runtime/Objects/ScriptComponentFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/DeletionBatch.h"
 
@@ -71,7 +71,7 @@ bool IsScriptComponent(Object& object)
 
 void DestroyComponentChecked(Component& component, bool force)
 {
-    if (IsScriptComponent(component) && IsScriptComponentBeingDestroyed(&component))
+    if (MonoBehaviourIsBeingDestroyed(CastToMonoBehaviour(&component)))
     {
         LogDestroyError(kDestroyedTwice, 0);
         return;
@@ -281,7 +281,7 @@ bool CanRemoveComponent(Component* component, std::string& error)
         error = FormatWithName(kTransformDestroyed, gameObject->GetName());
         return false;
     }
-    const void* scriptClass = IsScriptComponent(*component) ? GetScriptComponentClass(component) : nullptr;
+    const ScriptingClassPtr scriptClass = MonoBehaviourGetScriptClass(CastToMonoBehaviour(component));
     std::string dependents;
     int32_t sameKind = 0;
     for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
@@ -300,7 +300,7 @@ bool CanRemoveComponent(Component* component, std::string& error)
             ++sameKind;
         else if (otherClassID == kScriptComponentClassID)
         {
-            const void* otherScriptClass = GetScriptComponentClass(other);
+            const ScriptingClassPtr otherScriptClass = MonoBehaviourGetScriptClass(CastToMonoBehaviour(other));
             if (otherScriptClass != nullptr && otherScriptClass == scriptClass)
                 ++sameKind;
         }
@@ -322,7 +322,7 @@ std::string GetComponentDisplayName(Component* component)
     if (component == nullptr)
         return std::string();
     if (IsScriptComponent(*component))
-        return std::string(GetScriptComponentClassName(component)) + " (Script)";
+        return MonoBehaviourGetScriptClassName(CastToMonoBehaviour(component)) + " (Script)";
     return ClassRegistry::GetClassName(component->GetClassID());
 }
 

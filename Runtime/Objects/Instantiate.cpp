@@ -5,7 +5,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Objects/ScriptComponentHooks.h"
+#include "Runtime/Objects/ScriptComponentFunctions.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -97,8 +97,7 @@ Object* CloneEmptyObject(Object& object)
     if (copy == nullptr)
         return nullptr;
     // Its serialized fields are only known once it has its script.
-    if (IsDerivedFromChecked(copy->GetClassID(), kScriptComponentClassID))
-        CopyScriptComponentScript(&object, copy);
+    MonoBehaviourTakeScriptOf(CastToMonoBehaviour(copy), CastToMonoBehaviour(&object));
     return copy;
 }
 

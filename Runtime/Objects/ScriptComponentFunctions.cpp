@@ -1,5 +1,8 @@
 #include "Runtime/Objects/ScriptComponentFunctions.h"
 
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/Object.h"
+
 namespace
 {
 ScriptComponentFunctions g_Functions = {};
@@ -92,6 +95,25 @@ ScriptingClassPtr MonoBehaviourGetScriptClass(MonoBehaviour* behaviour)
     if (behaviour == nullptr)
         return nullptr;
     return CallOr<ScriptingClassPtr>(nullptr, g_Functions.behaviourGetScriptClass, behaviour);
+}
+
+std::string MonoBehaviourGetScriptClassName(MonoBehaviour* behaviour)
+{
+    if (behaviour == nullptr || g_Functions.behaviourGetScriptClassName == nullptr)
+        return std::string();
+    return g_Functions.behaviourGetScriptClassName(behaviour);
+}
+
+bool MonoBehaviourIsBeingDestroyed(MonoBehaviour* behaviour)
+{
+    return behaviour != nullptr && CallOr<bool>(false, g_Functions.behaviourIsBeingDestroyed, behaviour);
+}
+
+MonoBehaviour* CastToMonoBehaviour(Object* object)
+{
+    if (object == nullptr || !IsDerivedFromChecked(object->GetClassID(), kScriptComponentClassID))
+        return nullptr;
+    return static_cast<MonoBehaviour*>(object);
 }
 
 ScriptingClassPtr ManagedClassFromTypeObject(ScriptingObjectPtr typeObject)

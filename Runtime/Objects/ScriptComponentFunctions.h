@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-// What adding and copying components needs of script components, script assets and the
-// managed class system. The script runtime installs its functions when it starts; until then
-// there are no script classes and no script assets, so every lookup answers null, every
-// status answers "no compiled class" and every command does nothing.
+// What adding, destroying and copying components needs of script components, script assets
+// and the managed class system. The script runtime installs its functions when it starts;
+// until then there are no script classes and no script assets, so every lookup answers null,
+// every status answers "no compiled class", no script component is being destroyed and every
+// command does nothing.
 
 namespace lintra
 {
@@ -18,6 +19,9 @@ struct ClassInfo;
 }
 // The same type as the script backend's ScriptingClass.
 using ScriptingClassPtr = lintra::ClassInfo*;
+
+// The script-component class (MonoBehaviour).
+constexpr int32_t kScriptComponentClassID = 114;
 
 // Status of a script asset's compiled class; anything but kScriptStatusAddable refuses a
 // script component.
@@ -46,8 +50,14 @@ struct ScriptComponentFunctions
     // Script components.
     void (*behaviourSetScript)(MonoBehaviour* behaviour, int32_t scriptInstanceID);
     void (*behaviourSetClass)(MonoBehaviour* behaviour, ScriptingClassPtr klass);
+    // Gives the behaviour the source's script (its script asset, else its script class);
+    // copies get it before any data arrives, since their fields depend on it.
     void (*behaviourTakeScriptOf)(MonoBehaviour* behaviour, MonoBehaviour* source);
     ScriptingClassPtr (*behaviourGetScriptClass)(MonoBehaviour* behaviour);
+    // The class name its script asset reports, else its script class's name, else "".
+    std::string (*behaviourGetScriptClassName)(MonoBehaviour* behaviour);
+    // The behaviour's own being-destroyed flag, set while its destroy methods run.
+    bool (*behaviourIsBeingDestroyed)(MonoBehaviour* behaviour);
 
     // Managed classes and objects.
     ScriptingClassPtr (*classFromTypeObject)(ScriptingObjectPtr typeObject);
@@ -83,6 +93,11 @@ void MonoBehaviourSetScript(MonoBehaviour* behaviour, int32_t scriptInstanceID);
 void MonoBehaviourSetClass(MonoBehaviour* behaviour, ScriptingClassPtr klass);
 void MonoBehaviourTakeScriptOf(MonoBehaviour* behaviour, MonoBehaviour* source);
 ScriptingClassPtr MonoBehaviourGetScriptClass(MonoBehaviour* behaviour);
+std::string MonoBehaviourGetScriptClassName(MonoBehaviour* behaviour);
+bool MonoBehaviourIsBeingDestroyed(MonoBehaviour* behaviour);
+
+// The object as a script component, or null when it is none.
+MonoBehaviour* CastToMonoBehaviour(Object* object);
 
 // Named apart from the script backend's own class functions, which link into the same programs.
 ScriptingClassPtr ManagedClassFromTypeObject(ScriptingObjectPtr typeObject);
