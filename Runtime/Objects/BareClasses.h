@@ -94,7 +94,6 @@ using WheelCollider = BareClass<146>;
 using ResourceManager = BareClass<147>;
 using NetworkView = BareClass<148>;
 using NetworkManager = BareClass<149>;
-using PreloadData = BareClass<150>;
 using ConfigurableJoint = BareClass<153>;
 using TerrainCollider = BareClass<154>;
 using MasterServerInterface = BareClass<155>;

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 
@@ -49,7 +50,7 @@
 // SphereCollider (135), CapsuleCollider (136), SkinnedMeshRenderer (137), FixedJoint (138),
 // RaycastCollider (140), AssetBundle (142), CharacterController (143),
 // CharacterJoint (144), SpringJoint (145), WheelCollider (146), ResourceManager (147), NetworkView
-// (148), NetworkManager (149), PreloadData (150), ConfigurableJoint (153), TerrainCollider (154),
+// (148), NetworkManager (149), ConfigurableJoint (153), TerrainCollider (154),
 // MasterServerInterface (155), TerrainData (156), LightmapSettings (157), WebCamTexture (158),
 // InteractiveCloth (160), ClothRenderer (161), SkinnedCloth (163), AudioReverbFilter (164),
 // AudioHighPassFilter (165), AudioChorusFilter (166), AudioReverbZone (167), AudioEchoFilter (168),
@@ -389,6 +390,12 @@ template <>
 struct ClassType<17>
 {
     using type = Pipeline;
+};
+
+template <>
+struct ClassType<150>
+{
+    using type = PreloadData;
 };
 
 // Adds the class-callback entries of the core classes, then the modules' classes.

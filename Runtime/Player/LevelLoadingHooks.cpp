@@ -1,0 +1,7 @@
+#include "Runtime/Player/LevelLoadingHooks.h"
+
+LevelLoadingHooks& GetLevelLoadingHooks()
+{
+    static LevelLoadingHooks hooks;
+    return hooks;
+}
