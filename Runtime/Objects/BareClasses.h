@@ -7,7 +7,6 @@
 
 using AudioManager = BareClass<11>;
 using ParticleAnimator = BareClass<12>;
-using InputManager = BareClass<13>;
 using EllipsoidParticleEmitter = BareClass<15>;
 using Physics2DSettings = BareClass<19>;
 using Camera = BareClass<20>;

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/Pipeline.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Platform/iOS/InputManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadData.h"
@@ -25,13 +26,13 @@
 //
 // Still bare: every class of the table except Object, EditorExtension, GameObject, Component,
 // Transform, Behaviour, DelayedCallManager, the three manager bases, TagManager, NamedObject, Pipeline and the player's settings managers
-// (TimeManager, QualitySettings, PlayerSettings, BuildSettings) is registered
+// (TimeManager, QualitySettings, PlayerSettings, BuildSettings) and InputManager is registered
 // with its true ID, name, base and abstract flag but has no members, callbacks or
 // serialization of its own yet; it is created with the layout of its nearest real
 // ancestor (BareClass below) and gets its members when its subsystem lands. The bare
 // classes are:
 // AudioManager (11), ParticleAnimator (12),
-// InputManager (13), EllipsoidParticleEmitter (15), Physics2DSettings (19), Camera
+// EllipsoidParticleEmitter (15), Physics2DSettings (19), Camera
 // (20), Material (21), MeshRenderer (23), Renderer (25), ParticleRenderer (26), Texture (27),
 // Texture2D (28), SceneSettings (29), GraphicsSettings (30), MeshFilter (33), OcclusionPortal (41),
 // Mesh (43), Skybox (45), Shader (48), TextAsset (49), Rigidbody2D (50),
@@ -390,6 +391,12 @@ template <>
 struct ClassType<17>
 {
     using type = Pipeline;
+};
+
+template <>
+struct ClassType<13>
+{
+    using type = InputManager;
 };
 
 template <>

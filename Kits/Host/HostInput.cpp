@@ -1,0 +1,411 @@
+#include "Kits/Host/HostInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+struct KeyMapping
+{
+    SDL_Keycode sdl;
+    int32_t code;
+};
+
+// SDL's keys outside the ASCII range, in the engine's key-code numbering.
+constexpr KeyMapping kSpecialKeys[] = {
+    {SDLK_CLEAR, 12},         {SDLK_PAUSE, 19},         {SDLK_KP_0, 256},          {SDLK_KP_1, 257},
+    {SDLK_KP_2, 258},         {SDLK_KP_3, 259},         {SDLK_KP_4, 260},          {SDLK_KP_5, 261},
+    {SDLK_KP_6, 262},         {SDLK_KP_7, 263},         {SDLK_KP_8, 264},          {SDLK_KP_9, 265},
+    {SDLK_KP_PERIOD, 266},    {SDLK_KP_DIVIDE, 267},    {SDLK_KP_MULTIPLY, 268},   {SDLK_KP_MINUS, 269},
+    {SDLK_KP_PLUS, 270},      {SDLK_KP_ENTER, 271},     {SDLK_KP_EQUALS, 272},     {SDLK_UP, 273},
+    {SDLK_DOWN, 274},         {SDLK_RIGHT, 275},        {SDLK_LEFT, 276},          {SDLK_INSERT, 277},
+    {SDLK_HOME, 278},         {SDLK_END, 279},          {SDLK_PAGEUP, 280},        {SDLK_PAGEDOWN, 281},
+    {SDLK_F1, 282},           {SDLK_F2, 283},           {SDLK_F3, 284},            {SDLK_F4, 285},
+    {SDLK_F5, 286},           {SDLK_F6, 287},           {SDLK_F7, 288},            {SDLK_F8, 289},
+    {SDLK_F9, 290},           {SDLK_F10, 291},          {SDLK_F11, 292},           {SDLK_F12, 293},
+    {SDLK_F13, 294},          {SDLK_F14, 295},          {SDLK_F15, 296},           {SDLK_NUMLOCKCLEAR, 300},
+    {SDLK_CAPSLOCK, 301},     {SDLK_SCROLLLOCK, 302},   {SDLK_RSHIFT, 303},        {SDLK_LSHIFT, 304},
+    {SDLK_RCTRL, 305},        {SDLK_LCTRL, 306},        {SDLK_RALT, 307},          {SDLK_LALT, 308},
+    {SDLK_RGUI, 309},         {SDLK_LGUI, 310},         {SDLK_MODE, 313},          {SDLK_HELP, 315},
+    {SDLK_PRINTSCREEN, 316},  {SDLK_SYSREQ, 317},       {SDLK_MENU, 319},          {SDLK_POWER, 320},
+    {SDLK_UNDO, 322},
+};
+
+// 0 for keys the engine has no code for.
+int32_t EngineKeyCode(SDL_Keycode key)
+{
+    // Printable keys, backspace, tab, return, escape and delete share their ASCII values;
+    // SDL reports letters in lower case only.
+    if (key > 0 && key < 128)
+        return (key >= 'A' && key <= 'Z') ? 0 : static_cast<int32_t>(key);
+    for (const KeyMapping& mapping : kSpecialKeys)
+    {
+        if (mapping.sdl == key)
+            return mapping.code;
+    }
+    return 0;
+}
+
+// Gamepad buttons in the engine's numbering: 0 pause, 4-7 the directional pad (up, right,
+// down, left), 8 and 9 the shoulders, 10 and 11 the triggers, 12 Y, 13 B, 14 A, 15 X.
+int32_t EngineButton(uint8_t button)
+{
+    switch (button)
+    {
+    case SDL_CONTROLLER_BUTTON_START: return 0;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 4;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 5;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 6;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 7;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 8;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 9;
+    case SDL_CONTROLLER_BUTTON_Y: return 12;
+    case SDL_CONTROLLER_BUTTON_B: return 13;
+    case SDL_CONTROLLER_BUTTON_A: return 14;
+    case SDL_CONTROLLER_BUTTON_X: return 15;
+    default: return -1;
+    }
+}
+
+constexpr float kTriggerPressedAt = 0.5f;
+
+float StickValue(int16_t raw)
+{
+    return std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+}
+
+float WindowHeight(uint32_t windowID)
+{
+    SDL_Window* window = SDL_GetWindowFromID(windowID);
+    if (window == nullptr)
+        return 0.0f;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return static_cast<float>(height);
+}
+
+bool IsEndedPhase(HostTouchPhase phase)
+{
+    return phase == HostTouchPhase::Ended || phase == HostTouchPhase::Canceled;
+}
+
+double SecondsNow()
+{
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+} // namespace
+
+void HostInput::Inject(const HostInputEvent& event)
+{
+    m_Queue.push_back(event);
+}
+
+bool HostInput::HandleSDLEvent(const SDL_Event& sdl)
+{
+    HostInputEvent event;
+    event.time = SecondsNow();
+    switch (sdl.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        // Auto-repeat is no new press.
+        if (sdl.key.repeat != 0)
+            return true;
+        event.kind = HostInputEventKind::Key;
+        event.code = EngineKeyCode(sdl.key.keysym.sym);
+        event.down = sdl.type == SDL_KEYDOWN;
+        if (event.code != 0)
+            Inject(event);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events of their own; SDL's mouse copies of them are dropped.
+        if (sdl.button.which == SDL_TOUCH_MOUSEID || sdl.button.button != SDL_BUTTON_LEFT)
+            return true;
+        event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? HostInputEventKind::TouchDown : HostInputEventKind::TouchUp;
+        event.id = 0;
+        event.x = static_cast<float>(sdl.button.x);
+        event.y = WindowHeight(sdl.button.windowID) - static_cast<float>(sdl.button.y);
+        event.tapCount = std::max<int32_t>(1, sdl.button.clicks);
+        Inject(event);
+        return true;
+    case SDL_MOUSEMOTION:
+        if (sdl.motion.which == SDL_TOUCH_MOUSEID || (sdl.motion.state & SDL_BUTTON_LMASK) == 0)
+            return true;
+        event.kind = HostInputEventKind::TouchMove;
+        event.id = 0;
+        event.x = static_cast<float>(sdl.motion.x);
+        event.y = WindowHeight(sdl.motion.windowID) - static_cast<float>(sdl.motion.y);
+        Inject(event);
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    {
+        SDL_Window* window = SDL_GetWindowFromID(sdl.tfinger.windowID);
+        if (window == nullptr)
+            window = SDL_GetMouseFocus();
+        int width = 0;
+        int height = 0;
+        if (window != nullptr)
+            SDL_GetWindowSize(window, &width, &height);
+        event.kind = sdl.type == SDL_FINGERDOWN   ? HostInputEventKind::TouchDown
+                     : sdl.type == SDL_FINGERUP ? HostInputEventKind::TouchUp
+                                                : HostInputEventKind::TouchMove;
+        // Finger 0 is the mouse's; screen fingers follow it.
+        event.id = 1 + static_cast<int32_t>(sdl.tfinger.fingerId & 0x3FFFFFFF);
+        event.x = sdl.tfinger.x * static_cast<float>(width);
+        event.y = (1.0f - sdl.tfinger.y) * static_cast<float>(height);
+        Inject(event);
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+    {
+        SDL_GameController* controller = SDL_GameControllerOpen(sdl.cdevice.which);
+        if (controller == nullptr)
+            return true;
+        const SDL_JoystickID instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        for (int slot = 0; slot < kMaxControllers; ++slot)
+        {
+            if (m_ControllerInstances[slot] == instance)
+                return true;
+        }
+        for (int slot = 0; slot < kMaxControllers; ++slot)
+        {
+            if (m_ControllerInstances[slot] < 0)
+            {
+                m_ControllerInstances[slot] = instance;
+                m_ControllerHandles[slot] = controller;
+                event.kind = HostInputEventKind::ControllerAdded;
+                event.id = slot;
+                Inject(event);
+                return true;
+            }
+        }
+        SDL_GameControllerClose(controller);
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    {
+        const SDL_JoystickID instance = sdl.type == SDL_CONTROLLERDEVICEREMOVED ? sdl.cdevice.which
+                                        : sdl.type == SDL_CONTROLLERAXISMOTION  ? sdl.caxis.which
+                                                                                : sdl.cbutton.which;
+        int slot = 0;
+        while (slot < kMaxControllers && m_ControllerInstances[slot] != instance)
+            ++slot;
+        if (slot == kMaxControllers)
+            return true;
+        event.id = slot;
+        if (sdl.type == SDL_CONTROLLERDEVICEREMOVED)
+        {
+            SDL_GameControllerClose(static_cast<SDL_GameController*>(m_ControllerHandles[slot]));
+            m_ControllerHandles[slot] = nullptr;
+            m_ControllerInstances[slot] = -1;
+            event.kind = HostInputEventKind::ControllerRemoved;
+            Inject(event);
+            return true;
+        }
+        if (sdl.type == SDL_CONTROLLERAXISMOTION)
+        {
+            const float value = StickValue(sdl.caxis.value);
+            switch (sdl.caxis.axis)
+            {
+            case SDL_CONTROLLER_AXIS_LEFTX: event.code = 0; event.value = value; break;
+            case SDL_CONTROLLER_AXIS_LEFTY: event.code = 1; event.value = -value; break;
+            case SDL_CONTROLLER_AXIS_RIGHTX: event.code = 2; event.value = value; break;
+            case SDL_CONTROLLER_AXIS_RIGHTY: event.code = 3; event.value = -value; break;
+            case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                event.kind = HostInputEventKind::ControllerButton;
+                event.code = sdl.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 10 : 11;
+                event.down = value >= kTriggerPressedAt;
+                Inject(event);
+                return true;
+            default: return true;
+            }
+            event.kind = HostInputEventKind::ControllerAxis;
+            Inject(event);
+            return true;
+        }
+        event.kind = HostInputEventKind::ControllerButton;
+        event.code = EngineButton(sdl.cbutton.button);
+        event.down = sdl.type == SDL_CONTROLLERBUTTONDOWN;
+        if (event.code >= 0)
+            Inject(event);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void HostInput::PumpSDLInput()
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
+        return;
+    SDL_PumpEvents();
+    SDL_Event events[64];
+    int count = 0;
+    // Keyboard, mouse, joystick, controller and touch events lie in one range of event types.
+    while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_MULTIGESTURE)) > 0)
+    {
+        for (int i = 0; i < count; ++i)
+            HandleSDLEvent(events[i]);
+    }
+}
+
+bool HostInput::EnableGameControllers()
+{
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return false;
+    // Controllers already attached are announced as added events on the next pump.
+    return true;
+}
+
+HostTouch* HostInput::FindTouch(int32_t fingerId)
+{
+    for (HostTouch& touch : m_Touches)
+    {
+        if (touch.fingerId == fingerId && !IsEndedPhase(touch.phase))
+            return &touch;
+    }
+    return nullptr;
+}
+
+void HostInput::ApplyEvent(const HostInputEvent& event)
+{
+    switch (event.kind)
+    {
+    case HostInputEventKind::TouchDown:
+    {
+        HostTouch* existing = FindTouch(event.id);
+        if (existing != nullptr)
+            // A second down without an up: the platform lost the up, so the old touch ends.
+            existing->phase = HostTouchPhase::Canceled;
+        HostTouch touch;
+        touch.fingerId = event.id;
+        touch.positionX = touch.rawPositionX = event.x;
+        touch.positionY = touch.rawPositionY = event.y;
+        touch.tapCount = std::max<int32_t>(1, event.tapCount);
+        touch.phase = HostTouchPhase::Began;
+        m_Touches.push_back(touch);
+        m_TouchTimes.push_back(event.time);
+        return;
+    }
+    case HostInputEventKind::TouchMove:
+    case HostInputEventKind::TouchUp:
+    case HostInputEventKind::TouchCancel:
+    {
+        HostTouch* touch = FindTouch(event.id);
+        if (touch == nullptr)
+            return;
+        const size_t index = static_cast<size_t>(touch - m_Touches.data());
+        if (event.kind != HostInputEventKind::TouchCancel)
+        {
+            touch->deltaX += event.x - touch->positionX;
+            touch->deltaY += event.y - touch->positionY;
+            touch->positionX = touch->rawPositionX = event.x;
+            touch->positionY = touch->rawPositionY = event.y;
+        }
+        touch->timeDelta = static_cast<float>(event.time - m_TouchTimes[index]);
+        m_TouchTimes[index] = event.time;
+        if (event.kind == HostInputEventKind::TouchUp)
+            touch->phase = HostTouchPhase::Ended;
+        else if (event.kind == HostInputEventKind::TouchCancel)
+            touch->phase = HostTouchPhase::Canceled;
+        else if (touch->phase != HostTouchPhase::Began)
+            touch->phase = HostTouchPhase::Moved;
+        return;
+    }
+    case HostInputEventKind::Key:
+        m_KeyChanges.push_back(HostKeyChange{event.code, event.down});
+        return;
+    case HostInputEventKind::ControllerAdded:
+    case HostInputEventKind::ControllerRemoved:
+        if (event.id >= 0 && event.id < kMaxControllers)
+        {
+            m_Controllers[event.id] = HostControllerState();
+            m_Controllers[event.id].connected = event.kind == HostInputEventKind::ControllerAdded;
+            m_Controllers[event.id].extended = event.code == 0;
+        }
+        return;
+    case HostInputEventKind::ControllerAxis:
+        if (event.id >= 0 && event.id < kMaxControllers && event.code >= 0 && event.code < HostControllerState::kAxisCount)
+            m_Controllers[event.id].axes[event.code] = std::isfinite(event.value) ? event.value : 0.0f;
+        return;
+    case HostInputEventKind::ControllerButton:
+        if (event.id >= 0 && event.id < kMaxControllers && event.code >= 0 &&
+            event.code < HostControllerState::kButtonCount)
+            m_Controllers[event.id].buttons[event.code] = event.down;
+        return;
+    }
+}
+
+void HostInput::BeginFrame(double now)
+{
+    m_KeyChanges.clear();
+    for (size_t i = m_Touches.size(); i-- > 0;)
+    {
+        if (IsEndedPhase(m_Touches[i].phase))
+        {
+            m_Touches.erase(m_Touches.begin() + static_cast<std::ptrdiff_t>(i));
+            m_TouchTimes.erase(m_TouchTimes.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    for (size_t i = 0; i < m_Touches.size(); ++i)
+    {
+        HostTouch& touch = m_Touches[i];
+        touch.phase = HostTouchPhase::Stationary;
+        touch.deltaX = 0.0f;
+        touch.deltaY = 0.0f;
+        touch.timeDelta = static_cast<float>(now - m_TouchTimes[i]);
+    }
+    while (!m_Queue.empty())
+    {
+        const HostInputEvent event = m_Queue.front();
+        m_Queue.pop_front();
+        ApplyEvent(event);
+    }
+    m_FrameTime = now;
+}
+
+int32_t HostInput::CountActiveTouches() const
+{
+    int32_t count = 0;
+    for (const HostTouch& touch : m_Touches)
+    {
+        if (!IsEndedPhase(touch.phase))
+            ++count;
+    }
+    return count;
+}
+
+bool HostInput::GetFrameTouch(int32_t index, HostTouch& touch) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_Touches.size())
+        return false;
+    touch = m_Touches[static_cast<size_t>(index)];
+    return true;
+}
+
+void HostInput::Clear()
+{
+    m_Queue.clear();
+    m_Touches.clear();
+    m_TouchTimes.clear();
+    m_KeyChanges.clear();
+    for (HostControllerState& controller : m_Controllers)
+        controller = HostControllerState();
+}
+
+HostInput& GetHostInput()
+{
+    static HostInput s_Input;
+    return s_Input;
+}

@@ -1,0 +1,95 @@
+#include "Platform/iOS/PlatformInput.h"
+
+#include "Kits/Host/HostInput.h"
+#include "Platform/iOS/InputEventQueue.h"
+#include "Platform/iOS/InputManager.h"
+#include "Platform/iOS/TouchMouseEmulation.h"
+
+#include <cstdio>
+
+namespace
+{
+void FeedController(const HostControllerState& controller, int32_t slot, InputManager& input)
+{
+    const int32_t row = slot + 1;
+    const int32_t axisCount = controller.extended ? HostControllerState::kAxisCount : 2;
+    for (int32_t axis = 0; axis < HostControllerState::kAxisCount; ++axis)
+        input.SetJoystickAxisValue(row, axis, axis < axisCount ? controller.axes[axis] : 0.0f);
+
+    // Each button by the two names the shell uses; formatted on the stack, so a frame
+    // allocates nothing.
+    char name[32];
+    for (int32_t button = 0; button < HostControllerState::kButtonCount; ++button)
+    {
+        const bool pressed = controller.buttons[button];
+        std::snprintf(name, sizeof(name), "joystick %d button %d", static_cast<int>(row), static_cast<int>(button));
+        input.SetKeyState(KeyCodeFromName(name), pressed);
+        std::snprintf(name, sizeof(name), "joystick button %d", static_cast<int>(button));
+        input.SetKeyState(KeyCodeFromName(name), pressed);
+    }
+}
+} // namespace
+
+void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight)
+{
+    FeedPlatformInput(host, now, screenHeight, GetInputManager(), GetInputEventQueue());
+}
+
+void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight, InputManager& input, InputEventQueue& queue)
+{
+    host.BeginFrame(now);
+    for (const HostKeyChange& change : host.GetKeyChanges())
+        input.SetKeyState(change.code, change.down);
+    for (int32_t slot = 0; slot < HostInput::kMaxControllers; ++slot)
+    {
+        const HostControllerState& controller = host.GetController(slot);
+        // A controller that went away still writes its cleared state, so nothing stays held.
+        FeedController(controller, slot, input);
+    }
+    GetTouchMouseEmulation().UpdateMouseFromTouches(host, input, queue, screenHeight);
+}
+
+void UpdateInputAxes()
+{
+    if (InputManager* input = GetInputManagerIfExists())
+        input->UpdateAxes();
+}
+
+bool SampleInputResetRequest()
+{
+    const InputManager* input = GetInputManagerIfExists();
+    return input != nullptr && input->resetRequested;
+}
+
+void InputEndOfFrame(bool resetRequestedAtSample)
+{
+    if (InputManager* input = GetInputManagerIfExists())
+        InputEndOfFrame(resetRequestedAtSample, *input, GetInputEventQueue());
+    else
+        GetInputEventQueue().Clear();
+}
+
+void InputEndOfFrame(bool resetRequestedAtSample, InputManager& input, InputEventQueue& queue)
+{
+    input.ClearFrameState();
+    queue.Clear();
+    if (!resetRequestedAtSample && input.resetRequested)
+        input.ResetInputState();
+}
+
+extern "C" void KestoInputSetKeyState(int32_t code, bool pressed)
+{
+    if (InputManager* input = GetInputManagerIfExists())
+        input->SetKeyState(code, pressed);
+}
+
+extern "C" void KestoInputSetJoystickPosition(int32_t row, int32_t axis, float value)
+{
+    if (InputManager* input = GetInputManagerIfExists())
+        input->SetJoystickAxisValue(row, axis, value);
+}
+
+extern "C" int32_t KestoInputKeyCodeForName(const char* name)
+{
+    return name != nullptr ? KeyCodeFromName(name) : 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+class HostInput;
+class InputManager;
+class InputEventQueue;
+
+// The input step of a frame, before the player loop: the platform's key changes, controllers
+// and touches go into the input manager and the event queue. A controller in slot i drives
+// joystick row i + 1 and the buttons named "joystick <i+1> button <b>" and "joystick button <b>".
+void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight);
+void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight, InputManager& input, InputEventQueue& queue);
+
+// The player loop's share of input: the axes at its input step, the reset request sampled
+// before the GUI's event pass, and the housekeeping at the end of the frame (frame state,
+// then the queue, then a reset that was requested during the frame).
+void UpdateInputAxes();
+bool SampleInputResetRequest();
+void InputEndOfFrame(bool resetRequestedAtSample);
+void InputEndOfFrame(bool resetRequestedAtSample, InputManager& input, InputEventQueue& queue);
+
+// The engine's C interface for the application shell.
+extern "C"
+{
+    void KestoInputSetKeyState(int32_t code, bool pressed);
+    void KestoInputSetJoystickPosition(int32_t row, int32_t axis, float value);
+    // 0 for a null or unknown name.
+    int32_t KestoInputKeyCodeForName(const char* name);
+}
