@@ -490,7 +490,7 @@ ScriptingObjectPtr AddComponentByTypeFromScript(GameObject* gameObject, Scriptin
     if (ManagedClassIsSubclassOf(klass, MonoManagerClassIDToScriptingClass(kScriptComponentClassID)))
     {
         if (MonoManagerFindScriptForClass(klass) == nullptr)
-            CreateMonoScriptForClass(klass);
+            MonoManagerCreateScriptForClass(klass);
         component = AddComponentWithRequirements(*gameObject, kScriptComponentClassID, klass, error);
     }
     else

@@ -39,7 +39,7 @@ ScriptingClassPtr MonoManagerClassIDToScriptingClass(int32_t classID)
     return CallOr<ScriptingClassPtr>(nullptr, g_Functions.classIDToScriptingClass, classID);
 }
 
-MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass)
+MonoScript* MonoManagerCreateScriptForClass(ScriptingClassPtr klass)
 {
     if (klass == nullptr)
         return nullptr;

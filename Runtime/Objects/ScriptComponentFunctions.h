@@ -81,7 +81,8 @@ void SetScriptComponentFunctions(const ScriptComponentFunctions* functions);
 MonoScript* MonoManagerFindScriptForClass(ScriptingClassPtr klass);
 MonoScript* MonoManagerFindScriptByClassName(const char* className);
 ScriptingClassPtr MonoManagerClassIDToScriptingClass(int32_t classID);
-MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass);
+// Named apart from the script runtime's CreateMonoScriptForClass, which fills this entry.
+MonoScript* MonoManagerCreateScriptForClass(ScriptingClassPtr klass);
 
 // kScriptStatusNoClass for null.
 int32_t MonoScriptGetStatus(MonoScript* script);
