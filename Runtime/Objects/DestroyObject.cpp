@@ -217,9 +217,13 @@ void CollectHierarchy(GameObject& gameObject, DeletionBatch& batch)
     Transform* transform = gameObject.GetTransform();
     if (gameObject.IsActivating())
     {
-        // It survives with its subtree, on its own.
+        // It survives with its subtree, on its own: its parent is about to be deleted, so
+        // the link to it goes too.
         if (transform != nullptr)
+        {
             transform->RemoveFromParent(true);
+            transform->SetParentLinkInternal(nullptr);
+        }
         LogDestroyError(kGameObjectWhileActivating, gameObject.GetInstanceID());
         return;
     }

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/ComponentRequirement.h"
@@ -540,12 +541,9 @@ void GameObject::EnsureUniqueTransform(bool preferPlainTransform, bool alsoForAs
     if (keptIndex == m_Component.size())
     {
         ReportGameObjectError("Transform component could not be found on game object. Adding one!", GetInstanceID());
-        Object* created = ClassRegistry::CreateObject(Transform::kClassID, 0, GetMemoryLabel(), ObjectCreationMode::Default);
-        if (created == nullptr)
-            return;
-        created->Reset();
-        AddComponentInternal(static_cast<Component*>(created));
-        keptIndex = m_Component.size() - 1;
+        // The adding path also moves the new transform to the front of the list.
+        ProduceAndAttachComponent(*this, Transform::kClassID, nullptr, nullptr);
+        return;
     }
     if (keptIndex != 0)
     {

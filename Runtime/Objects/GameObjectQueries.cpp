@@ -10,7 +10,6 @@
 namespace
 {
 constexpr int32_t kMainCameraTag = 5;
-constexpr int32_t kMonoBehaviourClassID = 114;
 
 // Pre-order over a game object and the game objects of all descendant transforms. Visit
 // answers whether to descend below the game object it was given.
@@ -138,14 +137,41 @@ void SendMessageToAllActiveGameObjects(const MessageDefinition& message, const M
     }
 }
 
+Component* FindComponentWithScript(GameObject& gameObject, int32_t classID, MonoScript* script)
+{
+    if (classID != kScriptComponentClassID)
+        return gameObject.FindComponentDerivedFrom(classID);
+    ScriptingClassPtr scriptClass = MonoScriptGetClass(script);
+    if (scriptClass == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (!IsDerivedFromChecked(gameObject.GetComponentClassIDAtIndex(i), kScriptComponentClassID))
+            continue;
+        Component* component = gameObject.GetComponentAtIndex(i);
+        ScriptingClassPtr own = MonoBehaviourGetScriptClass(CastToMonoBehaviour(component));
+        if (own != nullptr && ManagedClassIsSubclassOf(own, scriptClass))
+            return component;
+    }
+    return nullptr;
+}
+
 std::string GetObjectDescription(const Object* object)
 {
     if (object == nullptr)
         return "null";
     std::string typeName;
-    // A script component's type is its script class, which only the script runtime knows;
-    // without it the script counts as missing.
-    if (object->GetClassID() != kMonoBehaviourClassID)
+    if (object->GetClassID() == kScriptComponentClassID)
+    {
+        // A missing script leaves the type empty.
+        ScriptingClassPtr klass = MonoBehaviourGetScriptClass(CastToMonoBehaviour(const_cast<Object*>(object)));
+        if (klass != nullptr)
+        {
+            const std::string space = ManagedClassGetNamespace(klass);
+            typeName = space.empty() ? ManagedClassGetName(klass) : space + "." + ManagedClassGetName(klass);
+        }
+    }
+    else
     {
         const char* className = ClassRegistry::GetClassName(object->GetClassID());
         typeName = std::string("KestoEngine.") + (className != nullptr ? className : "");

@@ -3,7 +3,7 @@
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/MessageDefinition.h"
-#include "Runtime/Objects/ScriptingRuntimeFunctions.h"
+#include "Runtime/Objects/ScriptComponentFunctions.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +21,11 @@ void GetComponentsInChildren(GameObject& gameObject, bool includeInactive, int32
                              DynamicArray<Component*>& result);
 // Pre-order over the hierarchy regardless of activity; only components of exactly the class.
 void CollectComponentsOfExactClass(GameObject& gameObject, int32_t classID, DynamicArray<Component*>& result);
+
+// For a class other than the script component, the first component derived from it. For the
+// script component, the first one whose script class is the script's class or derives from
+// it; null without a script or when the script has no class.
+Component* FindComponentWithScript(GameObject& gameObject, int32_t classID, MonoScript* script);
 
 // The active, tagged game objects whose tag is the tag ID, in the active list's order; tag 0
 // ("Untagged") therefore finds nothing.

@@ -1,5 +1,9 @@
 #include "Runtime/Objects/DestroyObject.h"
 
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Tests/Objects/SceneFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -241,4 +245,113 @@ TEST_F(DestroyTest, DestroyingAGameObjectFromItsOwnDestroyCallbackIsRefusedOnce)
                          "OnDisable or OnDestroy."),
               std::string::npos);
     EXPECT_EQ(FindObjectByInstanceID(rootID), nullptr);
+}
+
+TEST_F(DestroyTest, DestroyingWhileAGameObjectIsBeingDeactivatedIsRefused)
+{
+    GameObject* parent = MakeObject("Parent");
+    GameObject* child = MakeObject("Child", parent);
+    std::vector<std::string> refusals;
+    // Children are deactivated first, while their parent is also in the middle of it.
+    ProbeOf(child)->onDeactivate = [&](Probe* self) {
+        refusals.push_back(Destroy(self->GetGameObject()));
+        refusals.push_back(Destroy(self));
+    };
+    ProbeOf(parent)->onDeactivate = [&](Probe*) { refusals.push_back(Destroy(child)); };
+    parent->SetActive(false);
+
+    ASSERT_EQ(refusals.size(), 3u);
+    const char* kGameObjectRefusal = "Cannot destroy GameObject while it is being activated or deactivated.";
+    EXPECT_NE(refusals[0].find(kGameObjectRefusal), std::string::npos) << refusals[0];
+    EXPECT_NE(refusals[1].find("Cannot destroy Component while GameObject is being activated or deactivated."),
+              std::string::npos)
+        << refusals[1];
+    EXPECT_NE(refusals[2].find(kGameObjectRefusal), std::string::npos) << refusals[2];
+    EXPECT_EQ(child->GetComponentCount(), 2u);
+    EXPECT_FALSE(child->IsBeingDestroyed());
+    EXPECT_EQ(child->GetTransform()->GetParent(), parent->GetTransform());
+}
+
+TEST_F(DestroyTest, AGameObjectBeingDeactivatedSurvivesItsAncestorsDestructionDetached)
+{
+    GameObject* root = MakeUnowned<GameObject>();
+    Transform* rootTransform = MakeUnowned<Transform>();
+    root->AddComponentEntry(rootTransform);
+    root->Awaken(AwakeMode::LoadedOnDemand);
+    rootTransform->Awaken(AwakeMode::LoadedOnDemand);
+    root->SetActive(true);
+    const int32_t rootID = root->GetInstanceID();
+    GameObject* middle = MakeObject("Middle", root);
+    GameObject* leaf = MakeObject("Leaf", middle);
+    std::string destroyed;
+    ProbeOf(leaf)->onDeactivate = [&](Probe*) { destroyed = Destroy(root); };
+    middle->SetActive(false);
+
+    EXPECT_NE(destroyed.find("Cannot destroy GameObject while it is being activated or deactivated."),
+              std::string::npos)
+        << destroyed;
+    EXPECT_EQ(FindObjectByInstanceID(rootID), nullptr);
+    EXPECT_EQ(middle->GetTransform()->GetParent(), nullptr);
+    EXPECT_FALSE(middle->IsBeingDestroyed());
+    EXPECT_EQ(leaf->GetTransform()->GetParent(), middle->GetTransform());
+    EXPECT_FALSE(leaf->IsBeingDestroyed());
+}
+
+namespace
+{
+double StoppedClock(void* seconds)
+{
+    return *static_cast<double*>(seconds);
+}
+} // namespace
+
+TEST_F(DestroyTest, DelayedDestructionRunsAtTheFirstFixedOrUpdateCheckThatIsDue)
+{
+    double realtime = 0.0;
+    auto* time = static_cast<TimeManager*>(
+        ClassRegistry::CreateObject(TimeManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    time->SetRealtimeClock(RealtimeClock{&StoppedClock, &realtime});
+    time->ResetTime();
+    time->SetTime(10.0);
+    SetGlobalManager(kTimeManagerSlot, time);
+    auto* calls = static_cast<DelayedCallManager*>(
+        ClassRegistry::CreateObject(DelayedCallManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    SetGlobalManager(kDelayedCallManagerSlot, calls);
+
+    GameObject* soon = MakeObject("Soon");
+    GameObject* later = MakeObject("Later");
+    GameObject* kept = MakeObject("Kept");
+    Probe* gone = ProbeOf(kept);
+    const int32_t soonID = soon->GetInstanceID();
+    const int32_t laterID = later->GetInstanceID();
+    const int32_t goneID = gone->GetInstanceID();
+    for (Object* object : std::initializer_list<Object*>{soon, later, gone})
+        Forget(object);
+    Forget(soon->GetTransform());
+    Forget(ProbeOf(soon));
+    Forget(later->GetTransform());
+    Forget(ProbeOf(later));
+
+    DestroyObjectDelayed(soon, 0.0f);
+    DestroyObjectDelayed(gone, 0.0f);
+    DestroyObjectDelayed(later, 2.0f);
+    DestroyObjectDelayed(nullptr, 0.0f);
+    // Other frame points leave them alone.
+    calls->Update(kRunStartupFrame);
+    EXPECT_EQ(FindObjectByInstanceID(soonID), soon);
+    EXPECT_EQ(FindObjectByInstanceID(goneID), gone);
+
+    calls->Update(kRunFixedFrameRate);
+    EXPECT_EQ(FindObjectByInstanceID(soonID), nullptr);
+    EXPECT_EQ(FindObjectByInstanceID(goneID), nullptr);
+    EXPECT_EQ(kept->GetComponentCount(), 1u);
+    EXPECT_EQ(FindObjectByInstanceID(laterID), later);
+
+    time->SetTime(12.0);
+    calls->Update(kRunDynamicFrameRate);
+    EXPECT_EQ(FindObjectByInstanceID(laterID), nullptr);
+    EXPECT_EQ(calls->GetCallCount(), 0u);
+
+    DeleteObject(calls);
+    DeleteObject(time);
 }
