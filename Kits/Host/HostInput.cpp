@@ -332,6 +332,7 @@ void HostInput::ApplyEvent(const HostInputEvent& event)
         {
             m_Controllers[event.id] = HostControllerState();
             m_Controllers[event.id].connected = event.kind == HostInputEventKind::ControllerAdded;
+            m_Controllers[event.id].removedThisFrame = event.kind == HostInputEventKind::ControllerRemoved;
             m_Controllers[event.id].extended = event.code == 0;
         }
         return;
@@ -350,6 +351,8 @@ void HostInput::ApplyEvent(const HostInputEvent& event)
 void HostInput::BeginFrame(double now)
 {
     m_KeyChanges.clear();
+    for (HostControllerState& controller : m_Controllers)
+        controller.removedThisFrame = false;
     for (size_t i = m_Touches.size(); i-- > 0;)
     {
         if (IsEndedPhase(m_Touches[i].phase))

@@ -81,6 +81,8 @@ struct HostControllerState
     static constexpr int kAxisCount = 4;
     static constexpr int kButtonCount = 20;
     bool connected = false;
+    // Set in the frame the controller went away, so that its buttons are released once.
+    bool removedThisFrame = false;
     // An extended gamepad has two sticks; a basic one only its directional pad (axes 0 and 1).
     bool extended = true;
     float axes[kAxisCount] = {};

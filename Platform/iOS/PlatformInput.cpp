@@ -42,9 +42,11 @@ void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight, InputM
         input.SetKeyState(change.code, change.down);
     for (int32_t slot = 0; slot < HostInput::kMaxControllers; ++slot)
     {
+        // Only controllers that are there, or just went away and write their cleared state
+        // once: an absent one would release the buttons every joystick shares.
         const HostControllerState& controller = host.GetController(slot);
-        // A controller that went away still writes its cleared state, so nothing stays held.
-        FeedController(controller, slot, input);
+        if (controller.connected || controller.removedThisFrame)
+            FeedController(controller, slot, input);
     }
     GetTouchMouseEmulation().UpdateMouseFromTouches(host, input, queue, screenHeight);
 }

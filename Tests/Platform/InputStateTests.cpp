@@ -1,0 +1,251 @@
+#include "Kits/Host/HostInput.h"
+#include "Platform/iOS/InputEventQueue.h"
+#include "Platform/iOS/InputManager.h"
+#include "Platform/iOS/PlatformInput.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t kA = 'a';
+
+struct Frames
+{
+    bool get;
+    bool down;
+    bool up;
+
+    bool operator==(const Frames&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Frames& f)
+{
+    return out << "{get " << f.get << ", down " << f.down << ", up " << f.up << "}";
+}
+
+Frames Read(const InputManager& input, int32_t code)
+{
+    return {input.GetKey(code), input.GetKeyDown(code), input.GetKeyUp(code)};
+}
+
+EventRecord MakeEvent(EventType type, int32_t button = 0)
+{
+    EventRecord event;
+    event.type = type;
+    event.button = button;
+    return event;
+}
+} // namespace
+
+TEST(InputKeyState, TransitionsAcrossFrames)
+{
+    struct Step
+    {
+        std::vector<bool> reports;  // the key's reports during the frame, in order
+        Frames expected;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"pressed then released next frame",
+         {{{true}, {true, true, false}}, {{false}, {false, false, true}}, {{}, {false, false, false}}}},
+        {"pressed and released in one frame", {{{true, false}, {true, true, true}}, {{}, {false, false, false}}}},
+        {"held for frames, reported again",
+         {{{true}, {true, true, false}}, {{true}, {true, false, false}}, {{true, true}, {true, false, false}}}},
+        {"released while not held", {{{false}, {false, false, false}}, {{false, false}, {false, false, false}}}},
+    };
+    for (const Case& c : cases)
+    {
+        InputManager input(kMemManager, ObjectCreationMode::Default);
+        for (size_t i = 0; i < c.steps.size(); ++i)
+        {
+            for (const bool down : c.steps[i].reports)
+                input.SetKeyState(kA, down);
+            EXPECT_EQ(Read(input, kA), c.steps[i].expected) << c.name << ", frame " << i;
+            input.ClearFrameState();
+        }
+    }
+}
+
+TEST(InputKeyState, OutOfRangeCodesAndJoystickSlotsReadNothingAndChangeNothing)
+{
+    InputManager input(kMemManager, ObjectCreationMode::Default);
+    for (const int32_t code : {0, -1, -570, 570, 571, 1 << 30, INT32_MIN})
+    {
+        input.SetKeyState(code, true);
+        EXPECT_EQ(Read(input, code), (Frames{false, false, false})) << code;
+    }
+    EXPECT_TRUE(input.GetHeldKeys().none());
+    EXPECT_TRUE(input.GetKeysDownThisFrame().none());
+
+    for (const auto& [row, index] : std::vector<std::pair<int32_t, int32_t>>{{12, 0}, {0, 20}, {-1, 0}, {0, -1}, {INT32_MAX, 3}})
+    {
+        input.SetJoystickAxisValue(row, index, 0.5f);
+        EXPECT_EQ(input.GetJoystickAxisValue(row, index), 0.0f) << row << ", " << index;
+    }
+    for (int32_t row = 0; row < InputManager::kJoystickRowCount; ++row)
+        for (int32_t index = 0; index < InputManager::kJoystickAxisCount; ++index)
+            EXPECT_EQ(input.GetJoystickAxisValue(row, index), 0.0f);
+    input.SetJoystickAxisValue(11, 19, -0.25f);
+    EXPECT_EQ(input.GetJoystickAxisValue(11, 19), -0.25f);
+}
+
+TEST(InputKeyState, ClearingAFrameKeepsWhatPersistsAndAResetForgetsTheRest)
+{
+    InputManager input(kMemManager, ObjectCreationMode::Default);
+    input.SetKeyState(kA, true);
+    input.mousePosition = Vector2f(5.0f, 6.0f);
+    input.mouseDelta = Vector2f(1.0f, 1.0f);
+    input.mouseScrollDelta = Vector2f(0.0f, 2.0f);
+    input.inputString = "typed";
+    input.compositionString = "composing";
+    input.SetJoystickAxisValue(1, 0, 0.7f);
+    input.m_Axes[0].value = 0.4f;
+
+    input.ClearFrameState();
+    EXPECT_EQ(Read(input, kA), (Frames{true, false, false}));
+    EXPECT_EQ(input.mousePosition.x, 5.0f);
+    EXPECT_EQ(input.mouseDelta.x, 0.0f);
+    EXPECT_EQ(input.mouseScrollDelta.y, 0.0f);
+    EXPECT_EQ(input.inputString, "");
+    EXPECT_EQ(input.compositionString, "composing");
+    EXPECT_EQ(input.GetJoystickAxisValue(1, 0), 0.7f);
+    EXPECT_EQ(input.m_Axes[0].value, 0.4f);
+
+    input.SetKeyState('b', true);
+    input.mouseDelta = Vector2f(3.0f, 3.0f);
+    input.CheckConsistency();
+    EXPECT_TRUE(input.GetHeldKeys().none());
+    EXPECT_TRUE(input.GetKeysDownThisFrame().none());
+    EXPECT_EQ(input.GetJoystickAxisValue(1, 0), 0.0f);
+    EXPECT_EQ(input.m_Axes[0].value, 0.0f);
+    EXPECT_EQ(input.mouseDelta.x, 0.0f);
+    EXPECT_EQ(input.mousePosition.x, 5.0f);
+    EXPECT_EQ(input.compositionString, "composing");
+}
+
+TEST(InputEventQueueTest, KeepsOrderDropsIgnoredEventsAndErasesInPlace)
+{
+    InputEventQueue queue;
+    queue.Push(EventRecord());
+    EXPECT_EQ(queue.Count(), 0);
+
+    EventRecord command = MakeEvent(EventType::ExecuteCommand);
+    command.commandName = "Copy";
+    queue.Push(MakeEvent(EventType::MouseDown));
+    queue.Push(MakeEvent(EventType::MouseMove));
+    queue.Push(command);
+    queue.Push(MakeEvent(EventType::MouseUp));
+    command.commandName = "changed after the push";
+    ASSERT_EQ(queue.Count(), 4);
+    EXPECT_EQ(queue.At(2).commandName, "Copy");
+
+    queue.EraseAt(2);
+    queue.EraseAt(7);
+    queue.EraseAt(-1);
+    EventRecord popped = MakeEvent(EventType::Repaint);
+    for (const EventType expected : {EventType::MouseDown, EventType::MouseMove, EventType::MouseUp})
+    {
+        ASSERT_TRUE(queue.PopFront(popped));
+        EXPECT_EQ(popped.type, expected);
+    }
+    popped = MakeEvent(EventType::Repaint);
+    EXPECT_FALSE(queue.PopFront(popped));
+    EXPECT_EQ(popped.type, EventType::Repaint) << "an empty pop leaves the record untouched";
+}
+
+TEST(InputEndOfFrame, EmptiesTheQueueAndResetsOnlyOnANewRequest)
+{
+    InputManager input(kMemManager, ObjectCreationMode::Default);
+    InputEventQueue queue;
+    struct Case
+    {
+        bool sampled;
+        bool now;
+        bool resets;
+    };
+    for (const Case c : {Case{false, false, false}, Case{false, true, true}, Case{true, true, false}, Case{true, false, false}})
+    {
+        input.SetKeyState(kA, true);
+        queue.Push(MakeEvent(EventType::MouseDown));
+        queue.Push(MakeEvent(EventType::Used));
+        input.resetRequested = c.now;
+        InputEndOfFrame(c.sampled, input, queue);
+        EXPECT_EQ(queue.Count(), 0);
+        EXPECT_FALSE(input.GetKeyDown(kA));
+        EXPECT_EQ(input.GetKey(kA), !c.resets) << c.sampled << c.now;
+        input.SetKeyState(kA, false);
+        input.ClearFrameState();
+    }
+}
+
+TEST(PlatformInputFeed, KeysControllersAndTheCInterfaceReachTheInstalledManager)
+{
+    InputManager* input =
+        static_cast<InputManager*>(ClassRegistry::CreateObject(InputManager::kClassID, 0, kMemManager, ObjectCreationMode::Default));
+    ASSERT_NE(input, nullptr);
+    SetGlobalManager(kInputManagerSlot, input);
+    EXPECT_EQ(&GetInputManager(), input);
+
+    HostInput host;
+    HostInputEvent event;
+    event.kind = HostInputEventKind::Key;
+    event.code = 'w';
+    event.down = true;
+    host.Inject(event);
+    event.kind = HostInputEventKind::ControllerAdded;
+    event.id = 1;
+    event.code = 0;
+    host.Inject(event);
+    event.kind = HostInputEventKind::ControllerAxis;
+    event.code = 1;
+    event.value = -0.8f;
+    host.Inject(event);
+    event.kind = HostInputEventKind::ControllerButton;
+    event.code = 14;
+    event.down = true;
+    host.Inject(event);
+
+    FeedPlatformInput(host, 1.0, 480);
+    EXPECT_TRUE(input->GetKeyDown('w'));
+    // Slot 1 is joystick row 2 and its buttons carry the names of joystick 2 and of any joystick.
+    EXPECT_EQ(input->GetJoystickAxisValue(2, 1), -0.8f);
+    EXPECT_TRUE(input->GetKeyDown(KeyCodeFromName("joystick 2 button 14")));
+    EXPECT_TRUE(input->GetKeyDown(KeyCodeFromName("joystick button 14")));
+    EXPECT_FALSE(input->GetKey(KeyCodeFromName("joystick 1 button 14")));
+    input->UpdateAxes(0.1f);
+    // The inverted joystick axis turns the stick pulled down into up, stronger than 'w' held.
+    EXPECT_FLOAT_EQ(input->GetAxis("Vertical"), (0.8f - 0.19f) / (1.0f - 0.19f));
+
+    // The controller goes away: its row and buttons are cleared in the next frame.
+    event.kind = HostInputEventKind::ControllerRemoved;
+    event.id = 1;
+    host.Inject(event);
+    InputEndOfFrame(false);
+    FeedPlatformInput(host, 2.0, 480);
+    EXPECT_EQ(input->GetJoystickAxisValue(2, 1), 0.0f);
+    EXPECT_TRUE(input->GetKeyUp(KeyCodeFromName("joystick button 14")));
+    EXPECT_TRUE(input->GetKey('w'));
+
+    KestoInputSetKeyState('q', true);
+    EXPECT_TRUE(input->GetKeyDown('q'));
+    KestoInputSetKeyState(9999, true);
+    KestoInputSetJoystickPosition(4, 2, 0.5f);
+    KestoInputSetJoystickPosition(40, 2, 0.5f);
+    EXPECT_EQ(input->GetJoystickAxisValue(4, 2), 0.5f);
+    EXPECT_EQ(KestoInputKeyCodeForName("joystick 3 button 1"), 391);
+    EXPECT_EQ(KestoInputKeyCodeForName(nullptr), 0);
+    EXPECT_EQ(KestoInputKeyCodeForName("Joystick 3 button 1"), 0);
+
+    DeleteObject(input);
+    EXPECT_EQ(GetInputManagerIfExists(), nullptr);
+}
