@@ -1,11 +1,18 @@
-// Program entry. Until the player stands, the program starts the engine's run-time, shows
-// what it has set up and shuts it down again.
+// Program entry: prepares the process, starts the engine's run-time and the managed runtime,
+// then hands control to the application, which drives the shell's life cycle and frames.
+#include "Classes/KestoAppController.h"
+#include "Classes/KestoPlayerInterface.h"
+#include "Classes/KestoShell.h"
+#include "Classes/KestoShellOptions.h"
+#include "Kits/Host/HostApplication.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
-#include "Runtime/Foundation/Utilities/CommandLine.h"
+#include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Mono/ScriptingBackend.h"
-#include "Runtime/Player/RuntimeInitialize.h"
+
+#include <csignal>
+#include <syslog.h>
 
 namespace
 {
@@ -25,15 +32,27 @@ void PrintAllocators(const MemoryHub& hub)
 
 int main(int argc, char** argv)
 {
-    RuntimeInitialize();
-    ParseCommandLine(argc, const_cast<const char**>(argv));
+    KestoPrepareShell();
+    if (!GetKestoPlayerInterface().engineEntry(argc, const_cast<const char**>(argv)))
+        return -1;
     CreateRootScriptingDomain();
     ConsolePrintf("Kesto engine %s: run-time started\n", kEngineVersion);
     ConsolePrintf("Memory allocators:\n");
     PrintAllocators(GetMemoryHub());
     ConsolePrintf("Managed runtime: root domain started\n");
-    ConsolePrintf("The player is not built yet; shutting down.\n");
-    ScriptingRunPendingFinalizers();
-    RuntimeCleanup();
+    syslog(LOG_NOTICE, "-> registered mono modules %p\n", static_cast<void*>(&GetMemoryHub()));
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const KestoShellOptions options = ReadKestoShellOptions();
+    const bool windowed = KestoShellRunsWindowed(options);
+    // With a fixed number of frames the run ends by itself; otherwise there is nothing to play.
+    SetStandInQuitsAfterFirstFrame(options.frames <= 0);
+    SetHostSurfaceWantsWindow(windowed);
+    SetHostSurfaceSize(options.windowWidth, options.windowHeight);
+
+    HostApplication& application = HostSharedApplication();
+    application.SetWindowed(windowed);
+    KestoAppController controller(options);
+    application.Run(controller);
     return 0;
 }

@@ -1,0 +1,213 @@
+#include "Classes/KestoAppController.h"
+
+#include "Classes/KestoRenderingAPI.h"
+#include "Classes/KestoShell.h"
+#include "Kits/Host/HostBundle.h"
+#include "Kits/Host/HostDevice.h"
+#include "Kits/Host/HostDisplayLink.h"
+#include "Kits/Host/HostNotificationCenter.h"
+#include "Kits/Host/HostRunLoop.h"
+#include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Foundation/Log/LogSink.h"
+
+namespace
+{
+KestoAppController* g_Controller = nullptr;
+
+const KestoPlayerInterface& Player()
+{
+    return GetKestoPlayerInterface();
+}
+}
+
+KestoAppController* GetKestoAppController()
+{
+    return g_Controller;
+}
+
+KestoAppController::KestoAppController(const KestoShellOptions& options, KestoRenderingContextFactory* factory)
+    : m_Options(options), m_Factory(factory)
+{
+    if (m_Factory == nullptr)
+    {
+        const HostDeviceDescription& device = HostCurrentDevice();
+        const int width = options.windowWidth > 0 ? options.windowWidth : device.screenWidth;
+        const int height = options.windowHeight > 0 ? options.windowHeight : device.screenHeight;
+        m_OwnedFactory = std::make_unique<KestoHostRenderingContextFactory>(!options.headless, width, height);
+        m_Factory = m_OwnedFactory.get();
+    }
+    g_Controller = this;
+}
+
+KestoAppController::~KestoAppController()
+{
+    if (g_Controller == this)
+        g_Controller = nullptr;
+}
+
+bool KestoAppController::DidFinishLaunching(HostApplication& application, const HostLaunchOptions& options)
+{
+    m_Application = &application;
+    ConsolePrintf("-> applicationDidFinishLaunching()\n");
+    if (options.localNotification != nullptr)
+        Player().handleLocalNotification(options.localNotification);
+    if (options.remoteNotification != nullptr)
+        Player().handleRemoteNotification(options.remoteNotification);
+
+    HostBundle& bundle = HostMainBundle();
+    if (bundle.GetInfoStatus() != HostBundleInfoStatus::Loaded)
+    {
+        const std::string message = "Application information: " + bundle.GetInfoMessage();
+        ReportLogMessage(message.c_str(), 0, "", 0, kLogModeWarningNoStackTrace, 0);
+    }
+    Player().startEngineNoGraphics(bundle.GetBundlePath().c_str());
+
+    SelectRenderingAPI();
+    RenderingAPI();
+    PreStartKesto();
+    return true;
+}
+
+void KestoAppController::DidBecomeActive(HostApplication& application)
+{
+    m_Application = &application;
+    ConsolePrintf("-> applicationDidBecomeActive()\n");
+    if (m_EngineStarted)
+    {
+        if (m_ApplicationInactive)
+            Player().setPaused(false);
+        Player().setFocus(true);
+    }
+    else if (!m_StartKestoScheduled)
+    {
+        // A second activation before the start has run must not start the player twice.
+        m_StartKestoScheduled = true;
+        application.GetRunLoop().PerformOnNextTurn([this] {
+            m_StartKestoScheduled = false;
+            StartKesto();
+        });
+    }
+    m_ApplicationInactive = false;
+}
+
+void KestoAppController::WillResignActive(HostApplication&)
+{
+    ConsolePrintf("-> applicationWillResignActive()\n");
+    if (m_EngineStarted)
+    {
+        Player().setFocus(false);
+        Player().setPaused(true);
+        RunShellFrame(true);
+    }
+    m_ApplicationInactive = true;
+}
+
+void KestoAppController::DidEnterBackground(HostApplication&)
+{
+    ConsolePrintf("-> applicationDidEnterBackground()\n");
+}
+
+void KestoAppController::WillEnterForeground(HostApplication&)
+{
+    ConsolePrintf("-> applicationWillEnterForeground()\n");
+}
+
+void KestoAppController::WillTerminate(HostApplication&)
+{
+    ConsolePrintf("-> applicationWillTerminate()\n");
+    Player().shutdownEngine();
+}
+
+void KestoAppController::DidReceiveMemoryWarning(HostApplication&)
+{
+    ConsolePrintf("WARNING -> applicationDidReceiveMemoryWarning()\n");
+}
+
+void KestoAppController::DidReceiveLocalNotification(const void* notification)
+{
+    HostNotification posted;
+    posted.name = kKestoDidReceiveLocalNotification;
+    posted.object = this;
+    posted.payload = notification;
+    HostDefaultNotificationCenter().Post(posted);
+    Player().handleLocalNotification(notification);
+}
+
+void KestoAppController::DidReceiveRemoteNotification(const void* payload)
+{
+    HostNotification posted;
+    posted.name = kKestoDidReceiveRemoteNotification;
+    posted.object = this;
+    posted.payload = payload;
+    HostDefaultNotificationCenter().Post(posted);
+    Player().handleRemoteNotification(payload);
+}
+
+void KestoAppController::DidRegisterForRemoteNotificationsWithDeviceToken(const void* token)
+{
+    HostNotification posted;
+    posted.name = kKestoDidRegisterForRemoteNotificationsWithDeviceToken;
+    posted.object = this;
+    posted.payload = token;
+    HostDefaultNotificationCenter().Post(posted);
+    Player().handleDeviceToken(token);
+}
+
+void KestoAppController::DidFailToRegisterForRemoteNotificationsWithError(const void* error)
+{
+    HostNotification posted;
+    posted.name = kKestoDidFailToRegisterForRemoteNotificationsWithError;
+    posted.object = this;
+    posted.payload = error;
+    HostDefaultNotificationCenter().Post(posted);
+    Player().handleRegistrationError(error);
+}
+
+bool KestoAppController::OpenURL(const char* url, const char* sourceApplication, const char* annotation)
+{
+    HostNotification posted;
+    posted.name = kKestoOnOpenURL;
+    posted.object = this;
+    if (url != nullptr)
+        posted.userInfo["url"] = url;
+    if (sourceApplication != nullptr)
+        posted.userInfo["sourceApplication"] = sourceApplication;
+    if (annotation != nullptr)
+        posted.userInfo["annotation"] = annotation;
+    HostDefaultNotificationCenter().Post(posted);
+    return true;
+}
+
+void KestoAppController::StartKesto()
+{
+    if (m_EngineStarted)
+    {
+        KestoShellAssertionFailure("[KestoAppController startKesto:] called after Kesto has been initialized");
+        return;
+    }
+    Player().startEngineGraphics();
+    Player().startPlayer();
+    ShowGameUI();
+    CreateDisplayLink();
+    Player().setFocus(true);
+}
+
+bool KestoAppController::IsPaused() const
+{
+    return Player().isPaused();
+}
+
+void KestoAppController::SetPaused(bool paused)
+{
+    Player().setPaused(paused);
+}
+
+void KestoAppController::ShowGameUI()
+{
+    m_EngineStarted = true;
+    if (Player().isPaused())
+        return;
+    m_RepaintingOutsideDisplayLink = true;
+    RepaintOutsideDisplayLink();
+    m_RepaintingOutsideDisplayLink = false;
+}

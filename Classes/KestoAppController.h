@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Classes/KestoPlayerInterface.h"
+#include "Classes/KestoShellOptions.h"
+#include "Kits/Host/HostApplication.h"
+
+#include <memory>
+#include <string>
+
+class HostDisplayLink;
+class HostGLContext;
+class KestoRenderingContextFactory;
+
+// Broadcasts for native plug-ins, posted with the application delegate as object.
+constexpr const char* kKestoDidReceiveLocalNotification = "kKestoDidReceiveLocalNotification";
+constexpr const char* kKestoDidReceiveRemoteNotification = "kKestoDidReceiveRemoteNotification";
+constexpr const char* kKestoDidRegisterForRemoteNotificationsWithDeviceToken =
+    "kKestoDidRegisterForRemoteNotificationsWithDeviceToken";
+constexpr const char* kKestoDidFailToRegisterForRemoteNotificationsWithError =
+    "kKestoDidFailToRegisterForRemoteNotificationsWithError";
+constexpr const char* kKestoOnOpenURL = "kKestoOnOpenURL";
+
+// All four interface orientations (portrait 2, upside down 4, landscape left 8, right 16).
+constexpr int kKestoAllInterfaceOrientations = 30;
+
+// The application delegate: turns launch, activation, deactivation, background, foreground
+// and termination into the engine's start-up stages, frames, pause and focus, and drives every
+// frame from the display link.
+class KestoAppController : public HostApplicationDelegate
+{
+public:
+    // factory: what the rendering-API choice tries; the host's when null.
+    explicit KestoAppController(const KestoShellOptions& options = KestoShellOptions(),
+                                KestoRenderingContextFactory* factory = nullptr);
+    ~KestoAppController() override;
+
+    // Life cycle.
+    bool DidFinishLaunching(HostApplication& application, const HostLaunchOptions& options) override;
+    void DidBecomeActive(HostApplication& application) override;
+    void WillResignActive(HostApplication& application) override;
+    void DidEnterBackground(HostApplication& application) override;
+    void WillEnterForeground(HostApplication& application) override;
+    void WillTerminate(HostApplication& application) override;
+    void DidReceiveMemoryWarning(HostApplication& application) override;
+
+    // Notifications and addresses handed to the application.
+    void DidReceiveLocalNotification(const void* notification);
+    void DidReceiveRemoteNotification(const void* payload);
+    void DidRegisterForRemoteNotificationsWithDeviceToken(const void* token);
+    void DidFailToRegisterForRemoteNotificationsWithError(const void* error);
+    // Posts kKestoOnOpenURL with "url", "sourceApplication" and "annotation" for the values
+    // given (null: left out); true.
+    bool OpenURL(const char* url, const char* sourceApplication, const char* annotation);
+    int SupportedInterfaceOrientations() const { return kKestoAllInterfaceOrientations; }
+
+    // First start of the player, on the first activation.
+    void StartKesto();
+    virtual void PreStartKesto() {}
+    virtual void ShouldAttachRenderDelegate() {}
+    bool IsPaused() const;
+    void SetPaused(bool paused);
+
+    // Rendering.
+    void SelectRenderingAPI();
+    int RenderingAPI() const;
+    HostGLContext* GetMainContext() const { return m_MainContext; }
+    void* GetMetalDevice() const { return m_MetalDevice; }
+    void CreateDisplayLink();
+    HostDisplayLink* GetDisplayLink() const { return m_DisplayLink.get(); }
+    void RepaintDisplayLink();
+    void Repaint();
+    void CallbackGfxInited();
+    void CallbackPresent(const KestoFrameStats& stats);
+    void CallbackFramerateChange(int frameRate);
+    // Shows the game: marks the engine started and runs one frame that is not presented.
+    void ShowGameUI();
+    void RunShellFrame(bool lastFrame);
+    void RepaintOutsideDisplayLink();
+
+    bool IsEngineStarted() const { return m_EngineStarted; }
+    bool IsApplicationInactive() const { return m_ApplicationInactive; }
+    bool IsRenderingInitialised() const { return m_RenderingInitialised; }
+    bool IsRepaintingOutsideDisplayLink() const { return m_RepaintingOutsideDisplayLink; }
+    uint64_t GetPresentedFrameCount() const { return m_PresentedFrames; }
+    uint64_t GetDisplayLinkFrameCount() const { return m_DisplayLinkFrames; }
+    HostApplication* GetApplication() const { return m_Application; }
+
+private:
+    KestoShellOptions m_Options;
+    KestoRenderingContextFactory* m_Factory;
+    std::unique_ptr<KestoRenderingContextFactory> m_OwnedFactory;
+    HostApplication* m_Application = nullptr;
+    std::unique_ptr<HostDisplayLink> m_DisplayLink;
+    HostGLContext* m_MainContext = nullptr;
+    void* m_MetalDevice = nullptr;
+    int m_RenderingAPI = 0;
+    bool m_EngineStarted = false;
+    bool m_RepaintingOutsideDisplayLink = false;
+    bool m_ApplicationInactive = false;
+    bool m_RenderingInitialised = false;
+    bool m_StartKestoScheduled = false;
+    uint64_t m_PresentedFrames = 0;
+    uint64_t m_DisplayLinkFrames = 0;
+};
+
+// The delegate the engine's callbacks reach: the last one constructed and still alive.
+KestoAppController* GetKestoAppController();
+
+// The shell's functions the engine calls.
+void KestoNotifyGfxInited();
+void KestoNotifyPresent(const KestoFrameStats& stats);
+int KestoShellRenderingAPI();
+HostGLContext* KestoMainEAGLContext();
+void* KestoMetalDevice();
+// Chooses the rendering resolution for the player setting on this device, requests it and
+// makes the main context current (unless the API is Metal).
+void KestoInitMainDisplayRendering(int* outWidth, int* outHeight);

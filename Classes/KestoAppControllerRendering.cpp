@@ -1,0 +1,158 @@
+// The application delegate's rendering: the API choice, the display link and the frame.
+#include "Classes/KestoAppController.h"
+
+#include "Classes/KestoRenderingAPI.h"
+#include "Classes/KestoShell.h"
+#include "Kits/Host/HostDisplayLink.h"
+#include "Kits/Host/HostGLContext.h"
+#include "Kits/Host/HostRunLoop.h"
+#include "Platform/iOS/iPhoneInfo.h"
+#include "Runtime/Gfx/GfxDeviceCreation.h"
+
+#include <algorithm>
+
+namespace
+{
+const KestoPlayerInterface& Player()
+{
+    return GetKestoPlayerInterface();
+}
+
+bool IsAllowed(int api)
+{
+    return Player().isRenderingAPIAllowed(api);
+}
+}
+
+void KestoAppController::SelectRenderingAPI()
+{
+    if (m_RenderingAPI != 0)
+    {
+        KestoShellAssertionFailure("[KestoAppController selectRenderingApi] called twice");
+        return;
+    }
+    const KestoRenderingChoice choice = ChooseRenderingAPI(GetKestoOSVersionFlags(), IsAllowed, *m_Factory);
+    m_RenderingAPI = choice.api;
+    m_MainContext = choice.mainContext;
+    m_MetalDevice = choice.metalDevice;
+    SetSelectedRenderingAPI(m_RenderingAPI);
+}
+
+int KestoAppController::RenderingAPI() const
+{
+    if (m_RenderingAPI == 0)
+        KestoShellAssertionFailure("[KestoAppController renderingAPI] called before [KestoAppController selectRenderingApi]");
+    return m_RenderingAPI;
+}
+
+void KestoAppController::CreateDisplayLink()
+{
+    const int frameRate = Player().targetFrameRate();
+    const int interval = frameRate > 0 ? static_cast<int>(60.0 / frameRate) : 0;
+    if (interval < 1)
+    {
+        KestoShellAssertionFailure("animationFrameInterval >= 1");
+        return;
+    }
+    if (m_Application == nullptr)
+        return;
+    HostRunLoop& runLoop = m_Application->GetRunLoop();
+    m_DisplayLink = std::make_unique<HostDisplayLink>(runLoop.GetClock(), [this] { RepaintDisplayLink(); });
+    m_DisplayLink->SetFrameInterval(interval);
+    m_DisplayLink->AddToRunLoop(runLoop);
+}
+
+void KestoAppController::RepaintDisplayLink()
+{
+    if (m_ApplicationInactive)
+        return;
+    Repaint();
+    ++m_DisplayLinkFrames;
+    if (m_Options.frames > 0 && m_DisplayLinkFrames == static_cast<uint64_t>(m_Options.frames) && m_Application != nullptr)
+        m_Application->PostEvent(HostApplicationEvent::Quit);
+}
+
+void KestoAppController::Repaint()
+{
+    if (Player().isPaused())
+        return;
+    RunShellFrame(false);
+}
+
+void KestoAppController::RunShellFrame(bool lastFrame)
+{
+    Player().updateInput();
+    if (lastFrame)
+        Player().runLastFrame();
+    else
+        Player().runFrame();
+}
+
+void KestoAppController::RepaintOutsideDisplayLink()
+{
+    RunShellFrame(false);
+}
+
+void KestoAppController::CallbackGfxInited()
+{
+    m_RenderingInitialised = true;
+    ShouldAttachRenderDelegate();
+}
+
+void KestoAppController::CallbackPresent(const KestoFrameStats&)
+{
+    if (m_RepaintingOutsideDisplayLink || m_ApplicationInactive)
+        return;
+    ++m_PresentedFrames;
+}
+
+void KestoAppController::CallbackFramerateChange(int frameRate)
+{
+    if (!m_DisplayLink)
+        return;
+    m_DisplayLink->SetFrameInterval(frameRate < 1 ? 1 : std::max(1, static_cast<int>(60.0 / frameRate)));
+}
+
+void KestoNotifyGfxInited()
+{
+    if (KestoAppController* controller = GetKestoAppController())
+        controller->CallbackGfxInited();
+}
+
+void KestoNotifyPresent(const KestoFrameStats& stats)
+{
+    if (KestoAppController* controller = GetKestoAppController())
+        controller->CallbackPresent(stats);
+}
+
+int KestoShellRenderingAPI()
+{
+    const KestoAppController* controller = GetKestoAppController();
+    return controller != nullptr ? controller->RenderingAPI() : 0;
+}
+
+void* KestoMetalDevice()
+{
+    const KestoAppController* controller = GetKestoAppController();
+    return controller != nullptr ? controller->GetMetalDevice() : nullptr;
+}
+
+HostGLContext* KestoMainEAGLContext()
+{
+    const KestoAppController* controller = GetKestoAppController();
+    return controller != nullptr ? controller->GetMainContext() : nullptr;
+}
+
+void KestoInitMainDisplayRendering(int* outWidth, int* outHeight)
+{
+    int width = 0;
+    int height = 0;
+    QueryTargetResolution(Player().targetResolution(), width, height);
+    Player().requestResolution(static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (outWidth != nullptr)
+        *outWidth = width;
+    if (outHeight != nullptr)
+        *outHeight = height;
+    if (KestoShellRenderingAPI() != kKestoRenderingAPIMetal && KestoMainEAGLContext() != nullptr)
+        HostGLMakeCurrent(KestoMainEAGLContext());
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+
+// The engine's flat interface as the shell calls it: start-up stages, the frame, pause and
+// focus, and the player-settings queries the shell's set-up needs. The player fills these
+// slots when it starts; until then a stand-in runs the engine's run-time without a player, so
+// the shell's start-up, frames and shutdown can run (and be tested) on their own.
+
+// The frame statistics handed to the shell with every present. Times are in the clock's ticks.
+struct KestoFrameStats
+{
+    uint64_t fixedBehaviourTime = 0;
+    uint64_t physicsTime = 0;
+    uint64_t behaviourTime = 0;
+    uint64_t coroutineTime = 0;
+    uint64_t skinningTime = 0;
+    uint64_t animationTime = 0;
+    uint64_t renderTime = 0;
+    uint64_t deviceCounterA = 0;
+    uint64_t clearTime = 0;
+    int32_t fixedStepCount = 0;
+    uint64_t drawTime = 0;
+    int32_t drawCalls = 0;
+    int32_t drawTriangles = 0;
+    int32_t drawVertices = 0;
+    uint64_t batchTime = 0;
+    int32_t batchTriangles = 0;
+    int32_t batchTrianglesSent = 0;
+    int32_t batchVertices = 0;
+};
+
+struct KestoPlayerInterface
+{
+    // Program entry: the run-time start and the command line; false stops the program.
+    bool (*engineEntry)(int argc, const char** argv) = nullptr;
+    // Launch: the engine without graphics, from the application folder. Ends the process on
+    // failure.
+    void (*startEngineNoGraphics)(const char* applicationPath) = nullptr;
+    // First activation: the graphics device (calls KestoNotifyGfxInited), then the player.
+    void (*startEngineGraphics)() = nullptr;
+    void (*startPlayer)() = nullptr;
+    void (*updateInput)() = nullptr;
+    // One frame unless paused; ends the process with status 0 when scripts asked to quit.
+    void (*runFrame)() = nullptr;
+    // One frame even while paused, without the quit check.
+    void (*runLastFrame)() = nullptr;
+    void (*shutdownEngine)() = nullptr;
+    void (*setPaused)(bool paused) = nullptr;
+    bool (*isPaused)() = nullptr;
+    void (*setFocus)(bool focus) = nullptr;
+    // 2 OpenGL ES 2.0, 3 OpenGL ES 3.0, 4 Metal.
+    bool (*isRenderingAPIAllowed)(int api) = nullptr;
+    int (*targetFrameRate)() = nullptr;
+    int (*targetResolution)() = nullptr;
+    void (*requestResolution)(unsigned width, unsigned height) = nullptr;
+    // The orientation the engine asks for (ScreenOrientation numbers).
+    int (*requestedOrientation)() = nullptr;
+    void (*handleLocalNotification)(const void* notification) = nullptr;
+    void (*handleRemoteNotification)(const void* payload) = nullptr;
+    void (*handleDeviceToken)(const void* token) = nullptr;
+    void (*handleRegistrationError)(const void* error) = nullptr;
+};
+
+// The interface in force; the stand-in until SetKestoPlayerInterface.
+const KestoPlayerInterface& GetKestoPlayerInterface();
+// Installs an interface; empty slots are filled from the stand-in.
+void SetKestoPlayerInterface(const KestoPlayerInterface& player);
+KestoPlayerInterface MakeStandInPlayerInterface();
+
+// The stand-in ends the run after its first frame, as there is nothing to play, unless the
+// shell runs a fixed number of frames.
+void SetStandInQuitsAfterFirstFrame(bool quits);
+// Pause state of the stand-in: 0 running, 2 paused.
+int GetStandInPauseState();
+bool GetStandInFocus();

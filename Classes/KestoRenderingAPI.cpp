@@ -1,0 +1,81 @@
+#include "Classes/KestoRenderingAPI.h"
+
+#include "Kits/Host/HostGLContext.h"
+#include "Runtime/Foundation/Log/LogSink.h"
+
+namespace
+{
+KestoMetalDeviceFunction g_MetalDeviceFunction = nullptr;
+}
+
+KestoRenderingChoice ChooseRenderingAPI(const KestoOSVersionFlags& flags, bool (*isAllowed)(int api),
+                                        KestoRenderingContextFactory& factory)
+{
+    KestoRenderingChoice choice;
+    if (flags.iOS80 && isAllowed(kKestoRenderingAPIMetal))
+    {
+        choice.metalBundleTried = true;
+        choice.metalBundleLoaded = factory.LoadMetalBundle();
+        if (choice.metalBundleLoaded)
+            choice.metalDevice = factory.CreateMetalDevice();
+        if (choice.metalDevice != nullptr)
+        {
+            choice.api = kKestoRenderingAPIMetal;
+            return choice;
+        }
+        if (choice.metalBundleLoaded)
+            factory.UnloadMetalBundle();
+        choice.metalBundleLoaded = false;
+    }
+    if (flags.iOS70 && isAllowed(kKestoRenderingAPIGLES3))
+    {
+        choice.mainContext = factory.CreateGLESContext(kKestoRenderingAPIGLES3);
+        if (choice.mainContext != nullptr)
+        {
+            choice.api = kKestoRenderingAPIGLES3;
+            return choice;
+        }
+    }
+    if (isAllowed(kKestoRenderingAPIGLES2))
+    {
+        choice.mainContext = factory.CreateGLESContext(kKestoRenderingAPIGLES2);
+        if (choice.mainContext != nullptr)
+            choice.api = kKestoRenderingAPIGLES2;
+    }
+    return choice;
+}
+
+KestoHostRenderingContextFactory::KestoHostRenderingContextFactory(bool wantWindow, int windowWidth, int windowHeight)
+    : m_WantWindow(wantWindow), m_WindowWidth(windowWidth), m_WindowHeight(windowHeight)
+{
+}
+
+bool KestoHostRenderingContextFactory::LoadMetalBundle()
+{
+    return g_MetalDeviceFunction != nullptr;
+}
+
+void* KestoHostRenderingContextFactory::CreateMetalDevice()
+{
+    return g_MetalDeviceFunction != nullptr ? g_MetalDeviceFunction() : nullptr;
+}
+
+void KestoHostRenderingContextFactory::UnloadMetalBundle()
+{
+}
+
+HostGLContext* KestoHostRenderingContextFactory::CreateGLESContext(int api)
+{
+    if (HostGLOpenDisplay(m_WantWindow, m_WindowWidth, m_WindowHeight) == HostGLPlatform::NoDisplay)
+    {
+        const std::string message = "No EGL display for OpenGL ES: " + HostGLLastError();
+        ReportLogMessage(message.c_str(), 0, "", 0, kLogModeWarning, 0);
+        return nullptr;
+    }
+    return HostGLCreateContext(api, nullptr);
+}
+
+void SetKestoMetalLayer(KestoMetalDeviceFunction createDevice)
+{
+    g_MetalDeviceFunction = createDevice;
+}
