@@ -3,12 +3,14 @@
 //   kesto-data write-sample <output> [--version N] [--big-endian]
 //   kesto-data write-scene <output> [--version N] [--big-endian]
 //   kesto-data write-maindata <output> [--version N] [--big-endian]
+//   kesto-data write-level <folder> [--name NAME] [--pairs N]
 //   kesto-data dump <file>
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Player/MainDataFixture.h"
+#include "Tests/Player/SampleLevel.h"
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
 #include "Tools/DataTool/SerializedFileDump.h"
@@ -26,6 +28,7 @@ int Usage()
     std::fprintf(stderr, "usage: kesto-data write-sample <output> [--version N] [--big-endian]\n"
                          "       kesto-data write-scene <output> [--version N] [--big-endian]\n"
                          "       kesto-data write-maindata <output> [--version N] [--big-endian]\n"
+                         "       kesto-data write-level <folder> [--name NAME] [--pairs N]\n"
                          "       kesto-data dump <file>\n");
     return 2;
 }
@@ -66,6 +69,44 @@ int WriteSample(int argc, char** argv, SampleKind kind)
     std::printf("wrote %s (%zu bytes, version %d)\n", argv[2], bytes.size(), version);
     return 0;
 }
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream output(path, std::ios::binary);
+    output.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!output)
+    {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
+    return true;
+}
+
+// Scene 1 of a build: "level0" (a scene with its level managers and N more game objects),
+// its "sharedassets1.assets" with a preload list, and the "resources.assets" the list names.
+int WriteLevel(int argc, char** argv)
+{
+    std::string name = "Level";
+    int32_t pairs = 0;
+    for (int i = 3; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc)
+            name = argv[++i];
+        else if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc)
+            pairs = std::atoi(argv[++i]);
+        else
+            return Usage();
+    }
+    if (pairs < 0 || pairs > 1000000)
+        return Usage();
+    constexpr int32_t kPreloadedAssets = 2;
+    const std::string folder = argv[2];
+    const bool written = WriteBytes(folder + "/level0", WriteSampleLevel(name, pairs)) &&
+                         WriteBytes(folder + "/sharedassets1.assets",
+                                    WriteSharedAssets(true, "resources.assets", kPreloadedAssets)) &&
+                         WriteBytes(folder + "/resources.assets", WritePreloadedAssets(kPreloadedAssets));
+    return written ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,6 +126,8 @@ int main(int argc, char** argv)
         result = WriteSample(argc, argv, SampleKind::Scene);
     else if (std::strcmp(argv[1], "write-maindata") == 0)
         result = WriteSample(argc, argv, SampleKind::MainData);
+    else if (std::strcmp(argv[1], "write-level") == 0)
+        result = WriteLevel(argc, argv);
     else if (std::strcmp(argv[1], "dump") == 0)
     {
         std::string text;
