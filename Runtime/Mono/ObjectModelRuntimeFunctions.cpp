@@ -3,6 +3,7 @@
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraGCHandle.h"
 #include "Runtime/Mono/ScriptingBackend.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Objects/ScriptingRuntimeFunctions.h"
 
 #include <cstring>
@@ -55,16 +56,20 @@ std::string StringToUTF8(ScriptingObjectPtr string)
 
 void RaiseMissingObject(ScriptingObjectPtr)
 {
-    lintra::Raise(lintra::ExceptionKind::NullReference, "");
+    RaiseNullReferenceForMissingObject();
+}
+
+void RaiseEngineRuleViolation(const char* message)
+{
+    // The text may come from a script: it is an argument, never the format.
+    RaiseKestoException("%s", message);
 }
 } // namespace
 
 void InstallObjectModelRuntimeFunctions()
 {
-    // KestoEngine.KestoException arrives with the scripting API; until then the seam logs
-    // what it would raise.
     const ScriptingRuntimeFunctions functions = {&GetInstanceID, &GetCachedPtr, &SetCachedPtr,
                                                  &HandleNew,     &HandleFree,   &RaiseMissingObject,
-                                                 &StringToUTF8,  nullptr};
+                                                 &StringToUTF8,  &RaiseEngineRuleViolation};
     SetScriptingRuntimeFunctions(&functions);
 }

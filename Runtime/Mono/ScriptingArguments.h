@@ -48,8 +48,10 @@ public:
     void** GetArgumentPointers() { return m_Pointers; }
 
 private:
-    // The slot of the next argument, or null (with an error) when the block is full.
-    int32_t* NextInlineSlot(ScriptingArgumentKind kind, void* pointer);
+    // The index of the next argument, or -1 (with an error) when the block is full.
+    int NextSlot(ScriptingArgumentKind kind);
+    void AddInline(ScriptingArgumentKind kind, int32_t bits);
+    void AddPointer(ScriptingArgumentKind kind, void* pointer);
 
     ScriptingArgumentKind m_Kinds[kMaxArguments] = {};
     int32_t m_Values[kMaxArguments] = {};

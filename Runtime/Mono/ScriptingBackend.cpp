@@ -150,6 +150,11 @@ ScriptingImage ScriptingGetCorlib()
     return lintra::GetCorlib();
 }
 
+ScriptingImage ScriptingImageOpen(const char* assemblyName)
+{
+    return lintra::FindImage(assemblyName);
+}
+
 bool IsGenericListClass(ScriptingClass klass)
 {
     return klass != nullptr && klass->image == lintra::GetCorlib() && std::strcmp(klass->name, "List`1") == 0;

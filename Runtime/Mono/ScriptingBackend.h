@@ -67,6 +67,9 @@ void CollectScriptingMethods(ScriptingClass klass, std::vector<ScriptingMethod>&
 ScriptingClass ScriptingArrayClassGet(ScriptingClass elementClass, int rank);
 int32_t ScriptingArrayClassElementSize(ScriptingClass arrayClass);
 ScriptingImage ScriptingGetCorlib();
+// The loaded assembly of that name: a name ending in ".dll" or ".exe" is compared with the
+// image file names, any other is tried with ".dll", then ".exe" appended. Null when none.
+ScriptingImage ScriptingImageOpen(const char* assemblyName);
 bool IsGenericListClass(ScriptingClass klass);
 ScriptingField GetListItemsField(ScriptingClass klass);
 

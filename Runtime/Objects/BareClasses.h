@@ -64,7 +64,6 @@ using CGProgram = BareClass<109>;
 using Animation = BareClass<111>;
 using MonoBehaviour = BareClass<114>;
 using MonoScript = BareClass<115>;
-using MonoManager = BareClass<116>;
 using Texture3D = BareClass<117>;
 using Projector = BareClass<119>;
 using LineRenderer = BareClass<120>;

@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ModuleRegistration.h"
+#include "Runtime/Mono/MonoManager.h"
 
 #include <array>
 #include <type_traits>

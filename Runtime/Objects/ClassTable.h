@@ -25,7 +25,7 @@
 // class IDs of serialized files, so they never change.
 //
 // Still bare: every class of the table except Object, EditorExtension, GameObject, Component,
-// Transform, Behaviour, DelayedCallManager, the three manager bases, TagManager, NamedObject, Pipeline and the player's settings managers
+// Transform, Behaviour, DelayedCallManager, the three manager bases, TagManager, NamedObject, Pipeline, MonoManager and the player's settings managers
 // (TimeManager, QualitySettings, PlayerSettings, BuildSettings) and InputManager is registered
 // with its true ID, name, base and abstract flag but has no members, callbacks or
 // serialization of its own yet; it is created with the layout of its nearest real
@@ -44,7 +44,7 @@
 // ParticleEmitter (88), Cubemap (89), Avatar (90), AnimatorController (91), GUILayer (92),
 // RuntimeAnimatorController (93), ScriptMapper (94), Animator (95), TrailRenderer (96),
 // TextMesh (102), RenderSettings (104), Light (108), CGProgram (109),
-// Animation (111), MonoBehaviour (114), MonoScript (115), MonoManager (116), Texture3D (117),
+// Animation (111), MonoBehaviour (114), MonoScript (115), Texture3D (117),
 // Projector (119), LineRenderer (120), Flare (121), Halo (122), LensFlare (123), FlareLayer (124),
 // HaloLayer (125), NavMeshLayers (126), HaloManager (127), Font (128),
 // GUITexture (131), GUIText (132), GUIElement (133), PhysicMaterial (134),
@@ -391,6 +391,15 @@ template <>
 struct ClassType<17>
 {
     using type = Pipeline;
+};
+
+// Defined by the script runtime (Runtime/Mono/MonoManager.h, which needs this table itself);
+// ClassTable.cpp includes it.
+class MonoManager;
+template <>
+struct ClassType<116>
+{
+    using type = MonoManager;
 };
 
 template <>

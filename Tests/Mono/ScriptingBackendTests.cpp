@@ -59,10 +59,10 @@ struct FakeList : Object
 };
 
 // clang-format off
-LINTRA_STRUCT(Vector3, "KestoEngine.dll", "KestoEngine", "Vector3", kClassPublic) LINTRA_FIELD(x, kFieldPublic) LINTRA_FIELD(y, kFieldPublic) LINTRA_FIELD(z, kFieldPublic) LINTRA_STRUCT_END()
-static const ClassDefinition& s_ByteEnum = DefineValueType<ByteEnum>("KestoEngine.dll", "KestoEngine", "ByteEnum", kClassPublic, nullptr, EnumBaseClass());
-LINTRA_CLASS(MarkerAttribute, "KestoEngine.dll", "KestoEngine", "MarkerAttribute", Object, kClassPublic) LINTRA_END()
-LINTRA_CLASS(Behaviour, "KestoEngine.dll", "KestoEngine", "Behaviour", Object, kClassPublic | kClassAbstract)
+LINTRA_STRUCT(Vector3, "KestoEngine.dll", "BackendTests", "Vector3", kClassPublic) LINTRA_FIELD(x, kFieldPublic) LINTRA_FIELD(y, kFieldPublic) LINTRA_FIELD(z, kFieldPublic) LINTRA_STRUCT_END()
+static const ClassDefinition& s_ByteEnum = DefineValueType<ByteEnum>("KestoEngine.dll", "BackendTests", "ByteEnum", kClassPublic, nullptr, EnumBaseClass());
+LINTRA_CLASS(MarkerAttribute, "KestoEngine.dll", "BackendTests", "MarkerAttribute", Object, kClassPublic) LINTRA_END()
+LINTRA_CLASS(Behaviour, "KestoEngine.dll", "BackendTests", "Behaviour", Object, kClassPublic | kClassAbstract)
     LINTRA_ATTR(MarkerAttribute)
     LINTRA_FIELD(value, kFieldPublic) LINTRA_ATTR(MarkerAttribute)
     LINTRA_CTOR(ctor)
@@ -126,7 +126,7 @@ TEST(ScriptingBackend, ClassQueriesAnswerAsTheirTableSays)
     ScriptingClass behaviour = ScriptingClassGetParent(script);
     ScriptingClass object = ScriptingClassFromName(ScriptingGetCorlib(), "System", "Object");
     EXPECT_STREQ(ScriptingClassGetName(behaviour), "Behaviour");
-    EXPECT_STREQ(ScriptingClassGetNamespace(behaviour), "KestoEngine");
+    EXPECT_STREQ(ScriptingClassGetNamespace(behaviour), "BackendTests");
     EXPECT_STREQ(ScriptingClassGetImageName(script), "Assembly-CSharp.dll");
     EXPECT_EQ(ScriptingClassGetParent(object), nullptr);
     EXPECT_EQ(ScriptingClassFromName(FindImage("Assembly-CSharp"), "", "script"), nullptr) << "names are exact";
@@ -163,7 +163,7 @@ TEST(ScriptingBackend, ClassQueriesAnswerAsTheirTableSays)
     EXPECT_EQ(ScriptingFieldGetOffset(value), 16);
     EXPECT_TRUE(ScriptingFieldHasAttribute(value, &ClassStorage<MarkerAttribute>()));
     EXPECT_EQ(FormatUnsupportedEnumMessage(fields[1]),
-              "Unsupported enum type 'KestoEngine.ByteEnum' used for field 'mode' in class 'Script'");
+              "Unsupported enum type 'BackendTests.ByteEnum' used for field 'mode' in class 'Script'");
 }
 
 TEST(ScriptingBackend, ElementSizesFollowTheTypeCode)
