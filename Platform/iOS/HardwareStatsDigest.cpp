@@ -1,0 +1,103 @@
+#include "Platform/iOS/HardwareStatsDigest.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+constexpr std::array<uint32_t, 64> kSines = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
+};
+constexpr std::array<int, 16> kShifts = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
+
+uint32_t RotateLeft(uint32_t value, int count)
+{
+    return (value << count) | (value >> (32 - count));
+}
+
+void ProcessBlock(const uint8_t* block, uint32_t state[4])
+{
+    uint32_t words[16];
+    for (int i = 0; i < 16; ++i)
+        words[i] = static_cast<uint32_t>(block[i * 4]) | static_cast<uint32_t>(block[i * 4 + 1]) << 8 |
+                   static_cast<uint32_t>(block[i * 4 + 2]) << 16 | static_cast<uint32_t>(block[i * 4 + 3]) << 24;
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    for (int i = 0; i < 64; ++i)
+    {
+        uint32_t mix;
+        int word;
+        switch (i / 16)
+        {
+        case 0:
+            mix = (b & c) | (~b & d);
+            word = i;
+            break;
+        case 1:
+            mix = (d & b) | (~d & c);
+            word = (5 * i + 1) % 16;
+            break;
+        case 2:
+            mix = b ^ c ^ d;
+            word = (3 * i + 5) % 16;
+            break;
+        default:
+            mix = c ^ (b | ~d);
+            word = (7 * i) % 16;
+            break;
+        }
+        const uint32_t next = d;
+        d = c;
+        c = b;
+        b = b + RotateLeft(a + mix + kSines[i] + words[word], kShifts[(i / 16) * 4 + i % 4]);
+        a = next;
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+}
+} // namespace
+
+std::string HardwareStatsMD5Hex(const void* data, size_t size)
+{
+    uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    size_t offset = 0;
+    for (; offset + 64 <= size; offset += 64)
+        ProcessBlock(bytes + offset, state);
+
+    // The tail, the one bit, zeros and the length in bits fill one or two last blocks.
+    uint8_t tail[128] = {};
+    const size_t rest = size - offset;
+    if (rest > 0)
+        std::memcpy(tail, bytes + offset, rest);
+    tail[rest] = 0x80;
+    const size_t tailSize = rest < 56 ? 64 : 128;
+    const uint64_t bits = static_cast<uint64_t>(size) * 8;
+    for (int i = 0; i < 8; ++i)
+        tail[tailSize - 8 + i] = static_cast<uint8_t>(bits >> (8 * i));
+    for (size_t block = 0; block < tailSize; block += 64)
+        ProcessBlock(tail + block, state);
+
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(32);
+    for (uint32_t word : state)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            const uint8_t byte = static_cast<uint8_t>(word >> (8 * i));
+            hex += kDigits[byte >> 4];
+            hex += kDigits[byte & 15];
+        }
+    }
+    return hex;
+}
