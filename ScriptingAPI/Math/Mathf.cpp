@@ -48,15 +48,6 @@ int32_t Mathf::Clamp(int32_t value, int32_t min, int32_t max)
     return value;
 }
 
-float Mathf::Clamp01(float value)
-{
-    if (!(value >= 0.0f))
-        return 0.0f;
-    if (value > 1.0f)
-        return 1.0f;
-    return value;
-}
-
 float Mathf::InverseLerp(float from, float to, float value)
 {
     if (from < to)

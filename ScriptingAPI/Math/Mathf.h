@@ -20,7 +20,12 @@ struct Mathf
     static float Clamp(float value, float min, float max);
     static int32_t Clamp(int32_t value, int32_t min, int32_t max);
     // NaN gives 0.
-    static float Clamp01(float value);
+    static float Clamp01(float value)
+    {
+        if (!(value >= 0.0f))
+            return 0.0f;
+        return value > 1.0f ? 1.0f : value;
+    }
     static float Lerp(float from, float to, float t) { return from + (to - from) * Clamp01(t); }
     static float InverseLerp(float from, float to, float value);
     static bool Approximately(float a, float b);

@@ -41,12 +41,6 @@ void Vector3::set_Item(int32_t index, float value)
     }
 }
 
-Vector3 Vector3::Lerp(const Vector3& from, const Vector3& to, float t)
-{
-    t = Mathf::Clamp01(t);
-    return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t};
-}
-
 Vector3 Vector3::Slerp(const Vector3& from, const Vector3& to, float t)
 {
     Vector3 a = from;
@@ -61,12 +55,6 @@ Vector3 Vector3::INTERNAL_CALL_Slerp(Vector3& from, Vector3& to, float t)
     return BindInternalCall(s_Function,
                             "KestoEngine.Vector3::INTERNAL_CALL_Slerp(KestoEngine.Vector3&,KestoEngine.Vector3&,System.Single)")(
         from, to, t);
-}
-
-Vector3 Vector3::Normalize(const Vector3& value)
-{
-    const float length = Magnitude(value);
-    return length > kNormalizeThreshold ? value / length : get_zero();
 }
 
 Vector3 Vector3::Project(const Vector3& vector, const Vector3& onNormal)

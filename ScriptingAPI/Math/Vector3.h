@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kits/Lintra/LintraObject.h"
+#include "ScriptingAPI/Math/Mathf.h"
 
 #include <cmath>
 #include <cstdint>
@@ -36,7 +37,11 @@ struct Vector3
     float get_Item(int32_t index) const;
     void set_Item(int32_t index, float value);
 
-    static Vector3 Lerp(const Vector3& from, const Vector3& to, float t);
+    static Vector3 Lerp(const Vector3& from, const Vector3& to, float t)
+    {
+        t = Mathf::Clamp01(t);
+        return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t};
+    }
     // Computed natively, t clamped there ("KestoEngine.Vector3::INTERNAL_CALL_Slerp").
     static Vector3 Slerp(const Vector3& from, const Vector3& to, float t);
     static Vector3 INTERNAL_CALL_Slerp(Vector3& from, Vector3& to, float t);
@@ -46,7 +51,12 @@ struct Vector3
     {
         return {lhs.y * rhs.z - lhs.z * rhs.y, lhs.z * rhs.x - lhs.x * rhs.z, lhs.x * rhs.y - lhs.y * rhs.x};
     }
-    static Vector3 Normalize(const Vector3& value);
+    // The zero vector at or below the normalize threshold (1e-5).
+    static Vector3 Normalize(const Vector3& value)
+    {
+        const float length = Magnitude(value);
+        return length > kEpsilon ? value / length : get_zero();
+    }
     void Normalize() { *this = Normalize(*this); }
     Vector3 get_normalized() const { return Normalize(*this); }
     static float Magnitude(const Vector3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
