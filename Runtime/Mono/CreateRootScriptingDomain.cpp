@@ -4,6 +4,7 @@
 #include "Runtime/Mono/ScriptingBackend.h"
 
 #include "Runtime/Mono/ObjectModelRuntimeFunctions.h"
+#include "Runtime/Mono/ScriptComponentRuntimeFunctions.h"
 #include "ScriptingAPI/ScriptingAPIRegistration.h"
 
 #include <vector>
@@ -46,4 +47,5 @@ void CreateRootScriptingDomain()
     GetCommandLineArguments(argc, argv);
     lintra::SetMainArguments(argc, argv);
     InstallObjectModelRuntimeFunctions();
+    InstallScriptComponentRuntimeFunctions();
 }

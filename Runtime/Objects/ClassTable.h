@@ -11,6 +11,9 @@
 #include "Runtime/Objects/Pipeline.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Platform/iOS/InputManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -25,7 +28,7 @@
 // class IDs of serialized files, so they never change.
 //
 // Still bare: every class of the table except Object, EditorExtension, GameObject, Component,
-// Transform, Behaviour, DelayedCallManager, the three manager bases, TagManager, NamedObject, Pipeline, MonoManager and the player's settings managers
+// Transform, Behaviour, DelayedCallManager, the three manager bases, TagManager, NamedObject, Pipeline, MonoManager, TextAsset, MonoScript, MonoBehaviour and the player's settings managers
 // (TimeManager, QualitySettings, PlayerSettings, BuildSettings) and InputManager is registered
 // with its true ID, name, base and abstract flag but has no members, callbacks or
 // serialization of its own yet; it is created with the layout of its nearest real
@@ -35,7 +38,7 @@
 // EllipsoidParticleEmitter (15), Physics2DSettings (19), Camera
 // (20), Material (21), MeshRenderer (23), Renderer (25), ParticleRenderer (26), Texture (27),
 // Texture2D (28), SceneSettings (29), GraphicsSettings (30), MeshFilter (33), OcclusionPortal (41),
-// Mesh (43), Skybox (45), Shader (48), TextAsset (49), Rigidbody2D (50),
+// Mesh (43), Skybox (45), Shader (48), Rigidbody2D (50),
 // Collider2D (53), Rigidbody (54), PhysicsManager (55), Collider (56), Joint (57), CircleCollider2D
 // (58), HingeJoint (59), PolygonCollider2D (60), BoxCollider2D (61), PhysicsMaterial2D (62),
 // MeshCollider (64), BoxCollider (65), EdgeCollider2D (68), PolygonColliderBase2D (69), ComputeShader
@@ -44,7 +47,7 @@
 // ParticleEmitter (88), Cubemap (89), Avatar (90), AnimatorController (91), GUILayer (92),
 // RuntimeAnimatorController (93), ScriptMapper (94), Animator (95), TrailRenderer (96),
 // TextMesh (102), RenderSettings (104), Light (108), CGProgram (109),
-// Animation (111), MonoBehaviour (114), MonoScript (115), Texture3D (117),
+// Animation (111), Texture3D (117),
 // Projector (119), LineRenderer (120), Flare (121), Halo (122), LensFlare (123), FlareLayer (124),
 // HaloLayer (125), NavMeshLayers (126), HaloManager (127), Font (128),
 // GUITexture (131), GUIText (132), GUIElement (133), PhysicMaterial (134),
@@ -393,15 +396,6 @@ struct ClassType<17>
     using type = Pipeline;
 };
 
-// Defined by the script runtime (Runtime/Mono/MonoManager.h, which needs this table itself);
-// ClassTable.cpp includes it.
-class MonoManager;
-template <>
-struct ClassType<116>
-{
-    using type = MonoManager;
-};
-
 template <>
 struct ClassType<13>
 {
@@ -412,6 +406,33 @@ template <>
 struct ClassType<150>
 {
     using type = PreloadData;
+};
+
+template <>
+struct ClassType<49>
+{
+    using type = TextAsset;
+};
+
+template <>
+struct ClassType<114>
+{
+    using type = MonoBehaviour;
+};
+
+template <>
+struct ClassType<115>
+{
+    using type = MonoScript;
+};
+
+// Defined by the script runtime (Runtime/Mono/MonoManager.h, which needs this table itself);
+// ClassTable.cpp includes it.
+class MonoManager;
+template <>
+struct ClassType<116>
+{
+    using type = MonoManager;
 };
 
 // Adds the class-callback entries of the core classes, then the modules' classes.

@@ -1,0 +1,233 @@
+#include "Runtime/Mono/MonoBehaviour.h"
+
+#include "Runtime/Foundation/Log/FormatString.h"
+#include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptCacheRegistry.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+
+KESTO_IMPLEMENT_OBJECT_TRANSFERS(MonoBehaviour)
+
+namespace
+{
+constexpr const char* kReportFile = "Runtime/Mono/MonoBehaviour.cpp";
+
+void ReportBehaviourWarning(const std::string& text, int line, int32_t instanceID)
+{
+    ReportLogMessage(text.c_str(), 0, kReportFile, line, kLogModeWarning, instanceID);
+}
+
+void ReportBehaviourError(const std::string& text, int line)
+{
+    ReportLogMessage(text.c_str(), 0, kReportFile, line, kLogModeError, 0);
+}
+} // namespace
+
+MonoBehaviour::~MonoBehaviour()
+{
+    ObjectRegistryAutoLock lock;
+    ReleaseScriptInstance();
+}
+
+std::string MonoBehaviour::GetName() const
+{
+    if (GetGameObjectInstanceID() != 0)
+    {
+        if (const GameObject* gameObject = GetGameObject())
+            return gameObject->GetName();
+    }
+    return m_Name;
+}
+
+void MonoBehaviour::SetName(const char* name)
+{
+    if (GetGameObjectInstanceID() != 0)
+    {
+        if (GameObject* gameObject = GetGameObject())
+        {
+            gameObject->SetName(name);
+            return;
+        }
+    }
+    m_Name = name != nullptr ? name : "";
+}
+
+bool MonoBehaviour::IsInstanceAlive() const
+{
+    lintra::Object* instance = GetCachedScriptingObject();
+    return instance != nullptr && ScriptingObjectGetCachedPtr(instance) != nullptr;
+}
+
+void MonoBehaviour::SetScript(PPtr<MonoScript> script, lintra::Object* instance)
+{
+    if (script == m_Script)
+    {
+        CheckScriptMissing();
+        return;
+    }
+    m_Script = script;
+    MonoScript* resolved = CastToMonoScript(ResolveInstanceIDThreadSafe(script.GetInstanceID()));
+    SetScriptClass(resolved != nullptr ? resolved->GetClass() : nullptr, instance);
+}
+
+void MonoBehaviour::SetScriptClass(lintra::ClassInfo* klass, lintra::Object* instance)
+{
+    const bool wasAdded = IsAddedToManager();
+    if (wasAdded)
+        RemoveFromManager();
+    MonoScript* script = CastToMonoScript(ResolveInstanceIDThreadSafe(m_Script.GetInstanceID()));
+    SetupScriptInstance(klass, instance, script);
+    if (wasAdded)
+        AddToManager();
+}
+
+void MonoBehaviour::SetClassIdentifier(lintra::ClassInfo* klass, lintra::Object* instance)
+{
+    if (klass == nullptr)
+    {
+        CheckScriptMissing();
+        SetScriptClass(nullptr, instance);
+        return;
+    }
+    if (MonoScript* script = FindScriptForClass(klass))
+    {
+        if (!IsValidScriptType(script->GetScriptType()))
+        {
+            ReportBehaviourError(FormatString("Instance of %s couldn't be created. The the script class needs to derive "
+                                              "from ScriptableObject.",
+                                              ScriptingClassGetName(klass)),
+                                 __LINE__);
+        }
+        else if (script->GetClass() != nullptr)
+        {
+            SetScript(PPtr<MonoScript>(script->GetInstanceID()), instance);
+            return;
+        }
+        else
+        {
+            ReportBehaviourError(FormatString("Instance of %s couldn't be created. All script needs to successfully "
+                                              "compile first!",
+                                              ScriptingClassGetName(klass)),
+                                 __LINE__);
+        }
+    }
+    SetScriptClass(klass, instance);
+}
+
+void MonoBehaviour::CopyScriptFrom(MonoBehaviour& source)
+{
+    if (CastToMonoScript(ResolveInstanceIDThreadSafe(source.m_Script.GetInstanceID())) != nullptr)
+        SetScript(source.m_Script);
+    else
+        SetClassIdentifier(source.GetScriptClass());
+}
+
+void MonoBehaviour::SetupScriptInstance(lintra::ClassInfo* klass, lintra::Object* instance, MonoScript* script)
+{
+    ReleaseScriptInstance();
+    if (m_ScriptCache == nullptr)
+    {
+        ScriptCacheRegistryLock lock;
+        MonoScriptCache* cache = MonoScriptCache::Build(script != nullptr ? script->GetClass() : klass, false, this);
+        if (cache == nullptr)
+            return;
+        MonoScriptCache::RetainAndRegister(cache);
+        m_ScriptCache = cache;
+    }
+
+    const int32_t scriptType = m_ScriptCache->scriptType;
+    if (!IsValidScriptType(scriptType))
+    {
+        if (IsPlayMode())
+            ReportBehaviourWarning(GetScriptTypeWarning(scriptType, GetScriptFullClassName()), __LINE__,
+                                   GetInstanceID());
+        return;
+    }
+
+    m_Methods = m_ScriptCache->methods.data();
+    if (instance != nullptr)
+    {
+        ConnectScriptingWrapper(instance, this);
+        return;
+    }
+    lintra::Object* created = ScriptingObjectNew(m_ScriptCache->klass);
+    if (created == nullptr)
+    {
+        if (IsPlayMode())
+            ReportBehaviourWarning(FormatString("The script behaviour '%s' could not be instantiated!",
+                                                GetScriptFullClassName().c_str()),
+                                   __LINE__, GetInstanceID());
+        return;
+    }
+    // Connected before the constructor runs, so the constructor already sees its engine object.
+    created = ConnectScriptingWrapper(created, this);
+    ScriptingException exception = nullptr;
+    ScriptingObjectRunDefaultConstructor(created, &exception);
+    if (exception != nullptr)
+        LogScriptException(exception, ScriptingObjectGetInstanceID(created));
+}
+
+void MonoBehaviour::ReleaseScriptInstance()
+{
+    SetCachedScriptingObject(nullptr);
+    m_Methods = nullptr;
+    MonoScriptCache::Release(m_ScriptCache);
+    m_ScriptCache = nullptr;
+}
+
+void MonoBehaviour::CheckScriptMissing()
+{
+    if (!IsPlayMode())
+        return;
+    if (m_ScriptCache == nullptr || m_ScriptCache->klass == nullptr)
+        ReportBehaviourWarning("The referenced script on this Behaviour is missing!", __LINE__, GetInstanceID());
+}
+
+lintra::ClassInfo* MonoBehaviour::GetScriptClass() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr;
+}
+
+int32_t MonoBehaviour::GetScriptType() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->scriptType : kScriptTypeNotInitialized;
+}
+
+std::string MonoBehaviour::GetScriptClassName() const
+{
+    // Without loading: a script that is not in memory names nothing here.
+    if (MonoScript* script = CastToMonoScript(FindObjectByInstanceIDLocked(m_Script.GetInstanceID())))
+        return script->GetScriptClassName();
+    if (lintra::ClassInfo* klass = GetScriptClass())
+        return ScriptingClassGetName(klass);
+    return std::string();
+}
+
+std::string MonoBehaviour::GetScriptFullClassName() const
+{
+    if (MonoScript* script = CastToMonoScript(ResolveInstanceIDThreadSafe(m_Script.GetInstanceID())))
+        return script->GetScriptFullClassName();
+    if (lintra::ClassInfo* klass = GetScriptClass())
+    {
+        const std::string nameSpace = ScriptingClassGetNamespace(klass);
+        return nameSpace.empty() ? std::string(ScriptingClassGetName(klass))
+                                 : nameSpace + "." + ScriptingClassGetName(klass);
+    }
+    return std::string();
+}
+
+void MonoBehaviour::RegisterClassCallbacks()
+{
+    ClassRegistration<MonoBehaviour>::RegisterClassCallbacks();
+}
+
+void ResetAndAwakenNewObject(Object& object)
+{
+    object.Reset();
+    object.SmartReset();
+    object.Awaken(AwakeMode::CreatedFromCode);
+}
