@@ -53,7 +53,7 @@ private:
 
     bool ReadValue(HostPropertyListValue& value, bool& isNull, int depth)
     {
-        if (depth > kMaxDepth)
+        if (depth >= kMaxDepth)
             return Fail("nesting too deep");
         isNull = false;
         SkipSpace();
