@@ -122,7 +122,9 @@ void PreloadManager::WaitForAllOperations()
 {
     while (IsLoadingOrQueued())
     {
-        Update(false);
+        // A caller that waits for everything cannot wait for a level whose activation is held
+        // back: nothing on this thread could let it go, so the wait would never end.
+        Update(true);
         PersistentManager* persistentManager = GetPersistentManagerPtr();
         if (persistentManager == nullptr || !persistentManager->HasObjectsToIntegrate())
             m_Sleep(kWaitForAllPollSeconds);

@@ -45,6 +45,7 @@ public:
     // finished before the next frame, else one Update.
     void FrameStep();
     void Update(bool force);
+    // Runs main-thread parts even of operations that hold their activation back.
     void WaitForAllOperations();
     bool IsLoadingOrQueued();
     void LockPreloading();

@@ -275,12 +275,12 @@ TEST_F(LevelLoadingTest, AsynchronousProgressRisesToNineTenthsAndIsOneOnlyAfterA
     for (int32_t id : operation->GetPreloadAssets())
         EXPECT_NE(FindObjectByInstanceID(id), nullptr);
 
+    // The last read steps reach 0.9 a moment before the loading thread hands the level over.
     operation->SetAllowSceneActivation(true);
     {
         ConsoleCapture quiet;
-        manager.FrameStep();
+        PumpUntil(manager, [&] { return operation->IsDone(); });
     }
-    EXPECT_TRUE(operation->IsDone());
     EXPECT_EQ(operation->GetProgress(), 1.0f);
     EXPECT_NE(FindByName("Second"), nullptr);
     EXPECT_EQ(FindByName("First"), nullptr);

@@ -172,6 +172,21 @@ TEST_F(PreloadManagerTest, FrameStepWaitsOnlyWhenAnOperationMustCompleteNextFram
     EXPECT_FALSE(m_Manager.IsLoadingOrQueued());
 }
 
+TEST_F(PreloadManagerTest, WaitingForAllOperationsRunsAMainThreadPartThatHoldsItsActivation)
+{
+    ScriptedOperation* held = Make("held");
+    held->hasMainThreadPart = true;
+    held->allowActivation = false;
+    ScriptedOperation* urgent = Make("urgent");
+    urgent->mustComplete = true;
+    m_Manager.QueueOperation(held);
+    m_Manager.QueueOperation(urgent);
+    m_Manager.FrameStep();
+    EXPECT_EQ(held->integrations, 1);
+    EXPECT_TRUE(held->IsDone());
+    EXPECT_TRUE(urgent->IsDone());
+}
+
 TEST_F(PreloadManagerTest, LockPreloadingWaitsForTheOperationInHandAndHoldsTheNextOne)
 {
     ScriptedOperation* blocker = Occupy();
