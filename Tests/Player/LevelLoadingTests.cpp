@@ -2,6 +2,7 @@
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/Transform.h"
@@ -24,15 +25,36 @@ namespace
 {
 constexpr int32_t kPreloadedAssetCount = 2;
 
+// The seams and callbacks a single activation runs, in order.
+std::vector<std::string> g_Steps;
+
 // Which transforms heard "OnLevelWasLoaded", and with which index.
 std::vector<std::pair<std::string, int32_t>> g_LevelWasLoaded;
 void RecordLevelWasLoaded(Object* receiver, int32_t, const MessagePayload& payload)
 {
     GameObject* gameObject = static_cast<Transform*>(receiver)->GetGameObject();
     g_LevelWasLoaded.push_back({gameObject != nullptr ? gameObject->GetName() : "", payload.value.intValue});
+    if (g_Steps.empty() || g_Steps.back() != "OnLevelWasLoaded")
+        g_Steps.push_back("OnLevelWasLoaded");
 }
 
 int g_LightmapMerges = 0;
+
+template <size_t N>
+struct StepName
+{
+    char text[N];
+    constexpr StepName(const char (&name)[N])
+    {
+        for (size_t i = 0; i < N; ++i)
+            text[i] = name[i];
+    }
+};
+template <StepName Name>
+void RecordStep()
+{
+    g_Steps.push_back(Name.text);
+}
 
 // Build settings with four scenes: the first three have files, the fourth has none.
 //   mainData: "First" (scene 0, shared assets: none)
@@ -65,6 +87,7 @@ protected:
         BuildMessageTables();
         g_LevelWasLoaded.clear();
         g_LightmapMerges = 0;
+        g_Steps.clear();
         GetLevelLoadingHooks().mergeLoadedLightmaps = [](LoadAwakeQueue&, Object&) { ++g_LightmapMerges; };
         for (int32_t slot = 0; slot < kManagerSlotCount; ++slot)
             m_ManagersBefore[slot] = GetGlobalManagerIfExists(slot);
@@ -75,6 +98,8 @@ protected:
         StopPreloadManagerThread();
         ReleasePreloadManager();
         GetLevelLoadingHooks() = LevelLoadingHooks();
+        GetGlobalCallbacks()[GlobalCallbacks::kDidDestroyPreviousScene].Unregister(&RecordStep<"scene destroyed">);
+        GetGlobalCallbacks()[GlobalCallbacks::kDidActivateLevel].Unregister(&RecordStep<"level activated">);
         ResetLoadedLevelState(-1);
         {
             ConsoleCapture quiet;
@@ -217,6 +242,45 @@ TEST_F(LevelLoadingTest, ASingleLoadReplacesTheSceneKeepingSurvivorsAndWhatTheyR
     // A single load reads all the level's managers and installs them; the global one stays unread.
     EXPECT_EQ(GetGlobalManagerIfExists(kRenderSettingsSlot)->GetInstanceID() > 0, true);
     DestroyObjectChecked(keeper, false);
+}
+
+TEST_F(LevelLoadingTest, ASingleActivationRunsTheSubsystemSeamsAroundTheSceneChangeInOrder)
+{
+    LoadFirst();
+    LevelLoadingHooks& hooks = GetLevelLoadingHooks();
+    hooks.hideOnScreenKeyboard = &RecordStep<"keyboard hidden">;
+    hooks.levelWillChange = &RecordStep<"level will change">;
+    hooks.resetPlatformInput = &RecordStep<"input reset">;
+    hooks.unloadUnusedAssets = &RecordStep<"unused assets unloaded">;
+    hooks.updateCameraRenderers = &RecordStep<"camera renderers updated">;
+    hooks.reawakePhysicsManager = &RecordStep<"physics reawakened">;
+    GetGlobalCallbacks()[GlobalCallbacks::kDidDestroyPreviousScene].Register(&RecordStep<"scene destroyed">);
+    GetGlobalCallbacks()[GlobalCallbacks::kDidActivateLevel].Register(&RecordStep<"level activated">);
+
+    LoadNow("Third", false);
+    EXPECT_EQ(g_Steps, (std::vector<std::string>{"keyboard hidden", "level will change", "scene destroyed",
+                                                 "input reset", "unused assets unloaded", "camera renderers updated",
+                                                 "physics reawakened", "OnLevelWasLoaded", "level activated"}));
+}
+
+TEST_F(LevelLoadingTest, ASceneOfAnAssetBundleLoadsUnderItsNameWithoutAnIndex)
+{
+    LoadFirst();
+    std::vector<uint8_t> bytes = WriteSampleLevel("Arena");
+    ASSERT_LE(bytes.size(), kSerializedFileMemoryBlockSize);
+    uint8_t* blocks[] = {bytes.data()};
+    ASSERT_TRUE(GetPersistentManager().LoadMemoryFile("BuildPlayer-Arena", blocks, 0,
+                                                      static_cast<int32_t>(bytes.size())));
+    EXPECT_TRUE(IsStreamedSceneAvailable("Arena"));
+
+    LoadNow("Arena", false);
+    EXPECT_NE(FindByName("Arena"), nullptr);
+    EXPECT_EQ(GetLoadedLevelIndex(), -1);
+    EXPECT_EQ(GetLoadedLevelName(), "Arena");
+    EXPECT_TRUE(GetLoadedLevelState().pendingBundleLevelName.empty());
+    // The bundle keeps its scene file open.
+    EXPECT_TRUE(GetPersistentManager().IsMemoryFile("BuildPlayer-Arena"));
+    GetPersistentManager().CloseFile("BuildPlayer-Arena");
 }
 
 TEST_F(LevelLoadingTest, AnAdditiveLoadKeepsTheSceneAndReadsOnlyTheLightmapSettingsAmongLevelManagers)
