@@ -20,6 +20,11 @@ const KestoPlayerInterface& Player()
 }
 }
 
+HostNotificationCenter& KestoAppController::Center() const
+{
+    return m_Application != nullptr ? m_Application->GetNotificationCenter() : HostDefaultNotificationCenter();
+}
+
 KestoAppController* GetKestoAppController()
 {
     return g_Controller;
@@ -129,7 +134,7 @@ void KestoAppController::DidReceiveLocalNotification(const void* notification)
     posted.name = kKestoDidReceiveLocalNotification;
     posted.object = this;
     posted.payload = notification;
-    HostDefaultNotificationCenter().Post(posted);
+    Center().Post(posted);
     Player().handleLocalNotification(notification);
 }
 
@@ -139,7 +144,7 @@ void KestoAppController::DidReceiveRemoteNotification(const void* payload)
     posted.name = kKestoDidReceiveRemoteNotification;
     posted.object = this;
     posted.payload = payload;
-    HostDefaultNotificationCenter().Post(posted);
+    Center().Post(posted);
     Player().handleRemoteNotification(payload);
 }
 
@@ -149,7 +154,7 @@ void KestoAppController::DidRegisterForRemoteNotificationsWithDeviceToken(const 
     posted.name = kKestoDidRegisterForRemoteNotificationsWithDeviceToken;
     posted.object = this;
     posted.payload = token;
-    HostDefaultNotificationCenter().Post(posted);
+    Center().Post(posted);
     Player().handleDeviceToken(token);
 }
 
@@ -159,7 +164,7 @@ void KestoAppController::DidFailToRegisterForRemoteNotificationsWithError(const 
     posted.name = kKestoDidFailToRegisterForRemoteNotificationsWithError;
     posted.object = this;
     posted.payload = error;
-    HostDefaultNotificationCenter().Post(posted);
+    Center().Post(posted);
     Player().handleRegistrationError(error);
 }
 
@@ -174,7 +179,7 @@ bool KestoAppController::OpenURL(const char* url, const char* sourceApplication,
         posted.userInfo["sourceApplication"] = sourceApplication;
     if (annotation != nullptr)
         posted.userInfo["annotation"] = annotation;
-    HostDefaultNotificationCenter().Post(posted);
+    Center().Post(posted);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 class HostDisplayLink;
 class HostGLContext;
+class HostNotificationCenter;
 class KestoRenderingContextFactory;
 
 // Broadcasts for native plug-ins, posted with the application delegate as object.
@@ -86,6 +87,9 @@ public:
     HostApplication* GetApplication() const { return m_Application; }
 
 private:
+    // The application's centre, where plug-ins listen; the default one before launch.
+    HostNotificationCenter& Center() const;
+
     KestoShellOptions m_Options;
     KestoRenderingContextFactory* m_Factory;
     std::unique_ptr<KestoRenderingContextFactory> m_OwnedFactory;

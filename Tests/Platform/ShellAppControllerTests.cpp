@@ -1,0 +1,320 @@
+#include "Classes/KestoAppController.h"
+#include "Classes/KestoPlayerInterface.h"
+#include "Classes/KestoRenderingAPI.h"
+#include "Classes/KestoShell.h"
+#include "Kits/Host/HostDisplayLink.h"
+#include "Kits/Host/HostNotificationCenter.h"
+#include "Kits/Host/HostProcessExit.h"
+#include "Kits/Host/HostRunLoop.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A player that records what the shell asks of it.
+struct FakePlayer
+{
+    std::vector<std::string> calls;
+    std::vector<double> frameTimes;
+    bool paused = false;
+    bool presentInFrames = true;
+    int targetFrameRate = 30;
+    HostClock* clock = nullptr;
+};
+
+FakePlayer* g_Player = nullptr;
+std::vector<int> g_ExitStatuses;
+
+void Log(const char* call)
+{
+    g_Player->calls.push_back(call);
+}
+
+void Present()
+{
+    if (g_Player->presentInFrames)
+        KestoNotifyPresent(KestoFrameStats());
+}
+
+KestoPlayerInterface MakeFakeInterface()
+{
+    KestoPlayerInterface player;
+    player.startEngineNoGraphics = [](const char*) { Log("startEngineNoGraphics"); };
+    player.startEngineGraphics = [] {
+        Log("startEngineGraphics");
+        KestoNotifyGfxInited();
+    };
+    player.startPlayer = [] { Log("startPlayer"); };
+    player.updateInput = [] {};
+    player.runFrame = [] {
+        if (g_Player->paused)
+            return;
+        Log("runFrame");
+        if (g_Player->clock != nullptr)
+            g_Player->frameTimes.push_back(g_Player->clock->Now());
+        Present();
+    };
+    player.runLastFrame = [] {
+        Log("runLastFrame");
+        Present();
+    };
+    player.shutdownEngine = [] { Log("shutdownEngine"); };
+    player.setPaused = [](bool paused) {
+        g_Player->paused = paused;
+        Log(paused ? "setPaused(true)" : "setPaused(false)");
+    };
+    player.isPaused = [] { return g_Player->paused; };
+    player.setFocus = [](bool focus) { Log(focus ? "setFocus(true)" : "setFocus(false)"); };
+    player.isRenderingAPIAllowed = [](int) { return true; };
+    player.targetFrameRate = [] { return g_Player->targetFrameRate; };
+    player.handleLocalNotification = [](const void*) { Log("handleLocalNotification"); };
+    return player;
+}
+
+class OnlyGLES2Factory : public KestoRenderingContextFactory
+{
+public:
+    bool LoadMetalBundle() override { return false; }
+    void* CreateMetalDevice() override { return nullptr; }
+    void UnloadMetalBundle() override {}
+    HostGLContext* CreateGLESContext(int api) override
+    {
+        return api == 2 && !refuseAll ? reinterpret_cast<HostGLContext*>(&m_Context) : nullptr;
+    }
+    bool refuseAll = false;
+
+private:
+    int m_Context = 0;
+};
+
+void RecordExit(int status)
+{
+    g_ExitStatuses.push_back(status);
+}
+
+class ShellAppController : public testing::Test
+{
+protected:
+    ShellAppController() : loop(clock), application(loop, center)
+    {
+        player.clock = &clock;
+        g_Player = &player;
+        SetKestoPlayerInterface(MakeFakeInterface());
+        g_ExitStatuses.clear();
+        previousExit = GetHostExitFunction();
+        SetHostExitFunction(RecordExit);
+        UpdateKestoOSVersionFlags();
+    }
+    ~ShellAppController() override
+    {
+        SetHostExitFunction(previousExit);
+        SetKestoPlayerInterface(MakeStandInPlayerInterface());
+        g_Player = nullptr;
+    }
+
+    // Runs the application; the script posts events when the display link has run the
+    // given number of frames.
+    void RunScript(KestoAppController& controller, std::vector<std::pair<uint64_t, HostApplicationEvent>> script)
+    {
+        size_t next = 0;
+        loop.AddSource([&] {
+            while (next < script.size() && controller.GetDisplayLinkFrameCount() >= script[next].first)
+                application.PostEvent(script[next++].second);
+        });
+        application.Run(controller);
+    }
+
+    HostManualClock clock;
+    HostRunLoop loop;
+    HostNotificationCenter center;
+    HostApplication application;
+    FakePlayer player;
+    OnlyGLES2Factory factory;
+    HostExitFunction previousExit = nullptr;
+};
+
+TEST_F(ShellAppController, LaunchFramesPauseResumeAndTerminateInOrder)
+{
+    KestoAppController controller(KestoShellOptions(), &factory);
+    ConsoleCapture console;
+    RunScript(controller, {{3, HostApplicationEvent::FocusLost},
+                           {3, HostApplicationEvent::FocusGained},
+                           {5, HostApplicationEvent::Quit}});
+    const std::vector<std::string> expected = {
+        "startEngineNoGraphics", "startEngineGraphics", "startPlayer", "runFrame", "setFocus(true)",
+        "runFrame", "runFrame", "runFrame",                          // display-link frames 1 to 3
+        "setFocus(false)", "setPaused(true)", "runLastFrame",        // resign active
+        "setPaused(false)", "setFocus(true)",                        // active again
+        "runFrame", "runFrame",                                      // frames 4 and 5
+        "setFocus(false)", "setPaused(true)", "runLastFrame",        // quit: resign first
+        "shutdownEngine"};
+    EXPECT_EQ(player.calls, expected);
+    EXPECT_TRUE(g_ExitStatuses.empty());
+    EXPECT_EQ(controller.RenderingAPI(), 2);
+    EXPECT_TRUE(controller.IsRenderingInitialised());
+    EXPECT_EQ(controller.GetDisplayLink()->GetFrameInterval(), 2);
+
+    // The frame at first showing is not presented; display-link frames and last frames are.
+    EXPECT_EQ(controller.GetPresentedFrameCount(), 7u);
+
+    // Display-link frames come every second refresh at 60 Hz: 30 per second.
+    ASSERT_EQ(player.frameTimes.size(), 6u);
+    for (size_t i = 2; i < 4; ++i)
+        EXPECT_NEAR(player.frameTimes[i] - player.frameTimes[i - 1], 2.0 / 60.0, 1e-9);
+
+    const std::string text = console.Text();
+    const char* order[] = {"-> applicationDidFinishLaunching()", "-> applicationDidBecomeActive()",
+                           "-> applicationWillResignActive()", "-> applicationDidBecomeActive()",
+                           "-> applicationWillResignActive()", "-> applicationDidEnterBackground()",
+                           "-> applicationWillTerminate()"};
+    size_t at = 0;
+    for (const char* line : order)
+    {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line;
+        ++at;
+    }
+}
+
+TEST_F(ShellAppController, DisplayLinkTicksWhileInactiveRunNoFrame)
+{
+    KestoAppController controller(KestoShellOptions(), &factory);
+    uint64_t ticksAtMinimise = 0;
+    loop.AddSource([&] {
+        HostDisplayLink* link = controller.GetDisplayLink();
+        if (link == nullptr)
+            return;
+        if (ticksAtMinimise == 0 && controller.GetDisplayLinkFrameCount() == 2)
+        {
+            ticksAtMinimise = link->GetFireCount();
+            application.PostEvent(HostApplicationEvent::Minimised);
+        }
+        if (ticksAtMinimise != 0 && link->GetFireCount() >= ticksAtMinimise + 5)
+            application.PostEvent(HostApplicationEvent::Quit);
+    });
+    application.Run(controller);
+    EXPECT_GE(controller.GetDisplayLink()->GetFireCount(), ticksAtMinimise + 5);
+    EXPECT_EQ(controller.GetDisplayLinkFrameCount(), 2u);
+    EXPECT_EQ(std::count(player.calls.begin(), player.calls.end(), "runFrame"), 3) << "first showing and two ticks";
+    EXPECT_EQ(std::count(player.calls.begin(), player.calls.end(), "runLastFrame"), 1);
+}
+
+TEST_F(ShellAppController, SecondStartAndMissingAPIStopWithTheirAssertionText)
+{
+    KestoAppController controller(KestoShellOptions(), &factory);
+    application.PostEvent(HostApplicationEvent::Quit);
+    application.Run(controller);
+    ASSERT_TRUE(controller.IsEngineStarted());
+
+    ConsoleCapture console;
+    controller.StartKesto();
+    EXPECT_TRUE(console.Contains("[KestoAppController startKesto:] called after Kesto has been initialized"));
+    controller.SelectRenderingAPI();
+    EXPECT_TRUE(console.Contains("[KestoAppController selectRenderingApi] called twice"));
+    EXPECT_EQ(g_ExitStatuses, (std::vector<int>{kKestoShellAssertionExitStatus, kKestoShellAssertionExitStatus}));
+
+    // A machine that refuses every context: the launch stops instead of hanging.
+    g_ExitStatuses.clear();
+    factory.refuseAll = true;
+    HostRunLoop otherLoop(clock);
+    HostApplication other(otherLoop, center);
+    KestoAppController refused(KestoShellOptions(), &factory);
+    other.PostEvent(HostApplicationEvent::Quit);
+    other.Run(refused);
+    EXPECT_TRUE(console.Contains("[KestoAppController renderingAPI] called before [KestoAppController selectRenderingApi]"));
+    ASSERT_FALSE(g_ExitStatuses.empty());
+    EXPECT_EQ(g_ExitStatuses.front(), kKestoShellAssertionExitStatus);
+}
+
+TEST_F(ShellAppController, FrameIntervalFromTheFrameRate)
+{
+    KestoAppController controller(KestoShellOptions(), &factory);
+    application.PostEvent(HostApplicationEvent::Quit);
+    application.Run(controller);
+    for (auto [rate, interval] : std::vector<std::pair<int, int>>{{0, 1}, {25, 2}, {90, 1}, {30, 2}, {20, 3}, {-5, 1}})
+    {
+        controller.CallbackFramerateChange(rate);
+        EXPECT_EQ(controller.GetDisplayLink()->GetFrameInterval(), interval) << rate;
+    }
+
+    // A target frame rate that gives no whole interval stops the program.
+    player.targetFrameRate = 120;
+    ConsoleCapture console;
+    controller.CreateDisplayLink();
+    EXPECT_TRUE(console.Contains("animationFrameInterval >= 1"));
+    EXPECT_EQ(g_ExitStatuses, (std::vector<int>{kKestoShellAssertionExitStatus}));
+}
+
+TEST_F(ShellAppController, ActivationBeforeTheStartRanSchedulesItOnce)
+{
+    KestoAppController controller(KestoShellOptions(), &factory);
+    // Focus lost and gained in the same turn as the first activation.
+    application.PostEvent(HostApplicationEvent::FocusLost);
+    application.PostEvent(HostApplicationEvent::FocusGained);
+    RunScript(controller, {{1, HostApplicationEvent::Quit}});
+    EXPECT_TRUE(g_ExitStatuses.empty()) << "no second start";
+    EXPECT_EQ(std::count(player.calls.begin(), player.calls.end(), "startPlayer"), 1);
+}
+
+TEST_F(ShellAppController, BroadcastsForPluginsAndLaunchNotifications)
+{
+    KestoAppController controller(KestoShellOptions(), &factory);
+    std::vector<HostNotification> seen;
+    KestoAppDelegateListener listener;
+    listener.onOpenURL = [&](const HostNotification& n) { seen.push_back(n); };
+    listener.didReceiveLocalNotification = [&](const HostNotification& n) { seen.push_back(n); };
+    listener.didBecomeActive = [&](const HostNotification& n) { seen.push_back(n); };
+    KestoRegisterAppDelegateListener(center, listener);
+
+    int notification = 0;
+    HostLaunchOptions options;
+    options.localNotification = &notification;
+    application.PostEvent(HostApplicationEvent::Quit);
+    application.Run(controller, options);
+    ASSERT_GE(player.calls.size(), 2u);
+    EXPECT_EQ(player.calls[0], "handleLocalNotification") << "before the engine starts";
+    EXPECT_EQ(player.calls[1], "startEngineNoGraphics");
+
+    seen.clear();
+    EXPECT_TRUE(controller.OpenURL("kesto://open", nullptr, "note"));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].name, kKestoOnOpenURL);
+    EXPECT_EQ(seen[0].object, &controller);
+    EXPECT_EQ(seen[0].userInfo, (std::map<std::string, std::string>{{"url", "kesto://open"}, {"annotation", "note"}}));
+
+    controller.DidReceiveLocalNotification(&notification);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].payload, &notification);
+    EXPECT_EQ(controller.SupportedInterfaceOrientations(), 30);
+}
+
+TEST(ShellProgramEntry, SystemLogHookOnlyWhenStandardOutputIsNotAFile)
+{
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(KestoStreamNeedsSystemLog(file));
+    std::fclose(file);
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    FILE* pipeStream = fdopen(ends[1], "w");
+    ASSERT_NE(pipeStream, nullptr);
+    EXPECT_TRUE(KestoStreamNeedsSystemLog(pipeStream));
+    std::fclose(pipeStream);
+    close(ends[0]);
+
+    const char* const* folders = KestoGetSystemFontFolders();
+    EXPECT_STREQ(folders[0], "/System/Library/Fonts/Cache");
+    EXPECT_STREQ(folders[3], "/System/Library/Fonts/Extra");
+    EXPECT_EQ(folders[4], nullptr);
+}
+}

@@ -1,0 +1,140 @@
+#include "Kits/Host/HostApplication.h"
+#include "Platform/iOS/ScreenManagerIPhone.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using O = ScreenOrientation;
+
+class ShellScreenManager : public testing::Test
+{
+protected:
+    void SetUp() override { ResetScreenState(); }
+    void TearDown() override
+    {
+        ResetScreenState();
+        HostSharedApplication().SetIdleTimerDisabled(false);
+    }
+    ScreenManagerIPhone manager;
+};
+
+TEST_F(ShellScreenManager, RequestedResolutionFollowsTheOrientation)
+{
+    struct Case
+    {
+        O current;
+        O requested;
+        int32_t width, height;
+        int32_t storedWidth, storedHeight;
+    };
+    const Case cases[] = {
+        {O::Portrait, O::Portrait, 1024, 768, 768, 1024},
+        {O::LandscapeLeft, O::LandscapeLeft, 1024, 768, 1024, 768},
+        {O::LandscapeRight, O::LandscapeRight, 768, 1024, 1024, 768},
+        {O::Portrait, O::AutoRotation, 1024, 768, 768, 1024},
+        {O::LandscapeLeft, O::AutoRotation, 768, 1024, 1024, 768},
+        {O::Unknown, O::Unknown, 1024, 768, 1024, 768},
+        {O::Portrait, O::Portrait, 0, 600, 0, 600},
+        {O::Portrait, O::Portrait, 1024, -1, 1024, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        ResetScreenState();
+        GetScreenState().orientation = c.current;
+        manager.RequestOrientation(c.requested);
+        manager.RequestResolution(c.width, c.height, true, -1);
+        EXPECT_EQ(GetScreenState().requestedWidth, c.storedWidth);
+        EXPECT_EQ(GetScreenState().requestedHeight, c.storedHeight);
+        EXPECT_TRUE(manager.HasPendingResolution());
+        EXPECT_EQ(manager.GetPendingResolution().width, c.width) << "the pending request is kept as asked";
+    }
+}
+
+TEST_F(ShellScreenManager, ReportsCorrectOrientationAndSizeFollowsTheRequest)
+{
+    // No request: the size is the reported one.
+    SetScreenSizeAndOrientation(640, 1136, O::Portrait);
+    EXPECT_EQ(manager.GetWidth(), 640);
+    EXPECT_EQ(manager.GetHeight(), 1136);
+    EXPECT_EQ(manager.GetScreenOrientation(), O::Portrait);
+
+    struct Case
+    {
+        int32_t w, h;
+        O reported;
+        O corrected;
+    };
+    const Case cases[] = {
+        {1024, 768, O::Portrait, O::LandscapeLeft},       {1024, 768, O::PortraitUpsideDown, O::LandscapeRight},
+        {768, 1024, O::LandscapeLeft, O::PortraitUpsideDown}, {768, 1024, O::LandscapeRight, O::Portrait},
+        {768, 1024, O::Portrait, O::Portrait},            {1024, 768, O::AutoRotation, O::AutoRotation},
+        {500, 500, O::LandscapeLeft, O::LandscapeLeft},
+    };
+    for (const Case& c : cases)
+    {
+        SetScreenSizeAndOrientation(c.w, c.h, c.reported);
+        EXPECT_EQ(manager.GetScreenOrientation(), c.corrected);
+    }
+
+    // A pending portrait request turns with a landscape report, and the size follows it.
+    ResetScreenState();
+    manager.RequestOrientation(O::Portrait);
+    manager.RequestResolution(768, 1024, true, -1);
+    SetScreenSizeAndOrientation(1136, 640, O::LandscapeLeft);
+    EXPECT_EQ(GetScreenState().requestedWidth, 1024);
+    EXPECT_EQ(GetScreenState().requestedHeight, 768);
+    EXPECT_EQ(manager.GetWidth(), 1024);
+    EXPECT_EQ(manager.GetHeight(), 768);
+    const ScreenResolution current = manager.GetCurrentResolution();
+    EXPECT_EQ(current.refreshRate, 60);
+    EXPECT_EQ(current.width, 1024);
+
+    SetRenderingSize(512, 384);
+    EXPECT_EQ(manager.GetWidth(), 512);
+    EXPECT_EQ(manager.GetHeight(), 384);
+    EXPECT_TRUE(manager.SetResolutionImmediate(1, 1, false, 0));
+    EXPECT_EQ(manager.GetWidth(), 512) << "nothing changes at once";
+}
+
+TEST_F(ShellScreenManager, OrientationRequestTurnsAnExistingRequest)
+{
+    manager.RequestResolution(1024, 768, true, -1);
+    manager.RequestOrientation(O::PortraitUpsideDown);
+    EXPECT_EQ(GetScreenState().requestedWidth, 768);
+    EXPECT_EQ(GetScreenState().requestedHeight, 1024);
+    EXPECT_EQ(GetScreenState().requestedOrientation, O::PortraitUpsideDown);
+    EXPECT_EQ(manager.GetRequestedOrientation(), O::PortraitUpsideDown);
+}
+
+TEST_F(ShellScreenManager, SetScreenOrientationIsRefusedWithItsMessage)
+{
+    SetScreenSizeAndOrientation(640, 1136, O::Portrait);
+    ConsoleCapture capture;
+    manager.SetScreenOrientation(O::LandscapeLeft);
+    EXPECT_TRUE(capture.Contains("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n"));
+    EXPECT_EQ(manager.GetScreenOrientation(), O::Portrait);
+}
+
+TEST_F(ShellScreenManager, SleepTimeoutDrivesTheIdleTimer)
+{
+    manager.SetSleepTimeout(-1);
+    EXPECT_TRUE(HostSharedApplication().IsIdleTimerDisabled());
+    EXPECT_EQ(manager.GetSleepTimeout(), -1);
+    manager.SetSleepTimeout(0);
+    EXPECT_FALSE(HostSharedApplication().IsIdleTimerDisabled());
+    EXPECT_EQ(manager.GetSleepTimeout(), 15);
+}
+
+TEST_F(ShellScreenManager, AutorotationMask)
+{
+    EXPECT_EQ(manager.GetEnabledOrientations(), 15);
+    manager.SetAllowedOrientation(kAutorotateToPortraitUpsideDown, false);
+    EXPECT_FALSE(manager.IsOrientationEnabled(kAutorotateToPortraitUpsideDown));
+    EXPECT_TRUE(manager.IsOrientationEnabled(kAutorotateToLandscapeLeft));
+    manager.SetAllowedOrientation(kAutorotateToPortraitUpsideDown, true);
+    EXPECT_EQ(manager.GetEnabledOrientations(), 15);
+}
+}
