@@ -9,6 +9,7 @@
 #include "Runtime/Objects/TagManager.h"
 
 #include <algorithm>
+#include <cassert>
 
 ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {

@@ -34,10 +34,8 @@ ScriptingImage EngineImage()
     return ScriptingImageOpen("KestoEngine.dll");
 }
 
-[[noreturn]] void RaiseFormatted(ScriptingImage image, const char* ns, const char* name, const char* format,
-                                 va_list arguments)
+[[noreturn]] void RaiseWithMessage(ScriptingImage image, const char* ns, const char* name, const std::string& message)
 {
-    const std::string message = FormatScriptExceptionMessage(format, arguments);
     lintra::Raise(lintra::CreateException(ExceptionClassOrFallback(image, ns, name), message.c_str()));
 }
 
@@ -55,28 +53,36 @@ void RaiseKestoException(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    RaiseFormatted(EngineImage(), "KestoEngine", "KestoException", format, arguments);
+    const std::string message = FormatScriptExceptionMessage(format, arguments);
+    va_end(arguments);
+    RaiseWithMessage(EngineImage(), "KestoEngine", "KestoException", message);
 }
 
 void RaiseNullReferenceException(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    RaiseFormatted(ScriptingGetCorlib(), "System", "NullReferenceException", format, arguments);
+    const std::string message = FormatScriptExceptionMessage(format, arguments);
+    va_end(arguments);
+    RaiseWithMessage(ScriptingGetCorlib(), "System", "NullReferenceException", message);
 }
 
 void RaiseArgumentException(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    RaiseFormatted(ScriptingGetCorlib(), "System", "ArgumentException", format, arguments);
+    const std::string message = FormatScriptExceptionMessage(format, arguments);
+    va_end(arguments);
+    RaiseWithMessage(ScriptingGetCorlib(), "System", "ArgumentException", message);
 }
 
 void RaiseSecurityException(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    RaiseFormatted(ScriptingGetCorlib(), "System.Security", "SecurityException", format, arguments);
+    const std::string message = FormatScriptExceptionMessage(format, arguments);
+    va_end(arguments);
+    RaiseWithMessage(ScriptingGetCorlib(), "System.Security", "SecurityException", message);
 }
 
 void RaiseNullReferenceForMissingObject()

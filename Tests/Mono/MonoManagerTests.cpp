@@ -111,8 +111,10 @@ TEST_F(MonoManagerTest, AwakeningLoadsImagesByName)
 
 TEST_F(MonoManagerTest, CommonClassTableFindsWhatExistsAndReportsMissingRequiredEntries)
 {
+    // Read from its stream, as the global managers are loaded, then awakened.
     MonoManager& manager = MakeManager();
-    manager.GetAssemblyNames() = {"KestoEngine.dll", "Assembly-CSharp.dll"};
+    const std::vector<uint8_t> bytes = MonoManagerBytes({}, {"KestoEngine.dll", "Assembly-CSharp.dll"});
+    ASSERT_EQ(ReadObjectBytes(manager, bytes), bytes.size());
     const std::vector<std::string> errors = AwakenCollectingErrors(manager);
     const CommonScriptingClasses& table = manager.GetCommonClasses();
 
