@@ -129,10 +129,8 @@ lintra::String* Bounds::ToString(lintra::String* format) const
 
 bool Bounds::Equals(const lintra::Object* other) const
 {
-    if (other == nullptr || other->klass != lintra::ClassOf<Bounds>())
-        return false;
-    const Bounds b = lintra::Unbox<Bounds>(other);
-    return m_Center.ExactlyEquals(b.m_Center) && m_Extents.ExactlyEquals(b.m_Extents);
+    Bounds b;
+    return TryUnbox(other, b) && m_Center.ExactlyEquals(b.m_Center) && m_Extents.ExactlyEquals(b.m_Extents);
 }
 
 int32_t Bounds::GetHashCode() const

@@ -40,10 +40,9 @@ lintra::String* Color::ToString() const
 
 bool Color::Equals(const lintra::Object* other) const
 {
-    if (other == nullptr || other->klass != lintra::ClassOf<Color>())
-        return false;
-    const Color c = lintra::Unbox<Color>(other);
-    return FloatEquals(r, c.r) && FloatEquals(g, c.g) && FloatEquals(b, c.b) && FloatEquals(a, c.a);
+    Color c;
+    return TryUnbox(other, c) && FloatEquals(r, c.r) && FloatEquals(g, c.g) && FloatEquals(b, c.b) &&
+           FloatEquals(a, c.a);
 }
 
 int32_t Color::GetHashCode() const

@@ -44,8 +44,14 @@ struct Color
     bool Equals(const lintra::Object* other) const;
     int32_t GetHashCode() const;
 
-    friend constexpr Color operator+(const Color& x, const Color& y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-    friend constexpr Color operator-(const Color& x, const Color& y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
+    friend constexpr Color operator+(const Color& x, const Color& y)
+    {
+        return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+    }
+    friend constexpr Color operator-(const Color& x, const Color& y)
+    {
+        return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+    }
     friend constexpr Color operator*(const Color& c, float d) { return {c.r * d, c.g * d, c.b * d, c.a * d}; }
 };
 } // namespace KestoEngine

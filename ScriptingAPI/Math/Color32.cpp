@@ -26,7 +26,8 @@ uint8_t ChannelToByte(float channel)
 }
 } // namespace
 
-Color32::Color32(const Color& c) : r(ChannelToByte(c.r)), g(ChannelToByte(c.g)), b(ChannelToByte(c.b)), a(ChannelToByte(c.a))
+Color32::Color32(const Color& c)
+    : r(ChannelToByte(c.r)), g(ChannelToByte(c.g)), b(ChannelToByte(c.b)), a(ChannelToByte(c.a))
 {
 }
 

@@ -142,9 +142,9 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
 {
     using Function = Matrix4x4 (*)(float, float, float, float, float, float);
     static Function s_Function = nullptr;
-    return BindInternalCall(s_Function, "KestoEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,"
-                                        "System.Single,System.Single,System.Single)")(left, right, bottom, top, zNear,
-                                                                                     zFar);
+    return BindInternalCall(s_Function,
+                            "KestoEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,"
+                            "System.Single,System.Single,System.Single)")(left, right, bottom, top, zNear, zFar);
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fov, float aspect, float zNear, float zFar)
@@ -208,9 +208,9 @@ lintra::String* Matrix4x4::ToString(lintra::String* format) const
 
 bool Matrix4x4::Equals(const lintra::Object* other) const
 {
-    if (other == nullptr || other->klass != lintra::ClassOf<Matrix4x4>())
+    Matrix4x4 m;
+    if (!TryUnbox(other, m))
         return false;
-    const Matrix4x4 m = lintra::Unbox<Matrix4x4>(other);
     for (int32_t column = 0; column < 4; ++column)
     {
         if (!GetColumn(column).ExactlyEquals(m.GetColumn(column)))
@@ -243,8 +243,9 @@ Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs)
 
 Vector4 operator*(const Matrix4x4& m, const Vector4& v)
 {
-    return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03 * v.w, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13 * v.w,
-            m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23 * v.w, m.m30 * v.x + m.m31 * v.y + m.m32 * v.z + m.m33 * v.w};
+    return {
+        m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03 * v.w, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13 * v.w,
+        m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23 * v.w, m.m30 * v.x + m.m31 * v.y + m.m32 * v.z + m.m33 * v.w};
 }
 
 bool operator==(const Matrix4x4& lhs, const Matrix4x4& rhs)

@@ -82,8 +82,8 @@ Vector3 Quaternion::INTERNAL_CALL_Internal_ToEulerRad(Quaternion& rotation)
 {
     using Function = Vector3 (*)(Quaternion&);
     static Function s_Function = nullptr;
-    return BindInternalCall(s_Function,
-                            "KestoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(KestoEngine.Quaternion&)")(rotation);
+    return BindInternalCall(
+        s_Function, "KestoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(KestoEngine.Quaternion&)")(rotation);
 }
 
 Quaternion Quaternion::INTERNAL_CALL_LookRotation(Vector3& forward, Vector3& upwards)
@@ -119,8 +119,8 @@ Quaternion Quaternion::INTERNAL_CALL_Inverse(Quaternion& rotation)
 {
     using Function = Quaternion (*)(Quaternion&);
     static Function s_Function = nullptr;
-    return BindInternalCall(s_Function, "KestoEngine.Quaternion::INTERNAL_CALL_Inverse(KestoEngine.Quaternion&)")(
-        rotation);
+    return BindInternalCall(s_Function,
+                            "KestoEngine.Quaternion::INTERNAL_CALL_Inverse(KestoEngine.Quaternion&)")(rotation);
 }
 
 lintra::String* Quaternion::ToString() const
@@ -130,10 +130,9 @@ lintra::String* Quaternion::ToString() const
 
 bool Quaternion::Equals(const lintra::Object* other) const
 {
-    if (other == nullptr || other->klass != lintra::ClassOf<Quaternion>())
-        return false;
-    const Quaternion q = lintra::Unbox<Quaternion>(other);
-    return FloatEquals(x, q.x) && FloatEquals(y, q.y) && FloatEquals(z, q.z) && FloatEquals(w, q.w);
+    Quaternion q;
+    return TryUnbox(other, q) && FloatEquals(x, q.x) && FloatEquals(y, q.y) && FloatEquals(z, q.z) &&
+           FloatEquals(w, q.w);
 }
 
 int32_t Quaternion::GetHashCode() const

@@ -11,7 +11,9 @@ struct Ray
     Vector3 m_Direction;
 
     constexpr Ray() = default;
-    Ray(const Vector3& origin, const Vector3& direction) : m_Origin(origin), m_Direction(Vector3::Normalize(direction)) {}
+    Ray(const Vector3& origin, const Vector3& direction) : m_Origin(origin), m_Direction(Vector3::Normalize(direction))
+    {
+    }
 
     Vector3 get_origin() const { return m_Origin; }
     Vector3 get_direction() const { return m_Direction; }

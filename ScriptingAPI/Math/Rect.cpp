@@ -48,11 +48,9 @@ lintra::String* Rect::ToString() const
 
 bool Rect::Equals(const lintra::Object* other) const
 {
-    if (other == nullptr || other->klass != lintra::ClassOf<Rect>())
-        return false;
-    const Rect r = lintra::Unbox<Rect>(other);
-    return FloatEquals(m_XMin, r.m_XMin) && FloatEquals(m_YMin, r.m_YMin) && FloatEquals(m_Width, r.m_Width) &&
-           FloatEquals(m_Height, r.m_Height);
+    Rect r;
+    return TryUnbox(other, r) && FloatEquals(m_XMin, r.m_XMin) && FloatEquals(m_YMin, r.m_YMin) &&
+           FloatEquals(m_Width, r.m_Width) && FloatEquals(m_Height, r.m_Height);
 }
 
 int32_t Rect::GetHashCode() const

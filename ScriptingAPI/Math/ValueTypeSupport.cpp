@@ -16,8 +16,8 @@ namespace
 template <class Element, class Make>
 lintra::String* FormatArguments(const char* format, std::initializer_list<Element> values, Make&& make)
 {
-    auto* arguments = lintra::NewArrayOf<lintra::Object*>(lintra::ClassOf<lintra::Object*>(),
-                                                          static_cast<intptr_t>(values.size()));
+    auto* arguments =
+        lintra::NewArrayOf<lintra::Object*>(lintra::ClassOf<lintra::Object*>(), static_cast<intptr_t>(values.size()));
     int32_t index = 0;
     for (const Element& value : values)
         arguments->Elements()[index++] = make(value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraInternalCalls.h"
 
@@ -40,6 +41,17 @@ inline int32_t FloatHash(float value)
 inline int32_t CombineHash(int32_t a, int32_t b, int32_t c, int32_t d)
 {
     return a ^ (b << 2) ^ (c >> 2) ^ (d >> 1);
+}
+
+// The value inside `other` when it is a boxed T (what Equals(object) compares with); false for
+// null and for boxes of other types.
+template <class T>
+bool TryUnbox(const lintra::Object* other, T& value)
+{
+    if (other == nullptr || other->klass != lintra::ClassOf<T>())
+        return false;
+    value = lintra::Unbox<T>(other);
+    return true;
 }
 
 [[noreturn]] void RaiseIndexOutOfRange(const char* message);

@@ -65,10 +65,8 @@ lintra::String* Vector2::ToString() const
 
 bool Vector2::Equals(const lintra::Object* other) const
 {
-    if (other == nullptr || other->klass != lintra::ClassOf<Vector2>())
-        return false;
-    const Vector2 v = lintra::Unbox<Vector2>(other);
-    return FloatEquals(x, v.x) && FloatEquals(y, v.y);
+    Vector2 v;
+    return TryUnbox(other, v) && FloatEquals(x, v.x) && FloatEquals(y, v.y);
 }
 
 int32_t Vector2::GetHashCode() const

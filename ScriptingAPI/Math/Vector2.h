@@ -30,7 +30,11 @@ struct Vector2
 
     static Vector2 Lerp(const Vector2& from, const Vector2& to, float t);
     static constexpr Vector2 Scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
-    void Scale(const Vector2& scale) { x *= scale.x; y *= scale.y; }
+    void Scale(const Vector2& scale)
+    {
+        x *= scale.x;
+        y *= scale.y;
+    }
     void Normalize() { *this = get_normalized(); }
     Vector2 get_normalized() const;
     float get_magnitude() const { return std::sqrt(x * x + y * y); }

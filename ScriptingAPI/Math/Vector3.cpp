@@ -52,9 +52,10 @@ Vector3 Vector3::INTERNAL_CALL_Slerp(Vector3& from, Vector3& to, float t)
 {
     using Function = Vector3 (*)(Vector3&, Vector3&, float);
     static Function s_Function = nullptr;
-    return BindInternalCall(s_Function,
-                            "KestoEngine.Vector3::INTERNAL_CALL_Slerp(KestoEngine.Vector3&,KestoEngine.Vector3&,System.Single)")(
-        from, to, t);
+    return BindInternalCall(
+        s_Function,
+        "KestoEngine.Vector3::INTERNAL_CALL_Slerp(KestoEngine.Vector3&,KestoEngine.Vector3&,System.Single)")(from, to,
+                                                                                                             t);
 }
 
 Vector3 Vector3::Project(const Vector3& vector, const Vector3& onNormal)
@@ -88,9 +89,8 @@ lintra::String* Vector3::ToString(lintra::String* format) const
 
 bool Vector3::Equals(const lintra::Object* other) const
 {
-    if (other == nullptr || other->klass != lintra::ClassOf<Vector3>())
-        return false;
-    return ExactlyEquals(lintra::Unbox<Vector3>(other));
+    Vector3 value;
+    return TryUnbox(other, value) && ExactlyEquals(value);
 }
 
 bool Vector3::ExactlyEquals(const Vector3& other) const

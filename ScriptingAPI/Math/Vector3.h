@@ -46,7 +46,12 @@ struct Vector3
     static Vector3 Slerp(const Vector3& from, const Vector3& to, float t);
     static Vector3 INTERNAL_CALL_Slerp(Vector3& from, Vector3& to, float t);
     static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-    void Scale(const Vector3& scale) { x *= scale.x; y *= scale.y; z *= scale.z; }
+    void Scale(const Vector3& scale)
+    {
+        x *= scale.x;
+        y *= scale.y;
+        z *= scale.z;
+    }
     static constexpr Vector3 Cross(const Vector3& lhs, const Vector3& rhs)
     {
         return {lhs.y * rhs.z - lhs.z * rhs.y, lhs.z * rhs.x - lhs.x * rhs.z, lhs.x * rhs.y - lhs.y * rhs.x};

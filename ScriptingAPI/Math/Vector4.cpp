@@ -66,9 +66,8 @@ lintra::String* Vector4::ToString() const
 
 bool Vector4::Equals(const lintra::Object* other) const
 {
-    if (other == nullptr || other->klass != lintra::ClassOf<Vector4>())
-        return false;
-    return ExactlyEquals(lintra::Unbox<Vector4>(other));
+    Vector4 value;
+    return TryUnbox(other, value) && ExactlyEquals(value);
 }
 
 bool Vector4::ExactlyEquals(const Vector4& other) const

@@ -31,7 +31,8 @@ TEST(MathBindings, EveryCallResolvesByItsFullSignature)
         "KestoEngine.Matrix4x4::INTERNAL_CALL_Transpose(KestoEngine.Matrix4x4&)",
         "KestoEngine.Matrix4x4::get_isIdentity()",
         "KestoEngine.Matrix4x4::INTERNAL_CALL_TRS(KestoEngine.Vector3&,KestoEngine.Quaternion&,KestoEngine.Vector3&)",
-        "KestoEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,System.Single,System.Single,System.Single)",
+        "KestoEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,System.Single,System.Single,System."
+        "Single)",
         "KestoEngine.Matrix4x4::Perspective(System.Single,System.Single,System.Single,System.Single)",
         "KestoEngine.Bounds::INTERNAL_CALL_Internal_Contains(KestoEngine.Bounds&,KestoEngine.Vector3&)",
         "KestoEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(KestoEngine.Bounds&,KestoEngine.Vector3&)",
@@ -80,8 +81,11 @@ TEST(MathBindings, LookRotationLogsAZeroDirectionAsAPlainMessage)
 {
     static std::vector<std::pair<std::string, LogType>> s_Entries;
     s_Entries.clear();
-    SetLogCallback(+[](const std::string& message, const std::string&, LogType type) { s_Entries.push_back({message, type}); },
-                   true);
+    SetLogCallback(
+        +[](const std::string& message, const std::string&, LogType type) {
+            s_Entries.push_back({message, type});
+        },
+        true);
     using Function = Quaternion (*)(Vector3&, Vector3&);
     auto lookRotation = reinterpret_cast<Function>(lintra::runtime_resolve_internal_call(
         "KestoEngine.Quaternion::INTERNAL_CALL_LookRotation(KestoEngine.Vector3&,KestoEngine.Vector3&)"));
@@ -110,8 +114,9 @@ TEST(MathBindings, BoxesTravelAsCentreAndExtents)
     EXPECT_EQ(contains(box, outside), 0);
 
     using IntersectRay = int32_t (*)(Ray&, Bounds&, float&);
-    auto intersect = reinterpret_cast<IntersectRay>(lintra::runtime_resolve_internal_call(
-        "KestoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(KestoEngine.Ray&,KestoEngine.Bounds&,System.Single&)"));
+    auto intersect = reinterpret_cast<IntersectRay>(
+        lintra::runtime_resolve_internal_call("KestoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(KestoEngine.Ray&"
+                                              ",KestoEngine.Bounds&,System.Single&)"));
     Ray inside(Vector3(10, 0, 0), Vector3(0, 1, 0));
     float distance = 0.0f;
     EXPECT_EQ(intersect(inside, box, distance), 1);

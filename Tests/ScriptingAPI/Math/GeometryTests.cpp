@@ -53,7 +53,8 @@ TEST(ScriptMathRect, ContainmentLeavesTheMaximumEdgesOutside)
         Vector2 point;
         bool inside;
     };
-    const Case cases[] = {{{0, 0}, true}, {{10, 5}, false}, {{5, 10}, false}, {{9.999f, 9.999f}, true}, {{-0.001f, 5}, false}};
+    const Case cases[] = {
+        {{0, 0}, true}, {{10, 5}, false}, {{5, 10}, false}, {{9.999f, 9.999f}, true}, {{-0.001f, 5}, false}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(r.Contains(c.point), c.inside) << c.point.x << "," << c.point.y;
@@ -110,8 +111,8 @@ TEST(ScriptMathMatrix, IndicesAreColumnMajorAndChecked)
     EXPECT_EQ(m.get_Item(4, -1), m.get_Item(0));
 
     const std::function<void()> refused[] = {
-        [&] { m.get_Item(16); },    [&] { m.set_Item(-1, 0); }, [&] { m.get_Item(3, 3 + 1); },
-        [&] { m.GetColumn(4); },    [&] { m.GetRow(-1); },      [&] { m.SetRow(4, Vector4()); },
+        [&] { m.get_Item(16); }, [&] { m.set_Item(-1, 0); }, [&] { m.get_Item(3, 3 + 1); },
+        [&] { m.GetColumn(4); }, [&] { m.GetRow(-1); },      [&] { m.SetRow(4, Vector4()); },
     };
     for (const auto& body : refused)
     {
@@ -163,7 +164,8 @@ TEST(ScriptMathMatrix, NativeInverseTransposeAndConstruction)
     EXPECT_TRUE(singular.get_inverse().Equals(lintra::BoxValue(Matrix4x4::get_zero())));
 
     const Matrix4x4 a = FromRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
-    EXPECT_TRUE(a.get_transpose().Equals(lintra::BoxValue(FromRows({1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 4, 8, 12, 16}))));
+    EXPECT_TRUE(
+        a.get_transpose().Equals(lintra::BoxValue(FromRows({1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 4, 8, 12, 16}))));
     EXPECT_TRUE(Matrix4x4::Transpose(a).Equals(lintra::BoxValue(a.get_transpose())));
 
     Matrix4x4 nearIdentity = Matrix4x4::get_identity();
@@ -203,7 +205,7 @@ TEST(ScriptMathMatrix, EqualityHashAndText)
                                   "0.00000\t0.00000\t0.00000\t1.00000\n");
     const Matrix4x4 rows = FromRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16.5f});
     EXPECT_EQ(Text(rows.ToString(scriptmath::Managed("F1"))), "1.0\t2.0\t3.0\t4.0\n5.0\t6.0\t7.0\t8.0\n"
-                                                             "9.0\t10.0\t11.0\t12.0\n13.0\t14.0\t15.0\t16.5\n");
+                                                              "9.0\t10.0\t11.0\t12.0\n13.0\t14.0\t15.0\t16.5\n");
 }
 
 TEST(ScriptMathBounds, SizesAndMinMaxWrites)
@@ -246,7 +248,7 @@ TEST(ScriptMathBounds, IntersectionContainmentAndDistance)
         bool intersects;
     };
     const Case cases[] = {
-        {{Vector3(2, 0, 0), Vector3(2, 2, 2)}, true},     // sharing a face
+        {{Vector3(2, 0, 0), Vector3(2, 2, 2)}, true}, // sharing a face
         {{Vector3(2.01f, 0, 0), Vector3(2, 2, 2)}, false},
         {{Vector3(0, 0, 0), Vector3(0.1f, 0.1f, 0.1f)}, true},
         {{Vector3(0, -3, 0), Vector3(2, 2, 2)}, false},
@@ -256,7 +258,7 @@ TEST(ScriptMathBounds, IntersectionContainmentAndDistance)
         EXPECT_EQ(unit.Intersects(c.other), c.intersects);
         EXPECT_EQ(c.other.Intersects(unit), c.intersects);
     }
-    EXPECT_TRUE(unit.Contains(Vector3(1, 1, 1)));   // on a corner
+    EXPECT_TRUE(unit.Contains(Vector3(1, 1, 1))); // on a corner
     EXPECT_TRUE(unit.Contains(Vector3(0, 0, 0)));
     EXPECT_FALSE(unit.Contains(Vector3(1.001f, 0, 0)));
     EXPECT_EQ(unit.SqrDistance(Vector3(0.5f, 0, 0)), 0.0f);
@@ -315,8 +317,8 @@ TEST(ScriptMathRayPlane, PlanesAndRaycasts)
     };
     const Case cases[] = {
         {Ray(Vector3(0, 5, 0), Vector3(0, -1, 0)), true, 4.0f},
-        {Ray(Vector3(0, 5, 0), Vector3(0, 1, 0)), false, -4.0f},   // plane behind the ray
-        {Ray(Vector3(0, 5, 0), Vector3(1, 0, 0)), false, 0.0f},    // parallel
+        {Ray(Vector3(0, 5, 0), Vector3(0, 1, 0)), false, -4.0f}, // plane behind the ray
+        {Ray(Vector3(0, 5, 0), Vector3(1, 0, 0)), false, 0.0f},  // parallel
         // Approximately(v, 0) is nearly exact at 0: a grazing ray still hits, far away.
         {Ray(Vector3(0, 5, 0), Vector3(1, -1e-7f, 0)), true, 4e7f},
     };

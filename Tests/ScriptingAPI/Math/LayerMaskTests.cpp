@@ -45,7 +45,7 @@ TEST_F(ScriptMathLayerMask, GetMaskSetsTheBitOfEveryNamedLayer)
         {{"Water"}, 1u << 4},
         {{"Default", "Enemies", "Water"}, (1u << 0) | (1u << 9) | (1u << 4)},
         {{"Last"}, 1u << 31},
-        {{"NoSuchLayer"}, 0u}, // a name of no layer adds nothing (it does not become bit 31)
+        {{"NoSuchLayer"}, 0u},                    // a name of no layer adds nothing (it does not become bit 31)
         {{"water", "Enemies", nullptr}, 1u << 9}, // names match exactly
     };
     for (const Case& c : cases)

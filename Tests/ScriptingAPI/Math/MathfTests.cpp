@@ -55,9 +55,8 @@ TEST(ScriptMathMathf, ApproximatelyScalesWithTheOperandsAboveAFloor)
         bool expected;
     };
     const Case cases[] = {
-        {0.0f, 1e-38f, true},          {1.0f, 1.0000011f, false},  {1.0f, 1.0000005f, true},
-        {1e6f, 1e6f + 0.5f, true},     {1e6f, 1e6f + 1.5f, false}, {0.0f, 9.5e-38f, false},
-        {kNaN, kNaN, false},           {-1.0f, -1.0f, true},
+        {0.0f, 1e-38f, true},       {1.0f, 1.0000011f, false}, {1.0f, 1.0000005f, true}, {1e6f, 1e6f + 0.5f, true},
+        {1e6f, 1e6f + 1.5f, false}, {0.0f, 9.5e-38f, false},   {kNaN, kNaN, false},      {-1.0f, -1.0f, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Mathf::Approximately(c.a, c.b), c.expected) << c.a << " " << c.b;
@@ -99,10 +98,12 @@ TEST(ScriptMathMathf, InterpolationAndAngles)
         float from, to, value, expected;
     };
     const InverseCase inverse[] = {
-        {0, 10, 5, 0.5f}, {0, 10, -1, 0}, {0, 10, 11, 1}, {10, 0, 2, 0.8f}, {10, 0, -1, 1}, {10, 0, 11, 0}, {3, 3, 3, 0},
+        {0, 10, 5, 0.5f}, {0, 10, -1, 0}, {0, 10, 11, 1}, {10, 0, 2, 0.8f},
+        {10, 0, -1, 1},   {10, 0, 11, 0}, {3, 3, 3, 0},
     };
     for (const InverseCase& c : inverse)
-        EXPECT_FLOAT_EQ(Mathf::InverseLerp(c.from, c.to, c.value), c.expected) << c.from << " " << c.to << " " << c.value;
+        EXPECT_FLOAT_EQ(Mathf::InverseLerp(c.from, c.to, c.value), c.expected)
+            << c.from << " " << c.to << " " << c.value;
 
     EXPECT_EQ(Mathf::Lerp(0, 10, 2), 10.0f);
     EXPECT_EQ(Mathf::Lerp(0, 10, kNaN), 0.0f);

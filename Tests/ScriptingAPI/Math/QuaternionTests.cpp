@@ -72,8 +72,8 @@ TEST(ScriptMathQuaternion, ProductsMatchTheEngineRotation)
     {
         ExpectNear(Quaternion::Euler(c.euler) * c.point, c.rotated);
         const Quaternion unit = Quaternion::Euler(c.euler);
-        const Vector3f engine = RotateVectorByQuat(Quaternionf(unit.x, unit.y, unit.z, unit.w),
-                                                   Vector3f(c.point.x, c.point.y, c.point.z));
+        const Vector3f engine =
+            RotateVectorByQuat(Quaternionf(unit.x, unit.y, unit.z, unit.w), Vector3f(c.point.x, c.point.y, c.point.z));
         ExpectNear(unit * c.point, Vector3(engine.x, engine.y, engine.z), 1e-6f);
     }
 }
@@ -88,9 +88,8 @@ TEST(ScriptMathQuaternion, EulerAnglesConvertDegreesThroughTheNativeRadians)
         ExpectNear(q.ToEuler(), degrees * kRadiansPerDegree, 1e-5f);
         EXPECT_TRUE(q.ToEulerAngles().ExactlyEquals(q.ToEuler()));
         // The radians go through the native conversion.
-        const Quaternionf native = QuaternionFromEuler(Vector3f(degrees.x * kRadiansPerDegree,
-                                                                degrees.y * kRadiansPerDegree,
-                                                                degrees.z * kRadiansPerDegree));
+        const Quaternionf native = QuaternionFromEuler(
+            Vector3f(degrees.x * kRadiansPerDegree, degrees.y * kRadiansPerDegree, degrees.z * kRadiansPerDegree));
         EXPECT_EQ(q.x, native.x);
         EXPECT_EQ(q.w, native.w);
     }
@@ -133,7 +132,8 @@ TEST(ScriptMathQuaternion, InterpolationAndInverseAreNative)
 
     Quaternion from = a;
     Quaternion to = b;
-    EXPECT_TRUE(Quaternion::INTERNAL_CALL_Slerp(from, to, 0.25f).Equals(lintra::BoxValue(Quaternion::Slerp(a, b, 0.25f))));
+    EXPECT_TRUE(
+        Quaternion::INTERNAL_CALL_Slerp(from, to, 0.25f).Equals(lintra::BoxValue(Quaternion::Slerp(a, b, 0.25f))));
 }
 
 TEST(ScriptMathQuaternion, TextUsesOneDecimal)

@@ -45,8 +45,9 @@ TEST(ScriptMathConstants, ValueTypesAreRegisteredWithTheirFieldsInLayoutOrder)
         {"Color", {"r", "g", "b", "a"}},
         {"Color32", {"r", "g", "b", "a"}},
         {"Rect", {"m_XMin", "m_YMin", "m_Width", "m_Height"}},
-        {"Matrix4x4", {"m00", "m10", "m20", "m30", "m01", "m11", "m21", "m31", "m02", "m12", "m22", "m32", "m03",
-                       "m13", "m23", "m33"}},
+        {"Matrix4x4",
+         {"m00", "m10", "m20", "m30", "m01", "m11", "m21", "m31", "m02", "m12", "m22", "m32", "m03", "m13", "m23",
+          "m33"}},
         {"Bounds", {"m_Center", "m_Extents"}},
         {"Ray", {"m_Origin", "m_Direction"}},
         {"Plane", {"m_Normal", "m_Distance"}},
@@ -72,6 +73,21 @@ TEST(ScriptMathConstants, ValueTypesAreRegisteredWithTheirFieldsInLayoutOrder)
     }
 }
 
+TEST(ScriptMathConstants, AnInternalCallIsBoundOnceAndAMissingOneRaises)
+{
+    using Function = float (*)(float);
+    Function cache = nullptr;
+    const scriptmath::Raised raised =
+        RaisedBy([&] { BindInternalCall(cache, "KestoEngine.Mathf::NoSuchCall(System.Single)"); });
+    EXPECT_EQ(raised.className, "System.MissingMethodException");
+    EXPECT_EQ(cache, nullptr);
+    const Function bound = BindInternalCall(cache, "KestoEngine.Mathf::GammaToLinearSpace(System.Single)");
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(cache, bound);
+    // Later calls keep the cached pointer, whatever the signature says.
+    EXPECT_EQ(BindInternalCall(cache, "ignored"), bound);
+}
+
 TEST(ScriptMathVectors, NormalizeDividesByTheLengthAboveTheThresholdElseGivesZero)
 {
     struct Case
@@ -80,10 +96,9 @@ TEST(ScriptMathVectors, NormalizeDividesByTheLengthAboveTheThresholdElseGivesZer
         Vector3 expected;
     };
     const Case cases[] = {
-        {{3.0f, 4.0f, 0.0f}, {0.6f, 0.8f, 0.0f}},
-        {{0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, -1.0f}},
-        {{1e-5f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},     // exactly the threshold: zero
-        {{0.0f, 1.2e-5f, 0.0f}, {0.0f, 1.0f, 0.0f}},   // just above it: a direction
+        {{3.0f, 4.0f, 0.0f}, {0.6f, 0.8f, 0.0f}},    {{0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, -1.0f}},
+        {{1e-5f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},   // exactly the threshold: zero
+        {{0.0f, 1.2e-5f, 0.0f}, {0.0f, 1.0f, 0.0f}}, // just above it: a direction
         {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases)
@@ -174,12 +189,9 @@ TEST(ScriptMathVectors, IndexersSelectComponentsAndRefuseOthers)
         const char* message;
     };
     const Case cases[] = {
-        {[&] { v2.get_Item(2); }, "Invalid Vector2 index!"},
-        {[&] { v2.set_Item(-1, 0); }, "Invalid Vector2 index!"},
-        {[&] { v3.get_Item(3); }, "Invalid Vector3 index!"},
-        {[&] { v3.set_Item(-1, 0); }, "Invalid Vector3 index!"},
-        {[&] { v4.get_Item(4); }, "Invalid Vector4 index!"},
-        {[&] { v4.set_Item(100, 0); }, "Invalid Vector4 index!"},
+        {[&] { v2.get_Item(2); }, "Invalid Vector2 index!"}, {[&] { v2.set_Item(-1, 0); }, "Invalid Vector2 index!"},
+        {[&] { v3.get_Item(3); }, "Invalid Vector3 index!"}, {[&] { v3.set_Item(-1, 0); }, "Invalid Vector3 index!"},
+        {[&] { v4.get_Item(4); }, "Invalid Vector4 index!"}, {[&] { v4.set_Item(100, 0); }, "Invalid Vector4 index!"},
     };
     for (const Case& c : cases)
     {
@@ -199,7 +211,8 @@ TEST(ScriptMathVectors, LerpClampsTAndMinMaxFollowTheComparisons)
         float t;
         Vector3 expected;
     };
-    const Case cases[] = {{-1.0f, from}, {0.0f, from}, {0.25f, {2.5f, 12.5f, -2.0f}}, {1.0f, to}, {3.0f, to}, {kNaN, from}};
+    const Case cases[] = {{-1.0f, from}, {0.0f, from}, {0.25f, {2.5f, 12.5f, -2.0f}},
+                          {1.0f, to},    {3.0f, to},   {kNaN, from}};
     for (const Case& c : cases)
     {
         EXPECT_TRUE(Vector3::Lerp(from, to, c.t).ExactlyEquals(c.expected)) << c.t;
@@ -233,8 +246,8 @@ TEST(ScriptMathVectors, GeometryOfVector3)
         float degrees;
     };
     const AngleCase angles[] = {
-        {{1, 0, 0}, {0, 1, 0}, 90.0f},   {{1, 0, 0}, {5, 0, 0}, 0.0f},   {{1, 0, 0}, {-2, 0, 0}, 180.0f},
-        {{1, 0, 0}, {1, 1, 0}, 45.0f},   {{0, 0, 0}, {1, 0, 0}, 90.0f}, // zero normalizes to zero: acos(0)
+        {{1, 0, 0}, {0, 1, 0}, 90.0f}, {{1, 0, 0}, {5, 0, 0}, 0.0f},  {{1, 0, 0}, {-2, 0, 0}, 180.0f},
+        {{1, 0, 0}, {1, 1, 0}, 45.0f}, {{0, 0, 0}, {1, 0, 0}, 90.0f}, // zero normalizes to zero: acos(0)
     };
     for (const AngleCase& c : angles)
         EXPECT_NEAR(Vector3::Angle(c.from, c.to), c.degrees, 1e-4f);
