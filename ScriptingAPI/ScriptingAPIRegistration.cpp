@@ -1,5 +1,18 @@
 #include "ScriptingAPI/ScriptingAPIRegistration.h"
 
+#include "ScriptingAPI/Math/Bounds.h"
+#include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Color32.h"
+#include "ScriptingAPI/Math/LayerMask.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/Math/Matrix4x4.h"
+#include "ScriptingAPI/Math/Plane.h"
+#include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/Ray.h"
+#include "ScriptingAPI/Math/Rect.h"
+#include "ScriptingAPI/Math/Vector2.h"
+#include "ScriptingAPI/Math/Vector3.h"
+#include "ScriptingAPI/Math/Vector4.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/ScriptHelpers.h"
@@ -15,6 +28,19 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkEngineObjectClasses),
         reinterpret_cast<void*>(&LinkYieldInstructionClasses),
         reinterpret_cast<void*>(&LinkScriptHelperClasses),
+        reinterpret_cast<void*>(&Vector2::Lerp),
+        reinterpret_cast<void*>(&Vector3::Project),
+        reinterpret_cast<void*>(&Vector4::Lerp),
+        reinterpret_cast<void*>(&Quaternion::Inverse),
+        reinterpret_cast<void*>(&Color::Lerp),
+        reinterpret_cast<void*>(&Color32::Lerp),
+        reinterpret_cast<void*>(&Mathf::InverseLerp),
+        reinterpret_cast<void*>(&Rect::MinMaxRect),
+        reinterpret_cast<void*>(&Matrix4x4::Inverse),
+        reinterpret_cast<void*>(&Bounds::Internal_Contains),
+        reinterpret_cast<void*>(+[](const Ray& ray) { return ray.ToString(); }),
+        reinterpret_cast<void*>(+[](const Plane& p, const Ray& r, float& enter) { return p.Raycast(r, enter); }),
+        reinterpret_cast<void*>(&LayerMask::GetMask),
         nullptr,
     };
     (void)s_Units;
