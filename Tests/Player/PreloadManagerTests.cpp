@@ -238,19 +238,35 @@ const CoroutineResumeFunctions kCoroutineFunctions = {
     [](Object* behaviour, void* coroutine) { g_Coroutines.resumed.push_back({behaviour->GetInstanceID(), coroutine}); },
     [](void* coroutine) { g_Coroutines.released.push_back(coroutine); },
 };
+
+class CoroutineWaitTest : public PreloadManagerTest
+{
+protected:
+    // An operation held on the loading thread with one coroutine waiting on it.
+    ScriptedOperation* QueueWaitedOn(const std::string& name, void* coroutine)
+    {
+        g_Coroutines = {};
+        ScriptedOperation* operation = Make(name);
+        operation->gateOpen = false;
+        m_Manager.QueueOperation(operation);
+        EXPECT_EQ(YieldOperationFromCoroutine(*operation, m_Context, coroutine, kCoroutineFunctions),
+                  CoroutineYieldResult::WaitForCompletion);
+        return operation;
+    }
+    void FinishAndRunCallbacks(ScriptedOperation* operation)
+    {
+        operation->gateOpen = true;
+        m_Manager.WaitForAllOperations();
+        m_Manager.Update(false);
+    }
+};
 } // namespace
 
-TEST_F(PreloadManagerTest, ACoroutineWaitingOnAnOperationIsResumedOnceAndASecondOneIsRefused)
+TEST_F(CoroutineWaitTest, ACoroutineWaitingOnAnOperationIsResumedOnceAndASecondOneIsRefused)
 {
-    g_Coroutines = {};
     int first = 0;
     int second = 0;
-    ScriptedOperation* operation = Make("yielded");
-    operation->gateOpen = false;
-    m_Manager.QueueOperation(operation);
-
-    EXPECT_EQ(YieldOperationFromCoroutine(*operation, m_Context, &first, kCoroutineFunctions),
-              CoroutineYieldResult::WaitForCompletion);
+    ScriptedOperation* operation = QueueWaitedOn("yielded", &first);
     EXPECT_EQ(operation->GetReferenceCount(), 3);
     {
         ConsoleCapture console;
@@ -261,9 +277,7 @@ TEST_F(PreloadManagerTest, ACoroutineWaitingOnAnOperationIsResumedOnceAndASecond
     }
     EXPECT_EQ(operation->GetReferenceCount(), 3);
 
-    operation->gateOpen = true;
-    m_Manager.WaitForAllOperations();
-    m_Manager.Update(false);
+    FinishAndRunCallbacks(operation);
     ASSERT_EQ(g_Coroutines.resumed.size(), 1u);
     EXPECT_EQ(g_Coroutines.resumed[0], (std::pair<int32_t, void*>{m_ContextID, &first}));
     EXPECT_EQ(g_Coroutines.released, (std::vector<void*>{&first}));
@@ -277,39 +291,25 @@ TEST_F(PreloadManagerTest, ACoroutineWaitingOnAnOperationIsResumedOnceAndASecond
     EXPECT_FALSE(operation->HasCompletionCallback());
 }
 
-TEST_F(PreloadManagerTest, AWaiterWhoseBehaviourIsGoneIsSkippedButCleanedUp)
+TEST_F(CoroutineWaitTest, AWaiterWhoseBehaviourIsGoneIsSkippedButCleanedUp)
 {
-    g_Coroutines = {};
     int coroutine = 0;
-    ScriptedOperation* operation = Make("orphaned");
-    operation->gateOpen = false;
-    m_Manager.QueueOperation(operation);
-    ASSERT_EQ(YieldOperationFromCoroutine(*operation, m_Context, &coroutine, kCoroutineFunctions),
-              CoroutineYieldResult::WaitForCompletion);
+    ScriptedOperation* operation = QueueWaitedOn("orphaned", &coroutine);
     DeleteObject(m_Context);
-    operation->gateOpen = true;
-    m_Manager.WaitForAllOperations();
-    m_Manager.Update(false);
+    FinishAndRunCallbacks(operation);
     EXPECT_TRUE(g_Coroutines.resumed.empty());
     EXPECT_EQ(g_Coroutines.released, (std::vector<void*>{&coroutine}));
     operation->Release();
 }
 
-TEST_F(PreloadManagerTest, ACoroutineReleasedEarlyClearsItsWaitAndReference)
+TEST_F(CoroutineWaitTest, ACoroutineReleasedEarlyClearsItsWaitAndReference)
 {
-    g_Coroutines = {};
     int coroutine = 0;
-    ScriptedOperation* operation = Make("abandoned");
-    operation->gateOpen = false;
-    m_Manager.QueueOperation(operation);
-    ASSERT_EQ(YieldOperationFromCoroutine(*operation, m_Context, &coroutine, kCoroutineFunctions),
-              CoroutineYieldResult::WaitForCompletion);
+    ScriptedOperation* operation = QueueWaitedOn("abandoned", &coroutine);
     AbandonOperationFromCoroutine(*operation);
     EXPECT_FALSE(operation->HasCompletionCallback());
     EXPECT_EQ(operation->GetReferenceCount(), 2);
-    operation->gateOpen = true;
-    m_Manager.WaitForAllOperations();
-    m_Manager.Update(false);
+    FinishAndRunCallbacks(operation);
     EXPECT_TRUE(g_Coroutines.resumed.empty());
     EXPECT_TRUE(g_Coroutines.released.empty());
 }
