@@ -225,6 +225,13 @@ void MonoBehaviour::RegisterClassCallbacks()
     ClassRegistration<MonoBehaviour>::RegisterClassCallbacks();
 }
 
+MonoBehaviour* ScriptComponentAt(GameObject& gameObject, size_t index)
+{
+    if (gameObject.GetComponentClassIDAtIndex(index) != MonoBehaviour::kClassID)
+        return nullptr;
+    return static_cast<MonoBehaviour*>(gameObject.GetComponentAtIndex(index));
+}
+
 void ResetAndAwakenNewObject(Object& object)
 {
     object.Reset();

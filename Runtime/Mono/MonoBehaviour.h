@@ -103,5 +103,9 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
     }
 }
 
+class GameObject;
+// The script component at the index of the game object's component list; null for other classes.
+MonoBehaviour* ScriptComponentAt(GameObject& gameObject, size_t index);
+
 // A behaviour or scriptable object made by code: reset, then awakened as made by code.
 void ResetAndAwakenNewObject(Object& object);

@@ -48,16 +48,15 @@ int32_t MonoScript::GetScriptType() const
 
 void MonoScript::RebuildScriptCache(lintra::ClassInfo* klass)
 {
-    MonoScriptCache::Release(m_ScriptCache);
-    m_ScriptCache = nullptr;
     // The build and the retain under one registry lock: a release on the other thread cannot
-    // let the found cache go in between.
+    // let the found cache go in between. The old cache is dropped after the new one is held,
+    // so a script that is its cache's only user finds the same cache again.
     ScriptCacheRegistryLock lock;
-    MonoScriptCache* cache = MonoScriptCache::Build(klass, m_IsEditorScript, this);
-    if (cache == nullptr)
-        return;
-    MonoScriptCache::RetainAndRegister(cache);
-    m_ScriptCache = cache;
+    MonoScriptCache* previous = m_ScriptCache;
+    m_ScriptCache = MonoScriptCache::Build(klass, m_IsEditorScript, this);
+    if (m_ScriptCache != nullptr)
+        MonoScriptCache::RetainAndRegister(m_ScriptCache);
+    MonoScriptCache::Release(previous);
 }
 
 void MonoScript::Renew()

@@ -29,17 +29,15 @@ struct ComponentMatch
 
     bool Matches(GameObject& gameObject, size_t index) const
     {
-        const int32_t componentClassID = gameObject.GetComponentClassIDAtIndex(index);
         if (classID != -1)
         {
+            const int32_t componentClassID = gameObject.GetComponentClassIDAtIndex(index);
             // A camera or animation query wants exactly that class.
             if (classID == kCameraClassID || classID == kAnimationClassID)
                 return componentClassID == classID;
             return IsDerivedFromChecked(componentClassID, classID);
         }
-        if (componentClassID != MonoBehaviour::kClassID)
-            return false;
-        auto* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentAtIndex(index));
+        MonoBehaviour* behaviour = ScriptComponentAt(gameObject, index);
         return behaviour != nullptr && IsClassOrSubclassOf(behaviour->GetScriptClass(), klass);
     }
 };
@@ -107,9 +105,7 @@ ScriptingObject FirstScriptInstanceOfClass(GameObject& gameObject, ScriptingClas
         return nullptr;
     for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        if (gameObject.GetComponentClassIDAtIndex(i) != MonoBehaviour::kClassID)
-            continue;
-        auto* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentAtIndex(i));
+        MonoBehaviour* behaviour = ScriptComponentAt(gameObject, i);
         if (behaviour != nullptr && IsClassOrSubclassOf(behaviour->GetScriptClass(), klass))
             return behaviour->GetInstance();
     }
@@ -207,9 +203,7 @@ ScriptingObject GetComponentByName(GameObject& gameObject, const char* name)
         // The last script component whose class carries the name.
         for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
         {
-            if (gameObject.GetComponentClassIDAtIndex(i) != MonoBehaviour::kClassID)
-                continue;
-            auto* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentAtIndex(i));
+            MonoBehaviour* behaviour = ScriptComponentAt(gameObject, i);
             if (behaviour != nullptr && behaviour->GetScriptClassName() == name)
                 klass = behaviour->GetScriptClass();
         }

@@ -105,9 +105,7 @@ bool SendMessageToGameObject(GameObject& gameObject, const char* methodName, Scr
     // The length is read again after every call: a receiver may add or remove components.
     for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        if (gameObject.GetComponentClassIDAtIndex(i) != MonoBehaviour::kClassID)
-            continue;
-        auto* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentAtIndex(i));
+        MonoBehaviour* behaviour = ScriptComponentAt(gameObject, i);
         ScriptingObject instance = behaviour != nullptr ? behaviour->GetInstance() : nullptr;
         if (instance == nullptr)
             continue;

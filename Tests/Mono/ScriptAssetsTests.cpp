@@ -4,7 +4,9 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptCacheRegistry.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Objects/ScriptComponentFunctions.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Tests/Mono/ScriptObjectsFixture.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -339,5 +342,48 @@ TEST_F(ScriptAssetsTest, RenewalsFromTwoThreadsMeetInOneCache)
     EXPECT_EQ(cache->refCount.load(), 3);
     m_Made.DeleteAll();
     EXPECT_EQ(FindScriptCache(key), nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ScriptAssetsTest, ScriptComponentsWriteTheirScriptAndNameAfterTheBehaviourPart)
+{
+    MonoScript* script = ScriptFor("Receiver");
+    MonoBehaviour* behaviour = m_Made.Make<MonoBehaviour>();
+    behaviour->SetScript(PPtr<MonoScript>(script->GetInstanceID()));
+    behaviour->SetName("Loose");
+    EXPECT_EQ(behaviour->GetName(), "Loose");
+
+    std::vector<uint8_t> expected;
+    AppendWord(expected, 0); // m_GameObject
+    AppendWord(expected, 0);
+    AppendWord(expected, 1); // m_Enabled, aligned
+    AppendWord(expected, static_cast<uint32_t>(script->GetInstanceID()));
+    AppendWord(expected, 0);
+    AppendAlignedString(expected, "Loose");
+    EXPECT_EQ(WriteObjectBytes(*behaviour), expected);
+
+    MonoBehaviour* copy = m_Made.Make<MonoBehaviour>();
+    ReadObjectBytes(*copy, expected);
+    EXPECT_EQ(copy->GetScript().GetInstanceID(), script->GetInstanceID());
+    EXPECT_EQ(WriteObjectBytes(*copy), expected);
+    EXPECT_TRUE(copy->SecondClassQuery());
+    EXPECT_EQ(CastToMonoBehaviour(copy), copy);
+}
+
+TEST_F(ScriptAssetsTest, TrackedReferencesKeepOneWrapperWhileItLives)
+{
+    ScriptingClass klass = TestClass("", "Unrelated");
+    ScriptingGCHandle slot = 0;
+    ScriptingObject first = GetOrCreateTrackedReferenceWrapper(&slot, klass);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(slot, 0u);
+    EXPECT_EQ(GetOrCreateTrackedReferenceWrapper(&slot, klass), first);
+    ScriptingGCHandle* back;
+    std::memcpy(&back, reinterpret_cast<char*>(first) + 16, sizeof(back));
+    EXPECT_EQ(back, &slot);
+    ScriptingGCHandleFree(slot);
+    EXPECT_EQ(GetOrCreateTrackedReferenceWrapper(nullptr, klass), nullptr);
 }
 } // namespace
