@@ -47,11 +47,6 @@ void InitializeCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
 bool IsHTTPScheme(const std::string& url)
 {
     std::string scheme = url.substr(0, url.find(':'));
@@ -210,19 +205,14 @@ struct HostURLConnection
         const size_t bytes = size * count;
         if (!self->isHTTP || self->responseSeen)
             return bytes;
-        const std::string line(buffer, bytes);
-        if (StartsWith(line, "HTTP/"))
+        if (bytes >= 5 && std::memcmp(buffer, "HTTP/", 5) == 0)
         {
             self->blockHeaders.clear();
             return bytes;
         }
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos || colon == 0)
-            return bytes;
-        self->blockHeaders += line.substr(0, colon);
-        self->blockHeaders += ": ";
-        self->blockHeaders += TrimSpaces(line.substr(colon + 1));
-        self->blockHeaders += '\n';
+        std::string name, value;
+        if (HostURLParseHeaderLine(buffer, bytes, name, value))
+            self->blockHeaders += name + ": " + value + "\n";
         return bytes;
     }
 
@@ -617,6 +607,26 @@ bool HostURLExtractCredentials(const std::string& url, std::string& strippedURL,
     curl_url_set(parsed.handle, CURLUPART_PASSWORD, nullptr, 0);
     strippedURL = GetUrlPart(parsed.handle, CURLUPART_URL);
     return !strippedURL.empty();
+}
+
+bool HostURLParseHeaderLine(const char* line, size_t size, std::string& name, std::string& value)
+{
+    const std::string text(line, size);
+    // Status lines, and folded continuations of an earlier field, name no field.
+    if (text.compare(0, 5, "HTTP/") == 0 || text.empty() || text[0] == ' ' || text[0] == '\t')
+        return false;
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return false;
+    name = TrimSpaces(text.substr(0, colon));
+    value = TrimSpaces(text.substr(colon + 1));
+    // A value may not carry line breaks into the header text, where each line is one field.
+    for (char& c : value)
+    {
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    }
+    return !name.empty() && !HasLineBreak(name);
 }
 
 std::string HostURLForLog(const std::string& url)

@@ -96,6 +96,10 @@ const char* HostHTTPStatusReason(int status);
 bool HostURLExtractCredentials(const std::string& url, std::string& strippedURL, std::string& user,
                                std::string& password);
 
+// One received header line split into a trimmed name and value; false for a status line, a
+// blank line and a line without a name.
+bool HostURLParseHeaderLine(const char* line, size_t size, std::string& name, std::string& value);
+
 // The URL cut at its query and fragment and without credentials, for messages that may be
 // logged: a query can hold keys.
 std::string HostURLForLog(const std::string& url);

@@ -421,3 +421,40 @@ TEST(HostURLText, CredentialsAndLogForms)
     EXPECT_FALSE(HostURLExtractCredentials("no scheme", stripped, user, password));
 }
 } // namespace
+
+namespace
+{
+TEST(HostURLText, HeaderLines)
+{
+    struct Case
+    {
+        std::string line;
+        bool field;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Content-Type: text/plain\r\n", true, "Content-Type", "text/plain"},
+        {"X-Empty:\r\n", true, "X-Empty", ""},
+        {"X-Spaced:   a b  \r\n", true, "X-Spaced", "a b"},
+        {std::string("X-Nul: a\0b\r\n", 12), true, "X-Nul", "a b"},
+        {"X-Inner: a\rb\r\n", true, "X-Inner", "a b"},
+        {"HTTP/1.1 200 OK\r\n", false, "", ""},
+        {"\r\n", false, "", ""},
+        {"  folded continuation\r\n", false, "", ""},
+        {": no name\r\n", false, "", ""},
+        {"No-Colon\r\n", false, "", ""},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.line);
+        std::string name, value;
+        ASSERT_EQ(HostURLParseHeaderLine(test.line.data(), test.line.size(), name, value), test.field);
+        if (test.field)
+        {
+            EXPECT_EQ(name, test.name);
+            EXPECT_EQ(value, test.value);
+        }
+    }
+}
+} // namespace
