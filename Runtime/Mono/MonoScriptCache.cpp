@@ -274,8 +274,12 @@ MonoScriptCache* MonoScriptCache::Build(ScriptingClass klass, bool /*isEditorScr
         BuildMethods(*cache, context);
     // Entered at once with the build's reference as the registry's own, so that a build on
     // the other thread between this return and the caller's retain finds this cache instead
-    // of making a second one for the same class.
-    RegisterScriptCache(cache);
+    // of making a second one for the same class. Without a registry there is no such
+    // reference, and the last user's release destroys the cache.
+    if (MonoManagerSingletonIfExists() != nullptr)
+        RegisterScriptCache(cache);
+    else
+        cache->refCount.store(0);
     return cache;
 }
 

@@ -165,7 +165,9 @@ void GetComponentsOfTypeIntoList(GameObject& gameObject, ScriptingObject searchT
     if (list == nullptr)
         RaiseArgumentException("The results list cannot be null");
     std::vector<Component*> found;
-    GetComponentsOfType(gameObject, searchType, true, recursive, includeInactive, searchParents, found);
+    ScriptingClass searched =
+        GetComponentsOfType(gameObject, searchType, true, recursive, includeInactive, searchParents, found);
+    ScriptingClass elementClass = listElementType != nullptr ? ScriptingClassOfType(listElementType) : searched;
     const int count = static_cast<int>(found.size());
 
     char* const bytes = reinterpret_cast<char*>(list);
@@ -173,7 +175,7 @@ void GetComponentsOfTypeIntoList(GameObject& gameObject, ScriptingObject searchT
     std::memcpy(&items, bytes + kListItemsOffset, sizeof(items));
     if (items == nullptr || ScriptingArrayLength(items) < count)
     {
-        items = ScriptingArrayNew(ScriptingClassOfType(listElementType), count);
+        items = ScriptingArrayNew(elementClass, count);
         std::memcpy(bytes + kListItemsOffset, &items, sizeof(items));
     }
     for (int i = 0; i < ScriptingArrayLength(items); ++i)

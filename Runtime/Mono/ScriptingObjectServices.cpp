@@ -58,7 +58,11 @@ ScriptingObject MakeScriptableObject(ScriptingClass klass, MonoScript* script, S
     else
         behaviour->SetClassIdentifier(klass, instance);
     ResetAndAwakenNewObject(*behaviour);
-    return behaviour->GetInstance();
+    ScriptingObject made = behaviour->GetInstance();
+    // Without an instance (the reason is logged) nothing could ever reach the native object.
+    if (made == nullptr)
+        DeleteObject(behaviour);
+    return made;
 }
 
 bool IsScriptableObjectBehaviour(Object& object)

@@ -357,6 +357,13 @@ TEST_F(ScriptObjectsWrapperTest, ScriptableObjectsAreMadeFromTypesAndNames)
         EXPECT_EQ(static_cast<scriptobjects::Settings*>(made)->level, 7);
     }
     EXPECT_EQ(CreateScriptableObjectFromType(nullptr), nullptr);
+    // A class that cannot run leaves no native object behind.
+    const int32_t scriptObjects = FindObjectIDsOfClass(MonoBehaviour::kClassID, nullptr, false);
+    {
+        ScriptReportCapture quiet;
+        EXPECT_EQ(CreateScriptableObjectFromType(TypeOf("", "AbstractScript")), nullptr);
+    }
+    EXPECT_EQ(FindObjectIDsOfClass(MonoBehaviour::kClassID, nullptr, false), scriptObjects);
 
     ScriptFor("Receiver");
     ScriptReportCapture capture;
