@@ -387,3 +387,41 @@ TEST_F(ScriptAssetsTest, TrackedReferencesKeepOneWrapperWhileItLives)
     EXPECT_EQ(GetOrCreateTrackedReferenceWrapper(nullptr, klass), nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ScriptAssetsTest, TheObjectModelSeesScriptStatusesAndScriptCopies)
+{
+    MonoScript* missing = m_Made.Make<MonoScript>();
+    missing->Init("", "NoSuchClass", "", "Assembly-CSharp.dll", false);
+    missing->Awaken(AwakeMode::LoadedOnDemand);
+    const struct
+    {
+        MonoScript* script;
+        int32_t status;
+    } cases[] = {{ScriptFor("Receiver"), kScriptStatusAddable},
+                 {ScriptFor("Settings"), kScriptTypeScriptableObject},
+                 {ScriptFor("AbstractScript"), kScriptStatusAbstract},
+                 {missing, kScriptStatusNoClass},
+                 {nullptr, kScriptStatusNoClass}};
+    for (const auto& test : cases)
+        EXPECT_EQ(MonoScriptGetStatus(test.script), test.status);
+    EXPECT_EQ(MonoScriptGetScriptClassName(ScriptFor("Receiver")), "Receiver");
+    EXPECT_EQ(CreateMonoScriptForClass(nullptr), nullptr);
+
+    // A copy takes the source's script; without one, the source's class.
+    MonoBehaviour* source = m_Made.Make<MonoBehaviour>();
+    MonoBehaviourSetScript(source, ScriptFor("Receiver")->GetInstanceID());
+    MonoBehaviour* loose = m_Made.Make<MonoBehaviour>();
+    loose->SetScriptClass(TestClass("", "OtherReceiver"));
+    for (MonoBehaviour* original : {source, loose})
+    {
+        MonoBehaviour* copy = m_Made.Make<MonoBehaviour>();
+        MonoBehaviourTakeScriptOf(copy, original);
+        EXPECT_EQ(copy->GetScript(), original->GetScript());
+        EXPECT_EQ(MonoBehaviourGetScriptClass(copy), original->GetScriptClass());
+        EXPECT_NE(copy->GetInstance(), nullptr);
+        EXPECT_NE(copy->GetInstance(), original->GetInstance());
+    }
+}
+} // namespace
