@@ -203,14 +203,7 @@ int32_t Bounds_IntersectRay(Script::Ray& ray, Script::Bounds& box, float& distan
     return ToScriptBool(IntersectRayAABB(ToNative(ray), ToNative(box), distance));
 }
 
-template <class Function>
-void Add(const char* name, Function function)
-{
-    lintra::runtime_api_add_internal_call(name, reinterpret_cast<const void*>(function));
-}
-} // namespace
-
-float GammaToLinearSpace(float value)
+float Mathf_GammaToLinearSpace(float value)
 {
     if (value <= 0.04045f)
         return value / 12.92f;
@@ -219,7 +212,7 @@ float GammaToLinearSpace(float value)
     return std::pow(value, 2.4f);
 }
 
-float LinearToGammaSpace(float value)
+float Mathf_LinearToGammaSpace(float value)
 {
     if (value <= 0.0f)
         return 0.0f;
@@ -229,6 +222,13 @@ float LinearToGammaSpace(float value)
     const float p = std::pow(value, 0.41666f);
     return value <= 1.0f ? 1.055f * p - 0.055f : p;
 }
+
+template <class Function>
+void Add(const char* name, Function function)
+{
+    lintra::runtime_api_add_internal_call(name, reinterpret_cast<const void*>(function));
+}
+} // namespace
 
 void RegisterMathBindings()
 {
@@ -249,6 +249,6 @@ void RegisterMathBindings()
     Add("KestoEngine.Bounds::INTERNAL_CALL_Internal_Contains", &Bounds_Contains);
     Add("KestoEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance", &Bounds_SqrDistance);
     Add("KestoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay", &Bounds_IntersectRay);
-    Add("KestoEngine.Mathf::GammaToLinearSpace", &GammaToLinearSpace);
-    Add("KestoEngine.Mathf::LinearToGammaSpace", &LinearToGammaSpace);
+    Add("KestoEngine.Mathf::GammaToLinearSpace", &Mathf_GammaToLinearSpace);
+    Add("KestoEngine.Mathf::LinearToGammaSpace", &Mathf_LinearToGammaSpace);
 }

@@ -4,7 +4,3 @@
 // the colour-space curves, each over the engine's own math. Enters every call in the
 // internal-call map; add it with AddInternalCallRegistration before the runtime starts.
 void RegisterMathBindings();
-
-// The colour-space curves as scripts see them (also used natively).
-float GammaToLinearSpace(float value);
-float LinearToGammaSpace(float value);

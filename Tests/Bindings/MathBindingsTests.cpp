@@ -1,5 +1,4 @@
 #include "Kits/Lintra/LintraInternalCalls.h"
-#include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "ScriptingAPI/Math/Bounds.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
@@ -46,8 +45,19 @@ TEST(MathBindings, EveryCallResolvesByItsFullSignature)
         EXPECT_NE(lintra::runtime_resolve_internal_call(signature), nullptr) << signature;
 }
 
+using Curve = float (*)(float);
+
+Curve ResolveCurve(const char* signature)
+{
+    return reinterpret_cast<Curve>(lintra::runtime_resolve_internal_call(signature));
+}
+
 TEST(MathBindings, GammaCurves)
 {
+    const Curve gammaToLinear = ResolveCurve("KestoEngine.Mathf::GammaToLinearSpace(System.Single)");
+    const Curve linearToGamma = ResolveCurve("KestoEngine.Mathf::LinearToGammaSpace(System.Single)");
+    ASSERT_NE(gammaToLinear, nullptr);
+    ASSERT_NE(linearToGamma, nullptr);
     struct Case
     {
         float value;
@@ -61,7 +71,7 @@ TEST(MathBindings, GammaCurves)
         {2.0f, std::pow(2.0f, 2.4f)},
     };
     for (const Case& c : toLinear)
-        EXPECT_FLOAT_EQ(GammaToLinearSpace(c.value), c.linear) << c.value;
+        EXPECT_FLOAT_EQ(gammaToLinear(c.value), c.linear) << c.value;
 
     const Case toGamma[] = {
         {-1.0f, 0.0f},
@@ -71,10 +81,10 @@ TEST(MathBindings, GammaCurves)
         {4.0f, std::pow(4.0f, 0.41666f)},
     };
     for (const Case& c : toGamma)
-        EXPECT_FLOAT_EQ(LinearToGammaSpace(c.value), c.linear) << c.value;
-    EXPECT_NEAR(LinearToGammaSpace(1.0f), 1.0f, 1e-6f);
+        EXPECT_FLOAT_EQ(linearToGamma(c.value), c.linear) << c.value;
+    EXPECT_NEAR(linearToGamma(1.0f), 1.0f, 1e-6f);
     // 0.41666 rather than 1/2.4: the two differ visibly above 1.
-    EXPECT_NE(LinearToGammaSpace(4.0f), std::pow(4.0f, 1.0f / 2.4f));
+    EXPECT_NE(linearToGamma(4.0f), std::pow(4.0f, 1.0f / 2.4f));
 }
 
 TEST(MathBindings, LookRotationLogsAZeroDirectionAsAPlainMessage)

@@ -1,6 +1,6 @@
-#include "Runtime/Bindings/MathBindings.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Color32.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "Tests/ScriptingAPI/Math/ScriptMathTestSupport.h"
 
 #include <bit>
@@ -59,12 +59,14 @@ TEST(ScriptMathColor, LinearAndGammaGoThroughTheNativeCurvesAndKeepAlpha)
 {
     const Color c(0.02f, 0.5f, 2.0f, 0.3f);
     const Color linear = c.get_linear();
-    EXPECT_EQ(linear.r, GammaToLinearSpace(0.02f));
-    EXPECT_EQ(linear.g, GammaToLinearSpace(0.5f));
-    EXPECT_EQ(linear.b, GammaToLinearSpace(2.0f));
+    EXPECT_FLOAT_EQ(linear.r, 0.02f / 12.92f);
+    EXPECT_FLOAT_EQ(linear.g, std::pow(0.555f / 1.055f, 2.4f));
+    EXPECT_FLOAT_EQ(linear.b, std::pow(2.0f, 2.4f));
     EXPECT_EQ(linear.a, 0.3f);
+    EXPECT_EQ(linear.g, Mathf::GammaToLinearSpace(0.5f));
     const Color gamma = c.get_gamma();
-    EXPECT_EQ(gamma.g, LinearToGammaSpace(0.5f));
+    EXPECT_FLOAT_EQ(gamma.r, 1.055f * std::pow(0.02f, 0.41666f) - 0.055f);
+    EXPECT_EQ(gamma.g, Mathf::LinearToGammaSpace(0.5f));
     EXPECT_EQ(gamma.a, 0.3f);
 }
 
