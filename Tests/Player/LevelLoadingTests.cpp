@@ -217,9 +217,15 @@ TEST_F(LevelLoadingTest, ASingleLoadReplacesTheSceneKeepingSurvivorsAndWhatTheyR
     keeper->SetHideFlags(1);
     DontDestroyOnLoad(keeper);
     DontDestroyOnLoad(nullptr);
+    TimeManager* time = GetTimeManagerIfExists();
+    ASSERT_NE(time, nullptr);
+    time->SetTime(5.0);
+    EXPECT_EQ(time->GetTimeSinceLevelLoad(), 5.0);
 
     ConsoleCapture console;
     LoadNow("Second", false);
+    // Time since the level loaded restarts with the level.
+    EXPECT_EQ(time->GetTimeSinceLevelLoad(), 0.0);
 
     const std::map<std::string, int> names = SceneNames();
     EXPECT_EQ(names.count("First"), 0u);
