@@ -2,6 +2,7 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -221,7 +222,19 @@ TEST_F(MonoManagerTest, SingletonIsTheManagerInItsSlot)
     manager.GetAssemblyNames() = {"KestoEngine.dll"};
     AwakenCollectingErrors(manager);
 
+    // Awakening installs the stack-trace preprocessor, destruction removes it.
+    const auto traceOfScriptLog = [] {
+        ScriptingClass probe = ScriptingClassFromName(ScriptingImageOpen("Assembly-CSharp.dll"), "ScriptBridgeTests", "Probe");
+        ScriptingInvocation invocation(probe, "LogFromScript");
+        invocation.AddString("from a script");
+        invocation.AddInt(kLogModeError);
+        LogEntryCapture log;
+        invocation.InvokeWithoutExceptionOut();
+        return log.Entries().empty() ? std::string("(nothing logged)") : log.Entries()[0].stackTrace;
+    };
+    EXPECT_NE(traceOfScriptLog().find("ScriptBridgeTests.Probe.LogFromScript"), std::string::npos);
     DeleteManager();
+    EXPECT_EQ(traceOfScriptLog(), "");
     EXPECT_EQ(MonoManagerSingletonIfExists(), nullptr);
     EXPECT_EQ(FindScriptingClassInAssemblies("", "KestoEngine", "MonoBehaviour"), nullptr)
         << "without a manager only the core library is searched";
