@@ -3,6 +3,7 @@
 #include "Kits/Host/HostInput.h"
 #include "Platform/iOS/InputEventQueue.h"
 #include "Platform/iOS/InputManager.h"
+#include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Platform/iOS/TouchMouseEmulation.h"
 
 #include <cstdio>
@@ -30,9 +31,9 @@ void FeedController(const HostControllerState& controller, int32_t slot, InputMa
 }
 } // namespace
 
-void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight)
+void FeedPlatformInput(HostInput& host, double now)
 {
-    FeedPlatformInput(host, now, screenHeight, GetInputManager(), GetInputEventQueue());
+    FeedPlatformInput(host, now, GetScreenManagerIPhone().GetHeight(), GetInputManager(), GetInputEventQueue());
 }
 
 void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight, InputManager& input, InputEventQueue& queue)

@@ -9,7 +9,9 @@ class InputEventQueue;
 // The input step of a frame, before the player loop: the platform's key changes, controllers
 // and touches go into the input manager and the event queue. A controller in slot i drives
 // joystick row i + 1 and the buttons named "joystick <i+1> button <b>" and "joystick button <b>".
-void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight);
+// The first form feeds the installed input manager and the engine's queue, with the screen
+// manager's height for the events' flipped y.
+void FeedPlatformInput(HostInput& host, double now);
 void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight, InputManager& input, InputEventQueue& queue);
 
 // The player loop's share of input: the axes at its input step, the reset request sampled

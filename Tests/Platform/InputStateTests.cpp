@@ -215,7 +215,7 @@ TEST(PlatformInputFeed, KeysControllersAndTheCInterfaceReachTheInstalledManager)
     event.down = true;
     host.Inject(event);
 
-    FeedPlatformInput(host, 1.0, 480);
+    FeedPlatformInput(host, 1.0);
     EXPECT_TRUE(input->GetKeyDown('w'));
     // Slot 1 is joystick row 2 and its buttons carry the names of joystick 2 and of any joystick.
     EXPECT_EQ(input->GetJoystickAxisValue(2, 1), -0.8f);
@@ -231,7 +231,7 @@ TEST(PlatformInputFeed, KeysControllersAndTheCInterfaceReachTheInstalledManager)
     event.id = 1;
     host.Inject(event);
     InputEndOfFrame(false);
-    FeedPlatformInput(host, 2.0, 480);
+    FeedPlatformInput(host, 2.0);
     EXPECT_EQ(input->GetJoystickAxisValue(2, 1), 0.0f);
     EXPECT_TRUE(input->GetKeyUp(KeyCodeFromName("joystick button 14")));
     EXPECT_TRUE(input->GetKey('w'));
