@@ -17,11 +17,11 @@ float Mathf::Max(lintra::ArrayOf<float>* values)
 {
     if (values == nullptr)
         lintra::RaiseNullReference();
-    const intptr_t count = static_cast<intptr_t>(values->max_length);
+    const int32_t count = values->Length();
     if (count == 0)
         return 0.0f;
     float largest = values->Elements()[0];
-    for (intptr_t i = 1; i < count; ++i)
+    for (int32_t i = 1; i < count; ++i)
     {
         if (values->Elements()[i] > largest)
             largest = values->Elements()[i];

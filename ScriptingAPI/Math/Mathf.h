@@ -65,7 +65,5 @@ struct Mathf
     // "KestoEngine.Mathf::LinearToGammaSpace(System.Single)").
     static float GammaToLinearSpace(float value);
     static float LinearToGammaSpace(float value);
-
-    char m_Unused; // the managed struct has no fields; the metadata needs a size
 };
 } // namespace KestoEngine
