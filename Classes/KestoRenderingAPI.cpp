@@ -50,6 +50,12 @@ KestoHostRenderingContextFactory::KestoHostRenderingContextFactory(bool wantWind
 {
 }
 
+KestoHostRenderingContextFactory::~KestoHostRenderingContextFactory()
+{
+    for (HostGLContext* context : m_Contexts)
+        HostGLDestroyContext(context);
+}
+
 bool KestoHostRenderingContextFactory::LoadMetalBundle()
 {
     return g_MetalDeviceFunction != nullptr;
@@ -72,7 +78,10 @@ HostGLContext* KestoHostRenderingContextFactory::CreateGLESContext(int api)
         ReportLogMessage(message.c_str(), 0, "", 0, kLogModeWarning, 0);
         return nullptr;
     }
-    return HostGLCreateContext(api, nullptr);
+    HostGLContext* context = HostGLCreateContext(api, nullptr);
+    if (context != nullptr)
+        m_Contexts.push_back(context);
+    return context;
 }
 
 void SetKestoMetalLayer(KestoMetalDeviceFunction createDevice)

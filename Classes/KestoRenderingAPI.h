@@ -2,6 +2,8 @@
 
 #include "Classes/KestoShell.h"
 
+#include <vector>
+
 class HostGLContext;
 
 // Rendering API numbers.
@@ -51,12 +53,15 @@ class KestoHostRenderingContextFactory : public KestoRenderingContextFactory
 {
 public:
     KestoHostRenderingContextFactory(bool wantWindow, int windowWidth, int windowHeight);
+    // The contexts it made end with it.
+    ~KestoHostRenderingContextFactory() override;
     bool LoadMetalBundle() override;
     void* CreateMetalDevice() override;
     void UnloadMetalBundle() override;
     HostGLContext* CreateGLESContext(int api) override;
 
 private:
+    std::vector<HostGLContext*> m_Contexts;
     bool m_WantWindow;
     int m_WindowWidth;
     int m_WindowHeight;
