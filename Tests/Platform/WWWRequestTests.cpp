@@ -142,6 +142,25 @@ TEST(WWWRequest, ProgressWithALengthFollowsTheBytes)
     EXPECT_EQ(Bytes(*request), "abcdefgh");
 }
 
+TEST(WWWRequest, AHugeAnnouncedLengthIsNotReservedUpFront)
+{
+    // A terabyte announced and a few bytes sent: reserving the announcement would fail, or
+    // abort under the sanitizers; the buffer grows with what arrives instead.
+    LocalHTTPServer server([](const LocalHTTPRequest&, LocalHTTPReply& reply) {
+        reply.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\nConnection: close\r\n\r\nabcd");
+        reply.WaitForGate();
+    });
+    WWWHandle request = Get(server.URL("/huge"));
+    ASSERT_TRUE(PumpUntil([&] { return request->GetSize() == 4; }));
+    EXPECT_EQ(static_cast<iPhoneWWW*>(request.get())->GetExpectedSize(), 1000000000000u);
+    EXPECT_LT(request->GetProgress(), 0.001f);
+    EXPECT_GT(request->GetETA(), 0.0);
+    server.OpenGate();
+    ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
+    EXPECT_NE(request->GetError(), nullptr);
+    EXPECT_EQ(Bytes(*request), "abcd");
+}
+
 TEST(WWWRequest, StatusOutcomes)
 {
     struct Case
