@@ -47,13 +47,14 @@ void HostApplication::PostEvent(HostApplicationEvent event)
 
 void HostApplication::PumpEvents()
 {
-    if (m_Windowed)
-        HostApplicationPollSDLEvents(*this);
-    // Events posted by the handlers wait for the next turn.
+    // Events posted before this turn (the launch's activation first), then the window
+    // system's; events posted by the handlers wait for the next turn.
     std::deque<HostApplicationEvent> events;
     events.swap(m_Events);
     for (HostApplicationEvent event : events)
         HandleEvent(event);
+    if (m_Windowed)
+        HostApplicationPollSDLEvents(*this);
 }
 
 void HostApplication::BecomeActive()

@@ -126,5 +126,8 @@ HostApplication& HostSharedApplication();
 // minimise, restore, low memory), leaving input events for the input layer, and hands each to
 // the application. Does nothing while SDL's event loop is not started.
 void HostApplicationPollSDLEvents(HostApplication& application);
+// Puts an event in SDL's queue as the window system would (starting SDL's event loop when
+// needed), for runs that replay window events; false when SDL refuses it.
+bool HostApplicationQueueSDLEvent(HostApplicationEvent event);
 // Lets the screen saver run or keeps it off in a window.
 void HostApplicationApplyIdleTimer(bool disabled);

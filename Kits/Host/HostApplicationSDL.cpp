@@ -70,6 +70,40 @@ void HostApplicationPollSDLEvents(HostApplication& application)
     }
 }
 
+bool HostApplicationQueueSDLEvent(HostApplicationEvent event)
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return false;
+    SDL_Event sdlEvent;
+    SDL_zero(sdlEvent);
+    auto windowEvent = [&sdlEvent](Uint8 what) {
+        sdlEvent.type = SDL_WINDOWEVENT;
+        sdlEvent.window.event = what;
+    };
+    switch (event)
+    {
+    case HostApplicationEvent::FocusGained:
+        windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        break;
+    case HostApplicationEvent::FocusLost:
+        windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        break;
+    case HostApplicationEvent::Minimised:
+        windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+        break;
+    case HostApplicationEvent::Restored:
+        windowEvent(SDL_WINDOWEVENT_RESTORED);
+        break;
+    case HostApplicationEvent::Quit:
+        sdlEvent.type = SDL_QUIT;
+        break;
+    case HostApplicationEvent::LowMemory:
+        sdlEvent.type = SDL_APP_LOWMEMORY;
+        break;
+    }
+    return SDL_PushEvent(&sdlEvent) == 1;
+}
+
 void HostApplicationApplyIdleTimer(bool disabled)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)

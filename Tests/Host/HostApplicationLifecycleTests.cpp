@@ -139,4 +139,27 @@ TEST_F(HostApplicationLifecycle, EventsPostedByHandlersWaitForTheNextTurn)
     EXPECT_EQ(application.Run(quitting), 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"launch", "active", "resign", "background", "terminate"}));
 }
+
+TEST_F(HostApplicationLifecycle, WindowEventsFromSDLReachOnlyAWindowedApplication)
+{
+    // Headless: SDL's queue is not read, so its quit never arrives; the injected one does.
+    ASSERT_TRUE(HostApplicationQueueSDLEvent(Event::FocusLost));
+    loop.AddSource([this] {
+        if (application.GetState() == HostApplicationState::Active && calls.size() == 2)
+            application.PostEvent(Event::Quit);
+    });
+    application.Run(delegate);
+    EXPECT_EQ(calls, (std::vector<std::string>{"launch", "active", "resign", "background", "terminate"}));
+
+    // Windowed: the queued focus loss (still in SDL's queue) and a minimise and quit arrive.
+    HostRunLoop windowLoop(clock);
+    HostApplication windowed(windowLoop, center);
+    windowed.SetWindowed(true);
+    std::vector<std::string> windowCalls;
+    RecordingDelegate windowDelegate(windowCalls);
+    ASSERT_TRUE(HostApplicationQueueSDLEvent(Event::LowMemory));
+    ASSERT_TRUE(HostApplicationQueueSDLEvent(Event::Quit));
+    windowed.Run(windowDelegate);
+    EXPECT_EQ(windowCalls, (std::vector<std::string>{"launch", "active", "resign", "memory", "background", "terminate"}));
+}
 }
