@@ -3,6 +3,7 @@
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
 #include "Kits/Host/HostDisplayLink.h"
+#include "Kits/Host/HostFolders.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostProcessExit.h"
 #include "Kits/Host/HostRunLoop.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,6 +80,10 @@ KestoPlayerInterface MakeFakeInterface()
     player.isRenderingAPIAllowed = [](int) { return true; };
     player.targetFrameRate = [] { return g_Player->targetFrameRate; };
     player.handleLocalNotification = [](const void*) { Log("handleLocalNotification"); };
+    player.targetResolution = [] { return 5; };
+    player.requestResolution = [](unsigned width, unsigned height) {
+        g_Player->calls.push_back("requestResolution " + std::to_string(width) + "x" + std::to_string(height));
+    };
     return player;
 }
 
@@ -316,5 +323,39 @@ TEST(ShellProgramEntry, SystemLogHookOnlyWhenStandardOutputIsNotAFile)
     EXPECT_STREQ(folders[0], "/System/Library/Fonts/Cache");
     EXPECT_STREQ(folders[3], "/System/Library/Fonts/Extra");
     EXPECT_EQ(folders[4], nullptr);
+}
+
+TEST_F(ShellAppController, MainDisplayRenderingRequestsTheTargetResolution)
+{
+    KestoAppController controller(KestoShellOptions(), &factory);
+    application.PostEvent(HostApplicationEvent::Quit);
+    application.Run(controller);
+    player.calls.clear();
+    int width = 0;
+    int height = 0;
+    KestoInitMainDisplayRendering(&width, &height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 480);
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"requestResolution 320x480"}));
+    EXPECT_EQ(KestoShellRenderingAPI(), 2);
+    EXPECT_EQ(KestoMainEAGLContext(), controller.GetMainContext());
+}
+
+TEST(ShellProgramEntry, ConfigurationFolderIsTheDocumentsFolder)
+{
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = before != nullptr ? before : "";
+    SetHostUserDataFolder("/tmp/kesto-shell-config-test");
+    KestoPrepareShell();
+    SetConsolePrintHook(nullptr);
+    std::set_terminate(nullptr);
+    const char* after = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(std::string(after), "/tmp/kesto-shell-config-test/Documents");
+    SetHostUserDataFolder("");
+    if (before != nullptr)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 }
