@@ -1,6 +1,5 @@
 #include "Platform/iOS/PlatformInput.h"
 
-#include "Kits/Host/HostInput.h"
 #include "Platform/iOS/InputEventQueue.h"
 #include "Platform/iOS/InputManager.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
@@ -50,6 +49,21 @@ void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight, InputM
             FeedController(controller, slot, input);
     }
     GetTouchMouseEmulation().UpdateMouseFromTouches(host, input, queue, screenHeight);
+}
+
+int32_t CountActiveTouches()
+{
+    return GetHostInput().CountActiveTouches();
+}
+
+int32_t CountFrameTouches()
+{
+    return GetHostInput().CountFrameTouches();
+}
+
+bool GetFrameTouch(int32_t index, HostTouch& touch)
+{
+    return GetHostInput().GetFrameTouch(index, touch);
 }
 
 void UpdateInputAxes()

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Kits/Host/HostInput.h"
+
 #include <cstdint>
 
-class HostInput;
 class InputManager;
 class InputEventQueue;
 
@@ -13,6 +14,12 @@ class InputEventQueue;
 // manager's height for the events' flipped y.
 void FeedPlatformInput(HostInput& host, double now);
 void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight, InputManager& input, InputEventQueue& queue);
+
+// The touches of the process's current frame (GetHostInput), for scripts: those neither
+// ended nor cancelled, all of the frame's, and a copy of one of them (false when there is none).
+int32_t CountActiveTouches();
+int32_t CountFrameTouches();
+bool GetFrameTouch(int32_t index, HostTouch& touch);
 
 // The player loop's share of input: the axes at its input step, the reset request sampled
 // before the GUI's event pass, and the housekeeping at the end of the frame (frame state,

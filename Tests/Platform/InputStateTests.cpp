@@ -246,6 +246,22 @@ TEST(PlatformInputFeed, KeysControllersAndTheCInterfaceReachTheInstalledManager)
     EXPECT_EQ(KestoInputKeyCodeForName(nullptr), 0);
     EXPECT_EQ(KestoInputKeyCodeForName("Joystick 3 button 1"), 0);
 
+    // The process's own host input is what scripts' touch queries read.
+    HostInputEvent touch;
+    touch.kind = HostInputEventKind::TouchDown;
+    touch.x = 30.0f;
+    touch.y = 40.0f;
+    GetHostInput().Inject(touch);
+    FeedPlatformInput(GetHostInput(), 3.0);
+    EXPECT_EQ(CountActiveTouches(), 1);
+    EXPECT_EQ(CountFrameTouches(), 1);
+    HostTouch seen;
+    ASSERT_TRUE(GetFrameTouch(0, seen));
+    EXPECT_EQ(seen.positionY, 40.0f);
+    EXPECT_FALSE(GetFrameTouch(1, seen));
+    EXPECT_TRUE(input->GetKeyDown(323));
+    GetHostInput().Clear();
+
     DeleteObject(input);
     EXPECT_EQ(GetInputManagerIfExists(), nullptr);
 }
