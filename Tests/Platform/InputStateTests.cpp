@@ -236,6 +236,31 @@ TEST(PlatformInputFeed, KeysControllersAndTheCInterfaceReachTheInstalledManager)
     EXPECT_TRUE(input->GetKeyUp(KeyCodeFromName("joystick button 14")));
     EXPECT_TRUE(input->GetKey('w'));
 
+    // Two controllers, one holding a button: the button of every joystick stays held.
+    for (const int32_t slot : {0, 3})
+    {
+        event.kind = HostInputEventKind::ControllerAdded;
+        event.id = slot;
+        event.code = 0;
+        host.Inject(event);
+    }
+    event.kind = HostInputEventKind::ControllerButton;
+    event.id = 3;
+    event.code = 8;
+    event.down = true;
+    host.Inject(event);
+    const int32_t anyShoulder = KeyCodeFromName("joystick button 8");
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        InputEndOfFrame(false);
+        FeedPlatformInput(host, 3.0 + frame);
+        EXPECT_TRUE(input->GetKey(anyShoulder)) << frame;
+        EXPECT_EQ(input->GetKeyDown(anyShoulder), frame == 0) << frame;
+        EXPECT_FALSE(input->GetKeyUp(anyShoulder)) << frame;
+        EXPECT_TRUE(input->GetKey(KeyCodeFromName("joystick 4 button 8")));
+        EXPECT_FALSE(input->GetKey(KeyCodeFromName("joystick 1 button 8")));
+    }
+
     KestoInputSetKeyState('q', true);
     EXPECT_TRUE(input->GetKeyDown('q'));
     KestoInputSetKeyState(9999, true);
