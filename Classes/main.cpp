@@ -5,6 +5,7 @@
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
 #include "Kits/Host/HostApplication.h"
+#include "Kits/Host/HostDevice.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
@@ -43,7 +44,13 @@ int main(int argc, char** argv)
     syslog(LOG_NOTICE, "-> registered mono modules %p\n", static_cast<void*>(&GetMemoryHub()));
     std::signal(SIGPIPE, SIG_IGN);
 
-    const KestoShellOptions options = ReadKestoShellOptions();
+    KestoShellOptions options = ReadKestoShellOptions();
+    // The window and the rendering surface take the device's screen unless told otherwise.
+    if (options.windowWidth <= 0 || options.windowHeight <= 0)
+    {
+        options.windowWidth = HostCurrentDevice().screenWidth;
+        options.windowHeight = HostCurrentDevice().screenHeight;
+    }
     const bool windowed = KestoShellRunsWindowed(options);
     // With a fixed number of frames the run ends by itself; otherwise there is nothing to play.
     SetStandInQuitsAfterFirstFrame(options.frames <= 0);
