@@ -1,4 +1,6 @@
 #include "Platform/iOS/InputManager.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
 #include "Tests/Player/TypeTreeDescription.h"
 
@@ -165,4 +167,20 @@ TEST(InputManagerTransfer, TypeTreeOfTheAxes)
                   "axis int 4 0x800 v1",
                   "joyNum int 4 0x800 v1",
               }));
+}
+
+TEST(InputManagerClass, RegisteredAsAGlobalManagerThatStartsWithTheDefaults)
+{
+    EXPECT_STREQ(ClassRegistry::GetClassName(InputManager::kClassID), "InputManager");
+    EXPECT_EQ(ClassRegistry::GetSuperClassID(InputManager::kClassID), 6);
+    EXPECT_TRUE(IsDerivedFrom(InputManager::kClassID, 6));
+    Object* object = ClassRegistry::CreateObject(InputManager::kClassID, 0, kMemManager, ObjectCreationMode::Default);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetClassID(), 13);
+    InputManager& input = *static_cast<InputManager*>(object);
+    EXPECT_EQ(input.m_Axes.size(), 18u);
+    EXPECT_TRUE(input.simulateMouseWithTouches);
+    EXPECT_FALSE(input.quitRequested);
+    EXPECT_FALSE(input.resetRequested);
+    DeleteObject(object);
 }
