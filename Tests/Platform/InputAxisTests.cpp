@@ -1,6 +1,7 @@
 #include "Platform/iOS/InputManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -215,12 +216,14 @@ TEST_F(InputAxisTest, LookupsTakeTheStrongestAxisOfTheNameAndKnowNoOtherName)
     Axis(0).value = 0.5f;
     EXPECT_EQ(m_Input.GetAxis("Horizontal"), 0.5f) << "equal magnitudes: the earlier axis";
 
+    const ConsoleCapture capture;
     for (const char* unknown : {"horizontal", "Horizontal ", "", "Nothing", "Horizonta"})
     {
         EXPECT_EQ(m_Input.GetAxis(unknown), 0.0f) << unknown;
         EXPECT_EQ(m_Input.GetAxisRaw(unknown), 0.0f) << unknown;
         EXPECT_FALSE(m_Input.GetButtonDown(unknown)) << unknown;
     }
+    EXPECT_TRUE(capture.Prints().empty()) << "silently: " << capture.Text();
 }
 
 TEST_F(InputAxisTest, ButtonDownSeesAnyOfTheFourKeysInTheFrameTheyGoDown)

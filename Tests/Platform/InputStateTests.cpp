@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,7 @@ TEST(InputKeyState, TransitionsAcrossFrames)
 TEST(InputKeyState, OutOfRangeCodesAndJoystickSlotsReadNothingAndChangeNothing)
 {
     InputManager input(kMemManager, ObjectCreationMode::Default);
+    const ConsoleCapture capture;
     for (const int32_t code : {0, -1, -570, 570, 571, 1 << 30, INT32_MIN})
     {
         input.SetKeyState(code, true);
@@ -97,6 +99,7 @@ TEST(InputKeyState, OutOfRangeCodesAndJoystickSlotsReadNothingAndChangeNothing)
             EXPECT_EQ(input.GetJoystickAxisValue(row, index), 0.0f);
     input.SetJoystickAxisValue(11, 19, -0.25f);
     EXPECT_EQ(input.GetJoystickAxisValue(11, 19), -0.25f);
+    EXPECT_TRUE(capture.Prints().empty()) << "silently: " << capture.Text();
 }
 
 TEST(InputKeyState, ClearingAFrameKeepsWhatPersistsAndAResetForgetsTheRest)
