@@ -13,7 +13,12 @@
 #include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "ScriptingAPI/Math/Vector4.h"
+#include "ScriptingAPI/Core/AttributeHelperEngine.h"
+#include "ScriptingAPI/Core/Debug.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Core/KestoException.h"
+#include "ScriptingAPI/Core/ScriptAttributes.h"
+#include "ScriptingAPI/Core/StackTraceUtility.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/ScriptHelpers.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -28,6 +33,11 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkEngineObjectClasses),
         reinterpret_cast<void*>(&LinkYieldInstructionClasses),
         reinterpret_cast<void*>(&LinkScriptHelperClasses),
+        reinterpret_cast<void*>(&LinkKestoExceptionClasses),
+        reinterpret_cast<void*>(&LinkStackTraceUtilityClasses),
+        reinterpret_cast<void*>(&LinkScriptAttributeClasses),
+        reinterpret_cast<void*>(&LinkAttributeHelperEngineClasses),
+        reinterpret_cast<void*>(&LinkDebugClasses),
         reinterpret_cast<void*>(&Vector2::Lerp),
         reinterpret_cast<void*>(&Vector3::Project),
         reinterpret_cast<void*>(&Vector4::Lerp),

@@ -1,7 +1,7 @@
 #include "Runtime/Bindings/LayerBindings.h"
 
 #include "Kits/ClassLibrary/System/String.h"
-#include "Kits/Lintra/LintraInternalCalls.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Objects/TagRegistry.h"
 
 #include <cstdint>
@@ -24,8 +24,6 @@ int32_t LayerMask_NameToLayer(lintra::String* name)
 
 void RegisterLayerBindings()
 {
-    lintra::runtime_api_add_internal_call("KestoEngine.LayerMask::LayerToName",
-                                          reinterpret_cast<const void*>(&LayerMask_LayerToName));
-    lintra::runtime_api_add_internal_call("KestoEngine.LayerMask::NameToLayer",
-                                          reinterpret_cast<const void*>(&LayerMask_NameToLayer));
+    RegisterInternalCall("KestoEngine.LayerMask::LayerToName", &LayerMask_LayerToName);
+    RegisterInternalCall("KestoEngine.LayerMask::NameToLayer", &LayerMask_NameToLayer);
 }

@@ -1,6 +1,6 @@
 #include "Runtime/Bindings/MathBindings.h"
 
-#include "Kits/Lintra/LintraInternalCalls.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Foundation/Geometry/AABB.h"
 #include "Runtime/Foundation/Geometry/Intersection.h"
 #include "Runtime/Foundation/Geometry/Ray.h"
@@ -223,32 +223,27 @@ float Mathf_LinearToGammaSpace(float value)
     return value <= 1.0f ? 1.055f * p - 0.055f : p;
 }
 
-template <class Function>
-void Add(const char* name, Function function)
-{
-    lintra::runtime_api_add_internal_call(name, reinterpret_cast<const void*>(function));
-}
 } // namespace
 
 void RegisterMathBindings()
 {
-    Add("KestoEngine.Vector3::INTERNAL_CALL_Slerp", &Vector3_Slerp);
-    Add("KestoEngine.Quaternion::INTERNAL_CALL_LookRotation", &Quaternion_LookRotation);
-    Add("KestoEngine.Quaternion::INTERNAL_CALL_Slerp", &Quaternion_Slerp);
-    Add("KestoEngine.Quaternion::INTERNAL_CALL_Lerp", &Quaternion_Lerp);
-    Add("KestoEngine.Quaternion::INTERNAL_CALL_Inverse", &Quaternion_Inverse);
-    Add("KestoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad", &Quaternion_ToEulerRad);
-    Add("KestoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad", &Quaternion_FromEulerRad);
-    Add("KestoEngine.Matrix4x4::INTERNAL_CALL_Inverse", &Matrix4x4_Inverse);
-    Add("KestoEngine.Matrix4x4::INTERNAL_CALL_Invert", &Matrix4x4_Invert);
-    Add("KestoEngine.Matrix4x4::INTERNAL_CALL_Transpose", &Matrix4x4_Transpose);
-    Add("KestoEngine.Matrix4x4::get_isIdentity", &Matrix4x4_IsIdentity);
-    Add("KestoEngine.Matrix4x4::INTERNAL_CALL_TRS", &Matrix4x4_TRS);
-    Add("KestoEngine.Matrix4x4::Ortho", &Matrix4x4_Ortho);
-    Add("KestoEngine.Matrix4x4::Perspective", &Matrix4x4_Perspective);
-    Add("KestoEngine.Bounds::INTERNAL_CALL_Internal_Contains", &Bounds_Contains);
-    Add("KestoEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance", &Bounds_SqrDistance);
-    Add("KestoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay", &Bounds_IntersectRay);
-    Add("KestoEngine.Mathf::GammaToLinearSpace", &Mathf_GammaToLinearSpace);
-    Add("KestoEngine.Mathf::LinearToGammaSpace", &Mathf_LinearToGammaSpace);
+    RegisterInternalCall("KestoEngine.Vector3::INTERNAL_CALL_Slerp", &Vector3_Slerp);
+    RegisterInternalCall("KestoEngine.Quaternion::INTERNAL_CALL_LookRotation", &Quaternion_LookRotation);
+    RegisterInternalCall("KestoEngine.Quaternion::INTERNAL_CALL_Slerp", &Quaternion_Slerp);
+    RegisterInternalCall("KestoEngine.Quaternion::INTERNAL_CALL_Lerp", &Quaternion_Lerp);
+    RegisterInternalCall("KestoEngine.Quaternion::INTERNAL_CALL_Inverse", &Quaternion_Inverse);
+    RegisterInternalCall("KestoEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad", &Quaternion_ToEulerRad);
+    RegisterInternalCall("KestoEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad", &Quaternion_FromEulerRad);
+    RegisterInternalCall("KestoEngine.Matrix4x4::INTERNAL_CALL_Inverse", &Matrix4x4_Inverse);
+    RegisterInternalCall("KestoEngine.Matrix4x4::INTERNAL_CALL_Invert", &Matrix4x4_Invert);
+    RegisterInternalCall("KestoEngine.Matrix4x4::INTERNAL_CALL_Transpose", &Matrix4x4_Transpose);
+    RegisterInternalCall("KestoEngine.Matrix4x4::get_isIdentity", &Matrix4x4_IsIdentity);
+    RegisterInternalCall("KestoEngine.Matrix4x4::INTERNAL_CALL_TRS", &Matrix4x4_TRS);
+    RegisterInternalCall("KestoEngine.Matrix4x4::Ortho", &Matrix4x4_Ortho);
+    RegisterInternalCall("KestoEngine.Matrix4x4::Perspective", &Matrix4x4_Perspective);
+    RegisterInternalCall("KestoEngine.Bounds::INTERNAL_CALL_Internal_Contains", &Bounds_Contains);
+    RegisterInternalCall("KestoEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance", &Bounds_SqrDistance);
+    RegisterInternalCall("KestoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay", &Bounds_IntersectRay);
+    RegisterInternalCall("KestoEngine.Mathf::GammaToLinearSpace", &Mathf_GammaToLinearSpace);
+    RegisterInternalCall("KestoEngine.Mathf::LinearToGammaSpace", &Mathf_LinearToGammaSpace);
 }

@@ -72,13 +72,3 @@ int GetModuleRegistrationCount()
 {
     return g_ModuleCount;
 }
-
-void RegisterAllInternalCalls()
-{
-}
-
-void RegisterInternalCallsAndModules()
-{
-    RegisterAllInternalCalls();
-    RegisterModuleInternalCalls();
-}

@@ -22,8 +22,5 @@ void RegisterModuleClasses();
 void RegisterModuleInternalCalls();
 int GetModuleRegistrationCount();
 
-// The core list of internal calls of the scripting API; the scripting bindings fill it in.
-void RegisterAllInternalCalls();
-// The core list first, then the modules'. The script runtime bridge calls it once, when it
-// creates the root scripting domain.
-void RegisterInternalCallsAndModules();
+// The core list of internal calls and the step that runs it before the modules' live with the
+// bindings (Runtime/Bindings/InternalCallRegistry.h).

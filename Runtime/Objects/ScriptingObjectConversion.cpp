@@ -10,9 +10,12 @@ Object* ScriptingObjectToObjectOfClass(ScriptingObjectPtr wrapper, int32_t class
     const int32_t instanceID = ScriptingObjectGetInstanceID(wrapper);
     if (instanceID == 0)
         return nullptr;
-    if (void* cached = ScriptingObjectGetCachedPtr(wrapper))
-        return static_cast<Object*>(cached);
-    Object* object = DereferenceInstanceID(instanceID);
+    // A cached pointer is trusted only as far as its class bits: a wrapper handed in where
+    // another class is expected must not pass as that class.
+    Object* object = static_cast<Object*>(ScriptingObjectGetCachedPtr(wrapper));
+    if (object != nullptr)
+        return IsDerivedFromChecked(object->GetRegisteredClassID(), classID) ? object : nullptr;
+    object = DereferenceInstanceID(instanceID);
     if (object == nullptr || !IsDerivedFromChecked(object->GetClassID(), classID))
         return nullptr;
     return object;

@@ -8,9 +8,8 @@
 // The native object behind a managed wrapper, with a class check. The native bindings of
 // the scripting API convert their arguments through these.
 
-// Null for a null wrapper or ID 0; the cached native pointer when set (unchecked);
-// otherwise the wrapper's ID dereferenced (which may load) when the result derives from
-// the class.
+// Null for a null wrapper or ID 0; otherwise the cached native pointer when set, else the
+// wrapper's ID dereferenced (which may load); either only when it derives from the class.
 Object* ScriptingObjectToObjectOfClass(ScriptingObjectPtr wrapper, int32_t classID);
 // The same; raises the runtime's null-reference exception instead of answering null.
 Object* ScriptingObjectToObjectOfClassOrThrow(ScriptingObjectPtr wrapper, int32_t classID);

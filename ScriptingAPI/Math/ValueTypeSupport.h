@@ -3,14 +3,14 @@
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraException.h"
-#include "Kits/Lintra/LintraInternalCalls.h"
+#include "ScriptingAPI/Core/InternalCallBinding.h"
 
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
 
 // What the vector-like value types share: their thresholds, the per-component float equality
-// and hash of the class library, the binding of internal calls, and the formatting of their
+// and hash of the class library, and the formatting of their
 // texts. Everything here is computed in single precision, as the managed layer does.
 namespace KestoEngine
 {
@@ -55,22 +55,6 @@ bool TryUnbox(const lintra::Object* other, T& value)
 }
 
 [[noreturn]] void RaiseIndexOutOfRange(const char* message);
-
-// Resolves an internal call by its full signature on first use and keeps it in `cache`
-// (one static per call site); a call that nobody registered raises
-// System.MissingMethodException.
-template <class Function>
-Function BindInternalCall(Function& cache, const char* signature)
-{
-    if (cache == nullptr)
-    {
-        const void* function = lintra::runtime_resolve_internal_call(signature);
-        if (function == nullptr)
-            lintra::RaiseMissingInternalCall(signature);
-        cache = reinterpret_cast<Function>(function);
-    }
-    return cache;
-}
 
 // The composite format of `format` with the values boxed as System.Single, in order.
 lintra::String* FormatFloats(const char* format, std::initializer_list<float> values);

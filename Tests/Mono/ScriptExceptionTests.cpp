@@ -104,7 +104,7 @@ TEST_F(ScriptBridgeTest, ThrownScriptExceptionIsLoggedAsExceptionEntryWithFileTe
     const std::vector<LoggedEntry> entries = log.Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].type, LogType::Exception);
-    EXPECT_EQ(entries[0].message, "System.ArgumentException: broken 50%d");
+    EXPECT_EQ(entries[0].message, "ArgumentException: broken 50%d");
     EXPECT_NE(entries[0].stackTrace.find("ScriptBridgeTests.Probe.Throw (String)"), std::string::npos)
         << entries[0].stackTrace;
     EXPECT_NE(entries[0].stackTrace.find("Probe.cs:30"), std::string::npos);
@@ -245,7 +245,7 @@ TEST_F(ScriptBridgeTest, InvokeBooleanAndLogFlag)
     ScriptingInvocationNoArgs throwing(ProbeMethod("ThrowBoolean"));
     throwing.objectInstanceIDContextForException = 9;
     EXPECT_FALSE(throwing.InvokeBoolean());
-    EXPECT_EQ(log.Messages(LogType::Exception), (std::vector<std::string>{"System.InvalidCastException: nope"}));
+    EXPECT_EQ(log.Messages(LogType::Exception), (std::vector<std::string>{"InvalidCastException: nope"}));
 
     // With logging off nothing is written and the exception is handed back.
     LogEntryCapture quiet;

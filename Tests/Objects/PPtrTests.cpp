@@ -89,9 +89,10 @@ TEST_F(References, PPtrDoesNoClassCheckButTheWrapperConversionDoes)
     EXPECT_EQ(ScriptingObjectToMesh(AsWrapper(wrapper)), mesh);
     EXPECT_EQ(ScriptingObjectTo<NamedObject>(AsWrapper(wrapper)), mesh);
 
-    // The cached pointer is trusted without a check.
+    // The cached pointer passes the same class test.
     FakeWrapper cached{mesh->GetInstanceID(), mesh};
-    EXPECT_EQ(ScriptingObjectToObjectOfClass(AsWrapper(cached), 27), mesh);
+    EXPECT_EQ(ScriptingObjectToObjectOfClass(AsWrapper(cached), 27), nullptr);
+    EXPECT_EQ(ScriptingObjectToObjectOfClass(AsWrapper(cached), 43), mesh);
     DeleteObject(mesh);
 }
 
