@@ -86,7 +86,6 @@ using CharacterController = BareClass<143>;
 using CharacterJoint = BareClass<144>;
 using SpringJoint = BareClass<145>;
 using WheelCollider = BareClass<146>;
-using ResourceManager = BareClass<147>;
 using NetworkView = BareClass<148>;
 using NetworkManager = BareClass<149>;
 using ConfigurableJoint = BareClass<153>;

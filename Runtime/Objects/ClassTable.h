@@ -19,6 +19,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <cstddef>
@@ -29,7 +30,7 @@
 //
 // Still bare: every class of the table except Object, EditorExtension, GameObject, Component,
 // Transform, Behaviour, DelayedCallManager, the three manager bases, TagManager, NamedObject, Pipeline, MonoManager, TextAsset, MonoScript, MonoBehaviour and the player's settings managers
-// (TimeManager, QualitySettings, PlayerSettings, BuildSettings) and InputManager is registered
+// (TimeManager, QualitySettings, PlayerSettings, BuildSettings, ResourceManager) and InputManager is registered
 // with its true ID, name, base and abstract flag but has no members, callbacks or
 // serialization of its own yet; it is created with the layout of its nearest real
 // ancestor (BareClass below) and gets its members when its subsystem lands. The bare
@@ -53,7 +54,7 @@
 // GUITexture (131), GUIText (132), GUIElement (133), PhysicMaterial (134),
 // SphereCollider (135), CapsuleCollider (136), SkinnedMeshRenderer (137), FixedJoint (138),
 // RaycastCollider (140), AssetBundle (142), CharacterController (143),
-// CharacterJoint (144), SpringJoint (145), WheelCollider (146), ResourceManager (147), NetworkView
+// CharacterJoint (144), SpringJoint (145), WheelCollider (146), NetworkView
 // (148), NetworkManager (149), ConfigurableJoint (153), TerrainCollider (154),
 // MasterServerInterface (155), TerrainData (156), LightmapSettings (157), WebCamTexture (158),
 // InteractiveCloth (160), ClothRenderer (161), SkinnedCloth (163), AudioReverbFilter (164),
@@ -406,6 +407,12 @@ template <>
 struct ClassType<150>
 {
     using type = PreloadData;
+};
+
+template <>
+struct ClassType<147>
+{
+    using type = ResourceManager;
 };
 
 template <>
