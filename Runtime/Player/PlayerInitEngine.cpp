@@ -2,18 +2,315 @@
 
 #include "Runtime/Foundation/Files/BaseDirectory.h"
 #include "Runtime/Foundation/Files/FileSystem.h"
+#include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Threads/ThreadID.h"
+#include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Foundation/Utilities/PathUtility.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/LoadAwakeQueue.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageDefinition.h"
+#include "Runtime/Objects/MessageTables.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PreloadLevelOperation.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/GlobalManagerLoading.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/ShaderRuntime.h"
+#include "Runtime/Text/GUIDispatcher.h"
+#include "Runtime/Text/TextGeneratorCache.h"
 
-bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& managedFolder)
+namespace
 {
-    (void)managedFolder; // read by the script runtime's start, which is still to come
+constexpr int32_t kHideFlagDontSave = 4;
+constexpr int32_t kLastManagerSlot = kNavMeshSettingsSlot;
+
+bool s_EngineGraphicsInitialized = false;
+bool s_ClassesRegistered = false;
+PlayerStartupHooks s_Hooks;
+
+template <class Function, class... Arguments>
+void RunHook(Function hook, Arguments... arguments)
+{
+    if (hook != nullptr)
+        hook(arguments...);
+}
+
+void CollectLiveInstanceIDs(DynamicArray<int32_t>& ids)
+{
+    LockObjectRegistry();
+    if (InstanceIDMap* map = GetInstanceIDMap())
+    {
+        for (const auto& entry : *map)
+        {
+            if (entry.second != nullptr)
+                ids.push_back(entry.first);
+        }
+    }
+    UnlockObjectRegistry();
+}
+
+bool IsGameManager(const Object& object)
+{
+    return IsDerivedFrom(object.GetClassID(), GameManager::kClassID);
+}
+
+bool HasDontSave(const Object& object)
+{
+    return (object.GetHideFlags() & kHideFlagDontSave) != 0;
+}
+
+// Destroys, with the checked destroy, the game objects not loaded from a file that pass the test.
+template <class Test>
+void DestroyCreatedGameObjects(Test test)
+{
+    DynamicArray<int32_t> ids(kMemTempAlloc);
+    CollectLiveInstanceIDs(ids);
+    for (int32_t id : ids)
+    {
+        Object* object = FindObjectByInstanceID(id);
+        if (object != nullptr && object->GetClassID() == GameObject::kClassID && !object->IsPersistent() && test(*object))
+            DestroyObjectChecked(object, true);
+    }
+}
+
+// Deletes at once, with the registry locked, the objects that pass the test.
+template <class Test>
+void DeleteObjectsLocked(Test test)
+{
+    DynamicArray<int32_t> ids(kMemTempAlloc);
+    if (InstanceIDMap* map = GetInstanceIDMap())
+    {
+        for (const auto& entry : *map)
+        {
+            if (entry.second != nullptr)
+                ids.push_back(entry.first);
+        }
+    }
+    for (int32_t id : ids)
+    {
+        Object* object = FindObjectByInstanceIDLocked(id);
+        if (object != nullptr && test(*object))
+            DeleteObjectLocked(object);
+    }
+}
+} // namespace
+
+PlayerStartupHooks& GetPlayerStartupHooks()
+{
+    return s_Hooks;
+}
+
+int GetRuntimePlatform()
+{
+    return kRuntimePlatform;
+}
+
+void PlayerStartupEngine()
+{
+    RuntimeInitialize();
+}
+
+bool IsEngineFoundationStarted()
+{
+    return IsRuntimeInitialized();
+}
+
+void PlayerShutdownEngine()
+{
+    RuntimeCleanup();
+}
+
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath)
+{
     if (!IsRegularFile(JoinPath(dataFolder, "mainData")))
     {
         ConsolePrintf("No mainData file was found, quitting player!\n");
         return false;
     }
+    if (GetPersistentManagerPtr() == nullptr)
+        InitPersistentManager();
     // Every relative path of the file layer now means a file of the data folder.
     SetBaseDirectory(dataFolder);
+    RemapDefaultResourcePaths(applicationPath);
+    if (!InitializeEngine())
+    {
+        ConsolePrintf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    const std::string error = PreloadGlobalManagers("mainData");
+    if (!error.empty())
+    {
+        ConsolePrintf("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
     return true;
+}
+
+void RemapDefaultResourcePaths(const std::string& applicationPath)
+{
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.SetPathRemap("library/kesto default resources", JoinPath(applicationPath, "Data/kesto default resources"));
+    persistent.SetPathRemap("resources/kesto_builtin_extra", "Resources/kesto_builtin_extra");
+}
+
+bool InitializeEngine()
+{
+    SetMainThreadID(CurrentThreadID());
+    // The process registers its classes once; a later start reuses the registry.
+    if (!s_ClassesRegistered)
+    {
+        RegisterAllClasses();
+        ClassRegistry::Initialize();
+        s_ClassesRegistered = true;
+    }
+    CreateMessageTables();
+    InitializeManagerClassIDs();
+    RunHook(s_Hooks.createScreenManager);
+    CreateGUIManager();
+    ClassRegistry::RunInitializeClassCallbacks();
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (s_EngineGraphicsInitialized)
+        return true;
+    ConsolePrintf("Initialize engine version: %s\n", kEngineVersionBanner);
+    CreateJobScheduler();
+    InitializeShaderPropertyMachinery();
+    ClassRegistry::RunPostInitializeClassCallbacks();
+    RunHook(s_Hooks.buildBuiltinResources);
+    CreateBuiltinErrorShader();
+    s_EngineGraphicsInitialized = true;
+    GetGlobalCallbacks()[GlobalCallbacks::kDidInitializeGraphics].Invoke();
+    return true;
+}
+
+bool IsEngineGraphicsInitialized()
+{
+    return s_EngineGraphicsInitialized;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        ConsolePrintf("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    if (s_Hooks.gpuNotSupportedReason != nullptr)
+    {
+        const std::string reason = s_Hooks.gpuNotSupportedReason();
+        if (!reason.empty())
+        {
+            ConsolePrintf("PlayerInitEngineGraphics: GPU not supported; %s\n", reason.c_str());
+            return false;
+        }
+    }
+    RunHook(s_Hooks.startHardwareStatistics);
+    const std::string error = PlayerLoadGlobalManagers("mainData");
+    if (!error.empty())
+    {
+        ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    RunHook(s_Hooks.setDefaultGUIFont);
+    return true;
+}
+
+void StartFirstScene()
+{
+    LoadAwakeQueue queue(kMemTempAlloc);
+    InstallLoadedManagers(queue);
+    LoadFirstScene();
+    if (TimeManager* time = GetTimeManagerIfExists())
+        time->ResetTime();
+}
+
+bool PlayerConfirmQuit(bool force)
+{
+    if (GetPlayerSettingsIfExists() == nullptr)
+        return true;
+    RunHook(s_Hooks.setQuitRequested, true);
+    SendMessageToEveryone(kOnApplicationQuit, MessagePayload::None());
+    if (!force && s_Hooks.isQuitRequested != nullptr && !s_Hooks.isQuitRequested())
+        return false;
+    RunHook(s_Hooks.stopVideoTextures);
+    RunHook(s_Hooks.networkQuit);
+    RunHook(s_Hooks.resetCursorFlags);
+    StopPreloadManagerThread();
+    return true;
+}
+
+bool PlayerCleanup(bool cleanupEngine, bool force)
+{
+    SetPlayerPause(2);
+    if (!PlayerConfirmQuit(force))
+    {
+        SetPlayerPause(0);
+        return false;
+    }
+    ReleasePreloadManager();
+    RunHook(s_Hooks.syncUserDefaults);
+    RunHook(s_Hooks.resetTouchInput);
+    if (cleanupEngine)
+        CleanupEngine();
+    CleanupPersistentManager();
+    RunHook(s_Hooks.releaseHardwareStatistics);
+    return true;
+}
+
+void CleanupEngine()
+{
+    RunHook(s_Hooks.waitForGraphicsDevice);
+    ClearTextGeneratorCache();
+    DestroyWorld();
+    DestroyMessageTables();
+    ReleaseShadersSharedState();
+    DestroyGUIManager();
+    if (s_EngineGraphicsInitialized)
+        DestroyJobScheduler();
+    RunHook(s_Hooks.destroyScreenManager);
+    // No log listener outlives the engine.
+    SetLogCallback(nullptr, false);
+}
+
+void DestroyWorld()
+{
+    DestroyCreatedGameObjects([](const Object& object) { return !HasDontSave(object); });
+    DestroyCreatedGameObjects([](const Object&) { return true; });
+
+    LockObjectRegistry();
+    ClearTextGeneratorCache();
+    ResetPropertyNameCache();
+    DeleteObjectsLocked([](const Object& object) { return !IsGameManager(object) && !HasDontSave(object); });
+    DeleteObjectsLocked([](const Object& object) { return !IsGameManager(object); });
+    // The player settings (slot 0) stay for the rest of the process.
+    for (int32_t slot = kLastManagerSlot; slot >= 1; --slot)
+    {
+        Object* manager = GetGlobalManagerIfExists(slot);
+        if (manager == nullptr)
+            continue;
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+        SetGlobalManager(slot, nullptr);
+        if (FindObjectByInstanceIDLocked(manager->GetInstanceID()) == manager)
+            DeleteObjectLocked(manager);
+    }
+    const Object* playerSettings = GetGlobalManagerIfExists(kPlayerSettingsSlot);
+    DeleteObjectsLocked([playerSettings](const Object& object) { return &object != playerSettings; });
+    InvalidateAllMaterialCachedProperties();
+    UnlockObjectRegistry();
 }

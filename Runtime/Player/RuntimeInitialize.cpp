@@ -39,3 +39,8 @@ void RuntimeCleanup()
     GetMemoryHub().FrameMaintenance(1);
     MemoryThreadCleanup();
 }
+
+bool IsRuntimeInitialized()
+{
+    return s_RuntimeInitialized && !s_RuntimeCleanedUp;
+}

@@ -5,3 +5,4 @@
 void RuntimeInitialize();
 // The run-time's end, run once after RuntimeInitialize (also registered to run at exit).
 void RuntimeCleanup();
+bool IsRuntimeInitialized();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Cached text layouts, keyed by what was laid out (text, font, size, style, extent). A layout
+// unused for more than 5 frames is deleted by the once-per-frame clean-up. Main thread only.
+
+class TextLayout
+{
+public:
+    virtual ~TextLayout() = default;
+};
+
+// The layout cached under the key, or null; a hit counts as a use in this frame.
+TextLayout* FindCachedTextLayout(const std::string& key);
+// Caches a layout (replacing one under the same key) as used in this frame.
+TextLayout* CacheTextLayout(const std::string& key, std::unique_ptr<TextLayout> layout);
+size_t GetCachedTextLayoutCount();
+
+// Once per frame: advances the cache's frame and deletes layouts unused for more than 5 frames.
+void CleanupTextGeneratorCache();
+// Deletes every cached layout at once (level changes and clean-up).
+void ClearTextGeneratorCache();
