@@ -274,4 +274,12 @@ LINTRA_CLASS(Twenty, "Assembly-CSharp.dll", "Fields", "Twenty", KestoEngine::Mon
     LINTRA_FIELD(intList, kFieldPublic)
     LINTRA_FIELD(pairs, kFieldPublic)
 LINTRA_END()
+const char* const kLongClassName =
+    "AnAssetClassWhoseNameIsFarLongerThanAnyFixedBufferOfOneHundredAndTwentyEightBytesCouldHold"
+    "SoThatItsReferenceTypeNameMustBeBuiltInFull";
+LINTRA_CLASS(LongNamedAsset, "Assembly-CSharp.dll", "Fields", kLongClassName, KestoEngine::Object, kClassPublic)
+LINTRA_END()
+LINTRA_CLASS(LongReferrer, "Assembly-CSharp.dll", "Fields", "LongReferrer", KestoEngine::MonoBehaviour, kClassPublic)
+    LINTRA_FIELD(asset, kFieldPublic)
+LINTRA_END()
 } // namespace scriptfields

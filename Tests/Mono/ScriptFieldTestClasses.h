@@ -224,6 +224,18 @@ struct Twenty : KestoEngine::MonoBehaviour
     ArrayOf<Pair>* pairs;
 };
 
+// An engine class whose name is longer than 128 bytes, and a script referring to it.
+struct LongNamedAsset : KestoEngine::Object
+{
+    LINTRA_OBJECT(LongNamedAsset, KestoEngine::Object)
+};
+struct LongReferrer : KestoEngine::MonoBehaviour
+{
+    LINTRA_OBJECT(LongReferrer, KestoEngine::MonoBehaviour)
+    LongNamedAsset* asset;
+};
+extern const char* const kLongClassName;
+
 // A shared counter the callbacks stamp their order with.
 int32_t NextCallbackOrder();
 void ResetCallbackOrder();
