@@ -43,6 +43,10 @@ size_t HostRunLoop::GetSourceCount() const
 
 void HostRunLoop::RunOneTurn()
 {
+    // Only the tasks queued before the turn began: what the sources queue now waits.
+    std::vector<Task> tasks;
+    tasks.swap(m_Tasks);
+
     // Pumps may add sources: walk by index over the sources present when the turn began.
     const size_t sourceCount = m_Sources.size();
     for (size_t i = 0; i < sourceCount; ++i)
@@ -55,8 +59,6 @@ void HostRunLoop::RunOneTurn()
     }
     std::erase_if(m_Sources, [](const Source& s) { return s.removed; });
 
-    std::vector<Task> tasks;
-    tasks.swap(m_Tasks);
     for (Task& task : tasks)
         task();
 }

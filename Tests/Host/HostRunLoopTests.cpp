@@ -15,16 +15,22 @@ TEST(HostRunLoop, TasksRunOnTheTurnAfterTheyWereQueuedAndAfterTheSources)
     HostManualClock clock;
     HostRunLoop loop(clock);
     std::vector<std::string> log;
-    loop.AddSource([&] { log.push_back("source"); });
+    bool first = true;
+    loop.AddSource([&] {
+        log.push_back("source");
+        if (first)
+            loop.PerformOnNextTurn([&] { log.push_back("queued by source"); });
+        first = false;
+    });
     loop.PerformOnNextTurn([&] {
         log.push_back("task");
         loop.PerformOnNextTurn([&] { log.push_back("queued by task"); });
     });
     loop.RunOneTurn();
     EXPECT_EQ(log, (std::vector<std::string>{"source", "task"}));
-    EXPECT_EQ(loop.GetPendingTaskCount(), 1u);
+    EXPECT_EQ(loop.GetPendingTaskCount(), 2u);
     loop.RunOneTurn();
-    EXPECT_EQ(log, (std::vector<std::string>{"source", "task", "source", "queued by task"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"source", "task", "source", "queued by source", "queued by task"}));
 }
 
 TEST(HostRunLoop, SourcesRemovedInsideAPumpAreNotPumpedAgain)

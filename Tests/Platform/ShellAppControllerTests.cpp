@@ -218,8 +218,7 @@ TEST_F(ShellAppController, DisplayLinkTicksWhileInactiveRunNoFrame)
 TEST_F(ShellAppController, SecondStartAndMissingAPIStopWithTheirAssertionText)
 {
     KestoAppController controller(KestoShellOptions(), &factory);
-    application.PostEvent(HostApplicationEvent::Quit);
-    application.Run(controller);
+    RunScript(controller, {{1, HostApplicationEvent::Quit}});
     ASSERT_TRUE(controller.IsEngineStarted());
 
     ConsoleCapture console;
@@ -245,8 +244,8 @@ TEST_F(ShellAppController, SecondStartAndMissingAPIStopWithTheirAssertionText)
 TEST_F(ShellAppController, FrameIntervalFromTheFrameRate)
 {
     KestoAppController controller(KestoShellOptions(), &factory);
-    application.PostEvent(HostApplicationEvent::Quit);
-    application.Run(controller);
+    RunScript(controller, {{1, HostApplicationEvent::Quit}});
+    ASSERT_NE(controller.GetDisplayLink(), nullptr);
     for (auto [rate, interval] : std::vector<std::pair<int, int>>{{0, 1}, {25, 2}, {90, 1}, {30, 2}, {20, 3}, {-5, 1}})
     {
         controller.CallbackFramerateChange(rate);
