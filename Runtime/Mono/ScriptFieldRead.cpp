@@ -61,6 +61,8 @@ int32_t ReadCount(BlockCacheReader& cache, const FieldTransferCommand& command, 
 {
     int32_t count = 0;
     cache.ReadValue(count);
+    if (count == 0)
+        return 0;
     if (count < 0)
     {
         cache.CanReadElements(std::numeric_limits<uint64_t>::max(), 1);
