@@ -1,5 +1,6 @@
 // Script-field serialization: selection, kinds, binary write and read back, layouts, the
 // compiled lists and their publication, bad streams.
+#include "Kits/Lintra/BoehmGC.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -371,6 +372,39 @@ TEST_F(ScriptFieldTransferTest, SecondReadOfTheSameDataReusesEveryArrayAndElemen
     EXPECT_EQ(copy->inner, inner);
     EXPECT_EQ(copy->padding, padding);
     EXPECT_EQ(copy->numbers->Elements()[2], 7);
+}
+
+TEST_F(ScriptFieldTransferTest, SecondReadOfNumbersStructsArraysAndListsAllocatesNoManagedMemory)
+{
+    ScriptingClass twentyClass = FieldsClass("Twenty");
+    auto* source = static_cast<Twenty*>(ScriptingObjectNew(twentyClass));
+    source->ints = ArrayOfValues<int32_t>(ElementClassOf(twentyClass, "ints"), {1, 2, 3});
+    source->pairs = ArrayOfValues<Pair>(ElementClassOf(twentyClass, "pairs"), {{1, 2, 3}});
+    source->intList = ListOf<int32_t>({4, 5});
+    source->b0 = true;
+    const std::vector<uint8_t> bytes = WriteScriptFields(source, twentyClass);
+    auto* copy = static_cast<Twenty*>(ScriptingObjectNew(twentyClass));
+    ReadScriptFields(bytes, copy, twentyClass);
+    FieldCommandList list;
+    BuildScriptFieldCommands(twentyClass, {ScriptTransferKind::BinaryRead, 0}, list);
+    std::vector<uint8_t> padded(bytes);
+    padded.resize(bytes.size() + 4);
+    const size_t before = GC_get_total_bytes();
+    for (int i = 0; i < 3; ++i)
+    {
+        uint8_t* block = padded.data();
+        MemoryCacherReadBlocks memory(&block, static_cast<int32_t>(bytes.size()), bytes.size() + 4);
+        BinaryReadTransfer reader(0);
+        reader.GetCache().InitRead(memory, 0, bytes.size());
+        FieldTransferContext context;
+        context.instance = reinterpret_cast<uint8_t*>(copy);
+        context.klass = twentyClass;
+        RunFieldCommands(list, &reader, context);
+        reader.GetCache().End();
+    }
+    EXPECT_EQ(GC_get_total_bytes() - before, 0u);
+    EXPECT_EQ(copy->intList->_items->Elements()[1], 5);
+    EXPECT_TRUE(copy->b0);
 }
 
 TEST_F(ScriptFieldTransferTest, ListKeepsALongerItemsArrayWhenItsSizeMatches)
