@@ -140,16 +140,7 @@ void ReadValue(const FieldTransferCommand& command, FieldTransferContext& contex
 
 void ReadNested(const FieldTransferCommand& command, FieldTransferContext& context)
 {
-    const ScriptingFieldRef ref = context.Ref();
-    FieldTransferContext child;
-    if (ScriptingClassIsValueType(command.fieldClass))
-        child = context.TakeChildren(command.childCount, context.FieldAddress(command), command.fieldClass, true);
-    else
-    {
-        ScriptingFieldRef nested = GetFieldObjectOrCreateAt(command.fieldOffset, command.fieldClass, ref, true);
-        child = context.TakeChildren(command.childCount, static_cast<uint8_t*>(nested.container), command.fieldClass,
-                                     false);
-    }
+    FieldTransferContext child = TakeNestedFieldChildren(command, context);
     RunChildCommands(child);
 }
 
@@ -228,26 +219,9 @@ void ReadNestedElements(const FieldTransferCommand& command, FieldTransferContex
     const int32_t count = ReadCount(cache, command, 1);
     ArraySlot& slot = context.slot;
     EnsureSlotLength(command, slot, count);
-    const bool valueType = ScriptingClassIsValueType(command.valueClass);
     for (int32_t i = 0; i < count; ++i)
     {
-        FieldTransferContext element = children;
-        if (valueType)
-        {
-            element.isInline = true;
-            element.instance = static_cast<uint8_t*>(ScriptingArrayElementAddress(slot.array, i, command.elementSize));
-        }
-        else
-        {
-            ScriptingObject object = ScriptingArrayGetObject(slot.array, i);
-            if (object == nullptr)
-            {
-                object = ScriptingObjectNew(command.valueClass);
-                ScriptingObjectRunDefaultConstructorLogged(object);
-                ScriptingArraySetObject(slot.array, i, object);
-            }
-            element.instance = reinterpret_cast<uint8_t*>(object);
-        }
+        FieldTransferContext element = NestedElementContext(command, children, slot.array, i);
         RunChildCommands(element);
     }
 }

@@ -80,15 +80,7 @@ void RemapValue(const FieldTransferCommand& command, FieldTransferContext& conte
 
 void RemapNested(const FieldTransferCommand& command, FieldTransferContext& context)
 {
-    FieldTransferContext child;
-    if (ScriptingClassIsValueType(command.fieldClass))
-        child = context.TakeChildren(command.childCount, context.FieldAddress(command), command.fieldClass, true);
-    else
-    {
-        ScriptingFieldRef nested = GetFieldObjectOrCreateAt(command.fieldOffset, command.fieldClass, context.Ref(), true);
-        child = context.TakeChildren(command.childCount, static_cast<uint8_t*>(nested.container), command.fieldClass,
-                                     false);
-    }
+    FieldTransferContext child = TakeNestedFieldChildren(command, context);
     MetaFlagsScope scope(Remap(context).remapper, command.metaFlags);
     RunChildCommands(child);
 }
@@ -135,27 +127,10 @@ void RemapNestedElements(const FieldTransferCommand& command, FieldTransferConte
 {
     FieldTransferContext children = context.TakeChildren(command.childCount, nullptr, command.valueClass, false);
     const ArraySlot& slot = context.slot;
-    const bool valueType = ScriptingClassIsValueType(command.valueClass);
     MetaFlagsScope scope(Remap(context).remapper, command.metaFlags);
     for (int32_t i = 0; i < slot.length; ++i)
     {
-        FieldTransferContext element = children;
-        if (valueType)
-        {
-            element.isInline = true;
-            element.instance = static_cast<uint8_t*>(ScriptingArrayElementAddress(slot.array, i, command.elementSize));
-        }
-        else
-        {
-            ScriptingObject object = ScriptingArrayGetObject(slot.array, i);
-            if (object == nullptr)
-            {
-                object = ScriptingObjectNew(command.valueClass);
-                ScriptingObjectRunDefaultConstructorLogged(object);
-                ScriptingArraySetObject(slot.array, i, object);
-            }
-            element.instance = reinterpret_cast<uint8_t*>(object);
-        }
+        FieldTransferContext element = NestedElementContext(command, children, slot.array, i);
         RunChildCommands(element);
     }
 }

@@ -105,15 +105,7 @@ void WriteValue(const FieldTransferCommand& command, FieldTransferContext& conte
 
 void WriteNested(const FieldTransferCommand& command, FieldTransferContext& context)
 {
-    FieldTransferContext child;
-    if (ScriptingClassIsValueType(command.fieldClass))
-        child = context.TakeChildren(command.childCount, context.FieldAddress(command), command.fieldClass, true);
-    else
-    {
-        ScriptingFieldRef nested = GetFieldObjectOrCreateAt(command.fieldOffset, command.fieldClass, context.Ref(), true);
-        child = context.TakeChildren(command.childCount, static_cast<uint8_t*>(nested.container), command.fieldClass,
-                                     false);
-    }
+    FieldTransferContext child = TakeNestedFieldChildren(command, context);
     RunChildCommands(child);
 }
 
@@ -172,26 +164,9 @@ void WriteNestedElements(const FieldTransferCommand& command, FieldTransferConte
     const ArraySlot& slot = context.slot;
     const int32_t count = slot.length;
     cache.WriteValue(count);
-    const bool valueType = ScriptingClassIsValueType(command.valueClass);
     for (int32_t i = 0; i < count; ++i)
     {
-        FieldTransferContext element = children;
-        if (valueType)
-        {
-            element.isInline = true;
-            element.instance = static_cast<uint8_t*>(ScriptingArrayElementAddress(slot.array, i, command.elementSize));
-        }
-        else
-        {
-            ScriptingObject object = ScriptingArrayGetObject(slot.array, i);
-            if (object == nullptr)
-            {
-                object = ScriptingObjectNew(command.valueClass);
-                ScriptingObjectRunDefaultConstructorLogged(object);
-                ScriptingArraySetObject(slot.array, i, object);
-            }
-            element.instance = reinterpret_cast<uint8_t*>(object);
-        }
+        FieldTransferContext element = NestedElementContext(command, children, slot.array, i);
         RunChildCommands(element);
     }
 }

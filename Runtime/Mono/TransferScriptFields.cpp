@@ -401,6 +401,36 @@ void InvokeScriptFieldCallback(const FieldTransferCommand& command, FieldTransfe
     std::memcpy(context.instance, boxData, size);
 }
 
+FieldTransferContext TakeNestedFieldChildren(const FieldTransferCommand& command, FieldTransferContext& context)
+{
+    if (ScriptingClassIsValueType(command.fieldClass))
+        return context.TakeChildren(command.childCount, context.FieldAddress(command), command.fieldClass, true);
+    ScriptingFieldRef nested = GetFieldObjectOrCreateAt(command.fieldOffset, command.fieldClass, context.Ref(), true);
+    return context.TakeChildren(command.childCount, static_cast<uint8_t*>(nested.container), command.fieldClass, false);
+}
+
+FieldTransferContext NestedElementContext(const FieldTransferCommand& command, const FieldTransferContext& children,
+                                          ScriptingArray array, int32_t index)
+{
+    FieldTransferContext element = children;
+    if (ScriptingClassIsValueType(command.valueClass))
+    {
+        element.isInline = true;
+        element.instance = static_cast<uint8_t*>(ScriptingArrayElementAddress(array, index, command.elementSize));
+        return element;
+    }
+    ScriptingObject object = ScriptingArrayGetObject(array, index);
+    if (object == nullptr)
+    {
+        object = ScriptingObjectNew(command.valueClass);
+        ScriptingObjectRunDefaultConstructorLogged(object);
+        ScriptingArraySetObject(array, index, object);
+    }
+    element.isInline = false;
+    element.instance = reinterpret_cast<uint8_t*>(object);
+    return element;
+}
+
 const FieldCommandList* ScriptTransferCache::Find(ScriptTransferKey key) const
 {
     for (int i = 0; i < entryCount; ++i)

@@ -63,6 +63,15 @@ void RunChildCommands(FieldTransferContext& context);
 // runs on a boxed copy that is copied back); exceptions are logged without a context object.
 void InvokeScriptFieldCallback(const FieldTransferCommand& command, FieldTransferContext& context);
 
+// The running command's children on its nested instance: a struct field in place, a class
+// field's object (a null field gets a new, constructed and stored object).
+FieldTransferContext TakeNestedFieldChildren(const FieldTransferCommand& command, FieldTransferContext& context);
+// The element children (a context over the element commands) run on element index of the slot's
+// array: a struct element in place, a class element's object (a null element gets a new,
+// constructed object stored into the array).
+FieldTransferContext NestedElementContext(const FieldTransferCommand& command, const FieldTransferContext& children,
+                                          ScriptingArray array, int32_t index);
+
 // The list of the key from the method cache, building and publishing all four on first use.
 const FieldCommandList* GetScriptTransferCommands(MonoScriptCache* cache, ScriptTransferKey key);
 void DestroyScriptTransferCache(void* cache);
