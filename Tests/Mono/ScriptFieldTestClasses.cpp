@@ -139,6 +139,7 @@ LINTRA_CLASS(Inner, "Assembly-CSharp.dll", "Fields", "Inner", lintra::Object, kC
     LINTRA_FIELD(number, kFieldPublic)
     LINTRA_FIELD(label, kFieldPublic)
     LINTRA_FIELD(target, kFieldPublic)
+    LINTRA_FIELD(next, kFieldPublic)
     LINTRA_FIELD(beforeCalls, kFieldPublic | kFieldNotSerialized)
     LINTRA_FIELD(afterCalls, kFieldPublic | kFieldNotSerialized)
     LINTRA_FIELD(afterOrder, kFieldPrivate)

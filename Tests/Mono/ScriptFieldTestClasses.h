@@ -67,6 +67,8 @@ struct Inner : lintra::Object
     int32_t number;
     String* label;
     Transform* target;
+    // Of the declaring class itself: never serialized (the type-tree test shows it absent).
+    Inner* next;
     int32_t beforeCalls;
     int32_t afterCalls;
     // Sequence number of the last OnAfterDeserialize in the shared log.
