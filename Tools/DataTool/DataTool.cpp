@@ -4,6 +4,8 @@
 //   kesto-data write-scene <output> [--version N] [--big-endian]
 //   kesto-data write-maindata <output> [--version N] [--big-endian]
 //   kesto-data write-level <folder> [--name NAME] [--pairs N]
+//   kesto-data write-default-resources <output>
+//   kesto-data write-resources <output> path=ClassName[>dependency-path]...
 //   kesto-data dump <file>
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ClassTable.h"
@@ -13,6 +15,7 @@
 #include "Tests/Player/SampleLevel.h"
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
+#include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
 
 #include <cstdio>
@@ -29,6 +32,8 @@ int Usage()
                          "       kesto-data write-scene <output> [--version N] [--big-endian]\n"
                          "       kesto-data write-maindata <output> [--version N] [--big-endian]\n"
                          "       kesto-data write-level <folder> [--name NAME] [--pairs N]\n"
+                         "       kesto-data write-default-resources <output>\n"
+                         "       kesto-data write-resources <output> path=ClassName[>dependency-path]...\n"
                          "       kesto-data dump <file>\n");
     return 2;
 }
@@ -128,6 +133,10 @@ int main(int argc, char** argv)
         result = WriteSample(argc, argv, SampleKind::MainData);
     else if (std::strcmp(argv[1], "write-level") == 0)
         result = WriteLevel(argc, argv);
+    else if (std::strcmp(argv[1], "write-default-resources") == 0)
+        result = WriteDefaultResources(argv[2]) ? 0 : 1;
+    else if (std::strcmp(argv[1], "write-resources") == 0)
+        result = WriteResources(argv[2], std::vector<std::string>(argv + 3, argv + argc)) ? 0 : 1;
     else if (std::strcmp(argv[1], "dump") == 0)
     {
         std::string text;

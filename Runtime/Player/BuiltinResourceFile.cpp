@@ -1,0 +1,35 @@
+#include "Runtime/Player/BuiltinResourceFile.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/BuiltinResourceTable.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+
+#include <algorithm>
+
+bool WriteDefaultResourcesFile(const std::string& path, const std::vector<int32_t>& omitted)
+{
+    std::vector<BuiltinResourceRow> rows = GetBuiltinResourceRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const BuiltinResourceRow& a, const BuiltinResourceRow& b) { return a.localID < b.localID; });
+
+    SerializedFileWriter writer;
+    std::vector<Object*> made;
+    for (const BuiltinResourceRow& row : rows)
+    {
+        if (std::find(omitted.begin(), omitted.end(), row.localID) != omitted.end())
+            continue;
+        const int32_t classID = ClassRegistry::FindClassIDByCString(row.className);
+        Object* object = ClassRegistry::CreateObject(classID, 0, kMemBaseObject, ObjectCreationMode::Default);
+        if (object == nullptr)
+            continue;
+        object->Reset();
+        object->SetName(row.name);
+        made.push_back(object);
+        writer.AddObject(row.localID, *object);
+    }
+    const bool written = writer.WriteToFile(path);
+    for (Object* object : made)
+        DeleteObject(object);
+    return written;
+}

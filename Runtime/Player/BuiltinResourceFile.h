@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes a default resources file with the engine's own writer: one object of each built-in
+// row's class under the row's local ID, named after the row. The file carries no shader
+// programs, pixels or glyphs yet; the classes that read them give it their data when they
+// land. Local IDs listed in omitted are left out (to build files that lack an object).
+// False, with the file layer's error, when the file cannot be written.
+bool WriteDefaultResourcesFile(const std::string& path, const std::vector<int32_t>& omitted = {});
