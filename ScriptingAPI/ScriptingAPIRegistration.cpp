@@ -13,6 +13,16 @@
 #include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "ScriptingAPI/Math/Vector4.h"
+#include "ScriptingAPI/Application/Application.h"
+#include "ScriptingAPI/Application/Input.h"
+#include "ScriptingAPI/Application/Screen.h"
+#include "ScriptingAPI/Application/Time.h"
+#include "ScriptingAPI/Application/Random.h"
+#include "ScriptingAPI/Application/PlayerPrefs.h"
+#include "ScriptingAPI/Application/SystemInfo.h"
+#include "ScriptingAPI/Application/Touch.h"
+#include "ScriptingAPI/Application/PlatformServices.h"
+#include "ScriptingAPI/Application/GameCenter.h"
 #include "ScriptingAPI/Core/AttributeHelperEngine.h"
 #include "ScriptingAPI/Core/Debug.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
@@ -38,6 +48,16 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkScriptAttributeClasses),
         reinterpret_cast<void*>(&LinkAttributeHelperEngineClasses),
         reinterpret_cast<void*>(&LinkDebugClasses),
+        reinterpret_cast<void*>(&LinkApplicationClasses),
+        reinterpret_cast<void*>(&LinkInputClasses),
+        reinterpret_cast<void*>(&LinkScreenClasses),
+        reinterpret_cast<void*>(&LinkTimeClasses),
+        reinterpret_cast<void*>(&LinkRandomClasses),
+        reinterpret_cast<void*>(&LinkPlayerPrefsClasses),
+        reinterpret_cast<void*>(&LinkSystemInfoClasses),
+        reinterpret_cast<void*>(&LinkTouchClasses),
+        reinterpret_cast<void*>(&LinkPlatformServiceClasses),
+        reinterpret_cast<void*>(&SocialPlatforms::GameCenter::LinkGameCenterClasses),
         reinterpret_cast<void*>(&Vector2::Lerp),
         reinterpret_cast<void*>(&Vector3::Project),
         reinterpret_cast<void*>(&Vector4::Lerp),

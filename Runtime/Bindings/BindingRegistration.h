@@ -8,6 +8,16 @@
 #include "Runtime/Bindings/ObjectBindings.h"
 #include "Runtime/Bindings/ObjectWrapperBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
+#include "Runtime/Bindings/ApplicationBindings.h"
+#include "Runtime/Bindings/TimeBindings.h"
+#include "Runtime/Bindings/InputBindings.h"
+#include "Runtime/Bindings/ScreenBindings.h"
+#include "Runtime/Bindings/PlayerPrefsBindings.h"
+#include "Runtime/Bindings/WWWBindings.h"
+#include "Runtime/Bindings/EventBindings.h"
+#include "Runtime/Bindings/NotificationBindings.h"
+#include "Runtime/Bindings/GameCenterBindings.h"
+#include "Runtime/Bindings/PlatformServiceBindings.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 
 #include <array>
@@ -23,4 +33,14 @@ inline constexpr std::array kBindingFamilies{
     &RegisterGameObjectBindings,
     &RegisterComponentBindings,
     &RegisterTransformBindings,
+    &RegisterApplicationBindings,
+    &RegisterTimeBindings,
+    &RegisterInputBindings,
+    &RegisterScreenBindings,
+    &RegisterPlayerPrefsBindings,
+    &RegisterWWWBindings,
+    &RegisterEventBindings,
+    &RegisterNotificationBindings,
+    &RegisterGameCenterBindings,
+    &RegisterPlatformServiceBindings,
 };

@@ -1,0 +1,161 @@
+#include "Runtime/Bindings/PlatformServiceBindings.h"
+
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "ScriptingAPI/Application/PlatformServices.h"
+
+namespace
+{
+KeyboardRecord* KeyboardOf(KestoEngine::TouchScreenKeyboard* self)
+{
+    return self != nullptr ? reinterpret_cast<KeyboardRecord*>(self->m_Ptr) : nullptr;
+}
+
+std::string EngineString(ScriptingString text)
+{
+    return ScriptingStringIsNull(text) ? std::string() : ScriptingStringToUTF8(text);
+}
+
+void ShowKeyboard(KeyboardRecord& record, bool show)
+{
+    KeyboardBridgeState& bridge = GetKeyboardBridgeState();
+    record.active = show;
+    if (show)
+    {
+        record.done = false;
+        record.canceled = false;
+        bridge.shown = &record;
+    }
+    else if (bridge.shown == &record)
+        bridge.shown = nullptr;
+}
+
+void DestroyKeyboard(KestoEngine::TouchScreenKeyboard* self)
+{
+    KeyboardRecord* record = KeyboardOf(self);
+    if (record == nullptr)
+        return;
+    ShowKeyboard(*record, false);
+    self->m_Ptr = 0;
+    delete record;
+}
+
+void TouchScreenKeyboard_InternalConstructorHelper(
+    KestoEngine::TouchScreenKeyboard* self, KestoEngine::TouchScreenKeyboard_InternalConstructorHelperArguments* arguments,
+    ScriptingString text, ScriptingString placeholder)
+{
+    CheckNotNullOrRaise(self);
+    CheckNotNullOrRaise(arguments);
+    DestroyKeyboard(self);
+    auto* record = new KeyboardRecord();
+    record->text = EngineString(text);
+    record->placeholder = EngineString(placeholder);
+    record->keyboardType = static_cast<int32_t>(arguments->keyboardType);
+    record->autocorrection = arguments->autocorrection != 0;
+    record->multiline = arguments->multiline != 0;
+    record->secure = arguments->secure != 0;
+    record->alert = arguments->alert != 0;
+    self->m_Ptr = reinterpret_cast<intptr_t>(record);
+    // Opening a keyboard shows it.
+    ShowKeyboard(*record, true);
+}
+
+void TouchScreenKeyboard_Destroy(KestoEngine::TouchScreenKeyboard* self)
+{
+    DestroyKeyboard(self);
+}
+
+ScriptingString TouchScreenKeyboard_get_text(KestoEngine::TouchScreenKeyboard* self)
+{
+    const KeyboardRecord* record = KeyboardOf(self);
+    return ScriptingStringNew(record != nullptr ? record->text.c_str() : "");
+}
+
+void TouchScreenKeyboard_set_text(KestoEngine::TouchScreenKeyboard* self, ScriptingString text)
+{
+    if (KeyboardRecord* record = KeyboardOf(self))
+        record->text = EngineString(text);
+}
+
+int32_t TouchScreenKeyboard_get_active(KestoEngine::TouchScreenKeyboard* self)
+{
+    const KeyboardRecord* record = KeyboardOf(self);
+    return record != nullptr && record->active ? 1 : 0;
+}
+
+void TouchScreenKeyboard_set_active(KestoEngine::TouchScreenKeyboard* self, int32_t value)
+{
+    if (KeyboardRecord* record = KeyboardOf(self))
+        ShowKeyboard(*record, value != 0);
+}
+
+int32_t TouchScreenKeyboard_get_done(KestoEngine::TouchScreenKeyboard* self)
+{
+    const KeyboardRecord* record = KeyboardOf(self);
+    return record != nullptr && record->done ? 1 : 0;
+}
+
+int32_t TouchScreenKeyboard_get_wasCanceled(KestoEngine::TouchScreenKeyboard* self)
+{
+    const KeyboardRecord* record = KeyboardOf(self);
+    return record != nullptr && record->canceled ? 1 : 0;
+}
+
+void TouchScreenKeyboard_set_hideInput(int32_t value)
+{
+    GetKeyboardBridgeState().hideInput = value != 0;
+}
+
+int32_t TouchScreenKeyboard_get_visible()
+{
+    return GetKeyboardBridgeState().shown != nullptr ? 1 : 0;
+}
+
+void Ping_DestroyPing(KestoEngine::Ping* self)
+{
+    if (self == nullptr || self->m_Ptr == 0)
+        return;
+    auto* record = reinterpret_cast<PingRecord*>(self->m_Ptr);
+    self->m_Ptr = 0;
+    record->Release();
+}
+} // namespace
+
+KeyboardBridgeState& GetKeyboardBridgeState()
+{
+    static KeyboardBridgeState s_State;
+    return s_State;
+}
+
+void PingRecord::Retain()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    ++referenceCount;
+}
+
+void PingRecord::Release()
+{
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        last = --referenceCount == 0;
+    }
+    if (last)
+        delete this;
+}
+
+void RegisterPlatformServiceBindings()
+{
+    RegisterInternalCall("KestoEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper",
+                         &TouchScreenKeyboard_InternalConstructorHelper);
+    RegisterInternalCall("KestoEngine.TouchScreenKeyboard::Destroy", &TouchScreenKeyboard_Destroy);
+    RegisterInternalCall("KestoEngine.TouchScreenKeyboard::get_text", &TouchScreenKeyboard_get_text);
+    RegisterInternalCall("KestoEngine.TouchScreenKeyboard::set_text", &TouchScreenKeyboard_set_text);
+    RegisterInternalCall("KestoEngine.TouchScreenKeyboard::get_active", &TouchScreenKeyboard_get_active);
+    RegisterInternalCall("KestoEngine.TouchScreenKeyboard::set_active", &TouchScreenKeyboard_set_active);
+    RegisterInternalCall("KestoEngine.TouchScreenKeyboard::get_done", &TouchScreenKeyboard_get_done);
+    RegisterInternalCall("KestoEngine.TouchScreenKeyboard::get_wasCanceled", &TouchScreenKeyboard_get_wasCanceled);
+    RegisterInternalCall("KestoEngine.TouchScreenKeyboard::set_hideInput", &TouchScreenKeyboard_set_hideInput);
+    RegisterInternalCall("KestoEngine.TouchScreenKeyboard::get_visible", &TouchScreenKeyboard_get_visible);
+    RegisterInternalCall("KestoEngine.Ping::DestroyPing", &Ping_DestroyPing);
+}

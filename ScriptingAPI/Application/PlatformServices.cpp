@@ -1,0 +1,457 @@
+#include "ScriptingAPI/Application/PlatformServices.h"
+
+#include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Lintra/LintraException.h"
+#include "ScriptingAPI/Application/Application.h"
+#include "ScriptingAPI/Core/InternalCallBinding.h"
+
+namespace KestoEngine
+{
+static const lintra::ClassDefinition& s_TouchScreenKeyboardType = lintra::DefineValueType<TouchScreenKeyboardType>(
+    "KestoEngine.dll", "KestoEngine", "TouchScreenKeyboardType", lintra::kClassPublic, nullptr,
+    lintra::EnumBaseClass());
+
+// clang-format off
+LINTRA_CLASS(WWW, "KestoEngine.dll", "KestoEngine", "WWW", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
+    LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
+    LINTRA_CTOR_OVERLOAD(ctor, void (Self::*)(lintra::String*))
+    LINTRA_METHOD(Dispose, lintra::kMethodPublic)
+    LINTRA_METHOD(get_isDone, lintra::kMethodPublic)
+    LINTRA_METHOD(get_error, lintra::kMethodPublic)
+    LINTRA_METHOD(get_bytes, lintra::kMethodPublic)
+LINTRA_END()
+LINTRA_CLASS(Event, "KestoEngine.dll", "KestoEngine", "Event", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
+    LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
+    LINTRA_CTOR(ctor)
+    LINTRA_METHOD(get_rawType, lintra::kMethodPublic)
+    LINTRA_METHOD(Use, lintra::kMethodPublic)
+LINTRA_END()
+LINTRA_CLASS(LocalNotification, "KestoEngine.dll", "KestoEngine", "LocalNotification", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
+    LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
+    LINTRA_CTOR(ctor)
+    LINTRA_METHOD(get_alertBody, lintra::kMethodPublic)
+    LINTRA_METHOD(set_alertBody, lintra::kMethodPublic)
+LINTRA_END()
+LINTRA_CLASS(NotificationServices, "KestoEngine.dll", "KestoEngine", "NotificationServices", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
+    LINTRA_METHOD(ScheduleLocalNotification, lintra::kMethodPublic)
+    LINTRA_METHOD(get_scheduledLocalNotifications, lintra::kMethodPublic)
+LINTRA_END()
+LINTRA_STRUCT(TouchScreenKeyboard_InternalConstructorHelperArguments, "KestoEngine.dll", "KestoEngine", "TouchScreenKeyboard_InternalConstructorHelperArguments", lintra::kClassNotPublic)
+    LINTRA_FIELD(keyboardType, lintra::kFieldPublic)
+    LINTRA_FIELD(autocorrection, lintra::kFieldPublic)
+    LINTRA_FIELD(multiline, lintra::kFieldPublic)
+    LINTRA_FIELD(secure, lintra::kFieldPublic)
+    LINTRA_FIELD(alert, lintra::kFieldPublic)
+LINTRA_STRUCT_END()
+LINTRA_CLASS(TouchScreenKeyboard, "KestoEngine.dll", "KestoEngine", "TouchScreenKeyboard", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
+    LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
+    LINTRA_CTOR(ctor)
+    LINTRA_METHOD(get_text, lintra::kMethodPublic)
+    LINTRA_METHOD(set_text, lintra::kMethodPublic)
+    LINTRA_METHOD(get_done, lintra::kMethodPublic)
+LINTRA_END()
+LINTRA_CLASS(Ping, "KestoEngine.dll", "KestoEngine", "Ping", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
+    LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
+LINTRA_END()
+// clang-format on
+
+void LinkPlatformServiceClasses()
+{
+}
+
+// --- WWW
+
+void WWW::ctor(lintra::String* url)
+{
+    InitWWW(url, nullptr, nullptr);
+}
+
+void WWW::ctor(lintra::String* url, lintra::ArrayOf<uint8_t>* postData)
+{
+    InitWWW(url, postData, nullptr);
+}
+
+void WWW::ctor(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers)
+{
+    InitWWW(url, postData, headers);
+}
+
+void WWW::Dispose()
+{
+    DestroyWWW(true);
+}
+
+void WWW::Finalize()
+{
+    DestroyWWW(false);
+}
+
+bool WWW::get_isDone()
+{
+    static int32_t (*s_Function)(WWW*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.WWW::get_isDone()")(this) != 0;
+}
+
+float WWW::get_progress()
+{
+    static float (*s_Function)(WWW*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.WWW::get_progress()")(this);
+}
+
+lintra::String* WWW::get_error()
+{
+    static lintra::String* (*s_Function)(WWW*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.WWW::get_error()")(this);
+}
+
+lintra::String* WWW::get_responseHeadersString()
+{
+    static lintra::String* (*s_Function)(WWW*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.WWW::get_responseHeadersString()")(this);
+}
+
+lintra::ArrayOf<uint8_t>* WWW::get_bytes()
+{
+    static lintra::ArrayOf<uint8_t>* (*s_Function)(WWW*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.WWW::get_bytes()")(this);
+}
+
+void WWW::InitWWW(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers)
+{
+    static void (*s_Function)(WWW*, lintra::String*, lintra::ArrayOf<uint8_t>*, lintra::ArrayOf<lintra::String*>*) =
+        nullptr;
+    BindInternalCall(s_Function, "KestoEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])")(
+        this, url, postData, headers);
+}
+
+void WWW::DestroyWWW(bool cancel)
+{
+    static void (*s_Function)(WWW*, int32_t) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.WWW::DestroyWWW(System.Boolean)")(this, cancel ? 1 : 0);
+}
+
+// --- Event
+
+void Event::ctor()
+{
+    Init();
+}
+
+void Event::Finalize()
+{
+    Cleanup();
+}
+
+int32_t Event::get_rawType()
+{
+    static int32_t (*s_Function)(Event*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Event::get_rawType()")(this);
+}
+
+int32_t Event::get_type()
+{
+    static int32_t (*s_Function)(Event*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Event::get_type()")(this);
+}
+
+int32_t Event::GetTypeForControl(int32_t controlID)
+{
+    static int32_t (*s_Function)(Event*, int32_t) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Event::GetTypeForControl(System.Int32)")(this, controlID);
+}
+
+Vector2 Event::get_mousePosition()
+{
+    Vector2 value;
+    Internal_GetMousePosition(value);
+    return value;
+}
+
+Vector2 Event::get_delta()
+{
+    Vector2 value;
+    Internal_GetMouseDelta(value);
+    return value;
+}
+
+int32_t Event::get_modifiers()
+{
+    static int32_t (*s_Function)(Event*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Event::get_modifiers()")(this);
+}
+
+char16_t Event::get_character()
+{
+    static char16_t (*s_Function)(Event*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Event::get_character()")(this);
+}
+
+int32_t Event::get_keyCode()
+{
+    static int32_t (*s_Function)(Event*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Event::get_keyCode()")(this);
+}
+
+lintra::String* Event::get_commandName()
+{
+    static lintra::String* (*s_Function)(Event*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Event::get_commandName()")(this);
+}
+
+void Event::Use()
+{
+    static void (*s_Function)(Event*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Event::Use()")(this);
+}
+
+bool Event::PopEvent(Event* outEvent)
+{
+    static int32_t (*s_Function)(Event*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Event::PopEvent(KestoEngine.Event)")(outEvent) != 0;
+}
+
+void Event::Init()
+{
+    static void (*s_Function)(Event*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Event::Init()")(this);
+}
+
+void Event::Cleanup()
+{
+    static void (*s_Function)(Event*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Event::Cleanup()")(this);
+}
+
+void Event::Internal_GetMousePosition(Vector2& value)
+{
+    static void (*s_Function)(Event*, Vector2*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Event::Internal_GetMousePosition(KestoEngine.Vector2&)")(this, &value);
+}
+
+void Event::Internal_GetMouseDelta(Vector2& value)
+{
+    static void (*s_Function)(Event*, Vector2*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Event::Internal_GetMouseDelta(KestoEngine.Vector2&)")(this, &value);
+}
+
+// --- Notifications
+
+void LocalNotification::ctor()
+{
+    InitWrapper();
+}
+
+void LocalNotification::Finalize()
+{
+    Destroy();
+}
+
+lintra::String* LocalNotification::get_alertBody()
+{
+    static lintra::String* (*s_Function)(LocalNotification*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.LocalNotification::get_alertBody()")(this);
+}
+
+void LocalNotification::set_alertBody(lintra::String* value)
+{
+    static void (*s_Function)(LocalNotification*, lintra::String*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.LocalNotification::set_alertBody(System.String)")(this, value);
+}
+
+void LocalNotification::SetFireDate(double secondsSinceReferenceDate)
+{
+    static void (*s_Function)(LocalNotification*, double) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.LocalNotification::SetFireDate(System.Double)")(
+        this, secondsSinceReferenceDate);
+}
+
+void LocalNotification::InitWrapper()
+{
+    static void (*s_Function)(LocalNotification*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.LocalNotification::InitWrapper()")(this);
+}
+
+void LocalNotification::Destroy()
+{
+    static void (*s_Function)(LocalNotification*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.LocalNotification::Destroy()")(this);
+}
+
+void NotificationServices::ScheduleLocalNotification(LocalNotification* notification)
+{
+    static void (*s_Function)(LocalNotification*) = nullptr;
+    BindInternalCall(s_Function,
+                     "KestoEngine.NotificationServices::ScheduleLocalNotification(KestoEngine.LocalNotification)")(
+        notification);
+}
+
+void NotificationServices::CancelLocalNotification(LocalNotification* notification)
+{
+    static void (*s_Function)(LocalNotification*) = nullptr;
+    BindInternalCall(s_Function,
+                     "KestoEngine.NotificationServices::CancelLocalNotification(KestoEngine.LocalNotification)")(
+        notification);
+}
+
+void NotificationServices::CancelAllLocalNotifications()
+{
+    static void (*s_Function)() = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.NotificationServices::CancelAllLocalNotifications()")();
+}
+
+lintra::ArrayOf<LocalNotification*>* NotificationServices::get_scheduledLocalNotifications()
+{
+    static lintra::ArrayOf<LocalNotification*>* (*s_Function)() = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.NotificationServices::get_scheduledLocalNotifications()")();
+}
+
+void NotificationServices::ClearLocalNotifications()
+{
+    static void (*s_Function)() = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.NotificationServices::ClearLocalNotifications()")();
+}
+
+void NotificationServices::RegisterForRemoteNotificationTypes(int32_t types)
+{
+    static void (*s_Function)(int32_t) = nullptr;
+    BindInternalCall(
+        s_Function,
+        "KestoEngine.NotificationServices::RegisterForRemoteNotificationTypes(KestoEngine.RemoteNotificationType)")(
+        types);
+}
+
+// --- On-screen keyboard
+
+void TouchScreenKeyboard::ctor(lintra::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                               bool multiline, bool secure, bool alert, lintra::String* textPlaceholder)
+{
+    TouchScreenKeyboard_InternalConstructorHelperArguments arguments;
+    arguments.keyboardType = static_cast<uint32_t>(keyboardType);
+    arguments.autocorrection = autocorrection ? 1 : 0;
+    arguments.multiline = multiline ? 1 : 0;
+    arguments.secure = secure ? 1 : 0;
+    arguments.alert = alert ? 1 : 0;
+    TouchScreenKeyboard_InternalConstructorHelper(arguments, text, textPlaceholder);
+}
+
+void TouchScreenKeyboard::Finalize()
+{
+    // The base finalizer has nothing to do, so a raise from Destroy leaves nothing undone.
+    Destroy();
+}
+
+TouchScreenKeyboard* TouchScreenKeyboard::Open(lintra::String* text, TouchScreenKeyboardType keyboardType,
+                                               bool autocorrection, bool multiline)
+{
+    return Open(text, keyboardType, autocorrection, multiline, false, false, System::StringMembers::FromUTF8(""));
+}
+
+TouchScreenKeyboard* TouchScreenKeyboard::Open(lintra::String* text, TouchScreenKeyboardType keyboardType,
+                                               bool autocorrection, bool multiline, bool secure)
+{
+    return Open(text, keyboardType, autocorrection, multiline, secure, false, System::StringMembers::FromUTF8(""));
+}
+
+TouchScreenKeyboard* TouchScreenKeyboard::Open(lintra::String* text, TouchScreenKeyboardType keyboardType,
+                                               bool autocorrection, bool multiline, bool secure, bool alert,
+                                               lintra::String* textPlaceholder)
+{
+    auto* keyboard = lintra::New<TouchScreenKeyboard>(&lintra::ClassStorage<TouchScreenKeyboard>());
+    keyboard->ctor(text, keyboardType, autocorrection, multiline, secure, alert, textPlaceholder);
+    return keyboard;
+}
+
+bool TouchScreenKeyboard::get_isSupported()
+{
+    switch (Application::get_platform())
+    {
+    case RuntimePlatform::IPhonePlayer:
+    case RuntimePlatform::Android:
+    case RuntimePlatform::WP8Player:
+    case RuntimePlatform::BB10Player:
+    case RuntimePlatform::TizenPlayer:
+        return true;
+    default:
+        return false;
+    }
+}
+
+lintra::String* TouchScreenKeyboard::get_text()
+{
+    static lintra::String* (*s_Function)(TouchScreenKeyboard*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.TouchScreenKeyboard::get_text()")(this);
+}
+
+void TouchScreenKeyboard::set_text(lintra::String* value)
+{
+    static void (*s_Function)(TouchScreenKeyboard*, lintra::String*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.TouchScreenKeyboard::set_text(System.String)")(this, value);
+}
+
+bool TouchScreenKeyboard::get_active()
+{
+    static int32_t (*s_Function)(TouchScreenKeyboard*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.TouchScreenKeyboard::get_active()")(this) != 0;
+}
+
+void TouchScreenKeyboard::set_active(bool value)
+{
+    static void (*s_Function)(TouchScreenKeyboard*, int32_t) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.TouchScreenKeyboard::set_active(System.Boolean)")(this, value ? 1 : 0);
+}
+
+bool TouchScreenKeyboard::get_done()
+{
+    static int32_t (*s_Function)(TouchScreenKeyboard*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.TouchScreenKeyboard::get_done()")(this) != 0;
+}
+
+bool TouchScreenKeyboard::get_wasCanceled()
+{
+    static int32_t (*s_Function)(TouchScreenKeyboard*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.TouchScreenKeyboard::get_wasCanceled()")(this) != 0;
+}
+
+void TouchScreenKeyboard::Destroy()
+{
+    static void (*s_Function)(TouchScreenKeyboard*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.TouchScreenKeyboard::Destroy()")(this);
+}
+
+void TouchScreenKeyboard::set_hideInput(bool value)
+{
+    static void (*s_Function)(int32_t) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.TouchScreenKeyboard::set_hideInput(System.Boolean)")(value ? 1 : 0);
+}
+
+bool TouchScreenKeyboard::get_visible()
+{
+    static int32_t (*s_Function)() = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.TouchScreenKeyboard::get_visible()")() != 0;
+}
+
+void TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(
+    TouchScreenKeyboard_InternalConstructorHelperArguments& arguments, lintra::String* text,
+    lintra::String* textPlaceholder)
+{
+    static void (*s_Function)(TouchScreenKeyboard*, TouchScreenKeyboard_InternalConstructorHelperArguments*,
+                              lintra::String*, lintra::String*) = nullptr;
+    BindInternalCall(s_Function,
+                     "KestoEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(KestoEngine."
+                     "TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)")(
+        this, &arguments, text, textPlaceholder);
+}
+
+// --- Ping
+
+void Ping::Finalize()
+{
+    DestroyPing();
+}
+
+void Ping::DestroyPing()
+{
+    static void (*s_Function)(Ping*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Ping::DestroyPing()")(this);
+}
+} // namespace KestoEngine

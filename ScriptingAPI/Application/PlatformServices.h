@@ -1,0 +1,150 @@
+#pragma once
+
+#include "Kits/Lintra/LintraCorlib.h"
+#include "Kits/Lintra/LintraRegistration.h"
+#include "ScriptingAPI/Math/Vector2.h"
+
+#include <cstdint>
+
+// The scripting API's handles on services of the platform shell: web requests, GUI event
+// records, notifications, the on-screen keyboard, pings and Game Center. Each class owns one
+// native record through its pointer field, created and released by its own internal calls.
+namespace KestoEngine
+{
+struct Texture2D;
+
+// A web request. A null m_Ptr means the request was disposed.
+struct WWW : lintra::Object
+{
+    LINTRA_OBJECT(WWW, lintra::Object)
+    intptr_t m_Ptr;
+
+    void ctor(lintra::String* url);
+    void ctor(lintra::String* url, lintra::ArrayOf<uint8_t>* postData);
+    void ctor(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers);
+    void Dispose();
+    void Finalize() override;
+    bool get_isDone();
+    float get_progress();
+    lintra::String* get_error();
+    lintra::String* get_responseHeadersString();
+    lintra::ArrayOf<uint8_t>* get_bytes();
+
+    void InitWWW(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers);
+    void DestroyWWW(bool cancel);
+};
+
+// An immediate-mode GUI event record.
+struct Event : lintra::Object
+{
+    LINTRA_OBJECT(Event, lintra::Object)
+    intptr_t m_Ptr;
+
+    void ctor();
+    void Finalize() override;
+    int32_t get_rawType();
+    int32_t get_type();
+    int32_t GetTypeForControl(int32_t controlID);
+    Vector2 get_mousePosition();
+    Vector2 get_delta();
+    int32_t get_modifiers();
+    char16_t get_character();
+    int32_t get_keyCode();
+    lintra::String* get_commandName();
+    void Use();
+    static bool PopEvent(Event* outEvent);
+
+    void Init();
+    void Cleanup();
+    void Internal_GetMousePosition(Vector2& value);
+    void Internal_GetMouseDelta(Vector2& value);
+};
+
+struct LocalNotification : lintra::Object
+{
+    LINTRA_OBJECT(LocalNotification, lintra::Object)
+    intptr_t m_Ptr;
+
+    void ctor();
+    void Finalize() override;
+    lintra::String* get_alertBody();
+    void set_alertBody(lintra::String* value);
+    void SetFireDate(double secondsSinceReferenceDate);
+
+    void InitWrapper();
+    void Destroy();
+};
+
+struct NotificationServices : lintra::Object
+{
+    LINTRA_OBJECT(NotificationServices, lintra::Object)
+    static void ScheduleLocalNotification(LocalNotification* notification);
+    static void CancelLocalNotification(LocalNotification* notification);
+    static void CancelAllLocalNotifications();
+    static lintra::ArrayOf<LocalNotification*>* get_scheduledLocalNotifications();
+    static void ClearLocalNotifications();
+    static void RegisterForRemoteNotificationTypes(int32_t types);
+};
+
+// The keyboard options handed to the native constructor; the flags are 1 or 0.
+struct TouchScreenKeyboard_InternalConstructorHelperArguments
+{
+    uint32_t keyboardType = 0;
+    uint32_t autocorrection = 0;
+    uint32_t multiline = 0;
+    uint32_t secure = 0;
+    uint32_t alert = 0;
+};
+
+enum class TouchScreenKeyboardType : int32_t
+{
+    Default = 0,
+    ASCIICapable = 1,
+    NumbersAndPunctuation = 2,
+    URL = 3,
+    NumberPad = 4,
+    PhonePad = 5,
+    NamePhonePad = 6,
+    EmailAddress = 7,
+};
+
+struct TouchScreenKeyboard : lintra::Object
+{
+    LINTRA_OBJECT(TouchScreenKeyboard, lintra::Object)
+    intptr_t m_Ptr;
+
+    void ctor(lintra::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection, bool multiline,
+              bool secure, bool alert, lintra::String* textPlaceholder);
+    void Finalize() override;
+    static TouchScreenKeyboard* Open(lintra::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                                     bool multiline);
+    static TouchScreenKeyboard* Open(lintra::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                                     bool multiline, bool secure);
+    static TouchScreenKeyboard* Open(lintra::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                                     bool multiline, bool secure, bool alert, lintra::String* textPlaceholder);
+    static bool get_isSupported();
+    lintra::String* get_text();
+    void set_text(lintra::String* value);
+    bool get_active();
+    void set_active(bool value);
+    bool get_done();
+    bool get_wasCanceled();
+    void Destroy();
+    static void set_hideInput(bool value);
+    static bool get_visible();
+
+    void TouchScreenKeyboard_InternalConstructorHelper(TouchScreenKeyboard_InternalConstructorHelperArguments& arguments,
+                                                       lintra::String* text, lintra::String* textPlaceholder);
+};
+
+struct Ping : lintra::Object
+{
+    LINTRA_OBJECT(Ping, lintra::Object)
+    intptr_t m_Ptr;
+
+    void Finalize() override;
+    void DestroyPing();
+};
+
+void LinkPlatformServiceClasses();
+} // namespace KestoEngine
