@@ -26,6 +26,8 @@
 #include "ScriptingAPI/Core/AttributeHelperEngine.h"
 #include "ScriptingAPI/Core/Debug.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/KestoException.h"
 #include "ScriptingAPI/Core/ScriptAttributes.h"
 #include "ScriptingAPI/Core/StackTraceUtility.h"
@@ -41,6 +43,8 @@ void RegisterScriptingAPI()
     static void* volatile const s_Units[] = {
         reinterpret_cast<void*>(&LinkObjectClasses),
         reinterpret_cast<void*>(&LinkEngineObjectClasses),
+        reinterpret_cast<void*>(&LinkGameObjectClasses),
+        reinterpret_cast<void*>(&LinkTransformClasses),
         reinterpret_cast<void*>(&LinkYieldInstructionClasses),
         reinterpret_cast<void*>(&LinkScriptHelperClasses),
         reinterpret_cast<void*>(&LinkKestoExceptionClasses),
