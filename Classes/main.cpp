@@ -10,6 +10,8 @@
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 
 #include <csignal>
@@ -36,6 +38,8 @@ int main(int argc, char** argv)
     KestoPrepareShell();
     if (!GetKestoPlayerInterface().engineEntry(argc, const_cast<const char**>(argv)))
         return -1;
+    // Every binding enters the internal-call table before the runtime exists.
+    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
     CreateRootScriptingDomain();
     ConsolePrintf("Kesto engine %s: run-time started\n", kEngineVersion);
     ConsolePrintf("Memory allocators:\n");

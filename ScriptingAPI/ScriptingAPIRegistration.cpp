@@ -31,6 +31,7 @@
 #include "ScriptingAPI/Core/KestoException.h"
 #include "ScriptingAPI/Core/ScriptAttributes.h"
 #include "ScriptingAPI/Core/StackTraceUtility.h"
+#include "ScriptingAPI/Core/TrackedReference.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/ScriptHelpers.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -62,6 +63,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkTouchClasses),
         reinterpret_cast<void*>(&LinkPlatformServiceClasses),
         reinterpret_cast<void*>(&SocialPlatforms::GameCenter::LinkGameCenterClasses),
+        reinterpret_cast<void*>(&LinkTrackedReferenceClasses),
         reinterpret_cast<void*>(&Vector2::Lerp),
         reinterpret_cast<void*>(&Vector3::Project),
         reinterpret_cast<void*>(&Vector4::Lerp),

@@ -337,22 +337,3 @@ int32_t ScriptingObjectToInstanceID(ScriptingObject wrapper)
 {
     return wrapper != nullptr ? ScriptingObjectGetInstanceID(wrapper) : 0;
 }
-
-bool IsScriptingObjectAlive(ScriptingObject wrapper)
-{
-    if (wrapper == nullptr)
-        return false;
-    if (ScriptingObjectGetCachedPtr(wrapper) != nullptr)
-        return true;
-    const Object* object = DereferenceInstanceID(ScriptingObjectGetInstanceID(wrapper));
-    return object != nullptr && object->GetClassID() != MonoBehaviour::kClassID;
-}
-
-bool CompareBaseObjects(ScriptingObject lhs, ScriptingObject rhs)
-{
-    const bool lhsAlive = IsScriptingObjectAlive(lhs);
-    const bool rhsAlive = IsScriptingObjectAlive(rhs);
-    if (!lhsAlive || !rhsAlive)
-        return lhsAlive == rhsAlive;
-    return ScriptingObjectGetInstanceID(lhs) == ScriptingObjectGetInstanceID(rhs);
-}

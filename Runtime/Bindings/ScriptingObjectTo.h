@@ -2,6 +2,7 @@
 
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
 
 #include <cstdint>
@@ -87,7 +88,9 @@ CanvasGroup* ScriptingObjectToCanvasGroupOrThrow(ScriptingObject wrapper);
 int32_t ScriptingObjectToInstanceID(ScriptingObject wrapper);
 // Alive: a cached native pointer, or an ID that resolves (loading if needed) to an object
 // that is not a script component: a script component reached only by its ID counts as dead.
-bool IsScriptingObjectAlive(ScriptingObject wrapper);
-// Equality of engine objects as scripts see it: two dead (or null) wrappers are equal, a dead
-// and a live one are not, two live ones are equal when their instance IDs are.
-bool CompareBaseObjects(ScriptingObject lhs, ScriptingObject rhs);
+// The object model answers it (IsNativeObjectAlive), and equality of engine objects as
+// scripts see it with CompareBaseObjects (Runtime/Objects/Object.h).
+inline bool IsScriptingObjectAlive(ScriptingObject wrapper)
+{
+    return IsNativeObjectAlive(wrapper);
+}

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptAttributeQueries.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"
@@ -128,5 +129,7 @@ void InstallScriptComponentRuntimeFunctions()
     functions.classGetNamespace = &ClassNamespace;
     functions.classIsSubclassOf = &IsClassOrSubclassOf;
     functions.getOrCreateScriptingWrapper = &CreateOrGetScriptingWrapper;
+    functions.getRequiredComponents = &GetScriptRequiredComponents;
+    functions.getParentTypeDisallowingMultipleInclusion = &GetScriptParentTypeDisallowingMultipleInclusion;
     SetScriptComponentFunctions(&functions);
 }

@@ -63,29 +63,28 @@ lintra::String* Object::ToString()
 {
     using Function = lintra::String* (*)(Object*);
     static Function s_Function = nullptr;
-    return BindInternalCall(s_Function, "KestoEngine.Object::ToString()")(lintra::NotNull(this));
+    return BindInternalCall(s_Function, "KestoEngine.Object::ToString()")(this);
 }
 
 lintra::String* Object::get_name()
 {
     using Function = lintra::String* (*)(Object*);
     static Function s_Function = nullptr;
-    return BindInternalCall(s_Function, "KestoEngine.Object::get_name()")(lintra::NotNull(this));
+    return BindInternalCall(s_Function, "KestoEngine.Object::get_name()")(this);
 }
 
 void Object::set_name(lintra::String* value)
 {
     using Function = void (*)(Object*, lintra::String*);
     static Function s_Function = nullptr;
-    BindInternalCall(s_Function, "KestoEngine.Object::set_name(System.String)")(lintra::NotNull(this), value);
+    BindInternalCall(s_Function, "KestoEngine.Object::set_name(System.String)")(this, value);
 }
 
 HideFlags Object::get_hideFlags()
 {
     using Function = int32_t (*)(Object*);
     static Function s_Function = nullptr;
-    return static_cast<HideFlags>(
-        BindInternalCall(s_Function, "KestoEngine.Object::get_hideFlags()")(lintra::NotNull(this)));
+    return static_cast<HideFlags>(BindInternalCall(s_Function, "KestoEngine.Object::get_hideFlags()")(this));
 }
 
 void Object::set_hideFlags(HideFlags value)
@@ -93,7 +92,7 @@ void Object::set_hideFlags(HideFlags value)
     using Function = void (*)(Object*, int32_t);
     static Function s_Function = nullptr;
     BindInternalCall(s_Function, "KestoEngine.Object::set_hideFlags(KestoEngine.HideFlags)")(
-        lintra::NotNull(this), static_cast<int32_t>(value));
+        this, static_cast<int32_t>(value));
 }
 
 bool Object::CompareBaseObjectsInternal(Object* lhs, Object* rhs)
