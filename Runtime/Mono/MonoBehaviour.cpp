@@ -4,10 +4,14 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptCacheRegistry.h"
+#include "Runtime/Mono/ScriptBehaviourLists.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(MonoBehaviour)
@@ -29,8 +33,213 @@ void ReportBehaviourError(const std::string& text, int line)
 
 MonoBehaviour::~MonoBehaviour()
 {
-    ObjectRegistryAutoLock lock;
-    ReleaseScriptInstance();
+    {
+        ObjectRegistryAutoLock lock;
+        ReleaseScriptInstance();
+        // The continuations still scheduled find no object and release their references.
+        while (ScriptCoroutine* coroutine = m_Coroutines.Front())
+            ScriptCoroutine::Detach(coroutine);
+    }
+    UnlinkListNodes();
+}
+
+bool MonoBehaviour::GameObjectIsActive() const
+{
+    // Resolving the game object and its cached active state writes back, hence the cast.
+    auto* self = const_cast<MonoBehaviour*>(this);
+    GameObject* gameObject = GetGameObjectInstanceID() != 0 ? self->GetGameObject() : nullptr;
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
+void MonoBehaviour::UnlinkListNodes()
+{
+    m_UpdateNode.Unlink();
+    m_FixedUpdateNode.Unlink();
+    m_LateUpdateNode.Unlink();
+    m_GUINode.Unlink();
+    m_RenderObjectNode.Unlink();
+}
+
+namespace
+{
+// The animation system has just written animated properties.
+constexpr int32_t kAwakeModeAnimationApplied = 16;
+
+bool IsScriptableObjectType(int32_t scriptType)
+{
+    return scriptType == kScriptTypeScriptableObject || scriptType == kScriptTypeEditorScriptableObject;
+}
+
+DelayedCallManager* DelayedCallsIfExist()
+{
+    return static_cast<DelayedCallManager*>(GetGlobalManagerIfExists(kDelayedCallManagerSlot));
+}
+} // namespace
+
+void MonoBehaviour::Awaken(AwakeMode mode)
+{
+    if (GetInstance() != nullptr)
+    {
+        const bool active = GameObjectIsActive();
+        if ((static_cast<int32_t>(mode) & kAwakeModeAnimationApplied) != 0 && active &&
+            Slot(kSlotDidApplyAnimationProperties) != kNullScriptingMethod)
+        {
+            CallMethodChecked(Slot(kSlotDidApplyAnimationProperties));
+            if (!IsInstanceAlive())
+                return;
+        }
+        // Enabled on an active game object, joining the lists does the rest.
+        if (!(GetEnabled() && active))
+        {
+            const bool scriptable = IsScriptableObjectType(GetScriptType());
+            if (!m_DidAwake && (active || scriptable))
+            {
+                CallAwake();
+                if (!IsInstanceAlive())
+                    return;
+                if (scriptable && Slot(kSlotAddToManager) != kNullScriptingMethod)
+                {
+                    CallMethodChecked(Slot(kSlotAddToManager));
+                    if (!IsInstanceAlive())
+                        return;
+                }
+            }
+        }
+    }
+    Behaviour::Awaken(mode);
+}
+
+void MonoBehaviour::Deactivate(int32_t operation)
+{
+    StopAllCoroutines();
+    Behaviour::Deactivate(operation);
+}
+
+void MonoBehaviour::CallAwake()
+{
+    m_DidAwake = true;
+    const ScriptingMethod awake = Slot(kSlotAwake);
+    if (awake != kNullScriptingMethod && !CallMethodChecked(awake) && IsInstanceAlive())
+        SetEnabled(false);
+}
+
+void MonoBehaviour::RunStartMethods()
+{
+    if (m_DidStart)
+        return;
+    m_DidStart = true;
+    for (const int32_t slot : {kSlotCoroutineMain, kSlotCoroutineStart})
+    {
+        const ScriptingMethod method = Slot(slot);
+        if (method == kNullScriptingMethod)
+            continue;
+        CallMethodOrStartCoroutine(method, nullptr);
+        if (!IsInstanceAlive())
+            return;
+    }
+}
+
+void MonoBehaviour::CallDelayedStart(Object* object, void*)
+{
+    static_cast<MonoBehaviour*>(object)->RunStartMethods();
+}
+
+void MonoBehaviour::AddToManager()
+{
+    if (GetInstance() == nullptr)
+        return;
+    const bool hasStart = Slot(kSlotCoroutineStart) != kNullScriptingMethod || Slot(kSlotCoroutineMain) != kNullScriptingMethod;
+    if (hasStart && !m_DidStart)
+    {
+        if (DelayedCallManager* calls = DelayedCallsIfExist())
+            calls->CallDelayed(&MonoBehaviour::CallDelayedStart, this, -10.0f, nullptr, 0.0f, nullptr,
+                               kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame);
+    }
+
+    MonoScript* script = CastToMonoScript(ResolveInstanceIDThreadSafe(m_Script.GetInstanceID()));
+    const int32_t order = script != nullptr ? script->GetExecutionOrder() : 0;
+    if (BehaviourManagersExist())
+    {
+        if (Slot(kSlotUpdate) != kNullScriptingMethod)
+            GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
+        if (Slot(kSlotFixedUpdate) != kNullScriptingMethod)
+            GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
+        if (Slot(kSlotLateUpdate) != kNullScriptingMethod)
+            GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    }
+    if (Slot(kSlotRenderObject) != kNullScriptingMethod)
+    {
+        m_RenderObjectNode.Unlink();
+        GetRenderObjectBehaviours().PushBack(m_RenderObjectNode);
+    }
+    if (Slot(kSlotGUI) != kNullScriptingMethod)
+    {
+        m_GUINode.Unlink();
+        GetGUIBehaviours().PushBack(m_GUINode);
+    }
+
+    if (!m_DidAwake)
+    {
+        CallAwake();
+        if (!IsInstanceAlive() || !GetEnabled())
+            return;
+    }
+    if (Slot(kSlotAddToManager) != kNullScriptingMethod && GameObjectIsActive())
+    {
+        CallMethodChecked(Slot(kSlotAddToManager));
+        if (!IsInstanceAlive() || !GetEnabled())
+            return;
+    }
+    if (Slot(kSlotRenderImageFilter) != kNullScriptingMethod)
+        GetBehaviourListSeams().imageFilterJoined(*this);
+    GetBehaviourListSeams().audioFilterBypass(*this, false);
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    UnlinkListNodes();
+    if (GetInstance() == nullptr)
+        return;
+    if (Slot(kSlotRenderImageFilter) != kNullScriptingMethod)
+        GetBehaviourListSeams().imageFilterLeft(*this);
+    if (IsInstanceAlive() && m_DidAwake)
+    {
+        if (Slot(kSlotRemoveFromManager) != kNullScriptingMethod)
+            CallMethodChecked(Slot(kSlotRemoveFromManager));
+        if (IsInstanceAlive() && m_DidAwake && Slot(kSlotRemoveFromManagerInternal) != kNullScriptingMethod)
+            CallMethodChecked(Slot(kSlotRemoveFromManagerInternal));
+    }
+    if (!IsInstanceAlive())
+        return;
+    if (Slot(kSlotCoroutineStart) != kNullScriptingMethod || Slot(kSlotCoroutineMain) != kNullScriptingMethod)
+    {
+        if (DelayedCallManager* calls = DelayedCallsIfExist())
+            calls->CancelCallDelayed(GetInstanceID(), &MonoBehaviour::CallDelayedStart, nullptr, nullptr);
+    }
+    GetBehaviourListSeams().audioFilterBypass(*this, true);
+}
+
+void MonoBehaviour::WillDestroyComponent()
+{
+    if (m_IsDestroying)
+    {
+        ReportBehaviourError("DestroyImmediate should not be called on the same game object when destroying a "
+                             "MonoBehaviour",
+                             __LINE__);
+        return;
+    }
+    m_IsDestroying = true;
+    if (GetInstance() == nullptr || !m_DidAwake)
+        return;
+    if (IsScriptableObjectType(GetScriptType()))
+    {
+        if (Slot(kSlotRemoveFromManager) != kNullScriptingMethod)
+            CallMethodChecked(Slot(kSlotRemoveFromManager));
+        if (IsInstanceAlive() && Slot(kSlotRemoveFromManagerInternal) != kNullScriptingMethod)
+            CallMethodChecked(Slot(kSlotRemoveFromManagerInternal));
+    }
+    if (IsInstanceAlive() && Slot(kSlotOnDestroy) != kNullScriptingMethod)
+        CallMethodChecked(Slot(kSlotOnDestroy));
 }
 
 std::string MonoBehaviour::GetName() const
@@ -220,9 +429,15 @@ std::string MonoBehaviour::GetScriptFullClassName() const
     return std::string();
 }
 
+void MonoBehaviour::InitializeClass()
+{
+    if (GetMessageHandlerTable() != nullptr)
+        RegisterGeneralMessageHandler(kClassID, &MonoBehaviour::HandleMessage, &MonoBehaviour::CanHandleMessage);
+}
+
 void MonoBehaviour::RegisterClassCallbacks()
 {
-    ClassRegistration<MonoBehaviour>::RegisterClassCallbacks();
+    ClassRegistration<MonoBehaviour>::RegisterClassCallbacks(&MonoBehaviour::InitializeClass, nullptr, nullptr);
 }
 
 MonoBehaviour* ScriptComponentAt(GameObject& gameObject, size_t index)

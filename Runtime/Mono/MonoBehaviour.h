@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptCoroutine.h"
+#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
@@ -15,12 +17,15 @@ struct MethodInfo;
 struct Object;
 }
 class MonoScriptCache;
+struct MessagePayload;
 
 // The component that runs a script: it names its script asset, holds the shared method cache
 // of the script's class and owns the managed instance of that class, which is also its
 // managed wrapper. Without a game object it carries a scriptable object (script type 1).
-// Here: its native fields, its script and cache, and the making of its managed instance; the
-// calls into the instance (awakening, per-frame lists, messages) build on these.
+// Its life: Awake and OnEnable when it joins the per-frame lists, Main and Start once at the
+// first delayed-call pass or per-frame call, the per-frame methods its class defines, OnDisable
+// when it leaves, OnDestroy when it goes. Every step after a script call first checks that the
+// script did not destroy its own object.
 class MonoBehaviour : public Behaviour
 {
 public:
@@ -32,6 +37,18 @@ public:
 
     MonoBehaviour(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     ~MonoBehaviour() override;
+
+    void Awaken(AwakeMode mode) override;
+    // Stops the coroutines, then leaves the lists.
+    void Deactivate(int32_t operation) override;
+    void WillDestroyComponent() override;
+    // The message-interest mask of the class's collision, rendering and animation messages.
+    int32_t GetSupportedMessages() override;
+    void Update() override { CallUpdateMethod(kScriptUpdateSlot); }
+    void LateUpdate() override { CallUpdateMethod(kScriptLateUpdateSlot); }
+    void FixedUpdate() override { CallUpdateMethod(kScriptFixedUpdateSlot); }
+    void AddToManager() override;
+    void RemoveFromManager() override;
 
     // The game object's name, or the behaviour's own name without one.
     std::string GetName() const override;
@@ -75,10 +92,51 @@ public:
     bool IsDestroying() const { return m_IsDestroying; }
     void SetIsDestroying(bool destroying) { m_IsDestroying = destroying; }
 
+    // Life cycle.
+    void CallAwake();
+    // Main, then Start, once per behaviour.
+    void RunStartMethods();
+    static void CallDelayedStart(Object* object, void* userData);
+    // The script lists of the GUI dispatcher and the camera registry reach the behaviour
+    // through these nodes.
+    BehaviourListNode& GetGUINode() { return m_GUINode; }
+    BehaviourListNode& GetRenderObjectNode() { return m_RenderObjectNode; }
+
+    // Calls into the script.
+    static constexpr int32_t kScriptUpdateSlot = 0;
+    static constexpr int32_t kScriptLateUpdateSlot = 1;
+    static constexpr int32_t kScriptFixedUpdateSlot = 2;
+    void CallUpdateMethod(int32_t slot);
+    void CallRenderObject();
+    // Any parameter count, searched in the class and then its bases.
+    ScriptingMethod FindMethodByName(const char* name) const;
+    // A parameterless method of that name; whether one was found and called.
+    bool CallMethodByName(const char* name);
+    // Whether nothing was thrown; the exception is logged.
+    bool CallMethodChecked(ScriptingMethod method);
+    // The argument converted to the method's single parameter; logs mismatches but no exception.
+    ScriptingObject InvokeMethodChecked(ScriptingMethod method, ScriptingObject argument, ScriptingException* exception);
+    // An enumerator returned by a method declared to return one runs as a coroutine.
+    ScriptCoroutine* CallMethodOrStartCoroutine(ScriptingMethod method, ScriptingObject argument);
+    static bool CanHandleMessage(Object* receiver, int32_t messageID, const MessagePayload& payload);
+    static void HandleMessage(Object* receiver, int32_t messageID, const MessagePayload& payload);
+
+    // Coroutines.
+    ScriptCoroutine* StartCoroutine(ScriptingObject enumerator, ScriptingMethod creatingMethod);
+    ScriptingObject StartCoroutineManaged(ScriptingObject enumerator);
+    ScriptingObject StartCoroutineByName(const char* name, ScriptingObject argument);
+    ScriptCoroutine* StartCoroutineIfEnumerator(ScriptingMethod method, ScriptingObject result);
+    void StopCoroutineByName(const char* name);
+    void StopCoroutineByEnumerator(ScriptingObject enumerator);
+    void StopCoroutine(ScriptCoroutine* coroutine);
+    void StopAllCoroutines();
+    ScriptCoroutineList& GetCoroutines() { return m_Coroutines; }
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
     static void RegisterClassCallbacks();
+    static void InitializeClass();
 
 protected:
     PPtr<MonoScript> m_Script;
@@ -89,6 +147,17 @@ protected:
     bool m_DidStart = false;
     bool m_UseGUILayout = true;
     bool m_IsDestroying = false;
+    ScriptCoroutineList m_Coroutines;
+    BehaviourListNode m_UpdateNode{this};
+    BehaviourListNode m_FixedUpdateNode{this};
+    BehaviourListNode m_LateUpdateNode{this};
+    BehaviourListNode m_GUINode{this};
+    BehaviourListNode m_RenderObjectNode{this};
+
+private:
+    ScriptingMethod Slot(int32_t slot) const { return m_Methods != nullptr ? m_Methods[slot] : kNullScriptingMethod; }
+    bool GameObjectIsActive() const;
+    void UnlinkListNodes();
 };
 
 template <class TransferFunction>

@@ -143,7 +143,6 @@ TEST_F(MonoManagerTest, CommonClassTableFindsWhatExistsAndReportsMissingRequired
              "Unable to find type [mscorlib.dll]System.IntPtr",
              "Unable to find method InvokeTextureRebuilt_Internal in [KestoEngine.dll]KestoEngine.Font",
              "Unable to find method CallLogCallback in [KestoEngine.dll]KestoEngine.Application",
-             "Unable to find method MoveNext in [mscorlib.dll]System.Collections.IEnumerator",
              "Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!",
              "Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!",
          })

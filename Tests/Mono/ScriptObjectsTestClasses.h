@@ -13,6 +13,8 @@ namespace scriptobjects
 struct IEnumerator : lintra::Object
 {
     LINTRA_OBJECT(IEnumerator, lintra::Object)
+    bool MoveNext();
+    lintra::Object* get_Current();
 };
 
 struct GameObject : KestoEngine::Object
