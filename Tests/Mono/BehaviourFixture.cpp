@@ -38,14 +38,14 @@ void BehaviourTest::SetUp()
         ClassRegistry::CreateObject(TimeManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
     m_Time->SetRealtimeClock(RealtimeClock{&StoppedClock, &m_Realtime});
     m_Time->ResetTime();
-    // Frames advance the clock by exactly what they are given.
-    m_Time->SetMaximumTimestep(100.0f);
     SetGlobalManager(kTimeManagerSlot, m_Time);
     m_Calls = static_cast<DelayedCallManager*>(
         ClassRegistry::CreateObject(DelayedCallManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
     SetGlobalManager(kDelayedCallManagerSlot, m_Calls);
     behaviourtests::BehaviourLog().clear();
     behaviourtests::ClearPrograms();
+    // The first frame after a reset leaves the clock where it is; from here every frame moves it.
+    RunFrame();
 }
 
 void BehaviourTest::TearDown()
@@ -63,6 +63,8 @@ void BehaviourTest::RunFrame(double seconds)
 {
     m_Realtime += seconds;
     m_Time->Update();
+    // The game clock is set outright, so frames move it by exactly what they are given.
+    m_Time->SetTime(m_Realtime);
     m_Calls->Update(kRunStartupFrame);
     GetFixedBehaviourManager().Update();
     m_Calls->Update(kRunFixedFrameRate);

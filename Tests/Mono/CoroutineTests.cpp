@@ -99,6 +99,7 @@ protected:
         const size_t before = behaviourtests::BehaviourLog().size();
         m_Realtime += 0.1;
         m_Time->Update();
+        m_Time->SetTime(m_Realtime);
         const std::pair<const char*, std::function<void()>> passes[] = {
             {"frame start", [&] { m_Calls->Update(kRunStartupFrame); }},
             {"fixed step", [&] { m_Calls->Update(kRunFixedFrameRate); }},
