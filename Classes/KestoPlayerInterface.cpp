@@ -1,6 +1,7 @@
 #include "Classes/KestoPlayerInterface.h"
 
 #include "Classes/KestoAppController.h"
+#include "Classes/KestoEngineInterface.h"
 #include "Kits/Host/HostProcessExit.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Foundation/Log/Console.h"
@@ -21,7 +22,7 @@ struct StandInState
 };
 
 StandInState g_StandIn;
-KestoPlayerInterface g_Player = MakeStandInPlayerInterface();
+KestoPlayerInterface g_Player = MakeKestoEnginePlayerInterface();
 
 bool StandInEngineEntry(int argc, const char** argv)
 {

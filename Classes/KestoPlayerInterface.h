@@ -1,34 +1,13 @@
 #pragma once
 
+#include "Runtime/Player/PlayerFrameStats.h"
+
 #include <cstdint>
 
 // The engine's flat interface as the shell calls it: start-up stages, the frame, pause and
-// focus, and the player-settings queries the shell's set-up needs. The player fills these
-// slots when it starts; until then a stand-in runs the engine's run-time without a player, so
-// the shell's start-up, frames and shutdown can run (and be tested) on their own.
-
-// The frame statistics handed to the shell with every present. Times are in the clock's ticks.
-struct KestoFrameStats
-{
-    uint64_t fixedBehaviourTime = 0;
-    uint64_t physicsTime = 0;
-    uint64_t behaviourTime = 0;
-    uint64_t coroutineTime = 0;
-    uint64_t skinningTime = 0;
-    uint64_t animationTime = 0;
-    uint64_t renderTime = 0;
-    uint64_t deviceCounterA = 0;
-    uint64_t clearTime = 0;
-    int32_t fixedStepCount = 0;
-    uint64_t drawTime = 0;
-    int32_t drawCalls = 0;
-    int32_t drawTriangles = 0;
-    int32_t drawVertices = 0;
-    uint64_t batchTime = 0;
-    int32_t batchTriangles = 0;
-    int32_t batchTrianglesSent = 0;
-    int32_t batchVertices = 0;
-};
+// focus, and the player-settings queries the shell's set-up needs. The player's interface is
+// in force from the start; a stand-in that runs the engine's run-time without a player lets
+// the shell's start-up, frames and shutdown run (and be tested) on their own.
 
 struct KestoPlayerInterface
 {
@@ -62,7 +41,7 @@ struct KestoPlayerInterface
     void (*handleRegistrationError)(const void* error) = nullptr;
 };
 
-// The interface in force; the stand-in until SetKestoPlayerInterface.
+// The interface in force; the player's until SetKestoPlayerInterface.
 const KestoPlayerInterface& GetKestoPlayerInterface();
 // Installs an interface; empty slots are filled from the stand-in.
 void SetKestoPlayerInterface(const KestoPlayerInterface& player);

@@ -19,6 +19,7 @@
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/BuiltinResourceTable.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadLevelOperation.h"
@@ -29,6 +30,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/ShaderRuntime.h"
 #include "Runtime/Text/GUIDispatcher.h"
+#include "Runtime/Text/GUIStyleDefaultFont.h"
 #include "Runtime/Text/TextGeneratorCache.h"
 
 namespace
@@ -59,6 +61,13 @@ void CollectLiveInstanceIDs(DynamicArray<int32_t>& ids)
         }
     }
     UnlockObjectRegistry();
+}
+
+constexpr int32_t kFontClassID = 128;
+
+Object* LoadBuiltinFont()
+{
+    return GetBuiltinResourceTable().GetResource(kFontClassID, "Arial.ttf");
 }
 
 bool IsGameManager(const Object& object)
@@ -191,7 +200,7 @@ bool InitializeEngineGraphics()
     CreateJobScheduler();
     InitializeShaderPropertyMachinery();
     ClassRegistry::RunPostInitializeClassCallbacks();
-    RunHook(s_Hooks.buildBuiltinResources);
+    InitializeBuiltinResources();
     CreateBuiltinErrorShader();
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks()[GlobalCallbacks::kDidInitializeGraphics].Invoke();
@@ -226,7 +235,8 @@ bool PlayerInitEngineGraphics()
         ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    RunHook(s_Hooks.setDefaultGUIFont);
+    GUIStyle::SetBuiltinFontLoader(LoadBuiltinFont);
+    GUIStyle::SetDefaultFont(nullptr);
     return true;
 }
 

@@ -17,9 +17,6 @@ struct PlayerStartupHooks
     std::string (*gpuNotSupportedReason)() = nullptr;
     void (*startHardwareStatistics)() = nullptr;
     void (*releaseHardwareStatistics)() = nullptr;
-    void (*buildBuiltinResources)() = nullptr;
-    // Loads the built-in "Arial.ttf" as the GUI's default font.
-    void (*setDefaultGUIFont)() = nullptr;
     // The input manager's quit-requested flag.
     void (*setQuitRequested)(bool requested) = nullptr;
     bool (*isQuitRequested)() = nullptr;

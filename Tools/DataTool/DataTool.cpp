@@ -12,6 +12,7 @@
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Player/MainDataFixture.h"
+#include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Player/SampleLevel.h"
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -32,6 +34,7 @@ int Usage()
                          "       kesto-data write-scene <output> [--version N] [--big-endian]\n"
                          "       kesto-data write-maindata <output> [--version N] [--big-endian]\n"
                          "       kesto-data write-level <folder> [--name NAME] [--pairs N]\n"
+                         "       kesto-data write-app <application folder> [--objects N]\n"
                          "       kesto-data write-default-resources <output>\n"
                          "       kesto-data write-resources <output> path=ClassName[>dependency-path]...\n"
                          "       kesto-data dump <file>\n");
@@ -112,6 +115,35 @@ int WriteLevel(int argc, char** argv)
                          WriteBytes(folder + "/resources.assets", WritePreloadedAssets(kPreloadedAssets));
     return written ? 0 : 1;
 }
+// The player's sample application: "Data" with "mainData" (the settings and scene 0),
+// "sharedassets0.assets", scene 1 as "level0" with its shared assets, and the default resources.
+int WriteApplication(int argc, char** argv)
+{
+    int32_t objects = 3;
+    for (int i = 3; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--objects") == 0 && i + 1 < argc)
+            objects = std::atoi(argv[++i]);
+        else
+            return Usage();
+    }
+    if (objects < 0 || objects > 100000)
+        return Usage();
+    const std::string data = std::string(argv[2]) + "/Data";
+    std::error_code error;
+    std::filesystem::create_directories(data, error);
+    if (error)
+    {
+        std::fprintf(stderr, "cannot make %s\n", data.c_str());
+        return 1;
+    }
+    const bool written = WriteBytes(data + "/mainData", WriteSampleApplicationMainData(objects)) &&
+                         WriteBytes(data + "/sharedassets0.assets", WriteSharedAssets(false, "", 0)) &&
+                         WriteBytes(data + "/level0", WriteSampleLevel("Level")) &&
+                         WriteBytes(data + "/sharedassets1.assets", WriteSharedAssets(false, "", 0)) &&
+                         WriteDefaultResources(data + "/kesto default resources");
+    return written ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,6 +165,8 @@ int main(int argc, char** argv)
         result = WriteSample(argc, argv, SampleKind::MainData);
     else if (std::strcmp(argv[1], "write-level") == 0)
         result = WriteLevel(argc, argv);
+    else if (std::strcmp(argv[1], "write-app") == 0)
+        result = WriteApplication(argc, argv);
     else if (std::strcmp(argv[1], "write-default-resources") == 0)
         result = WriteDefaultResources(argv[2]) ? 0 : 1;
     else if (std::strcmp(argv[1], "write-resources") == 0)

@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(
+  libfreetype-dev
   build-essential
   cmake
   ninja-build

@@ -1,0 +1,156 @@
+#include "Classes/KestoEngineInterface.h"
+
+#include "Classes/KestoAppController.h"
+#include "Platform/iOS/InputManager.h"
+#include "Platform/iOS/PlatformInput.h"
+#include "Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Foundation/Utilities/PlayerPrefs.h"
+#include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingBackend.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjectServices.h"
+#include "Runtime/Player/DeferredScriptEvents.h"
+#include "Runtime/Player/PlayerInitEngine.h"
+#include "Runtime/Player/PlayerInterface.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PluginMessageBridge.h"
+
+namespace
+{
+bool s_InputResetRequested = false;
+
+bool EngineEntry(int argc, const char** argv)
+{
+    InstallKestoEngineHooks();
+    return KestoEngineEntry(argc, argv);
+}
+
+void InputUpdate()
+{
+    UpdateInputAxes();
+    s_InputResetRequested = SampleInputResetRequest();
+}
+
+void InputEndFrame()
+{
+    InputEndOfFrame(s_InputResetRequested);
+}
+
+bool ApplyPendingResolution()
+{
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    if (!screen.HasPendingResolution())
+        return false;
+    const ScreenResolution resolution = screen.GetPendingResolution();
+    return screen.SetResolutionImmediate(resolution.width, resolution.height, true, resolution.refreshRate);
+}
+
+void PresentToShell(const KestoFrameStats& stats)
+{
+    KestoNotifyPresent(stats);
+}
+
+void SetQuitRequested(bool requested)
+{
+    if (InputManager* input = GetInputManagerIfExists())
+        input->quitRequested = requested;
+}
+
+bool IsQuitRequested()
+{
+    const InputManager* input = GetInputManagerIfExists();
+    return input != nullptr && input->quitRequested;
+}
+
+void WaitForGraphicsDevice()
+{
+    if (GfxDevice* device = GetCurrentGfxDevice())
+        device->FinishRendering();
+}
+
+void ApplyInitialScreenSettings(int defaultScreenOrientation)
+{
+    const int request = InitialOrientationRequest(defaultScreenOrientation);
+    if (request != 0)
+        GetScreenManagerIPhone().RequestOrientation(static_cast<ScreenOrientation>(request));
+}
+
+void RequestResolution(unsigned width, unsigned height)
+{
+    GetScreenManagerIPhone().RequestResolution(static_cast<int32_t>(width), static_cast<int32_t>(height), true, -1);
+}
+
+int RequestedOrientation()
+{
+    return static_cast<int>(GetScreenState().requestedOrientation);
+}
+
+bool DeliverPluginMessage(GameObject& gameObject, const char* methodName, const char* text, int32_t length)
+{
+    ScriptingString argument = ScriptingStringNewWithLength(text, length);
+    return SendMessageToGameObject(gameObject, methodName, reinterpret_cast<ScriptingObject>(argument));
+}
+
+void FireDisplaysUpdated()
+{
+    const ScriptingMethod method = GetCommonScriptingClasses().fireDisplaysUpdated;
+    if (method == kNullScriptingMethod)
+        return;
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.InvokeWithoutExceptionOut();
+}
+
+void SyncUserDefaults()
+{
+    PlayerPrefs::Sync();
+}
+} // namespace
+
+void InstallKestoEngineHooks()
+{
+    PlayerLoopHooks& loop = GetPlayerLoopHooks();
+    loop.inputUpdate = InputUpdate;
+    loop.inputEndFrame = InputEndFrame;
+    loop.applyPendingResolution = ApplyPendingResolution;
+    loop.presentToShell = PresentToShell;
+
+    PlayerStartupHooks& startup = GetPlayerStartupHooks();
+    startup.setQuitRequested = SetQuitRequested;
+    startup.isQuitRequested = IsQuitRequested;
+    startup.syncUserDefaults = SyncUserDefaults;
+    startup.waitForGraphicsDevice = WaitForGraphicsDevice;
+
+    KestoInterfaceHooks& shell = GetKestoInterfaceHooks();
+    shell.startGraphicsDevice = StartGraphicsDevice;
+    shell.notifyGfxInited = KestoNotifyGfxInited;
+    shell.applyInitialScreenSettings = ApplyInitialScreenSettings;
+    shell.requestResolution = RequestResolution;
+    shell.requestedOrientation = RequestedOrientation;
+
+    SetPluginMessageReceiver(DeliverPluginMessage);
+    SetDisplaysUpdatedReceiver(FireDisplaysUpdated);
+}
+
+KestoPlayerInterface MakeKestoEnginePlayerInterface()
+{
+    KestoPlayerInterface player;
+    player.engineEntry = EngineEntry;
+    player.startEngineNoGraphics = KestoStartEngineNoGraphics;
+    player.startEngineGraphics = KestoStartEngineGraphics;
+    player.startPlayer = KestoStartPlayer;
+    player.updateInput = KestoUpdateInput;
+    player.runFrame = KestoRunFrame;
+    player.runLastFrame = KestoRunLastFrame;
+    player.shutdownEngine = KestoShutdownEngine;
+    player.setPaused = KestoSetPaused;
+    player.isPaused = KestoIsPaused;
+    player.setFocus = KestoSetFocus;
+    player.isRenderingAPIAllowed = KestoIsRenderingAPIAllowed;
+    player.targetFrameRate = KestoTargetFrameRate;
+    player.targetResolution = KestoTargetResolution;
+    player.requestResolution = KestoRequestResolution;
+    player.requestedOrientation = KestoRequestedOrientation;
+    return player;
+}

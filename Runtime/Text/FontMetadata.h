@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the engine knows of a font file's face without loading it as a font.
+struct FontMetadata
+{
+    int32_t faceCount = 0;
+    std::string familyName;
+    std::string styleName;
+    int64_t styleFlags = 0;
+    int64_t faceFlags = 0;
+};
+
+// The face of the file at the index, read with FreeType. False when the
+// file cannot be opened as a font or the face has no family name.
+bool GetFontMetadata(const std::string& path, int32_t faceIndex, FontMetadata& metadata);
+// The same over font bytes in memory.
+bool GetFontMetadataFromMemory(const uint8_t* bytes, size_t size, int32_t faceIndex, FontMetadata& metadata);

@@ -1,0 +1,67 @@
+#pragma once
+// The sample application's data: a "mainData" holding the settings managers and scene 0 (a few
+// game objects with transforms), its empty "sharedassets0.assets", and a "level0" for scene 1.
+// Shared by the tests and the data tool.
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline std::vector<uint8_t> WriteSampleApplicationMainData(int32_t gameObjectCount)
+{
+    PlayerSettings player(kMemManager, ObjectCreationMode::Default);
+    BuildSettings build(kMemManager, ObjectCreationMode::Default);
+    QualitySettings quality(kMemManager, ObjectCreationMode::Default);
+    TimeManager time(kMemManager, ObjectCreationMode::Default);
+    player.SetInstanceID(-2001);
+    build.SetInstanceID(-2003);
+    quality.SetInstanceID(-2005);
+    time.SetInstanceID(-2007);
+    player.companyName = "Kesto";
+    player.productName = "Sample";
+    build.levels = {"Assets/Scenes/Sample.kesto", "Assets/Scenes/Level.kesto"};
+    build.m_Version = "4.6.3f1";
+    build.usesOnMouseEvents = false;
+    quality.Reset();
+
+    SerializedFileWriter writer;
+    writer.AddObject(1, player);
+    writer.AddObject(2, build);
+    writer.AddObject(3, quality);
+    writer.AddObject(4, time);
+
+    std::vector<std::unique_ptr<Object>> made;
+    int32_t standInID = -7001;
+    for (int32_t i = 0; i < gameObjectCount; ++i)
+    {
+        auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        gameObject->SetName(("Mover " + std::to_string(i)).c_str());
+        gameObject->AddComponentEntry(transform.get());
+        transform->Reset();
+        gameObject->SetActive(true);
+        for (Object* object : {static_cast<Object*>(gameObject.get()), static_cast<Object*>(transform.get())})
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+        }
+        writer.AddObject(10 + 2 * i, *gameObject);
+        writer.AddObject(11 + 2 * i, *transform);
+        made.push_back(std::move(gameObject));
+        made.push_back(std::move(transform));
+    }
+    std::vector<uint8_t> bytes = writer.Write();
+    // Components before their game objects, as on a stack.
+    while (!made.empty())
+        made.pop_back();
+    return bytes;
+}
