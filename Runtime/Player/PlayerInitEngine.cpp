@@ -178,7 +178,7 @@ bool InitializeEngine()
 {
     SetMainThreadID(CurrentThreadID());
     // The process registers its classes once; a later start reuses the registry.
-    if (!s_ClassesRegistered)
+    if (!s_ClassesRegistered && !ClassRegistry::IsRegistered(GameObject::kClassID))
     {
         RegisterAllClasses();
         ClassRegistry::Initialize();

@@ -2,6 +2,8 @@
 // The sample application's data: a "mainData" holding the settings managers and scene 0 (a few
 // game objects with transforms), its empty "sharedassets0.assets", and a "level0" for scene 1.
 // Shared by the tests and the data tool.
+#include "Platform/iOS/InputManager.h"
+#include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -21,6 +23,10 @@ inline std::vector<uint8_t> WriteSampleApplicationMainData(int32_t gameObjectCou
     BuildSettings build(kMemManager, ObjectCreationMode::Default);
     QualitySettings quality(kMemManager, ObjectCreationMode::Default);
     TimeManager time(kMemManager, ObjectCreationMode::Default);
+    InputManager input(kMemManager, ObjectCreationMode::Default);
+    GraphicsSettings graphics(kMemManager, ObjectCreationMode::Default);
+    input.SetInstanceID(-2009);
+    graphics.SetInstanceID(-2011);
     player.SetInstanceID(-2001);
     build.SetInstanceID(-2003);
     quality.SetInstanceID(-2005);
@@ -37,6 +43,8 @@ inline std::vector<uint8_t> WriteSampleApplicationMainData(int32_t gameObjectCou
     writer.AddObject(2, build);
     writer.AddObject(3, quality);
     writer.AddObject(4, time);
+    writer.AddObject(5, input);
+    writer.AddObject(6, graphics);
 
     std::vector<std::unique_ptr<Object>> made;
     int32_t standInID = -7001;
