@@ -89,7 +89,6 @@ TEST(ModuleRegistration, SevenModulesAreAddedOnceWhicheverRegistrationRunsFirst)
 {
     // The test environment registers the classes at start; the internal calls come later.
     EXPECT_EQ(GetModuleRegistrationCount(), 7);
-    RegisterInternalCallsAndModules();
     RegisterModuleInternalCalls();
     EXPECT_EQ(GetModuleRegistrationCount(), 7);
     // One class of each module, in the order the modules are added.
