@@ -116,8 +116,7 @@ void EnsureScripts()
         manager->Awaken(AwakeMode::ManagerFromCode);
     }
     s_Class = FindScriptingClassInAssemblies("Assembly-CSharp.dll", "Bench", "Twenty");
-    s_Cache = new MonoScriptCache();
-    s_Cache->klass = s_Class;
+    s_Cache = MonoScriptCache::Build(s_Class, false, nullptr);
 
     auto* source = static_cast<benchfields::Twenty*>(ScriptingObjectNew(s_Class));
     source->a0 = 1;

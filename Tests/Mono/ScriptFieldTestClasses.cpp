@@ -34,12 +34,13 @@ void ISerializationCallbackReceiver::OnAfterDeserialize() {}
 
 void RectOffset::ctor()
 {
-    m_Ptr = reinterpret_cast<intptr_t>(new int32_t[4]{1, 2, 3, 4});
+    for (int32_t i = 0; i < 4; ++i)
+        m_Values[i] = i + 1;
 }
 
 int32_t* RectOffsetValues(RectOffset* offset)
 {
-    return reinterpret_cast<int32_t*>(offset->m_Ptr);
+    return offset->m_Values;
 }
 
 void Inner::ctor()
@@ -131,7 +132,7 @@ LINTRA_CLASS(ISerializationCallbackReceiver, "Assembly-CSharp.dll", "KestoEngine
 LINTRA_END()
 
 LINTRA_CLASS(RectOffset, "Assembly-CSharp.dll", "KestoEngine", "RectOffset", lintra::Object, kClassPublic)
-    LINTRA_FIELD(m_Ptr, kFieldPrivate)
+    LINTRA_FIELD(m_Count, kFieldPrivate)
     LINTRA_CTOR(ctor)
 LINTRA_END()
 

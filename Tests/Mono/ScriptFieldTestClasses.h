@@ -25,8 +25,10 @@ namespace scriptfields
 using lintra::ArrayOf;
 using lintra::List;
 using lintra::String;
-using scriptobjects::GameObject;
-using scriptobjects::Transform;
+// References are declared with engine base classes, so that the tests hold whatever wrapper
+// class the engine gives transforms and game objects.
+using Transform = KestoEngine::Component;
+using GameObject = KestoEngine::Object;
 
 enum class ByteMode : uint8_t
 {
@@ -52,11 +54,13 @@ struct ISerializationCallbackReceiver : lintra::Object
     void OnAfterDeserialize();
 };
 
-// Stand-in of the managed RectOffset: owns four native int32 through m_Ptr.
+// Stand-in of the managed RectOffset; its "native" value is kept inline, so that the test
+// owns no native memory that a finalizer would have to free.
 struct RectOffset : lintra::Object
 {
     LINTRA_OBJECT(RectOffset, lintra::Object)
-    intptr_t m_Ptr;
+    int32_t m_Values[4];
+    int32_t m_Count;
     void ctor();
 };
 

@@ -32,8 +32,8 @@ using scriptfields::ResetCallbackOrder;
 using lintra::ArrayOf;
 using lintra::List;
 using lintra::String;
-using ManagedTransform = scriptobjects::Transform;
-using ManagedGameObject = scriptobjects::GameObject;
+using ManagedTransform = KestoEngine::Component;
+using ManagedGameObject = KestoEngine::Object;
 using lintra::NewArrayOf;
 
 namespace
@@ -496,8 +496,9 @@ TEST_F(ScriptFieldTransferTest, ClassesNestingIntoEachOtherStopAtTheDepthLimitWi
 TEST_F(ScriptFieldTransferTest, CommandListsAreBuiltOncePerClassAndPublishedByOneSwap)
 {
     ScriptingClass twentyClass = FieldsClass("Twenty");
-    MonoScriptCache* cache = new MonoScriptCache();
-    cache->klass = twentyClass;
+    MonoScriptCache* cache = MonoScriptCache::Build(twentyClass, false, nullptr);
+    ASSERT_NE(cache, nullptr);
+    ASSERT_EQ(cache->serializationCommands.load(), nullptr);
     const int64_t before = GetScriptTransferCacheBuildCount();
     std::atomic<const FieldCommandList*> seen[4] = {};
     std::vector<std::thread> threads;
@@ -526,7 +527,7 @@ TEST_F(ScriptFieldTransferTest, CommandListsAreBuiltOncePerClassAndPublishedByOn
     ReadScriptFields(WriteScriptFields(twenty, twentyClass, cache), copy, twentyClass, cache);
     EXPECT_EQ(copy->a1, 17);
     EXPECT_EQ(GetScriptTransferCacheBuildCount() - before, 1);
-    MonoScriptCache::Destroy(cache);
+    MonoScriptCache::Release(cache);
 }
 
 class ScriptFieldBadStreamTest : public ScriptFieldTransferTest

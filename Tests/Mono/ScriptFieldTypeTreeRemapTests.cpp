@@ -13,7 +13,7 @@
 
 using scriptfields::Everything;
 using scriptfields::Inner;
-using ManagedTransform = scriptobjects::Transform;
+using ManagedTransform = KestoEngine::Component;
 
 namespace
 {
@@ -85,7 +85,7 @@ TEST_F(ScriptFieldTypeTreeTest, NodesGiveNamesTypesSizesAndMetaFlags)
         {"tangent", "Vector4f", 16}, {"area", "Rectf", 16},        {"rotation", "Quaternionf", 16},
         {"matrix", "Matrix4x4f", 64}, {"box", "AABB", 24},         {"tint", "ColorRGBA", 16},
         {"tint32", "ColorRGBA", 4},  {"mask", "BitField", 4},      {"intMode", "int", 4},
-        {"byteMode", "UInt8", 1},    {"target", "PPtr<$Transform>", 8}, {"inner", "Inner", -1},
+        {"byteMode", "UInt8", 1},    {"target", "PPtr<$Component>", 8}, {"inner", "Inner", -1},
         {"pair", "Pair", 9},         {"padding", "RectOffset", 16}, {"numbers", "vector", -1},
         {"inners", "Inner", -1},     {"shorts", "vector", -1},
     };
