@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/Utilities/PlayerPrefs.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -102,6 +103,14 @@ void FireDisplaysUpdated()
     invocation.InvokeWithoutExceptionOut();
 }
 
+// The OpenGL ES 2.0 device is the one this engine has; an OpenGL ES 3.0 context runs it as well.
+bool StartEngineGraphicsDevice()
+{
+    RegisterGfxDeviceGLES20();
+    SetGfxDeviceFactory(GfxDeviceRenderer::OpenGLES30, CreateGfxDeviceGLES20);
+    return StartGraphicsDevice();
+}
+
 void SyncUserDefaults()
 {
     PlayerPrefs::Sync();
@@ -123,7 +132,7 @@ void InstallKestoEngineHooks()
     startup.waitForGraphicsDevice = WaitForGraphicsDevice;
 
     KestoInterfaceHooks& shell = GetKestoInterfaceHooks();
-    shell.startGraphicsDevice = StartGraphicsDevice;
+    shell.startGraphicsDevice = StartEngineGraphicsDevice;
     shell.notifyGfxInited = KestoNotifyGfxInited;
     shell.applyInitialScreenSettings = ApplyInitialScreenSettings;
     shell.requestResolution = RequestResolution;
