@@ -6,6 +6,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptCoroutine.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -257,6 +258,12 @@ void GenericSlowGarbageCollector::ScanScriptObject(MonoBehaviour& behaviour)
         return;
     if (ScriptingObject instance = behaviour.GetInstance())
         ScriptingLivenessFromRoot(m_Walk, instance);
+    ScriptCoroutineList& coroutines = behaviour.GetCoroutines();
+    for (ScriptCoroutine* coroutine = coroutines.Front(); coroutine != nullptr; coroutine = coroutines.After(*coroutine))
+    {
+        if (coroutine->enumerator != nullptr)
+            ScriptingLivenessFromRoot(m_Walk, coroutine->enumerator);
+    }
 }
 
 void GenericSlowGarbageCollector::ScanEntry(const Entry& entry)

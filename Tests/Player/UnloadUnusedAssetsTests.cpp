@@ -17,6 +17,8 @@
 
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -128,7 +130,7 @@ TEST_F(UnloadUnusedAssetsTest, ProtectedObjectsSurviveAndLeafHoldersKeepNothing)
     Object* madeBundle = Make(kAssetBundle, false);
     Object* hidden = Make(kTexture2D, true);
     hidden->SetHideFlags(kDontUnload);
-    // Held only by leaf classes: the resource manager, a preload list, a bundle.
+    // Held only by leaf classes: the resource manager and a preload list.
     Object* inResources = Make(kTexture2D);
     Object* inPreloadList = Make(kTexture2D);
     auto* manager = static_cast<ResourceManager*>(Make(ResourceManager::kClassID, false));
@@ -138,14 +140,20 @@ TEST_F(UnloadUnusedAssetsTest, ProtectedObjectsSurviveAndLeafHoldersKeepNothing)
     auto* preload = static_cast<PreloadData*>(Make(PreloadData::kClassID, true));
     preload->m_Assets.push_back(PPtr<Object>(inPreloadList));
     preload->SetHideFlags(kDontUnload);
+    std::vector<std::pair<int32_t, std::string>> kept;
+    for (Object* object : {static_cast<Object*>(gameObject), static_cast<Object*>(gameObject->GetComponentAtIndex(0)),
+                           component, bundle, madeBundle, hidden, static_cast<Object*>(manager),
+                           static_cast<Object*>(preload)})
+        kept.emplace_back(object->GetInstanceID(), object->GetClassName());
+    const int32_t inResourcesID = inResources->GetInstanceID();
+    const int32_t inPreloadListID = inPreloadList->GetInstanceID();
 
     Collect();
     SetGlobalManager(kResourceManagerSlot, previousManager);
-    for (Object* kept : {static_cast<Object*>(gameObject), static_cast<Object*>(gameObject->GetComponentAtIndex(0)), component, bundle,
-                         madeBundle, hidden, static_cast<Object*>(manager), static_cast<Object*>(preload)})
-        EXPECT_TRUE(Exists(kept->GetInstanceID())) << kept->GetClassName();
-    EXPECT_FALSE(Exists(inResources->GetInstanceID()));
-    EXPECT_FALSE(Exists(inPreloadList->GetInstanceID()));
+    for (const auto& [id, className] : kept)
+        EXPECT_TRUE(Exists(id)) << className;
+    EXPECT_FALSE(Exists(inResourcesID));
+    EXPECT_FALSE(Exists(inPreloadListID));
 }
 
 TEST_F(UnloadUnusedAssetsTest, AssetsReachedFromScriptFieldsAndStaticFieldsSurvive)
@@ -164,11 +172,12 @@ TEST_F(UnloadUnusedAssetsTest, AssetsReachedFromScriptFieldsAndStaticFieldsSurvi
     static_cast<resourcetest::HoldingScript*>(script->GetInstance())->held = CreateOrGetScriptingWrapper(fromScript);
     // Wrappers of unreferenced assets are not enough: the wrapper itself must be reachable.
     CreateOrGetScriptingWrapper(unreferenced);
+    const int32_t unreferencedID = unreferenced->GetInstanceID();
 
     Collect();
     EXPECT_TRUE(Exists(fromStatic->GetInstanceID()));
     EXPECT_TRUE(Exists(fromScript->GetInstanceID()));
-    EXPECT_FALSE(Exists(unreferenced->GetInstanceID()));
+    EXPECT_FALSE(Exists(unreferencedID));
     EXPECT_TRUE(Exists(script->GetInstanceID()));
 }
 
@@ -197,7 +206,7 @@ TEST_F(UnloadUnusedAssetsTest, LoadsDuringMarkingAreReportedAndTheCollectionGoes
     ResourceTestMaterial* holder = MakeMaterial(nullptr);
     holder->m_Texture = PPtr<Object>(lateID);
     holder->SetHideFlags(kDontUnload);
-    Object* unreferenced = Make(kTexture2D);
+    const int32_t unreferencedID = Make(kTexture2D)->GetInstanceID();
 
     ResourceLogCapture logs;
     const UnloadUnusedAssetsResult result = Collect();
@@ -205,19 +214,19 @@ TEST_F(UnloadUnusedAssetsTest, LoadsDuringMarkingAreReportedAndTheCollectionGoes
     EXPECT_EQ(logs.Count("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or "
                          "crashes."),
               1);
-    EXPECT_FALSE(Exists(unreferenced->GetInstanceID()));
+    EXPECT_FALSE(Exists(unreferencedID));
     ASSERT_TRUE(Exists(lateID));
     Track(FindObjectByInstanceID(lateID));
 }
 
 TEST_F(UnloadUnusedAssetsTest, TheQueuedOperationCollectsOnTheMainThreadStep)
 {
-    Object* texture = Make(kTexture2D);
+    const int32_t textureID = Make(kTexture2D)->GetInstanceID();
     UnloadUnusedAssetsOperation operation;
     EXPECT_TRUE(operation.HasIntegrateMainThread());
     EXPECT_FALSE(operation.MustCompleteNextFrame());
     operation.Perform();
-    EXPECT_TRUE(Exists(texture->GetInstanceID()));
+    EXPECT_TRUE(Exists(textureID));
     EXPECT_FALSE(operation.IsDone());
     {
         ConsoleCapture console;
@@ -225,5 +234,5 @@ TEST_F(UnloadUnusedAssetsTest, TheQueuedOperationCollectsOnTheMainThreadStep)
     }
     EXPECT_TRUE(operation.IsDone());
     EXPECT_EQ(operation.GetProgress(), 1.0f);
-    EXPECT_FALSE(Exists(texture->GetInstanceID()));
+    EXPECT_FALSE(Exists(textureID));
 }
