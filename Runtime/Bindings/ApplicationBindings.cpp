@@ -5,9 +5,11 @@
 #include "Platform/iOS/OpenURL.h"
 #include "Platform/iOS/iPhoneInfo.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Utilities/UserAuthorization.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/LevelActivation.h"
@@ -135,10 +137,18 @@ void ScriptLogCallbackBridge(const std::string& message, const std::string& stac
     invocation.AddString(message.c_str());
     invocation.AddString(stackTrace.c_str());
     invocation.AddInt(static_cast<int32_t>(type));
-    // A throwing callback is logged by the invocation; the sink's re-entrancy guard keeps that
-    // entry from coming back here.
+    // We run inside the log sink, whose re-entrancy guard would swallow an entry logged from
+    // here; a throwing callback is therefore written straight to the console, once, and never
+    // reaches the code that logged the first message.
+    invocation.logException = false;
     ScriptingException exception = nullptr;
     invocation.Invoke(&exception);
+    if (exception != nullptr)
+    {
+        ScriptExceptionRecord record;
+        ExtractScriptException(exception, record);
+        ConsolePrintfError("%s\n%s\n", record.message.c_str(), record.stackTrace.c_str());
+    }
 }
 
 void RegisterApplicationBindings()

@@ -263,6 +263,6 @@ TEST_F(LogBridgeTest, AThrowingCallbackIsLoggedOnceAndDoesNotReachTheLogger)
     ConsoleCapture console;
     Debug::Log(Text("first"));
     EXPECT_EQ(s_ThrowingCalls, 1);
-    EXPECT_TRUE(console.Contains("from the log callback"));
+    EXPECT_TRUE(console.Contains("from the log callback")) << console.Text();
 }
 } // namespace
