@@ -1,5 +1,6 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
 #include "Runtime/Player/BuiltinResourceFile.h"
 #include "Runtime/Player/BuiltinResourceTable.h"
@@ -38,6 +39,17 @@ protected:
         ASSERT_TRUE(WriteDefaultResourcesFile(*s_Application / "Data/kesto default resources", {kErrorShaderLocalID}));
         GetPersistentManager().SetPathRemap("library/kesto default resources",
                                             *s_Application / "Data/kesto default resources");
+    }
+
+    // The objects the lookups loaded leave memory again as unused assets do: still known by
+    // the file, so that a later lookup reads them anew.
+    void TearDown() override
+    {
+        BuiltinResourceTable table;
+        table.Initialize();
+        ObjectRegistryAutoLock lock;
+        for (const BuiltinResourceEntry& entry : table.GetEntries())
+            DeleteObjectLocked(FindObjectByInstanceIDLocked(entry.instanceID));
     }
 
     static std::unique_ptr<TemporaryDirectory> s_Application;
