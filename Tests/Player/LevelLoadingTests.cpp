@@ -76,6 +76,9 @@ protected:
         GetPersistentManager().SetIntegrationTiming({&SteadySeconds, &YieldInsteadOfSleeping});
         GetPreloadManager().SetSleepFunction(&YieldInsteadOfSleeping);
 
+        // Taken before the test's own build settings go in, so tear-down never restores a deleted one.
+        for (int32_t slot = 0; slot < kManagerSlotCount; ++slot)
+            m_ManagersBefore[slot] = GetGlobalManagerIfExists(slot);
         m_BuildSettings = NewEngineObject<BuildSettings>(AwakeMode::CreatedFromCode, kMemManager);
         m_BuildSettings->levels = {"Assets/First.kesto", "Assets/Second.kesto", "Assets/Third.kesto",
                                    "Assets/Missing.kesto"};
@@ -89,8 +92,6 @@ protected:
         g_LightmapMerges = 0;
         g_Steps.clear();
         GetLevelLoadingHooks().mergeLoadedLightmaps = [](LoadAwakeQueue&, Object&) { ++g_LightmapMerges; };
-        for (int32_t slot = 0; slot < kManagerSlotCount; ++slot)
-            m_ManagersBefore[slot] = GetGlobalManagerIfExists(slot);
     }
 
     void TearDown() override
