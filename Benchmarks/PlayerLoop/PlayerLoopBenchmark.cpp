@@ -12,6 +12,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/DeletionBatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,11 @@
 namespace
 {
 constexpr int kFramesPerIteration = 1000;
+
+// The object library destroys through the serialization library's deletion batches without
+// naming it as a dependency; naming them here puts them on the link line first.
+void (*volatile s_LinkDeletionBatches[])(DeletionBatch&) = {&RunDeletionBatch};
+DeletionBatch (*volatile s_LinkDeletionBatchCreation)(int32_t) = &CreateDeletionBatch;
 
 size_t HeapBytesInUse()
 {
