@@ -18,6 +18,7 @@
 #include "Runtime/Bindings/NotificationBindings.h"
 #include "Runtime/Bindings/GameCenterBindings.h"
 #include "Runtime/Bindings/PlatformServiceBindings.h"
+#include "Runtime/Bindings/ResourceBindings.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 
 #include <array>
@@ -43,4 +44,5 @@ inline constexpr std::array kBindingFamilies{
     &RegisterNotificationBindings,
     &RegisterGameCenterBindings,
     &RegisterPlatformServiceBindings,
+    &RegisterResourceBindings,
 };

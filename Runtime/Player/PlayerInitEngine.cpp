@@ -1,4 +1,5 @@
 #include "Runtime/Player/PlayerInitEngine.h"
+#include "Runtime/Player/UnloadUnusedAssets.h"
 
 #include "Runtime/Foundation/Files/BaseDirectory.h"
 #include "Runtime/Foundation/Files/FileSystem.h"
@@ -189,6 +190,7 @@ bool InitializeEngine()
     RunHook(s_Hooks.createScreenManager);
     CreateGUIManager();
     ClassRegistry::RunInitializeClassCallbacks();
+    InstallUnloadUnusedAssetsHook();
     return true;
 }
 
