@@ -1,0 +1,13 @@
+// Font metadata over arbitrary bytes: FreeType must reject what is not a font without harm.
+#include "Runtime/Text/FontMetadata.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FontMetadata metadata;
+    for (int32_t face = 0; face < 2; ++face)
+        GetFontMetadataFromMemory(data, size, face, metadata);
+    return 0;
+}
