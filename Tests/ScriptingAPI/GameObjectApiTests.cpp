@@ -212,6 +212,9 @@ TEST_F(GameObjectApiTest, AddComponentByNameAndType)
     EXPECT_EQ(gameObject->GetComponent<Marker>(), marker);
     EXPECT_EQ(gameObject->GetComponent(Text("Marker")), marker);
     EXPECT_EQ(marker->get_gameObject(), gameObject);
+    // A script component names its script class.
+    EXPECT_EQ(Utf8(marker->ToString()), "Adder (Marker)");
+    EXPECT_EQ(Utf8(gameObject->get_transform()->ToString()), "Adder (KestoEngine.Transform)");
     EXPECT_EQ(gameObject->AddComponent(static_cast<lintra::Type*>(nullptr)), nullptr);
 }
 
