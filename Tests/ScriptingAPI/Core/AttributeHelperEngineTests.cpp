@@ -9,6 +9,7 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/MessageHandlerTable.h"
 #include "Runtime/Objects/MessageTables.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/AttributeHelperEngine.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/ScriptAttributes.h"
@@ -201,7 +202,12 @@ protected:
         m_GameObject = CreateGameObjectWithComponents("Rules", "Transform", nullptr);
         ASSERT_NE(m_GameObject, nullptr);
     }
-    void TearDown() override { DestroyObjectChecked(m_GameObject, true); }
+    void TearDown() override
+    {
+        DestroyObjectChecked(m_GameObject, true);
+        for (MonoScript* script : m_Scripts)
+            DeleteObject(script);
+    }
 
     template <class T>
     Component* Add(std::string& error)
@@ -222,6 +228,7 @@ protected:
     }
 
     GameObject* m_GameObject = nullptr;
+    std::vector<MonoScript*> m_Scripts;
 };
 
 TEST_F(ScriptComponentRules, RequiredComponentsAreAddedFirst)
@@ -230,7 +237,10 @@ TEST_F(ScriptComponentRules, RequiredComponentsAreAddedFirst)
     for (ScriptingClassPtr klass : {&lintra::ClassStorage<Needed>(), &lintra::ClassStorage<AlsoNeeded>()})
     {
         if (MonoManagerFindScriptForClass(klass) == nullptr)
-            ASSERT_NE(MonoManagerCreateScriptForClass(klass), nullptr);
+        {
+            m_Scripts.push_back(MonoManagerCreateScriptForClass(klass));
+            ASSERT_NE(m_Scripts.back(), nullptr);
+        }
     }
     std::string error;
     ASSERT_NE(Add<RequiresDirect>(error), nullptr) << error;
