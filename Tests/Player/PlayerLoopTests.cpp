@@ -11,6 +11,8 @@
 #include "Runtime/Player/DeferredScriptEvents.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderRuntime.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -333,4 +335,44 @@ TEST(PlayerPauseWithoutSettings, NothingHappensBeforeStartUp)
     ResetPlayerLoopState();
     SetPlayerPause(2);
     EXPECT_EQ(GetPlayerPause(), 0);
+}
+
+TEST_F(PlayerLoopTest, FailedShaderIsSwappedForTheErrorShaderAtTheEndOfTheFrame)
+{
+    static ShaderRuntime* shader;
+    static bool usingErrorDuringFrame;
+    ShaderRuntime failing;
+    ShaderRuntime healthy;
+    shader = &failing;
+    failing.SetProgramsFailed(true);
+    // Without the built-in error shader there is nothing to swap to.
+    ReleaseShadersSharedState();
+    Frame(0.0);
+    EXPECT_FALSE(failing.IsUsingErrorShader());
+
+    CreateBuiltinErrorShader();
+    GetPlayerLoopHooks().renderCameras = [] { usingErrorDuringFrame = shader->IsUsingErrorShader(); };
+    Frame(0.0);
+    // The frame was drawn with the shader as it was; the swap came after.
+    EXPECT_FALSE(usingErrorDuringFrame);
+    EXPECT_TRUE(failing.IsUsingErrorShader());
+    EXPECT_FALSE(healthy.IsUsingErrorShader());
+    ReleaseShadersSharedState();
+}
+
+TEST(ShaderStateTest, MaterialCachesAreReleasedAndPropertyNamesRestart)
+{
+    MaterialCachedState first;
+    MaterialCachedState second;
+    first.MarkBuilt();
+    second.MarkBuilt();
+    InvalidateAllMaterialCachedProperties();
+    EXPECT_FALSE(first.IsBuilt());
+    EXPECT_FALSE(second.IsBuilt());
+
+    ResetPropertyNameCache();
+    const int32_t id = FastPropertyName::FromString("_SomeProperty");
+    EXPECT_EQ(FastPropertyName::FromString("_SomeProperty"), id);
+    ResetPropertyNameCache();
+    EXPECT_EQ(FastPropertyName::GetName(id), nullptr);
 }
