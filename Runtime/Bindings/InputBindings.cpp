@@ -20,7 +20,7 @@ using KeyBits = InputManager::KeyBits;
 // script error.
 bool IsValidKeyCode(int32_t key)
 {
-    if (static_cast<uint32_t>(key - 1) <= static_cast<uint32_t>(kKeyCodeCount - 2))
+    if (static_cast<uint32_t>(key) - 1u <= static_cast<uint32_t>(kKeyCodeCount - 2))
         return true;
     if (key != 0)
         RaiseKestoException("Invalid KeyCode enum.");
