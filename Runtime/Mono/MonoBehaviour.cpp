@@ -78,6 +78,7 @@ DelayedCallManager* DelayedCallsIfExist()
 
 void MonoBehaviour::Awaken(AwakeMode mode)
 {
+    ScriptingObject instance = GetInstance();
     if (GetInstance() != nullptr)
     {
         const bool active = GameObjectIsActive();
@@ -85,7 +86,7 @@ void MonoBehaviour::Awaken(AwakeMode mode)
             Slot(kSlotDidApplyAnimationProperties) != kNullScriptingMethod)
         {
             CallMethodChecked(Slot(kSlotDidApplyAnimationProperties));
-            if (!IsInstanceAlive())
+            if (!StillAlive(instance, this))
                 return;
         }
         // Enabled on an active game object, joining the lists does the rest.
@@ -95,12 +96,12 @@ void MonoBehaviour::Awaken(AwakeMode mode)
             if (!m_DidAwake && (active || scriptable))
             {
                 CallAwake();
-                if (!IsInstanceAlive())
+                if (!StillAlive(instance, this))
                     return;
                 if (scriptable && Slot(kSlotAddToManager) != kNullScriptingMethod)
                 {
                     CallMethodChecked(Slot(kSlotAddToManager));
-                    if (!IsInstanceAlive())
+                    if (!StillAlive(instance, this))
                         return;
                 }
             }
@@ -117,14 +118,16 @@ void MonoBehaviour::Deactivate(int32_t operation)
 
 void MonoBehaviour::CallAwake()
 {
+    ScriptingObject instance = GetInstance();
     m_DidAwake = true;
     const ScriptingMethod awake = Slot(kSlotAwake);
-    if (awake != kNullScriptingMethod && !CallMethodChecked(awake) && IsInstanceAlive())
+    if (awake != kNullScriptingMethod && !CallMethodChecked(awake) && StillAlive(instance, this))
         SetEnabled(false);
 }
 
 void MonoBehaviour::RunStartMethods()
 {
+    ScriptingObject instance = GetInstance();
     if (m_DidStart)
         return;
     m_DidStart = true;
@@ -134,7 +137,7 @@ void MonoBehaviour::RunStartMethods()
         if (method == kNullScriptingMethod)
             continue;
         CallMethodOrStartCoroutine(method, nullptr);
-        if (!IsInstanceAlive())
+        if (!StillAlive(instance, this))
             return;
     }
 }
@@ -146,6 +149,7 @@ void MonoBehaviour::CallDelayedStart(Object* object, void*)
 
 void MonoBehaviour::AddToManager()
 {
+    ScriptingObject instance = GetInstance();
     if (GetInstance() == nullptr)
         return;
     const bool hasStart = Slot(kSlotCoroutineStart) != kNullScriptingMethod || Slot(kSlotCoroutineMain) != kNullScriptingMethod;
@@ -181,13 +185,13 @@ void MonoBehaviour::AddToManager()
     if (!m_DidAwake)
     {
         CallAwake();
-        if (!IsInstanceAlive() || !GetEnabled())
+        if (!StillAlive(instance, this) || !GetEnabled())
             return;
     }
     if (Slot(kSlotAddToManager) != kNullScriptingMethod && GameObjectIsActive())
     {
         CallMethodChecked(Slot(kSlotAddToManager));
-        if (!IsInstanceAlive() || !GetEnabled())
+        if (!StillAlive(instance, this) || !GetEnabled())
             return;
     }
     if (Slot(kSlotRenderImageFilter) != kNullScriptingMethod)
@@ -197,19 +201,20 @@ void MonoBehaviour::AddToManager()
 
 void MonoBehaviour::RemoveFromManager()
 {
+    ScriptingObject instance = GetInstance();
     UnlinkListNodes();
     if (GetInstance() == nullptr)
         return;
     if (Slot(kSlotRenderImageFilter) != kNullScriptingMethod)
         GetBehaviourListSeams().imageFilterLeft(*this);
-    if (IsInstanceAlive() && m_DidAwake)
+    if (StillAlive(instance, this) && m_DidAwake)
     {
         if (Slot(kSlotRemoveFromManager) != kNullScriptingMethod)
             CallMethodChecked(Slot(kSlotRemoveFromManager));
-        if (IsInstanceAlive() && m_DidAwake && Slot(kSlotRemoveFromManagerInternal) != kNullScriptingMethod)
+        if (StillAlive(instance, this) && m_DidAwake && Slot(kSlotRemoveFromManagerInternal) != kNullScriptingMethod)
             CallMethodChecked(Slot(kSlotRemoveFromManagerInternal));
     }
-    if (!IsInstanceAlive())
+    if (!StillAlive(instance, this))
         return;
     if (Slot(kSlotCoroutineStart) != kNullScriptingMethod || Slot(kSlotCoroutineMain) != kNullScriptingMethod)
     {
@@ -221,6 +226,7 @@ void MonoBehaviour::RemoveFromManager()
 
 void MonoBehaviour::WillDestroyComponent()
 {
+    ScriptingObject instance = GetInstance();
     if (m_IsDestroying)
     {
         ReportBehaviourError("DestroyImmediate should not be called on the same game object when destroying a "
@@ -235,10 +241,10 @@ void MonoBehaviour::WillDestroyComponent()
     {
         if (Slot(kSlotRemoveFromManager) != kNullScriptingMethod)
             CallMethodChecked(Slot(kSlotRemoveFromManager));
-        if (IsInstanceAlive() && Slot(kSlotRemoveFromManagerInternal) != kNullScriptingMethod)
+        if (StillAlive(instance, this) && Slot(kSlotRemoveFromManagerInternal) != kNullScriptingMethod)
             CallMethodChecked(Slot(kSlotRemoveFromManagerInternal));
     }
-    if (IsInstanceAlive() && Slot(kSlotOnDestroy) != kNullScriptingMethod)
+    if (StillAlive(instance, this) && Slot(kSlotOnDestroy) != kNullScriptingMethod)
         CallMethodChecked(Slot(kSlotOnDestroy));
 }
 
@@ -263,6 +269,11 @@ void MonoBehaviour::SetName(const char* name)
         }
     }
     m_Name = name != nullptr ? name : "";
+}
+
+bool MonoBehaviour::StillAlive(ScriptingObject instance, const MonoBehaviour* self)
+{
+    return instance != nullptr && ScriptingObjectGetCachedPtr(instance) == self;
 }
 
 bool MonoBehaviour::IsInstanceAlive() const

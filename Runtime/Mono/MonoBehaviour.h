@@ -155,6 +155,9 @@ protected:
     BehaviourListNode m_RenderObjectNode{this};
 
 private:
+    // Whether a script call left this behaviour alive; reads only the managed instance, since
+    // the call may have deleted the behaviour.
+    static bool StillAlive(ScriptingObject instance, const MonoBehaviour* self);
     ScriptingMethod Slot(int32_t slot) const { return m_Methods != nullptr ? m_Methods[slot] : kNullScriptingMethod; }
     bool GameObjectIsActive() const;
     void UnlinkListNodes();

@@ -77,10 +77,11 @@ constexpr InterestBit kInterestBits[] = {
 
 void MonoBehaviour::CallUpdateMethod(int32_t slot)
 {
-    if (GetInstance() == nullptr)
+    ScriptingObject instance = GetInstance();
+    if (instance == nullptr)
         return;
     RunStartMethods();
-    if (!IsInstanceAlive())
+    if (!StillAlive(instance, this))
         return;
     const ScriptingMethod method = Slot(slot);
     if (method == kNullScriptingMethod || !GameObjectIsActive())
@@ -212,7 +213,8 @@ ScriptCoroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethod metho
         LogScriptException(exception, ScriptingObjectGetInstanceID(instance));
         return nullptr;
     }
-    if (result == nullptr)
+    // The method may have destroyed this behaviour.
+    if (result == nullptr || !StillAlive(instance, this))
         return nullptr;
     return StartCoroutineIfEnumerator(method, result);
 }
@@ -289,7 +291,7 @@ void MonoBehaviour::HandleMessage(Object* receiver, int32_t messageID, const Mes
     }
     ScriptingException exception = nullptr;
     ScriptingObject result = invocation.Invoke(&exception);
-    if (exception == nullptr && result != nullptr && behaviour->IsInstanceAlive())
+    if (exception == nullptr && result != nullptr && StillAlive(invocation.object, behaviour))
         behaviour->StartCoroutineIfEnumerator(method, result);
 }
 
