@@ -104,6 +104,11 @@ lintra::String* Text(const char* text)
     return System::StringMembers::FromUTF8(text);
 }
 
+lintra::Object* ElementAt(lintra::Array* array, int32_t index)
+{
+    return ScriptingArrayGetObject(array, index);
+}
+
 std::string Utf8(lintra::String* text)
 {
     return text != nullptr ? System::StringMembers::ToUTF8(text) : std::string("<null>");

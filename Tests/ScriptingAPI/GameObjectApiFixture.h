@@ -21,6 +21,8 @@ struct RaisedException
 // What the call raised towards its managed caller.
 RaisedException CatchRaise(const std::function<void()>& call);
 lintra::String* Text(const char* text);
+// Element i of an array the engine made (read as the runtime's array, not through a typed view).
+lintra::Object* ElementAt(lintra::Array* array, int32_t index);
 std::string Utf8(lintra::String* text);
 // Whether the runtime already existed when the engine's bindings were registered.
 bool BindingsRegisteredAfterRuntimeStart();

@@ -157,7 +157,7 @@ TEST_F(GameObjectApiTest, FindGameObjectsWithTag)
     lintra::ArrayOf<KestoEngine::GameObject*>* found = KestoEngine::GameObject::FindGameObjectsWithTag(Text("Crates"));
     ASSERT_NE(found, nullptr);
     ASSERT_EQ(found->Length(), 1);
-    EXPECT_EQ(found->At(0), player);
+    EXPECT_EQ(ElementAt(found, 0), player);
     // Untagged objects are not in the list that is walked.
     EXPECT_EQ(KestoEngine::GameObject::FindGameObjectsWithTag(Text("Untagged"))->Length(), 0);
 
@@ -228,7 +228,7 @@ TEST_F(GameObjectApiTest, ComponentArraysAreTypedOnRequest)
     EXPECT_EQ(lintra::ClassFullName(plain->klass), "KestoEngine.Component[]");
     lintra::ArrayOf<Marker*>* typed = gameObject->GetComponents<Marker>();
     ASSERT_EQ(typed->Length(), 2);
-    EXPECT_EQ(typed->At(0), plain->At(0));
+    EXPECT_EQ(ElementAt(typed, 0), ElementAt(plain, 0));
 }
 
 TEST_F(GameObjectApiTest, SendMessageReachesActiveScriptsOnly)
