@@ -32,7 +32,8 @@ lintra::ArrayOf<T*>* CastToArrayOf(lintra::Array* array)
 {
     if (array != nullptr && !lintra::IsSubclassOf(lintra::TypeGetClass(array->klass->element), &lintra::ClassStorage<T>()))
         lintra::RaiseInvalidCast();
-    return static_cast<lintra::ArrayOf<T*>*>(array);
+    // The engine makes plain runtime arrays; the typed view adds no state of its own.
+    return reinterpret_cast<lintra::ArrayOf<T*>*>(array);
 }
 
 struct Component : Object

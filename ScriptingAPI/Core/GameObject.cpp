@@ -130,7 +130,7 @@ Component* GameObject::GetComponentInChildren(lintra::Type* type)
 
 lintra::ArrayOf<Component*>* GameObject::GetComponents(lintra::Type* type)
 {
-    return static_cast<lintra::ArrayOf<Component*>*>(GetComponentsInternal(type, false, false, true, false));
+    return reinterpret_cast<lintra::ArrayOf<Component*>*>(GetComponentsInternal(type, false, false, true, false));
 }
 
 lintra::Array* GameObject::GetComponentsInternal(lintra::Type* type, bool isGenericTypeArray, bool recursive,

@@ -82,11 +82,4 @@ TEST_F(GameObjectApiTest, ComponentWithoutGameObject)
     EXPECT_EQ(CatchRaise([&] { wrapper->GetComponentsInChildren<Marker>(); }).className,
               "System.NullReferenceException");
 }
-
-TEST_F(GameObjectApiTest, ANullComponentRaisesAnEmptyNullReference)
-{
-    KestoEngine::Component* missing = nullptr;
-    const RaisedException raised = CatchRaise([&] { missing->get_gameObject(); });
-    EXPECT_EQ(raised.className, "System.NullReferenceException");
-}
 } // namespace

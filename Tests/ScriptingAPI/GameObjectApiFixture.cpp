@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Tests/ScriptingAPI/GameObjectScriptClasses.h"
 
 #include <algorithm>
 #include <mutex>
@@ -38,6 +40,16 @@ class GameObjectApiEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override { CreateRootScriptingDomain(); }
+    // The script assets that adding the test scripts made for their classes.
+    void TearDown() override
+    {
+        for (lintra::ClassInfo* klass : {&lintra::ClassStorage<Marker>(), &lintra::ClassStorage<Receiver>(),
+                                         &lintra::ClassStorage<Spawner>()})
+        {
+            if (MonoScript* script = FindScriptForClass(klass))
+                DeleteObject(script);
+        }
+    }
 };
 
 ::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new GameObjectApiEnvironment());
