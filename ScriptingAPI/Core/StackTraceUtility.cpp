@@ -1,4 +1,5 @@
 #include "ScriptingAPI/Core/StackTraceUtility.h"
+#include "Kits/Lintra/LintraStackTrace.h"
 
 #include "Kits/ClassLibrary/System/Diagnostics/StackTrace.h"
 #include "Kits/ClassLibrary/System/Exceptions.h"
@@ -118,6 +119,8 @@ void StackTraceUtility::SetProjectFolder(lintra::String* folder)
 
 lintra::String* StackTraceUtility::ExtractStackTrace()
 {
+    // The trace skips one frame, this method's own: it must be on the stack to be skipped.
+    LINTRA_FRAME(&StackTraceUtility::ExtractStackTrace);
     return ExtractFormattedStackTrace(System::Diagnostics::StackTrace::New(1, true));
 }
 

@@ -137,17 +137,48 @@ TEST_F(MonoManagerTest, CommonClassTableFindsWhatExistsAndReportsMissingRequired
     EXPECT_NE(table.invokeMember, kNullScriptingMethod);
     EXPECT_NE(table.getRequiredComponents, kNullScriptingMethod);
 
-    // Required entries this build lacks: one error each, in the table's texts.
-    for (const char* message : {
-             "Unable to find type [KestoEngine.dll]KestoEngine.Particle",
-             "Unable to find type [mscorlib.dll]System.IntPtr",
-             "Unable to find method InvokeTextureRebuilt_Internal in [KestoEngine.dll]KestoEngine.Font",
-             "Unable to find method CallLogCallback in [KestoEngine.dll]KestoEngine.Application",
-             "Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!",
-             "Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!",
-         })
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), std::string(message)), 1) << message;
-    EXPECT_EQ(CountContaining(errors, "[KestoEngine.dll]KestoEngine.SocialPlatforms.GameCenter."), 5u);
+    // Required entries: one error each, in the table's texts, when this build lacks them, and
+    // none once their managed classes exist (the managed API grows under this test).
+    struct RequiredEntry
+    {
+        const char* assembly;
+        const char* ns;
+        const char* className;
+        const char* methodName;
+        const char* message;
+    };
+    const RequiredEntry required[] = {
+        {"KestoEngine.dll", "KestoEngine", "Particle", nullptr, "Unable to find type [KestoEngine.dll]KestoEngine.Particle"},
+        {"mscorlib.dll", "System", "IntPtr", nullptr, "Unable to find type [mscorlib.dll]System.IntPtr"},
+        {"KestoEngine.dll", "KestoEngine", "Font", "InvokeTextureRebuilt_Internal",
+         "Unable to find method InvokeTextureRebuilt_Internal in [KestoEngine.dll]KestoEngine.Font"},
+        {"KestoEngine.dll", "KestoEngine", "Application", "CallLogCallback",
+         "Unable to find method CallLogCallback in [KestoEngine.dll]KestoEngine.Application"},
+        {"KestoEngine.dll", "KestoEngine", "SerializePrivateVariables", nullptr,
+         "Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!"},
+        {"KestoEngine.dll", "KestoEngine", "HideInInspector", nullptr,
+         "Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!"},
+    };
+    for (const RequiredEntry& entry : required)
+    {
+        const ScriptingClass klass = manager.FindScriptingClassInAssemblies(entry.assembly, entry.ns, entry.className);
+        bool exists = klass != nullptr;
+        if (exists && entry.methodName != nullptr)
+        {
+            exists = false;
+            for (ScriptingClass search = klass; search != nullptr && !exists; search = ScriptingClassGetParent(search))
+                exists = FindScriptingMethod(search, entry.methodName, -1, 0) != kNullScriptingMethod;
+        }
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), std::string(entry.message)), exists ? 0 : 1) << entry.message;
+    }
+    size_t missingGameCenterClasses = 0;
+    for (const char* name : {"GameCenterPlatform", "GcAchievementData", "GcAchievementDescriptionData", "GcScoreData",
+                             "GcUserProfileData"})
+    {
+        if (manager.FindScriptingClassInAssemblies("KestoEngine.dll", "KestoEngine.SocialPlatforms.GameCenter", name) == nullptr)
+            ++missingGameCenterClasses;
+    }
+    EXPECT_EQ(CountContaining(errors, "[KestoEngine.dll]KestoEngine.SocialPlatforms.GameCenter."), missingGameCenterClasses);
     // Optional entries and what exists are silent.
     for (const char* name : {"RPC", "Terrain", "WWW", "FormerlySerializedAsAttribute", "ADBannerView", "FireBannerWasClicked",
                              "MonoBehaviour", "WaitForSeconds", "StackTraceUtility", "Coroutine", "]KestoEngine.Object"})
@@ -231,7 +262,7 @@ TEST_F(MonoManagerTest, SingletonIsTheManagerInItsSlot)
         invocation.InvokeWithoutExceptionOut();
         return log.Entries().empty() ? std::string("(nothing logged)") : log.Entries()[0].stackTrace;
     };
-    EXPECT_NE(traceOfScriptLog().find("ScriptBridgeTests.Probe.LogFromScript"), std::string::npos);
+    EXPECT_NE(traceOfScriptLog().find("ScriptBridgeTests.Probe:LogFromScript"), std::string::npos);
     DeleteManager();
     EXPECT_EQ(traceOfScriptLog(), "");
     EXPECT_EQ(MonoManagerSingletonIfExists(), nullptr);

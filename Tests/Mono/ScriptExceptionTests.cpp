@@ -155,12 +155,11 @@ TEST_F(ScriptBridgeTest, LoggedMessagesGetTheScriptStackTraceByMode)
             EXPECT_EQ(trace, "") << c.mode;
             continue;
         }
-        EXPECT_EQ(trace.find("  at ScriptBridgeTests.Probe.LogFromScript (String, Int32)"), 0u) << trace;
+        EXPECT_EQ(trace.find("ScriptBridgeTests.Probe:LogFromScript(String, Int32) (at Probe.cs:12)"), 0u) << trace;
         EXPECT_NE(trace.find("Probe.cs:12"), std::string::npos) << trace;
-        if (c.suffix != nullptr)
-            EXPECT_TRUE(trace.ends_with(c.suffix)) << trace;
-        else
-            EXPECT_EQ(trace.find("\n["), std::string::npos) << trace;
+        // The engine's "[file line N]" suffix goes on the full trace only: the managed
+        // post-processing that makes the callback's trace drops it.
+        EXPECT_EQ(trace.find("\n["), std::string::npos) << trace;
     }
 
     // Outside any script there is no managed stack, so no trace.

@@ -31,10 +31,11 @@ TEST(MemoryHubLifecycle, FallbackBeforeStartUpStandardAllocatorsAfterItFallbackA
     void* early = MemoryAllocate(100, 16, kMemBaseObject, kAllocateOptionNone, "", __LINE__);
     ASSERT_NE(early, nullptr);
     EXPECT_EQ(hub.FindOwner(early), fallback);
-    const size_t fallbackUsed = fallback->GetAllocatedMemorySize();
 
     RuntimeInitialize();
     ASSERT_TRUE(hub.IsInitialized());
+    // Start-up itself may leave blocks it made before the allocators existed on the fallback.
+    const size_t fallbackUsed = fallback->GetAllocatedMemorySize();
     EXPECT_EQ(hub.GetAllocatorCount(), 5);
     EXPECT_STREQ(hub.AllocatorForLabel(kMemBaseObject)->GetName(), "ALLOC_GAMEOBJECT");
 
