@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -41,7 +42,13 @@ KestoShellOptions ReadKestoShellOptions()
         if (folder.empty())
             Warn("-app needs the application folder");
         else
-            SetHostApplicationFolder(folder);
+        {
+            // The engine's file paths are absolute: a relative folder is taken from the folder
+            // the player was started in.
+            std::error_code error;
+            const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+            SetHostApplicationFolder(error ? folder : absolute.lexically_normal().string());
+        }
     }
 
     if (HasCommandLineFlag("screen"))

@@ -3,6 +3,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptCoroutine.h"
 #include "Runtime/Mono/ScriptingBackend.h"
+#include "Runtime/Mono/TransferScriptFields.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
@@ -173,6 +174,14 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
         transfer.Transfer(m_Name, "m_Name", 0x1);
         transfer.Align();
     }
+    // The script's own fields follow the native ones, through the class's compiled command list.
+    ScriptingObject instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    if constexpr (TransferFunction::kIsRemapping)
+        TransferScriptInstance(transfer, transfer.IsWritingBack(), instance, GetScriptClass(), m_ScriptCache);
+    else if constexpr (requires { TransferScriptInstance(transfer, instance, GetScriptClass(), m_ScriptCache); })
+        TransferScriptInstance(transfer, instance, GetScriptClass(), m_ScriptCache);
 }
 
 class GameObject;

@@ -16,6 +16,8 @@ public:
 
     uint32_t GetFlags() const { return m_Flags; }
     bool IsCloning() const { return (m_Flags & kTransferCloning) != 0; }
+    // Whether the functor's answers are stored back into the references it visits.
+    bool IsWritingBack() const { return m_WriteBack; }
     uint32_t GetCurrentMetaFlags() const { return m_CurrentMetaFlags; }
 
     // Makes (flags | current) current until the matching pop.

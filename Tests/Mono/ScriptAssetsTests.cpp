@@ -362,7 +362,10 @@ TEST_F(ScriptAssetsTest, ScriptComponentsWriteTheirScriptAndNameAfterTheBehaviou
     AppendWord(expected, static_cast<uint32_t>(script->GetInstanceID()));
     AppendWord(expected, 0);
     AppendAlignedString(expected, "Loose");
-    EXPECT_EQ(WriteObjectBytes(*behaviour), expected);
+    // The script's own fields follow the native part.
+    const std::vector<uint8_t> written = WriteObjectBytes(*behaviour);
+    ASSERT_GE(written.size(), expected.size());
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + expected.size()), expected);
 
     MonoBehaviour* copy = m_Made.Make<MonoBehaviour>();
     ReadObjectBytes(*copy, expected);
