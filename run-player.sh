@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 Tools/Setup/install-packages.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_BUILD_TESTS=OFF -DKESTO_BUILD_BENCHMARKS=OFF >/dev/null
+# The same tree as ./run-tests.sh, so building one leaves the other little to do.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release --target kesto-player kesto-data
 # The player's built-in default: the sample application, a few seconds of frames, headless.
 build/release/Tools/DataTool/kesto-data write-app build/release/SampleApplication >/dev/null

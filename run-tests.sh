@@ -8,7 +8,8 @@ if [ "${KESTO_SANITIZE:-0}" = "1" ]; then
   build_dir=build/sanitize
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE=ON -DKESTO_BUILD_BENCHMARKS=OFF >/dev/null
 else
-  build_dir=build/tests
+  # The tree ./run-player.sh builds too.
+  build_dir=build/release
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build_dir"
