@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Foundation/Math/TransformType.h"
 #include "Runtime/Gfx/TextureID.h"
 
 #include <cstdint>
@@ -40,16 +41,6 @@ constexpr uint32_t GetPrimitiveCount(uint32_t indexCount, GfxPrimitiveType topol
     }
     return 0;
 }
-
-// Transform type word: bits 0-1 scale kind, bit 2 mirrored (front face flips).
-enum TransformType : uint32_t
-{
-    kNoScaleTransform = 0,
-    kUniformScaleTransform = 1,
-    kNonUniformScaleTransform = 2,
-    kScaleKindMask = 3,
-    kOddNegativeScaleTransform = 4,
-};
 
 enum GfxClearFlags : uint32_t
 {

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Math/Matrix3x3.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
+#include "Runtime/Foundation/Math/TransformType.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Objects/Component.h"
@@ -34,16 +35,6 @@ enum TransformParentOptions : int32_t
     kLocalPositionStays = 2,
     // No messages and no notification; world values are then not kept either.
     kDisableTransformMessages = 8,
-};
-
-// Scale kinds of a single transform, and transform-type bits of a chain of them.
-enum TransformType : int32_t
-{
-    kNoScaleTransform = 0,
-    kUniformScaleTransform = 1,
-    kNonUniformScaleTransform = 2,
-    kOddNegativeScaleTransform = 4,
-    kMirroringScale = kNonUniformScaleTransform | kOddNegativeScaleTransform,
 };
 
 // A rectangle of the UI transform (x, y, width, height).
