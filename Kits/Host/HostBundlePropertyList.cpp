@@ -251,15 +251,23 @@ private:
                 uint32_t code = 0;
                 if (!ReadHex4(code))
                     return false;
+                // An unpaired surrogate becomes U+FFFD rather than failing the whole file:
+                // the rest of the text is still good.
+                constexpr uint32_t kReplacementCharacter = 0xFFFD;
                 if (code >= 0xD800 && code < 0xDC00)
                 {
+                    const char* afterHigh = m_Cursor;
                     uint32_t low = 0;
-                    if (!Literal("\\u") || !ReadHex4(low) || low < 0xDC00 || low >= 0xE000)
-                        return Fail("unpaired surrogate");
-                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    if (Literal("\\u") && ReadHex4(low) && low >= 0xDC00 && low < 0xE000)
+                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    else
+                    {
+                        m_Cursor = afterHigh;
+                        code = kReplacementCharacter;
+                    }
                 }
                 else if (code >= 0xDC00 && code < 0xE000)
-                    return Fail("unpaired surrogate");
+                    code = kReplacementCharacter;
                 AppendUtf8(out, code);
                 break;
             }
@@ -315,10 +323,21 @@ private:
                 return true;
             }
         }
-        // Out-of-range whole numbers become reals, as a property list would store them.
-        const std::string text(start, m_Cursor);
+        // Out-of-range whole numbers become reals, as a property list would store them. The
+        // parse ignores the process locale, and magnitudes beyond a double saturate.
         value.kind = HostPropertyListValue::Kind::Real;
-        value.real = std::strtod(text.c_str(), nullptr);
+        const std::from_chars_result parsed = std::from_chars(start, m_Cursor, value.real);
+        if (parsed.ec == std::errc::result_out_of_range)
+        {
+            const char* exponent = start;
+            while (exponent < m_Cursor && *exponent != 'e' && *exponent != 'E')
+                ++exponent;
+            const char* integral = *start == '-' ? start + 1 : start;
+            const bool tiny = (exponent + 1 < m_Cursor && exponent[1] == '-') || (exponent == m_Cursor && *integral == '0');
+            value.real = (*start == '-' ? -1.0 : 1.0) * (tiny ? 0.0 : HUGE_VAL);
+        }
+        else if (parsed.ec != std::errc())
+            return Fail("bad number");
         return true;
     }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -66,6 +67,13 @@ TEST(HostPropertyList, ValuesEscapesAndRefusals)
     EXPECT_EQ(value.Find("s")->text, "a\"\\/\n\xC3\xA4\xF0\x9F\x98\x80");
     EXPECT_EQ(value.Find("b")->elements.size(), 2u);
 
+    // Unpaired surrogates become U+FFFD; the rest of the text is kept.
+    const std::string unpaired = R"({"s": "\ud800x\udc00\ud800\u0041", "n": 1e400, "m": -1e-400})";
+    ASSERT_TRUE(HostParsePropertyListJSON(unpaired.data(), unpaired.size(), value, error)) << error;
+    EXPECT_EQ(value.Find("s")->text, "\xEF\xBF\xBDx\xEF\xBF\xBD\xEF\xBF\xBD" "A");
+    EXPECT_TRUE(std::isinf(value.Find("n")->real) && value.Find("n")->real > 0);
+    EXPECT_EQ(value.Find("m")->real, 0.0);
+
     const std::string deep = std::string(65, '[') + std::string(65, ']');
     const std::string shallow = std::string(64, '[') + std::string(64, ']');
     struct Case
@@ -75,7 +83,7 @@ TEST(HostPropertyList, ValuesEscapesAndRefusals)
     };
     const Case cases[] = {
         {shallow, true},           {deep, false},         {"01", false},         {"1.", false},
-        {"\"\\ud800\"", false},    {"\"\\udc00\"", false}, {"\"\\x\"", false},    {"\"a", false},
+        {"\"\\u12\"", false},      {"\"\\ud800\\u\"", false}, {"\"\\x\"", false},    {"\"a", false},
         {"{\"a\":1,}", false},     {"[1 2]", false},      {"nul", false},        {"\"\x01\"", false},
         {"null", false},           {"{} x", false},
     };
