@@ -84,6 +84,8 @@ public:
     bool IsRepaintingOutsideDisplayLink() const { return m_RepaintingOutsideDisplayLink; }
     uint64_t GetPresentedFrameCount() const { return m_PresentedFrames; }
     uint64_t GetDisplayLinkFrameCount() const { return m_DisplayLinkFrames; }
+    // Frames run through RunShellFrame; scripted input counts its frames by it.
+    uint64_t GetShellFrameCount() const { return m_ShellFrames; }
     HostApplication* GetApplication() const { return m_Application; }
 
 private:
@@ -105,6 +107,8 @@ private:
     bool m_StartKestoScheduled = false;
     uint64_t m_PresentedFrames = 0;
     uint64_t m_DisplayLinkFrames = 0;
+    uint64_t m_ShellFrames = 0;
+    size_t m_NextScriptedInput = 0;
 };
 
 // The delegate the engine's callbacks reach: the last one constructed and still alive.

@@ -65,6 +65,15 @@ KestoShellOptions ReadKestoShellOptions()
         else
             Warn(FormatString("-screen needs WIDTHxHEIGHT or WIDTHxHEIGHT@SCALE, not \"%s\"", text.c_str()));
     }
+    if (HasCommandLineFlag("input"))
+    {
+        const std::string path = GetCommandLineValue("input");
+        std::string error;
+        if (path.empty())
+            Warn("-input needs the file of scripted input");
+        else if (!LoadKestoInputScript(path, options.inputScript, error))
+            ReportLogMessage(("-input: " + error).c_str(), 0, "", 0, kLogModeError | kLogModeNoStackTrace, 0);
+    }
     return options;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Classes/KestoInputScript.h"
+
+#include <vector>
+
 // What the user chose on the command line for the shell.
 struct KestoShellOptions
 {
@@ -10,11 +14,14 @@ struct KestoShellOptions
     // The window's size; the device's screen when 0.
     int windowWidth = 0;
     int windowHeight = 0;
+    // Input injected at the start of numbered frames (see KestoInputScript.h), in frame order.
+    std::vector<KestoScriptedInput> inputScript;
 };
 
-// Reads "-headless", "-frames N", "-app <folder>" (the application folder) and
-// "-screen WxH[@scale]" (the device's screen) from the parsed command line, applies the folder
-// and the screen, and reports values it cannot use as warnings.
+// Reads "-headless", "-frames N", "-app <folder>" (the application folder),
+// "-screen WxH[@scale]" (the device's screen) and "-input <file>" (scripted input) from the
+// parsed command line, applies the folder and the screen, and reports values it cannot use as
+// warnings; an input script that cannot be read or parsed is reported as an error and not used.
 KestoShellOptions ReadKestoShellOptions();
 
 // Whether a window can be had: not headless and a display is named in the environment.

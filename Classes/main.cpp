@@ -4,6 +4,7 @@
 #include "Classes/KestoPlayerInterface.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
+#include "Game/Sample/RegisterSample.h"
 #include "Kits/Host/HostApplication.h"
 #include "Kits/Host/HostDevice.h"
 #include "Runtime/Foundation/Log/Console.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         return -1;
     // Every binding enters the internal-call table before the runtime exists.
     AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
+    RegisterSample();
     CreateRootScriptingDomain();
     ConsolePrintf("Kesto engine %s: run-time started\n", kEngineVersion);
     ConsolePrintf("Memory allocators:\n");

@@ -14,6 +14,7 @@
 #include "Tests/Player/MainDataFixture.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Player/SampleLevel.h"
+#include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
 #include "Tools/DataTool/ResourceFiles.h"
@@ -115,7 +116,8 @@ int WriteLevel(int argc, char** argv)
                          WriteBytes(folder + "/resources.assets", WritePreloadedAssets(kPreloadedAssets));
     return written ? 0 : 1;
 }
-// The player's sample application: "Data" with "mainData" (the settings and scene 0),
+// The player's sample application: "Data" with "mainData" (the settings, the sample scripts and
+// scene 0 with N moving game objects and one reacting to input),
 // "sharedassets0.assets", scene 1 as "level0" with its shared assets, and the default resources.
 int WriteApplication(int argc, char** argv)
 {
@@ -137,7 +139,7 @@ int WriteApplication(int argc, char** argv)
         std::fprintf(stderr, "cannot make %s\n", data.c_str());
         return 1;
     }
-    const bool written = WriteBytes(data + "/mainData", WriteSampleApplicationMainData(objects)) &&
+    const bool written = WriteBytes(data + "/mainData", WriteSampleScriptsMainData(objects)) &&
                          WriteBytes(data + "/sharedassets0.assets", WriteSharedAssets(false, "", 0)) &&
                          WriteBytes(data + "/level0", WriteSampleLevel("Level")) &&
                          WriteBytes(data + "/sharedassets1.assets", WriteSharedAssets(false, "", 0)) &&

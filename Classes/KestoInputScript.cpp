@@ -1,0 +1,227 @@
+#include "Classes/KestoInputScript.h"
+
+#include "Platform/iOS/KeyNames.h"
+#include "Runtime/Foundation/Files/FileUtilities.h"
+#include "Runtime/Foundation/Log/FormatString.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace
+{
+constexpr float kMaxCoordinate = 1.0e6f;
+
+// The line's words, up to a "#" comment.
+std::vector<std::string_view> SplitWords(std::string_view line)
+{
+    const size_t comment = line.find('#');
+    if (comment != std::string_view::npos)
+        line = line.substr(0, comment);
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < line.size())
+    {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r'))
+            ++at;
+        const size_t start = at;
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r')
+            ++at;
+        if (at > start)
+            words.push_back(line.substr(start, at - start));
+    }
+    return words;
+}
+
+template <class T>
+bool ParseNumber(std::string_view word, T& value)
+{
+    const std::from_chars_result parsed = std::from_chars(word.data(), word.data() + word.size(), value);
+    return parsed.ec == std::errc() && parsed.ptr == word.data() + word.size();
+}
+
+bool ParseCoordinate(std::string_view word, float& value)
+{
+    return ParseNumber(word, value) && std::isfinite(value) && std::fabs(value) <= kMaxCoordinate;
+}
+
+std::string Quoted(std::string_view word)
+{
+    return "\"" + std::string(word) + "\"";
+}
+
+// One line's events; an empty message when it is good.
+std::string ParseKeyLine(uint64_t frame, const std::vector<std::string_view>& words,
+                         std::vector<KestoScriptedInput>& events)
+{
+    if (words.size() < 4)
+        return "\"key\" needs down, up or press and a key name";
+    const std::string_view action = words[2];
+    if (action != "down" && action != "up" && action != "press")
+        return "\"key\" needs down, up or press, not " + Quoted(action);
+    // Key names may hold spaces ("left shift").
+    std::string name(words[3]);
+    for (size_t i = 4; i < words.size(); ++i)
+        name.append(" ").append(words[i]);
+    BuildKeyNameTables();
+    const int32_t code = KeyCodeFromName(name);
+    if (code == 0)
+        return "unknown key name " + Quoted(name);
+    KestoScriptedInput scripted;
+    scripted.frame = frame;
+    scripted.event.kind = HostInputEventKind::Key;
+    scripted.event.code = code;
+    scripted.event.down = action != "up";
+    events.push_back(scripted);
+    if (action == "press")
+    {
+        scripted.frame = frame + 1;
+        scripted.event.down = false;
+        events.push_back(scripted);
+    }
+    return std::string();
+}
+
+std::string ParseTouchLine(uint64_t frame, const std::vector<std::string_view>& words,
+                           std::vector<KestoScriptedInput>& events)
+{
+    if (words.size() < 4)
+        return "\"touch\" needs a finger and down, move, up or cancel";
+    KestoScriptedInput scripted;
+    scripted.frame = frame;
+    if (!ParseNumber(words[2], scripted.event.id) || scripted.event.id < 0 ||
+        scripted.event.id > kKestoInputScriptMaxFinger)
+        return FormatString("the finger must be a number from 0 to %d, not %s", kKestoInputScriptMaxFinger,
+                            Quoted(words[2]).c_str());
+    const std::string_view action = words[3];
+    size_t coordinates = 0;
+    if (action == "down" || action == "move")
+    {
+        scripted.event.kind = action == "down" ? HostInputEventKind::TouchDown : HostInputEventKind::TouchMove;
+        coordinates = 2;
+    }
+    else if (action == "up")
+    {
+        scripted.event.kind = HostInputEventKind::TouchUp;
+        if (words.size() != 4 && words.size() != 6)
+            return "\"touch up\" takes no position or both x and y";
+        coordinates = words.size() - 4;
+    }
+    else if (action == "cancel")
+        scripted.event.kind = HostInputEventKind::TouchCancel;
+    else
+        return "\"touch\" needs down, move, up or cancel, not " + Quoted(action);
+    if (words.size() != 4 + coordinates)
+        return coordinates == 0 ? "\"touch cancel\" takes nothing more"
+                                : "\"touch " + std::string(action) + "\" needs x and y";
+    if (coordinates == 2 &&
+        (!ParseCoordinate(words[4], scripted.event.x) || !ParseCoordinate(words[5], scripted.event.y)))
+        return FormatString("a position needs two numbers within +-%g, not %s %s", kMaxCoordinate,
+                            Quoted(words[4]).c_str(), Quoted(words[5]).c_str());
+    // An up without a position is marked here and lifts the finger where it last was once the
+    // events are in frame order.
+    if (scripted.event.kind == HostInputEventKind::TouchUp && coordinates == 0)
+        scripted.event.x = scripted.event.y = std::nanf("");
+    events.push_back(scripted);
+    return std::string();
+}
+
+void FillTouchUpPositions(std::vector<KestoScriptedInput>& events)
+{
+    float lastX[kKestoInputScriptMaxFinger + 1] = {};
+    float lastY[kKestoInputScriptMaxFinger + 1] = {};
+    for (KestoScriptedInput& scripted : events)
+    {
+        HostInputEvent& event = scripted.event;
+        if (event.kind == HostInputEventKind::TouchUp && std::isnan(event.x))
+        {
+            event.x = lastX[event.id];
+            event.y = lastY[event.id];
+        }
+        else if (event.kind == HostInputEventKind::TouchDown || event.kind == HostInputEventKind::TouchMove ||
+                 event.kind == HostInputEventKind::TouchUp)
+        {
+            lastX[event.id] = event.x;
+            lastY[event.id] = event.y;
+        }
+    }
+}
+
+std::string ParseLine(const std::vector<std::string_view>& words, std::vector<KestoScriptedInput>& events)
+{
+    uint64_t frame = 0;
+    if (!ParseNumber(words[0], frame) || frame < 1 || frame > kKestoInputScriptMaxFrame)
+        return FormatString("a line starts with a frame number from 1 to %llu, not %s",
+                            static_cast<unsigned long long>(kKestoInputScriptMaxFrame), Quoted(words[0]).c_str());
+    if (words.size() < 2)
+        return "a frame number needs an event (key or touch)";
+    if (words[1] == "key")
+        return ParseKeyLine(frame, words, events);
+    if (words[1] == "touch")
+        return ParseTouchLine(frame, words, events);
+    return "unknown event " + Quoted(words[1]) + " (key or touch)";
+}
+} // namespace
+
+bool ParseKestoInputScript(std::string_view text, std::vector<KestoScriptedInput>& events, std::string& error)
+{
+    events.clear();
+    error.clear();
+    if (text.size() > kKestoInputScriptMaxBytes)
+    {
+        error = FormatString("more than %zu bytes", kKestoInputScriptMaxBytes);
+        return false;
+    }
+    size_t lineNumber = 0;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        ++lineNumber;
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::vector<std::string_view> words = SplitWords(text.substr(at, end - at));
+        at = end + 1;
+        if (words.empty())
+            continue;
+        const std::string message = ParseLine(words, events);
+        if (!message.empty())
+        {
+            error = FormatString("line %zu: %s", lineNumber, message.c_str());
+            events.clear();
+            return false;
+        }
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const KestoScriptedInput& a, const KestoScriptedInput& b) { return a.frame < b.frame; });
+    FillTouchUpPositions(events);
+    return true;
+}
+
+bool LoadKestoInputScript(const std::string& path, std::vector<KestoScriptedInput>& events, std::string& error)
+{
+    std::string text;
+    if (!ReadFileToString(text, path))
+    {
+        events.clear();
+        error = FormatString("cannot read the input script \"%s\"", path.c_str());
+        return false;
+    }
+    if (!ParseKestoInputScript(text, events, error))
+    {
+        error = FormatString("input script \"%s\", %s", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void InjectScriptedInput(const std::vector<KestoScriptedInput>& events, size_t& next, uint64_t frame,
+                         HostInput& input, double now)
+{
+    for (; next < events.size() && events[next].frame <= frame; ++next)
+    {
+        HostInputEvent event = events[next].event;
+        event.time = now;
+        input.Inject(event);
+    }
+}

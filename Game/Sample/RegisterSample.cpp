@@ -1,0 +1,10 @@
+#include "Game/Sample/RegisterSample.h"
+
+#include "Game/Sample/SampleInputReactor.h"
+#include "Game/Sample/SampleMover.h"
+
+void RegisterSample()
+{
+    Sample::LinkSampleMover();
+    Sample::LinkSampleInputReactor();
+}

@@ -1,0 +1,83 @@
+#include "Game/Sample/SampleInputReactor.h"
+
+#include "Game/Sample/SampleLog.h"
+#include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Lintra/LintraCast.h"
+#include "Kits/Lintra/LintraHeap.h"
+#include "Kits/Lintra/LintraStackTrace.h"
+#include "ScriptingAPI/Application/Input.h"
+#include "ScriptingAPI/Core/Debug.h"
+
+namespace Sample
+{
+// clang-format off
+LINTRA_CLASS(InputReactor, "Assembly-CSharp.dll", "Sample", "InputReactor", KestoEngine::MonoBehaviour, lintra::kClassPublic)
+    LINTRA_FIELD(updates, lintra::kFieldPrivate)
+    LINTRA_METHOD(Update, lintra::kMethodPrivate)
+LINTRA_END()
+// clang-format on
+
+namespace
+{
+using KestoEngine::KeyCode;
+
+struct WatchedKey
+{
+    KeyCode code;
+    const char* name;
+};
+
+constexpr WatchedKey kWatchedKeys[] = {
+    {KeyCode::Space, "Space"},         {KeyCode::Return, "Return"},       {KeyCode::Escape, "Escape"},
+    {KeyCode::UpArrow, "UpArrow"},     {KeyCode::DownArrow, "DownArrow"}, {KeyCode::LeftArrow, "LeftArrow"},
+    {KeyCode::RightArrow, "RightArrow"},
+};
+
+lintra::String* Text(const char* text)
+{
+    return lintra::NewStringUTF8(text);
+}
+} // namespace
+
+void InputReactor::Update()
+{
+    LINTRA_FRAME_AT(&InputReactor::Update, "InputReactor.cs", 20);
+    ++updates;
+    using System::StringMembers::Format;
+    using KestoEngine::Debug;
+    using KestoEngine::Input;
+    lintra::Object* frame = lintra::BoxValue(updates);
+
+    for (const WatchedKey& key : kWatchedKeys)
+    {
+        if (Input::GetKeyDown(key.code))
+            Debug::Log(SampleLine(this, Format(Text("frame {0} key {1} down"), frame, Text(key.name))));
+    }
+    // Letters by their code: KeyCode.A to KeyCode.Z are consecutive.
+    for (int32_t letter = 0; letter < 26; ++letter)
+    {
+        if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int32_t>(KeyCode::A) + letter)))
+        {
+            const char name[2] = {static_cast<char>('A' + letter), '\0'};
+            Debug::Log(SampleLine(this, Format(Text("frame {0} key {1} down"), frame, Text(name))));
+        }
+    }
+
+    const int32_t count = Input::get_touchCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const KestoEngine::Touch touch = Input::GetTouch(i);
+        const KestoEngine::TouchPhase phase = touch.get_phase();
+        if (phase != KestoEngine::TouchPhase::Began && phase != KestoEngine::TouchPhase::Ended)
+            continue;
+        const char* what = phase == KestoEngine::TouchPhase::Began ? "frame {0} touch {1} began at {2}"
+                                                                   : "frame {0} touch {1} ended at {2}";
+        Debug::Log(SampleLine(this, Format(Text(what), frame, lintra::BoxValue(touch.get_fingerId()),
+                                           touch.get_position().ToString())));
+    }
+}
+
+void LinkSampleInputReactor()
+{
+}
+} // namespace Sample

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ScriptingAPI/Core/EngineObjects.h"
+
+#include <cstdint>
+
+// The sample application's input script: logs, with the number of the frame it sees them in,
+// each watched key that went down and each touch that began or ended, with its position.
+namespace Sample
+{
+struct InputReactor : KestoEngine::MonoBehaviour
+{
+    LINTRA_OBJECT(InputReactor, KestoEngine::MonoBehaviour)
+
+    int32_t updates;
+
+    void Update();
+};
+
+void LinkSampleInputReactor();
+} // namespace Sample

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ScriptingAPI/Core/EngineObjects.h"
+
+#include <cstdint>
+
+// The sample application's moving script: logs its Awake and Start, and in every Update moves
+// its transform along x at a fixed speed and logs the frame, the frame's time step and the
+// position reached.
+namespace Sample
+{
+struct Mover : KestoEngine::MonoBehaviour
+{
+    LINTRA_OBJECT(Mover, KestoEngine::MonoBehaviour)
+
+    // Units per second along x.
+    static constexpr float kSpeed = 2.0f;
+
+    int32_t updates;
+
+    void Awake();
+    void Start();
+    void Update();
+};
+
+// Named by RegisterSample so that this file's registrations are linked in.
+void LinkSampleMover();
+} // namespace Sample
