@@ -38,16 +38,17 @@ void EndWait(void* userData)
     delete wait;
 }
 
-void PollWait(Object* behaviour, void* userData)
+} // namespace
+
+void PollWWWWait(Object* behaviour, void* userData)
 {
     WWWWait* wait = static_cast<WWWWait*>(userData);
     if (!wait->request->IsDone())
         return;
     wait->resume(wait->coroutine);
-    GetDelayedCallManager().CancelCallDelayed(behaviour != nullptr ? behaviour->GetInstanceID() : 0, &PollWait,
+    GetDelayedCallManager().CancelCallDelayed(behaviour != nullptr ? behaviour->GetInstanceID() : 0, &PollWWWWait,
                                               &IsThisWait, wait);
 }
-} // namespace
 
 void SetWWWStreamingReaderFactory(const WWWStreamingReaderFactory& factory)
 {
@@ -200,5 +201,5 @@ void WaitForWWW(WWW* request, WWWResumeFunction resume, Object* behaviour, void*
     assert(request != nullptr && resume != nullptr);
     request->Retain();
     WWWWait* wait = new WWWWait{request, resume, coroutine, cleanup};
-    GetDelayedCallManager().CallDelayed(&PollWait, behaviour, 0.0f, wait, -1.0f, &EndWait, kWaitForWWWMode);
+    GetDelayedCallManager().CallDelayed(&PollWWWWait, behaviour, 0.0f, wait, -1.0f, &EndWait, kWaitForWWWMode);
 }

@@ -19,6 +19,7 @@
 #include "Runtime/Bindings/GameCenterBindings.h"
 #include "Runtime/Bindings/PlatformServiceBindings.h"
 #include "Runtime/Bindings/ResourceBindings.h"
+#include "Runtime/Bindings/YieldInstructionBindings.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 
 #include <array>
@@ -45,4 +46,5 @@ inline constexpr std::array kBindingFamilies{
     &RegisterGameCenterBindings,
     &RegisterPlatformServiceBindings,
     &RegisterResourceBindings,
+    &RegisterYieldInstructionBindings,
 };

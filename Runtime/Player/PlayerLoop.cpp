@@ -372,6 +372,7 @@ bool PlayerLoop(bool batchMode, bool render)
     AdvanceDynamicFontFrameCounter();
     Reach(PlayerLoopStep::ReplaceFailedShaders);
     ReplaceFailedShadersWithErrorShader();
+    RunHook(s_Hooks.finalizeScriptHandles);
     Reach(PlayerLoopStep::MemoryMaintenance);
     GetMemoryHub().FrameMaintenance(0);
     Reach(PlayerLoopStep::GameCenter);

@@ -116,6 +116,7 @@ struct PlayerLoopHooks
     void (*skinAll)() = nullptr;
     void (*renderCameras)() = nullptr;
     void (*sceneEndFrame)() = nullptr;
+    void (*finalizeScriptHandles)() = nullptr; // finalizers of script handles, and the releases they queued
     // The scripts' mouse events: (GUI used the mouse, 1).
     void (*sendMouseEvents)(int guiUsedMouse, int second) = nullptr;
     // Platform layer.

@@ -33,18 +33,27 @@ struct WaitForEndOfFrame : YieldInstruction
     void ctor();
 };
 
-// The handle of a running coroutine; m_Ptr is the engine's coroutine record.
+// The handle of a running coroutine; m_Ptr is the engine's coroutine record. The engine makes
+// handles; the record goes when the collector finalizes the handle, never at a script's word.
 struct Coroutine : YieldInstruction
 {
     LINTRA_OBJECT(Coroutine, YieldInstruction)
     intptr_t m_Ptr;
+    void ctor();
+    void ReleaseCoroutine();
+    void Finalize() override;
 };
 
-// The handle of an asynchronous engine operation; m_Ptr is the engine's record.
+// The handle of an asynchronous engine operation; m_Ptr is the engine's record, whose
+// reference the handle keeps until it is finalized.
 struct AsyncOperation : YieldInstruction
 {
     LINTRA_OBJECT(AsyncOperation, YieldInstruction)
     intptr_t m_Ptr;
+    void ctor();
+    void InternalDestroy();
+    void Finalize() override;
+    bool get_isDone();
 };
 
 void LinkYieldInstructionClasses();
