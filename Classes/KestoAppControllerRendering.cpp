@@ -6,6 +6,7 @@
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostRunLoop.h"
+#include "Kits/Host/HostSystem.h"
 #include "Platform/iOS/iPhoneInfo.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 
@@ -81,6 +82,9 @@ void KestoAppController::Repaint()
 
 void KestoAppController::RunShellFrame(bool lastFrame)
 {
+    // Scripted input enters the host queue as the window's events do, before the frame takes it.
+    InjectScriptedInput(m_Options.inputScript, m_NextScriptedInput, ++m_ShellFrames, GetHostInput(),
+                        HostMonotonicSeconds());
     Player().updateInput();
     if (lastFrame)
         Player().runLastFrame();

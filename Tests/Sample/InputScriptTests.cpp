@@ -1,0 +1,170 @@
+// The scripted input of headless runs: its lines become host input events in frame order, bad
+// text is refused with the line and the reason, and each frame queues what is due by then.
+#include "Classes/KestoInputScript.h"
+#include "Classes/KestoShellOptions.h"
+#include "Platform/iOS/KeyNames.h"
+#include "Runtime/Foundation/Utilities/CommandLine.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// "<frame> key <code> down|up" or "<frame> touch <finger> <kind> <x> <y>".
+std::string Describe(const KestoScriptedInput& scripted)
+{
+    const HostInputEvent& event = scripted.event;
+    if (event.kind == HostInputEventKind::Key)
+        return std::to_string(scripted.frame) + " key " + std::to_string(event.code) + (event.down ? " down" : " up");
+    const char* kinds[] = {"down", "move", "up", "cancel"};
+    char position[64];
+    std::snprintf(position, sizeof(position), " %g %g", event.x, event.y);
+    return std::to_string(scripted.frame) + " touch " + std::to_string(event.id) + " " +
+           kinds[static_cast<int>(event.kind)] + position;
+}
+
+std::vector<std::string> Parse(const std::string& text)
+{
+    std::vector<KestoScriptedInput> events;
+    std::string error;
+    EXPECT_TRUE(ParseKestoInputScript(text, events, error)) << text << ": " << error;
+    std::vector<std::string> described;
+    for (const KestoScriptedInput& scripted : events)
+        described.push_back(Describe(scripted));
+    return described;
+}
+} // namespace
+
+TEST(SampleInputScript, LinesBecomeEventsInFrameOrder)
+{
+    BuildKeyNameTables();
+    const std::string space = std::to_string(KeyCodeFromName("space"));
+    const std::string shift = std::to_string(KeyCodeFromName("left shift"));
+    struct Case
+    {
+        const char* text;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        // A press releases the key in the next frame.
+        {"3 key press space", {"3 key " + space + " down", "4 key " + space + " up"}},
+        // Comments, blank lines, tabs, carriage returns and key names with spaces.
+        {"# hold shift\n\n\t2 key down left shift   # comment\r\n9 key up left shift\r\n",
+         {"2 key " + shift + " down", "9 key " + shift + " up"}},
+        // Lines of the same frame keep their order; later frames may come first in the text.
+        {"5 touch 1 down 10 20\n4 touch 2 down 1.5 -2\n5 touch 1 move 11 21",
+         {"4 touch 2 down 1.5 -2", "5 touch 1 down 10 20", "5 touch 1 move 11 21"}},
+        // An up without a position lifts the finger where it last was in frame order.
+        {"7 touch 0 up\n5 touch 0 down 10 20\n6 touch 0 move 30 40\n8 touch 0 cancel",
+         {"5 touch 0 down 10 20", "6 touch 0 move 30 40", "7 touch 0 up 30 40", "8 touch 0 cancel 0 0"}},
+        {"1 touch 31 up 5 6", {"1 touch 31 up 5 6"}},
+        {"", {}},
+    };
+    for (const Case& entry : cases)
+        EXPECT_EQ(Parse(entry.text), entry.events) << entry.text;
+}
+
+TEST(SampleInputScript, BadTextIsRefusedWithTheLineAndTheReason)
+{
+    struct Case
+    {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"0 key down space", "line 1: a line starts with a frame number from 1 to 1000000000, not \"0\""},
+        {"1000000001 key down space", "line 1: a line starts with a frame number"},
+        {"x key down space", "not \"x\""},
+        {"-3 key down space", "not \"-3\""},
+        {"1", "line 1: a frame number needs an event (key or touch)"},
+        {"1 jump", "line 1: unknown event \"jump\" (key or touch)"},
+        {"\n# fine\n1 key down", "line 3: \"key\" needs down, up or press and a key name"},
+        {"1 key hold space", "\"key\" needs down, up or press, not \"hold\""},
+        {"1 key down spac", "unknown key name \"spac\""},
+        {"1 touch", "\"touch\" needs a finger and down, move, up or cancel"},
+        {"1 touch 32 down 1 2", "the finger must be a number from 0 to 31, not \"32\""},
+        {"1 touch -1 down 1 2", "not \"-1\""},
+        {"1 touch 0 press 1 2", "\"touch\" needs down, move, up or cancel, not \"press\""},
+        {"1 touch 0 down 1", "\"touch down\" needs x and y"},
+        {"1 touch 0 move 1 2 3", "\"touch move\" needs x and y"},
+        {"1 touch 0 up 5", "\"touch up\" takes no position or both x and y"},
+        {"1 touch 0 cancel 1 2", "\"touch cancel\" takes nothing more"},
+        {"1 touch 0 down nan 2", "a position needs two numbers"},
+        {"1 touch 0 down 1 inf", "a position needs two numbers"},
+        {"1 touch 0 down 1 2000001", "a position needs two numbers"},
+        {"1 touch 0 down 1x 2", "a position needs two numbers"},
+        {std::string(kKestoInputScriptMaxBytes + 1, '#'), "more than 1048576 bytes"},
+    };
+    for (const Case& entry : cases)
+    {
+        std::vector<KestoScriptedInput> events(1);
+        std::string error;
+        EXPECT_FALSE(ParseKestoInputScript(entry.text, events, error)) << entry.text;
+        EXPECT_NE(error.find(entry.error), std::string::npos) << entry.text.substr(0, 40) << " gave: " << error;
+        EXPECT_TRUE(events.empty()) << entry.text.substr(0, 40);
+    }
+}
+
+TEST(SampleInputScript, EachFrameQueuesWhatIsDueByThen)
+{
+    std::vector<KestoScriptedInput> events;
+    std::string error;
+    ASSERT_TRUE(ParseKestoInputScript("2 touch 0 down 1 2\n2 touch 0 move 3 4\n5 touch 0 up", events, error));
+    HostInput input;
+    size_t next = 0;
+    InjectScriptedInput(events, next, 1, input, 0.5);
+    EXPECT_EQ(input.GetQueuedEventCount(), 0u);
+    // Frame 2 never ran (the player was paused): its events come with frame 3.
+    InjectScriptedInput(events, next, 3, input, 1.5);
+    EXPECT_EQ(input.GetQueuedEventCount(), 2u);
+    EXPECT_EQ(next, 2u);
+    input.BeginFrame(1.5);
+    HostTouch touch;
+    ASSERT_TRUE(input.GetFrameTouch(0, touch));
+    EXPECT_EQ(touch.phase, HostTouchPhase::Began);
+    EXPECT_FLOAT_EQ(touch.positionX, 3.0f);
+    InjectScriptedInput(events, next, 9, input, 2.0);
+    InjectScriptedInput(events, next, 10, input, 2.5);
+    EXPECT_EQ(input.GetQueuedEventCount(), 1u);
+    input.BeginFrame(2.5);
+    ASSERT_TRUE(input.GetFrameTouch(0, touch));
+    EXPECT_EQ(touch.phase, HostTouchPhase::Ended);
+    EXPECT_FLOAT_EQ(touch.positionY, 4.0f);
+    EXPECT_FLOAT_EQ(touch.timeDelta, 0.5f);
+}
+
+TEST(SampleInputScript, TheShellOptionReportsAnUnusableScriptAndRunsWithoutIt)
+{
+    TemporaryDirectory folder;
+    folder.WriteFile("good.txt", "2 key press space\n");
+    folder.WriteFile("bad.txt", "2 key press space\n3 key press spac\n");
+    struct Case
+    {
+        std::string file;
+        size_t events;
+        std::string console;
+    };
+    const Case cases[] = {
+        {folder / "good.txt", 2, ""},
+        {folder / "bad.txt", 0, "-input: input script \"" + (folder / "bad.txt") + "\", line 2: unknown key name \"spac\""},
+        {folder / "missing.txt", 0, "-input: cannot read the input script \"" + (folder / "missing.txt") + "\""},
+    };
+    for (const Case& entry : cases)
+    {
+        const char* argv[] = {"kesto-player", "-headless", "-input", entry.file.c_str()};
+        ParseCommandLine(4, argv);
+        ConsoleCapture console;
+        const KestoShellOptions options = ReadKestoShellOptions();
+        EXPECT_EQ(options.inputScript.size(), entry.events) << entry.file;
+        if (entry.console.empty())
+            EXPECT_EQ(console.Text(), "") << entry.file;
+        else
+            EXPECT_TRUE(console.Contains(entry.console)) << console.Text();
+    }
+    const char* none[] = {"kesto-player"};
+    ParseCommandLine(1, none);
+}

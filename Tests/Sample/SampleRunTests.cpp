@@ -1,0 +1,234 @@
+// The sample application run headless through the shell and the player, as the program runs
+// it: its scripts log Awake and Start once and an Update in every frame with the transform
+// moving by its speed times the frame's time step; with scripted input, the input script logs
+// the key and the touches in the frames they were scripted for.
+#include "Classes/KestoAppController.h"
+#include "Classes/KestoEngineInterface.h"
+#include "Classes/KestoShell.h"
+#include "Classes/KestoShellOptions.h"
+#include "Game/Sample/RegisterSample.h"
+#include "Kits/Host/HostApplication.h"
+#include "Kits/Host/HostDevice.h"
+#include "Kits/Host/HostDisplayLink.h"
+#include "Kits/Host/HostNotificationCenter.h"
+#include "Kits/Host/HostRunLoop.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Mono/InternalCallRegistration.h"
+#include "Runtime/Mono/ScriptingBackend.h"
+#include "Tests/Player/SampleLevel.h"
+#include "Tests/Sample/SampleApplicationData.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t kMovers = 2;
+constexpr const char* kFolderVariable = "KESTO_SAMPLE_RUN_FOLDER";
+
+// The whole program in this (child) process, on a manual clock so frames need no waiting; the
+// console goes to `consoleFile`, then the process ends with status 0.
+[[noreturn]] void RunSampleApplication(std::vector<std::string> arguments, const std::string& consoleFile)
+{
+    std::vector<const char*> argv = {"kesto-player"};
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    ConsoleCapture console;
+    SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
+    UpdateKestoOSVersionFlags();
+    if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
+        std::_Exit(2);
+    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
+    RegisterSample();
+    CreateRootScriptingDomain();
+    KestoShellOptions options = ReadKestoShellOptions();
+    options.windowWidth = HostCurrentDevice().screenWidth;
+    options.windowHeight = HostCurrentDevice().screenHeight;
+    SetHostSurfaceWantsWindow(false);
+    SetHostSurfaceSize(options.windowWidth, options.windowHeight);
+
+    HostManualClock clock;
+    HostRunLoop loop(clock);
+    HostNotificationCenter center;
+    HostApplication application(loop, center);
+    application.SetWindowed(false);
+    KestoAppController controller(options);
+    application.Run(controller);
+    std::ofstream(consoleFile) << console.Text();
+    std::_Exit(0);
+}
+
+class SampleRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(mkdir((folder / "Data").c_str(), 0755), 0);
+        const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers);
+        folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+        const std::vector<uint8_t> shared = WriteSharedAssets(false, "", 0);
+        folder.WriteFile("Data/sharedassets0.assets", std::string(shared.begin(), shared.end()));
+    }
+
+    // The console lines of a run of `frames` display-link frames. The run's process starts this
+    // test anew with a folder of its own, so it is told the parent's folder through the
+    // environment, where it finds the application and leaves its console.
+    std::vector<std::string> Run(int frames, const std::string& inputScript = std::string())
+    {
+        const char* parentFolder = std::getenv(kFolderVariable);
+        const std::string application = parentFolder != nullptr ? parentFolder : folder.Path();
+        std::vector<std::string> arguments = {"-app", application, "-headless", "-frames", std::to_string(frames)};
+        if (!inputScript.empty())
+        {
+            folder.WriteFile("input.txt", inputScript);
+            arguments.insert(arguments.end(), {"-input", application + "/input.txt"});
+        }
+        const std::string consoleFile = application + "/console.txt";
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        setenv(kFolderVariable, application.c_str(), 1);
+        EXPECT_EXIT(RunSampleApplication(arguments, consoleFile), ::testing::ExitedWithCode(0), "");
+        unsetenv(kFolderVariable);
+        std::ifstream input(consoleFile);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(input, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    // The index of the first line equal to `text`, or -1.
+    static int Find(const std::vector<std::string>& lines, const std::string& text)
+    {
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            if (lines[i] == text)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    TemporaryDirectory folder;
+};
+
+struct UpdateLine
+{
+    int line;
+    int number;
+    float deltaTime;
+    float x, y, z;
+};
+
+// "Mover i: Update n deltaTime d position (x, y, z)" lines of one mover, in order.
+std::vector<UpdateLine> UpdatesOf(const std::vector<std::string>& lines, const std::string& mover)
+{
+    std::vector<UpdateLine> updates;
+    const std::string prefix = mover + ": Update ";
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (lines[i].compare(0, prefix.size(), prefix) != 0)
+            continue;
+        UpdateLine update{static_cast<int>(i), 0, 0.0f, 0.0f, 0.0f, 0.0f};
+        EXPECT_EQ(std::sscanf(lines[i].c_str() + prefix.size(), "%d deltaTime %f position (%f, %f, %f)", &update.number,
+                              &update.deltaTime, &update.x, &update.y, &update.z),
+                  5)
+            << lines[i];
+        updates.push_back(update);
+    }
+    return updates;
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& text)
+{
+    int count = 0;
+    for (const std::string& line : lines)
+        count += line == text ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST_F(SampleRun, ScriptsAwakeAndStartOnceAndMoveTheirTransformEveryFrame)
+{
+    constexpr int kFrames = 6;
+    const std::vector<std::string> lines = Run(kFrames);
+    ASSERT_FALSE(lines.empty());
+    for (int32_t i = 0; i < kMovers; ++i)
+    {
+        const std::string mover = "Mover " + std::to_string(i);
+        SCOPED_TRACE(mover);
+        EXPECT_EQ(Count(lines, mover + ": Awake"), 1);
+        EXPECT_EQ(Count(lines, mover + ": Start"), 1);
+        const std::vector<UpdateLine> updates = UpdatesOf(lines, mover);
+        // The frame at first showing, the display-link frames and the last frame before quitting.
+        ASSERT_EQ(updates.size(), static_cast<size_t>(kFrames + 2));
+        EXPECT_LT(Find(lines, mover + ": Awake"), Find(lines, mover + ": Start"));
+        EXPECT_LT(Find(lines, mover + ": Start"), updates.front().line);
+        float x = 0.0f;
+        for (size_t n = 0; n < updates.size(); ++n)
+        {
+            const UpdateLine& update = updates[n];
+            EXPECT_EQ(update.number, static_cast<int>(n + 1));
+            EXPECT_GT(update.deltaTime, 0.0f);
+            // Speed 2 along x from where the scene put it; the texts are rounded to 3 and 4 places.
+            x += 2.0f * update.deltaTime;
+            EXPECT_NEAR(update.x, x, 0.001f * static_cast<float>(n + 1)) << "update " << update.number;
+            EXPECT_FLOAT_EQ(update.y, static_cast<float>(i));
+            EXPECT_FLOAT_EQ(update.z, 0.0f);
+            // A frame on the test's fast clock may be too short to show in three places.
+            if (n > 0)
+                EXPECT_GE(update.x, updates[n - 1].x);
+        }
+        EXPECT_GT(updates.back().x, updates.front().x);
+    }
+    // Without input the input script says nothing.
+    for (const std::string& line : lines)
+        EXPECT_NE(line.rfind("Input:", 0), 0u) << line;
+}
+
+TEST_F(SampleRun, ScriptedKeysAndTouchesReachTheInputScriptInTheirFrames)
+{
+    const std::vector<std::string> lines = Run(8, "3 key press space\n"
+                                                  "4 key down a   # held to the end: down once\n"
+                                                  "5 touch 0 down 100 200\n"
+                                                  "6 touch 0 move 120 210\n"
+                                                  "7 touch 0 up\n");
+    std::vector<std::string> reactions;
+    std::vector<int> reactionLines;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (lines[i].rfind("Input: ", 0) == 0)
+        {
+            reactions.push_back(lines[i]);
+            reactionLines.push_back(static_cast<int>(i));
+        }
+    }
+    const std::vector<std::string> expected = {
+        "Input: frame 3 key Space down",
+        "Input: frame 4 key A down",
+        "Input: frame 5 touch 0 began at (100.0, 200.0)",
+        "Input: frame 7 touch 0 ended at (120.0, 210.0)",
+    };
+    ASSERT_EQ(reactions, expected);
+    // Each reaction falls in the frame it names: after the mover's previous update and before
+    // its next one.
+    const std::vector<UpdateLine> updates = UpdatesOf(lines, "Mover 0");
+    ASSERT_EQ(updates.size(), 10u);
+    const int frames[] = {3, 4, 5, 7};
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const int frame = frames[i];
+        EXPECT_GT(reactionLines[i], updates[static_cast<size_t>(frame - 2)].line) << expected[i];
+        EXPECT_LT(reactionLines[i], updates[static_cast<size_t>(frame)].line) << expected[i];
+    }
+}
