@@ -35,6 +35,7 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/ScriptHelpers.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Events/KestoEvent.h"
 
 namespace KestoEngine
 {
@@ -64,6 +65,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkPlatformServiceClasses),
         reinterpret_cast<void*>(&SocialPlatforms::GameCenter::LinkGameCenterClasses),
         reinterpret_cast<void*>(&LinkTrackedReferenceClasses),
+        reinterpret_cast<void*>(&Events::LinkEventClasses),
         reinterpret_cast<void*>(&Vector2::Lerp),
         reinterpret_cast<void*>(&Vector3::Project),
         reinterpret_cast<void*>(&Vector4::Lerp),

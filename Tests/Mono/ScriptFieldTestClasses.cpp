@@ -29,9 +29,6 @@ void ResetCallbackOrder()
     s_CallbackOrder = 0;
 }
 
-void ISerializationCallbackReceiver::OnBeforeSerialize() {}
-void ISerializationCallbackReceiver::OnAfterDeserialize() {}
-
 void RectOffset::ctor()
 {
     for (int32_t i = 0; i < 4; ++i)
@@ -124,12 +121,6 @@ static const ClassDefinition& s_IntMode =
     DefineValueType<IntMode>("Assembly-CSharp.dll", "Fields", "IntMode", kClassPublic, nullptr, EnumBaseClass());
 static const ClassDefinition& s_LongMode =
     DefineValueType<LongMode>("Assembly-CSharp.dll", "Fields", "LongMode", kClassPublic, nullptr, EnumBaseClass());
-
-LINTRA_CLASS(ISerializationCallbackReceiver, "Assembly-CSharp.dll", "KestoEngine", "ISerializationCallbackReceiver",
-             lintra::Object, kClassPublic | kClassInterface | kClassAbstract)
-    LINTRA_INTERFACE_METHOD(OnBeforeSerialize)
-    LINTRA_INTERFACE_METHOD(OnAfterDeserialize)
-LINTRA_END()
 
 LINTRA_CLASS(RectOffset, "Assembly-CSharp.dll", "KestoEngine", "RectOffset", lintra::Object, kClassPublic)
     LINTRA_FIELD(m_Count, kFieldPrivate)

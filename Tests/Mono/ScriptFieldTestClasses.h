@@ -6,6 +6,7 @@
 #include "Kits/Lintra/LintraList.h"
 #include "Kits/Lintra/LintraObject.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Core/ISerializationCallbackReceiver.h"
 #include "ScriptingAPI/Math/Bounds.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Color32.h"
@@ -47,12 +48,7 @@ enum class LongMode : int64_t
     Far = 1LL << 40,
 };
 
-struct ISerializationCallbackReceiver : lintra::Object
-{
-    LINTRA_OBJECT(ISerializationCallbackReceiver, lintra::Object)
-    void OnBeforeSerialize();
-    void OnAfterDeserialize();
-};
+using KestoEngine::ISerializationCallbackReceiver;
 
 // Stand-in of the managed RectOffset; its "native" value is kept inline, so that the test
 // owns no native memory that a finalizer would have to free.
