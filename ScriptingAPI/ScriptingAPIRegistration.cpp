@@ -45,6 +45,9 @@ void RegisterScriptingAPI()
     static void* volatile const s_Units[] = {
         reinterpret_cast<void*>(&LinkObjectClasses),
         reinterpret_cast<void*>(&LinkEngineObjectClasses),
+        reinterpret_cast<void*>(&LinkBehaviourClasses),
+        reinterpret_cast<void*>(&LinkMonoBehaviourClasses),
+        reinterpret_cast<void*>(&LinkScriptableObjectClasses),
         reinterpret_cast<void*>(&LinkGameObjectClasses),
         reinterpret_cast<void*>(&LinkTransformClasses),
         reinterpret_cast<void*>(&LinkYieldInstructionClasses),

@@ -8,6 +8,9 @@
 #include "Runtime/Bindings/ObjectBindings.h"
 #include "Runtime/Bindings/ObjectWrapperBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
+#include "Runtime/Bindings/BehaviourBindings.h"
+#include "Runtime/Bindings/MonoBehaviourBindings.h"
+#include "Runtime/Bindings/ScriptableObjectBindings.h"
 #include "Runtime/Bindings/ApplicationBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/InputBindings.h"
@@ -35,6 +38,9 @@ inline constexpr std::array kBindingFamilies{
     &RegisterGameObjectBindings,
     &RegisterComponentBindings,
     &RegisterTransformBindings,
+    &RegisterBehaviourBindings,
+    &RegisterMonoBehaviourBindings,
+    &RegisterScriptableObjectBindings,
     &RegisterApplicationBindings,
     &RegisterTimeBindings,
     &RegisterInputBindings,

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -18,6 +19,16 @@ constexpr float kMinimumRepeatRate = 0.00001f;
 void FreeName(void* userData)
 {
     std::free(userData);
+}
+
+bool HasMethodName(void* userData, void* name)
+{
+    return userData != nullptr && std::strcmp(static_cast<const char*>(userData), static_cast<const char*>(name)) == 0;
+}
+
+DelayedCallManager* DelayedCallsIfExist()
+{
+    return static_cast<DelayedCallManager*>(GetGlobalManagerIfExists(kDelayedCallManagerSlot));
 }
 } // namespace
 
@@ -30,7 +41,7 @@ bool ScheduleInvoke(MonoBehaviour* behaviour, ScriptingString methodName, float 
                          behaviour != nullptr ? behaviour->GetInstanceID() : 0);
         return false;
     }
-    auto* calls = static_cast<DelayedCallManager*>(GetGlobalManagerIfExists(kDelayedCallManagerSlot));
+    DelayedCallManager* calls = DelayedCallsIfExist();
     if (calls == nullptr)
         return false;
     const std::string name = ScriptingStringToUTF8(methodName);
@@ -38,9 +49,32 @@ bool ScheduleInvoke(MonoBehaviour* behaviour, ScriptingString methodName, float 
     if (copy == nullptr)
         return false;
     std::memcpy(copy, name.c_str(), name.size() + 1);
+    // The manager takes a zero delay as a second in the past and moves a repeating call on
+    // from its due time, so a repeating invoke would run its missed second in a burst: one due
+    // now starts its rate from now.
+    if (repeatRate != 0.0f && !(delay > 0.0f))
+        delay = -std::numeric_limits<float>::min();
     calls->CallDelayed(&InvokeMethodByName, behaviour, delay, copy, repeatRate, &FreeName,
                        kRunFixedFrameRate | kRunDynamicFrameRate);
     return true;
+}
+
+void CancelInvoke(MonoBehaviour* behaviour, const char* methodName)
+{
+    DelayedCallManager* calls = DelayedCallsIfExist();
+    if (behaviour == nullptr || calls == nullptr)
+        return;
+    calls->CancelCallDelayed(behaviour->GetInstanceID(), &InvokeMethodByName,
+                             methodName != nullptr ? &HasMethodName : nullptr, const_cast<char*>(methodName));
+}
+
+bool IsInvoking(MonoBehaviour* behaviour, const char* methodName)
+{
+    const DelayedCallManager* calls = DelayedCallsIfExist();
+    if (behaviour == nullptr || calls == nullptr)
+        return false;
+    return calls->HasCallDelayed(behaviour->GetInstanceID(), &InvokeMethodByName,
+                                 methodName != nullptr ? &HasMethodName : nullptr, const_cast<char*>(methodName));
 }
 
 void InvokeMethodByName(Object* object, void* userData)

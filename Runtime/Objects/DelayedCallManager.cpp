@@ -73,6 +73,18 @@ void DelayedCallManager::CancelCallDelayed(int32_t instanceID, DelayedCallFuncti
     }
 }
 
+bool DelayedCallManager::HasCallDelayed(int32_t instanceID, DelayedCallFunction function, DelayedCallMatch match,
+                                        void* matchData) const
+{
+    for (const DelayedCallRecord& record : m_CallObjects)
+    {
+        if (record.objectInstanceID == instanceID && record.call == function &&
+            (match == nullptr || match(record.userData, matchData)))
+            return true;
+    }
+    return false;
+}
+
 void DelayedCallManager::CancelCallsOfEither(int32_t instanceID, DelayedCallFunction a, DelayedCallFunction b)
 {
     for (auto it = m_CallObjects.begin(); it != m_CallObjects.end();)

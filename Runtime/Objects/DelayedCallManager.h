@@ -69,6 +69,9 @@ public:
                      DelayedCallCleanup cleanup, int32_t mode);
     void CancelCallDelayed(int32_t instanceID, DelayedCallFunction function, DelayedCallMatch match, void* matchData);
     void CancelCallsOfEither(int32_t instanceID, DelayedCallFunction a, DelayedCallFunction b);
+    // Whether a call of that object and function waits (and, with a match function, fits it).
+    bool HasCallDelayed(int32_t instanceID, DelayedCallFunction function, DelayedCallMatch match,
+                        void* matchData) const;
     virtual void Update(int32_t mask);
     void RemoveAllCalls();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "ScriptingAPI/Core/Object.h"
 
@@ -11,6 +12,7 @@ namespace KestoEngine
 {
 struct GameObject;
 struct Transform;
+struct Coroutine;
 
 // Whether a message that no script receives should be reported (the engine never does).
 enum class SendMessageOptions : int32_t
@@ -94,24 +96,80 @@ struct Component : Object
     void GetComponentsInParent(bool includeInactive, lintra::Object* results);
 };
 
+// A component that can be switched on and off (Behaviour.cpp).
 struct Behaviour : Component
 {
     LINTRA_OBJECT(Behaviour, Component)
     void ctor();
+
+    bool get_enabled();
+    // Switching a script on or off runs its OnEnable or OnDisable while its game object is active.
+    void set_enabled(bool value);
+    // Enabled, active in the hierarchy and receiving its updates.
+    bool get_isActiveAndEnabled();
 };
 
+// The base of script components (MonoBehaviour.cpp): its own methods called later by name,
+// coroutines, and the shorthand print.
 struct MonoBehaviour : Behaviour
 {
     LINTRA_OBJECT(MonoBehaviour, Behaviour)
     void ctor();
+
+    // The parameterless method of that name, once after `time` seconds.
+    void Invoke(lintra::String* methodName, float time);
+    // The same, then every `repeatRate` seconds until cancelled.
+    void InvokeRepeating(lintra::String* methodName, float time, float repeatRate);
+    // Every pending invoke of this behaviour, or those of one method.
+    void CancelInvoke();
+    void CancelInvoke(lintra::String* methodName);
+    bool IsInvoking();
+    bool IsInvoking(lintra::String* methodName);
+    void Internal_CancelInvokeAll();
+    bool Internal_IsInvokingAll();
+
+    Coroutine* StartCoroutine(System::Collections::IEnumerator* routine);
+    Coroutine* StartCoroutine_Auto(System::Collections::IEnumerator* routine);
+    // The method of that name, with `value` as its argument when it takes one.
+    Coroutine* StartCoroutine(lintra::String* methodName, lintra::Object* value);
+    Coroutine* StartCoroutine(lintra::String* methodName);
+    // The coroutines started by that name.
+    void StopCoroutine(lintra::String* methodName);
+    void StopCoroutine(System::Collections::IEnumerator* routine);
+    void StopCoroutine(Coroutine* routine);
+    void StopCoroutineViaEnumerator_Auto(System::Collections::IEnumerator* routine);
+    void StopCoroutine_Auto(Coroutine* routine);
+    void StopAllCoroutines();
+
+    // Debug.Log of the message.
+    static void print(lintra::Object* message);
+    void set_useGUILayout(bool value);
 };
 
+// A script object that lives outside any game object (ScriptableObject.cpp).
 struct ScriptableObject : Object
 {
     LINTRA_OBJECT(ScriptableObject, Object)
+    // `new` on a script class gives it an engine object too, with a warning that CreateInstance
+    // is the way to make one.
     void ctor();
+    static void Internal_CreateScriptableObject(ScriptableObject* self);
+
+    // Null when no script class of that name derives from ScriptableObject (the engine logs why).
+    static ScriptableObject* CreateInstance(lintra::String* className);
+    static ScriptableObject* CreateInstance(lintra::Type* type);
+    static ScriptableObject* CreateInstanceFromType(lintra::Type* type);
+    // CreateInstance(typeof(T)) as T; an object of another class raises InvalidCastException.
+    template <class T>
+    static T* CreateInstance()
+    {
+        return lintra::Cast<T>(CreateInstance(TypeObjectOf<T>()));
+    }
 };
 
-// Named by RegisterScriptingAPI so that this file's registrations are linked in.
+// Named by RegisterScriptingAPI so that these files' registrations are linked in.
 void LinkEngineObjectClasses();
+void LinkBehaviourClasses();
+void LinkMonoBehaviourClasses();
+void LinkScriptableObjectClasses();
 } // namespace KestoEngine

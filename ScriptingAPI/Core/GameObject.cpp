@@ -1,5 +1,8 @@
 #include "ScriptingAPI/Core/GameObject.h"
 
+#include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
+#include "Kits/ClassLibrary/System/IDisposable.h"
+#include "Kits/Lintra/LintraException.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -116,16 +119,30 @@ Component* GameObject::GetComponentInChildren(lintra::Type* type)
     Transform* transform = get_transform();
     if (Object::op_Equality(transform, nullptr))
         return nullptr;
-    // The count is read on every step, so children added meanwhile are visited too.
-    Transform::Enumerator* children = transform->GetEnumerator();
-    while (children->MoveNext())
-    {
-        auto* child = lintra::Cast<Transform>(children->get_Current());
-        Component* found = lintra::NotNull(child)->get_gameObject()->GetComponentInChildren(type);
-        if (!Object::op_Equality(found, nullptr))
-            return found;
-    }
-    return nullptr;
+    // foreach over the transform: the count is read on every step, so children added meanwhile
+    // are visited too; the enumerator is disposed however the loop ends, when it can be.
+    using System::Collections::IEnumerable;
+    using System::Collections::IEnumerator;
+    IEnumerator* children = LINTRA_INTERFACE_CALL(IEnumerable, GetEnumerator, transform);
+    Component* result = nullptr;
+    lintra::TryFinally(
+        [&] {
+            while (LINTRA_INTERFACE_CALL(IEnumerator, MoveNext, children))
+            {
+                auto* child = lintra::Cast<Transform>(LINTRA_INTERFACE_CALL(IEnumerator, get_Current, children));
+                Component* found = lintra::NotNull(child)->get_gameObject()->GetComponentInChildren(type);
+                if (!Object::op_Equality(found, nullptr))
+                {
+                    result = found;
+                    return;
+                }
+            }
+        },
+        [&] {
+            if (lintra::IsInst<System::IDisposable>(children))
+                LINTRA_INTERFACE_CALL(System::IDisposable, Dispose, children);
+        });
+    return result;
 }
 
 lintra::ArrayOf<Component*>* GameObject::GetComponents(lintra::Type* type)

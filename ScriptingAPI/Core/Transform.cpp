@@ -11,6 +11,7 @@ namespace KestoEngine
 {
 // clang-format off
 LINTRA_CLASS(Transform, "KestoEngine.dll", "KestoEngine", "Transform", Component, lintra::kClassPublic)
+    LINTRA_IMPLEMENTS(System::Collections::IEnumerable)
     LINTRA_METHOD(get_position, lintra::kMethodPublic)
     LINTRA_METHOD(set_position, lintra::kMethodPublic)
     LINTRA_METHOD(get_childCount, lintra::kMethodPublic)
@@ -20,6 +21,7 @@ LINTRA_END()
 LINTRA_CLASS(Transform::Enumerator, "KestoEngine.dll", "KestoEngine", "Transform/Enumerator", lintra::Object, lintra::kClassNotPublic | lintra::kClassSealed)
     LINTRA_FIELD(outer, lintra::kFieldPrivate)
     LINTRA_FIELD(currentIndex, lintra::kFieldPrivate)
+    LINTRA_IMPLEMENTS(System::Collections::IEnumerator)
     LINTRA_CTOR(ctor)
     LINTRA_METHOD(MoveNext, lintra::kMethodPublic)
     LINTRA_METHOD(get_Current, lintra::kMethodPublic)
@@ -468,11 +470,12 @@ void Transform::INTERNAL_CALL_LookAt(Transform* self, Vector3& worldPosition, Ve
                                  "Vector3&,KestoEngine.Vector3&)")(self, &worldPosition, &worldUp);
 }
 
-Transform::Enumerator* Transform::GetEnumerator()
+System::Collections::IEnumerator* Transform::GetEnumerator()
 {
     auto* enumerator = lintra::New<Enumerator>(&lintra::ClassStorage<Enumerator>());
     enumerator->ctor(this);
-    return enumerator;
+    // Interfaces are metadata, not C++ bases: the interface reference is the object itself.
+    return reinterpret_cast<System::Collections::IEnumerator*>(enumerator);
 }
 
 // Child enumerator

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Quaternion.h"
@@ -23,7 +24,8 @@ struct Transform : Component
 {
     LINTRA_OBJECT(Transform, Component)
 
-    // The children in index order; the count is read again on every step.
+    // The children in index order; the count is read again on every step. Implements
+    // System.Collections.IEnumerator, so `foreach (Transform child in transform)` goes through it.
     struct Enumerator : lintra::Object
     {
         LINTRA_OBJECT(Enumerator, lintra::Object)
@@ -105,7 +107,8 @@ struct Transform : Component
     void LookAt(Vector3 worldPosition, Vector3 worldUp);
     static void INTERNAL_CALL_LookAt(Transform* self, Vector3& worldPosition, Vector3& worldUp);
 
-    Enumerator* GetEnumerator();
+    // System.Collections.IEnumerable: a new child enumerator on this transform.
+    System::Collections::IEnumerator* GetEnumerator();
 };
 
 // Named by RegisterScriptingAPI so that this file's registrations are linked in.

@@ -15,11 +15,6 @@ using lintra::kMethodPrivate;
 using lintra::kMethodPublic;
 
 // clang-format off
-LINTRA_CLASS(IEnumerator, "mscorlib.dll", "System.Collections", "IEnumerator", lintra::Object, kClassPublic | kClassInterface | kClassAbstract)
-    LINTRA_INTERFACE_METHOD(MoveNext)
-    LINTRA_INTERFACE_METHOD(get_Current)
-LINTRA_END()
-
 LINTRA_CLASS(GameObject, "Assembly-CSharp.dll", "KestoEngine", "GameObject", KestoEngine::Object, kClassPublic) LINTRA_END()
 LINTRA_CLASS(Transform, "Assembly-CSharp.dll", "KestoEngine", "Transform", KestoEngine::Component, kClassPublic) LINTRA_END()
 LINTRA_CLASS(Camera, "Assembly-CSharp.dll", "KestoEngine", "Camera", KestoEngine::Behaviour, kClassPublic) LINTRA_END()

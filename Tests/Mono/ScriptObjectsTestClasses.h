@@ -1,6 +1,7 @@
 #pragma once
 // Translated classes for the script-object tests: stand-ins for engine classes the managed API
 // does not declare yet (namespace KestoEngine, in the script image) and small scripts.
+#include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
 #include "Kits/Lintra/LintraObject.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 
@@ -10,12 +11,7 @@
 
 namespace scriptobjects
 {
-struct IEnumerator : lintra::Object
-{
-    LINTRA_OBJECT(IEnumerator, lintra::Object)
-    bool MoveNext();
-    lintra::Object* get_Current();
-};
+using IEnumerator = System::Collections::IEnumerator;
 
 struct GameObject : KestoEngine::Object
 {

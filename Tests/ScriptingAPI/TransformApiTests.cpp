@@ -1,4 +1,7 @@
+#include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
+#include "Kits/Lintra/LintraCast.h"
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 
 #include <cmath>
@@ -78,22 +81,44 @@ TEST_F(TransformApiTest, GetChildChecksItsIndex)
     EXPECT_EQ(parent->get_parent(), nullptr);
 }
 
-TEST_F(TransformApiTest, EnumeratorVisitsChildrenInOrderAndSeesNewOnes)
+TEST_F(TransformApiTest, ForeachOverATransformVisitsChildrenInOrderAndSeesNewOnes)
 {
+    using System::Collections::IEnumerable;
+    using System::Collections::IEnumerator;
     Transform* parent = NewTransform("Enumerated");
-    EXPECT_FALSE(parent->GetEnumerator()->MoveNext());
+    // `foreach (Transform child in parent)`: through the interfaces, as translated code calls them.
+    auto children = [&] { return LINTRA_INTERFACE_CALL(IEnumerable, GetEnumerator, parent); };
+    EXPECT_FALSE(LINTRA_INTERFACE_CALL(IEnumerator, MoveNext, children()));
     Transform* first = NewTransform("E1", parent);
-    Transform::Enumerator* children = parent->GetEnumerator();
-    ASSERT_TRUE(children->MoveNext());
-    EXPECT_EQ(children->get_Current(), first);
+    IEnumerator* enumerator = children();
+    ASSERT_TRUE(LINTRA_INTERFACE_CALL(IEnumerator, MoveNext, enumerator));
+    EXPECT_EQ(LINTRA_INTERFACE_CALL(IEnumerator, get_Current, enumerator), first);
     Transform* added = NewTransform("E2", parent);
-    ASSERT_TRUE(children->MoveNext());
-    EXPECT_EQ(children->get_Current(), added);
-    EXPECT_FALSE(children->MoveNext());
+    ASSERT_TRUE(LINTRA_INTERFACE_CALL(IEnumerator, MoveNext, enumerator));
+    EXPECT_EQ(LINTRA_INTERFACE_CALL(IEnumerator, get_Current, enumerator), added);
+    EXPECT_FALSE(LINTRA_INTERFACE_CALL(IEnumerator, MoveNext, enumerator));
+    LINTRA_INTERFACE_CALL(IEnumerator, Reset, enumerator);
+    ASSERT_TRUE(LINTRA_INTERFACE_CALL(IEnumerator, MoveNext, enumerator));
+    EXPECT_EQ(LINTRA_INTERFACE_CALL(IEnumerator, get_Current, enumerator), first);
 
-    Transform::Enumerator* orphan = parent->GetEnumerator();
-    orphan->outer = nullptr;
-    EXPECT_EQ(CatchRaise([&] { orphan->MoveNext(); }).className, "System.NullReferenceException");
+    IEnumerator* orphan = children();
+    reinterpret_cast<Transform::Enumerator*>(orphan)->outer = nullptr;
+    EXPECT_EQ(CatchRaise([&] { LINTRA_INTERFACE_CALL(IEnumerator, MoveNext, orphan); }).className,
+              "System.NullReferenceException");
+}
+
+TEST_F(TransformApiTest, TheEnumeratorInterfacesAreTheOnesTheScriptBridgeLooksUp)
+{
+    const CommonScriptingClasses& common = GetCommonScriptingClasses();
+    ASSERT_NE(common.systemCollectionsIEnumerator, nullptr);
+    EXPECT_EQ(common.systemCollectionsIEnumerator, &lintra::ClassStorage<System::Collections::IEnumerator>());
+    EXPECT_NE(common.iEnumeratorMoveNext, kNullScriptingMethod);
+    EXPECT_NE(common.iEnumeratorGetCurrent, kNullScriptingMethod);
+    EXPECT_NE(common.iDisposableDispose, kNullScriptingMethod);
+    EXPECT_TRUE(lintra::IsSubclassOf(&lintra::ClassStorage<Transform>(),
+                                     &lintra::ClassStorage<System::Collections::IEnumerable>()));
+    EXPECT_TRUE(lintra::IsSubclassOf(&lintra::ClassStorage<Transform::Enumerator>(),
+                                     common.systemCollectionsIEnumerator));
 }
 
 TEST_F(TransformApiTest, SetParentKeepsWorldOrLocalValues)

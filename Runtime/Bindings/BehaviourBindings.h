@@ -1,0 +1,4 @@
+#pragma once
+
+// The engine side of KestoEngine.Behaviour: its enabled flag and whether it runs.
+void RegisterBehaviourBindings();
