@@ -4,6 +4,7 @@
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostProcessExit.h"
 #include "Classes/KestoAppController.h"
+#include "Platform/iOS/EngineDeviceQueries.h"
 #include "Platform/iOS/iPhoneInfo.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Utilities/PlatformServices.h"
@@ -111,6 +112,7 @@ void KestoPrepareShell()
 {
     KestoInstallExceptionLogger();
     UpdateKestoOSVersionFlags();
+    InstallEngineDeviceQueries();
     if (KestoStreamNeedsSystemLog(stdout))
         SetConsolePrintHook(KestoSystemLogPrintHook);
     // The documents folder is the process's configuration folder.

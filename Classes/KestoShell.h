@@ -28,8 +28,9 @@ const KestoOSVersionFlags& GetKestoOSVersionFlags();
 // Recomputes the flags from the device's system version.
 void UpdateKestoOSVersionFlags();
 
-// Pre-start set-up of the process: the uncaught-exception logger, the version flags, console
-// routing to the system log when standard output is not a file, and the configuration folder.
+// Pre-start set-up of the process: the uncaught-exception logger, the version flags, the engine's
+// device queries, console routing to the system log when standard output is not a file, and the
+// configuration folder.
 void KestoPrepareShell();
 
 // Writes one newline to the stream and answers whether its position cannot be told, which is

@@ -24,6 +24,7 @@ KestoShellOptions ReadKestoShellOptions()
 {
     KestoShellOptions options;
     options.headless = HasCommandLineFlag("headless");
+    options.testCard = HasCommandLineFlag("testcard");
 
     if (HasCommandLineFlag("frames"))
     {
@@ -73,6 +74,12 @@ KestoShellOptions ReadKestoShellOptions()
             Warn("-input needs the file of scripted input");
         else if (!LoadKestoInputScript(path, options.inputScript, error))
             ReportLogMessage(("-input: " + error).c_str(), 0, "", 0, kLogModeError | kLogModeNoStackTrace, 0);
+    }
+    if (HasCommandLineFlag("png"))
+    {
+        options.framePNGPath = GetCommandLineValue("png");
+        if (options.framePNGPath.empty())
+            Warn("-png needs the file to save the last frame in");
     }
     return options;
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/KestoInputScript.h"
 
+#include <string>
 #include <vector>
 
 // What the user chose on the command line for the shell.
@@ -14,6 +15,10 @@ struct KestoShellOptions
     // The window's size; the device's screen when 0.
     int windowWidth = 0;
     int windowHeight = 0;
+    // Where the last presented frame is saved as PNG when the player ends; empty: not saved.
+    std::string framePNGPath;
+    // Draw the test card under every frame (see KestoTestCard.h).
+    bool testCard = false;
     // Input injected at the start of numbered frames (see KestoInputScript.h), in frame order.
     std::vector<KestoScriptedInput> inputScript;
 };
@@ -22,6 +27,8 @@ struct KestoShellOptions
 // "-screen WxH[@scale]" (the device's screen) and "-input <file>" (scripted input) from the
 // parsed command line, applies the folder and the screen, and reports values it cannot use as
 // warnings; an input script that cannot be read or parsed is reported as an error and not used.
+// "-png <file>" names the file the last presented frame is saved in at the end; "-testcard"
+// draws the test card under every frame.
 KestoShellOptions ReadKestoShellOptions();
 
 // Whether a window can be had: not headless and a display is named in the environment.

@@ -1,9 +1,11 @@
 // Program entry: prepares the process, starts the engine's run-time and the managed runtime,
 // then hands control to the application, which drives the shell's life cycle and frames.
 #include "Classes/KestoAppController.h"
+#include "Classes/KestoLastFrameCapture.h"
 #include "Classes/KestoPlayerInterface.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
+#include "Classes/KestoTestCard.h"
 #include "Game/Sample/RegisterSample.h"
 #include "Kits/Host/HostApplication.h"
 #include "Kits/Host/HostDevice.h"
@@ -62,10 +64,14 @@ int main(int argc, char** argv)
     SetStandInQuitsAfterFirstFrame(options.frames <= 0);
     SetHostSurfaceWantsWindow(windowed);
     SetHostSurfaceSize(options.windowWidth, options.windowHeight);
+    if (!options.framePNGPath.empty())
+        KestoSaveLastFrameAtExit(options.framePNGPath);
+    if (options.testCard)
+        KestoInstallTestCard();
 
     HostApplication& application = HostSharedApplication();
     application.SetWindowed(windowed);
     KestoAppController controller(options);
     application.Run(controller);
-    return 0;
+    return KestoSaveLastFrameIfAsked() ? 0 : 1;
 }

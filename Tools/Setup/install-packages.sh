@@ -17,6 +17,8 @@ packages=(
   libsparsehash-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libpng-dev
   libcurl4-openssl-dev
+  xvfb
+  libx11-dev
 )
 
 missing=()

@@ -22,6 +22,7 @@ struct HostSurface
 
 HostSurface g_Surface;
 AppShellGLESHooks g_Hooks;
+AppShellDeviceQueries g_DeviceQueries;
 
 void ReportShellError(const std::string& message)
 {
@@ -213,16 +214,19 @@ uint32_t GetBackBufferFramebufferGLES()
 
 int QueryDeviceGeneration()
 {
-    // No hardware model of this platform carries a device-generation code.
-    return 0;
+    return g_DeviceQueries.deviceGeneration ? g_DeviceQueries.deviceGeneration() : 0;
 }
 
 bool IsSystemVersionInRange(const char* lower, const char* upper)
 {
-    // The running system is not one of the versioned mobile systems the ranges name.
-    (void)lower;
-    (void)upper;
-    return false;
+    if (lower == nullptr || upper == nullptr)
+        return false;
+    return g_DeviceQueries.isSystemVersionInRange ? g_DeviceQueries.isSystemVersionInRange(lower, upper) : false;
+}
+
+void SetAppShellDeviceQueries(const AppShellDeviceQueries& queries)
+{
+    g_DeviceQueries = queries;
 }
 
 void StartSurfaceFrameGLES() {}

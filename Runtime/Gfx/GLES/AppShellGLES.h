@@ -55,8 +55,19 @@ void ClearCurrentGLESContext();
 bool QueryGLESContextLost(bool& outLost);
 uint32_t GetBackBufferFramebufferGLES();
 void GetBackBufferSizeGLES(int& outWidth, int& outHeight);
+// The device's generation code (0 when not known) and whether the system version is at least
+// lower and below upper. The platform layer, which sits above the graphics library, answers them
+// once it installs its queries; until then no generation is known and no version is in range.
 int QueryDeviceGeneration();
 bool IsSystemVersionInRange(const char* lower, const char* upper);
+
+struct AppShellDeviceQueries
+{
+    int (*deviceGeneration)() = nullptr;
+    bool (*isSystemVersionInRange)(const char* lower, const char* upper) = nullptr;
+};
+// Installs the queries; null entries answer as no platform would.
+void SetAppShellDeviceQueries(const AppShellDeviceQueries& queries);
 
 // The host surface's frame functions: nothing to do at the start and end of a frame; at
 // present the drawable is kept (and shown in a window when there is one).

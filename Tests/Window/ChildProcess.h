@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A program the test starts and waits for with a deadline; whatever it prints goes to a log
+// file the test can show when it fails. A process still running when the object goes away is
+// killed.
+class ChildProcess
+{
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts arguments[0] (a path, or a name looked up on PATH) with the process's environment
+    // plus environment ("NAME=value" entries replace those of the same name). passedFd, when not
+    // negative, is handed to the child as descriptor 3. False with a reason in error.
+    bool Start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+               const std::string& logPath, int passedFd, std::string& error);
+    // The exit status (128 + signal when killed by one), or -1 when the deadline passed first.
+    int WaitForExit(int timeoutMilliseconds);
+    void Kill();
+    bool Running() const { return m_Pid > 0; }
+
+private:
+    int m_Pid = -1;
+    int m_PidFd = -1;
+};
+
+// Runs a program to its end; its exit status, or -1 when it did not end within the deadline
+// (it is killed then) or could not start (the reason in error).
+int RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+               const std::string& logPath, int timeoutMilliseconds, std::string& error);
+
+// A program's path found on PATH (or the given path when it has a slash); empty when missing.
+std::string FindProgram(const std::string& name);
+
+// The last lines of a text file, for failure messages.
+std::string TailOfFile(const std::string& path, int lines);

@@ -1,0 +1,189 @@
+// The player program run whole: the frame it presented saved as PNG, and the same frame on the
+// screen of a window under a private X server.
+#include "Classes/KestoTestCard.h"
+#include "Tests/Support/TemporaryDirectory.h"
+#include "Tests/Window/ChildProcess.h"
+#include "Tests/Window/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace
+{
+constexpr int kProgramTimeoutMilliseconds = 120000;
+constexpr int kServerTimeoutMilliseconds = 20000;
+constexpr int kFrames = 6;
+
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+bool ReadPNG(const std::string& path, Image& image, std::string& error)
+{
+    png_image reader{};
+    reader.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&reader, path.c_str()))
+    {
+        error = reader.message;
+        return false;
+    }
+    reader.format = PNG_FORMAT_RGBA;
+    image.width = static_cast<int>(reader.width);
+    image.height = static_cast<int>(reader.height);
+    image.rgba.assign(PNG_IMAGE_SIZE(reader), 0);
+    if (!png_image_finish_read(&reader, nullptr, image.rgba.data(), 0, nullptr))
+    {
+        error = reader.message;
+        return false;
+    }
+    return true;
+}
+
+// The number of pixels whose colour differs (alpha aside: a window has none), and where the first is.
+std::string DescribeDifferences(const Image& expected, const Image& actual)
+{
+    if (expected.width != actual.width || expected.height != actual.height)
+        return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + " instead of " +
+               std::to_string(expected.width) + "x" + std::to_string(expected.height);
+    int differing = 0;
+    std::ostringstream first;
+    for (int y = 0; y < expected.height; ++y)
+    {
+        for (int x = 0; x < expected.width; ++x)
+        {
+            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(expected.width) + x) * 4;
+            if (std::equal(expected.rgba.begin() + at, expected.rgba.begin() + at + 3, actual.rgba.begin() + at))
+                continue;
+            if (differing++ == 0)
+                first << " first at (" << x << ", " << y << "): " << int(actual.rgba[at]) << "," << int(actual.rgba[at + 1])
+                      << "," << int(actual.rgba[at + 2]) << " instead of " << int(expected.rgba[at]) << ","
+                      << int(expected.rgba[at + 1]) << "," << int(expected.rgba[at + 2]);
+        }
+    }
+    return differing == 0 ? std::string() : std::to_string(differing) + " pixels differ;" + first.str();
+}
+
+// Which frame's test card the image shows; -1 when none of the first frames' cards. The card
+// changes with the frame, so a frame shown late or twice is told apart.
+int TestCardFrameOf(const Image& image, int framesToTry)
+{
+    for (int frame = 0; frame < framesToTry; ++frame)
+    {
+        Image card{image.width, image.height, KestoTestCardPixels(image.width, image.height, frame)};
+        if (DescribeDifferences(card, image).empty())
+            return frame;
+    }
+    return -1;
+}
+
+class PlayerFrameTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = std::make_unique<TemporaryDirectory>();
+        std::string error;
+        const int status = RunProgram({KESTO_DATA_PROGRAM, "write-app", *s_Folder / "App"}, {}, *s_Folder / "write-app.log",
+                                      kProgramTimeoutMilliseconds, error);
+        s_AppWritten = status == 0;
+        if (!s_AppWritten)
+            s_AppError = "kesto-data write-app ended with " + std::to_string(status) + " " + error + "\n" +
+                         TailOfFile(*s_Folder / "write-app.log", 20);
+    }
+
+    static void TearDownTestSuite() { s_Folder.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(s_AppWritten) << s_AppError; }
+
+    // Runs the player on the sample application with the test card; its exit status.
+    int RunPlayer(const std::vector<std::string>& options, const std::vector<std::string>& environment)
+    {
+        std::vector<std::string> arguments = {KESTO_PLAYER_PROGRAM, "-app", *s_Folder / "App", "-testcard", "-frames",
+                                              std::to_string(kFrames)};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        std::string error;
+        const int status = RunProgram(arguments, environment, m_Folder / "player.log", kProgramTimeoutMilliseconds, error);
+        EXPECT_TRUE(error.empty()) << error;
+        return status;
+    }
+
+    std::string PlayerLog() const { return TailOfFile(m_Folder / "player.log", 30); }
+
+    static std::unique_ptr<TemporaryDirectory> s_Folder;
+    static bool s_AppWritten;
+    static std::string s_AppError;
+    TemporaryDirectory m_Folder;
+};
+
+std::unique_ptr<TemporaryDirectory> PlayerFrameTest::s_Folder;
+bool PlayerFrameTest::s_AppWritten = false;
+std::string PlayerFrameTest::s_AppError;
+
+// Sizes whose rows and halves do not divide evenly catch row and origin faults in the read-back.
+TEST_F(PlayerFrameTest, HeadlessRunSavesTheFrameItPresentedLast)
+{
+    const struct
+    {
+        int width, height;
+    } screens[] = {{160, 240}, {75, 41}};
+    for (const auto& screen : screens)
+    {
+        const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        SCOPED_TRACE(size);
+        const std::string png = m_Folder / (size + ".png");
+        ASSERT_EQ(RunPlayer({"-headless", "-screen", size + "@1", "-png", png}, {}), 0) << PlayerLog();
+        Image frame;
+        std::string error;
+        ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+        EXPECT_EQ(frame.width, screen.width);
+        EXPECT_EQ(frame.height, screen.height);
+        // The shell's first showing, the frames asked for and the last frame at resigning.
+        EXPECT_EQ(TestCardFrameOf(frame, kFrames + 4), kFrames + 1);
+    }
+}
+
+TEST_F(PlayerFrameTest, FrameThatCannotBeSavedEndsTheRunWithStatusOne)
+{
+    EXPECT_EQ(RunPlayer({"-headless", "-screen", "32x32@1", "-png", m_Folder / "missing-folder/frame.png"}, {}), 1);
+    EXPECT_NE(PlayerLog().find("Could not save the frame to"), std::string::npos) << PlayerLog();
+}
+
+TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)
+{
+    if (!VirtualDisplay::ServerInstalled())
+        GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(480, 480, m_Folder / "xvfb.log", kServerTimeoutMilliseconds, error)) << error;
+
+    constexpr int kWidth = 160, kHeight = 240;
+    const std::string png = m_Folder / "window.png";
+    ASSERT_EQ(RunPlayer({"-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png},
+                        {"DISPLAY=" + display.Name(), "WAYLAND_DISPLAY="}),
+              0)
+        << PlayerLog();
+
+    // The window is gone with the player; the screen kept what it showed last.
+    const VirtualDisplay::Window* shown = nullptr;
+    const std::vector<VirtualDisplay::Window> windows = display.TopLevelWindows();
+    for (const VirtualDisplay::Window& window : windows)
+        if (window.mapped && window.width == kWidth && window.height == kHeight)
+            shown = &window;
+    ASSERT_NE(shown, nullptr) << "the player mapped no " << kWidth << "x" << kHeight << " window\n" << PlayerLog();
+
+    Image screen{kWidth, kHeight, {}};
+    ASSERT_TRUE(display.ReadScreen(shown->x, shown->y, kWidth, kHeight, screen.rgba, error)) << error;
+    Image frame;
+    ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+    // The saved frame is the card, not an empty one that a blank window would match as well.
+    EXPECT_EQ(TestCardFrameOf(frame, kFrames + 4), kFrames + 1);
+    EXPECT_EQ(DescribeDifferences(frame, screen), "");
+}
+} // namespace
