@@ -3,6 +3,7 @@
 
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
+#include "Classes/KestoWindowInput.h"
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostRunLoop.h"
@@ -85,6 +86,8 @@ void KestoAppController::RunShellFrame(bool lastFrame)
     // Scripted input enters the host queue as the window's events do, before the frame takes it.
     InjectScriptedInput(m_Options.inputScript, m_NextScriptedInput, ++m_ShellFrames, GetHostInput(),
                         HostMonotonicSeconds());
+    if (m_Application != nullptr && m_Application->IsWindowed())
+        KestoPumpWindowInput();
     Player().updateInput();
     if (lastFrame)
         Player().runLastFrame();

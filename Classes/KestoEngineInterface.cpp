@@ -3,7 +3,9 @@
 #include "Classes/KestoAppController.h"
 #include "Platform/iOS/InputManager.h"
 #include "Platform/iOS/PlatformInput.h"
+#include "Platform/iOS/PlatformPlayerHooks.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
+#include "Platform/iOS/ShellInterface.h"
 #include "Runtime/Foundation/Utilities/PlayerPrefs.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
@@ -103,6 +105,41 @@ void FireDisplaysUpdated()
     invocation.InvokeWithoutExceptionOut();
 }
 
+// The shell's main surface is the device's back buffer: once the device exists its size is the
+// rendering size and, until the window reports otherwise, the system screen size.
+void ReportMainSurfaceAndNotify()
+{
+    if (GfxDevice* device = GetCurrentGfxDevice())
+    {
+        const RenderSurfaceHandle color = device->GetBackBufferColorSurface();
+        if (color != nullptr && color->width > 0 && color->height > 0)
+        {
+            int systemWidth = 0;
+            KestoGetSystemScreenSize(&systemWidth, nullptr);
+            if (systemWidth <= 0)
+                KestoSetSystemScreenSize(color->width, color->height, color->width > color->height ? 3 : 1);
+            KestoSetBackBuffer(color, device->GetBackBufferDepthSurface());
+        }
+    }
+    KestoNotifyGfxInited();
+}
+
+// This shell drives one display: the main window (or the offscreen surface).
+void RebuildDisplayList()
+{
+    static const char s_MainDisplay = 0;
+    const CommonScriptingClasses& classes = GetCommonScriptingClasses();
+    if (classes.recreateDisplayList == kNullScriptingMethod || classes.systemIntPtr == nullptr)
+        return;
+    ScriptingArray displays = ScriptingArrayNew(classes.systemIntPtr, 1);
+    if (displays == nullptr)
+        return;
+    *static_cast<const void**>(ScriptingArrayElementAddress(displays, 0, sizeof(void*))) = &s_MainDisplay;
+    ScriptingInvocation invocation(classes.recreateDisplayList);
+    invocation.AddArray(displays);
+    invocation.InvokeWithoutExceptionOut();
+}
+
 // The OpenGL ES 2.0 device is the one this engine has; an OpenGL ES 3.0 context runs it as well.
 bool StartEngineGraphicsDevice()
 {
@@ -133,10 +170,12 @@ void InstallKestoEngineHooks()
 
     KestoInterfaceHooks& shell = GetKestoInterfaceHooks();
     shell.startGraphicsDevice = StartEngineGraphicsDevice;
-    shell.notifyGfxInited = KestoNotifyGfxInited;
+    shell.notifyGfxInited = ReportMainSurfaceAndNotify;
     shell.applyInitialScreenSettings = ApplyInitialScreenSettings;
     shell.requestResolution = RequestResolution;
     shell.requestedOrientation = RequestedOrientation;
+    shell.rebuildDisplayList = RebuildDisplayList;
+    InstallPlatformPlayerHooks();
 
     SetPluginMessageReceiver(DeliverPluginMessage);
     SetDisplaysUpdatedReceiver(FireDisplaysUpdated);
@@ -161,5 +200,9 @@ KestoPlayerInterface MakeKestoEnginePlayerInterface()
     player.targetResolution = KestoTargetResolution;
     player.requestResolution = KestoRequestResolution;
     player.requestedOrientation = KestoRequestedOrientation;
+    player.handleLocalNotification = KestoHandleLocalNotification;
+    player.handleRemoteNotification = KestoHandleRemoteNotification;
+    player.handleDeviceToken = KestoHandleDeviceToken;
+    player.handleRegistrationError = KestoHandleRegistrationError;
     return player;
 }

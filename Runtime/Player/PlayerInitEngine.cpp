@@ -32,6 +32,7 @@
 #include "Runtime/Shaders/ShaderRuntime.h"
 #include "Runtime/Text/GUIDispatcher.h"
 #include "Runtime/Text/GUIStyleDefaultFont.h"
+#include "Runtime/Text/SystemFontTable.h"
 #include "Runtime/Text/TextGeneratorCache.h"
 
 namespace
@@ -189,6 +190,7 @@ bool InitializeEngine()
     InitializeManagerClassIDs();
     RunHook(s_Hooks.createScreenManager);
     CreateGUIManager();
+    CreateSystemFontTable();
     ClassRegistry::RunInitializeClassCallbacks();
     InstallUnloadUnusedAssetsHook();
     return true;
@@ -292,6 +294,7 @@ void CleanupEngine()
     DestroyMessageTables();
     ReleaseShadersSharedState();
     DestroyGUIManager();
+    DestroySystemFontTable();
     if (s_EngineGraphicsInitialized)
         DestroyJobScheduler();
     RunHook(s_Hooks.destroyScreenManager);

@@ -200,6 +200,8 @@ int KestoAccelerometerFrequency()
 
 void KestoRebuildDisplayList()
 {
+    // Scripts hear of the change at the fixed point of the next frame, whatever the list holds.
     QueueDisplaysUpdatedEvent();
+    RunHook(s_Hooks.rebuildDisplayList);
 }
 }

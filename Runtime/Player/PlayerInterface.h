@@ -24,6 +24,8 @@ struct KestoInterfaceHooks
     void (*requestResolution)(unsigned width, unsigned height) = nullptr;
     int (*requestedOrientation)() = nullptr;
     void (*startFrameTimer)() = nullptr;
+    // Hands the scripts the list of available displays (after the displays-updated mark).
+    void (*rebuildDisplayList)() = nullptr;
 };
 
 KestoInterfaceHooks& GetKestoInterfaceHooks();

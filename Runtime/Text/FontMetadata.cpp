@@ -1,5 +1,7 @@
 #include "Runtime/Text/FontMetadata.h"
 
+#include "Runtime/Text/SystemFontTable.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -42,6 +44,19 @@ bool ReadFace(FT_Face face, FontMetadata& metadata)
 bool GetFontMetadata(const std::string& path, int32_t faceIndex, FontMetadata& metadata)
 {
     metadata = FontMetadata();
+    // A system font the table knows is not opened at all.
+    SystemFontInfo info;
+    if (GetSystemFontInfo(SystemFontFileKey(path), faceIndex, info))
+    {
+        metadata.faceCount = info.faceCount;
+        if (!info.faceFound)
+            return false;
+        metadata.familyName = info.familyName;
+        metadata.styleName = info.styleName;
+        metadata.styleFlags = info.styleFlags;
+        metadata.faceFlags = info.faceFlags;
+        return true;
+    }
     FreeTypeLibrary library;
     FT_Face face = nullptr;
     if (!library.IsOk() || faceIndex < 0 || FT_New_Face(library.Get(), path.c_str(), faceIndex, &face) != 0)

@@ -13,8 +13,9 @@ struct FontMetadata
     int64_t faceFlags = 0;
 };
 
-// The face of the file at the index, read with FreeType. False when the
-// file cannot be opened as a font or the face has no family name.
+// The face of the file at the index: from the system font table when it knows the file (by its
+// name without folder and extension), else read with FreeType. False when the file cannot be
+// opened as a font, the face is not there or it has no family name.
 bool GetFontMetadata(const std::string& path, int32_t faceIndex, FontMetadata& metadata);
 // The same over font bytes in memory.
 bool GetFontMetadataFromMemory(const uint8_t* bytes, size_t size, int32_t faceIndex, FontMetadata& metadata);

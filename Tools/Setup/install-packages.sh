@@ -19,6 +19,7 @@ packages=(
   libcurl4-openssl-dev
   xvfb
   libx11-dev
+  fonts-dejavu-core
 )
 
 missing=()

@@ -1,0 +1,66 @@
+#include "Platform/iOS/PlatformPlayerHooks.h"
+
+#include "Platform/iOS/ScreenManagerIPhone.h"
+#include "Platform/iOS/TouchInput.h"
+#include "Runtime/Gfx/GraphicsCaps.h"
+#include "Runtime/Player/PlayerInitEngine.h"
+#include "Runtime/Player/PlayerInterface.h"
+
+#include <algorithm>
+
+namespace
+{
+WWW* g_StatsRequest = nullptr;
+}
+
+HardwareStatsGraphics GatherHardwareStatsGraphics()
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    HardwareStatsGraphics graphics;
+    graphics.renderer = caps.rendererString;
+    graphics.vendor = caps.vendorString;
+    graphics.version = caps.versionString;
+    graphics.driver = caps.driverVersionString;
+    graphics.videoMemoryMegabytes = caps.videoMemoryMB;
+    // The engine's graphics features in the report's fixed order.
+    const bool features[HardwareStatsGraphics::kFeatureFlagCount] = {
+        caps.hasRenderToTexture, caps.hasRenderToCubemap, caps.has3DTexture,
+        caps.hasMultiSample,     caps.hasSRGBReadWrite,   caps.maxMRTs > 1,
+        caps.hasAnisoFilter,     caps.npot == 2,          caps.shaderCaps >= 30,
+    };
+    for (int i = 0; i < HardwareStatsGraphics::kFeatureFlagCount; ++i)
+        graphics.featureFlags[i] = features[i];
+    graphics.supportsDepthTextures = caps.hasNativeDepthTexture;
+    graphics.supportsShadowComparison = caps.hasNativeShadowMap;
+    const ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    graphics.screenWidth = static_cast<unsigned>(std::max(0, screen.GetWidth()));
+    graphics.screenHeight = static_cast<unsigned>(std::max(0, screen.GetHeight()));
+    return graphics;
+}
+
+WWW* GetHardwareStatisticsRequest()
+{
+    return g_StatsRequest;
+}
+
+void StartHardwareStatisticsReport()
+{
+    SendHardwareStatistics(g_StatsRequest, GatherHardwareStatsGraphics());
+}
+
+void ReleaseHardwareStatisticsReport()
+{
+    ReleaseHardwareStatisticsRequest(g_StatsRequest);
+}
+
+void InstallPlatformPlayerHooks()
+{
+    KestoInterfaceHooks& shell = GetKestoInterfaceHooks();
+    shell.initTouchInput = InitTouchInput;
+    shell.commitTouchFrame = [] { CommitTouchFrame(); };
+
+    PlayerStartupHooks& startup = GetPlayerStartupHooks();
+    startup.resetTouchInput = ResetTouchInput;
+    startup.startHardwareStatistics = StartHardwareStatisticsReport;
+    startup.releaseHardwareStatistics = ReleaseHardwareStatisticsReport;
+}
