@@ -167,6 +167,17 @@ TEST_F(MonoBehaviourApiTest, EnabledSwitchesTheScriptOffAndOn)
     EXPECT_FALSE(reinterpret_cast<::MonoBehaviour*>(scheduler->m_KestoRuntimeReferenceData.cachedPtr)->GetUseGUILayout());
 }
 
+TEST_F(MonoBehaviourApiTest, AScriptMadeWithNewHasNoEngineObject)
+{
+    auto* made = lintra::New<Scheduler>(&lintra::ClassStorage<Scheduler>());
+    made->ctor();
+    EXPECT_EQ(made->GetInstanceID(), 0);
+    EXPECT_TRUE(KestoEngine::Object::op_Equality(made, nullptr));
+    const RaisedException raised = CatchRaise([&] { made->Invoke(Text("Ping"), 0.0f); });
+    EXPECT_EQ(raised.className, "System.NullReferenceException");
+    EXPECT_EQ(raised.message, "");
+}
+
 TEST_F(MonoBehaviourApiTest, ScriptAssetsAreMadeByNameByTypeAndWithNew)
 {
     MonoScript* script = CreateMonoScriptForClass(&lintra::ClassStorage<Settings>());
