@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace KestoEngine::Events;
+using EventTests::AddStoredCall;
 using EventTests::CallLog;
 using EventTests::Counter;
 using EventTests::EventListener;
@@ -44,18 +45,6 @@ protected:
         m_Holder = NewGameObject("Holder");
         m_Listener = m_Holder->AddComponent<EventListener>();
         ASSERT_NE(m_Listener, nullptr);
-    }
-
-    // A stored listener appended to the event's stored data, as a scene would hold it.
-    static PersistentCall* AddStored(KestoEventBase* event, KestoEngine::Object* target, const char* method,
-                                     PersistentListenerMode mode)
-    {
-        PersistentCall* call = PersistentCall::New();
-        call->m_Target = target;
-        call->m_MethodName = method != nullptr ? Text(method) : nullptr;
-        call->m_Mode = mode;
-        event->m_PersistentCalls->m_Calls->Add(call);
-        return call;
     }
 
     static std::vector<std::string> TakeLog()
@@ -142,7 +131,7 @@ TEST_F(EventTest, StoredListenersOfEveryModeGetTheirStoredArgumentWhateverTheEve
     {
         SCOPED_TRACE(c.expected);
         ScoreEvent* event = ScoreEvent::New();
-        c.store(AddStored(event, m_Listener, c.method, c.mode)->m_Arguments);
+        c.store(AddStoredCall(event, m_Listener, c.method, c.mode)->m_Arguments);
         const RaisedException raised = CatchRaise([&] {
             event->Invoke(42);
             event->Invoke(42);
@@ -156,7 +145,7 @@ TEST_F(EventTest, StoredListenersRunFirstAndAreRebuiltOnlyAfterTheStoredDataChan
 {
     ScoreEvent* event = ScoreEvent::New();
     event->AddListener(KestoAction<int32_t>::New<&Counter::Add>(Counter::New("Runtime")));
-    PersistentCall* stored = AddStored(event, m_Listener, "OnInt", PersistentListenerMode::EventDefined);
+    PersistentCall* stored = AddStoredCall(event, m_Listener, "OnInt", PersistentListenerMode::EventDefined);
     event->Invoke(1);
     EXPECT_EQ(TakeLog(), (Strings{"OnInt(1)", "Runtime.Add(1)"}));
 
@@ -196,8 +185,8 @@ TEST_F(EventTest, StoredListenersThatCannotRunAreSkippedSilently)
     {
         SCOPED_TRACE(c.what);
         KestoEvent<>* event = KestoEvent<>::New();
-        AddStored(event, c.target, c.method, c.mode)->m_CallState = c.state;
-        AddStored(event, m_Listener, "OnVoid", PersistentListenerMode::Void)->m_CallState =
+        AddStoredCall(event, c.target, c.method, c.mode)->m_CallState = c.state;
+        AddStoredCall(event, m_Listener, "OnVoid", PersistentListenerMode::Void)->m_CallState =
             KestoEventCallState::EditorAndRuntime;
         const RaisedException raised = CatchRaise([&] { event->Invoke(); });
         EXPECT_EQ(raised.className, "") << raised.message;

@@ -1,6 +1,7 @@
 // A serialized event read back through the script-field serializer: the stored listeners
 // with every field, the class name, and a rebuild (not a second copy) after each read.
 #include "Runtime/Mono/ScriptingBackend.h"
+#include "Runtime/Serialize/TypeTreeBuilder.h"
 #include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/ScriptingAPI/Events/EventTestScripts.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace KestoEngine::Events;
+using EventTests::AddStoredCall;
 using EventTests::CallLog;
 using EventTests::EventHolder;
 using EventTests::EventListener;
@@ -16,15 +18,22 @@ namespace
 {
 using Strings = std::vector<std::string>;
 
-PersistentCall* AddStored(KestoEventBase* event, KestoEngine::Object* target, const char* method,
-                          PersistentListenerMode mode)
+std::vector<std::string> ChildNames(const TypeTree* node)
 {
-    PersistentCall* call = PersistentCall::New();
-    call->m_Target = target;
-    call->m_MethodName = Text(method);
-    call->m_Mode = mode;
-    event->m_PersistentCalls->m_Calls->Add(call);
-    return call;
+    std::vector<std::string> names;
+    if (node != nullptr)
+        for (const TypeTree& child : node->m_Children)
+            names.emplace_back(child.m_Name.c_str());
+    return names;
+}
+
+const TypeTree* Child(const TypeTree* node, const std::string& name)
+{
+    if (node != nullptr)
+        for (const TypeTree& child : node->m_Children)
+            if (name == child.m_Name.c_str())
+                return &child;
+    return nullptr;
 }
 
 EventHolder* NewHolderInstance()
@@ -42,21 +51,30 @@ TEST_F(GameObjectApiTest, AnEventsStoredListenersRoundTripThroughTheScriptFieldS
     ASSERT_NE(holder, nullptr);
     ASSERT_NE(holder->onScore, nullptr);
 
-    AddStored(holder->onScore, listener, "OnInt", PersistentListenerMode::EventDefined);
-    PersistentCall* cached = AddStored(holder->onScore, listener, "OnInt", PersistentListenerMode::Int);
+    AddStoredCall(holder->onScore, listener, "OnInt", PersistentListenerMode::EventDefined);
+    PersistentCall* cached = AddStoredCall(holder->onScore, listener, "OnInt", PersistentListenerMode::Int);
     cached->m_Arguments->m_IntArgument = 7;
     cached->m_CallState = KestoEventCallState::EditorAndRuntime;
-    PersistentCall* withObject = AddStored(holder->onScore, listener, "OnGameObject", PersistentListenerMode::Object);
+    PersistentCall* withObject = AddStoredCall(holder->onScore, listener, "OnGameObject", PersistentListenerMode::Object);
     withObject->m_Arguments->m_ObjectArgument = gameObject;
     withObject->m_Arguments->m_ObjectArgumentAssemblyTypeName = Text("KestoEngine.GameObject, KestoEngine");
     withObject->m_Arguments->m_StringArgument = Text("kept");
     withObject->m_Arguments->m_FloatArgument = 0.25f;
     withObject->m_Arguments->m_BoolArgument = true;
-    AddStored(holder->onFire, listener, "OnVoid", PersistentListenerMode::Void)->m_CallState = KestoEventCallState::Off;
+    AddStoredCall(holder->onFire, listener, "OnVoid", PersistentListenerMode::Void)->m_CallState = KestoEventCallState::Off;
     // Run-time listeners are not stored.
     holder->onScore->AddListener(KestoAction<int32_t>::New<&EventTests::Counter::Add>(EventTests::Counter::New("R")));
 
     ScriptingClass klass = ScriptingObjectGetClass(holder);
+    // The stored form: the listeners under their group, then the event's class name.
+    TypeTree tree;
+    TypeTreeBuilder builder(tree, 0, holder, 0);
+    builder.BeginField("Base", "MonoBehaviour", nullptr, 0);
+    TransferScriptInstance(builder, holder, klass, nullptr);
+    builder.EndField();
+    EXPECT_EQ(ChildNames(Child(&tree, "onScore")), (Strings{"m_PersistentCalls", "m_TypeName"}));
+    EXPECT_EQ(ChildNames(Child(Child(&tree, "onScore"), "m_PersistentCalls")), (Strings{"m_Calls"}));
+
     const std::vector<uint8_t> bytes = WriteScriptFields(holder, klass);
     EventHolder* copy = NewHolderInstance();
     const ScriptFieldReadResult read = ReadScriptFields(bytes, copy, klass);

@@ -176,4 +176,14 @@ Counter* Counter::New(const char* text)
     counter->name = System::StringMembers::FromUTF8(text);
     return counter;
 }
+KestoEngine::Events::PersistentCall* AddStoredCall(KestoEngine::Events::KestoEventBase* event, KestoEngine::Object* target,
+                                                   const char* method, KestoEngine::Events::PersistentListenerMode mode)
+{
+    KestoEngine::Events::PersistentCall* call = KestoEngine::Events::PersistentCall::New();
+    call->m_Target = target;
+    call->m_MethodName = method != nullptr ? System::StringMembers::FromUTF8(method) : nullptr;
+    call->m_Mode = mode;
+    event->m_PersistentCalls->m_Calls->Add(call);
+    return call;
+}
 } // namespace EventTests

@@ -68,4 +68,8 @@ struct Counter : lintra::Object
     static void Tick();
     static Counter* New(const char* name);
 };
+
+// A stored listener appended to the event's stored data, as a scene holds it.
+KestoEngine::Events::PersistentCall* AddStoredCall(KestoEngine::Events::KestoEventBase* event, KestoEngine::Object* target,
+                                                   const char* method, KestoEngine::Events::PersistentListenerMode mode);
 } // namespace EventTests
