@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -186,6 +187,17 @@ ScriptingObject CreateScriptableObjectFromType(ScriptingObject type)
     ScriptingClass klass = ScriptingClassOfType(type);
     if (klass == nullptr)
         return nullptr;
+    // Any other class would come back as a script component without game object, typed as an
+    // asset it is not.
+    const ScriptingClass assetClass = GetCommonScriptingClasses().scriptableObject;
+    if (assetClass != nullptr && !ScriptingClassIsSubclassOf(klass, assetClass))
+    {
+        ReportError(FormatString("Instance of %s couldn't be created. The the script class needs to derive from "
+                                 "ScriptableObject.",
+                                 ScriptingClassGetName(klass)),
+                    __LINE__);
+        return nullptr;
+    }
     return MakeScriptableObject(klass, nullptr, nullptr);
 }
 

@@ -207,5 +207,9 @@ TEST_F(MonoBehaviourApiTest, ScriptAssetsAreMadeByNameByTypeAndWithNew)
     EXPECT_EQ(logged.All().back().message,
               "Instance of NoSuchAsset couldn't be created because there is no script with that name.");
     EXPECT_EQ(ScriptableObject::CreateInstance(static_cast<lintra::Type*>(nullptr)), nullptr);
+    // A script component class is no asset: refused, not made without a game object.
+    EXPECT_EQ(ScriptableObject::CreateInstance(KestoEngine::TypeObjectOf<Scheduler>()), nullptr);
+    EXPECT_EQ(logged.All().back().message,
+              "Instance of Scheduler couldn't be created. The the script class needs to derive from ScriptableObject.");
 }
 } // namespace
