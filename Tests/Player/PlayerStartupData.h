@@ -17,34 +17,44 @@
 #include <string>
 #include <vector>
 
+// The settings managers of the sample application, added to the writer at path IDs 1 to 6;
+// they must live until the writer has written.
+struct SampleApplicationSettings
+{
+    explicit SampleApplicationSettings(SerializedFileWriter& writer)
+    {
+        input.SetInstanceID(-2009);
+        graphics.SetInstanceID(-2011);
+        player.SetInstanceID(-2001);
+        build.SetInstanceID(-2003);
+        quality.SetInstanceID(-2005);
+        time.SetInstanceID(-2007);
+        player.companyName = "Kesto";
+        player.productName = "Sample";
+        build.levels = {"Assets/Scenes/Sample.kesto", "Assets/Scenes/Level.kesto"};
+        build.m_Version = "4.6.3f1";
+        build.usesOnMouseEvents = false;
+        quality.Reset();
+        writer.AddObject(1, player);
+        writer.AddObject(2, build);
+        writer.AddObject(3, quality);
+        writer.AddObject(4, time);
+        writer.AddObject(5, input);
+        writer.AddObject(6, graphics);
+    }
+
+    PlayerSettings player{kMemManager, ObjectCreationMode::Default};
+    BuildSettings build{kMemManager, ObjectCreationMode::Default};
+    QualitySettings quality{kMemManager, ObjectCreationMode::Default};
+    TimeManager time{kMemManager, ObjectCreationMode::Default};
+    InputManager input{kMemManager, ObjectCreationMode::Default};
+    GraphicsSettings graphics{kMemManager, ObjectCreationMode::Default};
+};
+
 inline std::vector<uint8_t> WriteSampleApplicationMainData(int32_t gameObjectCount)
 {
-    PlayerSettings player(kMemManager, ObjectCreationMode::Default);
-    BuildSettings build(kMemManager, ObjectCreationMode::Default);
-    QualitySettings quality(kMemManager, ObjectCreationMode::Default);
-    TimeManager time(kMemManager, ObjectCreationMode::Default);
-    InputManager input(kMemManager, ObjectCreationMode::Default);
-    GraphicsSettings graphics(kMemManager, ObjectCreationMode::Default);
-    input.SetInstanceID(-2009);
-    graphics.SetInstanceID(-2011);
-    player.SetInstanceID(-2001);
-    build.SetInstanceID(-2003);
-    quality.SetInstanceID(-2005);
-    time.SetInstanceID(-2007);
-    player.companyName = "Kesto";
-    player.productName = "Sample";
-    build.levels = {"Assets/Scenes/Sample.kesto", "Assets/Scenes/Level.kesto"};
-    build.m_Version = "4.6.3f1";
-    build.usesOnMouseEvents = false;
-    quality.Reset();
-
     SerializedFileWriter writer;
-    writer.AddObject(1, player);
-    writer.AddObject(2, build);
-    writer.AddObject(3, quality);
-    writer.AddObject(4, time);
-    writer.AddObject(5, input);
-    writer.AddObject(6, graphics);
+    const SampleApplicationSettings settings(writer);
 
     std::vector<std::unique_ptr<Object>> made;
     int32_t standInID = -7001;

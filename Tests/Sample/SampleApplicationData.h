@@ -3,20 +3,12 @@
 // script assemblies, the two sample scripts, and scene 0: "Mover 0" ... "Mover N-1" (a transform
 // at (0, i, 0) and the Sample.Mover script) and "Input" (the Sample.InputReactor script).
 // Shared by the sample tests and the data tool.
-#include "Platform/iOS/InputManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Objects/BareClasses.h"
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/QualitySettings.h"
-#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PPtrRemapper.h"
-#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Tests/Player/PlayerStartupData.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +19,7 @@ constexpr const char* kSampleScriptAssembly = "Assembly-CSharp.dll";
 constexpr const char* kSampleScriptNamespace = "Sample";
 
 // Names a behaviour's script asset without the script runtime (SetScript would look for the
-// class and warn that it is missing): the script is the behaviour's one null reference.
+// class and warn that it is missing): every null reference becomes the script.
 struct SampleScriptReference : GenerateIDFunctor
 {
     explicit SampleScriptReference(int32_t script) : scriptID(script) {}
@@ -37,43 +29,21 @@ struct SampleScriptReference : GenerateIDFunctor
 
 inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount)
 {
-    PlayerSettings player(kMemManager, ObjectCreationMode::Default);
-    BuildSettings build(kMemManager, ObjectCreationMode::Default);
-    QualitySettings quality(kMemManager, ObjectCreationMode::Default);
-    TimeManager time(kMemManager, ObjectCreationMode::Default);
-    InputManager input(kMemManager, ObjectCreationMode::Default);
-    GraphicsSettings graphics(kMemManager, ObjectCreationMode::Default);
+    SerializedFileWriter writer;
+    const SampleApplicationSettings settings(writer);
     MonoManager scripts(kMemManager, ObjectCreationMode::Default);
     MonoScript mover(kMemBaseObject, ObjectCreationMode::Default);
     MonoScript reactor(kMemBaseObject, ObjectCreationMode::Default);
-    player.SetInstanceID(-2001);
-    build.SetInstanceID(-2003);
-    quality.SetInstanceID(-2005);
-    time.SetInstanceID(-2007);
-    input.SetInstanceID(-2009);
-    graphics.SetInstanceID(-2011);
     scripts.SetInstanceID(-2013);
     mover.SetInstanceID(-2015);
     reactor.SetInstanceID(-2017);
-    player.companyName = "Kesto";
-    player.productName = "Sample";
-    build.levels = {"Assets/Scenes/Sample.kesto", "Assets/Scenes/Level.kesto"};
-    build.m_Version = "4.6.3f1";
-    build.usesOnMouseEvents = false;
-    quality.Reset();
     mover.Init(std::string(), "Mover", kSampleScriptNamespace, kSampleScriptAssembly, false);
     mover.SetName("Mover");
     reactor.Init(std::string(), "InputReactor", kSampleScriptNamespace, kSampleScriptAssembly, false);
     reactor.SetName("InputReactor");
+    // The scripts are not listed in the manager: listed ones are loaded with it, before it has
+    // opened the assemblies their classes are looked up in.
     scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
-
-    SerializedFileWriter writer;
-    writer.AddObject(1, player);
-    writer.AddObject(2, build);
-    writer.AddObject(3, quality);
-    writer.AddObject(4, time);
-    writer.AddObject(5, input);
-    writer.AddObject(6, graphics);
     writer.AddObject(7, scripts);
     writer.AddObject(8, mover);
     writer.AddObject(9, reactor);
@@ -85,23 +55,26 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount)
         auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
         auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
         auto behaviour = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        // Before the behaviour joins its game object every reference it holds is null; the game
+        // object's is set again when it joins.
+        SampleScriptReference reference(script.GetInstanceID());
+        PPtrRemapper remapper(kTransferNoFlags, true, reference);
+        behaviour->VirtualTransferRemap(remapper);
         gameObject->SetName(name.c_str());
         gameObject->AddComponentEntry(transform.get());
         gameObject->AddComponentEntry(behaviour.get());
         transform->Reset();
         transform->SetLocalPosition(position);
-        SampleScriptReference reference(script.GetInstanceID());
-        PPtrRemapper remapper(kTransferNoFlags, true, reference);
-        behaviour->VirtualTransferRemap(remapper);
         gameObject->SetActive(true);
-        for (Object* object : {static_cast<Object*>(gameObject.get()), static_cast<Object*>(transform.get()),
-                               static_cast<Object*>(behaviour.get())})
+        Object* const objects[] = {gameObject.get(), transform.get(), behaviour.get()};
+        for (Object* object : objects)
         {
             object->SetInstanceID(standInID);
             standInID -= 2;
             object->SetPersistent(true);
-            writer.AddObject(pathID++, *object);
         }
+        for (Object* object : objects)
+            writer.AddObject(pathID++, *object);
         made.push_back(std::move(gameObject));
         made.push_back(std::move(transform));
         made.push_back(std::move(behaviour));
