@@ -32,7 +32,8 @@ void DrawCard()
     if (backBuffer != nullptr && backBuffer->width > 0 && backBuffer->height > 0)
     {
         device->SetViewport(0, 0, backBuffer->width, backBuffer->height);
-        const std::vector<KestoTestCardRect> rects = KestoTestCardRects(backBuffer->width, backBuffer->height, g_CardFrame);
+        const std::vector<KestoTestCardRect> rects =
+            KestoTestCardRects(backBuffer->width, backBuffer->height, g_CardFrame);
         for (const KestoTestCardRect& rect : rects)
         {
             const float color[4] = {rect.color[0] / 255.0f, rect.color[1] / 255.0f, rect.color[2] / 255.0f,
