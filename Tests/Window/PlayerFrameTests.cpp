@@ -1,6 +1,9 @@
 // The player program run whole: the frame it presented saved as PNG, and the same frame on the
 // screen of a window under a private X server.
+#include "Classes/KestoLastFrameCapture.h"
+#include "Classes/KestoShell.h"
 #include "Classes/KestoTestCard.h"
+#include "Kits/Host/HostProcessExit.h"
 #include "Tests/Support/TemporaryDirectory.h"
 #include "Tests/Window/ChildProcess.h"
 #include "Tests/Window/VirtualDisplay.h"
@@ -187,5 +190,41 @@ TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)
     // The saved frame is the card, not an empty one that a blank window would match as well.
     EXPECT_GE(TestCardFrameOf(frame, kFrames + 4), kFrames);
     EXPECT_EQ(DescribeDifferences(frame, screen), "");
+}
+} // namespace
+
+namespace
+{
+int g_RecordedExitStatus = -1;
+
+void RecordExitStatus(int status)
+{
+    g_RecordedExitStatus = status;
+}
+
+// A quit asked for by scripts leaves through the process exit, not through the application's
+// end: the frame is saved there, and a frame that cannot be saved turns success into failure.
+TEST(LastFrameCapture, ProcessExitSavesOnlyOnANormalEnd)
+{
+    const HostExitFunction previous = GetHostExitFunction();
+    SetHostExitFunction(RecordExitStatus);
+    const struct
+    {
+        int status, expected;
+    } cases[] = {{0, 1}, {1, 1}, {kKestoShellAssertionExitStatus, kKestoShellAssertionExitStatus}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.status);
+        // This process presented no frame, so there is nothing to save.
+        KestoSaveLastFrameAtExit("/nonexistent-folder/frame.png");
+        g_RecordedExitStatus = -1;
+        HostExitProcess(c.status);
+        EXPECT_EQ(g_RecordedExitStatus, c.expected);
+        KestoSaveLastFrameIfAsked();
+    }
+    // Once saved (or given up), the file is forgotten and a normal end stays one.
+    HostExitProcess(0);
+    EXPECT_EQ(g_RecordedExitStatus, 0);
+    SetHostExitFunction(previous);
 }
 } // namespace
