@@ -191,6 +191,7 @@ void KestoAppController::StartKesto()
         return;
     }
     Player().startEngineGraphics();
+    Player().rebuildDisplayList();
     Player().startPlayer();
     ShowGameUI();
     CreateDisplayLink();

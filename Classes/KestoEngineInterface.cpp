@@ -200,6 +200,7 @@ KestoPlayerInterface MakeKestoEnginePlayerInterface()
     player.targetResolution = KestoTargetResolution;
     player.requestResolution = KestoRequestResolution;
     player.requestedOrientation = KestoRequestedOrientation;
+    player.rebuildDisplayList = KestoRebuildDisplayList;
     player.handleLocalNotification = KestoHandleLocalNotification;
     player.handleRemoteNotification = KestoHandleRemoteNotification;
     player.handleDeviceToken = KestoHandleDeviceToken;

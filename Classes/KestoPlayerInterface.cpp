@@ -120,6 +120,10 @@ int StandInRequestedOrientation()
 void StandInHandleNotification(const void*)
 {
 }
+
+void StandInRebuildDisplayList()
+{
+}
 }
 
 KestoPlayerInterface MakeStandInPlayerInterface()
@@ -141,6 +145,7 @@ KestoPlayerInterface MakeStandInPlayerInterface()
     player.targetResolution = StandInTargetResolution;
     player.requestResolution = StandInRequestResolution;
     player.requestedOrientation = StandInRequestedOrientation;
+    player.rebuildDisplayList = StandInRebuildDisplayList;
     player.handleLocalNotification = StandInHandleNotification;
     player.handleRemoteNotification = StandInHandleNotification;
     player.handleDeviceToken = StandInHandleNotification;
@@ -177,6 +182,7 @@ void SetKestoPlayerInterface(const KestoPlayerInterface& player)
     fill(g_Player.targetResolution, standIn.targetResolution);
     fill(g_Player.requestResolution, standIn.requestResolution);
     fill(g_Player.requestedOrientation, standIn.requestedOrientation);
+    fill(g_Player.rebuildDisplayList, standIn.rebuildDisplayList);
     fill(g_Player.handleLocalNotification, standIn.handleLocalNotification);
     fill(g_Player.handleRemoteNotification, standIn.handleRemoteNotification);
     fill(g_Player.handleDeviceToken, standIn.handleDeviceToken);

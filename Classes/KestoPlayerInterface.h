@@ -35,6 +35,10 @@ struct KestoPlayerInterface
     void (*requestResolution)(unsigned width, unsigned height) = nullptr;
     // The orientation the engine asks for (ScreenOrientation numbers).
     int (*requestedOrientation)() = nullptr;
+    // Hands the engine the list of available displays.
+    void (*rebuildDisplayList)() = nullptr;
+    // A local notification and a remote payload are property-list dictionaries
+    // (HostPropertyListValue), the token a KestoDeviceToken, the error its description (C text).
     void (*handleLocalNotification)(const void* notification) = nullptr;
     void (*handleRemoteNotification)(const void* payload) = nullptr;
     void (*handleDeviceToken)(const void* token) = nullptr;
