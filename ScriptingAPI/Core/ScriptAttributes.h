@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kits/ClassLibrary/System/Attribute.h"
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraRegistration.h"
 
@@ -8,13 +9,13 @@
 // The attributes script authors put on their classes, fields, methods and parameters. The
 // engine reads RequireComponent, DisallowMultipleComponent and ExecuteInEditMode through
 // AttributeHelperEngine, and the serialization ones when it selects script fields; the rest
-// are markers for tools that nothing reads at run time. (The class library has no
-// System.Attribute: attribute classes derive from System.Object.)
+// are markers for tools that nothing reads at run time. Each class declares where it may be
+// put, whether more than once, and whether derived classes see it, as System.AttributeUsage.
 namespace KestoEngine
 {
-struct RequireComponent : lintra::Object
+struct RequireComponent : System::Attribute
 {
-    LINTRA_OBJECT(RequireComponent, lintra::Object)
+    LINTRA_OBJECT(RequireComponent, System::Attribute)
     lintra::Type* m_Type0;
     lintra::Type* m_Type1;
     lintra::Type* m_Type2;
@@ -26,66 +27,66 @@ struct RequireComponent : lintra::Object
 };
 
 // Marker attributes without fields.
-struct DisallowMultipleComponent : lintra::Object
+struct DisallowMultipleComponent : System::Attribute
 {
-    LINTRA_OBJECT(DisallowMultipleComponent, lintra::Object)
+    LINTRA_OBJECT(DisallowMultipleComponent, System::Attribute)
     void ctor();
 };
-struct ExecuteInEditMode : lintra::Object
+struct ExecuteInEditMode : System::Attribute
 {
-    LINTRA_OBJECT(ExecuteInEditMode, lintra::Object)
+    LINTRA_OBJECT(ExecuteInEditMode, System::Attribute)
     void ctor();
 };
-struct SerializeField : lintra::Object
+struct SerializeField : System::Attribute
 {
-    LINTRA_OBJECT(SerializeField, lintra::Object)
+    LINTRA_OBJECT(SerializeField, System::Attribute)
     void ctor();
 };
-struct SerializePrivateVariables : lintra::Object
+struct SerializePrivateVariables : System::Attribute
 {
-    LINTRA_OBJECT(SerializePrivateVariables, lintra::Object)
+    LINTRA_OBJECT(SerializePrivateVariables, System::Attribute)
     void ctor();
 };
-struct HideInInspector : lintra::Object
+struct HideInInspector : System::Attribute
 {
-    LINTRA_OBJECT(HideInInspector, lintra::Object)
+    LINTRA_OBJECT(HideInInspector, System::Attribute)
     void ctor();
 };
-struct SelectionBaseAttribute : lintra::Object
+struct SelectionBaseAttribute : System::Attribute
 {
-    LINTRA_OBJECT(SelectionBaseAttribute, lintra::Object)
+    LINTRA_OBJECT(SelectionBaseAttribute, System::Attribute)
     void ctor();
 };
-struct WrapperlessIcall : lintra::Object
+struct WrapperlessIcall : System::Attribute
 {
-    LINTRA_OBJECT(WrapperlessIcall, lintra::Object)
+    LINTRA_OBJECT(WrapperlessIcall, System::Attribute)
     void ctor();
 };
-struct WritableAttribute : lintra::Object
+struct WritableAttribute : System::Attribute
 {
-    LINTRA_OBJECT(WritableAttribute, lintra::Object)
+    LINTRA_OBJECT(WritableAttribute, System::Attribute)
     void ctor();
 };
-struct NotConvertedAttribute : lintra::Object
+struct NotConvertedAttribute : System::Attribute
 {
-    LINTRA_OBJECT(NotConvertedAttribute, lintra::Object)
+    LINTRA_OBJECT(NotConvertedAttribute, System::Attribute)
     void ctor();
 };
-struct NotRenamedAttribute : lintra::Object
+struct NotRenamedAttribute : System::Attribute
 {
-    LINTRA_OBJECT(NotRenamedAttribute, lintra::Object)
+    LINTRA_OBJECT(NotRenamedAttribute, System::Attribute)
     void ctor();
 };
-struct AssemblyIsEditorAssembly : lintra::Object
+struct AssemblyIsEditorAssembly : System::Attribute
 {
-    LINTRA_OBJECT(AssemblyIsEditorAssembly, lintra::Object)
+    LINTRA_OBJECT(AssemblyIsEditorAssembly, System::Attribute)
     void ctor();
 };
 
 // Base of inspector decorations.
-struct PropertyAttribute : lintra::Object
+struct PropertyAttribute : System::Attribute
 {
-    LINTRA_OBJECT(PropertyAttribute, lintra::Object)
+    LINTRA_OBJECT(PropertyAttribute, System::Attribute)
     void ctor();
 };
 struct TooltipAttribute : PropertyAttribute
@@ -115,9 +116,9 @@ struct TextAreaAttribute : PropertyAttribute
     void ctor(int32_t minLines, int32_t maxLines);
 };
 
-struct AddComponentMenu : lintra::Object
+struct AddComponentMenu : System::Attribute
 {
-    LINTRA_OBJECT(AddComponentMenu, lintra::Object)
+    LINTRA_OBJECT(AddComponentMenu, System::Attribute)
     lintra::String* m_AddComponentMenu;
     int32_t m_Ordering;
     void ctor(lintra::String* menuName);
@@ -125,25 +126,25 @@ struct AddComponentMenu : lintra::Object
 };
 
 // KestoEngine.Internal.DefaultValueAttribute: the default of an optional parameter, as text.
-struct DefaultValueAttribute : lintra::Object
+struct DefaultValueAttribute : System::Attribute
 {
-    LINTRA_OBJECT(DefaultValueAttribute, lintra::Object)
+    LINTRA_OBJECT(DefaultValueAttribute, System::Attribute)
     lintra::Object* DefaultValue;
     void ctor(lintra::String* value);
     lintra::Object* get_Value() { return DefaultValue; }
     bool Equals(lintra::Object* obj) override;
     int32_t GetHashCode() override;
 };
-struct ExcludeFromDocsAttribute : lintra::Object
+struct ExcludeFromDocsAttribute : System::Attribute
 {
-    LINTRA_OBJECT(ExcludeFromDocsAttribute, lintra::Object)
+    LINTRA_OBJECT(ExcludeFromDocsAttribute, System::Attribute)
     void ctor();
 };
 
 // KestoEngine.Serialization.FormerlySerializedAsAttribute.
-struct FormerlySerializedAsAttribute : lintra::Object
+struct FormerlySerializedAsAttribute : System::Attribute
 {
-    LINTRA_OBJECT(FormerlySerializedAsAttribute, lintra::Object)
+    LINTRA_OBJECT(FormerlySerializedAsAttribute, System::Attribute)
     lintra::String* m_oldName;
     void ctor(lintra::String* oldName);
 };
@@ -156,9 +157,9 @@ enum class TypeInferenceRules : int32_t
     ArrayOfTypeReferencedByFirstArgument = 2,
     TypeOfFirstArgument = 3,
 };
-struct TypeInferenceRuleAttribute : lintra::Object
+struct TypeInferenceRuleAttribute : System::Attribute
 {
-    LINTRA_OBJECT(TypeInferenceRuleAttribute, lintra::Object)
+    LINTRA_OBJECT(TypeInferenceRuleAttribute, System::Attribute)
     lintra::String* _rule;
     // Stores the rule's name.
     void ctor(TypeInferenceRules rule);

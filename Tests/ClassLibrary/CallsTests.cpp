@@ -1,3 +1,4 @@
+#include "Kits/ClassLibrary/System/Attribute.h"
 #include "Kits/ClassLibrary/System/Delegate.h"
 #include "Kits/ClassLibrary/System/Diagnostics/StackTrace.h"
 #include "Kits/ClassLibrary/System/Reflection.h"
@@ -46,9 +47,9 @@ struct Square : Shape
     int32_t Sides() override { return 4; }
 };
 
-struct Marker : Object
+struct Marker : Attribute
 {
-    LINTRA_OBJECT(Marker, Object)
+    LINTRA_OBJECT(Marker, Attribute)
     String* text;
 };
 
@@ -62,7 +63,8 @@ struct Listener : MulticastDelegate
 LINTRA_CLASS(ICounter, "Tests.dll", "Calls", "ICounter", Object, lintra::kClassPublic | lintra::kClassInterface | lintra::kClassAbstract)
     LINTRA_INTERFACE_METHOD(Next)
 LINTRA_END()
-LINTRA_CLASS(Marker, "Tests.dll", "Calls", "Marker", Object, lintra::kClassPublic)
+LINTRA_CLASS(Marker, "Tests.dll", "Calls", "Marker", Attribute, lintra::kClassPublic)
+    LINTRA_ATTR_OBJECT(AttributeUsageAttribute, (&DeclareUsage<AttributeTargets::Class, true, true>))
     LINTRA_FIELD(text, lintra::kFieldPublic)
 LINTRA_END()
 LINTRA_CLASS(Shape, "Tests.dll", "Calls", "Shape", Object, lintra::kClassPublic)

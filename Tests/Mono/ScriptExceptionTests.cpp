@@ -60,6 +60,8 @@ TEST_F(ScriptBridgeTest, RaisesCarryTheirClassAndFormattedMessage)
         {[] { RaiseArgumentException("index %d", -1); }, "System.ArgumentException", "index -1"},
         {[] { RaiseNullReferenceException("%s", "gone"); }, "System.NullReferenceException", "gone"},
         {[] { RaiseNullReferenceForMissingObject(); }, "System.NullReferenceException", ""},
+        {[] { RaiseSecurityException("%s", "No valid crossdomain policy available to allow access"); },
+         "System.Security.SecurityException", "No valid crossdomain policy available to allow access"},
         {[] { CheckNotNullOrRaise(static_cast<int*>(nullptr)); }, "System.NullReferenceException", "(null)"},
         // Text from a script is an argument: its % signs are kept as they are.
         {[] { RaiseKestoException("%s", "100%s %n"); }, "KestoEngine.KestoException", "100%s %n"},

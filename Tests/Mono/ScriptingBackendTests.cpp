@@ -1,3 +1,4 @@
+#include "Kits/ClassLibrary/System/Attribute.h"
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraInternalCalls.h"
 #include "Kits/Lintra/LintraList.h"
@@ -21,9 +22,9 @@ enum class ByteEnum : uint8_t
     A
 };
 
-struct MarkerAttribute : Object
+struct MarkerAttribute : System::Attribute
 {
-    LINTRA_OBJECT(MarkerAttribute, Object)
+    LINTRA_OBJECT(MarkerAttribute, System::Attribute)
 };
 
 struct Behaviour : Object
@@ -61,7 +62,7 @@ struct FakeList : Object
 // clang-format off
 LINTRA_STRUCT(Vector3, "KestoEngine.dll", "BackendTests", "Vector3", kClassPublic) LINTRA_FIELD(x, kFieldPublic) LINTRA_FIELD(y, kFieldPublic) LINTRA_FIELD(z, kFieldPublic) LINTRA_STRUCT_END()
 static const ClassDefinition& s_ByteEnum = DefineValueType<ByteEnum>("KestoEngine.dll", "BackendTests", "ByteEnum", kClassPublic, nullptr, EnumBaseClass());
-LINTRA_CLASS(MarkerAttribute, "KestoEngine.dll", "BackendTests", "MarkerAttribute", Object, kClassPublic) LINTRA_END()
+LINTRA_CLASS(MarkerAttribute, "KestoEngine.dll", "BackendTests", "MarkerAttribute", System::Attribute, kClassPublic) LINTRA_END()
 LINTRA_CLASS(Behaviour, "KestoEngine.dll", "BackendTests", "Behaviour", Object, kClassPublic | kClassAbstract)
     LINTRA_ATTR(MarkerAttribute)
     LINTRA_FIELD(value, kFieldPublic) LINTRA_ATTR(MarkerAttribute)

@@ -91,10 +91,13 @@ void RaiseArgumentOutOfRange(const char* parameterName, const char* message)
 } // namespace System
 
 #include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
+#include "Kits/ClassLibrary/System/Attribute.h"
 #include "Kits/ClassLibrary/System/DateTime.h"
 #include "Kits/ClassLibrary/System/Delegate.h"
 #include "Kits/ClassLibrary/System/Diagnostics/StackTrace.h"
 #include "Kits/ClassLibrary/System/IDisposable.h"
+#include "Kits/ClassLibrary/System/IntPtr.h"
+#include "Kits/ClassLibrary/System/Security/SecurityException.h"
 #include "Kits/ClassLibrary/System/Text/StringBuilder.h"
 
 namespace System
@@ -109,6 +112,9 @@ void RegisterClassLibrary()
         reinterpret_cast<void*>(&Diagnostics::StackTrace::New),
         reinterpret_cast<void*>(&Text::StringBuilder::New),
         reinterpret_cast<void*>(&DateTime::get_UtcNow),
+        reinterpret_cast<void*>(&LinkAttributeClasses),
+        reinterpret_cast<void*>(&Security::LinkSecurityException),
+        reinterpret_cast<void*>(&LinkIntPtr),
         reinterpret_cast<void*>(&Collections::LinkEnumeratorInterfaces),
         reinterpret_cast<void*>(&LinkDisposableInterface),
     };

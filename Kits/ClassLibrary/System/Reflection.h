@@ -103,7 +103,8 @@ Reflection::ConstructorInfo* GetConstructor(Type* self, lintra::ArrayOf<Type*>* 
 Object* InvokeMember(Type* self, String* name, int32_t invokeAttr, Object* binder, Object* target,
                      lintra::ArrayOf<Object*>* args);
 // New attribute objects of `attributeType` (or derived) declared on the class itself, in
-// declaration order; `inherit` also walks the base classes.
+// declaration order; `inherit` also walks the base classes, taking their attributes whose
+// usage is inherited (a single-use one only when no derived class declared its own).
 lintra::ArrayOf<Object*>* GetCustomAttributes(Type* self, Type* attributeType, bool inherit);
 // The instance of a generic class definition. Reference-type arguments share the compiled
 // body of the instance over System.Object; value-type arguments need an instance that

@@ -1,8 +1,10 @@
+#include "Kits/ClassLibrary/System/Attribute.h"
 #include "Kits/ClassLibrary/System/Reflection.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -221,10 +223,28 @@ lintra::ArrayOf<Object*>* GetCustomAttributes(Type* self, Type* attributeType, b
         RaiseArgumentNull("attributeType");
     lintra::ClassInfo* wanted = lintra::ClassFromTypeObject(attributeType);
     std::vector<const lintra::AttrRecord*> records;
-    for (lintra::ClassInfo* klass = ClassOfType(self); klass != nullptr; klass = inherit ? klass->parent : nullptr)
+    lintra::ClassInfo* own = ClassOfType(self);
+    for (lintra::ClassInfo* klass = own; klass != nullptr; klass = inherit ? klass->parent : nullptr)
+    {
+        const size_t fromDerived = records.size();
         for (const lintra::AttrRecord& record : klass->attributes)
-            if (lintra::IsSubclassOf(record.attrClass, wanted))
-                records.push_back(&record);
+        {
+            if (!lintra::IsSubclassOf(record.attrClass, wanted))
+                continue;
+            if (klass != own)
+            {
+                // A base class's attribute reaches derived classes only when its usage says it
+                // is inherited, and a single-use one only when no derived class gave its own.
+                const AttributeUsage usage = GetAttributeUsage(record.attrClass);
+                if (!usage.inherited)
+                    continue;
+                const auto sameClass = [&](const lintra::AttrRecord* found) { return found->attrClass == record.attrClass; };
+                if (!usage.allowMultiple && std::any_of(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(fromDerived), sameClass))
+                    continue;
+            }
+            records.push_back(&record);
+        }
+    }
     // An object[] (the class library answers an array of the attribute type, which object[] accepts).
     auto* attributes = lintra::NewArrayOf<Object*>(lintra::ClassOf<Object*>(), static_cast<intptr_t>(records.size()));
     for (size_t i = 0; i < records.size(); ++i)
