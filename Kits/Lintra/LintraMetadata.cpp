@@ -448,6 +448,27 @@ int32_t ArrayElementSize(const ClassInfo* klass)
     return klass != nullptr ? ElementSizeOfType(klass->type) : -1;
 }
 
+// The C++ type an array of `element` is built as: the ArrayOf that translated code named for
+// the element class, else for its nearest base class (ArrayOf<Derived*> derives from
+// ArrayOf<Base*>, so every view of a base stays the object's real type); an array of
+// references nobody named is object[]. Value types have no covariance: their own ArrayOf or a
+// plain Array.
+static void (*ArrayConstructorFor(Registry& registry, const ClassInfo* element))(void*)
+{
+    for (const ClassInfo* klass = element; klass != nullptr; klass = klass->parent)
+    {
+        const auto found = registry.arrayConstructors.find(klass->type);
+        if (found != registry.arrayConstructors.end())
+            return found->second;
+        if (klass->valueType)
+            return &ConstructRaw<Array>;
+    }
+    const TypeRecord* type = element->type;
+    const bool reference = type == nullptr || IsReferenceCode(type->code) ||
+                           (type->code == TypeCode::GenericInst && !element->valueType);
+    return reference ? &ConstructRaw<ArrayOf<Object*>> : &ConstructRaw<Array>;
+}
+
 ClassInfo* ArrayClassGet(ClassInfo* element)
 {
     if (element == nullptr)
@@ -467,8 +488,7 @@ ClassInfo* ArrayClassGet(ClassInfo* element)
     klass->element = element->type;
     klass->type = &registry.typeRecords.emplace_back(TypeRecord{TypeCode::SzArray, klass, element->type, false});
     klass->instanceSize = static_cast<int32_t>(sizeof(Array));
-    const auto constructor = registry.arrayConstructors.find(element->type);
-    klass->rawConstruct = constructor != registry.arrayConstructors.end() ? constructor->second : &ConstructRaw<Array>;
+    klass->rawConstruct = ArrayConstructorFor(registry, element);
     registry.arrayClasses.emplace(element, klass);
     RegisterClassRecord(registry, klass);
     LinkClass(registry, klass);
@@ -481,9 +501,10 @@ void RegisterArrayConstructor(const TypeRecord* elementType, void (*rawConstruct
     Registry& registry = GetRegistry();
     std::lock_guard<std::recursive_mutex> lock(registry.mutex);
     registry.arrayConstructors[elementType] = rawConstruct;
+    // Array classes of this element and of classes derived from it may now be built nearer
+    // their element class.
     for (auto& entry : registry.arrayClasses)
-        if (entry.first->type == elementType)
-            entry.second->rawConstruct = rawConstruct;
+        entry.second->rawConstruct = ArrayConstructorFor(registry, entry.first);
 }
 
 ClassInfo* TypeGetClass(const TypeRecord* type)

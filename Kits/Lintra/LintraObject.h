@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // The managed heap's object shapes. Every managed object starts with a 16-byte header: the
 // C++ vtable pointer at 0 and the managed class at 8; field offsets in the metadata count
@@ -81,15 +82,53 @@ struct Array : Object
 };
 static_assert(sizeof(Array) == Array::kDataOffset, "array elements start 32 bytes after the array");
 
-// The typed view of an array of T that translated code uses (T[]).
 template <class T>
-struct ArrayOf : Array
+struct ArrayOf;
+
+namespace detail
 {
-    explicit ArrayOf(RawInit raw) : Array(raw) {}
+// The C++ base a translated class names in LINTRA_OBJECT (lintra::Object for classes declared
+// without it, such as String and Type).
+template <class T, class = void>
+struct ManagedBase
+{
+    using type = Object;
+};
+template <class T>
+struct ManagedBase<T, std::void_t<typename T::LintraCppBase>>
+{
+    using type = std::conditional_t<std::is_base_of_v<typename T::LintraCppBase, T> &&
+                                        !std::is_same_v<typename T::LintraCppBase, T>,
+                                    typename T::LintraCppBase, Object>;
+};
+
+// Arrays of references are covariant, as the managed ones are: ArrayOf<Derived*> derives from
+// ArrayOf<Base*> and so on up to ArrayOf<Object*>, so an array built for its element class is
+// a real object of every view translated code may take of it. Other arrays derive from Array.
+template <class E>
+struct ArrayParent
+{
+    using type = Array;
+};
+template <class T>
+    requires(std::is_base_of_v<Object, T> && !std::is_same_v<T, Object>)
+struct ArrayParent<T*>
+{
+    using type = ArrayOf<typename ManagedBase<T>::type*>;
+};
+} // namespace detail
+
+// The typed view of an array of T that translated code uses (T[]). The runtime builds every
+// array as the ArrayOf of its element class (or of the nearest base class that translated code
+// names), so the view is the object's own type or one of its bases.
+template <class T>
+struct ArrayOf : detail::ArrayParent<T>::type
+{
+    explicit ArrayOf(RawInit raw) : detail::ArrayParent<T>::type(raw) {}
 
     using ElementType = T;
-    T* Elements() { return reinterpret_cast<T*>(Data()); }
-    const T* Elements() const { return reinterpret_cast<const T*>(Data()); }
+    T* Elements() { return reinterpret_cast<T*>(this->Data()); }
+    const T* Elements() const { return reinterpret_cast<const T*>(this->Data()); }
     // Bounds-checked access: System.IndexOutOfRangeException outside [0, Length).
     T& At(int32_t index);
 };
@@ -99,7 +138,7 @@ void RaiseIndexOutOfRange();
 template <class T>
 T& ArrayOf<T>::At(int32_t index)
 {
-    if (index < 0 || index >= Length())
+    if (index < 0 || index >= this->Length())
         RaiseIndexOutOfRange();
     return Elements()[index];
 }

@@ -80,7 +80,8 @@ void ConstructRaw(void* memory)
 }
 
 // Arrays of an element type that translated code names as ArrayOf<E> are built as that C++
-// type, so that typed access sees the object's real dynamic type.
+// type, so that typed access sees the object's real dynamic type; arrays of a class nobody
+// named are built as the ArrayOf of its nearest named base class (object[] at the root).
 void RegisterArrayConstructor(const TypeRecord* elementType, void (*rawConstruct)(void*));
 
 // The type record of T[]; its class is created when first asked for (TypeGetClass).
@@ -371,4 +372,5 @@ private:
 // Inside a translated class: the raw constructor the runtime builds objects with.
 #define LINTRA_OBJECT(CppType, CppBase)                                                                             \
 public:                                                                                                            \
+    using LintraCppBase = CppBase;                                                                                 \
     explicit CppType(::lintra::RawInit raw) : CppBase(raw) {}
