@@ -16,6 +16,7 @@
 #include "ScriptingAPI/Application/Application.h"
 #include "ScriptingAPI/Application/Input.h"
 #include "ScriptingAPI/Application/Screen.h"
+#include "ScriptingAPI/Application/Display.h"
 #include "ScriptingAPI/Application/Time.h"
 #include "ScriptingAPI/Application/Random.h"
 #include "ScriptingAPI/Application/PlayerPrefs.h"
@@ -60,6 +61,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkApplicationClasses),
         reinterpret_cast<void*>(&LinkInputClasses),
         reinterpret_cast<void*>(&LinkScreenClasses),
+        reinterpret_cast<void*>(&LinkDisplayClasses),
         reinterpret_cast<void*>(&LinkTimeClasses),
         reinterpret_cast<void*>(&LinkRandomClasses),
         reinterpret_cast<void*>(&LinkPlayerPrefsClasses),

@@ -31,12 +31,15 @@ struct LeaderboardRequest
     ScriptingGCHandle owner = 0;
 };
 
-void AnswerCallback(const char* wrapperName, bool result)
+ScriptingClass GameCenterPlatformClass()
 {
     ScriptingClass klass = GetCommonScriptingClasses().gameCenterPlatform;
-    if (klass == nullptr)
-        klass = &lintra::ClassStorage<KestoEngine::SocialPlatforms::GameCenter::GameCenterPlatform>();
-    ScriptingInvocation invocation(klass, wrapperName);
+    return klass != nullptr ? klass : &lintra::ClassStorage<KestoEngine::SocialPlatforms::GameCenter::GameCenterPlatform>();
+}
+
+void AnswerCallback(const char* wrapperName, bool result)
+{
+    ScriptingInvocation invocation(GameCenterPlatformClass(), wrapperName);
     invocation.AddInt(result ? 1 : 0);
     ScriptingException exception = nullptr;
     invocation.Invoke(&exception);
@@ -78,8 +81,16 @@ void GameCenter_Ignore()
 {
 }
 
-void GameCenter_Internal_LoadUsers(lintra::Object* /*userIDs*/)
+void GameCenter_Internal_LoadUsers(ScriptingArray /*userIDs*/)
 {
+    // Unusable: nobody can be looked up, so the users callback gets an empty list at once.
+    ScriptingClass profileClass = GetCommonScriptingClasses().gcUserProfileData;
+    if (profileClass == nullptr)
+        profileClass = &lintra::ClassStorage<lintra::Object>();
+    ScriptingInvocation invocation(GameCenterPlatformClass(), "UsersCallbackWrapper");
+    invocation.AddArray(ScriptingArrayNew(profileClass, 0));
+    ScriptingException exception = nullptr;
+    invocation.Invoke(&exception);
 }
 
 void GameCenter_Internal_ReportProgress(ScriptingString /*id*/, double /*progress*/)

@@ -111,15 +111,71 @@ int32_t TouchScreenKeyboard_get_visible()
     return GetKeyboardBridgeState().shown != nullptr ? 1 : 0;
 }
 
+PingStarter s_PingStarter = nullptr;
+
+PingRecord* PingOf(KestoEngine::Ping* self)
+{
+    return self != nullptr ? reinterpret_cast<PingRecord*>(self->m_Ptr) : nullptr;
+}
+
 void Ping_DestroyPing(KestoEngine::Ping* self)
 {
-    if (self == nullptr || self->m_Ptr == 0)
+    PingRecord* record = PingOf(self);
+    if (record == nullptr)
         return;
-    auto* record = reinterpret_cast<PingRecord*>(self->m_Ptr);
     self->m_Ptr = 0;
     record->Release();
 }
+
+void Ping_ctor(KestoEngine::Ping* self, ScriptingString address)
+{
+    CheckNotNullOrRaise(self);
+    // A second construction lets go of the record it held instead of leaking it.
+    Ping_DestroyPing(self);
+    auto* record = new PingRecord();
+    record->address = EngineString(address);
+    self->m_Ptr = reinterpret_cast<intptr_t>(record);
+    if (s_PingStarter != nullptr)
+        s_PingStarter(*record);
+}
+
+int32_t Ping_get_isDone(KestoEngine::Ping* self)
+{
+    PingRecord* record = PingOf(self);
+    if (record == nullptr)
+        return 0;
+    std::lock_guard<std::mutex> lock(record->mutex);
+    return record->done ? 1 : 0;
+}
+
+int32_t Ping_get_time(KestoEngine::Ping* self)
+{
+    PingRecord* record = PingOf(self);
+    if (record == nullptr)
+        return -1;
+    std::lock_guard<std::mutex> lock(record->mutex);
+    return record->done ? record->time : -1;
+}
+
+ScriptingString Ping_get_ip(KestoEngine::Ping* self)
+{
+    PingRecord* record = PingOf(self);
+    // The address is set before the worker sees the record and never changes.
+    return ScriptingStringNew(record != nullptr ? record->address.c_str() : "");
+}
 } // namespace
+
+void SetPingStarter(PingStarter starter)
+{
+    s_PingStarter = starter;
+}
+
+void PingRecord::Complete(int32_t milliseconds)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    time = milliseconds;
+    done = true;
+}
 
 KeyboardBridgeState& GetKeyboardBridgeState()
 {
@@ -158,4 +214,8 @@ void RegisterPlatformServiceBindings()
     RegisterInternalCall("KestoEngine.TouchScreenKeyboard::set_hideInput", &TouchScreenKeyboard_set_hideInput);
     RegisterInternalCall("KestoEngine.TouchScreenKeyboard::get_visible", &TouchScreenKeyboard_get_visible);
     RegisterInternalCall("KestoEngine.Ping::DestroyPing", &Ping_DestroyPing);
+    RegisterInternalCall("KestoEngine.Ping::.ctor", &Ping_ctor);
+    RegisterInternalCall("KestoEngine.Ping::get_isDone", &Ping_get_isDone);
+    RegisterInternalCall("KestoEngine.Ping::get_time", &Ping_get_time);
+    RegisterInternalCall("KestoEngine.Ping::get_ip", &Ping_get_ip);
 }

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <string>
 
-// KestoEngine.TouchScreenKeyboard over the shell's keyboard bridge, and KestoEngine.Ping's
-// release of its record.
+// KestoEngine.TouchScreenKeyboard over the shell's keyboard bridge, and KestoEngine.Ping over
+// the networking module's ping records.
 void RegisterPlatformServiceBindings();
 
 // The keyboard record: what the script opened it with and what the user has done since.
@@ -32,6 +32,7 @@ struct KeyboardBridgeState
 KeyboardBridgeState& GetKeyboardBridgeState();
 
 // The networking module's ping record, shared with its worker; the last Release destroys it.
+// `time` (milliseconds) stays -1 until the worker finishes.
 struct PingRecord
 {
     std::mutex mutex;
@@ -42,4 +43,12 @@ struct PingRecord
 
     void Retain();
     void Release();
+    // The worker's answer: done, with the round trip in milliseconds (-1 when it failed).
+    void Complete(int32_t milliseconds);
 };
+
+// The seam to the networking module: called with every new ping record, which the module
+// retains for its worker and completes when the answer comes. Until a module installs one,
+// pings never finish (isDone stays false, time -1). Null restores that.
+using PingStarter = void (*)(PingRecord& record);
+void SetPingStarter(PingStarter starter);

@@ -6,13 +6,16 @@ namespace KestoEngine::SocialPlatforms::GameCenter
 {
 int32_t GameCenterPlatform::s_AuthenticateResult = -1;
 int32_t GameCenterPlatform::s_FriendsResult = -1;
+lintra::ArrayOf<lintra::Object*>* GameCenterPlatform::s_Users = nullptr;
 
 // clang-format off
 LINTRA_CLASS(GameCenterPlatform, "KestoEngine.dll", "KestoEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", lintra::Object, lintra::kClassPublic)
     LINTRA_STATIC_FIELD(s_AuthenticateResult, lintra::kFieldPrivate)
     LINTRA_STATIC_FIELD(s_FriendsResult, lintra::kFieldPrivate)
+    LINTRA_STATIC_FIELD(s_Users, lintra::kFieldPrivate)
     LINTRA_METHOD(AuthenticateCallbackWrapper, lintra::kMethodPrivate)
     LINTRA_METHOD(FriendsCallbackWrapper, lintra::kMethodPrivate)
+    LINTRA_METHOD(UsersCallbackWrapper, lintra::kMethodPrivate)
     LINTRA_METHOD(Internal_Authenticate, lintra::kMethodPrivate)
     LINTRA_METHOD(Internal_Authenticated, lintra::kMethodPrivate)
 LINTRA_END()
@@ -35,6 +38,11 @@ void GameCenterPlatform::AuthenticateCallbackWrapper(int32_t result)
 void GameCenterPlatform::FriendsCallbackWrapper(int32_t result)
 {
     s_FriendsResult = result != 0 ? 1 : 0;
+}
+
+void GameCenterPlatform::UsersCallbackWrapper(lintra::ArrayOf<lintra::Object*>* users)
+{
+    s_Users = users;
 }
 
 void GameCenterPlatform::Internal_Authenticate()
@@ -74,6 +82,13 @@ void GameCenterPlatform::Internal_LoadFriends()
 {
     static void (*s_Function)() = nullptr;
     BindInternalCall(s_Function, "KestoEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadFriends()")();
+}
+
+void GameCenterPlatform::Internal_LoadUsers(lintra::ArrayOf<lintra::String*>* userIds)
+{
+    static void (*s_Function)(lintra::ArrayOf<lintra::String*>*) = nullptr;
+    BindInternalCall(s_Function,
+                     "KestoEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_LoadUsers(System.String[])")(userIds);
 }
 
 void GameCenterPlatform::Internal_ReportProgress(lintra::String* id, double progress)

@@ -16,9 +16,12 @@ struct GameCenterPlatform : lintra::Object
     // -1 until a callback came, then 0 or 1.
     static int32_t s_AuthenticateResult;
     static int32_t s_FriendsResult;
+    // The profiles of the last users answer; null until one came (empty when none were found).
+    static lintra::ArrayOf<lintra::Object*>* s_Users;
 
     static void AuthenticateCallbackWrapper(int32_t result);
     static void FriendsCallbackWrapper(int32_t result);
+    static void UsersCallbackWrapper(lintra::ArrayOf<lintra::Object*>* users);
 
     static void Internal_Authenticate();
     static bool Internal_Authenticated();
@@ -26,6 +29,7 @@ struct GameCenterPlatform : lintra::Object
     static lintra::String* Internal_UserID();
     static bool Internal_Underage();
     static void Internal_LoadFriends();
+    static void Internal_LoadUsers(lintra::ArrayOf<lintra::String*>* userIds);
     static void Internal_ReportProgress(lintra::String* id, double progress);
     static void Internal_ReportScore(int64_t score, lintra::String* category);
     static void Internal_ShowAchievementsUI();

@@ -52,6 +52,11 @@ LINTRA_CLASS(TouchScreenKeyboard, "KestoEngine.dll", "KestoEngine", "TouchScreen
 LINTRA_END()
 LINTRA_CLASS(Ping, "KestoEngine.dll", "KestoEngine", "Ping", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
+    LINTRA_CTOR(ctor)
+    LINTRA_METHOD(DestroyPing, lintra::kMethodPublic)
+    LINTRA_METHOD(get_isDone, lintra::kMethodPublic)
+    LINTRA_METHOD(get_time, lintra::kMethodPublic)
+    LINTRA_METHOD(get_ip, lintra::kMethodPublic)
 LINTRA_END()
 // clang-format on
 
@@ -449,9 +454,33 @@ void Ping::Finalize()
     DestroyPing();
 }
 
+void Ping::ctor(lintra::String* address)
+{
+    static void (*s_Function)(Ping*, lintra::String*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Ping::.ctor(System.String)")(this, address);
+}
+
 void Ping::DestroyPing()
 {
     static void (*s_Function)(Ping*) = nullptr;
     BindInternalCall(s_Function, "KestoEngine.Ping::DestroyPing()")(this);
+}
+
+bool Ping::get_isDone()
+{
+    static int32_t (*s_Function)(Ping*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Ping::get_isDone()")(this) != 0;
+}
+
+int32_t Ping::get_time()
+{
+    static int32_t (*s_Function)(Ping*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Ping::get_time()")(this);
+}
+
+lintra::String* Ping::get_ip()
+{
+    static lintra::String* (*s_Function)(Ping*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Ping::get_ip()")(this);
 }
 } // namespace KestoEngine

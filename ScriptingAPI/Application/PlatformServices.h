@@ -137,13 +137,18 @@ struct TouchScreenKeyboard : lintra::Object
                                                        lintra::String* text, lintra::String* textPlaceholder);
 };
 
+// A ping of an address through the networking module; `time` is -1 until it is done.
 struct Ping : lintra::Object
 {
     LINTRA_OBJECT(Ping, lintra::Object)
     intptr_t m_Ptr;
 
+    void ctor(lintra::String* address);
     void Finalize() override;
     void DestroyPing();
+    bool get_isDone();
+    int32_t get_time();
+    lintra::String* get_ip();
 };
 
 void LinkPlatformServiceClasses();
