@@ -5,6 +5,8 @@
 #include "Kits/Lintra/LintraHeap.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 
+#include <utility>
+
 namespace KestoEngine
 {
 lintra::ArrayOf<Display*>* Display::displays = nullptr;
@@ -54,6 +56,24 @@ void EnsureDisplayStatics()
 {
     lintra::EnsureClassInitialized(&lintra::ClassStorage<Display>());
 }
+
+// Width and height through one of the engine's extent calls, with both outputs starting at 0.
+std::pair<int32_t, int32_t> ExtentOf(intptr_t handle, void (*extent)(intptr_t, int32_t&, int32_t&))
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    extent(handle, width, height);
+    return {width, height};
+}
+
+// The colour and depth buffers, both starting zeroed.
+std::pair<RenderBuffer, RenderBuffer> BuffersOf(intptr_t handle)
+{
+    RenderBuffer color;
+    RenderBuffer depth;
+    Display::GetRenderingBuffersImpl(handle, color, depth);
+    return {color, depth};
+}
 } // namespace
 
 void Display::StaticConstructor()
@@ -83,50 +103,32 @@ Display* Display::New(intptr_t handle)
 
 int32_t Display::get_renderingWidth()
 {
-    int32_t width = 0;
-    int32_t height = 0;
-    GetRenderingExtImpl(nativeDisplay, width, height);
-    return width;
+    return ExtentOf(nativeDisplay, &GetRenderingExtImpl).first;
 }
 
 int32_t Display::get_renderingHeight()
 {
-    int32_t width = 0;
-    int32_t height = 0;
-    GetRenderingExtImpl(nativeDisplay, width, height);
-    return height;
+    return ExtentOf(nativeDisplay, &GetRenderingExtImpl).second;
 }
 
 int32_t Display::get_systemWidth()
 {
-    int32_t width = 0;
-    int32_t height = 0;
-    GetSystemExtImpl(nativeDisplay, width, height);
-    return width;
+    return ExtentOf(nativeDisplay, &GetSystemExtImpl).first;
 }
 
 int32_t Display::get_systemHeight()
 {
-    int32_t width = 0;
-    int32_t height = 0;
-    GetSystemExtImpl(nativeDisplay, width, height);
-    return height;
+    return ExtentOf(nativeDisplay, &GetSystemExtImpl).second;
 }
 
 RenderBuffer Display::get_colorBuffer()
 {
-    RenderBuffer color;
-    RenderBuffer depth;
-    GetRenderingBuffersImpl(nativeDisplay, color, depth);
-    return color;
+    return BuffersOf(nativeDisplay).first;
 }
 
 RenderBuffer Display::get_depthBuffer()
 {
-    RenderBuffer color;
-    RenderBuffer depth;
-    GetRenderingBuffersImpl(nativeDisplay, color, depth);
-    return depth;
+    return BuffersOf(nativeDisplay).second;
 }
 
 void Display::Activate()
