@@ -67,17 +67,30 @@ void InvokableCallList::ClearPersistent()
 
 void InvokableCallList::Invoke(lintra::ArrayOf<lintra::Object*>* parameters)
 {
+    // Each invocation walks its own stretch of the snapshot list, so that a listener that
+    // invokes the same event again runs a whole nested invocation and hands the rest of the
+    // outer one back intact.
+    const int32_t start = m_ExecutingCalls->get_Count();
     for (int32_t i = 0; i < m_PersistentCalls->get_Count(); ++i)
         m_ExecutingCalls->Add(m_PersistentCalls->get_Item(i));
     for (int32_t i = 0; i < m_RuntimeCalls->get_Count(); ++i)
         m_ExecutingCalls->Add(m_RuntimeCalls->get_Item(i));
-    // The snapshot is emptied however the walk ends: left filled after a listener raised, the
-    // next invocation would run the listeners before it a second time.
+    const int32_t end = m_ExecutingCalls->get_Count();
+    // The stretch is removed however the walk ends: left behind after a listener raised, it
+    // would make the next invocation run the listeners before that one a second time.
     lintra::TryFinally(
         [&] {
-            for (int32_t i = 0; i < m_ExecutingCalls->get_Count(); ++i)
+            for (int32_t i = start; i < end; ++i)
                 lintra::NotNull(m_ExecutingCalls->get_Item(i))->Invoke(parameters);
         },
-        [&] { m_ExecutingCalls->Clear(); });
+        [&] {
+            while (m_ExecutingCalls->get_Count() > start)
+                m_ExecutingCalls->RemoveAt(m_ExecutingCalls->get_Count() - 1);
+        });
+}
+
+bool InvokableCallList::IsInvoking()
+{
+    return m_ExecutingCalls->get_Count() != 0;
 }
 } // namespace KestoEngine::Events

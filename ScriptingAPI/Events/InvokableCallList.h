@@ -25,8 +25,11 @@ struct InvokableCallList : lintra::Object
     void ClearPersistent();
     // Stored calls first, then run-time ones, each in the order added. Calls added or removed
     // meanwhile count from the next invocation. What a listener raises propagates and the
-    // listeners after it are skipped.
+    // listeners after it are skipped. A listener may invoke the event again: the nested
+    // invocation runs all listeners, then the outer one goes on where it was.
     void Invoke(lintra::ArrayOf<lintra::Object*>* parameters);
+    // Whether an invocation is under way (a listener is running).
+    bool IsInvoking();
 };
 
 void LinkInvokableCallListClasses();

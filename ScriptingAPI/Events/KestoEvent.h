@@ -16,8 +16,9 @@ struct KestoEvent : KestoEventBase
     using Action = KestoAction<T...>;
     static constexpr int32_t kArgumentCount = static_cast<int32_t>(sizeof...(T));
 
-    // The object[] every invocation reuses: events are invoked from the main thread only, and
-    // a listener that invokes the same event again shares it.
+    // The object[] every invocation reuses (events are invoked from the main thread only); an
+    // invocation from inside a listener gets an array of its own, so that the listeners after
+    // that one still see their invocation's arguments.
     lintra::ArrayOf<lintra::Object*>* m_InvokeArray;
 
     void ctor()
@@ -49,10 +50,16 @@ struct KestoEvent : KestoEventBase
 
     void Invoke(T... arguments)
     {
+        lintra::ArrayOf<lintra::Object*>* array = m_InvokeArray;
+        if constexpr (kArgumentCount != 0)
+        {
+            if (lintra::NotNull(m_Calls)->IsInvoking())
+                array = NewObjectArray(kArgumentCount);
+        }
         size_t index = 0;
-        ((m_InvokeArray->Elements()[index++] = ToObject(arguments)), ...);
+        ((array->Elements()[index++] = ToObject(arguments)), ...);
         (void)index;
-        KestoEventBase::Invoke(m_InvokeArray);
+        KestoEventBase::Invoke(array);
     }
 
     static KestoEvent* New()

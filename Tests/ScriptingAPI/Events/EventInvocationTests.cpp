@@ -262,6 +262,20 @@ TEST_F(EventTest, AListenerThatRaisesStopsTheInvocationAndLeavesNothingForTheNex
     EXPECT_EQ(TakeLog(), (Strings{"A.Hit", "B.Hit"}));
 }
 
+TEST_F(EventTest, AListenerThatInvokesTheSameEventRunsANestedInvocationThenTheOuterOneGoesOn)
+{
+    ScoreEvent* event = ScoreEvent::New();
+    Counter* relay = Counter::New("R");
+    relay->forwardTo = event;
+    event->AddListener(KestoAction<int32_t>::New<&Counter::Forward>(relay));
+    event->AddListener(KestoAction<int32_t>::New<&Counter::Add>(Counter::New("B")));
+    AddStoredCall(event, m_Listener, "OnInt", PersistentListenerMode::EventDefined);
+
+    event->Invoke(1);
+    EXPECT_EQ(TakeLog(), (Strings{"OnInt(1)", "R.Forward(1)", "OnInt(2)", "R.Forward(2)", "B.Add(2)", "B.Add(1)"}));
+    EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
+}
+
 TEST_F(EventTest, AnEventNamesItsClass)
 {
     ScoreEvent* event = ScoreEvent::New();

@@ -56,7 +56,9 @@ LINTRA_CLASS(EventHolder, "Assembly-CSharp.dll", "EventTests", "EventHolder", Ke
 LINTRA_END()
 LINTRA_CLASS(Counter, "Assembly-CSharp.dll", "EventTests", "Counter", lintra::Object, lintra::kClassPublic)
     LINTRA_FIELD(name, lintra::kFieldPublic)
+    LINTRA_FIELD(forwardTo, lintra::kFieldPublic)
     LINTRA_METHOD(Hit, lintra::kMethodPublic)
+    LINTRA_METHOD(Forward, lintra::kMethodPublic)
     LINTRA_METHOD(Add, lintra::kMethodPublic)
     LINTRA_METHOD(Fail, lintra::kMethodPublic)
     LINTRA_METHOD(Tick, lintra::kMethodPublic)
@@ -157,6 +159,13 @@ void Counter::Hit()
 void Counter::Add(int32_t value)
 {
     Log(Name(name) + ".Add(" + std::to_string(value) + ")");
+}
+
+void Counter::Forward(int32_t value)
+{
+    Log(Name(name) + ".Forward(" + std::to_string(value) + ")");
+    if (value == 1)
+        lintra::NotNull(forwardTo)->Invoke(2);
 }
 
 void Counter::Fail()

@@ -62,7 +62,10 @@ struct Counter : lintra::Object
 {
     LINTRA_OBJECT(Counter, lintra::Object)
     lintra::String* name;
+    ScoreEvent* forwardTo;
     void Hit();
+    // Logs, and invokes `forwardTo` with 2 when called with 1.
+    void Forward(int32_t value);
     void Add(int32_t value);
     void Fail(); // raises System.InvalidOperationException
     static void Tick();
