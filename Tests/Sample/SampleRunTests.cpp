@@ -187,7 +187,9 @@ TEST_F(SampleRun, ScriptsAwakeAndStartOnceAndMoveTheirTransformEveryFrame)
             EXPECT_FLOAT_EQ(update.z, 0.0f);
             // A frame on the test's fast clock may be too short to show in three places.
             if (n > 0)
+            {
                 EXPECT_GE(update.x, updates[n - 1].x);
+            }
         }
         EXPECT_GT(updates.back().x, updates.front().x);
     }
