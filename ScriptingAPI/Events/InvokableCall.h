@@ -4,6 +4,7 @@
 #include "ScriptingAPI/Events/BaseInvokableCall.h"
 #include "ScriptingAPI/Events/KestoAction.h"
 
+#include <cassert>
 #include <utility>
 
 // KestoEngine.Events.InvokableCall (no argument) and InvokableCall`1 to `4: a listener held as
@@ -51,6 +52,7 @@ struct InvokableCall : BaseInvokableCall
                 lintra::RaiseNullReference();
             ThrowOnInvalidSize(args, kArgumentCount);
             const std::vector<const lintra::TypeRecord*>& types = RuntimeTypeArguments(this->klass);
+            assert(types.size() == sizeof...(T) && "a call's class carries one type argument per parameter");
             for (int32_t i = 0; i < kArgumentCount; ++i)
                 ThrowOnInvalidArg(args->Elements()[i], lintra::TypeGetClass(types[static_cast<size_t>(i)]));
             if (AllowInvoke(Delegate))
