@@ -36,6 +36,7 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/ScriptHelpers.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Events/KestoEvent.h"
 
 namespace KestoEngine
@@ -52,6 +53,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkGameObjectClasses),
         reinterpret_cast<void*>(&LinkTransformClasses),
         reinterpret_cast<void*>(&LinkYieldInstructionClasses),
+        reinterpret_cast<void*>(&LinkResourceClasses),
         reinterpret_cast<void*>(&LinkScriptHelperClasses),
         reinterpret_cast<void*>(&LinkKestoExceptionClasses),
         reinterpret_cast<void*>(&LinkStackTraceUtilityClasses),
