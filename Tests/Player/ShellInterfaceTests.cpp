@@ -1,6 +1,7 @@
 // The platform half of the shell's C interface: anti-aliasing from the quality level, the
 // rendering and system screen sizes, the back buffer, the shell's OpenGL ES surfaces, the
 // autorotation mask and the display-list rebuild.
+#include "Kits/Host/HostFolders.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Platform/iOS/ShellInterface.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Player/PlayerInterface.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,21 @@ TEST(ShellAutorotation, AnswersTheScreenManagersMask)
     for (int32_t bit : {kAutorotateToPortrait, kAutorotateToPortraitUpsideDown, kAutorotateToLandscapeLeft,
                         kAutorotateToLandscapeRight})
         screen.SetAllowedOrientation(bit, (before & bit) != 0);
+}
+
+TEST(ShellLaunchStoryboard, ReadOnceFromTheApplicationsInformation)
+{
+    TemporaryDirectory application;
+    application.WriteFile("Info.json", R"({"UILaunchStoryboardName": "LaunchScreen"})");
+    SetHostApplicationFolder(application.Path());
+    const char* name = KestoGetLaunchStoryboardName();
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name, "LaunchScreen");
+    // Kept for the run: a changed file is not read again.
+    application.WriteFile("Info.json", R"({"UILaunchStoryboardName": "Other"})");
+    SetHostApplicationFolder(application.Path() + "/");
+    EXPECT_STREQ(KestoGetLaunchStoryboardName(), "LaunchScreen");
+    SetHostApplicationFolder("");
 }
 
 TEST(ShellDisplayList, RebuildMarksTheDisplaysUpdatedEventAndHandsTheListOn)

@@ -1,9 +1,12 @@
 // The shell's touch entry points: finger ids, view-to-screen positions, ignored views, the
 // commit into the frame's touches, and the acceleration samples of a frame.
 #include "Kits/Host/HostInput.h"
+#include "Platform/iOS/PlatformPlayerHooks.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Platform/iOS/ShellInterface.h"
 #include "Platform/iOS/TouchInput.h"
+#include "Runtime/Player/PlayerInitEngine.h"
+#include "Runtime/Player/PlayerInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,31 @@ TEST_F(TouchInterfaceTest, AccelerationSamplesStartAfreshEachFrame)
     events = GetAccelerationEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_FLOAT_EQ(events[0].timeDelta, 0.25f);
+}
+
+TEST_F(TouchInterfaceTest, TheFramesInputUpdateCommitsTheTouchesAndCleanUpForgetsThem)
+{
+    InstallPlatformPlayerHooks();
+    ASSERT_FALSE(KestoIsPaused());
+    const KestoTouch began = Touch(9, KestoTouchPhase::Began, 160, 240);
+    KestoTouchesBegan(nullptr, &began, 1);
+    EXPECT_EQ(GetHostInput().CountFrameTouches(), 0);
+
+    const uint32_t frame = GetTouchFrameCounter();
+    KestoUpdateInput();
+    EXPECT_EQ(GetTouchFrameCounter(), frame + 1);
+    HostTouch touch;
+    ASSERT_TRUE(GetHostInput().GetFrameTouch(0, touch));
+    EXPECT_EQ(touch.phase, HostTouchPhase::Began);
+    EXPECT_FLOAT_EQ(touch.positionX, 320.0f);
+    EXPECT_FLOAT_EQ(touch.positionY, 480.0f);
+
+    // The player's clean-up forgets every touch.
+    GetPlayerStartupHooks().resetTouchInput();
+    EXPECT_EQ(GetHostInput().CountFrameTouches(), 0);
+    EXPECT_EQ(GetTouchFingerId(Identity(9)), -1);
+    GetKestoInterfaceHooks() = KestoInterfaceHooks();
+    GetPlayerStartupHooks() = PlayerStartupHooks();
 }
 
 TEST(ShellSensors, MotionValuesAreKept)
