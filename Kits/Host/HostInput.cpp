@@ -1,5 +1,7 @@
 #include "Kits/Host/HostInput.h"
 
+#include "Kits/Host/HostWindowInput.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -247,17 +249,8 @@ bool HostInput::HandleSDLEvent(const SDL_Event& sdl)
 
 void HostInput::PumpSDLInput()
 {
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
-        return;
-    SDL_PumpEvents();
-    SDL_Event events[64];
-    int count = 0;
-    // Keyboard, mouse, joystick, controller and touch events lie in one range of event types.
-    while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_MULTIGESTURE)) > 0)
-    {
-        for (int i = 0; i < count; ++i)
-            HandleSDLEvent(events[i]);
-    }
+    // Without a touch handler every input event, touches included, comes here.
+    HostDispatchSDLInput(*this, nullptr);
 }
 
 bool HostInput::EnableGameControllers()

@@ -40,9 +40,12 @@ bool WindowSize(uint32_t windowID, float& width, float& height)
     return true;
 }
 
-// True when the event was a touch of the window (handed over or deliberately dropped).
+// True when the event was a touch of the window (handed over or deliberately dropped); false
+// for every other event, and for all of them when there is no handler.
 bool DispatchTouch(const SDL_Event& sdl, const std::function<void(const HostWindowTouch&)>& handler)
 {
+    if (!handler)
+        return false;
     HostWindowTouch touch;
     touch.time = HostMonotonicSeconds();
     switch (sdl.type)
@@ -82,8 +85,7 @@ bool DispatchTouch(const SDL_Event& sdl, const std::function<void(const HostWind
     default:
         return false;
     }
-    if (handler)
-        handler(touch);
+    handler(touch);
     return true;
 }
 } // namespace

@@ -25,8 +25,8 @@ struct HostWindowTouch
 };
 
 // Takes SDL's waiting input events: touches and the left mouse button go to the handler,
-// every other input event (keys, controllers) into the host input's queue. Does nothing
-// before SDL is started.
+// every other input event (keys, controllers) into the host input's queue; with no handler
+// everything goes to the host input. Does nothing before SDL is started.
 void HostDispatchSDLInput(HostInput& input, const std::function<void(const HostWindowTouch&)>& touchHandler);
 
 // Starts watching the window's size changes (once; later calls do nothing). False before
