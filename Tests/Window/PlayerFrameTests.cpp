@@ -168,10 +168,17 @@ TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)
     std::string error;
     ASSERT_TRUE(display.Start(480, 480, m_Folder / "xvfb.log", kServerTimeoutMilliseconds, error)) << error;
 
+    // SDL's session-bus connection loses a block inside libdbus; a sanitizer build of the player
+    // must not fail for a leak that is not ours.
+    m_Folder.WriteFile("leaks.supp", "leak:libdbus-1.so\n");
+    const std::vector<std::string> environment = {"DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=",
+                                                  "SDL_VIDEODRIVER=x11",
+                                                  "LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+                                                      (m_Folder / "leaks.supp")};
     constexpr int kWidth = 160, kHeight = 240;
     const std::string png = m_Folder / "window.png";
     ASSERT_EQ(RunPlayer({"-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png},
-                        {"DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"}),
+                        environment),
               0)
         << PlayerLog();
 
