@@ -4,6 +4,7 @@
 #include "Runtime/Player/AsyncOperation.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "Tests/Mono/BehaviourFixture.h"
+#include "Tests/Support/FlagOperation.h"
 
 #include <functional>
 
@@ -42,18 +43,6 @@ lintra::Object* WaitForSeconds(float seconds)
     wait->m_Seconds = seconds;
     return wait;
 }
-
-class TestOperation : public AsyncOperation
-{
-public:
-    bool done = false;
-    bool IsDone() const override { return done; }
-    float GetProgress() const override { return done ? 1.0f : 0.0f; }
-    void Perform() override {}
-    void IntegrateMainThread() override {}
-    bool HasIntegrateMainThread() const override { return false; }
-    bool MustCompleteNextFrame() const override { return false; }
-};
 
 CoroutineWaitResult WaitForOperation(void* operation, MonoBehaviour& behaviour, ScriptCoroutine& coroutine)
 {
@@ -340,7 +329,7 @@ TEST_F(CoroutineTest, AnAsynchronousOperationResumesItsCoroutineWhenItCompletes)
     seams.abandonOperation = &AbandonOperation;
     SetScriptCoroutineSeams(seams);
     MonoBehaviour* script = Script();
-    auto* operation = new TestOperation();
+    auto* operation = new FlagOperation();
     auto* managed = static_cast<KestoEngine::AsyncOperation*>(ScriptingObjectNew(GetCommonScriptingClasses().asyncOperation));
     managed->m_Ptr = reinterpret_cast<intptr_t>(static_cast<AsyncOperation*>(operation));
 

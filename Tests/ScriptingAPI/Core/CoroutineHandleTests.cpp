@@ -22,6 +22,7 @@
 #include "ScriptingAPI/Core/ScriptHelpers.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
+#include "Tests/Support/FlagOperation.h"
 #include "Tests/Support/LocalHTTPServer.h"
 
 #include <climits>
@@ -72,18 +73,6 @@ LINTRA_END()
 
 namespace
 {
-class TestOperation : public AsyncOperation
-{
-public:
-    bool done = false;
-    bool IsDone() const override { return done; }
-    float GetProgress() const override { return done ? 1.0f : 0.0f; }
-    void Perform() override {}
-    void IntegrateMainThread() override {}
-    bool HasIntegrateMainThread() const override { return false; }
-    bool MustCompleteNextFrame() const override { return false; }
-};
-
 template <class T>
 T* NewManaged()
 {
@@ -201,7 +190,7 @@ TEST_F(CoroutineHandleTest, AFinalizedHandleReleasesItsRecordOnTheMainThreadOnly
          }},
         {"operation",
          [](std::function<bool()>& released) {
-             auto* operation = new TestOperation();
+             auto* operation = new FlagOperation();
              operation->Retain();
              released = [operation] {
                  if (operation->GetReferenceCount() != 1)
@@ -261,7 +250,7 @@ TEST_F(CoroutineHandleTest, AHandleWithoutOperationReleasesNothingAndCannotAnswe
     emptyCoroutine->ReleaseCoroutine();
     EXPECT_EQ(GetQueuedMainThreadReleaseCount(), 0u);
 
-    auto* operation = new TestOperation();
+    auto* operation = new FlagOperation();
     KestoEngine::AsyncOperation* handle = OperationHandle(operation);
     EXPECT_FALSE(handle->get_isDone());
     operation->done = true;
@@ -329,7 +318,7 @@ TEST_F(CoroutineHandleTest, AWebRequestWaitEndsWithoutResumingWhenStoppedOrDispo
 
 TEST_F(CoroutineHandleTest, AScriptCoroutineYieldingAnOperationResumesWhenItCompletes)
 {
-    auto* operation = new TestOperation();
+    auto* operation = new FlagOperation();
     KestoEngine::AsyncOperation* handle = OperationHandle(operation);
     YieldingSteps* steps = nullptr;
     ASSERT_NE(Start(handle, 2, &steps), nullptr);
