@@ -4,6 +4,7 @@
 #include "Kits/Lintra/LintraCast.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptCoroutine.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "Tests/ScriptingAPI/Core/BehaviourScripts.h"
@@ -29,6 +30,13 @@ protected:
         for (int i = 0; i < frames; ++i)
             RunFrame();
         return scheduler->steps - before;
+    }
+    // What the handles' finalizers do once the collector takes them; done here so that the
+    // records' release does not wait for a collection.
+    static void ReleaseHandles(Scheduler* scheduler)
+    {
+        ReleaseCoroutineOfHandle(scheduler->byName);
+        ReleaseCoroutineOfHandle(scheduler->byEnumerator);
     }
 };
 
@@ -94,19 +102,23 @@ TEST_F(MonoBehaviourApiTest, CoroutinesStartByNameAndEnumeratorAndStopEachWay)
 
     scheduler->StopBoth();
     EXPECT_EQ(StepsOver(scheduler, 2), 0);
+    ReleaseHandles(scheduler);
 
     scheduler->StartBoth(100);
     scheduler->StopAllCoroutines();
     EXPECT_EQ(StepsOver(scheduler, 2), 0);
+    ReleaseHandles(scheduler);
 
     Coroutine* handle = scheduler->StartCoroutine(NewCountingSteps(scheduler, 100));
     EXPECT_EQ(StepsOver(scheduler, 1), 1);
     scheduler->StopCoroutine(handle);
     EXPECT_EQ(StepsOver(scheduler, 2), 0);
+    ReleaseCoroutineOfHandle(handle);
 
     // A coroutine that ends on its own: two steps, then nothing more.
-    scheduler->StartCoroutine(NewCountingSteps(scheduler, 2));
+    Coroutine* ending = scheduler->StartCoroutine(NewCountingSteps(scheduler, 2));
     EXPECT_EQ(StepsOver(scheduler, 3), 1);
+    ReleaseCoroutineOfHandle(ending);
 }
 
 TEST_F(MonoBehaviourApiTest, CoroutineRequestsThatCannotRunRaiseOrLog)

@@ -1,6 +1,7 @@
 #include "Tests/ScriptingAPI/Core/ScriptComponentFixture.h"
 
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptCoroutine.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Tests/Mono/ScriptFrame.h"
 #include "Tests/ScriptingAPI/Core/BehaviourScripts.h"
@@ -11,6 +12,7 @@ void ScriptComponentApiTest::SetUp()
     scriptframe::EnsureScriptMessagesAndManagers();
     m_Time = scriptframe::InstallStoppedTimeManager(m_Realtime);
     m_Calls = scriptframe::InstallDelayedCallManager();
+    m_LiveCoroutines = GetLiveScriptCoroutineCount();
     // The first frame after a reset leaves the clock where it is; from here every frame moves it.
     RunFrame();
 }
@@ -28,6 +30,7 @@ void ScriptComponentApiTest::TearDown()
     SetGlobalManager(kTimeManagerSlot, nullptr);
     DeleteObject(m_Calls);
     DeleteObject(m_Time);
+    EXPECT_EQ(GetLiveScriptCoroutineCount(), m_LiveCoroutines);
 }
 
 void ScriptComponentApiTest::RunFrame(double seconds)

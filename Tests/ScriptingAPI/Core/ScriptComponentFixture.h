@@ -25,4 +25,6 @@ protected:
     TimeManager* m_Time = nullptr;
     DelayedCallManager* m_Calls = nullptr;
     double m_Realtime = 0.0;
+    // Coroutine records alive before the test: none may be left over after it.
+    int32_t m_LiveCoroutines = 0;
 };
