@@ -19,6 +19,12 @@ struct FingerSlot
     const void* touch = nullptr;
     // The touch ended; the slot is freed at the next commit.
     bool ended = false;
+    // The touch began since the last commit.
+    bool begunThisFrame = false;
+    // An end that came in the frame the touch began waits one commit, so that scripts see
+    // the touch begin in one frame and end in the next.
+    bool hasDeferredEnd = false;
+    HostInputEvent deferredEnd;
 };
 
 struct TouchState
@@ -58,7 +64,8 @@ int32_t FindOrTakeSlot(const void* touch, KestoTouchPhase phase)
 {
     for (int32_t i = 0; i < kKestoMaxTouches; ++i)
     {
-        if (g_Touches.slots[i].touch == touch && !g_Touches.slots[i].ended)
+        const FingerSlot& slot = g_Touches.slots[i];
+        if (slot.touch == touch && !slot.ended && !slot.hasDeferredEnd)
             return i;
     }
     if (phase != KestoTouchPhase::Began)
@@ -137,8 +144,7 @@ void ProcessTouchEvents(const void* view, const KestoTouch* touches, int count, 
         const int32_t finger = FindOrTakeSlot(touch.touch, touch.phase);
         if (finger < 0)
             continue;
-        if (IsEndPhase(touch.phase))
-            g_Touches.slots[finger].ended = true;
+        FingerSlot& slot = g_Touches.slots[finger];
 
         HostInputEvent event;
         event.kind = EventKind(touch.phase);
@@ -146,6 +152,20 @@ void ProcessTouchEvents(const void* view, const KestoTouch* touches, int count, 
         ViewPointToScreen(touch.viewWidth, touch.viewHeight, touch.x, touch.y, event.x, event.y);
         event.tapCount = std::max<int32_t>(1, touch.tapCount);
         event.time = std::max(0.0, touch.timestamp);
+        if (touch.phase == KestoTouchPhase::Began)
+        {
+            slot.begunThisFrame = true;
+        }
+        else if (IsEndPhase(touch.phase) && slot.begunThisFrame)
+        {
+            slot.hasDeferredEnd = true;
+            slot.deferredEnd = event;
+            continue;
+        }
+        else if (IsEndPhase(touch.phase))
+        {
+            slot.ended = true;
+        }
         input.Inject(event);
     }
 }
@@ -166,6 +186,17 @@ void CommitTouchFrame(HostInput& input, double now)
         FeedPlatformInput(input, now);
     else
         input.BeginFrame(now);
+    // Ends held back this frame reach the next one.
+    for (FingerSlot& slot : g_Touches.slots)
+    {
+        slot.begunThisFrame = false;
+        if (slot.hasDeferredEnd)
+        {
+            input.Inject(slot.deferredEnd);
+            slot.hasDeferredEnd = false;
+            slot.ended = true;
+        }
+    }
     ++g_Touches.frameCounter;
 }
 

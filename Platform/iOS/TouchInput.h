@@ -10,9 +10,10 @@ class HostInput;
 // The engine's touch layer between the shell's touch events and the frame's input. Each
 // platform touch gets the lowest free finger id of 0..127 for its life; its events become the
 // host input's touch events in screen pixels (origin bottom-left), and the commit before each
-// frame hands the frame's touches, keys and controllers to the input manager. A finger id
-// freed by an ended touch is given out again only after the next commit. Main thread only,
-// except the acceleration queue, which has a lock of its own.
+// frame hands the frame's touches, keys and controllers to the input manager. A touch that
+// begins and ends between two commits is seen beginning in one frame and ending in the next.
+// A finger id freed by an ended touch is given out again only after the next commit. Main
+// thread only, except the acceleration queue, which has a lock of its own.
 
 void ProcessTouchEvents(const void* view, const KestoTouch* touches, int count);
 void ProcessTouchEvents(const void* view, const KestoTouch* touches, int count, HostInput& input);

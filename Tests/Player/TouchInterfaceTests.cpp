@@ -105,10 +105,12 @@ TEST_F(TouchInterfaceTest, TouchLifeThroughTheFourEntryPoints)
     KestoTouchesMoved(nullptr, &moved, 1);
     const KestoTouch ended = Touch(7, KestoTouchPhase::Ended, 20, 10);
     KestoTouchesEnded(nullptr, &ended, 1);
+    // It began in this frame, so its end waits for the commit.
+    EXPECT_EQ(GetHostInput().GetQueuedEventCount(), 2u);
     const KestoTouch cancelled = Touch(8, KestoTouchPhase::Canceled);
     KestoTouchesCancelled(nullptr, &cancelled, 1);
     // A touch never seen beginning is not reported.
-    EXPECT_EQ(GetHostInput().GetQueuedEventCount(), 3u);
+    EXPECT_EQ(GetHostInput().GetQueuedEventCount(), 2u);
     GetHostInput().Clear();
 }
 
@@ -132,6 +134,34 @@ TEST_F(TouchInterfaceTest, FingerIdsAreTheLowestFreeAndAnEndedOneIsReusedOnlyAft
     for (const HostTouch& touch : touches)
         ids.push_back(touch.fingerId);
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 0}));
+}
+
+TEST_F(TouchInterfaceTest, ATapWithinOneFrameBeginsInThatFrameAndEndsInTheNext)
+{
+    // A quick click: down and up between two frames, and the mouse's identity clicking again.
+    Process({Touch(1, KestoTouchPhase::Began, 10, 10), Touch(1, KestoTouchPhase::Ended, 10, 10),
+             Touch(1, KestoTouchPhase::Began, 20, 20)});
+    EXPECT_EQ(GetTouchFingerId(Identity(1)), 0);
+    struct Frame
+    {
+        std::vector<HostTouchPhase> phases;
+    };
+    const Frame frames[] = {
+        {{HostTouchPhase::Began, HostTouchPhase::Began}},
+        {{HostTouchPhase::Ended, HostTouchPhase::Stationary}},
+        {{HostTouchPhase::Stationary}},
+    };
+    for (const Frame& frame : frames)
+    {
+        Commit();
+        std::vector<HostTouchPhase> phases;
+        for (const HostTouch& touch : FrameTouches())
+            phases.push_back(touch.phase);
+        EXPECT_EQ(phases, frame.phases);
+    }
+    // The tapped finger id is free again; the second click keeps id 1.
+    Process({Touch(2, KestoTouchPhase::Began)});
+    EXPECT_EQ(GetTouchFingerId(Identity(2)), 0);
 }
 
 TEST_F(TouchInterfaceTest, OneHundredTwentyEightTouchesAtMost)
