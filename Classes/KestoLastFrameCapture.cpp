@@ -1,5 +1,6 @@
 #include "Classes/KestoLastFrameCapture.h"
 
+#include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostProcessExit.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 
@@ -22,6 +23,9 @@ void SaveThenExit(int status)
 void KestoSaveLastFrameAtExit(const std::string& path)
 {
     g_FramePath = path;
+    HostGLSetKeepPresentedFrames(!path.empty());
+    if (path.empty())
+        return;
     if (GetHostExitFunction() != SaveThenExit)
     {
         g_ExitAfterSave = GetHostExitFunction();

@@ -64,8 +64,7 @@ int main(int argc, char** argv)
     SetStandInQuitsAfterFirstFrame(options.frames <= 0);
     SetHostSurfaceWantsWindow(windowed);
     SetHostSurfaceSize(options.windowWidth, options.windowHeight);
-    if (!options.framePNGPath.empty())
-        KestoSaveLastFrameAtExit(options.framePNGPath);
+    KestoSaveLastFrameAtExit(options.framePNGPath);
     if (options.testCard)
         KestoInstallTestCard();
 

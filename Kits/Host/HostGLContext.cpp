@@ -34,6 +34,7 @@ struct DisplayState
     std::vector<HostGLContext*> contexts;
     std::string lastError;
     HostGLFrame lastFrame;
+    bool keepPresentedFrames = true;
 };
 
 std::mutex g_DisplayMutex;
@@ -203,8 +204,10 @@ void HostGLCloseDisplay()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     const int refused = state.refusedVersion;
+    const bool keepFrames = state.keepPresentedFrames;
     state = DisplayState();
     state.refusedVersion = refused;
+    state.keepPresentedFrames = keepFrames;
     t_CurrentContext = nullptr;
 }
 
@@ -388,7 +391,9 @@ bool HostGLReadBackBuffer(const HostGLBackBuffer& buffer, HostGLFrame& frame)
 bool HostGLPresentBackBuffer(const HostGLBackBuffer& buffer)
 {
     DisplayState& state = State();
-    if (!HostGLReadBackBuffer(buffer, state.lastFrame))
+    if (t_CurrentContext == nullptr || buffer.framebuffer == 0)
+        return false;
+    if (state.keepPresentedFrames && !HostGLReadBackBuffer(buffer, state.lastFrame))
         return false;
     if (state.platform != HostGLPlatform::Window || state.windowSurface == EGL_NO_SURFACE)
         return true;
@@ -415,4 +420,12 @@ bool HostGLPresentBackBuffer(const HostGLBackBuffer& buffer)
 const HostGLFrame& HostGLLastPresentedFrame()
 {
     return State().lastFrame;
+}
+
+void HostGLSetKeepPresentedFrames(bool keep)
+{
+    DisplayState& state = State();
+    state.keepPresentedFrames = keep;
+    if (!keep)
+        state.lastFrame = HostGLFrame();
 }

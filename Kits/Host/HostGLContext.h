@@ -67,5 +67,9 @@ struct HostGLFrame
 // frame and, on the window platform, copies it to the window and swaps.
 bool HostGLPresentBackBuffer(const HostGLBackBuffer& buffer);
 const HostGLFrame& HostGLLastPresentedFrame();
+// Whether presenting keeps the frame (on at first). A program that never asks for the last
+// frame turns it off and saves a read-back of the whole drawable per frame; turning it off
+// drops the frame kept so far.
+void HostGLSetKeepPresentedFrames(bool keep);
 // Reads the back buffer without presenting it.
 bool HostGLReadBackBuffer(const HostGLBackBuffer& buffer, HostGLFrame& frame);

@@ -79,6 +79,14 @@ TEST_F(HostGLContextTest, BackBufferIsCompleteAndReadsBackFromTheTop)
     ASSERT_EQ(frame.pixels.size(), 4u * 2 * 4);
     EXPECT_EQ(frame.pixels[2], 255) << "first row is the top row";
     EXPECT_EQ(frame.pixels[16 + 1], 255);
+
+    // A program that wants no frame keeps none, and presenting still succeeds.
+    HostGLSetKeepPresentedFrames(false);
+    EXPECT_TRUE(HostGLPresentBackBuffer(buffer));
+    EXPECT_TRUE(HostGLLastPresentedFrame().pixels.empty());
+    HostGLSetKeepPresentedFrames(true);
+    ASSERT_TRUE(HostGLPresentBackBuffer(buffer));
+    EXPECT_EQ(HostGLLastPresentedFrame().pixels.size(), 4u * 2 * 4);
     HostGLDestroyBackBuffer(buffer);
     EXPECT_EQ(buffer.framebuffer, 0u);
     HostGLDestroyContext(context);
