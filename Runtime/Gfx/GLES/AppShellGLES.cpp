@@ -149,7 +149,7 @@ void ReleaseHostSurfaceGLES()
     g_Surface.wantWindow = wantWindow;
 }
 
-bool PrepareGLESContext(int)
+bool InitializeGLESContext(int)
 {
     return g_Hooks.prepareContext ? g_Hooks.prepareContext() : HostPrepareContext();
 }
@@ -178,7 +178,7 @@ void PresentFrameToAppShell()
         HostPresent(stats);
 }
 
-bool MakeMainGLESContextCurrent()
+bool MakeGLESContextCurrent()
 {
     return g_Hooks.makeContextCurrent ? g_Hooks.makeContextCurrent() : HostMakeContextCurrent();
 }
@@ -191,7 +191,7 @@ void ClearCurrentGLESContext()
         HostClearCurrentContext();
 }
 
-bool QueryGLESContextLost(bool& outLost)
+bool CheckGLESContextLost(bool& outLost)
 {
     return g_Hooks.queryContextLost ? g_Hooks.queryContextLost(outLost) : HostQueryContextLost(outLost);
 }

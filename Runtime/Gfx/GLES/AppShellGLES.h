@@ -39,7 +39,7 @@ const AppShellGLESHooks& GetAppShellGLESHooks();
 // else 2; stores it with SetSelectedRenderingAPI and keeps the context as the main context.
 // 0 when no OpenGL ES context at all can be made.
 int SelectRenderingAPIGLES();
-// Size of the drawable the host surface builds (before PrepareGLESContext).
+// Size of the drawable the host surface builds (before InitializeGLESContext).
 void SetHostSurfaceSize(int width, int height);
 // Whether to show presented frames in a window when a display exists (before the display opens).
 void SetHostSurfaceWantsWindow(bool wantWindow);
@@ -47,12 +47,12 @@ void SetHostSurfaceWantsWindow(bool wantWindow);
 void ReleaseHostSurfaceGLES();
 
 // Part of the shell the devices call.
-bool PrepareGLESContext(int unusedAPI);
+bool InitializeGLESContext(int unusedAPI);
 void PresentFrameToAppShell();
-bool MakeMainGLESContextCurrent();
+bool MakeGLESContextCurrent();
 void ClearCurrentGLESContext();
 // True when the query succeeded; outLost tells whether the context lost its objects.
-bool QueryGLESContextLost(bool& outLost);
+bool CheckGLESContextLost(bool& outLost);
 uint32_t GetBackBufferFramebufferGLES();
 void GetBackBufferSizeGLES(int& outWidth, int& outHeight);
 // The device's generation code (0 when not known) and whether the system version is at least

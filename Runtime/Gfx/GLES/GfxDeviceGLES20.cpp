@@ -203,7 +203,7 @@ void GfxDeviceGLES20::PresentFrame()
 bool GfxDeviceGLES20::HandleInvalidState()
 {
     bool lost = false;
-    if (!QueryGLESContextLost(lost))
+    if (!CheckGLESContextLost(lost))
         return false;
     if (lost)
         ReleaseGPUObjects();
@@ -218,7 +218,7 @@ void GfxDeviceGLES20::FinishRendering()
 
 void GfxDeviceGLES20::AcquireThreadOwnership()
 {
-    MakeMainGLESContextCurrent();
+    MakeGLESContextCurrent();
 }
 
 void GfxDeviceGLES20::ReleaseThreadOwnership()
@@ -405,7 +405,7 @@ bool GfxDeviceGLES20::IsTexGenNormalUnit(int unit) const
 
 GfxDevice* CreateGfxDeviceGLES20()
 {
-    if (!PrepareGLESContext(2))
+    if (!InitializeGLESContext(2))
         return nullptr;
     InitCapsGLES20(GetGraphicsCaps());
     void* memory = MemoryAllocate(sizeof(GfxDeviceGLES20), 16, kMemGfxDevice, 0, "", __LINE__);
