@@ -82,6 +82,9 @@ Component* Component::GetComponentInChildren(lintra::Type* t)
 
 lintra::ArrayOf<Component*>* Component::GetComponents(lintra::Type* type)
 {
+    // Named first, so that the engine's array is built as Component[] (or below) and the view
+    // is its own type.
+    lintra::RegisterArrayTypeOf<Component*>();
     using Function = lintra::ArrayOf<Component*>* (*)(Component*, lintra::Type*);
     static Function s_Function = nullptr;
     return BindInternalCall(s_Function, "KestoEngine.Component::GetComponents(System.Type)")(lintra::NotNull(this),

@@ -28,14 +28,25 @@ lintra::Type* TypeObjectOf()
     return lintra::ClassGetTypeObject(&lintra::ClassStorage<T>());
 }
 
+// The type object of T for a search answering T[]. Naming T[] first makes the runtime build
+// the engine's array as that C++ type (see lintra::ArrayOf), so CastToArrayOf's view is the
+// array's own type.
+template <class T>
+lintra::Type* ArrayElementTypeObjectOf()
+{
+    lintra::RegisterArrayTypeOf<T*>();
+    return TypeObjectOf<T>();
+}
+
 // A component array as T[]: System.InvalidCastException when its elements are of another class.
 template <class T>
 lintra::ArrayOf<T*>* CastToArrayOf(lintra::Array* array)
 {
     if (array != nullptr && !lintra::IsSubclassOf(lintra::TypeGetClass(array->klass->element), &lintra::ClassStorage<T>()))
         lintra::RaiseInvalidCast();
-    // The engine makes plain runtime arrays; the typed view adds no state of its own.
-    return reinterpret_cast<lintra::ArrayOf<T*>*>(array);
+    // Built as the ArrayOf of its element class or a named base of it at T or below, whose
+    // views include T[].
+    return static_cast<lintra::ArrayOf<T*>*>(array);
 }
 
 struct Component : Object
@@ -75,7 +86,7 @@ struct Component : Object
     template <class T>
     lintra::ArrayOf<T*>* GetComponents()
     {
-        return CastToArrayOf<T>(GetComponentsWithCorrectReturnType(TypeObjectOf<T>()));
+        return CastToArrayOf<T>(GetComponentsWithCorrectReturnType(ArrayElementTypeObjectOf<T>()));
     }
     // `results` is a List<T>.
     template <class T>

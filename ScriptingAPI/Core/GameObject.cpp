@@ -147,7 +147,10 @@ Component* GameObject::GetComponentInChildren(lintra::Type* type)
 
 lintra::ArrayOf<Component*>* GameObject::GetComponents(lintra::Type* type)
 {
-    return reinterpret_cast<lintra::ArrayOf<Component*>*>(GetComponentsInternal(type, false, false, true, false));
+    // Named first, so that the engine's array is built as Component[] (or below) and the view
+    // is its own type.
+    lintra::RegisterArrayTypeOf<Component*>();
+    return static_cast<lintra::ArrayOf<Component*>*>(GetComponentsInternal(type, false, false, true, false));
 }
 
 lintra::Array* GameObject::GetComponentsInternal(lintra::Type* type, bool isGenericTypeArray, bool recursive,

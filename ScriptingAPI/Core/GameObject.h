@@ -70,7 +70,7 @@ struct GameObject : Object
     template <class T>
     lintra::ArrayOf<T*>* GetComponents()
     {
-        return CastToArrayOf<T>(GetComponentsInternal(TypeObjectOf<T>(), true, false, true, false));
+        return CastToArrayOf<T>(GetComponentsInternal(ArrayElementTypeObjectOf<T>(), true, false, true, false));
     }
     // `results` is a List<T>.
     template <class T>
@@ -81,7 +81,7 @@ struct GameObject : Object
     template <class T>
     lintra::ArrayOf<T*>* GetComponentsInChildren(bool includeInactive = false)
     {
-        return CastToArrayOf<T>(GetComponentsInternal(TypeObjectOf<T>(), true, true, includeInactive, false));
+        return CastToArrayOf<T>(GetComponentsInternal(ArrayElementTypeObjectOf<T>(), true, true, includeInactive, false));
     }
     template <class T>
     void GetComponentsInChildren(bool includeInactive, lintra::Object* result)
@@ -91,7 +91,7 @@ struct GameObject : Object
     template <class T>
     lintra::ArrayOf<T*>* GetComponentsInParent(bool includeInactive = false)
     {
-        return CastToArrayOf<T>(GetComponentsInternal(TypeObjectOf<T>(), true, true, includeInactive, true));
+        return CastToArrayOf<T>(GetComponentsInternal(ArrayElementTypeObjectOf<T>(), true, true, includeInactive, true));
     }
     template <class T>
     void GetComponentsInParent(bool includeInactive, lintra::Object* results)

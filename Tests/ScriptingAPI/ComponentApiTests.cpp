@@ -28,10 +28,10 @@ TEST_F(GameObjectApiTest, ComponentReachesItsGameObjectAndSiblings)
 
     lintra::ArrayOf<KestoEngine::Component*>* all = marker->GetComponents(TypeObjectOf<KestoEngine::Component>());
     ASSERT_EQ(all->Length(), 2);
-    EXPECT_EQ(ElementAt(all, 0), transform);
+    EXPECT_EQ(all->At(0), transform);
     lintra::ArrayOf<Marker*>* typed = transform->GetComponents<Marker>();
     ASSERT_EQ(typed->Length(), 1);
-    EXPECT_EQ(ElementAt(typed, 0), marker);
+    EXPECT_EQ(typed->At(0), marker) << "the typed view is the array's own type";
 }
 
 TEST_F(GameObjectApiTest, GenericSearchesThroughTheComponentsGameObject)
@@ -45,10 +45,10 @@ TEST_F(GameObjectApiTest, GenericSearchesThroughTheComponentsGameObject)
     EXPECT_EQ(root->get_transform()->GetComponentInChildren<Marker>(), top);
     lintra::ArrayOf<Marker*>* inChildren = top->GetComponentsInChildren<Marker>();
     ASSERT_EQ(inChildren->Length(), 2);
-    EXPECT_EQ(ElementAt(inChildren, 0), top);
+    EXPECT_EQ(inChildren->At(0), top);
     lintra::ArrayOf<Marker*>* inParents = below->GetComponentsInParent<Marker>();
     ASSERT_EQ(inParents->Length(), 2);
-    EXPECT_EQ(ElementAt(inParents, 0), below);
+    EXPECT_EQ(inParents->At(0), below);
 
     child->SetActive(false);
     EXPECT_EQ(top->GetComponentsInChildren<Marker>()->Length(), 1);
