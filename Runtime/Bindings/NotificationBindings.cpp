@@ -1,5 +1,6 @@
 #include "Runtime/Bindings/NotificationBindings.h"
 
+#include "Platform/iOS/ReceivedNotifications.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -10,7 +11,6 @@
 namespace
 {
 std::vector<LocalNotificationRecord> s_Scheduled;
-std::vector<LocalNotificationRecord> s_Received;
 uint64_t s_NextIdentifier = 1;
 int32_t s_RemoteTypes = 0;
 
@@ -113,11 +113,13 @@ lintra::ArrayOf<KestoEngine::LocalNotification*>* NotificationServices_get_sched
 
 void NotificationServices_ClearLocalNotifications()
 {
-    s_Received.clear();
+    ClearReceivedLocalNotifications();
 }
 
 void NotificationServices_RegisterForRemoteNotificationTypes(int32_t types)
 {
+    // A new registration starts without the token or error of an earlier one.
+    ClearRemoteNotificationRegistration();
     s_RemoteTypes = types;
 }
 } // namespace
@@ -125,11 +127,6 @@ void NotificationServices_RegisterForRemoteNotificationTypes(int32_t types)
 const std::vector<LocalNotificationRecord>& GetScheduledLocalNotifications()
 {
     return s_Scheduled;
-}
-
-std::vector<LocalNotificationRecord>& GetReceivedLocalNotifications()
-{
-    return s_Received;
 }
 
 int32_t GetRemoteNotificationTypes()

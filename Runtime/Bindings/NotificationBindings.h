@@ -7,7 +7,8 @@
 
 // KestoEngine.LocalNotification and NotificationServices over an in-memory schedule: the
 // system's notification centre is not part of this shell, so scheduled notifications are kept
-// here in the order they were scheduled and never delivered.
+// here in the order they were scheduled and never delivered. What the application receives is
+// kept by the platform layer (Platform/iOS/ReceivedNotifications.h) until scripts clear it.
 void RegisterNotificationBindings();
 
 // One platform local notification.
@@ -21,6 +22,4 @@ struct LocalNotificationRecord
 
 // What the schedule holds (copies), for tests and the shell.
 const std::vector<LocalNotificationRecord>& GetScheduledLocalNotifications();
-// The received notifications the shell keeps until scripts clear them.
-std::vector<LocalNotificationRecord>& GetReceivedLocalNotifications();
 int32_t GetRemoteNotificationTypes();

@@ -3,6 +3,7 @@
 #include "Kits/Host/HostURLLoader.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Platform/iOS/InputEventQueue.h"
+#include "Platform/iOS/ReceivedNotifications.h"
 #include "Runtime/Bindings/NotificationBindings.h"
 #include "ScriptingAPI/Application/GameCenter.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
@@ -192,6 +193,26 @@ TEST(PlatformApiNotifications, AnInMemoryScheduleOfCopies)
         EXPECT_EQ(raised.className, "System.NullReferenceException");
         EXPECT_EQ(raised.message, "(null)");
     }
+}
+
+TEST(PlatformApiNotifications, ScriptsClearWhatTheApplicationReceivedAndRegisteringStartsAfresh)
+{
+    ResetReceivedNotifications();
+    HostPropertyListValue received;
+    received.members["alertBody"] = HostPropertyListValue::MakeString("Arrived");
+    ASSERT_TRUE(AddReceivedLocalNotification(received));
+    ASSERT_EQ(GetReceivedLocalNotificationList().size(), 1u);
+    NotificationServices::ClearLocalNotifications();
+    EXPECT_TRUE(GetReceivedLocalNotificationList().empty());
+
+    const uint8_t token[] = {1, 2, 3};
+    SetRemoteNotificationDeviceToken(token, sizeof(token));
+    SetRemoteNotificationError("offline");
+    NotificationServices::RegisterForRemoteNotificationTypes(7);
+    EXPECT_EQ(GetRemoteNotificationTypes(), 7);
+    EXPECT_FALSE(GetRemoteNotificationDeviceToken().has_value());
+    EXPECT_TRUE(GetRemoteNotificationError().empty());
+    ResetReceivedNotifications();
 }
 
 TEST(PlatformApiGameCenter, WithoutGameCenterEveryAnswerIsNo)
