@@ -23,6 +23,7 @@
 #include "Runtime/Bindings/PlatformServiceBindings.h"
 #include "Runtime/Bindings/ResourceBindings.h"
 #include "Runtime/Bindings/YieldInstructionBindings.h"
+#include "Runtime/Bindings/LoadingThreadAttachment.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 
 #include <array>
@@ -53,4 +54,5 @@ inline constexpr std::array kBindingFamilies{
     &RegisterPlatformServiceBindings,
     &RegisterResourceBindings,
     &RegisterYieldInstructionBindings,
+    &RegisterLoadingThreadAttachment,
 };

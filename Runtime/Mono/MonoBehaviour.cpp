@@ -78,13 +78,6 @@ DelayedCallManager* DelayedCallsIfExist()
 
 void MonoBehaviour::Awaken(AwakeMode mode)
 {
-    // A behaviour read from a file names its script but has no instance: reading may run on the
-    // loading thread, which runs no managed code, so the instance is made here on the main thread.
-    if (GetInstance() == nullptr && m_ScriptCache == nullptr)
-    {
-        if (MonoScript* script = CastToMonoScript(ResolveInstanceIDThreadSafe(m_Script.GetInstanceID())))
-            SetupScriptInstance(script->GetClass(), nullptr, script);
-    }
     ScriptingObject instance = GetInstance();
     if (GetInstance() != nullptr)
     {

@@ -168,11 +168,24 @@ template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Base::Transfer(transfer);
-    transfer.Transfer(m_Script, "m_Script");
-    if constexpr (!TransferFunction::kIsRemapping)
+    if constexpr (TransferFunction::kIsReading)
     {
+        // The instance the script's fields are read into is made as soon as the script is
+        // known, on whichever thread reads (the loading thread is attached to the runtime).
+        PPtr<MonoScript> script;
+        transfer.Transfer(script, "m_Script");
         transfer.Transfer(m_Name, "m_Name", 0x1);
         transfer.Align();
+        SetScript(script);
+    }
+    else
+    {
+        transfer.Transfer(m_Script, "m_Script");
+        if constexpr (!TransferFunction::kIsRemapping)
+        {
+            transfer.Transfer(m_Name, "m_Name", 0x1);
+            transfer.Align();
+        }
     }
     // The script's own fields follow the native ones, through the class's compiled command list.
     ScriptingObject instance = GetInstance();

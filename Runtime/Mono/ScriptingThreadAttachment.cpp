@@ -39,6 +39,7 @@ AttachedThreadSlot* FindSlotOf(AttachmentTable& table, ThreadID thread)
 
 // Set once the thread was refused a slot, so it reports that once.
 thread_local bool t_ReportedNoSlot = false;
+thread_local ScriptingThread t_LoadingThread = nullptr;
 } // namespace
 
 ThreadID AttachThreadToScripting()
@@ -76,6 +77,20 @@ bool DetachThreadFromScripting()
         *slot = AttachedThreadSlot{};
     }
     return true;
+}
+
+void AttachLoadingThreadToScripting()
+{
+    if (t_LoadingThread == nullptr && ScriptingGetDomain() != nullptr)
+        t_LoadingThread = ScriptingThreadAttach();
+}
+
+void DetachLoadingThreadFromScripting()
+{
+    if (t_LoadingThread == nullptr)
+        return;
+    ScriptingThreadDetach(t_LoadingThread);
+    t_LoadingThread = nullptr;
 }
 
 ScriptingThreadScope::ScriptingThreadScope()

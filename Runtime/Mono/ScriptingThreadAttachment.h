@@ -14,6 +14,12 @@ ThreadID AttachThreadToScripting();
 // had no slot.
 bool DetachThreadFromScripting();
 
+// The loading thread reads objects with script fields, so it is attached to the runtime for its
+// whole life, outside the four slots: attached at its start, detached before it ends. Nothing
+// happens before the runtime has started.
+void AttachLoadingThreadToScripting();
+void DetachLoadingThreadFromScripting();
+
 // Attachment for the length of a scope, as callbacks use it: the main thread is attached by
 // the runtime itself; any other thread takes a slot. When no slot is free the scope is not
 // attached, the caller must not touch managed objects, and one error is logged per thread.

@@ -367,10 +367,13 @@ TEST_F(ScriptAssetsTest, ScriptComponentsWriteTheirScriptAndNameAfterTheBehaviou
     ASSERT_GE(written.size(), expected.size());
     EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + expected.size()), expected);
 
+    // Reading makes the instance of the script that was read, so its fields come back too.
     MonoBehaviour* copy = m_Made.Make<MonoBehaviour>();
-    ReadObjectBytes(*copy, expected);
+    ReadObjectBytes(*copy, written);
     EXPECT_EQ(copy->GetScript().GetInstanceID(), script->GetInstanceID());
-    EXPECT_EQ(WriteObjectBytes(*copy), expected);
+    EXPECT_EQ(copy->GetScriptClass(), script->GetClass());
+    EXPECT_NE(copy->GetInstance(), nullptr);
+    EXPECT_EQ(WriteObjectBytes(*copy), written);
     EXPECT_TRUE(copy->SecondClassQuery());
     EXPECT_EQ(CastToMonoBehaviour(copy), copy);
 }

@@ -41,9 +41,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount)
     mover.SetName("Mover");
     reactor.Init(std::string(), "InputReactor", kSampleScriptNamespace, kSampleScriptAssembly, false);
     reactor.SetName("InputReactor");
-    // The scripts are not listed in the manager: listed ones are loaded with it, before it has
-    // opened the assemblies their classes are looked up in.
+    // The manager lists every script asset of the build, as real data does; the scripts are read
+    // later than the manager's awakening, so their classes are found in the opened assemblies.
     scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
+    scripts.GetScripts() = {PPtr<MonoScript>(mover.GetInstanceID()), PPtr<MonoScript>(reactor.GetInstanceID())};
     writer.AddObject(7, scripts);
     writer.AddObject(8, mover);
     writer.AddObject(9, reactor);
