@@ -79,9 +79,10 @@ void ConstructRaw(void* memory)
     new (memory) T(RawInit{});
 }
 
-// Arrays of an element type that translated code names as ArrayOf<E> are built as that C++
-// type, so that typed access sees the object's real dynamic type; arrays of a class nobody
-// named are built as the ArrayOf of its nearest named base class (object[] at the root).
+// Arrays of an element type that translated code names as ArrayOf<E> (and of every class a
+// registration block defines) are built as that C++ type, so that typed access sees the
+// object's real dynamic type; arrays of a class without one are built as the ArrayOf of its
+// nearest base class that has one (object[] at the root).
 void RegisterArrayConstructor(const TypeRecord* elementType, void (*rawConstruct)(void*));
 
 // The type record of T[]; its class is created when first asked for (TypeGetClass).
@@ -229,7 +230,10 @@ template <class T, class Base>
 const ClassDefinition& DefineClass(const char* image, const char* ns, const char* name, uint32_t flags,
                                    void (*describe)(ClassBuilder&))
 {
-    return AddClassDefinition(MakeClassDefinition<T, Base>(image, ns, name, flags, describe));
+    const ClassDefinition& definition = AddClassDefinition(MakeClassDefinition<T, Base>(image, ns, name, flags, describe));
+    // Arrays of the class are built as its own typed view.
+    RegisterArrayConstructor(definition.type, &ConstructRaw<ArrayOf<T*>>);
+    return definition;
 }
 
 // A value type (plain struct, primitive or enum); its boxed form is the header and the value.
@@ -263,7 +267,10 @@ const ClassDefinition& DefineValueType(const char* image, const char* ns, const 
     definition.type = TypeOf<V>();
     definition.rawConstruct = &ConstructBoxedValue;
     definition.describe = describe;
-    return AddClassDefinition(definition);
+    const ClassDefinition& added = AddClassDefinition(definition);
+    if constexpr (!std::is_void_v<V>)
+        RegisterArrayConstructor(added.type, &ConstructRaw<ArrayOf<V>>);
+    return added;
 }
 
 ClassInfo* ValueTypeBaseClass(); // System.ValueType

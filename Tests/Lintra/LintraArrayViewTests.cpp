@@ -1,6 +1,6 @@
-// Arrays are built as the C++ type of their element class's view, and views of base classes
-// are bases of that type, so every typed view translated code takes is the object's own type
-// (what the vptr sanitizer checks) and reaches the same slots.
+// Arrays are built as the C++ view of their element class, and views of base classes are bases
+// of that type, so every typed view translated code takes is the object's own type (what the
+// vptr sanitizer checks) and reaches the same slots.
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraHeap.h"
 
@@ -21,17 +21,11 @@ struct Dog : Animal
 {
     LINTRA_OBJECT(Dog, Animal)
 };
-// Named in no ArrayOf.
+// Named in no ArrayOf by any code.
 struct Mutt : Dog
 {
     LINTRA_OBJECT(Mutt, Dog)
 };
-// Named in no ArrayOf until the last test names it.
-struct Puppy : Dog
-{
-    LINTRA_OBJECT(Puppy, Dog)
-};
-// Named in no ArrayOf at all, and its base neither.
 struct Stray : Object
 {
     LINTRA_OBJECT(Stray, Object)
@@ -43,8 +37,6 @@ LINTRA_END()
 LINTRA_CLASS(Dog, "Tests.dll", "ArrayViews", "Dog", Animal, kClassPublic)
 LINTRA_END()
 LINTRA_CLASS(Mutt, "Tests.dll", "ArrayViews", "Mutt", Dog, kClassPublic)
-LINTRA_END()
-LINTRA_CLASS(Puppy, "Tests.dll", "ArrayViews", "Puppy", Dog, kClassPublic)
 LINTRA_END()
 LINTRA_CLASS(Stray, "Tests.dll", "ArrayViews", "Stray", Object, kClassPublic)
 LINTRA_END()
@@ -63,22 +55,19 @@ bool IsView(Array* array)
 
 TEST(LintraArrayViews, EveryViewOfABaseClassIsTheObjectsOwnType)
 {
-    RegisterArrayTypeOf<Animal*>();
-    RegisterArrayTypeOf<Dog*>();
-    RegisterArrayTypeOf<int32_t>();
     struct Case
     {
         ClassInfo* element;
         const std::type_info& builtAs;
     };
     const Case cases[] = {
+        // Every class a registration block defines has its own view, named in code or not.
         {&ClassStorage<Dog>(), typeid(ArrayOf<Dog*>)},
-        {&ClassStorage<Animal>(), typeid(ArrayOf<Animal*>)},
-        // Nobody named Mutt[]: the nearest named base class.
-        {&ClassStorage<Mutt>(), typeid(ArrayOf<Dog*>)},
-        // Nobody named anything on the way: object[].
-        {&ClassStorage<Stray>(), typeid(ArrayOf<Object*>)},
+        {&ClassStorage<Mutt>(), typeid(ArrayOf<Mutt*>)},
+        {&ClassStorage<Stray>(), typeid(ArrayOf<Stray*>)},
         {&ClassStorage<int32_t>(), typeid(ArrayOf<int32_t>)},
+        // An array of arrays has no C++ view of its own: that of its nearest base class.
+        {ArrayClassGet(&ClassStorage<int32_t>()), typeid(ArrayOf<Array*>)},
     };
     for (const Case& c : cases)
     {
@@ -93,23 +82,12 @@ TEST(LintraArrayViews, EveryViewOfABaseClassIsTheObjectsOwnType)
     EXPECT_TRUE(IsView<ArrayOf<Object*>>(dogs));
     EXPECT_FALSE(IsView<ArrayOf<Mutt*>>(dogs));
     EXPECT_FALSE(IsView<ArrayOf<Object*>>(NewArray(&ClassStorage<int32_t>(), 1)));
+    EXPECT_TRUE(IsView<ArrayOf<Object*>>(NewArray(ArrayClassGet(&ClassStorage<int32_t>()), 1)));
 
     // The views share the slots.
     Dog* dog = New<Dog>(&ClassStorage<Dog>());
     static_cast<ArrayOf<Animal*>*>(dogs)->At(1) = dog;
     EXPECT_EQ(static_cast<ArrayOf<Dog*>*>(dogs)->Elements()[1], dog);
     EXPECT_EQ(static_cast<ArrayOf<Object*>*>(dogs)->At(1), dog);
-}
-
-TEST(LintraArrayViews, NamingAnElementLaterBuildsItsNextArraysAsItsOwnView)
-{
-    RegisterArrayTypeOf<Dog*>();
-    Array* before = NewArray(&ClassStorage<Puppy>(), 1);
-    EXPECT_FALSE(IsView<ArrayOf<Puppy*>>(before));
-    EXPECT_TRUE(IsView<ArrayOf<Dog*>>(before));
-    ArrayOf<Puppy*>* after = NewArrayOf<Puppy*>(&ClassStorage<Puppy>(), 1);
-    EXPECT_EQ(after->klass, before->klass);
-    EXPECT_STREQ(typeid(*after).name(), typeid(ArrayOf<Puppy*>).name());
-    EXPECT_TRUE(IsView<ArrayOf<Dog*>>(after));
 }
 } // namespace arrayviews
