@@ -80,11 +80,9 @@ protected:
     void SetUp() override
     {
         ScriptObjectsTest::SetUp();
+        // One manager for the rest of the process: a new one would hand out the same IDs again.
         if (GetPersistentManagerPtr() == nullptr)
-        {
             InitPersistentManager();
-            m_MadeManager = true;
-        }
         m_Path = WriteScene();
         g_Seen = {};
     }
@@ -92,15 +90,13 @@ protected:
     void TearDown() override
     {
         PersistentManager& manager = GetPersistentManager();
-        InstanceIDSet loaded;
-        manager.GetLoadedInstanceIDsOfFile(m_Path, loaded);
-        // Components before their game objects.
+        // Components before their game objects; whatever was loaded from the file goes, so that
+        // no object outlives the manager whose IDs it carries.
         for (int32_t path : {kBehaviourPath, kHolderTransformPath, kTargetTransformPath, kHolderPath, kTargetPath,
                              kScriptPath})
         {
-            const int32_t id = manager.GetInstanceIDFromPathAndFileID(m_Path, path);
-            if (loaded.count(id) != 0)
-                DeleteObject(FindObjectByInstanceID(id));
+            if (Object* object = FindObjectByInstanceID(IDOf(path)))
+                DeleteObject(object);
         }
         // Level objects belong to no file: removed by their IDs, components first.
         for (int32_t index : {3, 2, 5, 1, 4, 0})
@@ -109,8 +105,6 @@ protected:
                 DeleteObject(FindObjectByInstanceID(m_LevelIDs[index]));
         }
         manager.CloseFile(m_Path);
-        if (m_MadeManager)
-            CleanupPersistentManager();
         ScriptObjectsTest::TearDown();
     }
 
@@ -145,7 +139,6 @@ protected:
 
     TemporaryDirectory m_Directory;
     std::string m_Path;
-    bool m_MadeManager = false;
     // The scene's objects by path ID order once it is read as a level.
     int32_t m_LevelIDs[6] = {};
 };
@@ -170,7 +163,7 @@ TEST_F(LoadedScriptFieldsTest, AScriptReadOnTheLoadingThreadSeesItsFieldsInAwake
     LoadAwakeQueue queue(kMemSerialization);
     std::thread loader([&] {
         AttachLoadingThreadToScripting();
-        manager.LoadFileCompletelyThreaded(m_Path, localIDs + 1, m_LevelIDs + 1, 5, true, nullptr);
+        manager.LoadFileCompletelyThreaded(m_Path, localIDs, m_LevelIDs, 6, true, nullptr);
         manager.Lock();
         manager.ExtractAwakeQueue(queue);
         manager.Unlock();
@@ -184,6 +177,7 @@ TEST_F(LoadedScriptFieldsTest, AScriptReadOnTheLoadingThreadSeesItsFieldsInAwake
     ASSERT_NE(behaviour, nullptr);
     ASSERT_NE(behaviour->GetInstance(), nullptr);
     EXPECT_EQ(behaviour->GetScriptClass(), TestClass("", "LoadedFields"));
+    EXPECT_EQ(behaviour->GetScript().GetInstanceID(), m_LevelIDs[0]);
     EXPECT_TRUE(behaviour->DidAwake());
     EXPECT_EQ(g_Seen.awakeCount, 1);
     ExpectWrittenValues(g_Seen, m_LevelIDs[5]);
