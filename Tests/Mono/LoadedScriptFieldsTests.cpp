@@ -90,8 +90,7 @@ protected:
     void TearDown() override
     {
         PersistentManager& manager = GetPersistentManager();
-        // Components before their game objects; whatever was loaded from the file goes, so that
-        // no object outlives the manager whose IDs it carries.
+        // Components before their game objects: whatever was loaded from the file as an asset.
         for (int32_t path : {kBehaviourPath, kHolderTransformPath, kTargetTransformPath, kHolderPath, kTargetPath,
                              kScriptPath})
         {
