@@ -1,4 +1,5 @@
 #include "Tests/Mono/ScriptObjectsFixture.h"
+#include "Tests/Support/ScriptManagerSetup.h"
 
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -23,37 +24,6 @@ void CaptureReport(std::string& message, std::string&, std::string&, int, std::s
     s_Reports.push_back({message, file, mode, instanceID});
 }
 
-void EnsureEngine()
-{
-    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
-    if (GetMessageHandlerTable() == nullptr)
-    {
-        CreateMessageTables();
-        BuildMessageTables();
-    }
-    GameObject::InitializeClass();
-
-    MonoManager* manager = MonoManagerSingletonIfExists();
-    if (manager == nullptr)
-        manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-    std::vector<std::string>& names = manager->GetAssemblyNames();
-    bool changed = false;
-    for (const char* name : {"KestoEngine.dll", "Assembly-CSharp.dll"})
-    {
-        if (std::find(names.begin(), names.end(), name) == names.end())
-        {
-            names.push_back(name);
-            changed = true;
-        }
-    }
-    if (changed || manager->GetCommonClasses().engineObject == nullptr)
-        manager->Awaken(AwakeMode::ManagerFromCode);
-}
 } // namespace
 
 ScriptReportCapture::ScriptReportCapture()
@@ -91,7 +61,7 @@ ScriptingClass TestClass(const char* ns, const char* name)
 
 void ScriptObjectsTest::SetUp()
 {
-    EnsureEngine();
+    EnsureScriptManagerOverTestAssemblies();
 }
 
 GameObject* ScriptObjectsTest::MakeGameObject(const char* name, GameObject* parent, bool active)

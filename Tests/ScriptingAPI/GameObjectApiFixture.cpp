@@ -1,4 +1,5 @@
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
+#include "Tests/Support/ScriptManagerSetup.h"
 
 #include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/ClassLibrary/System/String.h"
@@ -63,37 +64,6 @@ void CaptureLog(std::string& message, std::string&, std::string&, int, std::stri
     s_Logged.push_back({message, mode, instanceID});
 }
 
-void EnsureEngine()
-{
-    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
-    if (GetMessageHandlerTable() == nullptr)
-    {
-        CreateMessageTables();
-        BuildMessageTables();
-    }
-    GameObject::InitializeClass();
-
-    MonoManager* manager = MonoManagerSingletonIfExists();
-    if (manager == nullptr)
-        manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-    std::vector<std::string>& names = manager->GetAssemblyNames();
-    bool changed = false;
-    for (const char* name : {"KestoEngine.dll", "Assembly-CSharp.dll"})
-    {
-        if (std::find(names.begin(), names.end(), name) == names.end())
-        {
-            names.push_back(name);
-            changed = true;
-        }
-    }
-    if (changed || manager->GetCommonClasses().engineObject == nullptr)
-        manager->Awaken(AwakeMode::ManagerFromCode);
-}
 } // namespace
 
 RaisedException CatchRaise(const std::function<void()>& call)
@@ -150,7 +120,7 @@ const std::vector<LoggedMessage>& LoggedMessages::All() const
 
 void GameObjectApiTest::SetUp()
 {
-    EnsureEngine();
+    EnsureScriptManagerOverTestAssemblies();
 }
 
 void GameObjectApiTest::TearDown()

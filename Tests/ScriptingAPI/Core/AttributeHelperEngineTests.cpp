@@ -13,6 +13,7 @@
 #include "ScriptingAPI/Core/AttributeHelperEngine.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/ScriptAttributes.h"
+#include "Tests/Support/ScriptManagerSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -164,32 +165,9 @@ TEST(AttributeHelperEngineTest, TypeInferenceRuleNamesItsRule)
 // managed helper.
 void EnsureScriptManager()
 {
-    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
-    if (GetMessageHandlerTable() == nullptr)
-    {
-        CreateMessageTables();
-        BuildMessageTables();
-    }
-    GameObject::InitializeClass();
+    EnsureScriptManagerOverTestAssemblies();
     MonoManager* manager = MonoManagerSingletonIfExists();
-    if (manager == nullptr)
-        manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-    std::vector<std::string>& names = manager->GetAssemblyNames();
-    bool changed = false;
-    for (const char* name : {"KestoEngine.dll", "Assembly-CSharp.dll"})
-    {
-        if (std::find(names.begin(), names.end(), name) == names.end())
-        {
-            names.push_back(name);
-            changed = true;
-        }
-    }
-    if (changed || manager->GetCommonClasses().getRequiredComponents == kNullScriptingMethod)
+    if (manager->GetCommonClasses().getRequiredComponents == kNullScriptingMethod)
         manager->Awaken(AwakeMode::ManagerFromCode);
 }
 
