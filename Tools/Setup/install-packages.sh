@@ -8,6 +8,7 @@ packages=(
   build-essential
   cmake
   ninja-build
+  ccache
   pkg-config
   libgtest-dev
   libgmock-dev
