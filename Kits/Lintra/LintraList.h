@@ -17,6 +17,15 @@ namespace lintra
 void DescribeListFields(ClassBuilder& builder, const TypeRecord* itemsType, void* emptyArrayAddress);
 
 template <class T>
+struct List;
+// List<T>.Sort belongs to the class library (its comparers and exceptions): these are defined in
+// Kits/ClassLibrary/System/Collections/List.h, which code that sorts a list includes.
+template <class T>
+void SortList(List<T>* list);
+template <class T, class Comparer>
+void SortList(List<T>* list, Comparer comparer);
+
+template <class T>
 struct List : Object
 {
     explicit List(RawInit raw) : Object(raw) {}
@@ -98,6 +107,13 @@ struct List : Object
         return -1;
     }
     bool Contains(T item) { return IndexOf(item) >= 0; }
+    // By Comparer<T>.Default, or by a Comparison<T>, an IComparer<T> or a C++ callable.
+    void Sort() { SortList(this); }
+    template <class Comparer>
+    void Sort(Comparer comparer)
+    {
+        SortList(this, comparer);
+    }
     void Clear()
     {
         for (int32_t i = 0; i < _size; ++i)

@@ -273,6 +273,16 @@ const ClassDefinition& DefineValueType(const char* image, const char* ns, const 
     return added;
 }
 
+// The class of an interface a class implements; a generic interface instance (IComparer<T>)
+// records its definition on first use, here.
+template <class I>
+ClassInfo* InterfaceClassOf()
+{
+    if constexpr (requires { I::Definition(); })
+        I::Definition();
+    return &ClassStorage<I>();
+}
+
 ClassInfo* ValueTypeBaseClass(); // System.ValueType
 ClassInfo* EnumBaseClass();      // System.Enum
 
@@ -360,7 +370,7 @@ private:
                ::lintra::MethodSignature<decltype(&Self::function)>::Return(), nullptr, nullptr);
 #define LINTRA_VIRTUAL(function, methodFlags) LINTRA_METHOD(function, (methodFlags) | ::lintra::kMethodVirtual)
 #define LINTRA_CCTOR(function) def.ClassConstructor(&Self::function);
-#define LINTRA_IMPLEMENTS(Interface) def.Implements(&::lintra::ClassStorage<Interface>());
+#define LINTRA_IMPLEMENTS(Interface) def.Implements(::lintra::InterfaceClassOf<Interface>());
 #define LINTRA_IMPL(Interface, interfaceMethod, function)                                                           \
     def.Implement(&::lintra::ClassStorage<Interface>(), #interfaceMethod, #function);
 #define LINTRA_ATTR(AttributeType, ...) def.Attribute(&::lintra::ClassStorage<AttributeType>() __VA_OPT__(, ) __VA_ARGS__);

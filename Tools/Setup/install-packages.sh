@@ -15,6 +15,7 @@ packages=(
   libbenchmark-dev
   clang
   libgc-dev
+  libicu-dev
   libsparsehash-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libpng-dev
   libcurl4-openssl-dev

@@ -19,6 +19,8 @@ LINTRA_CLASS(NotSupportedException, lintra::kCorlibName, "System", "NotSupported
 LINTRA_END()
 LINTRA_CLASS(FormatException, lintra::kCorlibName, "System", "FormatException", SystemException, lintra::kClassPublic | lintra::kClassSerializable)
 LINTRA_END()
+LINTRA_CLASS(Collections::Generic::KeyNotFoundException, lintra::kCorlibName, "System.Collections.Generic", "KeyNotFoundException", SystemException, lintra::kClassPublic | lintra::kClassSerializable)
+LINTRA_END()
 LINTRA_CLASS(Reflection::TargetInvocationException, lintra::kCorlibName, "System.Reflection", "TargetInvocationException", Exception, lintra::kClassPublic | lintra::kClassSealed | lintra::kClassSerializable)
 LINTRA_END()
 LINTRA_CLASS(Reflection::TargetParameterCountException, lintra::kCorlibName, "System.Reflection", "TargetParameterCountException", Exception, lintra::kClassPublic | lintra::kClassSealed | lintra::kClassSerializable)
@@ -95,7 +97,9 @@ void RaiseArgumentOutOfRange(const char* parameterName, const char* message)
 #include "Kits/ClassLibrary/System/DateTime.h"
 #include "Kits/ClassLibrary/System/Delegate.h"
 #include "Kits/ClassLibrary/System/Diagnostics/StackTrace.h"
+#include "Kits/ClassLibrary/System/IComparable.h"
 #include "Kits/ClassLibrary/System/IDisposable.h"
+#include "Kits/ClassLibrary/System/Math.h"
 #include "Kits/ClassLibrary/System/IntPtr.h"
 #include "Kits/ClassLibrary/System/Security/SecurityException.h"
 #include "Kits/ClassLibrary/System/Text/StringBuilder.h"
@@ -117,6 +121,9 @@ void RegisterClassLibrary()
         reinterpret_cast<void*>(&LinkIntPtr),
         reinterpret_cast<void*>(&Collections::LinkEnumeratorInterfaces),
         reinterpret_cast<void*>(&LinkDisposableInterface),
+        reinterpret_cast<void*>(&CompareObjects),
+        reinterpret_cast<void*>(static_cast<double (*)(double)>(&Math::Round)),
+        reinterpret_cast<void*>(static_cast<String* (*)(String*)>(&StringMembers::ToLower)),
     };
     (void)s_Units;
 }

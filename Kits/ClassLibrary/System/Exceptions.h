@@ -40,6 +40,14 @@ struct FormatException : SystemException
     LINTRA_OBJECT(FormatException, SystemException)
 };
 
+namespace Collections::Generic
+{
+struct KeyNotFoundException : SystemException
+{
+    LINTRA_OBJECT(KeyNotFoundException, SystemException)
+};
+} // namespace Collections::Generic
+
 namespace Reflection
 {
 struct TargetInvocationException : Exception

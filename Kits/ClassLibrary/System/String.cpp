@@ -5,7 +5,18 @@
 #include "Kits/Lintra/LintraNumberFormat.h"
 #include "Runtime/Foundation/Utilities/UnicodeConversion.h"
 
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+
+#include <algorithm>
+#include <memory>
 #include <vector>
+
+namespace System
+{
+static const lintra::ClassDefinition& s_StringSplitOptions = lintra::DefineValueType<StringSplitOptions>(
+    lintra::kCorlibName, "System", "StringSplitOptions", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+} // namespace System
 
 namespace System::StringMembers
 {
@@ -140,14 +151,297 @@ String* Substring(String* self, int32_t start, int32_t length)
     return FromUnits(View(self).substr(static_cast<size_t>(start), static_cast<size_t>(length)));
 }
 
-String* Trim(String* self)
+namespace
+{
+enum TrimSides
+{
+    kTrimStart = 1,
+    kTrimEnd = 2,
+};
+
+String* TrimWith(String* self, lintra::ArrayOf<char16_t>* trimChars, int sides)
 {
     std::u16string_view text = View(lintra::NotNull(self));
-    while (!text.empty() && IsWhiteSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsWhiteSpace(text.back()))
-        text.remove_suffix(1);
+    const bool whiteSpace = trimChars == nullptr || trimChars->Length() == 0;
+    auto trimmed = [&](char16_t c) {
+        if (whiteSpace)
+            return IsWhiteSpace(c);
+        const char16_t* chars = trimChars->Elements();
+        return std::find(chars, chars + trimChars->Length(), c) != chars + trimChars->Length();
+    };
+    if ((sides & kTrimStart) != 0)
+        while (!text.empty() && trimmed(text.front()))
+            text.remove_prefix(1);
+    if ((sides & kTrimEnd) != 0)
+        while (!text.empty() && trimmed(text.back()))
+            text.remove_suffix(1);
     return static_cast<int32_t>(text.size()) == self->length ? self : FromUnits(text);
+}
+
+lintra::ArrayOf<String*>* ToStringArray(String* whole, const std::vector<std::u16string_view>& parts)
+{
+    auto* array = lintra::NewArrayOf<String*>(lintra::ClassOf<String*>(), static_cast<intptr_t>(parts.size()));
+    for (size_t i = 0; i < parts.size(); ++i)
+        array->Elements()[i] = parts[i].size() == static_cast<size_t>(whole->length) ? whole : FromUnits(parts[i]);
+    return array;
+}
+
+// Splits at the separator `match` finds at a position (its length, or 0 for none).
+template <class Match>
+lintra::ArrayOf<String*>* SplitWith(String* self, StringSplitOptions options, Match&& match)
+{
+    const std::u16string_view text = View(lintra::NotNull(self));
+    const bool removeEmpty = options == StringSplitOptions::RemoveEmptyEntries;
+    std::vector<std::u16string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size();)
+    {
+        const size_t length = match(text, i);
+        if (length == 0)
+        {
+            ++i;
+            continue;
+        }
+        if (!removeEmpty || i > start)
+            parts.push_back(text.substr(start, i - start));
+        i += length;
+        start = i;
+    }
+    if (!removeEmpty || start < text.size())
+        parts.push_back(text.substr(start));
+    return ToStringArray(self, parts);
+}
+
+template <class Map>
+String* MapUnits(String* self, Map&& map)
+{
+    std::u16string units(View(lintra::NotNull(self)));
+    bool changed = false;
+    for (char16_t& unit : units)
+    {
+        // Surrogate halves are not letters of their own; they stay as they are.
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            continue;
+        const char16_t mapped = static_cast<char16_t>(map(static_cast<UChar32>(unit)));
+        changed |= mapped != unit;
+        unit = mapped;
+    }
+    return changed ? FromUnits(units) : self;
+}
+
+void CheckStartIndex(const String* self, int32_t startIndex)
+{
+    if (startIndex < 0 || startIndex > self->length)
+        RaiseArgumentOutOfRange("startIndex", "Index was out of range. Must be non-negative and less than the size of the collection.");
+}
+
+String* Pad(String* self, int32_t totalWidth, char16_t paddingChar, bool left)
+{
+    lintra::NotNull(self);
+    if (totalWidth < 0)
+        RaiseArgumentOutOfRange("totalWidth", "Non-negative number required.");
+    if (totalWidth <= self->length)
+        return self;
+    const std::u16string padding(static_cast<size_t>(totalWidth - self->length), paddingChar);
+    return FromUnits(left ? padding + std::u16string(View(self)) : std::u16string(View(self)) + padding);
+}
+
+struct CollatorCloser
+{
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+
+// The root collation (the invariant order); one per thread, as a collator is not shared.
+UCollator* InvariantCollator()
+{
+    thread_local std::unique_ptr<UCollator, CollatorCloser> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* opened = ucol_open("", &status);
+        return std::unique_ptr<UCollator, CollatorCloser>(U_SUCCESS(status) ? opened : nullptr);
+    }();
+    return collator.get();
+}
+} // namespace
+
+String* Trim(String* self)
+{
+    return TrimWith(self, nullptr, kTrimStart | kTrimEnd);
+}
+
+String* Trim(String* self, lintra::ArrayOf<char16_t>* trimChars)
+{
+    return TrimWith(self, trimChars, kTrimStart | kTrimEnd);
+}
+
+String* TrimStart(String* self, lintra::ArrayOf<char16_t>* trimChars)
+{
+    return TrimWith(self, trimChars, kTrimStart);
+}
+
+String* TrimEnd(String* self, lintra::ArrayOf<char16_t>* trimChars)
+{
+    return TrimWith(self, trimChars, kTrimEnd);
+}
+
+lintra::ArrayOf<String*>* Split(String* self, lintra::ArrayOf<char16_t>* separators, StringSplitOptions options)
+{
+    const bool whiteSpace = separators == nullptr || separators->Length() == 0;
+    return SplitWith(self, options, [&](std::u16string_view text, size_t i) -> size_t {
+        if (whiteSpace)
+            return IsWhiteSpace(text[i]) ? 1 : 0;
+        const char16_t* chars = separators->Elements();
+        return std::find(chars, chars + separators->Length(), text[i]) != chars + separators->Length() ? 1 : 0;
+    });
+}
+
+lintra::ArrayOf<String*>* Split(String* self, lintra::ArrayOf<String*>* separators, StringSplitOptions options)
+{
+    const bool whiteSpace = separators == nullptr || separators->Length() == 0;
+    return SplitWith(self, options, [&](std::u16string_view text, size_t i) -> size_t {
+        if (whiteSpace)
+            return IsWhiteSpace(text[i]) ? 1 : 0;
+        for (int32_t s = 0; s < separators->Length(); ++s)
+        {
+            const std::u16string_view separator = View(separators->Elements()[s]);
+            if (!separator.empty() && text.substr(i).starts_with(separator))
+                return separator.size();
+        }
+        return 0;
+    });
+}
+
+String* Join(String* separator, lintra::ArrayOf<String*>* value)
+{
+    if (value == nullptr)
+        RaiseArgumentNull("value");
+    return Join(separator, value, 0, value->Length());
+}
+
+String* Join(String* separator, lintra::ArrayOf<String*>* value, int32_t startIndex, int32_t count)
+{
+    if (value == nullptr)
+        RaiseArgumentNull("value");
+    if (startIndex < 0)
+        RaiseArgumentOutOfRange("startIndex", "StartIndex cannot be less than zero.");
+    if (count < 0)
+        RaiseArgumentOutOfRange("count", "Count cannot be less than zero.");
+    if (startIndex > value->Length() - count)
+        RaiseArgumentOutOfRange("startIndex", "Index and count must refer to a location within the buffer.");
+    std::u16string joined;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            joined += View(separator);
+        joined += View(value->Elements()[startIndex + i]);
+    }
+    return FromUnits(joined);
+}
+
+String* Join(String* separator, lintra::List<String*>* values)
+{
+    if (values == nullptr)
+        RaiseArgumentNull("values");
+    std::u16string joined;
+    for (int32_t i = 0; i < values->_size; ++i)
+    {
+        if (i > 0)
+            joined += View(separator);
+        joined += View(values->_items->Elements()[i]);
+    }
+    return FromUnits(joined);
+}
+
+String* ToLowerInvariant(String* self)
+{
+    return MapUnits(self, [](UChar32 c) { return u_tolower(c); });
+}
+
+String* ToUpperInvariant(String* self)
+{
+    return MapUnits(self, [](UChar32 c) { return u_toupper(c); });
+}
+
+String* ToLower(String* self)
+{
+    return ToLowerInvariant(self);
+}
+
+String* ToUpper(String* self)
+{
+    return ToUpperInvariant(self);
+}
+
+String* Replace(String* self, char16_t oldChar, char16_t newChar)
+{
+    return MapUnits(self, [&](UChar32 c) { return c == oldChar ? static_cast<UChar32>(newChar) : c; });
+}
+
+int32_t IndexOf(String* self, char16_t value)
+{
+    return IndexOf(self, value, 0);
+}
+
+int32_t IndexOf(String* self, char16_t value, int32_t startIndex)
+{
+    CheckStartIndex(lintra::NotNull(self), startIndex);
+    const size_t at = View(self).find(value, static_cast<size_t>(startIndex));
+    return at == std::u16string_view::npos ? -1 : static_cast<int32_t>(at);
+}
+
+int32_t IndexOf(String* self, String* value, int32_t startIndex)
+{
+    if (value == nullptr)
+        RaiseArgumentNull("value");
+    CheckStartIndex(lintra::NotNull(self), startIndex);
+    const size_t at = View(self).find(View(value), static_cast<size_t>(startIndex));
+    return at == std::u16string_view::npos ? -1 : static_cast<int32_t>(at);
+}
+
+int32_t LastIndexOf(String* self, char16_t value)
+{
+    const size_t at = View(lintra::NotNull(self)).rfind(value);
+    return at == std::u16string_view::npos ? -1 : static_cast<int32_t>(at);
+}
+
+String* PadLeft(String* self, int32_t totalWidth, char16_t paddingChar)
+{
+    return Pad(self, totalWidth, paddingChar, true);
+}
+
+String* PadRight(String* self, int32_t totalWidth, char16_t paddingChar)
+{
+    return Pad(self, totalWidth, paddingChar, false);
+}
+
+int32_t Compare(String* a, String* b)
+{
+    if (a == b)
+        return 0;
+    if (a == nullptr)
+        return -1;
+    if (b == nullptr)
+        return 1;
+    UCollator* collator = InvariantCollator();
+    if (collator == nullptr)
+        return CompareOrdinal(a, b);
+    switch (ucol_strcoll(collator, a->Chars(), a->length, b->Chars(), b->length))
+    {
+    case UCOL_LESS: return -1;
+    case UCOL_GREATER: return 1;
+    default: return 0;
+    }
+}
+
+int32_t CompareOrdinal(String* a, String* b)
+{
+    if (a == b)
+        return 0;
+    if (a == nullptr)
+        return -1;
+    if (b == nullptr)
+        return 1;
+    const int order = View(a).compare(View(b));
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 String* Replace(String* self, String* oldValue, String* newValue)
@@ -299,5 +593,10 @@ String* Format(String* format, Object* argument0, Object* argument1)
 String* Format(String* format, Object* argument0, Object* argument1, Object* argument2)
 {
     return FormatWith(format, argument0, argument1, argument2);
+}
+
+String* Format(String* format, Object* argument0, Object* argument1, Object* argument2, Object* argument3)
+{
+    return FormatWith(format, argument0, argument1, argument2, argument3);
 }
 } // namespace System::StringMembers

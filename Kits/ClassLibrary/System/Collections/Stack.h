@@ -3,7 +3,7 @@
 #include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
-#include "Kits/Lintra/LintraList.h"
+#include "Kits/ClassLibrary/System/Collections/List.h"
 
 #include <functional>
 
@@ -11,9 +11,6 @@
 // library declares them). Each Stack<E> in use is a generic instance class of "Stack`1".
 namespace System::Collections::Generic
 {
-template <class T>
-using List = lintra::List<T>;
-
 template <class T>
 struct Stack : Object
 {
