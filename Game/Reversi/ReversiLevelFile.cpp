@@ -1,5 +1,7 @@
 #include "Game/Reversi/ReversiLevelFile.h"
 
+#include "Kits/ClassLibrary/System/Number.h"
+
 #include <cstdint>
 
 namespace
@@ -27,12 +29,6 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text)
     return lines;
 }
 
-bool IsWhiteSpace(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 std::string Printable(std::u16string_view text)
 {
     std::string out;
@@ -49,29 +45,10 @@ constexpr const char* kTuningNames[kReversiTuningValues] = {"forfeitWeight", "fr
 
 bool ParseLevelInteger(std::u16string_view text, int32_t& value)
 {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsWhiteSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsWhiteSpace(text[end - 1]))
-        --end;
-    bool negative = false;
-    if (begin < end && (text[begin] == u'-' || text[begin] == u'+'))
-        negative = text[begin++] == u'-';
-    if (begin == end)
+    int32_t parsed = 0;
+    if (!System::Int32Members::TryParse(text, parsed))
         return false;
-    int64_t magnitude = 0;
-    for (size_t i = begin; i < end; ++i)
-    {
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-        magnitude = magnitude * 10 + (text[i] - u'0');
-        if (magnitude > int64_t{INT32_MAX} + 1)
-            return false;
-    }
-    if (!negative && magnitude > INT32_MAX)
-        return false;
-    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    value = parsed;
     return true;
 }
 

@@ -38,6 +38,6 @@ int32_t ReversiSquareColour(char16_t c);
 // The resource path of level `number` ("Levels Linear 1/reversilevel-1" for the first tutorial).
 std::string ReversiLevelAssetPath(int32_t number);
 
-// The game's int.Parse: surrounding white space and one leading sign allowed, decimal digits,
-// no overflow.
+// The game's int.Parse (the class library's Int32.TryParse): surrounding white space and one
+// leading sign allowed, decimal digits, no overflow; `value` is left alone on failure.
 bool ParseLevelInteger(std::u16string_view text, int32_t& value);
