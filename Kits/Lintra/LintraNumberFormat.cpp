@@ -507,11 +507,37 @@ std::string FormatReal(double value, std::string_view formatText, bool single)
     return FormatDecimal(ToDecimal(value, significant), format, significant);
 }
 
+namespace
+{
+EnumNameFormatter s_EnumNameFormatter = nullptr;
+
+// The formats under which an enum writes its names ("G", "F" or none) rather than its number.
+bool IsEnumNameFormat(std::string_view format)
+{
+    return format.empty() || format == "G" || format == "g" || format == "F" || format == "f";
+}
+} // namespace
+
+void SetEnumNameFormatter(EnumNameFormatter formatter)
+{
+    s_EnumNameFormatter = formatter;
+}
+
 bool FormatBoxedPrimitive(const Object* object, std::string_view format, std::string& text)
 {
     if (object == nullptr || object->klass == nullptr || !object->klass->valueType)
         return false;
     const ClassInfo* klass = object->klass;
+    if (klass->isEnum && s_EnumNameFormatter != nullptr && IsEnumNameFormat(format) &&
+        s_EnumNameFormatter(object, format == "F" || format == "f", text))
+        return true;
+    // An enum's hexadecimal text always has the digits of its whole underlying type.
+    std::string enumHex;
+    if (klass->isEnum && (format == "X" || format == "x") && klass->element != nullptr)
+    {
+        enumHex = std::string(format) + std::to_string(2 * (klass->instanceSize - static_cast<int32_t>(sizeof(Object))));
+        format = enumHex;
+    }
     const TypeRecord* type = klass->isEnum ? klass->element : klass->type;
     const char* value = reinterpret_cast<const char*>(object) + sizeof(Object);
     auto read = [value](auto sample) {

@@ -30,7 +30,14 @@ std::string FormatSigned(int64_t value, std::string_view format, int byteSize);
 std::string FormatUnsigned(uint64_t value, std::string_view format, int byteSize);
 std::string FormatReal(double value, std::string_view format, bool single);
 
-// The text of a boxed primitive (or enum, as its number) with `format`; false when `object`
-// is not one.
+// The text of a boxed primitive (or enum) with `format`; false when `object` is not one. An enum
+// writes its names under "G", "F" or no format when the class library knows them (see
+// SetEnumNameFormatter), else its number.
 bool FormatBoxedPrimitive(const Object* object, std::string_view format, std::string& text);
+
+// The class library's enum names: writes the name text of a boxed enum (a combination of names
+// when `asFlags` or the enum is a flags enum) and answers true, or false when it has no names
+// for that enum.
+using EnumNameFormatter = bool (*)(const Object* boxedEnum, bool asFlags, std::string& text);
+void SetEnumNameFormatter(EnumNameFormatter formatter);
 } // namespace lintra

@@ -49,7 +49,22 @@ struct IdKey : Object
     }
     int32_t GetHashCode() override { return id % 3; } // collisions on purpose
 };
+// A translated struct with its own equality that ignores its cached label.
+struct TileKey
+{
+    int32_t row;
+    int32_t column;
+    int32_t label;
+    bool Equals(TileKey other) { return row == other.row && column == other.column; }
+    int32_t GetHashCode() { return row * 5 + column; }
+};
+
 // clang-format off
+LINTRA_STRUCT(TileKey, "Assembly-CSharp.dll", "CollectionTests", "TileKey", lintra::kClassPublic)
+    LINTRA_FIELD(row, lintra::kFieldPublic)
+    LINTRA_FIELD(column, lintra::kFieldPublic)
+    LINTRA_FIELD(label, lintra::kFieldPublic)
+LINTRA_STRUCT_END()
 LINTRA_CLASS(IdKey, "Assembly-CSharp.dll", "CollectionTests", "IdKey", Object, lintra::kClassPublic)
     LINTRA_FIELD(id, lintra::kFieldPublic)
 LINTRA_END()
@@ -238,6 +253,11 @@ TEST(Dictionary, KeysAreEqualByTheirOwnEquality)
     byReal->Add(std::nan(""), 2);
     EXPECT_EQ(byReal->get_Item(-0.0), 1);
     EXPECT_EQ(byReal->get_Item(std::nan("")), 2);
+
+    auto* byTile = Dictionary<TileKey, int32_t>::New();
+    byTile->Add(TileKey{2, 3, 100}, 17);
+    EXPECT_EQ(byTile->get_Item(TileKey{2, 3, 0}), 17);
+    EXPECT_FALSE(byTile->ContainsKey(TileKey{3, 2, 100}));
 
     auto* byChar = Dictionary<char16_t, int32_t>::New();
     byChar->Add(u'a', 1);

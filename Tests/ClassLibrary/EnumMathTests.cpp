@@ -51,7 +51,11 @@ TEST(EnumMembers, ToStringGivesTheNameOrTheNumber)
     EXPECT_EQ(SM::ToUTF8(EnumMembers::ToString(static_cast<Sides>(7))), "Both, Top");
     EXPECT_EQ(SM::ToUTF8(EnumMembers::ToString(static_cast<Sides>(8))), "8");
     EXPECT_EQ(SM::ToUTF8(EnumMembers::ToString(static_cast<Sides>(200))), "200");
-    EXPECT_EQ(SM::ToUTF8(lintra::BoxValue(AwsDatasetVersion::Simple)->ToString()), "2"); // a box's ToString stays the number
+    // Boxed, as string building and formatting see an enum.
+    EXPECT_EQ(SM::ToUTF8(lintra::BoxValue(AwsDatasetVersion::Simple)->ToString()), "Simple");
+    EXPECT_EQ(SM::ToUTF8(SM::Format(SM::FromUTF8("{0}|{0:G}|{0:D}|{0:X}|{1}|{2:F}"), lintra::BoxValue(AwsDatasetVersion::Simple),
+                                    lintra::BoxValue(static_cast<Sides>(5)), lintra::BoxValue(static_cast<AwsDatasetVersion>(3)))),
+              "Simple|Simple|2|00000002|Left, Top|Production, Simple");
 }
 
 TEST(EnumMembers, ParseTakesNamesNumbersAndCombinations)

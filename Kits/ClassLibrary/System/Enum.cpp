@@ -5,6 +5,7 @@
 #include "Kits/Lintra/LintraMetadata.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -152,16 +153,18 @@ void DefineNames(lintra::ClassInfo* enumClass, std::vector<EnumName> names, bool
     NamesTable()[enumClass] = EnumNames{std::move(names), flags};
 }
 
-String* ToString(lintra::ClassInfo* enumClass, int64_t value)
+namespace
 {
-    const EnumNames names = NamesOf(enumClass);
+// The text of a value with the enum's names: its name, or for flags the names of a combination,
+// or its number when the names do not cover it.
+std::string NameText(const lintra::ClassInfo* enumClass, const EnumNames& names, int64_t value, bool flags)
+{
     for (const EnumName& name : names.names)
         if (name.value == value)
-            return StringMembers::FromUTF8(name.name);
-    if (!names.flags || value == 0)
-        return StringMembers::FromUTF8(NumberText(enumClass, value));
-    // A combination: the largest values first, each taking its bits once; bits no name covers
-    // leave the number.
+            return name.name;
+    if (!flags || value == 0)
+        return NumberText(enumClass, value);
+    // The largest values first, each taking its bits once; bits no name covers leave the number.
     std::vector<EnumName> byValue = names.names;
     std::stable_sort(byValue.begin(), byValue.end(), [](const EnumName& a, const EnumName& b) {
         return static_cast<uint64_t>(a.value) > static_cast<uint64_t>(b.value);
@@ -178,11 +181,49 @@ String* ToString(lintra::ClassInfo* enumClass, int64_t value)
         }
     }
     if (left != 0)
-        return StringMembers::FromUTF8(NumberText(enumClass, value));
+        return NumberText(enumClass, value);
     std::string text;
     for (const char* name : taken)
         text += (text.empty() ? "" : ", ") + std::string(name);
-    return StringMembers::FromUTF8(text);
+    return text;
+}
+
+// A boxed enum's value, sign- or zero-extended from its underlying type.
+int64_t BoxedValue(const Object* boxed)
+{
+    const char* bytes = reinterpret_cast<const char*>(boxed) + sizeof(Object);
+    auto read = [bytes](auto sample) {
+        decltype(sample) value;
+        std::memcpy(&value, bytes, sizeof(value));
+        return static_cast<int64_t>(value);
+    };
+    switch (UnderlyingCode(boxed->klass))
+    {
+    case lintra::TypeCode::I1: return read(int8_t{});
+    case lintra::TypeCode::U1: return read(uint8_t{});
+    case lintra::TypeCode::I2: return read(int16_t{});
+    case lintra::TypeCode::U2: return read(uint16_t{});
+    case lintra::TypeCode::U4: return read(uint32_t{});
+    case lintra::TypeCode::I8:
+    case lintra::TypeCode::U8: return read(int64_t{});
+    default: return read(int32_t{});
+    }
+}
+} // namespace
+
+String* ToString(lintra::ClassInfo* enumClass, int64_t value)
+{
+    const EnumNames names = NamesOf(enumClass);
+    return StringMembers::FromUTF8(NameText(enumClass, names, value, names.flags));
+}
+
+bool FormatBoxedName(const Object* boxedEnum, bool asFlags, std::string& text)
+{
+    const EnumNames names = NamesOf(boxedEnum->klass);
+    if (names.names.empty())
+        return false;
+    text = NameText(boxedEnum->klass, names, BoxedValue(boxedEnum), names.flags || asFlags);
+    return true;
 }
 
 bool TryParseValue(lintra::ClassInfo* enumClass, String* value, bool ignoreCase, int64_t& result)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -14,7 +15,8 @@
 //   static const bool s_ModeNames = System::EnumMembers::DefineNames<Mode>({{"Dev", Mode::Dev}, ...});
 //
 // ToString gives the name of a value (the first declared when several share it), or its number
-// when none has it; an enum declared with `flags` writes a combination as "A, B". Parse takes a
+// when none has it; an enum declared with `flags` writes a combination as "A, B". A boxed enum's
+// ToString and String.Format's "{0}", "{0:G}" and "{0:F}" give the same text ("F" as flags). Parse takes a
 // name, a number, or names separated by "," (their values or-ed), with white space around each;
 // empty text raises System.ArgumentException ("Must specify valid information for parsing in the
 // string."), an unknown name System.ArgumentException ("Requested value 'x' was not found."), a
@@ -29,6 +31,9 @@ struct EnumName
 
 void DefineNames(lintra::ClassInfo* enumClass, std::vector<EnumName> names, bool flags);
 String* ToString(lintra::ClassInfo* enumClass, int64_t value);
+// A boxed enum's text under "G" or "F" for the runtime's formatter (Object.ToString, String.Format);
+// false for an enum with no names recorded. RegisterClassLibrary installs it.
+bool FormatBoxedName(const Object* boxedEnum, bool asFlags, std::string& text);
 // Enum.Parse(Type, string[, ignoreCase]): the value boxed as the enum.
 Object* Parse(Type* enumType, String* value, bool ignoreCase = false);
 // The value as a 64-bit number (the enum's underlying type sign-extended or zero-extended).

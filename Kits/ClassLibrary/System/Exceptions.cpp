@@ -3,6 +3,7 @@
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
+#include "Kits/Lintra/LintraNumberFormat.h"
 
 #include <string>
 
@@ -95,6 +96,7 @@ void RaiseArgumentOutOfRange(const char* parameterName, const char* message)
 #include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
 #include "Kits/ClassLibrary/System/Attribute.h"
 #include "Kits/ClassLibrary/System/DateTime.h"
+#include "Kits/ClassLibrary/System/Enum.h"
 #include "Kits/ClassLibrary/System/Delegate.h"
 #include "Kits/ClassLibrary/System/Diagnostics/StackTrace.h"
 #include "Kits/ClassLibrary/System/IComparable.h"
@@ -108,6 +110,7 @@ namespace System
 {
 void RegisterClassLibrary()
 {
+    lintra::SetEnumNameFormatter(&EnumMembers::FormatBoxedName);
     // One symbol of every translation unit that registers classes, so that none is dropped.
     static void* volatile const s_Units[] = {
         reinterpret_cast<void*>(&Reflection::MethodBaseOf),

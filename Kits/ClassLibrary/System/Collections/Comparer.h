@@ -89,7 +89,7 @@ struct Comparer
         else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>)
             return a < b ? -1 : (b < a ? 1 : 0);
         else
-            return a.CompareTo(b);
+            return T(a).CompareTo(b); // translated structs declare CompareTo without const
     }
 };
 

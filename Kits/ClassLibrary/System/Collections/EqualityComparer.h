@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -17,8 +18,9 @@ namespace System::Collections::Generic
 {
 namespace detail
 {
+// Translated structs declare their members without const, so they are called on copies.
 template <class T>
-concept HasValueEquality = requires(const T& a, const T& b) {
+concept HasValueEquality = requires(T a, const T& b) {
     { a.Equals(b) } -> std::convertible_to<bool>;
     { a.GetHashCode() } -> std::convertible_to<int32_t>;
 };
@@ -49,7 +51,7 @@ struct EqualityComparer
         else if constexpr (std::is_enum_v<T> || std::is_arithmetic_v<T>)
             return a == b;
         else if constexpr (detail::HasValueEquality<T>)
-            return a.Equals(b);
+            return T(a).Equals(b);
         else
             return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
@@ -82,7 +84,7 @@ struct EqualityComparer
         else if constexpr (std::is_integral_v<T>)
             return static_cast<int32_t>(value);
         else if constexpr (detail::HasValueEquality<T>)
-            return value.GetHashCode();
+            return T(value).GetHashCode();
         else
             return detail::HashBytes(&value, sizeof(T));
     }
