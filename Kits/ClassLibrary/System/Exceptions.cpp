@@ -103,6 +103,7 @@ void RaiseArgumentOutOfRange(const char* parameterName, const char* message)
 #include "Kits/ClassLibrary/System/IDisposable.h"
 #include "Kits/ClassLibrary/System/Math.h"
 #include "Kits/ClassLibrary/System/IntPtr.h"
+#include "Kits/ClassLibrary/System/Random.h"
 #include "Kits/ClassLibrary/System/Security/SecurityException.h"
 #include "Kits/ClassLibrary/System/Text/StringBuilder.h"
 
@@ -125,6 +126,7 @@ void RegisterClassLibrary()
         reinterpret_cast<void*>(&Collections::LinkEnumeratorInterfaces),
         reinterpret_cast<void*>(&LinkDisposableInterface),
         reinterpret_cast<void*>(&CompareObjects),
+        reinterpret_cast<void*>(&SetRandomSeedSource),
         reinterpret_cast<void*>(static_cast<double (*)(double)>(&Math::Round)),
         reinterpret_cast<void*>(static_cast<String* (*)(String*)>(&StringMembers::ToLower)),
     };
