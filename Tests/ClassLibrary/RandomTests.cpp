@@ -14,8 +14,13 @@ TEST(Random, OneSeedGivesOneSequenceAndTheClockSeedComesThroughTheSeam)
     {
         Random* a = Random::New(seed);
         Random* b = Random::New(seed);
-        for (int i = 0; i < 200; ++i)
-            ASSERT_EQ(a->Next(), b->Next()) << seed;
+        for (int i = 0; i < 2000; ++i)
+        {
+            const int32_t value = a->Next();
+            ASSERT_EQ(value, b->Next()) << seed;
+            ASSERT_GE(value, 0) << seed; // extreme seeds too: the words wrap, the draws do not
+            ASSERT_LT(value, INT32_MAX) << seed;
+        }
     }
     // A seed and its negation are one seed.
     EXPECT_EQ(Random::New(5)->Next(), Random::New(-5)->Next());

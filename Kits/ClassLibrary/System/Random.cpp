@@ -27,6 +27,18 @@ constexpr int32_t kWords = 56; // word 0 is unused, as in Knuth's description
 
 RandomSeedSource s_SeedSource = nullptr;
 
+// The generator's arithmetic wraps round 32 bits, as the class library's unchecked integers do
+// (large seeds start from a negative word).
+int32_t WrappingSubtract(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+int32_t WrappingAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 // Environment.TickCount: milliseconds since the machine started, wrapping.
 int32_t ClockSeed()
 {
@@ -64,17 +76,17 @@ void Random::Seed(int32_t seed)
     {
         const int32_t ii = (21 * i) % 55;
         words[ii] = mk;
-        mk = mj - mk;
+        mk = WrappingSubtract(mj, mk);
         if (mk < 0)
-            mk += kBig;
+            mk = WrappingAdd(mk, kBig);
         mj = words[ii];
     }
     for (int32_t round = 1; round < 5; ++round)
         for (int32_t i = 1; i < kWords; ++i)
         {
-            words[i] -= words[1 + (i + 30) % 55];
+            words[i] = WrappingSubtract(words[i], words[1 + (i + 30) % 55]);
             if (words[i] < 0)
-                words[i] += kBig;
+                words[i] = WrappingAdd(words[i], kBig);
         }
     inext = 0;
     inextp = 21;
@@ -87,11 +99,11 @@ int32_t Random::InternalSample()
         inext = 1;
     if (++inextp >= kWords)
         inextp = 1;
-    int32_t value = words[inext] - words[inextp];
+    int32_t value = WrappingSubtract(words[inext], words[inextp]);
     if (value == kBig)
         --value;
     if (value < 0)
-        value += kBig;
+        value = WrappingAdd(value, kBig);
     words[inext] = value;
     return value;
 }
