@@ -182,13 +182,13 @@ TEST_F(ParamTable, OneColumnFloatHasIntegerZeros)
 
 TEST_F(ParamTable, BuiltinsFillTheIndexBlockAndLookupsFindParams)
 {
-    const int buffer = table.AddConstantBuffer("UnityPerDraw", 70);
+    const int buffer = table.AddConstantBuffer("KestoPerDraw", 70);
     EXPECT_EQ(table.GetConstantBuffers()[buffer].size, 80);
     table.AddMatrixParam(5, 2, "glstate_matrix_mvp", 4, 4, buffer, nullptr);
     table.AddVectorParam(6, 1, 4, "kesto_Scale", -1, nullptr);
     EXPECT_EQ(table.GetValueSize(), 0);
     EXPECT_EQ(table.GetBuiltinParams().entries[0].gpuIndex, 5);
-    EXPECT_EQ(table.GetBuiltinParams().entries[0].constantBufferID, FastPropertyName::FromString("UnityPerDraw"));
+    EXPECT_EQ(table.GetBuiltinParams().entries[0].constantBufferID, FastPropertyName::FromString("KestoPerDraw"));
     EXPECT_EQ(table.GetBuiltinParams().entries[kBuiltinScaleParamIndex].gpuIndex, 6);
 
     table.AddVectorParam(7, 1, 4, "_B", buffer, nullptr);
