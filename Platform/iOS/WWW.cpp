@@ -3,6 +3,7 @@
 #include "Kits/Host/HostURLLoader.h"
 #include "Platform/iOS/WWWStreamingReader.h"
 #include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
 
 #include <algorithm>
@@ -196,10 +197,14 @@ double EstimateDownloadTime(int64_t receivedBytes, int64_t totalBytes, double st
     return static_cast<double>(remaining) / rate;
 }
 
-void WaitForWWW(WWW* request, WWWResumeFunction resume, Object* behaviour, void* coroutine, WWWCleanupFunction cleanup)
+bool WaitForWWW(WWW* request, WWWResumeFunction resume, Object* behaviour, void* coroutine, WWWCleanupFunction cleanup)
 {
     assert(request != nullptr && resume != nullptr);
+    auto* calls = static_cast<DelayedCallManager*>(GetGlobalManagerIfExists(kDelayedCallManagerSlot));
+    if (calls == nullptr)
+        return false;
     request->Retain();
     WWWWait* wait = new WWWWait{request, resume, coroutine, cleanup};
-    GetDelayedCallManager().CallDelayed(&PollWWWWait, behaviour, 0.0f, wait, -1.0f, &EndWait, kWaitForWWWMode);
+    calls->CallDelayed(&PollWWWWait, behaviour, 0.0f, wait, -1.0f, &EndWait, kWaitForWWWMode);
+    return true;
 }

@@ -100,7 +100,8 @@ using WWWResumeFunction = void (*)(void* coroutine);
 using WWWCleanupFunction = void (*)(void* coroutine);
 
 // Waits for the request once per frame through the delayed calls of the behaviour; holds a
-// reference until the wait ends. A wait without a live behaviour ends without resuming.
-void WaitForWWW(WWW* request, WWWResumeFunction resume, Object* behaviour, void* coroutine, WWWCleanupFunction cleanup);
+// reference until the wait ends. A wait without a live behaviour ends without resuming. False,
+// with nothing held, when there are no delayed calls yet to wait through.
+bool WaitForWWW(WWW* request, WWWResumeFunction resume, Object* behaviour, void* coroutine, WWWCleanupFunction cleanup);
 // The delayed call behind every wait, so that stopping a behaviour's coroutines can cancel them.
 void PollWWWWait(Object* behaviour, void* userData);

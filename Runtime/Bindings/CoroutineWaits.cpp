@@ -2,6 +2,7 @@
 
 #include "Platform/iOS/WWW.h"
 #include "Runtime/Bindings/MainThreadReleases.h"
+#include "Runtime/Bindings/ManagerForCall.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptCoroutine.h"
 #include "Runtime/Player/AsyncOperation.h"
@@ -40,7 +41,12 @@ CoroutineWaitResult WaitForDownload(ScriptingObject download, MonoBehaviour& beh
         return CoroutineWaitResult::Ends;
     // The wait's reference, dropped by its clean-up.
     ++coroutine.refCount;
-    WaitForWWW(request, &ResumeAfterDownload, &behaviour, &coroutine, &ScriptCoroutine::ReleaseCallback);
+    if (!WaitForWWW(request, &ResumeAfterDownload, &behaviour, &coroutine, &ScriptCoroutine::ReleaseCallback))
+    {
+        --coroutine.refCount;
+        ReportMissingManager("DelayedCallManager", "yield return WWW");
+        return CoroutineWaitResult::Ends;
+    }
     return CoroutineWaitResult::Waiting;
 }
 } // namespace

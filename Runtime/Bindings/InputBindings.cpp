@@ -5,6 +5,7 @@
 #include "Platform/iOS/KeyNames.h"
 #include "Platform/iOS/PlatformInput.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/ManagerForCall.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "ScriptingAPI/Application/Touch.h"
 #include "ScriptingAPI/Math/Vector3.h"
@@ -15,6 +16,11 @@
 namespace
 {
 using KeyBits = InputManager::KeyBits;
+
+InputManager* Input(const char* call)
+{
+    return ManagerForCall(GetInputManagerIfExists(), "InputManager", call);
+}
 
 // Key codes 1 to 569 are keys; 0 is "no key" and quietly answers false; anything else is a
 // script error.
@@ -27,43 +33,45 @@ bool IsValidKeyCode(int32_t key)
     return false;
 }
 
-int32_t KeyQuery(int32_t key, bool (InputManager::*query)(int32_t) const)
+int32_t KeyQuery(int32_t key, bool (InputManager::*query)(int32_t) const, const char* call)
 {
     if (!IsValidKeyCode(key))
         return 0;
-    return (GetInputManager().*query)(key) ? 1 : 0;
+    const InputManager* input = Input(call);
+    return input != nullptr && (input->*query)(key) ? 1 : 0;
 }
 
 // The manager answers false for a code outside its sets, so a button whose key falls outside
 // them (negative, or past the last key) is simply not pressed.
-int32_t MouseQuery(int32_t button, bool (InputManager::*query)(int32_t) const)
+int32_t MouseQuery(int32_t button, bool (InputManager::*query)(int32_t) const, const char* call)
 {
     const int64_t key = static_cast<int64_t>(kMouseButtonKeyCode) + button;
     if (key < 0 || key >= kKeyCodeCount)
         return 0;
-    return (GetInputManager().*query)(static_cast<int32_t>(key)) ? 1 : 0;
+    const InputManager* input = Input(call);
+    return input != nullptr && (input->*query)(static_cast<int32_t>(key)) ? 1 : 0;
 }
 
-bool IsHeldOrDown(const InputManager& input, int32_t key)
+bool IsHeldOrDown(const InputManager* input, int32_t key)
 {
-    return input.GetKey(key) || input.GetKeyDown(key);
+    return input != nullptr && (input->GetKey(key) || input->GetKeyDown(key));
 }
 
 int32_t Input_GetKeyInt(int32_t key)
 {
     if (!IsValidKeyCode(key))
         return 0;
-    return IsHeldOrDown(GetInputManager(), key) ? 1 : 0;
+    return IsHeldOrDown(Input("Input.GetKey"), key) ? 1 : 0;
 }
 
 int32_t Input_GetKeyDownInt(int32_t key)
 {
-    return KeyQuery(key, &InputManager::GetKeyDown);
+    return KeyQuery(key, &InputManager::GetKeyDown, "Input.GetKeyDown");
 }
 
 int32_t Input_GetKeyUpInt(int32_t key)
 {
-    return KeyQuery(key, &InputManager::GetKeyUp);
+    return KeyQuery(key, &InputManager::GetKeyUp, "Input.GetKeyUp");
 }
 
 int32_t Input_GetMouseButton(int32_t button)
@@ -71,17 +79,17 @@ int32_t Input_GetMouseButton(int32_t button)
     const int64_t key = static_cast<int64_t>(kMouseButtonKeyCode) + button;
     if (key < 0 || key >= kKeyCodeCount)
         return 0;
-    return IsHeldOrDown(GetInputManager(), static_cast<int32_t>(key)) ? 1 : 0;
+    return IsHeldOrDown(Input("Input.GetMouseButton"), static_cast<int32_t>(key)) ? 1 : 0;
 }
 
 int32_t Input_GetMouseButtonDown(int32_t button)
 {
-    return MouseQuery(button, &InputManager::GetKeyDown);
+    return MouseQuery(button, &InputManager::GetKeyDown, "Input.GetMouseButtonDown");
 }
 
 int32_t Input_GetMouseButtonUp(int32_t button)
 {
-    return MouseQuery(button, &InputManager::GetKeyUp);
+    return MouseQuery(button, &InputManager::GetKeyUp, "Input.GetMouseButtonUp");
 }
 
 std::string NameOf(ScriptingString name)
@@ -91,17 +99,20 @@ std::string NameOf(ScriptingString name)
 
 float Input_GetAxis(ScriptingString axisName)
 {
-    return GetInputManager().GetAxis(NameOf(axisName));
+    const InputManager* input = Input("Input.GetAxis");
+    return input != nullptr ? input->GetAxis(NameOf(axisName)) : 0.0f;
 }
 
 float Input_GetAxisRaw(ScriptingString axisName)
 {
-    return GetInputManager().GetAxisRaw(NameOf(axisName));
+    const InputManager* input = Input("Input.GetAxisRaw");
+    return input != nullptr ? input->GetAxisRaw(NameOf(axisName)) : 0.0f;
 }
 
 int32_t Input_GetButtonDown(ScriptingString buttonName)
 {
-    return GetInputManager().GetButtonDown(NameOf(buttonName)) ? 1 : 0;
+    const InputManager* input = Input("Input.GetButtonDown");
+    return input != nullptr && input->GetButtonDown(NameOf(buttonName)) ? 1 : 0;
 }
 
 void Input_ResetInputAxes()
@@ -111,24 +122,28 @@ void Input_ResetInputAxes()
 
 KestoEngine::Vector3 Input_get_mousePosition()
 {
-    const InputManager& input = GetInputManager();
-    return KestoEngine::Vector3(input.mousePosition.x, input.mousePosition.y, 0.0f);
+    const InputManager* input = Input("Input.mousePosition");
+    return input != nullptr ? KestoEngine::Vector3(input->mousePosition.x, input->mousePosition.y, 0.0f)
+                            : KestoEngine::Vector3(0.0f, 0.0f, 0.0f);
 }
 
 KestoEngine::Vector3 Input_get_mouseScrollDelta()
 {
-    const InputManager& input = GetInputManager();
-    return KestoEngine::Vector3(input.mouseScrollDelta.x, input.mouseScrollDelta.y, 0.0f);
+    const InputManager* input = Input("Input.mouseScrollDelta");
+    return input != nullptr ? KestoEngine::Vector3(input->mouseScrollDelta.x, input->mouseScrollDelta.y, 0.0f)
+                            : KestoEngine::Vector3(0.0f, 0.0f, 0.0f);
 }
 
 void Input_set_simulateMouseWithTouches(int32_t value)
 {
-    GetInputManager().simulateMouseWithTouches = value != 0;
+    if (InputManager* input = Input("Input.simulateMouseWithTouches"))
+        input->simulateMouseWithTouches = value != 0;
 }
 
 ScriptingString Input_get_inputString()
 {
-    return ScriptingStringNew(GetInputManager().inputString.c_str());
+    const InputManager* input = Input("Input.inputString");
+    return ScriptingStringNew(input != nullptr ? input->inputString.c_str() : "");
 }
 
 KestoEngine::Touch Input_GetTouch(int32_t index)
@@ -156,17 +171,20 @@ int32_t Input_get_touchCount()
 
 void Input_set_imeCompositionMode(int32_t mode)
 {
-    GetInputManager().imeCompositionMode = mode;
+    if (InputManager* input = Input("Input.imeCompositionMode"))
+        input->imeCompositionMode = mode;
 }
 
 ScriptingString Input_get_compositionString()
 {
-    return ScriptingStringNew(GetInputManager().compositionString.c_str());
+    const InputManager* input = Input("Input.compositionString");
+    return ScriptingStringNew(input != nullptr ? input->compositionString.c_str() : "");
 }
 
 void Input_INTERNAL_set_compositionCursorPos(const KestoEngine::Vector2& value)
 {
-    GetInputManager().compositionCursorPos = Vector2f(value.x, value.y);
+    if (InputManager* input = Input("Input.compositionCursorPos"))
+        input->compositionCursorPos = Vector2f(value.x, value.y);
 }
 } // namespace
 

@@ -31,7 +31,9 @@ lintra::Object* Resources_GetBuiltinResource(lintra::Object* type, lintra::Strin
 lintra::Object* Resources_UnloadUnusedAssets()
 {
     UnloadUnusedAssetsOperation* operation = CreateUnloadUnusedAssetsOperation();
-    ScriptingClass klass = MonoManagerSingleton().GetCommonClasses().asyncOperation;
+    // Without the script manager there is no class to wrap the operation in.
+    const MonoManager* scripts = MonoManagerSingletonIfExists();
+    ScriptingClass klass = scripts != nullptr ? scripts->GetCommonClasses().asyncOperation : nullptr;
     if (klass == nullptr)
     {
         operation->Release();

@@ -1,49 +1,63 @@
 #include "Runtime/Bindings/TimeBindings.h"
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Bindings/ManagerForCall.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace
 {
+TimeManager* Time(const char* call)
+{
+    return ManagerForCall(GetTimeManagerIfExists(), "TimeManager", call);
+}
+
 float Time_get_time()
 {
-    return static_cast<float>(GetTimeManager().GetCurTime());
+    const TimeManager* time = Time("Time.time");
+    return time != nullptr ? static_cast<float>(time->GetCurTime()) : 0.0f;
 }
 
 float Time_get_timeSinceLevelLoad()
 {
-    return static_cast<float>(GetTimeManager().GetTimeSinceLevelLoad());
+    const TimeManager* time = Time("Time.timeSinceLevelLoad");
+    return time != nullptr ? static_cast<float>(time->GetTimeSinceLevelLoad()) : 0.0f;
 }
 
 float Time_get_deltaTime()
 {
-    return GetTimeManager().GetDeltaTime();
+    const TimeManager* time = Time("Time.deltaTime");
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
 }
 
 float Time_get_unscaledTime()
 {
-    return static_cast<float>(GetTimeManager().GetRealtimeSinceStartupAtFrameStart());
+    const TimeManager* time = Time("Time.unscaledTime");
+    return time != nullptr ? static_cast<float>(time->GetRealtimeSinceStartupAtFrameStart()) : 0.0f;
 }
 
 float Time_get_unscaledDeltaTime()
 {
-    return static_cast<float>(GetTimeManager().GetUnscaledDeltaTime());
+    const TimeManager* time = Time("Time.unscaledDeltaTime");
+    return time != nullptr ? static_cast<float>(time->GetUnscaledDeltaTime()) : 0.0f;
 }
 
 float Time_get_timeScale()
 {
-    return GetTimeManager().GetTimeScale();
+    const TimeManager* time = Time("Time.timeScale");
+    return time != nullptr ? time->GetTimeScale() : 1.0f;
 }
 
 void Time_set_timeScale(float scale)
 {
     // The manager refuses values outside [0, 100] with the logged error and keeps the old one.
-    GetTimeManager().SetTimeScale(scale);
+    if (TimeManager* time = Time("Time.timeScale"))
+        time->SetTimeScale(scale);
 }
 
 float Time_get_realtimeSinceStartup()
 {
-    return static_cast<float>(GetTimeManager().GetRealtimeSinceStartup());
+    const TimeManager* time = Time("Time.realtimeSinceStartup");
+    return time != nullptr ? static_cast<float>(time->GetRealtimeSinceStartup()) : 0.0f;
 }
 } // namespace
 

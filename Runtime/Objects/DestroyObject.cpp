@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ComponentRequirement.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"
@@ -268,8 +269,18 @@ void DestroyObjectChecked(Object* object, bool force)
 
 void DestroyObjectDelayed(Object* object, float delaySeconds)
 {
-    GetDelayedCallManager().CallDelayed([](Object* target, void*) { DestroyObjectChecked(target, false); }, object,
-                                        delaySeconds, nullptr, 0.0f, nullptr, kDelayedDestroyModes);
+    auto* calls = static_cast<DelayedCallManager*>(GetGlobalManagerIfExists(kDelayedCallManagerSlot));
+    if (calls == nullptr)
+    {
+        // Before the managers are loaded no frame ends to destroy it later: what was asked for,
+        // only sooner.
+        ReportLogMessage("Destroy was called before the DelayedCallManager exists; the object is destroyed at once", 0,
+                         "", 0, kLogModeError | kLogModeNoStackTrace, 0);
+        DestroyObjectChecked(object, false);
+        return;
+    }
+    calls->CallDelayed([](Object* target, void*) { DestroyObjectChecked(target, false); }, object,
+                      delaySeconds, nullptr, 0.0f, nullptr, kDelayedDestroyModes);
 }
 
 bool CanRemoveComponent(Component* component, std::string& error)
