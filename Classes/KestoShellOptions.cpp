@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Utilities/CommandLine.h"
+#include "Runtime/Foundation/Utilities/StringUtility.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -18,6 +19,90 @@ void Warn(const std::string& message)
 {
     ReportLogMessage(message.c_str(), 0, "", 0, kLogModeWarningNoStackTrace, 0);
 }
+
+struct ShellOption
+{
+    const char* name;
+    // What follows the option in the usage; null when it takes no value.
+    const char* value;
+    const char* help;
+};
+
+// Every option the shell or the engine reads from the command line.
+constexpr ShellOption kShellOptions[] = {
+    {"headless", nullptr, "run without a window even when a display exists"},
+    {"frames", "N", "quit after N display-link frames (otherwise run until told to quit)"},
+    {"app", "<folder>", "the application folder, which holds Data (default: the program's folder)"},
+    {"screen", "WxH[@scale]", "the device's screen size in pixels and its scale"},
+    {"png", "<file>", "save the last presented frame as a PNG file at the end"},
+    {"testcard", nullptr, "draw a fixed test pattern under every frame"},
+    {"input", "<file>", "scripted input, one event per line: <frame> key|touch ..."},
+    {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
+    {"automated", nullptr, "a run driven by a test harness (as -batchmode)"},
+};
+
+bool AsksForHelp(const char* argument)
+{
+    return StrICmp(argument, "-h") == 0 || StrICmp(argument, "-help") == 0 || StrICmp(argument, "--help") == 0;
+}
+
+const ShellOption* FindShellOption(const char* argument)
+{
+    if (argument[0] != '-')
+        return nullptr;
+    for (const ShellOption& option : kShellOptions)
+        if (StrICmp(argument + 1, option.name) == 0)
+            return &option;
+    return nullptr;
+}
+}
+
+KestoCommandLineCheck CheckKestoCommandLine(int argc, const char* const* argv)
+{
+    KestoCommandLineCheck check;
+    for (int i = 1; i < argc; ++i)
+    {
+        const char* argument = argv[i] != nullptr ? argv[i] : "";
+        if (AsksForHelp(argument))
+        {
+            check.request = KestoCommandLineRequest::Help;
+            check.problem.clear();
+            return check;
+        }
+        if (check.request == KestoCommandLineRequest::Misuse)
+            continue;
+        const ShellOption* option = FindShellOption(argument);
+        if (option == nullptr)
+        {
+            check.request = KestoCommandLineRequest::Misuse;
+            check.problem = argument[0] == '-' ? FormatString("unknown option \"%s\"", argument)
+                                               : FormatString("unexpected argument \"%s\"", argument);
+            continue;
+        }
+        if (option->value == nullptr)
+            continue;
+        if (i + 1 < argc && argv[i + 1] != nullptr && argv[i + 1][0] != '-')
+            ++i;
+        else
+        {
+            check.request = KestoCommandLineRequest::Misuse;
+            check.problem = FormatString("-%s needs %s", option->name, option->value);
+        }
+    }
+    return check;
+}
+
+std::string KestoShellUsage()
+{
+    std::string usage = "usage: kesto-player [options]\noptions:\n";
+    for (const ShellOption& option : kShellOptions)
+    {
+        const std::string name = option.value != nullptr ? FormatString("-%s %s", option.name, option.value)
+                                                         : FormatString("-%s", option.name);
+        usage += FormatString("  %-22s %s\n", name.c_str(), option.help);
+    }
+    usage += FormatString("  %-22s %s\n", "-h, --help", "print these options and exit");
+    return usage;
 }
 
 KestoShellOptions ReadKestoShellOptions()

@@ -31,5 +31,34 @@ struct KestoShellOptions
 // draws the test card under every frame.
 KestoShellOptions ReadKestoShellOptions();
 
+// What the command line asks before anything starts: a run, the list of options, or a stop
+// because an argument is not one the player knows (a misspelt option would otherwise be
+// ignored and a run meant to end would go on).
+enum class KestoCommandLineRequest
+{
+    Run,
+    Help,
+    Misuse,
+};
+
+struct KestoCommandLineCheck
+{
+    KestoCommandLineRequest request = KestoCommandLineRequest::Run;
+    // What is wrong, for a misuse.
+    std::string problem;
+};
+
+// Checks every argument after the program name against the player's options ("-h", "-help" and
+// "--help" ask for the list). Option names are compared ignoring ASCII case, as the engine
+// reads them; an option that takes a value needs one that does not begin with "-".
+KestoCommandLineCheck CheckKestoCommandLine(int argc, const char* const* argv);
+
+// The usage line and every option with one line each.
+std::string KestoShellUsage();
+
+// Exit statuses of a run that does not start: the list was asked for, or the command line is wrong.
+constexpr int kKestoHelpExitStatus = 0;
+constexpr int kKestoMisuseExitStatus = 2;
+
 // Whether a window can be had: not headless and a display is named in the environment.
 bool KestoShellRunsWindowed(const KestoShellOptions& options);

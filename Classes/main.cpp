@@ -9,6 +9,7 @@
 #include "Game/Sample/RegisterSample.h"
 #include "Kits/Host/HostApplication.h"
 #include "Kits/Host/HostDevice.h"
+#include "Kits/Host/HostQuitSignals.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Mono/ScriptingBackend.h"
 
 #include <csignal>
+#include <cstdio>
 #include <syslog.h>
 
 namespace
@@ -38,6 +40,18 @@ void PrintAllocators(const MemoryHub& hub)
 
 int main(int argc, char** argv)
 {
+    // Before anything starts: asking for the options, or a wrong argument, needs no engine.
+    const KestoCommandLineCheck check = CheckKestoCommandLine(argc, argv);
+    if (check.request == KestoCommandLineRequest::Help)
+    {
+        std::fputs(KestoShellUsage().c_str(), stdout);
+        return kKestoHelpExitStatus;
+    }
+    if (check.request == KestoCommandLineRequest::Misuse)
+    {
+        std::fprintf(stderr, "kesto-player: %s\n%s", check.problem.c_str(), KestoShellUsage().c_str());
+        return kKestoMisuseExitStatus;
+    }
     KestoPrepareShell();
     if (!GetKestoPlayerInterface().engineEntry(argc, const_cast<const char**>(argv)))
         return -1;
@@ -68,6 +82,7 @@ int main(int argc, char** argv)
     if (options.testCard)
         KestoInstallTestCard();
 
+    HostInstallQuitSignalHandlers();
     HostApplication& application = HostSharedApplication();
     application.SetWindowed(windowed);
     KestoAppController controller(options);

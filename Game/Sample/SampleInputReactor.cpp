@@ -6,6 +6,7 @@
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraStackTrace.h"
 #include "ScriptingAPI/Application/Input.h"
+#include "ScriptingAPI/Application/PlayerPrefs.h"
 #include "ScriptingAPI/Core/Debug.h"
 
 namespace Sample
@@ -37,6 +38,12 @@ lintra::String* Text(const char* text)
 {
     return lintra::NewStringUTF8(text);
 }
+
+void CountKeyDown()
+{
+    lintra::String* key = Text("Sample.KeysDown");
+    KestoEngine::PlayerPrefs::SetInt(key, KestoEngine::PlayerPrefs::GetInt(key, 0) + 1);
+}
 } // namespace
 
 void InputReactor::Update()
@@ -51,7 +58,10 @@ void InputReactor::Update()
     for (const WatchedKey& key : kWatchedKeys)
     {
         if (Input::GetKeyDown(key.code))
+        {
             Debug::Log(SampleLine(this, Format(Text("frame {0} key {1} down"), frame, Text(key.name))));
+            CountKeyDown();
+        }
     }
     // Letters by their code: KeyCode.A to KeyCode.Z are consecutive.
     for (int32_t letter = 0; letter < 26; ++letter)
@@ -60,6 +70,7 @@ void InputReactor::Update()
         {
             const char name[2] = {static_cast<char>('A' + letter), '\0'};
             Debug::Log(SampleLine(this, Format(Text("frame {0} key {1} down"), frame, Text(name))));
+            CountKeyDown();
         }
     }
 

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // The sample application's input script: logs, with the number of the frame it sees them in,
-// each watched key that went down and each touch that began or ended, with its position.
+// each watched key that went down and each touch that began or ended, with its position, and
+// counts the keys that went down in the preference "Sample.KeysDown" across runs.
 namespace Sample
 {
 struct InputReactor : KestoEngine::MonoBehaviour

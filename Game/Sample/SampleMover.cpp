@@ -18,6 +18,7 @@ LINTRA_CLASS(Mover, "Assembly-CSharp.dll", "Sample", "Mover", KestoEngine::MonoB
     LINTRA_METHOD(Awake, lintra::kMethodPrivate)
     LINTRA_METHOD(Start, lintra::kMethodPrivate)
     LINTRA_METHOD(Update, lintra::kMethodPrivate)
+    LINTRA_METHOD(OnApplicationQuit, lintra::kMethodPrivate)
 LINTRA_END()
 // clang-format on
 
@@ -49,6 +50,14 @@ void Mover::Update()
                                   lintra::BoxValue(updates), lintra::BoxValue(deltaTime));
     lintra::String* reached = transform->get_position().ToString(lintra::NewStringUTF8("F3"));
     KestoEngine::Debug::Log(SampleLine(this, Concat(step, reached)));
+}
+
+void Mover::OnApplicationQuit()
+{
+    LINTRA_FRAME_AT(&Mover::OnApplicationQuit, "Mover.cs", 36);
+    lintra::String* text =
+        System::StringMembers::Format(lintra::NewStringUTF8("OnApplicationQuit after {0} updates"), lintra::BoxValue(updates));
+    KestoEngine::Debug::Log(SampleLine(this, text));
 }
 
 void LinkSampleMover()

@@ -6,7 +6,7 @@
 
 // The sample application's moving script: logs its Awake and Start, and in every Update moves
 // its transform along x at a fixed speed and logs the frame, the frame's time step and the
-// position reached.
+// position reached; when the application quits it logs how many updates it ran.
 namespace Sample
 {
 struct Mover : KestoEngine::MonoBehaviour
@@ -21,6 +21,7 @@ struct Mover : KestoEngine::MonoBehaviour
     void Awake();
     void Start();
     void Update();
+    void OnApplicationQuit();
 };
 
 // Named by RegisterSample so that this file's registrations are linked in.

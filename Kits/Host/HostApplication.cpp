@@ -1,6 +1,7 @@
 #include "Kits/Host/HostApplication.h"
 
 #include "Kits/Host/HostNotificationCenter.h"
+#include "Kits/Host/HostQuitSignals.h"
 #include "Kits/Host/HostRunLoop.h"
 #include "Kits/Host/HostURLOpener.h"
 
@@ -23,7 +24,7 @@ int HostApplication::Run(HostApplicationDelegate& delegate, const HostLaunchOpti
     m_State = HostApplicationState::Inactive;
     m_EventSourceId = m_RunLoop->AddSource([this] { PumpEvents(); },
                                            [this] {
-                                               if (!m_Events.empty())
+                                               if (!m_Events.empty() || HostQuitSignalPending())
                                                    return 0.0;
                                                return m_Windowed ? HostRunLoop::kPollNow : HostRunLoop::kNever;
                                            });
@@ -53,6 +54,9 @@ void HostApplication::PumpEvents()
     events.swap(m_Events);
     for (HostApplicationEvent event : events)
         HandleEvent(event);
+    // Ctrl-C or a termination request: the same orderly end as the window system's quit.
+    if (HostTakeQuitSignal())
+        HandleEvent(HostApplicationEvent::Quit);
     if (m_Windowed)
         HostApplicationPollSDLEvents(*this);
 }

@@ -405,3 +405,107 @@ bool HostParsePropertyListJSON(const char* data, size_t size, HostPropertyListVa
     result = std::move(value);
     return true;
 }
+
+namespace
+{
+void AppendJSONString(const std::string& text, std::string& out)
+{
+    out += '"';
+    for (const char c : text)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\')
+        {
+            out += '\\';
+            out += c;
+        }
+        else if (byte < 0x20)
+        {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+        else
+            out += c;
+    }
+    out += '"';
+}
+
+void AppendJSON(const HostPropertyListValue& value, int depth, std::string& out)
+{
+    const std::string indent(static_cast<size_t>(depth + 1) * 4, ' ');
+    const std::string closingIndent(static_cast<size_t>(depth) * 4, ' ');
+    switch (value.kind)
+    {
+    case HostPropertyListValue::Kind::Boolean:
+        out += value.boolean ? "true" : "false";
+        break;
+    case HostPropertyListValue::Kind::Integer:
+        out += std::to_string(value.integer);
+        break;
+    case HostPropertyListValue::Kind::Real:
+    {
+        if (!std::isfinite(value.real))
+        {
+            out += "null";
+            break;
+        }
+        char buffer[32];
+        const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof(buffer), value.real);
+        std::string number(buffer, written.ptr);
+        // A whole number would read back as an integer.
+        if (number.find_first_of(".eE") == std::string::npos)
+            number += ".0";
+        out += number;
+        break;
+    }
+    case HostPropertyListValue::Kind::String:
+        AppendJSONString(value.text, out);
+        break;
+    case HostPropertyListValue::Kind::Array:
+        if (value.elements.empty())
+        {
+            out += "[]";
+            break;
+        }
+        out += "[\n";
+        for (size_t i = 0; i < value.elements.size(); ++i)
+        {
+            out += indent;
+            AppendJSON(value.elements[i], depth + 1, out);
+            out += i + 1 < value.elements.size() ? ",\n" : "\n";
+        }
+        out += closingIndent + "]";
+        break;
+    case HostPropertyListValue::Kind::Dictionary:
+    {
+        if (value.members.empty())
+        {
+            out += "{}";
+            break;
+        }
+        out += "{\n";
+        size_t left = value.members.size();
+        for (const auto& [key, member] : value.members)
+        {
+            out += indent;
+            AppendJSONString(key, out);
+            out += ": ";
+            AppendJSON(member, depth + 1, out);
+            out += --left > 0 ? ",\n" : "\n";
+        }
+        out += closingIndent + "}";
+        break;
+    }
+    }
+}
+} // namespace
+
+std::string HostWritePropertyListJSON(const HostPropertyListValue& value)
+{
+    std::string out;
+    AppendJSON(value, 0, out);
+    out += '\n';
+    return out;
+}

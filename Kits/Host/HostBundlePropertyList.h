@@ -42,3 +42,8 @@ struct HostPropertyListValue
 // is an empty dictionary, error says what and where, and false is returned. Nesting deeper
 // than 64 levels is refused.
 bool HostParsePropertyListJSON(const char* data, size_t size, HostPropertyListValue& result, std::string& error);
+
+// Writes a property list as the JSON text the reader takes back unchanged (indented, members in
+// key order). A real JSON cannot express (infinite or not a number) is written as null, which the
+// reader drops.
+std::string HostWritePropertyListJSON(const HostPropertyListValue& value);

@@ -183,7 +183,7 @@ bool ObjectFile::ReadHeader()
     const int32_t version = ReadBigEndian<int32_t>(header + 8);
     const uint32_t headerDataOffset = ReadBigEndian<uint32_t>(header + 12);
 
-    if (metadataSize == 0xFFFFFFFFu || version == 1 || version > kSerializedFileVersion || version < 0)
+    if (metadataSize == 0xFFFFFFFFu || !IsReadableSerializedFileVersion(version))
         return false;
     if (start + fileSize > readerSize)
         return false;
@@ -260,7 +260,7 @@ bool ObjectFile::ReadMetadata(const uint8_t* metadata, uint64_t size, uint64_t d
     const int64_t dataOffset = m_Header.dataOffset;
 
     std::string engineVersion;
-    if (version >= 7)
+    if (version >= kSerializedFileVersionNamingEngine)
         engineVersion = cursor.ReadString();
     m_Header.engineVersion = engineVersion;
 

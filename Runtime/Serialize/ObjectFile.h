@@ -15,6 +15,14 @@
 
 // The format versions this reader knows, and what the current writer produces.
 constexpr int32_t kSerializedFileVersion = 9;
+// The versions the reader opens: 0, and 2 up to the current one.
+constexpr bool IsReadableSerializedFileVersion(int32_t version)
+{
+    return version >= 0 && version != 1 && version <= kSerializedFileVersion;
+}
+// From this version on the metadata names the engine version; an older file with objects is
+// read only with type trees, which the engine's writer does not produce.
+constexpr int32_t kSerializedFileVersionNamingEngine = 7;
 constexpr int32_t kSerializedFileHeaderSize = 20;
 // The engine version every non-built-in file with objects must name.
 constexpr const char* kSerializedFileEngineVersion = "4.6.3f1";

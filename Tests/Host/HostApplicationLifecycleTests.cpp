@@ -1,10 +1,12 @@
 #include "Kits/Host/HostApplication.h"
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostNotificationCenter.h"
+#include "Kits/Host/HostQuitSignals.h"
 #include "Kits/Host/HostRunLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -162,4 +164,18 @@ TEST_F(HostApplicationLifecycle, WindowEventsFromSDLReachOnlyAWindowedApplicatio
     windowed.Run(windowDelegate);
     EXPECT_EQ(windowCalls, (std::vector<std::string>{"launch", "active", "resign", "memory", "background", "terminate"}));
 }
+}
+
+TEST_F(HostApplicationLifecycle, QuitSignalTakesTheOrderlyQuitOnTheNextTurn)
+{
+    HostInstallQuitSignalHandlers();
+    // Arrives during start-up, before the run loop turns; it waits for the application.
+    std::raise(SIGTERM);
+    EXPECT_TRUE(HostQuitSignalPending());
+    EXPECT_EQ(application.Run(delegate), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"launch", "active", "resign", "background", "terminate"}));
+    EXPECT_FALSE(HostQuitSignalPending());
+    EXPECT_FALSE(HostTakeQuitSignal());
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -97,6 +98,40 @@ TEST(HostPropertyList, ValuesEscapesAndRefusals)
             EXPECT_TRUE(value.members.empty());
         }
     }
+}
+
+TEST(HostPropertyList, WrittenTextReadsBackAsTheSameValues)
+{
+    HostPropertyListValue value = HostBundle::DefaultInfo();
+    value.members["quote \" and \\ and \x01 and \xC3\xA4"] = HostPropertyListValue::MakeString("line\nbreak\ttab");
+    value.members["whole real"].kind = HostPropertyListValue::Kind::Real;
+    value.members["whole real"].real = 3.0;
+    value.members["small real"].kind = HostPropertyListValue::Kind::Real;
+    value.members["small real"].real = -1.25e-300;
+    value.members["integer"] = HostPropertyListValue::MakeInteger(INT64_MIN);
+    value.members["empty"] = HostPropertyListValue();
+    value.members["nested"].kind = HostPropertyListValue::Kind::Array;
+    value.members["nested"].elements = {HostPropertyListValue(), HostPropertyListValue::MakeBoolean(false)};
+    value.members["nested"].elements.push_back(value.members["nested"]);
+
+    const std::string text = HostWritePropertyListJSON(value);
+    HostPropertyListValue read;
+    std::string error;
+    ASSERT_TRUE(HostParsePropertyListJSON(text.data(), text.size(), read, error)) << error << "\n" << text;
+    EXPECT_EQ(HostWritePropertyListJSON(read), text);
+    EXPECT_EQ(read.Find("whole real")->kind, HostPropertyListValue::Kind::Real);
+    EXPECT_EQ(read.Find("small real")->real, -1.25e-300);
+    EXPECT_EQ(read.Find("integer")->integer, INT64_MIN);
+    EXPECT_EQ(read.Find("quote \" and \\ and \x01 and \xC3\xA4")->text, "line\nbreak\ttab");
+    EXPECT_EQ(read.Find("nested")->elements.size(), 3u);
+
+    // A number JSON cannot hold is dropped, not written as text the reader refuses.
+    HostPropertyListValue infinite;
+    infinite.members["n"].kind = HostPropertyListValue::Kind::Real;
+    infinite.members["n"].real = INFINITY;
+    const std::string dropped = HostWritePropertyListJSON(infinite);
+    ASSERT_TRUE(HostParsePropertyListJSON(dropped.data(), dropped.size(), read, error)) << error;
+    EXPECT_EQ(read.Find("n"), nullptr);
 }
 
 TEST(HostDevice, ScreenDescriptionsAndLocaleLanguages)

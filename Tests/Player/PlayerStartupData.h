@@ -4,7 +4,10 @@
 // Shared by the tests and the data tool.
 #include "Platform/iOS/InputManager.h"
 #include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -12,12 +15,15 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-// The settings managers of the sample application, added to the writer at path IDs 1 to 6;
+// The settings managers of the sample application, added to the writer at path IDs 1 to 6 (the
+// other global managers far past the scene's objects);
 // they must live until the writer has written.
 struct SampleApplicationSettings
 {
@@ -41,7 +47,37 @@ struct SampleApplicationSettings
         writer.AddObject(4, time);
         writer.AddObject(5, input);
         writer.AddObject(6, graphics);
+        AddOtherGlobalManagers(writer);
     }
+
+    // Every other global manager a build holds (the script manager aside: its file writes it with
+    // the scripts), in its reset state, so the start-up finds each one in the file. A manager
+    // whose class cannot be made yet is left out.
+    void AddOtherGlobalManagers(SerializedFileWriter& writer)
+    {
+        constexpr int32_t kWrittenAbove[] = {kPlayerSettingsSlot, kInputManagerSlot,   kGraphicsSettingsSlot,
+                                             kTimeManagerSlot,    kBuildSettingsSlot,  kQualitySettingsSlot,
+                                             kMonoManagerSlot};
+        for (int32_t slot = 0; slot < kFirstLevelManagerSlot; ++slot)
+        {
+            const int32_t classID = ClassRegistry::FindClassIDByCString(kManagerSlotClassNames[slot]);
+            if (classID == -1 || std::find(std::begin(kWrittenAbove), std::end(kWrittenAbove), slot) != std::end(kWrittenAbove))
+                continue;
+            // Made unregistered, as the managers above are: the writer needs only the object.
+            std::unique_ptr<Object, FreeUnregistered> manager(ClassRegistry::CreateObject(classID, kOtherManagerInstanceID - 2 * slot,
+                                                                        kMemManager, ObjectCreationMode::FromLoadingThread));
+            if (manager == nullptr)
+                continue;
+            manager->Reset();
+            manager->SetName(ClassRegistry::GetClassName(classID));
+            writer.AddObject(kOtherManagerPathID + slot, *manager);
+            others.push_back(std::move(manager));
+        }
+    }
+
+    // Past the path IDs of the largest scene the data tool writes.
+    static constexpr int32_t kOtherManagerPathID = 1000000;
+    static constexpr int32_t kOtherManagerInstanceID = -2101;
 
     PlayerSettings player{kMemManager, ObjectCreationMode::Default};
     BuildSettings build{kMemManager, ObjectCreationMode::Default};
@@ -49,6 +85,12 @@ struct SampleApplicationSettings
     TimeManager time{kMemManager, ObjectCreationMode::Default};
     InputManager input{kMemManager, ObjectCreationMode::Default};
     GraphicsSettings graphics{kMemManager, ObjectCreationMode::Default};
+    // The registry's objects live in the engine's memory and are freed by it.
+    struct FreeUnregistered
+    {
+        void operator()(Object* object) const { DestructAndFreeObject(object); }
+    };
+    std::vector<std::unique_ptr<Object, FreeUnregistered>> others;
 };
 
 inline std::vector<uint8_t> WriteSampleApplicationMainData(int32_t gameObjectCount)

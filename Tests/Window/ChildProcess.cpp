@@ -140,6 +140,11 @@ void ChildProcess::Kill()
     m_PidFd = -1;
 }
 
+bool ChildProcess::SendSignal(int signal)
+{
+    return m_Pid > 0 && kill(m_Pid, signal) == 0;
+}
+
 int RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                const std::string& logPath, int timeoutMilliseconds, std::string& error)
 {

@@ -22,6 +22,8 @@ public:
     // The exit status (128 + signal when killed by one), or -1 when the deadline passed first.
     int WaitForExit(int timeoutMilliseconds);
     void Kill();
+    // Sends the signal to the running process; false when none runs or it cannot be sent.
+    bool SendSignal(int signal);
     bool Running() const { return m_Pid > 0; }
 
 private:

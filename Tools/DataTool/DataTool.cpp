@@ -4,12 +4,17 @@
 //   kesto-data write-scene <output> [--version N] [--big-endian]
 //   kesto-data write-maindata <output> [--version N] [--big-endian]
 //   kesto-data write-level <folder> [--name NAME] [--pairs N]
+//   kesto-data write-app <application folder> [--objects N]
 //   kesto-data write-default-resources <output>
 //   kesto-data write-resources <output> path=ClassName[>dependency-path]...
 //   kesto-data dump <file>
+#include "Kits/Host/HostBundle.h"
+#include "Kits/Host/HostBundlePropertyList.h"
+#include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Serialize/ObjectFile.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Player/MainDataFixture.h"
 #include "Tests/Player/PlayerStartupData.h"
@@ -20,6 +25,7 @@
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,17 +35,43 @@
 
 namespace
 {
+constexpr const char* kUsage =
+    "usage: kesto-data write-sample <output> [--version N] [--big-endian]\n"
+    "       kesto-data write-scene <output> [--version N] [--big-endian]\n"
+    "       kesto-data write-maindata <output> [--version N] [--big-endian]\n"
+    "       kesto-data write-level <folder> [--name NAME] [--pairs N]\n"
+    "       kesto-data write-app <application folder> [--objects N]\n"
+    "       kesto-data write-default-resources <output>\n"
+    "       kesto-data write-resources <output> path=ClassName[>dependency-path]...\n"
+    "       kesto-data dump <file>\n"
+    "       kesto-data -h | --help\n";
+
+constexpr int kMisuseStatus = 2;
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: kesto-data write-sample <output> [--version N] [--big-endian]\n"
-                         "       kesto-data write-scene <output> [--version N] [--big-endian]\n"
-                         "       kesto-data write-maindata <output> [--version N] [--big-endian]\n"
-                         "       kesto-data write-level <folder> [--name NAME] [--pairs N]\n"
-                         "       kesto-data write-app <application folder> [--objects N]\n"
-                         "       kesto-data write-default-resources <output>\n"
-                         "       kesto-data write-resources <output> path=ClassName[>dependency-path]...\n"
-                         "       kesto-data dump <file>\n");
-    return 2;
+    std::fputs(kUsage, stderr);
+    return kMisuseStatus;
+}
+
+int Refuse(const std::string& problem)
+{
+    std::fprintf(stderr, "kesto-data: %s\n", problem.c_str());
+    return Usage();
+}
+
+bool AsksForHelp(const char* argument)
+{
+    return std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0 ||
+           std::strcmp(argument, "-help") == 0;
+}
+
+// The whole argument as a number within [minimum, maximum]; atoi would take "abc" for 0.
+bool ParseNumber(const char* text, int32_t minimum, int32_t maximum, int32_t& number)
+{
+    const char* end = text + std::strlen(text);
+    const std::from_chars_result parsed = std::from_chars(text, end, number);
+    return parsed.ec == std::errc() && parsed.ptr == end && end != text && number >= minimum && number <= maximum;
 }
 
 enum class SampleKind
@@ -59,7 +91,14 @@ int WriteSample(int argc, char** argv, SampleKind kind)
     for (int i = 3; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--version") == 0 && i + 1 < argc)
-            version = std::atoi(argv[++i]);
+        {
+            // The player and dump would refuse the file: the reader knows no other version, and
+            // takes older files with objects only with type trees, which this writer leaves out.
+            if (!ParseNumber(argv[++i], kSerializedFileVersionNamingEngine, kSerializedFileVersion, version) ||
+                !IsReadableSerializedFileVersion(version))
+                return Refuse(FormatString("--version %s is not a version the engine reads back (%d to %d)", argv[i],
+                                           kSerializedFileVersionNamingEngine, kSerializedFileVersion));
+        }
         else if (std::strcmp(argv[i], "--big-endian") == 0)
             bigEndian = true;
         else
@@ -102,12 +141,13 @@ int WriteLevel(int argc, char** argv)
         if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc)
             name = argv[++i];
         else if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc)
-            pairs = std::atoi(argv[++i]);
+        {
+            if (!ParseNumber(argv[++i], 0, 1000000, pairs))
+                return Refuse(FormatString("--pairs needs a number from 0 to 1000000, not \"%s\"", argv[i]));
+        }
         else
             return Usage();
     }
-    if (pairs < 0 || pairs > 1000000)
-        return Usage();
     constexpr int32_t kPreloadedAssets = 2;
     const std::string folder = argv[2];
     const bool written = WriteBytes(folder + "/level0", WriteSampleLevel(name, pairs)) &&
@@ -116,21 +156,23 @@ int WriteLevel(int argc, char** argv)
                          WriteBytes(folder + "/resources.assets", WritePreloadedAssets(kPreloadedAssets));
     return written ? 0 : 1;
 }
-// The player's sample application: "Data" with "mainData" (the settings, the sample scripts and
-// scene 0 with N moving game objects and one reacting to input),
-// "sharedassets0.assets", scene 1 as "level0" with its shared assets, and the default resources.
+// The player's sample application: its information file "Info.json", and "Data" with "mainData"
+// (every global manager, the sample scripts and scene 0 with N moving game objects and one
+// reacting to input), "sharedassets0.assets", scene 1 as "level0" with its shared assets, and the
+// default resources.
 int WriteApplication(int argc, char** argv)
 {
     int32_t objects = 3;
     for (int i = 3; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--objects") == 0 && i + 1 < argc)
-            objects = std::atoi(argv[++i]);
+        {
+            if (!ParseNumber(argv[++i], 0, 100000, objects))
+                return Refuse(FormatString("--objects needs a number from 0 to 100000, not \"%s\"", argv[i]));
+        }
         else
             return Usage();
     }
-    if (objects < 0 || objects > 100000)
-        return Usage();
     const std::string data = std::string(argv[2]) + "/Data";
     std::error_code error;
     std::filesystem::create_directories(data, error);
@@ -139,7 +181,11 @@ int WriteApplication(int argc, char** argv)
         std::fprintf(stderr, "cannot make %s\n", data.c_str());
         return 1;
     }
-    const bool written = WriteBytes(data + "/mainData", WriteSampleScriptsMainData(objects)) &&
+    // The bundle's information file, as a build places it beside Data.
+    const std::string info = HostWritePropertyListJSON(HostBundle::DefaultInfo());
+    const bool written = WriteBytes(std::string(argv[2]) + "/" + HostBundle::kInfoFileName,
+                                    std::vector<uint8_t>(info.begin(), info.end())) &&
+                         WriteBytes(data + "/mainData", WriteSampleScriptsMainData(objects)) &&
                          WriteBytes(data + "/sharedassets0.assets", WriteSharedAssets(false, "", 0)) &&
                          WriteBytes(data + "/level0", WriteSampleLevel("Level")) &&
                          WriteBytes(data + "/sharedassets1.assets", WriteSharedAssets(false, "", 0)) &&
@@ -150,8 +196,20 @@ int WriteApplication(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+    {
+        if (AsksForHelp(argv[i]))
+        {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     if (argc < 3)
         return Usage();
+    // Commands that take exactly one path.
+    for (const char* command : {"write-default-resources", "dump"})
+        if (std::strcmp(argv[1], command) == 0 && argc != 3)
+            return Usage();
     RuntimeInitialize();
     RegisterAllClasses();
     ClassRegistry::Initialize();

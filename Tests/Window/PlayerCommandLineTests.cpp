@@ -1,0 +1,205 @@
+// The player and the data tool as a user runs them: the list of options on request, a stop for a
+// misspelt option, and Ctrl-C or a termination request ending the player in order.
+#include "Tests/Support/TemporaryDirectory.h"
+#include "Tests/Window/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace
+{
+constexpr int kProgramTimeoutMilliseconds = 120000;
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Waits, looking in short steps, until the log holds the text or the process ended or the
+// deadline passed; whether the text arrived.
+bool WaitForLogText(const std::string& path, const std::string& text, int timeoutMilliseconds)
+{
+    constexpr int kStepMilliseconds = 5;
+    for (int waited = 0; waited < timeoutMilliseconds; waited += kStepMilliseconds)
+    {
+        if (ReadText(path).find(text) != std::string::npos)
+            return true;
+        poll(nullptr, 0, kStepMilliseconds);
+    }
+    return false;
+}
+
+class PlayerCommandLine : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = std::make_unique<TemporaryDirectory>();
+        std::string error;
+        const int status = RunProgram({KESTO_DATA_PROGRAM, "write-app", *s_Folder / "App"}, {},
+                                      *s_Folder / "write-app.log", kProgramTimeoutMilliseconds, error);
+        s_AppWritten = status == 0;
+        if (!s_AppWritten)
+            s_AppError = "kesto-data write-app ended with " + std::to_string(status) + " " + error + "\n" +
+                         TailOfFile(*s_Folder / "write-app.log", 20);
+    }
+
+    static void TearDownTestSuite() { s_Folder.reset(); }
+
+    // The exit status and everything the program printed.
+    int Run(const std::vector<std::string>& arguments, std::string& output)
+    {
+        const std::string log = m_Folder / ("run" + std::to_string(m_Runs++) + ".log");
+        std::string error;
+        const int status = RunProgram(arguments, {}, log, kProgramTimeoutMilliseconds, error);
+        EXPECT_TRUE(error.empty()) << error;
+        output = ReadText(log);
+        return status;
+    }
+
+    static std::unique_ptr<TemporaryDirectory> s_Folder;
+    static bool s_AppWritten;
+    static std::string s_AppError;
+    TemporaryDirectory m_Folder;
+    int m_Runs = 0;
+};
+
+std::unique_ptr<TemporaryDirectory> PlayerCommandLine::s_Folder;
+bool PlayerCommandLine::s_AppWritten = false;
+std::string PlayerCommandLine::s_AppError;
+
+TEST_F(PlayerCommandLine, HelpListsTheOptionsAndAMistakeStopsWithTheUsage)
+{
+    const std::string player = KESTO_PLAYER_PROGRAM;
+    const std::string data = KESTO_DATA_PROGRAM;
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int status;
+        std::vector<std::string> printed;
+    } cases[] = {
+        {{player, "--help"}, 0, {"usage: kesto-player", "\n  -frames N ", "\n  -headless "}},
+        {{player, "-h"}, 0, {"usage: kesto-player", "\n  -png <file> "}},
+        {{player, "-frame", "5"}, 2, {"kesto-player: unknown option \"-frame\"", "usage: kesto-player"}},
+        {{player, "-headless", "-frames"}, 2, {"kesto-player: -frames needs N", "usage: kesto-player"}},
+        {{data, "--help"}, 0, {"usage: kesto-data write-sample", "kesto-data dump <file>"}},
+        {{data, "-h"}, 0, {"usage: kesto-data"}},
+        {{data, "write-scene", m_Folder / "s.assets", "--frobnicate"}, 2, {"usage: kesto-data"}},
+        {{data, "dump"}, 2, {"usage: kesto-data"}},
+        {{data, "dump", "a", "b"}, 2, {"usage: kesto-data"}},
+        {{data, "write-app", m_Folder / "A", "--objects", "many"}, 2, {"--objects needs a number"}},
+        // The engine's reader refuses these; a file the tool's own dump cannot open is not written.
+        {{data, "write-scene", m_Folder / "v1.assets", "--version", "1"}, 2, {"--version 1 is not a version the engine reads back (7 to 9)"}},
+        {{data, "write-sample", m_Folder / "v99.assets", "--version", "99"}, 2, {"--version 99 is not"}},
+        {{data, "write-maindata", m_Folder / "vx.assets", "--version", "x"}, 2, {"--version x is not"}},
+        // Without type trees the reader takes an older file with objects only when it names the engine.
+        {{data, "write-scene", m_Folder / "v6.assets", "--version", "6"}, 2, {"--version 6 is not"}},
+    };
+    for (const auto& entry : cases)
+    {
+        std::string line;
+        for (const std::string& argument : entry.arguments)
+            line += " " + argument;
+        SCOPED_TRACE(line);
+        std::string output;
+        EXPECT_EQ(Run(entry.arguments, output), entry.status) << output;
+        for (const std::string& text : entry.printed)
+            EXPECT_NE(output.find(text), std::string::npos) << text << "\n" << output;
+        // Refused before anything starts.
+        EXPECT_EQ(output.find("No mainData"), std::string::npos) << output;
+    }
+    for (const char* refused : {"s.assets", "v1.assets", "v99.assets", "vx.assets", "v6.assets"})
+        EXPECT_FALSE(std::filesystem::exists(m_Folder / refused)) << refused;
+}
+
+TEST_F(PlayerCommandLine, EveryVersionTheToolWritesItsDumpReads)
+{
+    for (int version : {7, 8, 9})
+    {
+        SCOPED_TRACE(version);
+        const std::string file = m_Folder / ("v" + std::to_string(version) + ".assets");
+        std::string output;
+        ASSERT_EQ(Run({KESTO_DATA_PROGRAM, "write-scene", file, "--version", std::to_string(version)}, output), 0)
+            << output;
+        EXPECT_EQ(Run({KESTO_DATA_PROGRAM, "dump", file}, output), 0) << output;
+    }
+}
+
+// The application the data tool writes holds everything the start-up reads: no manager is made
+// from code for want of one in the data, and the bundle's information file is there.
+TEST_F(PlayerCommandLine, SampleApplicationStartsWithoutWarnings)
+{
+    ASSERT_TRUE(s_AppWritten) << s_AppError;
+    std::string output;
+    ASSERT_EQ(Run({KESTO_PLAYER_PROGRAM, "-app", *s_Folder / "App", "-headless", "-screen", "32x32@1", "-frames", "2"},
+                  output),
+              0)
+        << output;
+    for (const char* warning : {"Loading manager failed", "Application information", "Could..... not preload"})
+        EXPECT_EQ(output.find(warning), std::string::npos) << warning << "\n" << output;
+    EXPECT_NE(output.find("Mover 0: Start"), std::string::npos) << output;
+}
+
+// The player runs with no frame limit until the signal; the run loop takes the request and the
+// application quits as the window system would ask it to.
+TEST_F(PlayerCommandLine, TerminationSignalEndsThePlayerInOrder)
+{
+    ASSERT_TRUE(s_AppWritten) << s_AppError;
+    const struct
+    {
+        const char* name;
+        int signal;
+    } signals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+    for (const auto& entry : signals)
+    {
+        SCOPED_TRACE(entry.name);
+        TemporaryDirectory folder;
+        folder.WriteFile("keys.txt", "2 key press space\n");
+        const std::string log = folder / "player.log";
+        ChildProcess player;
+        std::string error;
+        ASSERT_TRUE(player.Start({KESTO_PLAYER_PROGRAM, "-app", *s_Folder / "App", "-headless", "-screen", "32x32@1",
+                                  "-input", folder / "keys.txt", "-png", folder / "last.png"},
+                                 {"KESTO_DATA_HOME=" + (folder / "home")}, log, -1, error))
+            << error;
+        // The key has gone down, so a preference is waiting to be synced.
+        ASSERT_TRUE(WaitForLogText(log, "key Space down", kProgramTimeoutMilliseconds)) << TailOfFile(log, 30);
+        ASSERT_TRUE(player.SendSignal(entry.signal));
+        EXPECT_EQ(player.WaitForExit(kProgramTimeoutMilliseconds), 0) << TailOfFile(log, 30);
+
+        const std::string printed = ReadText(log);
+        EXPECT_NE(printed.find("-> applicationWillTerminate()"), std::string::npos) << TailOfFile(log, 30);
+        EXPECT_TRUE(std::filesystem::exists(folder / "last.png"));
+        EXPECT_NE(ReadText(folder / "home/UserDefaults.json").find("Sample.KeysDown"), std::string::npos);
+    }
+}
+
+TEST_F(PlayerCommandLine, SecondSignalEndsThePlayerAtOnce)
+{
+    ASSERT_TRUE(s_AppWritten) << s_AppError;
+    TemporaryDirectory folder;
+    const std::string log = folder / "player.log";
+    ChildProcess player;
+    std::string error;
+    ASSERT_TRUE(player.Start({KESTO_PLAYER_PROGRAM, "-app", *s_Folder / "App", "-headless", "-screen", "32x32@1"},
+                             {"KESTO_DATA_HOME=" + (folder / "home")}, log, -1, error))
+        << error;
+    ASSERT_TRUE(WaitForLogText(log, "Update 2 ", kProgramTimeoutMilliseconds)) << TailOfFile(log, 30);
+    // Two different signals are never merged into one, as two of the same kind may be.
+    ASSERT_TRUE(player.SendSignal(SIGINT));
+    ASSERT_TRUE(player.SendSignal(SIGTERM));
+    const int status = player.WaitForExit(kProgramTimeoutMilliseconds);
+    // Killed by the signal, not the orderly end's status 0.
+    EXPECT_TRUE(status == 128 + SIGINT || status == 128 + SIGTERM) << status << "\n" << TailOfFile(log, 30);
+}
+} // namespace
