@@ -190,6 +190,16 @@ TEST(StringMembers, FormatTakesUpToFourArgumentsOrAnArray)
               "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
 }
 
+TEST(StringMembers, ConcatWritesEachArgumentsText)
+{
+    EXPECT_EQ(U(SM::Concat(S("[Control] numControlSlidesQueued="), lintra::BoxValue(2))), "[Control] numControlSlidesQueued=2");
+    EXPECT_EQ(U(SM::Concat(lintra::BoxValue(1.5f), nullptr, lintra::BoxValue(true))), "1.5True");
+    EXPECT_EQ(U(SM::Concat(S("a"), S("b"), nullptr, S("d"))), "abd");
+    EXPECT_EQ(U(SM::Concat(ArrayOf<String*>({S("x"), nullptr, S("z")}))), "xz");
+    EXPECT_EQ(U(SM::Concat(ArrayOf<Object*>({lintra::BoxValue(-1), S(","), lintra::BoxValue(int64_t{7})}))), "-1,7");
+    RaisedMessage<ArgumentNullException>([] { SM::Concat(static_cast<lintra::ArrayOf<Object*>*>(nullptr)); });
+}
+
 TEST(StringMembers, CompareOrdersByTheInvariantCulture)
 {
     struct Case

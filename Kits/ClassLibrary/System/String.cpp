@@ -101,6 +101,49 @@ String* Concat(String* a, String* b, String* c)
     return FromUnits(std::u16string(View(a)) + std::u16string(View(b)) + std::u16string(View(c)));
 }
 
+String* Concat(String* a, String* b, String* c, String* d)
+{
+    return FromUnits(std::u16string(View(a)) + std::u16string(View(b)) + std::u16string(View(c)) + std::u16string(View(d)));
+}
+
+namespace
+{
+std::u16string TextOf(Object* value)
+{
+    return value != nullptr ? std::u16string(View(value->ToString())) : std::u16string();
+}
+} // namespace
+
+String* Concat(Object* a, Object* b)
+{
+    return FromUnits(TextOf(a) + TextOf(b));
+}
+
+String* Concat(Object* a, Object* b, Object* c)
+{
+    return FromUnits(TextOf(a) + TextOf(b) + TextOf(c));
+}
+
+String* Concat(lintra::ArrayOf<String*>* values)
+{
+    if (values == nullptr)
+        RaiseArgumentNull("values");
+    std::u16string joined;
+    for (int32_t i = 0; i < values->Length(); ++i)
+        joined += View(values->Elements()[i]);
+    return FromUnits(joined);
+}
+
+String* Concat(lintra::ArrayOf<Object*>* values)
+{
+    if (values == nullptr)
+        RaiseArgumentNull("args");
+    std::u16string joined;
+    for (int32_t i = 0; i < values->Length(); ++i)
+        joined += TextOf(values->Elements()[i]);
+    return FromUnits(joined);
+}
+
 bool StartsWith(String* self, String* value)
 {
     if (value == nullptr)

@@ -31,6 +31,13 @@ bool Equals(const String* a, const String* b);
 // null counts as the empty string.
 String* Concat(String* a, String* b);
 String* Concat(String* a, String* b, String* c);
+String* Concat(String* a, String* b, String* c, String* d);
+// Concat(object, ...) as `"text" + number` compiles to: each argument's ToString() (a boxed number
+// in its invariant text, an enum by name), null as "".
+String* Concat(Object* a, Object* b);
+String* Concat(Object* a, Object* b, Object* c);
+String* Concat(lintra::ArrayOf<String*>* values);
+String* Concat(lintra::ArrayOf<Object*>* values);
 
 bool StartsWith(String* self, String* value); // ordinal
 bool EndsWith(String* self, String* value);
