@@ -19,6 +19,15 @@ public:
     virtual void* Reallocate(void* pointer, size_t size, int alignment);
     virtual void Deallocate(void* pointer) = 0;
     virtual bool Contains(const void* pointer) = 0;
+    // Frees the block when it belongs to this allocator and answers whether it did: the
+    // manager's usual free in one step instead of Contains followed by Deallocate.
+    virtual bool DeallocateIfOwned(void* pointer)
+    {
+        if (!Contains(pointer))
+            return false;
+        Deallocate(pointer);
+        return true;
+    }
     // Whether the allocator can be asked about pointers now (a per-thread allocator on a
     // thread that has none cannot).
     virtual bool IsActive() { return true; }

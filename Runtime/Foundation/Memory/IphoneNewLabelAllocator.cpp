@@ -31,6 +31,11 @@ void* IphoneNewLabelAllocator::PlatformAllocate(size_t size, int alignment)
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, int alignment)
 {
+    if (SmallBlockHeap::Serves(size, alignment))
+    {
+        if (void* block = m_SmallBlocks.Allocate(size))
+            return block;
+    }
     void* pointer = PlatformAllocate(size, alignment);
     if (pointer == nullptr)
         return nullptr;
@@ -56,6 +61,8 @@ void* IphoneNewLabelAllocator::Reallocate(void* pointer, size_t size, int alignm
 {
     if (pointer == nullptr)
         return Allocate(size, alignment);
+    if (m_SmallBlocks.HoldsPage(pointer))
+        return ReallocateSmallBlock(pointer, size, alignment);
 
     if (!Contains(pointer))
     {
@@ -97,10 +104,51 @@ void* IphoneNewLabelAllocator::Reallocate(void* pointer, size_t size, int alignm
     return result;
 }
 
+void* IphoneNewLabelAllocator::ReallocateSmallBlock(void* pointer, size_t size, int alignment)
+{
+    const size_t blockSize = m_SmallBlocks.BlockSize(pointer);
+    if (blockSize == 0)
+    {
+        ReportLogMessage("Reallocating a pointer the allocator does not hold", 0, "", __LINE__, kLogModeError, 0);
+        return nullptr;
+    }
+    // A size that still fits keeps the block, as the platform's resize would.
+    if (size <= blockSize && alignment <= kPlatformAlignment)
+        return pointer;
+    void* moved = Allocate(size, alignment);
+    if (moved == nullptr)
+        return nullptr;
+    std::memcpy(moved, pointer, std::min(size, blockSize));
+    m_SmallBlocks.Deallocate(pointer);
+    return moved;
+}
+
 void IphoneNewLabelAllocator::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
+    if (!DeallocateIfOwned(pointer))
+        ReportLogMessage("Freeing a pointer the allocator does not hold", 0, "", __LINE__, kLogModeError, 0);
+}
+
+bool IphoneNewLabelAllocator::DeallocateIfOwned(void* pointer)
+{
+    if (pointer == nullptr)
+        return false;
+    switch (m_SmallBlocks.Deallocate(pointer))
+    {
+    case SmallBlockHeap::FreeResult::Freed:
+        return true;
+    case SmallBlockHeap::FreeResult::NotLive:
+        return false;
+    case SmallBlockHeap::FreeResult::NotInHeap:
+        break;
+    }
+    return DeallocatePlatformBlock(pointer);
+}
+
+bool IphoneNewLabelAllocator::DeallocatePlatformBlock(void* pointer)
+{
     bool cleared;
     {
         RecursiveMutexAutoLock lock(m_Mutex);
@@ -108,17 +156,17 @@ void IphoneNewLabelAllocator::Deallocate(void* pointer)
         m_OverheadBytes = m_PageTable.GetOverheadBytes();
     }
     if (!cleared)
-    {
-        ReportLogMessage("Freeing a pointer the allocator does not hold", 0, "", __LINE__, kLogModeError, 0);
-        return;
-    }
+        return false;
     std::free(pointer);
+    return true;
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* pointer)
 {
     if (pointer == nullptr)
         return false;
+    if (SmallBlockRegion::Contains(pointer))
+        return m_SmallBlocks.Contains(pointer);
     RecursiveMutexAutoLock lock(m_Mutex);
     return m_PageTable.Test(Address(pointer));
 }
@@ -127,6 +175,8 @@ size_t IphoneNewLabelAllocator::UsableSize(const void* pointer) const
 {
     if (pointer == nullptr)
         return 0;
+    if (SmallBlockRegion::Contains(pointer))
+        return m_SmallBlocks.BlockSize(pointer);
     RecursiveMutexAutoLock lock(m_Mutex);
     if (!m_PageTable.Test(Address(pointer)))
         return 0;

@@ -3,11 +3,13 @@
 #include "Runtime/Foundation/Memory/AddressPageTable.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/LowLevelAllocator.h"
+#include "Runtime/Foundation/Memory/SmallBlockHeap.h"
 #include "Runtime/Foundation/Threads/RecursiveMutex.h"
 
-// The allocator behind the global allocation operators: blocks come straight from the
-// platform heap. It records the pointers it hands out so that ownership can be answered
-// without asking the C library about blocks it may never have seen.
+// The allocator behind the global allocation operators. Blocks of up to 256 bytes come from
+// a small-block heap with a lock-free path per thread; larger ones straight from the platform
+// heap, whose pointers it records so that ownership can be answered without asking the C
+// library about blocks it may never have seen.
 class IphoneNewLabelAllocator : public BaseAllocator
 {
 public:
@@ -19,7 +21,9 @@ public:
     void* Allocate(size_t size, int alignment) override;
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
+    bool DeallocateIfOwned(void* pointer) override;
     bool Contains(const void* pointer) override;
+    void ThreadCleanup() override { m_SmallBlocks.ReleaseThreadCache(); }
     // The usable size, so that a block moved to another allocator keeps all its bytes.
     size_t BlockSize(const void* pointer) const override { return UsableSize(pointer); }
 
@@ -31,7 +35,10 @@ private:
     using MarkResult = PageTable::MarkResult;
 
     static void* PlatformAllocate(size_t size, int alignment);
+    bool DeallocatePlatformBlock(void* pointer);
+    void* ReallocateSmallBlock(void* pointer, size_t size, int alignment);
 
+    SmallBlockHeap m_SmallBlocks;
     PageTable m_PageTable;
     mutable RecursiveMutex m_Mutex;
 };

@@ -27,6 +27,8 @@ public:
     void* Allocate(size_t size, int alignment) override;
     void* Reallocate(void* pointer, size_t size, int alignment) override;
     void Deallocate(void* pointer) override;
+    // One lock and one page-table walk: the bit is tested and cleared together.
+    bool DeallocateIfOwned(void* pointer) override;
     bool Contains(const void* pointer) override;
 
     size_t BlockSize(const void* pointer) const override { return AllocationHeader::BlockSize(pointer); }
@@ -157,19 +159,23 @@ void KestoDefaultAllocator<LLAlloc>::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
-    bool cleared;
+    if (!DeallocateIfOwned(pointer))
+        Send(Report::ForeignFree);
+}
+
+template <class LLAlloc>
+bool KestoDefaultAllocator<LLAlloc>::DeallocateIfOwned(void* pointer)
+{
+    if (pointer == nullptr)
+        return false;
     {
         RecursiveMutexAutoLock lock(m_Mutex);
-        cleared = ClearPointer(pointer);
-        if (cleared)
-            UncountBlock(AllocationHeader::BlockSize(pointer));
-    }
-    if (!cleared)
-    {
-        Send(Report::ForeignFree);
-        return;
+        if (!ClearPointer(pointer))
+            return false;
+        UncountBlock(AllocationHeader::BlockSize(pointer));
     }
     LLAlloc::Free(AllocationHeader::RawRegion(pointer));
+    return true;
 }
 
 template <class LLAlloc>

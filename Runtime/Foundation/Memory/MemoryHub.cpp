@@ -211,11 +211,8 @@ void MemoryHub::Deallocate(void* pointer, MemoryLabel label)
         label = kMemDefault;
     }
     BaseAllocator* allocator = AllocatorForLabel(label);
-    if (allocator != nullptr && allocator->Contains(pointer))
-    {
-        allocator->Deallocate(pointer);
+    if (allocator != nullptr && allocator->DeallocateIfOwned(pointer))
         return;
-    }
     FreeByOwner(pointer);
 }
 
@@ -245,6 +242,14 @@ bool MemoryHub::FreeByOwner(void* pointer)
     {
         owner->Deallocate(pointer);
         return true;
+    }
+    // Small-block pages are never the platform's: a block there that no allocator holds was
+    // freed already, or outlived its allocator at shutdown.
+    if (SmallBlockRegion::Contains(pointer))
+    {
+        if (!IsOrphanSmallBlock(pointer))
+            ReportLogMessage("Freeing a pointer the allocator does not hold", 0, "", __LINE__, kLogModeError, 0);
+        return false;
     }
     // A block no allocator claims came from the platform; before start-up it is left alone.
     if (m_IsInitialized)

@@ -1,0 +1,183 @@
+// Small blocks (16 to 256 bytes) through a label allocator of the memory manager against the
+// C library's malloc/free and, when its library is installed, mimalloc, in the same iterations:
+// a ring of live blocks per thread in which the oldest is freed and a new one taken. The
+// counters are nanoseconds per free+allocate and the speed ratios against the engine
+// (above 1: the engine is faster).
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <type_traits>
+
+namespace
+{
+constexpr size_t kRingSize = 512;
+constexpr size_t kPatternLength = 4096;
+constexpr size_t kBatch = 1024;
+
+using Clock = std::chrono::steady_clock;
+
+const std::array<uint16_t, kPatternLength>& SizePattern()
+{
+    static const std::array<uint16_t, kPatternLength> pattern = [] {
+        std::array<uint16_t, kPatternLength> sizes{};
+        std::mt19937 random(4321);
+        for (uint16_t& size : sizes)
+            size = static_cast<uint16_t>(16 + random() % (256 - 16 + 1));
+        return sizes;
+    }();
+    return pattern;
+}
+
+// mimalloc's shared library replaces malloc for the whole process when linked, so it is
+// opened privately and only its own entry points are called.
+struct Mimalloc
+{
+    using AllocateFunction = void* (*)(size_t);
+    using FreeFunction = void (*)(void*);
+
+    Mimalloc()
+    {
+        void* library = dlopen("libmimalloc.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return;
+        allocate = reinterpret_cast<AllocateFunction>(dlsym(library, "mi_malloc"));
+        free = reinterpret_cast<FreeFunction>(dlsym(library, "mi_free"));
+        if (allocate == nullptr || free == nullptr)
+            allocate = nullptr;
+    }
+    AllocateFunction allocate = nullptr;
+    FreeFunction free = nullptr;
+};
+
+const Mimalloc& GetMimalloc()
+{
+    static const Mimalloc s_Mimalloc;
+    return s_Mimalloc;
+}
+
+struct LabelContestant
+{
+    void* Allocate(size_t size) { return MemoryAllocate(size, 16, kMemNewDelete, kAllocateOptionNone, "", __LINE__); }
+    void Free(void* pointer) { MemoryFree(pointer, kMemNewDelete); }
+};
+
+struct MallocContestant
+{
+    void* Allocate(size_t size) { return std::malloc(size); }
+    void Free(void* pointer) { std::free(pointer); }
+};
+
+struct MimallocContestant
+{
+    void* Allocate(size_t size) { return GetMimalloc().allocate(size); }
+    void Free(void* pointer) { GetMimalloc().free(pointer); }
+};
+
+template <class Contestant>
+class Ring
+{
+public:
+    explicit Ring(size_t patternStart) : m_Pattern(patternStart % kPatternLength)
+    {
+        for (void*& slot : m_Slots)
+            slot = m_Contestant.Allocate(NextSize());
+    }
+    ~Ring()
+    {
+        for (void* slot : m_Slots)
+            m_Contestant.Free(slot);
+    }
+
+    void Replace(size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            void*& slot = m_Slots[m_Next];
+            m_Contestant.Free(slot);
+            slot = m_Contestant.Allocate(NextSize());
+            benchmark::DoNotOptimize(slot);
+            m_Next = (m_Next + 1) % kRingSize;
+        }
+    }
+
+private:
+    size_t NextSize()
+    {
+        const size_t size = SizePattern()[m_Pattern];
+        m_Pattern = (m_Pattern + 1) % kPatternLength;
+        return size;
+    }
+
+    Contestant m_Contestant;
+    std::array<void*, kRingSize> m_Slots{};
+    size_t m_Next = 0;
+    size_t m_Pattern;
+};
+
+template <class Contestant>
+void BM_SmallBlockReplace(benchmark::State& state)
+{
+    if (std::is_same_v<Contestant, MimallocContestant> && GetMimalloc().allocate == nullptr)
+    {
+        state.SkipWithError("libmimalloc is not installed");
+        return;
+    }
+    Ring<Contestant> ring(static_cast<size_t>(state.thread_index()) * 97);
+    for (auto _ : state)
+        ring.Replace(kBatch);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kBatch));
+}
+
+template <class Contestant>
+double TimeBatch(Ring<Contestant>& ring)
+{
+    const auto start = Clock::now();
+    ring.Replace(kBatch);
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+// Every contestant in the same iterations on every thread.
+void BM_LabelAllocatorAgainstReferences(benchmark::State& state)
+{
+    const size_t start = static_cast<size_t>(state.thread_index()) * 97;
+    const bool withMimalloc = GetMimalloc().allocate != nullptr;
+    Ring<LabelContestant> engine(start);
+    Ring<MallocContestant> glibc(start);
+    std::optional<Ring<MimallocContestant>> mimalloc;
+    if (withMimalloc)
+        mimalloc.emplace(start);
+    double engineNs = 0;
+    double glibcNs = 0;
+    double mimallocNs = 0;
+    for (auto _ : state)
+    {
+        engineNs += TimeBatch(engine);
+        glibcNs += TimeBatch(glibc);
+        if (mimalloc)
+            mimallocNs += TimeBatch(*mimalloc);
+    }
+    const double replacements = static_cast<double>(state.iterations() * kBatch);
+    using Counter = benchmark::Counter;
+    state.counters["label_ns"] = Counter(engineNs / replacements, Counter::kAvgThreads);
+    state.counters["glibc_ns"] = Counter(glibcNs / replacements, Counter::kAvgThreads);
+    state.counters["glibc_over_label"] = Counter(engineNs > 0 ? glibcNs / engineNs : 0, Counter::kAvgThreads);
+    if (mimalloc)
+    {
+        state.counters["mimalloc_ns"] = Counter(mimallocNs / replacements, Counter::kAvgThreads);
+        state.counters["mimalloc_over_label"] = Counter(engineNs > 0 ? mimallocNs / engineNs : 0, Counter::kAvgThreads);
+    }
+}
+}
+
+BENCHMARK_TEMPLATE(BM_SmallBlockReplace, LabelContestant)->Name("NewDeleteLabel/SmallBlockReplace")->Threads(1)->Threads(8);
+BENCHMARK_TEMPLATE(BM_SmallBlockReplace, MallocContestant)->Name("Glibc/SmallBlockReplace")->Threads(1)->Threads(8);
+BENCHMARK_TEMPLATE(BM_SmallBlockReplace, MimallocContestant)->Name("Mimalloc/SmallBlockReplace")->Threads(1)->Threads(8);
+BENCHMARK(BM_LabelAllocatorAgainstReferences)->Threads(1)->Threads(8);
