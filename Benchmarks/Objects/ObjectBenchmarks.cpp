@@ -71,8 +71,7 @@ void BM_PPtrDereference(benchmark::State& state)
 BENCHMARK(BM_PPtrDereference)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The same probes against the standard library's hash map, for scale. Its identity hash
-// keeps neighbouring IDs in neighbouring buckets, which suits IDs handed out in sequence;
-// the engine's map scatters them with the Jenkins hash over a table sized for start-up.
+// keeps neighbouring IDs in neighbouring buckets, as the engine's map does.
 void BM_StdUnorderedMapLookup(benchmark::State& state)
 {
     Population population = MakePopulation(static_cast<int>(state.range(0)));

@@ -14,22 +14,23 @@
 
 class Object;
 
-// Robert Jenkins' 32-bit integer hash.
-constexpr uint32_t JenkinsHash32(uint32_t a)
+// Instance IDs are handed out two apart in creation order, so half the ID is a bucket index
+// that keeps neighbours in neighbouring buckets without collisions: a walk in creation order
+// stays in cache and a look-up takes one probe. The bits from 17 up are folded into the low
+// ones so that IDs two to the power of 17 or more apart still spread over the table.
+constexpr uint32_t InstanceIDBucketHash(uint32_t id)
 {
-    a = (a + 0x7ed55d16u) + (a << 12);
-    a = (a ^ 0xc761c23cu) ^ (a >> 19);
-    a = (a + 0x165667b1u) + (a << 5);
-    a = (a + 0xd3a2646cu) ^ (a << 9);
-    a = (a + 0xfd7046c5u) + (a << 3);
-    a = (a ^ 0xb55a4f09u) ^ (a >> 16);
-    return a;
+    return (id >> 1) ^ (id >> 17);
 }
 
 struct InstanceIDHash
 {
-    size_t operator()(int32_t instanceID) const { return JenkinsHash32(static_cast<uint32_t>(instanceID)); }
+    size_t operator()(int32_t instanceID) const { return InstanceIDBucketHash(static_cast<uint32_t>(instanceID)); }
 };
+
+// Asks the system to back a bucket table of many megabytes with large pages: look-ups at random
+// over a million objects otherwise miss the address-translation cache on nearly every probe.
+void AdviseLargeBucketTable(void* buckets, size_t bytes);
 
 // The labelled allocator with the member types and size limit the hash table asks for.
 template <class T, MemoryLabel Label>
@@ -56,6 +57,13 @@ public:
     }
 
     size_type max_size() const { return std::numeric_limits<size_type>::max() / sizeof(T); }
+
+    T* allocate(size_t count)
+    {
+        T* buckets = LabelledStlAllocator<T, Label>::allocate(count);
+        AdviseLargeBucketTable(buckets, count * sizeof(T));
+        return buckets;
+    }
 };
 
 using InstanceIDMap = google::dense_hash_map<int32_t, Object*, InstanceIDHash, std::equal_to<int32_t>,

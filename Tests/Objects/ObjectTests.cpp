@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,30 @@ TEST(ObjectIDs, MapStartsWithItsFullBucketTable)
     ASSERT_NE(GetInstanceIDMap(), nullptr);
     const InstanceIDMap fresh(kInstanceIDMapExpectedElements);
     EXPECT_EQ(fresh.bucket_count(), kInstanceIDMapInitialBuckets);
+}
+
+TEST(ObjectIDs, HashKeepsCreationOrderInNeighbouringBucketsAndSpreadsStridedIDs)
+{
+    // IDs from the created-ID counter, and every 2^k-th of them, in a table twice their count.
+    constexpr uint32_t kKeys = 4096;
+    constexpr uint32_t kMask = 2 * kKeys - 1;
+    for (int shift = 1; shift <= 18; ++shift)
+    {
+        std::vector<int> keysPerBucket(kMask + 1);
+        std::set<uint32_t> cacheLines;
+        int crowded = 0;
+        for (uint32_t j = 0; j < kKeys; ++j)
+        {
+            const uint32_t id = static_cast<uint32_t>(-10002) - (j << shift);
+            const uint32_t bucket = InstanceIDHash()(static_cast<int32_t>(id)) & kMask;
+            crowded = std::max(crowded, ++keysPerBucket[bucket]);
+            // Four 16-byte buckets to a 64-byte line.
+            cacheLines.insert(bucket / 4);
+        }
+        EXPECT_LE(crowded, shift == 1 ? 1 : 8) << "stride 2^" << shift;
+        if (shift == 1)
+            EXPECT_EQ(cacheLines.size(), kKeys / 4);
+    }
 }
 
 TEST(ObjectIDs, UnknownAndMarkerIDsFindNothing)
