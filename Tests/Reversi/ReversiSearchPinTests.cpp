@@ -86,4 +86,76 @@ TEST(ReversiSearchPin, BestMoveRankAndNodeCountStayFixed)
             EXPECT_EQ(ai->nodesSearched, e.nodes) << where;
         }
 }
+// Mid-game positions at the game's full depth: the move and rank each search answers.
+struct DeepCase
+{
+    uint64_t seed;
+    int32_t row, column, rank;
+};
+
+constexpr int kDeepDepth = 6;
+
+// Seeds 101 to 132; the number of random plies before the search and the side to move follow
+// from the seed.
+int DeepPlies(uint64_t seed)
+{
+    return 16 + static_cast<int>(seed % 5) * 4;
+}
+
+int32_t DeepColour(uint64_t seed)
+{
+    return seed % 2 == 0 ? 1 : -1;
+}
+
+const DeepCase kDeepCases[] = {
+    {101, 0, 0, -18},
+    {102, 2, 6, 0},
+    {103, 3, 6, 60},
+    {104, 2, 7, -2},
+    {105, 5, 3, 23},
+    {106, 5, 5, 12},
+    {107, 0, 7, -25},
+    {108, 5, 2, 62},
+    {109, 7, 1, 2},
+    {110, 5, 2, 21},
+    {111, 4, 2, -17},
+    {112, 6, 5, -33},
+    {113, 2, 5, 10},
+    {114, 0, 3, 3},
+    {115, 5, 2, 11},
+    {116, 2, 5, 13},
+    {117, 3, 6, 9},
+    {118, 2, 2, 19},
+    {119, 2, 1, 5},
+    {120, 5, 3, -6},
+    {121, 7, 7, -4},
+    {122, 3, 5, -41},
+    {123, 7, 3, -7},
+    {124, 7, 0, 4},
+    {125, 5, 5, -9},
+    {126, 1, 7, 61},
+    {127, 5, 5, 64},
+    {128, 7, 5, -25},
+    {129, 1, 3, 2},
+    {130, 3, 1, 5},
+    {131, 3, 7, 27},
+    {132, 0, 6, 1}
+};
+
+TEST(ReversiSearchPin, DepthSixMovesAndRanksOverMidGamePositionsStayFixed)
+{
+    for (const DeepCase& c : kDeepCases)
+    {
+        ReversiAI* ai = ReversiAI::New();
+        ai->Start();
+        ai->SetAIParameters(5, 2, 3, 4, kDeepDepth, 100);
+        ReversiBoard* board = ReversiBoard::New();
+        board->AssignPosition(PlayedPosition(c.seed, DeepPlies(c.seed), 0));
+        const ComputerMove move = ai->BestMove(board, DeepColour(c.seed));
+        const std::string where = "seed " + std::to_string(c.seed);
+        EXPECT_EQ(move.row, c.row) << where;
+        EXPECT_EQ(move.column, c.column) << where;
+        EXPECT_EQ(move.rank, c.rank) << where;
+    }
+}
 } // namespace
