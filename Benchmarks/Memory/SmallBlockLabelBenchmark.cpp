@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -22,7 +22,6 @@ constexpr size_t kRingSize = 512;
 constexpr size_t kPatternLength = 4096;
 constexpr size_t kBatch = 1024;
 
-using Clock = std::chrono::steady_clock;
 
 const std::array<uint16_t, kPatternLength>& SizePattern()
 {
@@ -136,12 +135,20 @@ void BM_SmallBlockReplace(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kBatch));
 }
 
+// The thread's own CPU time, so that time spent descheduled on a busy machine counts for nobody.
+double ThreadNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
 template <class Contestant>
 double TimeBatch(Ring<Contestant>& ring)
 {
-    const auto start = Clock::now();
+    const double start = ThreadNanoseconds();
     ring.Replace(kBatch);
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    return ThreadNanoseconds() - start;
 }
 
 // Every contestant in the same iterations on every thread.

@@ -36,6 +36,11 @@ void* IphoneNewLabelAllocator::Allocate(size_t size, int alignment)
         if (void* block = m_SmallBlocks.Allocate(size))
             return block;
     }
+    return AllocatePlatformBlock(size, alignment);
+}
+
+void* IphoneNewLabelAllocator::AllocatePlatformBlock(size_t size, int alignment)
+{
     void* pointer = PlatformAllocate(size, alignment);
     if (pointer == nullptr)
         return nullptr;

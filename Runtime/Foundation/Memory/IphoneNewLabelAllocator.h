@@ -35,7 +35,9 @@ private:
     using MarkResult = PageTable::MarkResult;
 
     static void* PlatformAllocate(size_t size, int alignment);
-    bool DeallocatePlatformBlock(void* pointer);
+    // Kept out of line so that the small-block paths stay short.
+    __attribute__((noinline)) void* AllocatePlatformBlock(size_t size, int alignment);
+    __attribute__((noinline)) bool DeallocatePlatformBlock(void* pointer);
     void* ReallocateSmallBlock(void* pointer, size_t size, int alignment);
 
     SmallBlockHeap m_SmallBlocks;

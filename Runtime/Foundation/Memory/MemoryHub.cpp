@@ -92,10 +92,16 @@ MemoryHub::MemoryHub()
     BindAllLabels(m_FallbackAllocator);
 }
 
+__attribute__((noinline)) MemoryHub& CreateMemoryHub()
+{
+    s_MemoryHub = ArenaNew<MemoryHub>();
+    return *s_MemoryHub;
+}
+
 MemoryHub& GetMemoryHub()
 {
     if (s_MemoryHub == nullptr)
-        s_MemoryHub = ArenaNew<MemoryHub>();
+        return CreateMemoryHub();
     return *s_MemoryHub;
 }
 
@@ -173,6 +179,26 @@ void MemoryHub::SetCustomLabelAllocator(MemoryLabel label, BaseAllocator* alloca
 void* MemoryHub::Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
 {
     alignment = RoundAlignment(alignment);
+    // The common case first, short enough to be inlined into the entry points: a built-in label
+    // with its allocator, which answers a block.
+    if (m_IsInitialized && label != kMemTempAlloc && static_cast<uint32_t>(label) < kMemoryLabelCount)
+    {
+        if (void* block = m_LabelAllocators[label]->Allocate(size, alignment))
+            return block;
+    }
+    return AllocateOtherwise(size, alignment, label, options, file, line);
+}
+
+void* MemoryHub::AllocateOtherwise(size_t size, int alignment, MemoryLabel label, int options, const char* file,
+                                   int line)
+{
+    if (m_IsInitialized && label != kMemTempAlloc && static_cast<uint32_t>(label) < kMemoryLabelCount)
+    {
+        // The label's allocator answered null.
+        if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+            OutOfMemoryReport(size, alignment, label, line, file);
+        return nullptr;
+    }
     if (!m_IsInitialized)
         return m_FallbackAllocator->Allocate(size, alignment);
 
@@ -199,6 +225,20 @@ void MemoryHub::Deallocate(void* pointer, MemoryLabel label)
 {
     if (pointer == nullptr)
         return;
+    if (m_IsInitialized && label != kMemTempAlloc && static_cast<uint32_t>(label) < kMemoryLabelCount &&
+        m_LabelAllocators[label]->DeallocateIfOwned(pointer))
+        return;
+    DeallocateOtherwise(pointer, label);
+}
+
+void MemoryHub::DeallocateOtherwise(void* pointer, MemoryLabel label)
+{
+    if (m_IsInitialized && label != kMemTempAlloc && static_cast<uint32_t>(label) < kMemoryLabelCount)
+    {
+        // The label's allocator does not hold the block.
+        FreeByOwner(pointer);
+        return;
+    }
     if (!m_IsInitialized)
     {
         FreeByOwner(pointer);

@@ -58,6 +58,11 @@ public:
     void OutOfMemoryReport(size_t size, int alignment, MemoryLabel label, int line, const char* file) const;
 
 private:
+    // What Allocate and Deallocate do beyond the common case, kept out of line so that the
+    // common case stays short.
+    __attribute__((noinline)) void* AllocateOtherwise(size_t size, int alignment, MemoryLabel label, int options,
+                                                      const char* file, int line);
+    __attribute__((noinline)) void DeallocateOtherwise(void* pointer, MemoryLabel label);
     void CreateStandardAllocators();
     void BindAllLabels(BaseAllocator* allocator);
     void RegisterAllocator(BaseAllocator* allocator);

@@ -2,27 +2,9 @@
 
 #include <pthread.h>
 
-#include <cstdlib>
-
-struct SmallBlockThreadCache
-{
-    // Per class, the page allocations come from; the class's pages form a ring through it.
-    SmallPage* current[SmallBlockHeap::kClassCount];
-    SmallBlockThreadCache* next;
-};
-
 namespace
 {
 using FreeBlock = SmallPage::FreeBlock;
-
-// A thread's cache of one heap, valid while the heap in the slot has the same generation.
-struct CacheSlot
-{
-    SmallBlockThreadCache* cache;
-    uint64_t generation;
-};
-
-thread_local CacheSlot t_Caches[SmallBlockHeap::kMaxHeaps];
 
 std::mutex s_SlotMutex;
 SmallBlockHeap* s_SlotHeaps[SmallBlockHeap::kMaxHeaps];
@@ -38,22 +20,32 @@ SmallBlockHeap* OrphanMark()
     static char s_Mark;
     return reinterpret_cast<SmallBlockHeap*>(&s_Mark);
 }
+}
 
-void RetireThreadCaches(void*)
+thread_local SmallBlockCacheSlot SmallBlockHeap::t_Caches[SmallBlockHeap::kMaxHeaps];
+
+void SmallBlockHeap::RetireThreadCaches()
 {
     std::lock_guard<std::mutex> lock(s_SlotMutex);
     for (int slot = 0; slot < SmallBlockHeap::kMaxHeaps; ++slot)
     {
-        CacheSlot& entry = t_Caches[slot];
-        if (entry.cache != nullptr && s_SlotHeaps[slot] != nullptr && s_SlotGenerations[slot] == entry.generation)
-            s_SlotHeaps[slot]->RetireCache(entry.cache);
-        entry = {};
+        SmallBlockCacheSlot& entry = t_Caches[slot];
+        if (entry.generation != 0 && s_SlotHeaps[slot] != nullptr && s_SlotGenerations[slot] == entry.generation)
+            s_SlotHeaps[slot]->RetireCache(&entry.cache);
+        entry.generation = 0;
     }
+}
+
+namespace
+{
+void RetireThreadCachesAtExit(void*)
+{
+    SmallBlockHeap::RetireThreadCaches();
 }
 
 void CreateExitKey()
 {
-    pthread_key_create(&s_ExitKey, RetireThreadCaches);
+    pthread_key_create(&s_ExitKey, RetireThreadCachesAtExit);
 }
 
 bool IsFree(const void* block)
@@ -82,12 +74,12 @@ void CollectRemoteFrees(SmallPage* page)
     }
 }
 
-void* Pop(SmallPage* page)
+void* Pop(FreeBlock*& list)
 {
-    FreeBlock* block = page->freeList;
-    page->freeList = block->next;
+    FreeBlock* block = list;
+    list = block->next;
     block->tag = 0;
-    ++page->liveCount;
+    ++SmallBlockRegion::PageOf(block)->liveCount;
     return block;
 }
 
@@ -121,8 +113,31 @@ void UnlinkFromRing(SmallPage*& current, SmallPage* page)
     page->previous = page->next = nullptr;
 }
 
-// Gives a page of a departing owner up: released when empty, else handed to the caller's list.
-// Returns whether the page still holds live blocks.
+// Makes the page the class's current one: its free list moves into the cache.
+void MakeCurrent(SmallBlockThreadCache* cache, int sizeClass, SmallPage* page)
+{
+    cache->current[sizeClass] = page;
+    cache->free[sizeClass] = page->freeList;
+    page->freeList = nullptr;
+}
+
+// Gives the blocks a cache holds for a class back to the current page.
+void ReturnCachedBlocks(SmallBlockThreadCache* cache, int sizeClass)
+{
+    FreeBlock* block = cache->free[sizeClass];
+    cache->free[sizeClass] = nullptr;
+    SmallPage* page = cache->current[sizeClass];
+    while (block != nullptr)
+    {
+        FreeBlock* next = block->next;
+        block->next = page->freeList;
+        page->freeList = block;
+        block = next;
+    }
+}
+
+// Gives a page of a departing owner up: released when empty. Returns whether it still holds
+// live blocks.
 bool SettlePage(SmallPage* page)
 {
     CollectRemoteFrees(page);
@@ -133,6 +148,26 @@ bool SettlePage(SmallPage* page)
         return false;
     }
     return true;
+}
+
+// Takes every page out of a departing cache, handing each to the callback after settling it.
+template <class Keep>
+void EmptyCache(SmallBlockThreadCache* cache, Keep keep)
+{
+    for (int sizeClass = 0; sizeClass < SmallBlockHeap::kClassCount; ++sizeClass)
+    {
+        SmallPage*& current = cache->current[sizeClass];
+        if (current != nullptr)
+            ReturnCachedBlocks(cache, sizeClass);
+        while (current != nullptr)
+        {
+            SmallPage* page = current;
+            UnlinkFromRing(current, page);
+            if (SettlePage(page))
+                keep(sizeClass, page);
+        }
+        cache->free[sizeClass] = nullptr;
+    }
 }
 }
 
@@ -168,23 +203,11 @@ SmallBlockHeap::~SmallBlockHeap()
     s_SlotGenerations[m_Slot] = 0;
 
     std::lock_guard<std::mutex> lock(m_Mutex);
-    auto orphanOrRelease = [](SmallPage* page) {
-        if (SettlePage(page))
-            page->heap.store(OrphanMark(), std::memory_order_relaxed);
-    };
+    auto orphan = [](int, SmallPage* page) { page->heap.store(OrphanMark(), std::memory_order_relaxed); };
     while (SmallBlockThreadCache* cache = m_Caches)
     {
-        for (SmallPage*& current : cache->current)
-        {
-            while (current != nullptr)
-            {
-                SmallPage* page = current;
-                UnlinkFromRing(current, page);
-                orphanOrRelease(page);
-            }
-        }
         m_Caches = cache->next;
-        std::free(cache);
+        EmptyCache(cache, orphan);
     }
     for (SmallPage*& abandoned : m_Abandoned)
     {
@@ -192,47 +215,26 @@ SmallBlockHeap::~SmallBlockHeap()
         {
             abandoned = page->next;
             page->next = nullptr;
-            orphanOrRelease(page);
+            if (SettlePage(page))
+                orphan(0, page);
         }
     }
 }
 
-SmallBlockThreadCache* SmallBlockHeap::CacheForThisThread()
-{
-    if (m_Slot < 0)
-        return nullptr;
-    const CacheSlot& entry = t_Caches[m_Slot];
-    if (entry.generation == m_Generation)
-        return entry.cache;
-    return CreateCache();
-}
-
 SmallBlockThreadCache* SmallBlockHeap::CreateCache()
 {
-    auto* cache = static_cast<SmallBlockThreadCache*>(std::calloc(1, sizeof(SmallBlockThreadCache)));
-    if (cache == nullptr)
-        return nullptr;
+    SmallBlockCacheSlot& entry = t_Caches[m_Slot];
+    // A cache left from an earlier heap in the slot was emptied when that heap went.
+    entry.cache = SmallBlockThreadCache{};
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        cache->next = m_Caches;
-        m_Caches = cache;
+        entry.cache.next = m_Caches;
+        m_Caches = &entry.cache;
     }
-    t_Caches[m_Slot] = {cache, m_Generation};
+    entry.generation = m_Generation;
     // Any value makes the thread's exit run the hook that hands its pages on.
     pthread_setspecific(s_ExitKey, this);
-    return cache;
-}
-
-void* SmallBlockHeap::Allocate(size_t size)
-{
-    const int sizeClass = size == 0 ? 0 : static_cast<int>((size - 1) / kGranularity);
-    SmallBlockThreadCache* cache = CacheForThisThread();
-    if (cache == nullptr)
-        return nullptr;
-    SmallPage* page = cache->current[sizeClass];
-    if (page != nullptr && page->freeList != nullptr)
-        return Pop(page);
-    return AllocateSlow(cache, sizeClass);
+    return &entry.cache;
 }
 
 void* SmallBlockHeap::AllocateSlow(SmallBlockThreadCache* cache, int sizeClass)
@@ -246,8 +248,8 @@ void* SmallBlockHeap::AllocateSlow(SmallBlockThreadCache* cache, int sizeClass)
             CollectRemoteFrees(page);
             if (page->freeList != nullptr)
             {
-                current = page;
-                return Pop(page);
+                MakeCurrent(cache, sizeClass, page);
+                return Pop(cache->free[sizeClass]);
             }
             page = page->next;
         } while (page != start);
@@ -259,8 +261,8 @@ void* SmallBlockHeap::AllocateSlow(SmallBlockThreadCache* cache, int sizeClass)
         LinkIntoRing(current, page);
         if (page->freeList != nullptr)
         {
-            current = page;
-            return Pop(page);
+            MakeCurrent(cache, sizeClass, page);
+            return Pop(cache->free[sizeClass]);
         }
     }
     SmallPage* page = NewPage(sizeClass);
@@ -268,8 +270,8 @@ void* SmallBlockHeap::AllocateSlow(SmallBlockThreadCache* cache, int sizeClass)
         return nullptr;
     page->thread.store(cache, std::memory_order_relaxed);
     LinkIntoRing(current, page);
-    current = page;
-    return Pop(page);
+    MakeCurrent(cache, sizeClass, page);
+    return Pop(cache->free[sizeClass]);
 }
 
 SmallPage* SmallBlockHeap::AdoptAbandonedPage(int sizeClass)
@@ -310,16 +312,6 @@ SmallPage* SmallBlockHeap::NewPage(int sizeClass)
     return page;
 }
 
-int SmallBlockHeap::BlockIndex(const SmallPage* page, const void* pointer)
-{
-    const uint64_t offset =
-        static_cast<uint64_t>(static_cast<const char*>(pointer) - SmallBlockRegion::PageStart(page));
-    const uint64_t index = (offset * page->indexMultiplier) >> 32;
-    if (index >= page->capacity || index * page->blockSize != offset)
-        return -1;
-    return static_cast<int>(index);
-}
-
 SmallBlockHeap::FreeResult SmallBlockHeap::Deallocate(void* pointer)
 {
     if (!SmallBlockRegion::Contains(pointer))
@@ -327,8 +319,7 @@ SmallBlockHeap::FreeResult SmallBlockHeap::Deallocate(void* pointer)
     SmallPage* page = SmallBlockRegion::PageOf(pointer);
     if (page->heap.load(std::memory_order_acquire) != this)
         return FreeResult::NotInHeap;
-    const int index = BlockIndex(page, pointer);
-    if (index < 0)
+    if (BlockIndex(page, pointer) < 0)
         return FreeResult::NotLive;
 
     auto* block = static_cast<FreeBlock*>(pointer);
@@ -336,20 +327,24 @@ SmallBlockHeap::FreeResult SmallBlockHeap::Deallocate(void* pointer)
         return FreeResult::NotLive;
     block->tag = SmallBlockRegion::FreeTag(block);
 
-    const CacheSlot& entry = t_Caches[m_Slot];
-    SmallBlockThreadCache* mine = entry.generation == m_Generation ? entry.cache : nullptr;
+    SmallBlockCacheSlot& entry = t_Caches[m_Slot];
+    SmallBlockThreadCache* mine = entry.generation == m_Generation ? &entry.cache : nullptr;
     if (mine != nullptr && page->thread.load(std::memory_order_relaxed) == mine)
     {
+        --page->liveCount;
+        SmallPage*& current = mine->current[page->sizeClass];
+        if (current == page)
+        {
+            block->next = mine->free[page->sizeClass];
+            mine->free[page->sizeClass] = block;
+            return FreeResult::Freed;
+        }
         block->next = page->freeList;
         page->freeList = block;
-        if (--page->liveCount == 0)
+        if (page->liveCount == 0)
         {
-            SmallPage*& current = mine->current[page->sizeClass];
-            if (current != page)
-            {
-                UnlinkFromRing(current, page);
-                SmallBlockRegion::ReleasePage(page);
-            }
+            UnlinkFromRing(current, page);
+            SmallBlockRegion::ReleasePage(page);
         }
         return FreeResult::Freed;
     }
@@ -374,8 +369,7 @@ bool SmallBlockHeap::Contains(const void* pointer) const
 {
     if (!HoldsPage(pointer))
         return false;
-    const SmallPage* page = SmallBlockRegion::PageOf(pointer);
-    return BlockIndex(page, pointer) >= 0 && !IsFree(pointer);
+    return BlockIndex(SmallBlockRegion::PageOf(pointer), pointer) >= 0 && !IsFree(pointer);
 }
 
 size_t SmallBlockHeap::BlockSize(const void* pointer) const
@@ -388,31 +382,20 @@ void SmallBlockHeap::ReleaseThreadCache()
     if (m_Slot < 0)
         return;
     std::lock_guard<std::mutex> slotLock(s_SlotMutex);
-    CacheSlot& entry = t_Caches[m_Slot];
-    if (entry.generation == m_Generation && entry.cache != nullptr)
-        RetireCache(entry.cache);
-    entry = {};
+    SmallBlockCacheSlot& entry = t_Caches[m_Slot];
+    if (entry.generation == m_Generation)
+        RetireCache(&entry.cache);
+    entry.generation = 0;
 }
 
 void SmallBlockHeap::RetireCache(SmallBlockThreadCache* cache)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
-    {
-        SmallPage*& current = cache->current[sizeClass];
-        while (current != nullptr)
-        {
-            SmallPage* page = current;
-            UnlinkFromRing(current, page);
-            if (SettlePage(page))
-            {
-                page->next = m_Abandoned[sizeClass];
-                m_Abandoned[sizeClass] = page;
-            }
-        }
-    }
+    EmptyCache(cache, [this](int sizeClass, SmallPage* page) {
+        page->next = m_Abandoned[sizeClass];
+        m_Abandoned[sizeClass] = page;
+    });
     DetachCacheLocked(cache);
-    std::free(cache);
 }
 
 void SmallBlockHeap::DetachCacheLocked(SmallBlockThreadCache* cache)
