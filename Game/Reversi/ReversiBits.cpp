@@ -1,5 +1,7 @@
 #include "Game/Reversi/ReversiBits.h"
 
+#include <array>
+#include <bit>
 #include <utility>
 
 namespace
@@ -58,19 +60,42 @@ uint64_t RayHits(uint64_t set)
     return hits;
 }
 
-// Discs of one colour that some line leaves open to flanking: a gap on both sides, or a gap on
-// one side and an opponent or unsafe own disc on the other.
-uint64_t Flankable(const uint64_t (&gap)[8], uint64_t exposed)
+// Per square and direction, the squares beyond it along that direction up to the edge.
+using RayTable = std::array<std::array<uint64_t, 8>, kReversiSquares>;
+
+constexpr RayTable MakeRays()
 {
-    uint64_t exposedRay[8];
-    ForEachDirection([&]<int32_t D>() { exposedRay[D] = RayHits<D>(exposed); });
-    uint64_t flankable = 0;
+    RayTable rays{};
+    for (int32_t square = 0; square < kReversiSquares; ++square)
+    {
+        ForEachDirection([&]<int32_t D>() {
+            uint64_t ray = 0;
+            for (uint64_t step = Shift<D>(uint64_t{1} << square); step != 0; step = Shift<D>(step))
+                ray |= step;
+            rays[square][D] = ray;
+        });
+    }
+    return rays;
+}
+
+constexpr RayTable kRays = MakeRays();
+
+// Whether a disc is open to flanking along some line: a gap on both sides, or a gap on one side
+// and an exposed disc (an opponent or unsafe own disc) on the other.
+bool IsFlankable(int32_t square, const uint64_t (&gap)[8], uint64_t exposed)
+{
+    const std::array<uint64_t, 8>& rays = kRays[square];
     for (int32_t i = 0; i < 4; ++i)
     {
         const int32_t j = 7 - i;
-        flankable |= (gap[i] & (gap[j] | exposedRay[j])) | (exposedRay[i] & gap[j]);
+        const bool gapI = ((gap[i] >> square) & 1) != 0;
+        const bool gapJ = ((gap[j] >> square) & 1) != 0;
+        const bool exposedI = (rays[i] & exposed) != 0;
+        const bool exposedJ = (rays[j] & exposed) != 0;
+        if ((gapI && (gapJ || exposedJ)) || (exposedI && gapJ))
+            return true;
     }
-    return flankable;
+    return false;
 }
 } // namespace
 
@@ -145,17 +170,29 @@ void ReversiBitsUpdateSafe(ReversiBits& bits)
     const uint64_t occupied = bits.green | bits.grey;
     uint64_t gap[8];
     ForEachDirection([&]<int32_t D>() { gap[D] = RayHits<D>(~occupied); });
+    // A disc with a gap on both sides of a line is open whatever lies around it, so only the
+    // others can be marked; they are few, and looked at one by one.
+    uint64_t gapBothSides = 0;
+    for (int32_t i = 0; i < 4; ++i)
+        gapBothSides |= gap[i] & gap[7 - i];
     // Marks only ever add, and a mark only makes other discs harder to flank, so the result is the
     // same whatever order the discs are looked at in: all of them at once per pass here.
     for (;;)
     {
         const uint64_t unmarked = occupied & ~bits.safe;
-        if (unmarked == 0)
+        const uint64_t candidates = unmarked & (bits.locked | ~gapBothSides);
+        if (candidates == 0)
             return;
-        const uint64_t greenOpen = Flankable(gap, occupied & ~(bits.green & bits.safe));
-        const uint64_t greyOpen = Flankable(gap, occupied & ~(bits.grey & bits.safe));
-        const uint64_t fresh =
-            unmarked & (bits.locked | (bits.green & ~greenOpen) | (bits.grey & ~greyOpen));
+        const uint64_t greenExposed = occupied & ~(bits.green & bits.safe);
+        const uint64_t greyExposed = occupied & ~(bits.grey & bits.safe);
+        uint64_t fresh = candidates & bits.locked;
+        for (uint64_t rest = candidates & ~bits.locked; rest != 0; rest &= rest - 1)
+        {
+            const int32_t square = std::countr_zero(rest);
+            const uint64_t exposed = ((bits.green >> square) & 1) != 0 ? greenExposed : greyExposed;
+            if (!IsFlankable(square, gap, exposed))
+                fresh |= uint64_t{1} << square;
+        }
         if (fresh == 0)
             return;
         bits.safe |= fresh;
