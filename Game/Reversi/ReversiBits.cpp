@@ -149,15 +149,18 @@ void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index)
     uint64_t& opponent = colour == 1 ? bits.grey : bits.green;
     const uint64_t placed = uint64_t{1} << index;
     uint64_t flips = 0;
+    const uint64_t flippable = opponent & open;
+    const uint64_t closing = own & open;
     ForEachDirection([&]<int32_t D>() {
-        uint64_t line = 0;
-        uint64_t square = Shift<D>(placed);
-        while (square & opponent & open)
-        {
-            line |= square;
-            square = Shift<D>(square);
-        }
-        if (line != 0 && (square & own & open) != 0)
+        // The run of flippable discs next to the placed one (at most six), without branching.
+        uint64_t line = Shift<D>(placed) & flippable;
+        line |= Shift<D>(line) & flippable;
+        line |= Shift<D>(line) & flippable;
+        line |= Shift<D>(line) & flippable;
+        line |= Shift<D>(line) & flippable;
+        line |= Shift<D>(line) & flippable;
+        // Only the square past the run's end can be an own disc, the others being in the run.
+        if ((Shift<D>(line) & closing) != 0)
             flips |= line;
     });
     own |= placed | flips;

@@ -118,7 +118,9 @@ TEST(ObjectIDs, HashKeepsCreationOrderInNeighbouringBucketsAndSpreadsStridedIDs)
         }
         EXPECT_LE(crowded, shift == 1 ? 1 : 8) << "stride 2^" << shift;
         if (shift == 1)
+        {
             EXPECT_EQ(cacheLines.size(), kKeys / 4);
+        }
     }
 }
 
