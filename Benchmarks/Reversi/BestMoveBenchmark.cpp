@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <time.h>
 
 namespace
 {
@@ -90,6 +90,14 @@ ReversiPosition PlayedPosition(uint64_t seed, int plies)
     return p;
 }
 
+// The thread's own CPU time: one core's work, whatever else the machine runs.
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 void BM_BestMoveDepthSixTable(benchmark::State& state)
 {
     StartRuntime();
@@ -105,10 +113,9 @@ void BM_BestMoveDepthSixTable(benchmark::State& state)
             ai->SetAIParameters(5, 2, 3, 4, 6, 100);
             ReversiBoard* board = ReversiBoard::New();
             board->AssignPosition(PlayedPosition(seed, 16 + static_cast<int>(seed % 5) * 4));
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadMilliseconds();
             benchmark::DoNotOptimize(ai->BestMove(board, seed % 2 == 0 ? 1 : -1));
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms = ThreadMilliseconds() - start;
             worstMs = std::max(worstMs, ms);
             totalMs += ms;
             ++searches;
