@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr int kProgramTimeoutMilliseconds = 120000;
+constexpr int kRunTimeoutMilliseconds = 120000;
 
 std::string ReadText(const std::string& path)
 {
@@ -47,7 +47,7 @@ protected:
         s_Folder = std::make_unique<TemporaryDirectory>();
         std::string error;
         const int status = RunProgram({KESTO_DATA_PROGRAM, "write-app", *s_Folder / "App"}, {},
-                                      *s_Folder / "write-app.log", kProgramTimeoutMilliseconds, error);
+                                      *s_Folder / "write-app.log", kRunTimeoutMilliseconds, error);
         s_AppWritten = status == 0;
         if (!s_AppWritten)
             s_AppError = "kesto-data write-app ended with " + std::to_string(status) + " " + error + "\n" +
@@ -61,7 +61,7 @@ protected:
     {
         const std::string log = m_Folder / ("run" + std::to_string(m_Runs++) + ".log");
         std::string error;
-        const int status = RunProgram(arguments, {}, log, kProgramTimeoutMilliseconds, error);
+        const int status = RunProgram(arguments, {}, log, kRunTimeoutMilliseconds, error);
         EXPECT_TRUE(error.empty()) << error;
         output = ReadText(log);
         return status;
@@ -173,9 +173,9 @@ TEST_F(PlayerCommandLine, TerminationSignalEndsThePlayerInOrder)
                                  {"KESTO_DATA_HOME=" + (folder / "home")}, log, -1, error))
             << error;
         // The key has gone down, so a preference is waiting to be synced.
-        ASSERT_TRUE(WaitForLogText(log, "key Space down", kProgramTimeoutMilliseconds)) << TailOfFile(log, 30);
+        ASSERT_TRUE(WaitForLogText(log, "key Space down", kRunTimeoutMilliseconds)) << TailOfFile(log, 30);
         ASSERT_TRUE(player.SendSignal(entry.signal));
-        EXPECT_EQ(player.WaitForExit(kProgramTimeoutMilliseconds), 0) << TailOfFile(log, 30);
+        EXPECT_EQ(player.WaitForExit(kRunTimeoutMilliseconds), 0) << TailOfFile(log, 30);
 
         const std::string printed = ReadText(log);
         EXPECT_NE(printed.find("-> applicationWillTerminate()"), std::string::npos) << TailOfFile(log, 30);
@@ -194,11 +194,11 @@ TEST_F(PlayerCommandLine, SecondSignalEndsThePlayerAtOnce)
     ASSERT_TRUE(player.Start({KESTO_PLAYER_PROGRAM, "-app", *s_Folder / "App", "-headless", "-screen", "32x32@1"},
                              {"KESTO_DATA_HOME=" + (folder / "home")}, log, -1, error))
         << error;
-    ASSERT_TRUE(WaitForLogText(log, "Update 2 ", kProgramTimeoutMilliseconds)) << TailOfFile(log, 30);
+    ASSERT_TRUE(WaitForLogText(log, "Update 2 ", kRunTimeoutMilliseconds)) << TailOfFile(log, 30);
     // Two different signals are never merged into one, as two of the same kind may be.
     ASSERT_TRUE(player.SendSignal(SIGINT));
     ASSERT_TRUE(player.SendSignal(SIGTERM));
-    const int status = player.WaitForExit(kProgramTimeoutMilliseconds);
+    const int status = player.WaitForExit(kRunTimeoutMilliseconds);
     // Killed by the signal, not the orderly end's status 0.
     EXPECT_TRUE(status == 128 + SIGINT || status == 128 + SIGTERM) << status << "\n" << TailOfFile(log, 30);
 }

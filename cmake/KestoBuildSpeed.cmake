@@ -1,0 +1,41 @@
+# What keeps a clean build short as the code grows (ccache is set up in the top-level file).
+
+# lld links the many test, benchmark and tool programs several times faster than the default
+# linker; it is used when installed.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KESTO_LINKER_LLD)
+if(KESTO_LINKER_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Jumbo builds: the targets listed compile their sources in batches, each batch one translation
+# unit, so the same heavy headers (the standard library, GoogleTest, Google Benchmark) are read
+# once per batch instead of once per file. A target is listed once its sources share no
+# file-local names: in a batch, anonymous namespaces and file-scope using-directives of its
+# files meet. A file that cannot share a unit is marked with SKIP_UNITY_BUILD_INCLUSION below.
+option(KESTO_JUMBO_BUILD "Compile the sources of the listed targets in batches (CMake unity builds)" ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+set(KESTO_JUMBO_TARGETS
+    kesto_host kesto_foundation kesto_serialize kesto_lintra kesto_shaders kesto_text kesto_platform
+    kesto_reversi_level_check kesto_test_support
+    test_lintra test_serialize test_platform test_text test_shaders test_gfx test_sample
+    test_window test_reversi_levels
+    bench_behaviours bench_bindings bench_gfx bench_input bench_jobs bench_lintra bench_loading bench_math
+    bench_player bench_playerloop bench_resources bench_reversi bench_scriptfields bench_scriptingmath
+    bench_serialize
+    kesto-data kesto-reversi-levels)
+
+# Called once every target exists.
+function(kesto_apply_jumbo_builds)
+  if(NOT KESTO_JUMBO_BUILD)
+    return()
+  endif()
+  foreach(target IN LISTS KESTO_JUMBO_TARGETS)
+    if(TARGET ${target})
+      set_property(TARGET ${target} PROPERTY UNITY_BUILD ON)
+      # GCC warns when a type of a file's own uses its anonymous namespace (a test fixture and
+      # its TEST_F cases) unless the file is the unit's main file, which no file of a batch is.
+      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
+  endforeach()
+endfunction()
