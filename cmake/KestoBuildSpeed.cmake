@@ -18,12 +18,28 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 set(KESTO_JUMBO_TARGETS
     kesto_host kesto_foundation kesto_serialize kesto_lintra kesto_shaders kesto_text kesto_platform
     kesto_reversi_level_check kesto_test_support
+    test_foundation test_objects test_mono test_host test_player test_reversi
     test_lintra test_serialize test_platform test_text test_shaders test_gfx test_sample
     test_window test_reversi_levels
     bench_behaviours bench_bindings bench_gfx bench_input bench_jobs bench_lintra bench_loading bench_math
     bench_player bench_playerloop bench_resources bench_reversi bench_scriptfields bench_scriptingmath
     bench_serialize
     kesto-data kesto-reversi-levels)
+# Files that keep a unit of their own inside a jumbo target, as target:file: their file-local
+# names or using-directives would meet another file's in a batch.
+set(KESTO_JUMBO_SOLO_FILES
+    test_foundation:Tests/Foundation/Geometry/PolygonClippingTests.cpp
+    test_foundation:Tests/Foundation/Memory/KestoDefaultAllocatorTests.cpp
+    test_foundation:Tests/Foundation/Memory/StackAllocatorTests.cpp
+    test_foundation:Tests/Foundation/Memory/IphoneNewLabelAllocatorTests.cpp
+    test_host:Tests/Host/HostURLLoaderTests.cpp
+    test_mono:Tests/Mono/ScriptFieldTypeTreeRemapTests.cpp
+    test_mono:Tests/Mono/ScriptingBackendTests.cpp
+    test_mono:Tests/Mono/ScriptFieldTestClasses.cpp
+    test_objects:Tests/Objects/ComponentRequirementTests.cpp
+    test_objects:Tests/Objects/GlobalCallbackTests.cpp
+    test_player:Tests/Player/PlayerStartupTests.cpp
+    test_reversi:Tests/Reversi/ReversiBoardTests.cpp)
 
 # Called once every target exists.
 function(kesto_apply_jumbo_builds)
@@ -36,6 +52,14 @@ function(kesto_apply_jumbo_builds)
       # GCC warns when a type of a file's own uses its anonymous namespace (a test fixture and
       # its TEST_F cases) unless the file is the unit's main file, which no file of a batch is.
       target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
+  endforeach()
+  foreach(entry IN LISTS KESTO_JUMBO_SOLO_FILES)
+    string(REPLACE ":" ";" parts ${entry})
+    list(GET parts 0 target)
+    list(GET parts 1 file)
+    if(TARGET ${target})
+      set_property(SOURCE ${CMAKE_SOURCE_DIR}/${file} TARGET_DIRECTORY ${target} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
 endfunction()
