@@ -32,6 +32,7 @@ set(KESTO_JUMBO_SOLO_FILES
     test_foundation:Tests/Foundation/Memory/KestoDefaultAllocatorTests.cpp
     test_foundation:Tests/Foundation/Memory/StackAllocatorTests.cpp
     test_foundation:Tests/Foundation/Memory/IphoneNewLabelAllocatorTests.cpp
+    test_foundation:Tests/Foundation/Memory/SmallBlockHeapTests.cpp
     test_host:Tests/Host/HostURLLoaderTests.cpp
     test_mono:Tests/Mono/ScriptFieldTypeTreeRemapTests.cpp
     test_mono:Tests/Mono/ScriptingBackendTests.cpp
