@@ -80,6 +80,18 @@ constexpr RayTable MakeRays()
 
 constexpr RayTable kRays = MakeRays();
 
+// Per square, every square sharing its row, column or a diagonal with it.
+constexpr std::array<uint64_t, kReversiSquares> MakeLines()
+{
+    std::array<uint64_t, kReversiSquares> lines{};
+    for (int32_t square = 0; square < kReversiSquares; ++square)
+        for (uint64_t ray : kRays[square])
+            lines[square] |= ray;
+    return lines;
+}
+
+constexpr std::array<uint64_t, kReversiSquares> kLines = MakeLines();
+
 // Whether a disc is open to flanking along some line: a gap on both sides, or a gap on one side
 // and an exposed disc (an opponent or unsafe own disc) on the other.
 bool IsFlankable(int32_t square, const uint64_t (&gap)[8], uint64_t exposed)
@@ -96,6 +108,56 @@ bool IsFlankable(int32_t square, const uint64_t (&gap)[8], uint64_t exposed)
             return true;
     }
     return false;
+}
+
+// Every square on a line through a member of `set`, the members included.
+uint64_t LinesThrough(uint64_t set)
+{
+    uint64_t lines = set;
+    for (; set != 0; set &= set - 1)
+        lines |= kLines[std::countr_zero(set)];
+    return lines;
+}
+
+// Marks the unmarked discs within `region` that cannot be flanked, then those on the lines of
+// each fresh mark, until nothing changes. Outside the region every disc must already be settled:
+// a disc is only ever marked after something on its lines changed (a gap filled, a colour
+// turned, a neighbour marked), so nothing else needs a look.
+void MarkSafe(ReversiBits& bits, uint64_t region)
+{
+    const uint64_t occupied = bits.green | bits.grey;
+    if ((occupied & ~bits.safe & region) == 0)
+        return;
+    uint64_t gap[8];
+    ForEachDirection([&]<int32_t D>() { gap[D] = RayHits<D>(~occupied); });
+    // A disc with a gap on both sides of a line is open whatever lies around it, so only the
+    // others can be marked; they are few, and looked at one by one.
+    uint64_t gapBothSides = 0;
+    for (int32_t i = 0; i < 4; ++i)
+        gapBothSides |= gap[i] & gap[7 - i];
+    // Marks only ever add, and a mark only makes other discs harder to flank, so the result is the
+    // same whatever order the discs are looked at in: all of them at once per pass here.
+    for (;;)
+    {
+        const uint64_t unmarked = occupied & ~bits.safe;
+        const uint64_t candidates = unmarked & (bits.locked | ~gapBothSides) & region;
+        if (candidates == 0)
+            return;
+        const uint64_t greenExposed = occupied & ~(bits.green & bits.safe);
+        const uint64_t greyExposed = occupied & ~(bits.grey & bits.safe);
+        uint64_t fresh = candidates & bits.locked;
+        for (uint64_t rest = candidates & ~bits.locked; rest != 0; rest &= rest - 1)
+        {
+            const int32_t square = std::countr_zero(rest);
+            const uint64_t exposed = ((bits.green >> square) & 1) != 0 ? greenExposed : greyExposed;
+            if (!IsFlankable(square, gap, exposed))
+                fresh |= uint64_t{1} << square;
+        }
+        if (fresh == 0)
+            return;
+        bits.safe |= fresh;
+        region = LinesThrough(fresh);
+    }
 }
 } // namespace
 
@@ -142,7 +204,10 @@ uint64_t ReversiBitsValidMoves(const ReversiBits& bits, int32_t colour)
     return moves;
 }
 
-void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index)
+namespace
+{
+// Flips and places; answers the squares that changed.
+uint64_t PlaceAndFlip(ReversiBits& bits, int32_t colour, int32_t index)
 {
     const uint64_t open = colour == -1 ? ~bits.locked : ~uint64_t{0};
     uint64_t& own = colour == 1 ? bits.green : bits.grey;
@@ -165,41 +230,36 @@ void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index)
     });
     own |= placed | flips;
     opponent &= ~flips;
+    return placed | flips;
+}
+} // namespace
+
+void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index)
+{
+    PlaceAndFlip(bits, colour, index);
     ReversiBitsUpdateSafe(bits);
+}
+
+void ReversiBitsMakeSettledMove(ReversiBits& bits, int32_t colour, int32_t index)
+{
+    const uint64_t placed = uint64_t{1} << index;
+    const uint64_t flips = PlaceAndFlip(bits, colour, index) & ~placed;
+    // A filled gap or a safe disc changing sides alters what the discs on its lines face; an
+    // unsafe disc is exposed to both sides before and after its flip, so only the flipped disc
+    // itself, now of the other colour, has more to look at.
+    MarkSafe(bits, LinesThrough(placed | (flips & bits.safe)) | flips);
 }
 
 void ReversiBitsUpdateSafe(ReversiBits& bits)
 {
-    const uint64_t occupied = bits.green | bits.grey;
-    uint64_t gap[8];
-    ForEachDirection([&]<int32_t D>() { gap[D] = RayHits<D>(~occupied); });
-    // A disc with a gap on both sides of a line is open whatever lies around it, so only the
-    // others can be marked; they are few, and looked at one by one.
-    uint64_t gapBothSides = 0;
-    for (int32_t i = 0; i < 4; ++i)
-        gapBothSides |= gap[i] & gap[7 - i];
-    // Marks only ever add, and a mark only makes other discs harder to flank, so the result is the
-    // same whatever order the discs are looked at in: all of them at once per pass here.
-    for (;;)
-    {
-        const uint64_t unmarked = occupied & ~bits.safe;
-        const uint64_t candidates = unmarked & (bits.locked | ~gapBothSides);
-        if (candidates == 0)
-            return;
-        const uint64_t greenExposed = occupied & ~(bits.green & bits.safe);
-        const uint64_t greyExposed = occupied & ~(bits.grey & bits.safe);
-        uint64_t fresh = candidates & bits.locked;
-        for (uint64_t rest = candidates & ~bits.locked; rest != 0; rest &= rest - 1)
-        {
-            const int32_t square = std::countr_zero(rest);
-            const uint64_t exposed = ((bits.green >> square) & 1) != 0 ? greenExposed : greyExposed;
-            if (!IsFlankable(square, gap, exposed))
-                fresh |= uint64_t{1} << square;
-        }
-        if (fresh == 0)
-            return;
-        bits.safe |= fresh;
-    }
+    MarkSafe(bits, ~uint64_t{0});
+}
+
+bool ReversiBitsIsSettled(const ReversiBits& bits)
+{
+    ReversiBits settled = bits;
+    ReversiBitsUpdateSafe(settled);
+    return settled.safe == bits.safe;
 }
 
 uint64_t ReversiBitsFrontier(const ReversiBits& bits)

@@ -59,6 +59,59 @@ TEST(ReversiBits, AgreesWithTheSquareRulesAlongRandomGames)
     }
 }
 
+// From settled marks, the move that looks only along the changed squares' lines must mark exactly
+// what the full update marks, for every valid move of both sides along random games with locks.
+TEST(ReversiBits, SettledMovesMarkTheSameDiscsAsTheFullUpdate)
+{
+    for (uint64_t seed = 1; seed <= 40; ++seed)
+    {
+        ReversiRandom random(seed + 1000);
+        ReversiPosition p = MakeEmptyReversiPosition();
+        p.tiles[27] = p.tiles[36] = 1;
+        p.tiles[28] = p.tiles[35] = -1;
+        for (int32_t i = 0; i < kReversiSquares; ++i)
+            p.locked[i] = random.Range(0, 100) < 8;
+        ReversiUpdateCounts(p);
+        ReversiBits bits;
+        ASSERT_TRUE(ReversiBitsFromPosition(p, bits));
+        ASSERT_TRUE(ReversiBitsIsSettled(bits));
+        int32_t colour = 1;
+        for (int ply = 0; ply < 64; ++ply, colour = -colour)
+        {
+            for (int32_t who : {-1, 1})
+                for (uint64_t moves = ReversiBitsValidMoves(bits, who); moves != 0; moves &= moves - 1)
+                {
+                    ReversiBits full = bits;
+                    ReversiBits settled = bits;
+                    ReversiBitsMakeMove(full, who, std::countr_zero(moves));
+                    ReversiBitsMakeSettledMove(settled, who, std::countr_zero(moves));
+                    ASSERT_EQ(settled.safe, full.safe) << "seed " << seed << " ply " << ply;
+                    ASSERT_EQ(settled.green, full.green);
+                    ASSERT_EQ(settled.grey, full.grey);
+                }
+            const uint64_t moves = ReversiBitsValidMoves(bits, colour);
+            if (moves == 0)
+                continue;
+            int32_t pick = random.Range(0, ReversiBitsCount(moves));
+            uint64_t rest = moves;
+            while (pick-- > 0)
+                rest &= rest - 1;
+            ReversiBitsMakeSettledMove(bits, colour, std::countr_zero(rest));
+        }
+    }
+}
+
+TEST(ReversiBits, AnUnsettledMarkIsSeen)
+{
+    ReversiPosition p = MakeEmptyReversiPosition();
+    p.tiles[0] = 1; // a corner disc cannot be flanked, but its mark is left out
+    ReversiBits bits;
+    ASSERT_TRUE(ReversiBitsFromPosition(p, bits));
+    EXPECT_FALSE(ReversiBitsIsSettled(bits));
+    ReversiBitsUpdateSafe(bits);
+    EXPECT_TRUE(ReversiBitsIsSettled(bits));
+}
+
 TEST(ReversiBits, RefusesColoursOtherThanGreenGreyAndEmpty)
 {
     ReversiPosition p = MakeEmptyReversiPosition();

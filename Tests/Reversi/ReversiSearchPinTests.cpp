@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 // The search's exact results and effort on fixed positions: any change of board representation
@@ -95,6 +96,14 @@ struct DeepCase
 
 constexpr int kDeepDepth = 6;
 
+// Sanitized and unoptimized builds search every eighth position of the table, enough to run the
+// same code under their checks; optimized builds search all of them.
+#if defined(KESTO_SANITIZE) || !defined(NDEBUG)
+constexpr size_t kDeepCaseStride = 8;
+#else
+constexpr size_t kDeepCaseStride = 1;
+#endif
+
 // Seeds 101 to 132; the number of random plies before the search and the side to move follow
 // from the seed.
 int DeepPlies(uint64_t seed)
@@ -144,8 +153,9 @@ const DeepCase kDeepCases[] = {
 
 TEST(ReversiSearchPin, DepthSixMovesAndRanksOverMidGamePositionsStayFixed)
 {
-    for (const DeepCase& c : kDeepCases)
+    for (size_t i = 0; i < std::size(kDeepCases); i += kDeepCaseStride)
     {
+        const DeepCase& c = kDeepCases[i];
         ReversiAI* ai = ReversiAI::New();
         ai->Start();
         ai->SetAIParameters(5, 2, 3, 4, kDeepDepth, 100);
