@@ -217,16 +217,24 @@ uint64_t PlaceAndFlip(ReversiBits& bits, int32_t colour, int32_t index)
     const uint64_t flippable = opponent & open;
     const uint64_t closing = own & open;
     ForEachDirection([&]<int32_t D>() {
-        // The run of flippable discs next to the placed one (at most six), without branching.
-        uint64_t line = Shift<D>(placed) & flippable;
-        line |= Shift<D>(line) & flippable;
-        line |= Shift<D>(line) & flippable;
-        line |= Shift<D>(line) & flippable;
-        line |= Shift<D>(line) & flippable;
-        line |= Shift<D>(line) & flippable;
-        // Only the square past the run's end can be an own disc, the others being in the run.
-        if ((Shift<D>(line) & closing) != 0)
-            flips |= line;
+        // The nearest square along the ray that cannot be turned ends the run; an own disc there
+        // closes it. Rays towards higher squares meet it at their lowest bit, the others at their highest.
+        const uint64_t ray = kRays[index][D];
+        const uint64_t stops = ray & ~flippable;
+        uint64_t stop;
+        uint64_t run;
+        if constexpr (D >= 4)
+        {
+            stop = stops & (0 - stops);
+            run = ray & (stop - 1);
+        }
+        else
+        {
+            stop = std::bit_floor(stops);
+            run = ray & ~(stop | (stop - 1));
+        }
+        if ((stop & closing) != 0)
+            flips |= run;
     });
     own |= placed | flips;
     opponent &= ~flips;
