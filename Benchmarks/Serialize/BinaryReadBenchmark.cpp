@@ -1,5 +1,7 @@
-// Binary read against memcpy of the same bytes: a large array of small structs read field by
-// field through the inline path, and many small objects each read in its own window.
+// Binary read against memcpy of the same bytes: arrays of a plain struct read as one copy, at
+// sizes from in-cache to 36 MB, each timed against memcpy of the same bytes in the same run;
+// the same array read field by field (as a stream in the other byte order is); and many small
+// objects each read in its own window.
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/BlockMemoryCacheWriter.h"
@@ -7,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +22,7 @@ struct Particle
     int32_t id = 0;
     float size = 0.0f;
 
+    static constexpr bool kIsBulkData = true;
     static const char* GetTypeString() { return "Particle"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -66,23 +70,58 @@ std::vector<Particle> MakeParticles(size_t count)
     return particles;
 }
 
-void BM_BinaryReadStructArray(benchmark::State& state)
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Reads the array and copies the same bytes with memcpy, alternately, and reports both rates and
+// their ratio ("read_vs_memcpy", 1 = memcpy's speed). Flags choose the stream's byte order.
+void ReadStructArrayAgainstMemcpy(benchmark::State& state, uint32_t flags)
 {
     std::vector<Particle> particles = MakeParticles(static_cast<size_t>(state.range(0)));
     BlockedBytes bytes(particles);
     MemoryCacherReadBlocks source(bytes.blocks.data(), static_cast<int32_t>(bytes.flat.size()), BlockedBytes::kBlockSize);
-    std::vector<Particle> back;
+    std::vector<Particle> back(particles.size());
+    std::vector<uint8_t> copy(bytes.flat.size());
+    double readSeconds = 0.0;
+    double copySeconds = 0.0;
     for (auto _ : state)
     {
-        BinaryReadTransfer reader(0);
+        auto start = std::chrono::steady_clock::now();
+        BinaryReadTransfer reader(flags);
         reader.GetCache().InitRead(source, 0, bytes.flat.size());
         reader.Transfer(back, "Base");
         reader.GetCache().End();
         benchmark::DoNotOptimize(back.data());
+        benchmark::ClobberMemory();
+        readSeconds += Seconds(start);
+
+        start = std::chrono::steady_clock::now();
+        std::memcpy(copy.data(), bytes.flat.data(), bytes.flat.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        copySeconds += Seconds(start);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.flat.size()));
+    const double totalBytes = static_cast<double>(bytes.flat.size()) * static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(bytes.flat.size());
+    state.counters["read_GBps"] = totalBytes / readSeconds / 1e9;
+    state.counters["memcpy_GBps"] = totalBytes / copySeconds / 1e9;
+    state.counters["read_vs_memcpy"] = copySeconds / readSeconds;
 }
-BENCHMARK(BM_BinaryReadStructArray)->Arg(100000);
+
+// 400 particles (14 KB, in L1) to 1,000,000 (36 MB, beyond the last-level cache).
+void BM_BinaryReadStructArray(benchmark::State& state)
+{
+    ReadStructArrayAgainstMemcpy(state, 0);
+}
+BENCHMARK(BM_BinaryReadStructArray)->Arg(400)->Arg(4000)->Arg(40000)->Arg(250000)->Arg(1000000);
+
+void BM_BinaryReadStructArrayOtherByteOrder(benchmark::State& state)
+{
+    ReadStructArrayAgainstMemcpy(state, kTransferSwapEndian);
+}
+BENCHMARK(BM_BinaryReadStructArrayOtherByteOrder)->Arg(4000)->Arg(1000000);
 
 void BM_BinaryReadManySmallObjects(benchmark::State& state)
 {
@@ -126,18 +165,4 @@ void BM_BinaryReadByteArray(benchmark::State& state)
 }
 BENCHMARK(BM_BinaryReadByteArray)->Arg(4000000);
 
-void BM_MemcpySameBytes(benchmark::State& state)
-{
-    std::vector<Particle> particles = MakeParticles(static_cast<size_t>(state.range(0)));
-    BlockedBytes bytes(particles);
-    std::vector<uint8_t> copy(bytes.flat.size());
-    for (auto _ : state)
-    {
-        std::memcpy(copy.data(), bytes.flat.data(), bytes.flat.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.flat.size()));
-}
-BENCHMARK(BM_MemcpySameBytes)->Arg(100000);
 } // namespace

@@ -35,7 +35,7 @@ int HostApplication::Run(HostApplicationDelegate& delegate, const HostLaunchOpti
     }
     Announce(kHostApplicationDidFinishLaunchingNotification);
     // The launched application becomes active as soon as its run loop turns.
-    m_Events.push_front(HostApplicationEvent::FocusGained);
+    m_Events.insert(m_Events.begin(), HostApplicationEvent::FocusGained);
     m_RunLoop->Restart();
     m_RunLoop->Run();
     return 0;
@@ -49,11 +49,14 @@ void HostApplication::PostEvent(HostApplicationEvent event)
 void HostApplication::PumpEvents()
 {
     // Events posted before this turn (the launch's activation first), then the window
-    // system's; events posted by the handlers wait for the next turn.
-    std::deque<HostApplicationEvent> events;
+    // system's; events posted by the handlers wait for the next turn. The two buffers trade
+    // places every turn and keep their capacity, so a turn allocates nothing once warm.
+    std::vector<HostApplicationEvent> events = std::move(m_PumpedEvents);
+    events.clear();
     events.swap(m_Events);
     for (HostApplicationEvent event : events)
         HandleEvent(event);
+    m_PumpedEvents = std::move(events);
     // Ctrl-C or a termination request: the same orderly end as the window system's quit.
     if (HostTakeQuitSignal())
         HandleEvent(HostApplicationEvent::Quit);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <vector>
 #include <string>
 
 class HostNotificationCenter;
@@ -113,7 +113,9 @@ private:
     HostNotificationCenter* m_Center;
     HostApplicationDelegate* m_Delegate = nullptr;
     HostApplicationState m_State = HostApplicationState::NotRunning;
-    std::deque<HostApplicationEvent> m_Events;
+    std::vector<HostApplicationEvent> m_Events;
+    // The events of the turn being handled; kept between turns for its storage.
+    std::vector<HostApplicationEvent> m_PumpedEvents;
     unsigned m_EventSourceId = 0;
     bool m_Windowed = false;
     bool m_IdleTimerDisabled = false;

@@ -438,7 +438,9 @@ void HostURLLoader::Destroy(HostURLConnection* connection)
 
 void HostURLLoader::Pump(int waitMilliseconds)
 {
-    if (m_Impl->delivering)
+    // With no request under way there is nothing for the transfer engine to do; the frame
+    // that pumps an idle loader costs nothing.
+    if (m_Impl->delivering || m_Impl->connections.empty())
         return;
     if (waitMilliseconds > 0)
     {

@@ -135,11 +135,17 @@ private:
     {
         if (count == 0)
             return;
+        // A stream in the other byte order holds different bytes than memory: element by element.
         if constexpr (SerializeTraits<T>::kIsBulkData)
-            m_Cache.ReadDirect(elements, static_cast<uint64_t>(count) * sizeof(T));
-        else
-            for (uint32_t i = 0; i < count; ++i)
-                Transfer(elements[i], "data");
+        {
+            if ((m_Flags & kTransferSwapEndian) == 0)
+            {
+                m_Cache.ReadDirect(elements, static_cast<uint64_t>(count) * sizeof(T));
+                return;
+            }
+        }
+        for (uint32_t i = 0; i < count; ++i)
+            Transfer(elements[i], "data");
     }
 
     template <class T, size_t Alignment>

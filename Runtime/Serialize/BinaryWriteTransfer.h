@@ -65,10 +65,15 @@ public:
         const uint32_t count = static_cast<uint32_t>(container.size());
         m_Cache.WriteValue(count);
         if constexpr (SerializeTraits<Element>::kIsBulkData)
-            m_Cache.WriteBytes(container.data(), static_cast<uint64_t>(count) * sizeof(Element));
-        else
-            for (Element& element : container)
-                Transfer(element, "data");
+        {
+            if ((m_Flags & kTransferSwapEndian) == 0)
+            {
+                m_Cache.WriteBytes(container.data(), static_cast<uint64_t>(count) * sizeof(Element));
+                return;
+            }
+        }
+        for (Element& element : container)
+            Transfer(element, "data");
     }
     template <class Map>
     void TransferMap(Map& map)

@@ -441,10 +441,9 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
     Object* integrated = nullptr;
     {
         IntegrationLock integrationLock(*this);
-        const auto queued = m_ThreadActivationMap.find(instanceID);
-        if (queued != m_ThreadActivationMap.end())
+        if (const ThreadActivationEntry* queued = m_ThreadActivationQueue.Find(instanceID))
         {
-            const ThreadActivationEntry entry = *queued->second;
+            const ThreadActivationEntry entry = *queued;
             if (!entry.completed)
             {
                 // Reading it a second time under the same ID would make two objects of one ID.
@@ -452,7 +451,7 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
                             "loaded.");
                 return nullptr;
             }
-            RemoveActivationEntry(queued->second);
+            m_ThreadActivationQueue.RemoveLatest(instanceID);
             RegisterIntegrated(entry.object);
             wasQueued = true;
             integrated = entry.object;
@@ -662,34 +661,23 @@ void StepProgress(LoadProgress* progress)
 }
 } // namespace
 
-PersistentManager::ThreadActivationEntry& PersistentManager::AddToActivationQueue(int32_t instanceID)
+ThreadActivationQueue::Ticket PersistentManager::AddToActivationQueue(int32_t instanceID)
 {
     IntegrationLock integrationLock(*this);
-    m_ThreadActivationQueue.push_back(ThreadActivationEntry{instanceID, nullptr, false});
-    const auto added = std::prev(m_ThreadActivationQueue.end());
-    m_ThreadActivationMap[instanceID] = added;
-    return *added;
-}
-
-void PersistentManager::RemoveActivationEntry(ActivationList::iterator entry)
-{
-    const auto mapped = m_ThreadActivationMap.find(entry->instanceID);
-    if (mapped != m_ThreadActivationMap.end() && mapped->second == entry)
-        m_ThreadActivationMap.erase(mapped);
-    m_ThreadActivationQueue.erase(entry);
+    return m_ThreadActivationQueue.Add(instanceID);
 }
 
 Object* PersistentManager::FindInActivationQueue(int32_t instanceID)
 {
     IntegrationLock integrationLock(*this);
-    const auto found = m_ThreadActivationMap.find(instanceID);
-    return found != m_ThreadActivationMap.end() ? found->second->object : nullptr;
+    const ThreadActivationEntry* found = m_ThreadActivationQueue.Find(instanceID);
+    return found != nullptr ? found->object : nullptr;
 }
 
 bool PersistentManager::IsQueuedOrRequested(int32_t instanceID)
 {
     IntegrationLock integrationLock(*this);
-    return m_ThreadActivationMap.count(instanceID) != 0 || m_LoadedOnRequest.count(instanceID) != 0;
+    return m_ThreadActivationQueue.Contains(instanceID) || m_LoadedOnRequest.count(instanceID) != 0;
 }
 
 bool PersistentManager::IsLoadedOnRequest(int32_t instanceID)
@@ -710,7 +698,7 @@ void PersistentManager::ExcludeLoadedOrQueued(int32_t* instanceIDs, int32_t coun
         IntegrationLock integrationLock(*this);
         for (int32_t i = 0; i < count; ++i)
         {
-            if (m_ThreadActivationMap.count(instanceIDs[i]) != 0)
+            if (m_ThreadActivationQueue.Contains(instanceIDs[i]))
                 instanceIDs[i] = 0;
         }
     }
@@ -722,20 +710,23 @@ void PersistentManager::ExcludeLoadedOrQueued(int32_t* instanceIDs, int32_t coun
     }
 }
 
-void PersistentManager::ReadQueuedObject(ObjectFile& file, int32_t localID, ThreadActivationEntry& entry,
-                                         bool persistent)
+Object* PersistentManager::ReadQueuedObject(ObjectFile& file, int32_t localID, int32_t instanceID,
+                                            ThreadActivationQueue::Ticket entry, bool persistent)
 {
+    // The entry is looked up by its ticket after each step: reads of referenced objects queue
+    // further entries meanwhile and may move it.
     Object* object = nullptr;
-    file.ReadObject(localID, entry.instanceID, ObjectCreationMode::FromLoadingThread, persistent, nullptr, object);
+    file.ReadObject(localID, instanceID, ObjectCreationMode::FromLoadingThread, persistent, nullptr, object);
     {
         // Published before its awake so that references back to it, resolved there, find it.
         IntegrationLock integrationLock(*this);
-        entry.object = object;
+        m_ThreadActivationQueue.Get(entry).object = object;
     }
     if (object != nullptr)
         object->AwakeOnLoadingThread();
     IntegrationLock integrationLock(*this);
-    entry.completed = true;
+    m_ThreadActivationQueue.Get(entry).completed = true;
+    return object;
 }
 
 void PersistentManager::RegisterIntegrated(Object* object)
@@ -760,7 +751,7 @@ Object* PersistentManager::LoadObjectFromBackgroundThread(int32_t instanceID)
         return nullptr;
 
     PushLoading(identifier.fileIndex);
-    ThreadActivationEntry& entry = AddToActivationQueue(instanceID);
+    const ThreadActivationQueue::Ticket entry = AddToActivationQueue(instanceID);
     {
         IntegrationLock integrationLock(*this);
         m_LoadedOnRequest.insert(instanceID);
@@ -768,10 +759,10 @@ Object* PersistentManager::LoadObjectFromBackgroundThread(int32_t instanceID)
     const bool preallocated = m_Remapper.GetPreallocatedFileIndex() != -1 &&
                               instanceID >= m_Remapper.GetPreallocatedFirstID() &&
                               instanceID <= m_Remapper.GetPreallocatedLastID();
-    ReadQueuedObject(*file, identifier.localIdentifierInFile, entry, !preallocated);
-    PopLoading();
     // The entry stays where it is until integration, which waits for completed entries only.
-    return entry.object;
+    Object* object = ReadQueuedObject(*file, identifier.localIdentifierInFile, instanceID, entry, !preallocated);
+    PopLoading();
+    return object;
 }
 
 void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int32_t count, LoadProgress* progress)
@@ -797,8 +788,8 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int32_t 
             continue;
         }
         PushLoading(identifier.fileIndex);
-        ThreadActivationEntry& entry = AddToActivationQueue(instanceID);
-        ReadQueuedObject(*file, identifier.localIdentifierInFile, entry, true);
+        const ThreadActivationQueue::Ticket entry = AddToActivationQueue(instanceID);
+        ReadQueuedObject(*file, identifier.localIdentifierInFile, instanceID, entry, true);
         StepProgress(progress);
         PopLoading();
     }
@@ -856,8 +847,8 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
         const int32_t instanceID = outInstanceIDs[i];
         if (instanceID != 0 && !IsLoadedOnRequest(instanceID))
         {
-            ThreadActivationEntry& entry = AddToActivationQueue(instanceID);
-            ReadQueuedObject(*file, localIDs[i], entry, !preallocate);
+            const ThreadActivationQueue::Ticket entry = AddToActivationQueue(instanceID);
+            ReadQueuedObject(*file, localIDs[i], instanceID, entry, !preallocate);
         }
         StepProgress(progress);
     }
@@ -878,14 +869,14 @@ void PersistentManager::WaitUntilIntegrated()
 bool PersistentManager::HasObjectsToIntegrate()
 {
     IntegrationLock integrationLock(*this);
-    return !m_ThreadActivationQueue.empty();
+    return !m_ThreadActivationQueue.IsEmpty();
 }
 
 void PersistentManager::IntegrateThreadedObjects(double timeLimitSeconds)
 {
     if (!IsIntegrationAllowed() || !TryLockCounted(m_IntegrationMutex))
         return;
-    if (m_ThreadActivationQueue.empty() || !IsIntegrationAllowed())
+    if (m_ThreadActivationQueue.IsEmpty() || !IsIntegrationAllowed())
     {
         UnlockCounted(m_IntegrationMutex);
         return;
@@ -893,15 +884,15 @@ void PersistentManager::IntegrateThreadedObjects(double timeLimitSeconds)
     const double start = m_Timing.now();
     for (;;)
     {
-        const auto head = m_ThreadActivationQueue.begin();
-        if (!head->completed)
+        const ThreadActivationEntry& head = m_ThreadActivationQueue.Front();
+        if (!head.completed)
         {
             ReportError("Stalling Integration because ThreadAwake for object is not completed");
             UnlockCounted(m_IntegrationMutex);
             return;
         }
-        Object* object = head->object;
-        RemoveActivationEntry(head);
+        Object* object = head.object;
+        m_ThreadActivationQueue.PopFront();
         RegisterIntegrated(object);
         // The awake may load further objects; it must not hold the integration mutex.
         UnlockCounted(m_IntegrationMutex);
@@ -910,7 +901,7 @@ void PersistentManager::IntegrateThreadedObjects(double timeLimitSeconds)
 
         if (!IsIntegrationAllowed() || !TryLockCounted(m_IntegrationMutex))
             return;
-        if (m_ThreadActivationQueue.empty() || m_Timing.now() - start > timeLimitSeconds)
+        if (m_ThreadActivationQueue.IsEmpty() || m_Timing.now() - start > timeLimitSeconds)
         {
             UnlockCounted(m_IntegrationMutex);
             return;
@@ -921,14 +912,12 @@ void PersistentManager::IntegrateThreadedObjects(double timeLimitSeconds)
 void PersistentManager::ExtractAwakeQueue(LoadAwakeQueue& queue)
 {
     IntegrationLock integrationLock(*this);
-    queue.Reserve(m_ThreadActivationQueue.size());
-    for (const ThreadActivationEntry& entry : m_ThreadActivationQueue)
-    {
+    queue.Reserve(m_ThreadActivationQueue.GetSize());
+    m_ThreadActivationQueue.ForEach([&queue](const ThreadActivationEntry& entry) {
         if (entry.object != nullptr)
             queue.Add(entry.object);
-    }
-    m_ThreadActivationQueue.clear();
-    m_ThreadActivationMap.clear();
+    });
+    m_ThreadActivationQueue.Clear();
 }
 
 void PersistentManager::IntegrateAllThreadedObjects()

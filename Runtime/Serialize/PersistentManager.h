@@ -5,10 +5,10 @@
 #include "Runtime/Serialize/InstanceIDRemapper.h"
 #include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Serialize/ObjectFile.h"
+#include "Runtime/Serialize/ThreadActivationQueue.h"
 
 #include <atomic>
 #include <cstdint>
-#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -145,27 +145,17 @@ private:
     // Whether a file opened from memory may name this external path.
     bool IsSafeMemoryFileExternal(const std::string& path) const;
 
-    struct ThreadActivationEntry
-    {
-        int32_t instanceID = 0;
-        Object* object = nullptr;
-        bool completed = false;
-    };
-    using ActivationList =
-        std::list<ThreadActivationEntry, LabelledStlAllocator<ThreadActivationEntry, kMemSerialization>>;
-
     // Each under the integration mutex.
-    ThreadActivationEntry& AddToActivationQueue(int32_t instanceID);
+    ThreadActivationQueue::Ticket AddToActivationQueue(int32_t instanceID);
     Object* FindInActivationQueue(int32_t instanceID);
     bool IsQueuedOrRequested(int32_t instanceID);
     bool IsLoadedOnRequest(int32_t instanceID);
     void ClearLoadedOnRequest();
     void ExcludeLoadedOrQueued(int32_t* instanceIDs, int32_t count);
-    // Removes the entry from the list and, when the map still points at it, from the map.
-    void RemoveActivationEntry(ActivationList::iterator entry);
     // With the file index pushed: reads the object unregistered into the entry, runs its
-    // loading-thread awake and marks the entry completed.
-    void ReadQueuedObject(ObjectFile& file, int32_t localID, ThreadActivationEntry& entry, bool persistent);
+    // loading-thread awake and marks the entry completed. Answers the object (or null).
+    Object* ReadQueuedObject(ObjectFile& file, int32_t localID, int32_t instanceID, ThreadActivationQueue::Ticket entry,
+                             bool persistent);
     // With the object-registry lock taken inside.
     static void RegisterIntegrated(Object* object);
 
@@ -187,10 +177,7 @@ private:
     // read without the mutex, as a hint, by the main thread's per-frame step.
     std::atomic<bool> m_AllowIntegration{false};
     InstanceIDSet m_LoadedOnRequest;
-    ActivationList m_ThreadActivationQueue;
-    std::map<int32_t, ActivationList::iterator, std::less<int32_t>,
-             LabelledStlAllocator<std::pair<const int32_t, ActivationList::iterator>, kMemSerialization>>
-        m_ThreadActivationMap;
+    ThreadActivationQueue m_ThreadActivationQueue;
     IntegrationTiming m_Timing;
 
     friend class MainLock;

@@ -1,4 +1,6 @@
 #pragma once
+#include "Runtime/Foundation/Geometry/AABB.h"
+#include "Runtime/Foundation/Math/AnimationCurve.h"
 #include "Runtime/Foundation/Math/ColorRGBA.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Vector2.h"
@@ -23,13 +25,29 @@
 //
 // kMinimumStreamSize is the least number of stream bytes one value takes: a count read from a
 // file is checked against the bytes left before anything is allocated.
-// kIsBulkData marks values whose stream bytes are their memory bytes, read and written in one copy.
+// kIsBulkData marks values whose stream bytes are their memory bytes, so that arrays of them are
+// read and written in one copy. A plain struct with its own routine declares it with
+// `static constexpr bool kIsBulkData = true;` when its routine names every member once, in
+// memory order, each a bulk value itself, with no padding in between.
+template <class T>
+constexpr bool DeclaresBulkData()
+{
+    if constexpr (requires { T::kIsBulkData; })
+    {
+        static_assert(!T::kIsBulkData || std::is_trivially_copyable_v<T>,
+                      "only trivially copyable values can be read as their bytes");
+        return T::kIsBulkData;
+    }
+    else
+        return false;
+}
+
 template <class T, class Enable = void>
 struct SerializeTraits
 {
     static constexpr uint32_t kMetaFlags = 0;
-    static constexpr uint64_t kMinimumStreamSize = 1;
-    static constexpr bool kIsBulkData = false;
+    static constexpr bool kIsBulkData = DeclaresBulkData<T>();
+    static constexpr uint64_t kMinimumStreamSize = kIsBulkData ? sizeof(T) : 1;
     static const char* GetTypeString() { return T::GetTypeString(); }
     static const void* GetValueAddress(const T& data) { return &data; }
     template <class TransferFunction>
@@ -153,6 +171,42 @@ struct SerializeTraits<Quaternionf> : FloatMembersSerializeTraits<Quaternionf>
         transfer.Transfer(data.y, "y");
         transfer.Transfer(data.z, "z");
         transfer.Transfer(data.w, "w");
+    }
+};
+
+// Bounds: centre, then extent.
+template <>
+struct SerializeTraits<AABB>
+{
+    static constexpr uint32_t kMetaFlags = 0;
+    static constexpr uint64_t kMinimumStreamSize = sizeof(AABB);
+    static constexpr bool kIsBulkData = true;
+    static const char* GetTypeString() { return "AABB"; }
+    static const void* GetValueAddress(const AABB& data) { return &data; }
+    template <class TransferFunction>
+    static void Transfer(AABB& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.m_Center, "m_Center");
+        transfer.Transfer(data.m_Extent, "m_Extent");
+    }
+};
+
+// A curve key of a float, vector or quaternion curve.
+template <class T>
+struct SerializeTraits<KeyframeTpl<T>>
+{
+    static constexpr uint32_t kMetaFlags = 0;
+    static constexpr uint64_t kMinimumStreamSize = sizeof(KeyframeTpl<T>);
+    static constexpr bool kIsBulkData = SerializeTraits<T>::kIsBulkData && sizeof(KeyframeTpl<T>) == sizeof(float) + 3 * sizeof(T);
+    static const char* GetTypeString() { return "Keyframe"; }
+    static const void* GetValueAddress(const KeyframeTpl<T>& data) { return &data; }
+    template <class TransferFunction>
+    static void Transfer(KeyframeTpl<T>& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.time, "time");
+        transfer.Transfer(data.value, "value");
+        transfer.Transfer(data.inSlope, "inSlope");
+        transfer.Transfer(data.outSlope, "outSlope");
     }
 };
 

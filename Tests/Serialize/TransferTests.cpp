@@ -661,3 +661,111 @@ TEST(GradientTransfer, TypeTreeNamesEveryKeyTimeAndCount)
     // The stream is aligned after the counts.
     EXPECT_NE(tree.m_Children.back().m_MetaFlags & 0x4000u, 0u);
 }
+
+namespace
+{
+// A plain struct that declares its bytes as its stream and counts how often its routine runs,
+// which shows whether an array of it was copied whole or read element by element.
+struct CountedBulkRecord
+{
+    Vector3f position;
+    int32_t id = 0;
+    float size = 0.0f;
+    static inline int s_Transfers = 0;
+
+    static constexpr bool kIsBulkData = true;
+    static const char* GetTypeString() { return "CountedBulkRecord"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        ++s_Transfers;
+        transfer.Transfer(position, "position");
+        transfer.Transfer(id, "id");
+        transfer.Transfer(size, "size");
+    }
+};
+
+// Every byte different, so that a member written out of place shows.
+template <class T>
+T DistinctValue()
+{
+    static_assert(sizeof(T) % 4 == 0);
+    T value{};
+    for (size_t i = 0; i < sizeof(T) / 4; ++i)
+    {
+        const float word = 1.0f + static_cast<float>(i) * 0.125f;
+        std::memcpy(reinterpret_cast<uint8_t*>(&value) + 4 * i, &word, 4);
+    }
+    return value;
+}
+
+// The bytes one value's routine writes, member by member, are its memory bytes: the promise
+// that lets an array of it be copied whole.
+template <class T>
+void ExpectStreamIsMemory(const char* name)
+{
+    static_assert(SerializeTraits<T>::kIsBulkData);
+    T value = DistinctValue<T>();
+    const std::vector<uint8_t> written = WrittenBytes(value);
+    std::vector<uint8_t> memory(sizeof(T));
+    std::memcpy(memory.data(), &value, sizeof(T));
+    EXPECT_EQ(written, memory) << name;
+    EXPECT_EQ(SerializeTraits<T>::kMinimumStreamSize, sizeof(T)) << name;
+}
+} // namespace
+
+TEST(BinaryTransfer, BulkValuesStreamTheirMemoryBytes)
+{
+    ExpectStreamIsMemory<ColorRGBAf>("ColorRGBAf");
+    ExpectStreamIsMemory<Vector2f>("Vector2f");
+    ExpectStreamIsMemory<Vector3f>("Vector3f");
+    ExpectStreamIsMemory<Quaternionf>("Quaternionf");
+    ExpectStreamIsMemory<ColorRGBA>("ColorRGBA");
+    ExpectStreamIsMemory<AABB>("AABB");
+    ExpectStreamIsMemory<KeyframeTpl<float>>("Keyframe");
+    ExpectStreamIsMemory<KeyframeTpl<Vector3f>>("Keyframe of Vector3f");
+    ExpectStreamIsMemory<KeyframeTpl<Quaternionf>>("Keyframe of Quaternionf");
+    ExpectStreamIsMemory<CountedBulkRecord>("declared by the struct");
+    static_assert(!SerializeTraits<bool>::kIsBulkData && !SerializeTraits<Inner>::kIsBulkData &&
+                  !SerializeTraits<std::pair<int32_t, float>>::kIsBulkData);
+}
+
+TEST(BinaryTransfer, ArraysOfBulkStructsAreOneCopyExceptInTheOtherByteOrder)
+{
+    std::vector<CountedBulkRecord> records(1000);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i] = CountedBulkRecord{Vector3f{float(i), -1.0f, 0.5f}, static_cast<int32_t>(i), 2.0f};
+
+    struct Case
+    {
+        uint32_t flags;
+        int routinesRun;
+    };
+    for (const Case& row : {Case{0, 0}, Case{kTransferSwapEndian, 2 * 1000}})
+    {
+        CountedBulkRecord::s_Transfers = 0;
+        const std::vector<uint8_t> bytes = WrittenBytes(records, row.flags);
+        std::vector<CountedBulkRecord> back;
+        EXPECT_EQ(ReadFlat(back, bytes, row.flags), bytes.size());
+        EXPECT_EQ(CountedBulkRecord::s_Transfers, row.routinesRun) << "flags " << row.flags;
+        ASSERT_EQ(bytes.size(), 4 + records.size() * sizeof(CountedBulkRecord));
+        ASSERT_EQ(back.size(), records.size());
+        for (size_t i = 0; i < records.size(); i += 111)
+        {
+            EXPECT_EQ(back[i].position.x, records[i].position.x);
+            EXPECT_EQ(back[i].id, records[i].id);
+            EXPECT_EQ(back[i].size, records[i].size);
+        }
+    }
+}
+
+TEST(BinaryTransfer, BulkArrayCountBeyondTheWindowReadsEmpty)
+{
+    std::vector<AABB> boxes(4, AABB{Vector3f{1.0f, 2.0f, 3.0f}, Vector3f{4.0f, 5.0f, 6.0f}});
+    std::vector<uint8_t> bytes = WrittenBytes(boxes);
+    bytes.resize(bytes.size() - 1);
+    std::vector<AABB> back(2);
+    ConsoleCapture console;
+    ReadFlat(back, bytes);
+    EXPECT_TRUE(back.empty());
+}
