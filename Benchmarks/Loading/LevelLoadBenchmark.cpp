@@ -1,5 +1,5 @@
-// A level of 10,000 objects (5,000 game objects with their transforms) and a shared-assets file
-// of 10,000 assets loaded asynchronously while the main thread runs frames back to back.
+// A level of 10,000 or 40,000 objects (game objects with their transforms) and a shared-assets
+// file of 10,000 assets loaded asynchronously while the main thread runs frames back to back.
 // Reported: the longest main-thread slice of a loading frame (the integration the budget bounds),
 // in wall time and in the main thread's own processor time, against the 10 ms budget of the
 // loading thread's priority; the frame that activates the level (not bounded: the level's objects
@@ -26,7 +26,6 @@
 
 namespace
 {
-constexpr int32_t kLevelPairs = 5000;
 constexpr int32_t kSharedAssetCount = 10000;
 
 double Now()
@@ -46,7 +45,7 @@ double ThreadCpuNow()
 class LevelFiles
 {
 public:
-    LevelFiles()
+    explicit LevelFiles(int32_t levelPairs)
     {
         if (GetPersistentManagerPtr() == nullptr)
         {
@@ -62,7 +61,7 @@ public:
         m_Directory = pattern;
         m_LevelPath = m_Directory + "/level0";
         m_SharedPath = m_Directory + "/sharedassets1.assets";
-        const std::vector<uint8_t> level = WriteSampleLevel("Bench", kLevelPairs - 2);
+        const std::vector<uint8_t> level = WriteSampleLevel("Bench", levelPairs - 2);
         const std::vector<uint8_t> shared = WritePreloadedAssets(kSharedAssetCount);
         m_Ready = WriteBytesToFile(level.data(), static_cast<int32_t>(level.size()), m_LevelPath) &&
                   WriteBytesToFile(shared.data(), static_cast<int32_t>(shared.size()), m_SharedPath);
@@ -105,7 +104,7 @@ private:
 
 void BM_AsyncLevelLoad(benchmark::State& state)
 {
-    LevelFiles files;
+    LevelFiles files(static_cast<int32_t>(state.range(0)));
     if (!files.IsReady())
     {
         state.SkipWithError("the level files could not be written");
@@ -116,6 +115,7 @@ void BM_AsyncLevelLoad(benchmark::State& state)
     double longestLoadingFrameMs = 0.0;
     double longestLoadingFrameCpuMs = 0.0;
     double activationMs = 0.0;
+    double activationCpuMs = 0.0;
     double frames = 0.0;
     for (auto _ : state)
     {
@@ -133,6 +133,7 @@ void BM_AsyncLevelLoad(benchmark::State& state)
             if (operation->IsDone())
             {
                 activationMs = std::max(activationMs, elapsedMs);
+                activationCpuMs = std::max(activationCpuMs, cpuMs);
             }
             else
             {
@@ -151,9 +152,10 @@ void BM_AsyncLevelLoad(benchmark::State& state)
     state.counters["longest_loading_frame_cpu_ms"] = longestLoadingFrameCpuMs;
     state.counters["budget_ms"] = budgetMs;
     state.counters["activation_frame_ms"] = activationMs;
+    state.counters["activation_frame_cpu_ms"] = activationCpuMs;
     state.counters["frames_per_load"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.counters["objects_per_second"] = benchmark::Counter(
-        static_cast<double>(2 * kLevelPairs + kSharedAssetCount), benchmark::Counter::kIsIterationInvariantRate);
+        static_cast<double>(2 * state.range(0) + kSharedAssetCount), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_AsyncLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_AsyncLevelLoad)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 } // namespace
