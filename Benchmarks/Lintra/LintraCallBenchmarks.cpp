@@ -66,15 +66,21 @@ double BoxBytes()
 }
 
 // The invoker of a method with three value arguments: the only allocation is the boxed result,
-// so "bytes_per_call" equals "box_bytes" and "bytes_beyond_box" is 0; a void method allocates nothing.
-template <auto Method>
+// so "bytes_per_call" equals "box_bytes" and "bytes_beyond_box" is 0; a void method allocates
+// nothing, and neither does a value result written into the caller's storage.
+template <auto Method, bool IntoCallerStorage = false>
 void InvokerCall(benchmark::State& state)
 {
     Calculator* calculator = StartAndMakeCalculator();
     const lintra::MethodInfo* method = lintra::MethodOf<Method>();
     int32_t a = 1, b = 2, c = 3;
     void* arguments[] = {&a, &b, &c};
-    const double boxBytes = std::is_same_v<decltype(Method), int32_t (Calculator::*)(int32_t, int32_t, int32_t)> ? BoxBytes() : 0.0;
+    const double boxBytes =
+        std::is_same_v<decltype(Method), int32_t (Calculator::*)(int32_t, int32_t, int32_t)> && !IntoCallerStorage
+            ? BoxBytes()
+            : 0.0;
+    int32_t result = 0;
+    void* storage = IntoCallerStorage ? &result : nullptr;
     size_t allocated = 0;
     for (auto _ : state)
     {
@@ -82,7 +88,8 @@ void InvokerCall(benchmark::State& state)
         for (int i = 0; i < kCallsPerIteration; ++i)
         {
             lintra::Object* exception = nullptr;
-            benchmark::DoNotOptimize(method->invoker(method, calculator, arguments, &exception));
+            benchmark::DoNotOptimize(method->invoker(method, calculator, arguments, &exception, storage));
+            benchmark::DoNotOptimize(result);
         }
         allocated += GC_get_total_bytes() - before;
     }
@@ -93,6 +100,7 @@ void InvokerCall(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(calls));
 }
 BENCHMARK(InvokerCall<&Calculator::AddThree>)->Name("BM_InvokerCallThreeValueArgumentsBoxedResult");
+BENCHMARK(InvokerCall<&Calculator::AddThree, true>)->Name("BM_InvokerCallThreeValueArgumentsIntoCallerStorage");
 BENCHMARK(InvokerCall<&Calculator::Accumulate>)->Name("BM_InvokerCallThreeValueArgumentsVoid");
 
 // Runs `call(i)` kCallsPerIteration times an iteration; `call` hides its callee from the

@@ -10,9 +10,10 @@
 #include <type_traits>
 #include <utility>
 
-// The boxed call of a registered method, generated from its C++ member-function pointer:
-// unpacks the argument block, calls the method, boxes a value result and turns a managed
-// exception into the out-parameter. No C++ exception leaves an invoker.
+// The invoker of a registered method, generated from its C++ member-function pointer: unpacks
+// the argument block, calls the method, hands a value result to the caller's storage (or boxes
+// it when there is none) and turns a managed exception into the out-parameter. No C++
+// exception leaves an invoker.
 namespace lintra
 {
 template <class A>
@@ -31,14 +32,24 @@ A UnpackArgument(void* slot)
         return *static_cast<const U*>(slot);
 }
 
+// A reference is the result itself; a value goes into the caller's storage when there is any,
+// else into a box.
 template <class R>
-Object* BoxResult(R&& result)
+Object* DeliverResult(R&& value, void* storage)
 {
     using U = std::remove_cv_t<std::remove_reference_t<R>>;
     if constexpr (std::is_pointer_v<U> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<U>>>)
-        return const_cast<Object*>(static_cast<const Object*>(result));
+        return const_cast<Object*>(static_cast<const Object*>(value));
     else
-        return Box(ClassOf<U>(), &result, sizeof(U));
+    {
+        if (storage != nullptr)
+        {
+            static_assert(std::is_trivially_copyable_v<U>, "value results are copied as their bytes");
+            std::memcpy(storage, &value, sizeof(U));
+            return nullptr;
+        }
+        return Box(ClassOf<U>(), &value, sizeof(U));
+    }
 }
 
 // Runs `call` and turns what it throws into the managed exception out-parameter.
@@ -75,22 +86,23 @@ struct MethodThunkInstance
     static constexpr uint16_t kStaticFlag = 0;
 
     template <size_t... I>
-    static Object* Call(T* self, void** arguments, std::index_sequence<I...>)
+    static Object* Call(T* self, void** arguments, void* result, std::index_sequence<I...>)
     {
         (void)arguments;
         if constexpr (std::is_void_v<R>)
         {
+            (void)result;
             (self->*Function)(UnpackArgument<A>(arguments[I])...);
             return nullptr;
         }
         else
-            return BoxResult((self->*Function)(UnpackArgument<A>(arguments[I])...));
+            return DeliverResult((self->*Function)(UnpackArgument<A>(arguments[I])...), result);
     }
 
     // The exact method, called without virtual dispatch (the vtable or interface map chose it).
     static R Direct(Object* self, A... arguments) { return (static_cast<T*>(self)->*Function)(arguments...); }
 
-    static Object* Invoke(const MethodInfo*, Object* target, void** arguments, Object** exception)
+    static Object* Invoke(const MethodInfo*, Object* target, void** arguments, Object** exception, void* result)
     {
         if (target == nullptr)
         {
@@ -98,7 +110,7 @@ struct MethodThunkInstance
             return nullptr;
         }
         return InvokeGuarded(exception, [&] {
-            return Call(static_cast<T*>(target), arguments, std::index_sequence_for<A...>{});
+            return Call(static_cast<T*>(target), arguments, result, std::index_sequence_for<A...>{});
         });
     }
 
@@ -122,23 +134,24 @@ struct MethodThunk<Function, R (*)(A...)>
     static constexpr uint16_t kStaticFlag = kMethodStatic;
 
     template <size_t... I>
-    static Object* Call(void** arguments, std::index_sequence<I...>)
+    static Object* Call(void** arguments, void* result, std::index_sequence<I...>)
     {
         (void)arguments;
         if constexpr (std::is_void_v<R>)
         {
+            (void)result;
             Function(UnpackArgument<A>(arguments[I])...);
             return nullptr;
         }
         else
-            return BoxResult(Function(UnpackArgument<A>(arguments[I])...));
+            return DeliverResult(Function(UnpackArgument<A>(arguments[I])...), result);
     }
 
     static R Direct(A... arguments) { return Function(arguments...); }
 
-    static Object* Invoke(const MethodInfo*, Object*, void** arguments, Object** exception)
+    static Object* Invoke(const MethodInfo*, Object*, void** arguments, Object** exception, void* result)
     {
-        return InvokeGuarded(exception, [&] { return Call(arguments, std::index_sequence_for<A...>{}); });
+        return InvokeGuarded(exception, [&] { return Call(arguments, result, std::index_sequence_for<A...>{}); });
     }
 
     static std::vector<const TypeRecord*> Parameters() { return {TypeOf<A>()...}; }

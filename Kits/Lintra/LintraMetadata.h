@@ -109,9 +109,13 @@ struct FieldInfo
     std::vector<AttrRecord> attributes;
 };
 
-// The boxed call of a method: `arguments[i]` points at a value-type argument's data or is the
-// reference itself. A managed exception comes back through `exception` with a null result.
-using Invoker = Object* (*)(const MethodInfo* method, Object* target, void** arguments, Object** exception);
+// The call of a method from an argument block: `arguments[i]` points at a value-type argument's
+// data or is the reference itself. A reference result is returned. A value-type result is written
+// into `result` when the caller gives storage for it (the size of the value type), and null is
+// returned, so the call allocates nothing; without storage it comes back boxed. A managed
+// exception comes back through `exception` with a null result and `result` untouched.
+using Invoker = Object* (*)(const MethodInfo* method, Object* target, void** arguments, Object** exception,
+                            void* result);
 
 struct MethodInfo
 {

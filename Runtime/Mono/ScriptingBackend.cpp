@@ -274,6 +274,8 @@ bool ScriptingFieldHasAttribute(ScriptingField field, ScriptingClass attributeCl
     return lintra::HasAttribute(field->attributes, attributeClass);
 }
 
+static_assert(kScriptingTypeCodeBoolean == static_cast<int>(lintra::TypeCode::Boolean));
+
 int ScriptingTypeGetTypeCode(ScriptingType type)
 {
     return static_cast<int>(type->code);

@@ -94,6 +94,8 @@ int ScriptingFieldGetOffset(ScriptingField field);
 ScriptingType ScriptingFieldGetType(ScriptingField field);
 bool ScriptingFieldHasAttribute(ScriptingField field, ScriptingClass attributeClass);
 int ScriptingTypeGetTypeCode(ScriptingType type);
+// The type code of System.Boolean.
+constexpr int kScriptingTypeCodeBoolean = 0x02;
 ScriptingClass ScriptingTypeGetClass(ScriptingType type);
 ScriptingClass ScriptingTypeGetClassOrElementClass(ScriptingType type);
 std::string ScriptingTypeGetName(ScriptingType type);
@@ -104,8 +106,9 @@ ScriptingObject ScriptingObjectNew(ScriptingClass klass);
 void ScriptingObjectRunDefaultConstructor(ScriptingObject object, ScriptingException* exception);
 void ScriptingObjectRunDefaultConstructorLogged(ScriptingObject object);
 ScriptingClass ScriptingObjectGetClass(ScriptingObject object);
+// A value-type result goes into `result` when it is given (and null is returned), else it is boxed.
 ScriptingObject ScriptingInvokeMethod(ScriptingMethod method, ScriptingObject target, void** arguments,
-                                      ScriptingException* exception);
+                                      ScriptingException* exception, void* result = nullptr);
 ScriptingString ScriptingStringNew(const char* text);
 ScriptingString ScriptingStringNewWithLength(const char* bytes, int byteCount);
 std::string ScriptingStringToEngineString(ScriptingString string);

@@ -30,7 +30,7 @@ void ScriptingObjectRunDefaultConstructor(ScriptingObject object, ScriptingExcep
     if (object == nullptr)
         return;
     if (const lintra::MethodInfo* ctor = FindDefaultConstructor(object->klass))
-        ctor->invoker(ctor, object, nullptr, exception);
+        ctor->invoker(ctor, object, nullptr, exception, nullptr);
 }
 
 void ScriptingObjectRunDefaultConstructorLogged(ScriptingObject object)
@@ -49,14 +49,14 @@ ScriptingClass ScriptingObjectGetClass(ScriptingObject object)
 }
 
 ScriptingObject ScriptingInvokeMethod(ScriptingMethod method, ScriptingObject target, void** arguments,
-                                      ScriptingException* exception)
+                                      ScriptingException* exception, void* result)
 {
     ScriptingException local = nullptr;
     ScriptingException* out = exception != nullptr ? exception : &local;
     *out = nullptr;
     if (method == nullptr || method->invoker == nullptr)
         return nullptr;
-    return method->invoker(method, target, arguments, out);
+    return method->invoker(method, target, arguments, out, result);
 }
 
 ScriptingString ScriptingStringNew(const char* text)

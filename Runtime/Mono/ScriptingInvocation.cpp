@@ -3,10 +3,11 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 
-ScriptingObject ScriptingInvocationNoArgs::InvokeWithArguments(void** arguments, ScriptingException* exceptionOut)
+ScriptingObject ScriptingInvocationNoArgs::InvokeWithArguments(void** arguments, void* resultStorage,
+                                                               ScriptingException* exceptionOut)
 {
     *exceptionOut = nullptr;
-    ScriptingObject result = ScriptingInvokeMethod(method, object, arguments, exceptionOut);
+    ScriptingObject result = ScriptingInvokeMethod(method, object, arguments, exceptionOut, resultStorage);
     if (*exceptionOut == nullptr)
         return result;
     exception = *exceptionOut;
@@ -15,10 +16,10 @@ ScriptingObject ScriptingInvocationNoArgs::InvokeWithArguments(void** arguments,
     return nullptr;
 }
 
-ScriptingObject ScriptingInvocationNoArgs::Invoke(ScriptingException* exceptionOut)
+ScriptingObject ScriptingInvocationNoArgs::InvokeInto(void* result, ScriptingException* exceptionOut)
 {
     void* noArguments[1] = {nullptr};
-    return InvokeWithArguments(noArguments, exceptionOut);
+    return InvokeWithArguments(noArguments, result, exceptionOut);
 }
 
 ScriptingObject ScriptingInvocationNoArgs::InvokeWithoutExceptionOut()
@@ -29,11 +30,18 @@ ScriptingObject ScriptingInvocationNoArgs::InvokeWithoutExceptionOut()
 
 bool ScriptingInvocationNoArgs::InvokeBoolean(ScriptingException* exceptionOut)
 {
-    ScriptingObject result = Invoke(exceptionOut);
-    if (*exceptionOut != nullptr || result == nullptr)
-        return false;
-    // A boxed boolean: one byte after the object header.
-    return *reinterpret_cast<const bool*>(reinterpret_cast<const char*>(result) + 16);
+    // A boolean result goes straight into a local: stepping a coroutine must not leave a box
+    // behind every frame. Any other result type is read as before, from its box.
+    bool answer = false;
+    const ScriptingType returnType = method != kNullScriptingMethod ? ScriptingMethodGetReturnType(method) : nullptr;
+    if (returnType == nullptr || ScriptingTypeGetTypeCode(returnType) != kScriptingTypeCodeBoolean)
+    {
+        ScriptingObject boxed = Invoke(exceptionOut);
+        return *exceptionOut == nullptr && boxed != nullptr &&
+               *reinterpret_cast<const bool*>(reinterpret_cast<const char*>(boxed) + 16);
+    }
+    InvokeInto(&answer, exceptionOut);
+    return *exceptionOut == nullptr && answer;
 }
 
 bool ScriptingInvocationNoArgs::InvokeBoolean()
@@ -61,7 +69,7 @@ ScriptingInvocation::ScriptingInvocation(const char* assemblyName, const char* n
 {
 }
 
-ScriptingObject ScriptingInvocation::Invoke(ScriptingException* exceptionOut)
+ScriptingObject ScriptingInvocation::InvokeInto(void* result, ScriptingException* exceptionOut)
 {
     if (m_Arguments.Overflowed())
     {
@@ -70,7 +78,7 @@ ScriptingObject ScriptingInvocation::Invoke(ScriptingException* exceptionOut)
         *exceptionOut = nullptr;
         return nullptr;
     }
-    return InvokeWithArguments(m_Arguments.GetArgumentPointers(), exceptionOut);
+    return InvokeWithArguments(m_Arguments.GetArgumentPointers(), result, exceptionOut);
 }
 
 bool ScriptingInvocation::CheckArguments()

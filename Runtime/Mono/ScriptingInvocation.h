@@ -18,7 +18,10 @@ public:
     ScriptingInvocationNoArgs& operator=(const ScriptingInvocationNoArgs&) = delete;
 
     // The result (value types boxed, null for void) or null when the method threw.
-    virtual ScriptingObject Invoke(ScriptingException* exception);
+    ScriptingObject Invoke(ScriptingException* exception) { return InvokeInto(nullptr, exception); }
+    // The same, with a value-type result written into `result` (the size of the method's return
+    // type) instead of a box: such a call allocates nothing. `result` is untouched when it threw.
+    virtual ScriptingObject InvokeInto(void* result, ScriptingException* exception);
     // Whether the collected arguments fit the method.
     virtual bool CheckArguments() { return true; }
 
@@ -36,7 +39,7 @@ public:
     ScriptingException exception = nullptr;
 
 protected:
-    ScriptingObject InvokeWithArguments(void** arguments, ScriptingException* exception);
+    ScriptingObject InvokeWithArguments(void** arguments, void* result, ScriptingException* exception);
 };
 
 class ScriptingInvocation : public ScriptingInvocationNoArgs
@@ -49,7 +52,8 @@ public:
     // The class through FindScriptingClassInAssemblies; the null method when it is missing.
     ScriptingInvocation(const char* assemblyName, const char* ns, const char* className, const char* methodName);
 
-    ScriptingObject Invoke(ScriptingException* exception) override;
+    using ScriptingInvocationNoArgs::Invoke;
+    ScriptingObject InvokeInto(void* result, ScriptingException* exception) override;
     // The argument count equals the method's parameter count, and no argument was refused.
     bool CheckArguments() override;
     // Drops arguments beyond the method's parameter count.

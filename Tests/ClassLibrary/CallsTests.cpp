@@ -133,19 +133,19 @@ TEST(LintraCalls, InvokerReturnsNullAndTheExceptionWhenTheMethodThrows)
     Shape* shape = Make<Shape>();
     const lintra::MethodInfo* method = Find(&lintra::ClassStorage<Shape>(), "Throw");
     Object* exception = nullptr;
-    EXPECT_EQ(method->invoker(method, shape, nullptr, &exception), nullptr);
+    EXPECT_EQ(method->invoker(method, shape, nullptr, &exception, nullptr), nullptr);
     ASSERT_NE(exception, nullptr);
     EXPECT_EQ(lintra::ClassFullName(exception->klass), "System.InvalidOperationException");
 
     exception = nullptr;
-    EXPECT_EQ(method->invoker(method, nullptr, nullptr, &exception), nullptr);
+    EXPECT_EQ(method->invoker(method, nullptr, nullptr, &exception, nullptr), nullptr);
     ASSERT_NE(exception, nullptr);
     EXPECT_EQ(lintra::ClassFullName(exception->klass), "System.NullReferenceException");
 
     int32_t a = 1, b = 2, c = 3;
     void* arguments[] = {&a, &b, &c};
     const lintra::MethodInfo* add = Find(&lintra::ClassStorage<Shape>(), "AddThree");
-    EXPECT_EQ(lintra::Unbox<int32_t>(add->invoker(add, shape, arguments, &exception)), 6);
+    EXPECT_EQ(lintra::Unbox<int32_t>(add->invoker(add, shape, arguments, &exception, nullptr)), 6);
     EXPECT_EQ(exception, nullptr);
 }
 

@@ -1,3 +1,4 @@
+#include "Kits/Lintra/BoehmGC.h"
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraList.h"
@@ -183,20 +184,20 @@ TEST(LintraObjectModel, InvokerCallsBoxesAndReturnsExceptionsThroughTheOutParame
     int32_t a = 40, b = 2;
     void* arguments[] = {&a, &b};
     Object* exception = nullptr;
-    Object* result = add->invoker(add, object, arguments, &exception);
+    Object* result = add->invoker(add, object, arguments, &exception, nullptr);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(exception, nullptr);
     EXPECT_EQ(result->klass, &ClassStorage<int32_t>());
     EXPECT_EQ(*reinterpret_cast<int32_t*>(reinterpret_cast<char*>(result) + 16), 42);
 
-    EXPECT_EQ(ctor->invoker(ctor, object, nullptr, &exception), nullptr);
+    EXPECT_EQ(ctor->invoker(ctor, object, nullptr, &exception, nullptr), nullptr);
     EXPECT_EQ(object->baseValue, 7);
 
-    EXPECT_EQ(fail->invoker(fail, object, nullptr, &exception), nullptr);
+    EXPECT_EQ(fail->invoker(fail, object, nullptr, &exception, nullptr), nullptr);
     ASSERT_NE(exception, nullptr);
     EXPECT_EQ(ClassFullName(exception->klass), "System.ArgumentException");
 
-    EXPECT_EQ(add->invoker(add, nullptr, arguments, &exception), nullptr);
+    EXPECT_EQ(add->invoker(add, nullptr, arguments, &exception, nullptr), nullptr);
     ASSERT_NE(exception, nullptr);
     EXPECT_EQ(ClassFullName(exception->klass), "System.NullReferenceException");
 
@@ -205,10 +206,26 @@ TEST(LintraObjectModel, InvokerCallsBoxesAndReturnsExceptionsThroughTheOutParame
     EXPECT_TRUE(makeVector.IsStatic());
     float x = 5.0f;
     void* vectorArguments[] = {&x};
-    Object* boxed = makeVector.invoker(&makeVector, nullptr, vectorArguments, &exception);
+    Object* boxed = makeVector.invoker(&makeVector, nullptr, vectorArguments, &exception, nullptr);
     ASSERT_NE(boxed, nullptr);
     EXPECT_EQ(boxed->klass, &ClassStorage<Vector3>());
     EXPECT_EQ(reinterpret_cast<Vector3*>(reinterpret_cast<char*>(boxed) + 16)->x, 5.0f);
+
+    // With storage for the result, value results land there and nothing is allocated; a
+    // throwing call leaves the storage as it was.
+    const size_t before = GC_get_total_bytes();
+    int32_t sum = 0;
+    EXPECT_EQ(add->invoker(add, object, arguments, &exception, &sum), nullptr);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(sum, 42);
+    Vector3 made{};
+    EXPECT_EQ(makeVector.invoker(&makeVector, nullptr, vectorArguments, &exception, &made), nullptr);
+    EXPECT_EQ(made.x, 5.0f);
+    EXPECT_EQ(GC_get_total_bytes(), before);
+    sum = -1;
+    EXPECT_EQ(fail->invoker(fail, object, nullptr, &exception, &sum), nullptr);
+    EXPECT_NE(exception, nullptr);
+    EXPECT_EQ(sum, -1);
 }
 
 TEST(LintraObjectModel, VirtualMethodsOverrideTheBaseSlot)

@@ -176,7 +176,7 @@ bool BuildArguments(const lintra::MethodInfo* method, lintra::ArrayOf<Object*>* 
 Object* Call(const lintra::MethodInfo* method, Object* target, ArgumentBlock& block)
 {
     Object* thrown = nullptr;
-    Object* result = method->invoker(method, target, block.slots.data(), &thrown);
+    Object* result = method->invoker(method, target, block.slots.data(), &thrown, nullptr);
     if (thrown != nullptr)
         RaiseInvocation(thrown);
     return result;

@@ -89,7 +89,7 @@ Object* MakeAttribute(const lintra::AttrRecord& record)
     {
         void* arguments[1] = {record.argument != nullptr ? StringMembers::FromUTF8(record.argument) : nullptr};
         Object* thrown = nullptr;
-        constructor->invoker(constructor, attribute, arguments, &thrown);
+        constructor->invoker(constructor, attribute, arguments, &thrown, nullptr);
         if (thrown != nullptr)
             lintra::Raise(thrown);
     }
