@@ -274,6 +274,9 @@ struct HostURLLoader::Impl
     CURLM* multi = nullptr;
     std::vector<HostURLConnection*> connections;
     bool delivering = false;
+    // A transfer stopped or finished may still have a connection for the transfer engine to
+    // close; it is pumped until a turn finds nothing running.
+    bool engineBusy = false;
 
     void Free(HostURLConnection* connection)
     {
@@ -424,6 +427,7 @@ void HostURLLoader::Destroy(HostURLConnection* connection)
     if (found == connections.end() || connection->destroyed)
         return;
     connection->destroyed = true;
+    m_Impl->engineBusy = true;
     if (connection->easy != nullptr)
     {
         curl_multi_remove_handle(m_Impl->multi, connection->easy);
@@ -438,9 +442,9 @@ void HostURLLoader::Destroy(HostURLConnection* connection)
 
 void HostURLLoader::Pump(int waitMilliseconds)
 {
-    // With no request under way there is nothing for the transfer engine to do; the frame
-    // that pumps an idle loader costs nothing.
-    if (m_Impl->delivering || m_Impl->connections.empty())
+    // With no request under way and nothing left to close there is nothing for the transfer
+    // engine to do; the frame that pumps an idle loader costs nothing.
+    if (m_Impl->delivering || (m_Impl->connections.empty() && !m_Impl->engineBusy))
         return;
     if (waitMilliseconds > 0)
     {
@@ -452,6 +456,7 @@ void HostURLLoader::Pump(int waitMilliseconds)
     }
     int running = 0;
     curl_multi_perform(m_Impl->multi, &running);
+    m_Impl->engineBusy = running > 0;
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(m_Impl->multi, &left))
     {
