@@ -10,6 +10,7 @@
 #include "Platform/iOS/PlatformPlayerHooks.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Platform/iOS/ShellInterface.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Utilities/PlayerPrefs.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
@@ -191,6 +192,7 @@ void InstallKestoEngineHooks()
     loop.presentToShell = PresentToShell;
 
     PlayerStartupHooks& startup = GetPlayerStartupHooks();
+    startup.registerClasses = RegisterAllClasses;
     startup.setQuitRequested = SetQuitRequested;
     startup.isQuitRequested = IsQuitRequested;
     startup.syncUserDefaults = SyncUserDefaults;

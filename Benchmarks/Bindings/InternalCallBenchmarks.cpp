@@ -2,10 +2,11 @@
 // and one indirect call after the first lookup), set against a lookup by signature on every
 // call, and the engine's equality of a live wrapper with null, the commonest call scripts make.
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Core/Object.h"

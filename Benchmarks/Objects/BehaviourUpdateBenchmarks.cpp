@@ -3,7 +3,7 @@
 // a temporary list so that behaviours may join and leave while it runs; this shows its cost.
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 
 #include <benchmark/benchmark.h>

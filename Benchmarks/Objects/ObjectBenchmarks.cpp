@@ -1,7 +1,7 @@
 // Instance-ID look-up (one probe of the dense map) and the derives-from bit test, each over
 // a million calls, against a std::unordered_map probe and a walk of the base-class chain.
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Player/RuntimeInitialize.h"

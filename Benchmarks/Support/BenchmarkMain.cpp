@@ -1,7 +1,7 @@
 // Entry of every benchmark program: the engine's run-time and class registry stand before the
 // first benchmark runs, as they do in the player.
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Mono/ScriptingBackend.h"
+#include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"

@@ -2,6 +2,7 @@
 
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingBackend.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"

@@ -57,7 +57,7 @@ bool PendingDerivesFrom(const ComponentRequestList& pending, int32_t classID)
 // The message for a script asset whose compiled class cannot become a component.
 std::string ScriptStatusMessage(MonoScript& script, int32_t status)
 {
-    const std::string name = script.GetName();
+    const std::string name = ScriptAssetObject(script).GetName();
     if (status == kScriptStatusFileNameMismatch)
         return FormatString("Can't add script behaviour %s. The scripts file name does not match the name of the class "
                             "defined in the script!",
@@ -379,7 +379,7 @@ Component* ProduceAndAttachComponent(GameObject& gameObject, int32_t classID, Sc
     if (MonoBehaviour* behaviour = CastToMonoBehaviour(component))
     {
         if (script != nullptr)
-            MonoBehaviourSetScript(behaviour, script->GetInstanceID());
+            MonoBehaviourSetScript(behaviour, ScriptAssetObject(*script).GetInstanceID());
         else
             MonoBehaviourSetClass(behaviour, scriptClass);
         if (FindObjectByInstanceID(instanceID) == nullptr)

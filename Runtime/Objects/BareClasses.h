@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ClassType.h"
 
-// Names for the classes that are still bare (see ClassTable.h). Each line goes when its
-// class gets a definition of its own.
+// Names for the classes that are still bare (see ClassType.h) and whose every ancestor is an
+// object-model class; the script runtime names the bare classes below its TextAsset. Each line
+// goes when its class gets a definition of its own.
 
 using AudioManager = BareClass<11>;
 using ParticleAnimator = BareClass<12>;
@@ -22,7 +23,6 @@ using MeshFilter = BareClass<33>;
 using OcclusionPortal = BareClass<41>;
 using Mesh = BareClass<43>;
 using Skybox = BareClass<45>;
-using Shader = BareClass<48>;
 using Rigidbody2D = BareClass<50>;
 using Collider2D = BareClass<53>;
 using Rigidbody = BareClass<54>;
@@ -59,7 +59,6 @@ using TrailRenderer = BareClass<96>;
 using TextMesh = BareClass<102>;
 using RenderSettings = BareClass<104>;
 using Light = BareClass<108>;
-using CGProgram = BareClass<109>;
 using Animation = BareClass<111>;
 using Texture3D = BareClass<117>;
 using Projector = BareClass<119>;

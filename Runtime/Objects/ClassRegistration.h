@@ -40,3 +40,26 @@ struct ClassRegistration
                                          cleanupClass);
     }
 };
+
+// Adds the class-callback entry of T: its own RegisterClassCallbacks when it declares one,
+// else the plain entry (an inherited one would register the base's callbacks under the
+// base's ID). Object has no entry of its own: its subclasses register it.
+template <class T>
+void AddClassCallbacksOf()
+{
+    if constexpr (T::kClassID == Object::kClassID)
+        return;
+    else if constexpr (!requires { &T::Base::RegisterClassCallbacks; })
+        T::RegisterClassCallbacks();
+    else if (&T::RegisterClassCallbacks != &T::Base::RegisterClassCallbacks)
+        T::RegisterClassCallbacks();
+    else
+        ClassRegistration<T>::RegisterClassCallbacks();
+}
+
+// The one call a library's registration function makes for the classes it defines.
+template <class... Classes>
+void AddClassCallbacksOfAll()
+{
+    (AddClassCallbacksOf<Classes>(), ...);
+}

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Memory/LabelledStlAllocator.h"
+#include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 
 #include <bitset>
@@ -50,6 +51,11 @@ void DeleteWithLabel(T*& object, MemoryLabel label)
 bool IsValidClassID(int32_t classID)
 {
     return classID >= 0 && classID < ClassRegistry::kClassCount;
+}
+
+void ReportRefusedClass(const std::string& message)
+{
+    ReportLogMessage(message.c_str(), 0, "", __LINE__, kLogModeSevereError, 0);
 }
 
 void ReportInvalidClassID(int32_t classID)
@@ -113,8 +119,25 @@ void AddClass(int32_t classID, int32_t baseClassID, const char* name, int32_t in
         ReportInvalidClassID(classID);
         return;
     }
-    if (g_ClassMap->count(classID) != 0)
+    // The table's IDs are file-format facts: a class may take a listed ID only under the listed
+    // name and base, and an ID only once.
+    const ClassTableEntry* listed = FindClassTableEntry(classID);
+    if (listed != nullptr && (std::strcmp(listed->name, name) != 0 || listed->baseClassID != baseClassID))
+    {
+        ReportRefusedClass(FormatString("Class %s (base ClassID %d) cannot be registered as ClassID %d: the class "
+                                        "table lists %s (base ClassID %d) there",
+                                        name, baseClassID, classID, listed->name, listed->baseClassID));
         return;
+    }
+    const auto existing = g_ClassMap->find(classID);
+    if (existing != g_ClassMap->end())
+    {
+        // The same class again is the base-first chain of its subclasses meeting it: no news.
+        if (std::strcmp(existing->second.name, name) != 0)
+            ReportRefusedClass(FormatString("Class %s cannot be registered as ClassID %d: %s is registered there",
+                                            name, classID, existing->second.name));
+        return;
+    }
     const ClassRecord record = {FindClass(baseClassID), factory, classID, name, instanceSize, isAbstract};
     g_ClassMap->emplace(classID, record);
     g_ClassNameIndex->emplace(name, classID);
@@ -220,9 +243,12 @@ void AddClassCallbacks(int32_t classID, ClassCallback registerClassInfo, ClassCa
     if (entry.registerClassInfo != nullptr || entry.initializeClass != nullptr ||
         entry.postInitializeClass != nullptr || entry.cleanupClass != nullptr)
     {
-        const std::string message =
-            FormatString("ClassID: %d is already registered. ClassID's have to be unique", classID);
-        ReportLogMessage(message.c_str(), 0, "", __LINE__, kLogModeSevereError, 0);
+        // The first registration stays: replacing it would silently swap a class's callbacks.
+        const ClassTableEntry* listed = FindClassTableEntry(classID);
+        ReportRefusedClass(FormatString("ClassID: %d is already registered. ClassID's have to be unique; the second "
+                                        "registration of %s is refused",
+                                        classID, listed != nullptr ? listed->name : "this ID"));
+        return;
     }
     entry = ClassCallbacks{registerClassInfo, initializeClass, postInitializeClass, cleanupClass};
 }

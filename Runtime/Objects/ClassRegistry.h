@@ -45,7 +45,9 @@ constexpr int32_t kDerivesFromWords64 = (kDerivesFromBits + 63) / 64;
 void CreateStorage();
 void DestroyStorage();
 
-// A second AddClass of an ID is ignored; the base must be registered first to be linked.
+// A second AddClass of an ID under the same name is ignored; under another name, or under a
+// name or base other than the class table lists for the ID, it is refused with an error naming
+// both. The base must be registered first to be linked.
 void AddClass(int32_t classID, int32_t baseClassID, const char* name, int32_t instanceSize, ObjectFactory factory,
               bool isAbstract);
 const ClassRecord* FindClass(int32_t classID);
@@ -60,6 +62,7 @@ void CollectDerivedClassIDs(int32_t baseClassID, DynamicArray<int32_t>& output, 
 
 Object* CreateObject(int32_t classID, int32_t instanceID, MemoryLabel label, ObjectCreationMode mode);
 
+// A second entry for an ID is refused with an error; the first stays.
 void AddClassCallbacks(int32_t classID, ClassCallback registerClassInfo, ClassCallback initializeClass,
                        ClassCallback postInitializeClass, ClassCallback cleanupClass);
 // Runs the registration callbacks and builds the derives-from matrix.

@@ -3,25 +3,35 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Player/TimeManager.h"
 
 #include <cassert>
 
 namespace
 {
-// The game clock and frame number belong to the time manager; before it exists both are 0.
+DelayedCallTimeFunction g_CurrentTime = nullptr;
+DelayedCallFrameFunction g_CurrentFrame = nullptr;
+
 double CurrentTime()
 {
-    const TimeManager* timeManager = GetTimeManagerIfExists();
-    return timeManager != nullptr ? timeManager->GetCurTime() : 0.0;
+    return g_CurrentTime != nullptr ? g_CurrentTime() : 0.0;
 }
 
 int32_t CurrentFrame()
 {
-    const TimeManager* timeManager = GetTimeManagerIfExists();
-    return timeManager != nullptr ? timeManager->GetFrameCount() : 0;
+    return g_CurrentFrame != nullptr ? g_CurrentFrame() : 0;
 }
 } // namespace
+
+void SetDelayedCallClockFunctions(DelayedCallTimeFunction currentTime, DelayedCallFrameFunction currentFrame)
+{
+    g_CurrentTime = currentTime;
+    g_CurrentFrame = currentFrame;
+}
+
+bool IsDelayedCallClockInstalled()
+{
+    return g_CurrentTime != nullptr && g_CurrentFrame != nullptr;
+}
 
 DelayedCallManager::~DelayedCallManager()
 {

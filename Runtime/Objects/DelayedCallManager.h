@@ -25,6 +25,13 @@ enum DelayedCallMode : int32_t
     kEndOfFrame = 32,
 };
 
+// The game clock delayed calls are timed by: the player's time manager, which installs it. Until
+// it does, and while it has no time manager, time and frame are 0.
+using DelayedCallTimeFunction = double (*)();
+using DelayedCallFrameFunction = int32_t (*)();
+void SetDelayedCallClockFunctions(DelayedCallTimeFunction currentTime, DelayedCallFrameFunction currentFrame);
+bool IsDelayedCallClockInstalled();
+
 struct DelayedCallRecord
 {
     float time = 0.0f;

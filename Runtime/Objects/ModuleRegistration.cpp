@@ -1,19 +1,11 @@
 #include "Runtime/Objects/ModuleRegistration.h"
 
-#include "Runtime/Objects/ClassTable.h"
-
 #include <cassert>
 
 namespace
 {
 ModuleRegistration g_Modules[kMaxModuleRegistrations] = {};
 int g_ModuleCount = 0;
-
-template <ClassModule Module>
-void RegisterClassesOf()
-{
-    RegisterClassesOfModule(Module);
-}
 
 // The modules' internal calls are part of the core list.
 void NoInternalCalls()
@@ -47,13 +39,10 @@ void AddModuleRegistration(const ModuleRegistration& registration)
 
 void RegisterAllModules()
 {
-    AddModuleRegistration({&RegisterClassesOf<ClassModule::Navigation>, &NoInternalCalls});
-    AddModuleRegistration({&RegisterClassesOf<ClassModule::Animation>, &NoInternalCalls});
-    AddModuleRegistration({&RegisterClassesOf<ClassModule::Physics>, &NoInternalCalls});
-    AddModuleRegistration({&RegisterClassesOf<ClassModule::Terrain>, &NoInternalCalls});
-    AddModuleRegistration({&RegisterClassesOf<ClassModule::Physics2D>, &NoInternalCalls});
-    AddModuleRegistration({&RegisterClassesOf<ClassModule::Audio>, &NoInternalCalls});
-    AddModuleRegistration({&RegisterClassesOf<ClassModule::UI>, &NoInternalCalls});
+    // No module library is built yet: each keeps its place in the order, and its classes stay
+    // bare (the top-level class registration adds them) until its library fills its entry.
+    for (int module = 0; module < kEngineModuleCount; ++module)
+        AddModuleRegistration({nullptr, &NoInternalCalls});
 }
 
 void RegisterModuleClasses()

@@ -12,6 +12,8 @@ struct ModuleRegistration
 };
 
 constexpr int kMaxModuleRegistrations = 10;
+// Navigation, animation, physics, terrain, 2D physics, audio and UI, in that order.
+constexpr int kEngineModuleCount = 7;
 
 // Appends a module; the table holds at most kMaxModuleRegistrations.
 void AddModuleRegistration(const ModuleRegistration& registration);

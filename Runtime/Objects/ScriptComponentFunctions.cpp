@@ -113,7 +113,7 @@ MonoBehaviour* CastToMonoBehaviour(Object* object)
 {
     if (object == nullptr || !IsDerivedFromChecked(object->GetClassID(), kScriptComponentClassID))
         return nullptr;
-    return static_cast<MonoBehaviour*>(object);
+    return reinterpret_cast<MonoBehaviour*>(object);
 }
 
 ScriptingClassPtr ManagedClassFromTypeObject(ScriptingObjectPtr typeObject)

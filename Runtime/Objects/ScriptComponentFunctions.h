@@ -7,6 +7,17 @@
 #include <string>
 #include <vector>
 
+// Defined by the script runtime, which installs these functions. Both are engine objects along
+// single, non-virtual inheritance from Object, so the object model may see them as Objects at
+// the same address without their definitions.
+class MonoBehaviour;
+class MonoScript;
+
+inline Object& ScriptAssetObject(MonoScript& script)
+{
+    return *reinterpret_cast<Object*>(&script);
+}
+
 // What adding, destroying and copying components needs of script components, script assets
 // and the managed class system. The script runtime installs its functions when it starts;
 // until then there are no script classes and no script assets, so every lookup answers null,

@@ -10,7 +10,6 @@
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Foundation/Utilities/PathUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -182,7 +181,12 @@ bool InitializeEngine()
     // The process registers its classes once; a later start reuses the registry.
     if (!s_ClassesRegistered && !ClassRegistry::IsRegistered(GameObject::kClassID))
     {
-        RegisterAllClasses();
+        if (s_Hooks.registerClasses == nullptr)
+        {
+            ConsolePrintf("InitializeEngine: no class registration is installed\n");
+            return false;
+        }
+        s_Hooks.registerClasses();
         ClassRegistry::Initialize();
         s_ClassesRegistered = true;
     }

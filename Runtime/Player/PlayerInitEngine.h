@@ -11,6 +11,8 @@
 // empty slot is skipped.
 struct PlayerStartupHooks
 {
+    // The top-level class registration (every library's classes); run once per process.
+    void (*registerClasses)() = nullptr;
     void (*createScreenManager)() = nullptr;
     void (*destroyScreenManager)() = nullptr;
     // Empty text when the GPU is supported, else the reason.

@@ -1,4 +1,5 @@
 #include "Tests/Bindings/AppApiTestSupport.h"
+#include "Runtime/Objects/GameObject.h"
 
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraException.h"
@@ -8,7 +9,7 @@
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 

@@ -2,7 +2,8 @@
 // Native objects and managed wrappers for the binding tests: the class registry made once,
 // wrappers whose two fields a test sets by hand, and native objects deleted with the fixture.
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/Object.h"

@@ -2,7 +2,7 @@
 
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Tests/Support/ConsoleCapture.h"

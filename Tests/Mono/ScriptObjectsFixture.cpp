@@ -6,7 +6,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 

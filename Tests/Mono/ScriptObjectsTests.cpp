@@ -1,6 +1,7 @@
 // Wrappers of engine objects, component queries, messages by name, the search by type and
 // scriptable objects.
 #include "Kits/Lintra/LintraList.h"
+#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"

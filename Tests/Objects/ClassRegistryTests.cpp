@@ -1,6 +1,8 @@
+#include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -149,7 +151,7 @@ TEST(ClassRegistry, CreationModesDecideRegistration)
     UnlockObjectRegistry();
 }
 
-TEST(ClassRegistry, SecondCallbackEntryOfAnIDIsReportedAndReplaces)
+TEST(ClassRegistry, SecondCallbackEntryOfAnIDIsRefusedAndTheFirstStays)
 {
     constexpr int32_t kUnusedClassID = 7;
     static int s_Calls = 0;
@@ -160,18 +162,74 @@ TEST(ClassRegistry, SecondCallbackEntryOfAnIDIsReportedAndReplaces)
         ClassRegistry::AddClassCallbacks(kUnusedClassID, nullptr, first, nullptr, nullptr);
         EXPECT_FALSE(capture.Contains("already registered"));
         ClassRegistry::AddClassCallbacks(kUnusedClassID, nullptr, second, nullptr, nullptr);
-        EXPECT_TRUE(capture.Contains("ClassID: 7 is already registered. ClassID's have to be unique"));
+        EXPECT_TRUE(capture.Contains("ClassID: 7 is already registered. ClassID's have to be unique; the second "
+                                     "registration of this ID is refused"));
     }
     s_Calls = 0;
     ClassRegistry::RunInitializeClassCallbacks();
-    EXPECT_EQ(s_Calls, 10);
+    EXPECT_EQ(s_Calls, 1);
+}
+
+TEST(ClassRegistry, RegisteringALibraryClassAgainIsRefusedNamingIt)
+{
+    ConsoleCapture capture;
+    // TextAsset is the script runtime's; the top-level step has registered it once already.
+    AddClassCallbacksOf<TextAsset>();
+    EXPECT_TRUE(capture.Contains("ClassID: 49 is already registered. ClassID's have to be unique; the second "
+                                 "registration of TextAsset is refused"));
+}
+
+TEST(ClassRegistry, AClassUnderAListedIDWithAnotherNameOrBaseIsRefusedNamingBoth)
+{
+    struct Case
+    {
+        int32_t classID;
+        int32_t baseClassID;
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Shader's ID claimed by another name, on Shader's own base.
+        {48, 49, "Sprite", "Class Sprite (base ClassID 49) cannot be registered as ClassID 48: the class table lists "
+                           "Shader (base ClassID 49) there"},
+        // Shader's name, on another base.
+        {48, 130, "Shader", "Class Shader (base ClassID 130) cannot be registered as ClassID 48: the class table "
+                            "lists Shader (base ClassID 49) there"},
+    };
+    for (const Case& row : cases)
     {
         ConsoleCapture capture;
-        ClassRegistry::AddClassCallbacks(kUnusedClassID, nullptr, nullptr, nullptr, nullptr);
+        ClassRegistry::AddClass(row.classID, row.baseClassID, row.name, 8, nullptr, false);
+        EXPECT_TRUE(capture.Contains(row.expected)) << row.expected;
+        EXPECT_STREQ(ClassRegistry::GetClassName(48), "Shader");
+        EXPECT_EQ(ClassRegistry::GetSuperClassID(48), 49);
     }
-    s_Calls = 0;
-    ClassRegistry::RunInitializeClassCallbacks();
-    EXPECT_EQ(s_Calls, 0);
+}
+
+TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
+{
+    constexpr int32_t kUnlistedClassID = 10;
+    ConsoleCapture capture;
+    ClassRegistry::AddClass(kUnlistedClassID, 0, "FirstProbe", 8, nullptr, true);
+    ClassRegistry::AddClass(kUnlistedClassID, 0, "FirstProbe", 8, nullptr, true);
+    EXPECT_FALSE(capture.Contains("cannot be registered"));
+    ClassRegistry::AddClass(kUnlistedClassID, 0, "SecondProbe", 8, nullptr, true);
+    EXPECT_TRUE(capture.Contains("Class SecondProbe cannot be registered as ClassID 10: FirstProbe is registered there"));
+    EXPECT_STREQ(ClassRegistry::GetClassName(kUnlistedClassID), "FirstProbe");
+    EXPECT_EQ(ClassRegistry::FindClassIDByCString("SecondProbe"), -1);
+}
+
+TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
+{
+    // Shader and CGProgram stay bare until the shader library defines them; they are text assets.
+    static_assert(std::is_base_of_v<TextAsset, Shader>);
+    static_assert(std::is_base_of_v<TextAsset, CGProgram>);
+    Object* shader = ClassRegistry::CreateObject(48, 0, kMemBaseObject, ObjectCreationMode::Default);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->GetClassID(), 48);
+    EXPECT_NE(dynamic_cast<TextAsset*>(shader), nullptr);
+    EXPECT_EQ(ClassRegistry::FindClass(48)->instanceSize, static_cast<int32_t>(sizeof(Shader)));
+    DeleteObject(shader);
 }
 
 TEST(ClassRegistry, ClassIDsOutsideTheMatrixAreRefused)

@@ -1,4 +1,5 @@
 #include "Tests/Objects/FakeScriptComponents.h"
+#include "Runtime/Mono/ScriptRuntimeClasses.h"
 
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"

@@ -1,4 +1,5 @@
 #include "Runtime/Objects/GameObjectQueries.h"
+#include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/MessageHandlerTable.h"
 #include "Runtime/Objects/TagRegistry.h"
 #include "Tests/Objects/SceneFixture.h"

@@ -1,5 +1,5 @@
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"

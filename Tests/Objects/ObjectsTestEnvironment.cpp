@@ -1,7 +1,7 @@
 #include "Tests/Objects/ObjectsTestEnvironment.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Small scenes of game objects with transforms and recording components, with message tables
 // built for the recording classes.
 #include "Runtime/Objects/BareClasses.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"

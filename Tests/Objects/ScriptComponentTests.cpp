@@ -1,4 +1,5 @@
 #include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"

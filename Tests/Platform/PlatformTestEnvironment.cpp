@@ -1,7 +1,7 @@
 // The object model and the class initialisation as the engine's start sets them up, so the
 // key-name tables exist before any input manager is made.
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The object model, the class initialisation and the PersistentManager as the engine's start
 // sets them up.
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Serialize/PersistentManager.h"
 

@@ -1,4 +1,5 @@
 #include "Runtime/Foundation/Memory/StackAllocator.h"
+#include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Foundation/Memory/TLSAllocator.h"
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Player/AsyncOperation.h"

@@ -1,7 +1,7 @@
 // The object model and the PersistentManager as the engine's start sets them up, plus the
 // test-only sample class.
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Serialize/SampleAsset.h"
 

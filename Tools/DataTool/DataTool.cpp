@@ -12,7 +12,7 @@
 #include "Kits/Host/HostBundlePropertyList.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Serialize/ObjectFile.h"
 #include "Runtime/Serialize/PersistentManager.h"

@@ -6,7 +6,7 @@
 #include "Kits/Lintra/LintraRegistration.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "Tests/Mono/ScriptFieldStreams.h"

@@ -3,7 +3,7 @@
 // every object an opened file lists must read without faults.
 
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"

@@ -1,11 +1,12 @@
 // The class attributes that govern adding script components, read the way the engine reads
 // them: each class of the chain only about its own attributes, MonoBehaviour excluded.
 #include "Kits/ClassLibrary/System/Reflection.h"
+#include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/MessageHandlerTable.h"
 #include "Runtime/Objects/MessageTables.h"

@@ -1,6 +1,7 @@
 // Debug's members reach the log with the script modes, the translated file and line, and the
 // context's instance ID; null messages follow each member's rule.
 #include "Tests/ScriptingAPI/Core/EngineObjectTestSupport.h"
+#include "Runtime/Objects/Transform.h"
 
 #include "Kits/ClassLibrary/System/String.h"
 #include "Runtime/Bindings/LoggingBindings.h"

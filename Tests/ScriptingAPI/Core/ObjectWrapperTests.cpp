@@ -1,6 +1,7 @@
 // KestoEngine.Object as scripts see it: equality with null through the engine, the instance
 // ID that survives destruction, and the argument checks made before any engine call.
 #include "Tests/ScriptingAPI/Core/EngineObjectTestSupport.h"
+#include "Runtime/Objects/Transform.h"
 
 #include "Kits/ClassLibrary/System/String.h"
 #include "ScriptingAPI/Core/TrackedReference.h"

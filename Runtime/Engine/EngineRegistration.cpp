@@ -1,0 +1,40 @@
+#include "Runtime/Engine/EngineRegistration.h"
+
+// Every library's class declarations, so that a bare class takes the layout of its nearest
+// defined ancestor whichever library that ancestor lives in.
+#include "Platform/iOS/PlatformClasses.h"
+#include "Runtime/Mono/ScriptRuntimeClasses.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ClassType.h"
+#include "Runtime/Objects/ModuleRegistration.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Player/PlayerClasses.h"
+
+#include <utility>
+
+namespace
+{
+template <size_t Index>
+void AddBareClassCallbacks()
+{
+    constexpr int32_t classID = kClassTable[Index].classID;
+    if constexpr (classID != Object::kClassID && kIsBareClassID<classID>)
+        ClassRegistration<BareClass<classID>>::RegisterClassCallbacks();
+}
+
+template <size_t... Index>
+void AddBareClassCallbacksOfTable(std::index_sequence<Index...>)
+{
+    (AddBareClassCallbacks<Index>(), ...);
+}
+} // namespace
+
+void RegisterAllClasses()
+{
+    RegisterObjectModelClasses();
+    RegisterScriptRuntimeClasses();
+    RegisterPlayerClasses();
+    RegisterPlatformClasses();
+    RegisterModuleClasses();
+    AddBareClassCallbacksOfTable(std::make_index_sequence<kClassTableSize>());
+}

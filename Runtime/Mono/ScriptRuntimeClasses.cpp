@@ -1,0 +1,8 @@
+#include "Runtime/Mono/ScriptRuntimeClasses.h"
+
+#include "Runtime/Objects/ClassRegistration.h"
+
+void RegisterScriptRuntimeClasses()
+{
+    AddClassCallbacksOfAll<TextAsset, MonoBehaviour, MonoScript, MonoManager>();
+}
