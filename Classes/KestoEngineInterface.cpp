@@ -134,6 +134,19 @@ void FireDisplaysUpdated()
     invocation.InvokeWithoutExceptionOut();
 }
 
+// The scripts' mouse events (OnMouseDown and the rest) are the managed SendMouseEvents class's
+// work; without that class nothing is sent.
+void SendScriptMouseEvents(int guiUsedMouse, int second)
+{
+    const ScriptingMethod method = GetCommonScriptingClasses().doSendMouseEvents;
+    if (method == kNullScriptingMethod)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.AddInt(guiUsedMouse);
+    invocation.AddInt(second);
+    invocation.InvokeWithoutExceptionOut();
+}
+
 // The shell's main surface is the device's back buffer: once the device exists its size is the
 // rendering size and, until the window reports otherwise, the system screen size.
 void ReportMainSurfaceAndNotify()
@@ -190,6 +203,7 @@ void InstallKestoEngineHooks()
     loop.inputEndFrame = InputEndFrame;
     loop.applyPendingResolution = ApplyPendingResolution;
     loop.presentToShell = PresentToShell;
+    loop.sendMouseEvents = SendScriptMouseEvents;
 
     PlayerStartupHooks& startup = GetPlayerStartupHooks();
     startup.registerClasses = RegisterAllClasses;

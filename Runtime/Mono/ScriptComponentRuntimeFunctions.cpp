@@ -7,6 +7,8 @@
 #include "Runtime/Mono/ScriptAttributeQueries.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/LoadAwakeQueue.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"
 
 namespace
@@ -96,6 +98,14 @@ ScriptingObject TypeObjectOf(ScriptingClass klass)
     return klass != nullptr ? ScriptingClassGetTypeObject(klass) : nullptr;
 }
 
+// The load-time awake queue wakes script components in their script's execution order.
+int32_t BehaviourExecutionOrder(Object* scriptComponent)
+{
+    const MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(scriptComponent);
+    const MonoScript* script = CastToMonoScript(DereferenceInstanceID(behaviour->GetScript().GetInstanceID()));
+    return script != nullptr ? script->GetExecutionOrder() : 0;
+}
+
 // The seam grows with the script components; entries it does not have yet are skipped.
 template <class Functions>
 void FillBehaviourQueries(Functions& functions)
@@ -132,4 +142,5 @@ void InstallScriptComponentRuntimeFunctions()
     functions.getRequiredComponents = &GetScriptRequiredComponents;
     functions.getParentTypeDisallowingMultipleInclusion = &GetScriptParentTypeDisallowingMultipleInclusion;
     SetScriptComponentFunctions(&functions);
+    SetScriptExecutionOrderFunction(&BehaviourExecutionOrder);
 }

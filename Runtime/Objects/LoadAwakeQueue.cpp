@@ -149,6 +149,11 @@ void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function)
     g_ScriptExecutionOrder = function;
 }
 
+bool IsScriptExecutionOrderFunctionInstalled()
+{
+    return g_ScriptExecutionOrder != nullptr;
+}
+
 int32_t GetScriptExecutionOrder(int32_t instanceID)
 {
     Object* object = DereferenceInstanceID(instanceID);

@@ -68,5 +68,6 @@ void RegisterLoadedObjectIDs(LoadAwakeQueue& queue);
 // which knows the script component's layout. Without it every object counts as 0.
 using ScriptExecutionOrderFunction = int32_t (*)(Object* scriptComponent);
 void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
+bool IsScriptExecutionOrderFunctionInstalled();
 // 0 for null, for objects not derived from MonoBehaviour and for scripts without a script asset.
 int32_t GetScriptExecutionOrder(int32_t instanceID);

@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Threads/ThreadID.h"
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
+#include "Runtime/Foundation/Utilities/UserAuthorization.h"
 #include "Runtime/Foundation/Utilities/PathUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/BuiltinResourceTable.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -65,6 +67,17 @@ void CollectLiveInstanceIDs(DynamicArray<int32_t>& ids)
 }
 
 constexpr int32_t kFontClassID = 128;
+
+// A user-authorisation reply completes the script's pending request and drops its reference.
+void InvokeOperationCompletion(AsyncOperation* operation)
+{
+    operation->InvokeCompletionCallback();
+}
+
+void ReleaseOperation(AsyncOperation* operation)
+{
+    operation->Release();
+}
 
 Object* LoadBuiltinFont()
 {
@@ -197,6 +210,7 @@ bool InitializeEngine()
     CreateSystemFontTable();
     ClassRegistry::RunInitializeClassCallbacks();
     InstallUnloadUnusedAssetsHook();
+    SetUserAuthorizationOperationFunctions(InvokeOperationCompletion, ReleaseOperation);
     return true;
 }
 
@@ -208,6 +222,8 @@ bool InitializeEngineGraphics()
     CreateJobScheduler();
     InitializeShaderPropertyMachinery();
     ClassRegistry::RunPostInitializeClassCallbacks();
+    // Every class has registered its handlers by now; later ones would not be seen.
+    BuildMessageTables();
     InitializeBuiltinResources();
     CreateBuiltinErrorShader();
     s_EngineGraphicsInitialized = true;

@@ -27,7 +27,9 @@ struct SampleScriptReference : GenerateIDFunctor
     int32_t scriptID;
 };
 
-inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount)
+// With execution orders, mover i runs Sample.Mover through a script asset of its own with order
+// moverOrders[i].
+inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount, const std::vector<int32_t>& moverOrders = {})
 {
     SerializedFileWriter writer;
     const SampleApplicationSettings settings(writer);
@@ -45,9 +47,25 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount)
     // later than the manager's awakening, so their classes are found in the opened assemblies.
     scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
     scripts.GetScripts() = {PPtr<MonoScript>(mover.GetInstanceID()), PPtr<MonoScript>(reactor.GetInstanceID())};
+    std::vector<std::unique_ptr<MonoScript>> orderedMovers;
+    int32_t scriptID = -2019;
+    for (const int32_t order : moverOrders)
+    {
+        auto script = std::make_unique<MonoScript>(kMemBaseObject, ObjectCreationMode::Default);
+        script->SetInstanceID(scriptID);
+        scriptID -= 2;
+        script->Init(std::string(), "Mover", kSampleScriptNamespace, kSampleScriptAssembly, false);
+        script->SetName("Mover");
+        script->SetExecutionOrder(order);
+        scripts.GetScripts().insert(PPtr<MonoScript>(script->GetInstanceID()));
+        orderedMovers.push_back(std::move(script));
+    }
     writer.AddObject(7, scripts);
     writer.AddObject(8, mover);
     writer.AddObject(9, reactor);
+    int32_t orderedPathID = 1000;
+    for (const std::unique_ptr<MonoScript>& script : orderedMovers)
+        writer.AddObject(orderedPathID++, *script);
 
     std::vector<std::unique_ptr<Object>> made;
     int32_t standInID = -7001;
@@ -81,7 +99,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount)
         made.push_back(std::move(behaviour));
     };
     for (int32_t i = 0; i < moverCount; ++i)
-        addScripted("Mover " + std::to_string(i), mover, Vector3f(0.0f, static_cast<float>(i), 0.0f));
+    {
+        const MonoScript& script = static_cast<size_t>(i) < orderedMovers.size() ? *orderedMovers[i] : mover;
+        addScripted("Mover " + std::to_string(i), script, Vector3f(0.0f, static_cast<float>(i), 0.0f));
+    }
     addScripted("Input", reactor, Vector3f(0.0f, 0.0f, 0.0f));
 
     std::vector<uint8_t> bytes = writer.Write();

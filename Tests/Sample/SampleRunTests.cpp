@@ -15,7 +15,16 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
+#include "Runtime/Engine/EngineSeams.h"
+#include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Foundation/Utilities/UserAuthorization.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingBackend.h"
+#include "Runtime/Objects/LoadAwakeQueue.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Tests/Player/SampleLevel.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -41,7 +50,8 @@ constexpr const char* kFolderVariable = "KESTO_SAMPLE_RUN_FOLDER";
 
 // The whole program in this (child) process, on a manual clock so frames need no waiting; the
 // console goes to `consoleFile`, then the process ends with status 0.
-[[noreturn]] void RunSampleApplication(std::vector<std::string> arguments, const std::string& consoleFile)
+[[noreturn]] void RunSampleApplication(std::vector<std::string> arguments, const std::string& consoleFile,
+                                       PlayerLoopObserver observer)
 {
     std::vector<const char*> argv = {"kesto-player"};
     for (const std::string& argument : arguments)
@@ -66,6 +76,7 @@ constexpr const char* kFolderVariable = "KESTO_SAMPLE_RUN_FOLDER";
     HostApplication application(loop, center);
     application.SetWindowed(false);
     KestoAppController controller(options);
+    SetPlayerLoopObserver(observer);
     application.Run(controller);
     std::ofstream(consoleFile) << console.Text();
     std::_Exit(0);
@@ -86,7 +97,8 @@ protected:
     // The console lines of a run of `frames` display-link frames. The run's process starts this
     // test anew with a folder of its own, so it is told the parent's folder through the
     // environment, where it finds the application and leaves its console.
-    std::vector<std::string> Run(int frames, const std::string& inputScript = std::string())
+    std::vector<std::string> Run(int frames, const std::string& inputScript = std::string(),
+                                 PlayerLoopObserver observer = nullptr)
     {
         const char* parentFolder = std::getenv(kFolderVariable);
         const std::string application = parentFolder != nullptr ? parentFolder : folder.Path();
@@ -99,7 +111,7 @@ protected:
         const std::string consoleFile = application + "/console.txt";
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         setenv(kFolderVariable, application.c_str(), 1);
-        EXPECT_EXIT(RunSampleApplication(arguments, consoleFile), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(RunSampleApplication(arguments, consoleFile, observer), ::testing::ExitedWithCode(0), "");
         unsetenv(kFolderVariable);
         std::ifstream input(consoleFile);
         std::vector<std::string> lines;
@@ -234,3 +246,101 @@ TEST_F(SampleRun, ScriptedKeysAndTouchesReachTheInputScriptInTheirFrames)
         EXPECT_LT(reactionLines[i], updates[static_cast<size_t>(frame)].line) << expected[i];
     }
 }
+
+TEST_F(SampleRun, ComponentMessagesReachTheScriptsHandlers)
+{
+    // The player tells every component the application quits through the message tables built
+    // at graphics start; the movers handle it.
+    constexpr int kFrames = 3;
+    const std::vector<std::string> lines = Run(kFrames);
+    for (int32_t i = 0; i < kMovers; ++i)
+    {
+        const std::string quit = "Mover " + std::to_string(i) + ": OnApplicationQuit after " +
+                                 std::to_string(kFrames + 2) + " updates";
+        EXPECT_EQ(Count(lines, quit), 1) << quit;
+    }
+}
+
+// In the first script update: the execution order the awake queue sorts each script component by.
+void ProbeExecutionOrders(PlayerLoopStep step)
+{
+    static bool s_Probed = false;
+    if (step != PlayerLoopStep::BehaviourUpdate || s_Probed)
+        return;
+    s_Probed = true;
+    DynamicArray<int32_t> ids(kMemTempAlloc);
+    FindObjectIDsOfClass(MonoBehaviour::kClassID, &ids, true);
+    for (int32_t id : ids)
+        ConsolePrintf("Execution order %d\n", GetScriptExecutionOrder(id));
+}
+
+TEST_F(SampleRun, ScriptsRunInTheirExecutionOrder)
+{
+    // Mover 0's script runs at 10, mover 1's at -10: mover 1 updates first although it comes
+    // later in the scene, and the awake queue sees both orders.
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {10, -10});
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(2, std::string(), &ProbeExecutionOrders);
+    EXPECT_EQ(Count(lines, "Execution order -10"), 1);
+    EXPECT_EQ(Count(lines, "Execution order 10"), 1);
+    const std::vector<UpdateLine> first = UpdatesOf(lines, "Mover 1");
+    const std::vector<UpdateLine> second = UpdatesOf(lines, "Mover 0");
+    ASSERT_EQ(first.size(), second.size());
+    ASSERT_FALSE(first.empty());
+    for (size_t n = 0; n < first.size(); ++n)
+        EXPECT_LT(first[n].line, second[n].line) << "update " << n + 1;
+}
+
+namespace
+{
+// A request that is answered, not loaded: only its completion matters here.
+class AuthorizationRequest : public AsyncOperation
+{
+public:
+    ~AuthorizationRequest() override { ConsolePrintf("Authorization request released\n"); }
+    bool IsDone() const override { return false; }
+    float GetProgress() const override { return 0.0f; }
+    void Perform() override {}
+    void IntegrateMainThread() override {}
+    bool HasIntegrateMainThread() const override { return false; }
+    bool MustCompleteNextFrame() const override { return false; }
+};
+
+// In the first script update of the run: reports every seam whose state differs from what the
+// seam list says, then asks for authorisation as a script would and answers it.
+void ProbeStartedPlayer(PlayerLoopStep step)
+{
+    static bool s_Probed = false;
+    if (step != PlayerLoopStep::BehaviourUpdate || s_Probed)
+        return;
+    s_Probed = true;
+    for (const EngineSeam& seam : GetEngineSeams())
+    {
+        if (seam.isInstalled == nullptr)
+            continue;
+        if (seam.state == SeamState::Installed && !seam.isInstalled())
+            ConsolePrintf("Seam missing: %s\n", seam.name);
+        if (seam.state == SeamState::Unfilled && seam.isInstalled())
+            ConsolePrintf("Seam filled but listed as unfilled: %s\n", seam.name);
+    }
+    auto* request = new AuthorizationRequest();
+    request->SetCompletionCallback([](Object*, void*) { ConsolePrintf("Authorization request completed\n"); },
+                                   GetTimeManagerIfExists(), nullptr, nullptr);
+    UserAuthorizationState& state = GetUserAuthorizationState();
+    state.requestedKinds = 1;
+    state.pendingOperation = request;
+    ReplyToUserAuthorizationRequest(true);
+    ConsolePrintf("Seams probed\n");
+}
+} // namespace
+
+TEST_F(SampleRun, InstalledSeamsAreFilledAndAnAuthorisationRequestCompletes)
+{
+    const std::vector<std::string> lines = Run(2, std::string(), &ProbeStartedPlayer);
+    ASSERT_NE(Find(lines, "Seams probed"), -1);
+    for (const std::string& line : lines)
+        EXPECT_NE(line.rfind("Seam ", 0), 0u) << line;
+    EXPECT_LT(Find(lines, "Authorization request completed"), Find(lines, "Authorization request released"));
+    EXPECT_EQ(Count(lines, "Authorization request completed"), 1);
+}
+

@@ -33,3 +33,8 @@ void SetUserAuthorizationOperationFunctions(AsyncOperationFunction invokeComplet
     s_InvokeCompletionCallback = invokeCompletionCallback;
     s_Release = release;
 }
+
+bool AreUserAuthorizationOperationFunctionsInstalled()
+{
+    return s_InvokeCompletionCallback != nullptr && s_Release != nullptr;
+}

@@ -28,3 +28,4 @@ void ReplyToUserAuthorizationRequest(bool granted);
 using AsyncOperationFunction = void (*)(AsyncOperation* operation);
 void SetUserAuthorizationOperationFunctions(AsyncOperationFunction invokeCompletionCallback,
                                             AsyncOperationFunction release);
+bool AreUserAuthorizationOperationFunctionsInstalled();
