@@ -16,7 +16,7 @@ endif()
 option(KESTO_JUMBO_BUILD "Compile the sources of the listed targets in batches (CMake unity builds)" ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 set(KESTO_JUMBO_TARGETS
-    kesto_host kesto_foundation kesto_serialize kesto_lintra kesto_shaders kesto_text kesto_platform
+    kesto_host kesto_foundation kesto_lintra kesto_shaders kesto_text kesto_platform
     kesto_reversi_level_check kesto_test_support
     test_foundation test_objects test_mono test_host test_player test_reversi
     test_lintra test_serialize test_platform test_text test_shaders test_gfx test_sample
@@ -55,6 +55,13 @@ function(kesto_apply_jumbo_builds)
       target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
   endforeach()
+  # The serialization sources built into kesto_objects keep their batches (unity groups); the
+  # object model's own files, which share file-local names, stay one unit each.
+  if(TARGET kesto_objects)
+    set_property(TARGET kesto_objects PROPERTY UNITY_BUILD ON)
+    set_property(TARGET kesto_objects PROPERTY UNITY_BUILD_MODE GROUP)
+    target_compile_options(kesto_objects PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   foreach(entry IN LISTS KESTO_JUMBO_SOLO_FILES)
     string(REPLACE ":" ";" parts ${entry})
     list(GET parts 0 target)

@@ -19,11 +19,19 @@ function(kesto_add_library name folder)
   endif()
 endfunction()
 
-# Adds the sources of a second folder to a library built as one unit with it.
+# Adds the sources of a second folder to a library built as one unit with it. In a jumbo build
+# they compile in batches of their own (unity groups), as the folder's own library would.
 function(kesto_add_sources name folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
   target_sources(${name} PRIVATE ${sources})
+  string(MAKE_C_IDENTIFIER ${folder} group)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    math(EXPR batch "${index} / 16")
+    set_property(SOURCE ${source} TARGET_DIRECTORY ${name} PROPERTY UNITY_GROUP ${group}_${batch})
+    math(EXPR index "${index} + 1")
+  endforeach()
 endfunction()
 
 function(kesto_add_test name folder)
