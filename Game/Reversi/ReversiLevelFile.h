@@ -10,6 +10,9 @@
 #include <vector>
 
 constexpr int32_t kReversiTuningValues = 6;
+constexpr int32_t kReversiLookAheadTuning = 4;
+// Deeper searches would overrun the computer's 1.5 s turn; the loader clamps a file's depth to it.
+constexpr int32_t kReversiDeepestLookAhead = 6;
 
 struct ReversiLevelData
 {

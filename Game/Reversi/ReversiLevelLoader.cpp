@@ -85,6 +85,17 @@ bool ReversiLevelLoader::LoadLevel(int32_t level)
     for (const auto& [row, column] : data.keyPositions)
         vL_keyPositions->Add(ReversiVector2{static_cast<float>(row), static_cast<float>(column)});
     rb_loadedLevelBoard = board;
+    // Each ply multiplies the search; a depth the validator refuses would freeze the game.
+    int32_t& depth = data.tuning[kReversiLookAheadTuning];
+    if (data.hasTuning && depth > kReversiDeepestLookAhead)
+    {
+        const std::string message = FormatString("[ReversiLevelLoader] %s: lookAheadDepth %d is above %d; searching at "
+                                                 "depth %d",
+                                                 path.c_str(), depth, kReversiDeepestLookAhead,
+                                                 kReversiDeepestLookAhead);
+        ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeWarning, 0);
+        depth = kReversiDeepestLookAhead;
+    }
     if (data.hasTuning && rai_AIController != nullptr)
         rai_AIController->SetAIParameters(data.tuning[0], data.tuning[1], data.tuning[2], data.tuning[3],
                                           data.tuning[4], data.tuning[5]);

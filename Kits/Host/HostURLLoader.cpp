@@ -1,5 +1,7 @@
 #include "Kits/Host/HostURLLoader.h"
 
+#include "Kits/Host/HostURLResponse.h"
+
 #include <curl/curl.h>
 
 #include <strings.h>
@@ -13,9 +15,6 @@
 
 namespace
 {
-// A response may announce any length; only this much is set aside before the bytes exist.
-constexpr size_t kMaximumUpFrontReserve = 16u * 1024u * 1024u;
-constexpr size_t kReserveWithoutLength = 1024;
 constexpr long kMaximumRedirects = 16;
 constexpr long kConnectTimeoutMilliseconds = 60000;
 
@@ -96,14 +95,8 @@ struct HostURLConnection
     HostURLDelegate* delegate = nullptr;
     std::string url;
     bool isHTTP = false;
-    size_t maximumBodySize = SIZE_MAX;
-
-    uint8_t* data = nullptr;
-    size_t length = 0;
-    size_t capacity = 0;
-
-    // The header block being received; redirects and challenges start a new one.
-    std::string blockHeaders;
+    HostURLResponseBody body;
+    HostURLHeaderBlock headers;
     bool responseSeen = false;
     // Set when the transfer is ended on our side: an abort, an HTTP error, a buffer failure.
     bool stopped = false;
@@ -115,7 +108,6 @@ struct HostURLConnection
 
     ~HostURLConnection()
     {
-        std::free(data);
         curl_slist_free_all(headerList);
     }
 
@@ -163,39 +155,17 @@ struct HostURLConnection
         response.status = status;
         response.first = ExpectedLength();
         response.hasText = isHTTP;
-        response.text = blockHeaders;
+        response.text = headers.Text();
         Queue(std::move(response));
     }
 
     bool Append(const char* bytes, size_t size)
     {
-        if (size > maximumBodySize - length)
+        if (const char* failure = body.Append(bytes, size, ExpectedLength()))
         {
-            Fail("The response is larger than allowed");
+            Fail(failure);
             return false;
         }
-        if (length + size > capacity)
-        {
-            size_t wanted = capacity;
-            if (wanted == 0)
-            {
-                const uint64_t announced = ExpectedLength();
-                wanted = announced == 0 ? kReserveWithoutLength
-                                        : static_cast<size_t>(std::min<uint64_t>(announced, kMaximumUpFrontReserve));
-            }
-            while (wanted < length + size)
-                wanted = wanted > SIZE_MAX / 2 ? SIZE_MAX : wanted * 2;
-            void* grown = std::realloc(data, wanted);
-            if (grown == nullptr)
-            {
-                Fail("Out of memory while receiving the response");
-                return false;
-            }
-            data = static_cast<uint8_t*>(grown);
-            capacity = wanted;
-        }
-        std::memcpy(data + length, bytes, size);
-        length += size;
         return true;
     }
 
@@ -205,14 +175,7 @@ struct HostURLConnection
         const size_t bytes = size * count;
         if (!self->isHTTP || self->responseSeen)
             return bytes;
-        if (bytes >= 5 && std::memcmp(buffer, "HTTP/", 5) == 0)
-        {
-            self->blockHeaders.clear();
-            return bytes;
-        }
-        std::string name, value;
-        if (HostURLParseHeaderLine(buffer, bytes, name, value))
-            self->blockHeaders += name + ": " + value + "\n";
+        self->headers.AddLine(buffer, bytes);
         return bytes;
     }
 
@@ -228,7 +191,7 @@ struct HostURLConnection
         if (!self->Append(buffer, bytes))
             return 0;
         Event data(EventKind::Data);
-        data.first = self->length;
+        data.first = self->body.Length();
         data.second = self->ExpectedLength();
         self->Queue(std::move(data));
         if (self->shouldAbort)
@@ -340,7 +303,7 @@ HostURLConnection* HostURLLoader::Start(const HostURLRequest& request, HostURLDe
     assert(delegate != nullptr);
     HostURLConnection* connection = new HostURLConnection();
     connection->delegate = delegate;
-    connection->maximumBodySize = request.maximumBodySize;
+    connection->body.SetMaximumSize(request.maximumBodySize);
     m_Impl->connections.push_back(connection);
 
     std::string user;
@@ -503,12 +466,12 @@ HostURLLoader& HostMainURLLoader()
 
 const uint8_t* HostURLGetBytes(const HostURLConnection* connection)
 {
-    return connection->data;
+    return connection->body.Data();
 }
 
 size_t HostURLGetLength(const HostURLConnection* connection)
 {
-    return connection->length;
+    return connection->body.Length();
 }
 
 const std::string& HostURLGetURL(const HostURLConnection* connection)

@@ -13,8 +13,10 @@
 
 ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
-    // One per process: the manager table holds it from construction on.
-    SetGlobalManager(kMonoManagerSlot, this);
+    // One per process: the manager table holds it from construction on. A second one (another
+    // file's, or a reader's scratch copy) never takes the running manager's slot.
+    if (GetGlobalManagerIfExists(kMonoManagerSlot) == nullptr)
+        SetGlobalManager(kMonoManagerSlot, this);
 }
 
 ScriptingManager::~ScriptingManager() = default;
@@ -86,7 +88,9 @@ MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode mode) : Scripting
 
 MonoManager::~MonoManager()
 {
-    SetLogPreprocessor(nullptr);
+    // Another manager's going leaves the running one's stack traces in place.
+    if (GetGlobalManagerIfExists(kMonoManagerSlot) == this)
+        SetLogPreprocessor(nullptr);
 }
 
 template <class TransferFunction>

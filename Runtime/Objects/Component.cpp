@@ -8,7 +8,7 @@
 
 void Component::Awaken(AwakeMode)
 {
-    m_GameObject.Resolve();
+    GetGameObject();
 }
 
 void Component::CheckConsistency()
@@ -42,12 +42,12 @@ void Component::SetName(const char* text)
 
 GameObject* Component::GetGameObject()
 {
-    return static_cast<GameObject*>(m_GameObject.Resolve());
+    return static_cast<GameObject*>(m_GameObject.ResolveAs(GameObject::kClassID));
 }
 
 const GameObject* Component::GetGameObject() const
 {
-    return static_cast<const GameObject*>(m_GameObject.Resolve());
+    return static_cast<const GameObject*>(m_GameObject.ResolveAs(GameObject::kClassID));
 }
 
 void Component::SetGameObjectInternal(GameObject* gameObject)

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ComponentRequirement.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
 #include "Runtime/Objects/MessageTables.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
@@ -98,7 +99,9 @@ Component* GameObject::GetComponentAtIndex(size_t index)
 {
     if (index >= m_Component.size())
         return nullptr;
-    return static_cast<Component*>(m_Component[index].component.Resolve());
+    // The stored class ID was checked to be a component class when it was read; the object an
+    // ID names is checked against it on first use, so every cast by the stored class holds.
+    return static_cast<Component*>(m_Component[index].component.ResolveAs(m_Component[index].classID));
 }
 
 int32_t GameObject::GetComponentIndex(const Component* component)
@@ -202,6 +205,24 @@ void GameObject::EraseComponentEntry(size_t index)
     EraseArrayElement(m_Component, index);
 }
 
+void GameObject::DropEntriesOfNoComponentClass()
+{
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        const int32_t classID = m_Component[i].classID;
+        if (IsDerivedFromChecked(classID, Component::kClassID) && ClassRegistry::IsRegistered(classID))
+        {
+            ++i;
+            continue;
+        }
+        ReportGameObjectError(FormatString("GameObject %s lists a component of class ID %d, which is no component "
+                                           "class; the entry is dropped",
+                                           DescribeObjectOrigin(GetInstanceID()).c_str(), classID),
+                              GetInstanceID());
+        EraseComponentEntry(i);
+    }
+}
+
 void GameObject::WillDestroyGameObject()
 {
     m_IsDestroying = true;
@@ -232,6 +253,9 @@ bool GameObject::IsActiveInHierarchy()
         return m_ActiveState != 0;
     // Asset game objects are never active, whatever their own flag says.
     bool active = m_IsActive && !IsPersistent();
+    // Inactive while asked, so that a file whose transforms lead back to this game object
+    // through their parents ends the walk here.
+    m_ActiveState = 0;
     if (active)
     {
         Transform* transform = GetTransform();

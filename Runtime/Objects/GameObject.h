@@ -176,6 +176,9 @@ private:
     static void MergeTransform(Transform& from, Transform& to, bool withValues);
     void DestroyTransformAt(size_t index);
     void EraseComponentEntry(size_t index);
+    // After a read: entries whose class ID names no component class are dropped, so that
+    // every derivation test and cast by a stored class ID is defined.
+    void DropEntriesOfNoComponentClass();
 
     DynamicArray<ComponentPair> m_Component;
     uint32_t m_Layer = 0;
@@ -195,7 +198,11 @@ void GameObject::Transfer(TransferFunction& transfer)
     transfer.SetVersion(4);
     // A clone gets its components from the instantiation, not from the original's list.
     if (!transfer.IsCloning())
+    {
         transfer.Transfer(m_Component, "m_Component", 0x10041);
+        if constexpr (TransferFunction::kIsReading)
+            DropEntriesOfNoComponentClass();
+    }
     transfer.Transfer(m_Layer, "m_Layer");
     std::string name;
     if constexpr (TransferFunction::kIsWriting)

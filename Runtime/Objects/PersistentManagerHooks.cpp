@@ -1,5 +1,6 @@
 #include "Runtime/Objects/PersistentManagerHooks.h"
 
+#include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Objects/PPtr.h"
 
 namespace
@@ -51,4 +52,13 @@ int32_t FileReferenceToInstanceID(FileReference reference)
     if (g_Hooks.fileReferenceToInstanceID == nullptr)
         return 0;
     return g_Hooks.fileReferenceToInstanceID(reference);
+}
+
+std::string DescribeObjectOrigin(int32_t instanceID)
+{
+    std::string path;
+    int32_t pathID = 0;
+    if (g_Hooks.instanceIDToPathAndLocalID != nullptr && g_Hooks.instanceIDToPathAndLocalID(instanceID, path, pathID))
+        return FormatString("path ID %d of \"%s\"", pathID, path.c_str());
+    return FormatString("instance ID %d", instanceID);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The seam through which the object model reaches the PersistentManager, which lives in the
 // serialization library above it. The PersistentManager installs its functions when it is
@@ -24,6 +25,8 @@ struct PersistentManagerHooks
     void (*makeObjectUnpersistent)(int32_t instanceID, int32_t destroying);
     FileReference (*instanceIDToFileReference)(int32_t instanceID);
     int32_t (*fileReferenceToInstanceID)(FileReference reference);
+    // The file path and path ID an instance ID is stored under; false for objects of no file.
+    bool (*instanceIDToPathAndLocalID)(int32_t instanceID, std::string& path, int32_t& pathID);
 };
 
 // Installs the functions (null uninstalls). The table is copied.
@@ -35,3 +38,5 @@ Object* PersistentLoadObject(int32_t instanceID);
 Object* PersistentLoadObjectFromBackgroundThread(int32_t instanceID);
 bool PersistentIsObjectAvailable(int32_t instanceID);
 void PersistentMakeObjectUnpersistent(int32_t instanceID, int32_t destroying);
+// "path ID 5 of \"level0\"" for objects of a file, "instance ID -12" for the others; for messages.
+std::string DescribeObjectOrigin(int32_t instanceID);

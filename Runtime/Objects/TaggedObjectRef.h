@@ -9,6 +9,9 @@
 
 class Object;
 
+// On by default; off only to measure what the class check of references read from files costs.
+void SetReferenceClassChecks(bool enabled);
+
 class TaggedObjectRef
 {
 public:
@@ -21,6 +24,15 @@ public:
 
     // Dereferences a held ID once, keeping the result (null included) as the pointer.
     Object* Resolve();
+    // Resolve for a field that declares its class: an ID read from a file may name an object of
+    // any class, so the first resolution checks it (one bit of the derives-from table) and an
+    // object of another class is reported and read as null. Later calls are a plain load.
+    Object* ResolveAs(int32_t expectedClassID)
+    {
+        if ((m_Word & 1u) != 0) [[unlikely]]
+            return ResolveCheckingClass(expectedClassID);
+        return reinterpret_cast<Object*>(m_Word);
+    }
     // Without resolving.
     int32_t GetInstanceID() const;
     bool IsResolved() const { return (m_Word & 1u) == 0; }
@@ -28,5 +40,7 @@ public:
     uintptr_t GetWord() const { return m_Word; }
 
 private:
+    Object* ResolveCheckingClass(int32_t expectedClassID);
+
     uintptr_t m_Word = 0;
 };

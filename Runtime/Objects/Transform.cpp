@@ -1,12 +1,15 @@
 #include "Runtime/Objects/Transform.h"
 
+#include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Math/Rotation.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageTables.h"
+#include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -18,6 +21,8 @@ constexpr float kDegreesToRadians = 0.017453294f;
 constexpr float kRadiansToDegrees = 57.295776f;
 // The bit the game object's supported-message mask uses for "OnTransformChanged" listeners.
 constexpr int32_t kSupportsTransformChanged = 8;
+// Loading threads make transforms too.
+std::atomic<int32_t> g_LiveTransformCount{0};
 
 
 Vector3f ScaleAndRotate(const Quaternionf& rotation, const Vector3f& scale, const Vector3f& point)
@@ -38,6 +43,17 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     : Component(label, mode), m_LocalRotation(Quaternionf::identity()), m_LocalPosition(Vector3f::zero),
       m_LocalScale(Vector3f::zero), m_Children(kMemDynamicArray)
 {
+    g_LiveTransformCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+Transform::~Transform()
+{
+    g_LiveTransformCount.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int32_t Transform::GetLiveTransformCount()
+{
+    return g_LiveTransformCount.load(std::memory_order_relaxed);
 }
 
 void Transform::Reset()
@@ -78,15 +94,47 @@ KESTO_IMPLEMENT_OBJECT_TRANSFERS(Transform)
 
 // Hierarchy
 
-Transform* Transform::GetParent() const
+Transform* Transform::ResolveParentLink() const
 {
-    return static_cast<Transform*>(m_Father.Resolve());
+    const int32_t parentID = m_Father.GetInstanceID();
+    // The link is stored before the walk, so that an ancestor whose own parent link comes back
+    // here sees it and cuts the cycle at its end.
+    Transform* parent = static_cast<Transform*>(m_Father.ResolveAs(kClassID));
+    int32_t steps = GetLiveTransformCount();
+    for (const Transform* walk = parent; walk != nullptr; walk = walk->GetParent())
+    {
+        if (walk != this && --steps >= 0)
+            continue;
+        const std::string message = FormatString(
+            "Transform hierarchy cycle: %s has %s among its own ancestors; it is detached from its parent",
+            DescribeObjectOrigin(GetInstanceID()).c_str(), DescribeObjectOrigin(parentID).c_str());
+        ReportLogMessage(message.c_str(), 0, "", __LINE__, kLogModeError, GetInstanceID());
+        m_Father.SetObject(nullptr);
+        parent->RemoveChildEntry(this);
+        return nullptr;
+    }
+    return parent;
 }
 
-Transform* Transform::ChildAt(size_t index) const
+Transform* Transform::ResolveChildLink(size_t index) const
 {
-    assert(index < m_Children.size());
-    return static_cast<Transform*>(m_Children[index].Resolve());
+    // Only the parent links decide the shape: an entry whose transform has another parent (or
+    // none) would let a walk down the children go where no walk up the parents leads.
+    // Resolving may load and awaken the child, and its parent link may cut a cycle through this
+    // list, so the entry is resolved as a copy and the outcome written back where it is now.
+    const int32_t childID = m_Children[index].GetInstanceID();
+    TaggedObjectRef entry = m_Children[index];
+    Transform* child = static_cast<Transform*>(entry.ResolveAs(kClassID));
+    if (child != nullptr && child->GetParent() != this)
+        child = nullptr;
+    auto names = [childID](const TaggedObjectRef& e) { return !e.IsResolved() && e.GetInstanceID() == childID; };
+    if (index < m_Children.size() && names(m_Children[index]))
+        m_Children[index].SetObject(child);
+    else
+        for (TaggedObjectRef& moved : m_Children)
+            if (names(moved))
+                moved.SetObject(child);
+    return child;
 }
 
 size_t Transform::FindChild(const Transform* child) const
@@ -126,7 +174,8 @@ void Transform::ReplaceChildEntry(size_t index, Transform* child)
 
 bool Transform::IsChildOf(const Transform* other) const
 {
-    for (const Transform* walk = this; walk != nullptr; walk = walk->GetParent())
+    int32_t steps = GetLiveTransformCount();
+    for (const Transform* walk = this; walk != nullptr && steps-- >= 0; walk = walk->GetParent())
     {
         if (walk == other)
             return true;
@@ -136,8 +185,9 @@ bool Transform::IsChildOf(const Transform* other) const
 
 int32_t Transform::GetDepth() const
 {
+    const int32_t limit = GetLiveTransformCount();
     int32_t depth = 0;
-    for (const Transform* walk = GetParent(); walk != nullptr; walk = walk->GetParent())
+    for (const Transform* walk = GetParent(); walk != nullptr && depth < limit; walk = walk->GetParent())
         ++depth;
     return depth;
 }
@@ -585,7 +635,8 @@ void Transform::CheckConsistency()
 
     for (size_t i = 0; i < m_Children.size();)
     {
-        Transform* child = ChildAt(i);
+        // Not ChildAt, which hides a child of another parent that this check reports.
+        Transform* child = static_cast<Transform*>(m_Children[i].ResolveAs(kClassID));
         if (child == nullptr)
         {
             ReportLogMessage("CheckConsistency: Transform child can't be loaded", 0, "", __LINE__, kLogModeError,

@@ -9,6 +9,7 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Serialize/TaggedPPtr.h"
 
+#include <cassert>
 #include <cstdint>
 
 class Transform;
@@ -77,7 +78,7 @@ public:
     using TransformList = DynamicArray<TaggedPPtr<Transform>>;
 
     Transform(MemoryLabel label, ObjectCreationMode mode);
-    ~Transform() override = default;
+    ~Transform() override;
 
     void Awaken(AwakeMode mode) override;
     void CheckConsistency() override;
@@ -93,13 +94,30 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    // Hierarchy.
+    // Hierarchy. Links read from a file are checked when first followed: a parent that would
+    // make this transform its own ancestor is cut (this transform is detached), and a child
+    // entry counts only when it names a transform whose parent is this one. Every walk over
+    // the hierarchy therefore follows a forest, and upward walks also stop after as many
+    // steps as there are transforms.
     bool SetParent(Transform* parent, int32_t options = kWorldPositionStays);
-    Transform* GetParent() const;
+    Transform* GetParent() const
+    {
+        if (m_Father.IsResolved()) [[likely]]
+            return static_cast<Transform*>(reinterpret_cast<Object*>(m_Father.GetWord()));
+        return ResolveParentLink();
+    }
     void RemoveFromParent(bool notify);
     void SetAsFirstSibling();
     size_t GetChildCount() const { return m_Children.size(); }
-    Transform* ChildAt(size_t index) const;
+    Transform* ChildAt(size_t index) const
+    {
+        assert(index < m_Children.size());
+        if (m_Children[index].IsResolved()) [[likely]]
+            return static_cast<Transform*>(reinterpret_cast<Object*>(m_Children[index].GetWord()));
+        return ResolveChildLink(index);
+    }
+    // The transforms alive now, loaded and created; no hierarchy is deeper than this.
+    static int32_t GetLiveTransformCount();
     // The index of the child, or the child count when it is not one.
     size_t FindChild(const Transform* child) const;
     void RemoveChildEntry(const Transform* child);
@@ -191,6 +209,8 @@ protected:
     void SetTransformChangedWanted(bool wanted) { m_TransformChangedWanted = wanted ? 1 : 0; }
 
 private:
+    Transform* ResolveParentLink() const;
+    Transform* ResolveChildLink(size_t index) const;
     static int32_t CalculateWorldMatrixFromChain(Transform* transform, Matrix4x4f& out);
     void SendBeforeParentChangedRecursive();
     void EraseChildAt(size_t index);

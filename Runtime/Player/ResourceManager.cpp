@@ -32,7 +32,8 @@ std::string ToLowerASCII(const std::string& text)
 
 void ResourceManager::SortDependencies()
 {
-    std::sort(m_DependentAssets.begin(), m_DependentAssets.end(),
+    // Stable: the records of one object keep their written order through a write and a re-read.
+    std::stable_sort(m_DependentAssets.begin(), m_DependentAssets.end(),
               [](const ResourceManager_Dependency& a, const ResourceManager_Dependency& b) {
                   return a.m_Object.GetInstanceID() < b.m_Object.GetInstanceID();
               });

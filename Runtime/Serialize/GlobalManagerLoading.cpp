@@ -36,6 +36,7 @@ void CollectGlobalManagersInFile(const std::string& path, std::vector<ManagerCan
         manager.Unlock();
         return;
     }
+    file->AllowGlobalManagers();
     std::vector<int32_t> pathIDs;
     file->CollectObjectIDs(pathIDs);
     for (int32_t pathID : pathIDs)

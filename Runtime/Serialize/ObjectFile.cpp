@@ -18,6 +18,7 @@
 namespace
 {
 constexpr int32_t kMonoBehaviourClassID = 114;
+constexpr int32_t kGlobalGameManagerClassID = 6;
 // The type and class ID that files store in place of 1012.
 constexpr int32_t kReplacedClassID = 1012;
 constexpr int32_t kReplacementClassID = 1011;
@@ -428,6 +429,14 @@ void ObjectFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreationMo
 
     if (object == nullptr)
     {
+        if (!m_AllowsGlobalManagers && IsDerivedFromChecked(entry->classID, kGlobalGameManagerClassID))
+        {
+            ReportError(FormatString("The file '%s' holds a %s at path ID %d; global managers are only loaded from "
+                                     "the main data file, so it is not created",
+                                     m_Reader->GetPathName().c_str(), ClassRegistry::GetClassName(entry->classID),
+                                     pathID));
+            return;
+        }
         object = ClassRegistry::CreateObject(entry->classID, instanceID, kMemBaseObject, creationMode);
         if (object == nullptr)
         {

@@ -84,6 +84,11 @@ public:
     int32_t GetClassID(int32_t pathID) const;
     // Live objects whose class can be created, in table order.
     void CollectObjectIDs(std::vector<int32_t>& pathIDs) const;
+    // Global managers are made from one file only, the one the global-manager loading reads
+    // them from; in any other file a manager class is refused and nothing is created, so a
+    // file cannot replace the managers the engine runs with.
+    void AllowGlobalManagers() { m_AllowsGlobalManagers = true; }
+    bool AllowsGlobalManagers() const { return m_AllowsGlobalManagers; }
     int32_t GetHighestPathID() const;
     // True when the entry existed; an absent path ID is inserted as a destroyed entry.
     bool MarkObjectDestroyed(int32_t pathID);
@@ -136,6 +141,7 @@ private:
     bool m_FromMemory = false;
     // The objects of a big-endian file are not read; that is said once per file.
     bool m_ReportedUnreadObjects = false;
+    bool m_AllowsGlobalManagers = false;
     uint32_t m_Options = 0;
     int32_t m_BuildTarget = -2;
     Externals m_Externals;

@@ -97,9 +97,14 @@ int32_t HookFileReferenceToInstanceID(FileReference reference)
                : 0;
 }
 
+bool HookInstanceIDToPathAndLocalID(int32_t instanceID, std::string& path, int32_t& pathID)
+{
+    return g_PersistentManager != nullptr && g_PersistentManager->InstanceIDToPathAndLocalID(instanceID, path, pathID);
+}
+
 constexpr PersistentManagerHooks kHooks = {
     &HookLoadObject, &HookLoadObjectFromBackgroundThread, &HookIsObjectAvailable, &HookMakeObjectUnpersistent, &HookInstanceIDToFileReference,
-    &HookFileReferenceToInstanceID,
+    &HookFileReferenceToInstanceID, &HookInstanceIDToPathAndLocalID,
 };
 } // namespace
 

@@ -35,6 +35,13 @@ ResourceImage::ResourceImage(const std::string& path, bool streamed) : m_Path(pa
     }
 }
 
+ResourceImage::ResourceImage(const std::string& path, const uint8_t* bytes, uint32_t size) : m_Size(size), m_Path(path)
+{
+    m_Data = static_cast<uint8_t*>(MemoryAllocate(size > 0 ? size : 1, 16, kMemResource, kAllocateOptionNone, "", __LINE__));
+    if (size > 0)
+        std::memcpy(m_Data, bytes, size);
+}
+
 ResourceImage::~ResourceImage()
 {
     if (m_Data != nullptr)

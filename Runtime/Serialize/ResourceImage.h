@@ -9,6 +9,8 @@ class ResourceImage
 public:
     // A streamed image records its path only; otherwise the whole file is read into memory.
     ResourceImage(const std::string& path, bool streamed);
+    // An image whose bytes arrived in memory (a downloaded bundle); the bytes are copied.
+    ResourceImage(const std::string& path, const uint8_t* bytes, uint32_t size);
     ~ResourceImage();
     ResourceImage(const ResourceImage&) = delete;
     ResourceImage& operator=(const ResourceImage&) = delete;

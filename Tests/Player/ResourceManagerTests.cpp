@@ -223,3 +223,22 @@ TEST_F(ResourceManagerTest, LoadWithoutTypeRaisesNullReference)
     EXPECT_EQ(raised.className, "System.NullReferenceException");
     EXPECT_EQ(raised.message, "(null)");
 }
+
+// Many records of one object are where an unstable sort reorders: enough of them that the
+// sort leaves insertion sorting behind.
+TEST(ResourceManagerDependencies, RecordsOfOneObjectKeepTheirOrderThroughTheSort)
+{
+    constexpr int32_t kRecordsPerObject = 40;
+    ResourceManager manager(kMemManager, ObjectCreationMode::Default);
+    for (int32_t i = 0; i < kRecordsPerObject; ++i)
+        for (int32_t object : {30, 10, 20})
+            manager.AddDependency({PPtr<Object>(object), {PPtr<Object>(1000 + i)}});
+    manager.SortDependencies();
+    const std::vector<ResourceManager_Dependency>& records = manager.GetDependentAssets();
+    ASSERT_EQ(records.size(), 3u * kRecordsPerObject);
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        EXPECT_EQ(records[i].m_Object.GetInstanceID(), 10 + 10 * static_cast<int32_t>(i / kRecordsPerObject)) << i;
+        EXPECT_EQ(records[i].m_Dependencies[0].GetInstanceID(), 1000 + static_cast<int32_t>(i % kRecordsPerObject)) << i;
+    }
+}

@@ -109,6 +109,18 @@ TEST_F(ReversiLevelLoaderTest, DepthBelowOneIsClampedWithWarning)
     EXPECT_NE(AllMessages().find("lookAheadDepth 0"), std::string::npos) << AllMessages();
 }
 
+TEST_F(ReversiLevelLoaderTest, DepthAboveTheValidatorsMaximumIsClampedWithAWarningNamingTheLevel)
+{
+    ASSERT_TRUE(Load(7, "1 20\n" + kBoard + "0\n0\n0\n0\n10\n100\n"));
+    EXPECT_EQ(ai->lookAheadDepth, kReversiDeepestLookAhead);
+    const std::string messages = AllMessages();
+    EXPECT_NE(messages.find(ReversiLevelAssetPath(7) + ": lookAheadDepth 10 is above 6"), std::string::npos) << messages;
+
+    ASSERT_TRUE(Load(8, "1 20\n" + kBoard + "0\n0\n0\n0\n6\n100\n"));
+    EXPECT_EQ(ai->lookAheadDepth, kReversiDeepestLookAhead);
+    EXPECT_EQ(AllMessages(), messages) << "the deepest allowed depth is taken as it is";
+}
+
 // Every refused file names the asset and the line, and leaves the previous level in place.
 TEST_F(ReversiLevelLoaderTest, MalformedFilesAreRefusedAndChangeNothing)
 {

@@ -5,6 +5,7 @@
 //   kesto-data write-maindata <output> [--version N] [--big-endian]
 //   kesto-data write-level <folder> [--name NAME] [--pairs N]
 //   kesto-data write-app <application folder> [--objects N]
+//   kesto-data write-fuzz-seeds <folder>
 //   kesto-data write-default-resources <output>
 //   kesto-data write-resources <output> path=ClassName[>dependency-path]...
 //   kesto-data dump <file>
@@ -20,6 +21,8 @@
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Player/SampleLevel.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Runtime/Objects/TagManager.h"
+#include "Tests/Serialize/HostileFiles.h"
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
 #include "Tools/DataTool/ResourceFiles.h"
@@ -41,6 +44,7 @@ constexpr const char* kUsage =
     "       kesto-data write-maindata <output> [--version N] [--big-endian]\n"
     "       kesto-data write-level <folder> [--name NAME] [--pairs N]\n"
     "       kesto-data write-app <application folder> [--objects N]\n"
+    "       kesto-data write-fuzz-seeds <folder>\n"
     "       kesto-data write-default-resources <output>\n"
     "       kesto-data write-resources <output> path=ClassName[>dependency-path]...\n"
     "       kesto-data dump <file>\n"
@@ -192,6 +196,32 @@ int WriteApplication(int argc, char** argv)
                          WriteDefaultResources(data + "/kesto default resources");
     return written ? 0 : 1;
 }
+
+// Seed inputs of the fuzz drivers that read whole serialized files: <folder>/serialized_file
+// gets the main data files, the settings, a tag manager and a scene; <folder>/loading gets a
+// scene, a level, a main data file and the hostile examples the loading tests use.
+int WriteFuzzSeeds(const std::string& folder)
+{
+    std::error_code error;
+    for (const char* driver : {"serialized_file", "loading"})
+        std::filesystem::create_directories(folder + "/" + driver, error);
+    TagManager tags(kMemManager, ObjectCreationMode::Default);
+    tags.SetInstanceID(-4000);
+    tags.ResetSortingLayers();
+    tags.GetSortingLayers().push_back(SortingLayerEntry{"Front", 77, 1234, false});
+    SerializedFileWriter tagWriter;
+    tagWriter.AddObject(1, tags);
+    bool written = WriteBytes(folder + "/serialized_file/tag_manager.assets", tagWriter.Write()) &&
+                   WriteBytes(folder + "/serialized_file/settings_main_data", WriteSettingsMainData()) &&
+                   WriteBytes(folder + "/serialized_file/application_main_data", WriteSampleScriptsMainData(2)) &&
+                   WriteBytes(folder + "/serialized_file/scene.assets", WriteSampleScene()) &&
+                   WriteBytes(folder + "/loading/scene", WriteSampleScene()) &&
+                   WriteBytes(folder + "/loading/level", WriteSampleLevel("Level", 2)) &&
+                   WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
+    for (const hostile_files::Example& example : hostile_files::Examples())
+        written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
+    return written ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -207,7 +237,7 @@ int main(int argc, char** argv)
     if (argc < 3)
         return Usage();
     // Commands that take exactly one path.
-    for (const char* command : {"write-default-resources", "dump"})
+    for (const char* command : {"write-default-resources", "write-fuzz-seeds", "dump"})
         if (std::strcmp(argv[1], command) == 0 && argc != 3)
             return Usage();
     RuntimeInitialize();
@@ -227,6 +257,8 @@ int main(int argc, char** argv)
         result = WriteLevel(argc, argv);
     else if (std::strcmp(argv[1], "write-app") == 0)
         result = WriteApplication(argc, argv);
+    else if (std::strcmp(argv[1], "write-fuzz-seeds") == 0)
+        result = WriteFuzzSeeds(argv[2]);
     else if (std::strcmp(argv[1], "write-default-resources") == 0)
         result = WriteDefaultResources(argv[2]) ? 0 : 1;
     else if (std::strcmp(argv[1], "write-resources") == 0)

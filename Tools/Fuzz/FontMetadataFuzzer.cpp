@@ -1,8 +1,15 @@
 // Font metadata over arbitrary bytes: FreeType must reject what is not a font without harm.
+#include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Runtime/Text/FontMetadata.h"
 
 #include <cstddef>
 #include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

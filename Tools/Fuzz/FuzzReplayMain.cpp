@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace
@@ -29,7 +30,8 @@ bool Replay(const std::filesystem::path& file)
 
 int main(int argc, char** argv)
 {
-    RuntimeInitialize();
+    // The same set-up libFuzzer runs, so a replay sees what a fuzzing run saw.
+    LLVMFuzzerInitialize(&argc, &argv);
     int replayed = 0;
     int failed = 0;
     for (int i = 1; i < argc; ++i)

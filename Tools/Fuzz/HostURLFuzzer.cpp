@@ -2,11 +2,18 @@
 // data (credentials taken out, the form for logs) and the header lines a server sends.
 // Nothing may fault; a URL for logs never keeps a query, a parsed header never spans lines.
 
+#include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Kits/Host/HostURLLoader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,6 +2,7 @@
 // bytes must read without fault or a huge allocation, every button read must be a valid key
 // code or 0, and whatever was read must write and read back to the same bytes.
 
+#include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Platform/iOS/InputManager.h"
 #include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
@@ -46,6 +47,12 @@ bool IsKeyCode(int32_t code)
     return code >= 0 && code < kKeyCodeCount;
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

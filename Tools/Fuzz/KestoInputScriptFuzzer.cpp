@@ -2,6 +2,7 @@
 // text parses or fails with a message, never faults. A good parse gives events in frame order,
 // within the frame, finger and coordinate bounds; a failed one gives no events.
 
+#include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Classes/KestoInputScript.h"
 
 #include <cmath>
@@ -9,6 +10,12 @@
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,6 +2,7 @@
 // names): any bytes must end within the input with at most a logged corruption message, never
 // a fault or a huge allocation; whatever was read must write and read back to the same bytes.
 
+#include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Tests/Serialize/TransferSample.h"
@@ -20,6 +21,12 @@ std::vector<uint8_t> MemoryBytes(const BlockMemoryCacheWriter& memory)
     return bytes;
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

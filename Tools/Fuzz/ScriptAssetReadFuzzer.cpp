@@ -3,6 +3,7 @@
 // logged corruption message, never a fault or a huge allocation; whatever was read must write
 // and read back to the same bytes.
 
+#include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
@@ -50,6 +51,12 @@ void ReadWriteAndReadBack(const uint8_t* data, size_t size)
         __builtin_trap();
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

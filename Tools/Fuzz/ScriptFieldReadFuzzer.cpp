@@ -2,6 +2,7 @@
 // must end with at most logged errors and the reader's error flag, never a fault or a huge
 // allocation; what was read must write, read back into a fresh object and write again to the
 // same bytes.
+#include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Kits/Lintra/LintraList.h"
 #include "Kits/Lintra/LintraRegistration.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -90,6 +91,12 @@ ScriptingClass ScriptClass()
     return klass;
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,6 +2,7 @@
 // any bytes must be refused or opened with logged errors, never fault or over-allocate, and
 // every object an opened file lists must read without faults.
 
+#include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -25,6 +26,12 @@ void SetUpOnce()
     SampleAsset::Register();
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,6 +2,7 @@
 // give zero-filled or empty fields and at most a logged corruption message, never a fault or a
 // huge allocation. Whatever is read must then write and read back to the same bytes.
 
+#include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Tests/Serialize/TransferSample.h"
 
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
@@ -9,6 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

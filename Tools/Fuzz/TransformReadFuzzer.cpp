@@ -2,9 +2,16 @@
 // must end within the input with at most a logged corruption message, never a fault or a huge
 // allocation; whatever was read must write and read back to the same bytes.
 
+#include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Tools/Fuzz/ObjectReadWriteRead.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

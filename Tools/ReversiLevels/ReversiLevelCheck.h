@@ -11,8 +11,6 @@
 
 // A file without tuning lines keeps the values the scene object was given; these stand in for them.
 constexpr int32_t kReversiStandInTuning[kReversiTuningValues] = {5, 2, 3, 4, 2, 80};
-// Deeper searches would overrun the computer's 1.5 s turn.
-constexpr int32_t kReversiDeepestLookAhead = 6;
 
 enum class ReversiLevelOutcome
 {
