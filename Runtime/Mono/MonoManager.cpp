@@ -13,10 +13,10 @@
 
 ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
-    // One per process: the manager table holds it from construction on. A second one (another
-    // file's, or a reader's scratch copy) never takes the running manager's slot.
-    if (GetGlobalManagerIfExists(kMonoManagerSlot) == nullptr)
-        SetGlobalManager(kMonoManagerSlot, this);
+    // One per process: the manager table holds it from construction on. Files make one only
+    // through the main data file's global managers (no other file may hold a global manager),
+    // so no download replaces the running one.
+    SetGlobalManager(kMonoManagerSlot, this);
 }
 
 ScriptingManager::~ScriptingManager() = default;

@@ -12,7 +12,9 @@ public:
     void LockCacheBlock(int32_t block, uint8_t** start, uint8_t** end) override;
     void UnlockCacheBlock(int32_t) override {}
     uint64_t GetCacheSize() const override { return m_BlockSize; }
-    std::string GetPathName() const override { return "none"; }
+    // "none" unless the owner names the bytes (a memory file's path, for messages).
+    std::string GetPathName() const override { return m_PathName; }
+    void SetPathName(const std::string& pathName) { m_PathName = pathName; }
     uint64_t GetFileLength() const override { return m_Length > 0 ? static_cast<uint64_t>(m_Length) : 0; }
     void* GetAddressOfMemory() override { return m_Length > 0 ? m_Blocks[0] : nullptr; }
 
@@ -20,4 +22,5 @@ private:
     uint8_t* const* m_Blocks;
     int32_t m_Length;
     uint64_t m_BlockSize;
+    std::string m_PathName = "none";
 };

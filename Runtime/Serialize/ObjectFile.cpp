@@ -154,12 +154,15 @@ bool ObjectFile::OpenFromPath(const std::string& path, const ResourceImageGroup&
     return ReadHeader();
 }
 
-bool ObjectFile::OpenFromMemory(uint8_t* const* blocks, int32_t totalSize, uint32_t startOffset, uint32_t options)
+bool ObjectFile::OpenFromMemory(uint8_t* const* blocks, int32_t totalSize, uint32_t startOffset, uint32_t options,
+                                const std::string& pathName)
 {
     assert(m_Reader == nullptr);
     m_FromMemory = true;
     m_StartOffset = startOffset;
-    m_Reader = NewReader<MemoryCacherReadBlocks>(blocks, totalSize, kSerializedFileMemoryBlockSize);
+    auto* reader = NewReader<MemoryCacherReadBlocks>(blocks, totalSize, kSerializedFileMemoryBlockSize);
+    reader->SetPathName(pathName);
+    m_Reader = reader;
     m_Options = options | kSerializedFileReading;
     m_BigEndian = (m_Options & kSerializedFileBigEndian) != 0;
     return ReadHeader();

@@ -77,7 +77,9 @@ public:
                       uint64_t cachedBlockCount, uint32_t options, uint32_t startOffset);
     // The blocks stay the caller's and must outlive the file; every block but the last is
     // kSerializedFileMemoryBlockSize bytes long.
-    bool OpenFromMemory(uint8_t* const* blocks, int32_t totalSize, uint32_t startOffset, uint32_t options);
+    // The path name is the one messages give; the PersistentManager passes the file's path.
+    bool OpenFromMemory(uint8_t* const* blocks, int32_t totalSize, uint32_t startOffset, uint32_t options,
+                        const std::string& pathName = "none");
 
     bool HasObject(int32_t pathID) const;
     // Asked only after HasObject said yes.

@@ -62,6 +62,12 @@ struct CaseInsensitiveLess
     }
 };
 
+bool IsMainDataFileName(const std::string& name)
+{
+    const size_t slash = name.find_last_of('/');
+    return name.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, "mainData") == 0;
+}
+
 // The hooks through which the object model reaches the manager.
 Object* HookLoadObject(int32_t instanceID)
 {
@@ -290,7 +296,13 @@ StreamEntry& PersistentManager::GetOrOpenFile(int32_t fileIndex)
 
     if (file->OpenFromPath(path, images, kSerializedFileDiskBlockSize, static_cast<uint64_t>(m_CacheBlockCount),
                            options, 0))
+    {
         InitializeStreamNameSpace(fileIndex);
+        // The player's main data file holds the global managers; a file from memory (a
+        // download) never does, whatever its name.
+        if (IsMainDataFileName(name))
+            file->AllowGlobalManagers();
+    }
     else
         DeleteStream(m_Stream[fileIndex].stream);
     return m_Stream[fileIndex];
@@ -371,7 +383,7 @@ bool PersistentManager::LoadMemoryFile(const std::string& path, uint8_t* const* 
         options |= kSerializedFileBuiltinResources;
     ObjectFile* file = NewWithLabel<ObjectFile>(kMemSerialization);
     m_Stream[index].stream = file;
-    if (!file->OpenFromMemory(blocks, length, offset, options))
+    if (!file->OpenFromMemory(blocks, length, offset, options, path))
     {
         DeleteStream(m_Stream[index].stream);
         return false;

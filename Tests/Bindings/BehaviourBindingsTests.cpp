@@ -143,11 +143,11 @@ TEST_F(BehaviourBindingsTest, AMissingOrForeignBehaviourRaisesAnEmptyNullReferen
     ASSERT_NE(doomed, nullptr);
     KestoEngine::Object* destroyed = Connected(doomed);
     Delete(doomed);
-    for (const auto& [callName, call] : calls)
+    for (const auto& entry : calls)
     {
         for (ScriptingObject self : {static_cast<ScriptingObject>(nullptr), static_cast<ScriptingObject>(foreign),
                                      static_cast<ScriptingObject>(destroyed)})
-            EXPECT_TRUE(RaisesNullReference([&] { call(self); }, "")) << callName;
+            EXPECT_TRUE(RaisesNullReference([&] { entry.second(self); }, "")) << entry.first;
     }
 }
 

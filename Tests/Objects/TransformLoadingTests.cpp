@@ -39,8 +39,10 @@ TEST_F(TransformLoadingTest, BinaryLayoutHasNoAlignmentAndReadsBackUnresolved)
     ASSERT_EQ(copy->GetChildCount(), 1u);
     EXPECT_FALSE(copy->GetChildEntries()[0].IsResolved());
     EXPECT_EQ(copy->GetParentInstanceID(), parent->GetTransform()->GetInstanceID());
-    EXPECT_EQ(copy->ChildAt(0), child->GetTransform());
+    EXPECT_EQ(copy->GetChildEntries()[0].GetInstanceID(), child->GetTransform()->GetInstanceID());
     EXPECT_EQ(copy->GetParent(), parent->GetTransform());
+    // The child names the original as its parent, not the copy: the copy's entry does not count.
+    EXPECT_EQ(copy->ChildAt(0), nullptr);
 
     // A clone takes the local values only.
     const std::vector<uint8_t> cloneBytes = WriteObjectBytes(*transform, kTransferCloning);

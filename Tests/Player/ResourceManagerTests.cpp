@@ -95,7 +95,8 @@ protected:
     void SetUp() override
     {
         ResourceManagerTest::SetUp();
-        m_Path = m_Directory / "resources.assets";
+        // A global manager: only the main data file may hold one.
+        m_Path = m_Directory / "mainData";
         ResourceManager* stored = static_cast<ResourceManager*>(Make(ResourceManager::kClassID, false));
         SerializedFileWriter writer;
         writer.AddObject(1, *stored);

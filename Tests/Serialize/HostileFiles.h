@@ -33,8 +33,9 @@ inline void RedirectReferences(Object& object, int32_t from, int32_t to)
     object.VirtualTransferRemap(remapper);
 }
 
-// A game object (path ID 1) with its transform (2), linked both ways; stand-in IDs, as assets,
-// so that linking them awakens nothing.
+// A game object (path ID 1) with its transform (2), linked both ways; stand-in IDs (even, as
+// every instance ID: references read back from the remapping below keep IDs in tagged form), as
+// assets, so that linking them awakens nothing.
 struct GameObjectWithTransform
 {
     GameObject gameObject{kMemBaseObject, ObjectCreationMode::Default};
@@ -72,8 +73,8 @@ inline std::vector<uint8_t> WriteComponentNamingItselfAsGameObject()
 {
     GameObject gameObject(kMemBaseObject, ObjectCreationMode::Default);
     Skybox skybox(kMemBaseObject, ObjectCreationMode::Default);
-    gameObject.SetInstanceID(-3001);
-    skybox.SetInstanceID(-3003);
+    gameObject.SetInstanceID(-3000);
+    skybox.SetInstanceID(-3002);
     gameObject.SetPersistent(true);
     skybox.SetPersistent(true);
     gameObject.SetName("Sky");
@@ -86,9 +87,9 @@ inline std::vector<uint8_t> WriteComponentNamingItselfAsGameObject()
 // its transform (2).
 inline std::vector<uint8_t> WriteGameObjectListingItselfAsComponent()
 {
-    GameObjectWithTransform root(-3101, "Mirror");
+    GameObjectWithTransform root(-3100, "Mirror");
     Skybox skybox(kMemBaseObject, ObjectCreationMode::Default);
-    skybox.SetInstanceID(-3111);
+    skybox.SetInstanceID(-3110);
     skybox.SetPersistent(true);
     root.gameObject.AddComponentEntry(&skybox);
     RedirectReferences(root.gameObject, skybox.GetInstanceID(), root.gameObject.GetInstanceID());
@@ -98,7 +99,7 @@ inline std::vector<uint8_t> WriteGameObjectListingItselfAsComponent()
 // A transform (2) that lists itself as its child and names itself as its parent.
 inline std::vector<uint8_t> WriteTransformThatIsItsOwnChild()
 {
-    GameObjectWithTransform root(-3201, "Loop");
+    GameObjectWithTransform root(-3200, "Loop");
     root.transform.AppendChildEntry(&root.transform);
     root.transform.SetParentLinkInternal(&root.transform);
     return WriteObjects({{1, &root.gameObject}, {2, &root.transform}});
@@ -107,8 +108,8 @@ inline std::vector<uint8_t> WriteTransformThatIsItsOwnChild()
 // Two transforms (2 and 4) that are each other's parent and child.
 inline std::vector<uint8_t> WriteTransformParentCycle()
 {
-    GameObjectWithTransform first(-3301, "First");
-    GameObjectWithTransform second(-3311, "Second");
+    GameObjectWithTransform first(-3300, "First");
+    GameObjectWithTransform second(-3310, "Second");
     first.transform.AppendChildEntry(&second.transform);
     second.transform.SetParentLinkInternal(&first.transform);
     second.transform.AppendChildEntry(&first.transform);
@@ -119,8 +120,8 @@ inline std::vector<uint8_t> WriteTransformParentCycle()
 // A transform (2) whose parent reference names a game object (3).
 inline std::vector<uint8_t> WriteTransformWithGameObjectAsParent()
 {
-    GameObjectWithTransform child(-3401, "Child");
-    GameObjectWithTransform other(-3411, "Other");
+    GameObjectWithTransform child(-3400, "Child");
+    GameObjectWithTransform other(-3410, "Other");
     other.transform.AppendChildEntry(&child.transform);
     child.transform.SetParentLinkInternal(&other.transform);
     RedirectReferences(child.transform, other.transform.GetInstanceID(), other.gameObject.GetInstanceID());
@@ -131,7 +132,7 @@ inline std::vector<uint8_t> WriteTransformWithGameObjectAsParent()
 inline std::vector<uint8_t> WriteScriptManagerOutsideMainData()
 {
     MonoManager manager(kMemManager, ObjectCreationMode::Default);
-    manager.SetInstanceID(-3501);
+    manager.SetInstanceID(-3500);
     manager.GetAssemblyNames() = {"Kesto.Hostile.dll"};
     return WriteObjects({{1, &manager}});
 }
