@@ -22,15 +22,13 @@ constexpr const char* kPath = "CAB-hostile";
 class HostileFileLoading : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void TearDown() override { memory_file_loading::Unload(kPath, m_Loaded); }
+
+    // The slots are taken once the file is written: writing a manager makes one from code.
+    void Load(std::vector<uint8_t> bytes)
     {
         for (int32_t slot = 0; slot < kManagerSlotCount; ++slot)
             m_Slots[slot] = GetGlobalManagerIfExists(slot);
-    }
-    void TearDown() override { memory_file_loading::Unload(kPath, m_Loaded); }
-
-    void Load(std::vector<uint8_t> bytes)
-    {
         m_Blocks = std::make_unique<MemoryFileBlocks>(std::move(bytes));
         m_Loaded = memory_file_loading::Load(kPath, *m_Blocks);
         memory_file_loading::WalkAndRepair(m_Loaded);
@@ -107,7 +105,8 @@ TEST_F(HostileFileLoading, ATransformThatIsItsOwnParentAndChildIsDetachedAndName
     EXPECT_EQ(transform->GetParent(), nullptr);
     EXPECT_EQ(transform->GetChildCount(), 0u);
     EXPECT_EQ(transform->GetDepth(), 0);
-    EXPECT_TRUE(transform->GetGameObject()->IsActiveInHierarchy());
+    // Objects of a bundle are assets, never active; what matters is that the walk ends.
+    EXPECT_FALSE(transform->GetGameObject()->IsActiveInHierarchy());
 }
 
 TEST_F(HostileFileLoading, ATwoTransformCycleIsBrokenAtTheTransformThatClosesIt)
