@@ -3,12 +3,19 @@
 // fault, a parsed integer stays in its type's range and reads back from its decimal text, and a
 // parsed real is finite unless the text was one of the infinity symbols.
 
+#include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Kits/ClassLibrary/System/Number.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
