@@ -64,7 +64,7 @@ void BM_LookupEveryCall(benchmark::State& state)
     {
         int32_t value = 0;
         for (int i = 0; i < kCalls; ++i)
-            value = reinterpret_cast<Function>(lintra::runtime_resolve_internal_call(kSignature))(value);
+            value = lintra::resolve_internal_call_as<Function>(kSignature)(value);
         benchmark::DoNotOptimize(value);
     }
     state.SetItemsProcessed(state.iterations() * kCalls);

@@ -8,6 +8,14 @@ namespace lintra
 void runtime_api_add_internal_call(const char* name, const void* function);
 // The whole signature, else the text before its first "(", else null.
 const void* runtime_resolve_internal_call(const char* signature);
+// The same as the function pointer type the caller declares (null when nothing is registered).
+// Bindings are kept as data pointers; only a non-const one converts to a function pointer on
+// every compiler we build with.
+template <class Function>
+Function resolve_internal_call_as(const char* signature)
+{
+    return reinterpret_cast<Function>(const_cast<void*>(runtime_resolve_internal_call(signature)));
+}
 // Raises System.MissingMethodException for an internal call that resolves to nothing.
 [[noreturn]] void RaiseMissingInternalCall(const char* signature);
 } // namespace lintra

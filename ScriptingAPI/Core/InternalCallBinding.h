@@ -25,8 +25,6 @@ Function BindInternalCall(Function& cache, const char* signature)
         const void* function = lintra::runtime_resolve_internal_call(signature);
         if (function == nullptr)
             lintra::RaiseMissingInternalCall(signature);
-        // The registry hands out bindings as data pointers; converting one back to a function
-        // pointer is defined on every compiler we build with only from a non-const void*.
         cache = reinterpret_cast<Function>(const_cast<void*>(function));
     }
     return cache;

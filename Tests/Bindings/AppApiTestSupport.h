@@ -25,7 +25,7 @@ RaisedException CatchRaise(const std::function<void()>& call);
 template <class Function>
 Function ResolveBinding(const char* signature)
 {
-    return reinterpret_cast<Function>(const_cast<void*>(lintra::runtime_resolve_internal_call(signature)));
+    return lintra::resolve_internal_call_as<Function>(signature);
 }
 
 class AppApiTest : public ::testing::Test

@@ -49,7 +49,7 @@ using Curve = float (*)(float);
 
 Curve ResolveCurve(const char* signature)
 {
-    return reinterpret_cast<Curve>(lintra::runtime_resolve_internal_call(signature));
+    return lintra::resolve_internal_call_as<Curve>(signature);
 }
 
 TEST(MathBindings, GammaCurves)
@@ -97,8 +97,8 @@ TEST(MathBindings, LookRotationLogsAZeroDirectionAsAPlainMessage)
         },
         true);
     using Function = Quaternion (*)(Vector3&, Vector3&);
-    auto lookRotation = reinterpret_cast<Function>(lintra::runtime_resolve_internal_call(
-        "KestoEngine.Quaternion::INTERNAL_CALL_LookRotation(KestoEngine.Vector3&,KestoEngine.Vector3&)"));
+    auto lookRotation = lintra::resolve_internal_call_as<Function>(
+        "KestoEngine.Quaternion::INTERNAL_CALL_LookRotation(KestoEngine.Vector3&,KestoEngine.Vector3&)");
     Vector3 zero(0, 0, 0);
     Vector3 up(0, 1, 0);
     const Quaternion answer = lookRotation(zero, up);
@@ -115,8 +115,8 @@ TEST(MathBindings, LookRotationLogsAZeroDirectionAsAPlainMessage)
 TEST(MathBindings, BoxesTravelAsCentreAndExtents)
 {
     using Contains = int32_t (*)(Bounds&, Vector3&);
-    auto contains = reinterpret_cast<Contains>(lintra::runtime_resolve_internal_call(
-        "KestoEngine.Bounds::INTERNAL_CALL_Internal_Contains(KestoEngine.Bounds&,KestoEngine.Vector3&)"));
+    auto contains = lintra::resolve_internal_call_as<Contains>(
+        "KestoEngine.Bounds::INTERNAL_CALL_Internal_Contains(KestoEngine.Bounds&,KestoEngine.Vector3&)");
     Bounds box(Vector3(10, 0, 0), Vector3(2, 2, 2));
     Vector3 onFace(11, 0, 0);
     Vector3 outside(9, 1.5f, 0);

@@ -72,8 +72,8 @@ struct LevelLoadSteps : lintra::Object
             // What Application.LoadLevelAsync("Second") calls. The managed method keeps the first
             // binding it resolved, which in this binary may be another test's recorder.
             using LoadLevelAsync = lintra::Object* (*)(lintra::String*, int32_t, int32_t, int32_t);
-            auto load = reinterpret_cast<LoadLevelAsync>(const_cast<void*>(lintra::runtime_resolve_internal_call(
-                "KestoEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)")));
+            auto load = lintra::resolve_internal_call_as<LoadLevelAsync>(
+                "KestoEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)");
             current = load != nullptr ? load(Text("Second"), -1, 0, 0) : nullptr;
             return true;
         }
