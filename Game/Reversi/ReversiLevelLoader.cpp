@@ -1,11 +1,13 @@
 #include "Game/Reversi/ReversiLevelLoader.h"
 
 #include "Game/Reversi/ReversiLevelFile.h"
-#include "Game/Reversi/TextAssetSource.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraStackTrace.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/TextAsset.h"
 
 using namespace lintra;
 
@@ -49,7 +51,9 @@ bool ReversiLevelLoader::LoadLevel(int32_t level)
 {
     LINTRA_FRAME(&ReversiLevelLoader::LoadLevel);
     const std::string path = ReversiLevelAssetPath(level);
-    String* text = LoadTextAsset(System::StringMembers::FromUTF8(path));
+    auto* asset = lintra::As<KestoEngine::TextAsset>(KestoEngine::Resources::Load(
+        System::StringMembers::FromUTF8(path), KestoEngine::TypeObjectOf<KestoEngine::TextAsset>()));
+    String* text = asset != nullptr ? asset->get_text() : nullptr;
     if (text == nullptr)
     {
         const std::string message = FormatString("[ReversiLevelLoader] %s: the level file does not exist", path.c_str());

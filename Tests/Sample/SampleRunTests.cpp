@@ -234,3 +234,17 @@ TEST_F(SampleRun, ScriptedKeysAndTouchesReachTheInputScriptInTheirFrames)
         EXPECT_LT(reactionLines[i], updates[static_cast<size_t>(frame)].line) << expected[i];
     }
 }
+
+// The level is a text resource of the application's data, read by the game's level loader
+// through Resources.Load and TextAsset.text in the player: nothing stands in for the engine.
+TEST_F(SampleRun, AReversiLevelLoadsFromTheApplicationsTextResources)
+{
+    const std::string level = "2 15\n........\n........\n........\n...ab...\n...ba...\n........\n........\n...a....\n";
+    const std::vector<uint8_t> mainData =
+        WriteSampleScriptsMainData(kMovers, {{"Levels Linear 1/reversilevel1", level}});
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(1);
+    EXPECT_EQ(Count(lines, "Reversi: Reversi level 1: objective 2 target 15, 3 black and 2 white pieces"), 1);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("ReversiLevelLoader"), std::string::npos) << line;
+}
