@@ -13,21 +13,28 @@ using namespace lintra;
 
 // clang-format off
 LINTRA_CLASS(ReversiLevelLoader, "Assembly-CSharp.dll", "", "ReversiLevelLoader", Object, kClassPublic)
-    LINTRA_FIELD(s_loadedLevelString, kFieldPrivate)
-    LINTRA_FIELD(rb_loadedLevelBoard, kFieldPrivate)
-    LINTRA_FIELD(c_objectiveMode, kFieldPrivate)
-    LINTRA_FIELD(i_objectiveTarget, kFieldPrivate)
-    LINTRA_FIELD(vL_keyPositions, kFieldPrivate)
-    LINTRA_FIELD(rai_AIController, kFieldPrivate)
-    LINTRA_METHOD(Awake, kMethodPrivate)
-    LINTRA_METHOD(LoadLevel, kMethodPublic)
-    LINTRA_METHOD(GetLevel, kMethodPublic)
-    LINTRA_METHOD(GetObjectiveMode, kMethodPublic)
-    LINTRA_METHOD(GetObjectiveTarget, kMethodPublic)
-    LINTRA_METHOD(GetKeyPositions, kMethodPublic)
-    LINTRA_METHOD(ConvertCharacter, kMethodPublic)
 LINTRA_END()
 // clang-format on
+
+ReversiBoard* ReversiLevelLoader::GetLevel()
+{
+    return rb_loadedLevelBoard;
+}
+
+char16_t ReversiLevelLoader::GetObjectiveMode()
+{
+    return c_objectiveMode;
+}
+
+int32_t ReversiLevelLoader::GetObjectiveTarget()
+{
+    return i_objectiveTarget;
+}
+
+lintra::List<ReversiVector2>* ReversiLevelLoader::GetKeyPositions()
+{
+    return vL_keyPositions;
+}
 
 ReversiLevelLoader* ReversiLevelLoader::New()
 {

@@ -5,6 +5,7 @@
 #include "Game/Sample/SampleLog.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
+#include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraStackTrace.h"
 #include "ScriptingAPI/Core/Debug.h"
 
@@ -40,10 +41,14 @@ void ReversiLevelReader::Start()
             white += colour == -1 ? 1 : 0;
         }
     }
+    auto* arguments = lintra::NewArrayOf<lintra::Object*>(lintra::ClassOf<lintra::Object*>(), 5);
+    lintra::Object* const values[] = {lintra::BoxValue(kLevel), lintra::BoxValue(loader->GetObjectiveMode()),
+                                      lintra::BoxValue(loader->GetObjectiveTarget()), lintra::BoxValue(black),
+                                      lintra::BoxValue(white)};
+    for (int32_t i = 0; i < 5; ++i)
+        arguments->Elements()[i] = values[i];
     lintra::String* text = System::StringMembers::Format(
-        lintra::NewStringUTF8("Reversi level {0}: objective {1} target {2}, {3} black and {4} white pieces"),
-        lintra::BoxValue(kLevel), lintra::BoxValue(loader->GetObjectiveMode()), lintra::BoxValue(loader->GetObjectiveTarget()),
-        lintra::BoxValue(black), lintra::BoxValue(white));
+        lintra::NewStringUTF8("Reversi level {0}: objective {1} target {2}, {3} black and {4} white pieces"), arguments);
     KestoEngine::Debug::Log(SampleLine(this, text));
 }
 

@@ -2,6 +2,7 @@
 // names a message method a class declares but leaves unregistered.
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraRegistration.h"
+#include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/ScriptRegistrationCheck.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "Tests/Mono/ScriptObjectsFixture.h"

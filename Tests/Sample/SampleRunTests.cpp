@@ -247,4 +247,16 @@ TEST_F(SampleRun, AReversiLevelLoadsFromTheApplicationsTextResources)
     EXPECT_EQ(Count(lines, "Reversi: Reversi level 1: objective 2 target 15, 3 black and 2 white pieces"), 1);
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("ReversiLevelLoader"), std::string::npos) << line;
+    // The managed classes behind these engine values exist: the start-up finds every one.
+    for (const char* name : {"TextAsset", "AnimationCurve", "Gradient", "GradientColorKey", "GradientAlphaKey", "Keyframe"})
+    {
+        const std::string missing = std::string("KestoEngine.") + name;
+        for (const std::string& line : lines)
+        {
+            if (line.find("Unable to find") == std::string::npos)
+                continue;
+            EXPECT_FALSE(line.size() >= missing.size() && line.compare(line.size() - missing.size(), missing.size(), missing) == 0)
+                << line;
+        }
+    }
 }
