@@ -2,6 +2,7 @@
 // enumerator it replaces, in the same run and through the same interface call the engine's
 // coroutine steps make; the collector's byte count shows that no step allocates.
 #include "Kits/ClassLibrary/System/Collections/IteratorBlock.h"
+#include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/Lintra/BoehmGC.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraRegistration.h"
@@ -69,6 +70,8 @@ LINTRA_END()
 StepOwner* Start()
 {
     RuntimeInitialize();
+    // The interface and the iterator block's class come with the class library.
+    System::RegisterClassLibrary();
     lintra::Initialize("Lintra Benchmark Domain");
     return lintra::New<StepOwner>(&lintra::ClassStorage<StepOwner>());
 }
@@ -87,7 +90,7 @@ void Advance(benchmark::State& state, Make make)
         bytes += GC_get_total_bytes() - before;
     }
     benchmark::DoNotOptimize(owner->steps);
-    state.counters["steps"] = benchmark::Counter(static_cast<double>(kSteps), benchmark::Counter::kAvgIterations);
+    state.counters["steps_per_iteration"] = static_cast<double>(kSteps);
     state.counters["bytes_per_step"] =
         static_cast<double>(bytes) / (static_cast<double>(kSteps) * static_cast<double>(state.iterations()));
 }

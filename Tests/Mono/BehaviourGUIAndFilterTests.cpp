@@ -2,9 +2,11 @@
 // unloading of unused assets call on script behaviours, driven by recording callers in place of
 // the modules that are not there yet.
 #include "Kits/Lintra/LintraException.h"
+#include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/ObjectGUIState.h"
 #include "Runtime/Mono/ScriptBehaviourLists.h"
 #include "Tests/Mono/BehaviourFixture.h"
+#include "Tests/Mono/MonoManagerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +101,13 @@ void FilterLeft(MonoBehaviour& behaviour)
 
 namespace
 {
-using namespace guitests;
-using Log = std::vector<std::string>;
+using guitests::PanelScript;
+using guitests::s_CameraFilters;
+using guitests::s_Calls;
+using guitests::s_DSP;
+using guitests::s_EventType;
+using guitests::s_Filters;
+using Lines = std::vector<std::string>;
 
 class BehaviourGUITest : public BehaviourTest
 {
@@ -115,15 +122,15 @@ protected:
         s_CameraFilters.clear();
         PanelScript::s_Throw = false;
         ScriptBehaviourSeams seams{};
-        seams.beginGUIState = &BeginGUI;
-        seams.endGUIState = &EndGUI;
-        seams.currentGUIEventType = &EventType;
-        seams.createAudioFilter = &CreateFilter;
-        seams.destroyAudioFilter = &DestroyFilter;
-        seams.audioFilterDSP = &FilterDSP;
-        seams.setAudioDSPBypass = &SetBypass;
-        seams.imageFilterJoined = &FilterJoined;
-        seams.imageFilterLeft = &FilterLeft;
+        seams.beginGUIState = &guitests::BeginGUI;
+        seams.endGUIState = &guitests::EndGUI;
+        seams.currentGUIEventType = &guitests::EventType;
+        seams.createAudioFilter = &guitests::CreateFilter;
+        seams.destroyAudioFilter = &guitests::DestroyFilter;
+        seams.audioFilterDSP = &guitests::FilterDSP;
+        seams.setAudioDSPBypass = &guitests::SetBypass;
+        seams.imageFilterJoined = &guitests::FilterJoined;
+        seams.imageFilterLeft = &guitests::FilterLeft;
         SetScriptBehaviourSeams(seams);
     }
     void TearDown() override
@@ -149,25 +156,29 @@ TEST_F(BehaviourGUITest, TheGUIPassCallsOnGUIInsideTheBehavioursOwnStateAndAnswe
 
     // The first OnGUI runs the start methods before it.
     EXPECT_FALSE(DoGUIOnScriptBehaviours(0));
-    EXPECT_EQ(TakeLog(), (Log{"Panel.Start", "Panel.OnGUI"}));
-    EXPECT_EQ(TakeCalls(), (Log{"begin own state", "end"}));
+    EXPECT_EQ(TakeLog(), (Lines{"Panel.Start", "Panel.OnGUI"}));
+    EXPECT_EQ(TakeCalls(), (Lines{"begin own state", "end"}));
 
     s_EventType = kGUIEventUsed;
     EXPECT_TRUE(DoGUIOnScriptBehaviours(0));
-    EXPECT_EQ(TakeLog(), Log{"Panel.OnGUI"});
+    EXPECT_EQ(TakeLog(), Lines{"Panel.OnGUI"});
+    TakeCalls();
 
     // An exception the GUI does not claim is logged; the state is cleared, the event unused.
     PanelScript::s_Throw = true;
-    ScriptReportCapture capture;
+    LogEntryCapture log;
     EXPECT_FALSE(panel->DoGUI(1, 0));
-    EXPECT_EQ(TakeCalls(), (Log{"begin own state", "end after exception"}));
-    EXPECT_EQ(capture.Containing("gui failed").size(), 1u);
+    EXPECT_EQ(TakeCalls(), (Lines{"begin own state", "end after exception"}));
+    const std::vector<LoggedEntry> entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NE(entries[0].message.find("gui failed"), std::string::npos);
+    EXPECT_EQ(entries[0].type, LogType::Exception);
 
     // A disabled behaviour has left the GUI list.
     panel->SetEnabled(false);
     TakeLog();
     EXPECT_FALSE(DoGUIOnScriptBehaviours(0));
-    EXPECT_EQ(TakeLog(), Log{});
+    EXPECT_EQ(TakeLog(), Lines{});
 }
 
 TEST_F(BehaviourGUITest, ACamerasFilterStepRunsOnRenderImageThroughTheFilterTheScriptHandedIt)
@@ -182,7 +193,7 @@ TEST_F(BehaviourGUITest, ACamerasFilterStepRunsOnRenderImageThroughTheFilterTheS
 
     // The camera's step: source and destination render textures (none here).
     filter.render(filter.behaviour, nullptr, nullptr);
-    EXPECT_EQ(TakeLog(), (Log{"Panel.Start", "Panel.OnRenderImage null null"}));
+    EXPECT_EQ(TakeLog(), (Lines{"Panel.Start", "Panel.OnRenderImage null null"}));
 
     panel->SetEnabled(false);
     EXPECT_TRUE(s_CameraFilters.empty());
@@ -197,9 +208,9 @@ TEST_F(BehaviourGUITest, TheAudioFilterAndItsDSPAreMadeOnFirstUseAndBypassedWhil
     EXPECT_EQ(panel->GetOrCreateAudioFilterDSP(), &s_DSP);
     EXPECT_EQ(s_Filters, 1) << "made once";
     panel->SetEnabled(false);
-    EXPECT_EQ(TakeCalls(), (Log{"bypass off", "bypass on"}));
+    EXPECT_EQ(TakeCalls(), (Lines{"bypass off", "bypass on"}));
     Destroy(panel);
-    EXPECT_EQ(TakeCalls(), Log{"filter freed"});
+    EXPECT_EQ(TakeCalls(), Lines{"filter freed"});
 
     // A script without OnAudioFilterRead gets no filter.
     MonoBehaviour* life = MakeScript("LifeScript");
@@ -212,5 +223,5 @@ TEST_F(BehaviourGUITest, PreparingAScriptComponentForUnloadCallsNothingAndKeepsI
     MonoBehaviour* panel = MakeScript("PanelScript");
     TakeLog();
     EXPECT_TRUE(panel->PrepareForUnload());
-    EXPECT_EQ(TakeLog(), Log{});
+    EXPECT_EQ(TakeLog(), Lines{});
 }

@@ -239,7 +239,7 @@ TEST_F(SampleRun, ScriptedKeysAndTouchesReachTheInputScriptInTheirFrames)
 // through Resources.Load and TextAsset.text in the player: nothing stands in for the engine.
 TEST_F(SampleRun, AReversiLevelLoadsFromTheApplicationsTextResources)
 {
-    const std::string level = "2 15\n........\n........\n........\n...ab...\n...ba...\n........\n........\n...a....\n";
+    const std::string level = "2 15\n........\n........\n........\n...ab...\n...ba...\n........\n........\n...a....\n\n";
     const std::vector<uint8_t> mainData =
         WriteSampleScriptsMainData(kMovers, {{"Levels Linear 1/reversilevel1", level}});
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
