@@ -10,6 +10,7 @@
 #include "ScriptingAPI/Math/AnimationCurve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 // The serialized key: four floats under the names of the engine curve's layout.
@@ -31,6 +32,13 @@ namespace
 {
 static_assert(sizeof(KestoEngine::Keyframe) == sizeof(Keyframe));
 
+// Keys by time, keys whose time is not a number last: a strict weak order whatever a file or a
+// script holds, which a plain less-than on floats is not.
+bool EarlierKey(const Keyframe& a, const Keyframe& b)
+{
+    return !std::isnan(a.time) && (std::isnan(b.time) || a.time < b.time);
+}
+
 // The engine curve's serialized form: version 2, the keys, the two wrap modes.
 template <class TransferFunction>
 void TransferCurve(AnimationCurve& curve, TransferFunction& transfer)
@@ -46,7 +54,7 @@ void TransferCurve(AnimationCurve& curve, TransferFunction& transfer)
     if constexpr (TransferFunction::kIsReading)
     {
         // A file's keys may come in any order; the curve needs them sorted.
-        std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+        std::stable_sort(keys.begin(), keys.end(), &EarlierKey);
         curve.Assign(keys.data(), keys.data() + keys.size());
         curve.SetPreInfinity(static_cast<CurveWrapMode>(preInfinity));
         curve.SetPostInfinity(static_cast<CurveWrapMode>(postInfinity));
@@ -72,7 +80,7 @@ void SetCurveKeys(AnimationCurve& curve, lintra::ArrayOf<KestoEngine::Keyframe>*
     const auto* first = reinterpret_cast<const Keyframe*>(keys->Elements());
     std::vector<Keyframe> sorted(first, first + keys->Length());
     curve.InvalidateCache();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(sorted.begin(), sorted.end(), &EarlierKey);
     curve.Assign(sorted.data(), sorted.data() + sorted.size());
     curve.InvalidateCache();
 }
