@@ -75,6 +75,15 @@ ScriptingClass HolderClass()
     return klass;
 }
 
+// What the holder's curve and gradient finalizers do, done now so no native record outlives the test.
+void Release(Holder* holder)
+{
+    if (holder->curve != nullptr)
+        holder->curve->Cleanup();
+    if (holder->gradient != nullptr)
+        holder->gradient->Cleanup();
+}
+
 template <class T>
 T* Make()
 {
@@ -137,6 +146,8 @@ TEST(ScriptEngineValueFields, CurvesAndGradientsRoundTripThroughTheirEngineLayou
     EXPECT_FLOAT_EQ(copy->gradient->get_alphaKeys()->Elements()[1].time, 1.0f);
     EXPECT_EQ(copy->after, 77);
     EXPECT_EQ(WriteScriptFields(copy, klass), bytes);
+    Release(source);
+    Release(copy);
 }
 
 TEST(ScriptEngineValueFields, AGradientRefusesMoreThanEightKeysAndACurveWithoutItsRecordRaises)
@@ -149,6 +160,7 @@ TEST(ScriptEngineValueFields, AGradientRefusesMoreThanEightKeysAndACurveWithoutI
     std::copy(nine.begin(), nine.end(), tooMany->Elements());
     EXPECT_THROW(gradient->set_alphaKeys(tooMany), lintra::ManagedException);
     EXPECT_EQ(gradient->get_alphaKeys()->Length(), 2) << "nothing changed";
+    gradient->Cleanup();
 
     AnimationCurve* unmade = Make<AnimationCurve>();
     EXPECT_THROW(unmade->Evaluate(0.0f), lintra::ManagedException);

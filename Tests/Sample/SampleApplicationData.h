@@ -94,13 +94,21 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(transform));
         made.push_back(std::move(behaviour));
     };
-    // The resource manager among the settings' global managers lists the texts; it is written
-    // with the file, after this fills it.
+    // The resource manager among the settings' global managers lists the texts (the writer
+    // writes it later, filled); where the settings could not make one, this file has its own.
     ResourceManager* resources = nullptr;
     for (const auto& manager : settings.others)
     {
         if (manager->GetClassID() == ResourceManager::kClassID)
             resources = static_cast<ResourceManager*>(manager.get());
+    }
+    std::unique_ptr<ResourceManager> ownResources;
+    if (resources == nullptr && !texts.empty())
+    {
+        ownResources = std::make_unique<ResourceManager>(kMemManager, ObjectCreationMode::Default);
+        ownResources->SetInstanceID(-2019);
+        resources = ownResources.get();
+        writer.AddObject(pathID++, *resources);
     }
     std::vector<std::unique_ptr<TextAsset>> assets;
     int32_t assetID = -6001;

@@ -65,6 +65,16 @@ ScriptingClass ScriptClass()
     }();
     return klass;
 }
+// What the finalizers of the script's curve and gradient do, done at once so that no native
+// record outlives an input.
+void Release(ScriptingObject object)
+{
+    auto* script = static_cast<fuzzvalues::Script*>(object);
+    if (script->curve != nullptr)
+        script->curve->Cleanup();
+    if (script->gradient != nullptr)
+        script->gradient->Cleanup();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -83,5 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     if (WriteScriptFields(again, klass) != written)
         __builtin_trap();
+    Release(object);
+    Release(again);
     return 0;
 }
