@@ -80,6 +80,9 @@ struct Inheriting : Declared
 };
 
 // Registered at the first call, after the runtime started, so the check runs inside the test.
+// The registration's static is named by line and read by nobody.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-variable"
 const lintra::ClassInfo& DefineForgetful()
 {
     // clang-format off
@@ -98,6 +101,7 @@ const lintra::ClassInfo& DefineInheriting()
     // clang-format on
     return lintra::ClassStorage<Inheriting>();
 }
+#pragma GCC diagnostic pop
 } // namespace registration
 
 namespace
