@@ -40,12 +40,9 @@ LINTRA_END()
 
 namespace
 {
-using KestoEngine::AnimationCurve;
 using KestoEngine::Color;
-using KestoEngine::Gradient;
 using KestoEngine::GradientAlphaKey;
 using KestoEngine::GradientColorKey;
-using KestoEngine::Keyframe;
 using valuefields::Holder;
 
 ScriptingClass HolderClass()
@@ -111,10 +108,10 @@ TEST(ScriptEngineValueFields, CurvesAndGradientsRoundTripThroughTheirEngineLayou
     ScriptingClass klass = HolderClass();
     ASSERT_NE(klass, nullptr);
     auto* source = static_cast<Holder*>(ScriptingObjectNew(klass));
-    source->curve = Make<AnimationCurve>();
+    source->curve = Make<KestoEngine::AnimationCurve>();
     // Given out of order; the curve keeps them by time.
-    source->curve->ctor(ArrayOf<Keyframe>({Keyframe(1.0f, 2.0f, 0.5f, 0.5f), Keyframe(0.0f, 0.0f)}));
-    source->gradient = Make<Gradient>();
+    source->curve->ctor(ArrayOf<KestoEngine::Keyframe>({KestoEngine::Keyframe(1.0f, 2.0f, 0.5f, 0.5f), KestoEngine::Keyframe(0.0f, 0.0f)}));
+    source->gradient = Make<KestoEngine::Gradient>();
     source->gradient->ctor();
     source->gradient->SetKeys(
         ArrayOf<GradientColorKey>({GradientColorKey(Color(1, 0, 0), 0.0f), GradientColorKey(Color(0, 0, 1), 1.0f)}),
@@ -132,7 +129,7 @@ TEST(ScriptEngineValueFields, CurvesAndGradientsRoundTripThroughTheirEngineLayou
     EXPECT_FALSE(ReadScriptFields(bytes, copy, klass).failed);
     ASSERT_NE(copy->curve, nullptr);
     ASSERT_NE(copy->gradient, nullptr);
-    lintra::ArrayOf<Keyframe>* keys = copy->curve->get_keys();
+    lintra::ArrayOf<KestoEngine::Keyframe>* keys = copy->curve->get_keys();
     ASSERT_EQ(keys->Length(), 2);
     EXPECT_EQ(keys->Elements()[0].get_time(), 0.0f);
     EXPECT_EQ(keys->Elements()[1].get_value(), 2.0f);
@@ -153,7 +150,7 @@ TEST(ScriptEngineValueFields, CurvesAndGradientsRoundTripThroughTheirEngineLayou
 TEST(ScriptEngineValueFields, AGradientRefusesMoreThanEightKeysAndACurveWithoutItsRecordRaises)
 {
     HolderClass();
-    Gradient* gradient = Make<Gradient>();
+    KestoEngine::Gradient* gradient = Make<KestoEngine::Gradient>();
     gradient->ctor();
     std::vector<GradientAlphaKey> nine(9, GradientAlphaKey(1.0f, 0.5f));
     auto* tooMany = lintra::NewArrayOf<GradientAlphaKey>(lintra::ClassOf<GradientAlphaKey>(), 9);
@@ -162,6 +159,6 @@ TEST(ScriptEngineValueFields, AGradientRefusesMoreThanEightKeysAndACurveWithoutI
     EXPECT_EQ(gradient->get_alphaKeys()->Length(), 2) << "nothing changed";
     gradient->Cleanup();
 
-    AnimationCurve* unmade = Make<AnimationCurve>();
+    KestoEngine::AnimationCurve* unmade = Make<KestoEngine::AnimationCurve>();
     EXPECT_THROW(unmade->Evaluate(0.0f), lintra::ManagedException);
 }

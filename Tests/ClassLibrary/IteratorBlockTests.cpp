@@ -231,7 +231,7 @@ TEST(LambdaDelegate, CombinesAndIsInvokedLikeAnyDelegate)
     int32_t argument = 10;
     void* arguments[] = {&argument};
     lintra::Object* exception = nullptr;
-    lintra::Object* boxed = method->invoker(method, add->get_Target(), arguments, &exception);
+    lintra::Object* boxed = method->invoker(method, add->get_Target(), arguments, &exception, nullptr);
     EXPECT_EQ(exception, nullptr);
     EXPECT_EQ(lintra::Unbox<int32_t>(boxed), 18);
 }

@@ -166,8 +166,8 @@ TEST_F(ScriptRegistrationTest, MembersDeclaredInTheClassBodyAreRegisteredWithThe
     lintra::Object* exception = nullptr;
     const lintra::MethodInfo* addOne = FindOwnMethod(klass, "Add", 1);
     const lintra::MethodInfo* addTwo = FindOwnMethod(klass, "Add", 2);
-    addOne->invoker(addOne, object, one, &exception);
-    addTwo->invoker(addTwo, object, two, &exception);
+    addOne->invoker(addOne, object, one, &exception, nullptr);
+    addTwo->invoker(addTwo, object, two, &exception, nullptr);
     EXPECT_EQ(exception, nullptr);
     EXPECT_EQ(object->count, 15);
     EXPECT_TRUE(FindUnregisteredMessageMethods(klass, klass.conventionMethods).empty());

@@ -40,21 +40,23 @@ struct LambdaCall
     static R Direct(Object* closure, A... arguments) { return Of(closure)(arguments...); }
 
     template <size_t... I>
-    static Object* Call(Object* closure, void** arguments, std::index_sequence<I...>)
+    static Object* Call(Object* closure, void** arguments, void* result, std::index_sequence<I...>)
     {
         (void)arguments;
         if constexpr (std::is_void_v<R>)
         {
+            (void)result;
             Of(closure)(lintra::UnpackArgument<A>(arguments[I])...);
             return nullptr;
         }
         else
-            return lintra::BoxResult(Of(closure)(lintra::UnpackArgument<A>(arguments[I])...));
+            return lintra::DeliverResult(Of(closure)(lintra::UnpackArgument<A>(arguments[I])...), result);
     }
-    static Object* Invoke(const lintra::MethodInfo*, Object* target, void** arguments, Object** exception)
+    static Object* Invoke(const lintra::MethodInfo*, Object* target, void** arguments, Object** exception,
+                          void* result)
     {
-        return lintra::InvokeGuarded(exception,
-                                     [&] { return Call(target, arguments, std::index_sequence_for<A...>{}); });
+        return lintra::InvokeGuarded(
+            exception, [&] { return Call(target, arguments, result, std::index_sequence_for<A...>{}); });
     }
     static const lintra::MethodInfo* Method()
     {
