@@ -16,6 +16,7 @@
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptBehaviourLists.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectServices.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Player/PlayerInterface.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PluginMessageBridge.h"
+#include "Runtime/Text/GUIDispatcher.h"
 
 namespace
 {
@@ -194,6 +196,17 @@ void SyncUserDefaults()
 {
     PlayerPrefs::Sync();
 }
+
+// The immediate-mode GUI's events and repaint reach the scripts' OnGUI.
+bool DispatchGUIEventToScripts(const GUIEvent&)
+{
+    return DoGUIOnScriptBehaviours(0);
+}
+
+void RepaintScriptGUI()
+{
+    DoGUIOnScriptBehaviours(0);
+}
 } // namespace
 
 void InstallKestoEngineHooks()
@@ -220,6 +233,9 @@ void InstallKestoEngineHooks()
     shell.requestedOrientation = RequestedOrientation;
     shell.rebuildDisplayList = RebuildDisplayList;
     InstallPlatformPlayerHooks();
+
+    GetGUIDispatcher().SetEventHandler(DispatchGUIEventToScripts);
+    GetGUIDispatcher().SetRepaintHandler(RepaintScriptGUI);
 
     SetPluginMessageReceiver(DeliverPluginMessage);
     SetDisplaysUpdatedReceiver(FireDisplaysUpdated);

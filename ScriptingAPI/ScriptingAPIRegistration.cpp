@@ -1,6 +1,8 @@
 #include "ScriptingAPI/ScriptingAPIRegistration.h"
 
+#include "ScriptingAPI/Math/AnimationCurve.h"
 #include "ScriptingAPI/Math/Bounds.h"
+#include "ScriptingAPI/Math/Gradient.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Color32.h"
 #include "ScriptingAPI/Math/LayerMask.h"
@@ -37,6 +39,7 @@
 #include "ScriptingAPI/Core/ScriptHelpers.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Events/KestoEvent.h"
 
 namespace KestoEngine
@@ -46,6 +49,8 @@ void RegisterScriptingAPI()
     // One entry per registering translation unit: add a line when a new file declares classes.
     static void* volatile const s_Units[] = {
         reinterpret_cast<void*>(&LinkObjectClasses),
+        reinterpret_cast<void*>(&LinkAnimationCurveClasses),
+        reinterpret_cast<void*>(&LinkGradientClasses),
         reinterpret_cast<void*>(&LinkEngineObjectClasses),
         reinterpret_cast<void*>(&LinkBehaviourClasses),
         reinterpret_cast<void*>(&LinkMonoBehaviourClasses),
@@ -54,6 +59,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkTransformClasses),
         reinterpret_cast<void*>(&LinkYieldInstructionClasses),
         reinterpret_cast<void*>(&LinkResourceClasses),
+        reinterpret_cast<void*>(&LinkTextAssetClasses),
         reinterpret_cast<void*>(&LinkScriptHelperClasses),
         reinterpret_cast<void*>(&LinkKestoExceptionClasses),
         reinterpret_cast<void*>(&LinkStackTraceUtilityClasses),

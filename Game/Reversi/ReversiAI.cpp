@@ -25,26 +25,12 @@ LINTRA_STRUCT(ReversiVector2, "Assembly-CSharp.dll", "", "ReversiVector2", kClas
 LINTRA_STRUCT_END()
 
 LINTRA_CLASS(ReversiAI, "Assembly-CSharp.dll", "", "ReversiAI", Object, kClassPublic)
-    LINTRA_FIELD(v_availableMoves, kFieldPrivate)
-    LINTRA_FIELD(i_maxRank, kFieldPrivate)
-    LINTRA_FIELD(cm_chosenMove, kFieldPrivate)
-    LINTRA_FIELD(cmL_rankedMoves, kFieldPrivate)
-    LINTRA_FIELD(forfeitWeight, kFieldPublic)
-    LINTRA_FIELD(frontierWeight, kFieldPublic)
-    LINTRA_FIELD(mobilityWeight, kFieldPublic)
-    LINTRA_FIELD(stabilityWeight, kFieldPublic)
-    LINTRA_FIELD(lookAheadDepth, kFieldPublic)
-    LINTRA_FIELD(i_bestMoveChance, kFieldPublic)
-    LINTRA_FIELD(nodesSearched, kFieldPrivate)
-    LINTRA_METHOD(Start, kMethodPrivate)
-    LINTRA_METHOD(SetAIParameters, kMethodPublic)
-    LINTRA_METHOD(ChooseMove, kMethodPublic)
-    LINTRA_METHOD(BestMove, kMethodPublic)
-    LINTRA_METHOD(CalculateBestMove, kMethodPublic)
-    LINTRA_METHOD(RandomMove, kMethodPublic)
-    LINTRA_METHOD(WeightedMove, kMethodPublic)
 LINTRA_END()
 // clang-format on
+
+void ReversiAI::WeightedMove()
+{
+}
 
 namespace
 {

@@ -18,35 +18,36 @@ struct ReversiAI : lintra::Object
     LINTRA_OBJECT(ReversiAI, lintra::Object)
 
     // The gameplay controller does not exist yet; the live board is handed to BestMove instead.
-    lintra::ArrayOf<ReversiVector2>* v_availableMoves;
-    int32_t i_maxRank;
-    ComputerMove cm_chosenMove;
-    lintra::List<ComputerMove>* cmL_rankedMoves;
-    int32_t forfeitWeight;
-    int32_t frontierWeight;
-    int32_t mobilityWeight;
-    int32_t stabilityWeight;
-    int32_t lookAheadDepth;
-    int32_t i_bestMoveChance;
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::ArrayOf<ReversiVector2>*, v_availableMoves)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, i_maxRank)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, ComputerMove, cm_chosenMove)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::List<ComputerMove>*, cmL_rankedMoves)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, forfeitWeight)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, frontierWeight)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, mobilityWeight)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, stabilityWeight)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, lookAheadDepth)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, i_bestMoveChance)
 
     static constexpr int32_t kMaxRank = 2147483583;
 
     static ReversiAI* New();
-    void Start();
-    void SetAIParameters(int32_t forfeit, int32_t frontier, int32_t mobility, int32_t stability, int32_t depth,
-                         int32_t bestMoveChance);
-    int32_t ChooseMove(int32_t colour, lintra::ArrayOf<ReversiVector2>* moves, ReversiBoard* liveBoard);
-    ComputerMove BestMove(ReversiBoard* liveBoard, int32_t colour);
-    ComputerMove CalculateBestMove(ReversiBoard* board, int32_t colour, int32_t depth, int32_t upperBound,
-                                   int32_t lowerBound);
-    ComputerMove RandomMove();
-    void WeightedMove() {}
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, SetAIParameters, int32_t forfeit, int32_t frontier, int32_t mobility,
+                          int32_t stability, int32_t depth, int32_t bestMoveChance)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, int32_t, ChooseMove, int32_t colour,
+                          lintra::ArrayOf<ReversiVector2>* moves, ReversiBoard* liveBoard)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, ComputerMove, BestMove, ReversiBoard* liveBoard, int32_t colour)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, ComputerMove, CalculateBestMove, ReversiBoard* board,
+                          int32_t colour, int32_t depth, int32_t upperBound, int32_t lowerBound)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, ComputerMove, RandomMove)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, WeightedMove)
 
     // The search on plain positions (what CalculateBestMove runs).
     ComputerMove Search(const ReversiPosition& position, int32_t colour, int32_t depth, int32_t upperBound,
                         int32_t lowerBound);
     // Nodes (explored moves) of the searches since the counter was last cleared.
-    int64_t nodesSearched;
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int64_t, nodesSearched)
 
 private:
     void ClampDepth();

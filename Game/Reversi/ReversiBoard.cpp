@@ -17,38 +17,30 @@ LINTRA_CLASS(ReversiBoard, "Assembly-CSharp.dll", "", "ReversiBoard", Object, kC
     LINTRA_LITERAL(Green, int32_t, kFieldPublic)
     LINTRA_LITERAL(Grey, int32_t, kFieldPublic)
     LINTRA_LITERAL(Blue, int32_t, kFieldPublic)
-    LINTRA_FIELD(iA_tiles, kFieldPrivate)
-    LINTRA_FIELD(bA_safeDiscs, kFieldPrivate)
-    LINTRA_FIELD(bA_lockedDiscs, kFieldPrivate)
-    LINTRA_FIELD(i_greenCount, kFieldPrivate)
-    LINTRA_FIELD(i_greyCount, kFieldPrivate)
-    LINTRA_FIELD(i_blueCount, kFieldPrivate)
-    LINTRA_FIELD(i_greenSafeCount, kFieldPrivate)
-    LINTRA_FIELD(i_greenFrontierCount, kFieldPrivate)
-    LINTRA_FIELD(i_greySafeCount, kFieldPrivate)
-    LINTRA_FIELD(i_greyFrontierCount, kFieldPrivate)
     LINTRA_CTOR_OVERLOAD(ctor, void (Self::*)())
     LINTRA_CTOR_OVERLOAD(ctor, void (Self::*)(ReversiBoard*))
-    LINTRA_METHOD(GetTileColour, kMethodPublic)
-    LINTRA_METHOD(SetTileColour, kMethodPublic)
-    LINTRA_METHOD(GetTileLocked, kMethodPublic)
-    LINTRA_METHOD(SetTileLocked, kMethodPublic)
-    LINTRA_METHOD(UpdateCounts, kMethodPublic)
-    LINTRA_METHOD(IsFlankable, kMethodPublic)
-    LINTRA_METHOD(IsFlanking, kMethodPublic)
-    LINTRA_METHOD(OpponentLockFound, kMethodPublic)
-    LINTRA_METHOD(MakeNormalMove, kMethodPublic)
-    LINTRA_METHOD(MakeAnimatedMove, kMethodPublic)
-    LINTRA_METHOD(IsValidMove, kMethodPublic)
-    LINTRA_METHOD(HasValidMove, kMethodPublic)
-    LINTRA_METHOD(GetValidMoveCount, kMethodPublic)
-    LINTRA_METHOD(GetColourCount, kMethodPublic)
-    LINTRA_METHOD(GetGreenSafeCount, kMethodPublic)
-    LINTRA_METHOD(GetGreenFrontierCount, kMethodPublic)
-    LINTRA_METHOD(GetGreySafeCount, kMethodPublic)
-    LINTRA_METHOD(GetGreyFrontierCount, kMethodPublic)
 LINTRA_END()
 // clang-format on
+
+int32_t ReversiBoard::GetGreenSafeCount()
+{
+    return i_greenSafeCount;
+}
+
+int32_t ReversiBoard::GetGreenFrontierCount()
+{
+    return i_greenFrontierCount;
+}
+
+int32_t ReversiBoard::GetGreySafeCount()
+{
+    return i_greySafeCount;
+}
+
+int32_t ReversiBoard::GetGreyFrontierCount()
+{
+    return i_greyFrontierCount;
+}
 
 ReversiBoard* ReversiBoard::New()
 {

@@ -1,31 +1,40 @@
 #include "Game/Reversi/ReversiLevelLoader.h"
 
 #include "Game/Reversi/ReversiLevelFile.h"
-#include "Game/Reversi/TextAssetSource.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraStackTrace.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/TextAsset.h"
 
 using namespace lintra;
 
 // clang-format off
 LINTRA_CLASS(ReversiLevelLoader, "Assembly-CSharp.dll", "", "ReversiLevelLoader", Object, kClassPublic)
-    LINTRA_FIELD(s_loadedLevelString, kFieldPrivate)
-    LINTRA_FIELD(rb_loadedLevelBoard, kFieldPrivate)
-    LINTRA_FIELD(c_objectiveMode, kFieldPrivate)
-    LINTRA_FIELD(i_objectiveTarget, kFieldPrivate)
-    LINTRA_FIELD(vL_keyPositions, kFieldPrivate)
-    LINTRA_FIELD(rai_AIController, kFieldPrivate)
-    LINTRA_METHOD(Awake, kMethodPrivate)
-    LINTRA_METHOD(LoadLevel, kMethodPublic)
-    LINTRA_METHOD(GetLevel, kMethodPublic)
-    LINTRA_METHOD(GetObjectiveMode, kMethodPublic)
-    LINTRA_METHOD(GetObjectiveTarget, kMethodPublic)
-    LINTRA_METHOD(GetKeyPositions, kMethodPublic)
-    LINTRA_METHOD(ConvertCharacter, kMethodPublic)
 LINTRA_END()
 // clang-format on
+
+ReversiBoard* ReversiLevelLoader::GetLevel()
+{
+    return rb_loadedLevelBoard;
+}
+
+char16_t ReversiLevelLoader::GetObjectiveMode()
+{
+    return c_objectiveMode;
+}
+
+int32_t ReversiLevelLoader::GetObjectiveTarget()
+{
+    return i_objectiveTarget;
+}
+
+lintra::List<ReversiVector2>* ReversiLevelLoader::GetKeyPositions()
+{
+    return vL_keyPositions;
+}
 
 ReversiLevelLoader* ReversiLevelLoader::New()
 {
@@ -49,7 +58,9 @@ bool ReversiLevelLoader::LoadLevel(int32_t level)
 {
     LINTRA_FRAME(&ReversiLevelLoader::LoadLevel);
     const std::string path = ReversiLevelAssetPath(level);
-    String* text = LoadTextAsset(System::StringMembers::FromUTF8(path));
+    auto* asset = lintra::As<KestoEngine::TextAsset>(KestoEngine::Resources::Load(
+        System::StringMembers::FromUTF8(path), KestoEngine::TypeObjectOf<KestoEngine::TextAsset>()));
+    String* text = asset != nullptr ? asset->get_text() : nullptr;
     if (text == nullptr)
     {
         const std::string message = FormatString("[ReversiLevelLoader] %s: the level file does not exist", path.c_str());

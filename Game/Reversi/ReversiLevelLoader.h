@@ -10,20 +10,20 @@ struct ReversiLevelLoader : lintra::Object
 {
     LINTRA_OBJECT(ReversiLevelLoader, lintra::Object)
 
-    lintra::ArrayOf<lintra::String*>* s_loadedLevelString;
-    ReversiBoard* rb_loadedLevelBoard;
-    char16_t c_objectiveMode;
-    int32_t i_objectiveTarget;
-    lintra::List<ReversiVector2>* vL_keyPositions;
-    ReversiAI* rai_AIController;
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::ArrayOf<lintra::String*>*, s_loadedLevelString)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, ReversiBoard*, rb_loadedLevelBoard)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, char16_t, c_objectiveMode)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, i_objectiveTarget)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::List<ReversiVector2>*, vL_keyPositions)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, ReversiAI*, rai_AIController)
 
     static ReversiLevelLoader* New();
     // The scene lookup of "AIController" waits for the scene layer; the computer player is given.
-    void Awake(ReversiAI* computerPlayer);
-    bool LoadLevel(int32_t level);
-    ReversiBoard* GetLevel() { return rb_loadedLevelBoard; }
-    char16_t GetObjectiveMode() { return c_objectiveMode; }
-    int32_t GetObjectiveTarget() { return i_objectiveTarget; }
-    lintra::List<ReversiVector2>* GetKeyPositions() { return vL_keyPositions; }
-    static int32_t ConvertCharacter(char16_t c);
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Awake, ReversiAI* computerPlayer)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, LoadLevel, int32_t level)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, ReversiBoard*, GetLevel)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, char16_t, GetObjectiveMode)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, int32_t, GetObjectiveTarget)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, lintra::List<ReversiVector2>*, GetKeyPositions)
+    LINTRA_DECLARE_STATIC(lintra::kMethodPublic, int32_t, ConvertCharacter, char16_t c)
 };

@@ -13,8 +13,6 @@ namespace Sample
 {
 // clang-format off
 LINTRA_CLASS(InputReactor, "Assembly-CSharp.dll", "Sample", "InputReactor", KestoEngine::MonoBehaviour, lintra::kClassPublic)
-    LINTRA_FIELD(updates, lintra::kFieldPrivate)
-    LINTRA_METHOD(Update, lintra::kMethodPrivate)
 LINTRA_END()
 // clang-format on
 

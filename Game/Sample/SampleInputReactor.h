@@ -13,9 +13,9 @@ struct InputReactor : KestoEngine::MonoBehaviour
 {
     LINTRA_OBJECT(InputReactor, KestoEngine::MonoBehaviour)
 
-    int32_t updates;
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, updates)
 
-    void Update();
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Update)
 };
 
 void LinkSampleInputReactor();

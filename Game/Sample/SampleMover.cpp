@@ -14,11 +14,6 @@ namespace Sample
 // clang-format off
 LINTRA_CLASS(Mover, "Assembly-CSharp.dll", "Sample", "Mover", KestoEngine::MonoBehaviour, lintra::kClassPublic)
     LINTRA_LITERAL(kSpeed, float, lintra::kFieldPublic)
-    LINTRA_FIELD(updates, lintra::kFieldPrivate)
-    LINTRA_METHOD(Awake, lintra::kMethodPrivate)
-    LINTRA_METHOD(Start, lintra::kMethodPrivate)
-    LINTRA_METHOD(Update, lintra::kMethodPrivate)
-    LINTRA_METHOD(OnApplicationQuit, lintra::kMethodPrivate)
 LINTRA_END()
 // clang-format on
 

@@ -16,12 +16,12 @@ struct Mover : KestoEngine::MonoBehaviour
     // Units per second along x.
     static constexpr float kSpeed = 2.0f;
 
-    int32_t updates;
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, updates)
 
-    void Awake();
-    void Start();
-    void Update();
-    void OnApplicationQuit();
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Awake)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Update)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, OnApplicationQuit)
 };
 
 // Named by RegisterSample so that this file's registrations are linked in.

@@ -63,6 +63,14 @@ bool IsHeapInitialized()
     return s_HeapInitialized;
 }
 
+void* AllocateScannedBlock(size_t size)
+{
+    void* memory = AllocateZeroed(size, true);
+    if (memory == nullptr)
+        RaiseOutOfMemory();
+    return memory;
+}
+
 Object* NewObject(ClassInfo* klass)
 {
     if (klass == nullptr)

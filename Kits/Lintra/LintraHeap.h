@@ -30,6 +30,12 @@ Array* NewArray(ClassInfo* elementClass, intptr_t length);
 template <class E>
 ArrayOf<E>* NewArrayOf(ClassInfo* elementClass, intptr_t length);
 
+// A zeroed collector block that is not a managed object but is scanned like one (the frames
+// of translated coroutines, the captures of lambdas made delegates): what it points to stays
+// alive while the block is reachable, and the collector frees it once it is not. Raises
+// System.OutOfMemoryException when the heap is exhausted.
+void* AllocateScannedBlock(size_t size);
+
 // A boxed copy of a value of a value-type class.
 Object* Box(ClassInfo* klass, const void* value, size_t size);
 

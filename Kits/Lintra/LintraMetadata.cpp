@@ -274,6 +274,8 @@ void LinkClass(Registry& registry, ClassInfo* klass)
     LinkInterfaces(registry, klass);
 }
 
+ClassRegistrationCheck s_RegistrationCheck = nullptr;
+
 void LinkPendingDefinitions(Registry& registry)
 {
     // Describing a class may record new definitions (generic instances it uses); they get
@@ -296,9 +298,26 @@ void LinkPendingDefinitions(Registry& registry)
     }
     registry.linkedDefinitions = registry.definitions.size();
     for (size_t i = first; i < registry.definitions.size(); ++i)
-        LinkClass(registry, registry.definitions[i].klass);
+    {
+        ClassDefinition& definition = registry.definitions[i];
+        definition.klass->conventionMethods = definition.conventionMethods;
+        LinkClass(registry, definition.klass);
+    }
+    if (s_RegistrationCheck == nullptr)
+        return;
+    for (size_t i = first; i < registry.definitions.size(); ++i)
+    {
+        const ClassInfo& klass = *registry.definitions[i].klass;
+        if (klass.conventionMethods.count != 0)
+            s_RegistrationCheck(klass, klass.conventionMethods);
+    }
 }
 } // namespace
+
+void SetClassRegistrationCheck(ClassRegistrationCheck check)
+{
+    s_RegistrationCheck = check;
+}
 
 std::recursive_mutex& MetadataMutex()
 {

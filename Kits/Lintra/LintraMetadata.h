@@ -144,6 +144,14 @@ enum class ClassInitState : int
     Done,
 };
 
+// The names of convention methods (engine messages such as Update) that a C++ class declares
+// itself, probed at registration so that the runtime can name those left unregistered.
+struct ProbedMethods
+{
+    const char* const* names = nullptr; // `count` entries; null entries were not declared
+    size_t count = 0;
+};
+
 struct ClassInfo
 {
     const char* ns;
@@ -175,6 +183,7 @@ struct ClassInfo
     void (*classConstructor)();
     std::atomic<int> initState;
     uint32_t typeObjectHandle; // strong GC handle of the System.Type object, 0 until asked for
+    ProbedMethods conventionMethods;
 };
 
 struct Image

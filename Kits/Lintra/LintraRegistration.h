@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kits/Lintra/LintraDeclaredMembers.h"
 #include "Kits/Lintra/LintraMetadata.h"
 
 #include <cstddef>
@@ -196,6 +197,8 @@ struct ClassDefinition
     const TypeRecord* element;
     void (*rawConstruct)(void* memory);
     void (*describe)(ClassBuilder& builder);
+    // The convention methods (engine messages) the C++ type declares itself.
+    ProbedMethods conventionMethods;
 };
 
 // Records a definition; linked at the runtime's start, or at once when it has started.
@@ -223,6 +226,7 @@ ClassDefinition MakeClassDefinition(const char* image, const char* ns, const cha
     definition.type = ReferenceTypeRecord<T>();
     definition.rawConstruct = &ConstructRaw<T>;
     definition.describe = describe;
+    definition.conventionMethods = ProbeConventionMethods(static_cast<T*>(nullptr));
     return definition;
 }
 
@@ -318,13 +322,37 @@ private:
 
 #include "Kits/Lintra/LintraInvoker.h"
 
+namespace lintra
+{
+template <auto Function, class Signature>
+struct MethodThunk;
+
+template <auto Function>
+void DescribeMethodMember(ClassBuilder& def, const char* name, uint16_t flags)
+{
+    using Thunk = MethodThunk<Function, decltype(Function)>;
+    def.Method(name, flags | Thunk::kStaticFlag, Thunk::Parameters(), Thunk::Return(), &Thunk::Invoke,
+               reinterpret_cast<void*>(&Thunk::Direct));
+}
+
+template <class T, auto Member>
+void DescribeFieldMember(ClassBuilder& def, const char* name, uint16_t flags)
+{
+    // The offset is measured on a raw object, which has a valid vtable and nothing else.
+    alignas(T) unsigned char storage[sizeof(T)];
+    T* object = new (storage) T(RawInit{});
+    const size_t offset = static_cast<size_t>(reinterpret_cast<unsigned char*>(&(object->*Member)) - storage);
+    def.Field(name, offset, TypeOf<std::remove_reference_t<decltype(object->*Member)>>(), flags);
+}
+} // namespace lintra
+
 // The registration block. Inside it `Self` names the class being declared.
 #define LINTRA_CLASS(CppType, image, ns, name, CppBase, classFlags)                                                 \
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") static const ::lintra:: \
         ClassDefinition& LINTRA_REGISTRATION_NAME(__LINE__) =                                                      \
             ::lintra::DefineClass<CppType, CppBase>(image, ns, name, classFlags, [](::lintra::ClassBuilder& def) { \
                 using Self [[maybe_unused]] = CppType;                                                             \
-                (void)def;
+                ::lintra::DescribeDeclaredMembers<CppType>(def);
 
 #define LINTRA_STRUCT(CppType, image, ns, name, classFlags)                                                         \
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") static const ::lintra:: \
@@ -390,4 +418,7 @@ private:
 #define LINTRA_OBJECT(CppType, CppBase)                                                                             \
 public:                                                                                                            \
     using LintraCppBase = CppBase;                                                                                 \
+    using LintraSelf = CppType;                                                                                    \
+    template <class>                                                                                               \
+    friend struct ::lintra::MemberProbe;                                                                           \
     explicit CppType(::lintra::RawInit raw) : CppBase(raw) {}

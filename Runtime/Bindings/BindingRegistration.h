@@ -11,6 +11,8 @@
 #include "Runtime/Bindings/BehaviourBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ScriptableObjectBindings.h"
+#include "Runtime/Bindings/TextAssetBindings.h"
+#include "Runtime/Bindings/AnimationCurveBindings.h"
 #include "Runtime/Bindings/ApplicationBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/InputBindings.h"
@@ -20,6 +22,7 @@
 #include "Runtime/Bindings/EventBindings.h"
 #include "Runtime/Bindings/NotificationBindings.h"
 #include "Runtime/Bindings/GameCenterBindings.h"
+#include "Runtime/Bindings/GradientBindings.h"
 #include "Runtime/Bindings/PlatformServiceBindings.h"
 #include "Runtime/Bindings/ResourceBindings.h"
 #include "Runtime/Bindings/YieldInstructionBindings.h"
@@ -34,6 +37,8 @@ inline constexpr std::array kBindingFamilies{
     &RegisterLayerBindings,
     &RegisterLoggingBindings,
     &RegisterMathBindings,
+    &RegisterAnimationCurveBindings,
+    &RegisterGradientBindings,
     &RegisterObjectWrapperBindings,
     &RegisterObjectBindings,
     &RegisterGameObjectBindings,
@@ -53,6 +58,7 @@ inline constexpr std::array kBindingFamilies{
     &RegisterGameCenterBindings,
     &RegisterPlatformServiceBindings,
     &RegisterResourceBindings,
+    &RegisterTextAssetBindings,
     &RegisterYieldInstructionBindings,
     &RegisterLoadingThreadAttachment,
 };

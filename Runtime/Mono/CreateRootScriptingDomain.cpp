@@ -5,6 +5,7 @@
 
 #include "Runtime/Mono/ObjectModelRuntimeFunctions.h"
 #include "Runtime/Mono/ScriptComponentRuntimeFunctions.h"
+#include "Runtime/Mono/ScriptRegistrationCheck.h"
 #include "ScriptingAPI/ScriptingAPIRegistration.h"
 
 #include <vector>
@@ -41,6 +42,7 @@ void CreateRootScriptingDomain()
     // classes: a program that names none of them directly would otherwise lose them.
     System::RegisterClassLibrary();
     KestoEngine::RegisterScriptingAPI();
+    InstallScriptRegistrationCheck();
     lintra::Initialize("Lintra Root Domain");
     int argc = 0;
     const char** argv = nullptr;

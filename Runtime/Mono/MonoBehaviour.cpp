@@ -1,5 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include "Runtime/Mono/ObjectGUIState.h"
+
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -40,6 +42,11 @@ MonoBehaviour::~MonoBehaviour()
         while (ScriptCoroutine* coroutine = m_Coroutines.Front())
             ScriptCoroutine::Detach(coroutine);
     }
+    delete m_GUIState;
+    m_GUIState = nullptr;
+    if (m_AudioFilter != nullptr)
+        GetBehaviourListSeams().destroyAudioFilter(m_AudioFilter);
+    m_AudioFilter = nullptr;
     UnlinkListNodes();
 }
 
@@ -196,7 +203,7 @@ void MonoBehaviour::AddToManager()
     }
     if (Slot(kSlotRenderImageFilter) != kNullScriptingMethod)
         GetBehaviourListSeams().imageFilterJoined(*this);
-    GetBehaviourListSeams().audioFilterBypass(*this, false);
+    SetAudioFilterBypass(false);
 }
 
 void MonoBehaviour::RemoveFromManager()
@@ -221,7 +228,7 @@ void MonoBehaviour::RemoveFromManager()
         if (DelayedCallManager* calls = DelayedCallsIfExist())
             calls->CancelCallDelayed(GetInstanceID(), &MonoBehaviour::CallDelayedStart, nullptr, nullptr);
     }
-    GetBehaviourListSeams().audioFilterBypass(*this, true);
+    SetAudioFilterBypass(true);
 }
 
 void MonoBehaviour::WillDestroyComponent()

@@ -19,6 +19,7 @@ struct Object;
 }
 class MonoScriptCache;
 struct MessagePayload;
+struct ObjectGUIState;
 
 // The component that runs a script: it names its script asset, holds the shared method cache
 // of the script's class and owns the managed instance of that class, which is also its
@@ -109,6 +110,25 @@ public:
     static constexpr int32_t kScriptFixedUpdateSlot = 2;
     void CallUpdateMethod(int32_t slot);
     void CallRenderObject();
+    // The immediate-mode GUI's call of OnGUI, between the GUI's begin and end; whether the
+    // current event ended as used. An exception the GUI raises to leave its code is not logged.
+    bool DoGUI(int32_t layoutMode, int32_t skinMode);
+    // The image-filter callback (ImageFilter::render): OnRenderImage(source, destination) with
+    // the managed wrappers of the two render textures, whether or not the game object is active.
+    static void RenderImageFilter(Object* behaviour, Object* source, Object* destination);
+    // This behaviour's GUI state, made on first use.
+    ObjectGUIState& GetOrCreateGUIState();
+    // The audio module's DSP of the OnAudioFilterRead filter, making the filter (only for a
+    // class with OnAudioFilterRead on an active game object) and the DSP when needed; null
+    // without the audio module.
+    void* GetOrCreateAudioFilterDSP();
+    // The DSP as the audio module holds it, making nothing.
+    void* GetAudioFilterDSP() const;
+    void SetAudioFilterBypass(bool bypass);
+    // Before unused assets are unloaded: a scriptable object's OnDisable and
+    // OnDisableINTERNAL; whether the managed instance is still connected afterwards (true when
+    // there is none or no script).
+    bool PrepareForUnload();
     // Any parameter count, searched in the class and then its bases.
     ScriptingMethod FindMethodByName(const char* name) const;
     // A parameterless method of that name; whether one was found and called.
@@ -154,6 +174,8 @@ protected:
     BehaviourListNode m_LateUpdateNode{this};
     BehaviourListNode m_GUINode{this};
     BehaviourListNode m_RenderObjectNode{this};
+    ObjectGUIState* m_GUIState = nullptr; // owned
+    void* m_AudioFilter = nullptr;
 
 private:
     // Whether a script call left this behaviour alive; reads only the managed instance, since

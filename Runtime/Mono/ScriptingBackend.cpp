@@ -298,6 +298,14 @@ std::string ScriptingTypeGetName(ScriptingType type)
     return lintra::TypeFullName(type);
 }
 
+std::string FormatMissingEngineValueMessage(ScriptingField field)
+{
+    return FormatString("Field '%s' in class '%s' is of type '%s', which cannot be serialized: its engine value has no "
+                        "transfer installed; the field is not saved or loaded",
+                        field->name, field->parent != nullptr ? field->parent->name : "",
+                        lintra::TypeFullName(field->type).c_str());
+}
+
 std::string FormatUnsupportedEnumMessage(ScriptingField field)
 {
     return FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'",

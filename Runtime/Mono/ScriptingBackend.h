@@ -100,6 +100,8 @@ ScriptingClass ScriptingTypeGetClass(ScriptingType type);
 ScriptingClass ScriptingTypeGetClassOrElementClass(ScriptingType type);
 std::string ScriptingTypeGetName(ScriptingType type);
 std::string FormatUnsupportedEnumMessage(ScriptingField field);
+// A field whose engine value (curve, gradient, rect offset, GUI style) has no transfer installed.
+std::string FormatMissingEngineValueMessage(ScriptingField field);
 
 // Objects, calls, strings, arrays and handles.
 ScriptingObject ScriptingObjectNew(ScriptingClass klass);

@@ -210,7 +210,15 @@ ScriptFieldKind ChooseScriptFieldKind(ScriptingClass klass, int32_t typeCode, co
         return ScriptFieldKind::None;
     }
     if (ScriptFieldKind kind = EngineValueKind(klass, common); kind != ScriptFieldKind::None)
-        return GetScriptEngineValueHandlers(kind) != nullptr ? kind : ScriptFieldKind::None;
+    {
+        if (GetScriptEngineValueHandlers(kind) != nullptr)
+            return kind;
+        // The module that owns the value has not installed its transfer: the field keeps its
+        // value, and says why it is not saved.
+        const std::string message = FormatMissingEngineValueMessage(field);
+        ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0);
+        return ScriptFieldKind::None;
+    }
     if (typeCode == kTypeCodeClass && IsClassOrSubclassOf(klass, common.engineObject))
         return ScriptFieldKind::ObjectReference;
     if ((typeCode == kTypeCodeValueType || typeCode == kTypeCodeClass) && IsNestedSerializableClass(klass))

@@ -3,6 +3,7 @@
 #include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/ScriptMessageMethods.h"
 
 // The managed bases of engine components and script assets. A component reaches its game
 // object, its transform and the other components of its game object through internal calls

@@ -627,3 +627,41 @@ TEST_F(ScriptFieldTransferTest, AccessorTreatsArraysAndListsAlike)
     EXPECT_EQ(inlineRef.FieldAddress(intsField) + 16, ref.FieldAddress(intsField));
 }
 } // namespace
+
+namespace scriptfields
+{
+// Met only by the test below, so its commands are compiled there, without the handler.
+struct Unhandled : lintra::Object
+{
+    LINTRA_OBJECT(Unhandled, lintra::Object)
+    int32_t before;
+    RectOffset* margin;
+    int32_t after;
+};
+// clang-format off
+LINTRA_CLASS(Unhandled, "Assembly-CSharp.dll", "Fields", "Unhandled", lintra::Object, lintra::kClassPublic | lintra::kClassSerializable)
+    LINTRA_FIELD(before, lintra::kFieldPublic)
+    LINTRA_FIELD(margin, lintra::kFieldPublic)
+    LINTRA_FIELD(after, lintra::kFieldPublic)
+LINTRA_END()
+// clang-format on
+} // namespace scriptfields
+
+TEST_F(ScriptFieldTransferTest, AnEngineValueFieldWithoutItsHandlerIsAnErrorNamingTheFieldAndClass)
+{
+    UnregisterRectOffsetHandlers();
+    ScriptReportCapture capture;
+    ScriptingClass klass = FieldsClass("Unhandled");
+    auto* source = static_cast<scriptfields::Unhandled*>(ScriptingObjectNew(klass));
+    source->before = 3;
+    source->after = 9;
+    const std::vector<uint8_t> bytes = WriteScriptFields(source, klass);
+    // The other fields are still saved; the margin is not, and says so once.
+    EXPECT_EQ(bytes.size(), 8u);
+    const std::vector<CapturedReport> reports = capture.Containing("'margin'");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].message, "Field 'margin' in class 'Unhandled' is of type 'KestoEngine.RectOffset', which cannot be "
+                                  "serialized: its engine value has no transfer installed; the field is not saved or loaded");
+    EXPECT_EQ(reports[0].mode, kLogModeError);
+    RegisterRectOffsetHandlers();
+}

@@ -1,7 +1,9 @@
 #include "Game/Reversi/ReversiLevelFile.h"
 #include "Game/Reversi/ReversiLevelLoader.h"
-#include "Game/Reversi/TextAssetSource.h"
 #include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Lintra/LintraHeap.h"
+#include "Kits/Lintra/LintraInternalCalls.h"
+#include "ScriptingAPI/Core/TextAsset.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "ReversiTestSupport.h"
 
@@ -16,10 +18,23 @@ namespace
 std::map<std::string, std::string> s_Assets;
 std::vector<std::string> s_Messages;
 
-lintra::String* ServeAsset(lintra::String* path)
+// The engine's side of Resources.Load and TextAsset.text, as the bindings answer them: a text
+// asset for each path the test filled, null for the others.
+std::map<const lintra::Object*, std::string> s_Texts;
+
+lintra::Object* LoadResource(lintra::String* path, lintra::Object*)
 {
     const auto found = s_Assets.find(System::StringMembers::ToUTF8(path));
-    return found == s_Assets.end() ? nullptr : System::StringMembers::FromUTF8(found->second);
+    if (found == s_Assets.end())
+        return nullptr;
+    auto* asset = lintra::New<KestoEngine::TextAsset>(&lintra::ClassStorage<KestoEngine::TextAsset>());
+    s_Texts[asset] = found->second;
+    return asset;
+}
+
+lintra::String* TextOf(KestoEngine::TextAsset* asset)
+{
+    return System::StringMembers::FromUTF8(s_Texts.at(asset));
 }
 
 void Collect(const std::string& message, const std::string&, LogType)
@@ -36,7 +51,11 @@ protected:
     {
         s_Assets.clear();
         s_Messages.clear();
-        SetTextAssetSource(&ServeAsset);
+        s_Texts.clear();
+        lintra::runtime_api_add_internal_call("KestoEngine.Resources::Load(System.String,System.Type)",
+                                              reinterpret_cast<const void*>(&LoadResource));
+        lintra::runtime_api_add_internal_call("KestoEngine.TextAsset::get_text()",
+                                              reinterpret_cast<const void*>(&TextOf));
         SetLogCallback(&Collect, true);
         ai = ReversiAI::New();
         ai->Start();
@@ -47,7 +66,6 @@ protected:
     void TearDown() override
     {
         SetLogCallback(nullptr, false);
-        SetTextAssetSource(nullptr);
     }
     bool Load(int32_t level, const std::string& text)
     {

@@ -1,11 +1,14 @@
 #pragma once
 // The sample application's "mainData": the settings managers, the script manager naming the
 // script assemblies, the two sample scripts, and scene 0: "Mover 0" ... "Mover N-1" (a transform
-// at (0, i, 0) and the Sample.Mover script) and "Input" (the Sample.InputReactor script).
+// at (0, i, 0) and the Sample.Mover script) and "Input" (the Sample.InputReactor script); the
+// text resources (Reversi's levels) as text assets that the resource manager lists by path.
 // Shared by the sample tests and the data tool.
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PPtrRemapper.h"
 #include "Tests/Player/PlayerStartupData.h"
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr const char* kSampleScriptAssembly = "Assembly-CSharp.dll";
@@ -27,28 +31,38 @@ struct SampleScriptReference : GenerateIDFunctor
     int32_t scriptID;
 };
 
+// A resource path (no extension, as scripts name it) and its text.
+using SampleTextResource = std::pair<std::string, std::string>;
+
 // With execution orders, mover i runs Sample.Mover through a script asset of its own with order
 // moverOrders[i].
-inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount, const std::vector<int32_t>& moverOrders = {})
+inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
+                                                       const std::vector<SampleTextResource>& texts = {},
+                                                       const std::vector<int32_t>& moverOrders = {})
 {
     SerializedFileWriter writer;
     const SampleApplicationSettings settings(writer);
     MonoManager scripts(kMemManager, ObjectCreationMode::Default);
     MonoScript mover(kMemBaseObject, ObjectCreationMode::Default);
     MonoScript reactor(kMemBaseObject, ObjectCreationMode::Default);
+    MonoScript reversi(kMemBaseObject, ObjectCreationMode::Default);
     scripts.SetInstanceID(-2013);
     mover.SetInstanceID(-2015);
     reactor.SetInstanceID(-2017);
+    reversi.SetInstanceID(-2021);
     mover.Init(std::string(), "Mover", kSampleScriptNamespace, kSampleScriptAssembly, false);
     mover.SetName("Mover");
     reactor.Init(std::string(), "InputReactor", kSampleScriptNamespace, kSampleScriptAssembly, false);
     reactor.SetName("InputReactor");
+    reversi.Init(std::string(), "ReversiLevelReader", kSampleScriptNamespace, kSampleScriptAssembly, false);
+    reversi.SetName("ReversiLevelReader");
     // The manager lists every script asset of the build, as real data does; the scripts are read
     // later than the manager's awakening, so their classes are found in the opened assemblies.
     scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
-    scripts.GetScripts() = {PPtr<MonoScript>(mover.GetInstanceID()), PPtr<MonoScript>(reactor.GetInstanceID())};
+    scripts.GetScripts() = {PPtr<MonoScript>(mover.GetInstanceID()), PPtr<MonoScript>(reactor.GetInstanceID()),
+                            PPtr<MonoScript>(reversi.GetInstanceID())};
     std::vector<std::unique_ptr<MonoScript>> orderedMovers;
-    int32_t scriptID = -2019;
+    int32_t scriptID = -2101;
     for (const int32_t order : moverOrders)
     {
         auto script = std::make_unique<MonoScript>(kMemBaseObject, ObjectCreationMode::Default);
@@ -69,7 +83,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount, const
 
     std::vector<std::unique_ptr<Object>> made;
     int32_t standInID = -7001;
-    int32_t pathID = 10;
+    int32_t pathID = 11;
+    writer.AddObject(10, reversi);
     auto addScripted = [&](const std::string& name, const MonoScript& script, const Vector3f& position) {
         auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
         auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
@@ -98,12 +113,46 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount, const
         made.push_back(std::move(transform));
         made.push_back(std::move(behaviour));
     };
+    // The resource manager among the settings' global managers lists the texts (the writer
+    // writes it later, filled); where the settings could not make one, this file has its own.
+    ResourceManager* resources = nullptr;
+    for (const auto& manager : settings.others)
+    {
+        if (manager->GetClassID() == ResourceManager::kClassID)
+            resources = static_cast<ResourceManager*>(manager.get());
+    }
+    std::unique_ptr<ResourceManager> ownResources;
+    if (resources == nullptr && !texts.empty())
+    {
+        ownResources = std::make_unique<ResourceManager>(kMemManager, ObjectCreationMode::Default);
+        ownResources->SetInstanceID(-5001);
+        resources = ownResources.get();
+        writer.AddObject(pathID++, *resources);
+    }
+    std::vector<std::unique_ptr<TextAsset>> assets;
+    int32_t assetID = -6001;
+    for (const SampleTextResource& text : texts)
+    {
+        auto asset = std::make_unique<TextAsset>(kMemBaseObject, ObjectCreationMode::Default);
+        asset->SetInstanceID(assetID);
+        assetID -= 2;
+        asset->SetName(text.first.c_str());
+        asset->SetScriptText(text.second);
+        if (resources != nullptr)
+            resources->AddResource(ToLowerASCII(text.first), PPtr<Object>(asset->GetInstanceID()));
+        assets.push_back(std::move(asset));
+    }
+    for (const std::unique_ptr<TextAsset>& asset : assets)
+        writer.AddObject(pathID++, *asset);
+
     for (int32_t i = 0; i < moverCount; ++i)
     {
         const MonoScript& script = static_cast<size_t>(i) < orderedMovers.size() ? *orderedMovers[i] : mover;
         addScripted("Mover " + std::to_string(i), script, Vector3f(0.0f, static_cast<float>(i), 0.0f));
     }
     addScripted("Input", reactor, Vector3f(0.0f, 0.0f, 0.0f));
+    if (!texts.empty())
+        addScripted("Reversi", reversi, Vector3f(0.0f, 0.0f, 0.0f));
 
     std::vector<uint8_t> bytes = writer.Write();
     // Components before their game objects, as on a stack.

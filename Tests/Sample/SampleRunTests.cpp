@@ -278,7 +278,7 @@ TEST_F(SampleRun, ScriptsRunInTheirExecutionOrder)
 {
     // Mover 0's script runs at 10, mover 1's at -10: mover 1 updates first although it comes
     // later in the scene, and the awake queue sees both orders.
-    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {10, -10});
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {10, -10});
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(2, std::string(), &ProbeExecutionOrders);
     EXPECT_EQ(Count(lines, "Execution order -10"), 1);
@@ -344,3 +344,28 @@ TEST_F(SampleRun, InstalledSeamsAreFilledAndAnAuthorisationRequestCompletes)
     EXPECT_EQ(Count(lines, "Authorization request completed"), 1);
 }
 
+// The level is a text resource of the application's data, read by the game's level loader
+// through Resources.Load and TextAsset.text in the player: nothing stands in for the engine.
+TEST_F(SampleRun, AReversiLevelLoadsFromTheApplicationsTextResources)
+{
+    const std::string level = "2 15\n........\n........\n........\n...ab...\n...ba...\n........\n........\n...a....\n\n";
+    const std::vector<uint8_t> mainData =
+        WriteSampleScriptsMainData(kMovers, {{"Levels Linear 1/reversilevel1", level}});
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(1);
+    EXPECT_EQ(Count(lines, "Reversi: Reversi level 1: objective 2 target 15, 3 black and 2 white pieces"), 1);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("ReversiLevelLoader"), std::string::npos) << line;
+    // The managed classes behind these engine values exist: the start-up finds every one.
+    for (const char* name : {"TextAsset", "AnimationCurve", "Gradient", "GradientColorKey", "GradientAlphaKey", "Keyframe"})
+    {
+        const std::string missing = std::string("KestoEngine.") + name;
+        for (const std::string& line : lines)
+        {
+            if (line.find("Unable to find") == std::string::npos)
+                continue;
+            EXPECT_FALSE(line.size() >= missing.size() && line.compare(line.size() - missing.size(), missing.size(), missing) == 0)
+                << line;
+        }
+    }
+}

@@ -4,7 +4,7 @@
 //   kesto-data write-scene <output> [--version N] [--big-endian]
 //   kesto-data write-maindata <output> [--version N] [--big-endian]
 //   kesto-data write-level <folder> [--name NAME] [--pairs N]
-//   kesto-data write-app <application folder> [--objects N]
+//   kesto-data write-app <application folder> [--objects N] [--texts FOLDER]
 //   kesto-data write-fuzz-seeds <folder>
 //   kesto-data write-default-resources <output>
 //   kesto-data write-resources <output> path=ClassName[>dependency-path]...
@@ -28,12 +28,14 @@
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -43,7 +45,7 @@ constexpr const char* kUsage =
     "       kesto-data write-scene <output> [--version N] [--big-endian]\n"
     "       kesto-data write-maindata <output> [--version N] [--big-endian]\n"
     "       kesto-data write-level <folder> [--name NAME] [--pairs N]\n"
-    "       kesto-data write-app <application folder> [--objects N]\n"
+    "       kesto-data write-app <application folder> [--objects N] [--texts FOLDER]\n"
     "       kesto-data write-fuzz-seeds <folder>\n"
     "       kesto-data write-default-resources <output>\n"
     "       kesto-data write-resources <output> path=ClassName[>dependency-path]...\n"
@@ -160,13 +162,38 @@ int WriteLevel(int argc, char** argv)
                          WriteBytes(folder + "/resources.assets", WritePreloadedAssets(kPreloadedAssets));
     return written ? 0 : 1;
 }
+// Every "<path>.txt" below the folder as the text resource "<path>" (the form scripts load it
+// by), in path order; false when the folder cannot be read.
+bool ReadTextResources(const std::string& folder, std::vector<SampleTextResource>& texts)
+{
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator entries(folder, error);
+    if (error)
+        return false;
+    for (const std::filesystem::directory_entry& entry : entries)
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".txt")
+            continue;
+        std::ifstream input(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        std::filesystem::path relative = std::filesystem::relative(entry.path(), folder, error);
+        if (error || !input)
+            return false;
+        texts.emplace_back(relative.replace_extension().generic_string(), std::move(text));
+    }
+    std::sort(texts.begin(), texts.end());
+    return true;
+}
+
 // The player's sample application: its information file "Info.json", and "Data" with "mainData"
-// (every global manager, the sample scripts and scene 0 with N moving game objects and one
-// reacting to input), "sharedassets0.assets", scene 1 as "level0" with its shared assets, and the
-// default resources.
+// (every global manager, the sample scripts, the text resources (Reversi's levels, from the
+// sources unless --texts names another folder) and scene 0 with N moving game objects, one
+// reacting to input and one reading a Reversi level), "sharedassets0.assets", scene 1 as
+// "level0" with its shared assets, and the default resources.
 int WriteApplication(int argc, char** argv)
 {
     int32_t objects = 3;
+    std::string textFolder = KESTO_TEXT_RESOURCES_DIR;
     for (int i = 3; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--objects") == 0 && i + 1 < argc)
@@ -174,8 +201,16 @@ int WriteApplication(int argc, char** argv)
             if (!ParseNumber(argv[++i], 0, 100000, objects))
                 return Refuse(FormatString("--objects needs a number from 0 to 100000, not \"%s\"", argv[i]));
         }
+        else if (std::strcmp(argv[i], "--texts") == 0 && i + 1 < argc)
+            textFolder = argv[++i];
         else
             return Usage();
+    }
+    std::vector<SampleTextResource> texts;
+    if (!ReadTextResources(textFolder, texts))
+    {
+        std::fprintf(stderr, "cannot read the text resources in %s\n", textFolder.c_str());
+        return 1;
     }
     const std::string data = std::string(argv[2]) + "/Data";
     std::error_code error;
@@ -189,7 +224,7 @@ int WriteApplication(int argc, char** argv)
     const std::string info = HostWritePropertyListJSON(HostBundle::DefaultInfo());
     const bool written = WriteBytes(std::string(argv[2]) + "/" + HostBundle::kInfoFileName,
                                     std::vector<uint8_t>(info.begin(), info.end())) &&
-                         WriteBytes(data + "/mainData", WriteSampleScriptsMainData(objects)) &&
+                         WriteBytes(data + "/mainData", WriteSampleScriptsMainData(objects, texts)) &&
                          WriteBytes(data + "/sharedassets0.assets", WriteSharedAssets(false, "", 0)) &&
                          WriteBytes(data + "/level0", WriteSampleLevel("Level")) &&
                          WriteBytes(data + "/sharedassets1.assets", WriteSharedAssets(false, "", 0)) &&

@@ -93,11 +93,13 @@ void RaiseArgumentOutOfRange(const char* parameterName, const char* message)
 }
 } // namespace System
 
+#include "Kits/ClassLibrary/System/Collections/IteratorBlock.h"
 #include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
 #include "Kits/ClassLibrary/System/Attribute.h"
 #include "Kits/ClassLibrary/System/DateTime.h"
 #include "Kits/ClassLibrary/System/Enum.h"
 #include "Kits/ClassLibrary/System/Delegate.h"
+#include "Kits/ClassLibrary/System/LambdaDelegate.h"
 #include "Kits/ClassLibrary/System/Diagnostics/StackTrace.h"
 #include "Kits/ClassLibrary/System/IComparable.h"
 #include "Kits/ClassLibrary/System/IDisposable.h"
@@ -124,6 +126,8 @@ void RegisterClassLibrary()
         reinterpret_cast<void*>(&Security::LinkSecurityException),
         reinterpret_cast<void*>(&LinkIntPtr),
         reinterpret_cast<void*>(&Collections::LinkEnumeratorInterfaces),
+        reinterpret_cast<void*>(&Collections::LinkIteratorBlock),
+        reinterpret_cast<void*>(&LinkLambdaClosure),
         reinterpret_cast<void*>(&LinkDisposableInterface),
         reinterpret_cast<void*>(&CompareObjects),
         reinterpret_cast<void*>(&SetRandomSeedSource),

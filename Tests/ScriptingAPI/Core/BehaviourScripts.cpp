@@ -50,6 +50,15 @@ IEnumerator* NewCountingSteps(Scheduler* owner, int32_t limit)
     return reinterpret_cast<IEnumerator*>(steps);
 }
 
+System::Collections::IteratorBlock CountSteps(Scheduler* owner, int32_t limit)
+{
+    for (int32_t i = 0; i < limit; ++i)
+    {
+        ++lintra::NotNull(owner)->steps;
+        co_yield nullptr;
+    }
+}
+
 bool CountingSteps::MoveNext()
 {
     if (step >= limit)
@@ -81,13 +90,13 @@ void Scheduler::Tick()
 
 IEnumerator* Scheduler::Count()
 {
-    return NewCountingSteps(this, 100);
+    return CountSteps(this, 100);
 }
 
 IEnumerator* Scheduler::CountFrom(lintra::Object* value)
 {
     startedWith = lintra::Unbox<int32_t>(value);
-    return NewCountingSteps(this, 100);
+    return CountSteps(this, 100);
 }
 
 void Scheduler::PlanInvokes()
@@ -99,7 +108,7 @@ void Scheduler::PlanInvokes()
 void Scheduler::StartBoth(int32_t limit)
 {
     byName = StartCoroutine(Text("CountFrom"), lintra::BoxValue<int32_t>(limit));
-    routine = NewCountingSteps(this, limit);
+    routine = CountSteps(this, limit);
     byEnumerator = StartCoroutine(routine);
 }
 

@@ -2,6 +2,7 @@
 // Translated game scripts ("Assembly-CSharp.dll") that use the managed MonoBehaviour and
 // ScriptableObject API: invokes, coroutines, print and script assets.
 #include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
+#include "Kits/ClassLibrary/System/Collections/IteratorBlock.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 
@@ -52,5 +53,7 @@ struct Settings : KestoEngine::ScriptableObject
     void ctor();
 };
 
-// A new iterator of `limit` steps for the scheduler.
+// A new iterator of `limit` steps for the scheduler (the hand-written enumerator).
 System::Collections::IEnumerator* NewCountingSteps(Scheduler* owner, int32_t limit);
+// The same iterator block as a coroutine, which the scheduler's own coroutines run.
+System::Collections::IteratorBlock CountSteps(Scheduler* owner, int32_t limit);

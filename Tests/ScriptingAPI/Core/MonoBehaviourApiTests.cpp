@@ -225,3 +225,37 @@ TEST_F(MonoBehaviourApiTest, ScriptAssetsAreMadeByNameByTypeAndWithNew)
               "Instance of Scheduler couldn't be created. The the script class needs to derive from ScriptableObject.");
 }
 } // namespace
+
+namespace
+{
+// Waits 0.25 s, then waits for a nested coroutine of two steps, then pings.
+System::Collections::IteratorBlock WaitThenCount(Scheduler* scheduler)
+{
+    auto* wait = lintra::New<KestoEngine::WaitForSeconds>(&lintra::ClassStorage<KestoEngine::WaitForSeconds>());
+    wait->ctor(0.25f);
+    co_yield wait;
+    ++scheduler->ticks;
+    scheduler->byEnumerator = scheduler->StartCoroutine(CountSteps(scheduler, 2));
+    co_yield scheduler->byEnumerator;
+    ++scheduler->pings;
+}
+} // namespace
+
+TEST_F(MonoBehaviourApiTest, ACoroutineBlockWaitsForSecondsAndForAnotherCoroutine)
+{
+    Scheduler* scheduler = AddScript<Scheduler>("Waiter");
+    Coroutine* handle = scheduler->StartCoroutine(WaitThenCount(scheduler));
+    // Frames of 0.1 s: the wait is over in the third.
+    EXPECT_EQ(StepsOver(scheduler, 2), 0);
+    EXPECT_EQ(scheduler->ticks, 0);
+    RunFrame();
+    EXPECT_EQ(scheduler->ticks, 1);
+    EXPECT_EQ(scheduler->steps, 1) << "the nested coroutine ran its first step when it started";
+    EXPECT_EQ(scheduler->pings, 0);
+    for (int i = 0; i < 3 && scheduler->pings == 0; ++i)
+        RunFrame();
+    EXPECT_EQ(scheduler->steps, 2);
+    EXPECT_EQ(scheduler->pings, 1) << "resumed once the nested coroutine ended";
+    ReleaseCoroutineOfHandle(handle);
+    ReleaseCoroutineOfHandle(scheduler->byEnumerator);
+}

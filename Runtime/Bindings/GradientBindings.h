@@ -1,0 +1,5 @@
+#pragma once
+
+// The native side of KestoEngine.Gradient (its engine gradient behind m_Ptr) and the transfer
+// of script fields holding gradients.
+void RegisterGradientBindings();
