@@ -289,7 +289,10 @@ void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix)
 void GfxDeviceGLES20::SetViewMatrix(const Matrix4x4f& matrix)
 {
     m_View = matrix;
-    std::memcpy(m_BuiltinParamValues.matrices[0], matrix.m_Data, sizeof(matrix.m_Data));
+    std::memcpy(m_BuiltinParamValues.matrices[kShaderMatView], matrix.m_Data, sizeof(matrix.m_Data));
+    const Matrix4x4f viewProjection = m_Projection * m_View;
+    std::memcpy(m_BuiltinParamValues.matrices[kShaderMatViewProj], viewProjection.m_Data,
+                sizeof(viewProjection.m_Data));
     m_TransformDirty |= 3;
     m_World.SetIdentity();
 }
@@ -395,12 +398,14 @@ void GfxDeviceGLES20::SetTextureTransform(int unit, TextureDimension dimension, 
 
 bool GfxDeviceGLES20::IsTexGenPositionUnit(int unit) const
 {
-    return unit >= 0 && unit < m_State.activeTextureUnitCount && m_State.textureUnits[unit].needsPosition;
+    return unit >= 0 && unit < m_State.activeTextureUnitCount && m_CurrentProgram == nullptr &&
+           m_State.textureUnits[unit].needsPosition;
 }
 
 bool GfxDeviceGLES20::IsTexGenNormalUnit(int unit) const
 {
-    return unit >= 0 && unit < m_State.activeTextureUnitCount && m_State.textureUnits[unit].needsNormal;
+    return unit >= 0 && unit < m_State.activeTextureUnitCount && m_CurrentProgram == nullptr &&
+           m_State.textureUnits[unit].needsNormal;
 }
 
 GfxDevice* CreateGfxDeviceGLES20()

@@ -88,15 +88,15 @@ public:
     void DisableFog() override;
 
     // Slots whose OpenGL ES code is not here yet: they log nothing and change nothing.
-    TextureCombinersHandle* CreateTextureCombiners(int, const ShaderLabTextureEnvironment*, const ShaderPropertySheet*,
-                                                   bool, bool) override { return nullptr; }
-    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override { combiners = nullptr; }
-    void SetPassTextures(TextureCombinersHandle*, const ShaderPropertySheet*) override {}
+    TextureCombinersHandle* CreateTextureCombiners(int stageCount, const ShaderLabTextureEnvironment* stages,
+                                                   const ShaderPropertySheet*, bool, bool) override;
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
+    void SetPassTextures(TextureCombinersHandle* combiners, const ShaderPropertySheet* properties) override;
     void SetTexture(int, int, int, TextureID, TextureDimension, float) override {}
     void SetTextureParams(TextureID, TextureDimension, int, int, int, bool, int) override {}
     void SetTextureTransform(int unit, TextureDimension dimension, int texGenMode, bool identity,
                              const float matrix[16]) override;
-    bool IsShaderActive(int) const override { return false; }
+    bool IsShaderActive(int) const override { return m_CurrentProgram != nullptr; }
     void DestroyCompiledProgram(CompiledShaderProgram*& program) override { program = nullptr; }
     VBO* CreateVBO() override { return nullptr; }
     void DeleteVBO(VBO* vbo) override;
@@ -131,10 +131,12 @@ public:
     void ApplyFixedFunctionOrProgram(bool) override {}
     bool IsTexGenPositionUnit(int unit) const override;
     bool IsTexGenNormalUnit(int unit) const override;
-    bool AnyTexGenPosition() const override { return m_State.texGenPositionMask != 0; }
-    bool AnyTexGenNormal() const override { return m_State.texGenNormalMask != 0; }
-    void SetTextures(TextureCombinersHandle*, const TextureBinding*, const float*) override {}
-    void SetShadersThreadable(GpuProgram* const*, const GpuProgramParamTable* const*, const uint8_t* const*) override {}
+    bool AnyTexGenPosition() const override { return m_State.texGenPositionMask != 0 && m_CurrentProgram == nullptr; }
+    bool AnyTexGenNormal() const override { return m_State.texGenNormalMask != 0 && m_CurrentProgram == nullptr; }
+    void SetTextures(TextureCombinersHandle* combiners, const TextureBinding* bindings, const float* colors) override;
+    void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                              const GpuProgramParamTable* const params[kShaderTypeCount],
+                              const uint8_t* const values[kShaderTypeCount]) override;
     void CreateFogVariant(GpuProgram**, FogMode) override {}
     int GetCurrentTargetWidth() const override { return m_BackBufferColorSurface.width; }
     int GetCurrentTargetHeight() const override { return m_BackBufferColorSurface.height; }
@@ -157,6 +159,10 @@ public:
         float textureEnvColors[8][4];
     };
     const FixedFunctionValues& GetFixedFunctionValues() const { return m_FixedFunction; }
+    // The GLSL program of the vertex stage set by SetShadersThreadable; null on the
+    // fixed-function path.
+    GpuProgram* GetCurrentProgram() const { return m_CurrentProgram; }
+    const GpuProgramParamTable* GetCurrentProgramParams() const { return m_CurrentProgramParams; }
 
 private:
     struct DefaultFramebufferInfo
@@ -185,6 +191,8 @@ private:
     float m_Ambient[4] = {0, 0, 0, 0};
     FixedFunctionValues m_FixedFunction;
     DynamicVBO* m_DynamicVBO = nullptr;
+    GpuProgram* m_CurrentProgram = nullptr;
+    const GpuProgramParamTable* m_CurrentProgramParams = nullptr;
 };
 
 // The factory of device type 8: prepares the shell's context, fills the capability record
