@@ -15,7 +15,10 @@ public:
     virtual void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                                       const GpuProgramParamTable* const params[kShaderTypeCount],
                                       const uint8_t* const values[kShaderTypeCount]) = 0;
-    virtual void CreateFogVariant(GpuProgram** variantsByFogMode, FogMode mode) = 0;
+    // Makes the program's variant of the fog mode when missing, filling the table kept for
+    // that mode; answers the fog mode whose variant exists, or 0.
+    virtual int CreateFogVariant(GpuProgram* program, FogMode mode, GpuProgramParamTable& table,
+                                 ShaderChannelMap& channels) = 0;
     virtual void RegisterNativeTextureObject(TextureID texture, void* native) = 0;
 
     // Threadable devices take their programs through GraphicsHelper::SetShaders.

@@ -107,6 +107,19 @@ int GpuProgramParamTable::AddConstantBuffer(const char* name, int size, int bind
     return static_cast<int>(m_ConstantBuffers.size()) - 1;
 }
 
+void GpuProgramParamTable::ClearConstantBuffers()
+{
+    if (m_ConstantBuffers.empty())
+        return;
+    for (const ConstantBuffer& buffer : m_ConstantBuffers)
+    {
+        for (const GpuProgramValueParam& param : buffer.params)
+            m_ValueSize -= param.rows == 1 && param.arraySize < 2 ? kVectorValueSize : kMatrixValueSize;
+    }
+    m_ConstantBuffers.clear();
+    m_State = State::Changed;
+}
+
 void GpuProgramParamTable::Finalize()
 {
     if (m_State != State::Changed)

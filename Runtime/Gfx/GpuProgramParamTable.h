@@ -10,6 +10,14 @@ class ShaderPropertySheet;
 struct PropertyNamesSet;
 struct BuiltinShaderParamValues;
 
+// The data type of a value parameter: what its components are sent as.
+enum ShaderParamType : int32_t
+{
+    kShaderParamFloat = 0,
+    kShaderParamInt = 1,
+    kShaderParamBool = 2,
+};
+
 // One uniform value a program reads.
 struct GpuProgramValueParam
 {
@@ -91,6 +99,8 @@ public:
     void AddBufferParam(int index, const char* name, PropertyNamesSet* names);
     // A constant buffer of the program; its size is rounded up to a multiple of 16.
     int AddConstantBuffer(const char* name, int size, int bindPoint = -1);
+    // Drops every constant buffer with its parameters (a program about to list its own).
+    void ClearConstantBuffers();
 
     void Finalize();
     void FinalizeIfChanged()

@@ -250,7 +250,7 @@ public:
                 lastShaderValueCopy.assign(values[stage], values[stage] + params[stage]->GetValueSize());
         }
     }
-    void CreateFogVariant(GpuProgram**, FogMode) override {}
+    int CreateFogVariant(GpuProgram*, FogMode, GpuProgramParamTable&, ShaderChannelMap&) override { return 0; }
     void RegisterNativeTextureObject(TextureID, void*) override {}
 
 private:

@@ -21,6 +21,7 @@ packages=(
   libsparsehash-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libpng-dev
   libcurl4-openssl-dev
+  libssl-dev
   xvfb
   libx11-dev
   fonts-dejavu-core

@@ -60,6 +60,37 @@ GLESDispatch LoadRealDispatch()
     Load(gl.TexImage2D, "glTexImage2D");
     Load(gl.UseProgram, "glUseProgram");
     Load(gl.Viewport, "glViewport");
+    Load(gl.AttachShader, "glAttachShader");
+    Load(gl.BindAttribLocation, "glBindAttribLocation");
+    Load(gl.CompileShader, "glCompileShader");
+    Load(gl.CreateProgram, "glCreateProgram");
+    Load(gl.CreateShader, "glCreateShader");
+    Load(gl.DeleteProgram, "glDeleteProgram");
+    Load(gl.DeleteShader, "glDeleteShader");
+    Load(gl.DrawArrays, "glDrawArrays");
+    Load(gl.EnableVertexAttribArray, "glEnableVertexAttribArray");
+    Load(gl.GetActiveAttrib, "glGetActiveAttrib");
+    Load(gl.GetAttribLocation, "glGetAttribLocation");
+    Load(gl.GetActiveUniform, "glGetActiveUniform");
+    Load(gl.GetProgramInfoLog, "glGetProgramInfoLog");
+    Load(gl.GetProgramiv, "glGetProgramiv");
+    Load(gl.GetShaderInfoLog, "glGetShaderInfoLog");
+    Load(gl.GetShaderiv, "glGetShaderiv");
+    Load(gl.GetUniformLocation, "glGetUniformLocation");
+    Load(gl.LinkProgram, "glLinkProgram");
+    Load(gl.ShaderSource, "glShaderSource");
+    Load(gl.Uniform1fv, "glUniform1fv");
+    Load(gl.Uniform1i, "glUniform1i");
+    Load(gl.Uniform1iv, "glUniform1iv");
+    Load(gl.Uniform2fv, "glUniform2fv");
+    Load(gl.Uniform2iv, "glUniform2iv");
+    Load(gl.Uniform3fv, "glUniform3fv");
+    Load(gl.Uniform3iv, "glUniform3iv");
+    Load(gl.Uniform4fv, "glUniform4fv");
+    Load(gl.Uniform4iv, "glUniform4iv");
+    Load(gl.UniformMatrix3fv, "glUniformMatrix3fv");
+    Load(gl.UniformMatrix4fv, "glUniformMatrix4fv");
+    Load(gl.VertexAttribPointer, "glVertexAttribPointer");
     return gl;
 }
 } // namespace

@@ -51,6 +51,39 @@ struct GLESDispatch
                        GLenum format, GLenum type, const void* pixels) = nullptr;
     void (*UseProgram)(GLuint program) = nullptr;
     void (*Viewport)(GLint x, GLint y, GLsizei width, GLsizei height) = nullptr;
+
+    // Shaders, programs, uniforms and client-side vertex arrays.
+    void (*AttachShader)(GLuint program, GLuint shader) = nullptr;
+    void (*BindAttribLocation)(GLuint program, GLuint index, const GLchar* name) = nullptr;
+    void (*CompileShader)(GLuint shader) = nullptr;
+    GLuint (*CreateProgram)() = nullptr;
+    GLuint (*CreateShader)(GLenum type) = nullptr;
+    void (*DeleteProgram)(GLuint program) = nullptr;
+    void (*DeleteShader)(GLuint shader) = nullptr;
+    void (*DrawArrays)(GLenum mode, GLint first, GLsizei count) = nullptr;
+    void (*EnableVertexAttribArray)(GLuint index) = nullptr;
+    void (*GetActiveAttrib)(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type, GLchar* name) = nullptr;
+    GLint (*GetAttribLocation)(GLuint program, const GLchar* name) = nullptr;
+    void (*GetActiveUniform)(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type, GLchar* name) = nullptr;
+    void (*GetProgramInfoLog)(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog) = nullptr;
+    void (*GetProgramiv)(GLuint program, GLenum pname, GLint* params) = nullptr;
+    void (*GetShaderInfoLog)(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* infoLog) = nullptr;
+    void (*GetShaderiv)(GLuint shader, GLenum pname, GLint* params) = nullptr;
+    GLint (*GetUniformLocation)(GLuint program, const GLchar* name) = nullptr;
+    void (*LinkProgram)(GLuint program) = nullptr;
+    void (*ShaderSource)(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length) = nullptr;
+    void (*Uniform1fv)(GLint location, GLsizei count, const GLfloat* value) = nullptr;
+    void (*Uniform1i)(GLint location, GLint v0) = nullptr;
+    void (*Uniform1iv)(GLint location, GLsizei count, const GLint* value) = nullptr;
+    void (*Uniform2fv)(GLint location, GLsizei count, const GLfloat* value) = nullptr;
+    void (*Uniform2iv)(GLint location, GLsizei count, const GLint* value) = nullptr;
+    void (*Uniform3fv)(GLint location, GLsizei count, const GLfloat* value) = nullptr;
+    void (*Uniform3iv)(GLint location, GLsizei count, const GLint* value) = nullptr;
+    void (*Uniform4fv)(GLint location, GLsizei count, const GLfloat* value) = nullptr;
+    void (*Uniform4iv)(GLint location, GLsizei count, const GLint* value) = nullptr;
+    void (*UniformMatrix3fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) = nullptr;
+    void (*UniformMatrix4fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) = nullptr;
+    void (*VertexAttribPointer)(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer) = nullptr;
 };
 
 // The table the devices call through; the real one until another is installed.

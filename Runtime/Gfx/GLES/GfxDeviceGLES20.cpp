@@ -6,6 +6,7 @@
 #include "Runtime/Gfx/GLES/GLESCaps.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
 #include "Runtime/Gfx/GLES/GLESEntryPoints.h"
+#include "Runtime/Gfx/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Shaders/BuiltinShaderParamNames.h"
@@ -408,6 +409,12 @@ bool GfxDeviceGLES20::IsTexGenNormalUnit(int unit) const
            m_State.textureUnits[unit].needsNormal;
 }
 
+int GfxDeviceGLES20::CreateFogVariant(GpuProgram* program, FogMode mode, GpuProgramParamTable& table,
+                                      ShaderChannelMap& channels)
+{
+    return program != nullptr ? ::CreateFogVariant(*program, static_cast<int>(mode), table, channels) : 0;
+}
+
 GfxDevice* CreateGfxDeviceGLES20()
 {
     if (!InitializeGLESContext(2))
@@ -432,4 +439,5 @@ void DestroyGfxDeviceGLES20(GfxDevice* device)
 void RegisterGfxDeviceGLES20()
 {
     SetGfxDeviceFactory(GfxDeviceRenderer::OpenGLES20, CreateGfxDeviceGLES20);
+    SetGlslGpuProgramFactory(CreateGlslGpuProgramGLES);
 }

@@ -137,7 +137,8 @@ public:
     void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                               const GpuProgramParamTable* const params[kShaderTypeCount],
                               const uint8_t* const values[kShaderTypeCount]) override;
-    void CreateFogVariant(GpuProgram**, FogMode) override {}
+    int CreateFogVariant(GpuProgram* program, FogMode mode, GpuProgramParamTable& table,
+                         ShaderChannelMap& channels) override;
     int GetCurrentTargetWidth() const override { return m_BackBufferColorSurface.width; }
     int GetCurrentTargetHeight() const override { return m_BackBufferColorSurface.height; }
 
@@ -200,5 +201,6 @@ private:
 GfxDevice* CreateGfxDeviceGLES20();
 // Destroys a device made by CreateGfxDeviceGLES20.
 void DestroyGfxDeviceGLES20(GfxDevice* device);
-// Installs CreateGfxDeviceGLES20 as the factory of device type 8.
+// Installs CreateGfxDeviceGLES20 as the factory of device type 8, and the GLSL programs as
+// the program factory.
 void RegisterGfxDeviceGLES20();
