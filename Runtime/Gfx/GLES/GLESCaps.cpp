@@ -175,7 +175,11 @@ bool InitProgramBinaryCache()
         return false;
     if (GetInteger(GL_NUM_PROGRAM_BINARY_FORMATS_OES, 0) <= 0)
         return false;
-    g_ProgramBinaryCacheFolder = CachesFolderPath() + "/KestoShaderCache/";
+    const std::string caches = CachesFolderPath();
+    g_ProgramBinaryCacheFolder = caches + "/KestoShaderCache/";
+    // A fresh data folder has no caches folder yet, and the shader cache goes inside it.
+    if (!IsDirectory(caches))
+        CreateDirectory(caches);
     if (!IsDirectory(g_ProgramBinaryCacheFolder))
         CreateDirectory(g_ProgramBinaryCacheFolder);
     return true;
