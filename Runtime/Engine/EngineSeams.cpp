@@ -1,6 +1,7 @@
 #include "Runtime/Engine/EngineSeams.h"
 
 #include "Runtime/Foundation/Utilities/UserAuthorization.h"
+#include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
@@ -125,7 +126,7 @@ const EngineSeam kEngineSeams[] = {
     {"SetAppShellGLESHooks", nullptr, SeamState::Unfilled, "the shell's OpenGL ES surface layer"},
     {"SetClearShaderHooks", nullptr, SeamState::Unfilled, "the shaders and materials (clear shader)"},
     {"SetGfxResourceReloadHooks", nullptr, SeamState::Unfilled, "the textures and meshes (device-loss reload)"},
-    {"SetGlslGpuProgramFactory", nullptr, SeamState::Unfilled, "the shader programs of the OpenGL ES device"},
+    {"SetGlslGpuProgramFactory", [] { return GetGlslGpuProgramFactory() != nullptr; }, SeamState::Installed, nullptr},
     {"SetMetalGpuProgramFactory", nullptr, SeamState::Unfilled, "the Metal device"},
     {"SetRendererBatchRoutine", nullptr, SeamState::Unfilled, "the renderers (batched drawing)"},
     {"SetTextAssetSource", nullptr, SeamState::Unfilled, "the Reversi game's start-up (level text assets)"},

@@ -85,6 +85,7 @@ public:
 // Makers of the device programs, installed by the device code of each API.
 using GpuProgramFactory = GpuProgram* (*)(const char* text, GpuProgramParameters& parameters);
 void SetGlslGpuProgramFactory(GpuProgramFactory factory);
+GpuProgramFactory GetGlslGpuProgramFactory();
 void SetMetalGpuProgramFactory(GpuProgramFactory factory);
 
 // Whether a program text can run on a device of the type (current device when omitted).

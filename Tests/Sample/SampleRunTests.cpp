@@ -18,6 +18,8 @@
 #include "Runtime/Engine/EngineSeams.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Utilities/UserAuthorization.h"
+#include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
@@ -38,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <map>
 #include <sstream>
 #include <string>
@@ -323,6 +326,14 @@ void ProbeStartedPlayer(PlayerLoopStep step)
         if (seam.state == SeamState::Unfilled && seam.isInstalled())
             ConsolePrintf("Seam filled but listed as unfilled: %s\n", seam.name);
     }
+    // The device of the player's start-up makes OpenGL ES programs from their text.
+    GpuProgramParameters parameters;
+    std::unique_ptr<GpuProgram> program(GetCurrentGfxDevice()->CreateGpuProgram(
+        "!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }\n#endif\n",
+        parameters));
+    if (program != nullptr && program->IsSupported() && program->GetKind() == GpuProgramKind::GLES)
+        ConsolePrintf("GLSL program made\n");
     auto* request = new AuthorizationRequest();
     request->SetCompletionCallback([](Object*, void*) { ConsolePrintf("Authorization request completed\n"); },
                                    GetTimeManagerIfExists(), nullptr, nullptr);
@@ -338,6 +349,7 @@ TEST_F(SampleRun, InstalledSeamsAreFilledAndAnAuthorisationRequestCompletes)
 {
     const std::vector<std::string> lines = Run(2, std::string(), &ProbeStartedPlayer);
     ASSERT_NE(Find(lines, "Seams probed"), -1);
+    EXPECT_NE(Find(lines, "GLSL program made"), -1);
     for (const std::string& line : lines)
         EXPECT_NE(line.rfind("Seam ", 0), 0u) << line;
     EXPECT_LT(Find(lines, "Authorization request completed"), Find(lines, "Authorization request released"));
