@@ -546,6 +546,11 @@ void main() {
             EXPECT_EQ(counting.CountOf("glCompileShader("), 0);
         }
         const GlslGpuProgramGLES::Variant& variant = made.Glsl().GetVariant(1);
+        char vertexSource[2048] = {};
+        GLFunction<void (*)(GLuint, GLsizei, GLsizei*, GLchar*)>("glGetShaderSource")(
+            variant.vertexShader, sizeof(vertexSource), nullptr, vertexSource);
+        EXPECT_EQ(std::string(vertexSource).find("_kesto_FogColorPreMul") != std::string::npos, maxVaryings == 8)
+            << vertexSource;
         EXPECT_NE(variant.fogParamsLocation, -1);
         EXPECT_NE(variant.fogColorLocation, -1);
         EXPECT_NE(fogTable.FindValueParam(FastPropertyName::FromString("_Color"), nullptr), nullptr);
