@@ -3,9 +3,10 @@
 #include "Game/Reversi/ReversiBits.h"
 #include "Game/Reversi/ReversiRandom.h"
 #include "Kits/Lintra/LintraCast.h"
+#include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraStackTrace.h"
-#include "Runtime/Foundation/Log/FormatString.h"
-#include "Runtime/Foundation/Log/LogSink.h"
+#include "ScriptingAPI/Core/Debug.h"
 
 #include <bit>
 #include <cstdlib>
@@ -116,9 +117,8 @@ void ReversiAI::ClampDepth()
     // Below 1 the depth test never holds and the search would run to the end of the game.
     if (lookAheadDepth < 1)
     {
-        const std::string message =
-            FormatString("[ReversiAI] lookAheadDepth %d is below 1; searching at depth 1", lookAheadDepth);
-        ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeWarning, 0);
+        KestoEngine::Debug::LogWarning(System::StringMembers::Format(
+            NewStringUTF8("[ReversiAI] lookAheadDepth {0} is below 1; searching at depth 1"), BoxValue(lookAheadDepth)));
         lookAheadDepth = 1;
     }
 }

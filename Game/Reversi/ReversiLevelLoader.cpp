@@ -3,8 +3,9 @@
 #include "Game/Reversi/ReversiLevelFile.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraStackTrace.h"
-#include "Runtime/Foundation/Log/FormatString.h"
-#include "Runtime/Foundation/Log/LogSink.h"
+#include "Kits/Lintra/LintraCast.h"
+#include "Kits/Lintra/LintraHeap.h"
+#include "ScriptingAPI/Core/Debug.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/TextAsset.h"
@@ -58,13 +59,14 @@ bool ReversiLevelLoader::LoadLevel(int32_t level)
 {
     LINTRA_FRAME(&ReversiLevelLoader::LoadLevel);
     const std::string path = ReversiLevelAssetPath(level);
-    auto* asset = lintra::As<KestoEngine::TextAsset>(KestoEngine::Resources::Load(
-        System::StringMembers::FromUTF8(path), KestoEngine::TypeObjectOf<KestoEngine::TextAsset>()));
+    String* assetPath = System::StringMembers::FromUTF8(path);
+    auto* asset = lintra::As<KestoEngine::TextAsset>(
+        KestoEngine::Resources::Load(assetPath, KestoEngine::TypeObjectOf<KestoEngine::TextAsset>()));
     String* text = asset != nullptr ? asset->get_text() : nullptr;
     if (text == nullptr)
     {
-        const std::string message = FormatString("[ReversiLevelLoader] %s: the level file does not exist", path.c_str());
-        ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0);
+        KestoEngine::Debug::LogError(System::StringMembers::Format(
+            lintra::NewStringUTF8("[ReversiLevelLoader] {0}: the level file does not exist"), assetPath));
         return false;
     }
     ReversiLevelData data;
@@ -73,9 +75,9 @@ bool ReversiLevelLoader::LoadLevel(int32_t level)
     {
         for (const ReversiLevelProblem& problem : problems)
         {
-            const std::string message = FormatString("[ReversiLevelLoader] %s line %d: %s", path.c_str(), problem.line,
-                                                     problem.message.c_str());
-            ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0);
+            KestoEngine::Debug::LogError(System::StringMembers::Format(
+                lintra::NewStringUTF8("[ReversiLevelLoader] {0} line {1}: {2}"), assetPath,
+                lintra::BoxValue(problem.line), System::StringMembers::FromUTF8(problem.message)));
         }
         return false;
     }
@@ -100,11 +102,9 @@ bool ReversiLevelLoader::LoadLevel(int32_t level)
     int32_t& depth = data.tuning[kReversiLookAheadTuning];
     if (data.hasTuning && depth > kReversiDeepestLookAhead)
     {
-        const std::string message = FormatString("[ReversiLevelLoader] %s: lookAheadDepth %d is above %d; searching at "
-                                                 "depth %d",
-                                                 path.c_str(), depth, kReversiDeepestLookAhead,
-                                                 kReversiDeepestLookAhead);
-        ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeWarning, 0);
+        KestoEngine::Debug::LogWarning(System::StringMembers::Format(
+            lintra::NewStringUTF8("[ReversiLevelLoader] {0}: lookAheadDepth {1} is above {2}; searching at depth {2}"),
+            assetPath, lintra::BoxValue(depth), lintra::BoxValue(kReversiDeepestLookAhead)));
         depth = kReversiDeepestLookAhead;
     }
     if (data.hasTuning && rai_AIController != nullptr)

@@ -3,10 +3,20 @@
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleReversiLevel.h"
+#include "Kits/Json/JsonNode.h"
+#include "Kits/Prefs/Prefs.h"
+#include "Kits/TweenKit/TransformTweenProperties.h"
+#include "Kits/TweenKit/TweenDriver.h"
 
 void RegisterSample()
 {
     Sample::LinkSampleMover();
     Sample::LinkSampleInputReactor();
     Sample::LinkSampleReversiLevel();
+    // The script kits the game's code calls.
+    Json::LinkJsonClasses();
+    Kits::LinkPrefsClasses();
+    Kits::RegisterTweenKit();
+    // The application plays frames, so tweens get a behaviour that steps them.
+    Kits::SetTweenDriverAvailableFunction([] { return true; });
 }

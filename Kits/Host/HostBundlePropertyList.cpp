@@ -1,5 +1,7 @@
 #include "Kits/Host/HostBundlePropertyList.h"
 
+#include "Kits/Host/HostJSONReader.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,341 +14,106 @@ namespace
 // Hostile files must not exhaust the stack.
 constexpr int kMaxDepth = 64;
 
-class PropertyListReader
+// Builds the property list from the reader's events. JSON null is dropped with its member or
+// element, so a value is only attached once it turns out not to be null.
+class PropertyListBuilder : public HostJSONHandler
 {
 public:
-    PropertyListReader(const char* data, size_t size) : m_Begin(data), m_Cursor(data), m_End(data + size) {}
+    HostPropertyListValue root;
+    bool rootIsNull = false;
 
-    bool ReadDocument(HostPropertyListValue& value, bool& isNull)
+    bool BeginObject() override { return Open(HostPropertyListValue::Kind::Dictionary); }
+    bool BeginArray() override { return Open(HostPropertyListValue::Kind::Array); }
+    bool EndObject() override { return Close(); }
+    bool EndArray() override { return Close(); }
+    bool Key(std::string_view key) override
     {
-        if (!ReadValue(value, isNull, 0))
-            return false;
-        SkipSpace();
-        if (m_Cursor != m_End)
-            return Fail("text after the value");
+        m_Open.back().key.assign(key);
         return true;
     }
-
-    const std::string& GetError() const { return m_Error; }
+    bool String(std::string_view text) override
+    {
+        HostPropertyListValue value;
+        value.kind = HostPropertyListValue::Kind::String;
+        value.text.assign(text);
+        return Attach(std::move(value));
+    }
+    bool Boolean(bool boolean) override { return Attach(HostPropertyListValue::MakeBoolean(boolean)); }
+    bool Null() override
+    {
+        if (m_Open.empty())
+            rootIsNull = true;
+        return true;
+    }
+    bool Number(std::string_view text) override { return Attach(ReadNumber(text)); }
 
 private:
-    bool Fail(const char* what)
+    struct OpenValue
     {
-        if (m_Error.empty())
-            m_Error = std::string(what) + " at offset " + std::to_string(m_Cursor - m_Begin);
-        return false;
-    }
+        HostPropertyListValue value;
+        std::string key;
+    };
 
-    void SkipSpace()
+    bool Open(HostPropertyListValue::Kind kind)
     {
-        while (m_Cursor < m_End && (*m_Cursor == ' ' || *m_Cursor == '\t' || *m_Cursor == '\n' || *m_Cursor == '\r'))
-            ++m_Cursor;
-    }
-
-    bool Literal(std::string_view word)
-    {
-        if (static_cast<size_t>(m_End - m_Cursor) < word.size() || std::string_view(m_Cursor, word.size()) != word)
-            return false;
-        m_Cursor += word.size();
+        m_Open.emplace_back();
+        m_Open.back().value.kind = kind;
         return true;
     }
 
-    bool ReadValue(HostPropertyListValue& value, bool& isNull, int depth)
+    bool Close()
     {
-        if (depth >= kMaxDepth)
-            return Fail("nesting too deep");
-        isNull = false;
-        SkipSpace();
-        if (m_Cursor == m_End)
-            return Fail("unexpected end");
-        switch (*m_Cursor)
-        {
-        case '{':
-            return ReadDictionary(value, depth);
-        case '[':
-            return ReadArray(value, depth);
-        case '"':
-            value.kind = HostPropertyListValue::Kind::String;
-            return ReadString(value.text);
-        case 't':
-        case 'f':
-            value.kind = HostPropertyListValue::Kind::Boolean;
-            value.boolean = *m_Cursor == 't';
-            if (Literal(value.boolean ? "true" : "false"))
-                return true;
-            return Fail("unknown word");
-        case 'n':
-            isNull = true;
-            if (Literal("null"))
-                return true;
-            return Fail("unknown word");
-        default:
-            return ReadNumber(value);
-        }
+        HostPropertyListValue value = std::move(m_Open.back().value);
+        m_Open.pop_back();
+        return Attach(std::move(value));
     }
 
-    bool ReadDictionary(HostPropertyListValue& value, int depth)
+    bool Attach(HostPropertyListValue value)
     {
-        value.kind = HostPropertyListValue::Kind::Dictionary;
-        ++m_Cursor;
-        SkipSpace();
-        if (m_Cursor < m_End && *m_Cursor == '}')
+        if (m_Open.empty())
         {
-            ++m_Cursor;
+            root = std::move(value);
             return true;
         }
-        for (;;)
-        {
-            SkipSpace();
-            std::string key;
-            if (m_Cursor == m_End || *m_Cursor != '"')
-                return Fail("expected a key");
-            if (!ReadString(key))
-                return false;
-            SkipSpace();
-            if (m_Cursor == m_End || *m_Cursor != ':')
-                return Fail("expected ':'");
-            ++m_Cursor;
-            HostPropertyListValue member;
-            bool isNull = false;
-            if (!ReadValue(member, isNull, depth + 1))
-                return false;
-            if (!isNull)
-                value.members[key] = std::move(member);
-            SkipSpace();
-            if (m_Cursor < m_End && *m_Cursor == ',')
-            {
-                ++m_Cursor;
-                continue;
-            }
-            if (m_Cursor < m_End && *m_Cursor == '}')
-            {
-                ++m_Cursor;
-                return true;
-            }
-            return Fail("expected ',' or '}'");
-        }
-    }
-
-    bool ReadArray(HostPropertyListValue& value, int depth)
-    {
-        value.kind = HostPropertyListValue::Kind::Array;
-        ++m_Cursor;
-        SkipSpace();
-        if (m_Cursor < m_End && *m_Cursor == ']')
-        {
-            ++m_Cursor;
-            return true;
-        }
-        for (;;)
-        {
-            HostPropertyListValue element;
-            bool isNull = false;
-            if (!ReadValue(element, isNull, depth + 1))
-                return false;
-            if (!isNull)
-                value.elements.push_back(std::move(element));
-            SkipSpace();
-            if (m_Cursor < m_End && *m_Cursor == ',')
-            {
-                ++m_Cursor;
-                continue;
-            }
-            if (m_Cursor < m_End && *m_Cursor == ']')
-            {
-                ++m_Cursor;
-                return true;
-            }
-            return Fail("expected ',' or ']'");
-        }
-    }
-
-    bool ReadHex4(uint32_t& code)
-    {
-        if (m_End - m_Cursor < 4)
-            return Fail("short \\u escape");
-        code = 0;
-        for (int i = 0; i < 4; ++i, ++m_Cursor)
-        {
-            const char c = *m_Cursor;
-            code <<= 4;
-            if (c >= '0' && c <= '9')
-                code |= static_cast<uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                code |= static_cast<uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                code |= static_cast<uint32_t>(c - 'A' + 10);
-            else
-                return Fail("bad \\u escape");
-        }
-        return true;
-    }
-
-    static void AppendUtf8(std::string& out, uint32_t code)
-    {
-        if (code < 0x80)
-            out += static_cast<char>(code);
-        else if (code < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-        else if (code < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        OpenValue& parent = m_Open.back();
+        if (parent.value.kind == HostPropertyListValue::Kind::Array)
+            parent.value.elements.push_back(std::move(value));
         else
-        {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
+            parent.value.members[parent.key] = std::move(value);
+        return true;
     }
 
-    bool ReadString(std::string& out)
+    static HostPropertyListValue ReadNumber(std::string_view text)
     {
-        ++m_Cursor; // opening quote
-        while (m_Cursor < m_End)
-        {
-            const char c = *m_Cursor++;
-            if (c == '"')
-                return true;
-            if (static_cast<unsigned char>(c) < 0x20)
-                return Fail("control character in a string");
-            if (c != '\\')
-            {
-                out += c;
-                continue;
-            }
-            if (m_Cursor == m_End)
-                break;
-            const char escape = *m_Cursor++;
-            switch (escape)
-            {
-            case '"':
-            case '\\':
-            case '/':
-                out += escape;
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u':
-            {
-                uint32_t code = 0;
-                if (!ReadHex4(code))
-                    return false;
-                // An unpaired surrogate becomes U+FFFD rather than failing the whole file:
-                // the rest of the text is still good.
-                constexpr uint32_t kReplacementCharacter = 0xFFFD;
-                if (code >= 0xD800 && code < 0xDC00)
-                {
-                    const char* afterHigh = m_Cursor;
-                    uint32_t low = 0;
-                    if (Literal("\\u") && ReadHex4(low) && low >= 0xDC00 && low < 0xE000)
-                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                    else
-                    {
-                        m_Cursor = afterHigh;
-                        code = kReplacementCharacter;
-                    }
-                }
-                else if (code >= 0xDC00 && code < 0xE000)
-                    code = kReplacementCharacter;
-                AppendUtf8(out, code);
-                break;
-            }
-            default:
-                return Fail("unknown escape");
-            }
-        }
-        return Fail("unterminated string");
-    }
-
-    bool ReadNumber(HostPropertyListValue& value)
-    {
-        const char* start = m_Cursor;
-        if (m_Cursor < m_End && *m_Cursor == '-')
-            ++m_Cursor;
-        const char* digits = m_Cursor;
-        while (m_Cursor < m_End && *m_Cursor >= '0' && *m_Cursor <= '9')
-            ++m_Cursor;
-        if (m_Cursor == digits)
-            return Fail("expected a value");
-        if (*digits == '0' && m_Cursor - digits > 1)
-            return Fail("leading zero");
-        bool whole = true;
-        if (m_Cursor < m_End && *m_Cursor == '.')
-        {
-            whole = false;
-            const char* fraction = ++m_Cursor;
-            while (m_Cursor < m_End && *m_Cursor >= '0' && *m_Cursor <= '9')
-                ++m_Cursor;
-            if (m_Cursor == fraction)
-                return Fail("bad number");
-        }
-        if (m_Cursor < m_End && (*m_Cursor == 'e' || *m_Cursor == 'E'))
-        {
-            whole = false;
-            ++m_Cursor;
-            if (m_Cursor < m_End && (*m_Cursor == '+' || *m_Cursor == '-'))
-                ++m_Cursor;
-            const char* exponent = m_Cursor;
-            while (m_Cursor < m_End && *m_Cursor >= '0' && *m_Cursor <= '9')
-                ++m_Cursor;
-            if (m_Cursor == exponent)
-                return Fail("bad number");
-        }
-        if (whole)
+        HostPropertyListValue value;
+        const char* start = text.data();
+        const char* end = start + text.size();
+        if (text.find_first_of(".eE") == std::string_view::npos)
         {
             int64_t integer = 0;
-            const std::from_chars_result parsed = std::from_chars(start, m_Cursor, integer);
-            if (parsed.ec == std::errc() && parsed.ptr == m_Cursor)
-            {
-                value.kind = HostPropertyListValue::Kind::Integer;
-                value.integer = integer;
-                return true;
-            }
+            const std::from_chars_result parsed = std::from_chars(start, end, integer);
+            if (parsed.ec == std::errc() && parsed.ptr == end)
+                return HostPropertyListValue::MakeInteger(integer);
         }
         // Out-of-range whole numbers become reals, as a property list would store them. The
         // parse ignores the process locale, and magnitudes beyond a double saturate.
         value.kind = HostPropertyListValue::Kind::Real;
-        const std::from_chars_result parsed = std::from_chars(start, m_Cursor, value.real);
+        const std::from_chars_result parsed = std::from_chars(start, end, value.real);
         if (parsed.ec == std::errc::result_out_of_range)
         {
             const char* exponent = start;
-            while (exponent < m_Cursor && *exponent != 'e' && *exponent != 'E')
+            while (exponent < end && *exponent != 'e' && *exponent != 'E')
                 ++exponent;
             const char* integral = *start == '-' ? start + 1 : start;
-            const bool tiny = (exponent + 1 < m_Cursor && exponent[1] == '-') || (exponent == m_Cursor && *integral == '0');
+            const bool tiny = (exponent + 1 < end && exponent[1] == '-') || (exponent == end && *integral == '0');
             value.real = (*start == '-' ? -1.0 : 1.0) * (tiny ? 0.0 : HUGE_VAL);
         }
-        else if (parsed.ec != std::errc())
-            return Fail("bad number");
-        return true;
+        return value;
     }
 
-    const char* m_Begin;
-    const char* m_Cursor;
-    const char* m_End;
-    std::string m_Error;
+    std::vector<OpenValue> m_Open;
 };
-}
+} // namespace
 
 HostPropertyListValue HostPropertyListValue::MakeString(std::string value)
 {
@@ -389,19 +156,19 @@ bool HostParsePropertyListJSON(const char* data, size_t size, HostPropertyListVa
         error = "no data";
         return false;
     }
-    PropertyListReader reader(data, size);
-    HostPropertyListValue value;
-    bool isNull = false;
-    if (!reader.ReadDocument(value, isNull))
+    PropertyListBuilder builder;
+    const HostJSONReadResult read = HostReadJSON(std::string_view(data != nullptr ? data : "", size), builder, kMaxDepth);
+    if (!read.ok)
     {
-        error = reader.GetError();
+        error = read.error;
         return false;
     }
-    if (isNull)
+    if (builder.rootIsNull)
     {
         error = "the document is null";
         return false;
     }
+    HostPropertyListValue value = std::move(builder.root);
     result = std::move(value);
     return true;
 }

@@ -2,6 +2,7 @@
 #include "Game/Reversi/RegisterReversi.h"
 #include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/Lintra/LintraRuntime.h"
+#include "Runtime/Bindings/LoggingBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ public:
     void SetUp() override
     {
         RegisterReversi();
+        // The game logs through the managed Debug calls.
+        RegisterLoggingBindings();
         System::RegisterClassLibrary();
         lintra::Initialize("Lintra Test Domain");
     }

@@ -1,4 +1,5 @@
 #include "Game/Reversi/RegisterReversi.h"
+#include "Runtime/Bindings/LoggingBindings.h"
 #include "Game/Reversi/ReversiRandom.h"
 #include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/Lintra/LintraRuntime.h"
@@ -14,6 +15,7 @@ public:
     void SetUp() override
     {
         RegisterReversi();
+        RegisterLoggingBindings();
         System::RegisterClassLibrary();
         lintra::Initialize("Reversi Levels Test Domain");
         SetRandomSeedSource([]() -> uint64_t { return 7; });

@@ -10,6 +10,7 @@
 #include "Game/Reversi/ReversiRandom.h"
 #include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/Lintra/LintraRuntime.h"
+#include "Runtime/Bindings/LoggingBindings.h"
 #include "Tools/ReversiLevels/ReversiLevelCheck.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
     RegisterReversi();
+    RegisterLoggingBindings();
     System::RegisterClassLibrary();
     lintra::Initialize("Reversi Level Fuzzing Domain");
     SetRandomSeedSource(&SequenceSeed);

@@ -5,6 +5,7 @@
 // end with the computer player on both sides and prints how it ended; the exit code is 1 when
 // any file fails.
 #include "Game/Reversi/RegisterReversi.h"
+#include "Runtime/Bindings/LoggingBindings.h"
 #include "Game/Reversi/ReversiRandom.h"
 #include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/Lintra/LintraRuntime.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     if (argc < 3)
         return Usage();
     RegisterReversi();
+    RegisterLoggingBindings();
     System::RegisterClassLibrary();
     lintra::Initialize("Reversi Levels Domain");
     SetRandomSeedSource(&SequenceSeed);
