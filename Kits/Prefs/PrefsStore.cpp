@@ -214,7 +214,12 @@ void PrefsStore::Deserialize(std::string text)
         if (fields.size() > 3)
             m_Log(Severity::Warning,
                   "PlayerPrefs::Deserialize() parameterContent has " + std::to_string(fields.size()) + " elements");
-        Entry entry{Unescape(std::string(fields[0])), std::string(fields[2]), Unescape(std::string(fields[1]))};
+        // Line breaks end no type name; dropping them keeps a save that is read and written again
+        // unchanged when the file had them before its end.
+        std::string_view type = fields[2];
+        while (!type.empty() && (type.back() == '\n' || type.back() == '\r'))
+            type.remove_suffix(1);
+        Entry entry{Unescape(std::string(fields[0])), std::string(type), Unescape(std::string(fields[1]))};
         if (!IsSupportedType(entry.type))
             m_Log(Severity::Error, "Unsupported type: " + entry.type);
         else if (!Converts(entry))
