@@ -1,6 +1,7 @@
 #include "Game/Sample/RegisterSample.h"
 
 #include "Game/Sample/SampleInputReactor.h"
+#include "Game/Sample/SampleKits.h"
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleReversiLevel.h"
 #include "Kits/Json/JsonNode.h"
@@ -13,6 +14,7 @@ void RegisterSample()
     Sample::LinkSampleMover();
     Sample::LinkSampleInputReactor();
     Sample::LinkSampleReversiLevel();
+    Sample::LinkSampleKits();
     // The script kits the game's code calls.
     Json::LinkJsonClasses();
     Kits::LinkPrefsClasses();

@@ -7,6 +7,7 @@
 #include "ScriptingAPI/Application/Application.h"
 #include "ScriptingAPI/Core/Debug.h"
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -74,7 +75,12 @@ PrefsStore& SharedPrefsStore()
     {
         std::string folder = s_Folder;
         if (folder.empty())
+        {
             folder = System::StringMembers::ToUTF8(KestoEngine::Application::get_persistentDataPath());
+            // A first run finds no data folder yet; the save must still be written.
+            std::error_code ignored;
+            std::filesystem::create_directories(folder, ignored);
+        }
         s_Store = std::make_unique<PrefsStore>(folder, &LogThroughDebug);
     }
     return *s_Store;

@@ -381,3 +381,30 @@ TEST_F(SampleRun, AReversiLevelLoadsFromTheApplicationsTextResources)
         }
     }
 }
+
+// The script kits in the player's frames: the JSON reader answers, the save file is written in
+// the application's persistent data folder (owner-only), and the bounce tween is stepped by the
+// frames (its completion on a fixed clock is shown by the tween kit's own tests).
+TEST_F(SampleRun, TheScriptKitsWorkInThePlayersFrames)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const char* parentHome = std::getenv("KESTO_DATA_HOME");
+    const std::string dataHome = parentHome != nullptr ? std::string(parentHome) : folder / "data-home";
+    setenv("KESTO_DATA_HOME", dataHome.c_str(), 1);
+    const std::vector<std::string> lines = Run(3);
+    unsetenv("KESTO_DATA_HOME");
+
+    EXPECT_EQ(Count(lines, "Kits: permission granted"), 1);
+    EXPECT_EQ(Count(lines, "Kits: run 1 saved"), 1);
+    EXPECT_EQ(Count(lines, "Kits: bounce rising"), 1);
+    EXPECT_LT(Find(lines, "Kits: run 1 saved"), Find(lines, "Kits: bounce rising"));
+    const std::string savePath = dataHome + "/Documents/PlayerPrefs.txt";
+    std::ifstream save(savePath);
+    std::stringstream text;
+    text << save.rdbuf();
+    EXPECT_EQ(text.str(), "Sample.Runs : 1 : System.Int32");
+    struct stat status{};
+    ASSERT_EQ(stat(savePath.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}

@@ -1,0 +1,74 @@
+#include "Game/Sample/SampleKits.h"
+
+#include "Game/Sample/SampleLog.h"
+#include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Json/JsonNode.h"
+#include "Kits/Lintra/LintraCast.h"
+#include "Kits/Lintra/LintraHeap.h"
+#include "Kits/Lintra/LintraStackTrace.h"
+#include "Kits/Prefs/Prefs.h"
+#include "Kits/TweenKit/Tween.h"
+#include "ScriptingAPI/Core/Debug.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+namespace Sample
+{
+// clang-format off
+LINTRA_CLASS(KitsDemo, "Assembly-CSharp.dll", "Sample", "KitsDemo", KestoEngine::MonoBehaviour, lintra::kClassPublic)
+LINTRA_END()
+// clang-format on
+
+namespace
+{
+lintra::String* Text(const char* text)
+{
+    return lintra::NewStringUTF8(text);
+}
+} // namespace
+
+void KitsDemo::Start()
+{
+    LINTRA_FRAME_AT(&KitsDemo::Start, "KitsDemo.cs", 14);
+    using System::StringMembers::Concat;
+    using System::StringMembers::Format;
+    Json::JsonNode* answer = Json::JsonNode::Parse(Text(R"({"data":[{"permission":"publish_actions","status":"granted"}]})"));
+    lintra::String* status = answer->get_Item(Text("data"))->get_Item(0)->get_Item(Text("status"))->get_Value();
+    KestoEngine::Debug::Log(SampleLine(this, Concat(Text("permission "), status)));
+
+    lintra::String* runsKey = Text("Sample.Runs");
+    const int32_t runs = Kits::Prefs::GetInt(runsKey, 0) + 1;
+    Kits::Prefs::SetInt(runsKey, runs);
+    Kits::Prefs::Flush();
+    KestoEngine::Debug::Log(SampleLine(this, Format(Text("run {0} saved"), lintra::BoxValue(runs))));
+
+    KestoEngine::Vector3 up = get_transform()->get_position();
+    startY = up.y;
+    up.y += 1.0f;
+    Kits::TweenConfig* config = Kits::TweenConfig::New()
+                                    ->position(up)
+                                    ->setEaseType(Kits::EaseType::QuadInOut)
+                                    ->setIterations(2, Kits::LoopType::PingPong);
+    bounce = Kits::Tween::To(this, 0.25f, config);
+}
+
+void KitsDemo::Update()
+{
+    LINTRA_FRAME_AT(&KitsDemo::Update, "KitsDemo.cs", 30);
+    if (bounce == nullptr || reported)
+        return;
+    if (!rising && get_transform()->get_position().y > startY)
+    {
+        rising = true;
+        KestoEngine::Debug::Log(SampleLine(this, "bounce rising"));
+    }
+    if (bounce->get_state() != Kits::TweenState::Removed)
+        return;
+    reported = true;
+    lintra::String* where = get_transform()->get_position().ToString(Text("F2"));
+    KestoEngine::Debug::Log(SampleLine(this, System::StringMembers::Concat(Text("bounce done at "), where)));
+}
+
+void LinkSampleKits()
+{
+}
+} // namespace Sample
