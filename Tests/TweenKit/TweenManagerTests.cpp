@@ -4,7 +4,9 @@
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Kits/TweenKit/TweenEase.h"
+#include "Kits/TweenKit/TransformTweenProperties.h"
 #include "Kits/TweenKit/TweenManager.h"
+#include "ScriptingAPI/ScriptingAPIRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,9 @@ class TweenEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // The kit's scripts' classes and the engine values they take (Color, Vector3).
+        Kits::RegisterTweenKit();
+        KestoEngine::RegisterScriptingAPI();
         System::RegisterClassLibrary();
         lintra::Initialize("Tween Test Domain");
     }
@@ -221,5 +226,48 @@ TEST_F(TweenManagerTest, DestroyedTargetsEndQuietlyAndMissingPropertiesWarnOnce)
     EXPECT_NE(s_Warnings.back().find("\"Opacity\""), std::string::npos);
     EXPECT_EQ(target->r, before);
     EXPECT_EQ(manager.GetRunningCount(), 0u);
+}
+} // namespace
+
+// The scripts' side: a chain built from configurations plays through the process's manager,
+// and a tween of it answers its state.
+#include "Kits/TweenKit/Tween.h"
+
+namespace
+{
+TEST_F(TweenManagerTest, ChainsBuiltByScriptsPlayThroughTheSharedManager)
+{
+    using namespace Kits;
+    TweenManager& shared = TweenManager::Shared();
+    const int64_t completedBefore = shared.GetCompletedCount();
+    SetColour(0.0f);
+    TweenConfig* toWhite = TweenConfig::New()
+                               ->materialColor(KestoEngine::Color{1.0f, 1.0f, 1.0f, 1.0f})
+                               ->setEaseType(EaseType::QuadInOut);
+    TweenConfig* toGrey = TweenConfig::New()->materialColor(KestoEngine::Color{0.5f, 0.5f, 0.5f, 1.0f});
+    Tween* chain = TweenChain::New()->append(target, 0.5f, toWhite)->append(target, 0.25f, toGrey)->appendDelay(0.25f)->play();
+    for (int frame = 0; frame < 32; ++frame)
+        shared.Step(1.0f / 64.0f);
+    EXPECT_NEAR(target->r, 1.0f, 1e-5f);
+    EXPECT_EQ(chain->get_state(), TweenState::Running);
+    chain->pause();
+    for (int frame = 0; frame < 64; ++frame)
+        shared.Step(1.0f / 64.0f);
+    EXPECT_EQ(chain->get_state(), TweenState::Paused);
+    EXPECT_NEAR(target->r, 1.0f, 1e-5f);
+    chain->play();
+    for (int frame = 0; frame < 31; ++frame)
+        shared.Step(1.0f / 64.0f);
+    EXPECT_NEAR(target->r, 0.5f, 1e-5f) << "the colour step is over, the pause runs";
+    EXPECT_EQ(chain->get_state(), TweenState::Running);
+    shared.Step(1.0f / 64.0f);
+    EXPECT_EQ(chain->get_state(), TweenState::Removed);
+    EXPECT_EQ(shared.GetCompletedCount(), completedBefore + 1);
+
+    Tween* endless = Tween::To(target, 0.5f, TweenConfig::New()->materialColor({})->setIterations(-1, LoopType::PingPong));
+    shared.Step(0.25f);
+    endless->destroy();
+    EXPECT_EQ(endless->get_state(), TweenState::Removed);
+    EXPECT_EQ(shared.GetRunningCount(), 0u);
 }
 } // namespace
