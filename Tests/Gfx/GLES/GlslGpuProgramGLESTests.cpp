@@ -21,10 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <vector>
@@ -470,10 +472,19 @@ TEST_F(GlslProgramTest, ProgramBinariesAreCachedPerProgramAndLoadedBySecondDevic
     std::vector<std::string> files = CacheFiles();
     ASSERT_EQ(files.size(), 2u);
     EXPECT_NE(GetProgramBinaryCacheFolder().find("/Caches/KestoShaderCache/"), std::string::npos);
+    // Each file: the driver's binary format word, then the binary.
+    GLint formatCount = 0;
+    GetRealGLESDispatch().GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS_OES, &formatCount);
+    std::vector<GLint> formats(static_cast<size_t>(std::max(formatCount, 1)));
+    GetRealGLESDispatch().GetIntegerv(GL_PROGRAM_BINARY_FORMATS_OES, formats.data());
     for (const std::string& file : files)
     {
-        std::ifstream stream(file, std::ios::binary | std::ios::ate);
-        EXPECT_GT(static_cast<long>(stream.tellg()), 4L) << file;
+        std::ifstream stream(file, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        ASSERT_GT(content.size(), 4u) << file;
+        GLint format = 0;
+        std::memcpy(&format, content.data(), 4);
+        EXPECT_NE(std::find(formats.begin(), formats.end(), format), formats.end()) << file;
     }
 
     RemakeDevice();
