@@ -19,13 +19,21 @@ std::string ExtractStageSection(const std::string& stageName, const std::string&
     const size_t sectionStart = markerAt + marker.size();
     int depth = 1;
     size_t scan = sectionStart;
+    // Each search result stays valid until the scan passes it, so every character is searched
+    // once however deep the blocks nest.
+    size_t endif = source.find("#endif", scan);
+    size_t opening = source.find("#if", scan);
     for (;;)
     {
-        const size_t endif = source.find("#endif", scan);
         if (endif == std::string::npos)
             return std::string();
+        if (endif < scan)
+            endif = source.find("#endif", scan);
+        if (endif == std::string::npos)
+            return std::string();
+        if (opening != std::string::npos && opening < scan)
+            opening = source.find("#if", scan);
         // "#if" also finds "#ifdef" and "#ifndef", which open a block just the same.
-        const size_t opening = source.find("#if", scan);
         if (opening != std::string::npos && opening < endif)
         {
             ++depth;
