@@ -19,6 +19,17 @@ enum BuiltinVectorParam : int
     kShaderVecLightModelAmbient = 32,
     kShaderVecProjectionParams = 36,
     kShaderVecScreenParams = 37,
+    // The values of the generated fixed-function programs.
+    kShaderVecFFColor = 101,
+    kShaderVecTextureEnvColor0 = 102,
+    kShaderVecFrontMaterialEmission = 110,
+    kShaderVecFrontMaterialAmbient = 111,
+    kShaderVecFrontMaterialDiffuse = 112,
+    kShaderVecFrontMaterialSpecular = 113,
+    kShaderVecFrontMaterialShininess = 114,
+    kShaderVecAlphaTestReference = 115,
+    kShaderVecFogColor = 116,
+    kShaderVecFogParams = 117,
 };
 
 enum BuiltinMatrixParam : int

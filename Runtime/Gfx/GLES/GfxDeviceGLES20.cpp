@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Gfx/GLES/FixedFunctionProgramCacheGLES.h"
 #include "Runtime/Gfx/GLES/GLESCaps.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
 #include "Runtime/Gfx/GLES/GLESEntryPoints.h"
@@ -69,24 +70,22 @@ GfxDeviceGLES20::GfxDeviceGLES20()
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    // Generated programs belong to this device's context.
+    GetFixedFunctionCacheGLES20().Clear();
     delete m_DynamicVBO;
     m_DynamicVBO = nullptr;
 }
 
 void GfxDeviceGLES20::ResetFixedFunctionValues()
 {
-    FixedFunctionValues& values = m_FixedFunction;
-    Fill4(values.color, 1.0f);
-    Fill4(values.materialEmission, 1.0f);
-    Fill4(values.materialAmbient, 1.0f);
-    Fill4(values.materialDiffuse, 1.0f);
-    Fill4(values.materialSpecular, 1.0f);
-    Fill4(values.materialShininess, 1.0f);
-    Fill4(values.alphaTestReference, 0.0f);
-    Fill4(values.fogColor, 0.0f);
-    Fill4(values.fogParams, 0.0f);
-    for (float(&color)[4] : values.textureEnvColors)
-        Fill4(color, 0.0f);
+    float(*vectors)[4] = m_BuiltinParamValues.vectors;
+    for (int index : {kShaderVecFFColor, kShaderVecFrontMaterialEmission, kShaderVecFrontMaterialAmbient,
+                      kShaderVecFrontMaterialDiffuse, kShaderVecFrontMaterialSpecular, kShaderVecFrontMaterialShininess})
+        Fill4(vectors[index], 1.0f);
+    for (int index : {kShaderVecAlphaTestReference, kShaderVecFogColor, kShaderVecFogParams})
+        Fill4(vectors[index], 0.0f);
+    for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
+        Fill4(vectors[kShaderVecTextureEnvColor0 + unit], 0.0f);
 }
 
 void GfxDeviceGLES20::ApplyDepthStateForClearOrReset(bool depthWrite)
@@ -233,8 +232,9 @@ void GfxDeviceGLES20::ReleaseGPUObjects()
     if (m_DynamicVBO != nullptr)
         m_DynamicVBO->RestoreBuffers();
     ReleaseAndRecreateResources(7);
-    // The fixed-function program caches and the framebuffer cache come with their own code;
-    // the default framebuffer is read again from the new context.
+    GetFixedFunctionCacheGLES20().Clear();
+    // The framebuffer cache comes with its own code; the default framebuffer is read again
+    // from the new context.
     m_DefaultFramebuffer = DefaultFramebufferInfo();
     InvalidateState();
 }

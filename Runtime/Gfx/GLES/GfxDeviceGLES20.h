@@ -128,7 +128,9 @@ public:
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) override;
     bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
-    void ApplyFixedFunctionOrProgram(bool) override {}
+    // Before every draw: the built-in values, the current GLSL program or the generated
+    // fixed-function program of the state, and the per-object matrices.
+    void ApplyFixedFunctionOrProgram(bool immediateMode) override;
     bool IsTexGenPositionUnit(int unit) const override;
     bool IsTexGenNormalUnit(int unit) const override;
     bool AnyTexGenPosition() const override { return m_State.texGenPositionMask != 0 && m_CurrentProgram == nullptr; }
@@ -149,17 +151,9 @@ public:
     void BindCurrentTargets();
     uint32_t GetTransformDirtyBits() const { return m_TransformDirty; }
 
-    // Fixed-function values that the draw-time program set-up reads.
-    struct FixedFunctionValues
-    {
-        float color[4];
-        float materialEmission[4], materialAmbient[4], materialDiffuse[4], materialSpecular[4], materialShininess[4];
-        float alphaTestReference[4];
-        float fogColor[4];
-        float fogParams[4];
-        float textureEnvColors[8][4];
-    };
-    const FixedFunctionValues& GetFixedFunctionValues() const { return m_FixedFunction; }
+    // False when the last ApplyFixedFunctionOrProgram found no program to draw with (a
+    // generated program that failed to link): the draw is to be skipped.
+    bool CanDraw() const { return m_CanDraw; }
     // The GLSL program of the vertex stage set by SetShadersThreadable; null on the
     // fixed-function path.
     GpuProgram* GetCurrentProgram() const { return m_CurrentProgram; }
@@ -190,10 +184,10 @@ private:
     mutable Matrix4x4f m_WorldView;
     mutable uint32_t m_TransformDirty = 7;
     float m_Ambient[4] = {0, 0, 0, 0};
-    FixedFunctionValues m_FixedFunction;
     DynamicVBO* m_DynamicVBO = nullptr;
     GpuProgram* m_CurrentProgram = nullptr;
     const GpuProgramParamTable* m_CurrentProgramParams = nullptr;
+    bool m_CanDraw = true;
 };
 
 // The factory of device type 8: prepares the shell's context, fills the capability record
