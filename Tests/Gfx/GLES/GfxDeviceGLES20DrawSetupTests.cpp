@@ -5,6 +5,11 @@
 #include "Runtime/Gfx/GLES/GLESCaps.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Gfx/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/Gfx/GpuProgram.h"
+#include "Runtime/Gfx/GpuProgramParamTable.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderLabTextureEnvironment.h"
@@ -14,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace DrawSetupTest
@@ -76,6 +82,7 @@ protected:
         if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
         SetSelectedRenderingAPI(2);
+        RegisterGfxDeviceGLES20();
         ConsoleCapture quiet;
         device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
         ASSERT_NE(device, nullptr);
@@ -347,5 +354,53 @@ TEST_F(GLES20DrawSetupTest, QuadsAreTexturedAndLit)
     const float white[4] = {1, 1, 1, 1};
     DrawQuad(white);
     ExpectPixel(CenterPixel(), {255, 128, 64, 255}, "lit");
+}
+TEST_F(GLES20DrawSetupTest, CurrentGlslProgramGetsItsValuesAndTheObjectMatrices)
+{
+    const char* const text = "!!GLES\n"
+                             "#ifdef VERTEX\n"
+                             "attribute vec4 _glesVertex;\n"
+                             "uniform highp mat4 glstate_matrix_mvp;\n"
+                             "uniform highp mat4 _Object2World;\n"
+                             "void main() { gl_Position = glstate_matrix_mvp * (_Object2World * _glesVertex); }\n"
+                             "#endif\n"
+                             "#ifdef FRAGMENT\n"
+                             "uniform lowp vec4 _DrawSetupTint;\n"
+                             "void main() { gl_FragColor = _DrawSetupTint; }\n"
+                             "#endif\n";
+    GpuProgramParameters parameters;
+    std::unique_ptr<GpuProgram> program(device->CreateGpuProgram(text, parameters));
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->IsSupported());
+    GpuProgramParamTable& table = *parameters.paramTable;
+    table.FinalizeIfChanged();
+    ShaderPropertySheet sheet;
+    const float tint[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    sheet.SetVector(FastPropertyName::FromString("_DrawSetupTint"), tint);
+    std::vector<uint8_t> values(static_cast<size_t>(table.GetValueSize()));
+    table.WriteValues(&sheet, values.data());
+
+    Matrix4x4f projection, world;
+    projection.SetScale({0.5f, 0.5f, 0.5f});
+    world.SetPosition({0.25f, 0, 0});
+    device->SetProjectionMatrix(projection);
+    device->SetWorldMatrix(world);
+    GpuProgram* programs[kShaderTypeCount] = {program.get()};
+    const GpuProgramParamTable* tables[kShaderTypeCount] = {&table};
+    const uint8_t* packed[kShaderTypeCount] = {values.data()};
+    device->SetShadersThreadable(programs, tables, packed);
+    EXPECT_TRUE(device->IsShaderActive(0));
+
+    device->ApplyFixedFunctionOrProgram(false);
+    ASSERT_TRUE(device->CanDraw());
+    GLint current = 0;
+    GetRealGLESDispatch().GetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), static_cast<GlslGpuProgramGLES&>(*program).GetVariant(0).program);
+    ExpectMatrix(Uniform("glstate_matrix_mvp", 16), projection * world, "model-view-projection");
+    ExpectMatrix(Uniform("_Object2World", 16), world, "object to world");
+    const std::vector<float> sentTint = Uniform("_DrawSetupTint", 4);
+    EXPECT_EQ(sentTint, std::vector<float>(tint, tint + 4));
+    EXPECT_EQ(device->GetBuiltinParamIndices(0), &table.GetBuiltinParams());
+    device->SetShadersThreadable(nullptr, nullptr, nullptr);
 }
 } // namespace DrawSetupTest
