@@ -1,6 +1,7 @@
 #include "Runtime/Player/RuntimeInitialize.h"
 
 #include "Runtime/Foundation/Files/BaseDirectory.h"
+#include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Foundation/Threads/ThreadID.h"
 #include "Runtime/Foundation/Utilities/StartupTable.h"
@@ -34,6 +35,10 @@ void RuntimeCleanup()
     if (!s_RuntimeInitialized || s_RuntimeCleanedUp)
         return;
     s_RuntimeCleanedUp = true;
+    // A process that started the engine's graphics but never cleaned the engine up (a test
+    // binary, an early exit) still has job workers; one just starting would build its
+    // temporary allocator out of memory that is being torn down.
+    DestroyJobScheduler();
     RunShutdownCallbacks();
     ClearBaseDirectory();
     GetMemoryHub().FrameMaintenance(1);
