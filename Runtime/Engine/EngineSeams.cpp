@@ -128,6 +128,11 @@ const EngineSeam kEngineSeams[] = {
     {"SetGfxResourceReloadHooks", nullptr, SeamState::Unfilled, "the textures and meshes (device-loss reload)"},
     {"SetGlslGpuProgramFactory", [] { return GetGlslGpuProgramFactory() != nullptr; }, SeamState::Installed, nullptr},
     {"SetMetalGpuProgramFactory", nullptr, SeamState::Unfilled, "the Metal device"},
+    // The script kits (Kits/TweenKit): the driver behaviour the frames step, and the tween
+    // properties their owners register by name.
+    {"SetTweenDriverAvailableFunction", nullptr, SeamState::Installed, nullptr},
+    {"RegisterTweenProperty(\"_Color\")", nullptr, SeamState::Unfilled, "the renderers (a renderer's material colour)"},
+    {"RegisterTweenProperty(\"Opacity\")", nullptr, SeamState::Unfilled, "the GUI kit (a control's opacity)"},
     {"SetRendererBatchRoutine", nullptr, SeamState::Unfilled, "the renderers (batched drawing)"},
     {"SetTextAssetSource", nullptr, SeamState::Unfilled, "the Reversi game's start-up (level text assets)"},
     {"SetWWWStreamingReaderFactory", nullptr, SeamState::Unfilled, "the asset bundles (streamed web files)"},
