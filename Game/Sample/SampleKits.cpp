@@ -20,7 +20,8 @@ LINTRA_END()
 
 namespace
 {
-lintra::String* Text(const char* text)
+// Named apart from the other sample scripts' helpers: the library may compile as one unit.
+lintra::String* KitsText(const char* text)
 {
     return lintra::NewStringUTF8(text);
 }
@@ -31,15 +32,15 @@ void KitsDemo::Start()
     LINTRA_FRAME_AT(&KitsDemo::Start, "KitsDemo.cs", 14);
     using System::StringMembers::Concat;
     using System::StringMembers::Format;
-    Json::JsonNode* answer = Json::JsonNode::Parse(Text(R"({"data":[{"permission":"publish_actions","status":"granted"}]})"));
-    lintra::String* status = answer->get_Item(Text("data"))->get_Item(0)->get_Item(Text("status"))->get_Value();
-    KestoEngine::Debug::Log(SampleLine(this, Concat(Text("permission "), status)));
+    Json::JsonNode* answer = Json::JsonNode::Parse(KitsText(R"({"data":[{"permission":"publish_actions","status":"granted"}]})"));
+    lintra::String* status = answer->get_Item(KitsText("data"))->get_Item(0)->get_Item(KitsText("status"))->get_Value();
+    KestoEngine::Debug::Log(SampleLine(this, Concat(KitsText("permission "), status)));
 
-    lintra::String* runsKey = Text("Sample.Runs");
+    lintra::String* runsKey = KitsText("Sample.Runs");
     const int32_t runs = Kits::Prefs::GetInt(runsKey, 0) + 1;
     Kits::Prefs::SetInt(runsKey, runs);
     Kits::Prefs::Flush();
-    KestoEngine::Debug::Log(SampleLine(this, Format(Text("run {0} saved"), lintra::BoxValue(runs))));
+    KestoEngine::Debug::Log(SampleLine(this, Format(KitsText("run {0} saved"), lintra::BoxValue(runs))));
 
     KestoEngine::Vector3 up = get_transform()->get_position();
     startY = up.y;
@@ -64,8 +65,8 @@ void KitsDemo::Update()
     if (bounce->get_state() != Kits::TweenState::Removed)
         return;
     reported = true;
-    lintra::String* where = get_transform()->get_position().ToString(Text("F2"));
-    KestoEngine::Debug::Log(SampleLine(this, System::StringMembers::Concat(Text("bounce done at "), where)));
+    lintra::String* where = get_transform()->get_position().ToString(KitsText("F2"));
+    KestoEngine::Debug::Log(SampleLine(this, System::StringMembers::Concat(KitsText("bounce done at "), where)));
 }
 
 void LinkSampleKits()
