@@ -14,12 +14,16 @@
 #include "Kits/Host/HostRunLoop.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Gfx/GLES/FixedFunctionProgramCacheGLES.h"
+#include "Runtime/Gfx/GLES/FixedFunctionProgramGLES.h"
+#include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Engine/EngineSeams.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Utilities/UserAuthorization.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GpuProgram.h"
+#include "Runtime/Shaders/ShaderLabTextureEnvironment.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
@@ -334,6 +338,23 @@ void ProbeStartedPlayer(PlayerLoopStep step)
         parameters));
     if (program != nullptr && program->IsSupported() && program->GetKind() == GpuProgramKind::GLES)
         ConsolePrintf("GLSL program made\n");
+    // A fixed-function pass on the same device: one stage of texture times vertex colour
+    // gets its generated program before the draw.
+    if (GetCurrentGfxDevice()->GetRenderer() == GfxDeviceRenderer::OpenGLES20)
+    {
+        auto* gles = static_cast<GfxDeviceGLES20*>(GetCurrentGfxDevice());
+        ShaderLabTextureEnvironment stage{};
+        stage.textureNameID = stage.colorVectorNameID = -1;
+        stage.textureDimension = 2;
+        stage.colorCombiner = stage.alphaCombiner = 0x01010100u;
+        TextureCombinersHandle* combiners = gles->CreateTextureCombiners(1, &stage, nullptr, false, false);
+        gles->SetPassTextures(combiners, nullptr);
+        gles->ApplyFixedFunctionOrProgram(false);
+        const auto& programs = GetFixedFunctionCacheGLES20().programs;
+        if (gles->CanDraw() && !programs.empty() && programs.begin()->second->GetProgram() != 0)
+            ConsolePrintf("Fixed-function program made\n");
+        gles->DeleteTextureCombiners(combiners);
+    }
     auto* request = new AuthorizationRequest();
     request->SetCompletionCallback([](Object*, void*) { ConsolePrintf("Authorization request completed\n"); },
                                    GetTimeManagerIfExists(), nullptr, nullptr);
@@ -350,6 +371,7 @@ TEST_F(SampleRun, InstalledSeamsAreFilledAndAnAuthorisationRequestCompletes)
     const std::vector<std::string> lines = Run(2, std::string(), &ProbeStartedPlayer);
     ASSERT_NE(Find(lines, "Seams probed"), -1);
     EXPECT_NE(Find(lines, "GLSL program made"), -1);
+    EXPECT_NE(Find(lines, "Fixed-function program made"), -1);
     for (const std::string& line : lines)
         EXPECT_NE(line.rfind("Seam ", 0), 0u) << line;
     EXPECT_LT(Find(lines, "Authorization request completed"), Find(lines, "Authorization request released"));
