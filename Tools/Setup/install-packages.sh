@@ -19,6 +19,7 @@ packages=(
   libgc-dev
   libicu-dev
   libsparsehash-dev
+  libsquish-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libpng-dev
   libcurl4-openssl-dev
   libssl-dev

@@ -1,0 +1,13 @@
+#pragma once
+// Software decoding of DXT1, DXT3 and DXT5 blocks (through libsquish) for pixel access. Block
+// rows hold (width + 3) / 4 blocks, as the size rules store them.
+
+#include "Runtime/Foundation/Math/ColorRGBA.h"
+
+#include <cstddef>
+#include <cstdint>
+
+size_t GetDXTBlockBytes(int format);
+const uint8_t* GetDXTBlockAt(const uint8_t* pixels, int width, int format, int blockX, int blockY);
+// Decodes one block into 16 colours, row by row.
+void DecodeDXTBlock(int format, const uint8_t* block, ColorRGBA (&out)[16]);
