@@ -18,7 +18,7 @@ uint8_t* AllocatePixels(int width, int height, int format)
     if (width < 1 || height < 1 || !IsImageFormat(format))
         return nullptr;
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(GetBytesPerPixel(format)) * static_cast<size_t>(height) + kSpareBytes;
-    return static_cast<uint8_t*>(MemoryAllocate(bytes, kBlockAlignment, kMemNewDelete, 0, "", __LINE__));
+    return static_cast<uint8_t*>(MemoryAllocate(bytes, kBlockAlignment, kMemNewDelete, kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__));
 }
 } // namespace
 

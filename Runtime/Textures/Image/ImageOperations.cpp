@@ -70,7 +70,9 @@ void GenerateMipMaps(uint8_t* pixels, int width, int height, int depth, int form
         {
             const size_t nextSliceBytes = static_cast<size_t>(nextRowBytes) * static_cast<size_t>(nextHeight);
             if (slicePair == nullptr)
-                slicePair = static_cast<uint8_t*>(MemoryAllocate(nextSliceBytes + bytesPerPixel, 16, kMemTempAlloc, 0, "", __LINE__));
+                slicePair = static_cast<uint8_t*>(MemoryAllocate(nextSliceBytes + bytesPerPixel, 16, kMemTempAlloc, kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__));
+            if (slicePair == nullptr)
+                return;
             for (int j = 0; j < nextDepth; ++j)
             {
                 uint8_t* target = next + nextSliceBytes * static_cast<size_t>(j);

@@ -289,7 +289,9 @@ bool GetImagePixels(const uint8_t* pixels, int width, int height, int format, in
         ColorRGBA onStack[kStackDecodePixels];
         ColorRGBA* decoded = onStack;
         if (decodedPixels > static_cast<size_t>(kStackDecodePixels))
-            decoded = static_cast<ColorRGBA*>(MemoryAllocate(decodedPixels * sizeof(ColorRGBA), 16, kMemTempAlloc, 0, "", __LINE__));
+            decoded = static_cast<ColorRGBA*>(MemoryAllocate(decodedPixels * sizeof(ColorRGBA), 16, kMemTempAlloc, kAllocateOptionReturnNullIfOutOfMemory, "", __LINE__));
+        if (decoded == nullptr)
+            return false;
         for (int row = 0; row < blockRows; ++row)
         {
             for (int column = 0; column < blockColumns; ++column)
