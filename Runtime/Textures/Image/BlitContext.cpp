@@ -38,7 +38,7 @@ void CopyNearestRow(const BlitContext&, const BlitRow& row)
 {
     const uint32_t last = row.sourceWidth - 1;
     uint32_t x = row.x;
-    for (uint32_t i = 0; i < row.count; ++i, x += row.xStep)
+    for (size_t i = 0; i < row.count; ++i, x += row.xStep)
         StorePixel<Bytes>(row.destination + i * Bytes, LoadPixel<Bytes>(row.source + std::min(x >> 16, last) * Bytes));
 }
 
@@ -61,7 +61,7 @@ void ConvertGenericRow(const BlitContext& context, const BlitRow& row)
 {
     const uint32_t last = row.sourceWidth - 1;
     uint32_t x = row.x;
-    for (uint32_t i = 0; i < row.count; ++i)
+    for (size_t i = 0; i < row.count; ++i)
     {
         const uint32_t column = Scaled ? std::min(x >> 16, last) : i;
         const uint32_t pixel = LoadPixel<SourceBytes>(row.source + column * SourceBytes);
@@ -83,7 +83,7 @@ void BilinearGenericRow(const BlitContext& context, const BlitRow& row)
     const uint32_t last = row.sourceWidth - 1;
     const uint32_t yWeight = row.rowFraction;
     uint32_t x = row.x;
-    for (uint32_t i = 0; i < row.count; ++i, x += row.xStep)
+    for (size_t i = 0; i < row.count; ++i, x += row.xStep)
     {
         const uint32_t column = std::min(x >> 16, last);
         const uint32_t right = column < last ? column + 1 : column;

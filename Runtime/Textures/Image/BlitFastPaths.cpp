@@ -63,7 +63,7 @@ void ConvertFastRow(const BlitContext&, const BlitRow& row)
     {
         const uint32_t last = row.sourceWidth - 1;
         uint32_t x = row.x;
-        for (uint32_t i = 0; i < count; ++i, x += row.xStep)
+        for (size_t i = 0; i < count; ++i, x += row.xStep)
         {
             const uint32_t column = std::min(x >> 16, last);
             StorePixel<destinationBytes>(destination + i * destinationBytes,
@@ -95,12 +95,12 @@ void ConvertFastRow(const BlitContext&, const BlitRow& row)
                 StorePixel<2>(destination, ConvertFast<Source, Destination>(LoadPixel<2>(source)));
             return;
         }
-        for (uint32_t i = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i)
             StorePixel<2>(destination + i * 2, ConvertFast<Source, Destination>(LoadPixel<2>(source + i * 2)));
     }
     else
     {
-        for (uint32_t i = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i)
             StorePixel<destinationBytes>(destination + i * destinationBytes,
                                          ConvertFast<Source, Destination>(LoadPixel<sourceBytes>(source + i * sourceBytes)));
     }
@@ -140,7 +140,7 @@ void BilinearEightBitRow(const BlitContext&, const BlitRow& row)
     const uint32_t last = row.sourceWidth - 1;
     const uint32_t rowWeight = row.rowFraction >> 8;
     uint32_t x = row.x;
-    for (uint32_t i = 0; i < row.count; ++i, x += row.xStep)
+    for (size_t i = 0; i < row.count; ++i, x += row.xStep)
     {
         const uint32_t column = std::min(x >> 16, last);
         const uint32_t right = column < last ? column + 1 : column;
@@ -180,7 +180,7 @@ void BilinearPacked16Row(const BlitContext&, const BlitRow& row)
     const uint32_t last = row.sourceWidth - 1;
     const uint32_t yWeight = row.rowFraction >> (16 - WeightBits);
     uint32_t x = row.x;
-    for (uint32_t i = 0; i < row.count; ++i, x += row.xStep)
+    for (size_t i = 0; i < row.count; ++i, x += row.xStep)
     {
         const uint32_t column = std::min(x >> 16, last);
         const uint32_t right = column < last ? column + 1 : column;

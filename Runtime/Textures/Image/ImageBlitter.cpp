@@ -83,6 +83,12 @@ void BlitSurface(const PixelSurface& destination, const PixelSurface& source, in
     if (code == 0)
     {
         const size_t rowBytes = static_cast<size_t>(columns) * static_cast<size_t>(destination.format.GetBytesPerPixel());
+        if (destination.pitch == source.pitch && static_cast<size_t>(source.pitch) == rowBytes)
+        {
+            // Rows that follow one another without gaps move as one block.
+            std::memmove(destination.pixels, source.pixels, rowBytes * rows);
+            return;
+        }
         for (uint32_t y = 0; y < rows; ++y)
             std::memmove(RowAt(destination, y), RowAt(source, y), rowBytes);
         return;
