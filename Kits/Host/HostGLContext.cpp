@@ -375,16 +375,12 @@ bool HostGLReadBackBuffer(const HostGLBackBuffer& buffer, HostGLFrame& frame)
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, buffer.framebuffer);
     const size_t rowBytes = static_cast<size_t>(buffer.width) * 4;
-    std::basic_string<uint8_t> bottomUp(rowBytes * static_cast<size_t>(buffer.height), 0);
+    frame.pixels.resize(rowBytes * static_cast<size_t>(buffer.height));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, buffer.width, buffer.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, buffer.width, buffer.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     frame.width = buffer.width;
     frame.height = buffer.height;
-    frame.pixels.resize(bottomUp.size());
-    for (int y = 0; y < buffer.height; ++y)
-        frame.pixels.replace(static_cast<size_t>(y) * rowBytes, rowBytes,
-                             bottomUp.data() + static_cast<size_t>(buffer.height - 1 - y) * rowBytes, rowBytes);
     return true;
 }
 

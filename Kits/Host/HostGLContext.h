@@ -55,7 +55,8 @@ struct HostGLBackBuffer
 bool HostGLCreateBackBuffer(HostGLBackBuffer& buffer, int width, int height);
 void HostGLDestroyBackBuffer(HostGLBackBuffer& buffer);
 
-// A frame read back from a back buffer: RGBA8, rows from the top.
+// A frame read back from a back buffer: RGBA8, rows from the bottom as OpenGL ES gives them
+// (the engine's own row order for images; writing PNG reverses it).
 struct HostGLFrame
 {
     int width = 0;

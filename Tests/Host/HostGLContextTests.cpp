@@ -77,8 +77,8 @@ TEST_F(HostGLContextTest, BackBufferIsCompleteAndReadsBackFromTheTop)
     ASSERT_TRUE(HostGLPresentBackBuffer(buffer));
     const HostGLFrame& frame = HostGLLastPresentedFrame();
     ASSERT_EQ(frame.pixels.size(), 4u * 2 * 4);
-    EXPECT_EQ(frame.pixels[2], 255) << "first row is the top row";
-    EXPECT_EQ(frame.pixels[16 + 1], 255);
+    EXPECT_EQ(frame.pixels[1], 255) << "first row is the bottom row";
+    EXPECT_EQ(frame.pixels[16 + 2], 255);
 
     // A program that wants no frame keeps none, and presenting still succeeds.
     HostGLSetKeepPresentedFrames(false);

@@ -6,6 +6,9 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+#include "Runtime/Textures/Image/ImageOperations.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <cstdlib>
 
@@ -252,8 +255,19 @@ bool SaveLastPresentedFramePNG(const std::string& path)
     int width = 0, height = 0;
     const uint8_t* pixels = GetLastPresentedFrame(width, height);
     std::string error = "no frame was presented";
-    if (pixels != nullptr && HostWritePNG(path, width, height, pixels, error))
-        return true;
+    if (pixels != nullptr)
+    {
+        // PNG rows run from the top, the frame's from the bottom: write a flipped copy.
+        const ImageView frame(width, height, GetRowBytes(width, kTexFormatRGBA32), kTexFormatRGBA32,
+                              const_cast<uint8_t*>(pixels));
+        ImageBuffer topDown;
+        topDown.ConvertFrom(frame, width, height, kTexFormatRGBA32, kBlitModeCopy);
+        FlipImageY(topDown.GetView());
+        if (topDown.GetPixels() == nullptr)
+            error = "no memory for the flipped frame";
+        else if (HostWritePNG(path, width, height, topDown.GetPixels(), error))
+            return true;
+    }
     ReportShellError("Could not save the frame to " + path + ": " + error);
     return false;
 }

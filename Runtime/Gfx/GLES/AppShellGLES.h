@@ -77,5 +77,5 @@ bool PresentGLES();
 // Saves the last presented frame as a PNG file; false (with a reason logged) when there is
 // no frame or the file cannot be written.
 bool SaveLastPresentedFramePNG(const std::string& path);
-// The last presented frame: RGBA8, rows from the top; empty before the first present.
+// The last presented frame: RGBA8, rows from the bottom; empty before the first present.
 const uint8_t* GetLastPresentedFrame(int& outWidth, int& outHeight);
