@@ -47,6 +47,12 @@ std::string PropertyNameText(const char* name)
     return text != nullptr ? text : name;
 }
 
+// Keys are built with at most eight stages; a key from anywhere else cannot index past them.
+int StageCount(const Key& key)
+{
+    return key.stageCount < Key::kMaxStages ? key.stageCount : Key::kMaxStages;
+}
+
 std::string TextureMatrix(int stage)
 {
     return "glstate_matrix_texture" + std::to_string(stage);
@@ -54,7 +60,7 @@ std::string TextureMatrix(int stage)
 
 bool AnyStageWithTexGen(const Key& key, int mode)
 {
-    for (int stage = 0; stage < key.stageCount; ++stage)
+    for (int stage = 0; stage < StageCount(key); ++stage)
         if (key.texGenModes[stage] == mode)
             return true;
     return false;
@@ -62,7 +68,7 @@ bool AnyStageWithTexGen(const Key& key, int mode)
 
 bool AnyStageUsesMatrix(const Key& key)
 {
-    for (int stage = 0; stage < key.stageCount; ++stage)
+    for (int stage = 0; stage < StageCount(key); ++stage)
         if (key.UsesMatrix(stage))
             return true;
     return false;
@@ -292,7 +298,7 @@ std::string BuildVertexShaderSource(const FixedFunctionStateGLES& key, int glslV
         s += vary + "lowp vec4 _glesFogVar;\n";
     }
 
-    for (int stage = 0; stage < key.stageCount; ++stage)
+    for (int stage = 0; stage < StageCount(key); ++stage)
     {
         const std::string i = std::to_string(stage);
         s += attr + (key.UsesMatrix(stage) ? "highp" : "mediump") + " vec4 _glesMultiTexCoord" + i + ";\n";
@@ -308,7 +314,7 @@ std::string BuildVertexShaderSource(const FixedFunctionStateGLES& key, int glslV
     {
         if (uniformBuffers)
             s += "uniform " + PropertyNameText("_ffUVTransform") + " {\n";
-        for (int stage = 0; stage < key.stageCount; ++stage)
+        for (int stage = 0; stage < StageCount(key); ++stage)
             if (key.UsesMatrix(stage))
                 s += pre + "highp mat4 " + TextureMatrix(stage) + ";\n";
         if (uniformBuffers)
@@ -363,7 +369,7 @@ std::string BuildVertexShaderSource(const FixedFunctionStateGLES& key, int glslV
     if (needsEyePosition)
         s += "    highp vec4 eyePosition  = " + std::string(kModelView) + " * _glesVertex;\n";
 
-    for (int stage = 0; stage < key.stageCount; ++stage)
+    for (int stage = 0; stage < StageCount(key); ++stage)
         AppendStageCoordinate(s, key, stage);
     AppendFog(s, key.fogMode);
     AppendVertexColor(s, key, diffuse);
@@ -391,7 +397,7 @@ std::string BuildFragmentShaderSource(const FixedFunctionStateGLES& key, int gls
         s += vary + "lowp vec4 _glesFogColorPreMul;\n";
         s += vary + "lowp vec4 _glesFogVar;\n";
     }
-    for (int stage = 0; stage < key.stageCount; ++stage)
+    for (int stage = 0; stage < StageCount(key); ++stage)
     {
         const std::string i = std::to_string(stage);
         if (key.IsCube(stage))
@@ -414,14 +420,14 @@ std::string BuildFragmentShaderSource(const FixedFunctionStateGLES& key, int gls
     s += "\nvoid main()\n";
     s += "{\n";
     s += "    lowp vec4 color = v_color;\n";
-    for (int stage = 0; stage < key.stageCount; ++stage)
+    for (int stage = 0; stage < StageCount(key); ++stage)
     {
         if (key.IsCube(stage) || key.texGenModes[stage] != kTexGenObjectLinear)
             continue;
         const std::string i = std::to_string(stage);
         s += "\thighp vec2 v_texCoord" + i + " = v_texGenObjCoord" + i + ".xy / v_texGenObjCoord" + i + ".w;\n";
     }
-    for (int stage = 0; stage < key.stageCount; ++stage)
+    for (int stage = 0; stage < StageCount(key); ++stage)
     {
         const std::string i = std::to_string(stage);
         const char* lookup = modern ? "texture" : key.IsCube(stage) ? "textureCube" : "texture2D";

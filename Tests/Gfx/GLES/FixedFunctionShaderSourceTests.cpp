@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 namespace FixedFunctionTest
@@ -320,80 +321,197 @@ TEST(FixedFunctionKey, CacheOrdersCompareOnlyWhatTheirTextsUse)
     EXPECT_TRUE(vertex(unset, plain));
 }
 
-// Every stored pair compiles and links on the driver (version 300 texts need a 3.0 context).
-TEST(FixedFunctionShaderSource, EveryPairLinksOnTheDriver)
+namespace
 {
-    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
-        GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
-    HostGLContext* previous = HostGLCurrentContext();
-    HostGLContext* context = HostGLCreateContext(3, nullptr);
-    const bool modern = context != nullptr;
-    if (context == nullptr)
-        context = HostGLCreateContext(2, nullptr);
-    ASSERT_NE(context, nullptr) << HostGLLastError();
-    ASSERT_TRUE(HostGLMakeCurrent(context));
+// Compiles and links text pairs on the driver, in a context of its own (3.0 when it can be had,
+// so that version 300 texts compile too).
+class DriverLinker
+{
+public:
+    bool Open()
+    {
+        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+            return false;
+        m_Previous = HostGLCurrentContext();
+        m_Context = HostGLCreateContext(3, nullptr);
+        m_Modern = m_Context != nullptr;
+        if (m_Context == nullptr)
+            m_Context = HostGLCreateContext(2, nullptr);
+        if (m_Context == nullptr || !HostGLMakeCurrent(m_Context))
+            return false;
+        const auto proc = [](const char* name) { return HostGLGetProcAddress(name); };
+        createShader = reinterpret_cast<GLuint (*)(GLenum)>(proc("glCreateShader"));
+        shaderSource =
+            reinterpret_cast<void (*)(GLuint, GLsizei, const GLchar* const*, const GLint*)>(proc("glShaderSource"));
+        compileShader = reinterpret_cast<void (*)(GLuint)>(proc("glCompileShader"));
+        getShaderiv = reinterpret_cast<void (*)(GLuint, GLenum, GLint*)>(proc("glGetShaderiv"));
+        getShaderInfoLog = reinterpret_cast<void (*)(GLuint, GLsizei, GLsizei*, GLchar*)>(proc("glGetShaderInfoLog"));
+        createProgram = reinterpret_cast<GLuint (*)()>(proc("glCreateProgram"));
+        attachShader = reinterpret_cast<void (*)(GLuint, GLuint)>(proc("glAttachShader"));
+        linkProgram = reinterpret_cast<void (*)(GLuint)>(proc("glLinkProgram"));
+        getProgramiv = reinterpret_cast<void (*)(GLuint, GLenum, GLint*)>(proc("glGetProgramiv"));
+        getProgramInfoLog =
+            reinterpret_cast<void (*)(GLuint, GLsizei, GLsizei*, GLchar*)>(proc("glGetProgramInfoLog"));
+        deleteShader = reinterpret_cast<void (*)(GLuint)>(proc("glDeleteShader"));
+        deleteProgram = reinterpret_cast<void (*)(GLuint)>(proc("glDeleteProgram"));
+        return createShader && shaderSource && compileShader && getShaderiv && getShaderInfoLog && createProgram &&
+               attachShader && linkProgram && getProgramiv && getProgramInfoLog && deleteShader && deleteProgram;
+    }
 
-    const auto proc = [](const char* name) { return HostGLGetProcAddress(name); };
-    const auto createShader = reinterpret_cast<GLuint (*)(GLenum)>(proc("glCreateShader"));
-    const auto shaderSource =
-        reinterpret_cast<void (*)(GLuint, GLsizei, const GLchar* const*, const GLint*)>(proc("glShaderSource"));
-    const auto compileShader = reinterpret_cast<void (*)(GLuint)>(proc("glCompileShader"));
-    const auto getShaderiv = reinterpret_cast<void (*)(GLuint, GLenum, GLint*)>(proc("glGetShaderiv"));
-    const auto getShaderInfoLog =
-        reinterpret_cast<void (*)(GLuint, GLsizei, GLsizei*, GLchar*)>(proc("glGetShaderInfoLog"));
-    const auto createProgram = reinterpret_cast<GLuint (*)()>(proc("glCreateProgram"));
-    const auto attachShader = reinterpret_cast<void (*)(GLuint, GLuint)>(proc("glAttachShader"));
-    const auto linkProgram = reinterpret_cast<void (*)(GLuint)>(proc("glLinkProgram"));
-    const auto getProgramiv = reinterpret_cast<void (*)(GLuint, GLenum, GLint*)>(proc("glGetProgramiv"));
-    const auto getProgramInfoLog =
-        reinterpret_cast<void (*)(GLuint, GLsizei, GLsizei*, GLchar*)>(proc("glGetProgramInfoLog"));
-    const auto deleteShader = reinterpret_cast<void (*)(GLuint)>(proc("glDeleteShader"));
-    const auto deleteProgram = reinterpret_cast<void (*)(GLuint)>(proc("glDeleteProgram"));
-    ASSERT_TRUE(createShader && shaderSource && compileShader && getShaderiv && getShaderInfoLog && createProgram &&
-                attachShader && linkProgram && getProgramiv && getProgramInfoLog && deleteShader && deleteProgram);
+    ~DriverLinker()
+    {
+        if (m_Context == nullptr)
+            return;
+        HostGLMakeCurrent(m_Previous);
+        HostGLDestroyContext(m_Context);
+    }
 
-    const auto compile = [&](GLenum kind, const std::string& text, std::string& log) {
+    bool Modern() const { return m_Modern; }
+
+    // Empty when the pair links; otherwise the driver's log.
+    std::string Link(const std::string& vertexText, const std::string& fragmentText)
+    {
+        std::string log;
+        const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexText, log);
+        const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentText, log);
+        if (vertex != 0 && fragment != 0)
+        {
+            const GLuint program = createProgram();
+            attachShader(program, vertex);
+            attachShader(program, fragment);
+            linkProgram(program);
+            GLint ok = 0;
+            getProgramiv(program, GL_LINK_STATUS, &ok);
+            if (!ok)
+            {
+                char buffer[4096] = {};
+                getProgramInfoLog(program, sizeof(buffer), nullptr, buffer);
+                log = std::string("link: ") + buffer;
+            }
+            deleteProgram(program);
+        }
+        for (GLuint shader : {vertex, fragment})
+            if (shader != 0)
+                deleteShader(shader);
+        return log;
+    }
+
+private:
+    GLuint Compile(GLenum kind, const std::string& text, std::string& log)
+    {
         const GLuint shader = createShader(kind);
         const GLchar* source = text.c_str();
         shaderSource(shader, 1, &source, nullptr);
         compileShader(shader);
         GLint ok = 0;
         getShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (ok)
+            return shader;
         char buffer[4096] = {};
         getShaderInfoLog(shader, sizeof(buffer), nullptr, buffer);
-        log = buffer;
-        return ok ? shader : (deleteShader(shader), 0u);
-    };
+        log += (kind == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + std::string(buffer);
+        deleteShader(shader);
+        return 0;
+    }
+
+    HostGLContext* m_Previous = nullptr;
+    HostGLContext* m_Context = nullptr;
+    bool m_Modern = false;
+    GLuint (*createShader)(GLenum) = nullptr;
+    void (*shaderSource)(GLuint, GLsizei, const GLchar* const*, const GLint*) = nullptr;
+    void (*compileShader)(GLuint) = nullptr;
+    void (*getShaderiv)(GLuint, GLenum, GLint*) = nullptr;
+    void (*getShaderInfoLog)(GLuint, GLsizei, GLsizei*, GLchar*) = nullptr;
+    GLuint (*createProgram)() = nullptr;
+    void (*attachShader)(GLuint, GLuint) = nullptr;
+    void (*linkProgram)(GLuint) = nullptr;
+    void (*getProgramiv)(GLuint, GLenum, GLint*) = nullptr;
+    void (*getProgramInfoLog)(GLuint, GLsizei, GLsizei*, GLchar*) = nullptr;
+    void (*deleteShader)(GLuint) = nullptr;
+    void (*deleteProgram)(GLuint) = nullptr;
+};
+} // namespace
+
+// Every stored pair compiles and links on the driver.
+TEST(FixedFunctionShaderSource, EveryPairLinksOnTheDriver)
+{
+    DriverLinker linker;
+    if (!linker.Open())
+        GTEST_SKIP() << "No OpenGL ES context can be had: " << HostGLLastError();
     int linked = 0;
     for (const KeyCase& c : GoldenKeyCases())
     {
-        if (c.version >= 300 && !modern)
+        if (c.version >= 300 && !linker.Modern())
             continue;
-        const std::string vertexText = ReadTextFile(kTextFolder + "/" + c.name + ".vert");
-        const std::string fragmentText = ReadTextFile(kTextFolder + "/" + c.name + ".frag");
-        std::string log;
-        const GLuint vertex = compile(GL_VERTEX_SHADER, vertexText, log);
-        EXPECT_NE(vertex, 0u) << c.name << " vertex: " << log;
-        const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentText, log);
-        EXPECT_NE(fragment, 0u) << c.name << " fragment: " << log;
-        if (vertex == 0 || fragment == 0)
-            continue;
-        const GLuint program = createProgram();
-        attachShader(program, vertex);
-        attachShader(program, fragment);
-        linkProgram(program);
-        GLint ok = 0;
-        getProgramiv(program, GL_LINK_STATUS, &ok);
-        char buffer[4096] = {};
-        getProgramInfoLog(program, sizeof(buffer), nullptr, buffer);
-        EXPECT_TRUE(ok) << c.name << ": " << buffer;
-        linked += ok ? 1 : 0;
-        deleteProgram(program);
-        deleteShader(vertex);
-        deleteShader(fragment);
+        const std::string log = linker.Link(ReadTextFile(kTextFolder + "/" + c.name + ".vert"),
+                                            ReadTextFile(kTextFolder + "/" + c.name + ".frag"));
+        EXPECT_EQ(log, "") << c.name;
+        linked += log.empty() ? 1 : 0;
     }
     EXPECT_GT(linked, 0);
-    HostGLMakeCurrent(previous);
-    HostGLDestroyContext(context);
+}
+
+// Random states of every field the key reads: whatever the mix, the texts link.
+TEST(FixedFunctionShaderSource, TextsOfRandomStatesLink)
+{
+    DriverLinker linker;
+    if (!linker.Open())
+        GTEST_SKIP() << "No OpenGL ES context can be had: " << HostGLLastError();
+    std::mt19937 random(40);
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<uint32_t>(below)); };
+    // Operations 0 to 4, 6 and 7 in the plain form, every three-argument form but the unsupported one.
+    const auto combiner = [&]() {
+        const uint32_t a = static_cast<uint32_t>(pick(4)), b = static_cast<uint32_t>(pick(4));
+        const uint32_t operandA = static_cast<uint32_t>(pick(4)), operandB = static_cast<uint32_t>(pick(4));
+        const uint32_t scale = static_cast<uint32_t>(1 << pick(3));
+        if (pick(3) == 0)
+        {
+            const uint32_t forms[3] = {0, 1, 3};
+            return ThreeArgumentCombiner(forms[pick(3)], static_cast<uint32_t>(pick(4)),
+                                         static_cast<uint32_t>(pick(2)), a, operandA, b, operandB, scale);
+        }
+        const uint32_t operations[7] = {0, 1, 2, 3, 4, 6, 7};
+        return Combiner(operations[pick(7)], a, operandA, b, operandB, scale);
+    };
+    ConsoleCapture quiet;
+    for (int round = 0; round < 60; ++round)
+    {
+        DeviceStateGLES state;
+        KeyCase c{"random", [&](DeviceStateGLES& s) {
+                      if (pick(2))
+                      {
+                          const int lights = pick(5);
+                          s.lightingEnabled = 1;
+                          s.specularEnabled = static_cast<uint8_t>(pick(2));
+                          s.colorMaterialMode = static_cast<uint8_t>(pick(3));
+                          s.lightCount = lights;
+                          for (int light = 0; light < lights; ++light)
+                              s.lightTypes[light] = pick(3);
+                      }
+                      const int stages = pick(9);
+                      for (int stage = 0; stage < stages; ++stage)
+                      {
+                          SetStage(s, stage, pick(6), pick(3) == 0 ? 4 : 2, combiner());
+                          TextureUnitStateGLES& unit = s.textureUnits[stage];
+                          if (pick(2))
+                              unit.alphaCombiner = combiner();
+                          unit.identityMatrix = static_cast<uint8_t>(pick(2));
+                          unit.projectiveMatrix = unit.identityMatrix || unit.textureDimension == 4 ? 0 : pick(2);
+                      }
+                      s.alphaTestFunction = static_cast<uint8_t>(pick(9));
+                      s.vertexColorsPresent = static_cast<uint8_t>(pick(2));
+                      s.primitiveTopology = pick(3) == 0 ? 5 : 0;
+                  },
+                  0};
+        c.fogMode = pick(4);
+        const bool modern = linker.Modern() && pick(2) == 0;
+        c.version = modern ? 300 : 200;
+        c.uniformBuffers = modern && pick(2) == 0;
+        const FixedFunctionStateGLES key = MakeKey(state, c);
+        const std::string vertex = BuildVertexShaderSource(key, c.version, c.uniformBuffers);
+        const std::string fragment = BuildFragmentShaderSource(key, c.version);
+        const std::string log = linker.Link(vertex, fragment);
+        ASSERT_EQ(log, "") << "round " << round << "\n" << vertex << "\n" << fragment;
+    }
 }
 } // namespace FixedFunctionTest
