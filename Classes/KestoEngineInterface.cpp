@@ -10,6 +10,9 @@
 #include "Platform/iOS/PlatformPlayerHooks.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Platform/iOS/ShellInterface.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraPlayerHooks.h"
+#include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Utilities/PlayerPrefs.h"
 #include "Runtime/Gfx/GfxDevice.h"
@@ -163,6 +166,7 @@ void ReportMainSurfaceAndNotify()
             if (systemWidth <= 0)
                 KestoSetSystemScreenSize(color->width, color->height, color->width > color->height ? 3 : 1);
             KestoSetBackBuffer(color, device->GetBackBufferDepthSurface());
+            KestoReportViewSize(color->width, color->height);
         }
     }
     KestoNotifyGfxInited();
@@ -190,6 +194,12 @@ bool StartEngineGraphicsDevice()
     RegisterGfxDeviceGLES20();
     SetGfxDeviceFactory(GfxDeviceRenderer::OpenGLES30, CreateGfxDeviceGLES20);
     return StartGraphicsDevice();
+}
+
+// The one display this shell drives.
+int32_t DisplayCount()
+{
+    return 1;
 }
 
 void SyncUserDefaults()
@@ -233,12 +243,19 @@ void InstallKestoEngineHooks()
     shell.requestedOrientation = RequestedOrientation;
     shell.rebuildDisplayList = RebuildDisplayList;
     InstallPlatformPlayerHooks();
+    InstallCameraPlayerHooks();
+    SetDisplayCountFunction(DisplayCount);
 
     GetGUIDispatcher().SetEventHandler(DispatchGUIEventToScripts);
     GetGUIDispatcher().SetRepaintHandler(RepaintScriptGUI);
 
     SetPluginMessageReceiver(DeliverPluginMessage);
     SetDisplaysUpdatedReceiver(FireDisplaysUpdated);
+}
+
+void KestoReportViewSize(int width, int height)
+{
+    GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
 }
 
 KestoPlayerInterface MakeKestoEnginePlayerInterface()

@@ -8,3 +8,5 @@
 KestoPlayerInterface MakeKestoEnginePlayerInterface();
 // Fills the player's hooks from the platform layer, the device and the script runtime.
 void InstallKestoEngineHooks();
+// The game view now measures width by height pixels: screen cameras size themselves by it.
+void KestoReportViewSize(int width, int height);

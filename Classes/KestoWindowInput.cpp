@@ -1,5 +1,6 @@
 #include "Classes/KestoWindowInput.h"
 
+#include "Classes/KestoEngineInterface.h"
 #include "Kits/Host/HostWindowInput.h"
 #include "Platform/iOS/ShellInterface.h"
 
@@ -40,6 +41,9 @@ void KestoPumpWindowInput()
     int width = 0;
     int height = 0;
     if (HostTakeWindowResize(width, height))
+    {
         KestoSetSystemScreenSize(width, height, width > height ? kLandscapeLeft : kPortrait);
+        KestoReportViewSize(width, height);
+    }
     HostDispatchSDLInput(GetHostInput(), DeliverTouch);
 }

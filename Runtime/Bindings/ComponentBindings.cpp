@@ -2,6 +2,7 @@
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectServices.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/BareClasses.h"
@@ -14,8 +15,9 @@
 // System.NullReferenceException with an empty message instead. Missing means: a null
 // reference, instance ID 0, an ID that resolves to nothing, or an object of another class (a
 // cached pointer is class-tested too). The object model declares the members of Transform,
-// Camera, Material, Renderer, Texture, MeshFilter, Mesh, RenderTexture and LineRenderer; the
-// rest of the family is here, on the same steps (ScriptingObjectToObjectOfClass).
+// Material, Renderer, Texture, MeshFilter, Mesh, RenderTexture and LineRenderer, the camera
+// library Camera's; the rest of the family is here, on the same steps
+// (ScriptingObjectToObjectOfClass).
 
 Object* ScriptingObjectToObject(ScriptingObject wrapper);
 Object* ScriptingObjectToObjectOrThrow(ScriptingObject wrapper);

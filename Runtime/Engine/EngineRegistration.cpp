@@ -3,6 +3,7 @@
 // Every library's class declarations, so that a bare class takes the layout of its nearest
 // defined ancestor whichever library that ancestor lives in.
 #include "Platform/iOS/PlatformClasses.h"
+#include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ClassType.h"
@@ -35,6 +36,7 @@ void RegisterAllClasses()
     RegisterScriptRuntimeClasses();
     RegisterPlayerClasses();
     RegisterPlatformClasses();
+    RegisterCameraClasses();
     RegisterModuleClasses();
     AddBareClassCallbacksOfTable(std::make_index_sequence<kClassTableSize>());
 }

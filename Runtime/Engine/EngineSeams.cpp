@@ -1,5 +1,8 @@
 #include "Runtime/Engine/EngineSeams.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
+
 #include "Runtime/Foundation/Utilities/UserAuthorization.h"
 #include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -45,9 +48,9 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerLoopHooks.particlesStartFrame", [] { return GetPlayerLoopHooks().particlesStartFrame != nullptr; }, SeamState::Unfilled, "the particles module"},
     {"PlayerLoopHooks.legacyParticleEmitters", [] { return GetPlayerLoopHooks().legacyParticleEmitters != nullptr; }, SeamState::Unfilled, "the particles module (legacy emitters)"},
     {"PlayerLoopHooks.particlesCompleteFrame", [] { return GetPlayerLoopHooks().particlesCompleteFrame != nullptr; }, SeamState::Unfilled, "the particles module"},
-    {"PlayerLoopHooks.updateCameraRenderers", [] { return GetPlayerLoopHooks().updateCameraRenderers != nullptr; }, SeamState::Unfilled, "the cameras and renderers"},
+    {"PlayerLoopHooks.updateCameraRenderers", [] { return GetPlayerLoopHooks().updateCameraRenderers != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.skinAll", [] { return GetPlayerLoopHooks().skinAll != nullptr; }, SeamState::Unfilled, "the skinned mesh renderers"},
-    {"PlayerLoopHooks.renderCameras", [] { return GetPlayerLoopHooks().renderCameras != nullptr; }, SeamState::Conditional, "the cameras (today only -testcard fills it)"},
+    {"PlayerLoopHooks.renderCameras", [] { return GetPlayerLoopHooks().renderCameras != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.sceneEndFrame", [] { return GetPlayerLoopHooks().sceneEndFrame != nullptr; }, SeamState::Unfilled, "the cameras and renderers (scene end of frame)"},
     {"PlayerLoopHooks.finalizeScriptHandles", [] { return GetPlayerLoopHooks().finalizeScriptHandles != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.sendMouseEvents", [] { return GetPlayerLoopHooks().sendMouseEvents != nullptr; }, SeamState::Installed, nullptr},
@@ -104,9 +107,18 @@ const EngineSeam kEngineSeams[] = {
     {"LevelLoadingHooks.releaseUnusedTempBuffers", [] { return GetLevelLoadingHooks().releaseUnusedTempBuffers != nullptr; }, SeamState::Unfilled, "the render-texture pool (textures library)"},
     {"LevelLoadingHooks.resetGraphicsDeviceState", [] { return GetLevelLoadingHooks().resetGraphicsDeviceState != nullptr; }, SeamState::Unfilled, "the graphics device (render state reset)"},
     {"LevelLoadingHooks.simulateParticlesFirstFrame", [] { return GetLevelLoadingHooks().simulateParticlesFirstFrame != nullptr; }, SeamState::Unfilled, "the particles module"},
-    {"LevelLoadingHooks.updateCameraRenderers", [] { return GetLevelLoadingHooks().updateCameraRenderers != nullptr; }, SeamState::Unfilled, "the cameras and renderers"},
+    {"LevelLoadingHooks.updateCameraRenderers", [] { return GetLevelLoadingHooks().updateCameraRenderers != nullptr; }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.reawakePhysicsManager", [] { return GetLevelLoadingHooks().reawakePhysicsManager != nullptr; }, SeamState::Unfilled, "the 3D physics module"},
     {"LevelLoadingHooks.mergeLoadedLightmaps", [] { return GetLevelLoadingHooks().mergeLoadedLightmaps != nullptr; }, SeamState::Unfilled, "the lightmap settings (renderers)"},
+    // The camera pass (Runtime/Camera/CameraRegistry.h).
+    {"CameraFrameHooks.rebuildSceneRenderersIfRequested", [] { return GetCameraFrameHooks().rebuildSceneRenderersIfRequested != nullptr; }, SeamState::Unfilled, "the scene renderer registry"},
+    {"CameraFrameHooks.applyDeferredRendererRemovals", [] { return GetCameraFrameHooks().applyDeferredRendererRemovals != nullptr; }, SeamState::Unfilled, "the scene renderer registry"},
+    {"CameraFrameHooks.cullCamera", [] { return GetCameraFrameHooks().cullCamera != nullptr; }, SeamState::Unfilled, "camera culling"},
+    {"CameraFrameHooks.renderCamera", [] { return GetCameraFrameHooks().renderCamera != nullptr; }, SeamState::Unfilled, "rendering one camera"},
+    {"CameraFrameHooks.waitForParticleJobs", [] { return GetCameraFrameHooks().waitForParticleJobs != nullptr; }, SeamState::Unfilled, "the particles module"},
+    {"CameraFrameHooks.runQueuedRendererUpdates", [] { return GetCameraFrameHooks().runQueuedRendererUpdates != nullptr; }, SeamState::Unfilled, "the renderers (queued per-frame updates)"},
+    {"SetRenderTextureQueries", [] { return GetRenderTextureQueries().getSize != nullptr; }, SeamState::Unfilled, "the render textures (textures library)"},
+    {"SetDisplayCountFunction", [] { return IsDisplayCountFunctionInstalled(); }, SeamState::Installed, nullptr},
     // Set...Function seams.
     {"SetScriptExecutionOrderFunction", [] { return IsScriptExecutionOrderFunctionInstalled(); }, SeamState::Installed,
      nullptr},

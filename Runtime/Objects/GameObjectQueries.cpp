@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr int32_t kMainCameraTag = 5;
-
 // Pre-order over a game object and the game objects of all descendant transforms. Visit
 // answers whether to descend below the game object it was given.
 template <class Visit>
@@ -100,19 +98,6 @@ int32_t TagFromName(const std::string& name)
 int32_t TagFromScriptingString(ScriptingObjectPtr string)
 {
     return TagFromName(ScriptingStringObjectToUTF8(string));
-}
-
-Camera* FindMainCamera()
-{
-    std::vector<GameObject*> tagged;
-    FindGameObjectsWithTag(kMainCameraTag, tagged);
-    for (GameObject* gameObject : tagged)
-    {
-        auto* camera = static_cast<Camera*>(gameObject->FindComponentExact(Camera::kClassID));
-        if (camera != nullptr && camera->GetEnabled())
-            return camera;
-    }
-    return nullptr;
 }
 
 void SendMessageToAllActiveGameObjects(const MessageDefinition& message, const MessagePayload& data)

@@ -33,8 +33,6 @@ void FindGameObjectsWithTag(int32_t tagID, std::vector<GameObject*>& result);
 // The tag ID of a name; an unknown name raises "Tag: %s is not defined!" and answers -1.
 int32_t TagFromName(const std::string& name);
 int32_t TagFromScriptingString(ScriptingObjectPtr string);
-// The enabled camera of the first "MainCamera" game object that has one.
-Camera* FindMainCamera();
 
 // To every game object active in the hierarchy, by ascending instance ID. Receivers destroyed
 // or deactivated by earlier handlers are skipped; game objects created meanwhile are not visited.

@@ -44,16 +44,6 @@ Transform* ScriptingObjectToTransformOrThrow(ScriptingObjectPtr wrapper)
     return ScriptingObjectToOrThrow<Transform>(wrapper);
 }
 
-Camera* ScriptingObjectToCamera(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectTo<Camera>(wrapper);
-}
-
-Camera* ScriptingObjectToCameraOrThrow(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectToOrThrow<Camera>(wrapper);
-}
-
 Material* ScriptingObjectToMaterial(ScriptingObjectPtr wrapper)
 {
     return ScriptingObjectTo<Material>(wrapper);

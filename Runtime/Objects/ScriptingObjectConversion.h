@@ -30,8 +30,6 @@ T* ScriptingObjectToOrThrow(ScriptingObjectPtr wrapper)
 
 Transform* ScriptingObjectToTransform(ScriptingObjectPtr wrapper);
 Transform* ScriptingObjectToTransformOrThrow(ScriptingObjectPtr wrapper);
-Camera* ScriptingObjectToCamera(ScriptingObjectPtr wrapper);
-Camera* ScriptingObjectToCameraOrThrow(ScriptingObjectPtr wrapper);
 Material* ScriptingObjectToMaterial(ScriptingObjectPtr wrapper);
 Material* ScriptingObjectToMaterialOrThrow(ScriptingObjectPtr wrapper);
 Renderer* ScriptingObjectToRenderer(ScriptingObjectPtr wrapper);

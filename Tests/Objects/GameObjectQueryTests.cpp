@@ -1,4 +1,5 @@
 #include "Runtime/Objects/GameObjectQueries.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/MessageHandlerTable.h"
 #include "Runtime/Objects/TagRegistry.h"

@@ -1,3 +1,4 @@
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/PPtr.h"

@@ -3,6 +3,7 @@
 // game objects with transforms), its empty "sharedassets0.assets", and a "level0" for scene 1.
 // Shared by the tests and the data tool.
 #include "Platform/iOS/InputManager.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"

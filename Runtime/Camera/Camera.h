@@ -1,0 +1,278 @@
+#pragma once
+
+#include "Runtime/Foundation/Geometry/Ray.h"
+#include "Runtime/Foundation/Math/ColorRGBA.h"
+#include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Foundation/Math/Rect.h"
+#include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Foundation/Utilities/BitField.h"
+#include "Runtime/Gfx/GfxDeviceTypes.h"
+#include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Objects/ScriptingObjectConversion.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+
+#include <cstdint>
+#include <string>
+
+struct CullResults;
+
+// Render flag of Camera::Render: bind the camera's own target first.
+constexpr int32_t kRenderFlagSetRenderTarget = 2;
+
+// Clear flags and rendering paths as stored.
+enum CameraClearFlags : uint32_t
+{
+    kCameraClearSkybox = 1,
+    kCameraClearSolidColor = 2,
+    kCameraClearDepthOnly = 3,
+    kCameraClearNothing = 4,
+};
+
+enum RenderingPath : int32_t
+{
+    kRenderPathUsePlayerSettings = -1,
+    kRenderPathVertexLit = 0,
+    kRenderPathForward = 1,
+    kRenderPathDeferredLighting = 2,
+};
+
+// The component through which the scene is seen: projection, viewport, clipping planes,
+// clearing, layers, depth order, rendering path and target. It derives its matrices from these
+// and its transform, converts points between world, viewport and screen space, and keeps
+// itself in the camera registry while it is active and enabled.
+class Camera : public Behaviour
+{
+public:
+    using Base = Behaviour;
+    static constexpr int32_t kClassID = 20;
+    static constexpr int32_t kBaseClassID = 8;
+    static constexpr const char* kClassName = "Camera";
+    static constexpr bool kIsAbstract = false;
+
+    Camera(MemoryLabel label, ObjectCreationMode mode);
+
+    int32_t GetClassID() const override { return kClassID; }
+    void Awaken(AwakeMode mode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    KESTO_DECLARE_OBJECT_TRANSFERS
+    void AddToManager() override { JoinRegistry(); }
+    void RemoveFromManager() override { LeaveRegistry(); }
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void RegisterClassCallbacks();
+    static void InitializeClass();
+
+    void JoinRegistry();
+    void LeaveRegistry();
+
+    // Matrices, rebuilt from the fields and the transform when dirty.
+    const Matrix4x4f& GetWorldToCameraMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const;
+    const Matrix4x4f& GetProjectionMatrix() const;
+    const Matrix4x4f& GetWorldToClipMatrix() const;
+    Vector3f GetPosition() const;
+    // Makes the projection explicit; without oblique near-plane terms it is also kept as the
+    // camera's non-oblique projection.
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    void ResetProjectionMatrix();
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    void ResetWorldToCameraMatrix();
+    Matrix4x4f GetProjectionWithNear(float nearPlane) const;
+    Matrix4x4f GetProjectionWithPlanes(float nearPlane, float farPlane) const;
+    float GetProjectionNear() const;
+    float GetProjectionFar() const;
+
+    // The viewport in pixels, clipped to the target; without the window's origin when asked.
+    Rectf GetPixelRect(bool dropWindowOrigin = true) const;
+    void ResetAspect();
+    void OnWindowRectChanged();
+    bool IsValidForRendering() const;
+
+    void SetTargetTexture(int32_t textureID);
+    void SetTargetBuffers(int32_t textureID, int32_t count, const RenderSurfaceHandle* colorSurfaces,
+                          RenderSurfaceHandle depthSurface, uintptr_t explicitValue);
+    // Whether the target texture names a live render texture.
+    bool HasTargetTexture() const;
+
+    // Conversions; failures give zeros (or the fallback ray).
+    Vector3f WorldToScreenPoint(const Vector3f& point, bool* ok = nullptr) const;
+    Vector3f WorldToViewportPoint(const Vector3f& point) const;
+    Vector3f ScreenToWorldPoint(const Vector3f& point, bool* ok = nullptr) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& point) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& point) const;
+    Vector3f ViewportToScreenPoint(const Vector3f& point) const;
+    Ray ScreenPointToRay(const Vector2f& point) const;
+    Ray ViewportPointToRay(const Vector2f& point) const;
+    Vector3f ViewportToCameraPoint(const Vector3f& point) const;
+    float GetFarPlaneWidth() const;
+
+    // The frame's seams: culling fills the results, rendering draws them. Until those parts
+    // exist both go through the registry's frame hooks, and rendering makes the camera
+    // current.
+    void StandardCull(CullResults& results);
+    void Render(CullResults& results, int32_t renderFlags);
+    // The rendering path this camera would use now (the player's when it says -1).
+    int32_t CalculateRenderingPath() const;
+
+    // Properties.
+    float GetFov() const { return m_FieldOfView; }
+    void SetFov(float degrees);
+    float GetNear() const { return m_NearClip; }
+    void SetNear(float distance);
+    float GetFar() const { return m_FarClip; }
+    void SetFar(float distance);
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    void SetOrthographicSize(float size);
+    bool GetOrthographic() const { return m_Orthographic; }
+    void SetOrthographic(bool orthographic);
+    float GetAspect() const { return m_Aspect; }
+    void SetAspect(float aspect);
+    bool IsAspectImplicit() const { return m_ImplicitAspect; }
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    void SetNormalizedViewportRect(const Rectf& rect);
+    float GetDepth() const { return m_Depth; }
+    void SetDepth(float depth);
+    uint32_t GetClearFlags() const { return m_ClearFlags; }
+    void SetClearFlags(uint32_t flags) { m_ClearFlags = flags; }
+    uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    uint32_t GetEventMask() const { return m_EventMask; }
+    void SetEventMask(uint32_t mask) { m_EventMask = mask; }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    int32_t GetRenderingPath() const { return m_RenderingPath; }
+    void SetRenderingPath(int32_t path) { m_RenderingPath = path; }
+    int32_t GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetTransparencySortMode(int32_t mode) { m_TransparencySortMode = mode; }
+    bool GetUseOcclusionCulling() const { return m_OcclusionCulling; }
+    void SetUseOcclusionCulling(bool use) { m_OcclusionCulling = use; }
+    bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
+    void SetTargetDisplay(uint32_t display) { m_TargetDisplay = display; }
+    int32_t GetTargetTextureID() const { return m_TargetTexture.GetInstanceID(); }
+    float GetStereoSeparation() const { return m_StereoSeparation; }
+    float GetStereoConvergence() const { return m_StereoConvergence; }
+    int32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(int32_t mode) { m_DepthTextureMode = mode; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+    bool IsRendering() const { return m_IsRendering; }
+    bool IsCulling() const { return m_IsCulling; }
+
+    // "OnTransformChanged": the matrices that depend on the transform are stale.
+    void TransformChanged();
+
+private:
+    void MarkProjectionDirty()
+    {
+        m_ProjectionDirty = true;
+        m_WorldToClipDirty = true;
+    }
+    Matrix4x4f BuildImplicitProjection(float nearPlane, float farPlane) const;
+    void WarnAboutHDRSupport();
+    bool DrawsToScreen() const;
+
+    mutable Matrix4x4f m_WorldToCamera;
+    mutable Matrix4x4f m_Projection;
+    mutable Matrix4x4f m_WorldToClip;
+    Matrix4x4f m_NonObliqueProjection;
+    PPtr<RenderTexture> m_TargetTexture;
+    RenderSurfaceHandle m_TargetColorSurfaces[4] = {};
+    int32_t m_TargetColorSurfaceCount = 1;
+    RenderSurfaceHandle m_TargetDepthSurface = nullptr;
+    uintptr_t m_TargetExplicitValue = 0;
+    uint32_t m_TargetDisplay = 0;
+    uint32_t m_ClearFlags = kCameraClearSkybox;
+    ColorRGBAf m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect{0.0f, 0.0f, 1.0f, 1.0f};
+    BitField m_CullingMask{0xFFFFFFFFu};
+    uint32_t m_EventMask = 0xFFFFFFFFu;
+    float m_Depth = 0.0f;
+    Vector3f m_Velocity;
+    Vector3f m_LastPosition;
+    float m_OrthographicSize = 5.0f;
+    float m_FieldOfView = 60.0f;
+    float m_NearClip = 0.3f;
+    float m_FarClip = 1000.0f;
+    int32_t m_RenderingPath = kRenderPathUsePlayerSettings;
+    float m_LayerCullDistances[32] = {};
+    float m_Aspect = 1.0f;
+    int32_t m_TransparencySortMode = 0;
+    int32_t m_CubeFace = -1;
+    int32_t m_DepthTextureMode = 0;
+    mutable bool m_WorldToCameraDirty = true;
+    mutable bool m_ProjectionDirty = true;
+    mutable bool m_WorldToClipDirty = true;
+    bool m_ImplicitWorldToCamera = true;
+    bool m_ImplicitProjection = true;
+    bool m_ImplicitNonObliqueProjection = true;
+    bool m_ImplicitAspect = true;
+    bool m_Orthographic = false;
+    bool m_OcclusionCulling = true;
+    bool m_LayerCullSpherical = false;
+    bool m_HDR = false;
+    bool m_HDRActive = false;
+    bool m_IsRendering = false;
+    bool m_IsCulling = false;
+    float m_StereoSeparation = 0.022f;
+    float m_StereoConvergence = 10.0f;
+};
+
+template <class TransferFunction>
+void Camera::Transfer(TransferFunction& transfer)
+{
+    Base::Transfer(transfer);
+    transfer.SetVersion(2);
+    if constexpr (TransferFunction::kIsRemapping)
+    {
+        transfer.Transfer(m_TargetTexture, "m_TargetTexture");
+    }
+    else
+    {
+        transfer.Transfer(m_ClearFlags, "m_ClearFlags", 0x800);
+        transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", 0x800);
+        transfer.Transfer(m_NormalizedViewPortRect, "m_NormalizedViewPortRect");
+        transfer.Transfer(m_NearClip, "near clip plane");
+        transfer.Transfer(m_FarClip, "far clip plane");
+        transfer.Transfer(m_FieldOfView, "field of view", 0x800);
+        transfer.Transfer(m_Orthographic, "orthographic");
+        transfer.Align();
+        transfer.Transfer(m_OrthographicSize, "orthographic size");
+        transfer.Transfer(m_Depth, "m_Depth");
+        transfer.Transfer(m_CullingMask, "m_CullingMask");
+        transfer.Transfer(m_RenderingPath, "m_RenderingPath");
+        transfer.Transfer(m_TargetTexture, "m_TargetTexture");
+        transfer.Transfer(m_TargetDisplay, "m_TargetDisplay");
+        transfer.Transfer(m_HDR, "m_HDR");
+        transfer.Transfer(m_OcclusionCulling, "m_OcclusionCulling");
+        transfer.Align();
+        transfer.Transfer(m_StereoConvergence, "m_StereoConvergence");
+        transfer.Transfer(m_StereoSeparation, "m_StereoSeparation");
+    }
+}
+
+// The number of displays cameras may target; one when the shell has installed nothing.
+void SetDisplayCountFunction(int32_t (*displayCount)());
+bool IsDisplayCountFunctionInstalled();
+
+// What cameras ask of render textures; the textures library answers. Without it a target
+// texture has no size and no surfaces of its own.
+struct RenderTextureQueries
+{
+    bool (*getSize)(Object& texture, int32_t& width, int32_t& height) = nullptr;
+    void (*getSurfaces)(Object& texture, RenderSurfaceHandle& color, RenderSurfaceHandle& depth) = nullptr;
+};
+void SetRenderTextureQueries(const RenderTextureQueries& queries);
+const RenderTextureQueries& GetRenderTextureQueries();
+
+// The enabled camera of the first "MainCamera" game object that has one.
+Camera* FindMainCamera();
+
+// The camera behind a managed wrapper (see ScriptingObjectConversion.h).
+Camera* ScriptingObjectToCamera(ScriptingObjectPtr wrapper);
+Camera* ScriptingObjectToCameraOrThrow(ScriptingObjectPtr wrapper);

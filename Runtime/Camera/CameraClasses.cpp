@@ -1,0 +1,8 @@
+#include "Runtime/Camera/CameraClasses.h"
+
+#include "Runtime/Objects/ClassRegistration.h"
+
+void RegisterCameraClasses()
+{
+    AddClassCallbacksOfAll<GraphicsSettings, Camera>();
+}
