@@ -502,7 +502,58 @@ void Camera::SetDepth(float depth)
 
 // Registration
 
-KESTO_IMPLEMENT_OBJECT_TRANSFERS(Camera)
+void Camera::VirtualTransferWrite(BinaryWriteTransfer& transfer)
+{
+    Transfer(transfer);
+}
+
+// A stream that ends inside the camera is reported by the reader, which reads zeros from
+// there on; the camera then keeps the values it had rather than a half-read mixture.
+void Camera::VirtualTransferRead(BinaryReadTransfer& transfer)
+{
+    const uint32_t clearFlags = m_ClearFlags;
+    const ColorRGBAf background = m_BackGroundColor;
+    const Rectf viewport = m_NormalizedViewPortRect;
+    const float nearClip = m_NearClip, farClip = m_FarClip, fieldOfView = m_FieldOfView;
+    const bool orthographic = m_Orthographic;
+    const float orthographicSize = m_OrthographicSize, depth = m_Depth;
+    const BitField cullingMask = m_CullingMask;
+    const int32_t renderingPath = m_RenderingPath;
+    const PPtr<RenderTexture> targetTexture = m_TargetTexture;
+    const uint32_t targetDisplay = m_TargetDisplay;
+    const bool hdr = m_HDR, occlusionCulling = m_OcclusionCulling;
+    const float stereoConvergence = m_StereoConvergence, stereoSeparation = m_StereoSeparation;
+    Transfer(transfer);
+    if (!transfer.GetCache().IsOutOfBounds())
+        return;
+    m_ClearFlags = clearFlags;
+    m_BackGroundColor = background;
+    m_NormalizedViewPortRect = viewport;
+    m_NearClip = nearClip;
+    m_FarClip = farClip;
+    m_FieldOfView = fieldOfView;
+    m_Orthographic = orthographic;
+    m_OrthographicSize = orthographicSize;
+    m_Depth = depth;
+    m_CullingMask = cullingMask;
+    m_RenderingPath = renderingPath;
+    m_TargetTexture = targetTexture;
+    m_TargetDisplay = targetDisplay;
+    m_HDR = hdr;
+    m_OcclusionCulling = occlusionCulling;
+    m_StereoConvergence = stereoConvergence;
+    m_StereoSeparation = stereoSeparation;
+}
+
+void Camera::VirtualTransferRemap(PPtrRemapper& transfer)
+{
+    Transfer(transfer);
+}
+
+void Camera::VirtualTransferTypeTree(TypeTreeBuilder& builder)
+{
+    TransferObjectTypeTree(*this, builder);
+}
 
 void Camera::InitializeClass()
 {

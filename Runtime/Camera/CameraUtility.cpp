@@ -84,7 +84,8 @@ void FlipRectForRenderTarget(GfxDevice& device, RectInt& rect)
                                                                                   : GetScreenManagerIPhone().GetHeight();
     const int32_t distance = targetHeight - rect.y;
     const int32_t y = std::max(0, std::min(distance, distance - rect.height));
-    rect.height = std::max(distance, distance - rect.height) - y;
+    // A rectangle wholly past the flipped target keeps nothing of its height.
+    rect.height = std::max(0, std::max(distance, distance - rect.height) - y);
     rect.y = y;
 }
 
