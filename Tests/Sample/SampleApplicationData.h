@@ -1,9 +1,11 @@
 #pragma once
 // The sample application's "mainData": the settings managers, the script manager naming the
-// script assemblies, the two sample scripts, and scene 0: "Mover 0" ... "Mover N-1" (a transform
-// at (0, i, 0) and the Sample.Mover script) and "Input" (the Sample.InputReactor script); the
-// text resources (Reversi's levels) as text assets that the resource manager lists by path.
+// script assemblies, the two sample scripts, and scene 0: "Main Camera" (tagged "MainCamera",
+// at (0, 1, -10) looking along z), "Mover 0" ... "Mover N-1" (a transform at (0, i, 0) and the
+// Sample.Mover script) and "Input" (the Sample.InputReactor script); the text resources
+// (Reversi's levels) as text assets that the resource manager lists by path.
 // Shared by the sample tests and the data tool.
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -155,6 +157,32 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     for (const std::unique_ptr<TextAsset>& asset : assets)
         writer.AddObject(pathID++, *asset);
 
+    {
+        constexpr uint16_t kMainCameraTag = 5;
+        auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto camera = std::make_unique<Camera>(kMemBaseObject, ObjectCreationMode::Default);
+        gameObject->SetName("Main Camera");
+        gameObject->SetTag(kMainCameraTag);
+        gameObject->AddComponentEntry(transform.get());
+        gameObject->AddComponentEntry(camera.get());
+        transform->Reset();
+        transform->SetLocalPosition(Vector3f(0.0f, 1.0f, -10.0f));
+        camera->Reset();
+        camera->SetClearFlags(kCameraClearSolidColor);
+        Object* const objects[] = {gameObject.get(), transform.get(), camera.get()};
+        for (Object* object : objects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        gameObject->SetActive(true);
+        made.push_back(std::move(gameObject));
+        made.push_back(std::move(transform));
+        made.push_back(std::move(camera));
+    }
     for (int32_t i = 0; i < moverCount; ++i)
     {
         const MonoScript& script = static_cast<size_t>(i) < orderedMovers.size() ? *orderedMovers[i] : mover;

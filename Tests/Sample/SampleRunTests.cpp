@@ -13,6 +13,8 @@
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostRunLoop.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Gfx/GLES/FixedFunctionProgramCacheGLES.h"
 #include "Runtime/Gfx/GLES/FixedFunctionProgramGLES.h"
@@ -296,6 +298,39 @@ TEST_F(SampleRun, ScriptsRunInTheirExecutionOrder)
     ASSERT_FALSE(first.empty());
     for (size_t n = 0; n < first.size(); ++n)
         EXPECT_LT(first[n].line, second[n].line) << "update " << n + 1;
+}
+
+namespace
+{
+// Around each frame's render step: no camera is current before it; after it, the one the
+// registry's walk rendered last.
+void ProbeCameraWalk(PlayerLoopStep step)
+{
+    if (step == PlayerLoopStep::CanvasSubmit && HasCameraRegistry())
+        GetCameraRegistry().SetCurrentCamera(nullptr);
+    if (step != PlayerLoopStep::CoroutinesEndOfFrame)
+        return;
+    const Camera* camera = HasCameraRegistry() ? GetCameraRegistry().GetCurrentCamera() : nullptr;
+    ConsolePrintf("Rendered camera: %s\n", camera != nullptr ? camera->GetName().c_str() : "none");
+    const Camera* main = FindMainCamera();
+    ConsolePrintf("Main camera: %s at depth %g\n", main != nullptr ? main->GetName().c_str() : "none",
+                  main != nullptr ? main->GetDepth() : 0.0);
+}
+} // namespace
+
+TEST_F(SampleRun, TheScenesCameraJoinsTheRegistryAndIsVisitedEveryFrame)
+{
+    constexpr int kFrames = 4;
+    const std::vector<std::string> lines = Run(kFrames, std::string(), &ProbeCameraWalk);
+    std::vector<std::string> rendered;
+    for (const std::string& line : lines)
+    {
+        if (line.rfind("Rendered camera: ", 0) == 0)
+            rendered.push_back(line);
+    }
+    // The frame at first showing, the display-link frames and the last frame before quitting.
+    EXPECT_EQ(rendered, std::vector<std::string>(kFrames + 2, "Rendered camera: Main Camera"));
+    EXPECT_EQ(Count(lines, "Main camera: Main Camera at depth 0"), kFrames + 2);
 }
 
 namespace
