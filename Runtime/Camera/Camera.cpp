@@ -137,15 +137,20 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
         Transform* transform = gameObject != nullptr ? const_cast<GameObject*>(gameObject)->GetTransform() : nullptr;
         m_WorldToCamera = transform != nullptr ? flipZ * transform->GetWorldToLocalRTMatrix() : flipZ;
         m_WorldToCameraDirty = false;
+        m_CameraToWorldDirty = true;
     }
     return m_WorldToCamera;
 }
 
-Matrix4x4f Camera::GetCameraToWorldMatrix() const
+const Matrix4x4f& Camera::GetCameraToWorldMatrix() const
 {
-    Matrix4x4f inverse;
-    Matrix4x4f::InvertGeneral(GetWorldToCameraMatrix(), inverse);
-    return inverse;
+    const Matrix4x4f& worldToCamera = GetWorldToCameraMatrix();
+    if (m_CameraToWorldDirty)
+    {
+        Matrix4x4f::InvertGeneral(worldToCamera, m_CameraToWorld);
+        m_CameraToWorldDirty = false;
+    }
+    return m_CameraToWorld;
 }
 
 Matrix4x4f Camera::BuildImplicitProjection(float nearPlane, float farPlane) const
@@ -212,6 +217,7 @@ void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
     m_WorldToCamera = matrix;
     m_ImplicitWorldToCamera = false;
     m_WorldToCameraDirty = false;
+    m_CameraToWorldDirty = true;
     m_WorldToClipDirty = true;
 }
 

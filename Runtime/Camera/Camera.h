@@ -72,7 +72,7 @@ public:
 
     // Matrices, rebuilt from the fields and the transform when dirty.
     const Matrix4x4f& GetWorldToCameraMatrix() const;
-    Matrix4x4f GetCameraToWorldMatrix() const;
+    const Matrix4x4f& GetCameraToWorldMatrix() const;
     const Matrix4x4f& GetProjectionMatrix() const;
     const Matrix4x4f& GetWorldToClipMatrix() const;
     Vector3f GetPosition() const;
@@ -180,6 +180,9 @@ private:
     mutable Matrix4x4f m_WorldToCamera;
     mutable Matrix4x4f m_Projection;
     mutable Matrix4x4f m_WorldToClip;
+    // The inverse of world-to-camera, made again after that changes.
+    mutable Matrix4x4f m_CameraToWorld;
+    mutable bool m_CameraToWorldDirty = true;
     Matrix4x4f m_NonObliqueProjection;
     PPtr<RenderTexture> m_TargetTexture;
     RenderSurfaceHandle m_TargetColorSurfaces[4] = {};

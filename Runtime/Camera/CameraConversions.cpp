@@ -67,7 +67,7 @@ Vector3f Camera::ScreenToWorldPoint(const Vector3f& point, bool* ok) const
 Ray Camera::ScreenPointToRay(const Vector2f& point) const
 {
     const RectInt viewport = RoundRectToPixels(GetPixelRect(true));
-    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+    const Matrix4x4f& cameraToWorld = GetCameraToWorldMatrix();
     Matrix4x4f clipToWorld;
     Matrix4x4f::InvertGeneral(GetWorldToClipMatrix(), clipToWorld);
     Vector3f nearPoint;

@@ -12,6 +12,8 @@
 #include "Kits/Host/HostBundle.h"
 #include "Kits/Host/HostBundlePropertyList.h"
 #include "Runtime/Foundation/Log/FormatString.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Player/RuntimeInitialize.h"
@@ -22,6 +24,7 @@
 #include "Tests/Player/SampleLevel.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Tests/Objects/ObjectTransferHelpers.h"
 #include "Tests/Serialize/HostileFiles.h"
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
@@ -232,13 +235,45 @@ int WriteApplication(int argc, char** argv)
     return written ? 0 : 1;
 }
 
+// Seeds of the camera reader: a default camera, one with every stored field set, one cut short,
+// and graphics settings with three shaders and with a count far beyond its bytes.
+bool WriteCameraSeeds(const std::string& folder)
+{
+    Camera plain(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    plain.Reset();
+    Camera configured(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    configured.Reset();
+    configured.SetClearFlags(kCameraClearDepthOnly);
+    configured.SetNormalizedViewportRect(Rectf(0.25f, -0.5f, 0.5f, 1.5f));
+    configured.SetOrthographic(true);
+    configured.SetNear(-2.0f);
+    configured.SetFar(-3.0f);
+    configured.SetRenderingPath(7);
+    configured.SetCullingMask(0x5A5A5A5Au);
+    configured.SetTargetDisplay(9);
+    configured.SetHDR(true);
+    std::vector<uint8_t> cut = WriteObjectBytes(configured);
+    cut.resize(cut.size() / 2);
+    GraphicsSettings settings(kMemManager, ObjectCreationMode::FromLoadingThread);
+    for (int32_t id : {-10, 22, -34})
+        settings.GetAlwaysIncludedShaders().push_back(PPtr<Shader>(id));
+    std::vector<uint8_t> huge = WriteObjectBytes(settings);
+    huge[3] = 0x7F;
+    return WriteBytes(folder + "/camera_read/camera", WriteObjectBytes(plain)) &&
+           WriteBytes(folder + "/camera_read/camera_every_field", WriteObjectBytes(configured)) &&
+           WriteBytes(folder + "/camera_read/camera_truncated", cut) &&
+           WriteBytes(folder + "/camera_read/graphics_settings", WriteObjectBytes(settings)) &&
+           WriteBytes(folder + "/camera_read/graphics_settings_huge_count", huge);
+}
+
 // Seed inputs of the fuzz drivers that read whole serialized files: <folder>/serialized_file
 // gets the main data files, the settings, a tag manager and a scene; <folder>/loading gets a
-// scene, a level, a main data file and the hostile examples the loading tests use.
+// scene, a level, a main data file and the hostile examples the loading tests use; and the
+// camera reader's objects in <folder>/camera_read.
 int WriteFuzzSeeds(const std::string& folder)
 {
     std::error_code error;
-    for (const char* driver : {"serialized_file", "loading"})
+    for (const char* driver : {"serialized_file", "loading", "camera_read"})
         std::filesystem::create_directories(folder + "/" + driver, error);
     TagManager tags(kMemManager, ObjectCreationMode::Default);
     tags.SetInstanceID(-4000);
@@ -255,6 +290,7 @@ int WriteFuzzSeeds(const std::string& folder)
                    WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
+    written = written && WriteCameraSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
