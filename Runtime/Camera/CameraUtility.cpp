@@ -12,14 +12,6 @@
 
 namespace
 {
-// Nearest whole number by truncation; negative values first step down by just under one, so
-// that truncation rounds them down as well.
-int32_t RoundHalfUp(float value)
-{
-    const float shifted = value + 0.5f;
-    return static_cast<int32_t>(shifted >= 0.0f ? shifted : shifted - 0.99999994f);
-}
-
 int32_t RoundSize(float size)
 {
     return size > 0.0f ? static_cast<int32_t>(size + 0.5f) : 0;
@@ -53,23 +45,12 @@ int ClipPlaneVectorIndex()
 }
 } // namespace
 
-RectInt RoundRectToPixels(const Rectf& rect)
-{
-    RectInt out;
-    out.x = RoundHalfUp(rect.x);
-    out.y = RoundHalfUp(rect.y);
-    // A far edge below zero rounds as the origin does rather than wrapping as unsigned.
-    out.width = RoundHalfUp(rect.x + rect.width) - out.x;
-    out.height = RoundHalfUp(rect.y + rect.height) - out.y;
-    return out;
-}
-
 void SetViewportFromRect(const Rectf& rect)
 {
     GfxDevice* device = GetCurrentGfxDevice();
     if (device == nullptr)
         return;
-    RectInt pixels{RoundHalfUp(rect.x), RoundHalfUp(rect.y), RoundSize(rect.width), RoundSize(rect.height)};
+    RectInt pixels{RoundHalfUpToPixel(rect.x), RoundHalfUpToPixel(rect.y), RoundSize(rect.width), RoundSize(rect.height)};
     FlipRectForRenderTarget(*device, pixels);
     device->SetViewport(pixels.x, pixels.y, pixels.width, pixels.height);
 }
@@ -152,23 +133,6 @@ void ApplyHalfTexelOffset(const GfxDevice& device, bool flip, Matrix4x4f& orthoM
     const Vector2f offset = GetHalfTexelOffset(device, flip);
     orthoMatrix.Get(0, 3) -= offset.x * orthoMatrix.Get(0, 0);
     orthoMatrix.Get(1, 3) -= offset.y * orthoMatrix.Get(1, 1);
-}
-
-bool CameraProject(const Vector3f& point, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,
-                   const RectInt& viewport, Vector3f& out)
-{
-    float clip[4];
-    Transform4(worldToClip, point.x, point.y, point.z, clip);
-    if (std::fabs(clip[3]) <= kProjectionEpsilon)
-    {
-        out = Vector3f::zero;
-        return false;
-    }
-    const float inverseW = 1.0f / clip[3];
-    out.x = static_cast<float>(viewport.x) + (clip[0] * inverseW + 1.0f) * static_cast<float>(viewport.width) * 0.5f;
-    out.y = static_cast<float>(viewport.y) + (clip[1] * inverseW + 1.0f) * static_cast<float>(viewport.height) * 0.5f;
-    out.z = Dot(point - cameraToWorld.GetPosition(), Forward(cameraToWorld));
-    return true;
 }
 
 bool CameraUnproject(const Vector3f& point, const Matrix4x4f& cameraToWorld, const Matrix4x4f& clipToWorld,
