@@ -34,9 +34,12 @@ ImageBuffer FilledImage(int width, int height, int format)
     return image;
 }
 
-void BlitBetween(benchmark::State& state, int sourceFormat, int destinationFormat, int destinationSide, int mode)
+// Sides of 1024 (beyond the caches once source and destination are counted) and 256 (inside them).
+void BlitBetween(benchmark::State& state, int sourceFormat, int destinationFormat, int destinationDivisor, int mode)
 {
-    const ImageBuffer source = FilledImage(kSide, kSide, sourceFormat);
+    const int side = static_cast<int>(state.range(0));
+    const int destinationSide = side / destinationDivisor;
+    const ImageBuffer source = FilledImage(side, side, sourceFormat);
     ImageBuffer destination(destinationSide, destinationSide, destinationFormat);
     const size_t before = AllocatedBytes();
     for (auto _ : state)
@@ -62,43 +65,43 @@ void BM_MemcpyOutput(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_MemcpyOutput)->Arg(kSide * kSide * 4)->Arg(kSide * kSide * 2)->Arg(kSide * kSide);
+BENCHMARK(BM_MemcpyOutput)->Arg(kSide * kSide * 4)->Arg(kSide * kSide * 2)->Arg(kSide * kSide)->Arg(256 * 256 * 4)->Arg(256 * 256 * 2)->Arg(256 * 256);
 
 void BM_SameLayoutBlit(benchmark::State& state)
 {
-    BlitBetween(state, kTexFormatRGBA32, kTexFormatRGBA32, kSide, kBlitModeCopy);
+    BlitBetween(state, kTexFormatRGBA32, kTexFormatRGBA32, 1, kBlitModeCopy);
 }
-BENCHMARK(BM_SameLayoutBlit);
+BENCHMARK(BM_SameLayoutBlit)->Arg(kSide)->Arg(256);
 
 void BM_RGB565ToARGB8888(benchmark::State& state)
 {
-    BlitBetween(state, kTexFormatRGB565, kTexFormatBGRA32, kSide, kBlitModeCopy);
+    BlitBetween(state, kTexFormatRGB565, kTexFormatBGRA32, 1, kBlitModeCopy);
 }
-BENCHMARK(BM_RGB565ToARGB8888);
+BENCHMARK(BM_RGB565ToARGB8888)->Arg(kSide)->Arg(256);
 
 void BM_ARGB8888ToRGB565(benchmark::State& state)
 {
-    BlitBetween(state, kTexFormatBGRA32, kTexFormatRGB565, kSide, kBlitModeCopy);
+    BlitBetween(state, kTexFormatBGRA32, kTexFormatRGB565, 1, kBlitModeCopy);
 }
-BENCHMARK(BM_ARGB8888ToRGB565);
+BENCHMARK(BM_ARGB8888ToRGB565)->Arg(kSide)->Arg(256);
 
 void BM_ARGB4444ToARGB8888(benchmark::State& state)
 {
-    BlitBetween(state, kTexFormatARGB4444, kTexFormatBGRA32, kSide, kBlitModeCopy);
+    BlitBetween(state, kTexFormatARGB4444, kTexFormatBGRA32, 1, kBlitModeCopy);
 }
-BENCHMARK(BM_ARGB4444ToARGB8888);
+BENCHMARK(BM_ARGB4444ToARGB8888)->Arg(kSide)->Arg(256);
 
-// The same halving of a 1024 × 1024 image through the ARGB8888 fast path (BGRA32 maps onto
+// The same halving of an image through the ARGB8888 fast path (BGRA32 maps onto
 // it) and through the generic filter (RGBA32 has no written-out one).
 void BM_BilinearHalvingFastPath(benchmark::State& state)
 {
-    BlitBetween(state, kTexFormatBGRA32, kTexFormatBGRA32, kSide / 2, kBlitModeBilinear);
+    BlitBetween(state, kTexFormatBGRA32, kTexFormatBGRA32, 2, kBlitModeBilinear);
 }
-BENCHMARK(BM_BilinearHalvingFastPath);
+BENCHMARK(BM_BilinearHalvingFastPath)->Arg(kSide)->Arg(256);
 
 void BM_BilinearHalvingGeneric(benchmark::State& state)
 {
-    BlitBetween(state, kTexFormatRGBA32, kTexFormatRGBA32, kSide / 2, kBlitModeBilinear);
+    BlitBetween(state, kTexFormatRGBA32, kTexFormatRGBA32, 2, kBlitModeBilinear);
 }
-BENCHMARK(BM_BilinearHalvingGeneric);
+BENCHMARK(BM_BilinearHalvingGeneric)->Arg(kSide)->Arg(256);
 } // namespace

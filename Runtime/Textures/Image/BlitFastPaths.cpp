@@ -44,7 +44,7 @@ constexpr uint32_t ConvertFast(uint32_t pixel)
         else if constexpr (Source == kPixelFormatARGB1555)
             out |= (0u - ((pixel >> 15) & 1)) & d.alphaMask; // one bit fills the whole alpha
         else if constexpr (Source == kPixelFormatARGB4444 && Destination == kPixelFormatARGB8888)
-            out |= ((pixel >> 12) & 0xF) * 0x11u << 24;
+            out |= (pixel & 0xF000) << 16 | (pixel & 0xF000) << 12; // the nibble twice: × 17
         else
             out |= MoveChannel<s.alphaMask, d.alphaMask>(pixel);
     }
