@@ -135,13 +135,14 @@ void BM_WorldToScreenPoint(benchmark::State& state)
 }
 BENCHMARK(BM_WorldToScreenPoint);
 
-// The product of the world-to-clip matrix with the point, the divide by w and the viewport
-// mapping: the least a projection can do.
+// The product of the camera's world-to-clip matrix with the point, the divide by w and the
+// viewport mapping: the least a projection can do. The matrix is read where the camera keeps
+// it, as every caller reads it, not from registers.
 void BM_BareProjectAndDivide(benchmark::State& state)
 {
     CameraScene scene(1);
     const Camera& camera = *static_cast<Camera*>(scene.objects[0]);
-    const Matrix4x4f worldToClip = camera.GetWorldToClipMatrix();
+    const Matrix4x4f& worldToClip = camera.GetWorldToClipMatrix();
     const std::vector<Vector3f> points = MakePoints();
     size_t i = 0;
     for (auto _ : state)

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/Camera.h"
 
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Gfx/GfxDevice.h"
@@ -142,15 +143,16 @@ const Matrix4x4f& Camera::GetWorldToCameraMatrix() const
     return m_WorldToCamera;
 }
 
-const Matrix4x4f& Camera::GetCameraToWorldMatrix() const
+// An explicit world-to-camera matrix keeps its dirty flag (nothing rebuilds it), so the
+// inverse is then made anew on every call rather than kept stale.
+void Camera::RebuildCameraToWorld() const
 {
     const Matrix4x4f& worldToCamera = GetWorldToCameraMatrix();
-    if (m_CameraToWorldDirty)
+    if (m_CameraToWorldDirty || m_WorldToCameraDirty)
     {
         Matrix4x4f::InvertGeneral(worldToCamera, m_CameraToWorld);
         m_CameraToWorldDirty = false;
     }
-    return m_CameraToWorld;
 }
 
 Matrix4x4f Camera::BuildImplicitProjection(float nearPlane, float farPlane) const
@@ -174,14 +176,10 @@ const Matrix4x4f& Camera::GetProjectionMatrix() const
     return m_Projection;
 }
 
-const Matrix4x4f& Camera::GetWorldToClipMatrix() const
+void Camera::RebuildWorldToClip() const
 {
-    if (m_WorldToClipDirty)
-    {
-        m_WorldToClip = GetProjectionMatrix() * GetWorldToCameraMatrix();
-        m_WorldToClipDirty = false;
-    }
-    return m_WorldToClip;
+    m_WorldToClip = GetProjectionMatrix() * GetWorldToCameraMatrix();
+    m_WorldToClipDirty = false;
 }
 
 Vector3f Camera::GetPosition() const
@@ -305,6 +303,18 @@ Rectf Camera::GetPixelRect(bool dropWindowOrigin) const
     return rect;
 }
 
+RectInt Camera::ComputeRoundedPixelRect() const
+{
+    const RectInt viewport = RoundRectToPixels(GetPixelRect(true));
+    if (m_TargetTexture.GetInstanceID() == 0 && m_TargetExplicitValue == 0)
+    {
+        m_CachedWindowViewport = viewport;
+        m_CachedWindowGeneration = GetCameraRegistry().GetWindowGeneration();
+        m_WindowViewportCached = true;
+    }
+    return viewport;
+}
+
 void Camera::ResetAspect()
 {
     const Rectf rect = GetPixelRect(true);
@@ -385,6 +395,7 @@ void Camera::SetTargetBuffers(int32_t textureID, int32_t count, const RenderSurf
     m_TargetColorSurfaceCount = count;
     m_TargetDepthSurface = depthSurface;
     m_TargetExplicitValue = explicitValue;
+    m_WindowViewportCached = false;
     if (m_ImplicitAspect)
         ResetAspect();
 
@@ -490,6 +501,7 @@ void Camera::SetAspect(float aspect)
 void Camera::SetNormalizedViewportRect(const Rectf& rect)
 {
     m_NormalizedViewPortRect = rect;
+    m_WindowViewportCached = false;
     if (m_ImplicitAspect)
         ResetAspect();
 }

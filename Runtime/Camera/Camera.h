@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Foundation/Geometry/Ray.h"
 #include "Runtime/Foundation/Math/ColorRGBA.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
@@ -72,9 +73,19 @@ public:
 
     // Matrices, rebuilt from the fields and the transform when dirty.
     const Matrix4x4f& GetWorldToCameraMatrix() const;
-    const Matrix4x4f& GetCameraToWorldMatrix() const;
+    const Matrix4x4f& GetCameraToWorldMatrix() const
+    {
+        if (m_WorldToCameraDirty || m_CameraToWorldDirty)
+            RebuildCameraToWorld();
+        return m_CameraToWorld;
+    }
     const Matrix4x4f& GetProjectionMatrix() const;
-    const Matrix4x4f& GetWorldToClipMatrix() const;
+    const Matrix4x4f& GetWorldToClipMatrix() const
+    {
+        if (m_WorldToClipDirty)
+            RebuildWorldToClip();
+        return m_WorldToClip;
+    }
     Vector3f GetPosition() const;
     // Makes the projection explicit; without oblique near-plane terms it is also kept as the
     // camera's non-oblique projection.
@@ -98,6 +109,16 @@ public:
                           RenderSurfaceHandle depthSurface, uintptr_t explicitValue);
     // Whether the target texture names a live render texture.
     bool HasTargetTexture() const;
+    // The pixel rectangle without the window's origin, rounded to whole pixels; kept between
+    // calls while the camera draws to the window and neither its rectangle nor the window's
+    // changes.
+    RectInt GetRoundedPixelRect() const
+    {
+        if (m_WindowViewportCached && m_CachedWindowGeneration == CameraRegistry::GetCurrentWindowGeneration() &&
+            m_TargetTexture.GetInstanceID() == 0 && m_TargetExplicitValue == 0)
+            return m_CachedWindowViewport;
+        return ComputeRoundedPixelRect();
+    }
 
     // Conversions; failures give zeros (or the fallback ray).
     Vector3f WorldToScreenPoint(const Vector3f& point, bool* ok = nullptr) const;
@@ -174,6 +195,9 @@ private:
         m_WorldToClipDirty = true;
     }
     Matrix4x4f BuildImplicitProjection(float nearPlane, float farPlane) const;
+    void RebuildWorldToClip() const;
+    void RebuildCameraToWorld() const;
+    RectInt ComputeRoundedPixelRect() const;
     void WarnAboutHDRSupport();
     bool DrawsToScreen() const;
 
@@ -183,6 +207,10 @@ private:
     // The inverse of world-to-camera, made again after that changes.
     mutable Matrix4x4f m_CameraToWorld;
     mutable bool m_CameraToWorldDirty = true;
+    // The rounded window viewport and the window rectangle's generation it was made for.
+    mutable RectInt m_CachedWindowViewport;
+    mutable uint32_t m_CachedWindowGeneration = 0;
+    mutable bool m_WindowViewportCached = false;
     Matrix4x4f m_NonObliqueProjection;
     PPtr<RenderTexture> m_TargetTexture;
     RenderSurfaceHandle m_TargetColorSurfaces[4] = {};

@@ -22,7 +22,7 @@ float SafeDivide(float value, float size)
 
 Vector3f Camera::WorldToScreenPoint(const Vector3f& point, bool* ok) const
 {
-    const RectInt viewport = RoundRectToPixels(GetPixelRect(true));
+    const RectInt viewport = GetRoundedPixelRect();
     Vector3f out;
     const bool projected = CameraProject(point, GetCameraToWorldMatrix(), GetWorldToClipMatrix(), viewport, out);
     if (ok != nullptr)
@@ -54,7 +54,7 @@ Vector3f Camera::ViewportToWorldPoint(const Vector3f& point) const
 
 Vector3f Camera::ScreenToWorldPoint(const Vector3f& point, bool* ok) const
 {
-    const RectInt viewport = RoundRectToPixels(GetPixelRect(true));
+    const RectInt viewport = GetRoundedPixelRect();
     Matrix4x4f clipToWorld;
     Matrix4x4f::InvertGeneral(GetWorldToClipMatrix(), clipToWorld);
     Vector3f out;
@@ -66,7 +66,7 @@ Vector3f Camera::ScreenToWorldPoint(const Vector3f& point, bool* ok) const
 
 Ray Camera::ScreenPointToRay(const Vector2f& point) const
 {
-    const RectInt viewport = RoundRectToPixels(GetPixelRect(true));
+    const RectInt viewport = GetRoundedPixelRect();
     const Matrix4x4f& cameraToWorld = GetCameraToWorldMatrix();
     Matrix4x4f clipToWorld;
     Matrix4x4f::InvertGeneral(GetWorldToClipMatrix(), clipToWorld);
@@ -106,7 +106,7 @@ Vector3f Camera::ViewportToCameraPoint(const Vector3f& point) const
 
 float Camera::GetFarPlaneWidth() const
 {
-    const RectInt viewport = RoundRectToPixels(GetPixelRect(true));
+    const RectInt viewport = GetRoundedPixelRect();
     const float left = static_cast<float>(viewport.x);
     const float right = static_cast<float>(viewport.x + viewport.width);
     const float bottom = static_cast<float>(viewport.y);

@@ -52,6 +52,10 @@ private:
 };
 } // namespace
 
+CameraRegistry::CameraRegistry() : m_WindowGeneration(++s_LatestWindowGeneration)
+{
+}
+
 CameraRegistry::~CameraRegistry()
 {
     GetRenderObjectBehaviours().UnlinkAll();
@@ -170,6 +174,7 @@ void CameraRegistry::RenderScreenCameras()
 void CameraRegistry::SetWindowRect(const Rectf& rect)
 {
     m_WindowRect = rect;
+    m_WindowGeneration = ++s_LatestWindowGeneration;
     for (int32_t cameraID : m_ScreenCameras)
     {
         if (Camera* camera = ResolveCamera(cameraID))

@@ -26,7 +26,7 @@ public:
 class CameraRegistry
 {
 public:
-    CameraRegistry() = default;
+    CameraRegistry();
     ~CameraRegistry();
     CameraRegistry(const CameraRegistry&) = delete;
     CameraRegistry& operator=(const CameraRegistry&) = delete;
@@ -39,6 +39,11 @@ public:
 
     void SetWindowRect(const Rectf& rect);
     const Rectf& GetWindowRect() const { return m_WindowRect; }
+    // Changes whenever the window rectangle is set (and differs between registries), so that
+    // what was derived from it can tell.
+    uint32_t GetWindowGeneration() const { return m_WindowGeneration; }
+    // The generation of the one registry there is, read without reaching for the registry.
+    static uint32_t GetCurrentWindowGeneration() { return s_LatestWindowGeneration; }
 
     int32_t GetCurrentCameraID() const { return m_CurrentCamera; }
     // Null when there is none or it no longer exists.
@@ -81,6 +86,8 @@ private:
     std::vector<int32_t> m_ApplyingRemovals;
     bool m_Rendering = false;
     Rectf m_WindowRect{0.0f, 0.0f, 128.0f, 128.0f};
+    uint32_t m_WindowGeneration = 0;
+    static inline uint32_t s_LatestWindowGeneration = 0;
     RectInt m_CurrentPixelViewport{0, 0, 128, 128};
     CustomRendererMap m_CustomRenderers;
 };
