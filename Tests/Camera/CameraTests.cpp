@@ -332,3 +332,17 @@ TEST_F(CameraTest, AnHDRCameraWarnsWithItsInstanceIDWhenAwakened)
     // The flag stays; the frame decides.
     EXPECT_TRUE(camera->GetHDR());
 }
+
+TEST_F(CameraTest, ScreenPointsFollowTheWindowAndTheViewportAsTheyChange)
+{
+    Camera* camera = MakeCamera("camera", 0.0f);
+    // A point straight ahead projects to the viewport's centre, whatever was projected before.
+    const Vector3f ahead(0.0f, 0.0f, 10.0f);
+    EXPECT_TRUE(CompareApproximately(camera->WorldToScreenPoint(ahead), Vector3f(320.0f, 240.0f, 10.0f), 1e-3f));
+    GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, 200.0f, 100.0f));
+    EXPECT_TRUE(CompareApproximately(camera->WorldToScreenPoint(ahead), Vector3f(100.0f, 50.0f, 10.0f), 1e-3f));
+    camera->SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 1.0f));
+    EXPECT_TRUE(CompareApproximately(camera->WorldToScreenPoint(ahead), Vector3f(150.0f, 50.0f, 10.0f), 1e-3f));
+    camera->GetGameObject()->GetTransform()->SetPosition(Vector3f(0.0f, 0.0f, 5.0f));
+    EXPECT_NEAR(camera->WorldToScreenPoint(ahead).z, 5.0f, 1e-4f);
+}
