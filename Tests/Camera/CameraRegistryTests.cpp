@@ -168,3 +168,32 @@ TEST_F(CameraTest, ThePlayersRenderStepWalksTheRegistryAndPreparesRenderersFirst
     RenderCameras();
     EXPECT_EQ(Trace(), (NameList{"main"}));
 }
+
+namespace
+{
+struct NamedRenderer : CustomQueueRenderer
+{
+    explicit NamedRenderer(const char* n) : name(n) {}
+    void RenderCustom(CullResults&) override {}
+    std::string name;
+};
+} // namespace
+
+TEST_F(CameraTest, CustomRenderersKeepQueueOrderAndInsertionOrderWithinAQueue)
+{
+    NamedRenderer halo("halo"), first("first projector"), second("second projector"), late("late");
+    CameraRegistry& registry = GetCameraRegistry();
+    registry.AddCustomRenderer(halo, 3000);
+    registry.AddCustomRenderer(first, 2501);
+    registry.AddCustomRenderer(late, 4000);
+    registry.AddCustomRenderer(second, 2501);
+    registry.AddCustomRenderer(first, 3500);
+    registry.RemoveCustomRenderer(late);
+    std::vector<std::string> order;
+    for (const auto& [queue, renderer] : registry.GetCustomRenderers())
+        order.push_back(std::to_string(queue) + " " + static_cast<NamedRenderer*>(renderer)->name);
+    EXPECT_EQ(order, (NameList{"2501 first projector", "2501 second projector", "3000 halo", "3500 first projector"}));
+    // Removing a handler removes each of its entries.
+    registry.RemoveCustomRenderer(first);
+    EXPECT_EQ(registry.GetCustomRenderers().size(), 2u);
+}
