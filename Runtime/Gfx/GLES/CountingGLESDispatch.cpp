@@ -116,6 +116,12 @@ CountingGLESDispatch::CountingGLESDispatch(const GLESDispatch* inner)
     Wrap<&GLESDispatch::TexImage2D>(t, "glTexImage2D");
     Wrap<&GLESDispatch::UseProgram>(t, "glUseProgram");
     Wrap<&GLESDispatch::Viewport>(t, "glViewport");
+    Wrap<&GLESDispatch::BindBuffer>(t, "glBindBuffer");
+    Wrap<&GLESDispatch::BufferData>(t, "glBufferData");
+    Wrap<&GLESDispatch::BufferSubData>(t, "glBufferSubData");
+    Wrap<&GLESDispatch::DeleteBuffers>(t, "glDeleteBuffers");
+    Wrap<&GLESDispatch::DrawElements>(t, "glDrawElements");
+    Wrap<&GLESDispatch::GenBuffers>(t, "glGenBuffers");
     Wrap<&GLESDispatch::AttachShader>(t, "glAttachShader");
     Wrap<&GLESDispatch::BindAttribLocation>(t, "glBindAttribLocation");
     Wrap<&GLESDispatch::CompileShader>(t, "glCompileShader");

@@ -1,6 +1,7 @@
 #include "Runtime/Gfx/GLES/DeviceStateGLES.h"
 
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
+#include "Runtime/Gfx/GLES/VertexAttributesGLES20.h"
 
 #include <algorithm>
 
@@ -87,9 +88,7 @@ void DeviceStateGLES::Invalidate()
         unit.Reset();
     ApplyFrontFace();
     currentProgram = -1;
-    const GLESDispatch& gl = GLES();
-    for (int attribute = 0; attribute < vertexAttributeCount; ++attribute)
-        gl.DisableVertexAttribArray(static_cast<GLuint>(attribute));
+    DisableAllVertexAttributes();
 }
 
 void DeviceStateGLES::ApplyFrontFace()

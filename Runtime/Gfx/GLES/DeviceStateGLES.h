@@ -68,7 +68,8 @@ public:
     DeviceStateGLES(const DeviceStateGLES&) = delete;
     DeviceStateGLES& operator=(const DeviceStateGLES&) = delete;
 
-    // Back to the reset values; applies the front face and disables every vertex array.
+    // Back to the reset values; applies the front face and disables every vertex array (also
+    // forgetting which were enabled).
     void Invalidate();
     // Clockwise when the mirrored-transform and user-inverted flags agree.
     void ApplyFrontFace();
@@ -114,9 +115,6 @@ public:
     const DeviceDepthStateGLES* currentDepthState = nullptr;
     const DeviceStencilStateGLES* currentStencilState = nullptr;
     const DeviceRasterStateGLES* currentRasterState = nullptr;
-
-    // Number of vertex attribute arrays Invalidate disables (the driver's limit).
-    int32_t vertexAttributeCount = 0;
 };
 
 // The state block of the device that was constructed last; the GLSL program code uses it.

@@ -60,6 +60,12 @@ GLESDispatch LoadRealDispatch()
     Load(gl.TexImage2D, "glTexImage2D");
     Load(gl.UseProgram, "glUseProgram");
     Load(gl.Viewport, "glViewport");
+    Load(gl.BindBuffer, "glBindBuffer");
+    Load(gl.BufferData, "glBufferData");
+    Load(gl.BufferSubData, "glBufferSubData");
+    Load(gl.DeleteBuffers, "glDeleteBuffers");
+    Load(gl.DrawElements, "glDrawElements");
+    Load(gl.GenBuffers, "glGenBuffers");
     Load(gl.AttachShader, "glAttachShader");
     Load(gl.BindAttribLocation, "glBindAttribLocation");
     Load(gl.CompileShader, "glCompileShader");

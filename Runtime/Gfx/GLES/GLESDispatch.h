@@ -52,6 +52,14 @@ struct GLESDispatch
     void (*UseProgram)(GLuint program) = nullptr;
     void (*Viewport)(GLint x, GLint y, GLsizei width, GLsizei height) = nullptr;
 
+    // Buffer objects and indexed draws.
+    void (*BindBuffer)(GLenum target, GLuint buffer) = nullptr;
+    void (*BufferData)(GLenum target, GLsizeiptr size, const void* data, GLenum usage) = nullptr;
+    void (*BufferSubData)(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) = nullptr;
+    void (*DeleteBuffers)(GLsizei n, const GLuint* buffers) = nullptr;
+    void (*DrawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices) = nullptr;
+    void (*GenBuffers)(GLsizei n, GLuint* buffers) = nullptr;
+
     // Shaders, programs, uniforms and client-side vertex arrays.
     void (*AttachShader)(GLuint program, GLuint shader) = nullptr;
     void (*BindAttribLocation)(GLuint program, GLuint index, const GLchar* name) = nullptr;

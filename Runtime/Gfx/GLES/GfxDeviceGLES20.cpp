@@ -3,11 +3,13 @@
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Gfx/GLES/DynamicVBOGLES20.h"
 #include "Runtime/Gfx/GLES/FixedFunctionProgramCacheGLES.h"
 #include "Runtime/Gfx/GLES/GLESCaps.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
 #include "Runtime/Gfx/GLES/GLESEntryPoints.h"
 #include "Runtime/Gfx/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/Gfx/GLES/VBOGLES20.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Shaders/BuiltinShaderParamNames.h"
@@ -18,16 +20,6 @@
 
 namespace
 {
-// The dynamic buffer until the OpenGL ES vertex buffers exist: it hands out no blocks, so
-// callers skip their draws.
-class UnavailableDynamicVBO : public DynamicVBO
-{
-public:
-    bool AcquireBlock(uint32_t, uint32_t, uint32_t, int, void**, void**) override { return false; }
-    void ReleaseBlock(uint32_t, uint32_t) override {}
-    void DrawBlock(const ShaderChannelMap&) override {}
-};
-
 void Fill4(float (&vector)[4], float value)
 {
     std::fill(vector, vector + 4, value);
@@ -51,7 +43,6 @@ int ColorFormatFromBits(int red, int green, int blue, int alpha)
 GfxDeviceGLES20::GfxDeviceGLES20()
 {
     ConsolePrintf("Creating OpenGLES2.0 graphics device\n");
-    m_State.vertexAttributeCount = std::clamp(GetGraphicsCaps().gles.maxAttributes, 0, 32);
     m_BackBufferColorSurface.backBuffer = true;
     m_BackBufferDepthSurface.backBuffer = true;
     m_BackBufferDepthSurface.colorSurface = false;
@@ -72,6 +63,7 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
 {
     // Generated programs belong to this device's context.
     GetFixedFunctionCacheGLES20().Clear();
+    ResetImmediateMode();
     delete m_DynamicVBO;
     m_DynamicVBO = nullptr;
 }
@@ -106,6 +98,7 @@ void GfxDeviceGLES20::InvalidateState()
     Fill4(m_FogParams.color, -1.0f);
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
     m_State.Invalidate();
+    ResetImmediateMode();
     m_TransformDirty = 7;
     if (GetCurrentGfxDevice() != nullptr)
         BindCurrentTargets();
@@ -264,10 +257,17 @@ void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
     delete vbo;
 }
 
+VBO* GfxDeviceGLES20::CreateVBO()
+{
+    auto* vbo = new GLES2VBO();
+    LinkVertexBuffer(*vbo);
+    return vbo;
+}
+
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
     if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = new UnavailableDynamicVBO();
+        m_DynamicVBO = new DynamicGLES2VBO();
     return *m_DynamicVBO;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "Runtime/Gfx/GLES/DeviceStateGLES.h"
+#include "Runtime/Gfx/GLES/ImmediateModeGLES20.h"
 #include "Runtime/Gfx/GfxThreadableDevice.h"
 
 // The device that draws through OpenGL ES 2.0. It keeps the GL state cache so that only changed
-// state reaches the driver. Render targets here are the shell's back buffer only; textures,
-// programs, vertex buffers and immediate mode come with their own code.
+// state reaches the driver. Render targets here are the shell's back buffer only; textures and
+// programs come with their own code.
 class GfxDeviceGLES20 : public GfxThreadableDevice
 {
 public:
@@ -98,7 +99,7 @@ public:
                              const float matrix[16]) override;
     bool IsShaderActive(int) const override { return m_CurrentProgram != nullptr; }
     void DestroyCompiledProgram(CompiledShaderProgram*& program) override { program = nullptr; }
-    VBO* CreateVBO() override { return nullptr; }
+    VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
     DynamicVBO* GetDynamicVBOIfCreated() override { return m_DynamicVBO; }
@@ -118,13 +119,14 @@ public:
     void UploadTextureCube(TextureID, const uint8_t*, int, int, int, int, int, uint32_t, int) override {}
     void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override {}
     void DeleteTexture(TextureID) override {}
-    void ImmediateVertex(float, float, float) override {}
-    void ImmediateNormal(float, float, float) override {}
-    void ImmediateColor(float, float, float, float) override {}
-    void ImmediateTexCoordAll(float, float, float) override {}
-    void ImmediateTexCoord(int, float, float, float) override {}
-    void ImmediateBegin(GfxPrimitiveType) override {}
-    void ImmediateEnd() override {}
+    // Immediate mode: vertices collected in memory, streamed through the dynamic buffer at the end.
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(GfxPrimitiveType type) override;
+    void ImmediateEnd() override;
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) override;
     bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
@@ -171,6 +173,8 @@ private:
     void ReadDefaultFramebufferInfo();
     void ResetFixedFunctionValues();
     void ApplyDepthStateForClearOrReset(bool depthWrite);
+    // Deletes the quad index buffer of immediate mode and forgets the collected vertices.
+    void ResetImmediateMode();
 
     DeviceStateGLES m_State;
     RenderSurfaceBase m_BackBufferColorSurface;
@@ -185,6 +189,7 @@ private:
     mutable uint32_t m_TransformDirty = 7;
     float m_Ambient[4] = {0, 0, 0, 0};
     DynamicVBO* m_DynamicVBO = nullptr;
+    ImmediateModeGLES m_Immediate;
     GpuProgram* m_CurrentProgram = nullptr;
     const GpuProgramParamTable* m_CurrentProgramParams = nullptr;
     bool m_CanDraw = true;
