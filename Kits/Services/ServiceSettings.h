@@ -1,0 +1,88 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the service stand-ins do, read from "Services.json" beside the application's information
+// file. Without the file every client is offline: nothing leaves the machine and each call fails
+// the way an unreachable service would. The scripted mode plays fixed outcomes so that the game's
+// glue can be tested and the game played without accounts.
+//
+//   {
+//     "mode": "offline" | "scripted",
+//     "analytics": { "baseURL": "http://127.0.0.1:8080/", "apiKey": "..." },
+//     "accounts": { "adAppId": "...", "adSignature": "...", "pushAppId": "...", "pushProjectNumber": "..." },
+//     "script": { "adCloseFrames": 1, "permission": "declined" | "granted", "logoutFrames": 2,
+//                 "feed": ["id", "cancelled", "text"], "reports": ["finish", "fail", ...] }
+//   }
+namespace Kits
+{
+enum class ServiceMode
+{
+    Offline,
+    Scripted,
+};
+
+enum class FeedOutcome
+{
+    Id,
+    Cancelled,
+    Text,
+};
+
+enum class ReportOutcome
+{
+    Finish,
+    Fail,
+};
+
+struct ServiceScript
+{
+    // Frames between an advert's display and its dismissal (the close follows a frame later).
+    int adCloseFrames = 1;
+    bool permissionGranted = false;
+    // Frames after FB.Logout before the login state reads false.
+    int logoutFrames = 2;
+    // Taken in turn by each Feed, starting over after the last.
+    std::vector<FeedOutcome> feed = {FeedOutcome::Id};
+    // Taken in turn by each achievement report, starting over after the last.
+    std::vector<ReportOutcome> reports = {ReportOutcome::Finish};
+};
+
+struct ServiceSettings
+{
+    static constexpr const char* kFileName = "Services.json";
+
+    ServiceMode mode = ServiceMode::Offline;
+    ServiceScript script;
+    // Scheme and host of the analytics tracking endpoint, ending in "/"; empty when none.
+    std::string analyticsBaseURL;
+    std::string analyticsKey;
+    // Account values of the clients (application identifiers, signatures, project numbers).
+    std::map<std::string, std::string> accounts;
+
+    // Every value that must never reach a log: the analytics key and the account values.
+    std::vector<std::string> Secrets() const;
+};
+
+struct ServiceSettingsRead
+{
+    ServiceSettings settings;
+    // Empty when the text was taken whole; otherwise the one warning to give, and the settings
+    // are the offline defaults.
+    std::string warning;
+};
+
+// Any byte string is accepted: a damaged text, a value of the wrong kind or an unknown outcome
+// gives the offline defaults and a warning naming the fault.
+ServiceSettingsRead ParseServiceSettings(std::string_view text);
+// A missing file gives the offline defaults and no warning; an unreadable one a warning.
+ServiceSettingsRead LoadServiceSettingsFile(const std::string& path);
+
+// The text with every occurrence of each secret (of at least one character) replaced by "***".
+std::string MaskSecrets(std::string text, const std::vector<std::string>& secrets);
+// The URL without its query: what may be said about a request in a log.
+std::string WithoutQuery(const std::string& url);
+} // namespace Kits
