@@ -4,8 +4,10 @@
 #include "Game/Sample/SampleKits.h"
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleReversiLevel.h"
+#include "Game/Sample/SampleServices.h"
 #include "Kits/Json/JsonNode.h"
 #include "Kits/Prefs/Prefs.h"
+#include "Kits/Services/Services.h"
 #include "Kits/TweenKit/TransformTweenProperties.h"
 #include "Kits/TweenKit/TweenDriver.h"
 
@@ -15,10 +17,13 @@ void RegisterSample()
     Sample::LinkSampleInputReactor();
     Sample::LinkSampleReversiLevel();
     Sample::LinkSampleKits();
+    Sample::LinkSampleServices();
     // The script kits the game's code calls.
     Json::LinkJsonClasses();
     Kits::LinkPrefsClasses();
     Kits::RegisterTweenKit();
+    // The outside services' stand-ins answer through the player's frames.
+    Kits::RegisterServices();
     // The application plays frames, so tweens get a behaviour that steps them.
     Kits::SetTweenDriverAvailableFunction([] { return true; });
 }

@@ -38,7 +38,8 @@ using SampleTextResource = std::pair<std::string, std::string>;
 
 // With execution orders, mover i runs Sample.Mover through a script asset of its own with order
 // moverOrders[i]. With kits, the scene also holds "Kits" (the Sample.KitsDemo script, which uses
-// the JSON reader, the save file and a tween).
+// the JSON reader, the save file and a tween) and "Services" (the Sample.ServicesDemo script, which
+// calls every outside service's stand-in).
 inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                        const std::vector<SampleTextResource>& texts = {},
                                                        const std::vector<int32_t>& moverOrders = {},
@@ -51,6 +52,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     MonoScript reactor(kMemBaseObject, ObjectCreationMode::Default);
     MonoScript reversi(kMemBaseObject, ObjectCreationMode::Default);
     MonoScript kits(kMemBaseObject, ObjectCreationMode::Default);
+    MonoScript services(kMemBaseObject, ObjectCreationMode::Default);
     scripts.SetInstanceID(-2013);
     mover.SetInstanceID(-2015);
     reactor.SetInstanceID(-2017);
@@ -64,13 +66,19 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     kits.SetInstanceID(-2023);
     kits.Init(std::string(), "KitsDemo", kSampleScriptNamespace, kSampleScriptAssembly, false);
     kits.SetName("KitsDemo");
+    services.SetInstanceID(-2025);
+    services.Init(std::string(), "ServicesDemo", kSampleScriptNamespace, kSampleScriptAssembly, false);
+    services.SetName("ServicesDemo");
     // The manager lists every script asset of the build, as real data does; the scripts are read
     // later than the manager's awakening, so their classes are found in the opened assemblies.
     scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
     scripts.GetScripts() = {PPtr<MonoScript>(mover.GetInstanceID()), PPtr<MonoScript>(reactor.GetInstanceID()),
                             PPtr<MonoScript>(reversi.GetInstanceID())};
     if (withKits)
+    {
         scripts.GetScripts().insert(PPtr<MonoScript>(kits.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(services.GetInstanceID()));
+    }
     std::vector<std::unique_ptr<MonoScript>> orderedMovers;
     int32_t scriptID = -2101;
     for (const int32_t order : moverOrders)
@@ -96,7 +104,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     int32_t pathID = 11;
     writer.AddObject(10, reversi);
     if (withKits)
+    {
         writer.AddObject(pathID++, kits);
+        writer.AddObject(pathID++, services);
+    }
     auto addScripted = [&](const std::string& name, const MonoScript& script, const Vector3f& position) {
         auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
         auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
@@ -192,7 +203,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     if (!texts.empty())
         addScripted("Reversi", reversi, Vector3f(0.0f, 0.0f, 0.0f));
     if (withKits)
+    {
         addScripted("Kits", kits, Vector3f(0.0f, 0.0f, 0.0f));
+        addScripted("Services", services, Vector3f(0.0f, 0.0f, 0.0f));
+    }
 
     std::vector<uint8_t> bytes = writer.Write();
     // Components before their game objects, as on a stack.

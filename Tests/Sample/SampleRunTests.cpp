@@ -38,6 +38,7 @@
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -464,4 +465,129 @@ TEST_F(SampleRun, TheScriptKitsWorkInThePlayersFrames)
     struct stat status{};
     ASSERT_EQ(stat(savePath.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+namespace
+{
+// The service demo's lines ("Services: frame N what"), as (frame, what) in order.
+std::vector<std::pair<int, std::string>> ServiceLines(const std::vector<std::string>& lines)
+{
+    std::vector<std::pair<int, std::string>> found;
+    const std::string prefix = "Services: frame ";
+    for (const std::string& line : lines)
+    {
+        if (line.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const size_t space = line.find(' ', prefix.size());
+        found.emplace_back(std::stoi(line.substr(prefix.size(), space - prefix.size())), line.substr(space + 1));
+    }
+    return found;
+}
+
+int FrameOf(const std::vector<std::pair<int, std::string>>& lines, const std::string& what)
+{
+    for (const auto& [frame, text] : lines)
+        if (text == what)
+            return frame;
+    ADD_FAILURE() << "no line \"" << what << "\"";
+    return -100;
+}
+
+// The call log's lines ("[Services] ...") in order.
+std::vector<std::string> CallLog(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> calls;
+    for (const std::string& line : lines)
+        if (line.rfind("[Services] ", 0) == 0)
+            calls.push_back(line.substr(11));
+    return calls;
+}
+} // namespace
+
+// Without a settings file every service is offline: each call is logged with its arguments and
+// answered as an unreachable service would, never in the frame of the call.
+TEST_F(SampleRun, OfflineServicesLogEveryCallAndAnswerAFrameLater)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(4);
+    const auto services = ServiceLines(lines);
+
+    const int start = FrameOf(services, "calls made");
+    EXPECT_EQ(FrameOf(services, "hasInterstitial False"), start);
+    const std::pair<std::string, int> answers[] = {
+        {"didFailToLoadInterstitial Internet unavailable: the advertising service is offline here at location Default", 1},
+        {"early login error FB is not initialised: call FB.Init first", 1},
+        {"FB.Init completed: Is user logged in? False", 1},
+        {"GCOnPlayerFailedToAuthenticate Game Center is not available here", 1},
+        {"login error The social network is not reachable here (offline) logged in False", 2},
+        {"feed error The social network is not reachable here (offline)", 3},
+        {"permissions error The social network is not reachable here (offline)", 3},
+        {"GCOnReportAchievementFailed Game Center is not available here (sample.first)", 2},
+    };
+    for (const auto& [what, frames] : answers)
+        EXPECT_EQ(FrameOf(services, what), start + frames) << what;
+    for (const auto& [frame, what] : services)
+        EXPECT_EQ(what.find("didCacheInterstitial"), std::string::npos);
+
+    const std::vector<std::string> calls = CallLog(lines);
+    const std::vector<std::string> firstCalls(calls.begin(), calls.begin() + std::min<size_t>(calls.size(), 9));
+    EXPECT_EQ(firstCalls, (std::vector<std::string>{
+                              "Chartboost.cacheInterstitial(Default)",
+                              "Chartboost.hasInterstitial(Default) -> false",
+                              "Chartboost.showInterstitial(Default)",
+                              "FB.Login(publish_actions)",
+                              "FB.Init(callback, null, null)",
+                              "FB.Init(callback, null, null)",
+                              "FB.Init ignored: already initialised",
+                              "GameThrive.Init(sample-push-app, 000000000000, callback)",
+                              "GameCenterPlugin.authenticateLocalPlayer(True)",
+                          }));
+}
+
+// The scripted mode from the settings file beside the information file: the advert caches,
+// shows, then dismisses and closes a frame apart; the login finds the permission declined,
+// revokes it and is seen logged out two frames after the logout; the three posts answer an id,
+// a cancellation and a text that is not JSON; the push notification arrives; the two reports
+// finish in the order sent. No account value reaches the log.
+TEST_F(SampleRun, ScriptedServicesPlayTheirOutcomes)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    folder.WriteFile("Services.json", R"({"mode": "scripted",
+        "accounts": {"pushAppId": "sample-push-app", "pushProjectNumber": "000000000000"},
+        "script": {"adCloseFrames": 1, "permission": "declined", "logoutFrames": 2,
+                   "feed": ["id", "cancelled", "text"], "reports": "finish"}})");
+    const std::vector<std::string> lines = Run(9);
+    const auto services = ServiceLines(lines);
+
+    const int start = FrameOf(services, "calls made");
+    EXPECT_EQ(FrameOf(services, "didCacheInterstitial Default ready True"), start + 1);
+    EXPECT_EQ(FrameOf(services, "didDisplayInterstitial Default"), start + 2);
+    EXPECT_EQ(FrameOf(services, "didDismissInterstitial Default"), start + 3);
+    EXPECT_EQ(FrameOf(services, "didCloseInterstitial Default"), start + 4);
+    EXPECT_EQ(FrameOf(services, "login text {\"user_id\":\"100000000000001\",\"granted_scopes\":\"publish_actions\"} logged in True"),
+              start + 2);
+    EXPECT_EQ(FrameOf(services, "permissions text {\"data\":[{\"permission\":\"publish_actions\",\"status\":\"declined\"}]}"),
+              start + 3);
+    const int revoked = FrameOf(services, "revoke text {}");
+    EXPECT_EQ(revoked, start + 4);
+    EXPECT_EQ(FrameOf(services, "logout asked"), revoked);
+    EXPECT_EQ(FrameOf(services, "logged out"), revoked + 2);
+    EXPECT_EQ(FrameOf(services, "feed text {\"id\":\"100000000000001_1\"}"), start + 3);
+    EXPECT_EQ(FrameOf(services, "feed text {\"cancelled\":\"true\"}"), start + 3);
+    EXPECT_EQ(FrameOf(services, "feed text Post not sent: the dialog closed"), start + 3);
+    EXPECT_EQ(FrameOf(services, "HandleNotification: Your world map misses you active True"), start + 1);
+    EXPECT_EQ(FrameOf(services, "GCOnPlayerAuthenticated"), start + 1);
+
+    const std::vector<std::string> calls = CallLog(lines);
+    std::vector<std::string> reports;
+    for (const std::string& call : calls)
+        if (call.rfind("GameCenterPlugin event report", 0) == 0)
+            reports.push_back(call);
+    EXPECT_EQ(reports, (std::vector<std::string>{"GameCenterPlugin event reportAchievementFinished() for sample.first",
+                                                 "GameCenterPlugin event reportAchievementFinished() for sample.second"}));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "GameThrive.Init(***, ***, callback)"), calls.end());
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("sample-push-app"), std::string::npos) << line;
 }
