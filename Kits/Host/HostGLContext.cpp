@@ -325,10 +325,12 @@ bool HostGLCreateBackBuffer(HostGLBackBuffer& buffer, int width, int height)
 {
     if (t_CurrentContext == nullptr || width <= 0 || height <= 0)
         return false;
-    HostGLDestroyBackBuffer(buffer);
     GLint previousFramebuffer = 0, previousRenderbuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
+    // A rebuilt (resized) back buffer stays bound where the old one was.
+    const bool replacesBound = buffer.framebuffer != 0 && static_cast<GLuint>(previousFramebuffer) == buffer.framebuffer;
+    HostGLDestroyBackBuffer(buffer);
     glGenRenderbuffers(1, &buffer.colorRenderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, buffer.colorRenderbuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
@@ -341,7 +343,7 @@ bool HostGLCreateBackBuffer(HostGLBackBuffer& buffer, int width, int height)
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffer.depthStencilRenderbuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffer.depthStencilRenderbuffer);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    glBindFramebuffer(GL_FRAMEBUFFER, replacesBound ? buffer.framebuffer : static_cast<GLuint>(previousFramebuffer));
     glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
     buffer.width = width;
     buffer.height = height;

@@ -57,7 +57,10 @@ bool HostPrepareContext()
     }
     if (!HostGLMakeCurrent(g_Surface.context))
         return false;
-    if (g_Surface.backBuffer.framebuffer == 0 &&
+    // A size asked for after the back buffer was built (a resized view) takes effect here.
+    const bool resized = g_Surface.backBuffer.framebuffer != 0 &&
+                         (g_Surface.backBuffer.width != g_Surface.width || g_Surface.backBuffer.height != g_Surface.height);
+    if ((g_Surface.backBuffer.framebuffer == 0 || resized) &&
         !HostGLCreateBackBuffer(g_Surface.backBuffer, g_Surface.width, g_Surface.height))
     {
         ReportShellError("Could not build the back buffer: " + HostGLLastError());
