@@ -150,6 +150,8 @@ void GfxDeviceGLES20::ImmediateEnd()
         ++enabledCoordinates;
     }
 
+    // Every immediate vertex carries a colour.
+    m_State.vertexColorsPresent = 1;
     ApplyFixedFunctionOrProgram(true);
     if (CanDraw())
     {
