@@ -21,7 +21,9 @@ namespace FirstFrameTest
 {
 namespace
 {
-constexpr int kSize = 64;
+// The surface size every OpenGL ES test of this program shares.
+constexpr int kWidth = 64;
+constexpr int kHeight = 32;
 
 std::string GoldenPath()
 {
@@ -88,7 +90,7 @@ struct Cube
 TEST(GLES20FirstFrame, ACubeAndAnImmediateQuadMatchTheGoldenFrame)
 {
     SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(kSize, kSize);
+    SetHostSurfaceSize(kWidth, kHeight);
     if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
         GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
     SetSelectedRenderingAPI(2);
@@ -190,21 +192,21 @@ TEST(GLES20FirstFrame, ACubeAndAnImmediateQuadMatchTheGoldenFrame)
     EXPECT_EQ(stats.triangles, 14);
     EXPECT_EQ(stats.vertexCount, 28);
 
-    std::vector<uint8_t> frame(4 * kSize * kSize);
-    ASSERT_TRUE(device->CaptureScreenshot(0, 0, kSize, kSize, frame.data()));
+    std::vector<uint8_t> frame(4 * kWidth * kHeight);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, kWidth, kHeight, frame.data()));
     device->PresentFrame();
 
     if (std::getenv("KESTO_WRITE_GOLDEN") != nullptr)
     {
         std::filesystem::create_directories(std::filesystem::path(GoldenPath()).parent_path());
         std::string error;
-        ASSERT_TRUE(HostWritePNG(GoldenPath(), kSize, kSize, frame.data(), error)) << error;
+        ASSERT_TRUE(HostWritePNG(GoldenPath(), kWidth, kHeight, frame.data(), error)) << error;
     }
     std::vector<uint8_t> golden;
     int width = 0, height = 0;
     ASSERT_TRUE(ReadPNG(GoldenPath(), golden, width, height)) << GoldenPath();
-    ASSERT_EQ(width, kSize);
-    ASSERT_EQ(height, kSize);
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
     int worst = 0;
     for (size_t i = 0; i < frame.size(); ++i)
         worst = std::max(worst, std::abs(static_cast<int>(frame[i]) - static_cast<int>(golden[i])));

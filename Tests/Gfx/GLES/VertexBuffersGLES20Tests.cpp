@@ -21,7 +21,7 @@ namespace VertexBuffersTest
 namespace
 {
 constexpr int kSurfaceWidth = 64;
-constexpr int kSurfaceHeight = 64;
+constexpr int kSurfaceHeight = 32;
 
 // The capability flags the buffers read, put back after each test.
 struct SavedCaps
