@@ -1,6 +1,7 @@
 // One Update pass over 10,000 behaviours spread over 10 execution-order buckets, against a plain
-// loop of virtual calls over a vector of the same behaviours. The pass moves every node through
-// a temporary list so that behaviours may join and leave while it runs; this shows its cost.
+// loop of virtual calls over a vector of the same behaviours (the aim: within 2x of it). The pass
+// walks each bucket's array by index and skips the holes left by behaviours that leave during it;
+// this shows what that costs.
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassType.h"

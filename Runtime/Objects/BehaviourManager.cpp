@@ -4,13 +4,57 @@
 
 #include <cassert>
 
-void BehaviourListNode::Unlink()
+void BehaviourListNode::UnlinkFromList()
 {
-    if (next == nullptr)
-        return;
     prev->next = next;
     next->prev = prev;
     prev = next = nullptr;
+}
+
+void BehaviourListNode::LeaveSlot()
+{
+    slots->entries[static_cast<size_t>(slot)] = {nullptr, nullptr};
+    ++slots->holes;
+    slots = nullptr;
+    slot = -1;
+}
+
+void BehaviourSlotArray::Append(BehaviourListNode& node)
+{
+    assert(!node.IsInList());
+    node.slots = this;
+    node.slot = static_cast<int32_t>(entries.size());
+    entries.push_back({&node, node.behaviour});
+}
+
+void BehaviourSlotArray::Compact()
+{
+    if (holes == 0)
+        return;
+    size_t kept = 0;
+    for (const Entry& entry : entries)
+    {
+        if (entry.node == nullptr)
+            continue;
+        entry.node->slot = static_cast<int32_t>(kept);
+        entries[kept++] = entry;
+    }
+    entries.resize(kept);
+    holes = 0;
+}
+
+void BehaviourSlotArray::Release()
+{
+    for (const Entry& entry : entries)
+    {
+        if (entry.node != nullptr)
+        {
+            entry.node->slots = nullptr;
+            entry.node->slot = -1;
+        }
+    }
+    entries.clear();
+    holes = 0;
 }
 
 void BehaviourList::PushBack(BehaviourListNode& node)
@@ -51,15 +95,18 @@ int32_t BehaviourList::Count() const
 
 BaseBehaviourManager::~BaseBehaviourManager()
 {
-    // The buckets' list destructors leave every behaviour's node unlinked.
-    m_Lists.clear();
+    for (auto& [order, bucket] : m_Lists)
+    {
+        bucket.main.Release();
+        bucket.pending.Release();
+    }
 }
 
 void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executionOrder)
 {
     Bucket& bucket = m_Lists[executionOrder];
     node.Unlink();
-    bucket.pending.PushBack(node);
+    bucket.pending.Append(node);
 }
 
 void BaseBehaviourManager::RemoveBehaviour(BehaviourListNode& node)
@@ -70,45 +117,67 @@ void BaseBehaviourManager::RemoveBehaviour(BehaviourListNode& node)
 void BaseBehaviourManager::IntegrateLists()
 {
     for (auto& [order, bucket] : m_Lists)
-        bucket.main.SpliceBack(bucket.pending);
+    {
+        // A pass under way walks the main arrays by index: their order must hold until it ends.
+        if (m_PassDepth == 0)
+            bucket.main.Compact();
+        if (bucket.pending.entries.empty())
+            continue;
+        for (const BehaviourSlotArray::Entry& entry : bucket.pending.entries)
+        {
+            if (entry.node == nullptr)
+                continue;
+            entry.node->slots = nullptr;
+            bucket.main.Append(*entry.node);
+        }
+        bucket.pending.entries.clear();
+        bucket.pending.holes = 0;
+    }
 }
 
-void BaseBehaviourManager::CommonUpdate(void (Behaviour::*call)())
+template <void (Behaviour::*Call)()>
+void BaseBehaviourManager::CommonUpdate()
 {
     IntegrateLists();
-    // The pass owns the nodes still to call; whoever leaves before its turn is simply gone
-    // from this list, and whoever joins waits in pending for the next pass.
-    BehaviourList toCall;
+    struct PassScope
+    {
+        int32_t& depth;
+        explicit PassScope(int32_t& passDepth) : depth(passDepth) { ++depth; }
+        ~PassScope() { --depth; }
+    } scope(m_PassDepth);
+    // Only the members present when the bucket's turn comes are called: whoever joins waits in
+    // pending for the next pass, whoever leaves before its turn leaves a hole that is skipped.
+    // The array may grow (and move) under the walk, so it is read by index every time.
     for (auto& [order, bucket] : m_Lists)
     {
-        toCall.SpliceBack(bucket.main);
-        while (BehaviourListNode* node = toCall.Front())
+        BehaviourSlotArray& members = bucket.main;
+        const size_t count = members.entries.size();
+        for (size_t i = 0; i < count; ++i)
         {
-            node->Unlink();
-            bucket.main.PushBack(*node);
-            (node->behaviour->*call)();
+            if (Behaviour* behaviour = members.entries[i].behaviour)
+                (behaviour->*Call)();
         }
     }
 }
 
 void BehaviourManager::Update()
 {
-    CommonUpdate(&Behaviour::Update);
+    CommonUpdate<&Behaviour::Update>();
 }
 
 void FixedBehaviourManager::Update()
 {
-    CommonUpdate(&Behaviour::FixedUpdate);
+    CommonUpdate<&Behaviour::FixedUpdate>();
 }
 
 void LateBehaviourManager::Update()
 {
-    CommonUpdate(&Behaviour::LateUpdate);
+    CommonUpdate<&Behaviour::LateUpdate>();
 }
 
 void UpdateManager::Update()
 {
-    CommonUpdate(&Behaviour::Update);
+    CommonUpdate<&Behaviour::Update>();
 }
 
 namespace

@@ -4,17 +4,43 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class Behaviour;
+struct BehaviourListNode;
 
-// The link by which a behaviour sits in one manager's list. A behaviour embeds one node per
-// manager kind it can join, so joining and leaving never allocate. Lists are circular around a
-// head node of their own; a node in no list has both links null.
+// One manager bucket's array of members in calling order. Leaving clears the member's entry
+// instead of moving the others, so that a pass walking the array by index stays valid; the
+// holes are closed between passes.
+struct BehaviourSlotArray
+{
+    struct Entry
+    {
+        BehaviourListNode* node;
+        // Kept beside the node so the per-frame call needs no extra load.
+        Behaviour* behaviour;
+    };
+    std::vector<Entry, LabelledStlAllocator<Entry, kMemBaseObject>> entries;
+    int32_t holes = 0;
+
+    void Append(BehaviourListNode& node);
+    // Closes the holes, keeping the order.
+    void Compact();
+    // Leaves every member unlinked and the array empty.
+    void Release();
+};
+
+// The link by which a behaviour sits either in a plain list (GUI, render-object) or in one
+// manager's bucket. A behaviour embeds one node per list or manager kind it can join. Lists are
+// circular around a head node of their own; a node in no list has both links null and no slot.
 struct BehaviourListNode
 {
     BehaviourListNode* prev = nullptr;
     BehaviourListNode* next = nullptr;
     Behaviour* behaviour = nullptr;
+    // Where the node sits in a manager's bucket, if it does.
+    BehaviourSlotArray* slots = nullptr;
+    int32_t slot = -1;
 
     BehaviourListNode() = default;
     explicit BehaviourListNode(Behaviour* owner) : behaviour(owner) {}
@@ -22,8 +48,18 @@ struct BehaviourListNode
     BehaviourListNode& operator=(const BehaviourListNode&) = delete;
     ~BehaviourListNode() { Unlink(); }
 
-    bool IsInList() const { return next != nullptr; }
-    void Unlink();
+    bool IsInList() const { return next != nullptr || slots != nullptr; }
+    void Unlink()
+    {
+        if (next != nullptr)
+            UnlinkFromList();
+        if (slots != nullptr)
+            LeaveSlot();
+    }
+
+private:
+    void UnlinkFromList();
+    void LeaveSlot();
 };
 
 // The head of a circular list of nodes.
@@ -50,7 +86,9 @@ private:
 };
 
 // Calls the behaviours that joined it once per pass, bucket by bucket in ascending execution
-// order. Behaviours that join during a pass wait in their bucket's pending list for the next.
+// order, and within a bucket in joining order. Behaviours that join during a pass wait in their
+// bucket's pending array for the next; those that leave during a pass before their turn are not
+// called.
 class BaseBehaviourManager
 {
 public:
@@ -67,17 +105,21 @@ public:
     int32_t GetBucketCount() const { return static_cast<int32_t>(m_Lists.size()); }
 
 protected:
-    void CommonUpdate(void (Behaviour::*call)());
+    template <void (Behaviour::*Call)()>
+    void CommonUpdate();
 
 private:
     struct Bucket
     {
-        BehaviourList main;
-        BehaviourList pending;
+        BehaviourSlotArray main;
+        BehaviourSlotArray pending;
     };
-    // Map nodes never move, so the self-referencing heads stay valid.
+    // Map nodes never move, so the nodes' pointers to their bucket's arrays stay valid.
     std::map<int32_t, Bucket, std::less<int32_t>, LabelledStlAllocator<std::pair<const int32_t, Bucket>, kMemBaseObject>>
         m_Lists;
+    // Passes under way (a behaviour may run another pass from its own call); the arrays are
+    // compacted only when none is.
+    int32_t m_PassDepth = 0;
 };
 
 class BehaviourManager final : public BaseBehaviourManager

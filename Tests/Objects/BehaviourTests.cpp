@@ -1,6 +1,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassType.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
@@ -227,4 +228,41 @@ TEST_F(BehaviourTest, DeactivateLeavesTheManagersAndDestroyingAManagerUnlinksIts
     // Leaving after the managers were rebuilt must not touch the freed heads.
     recorder->SetEnabled(false);
     EXPECT_TRUE(RunUpdate().empty());
+}
+
+TEST_F(BehaviourTest, LeavingAfterEarlierMembersLeftTakesOutOnlyItself)
+{
+    // Leaving leaves a hole that the next pass closes; whoever leaves after that must still
+    // find its own entry, whether it left during a pass or between passes.
+    Recorder* a = AddRecorder("a");
+    Recorder* b = AddRecorder("b");
+    Recorder* c = AddRecorder("c");
+    Recorder* d = AddRecorder("d");
+    RunUpdate();
+    b->SetEnabled(false);
+    EXPECT_EQ(RunUpdate(), (Names{"a.Update", "c.Update", "d.Update"}));
+    a->onUpdate = [d] { d->SetEnabled(false); };
+    EXPECT_EQ(RunUpdate(), (Names{"a.Update", "c.Update"}));
+    a->onUpdate = nullptr;
+    b->SetEnabled(true);
+    c->SetEnabled(false);
+    EXPECT_EQ(RunUpdate(), (Names{"a.Update", "b.Update"}));
+    d->SetEnabled(true);
+    a->SetEnabled(false);
+    EXPECT_EQ(RunUpdate(), (Names{"b.Update", "d.Update"}));
+}
+
+TEST_F(BehaviourTest, DestroyingALaterBehaviourDuringThePassSkipsIt)
+{
+    Recorder* first = AddRecorder("first");
+    Recorder* doomed = AddRecorder("doomed");
+    AddRecorder("last");
+    first->onUpdate = [this, doomed] {
+        // The behaviour's own storage goes, with the node it joined by.
+        m_Made.Forget(doomed);
+        DestroyObjectChecked(doomed, false);
+    };
+    EXPECT_EQ(RunUpdate(), (Names{"first.Update", "last.Update"}));
+    first->onUpdate = nullptr;
+    EXPECT_EQ(RunUpdate(), (Names{"first.Update", "last.Update"}));
 }
