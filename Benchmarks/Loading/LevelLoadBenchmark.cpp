@@ -117,6 +117,8 @@ void BM_AsyncLevelLoad(benchmark::State& state)
     double activationMs = 0.0;
     double activationCpuMs = 0.0;
     double frames = 0.0;
+    // A loaded machine now and then stops the thread within a frame; the median shows the work.
+    std::vector<double> activationCpuTimes;
     for (auto _ : state)
     {
         PreloadLevelOperation* operation =
@@ -134,6 +136,7 @@ void BM_AsyncLevelLoad(benchmark::State& state)
             {
                 activationMs = std::max(activationMs, elapsedMs);
                 activationCpuMs = std::max(activationCpuMs, cpuMs);
+                activationCpuTimes.push_back(cpuMs);
             }
             else
             {
@@ -153,6 +156,11 @@ void BM_AsyncLevelLoad(benchmark::State& state)
     state.counters["budget_ms"] = budgetMs;
     state.counters["activation_frame_ms"] = activationMs;
     state.counters["activation_frame_cpu_ms"] = activationCpuMs;
+    if (!activationCpuTimes.empty())
+    {
+        std::sort(activationCpuTimes.begin(), activationCpuTimes.end());
+        state.counters["activation_frame_cpu_ms_median"] = activationCpuTimes[activationCpuTimes.size() / 2];
+    }
     state.counters["frames_per_load"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.counters["objects_per_second"] = benchmark::Counter(
         static_cast<double>(2 * state.range(0) + kSharedAssetCount), benchmark::Counter::kIsIterationInvariantRate);

@@ -49,8 +49,20 @@ int32_t CollectObjectsOfClass(int32_t classID, Output* output, Append append)
     if (g_InstanceIDMap == nullptr || classID < 0 || classID >= ClassRegistry::kClassCount)
         return 0;
     int32_t count = 0;
+    // Each object is read for its class, and the objects lie all over memory: a cursor a few
+    // entries ahead asks for them early, so that the misses overlap instead of queueing.
+    constexpr int kLookAhead = 8;
+    auto ahead = g_InstanceIDMap->begin();
+    const auto end = g_InstanceIDMap->end();
+    for (int i = 0; i < kLookAhead && ahead != end; ++i, ++ahead)
+        __builtin_prefetch(ahead->second);
     for (const auto& entry : *g_InstanceIDMap)
     {
+        if (ahead != end)
+        {
+            __builtin_prefetch(ahead->second);
+            ++ahead;
+        }
         Object* object = entry.second;
         if (object == nullptr || !IsDerivedFrom(object->GetRegisteredClassID(), classID))
             continue;
@@ -182,11 +194,27 @@ int32_t FindObjectIDsOfClass(int32_t classID, DynamicArray<int32_t>* output, boo
 
 int32_t FindObjectsOfClass(int32_t classID, DynamicArray<Object*>* output, bool sort)
 {
-    const int32_t count = CollectObjectsOfClass(
-        classID, output, [](DynamicArray<Object*>& list, int32_t, Object* object) { list.push_back(object); });
-    if (output != nullptr && sort && count > 0)
-        std::sort(output->begin(), output->end(),
-                  [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    if (output == nullptr || !sort)
+        return CollectObjectsOfClass(
+            classID, output, [](DynamicArray<Object*>& list, int32_t, Object* object) { list.push_back(object); });
+    // Sorted on the IDs beside the pointers: comparing through the objects would visit each one
+    // many times over, all over memory.
+    struct Found
+    {
+        int32_t instanceID;
+        Object* object;
+    };
+    DynamicArray<Found> found(kMemTempAlloc);
+    found.Reserve(output->size());
+    for (Object* object : *output)
+        found.push_back(Found{object->GetInstanceID(), object});
+    const int32_t count = CollectObjectsOfClass(classID, &found, [](DynamicArray<Found>& list, int32_t id, Object* object) {
+        list.push_back(Found{id, object});
+    });
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.instanceID < b.instanceID; });
+    output->ResizeWithValue(found.size(), nullptr, false);
+    for (size_t i = 0; i < found.size(); ++i)
+        (*output)[i] = found[i].object;
     return count;
 }
 
