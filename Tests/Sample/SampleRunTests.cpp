@@ -22,6 +22,7 @@
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Engine/EngineSeams.h"
 #include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Foundation/Utilities/UserAuthorization.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GpuProgram.h"
@@ -43,10 +44,12 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <map>
 #include <sstream>
@@ -590,4 +593,59 @@ TEST_F(SampleRun, ScriptedServicesPlayTheirOutcomes)
     EXPECT_NE(std::find(calls.begin(), calls.end(), "GameThrive.Init(***, ***, callback)"), calls.end());
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("sample-push-app"), std::string::npos) << line;
+}
+
+namespace
+{
+constexpr int kWarmUpFrames = 10;
+constexpr int kCountedFrames = 100;
+
+std::atomic<int64_t> s_Allocations{0};
+// The first few blocks asked for, to name the culprit when there are any.
+struct ObservedAllocation
+{
+    size_t size;
+    MemoryLabel label;
+};
+ObservedAllocation s_FirstAllocations[8];
+
+void CountAllocation(size_t size, MemoryLabel label)
+{
+    const int64_t index = s_Allocations.fetch_add(1);
+    if (index < static_cast<int64_t>(std::size(s_FirstAllocations)))
+        s_FirstAllocations[index] = {size, label};
+}
+
+// Counts the blocks asked of the engine's allocators from the start of the frame after the
+// warm-up frames to the start of the frame after the counted ones.
+void CountWarmFrameAllocations(PlayerLoopStep step)
+{
+    static int s_Frame = 0;
+    if (step != PlayerLoopStep::UpdateProceduralTextures)
+        return;
+    ++s_Frame;
+    if (s_Frame == kWarmUpFrames + 1)
+        SetAllocationObserver(&CountAllocation);
+    if (s_Frame == kWarmUpFrames + kCountedFrames + 1)
+    {
+        SetAllocationObserver(nullptr);
+        const int64_t count = s_Allocations.load();
+        ConsolePrintf("Allocations in %d warm frames: %lld\n", kCountedFrames, static_cast<long long>(count));
+        for (int64_t i = 0; i < std::min<int64_t>(count, std::size(s_FirstAllocations)); ++i)
+            ConsolePrintf("Allocation of %zu bytes under label %d\n", s_FirstAllocations[i].size,
+                          static_cast<int>(s_FirstAllocations[i].label));
+    }
+}
+} // namespace
+
+TEST_F(SampleRun, AWarmFrameAllocatesNothing)
+{
+    // The sample without its movers: their updates build log lines from managed strings (the
+    // game's own allocations) and the test's console capture keeps every line it is given.
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(0);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(kWarmUpFrames + kCountedFrames + 2, std::string(), &CountWarmFrameAllocations);
+    EXPECT_EQ(Count(lines, "Allocations in 100 warm frames: 0"), 1);
+    for (const std::string& line : lines)
+        EXPECT_NE(line.rfind("Allocation of", 0), 0u) << line;
 }

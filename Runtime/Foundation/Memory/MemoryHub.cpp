@@ -12,6 +12,7 @@
 #include "Runtime/Foundation/Threads/ThreadID.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdarg>
 #include <cstdio>
@@ -176,8 +177,25 @@ void MemoryHub::SetCustomLabelAllocator(MemoryLabel label, BaseAllocator* alloca
         s_CustomLabels[s_CustomLabelCount++] = {label, allocator};
 }
 
+namespace
+{
+std::atomic<AllocationObserver> g_AllocationObserver{nullptr};
+
+inline void ObserveAllocation(size_t size, MemoryLabel label)
+{
+    if (AllocationObserver observer = g_AllocationObserver.load(std::memory_order_relaxed)) [[unlikely]]
+        observer(size, label);
+}
+} // namespace
+
+void SetAllocationObserver(AllocationObserver observer)
+{
+    g_AllocationObserver.store(observer, std::memory_order_relaxed);
+}
+
 void* MemoryHub::Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
 {
+    ObserveAllocation(size, label);
     alignment = RoundAlignment(alignment);
     // The common case first, short enough to be inlined into the entry points: a built-in label
     // with its allocator, which answers a block.
@@ -302,6 +320,7 @@ void* MemoryHub::Reallocate(void* pointer, size_t size, int alignment, MemoryLab
 {
     if (pointer == nullptr)
         return Allocate(size, alignment, label, options, file, line);
+    ObserveAllocation(size, label);
     alignment = RoundAlignment(alignment);
     if (!m_IsInitialized)
         return m_FallbackAllocator->Reallocate(pointer, size, alignment);

@@ -79,6 +79,12 @@ private:
 
 MemoryHub& GetMemoryHub();
 
+// Told of every block the hub is asked for (reallocations included), on the asking thread; for
+// tests and benchmarks that show a path allocates nothing. While none is set (the default) the
+// hub pays one well-predicted branch.
+using AllocationObserver = void (*)(size_t size, MemoryLabel label);
+void SetAllocationObserver(AllocationObserver observer);
+
 // Entry points for the rest of the engine. Call sites pass an empty file name and their line.
 void* MemoryAllocate(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
 void MemoryFree(void* pointer, MemoryLabel label);

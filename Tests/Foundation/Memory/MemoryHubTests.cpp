@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -171,6 +173,38 @@ TEST(MemoryHub, FreeAndReallocateFindTheOwnerWhateverTheLabel)
     // Freed under a label whose allocator does not hold it.
     MemoryFree(moved, kMemTexture);
     EXPECT_FALSE(defaultAllocator->Contains(moved));
+}
+
+namespace
+{
+std::vector<std::pair<size_t, MemoryLabel>> s_Observed;
+void RecordAllocation(size_t size, MemoryLabel label)
+{
+    s_Observed.emplace_back(size, label);
+}
+} // namespace
+
+TEST(MemoryHub, AnAllocationObserverHearsOfEveryRequestWhileSet)
+{
+    // Room made first: the observer itself must not allocate.
+    s_Observed.reserve(16);
+    s_Observed.clear();
+    SetAllocationObserver(&RecordAllocation);
+    void* temp = MemoryAllocate(40, 16, kMemTempAlloc, kAllocateOptionNone, "", __LINE__);
+    void* object = MemoryAllocate(24, 16, kMemBaseObject, kAllocateOptionNone, "", __LINE__);
+    object = MemoryReallocate(object, 300, 16, kMemBaseObject, kAllocateOptionNone, "", __LINE__);
+    void* block = AllocateForOperatorNew(12, false);
+    SetAllocationObserver(nullptr);
+    const std::vector<std::pair<size_t, MemoryLabel>> expected = {
+        {40, kMemTempAlloc}, {24, kMemBaseObject}, {300, kMemBaseObject}, {12, kMemNewDelete}};
+    EXPECT_EQ(s_Observed, expected);
+
+    FreeForOperatorDelete(block);
+    MemoryFree(object, kMemBaseObject);
+    FreeTempMemory(temp);
+    void* unobserved = MemoryAllocate(8, 16, kMemDefault, kAllocateOptionNone, "", __LINE__);
+    MemoryFree(unobserved, kMemDefault);
+    EXPECT_EQ(s_Observed.size(), expected.size());
 }
 
 TEST(MemoryHub, LabelsWithoutAllocatorAreRefused)
