@@ -2,9 +2,9 @@
 // The game waits 1.5 s on the computer's turn; the aim is depth 4 under 10 ms, depth 6 under 50 ms.
 #include "Game/Reversi/ReversiAI.h"
 #include "Game/Reversi/RegisterReversi.h"
-#include "Game/Reversi/ReversiRandom.h"
 #include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/Lintra/LintraRuntime.h"
+#include "Tests/Reversi/ReversiPlayedPositions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,27 +13,6 @@
 
 namespace
 {
-ReversiPosition MidGame(uint64_t seed)
-{
-    ReversiPosition p = MakeEmptyReversiPosition();
-    p.tiles[27] = p.tiles[36] = 1;
-    p.tiles[28] = p.tiles[35] = -1;
-    ReversiUpdateCounts(p);
-    ReversiRandom random(seed);
-    int32_t colour = 1;
-    for (int ply = 0; ply < 20; ++ply, colour = -colour)
-    {
-        int32_t pick = random.Range(0, ReversiValidMoveCount(p, colour));
-        for (int32_t s = 0; s < 64; ++s)
-            if (ReversiIsValidMove(p, colour, s / 8, s % 8) && pick-- == 0)
-            {
-                ReversiMakeNormalMove(p, colour, s / 8, s % 8);
-                break;
-            }
-    }
-    return p;
-}
-
 void StartRuntime()
 {
     static const bool s_Started = [] {
@@ -52,7 +31,7 @@ void BM_BestMove(benchmark::State& state)
     ai->Start();
     ai->SetAIParameters(5, 2, 3, 4, static_cast<int32_t>(state.range(0)), 100);
     ReversiBoard* board = ReversiBoard::New();
-    board->AssignPosition(MidGame(7));
+    board->AssignPosition(ReversiPlayedPosition(7, 20));
     ai->nodesSearched = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(ai->BestMove(board, -1));
@@ -64,32 +43,6 @@ BENCHMARK(BM_BestMove)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
 namespace
 {
-// The same 32 mid-game positions as the search's pinned depth-6 table (seeds 101 to 132): each
-// search timed alone; the worst must stay under 50 ms on one core.
-ReversiPosition PlayedPosition(uint64_t seed, int plies)
-{
-    ReversiPosition p = MakeEmptyReversiPosition();
-    p.tiles[27] = p.tiles[36] = 1;
-    p.tiles[28] = p.tiles[35] = -1;
-    ReversiUpdateCounts(p);
-    ReversiRandom random(seed);
-    int32_t colour = 1;
-    for (int i = 0; i < plies; ++i, colour = -colour)
-    {
-        const int32_t count = ReversiValidMoveCount(p, colour);
-        if (count == 0)
-            continue;
-        int32_t pick = random.Range(0, count);
-        for (int32_t s = 0; s < kReversiSquares; ++s)
-            if (ReversiIsValidMove(p, colour, s / 8, s % 8) && pick-- == 0)
-            {
-                ReversiMakeNormalMove(p, colour, s / 8, s % 8);
-                break;
-            }
-    }
-    return p;
-}
-
 // The thread's own CPU time: one core's work, whatever else the machine runs.
 double ThreadMilliseconds()
 {
@@ -98,6 +51,8 @@ double ThreadMilliseconds()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
+// The same 32 mid-game positions as the search's pinned depth-6 table: each search timed alone;
+// the worst must stay under 50 ms on one core.
 void BM_BestMoveDepthSixTable(benchmark::State& state)
 {
     StartRuntime();
@@ -106,15 +61,15 @@ void BM_BestMoveDepthSixTable(benchmark::State& state)
     int searches = 0;
     for (auto _ : state)
     {
-        for (uint64_t seed = 101; seed <= 132; ++seed)
+        for (uint64_t seed = kReversiMidGameFirstSeed; seed <= kReversiMidGameLastSeed; ++seed)
         {
             ReversiAI* ai = ReversiAI::New();
             ai->Start();
             ai->SetAIParameters(5, 2, 3, 4, 6, 100);
             ReversiBoard* board = ReversiBoard::New();
-            board->AssignPosition(PlayedPosition(seed, 16 + static_cast<int>(seed % 5) * 4));
+            board->AssignPosition(ReversiPlayedPosition(seed, ReversiMidGamePlies(seed)));
             const double start = ThreadMilliseconds();
-            benchmark::DoNotOptimize(ai->BestMove(board, seed % 2 == 0 ? 1 : -1));
+            benchmark::DoNotOptimize(ai->BestMove(board, ReversiMidGameColour(seed)));
             const double ms = ThreadMilliseconds() - start;
             worstMs = std::max(worstMs, ms);
             totalMs += ms;

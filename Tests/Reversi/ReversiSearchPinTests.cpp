@@ -1,5 +1,5 @@
 #include "Game/Reversi/ReversiAI.h"
-#include "Game/Reversi/ReversiRandom.h"
+#include "Tests/Reversi/ReversiPlayedPositions.h"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +10,6 @@
 // must keep the best move, its rank and the number of nodes visited.
 namespace
 {
-ReversiPosition PlayedPosition(uint64_t seed, int plies, uint64_t lockMask)
-{
-    ReversiPosition p = MakeEmptyReversiPosition();
-    p.tiles[27] = p.tiles[36] = 1;
-    p.tiles[28] = p.tiles[35] = -1;
-    for (int32_t i = 0; i < kReversiSquares; ++i)
-        p.locked[i] = (lockMask >> i) & 1;
-    ReversiUpdateCounts(p);
-    ReversiRandom random(seed);
-    int32_t colour = 1;
-    for (int i = 0; i < plies; ++i, colour = -colour)
-    {
-        const int32_t count = ReversiValidMoveCount(p, colour);
-        if (count == 0)
-            continue;
-        int32_t pick = random.Range(0, count);
-        for (int32_t s = 0; s < kReversiSquares; ++s)
-            if (ReversiIsValidMove(p, colour, s / 8, s % 8) && pick-- == 0)
-            {
-                ReversiMakeNormalMove(p, colour, s / 8, s % 8);
-                break;
-            }
-    }
-    return p;
-}
-
 struct Expected
 {
     int32_t depth, row, column, rank;
@@ -77,7 +51,7 @@ TEST(ReversiSearchPin, BestMoveRankAndNodeCountStayFixed)
             ai->Start();
             ai->SetAIParameters(c.forfeit, c.frontier, c.mobility, c.stability, e.depth, 100);
             ReversiBoard* board = ReversiBoard::New();
-            board->AssignPosition(PlayedPosition(c.seed, c.plies, c.locks));
+            board->AssignPosition(ReversiPlayedPosition(c.seed, c.plies, c.locks));
             ai->nodesSearched = 0;
             const ComputerMove move = ai->BestMove(board, c.colour);
             const std::string where = "seed " + std::to_string(c.seed) + " depth " + std::to_string(e.depth);
@@ -103,18 +77,6 @@ constexpr size_t kDeepCaseStride = 8;
 #else
 constexpr size_t kDeepCaseStride = 1;
 #endif
-
-// Seeds 101 to 132; the number of random plies before the search and the side to move follow
-// from the seed.
-int DeepPlies(uint64_t seed)
-{
-    return 16 + static_cast<int>(seed % 5) * 4;
-}
-
-int32_t DeepColour(uint64_t seed)
-{
-    return seed % 2 == 0 ? 1 : -1;
-}
 
 const DeepCase kDeepCases[] = {
     {101, 0, 0, -18},
@@ -160,8 +122,8 @@ TEST(ReversiSearchPin, DepthSixMovesAndRanksOverMidGamePositionsStayFixed)
         ai->Start();
         ai->SetAIParameters(5, 2, 3, 4, kDeepDepth, 100);
         ReversiBoard* board = ReversiBoard::New();
-        board->AssignPosition(PlayedPosition(c.seed, DeepPlies(c.seed), 0));
-        const ComputerMove move = ai->BestMove(board, DeepColour(c.seed));
+        board->AssignPosition(ReversiPlayedPosition(c.seed, ReversiMidGamePlies(c.seed)));
+        const ComputerMove move = ai->BestMove(board, ReversiMidGameColour(c.seed));
         const std::string where = "seed " + std::to_string(c.seed);
         EXPECT_EQ(move.row, c.row) << where;
         EXPECT_EQ(move.column, c.column) << where;
