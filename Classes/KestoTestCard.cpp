@@ -1,5 +1,6 @@
 #include "Classes/KestoTestCard.h"
 
+#include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -25,23 +26,63 @@ KestoTestCardRect Rect(int x, int y, int width, int height, uint8_t red, uint8_t
     return rect;
 }
 
+// The colour a byte stands for, nudged half a step up so that the device's conversion of
+// immediate colours back to bytes, which truncates, gives the byte again.
+float ImmediateChannel(uint8_t value)
+{
+    return (static_cast<float>(value) + 0.5f) / 255.0f;
+}
+
+// The background is a clear; the rectangles on it are quads drawn in immediate mode with
+// vertex colours through the fixed-function pass, so the card goes through the device's
+// geometry path while staying exact to the pixel: edges lie on pixel boundaries, never on
+// pixel centres.
+void DrawCardRects(GfxDevice& device, const std::vector<KestoTestCardRect>& rects, int width, int height)
+{
+    const Matrix4x4f identity;
+    device.SetProjectionMatrix(identity);
+    device.SetViewMatrix(identity);
+    device.DisableFog();
+    device.SetFFLighting(false, false, 0);
+    device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0.0f);
+    device.SetRasterState(device.CreateRasterState(GfxRasterState{0, 0, 0.0f}));
+    constexpr int32_t kCompareAlways = 8;
+    device.SetDepthState(device.CreateDepthState(GfxDepthState{false, kCompareAlways}));
+
+    const auto ndcX = [width](int x) { return 2.0f * static_cast<float>(x) / static_cast<float>(width) - 1.0f; };
+    const auto ndcY = [height](int y) { return 2.0f * static_cast<float>(y) / static_cast<float>(height) - 1.0f; };
+    device.ImmediateBegin(GfxPrimitiveType::Quads);
+    for (size_t i = 1; i < rects.size(); ++i)
+    {
+        const KestoTestCardRect& rect = rects[i];
+        const float left = ndcX(rect.x), right = ndcX(rect.x + rect.width);
+        const float bottom = ndcY(rect.y), top = ndcY(rect.y + rect.height);
+        const float corners[4][2] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+        for (const auto& corner : corners)
+        {
+            device.ImmediateColor(ImmediateChannel(rect.color[0]), ImmediateChannel(rect.color[1]),
+                                  ImmediateChannel(rect.color[2]), ImmediateChannel(rect.color[3]));
+            device.ImmediateVertex(corner[0], corner[1], 0.0f);
+        }
+    }
+    device.ImmediateEnd();
+}
+
 void DrawCard()
 {
     GfxDevice* device = GetCurrentGfxDevice();
     const RenderSurfaceHandle backBuffer = device != nullptr ? device->GetBackBufferColorSurface() : nullptr;
     if (backBuffer != nullptr && backBuffer->width > 0 && backBuffer->height > 0)
     {
-        device->SetViewport(0, 0, backBuffer->width, backBuffer->height);
-        const std::vector<KestoTestCardRect> rects =
-            KestoTestCardRects(backBuffer->width, backBuffer->height, g_CardFrame);
-        for (const KestoTestCardRect& rect : rects)
-        {
-            const float color[4] = {rect.color[0] / 255.0f, rect.color[1] / 255.0f, rect.color[2] / 255.0f,
-                                    rect.color[3] / 255.0f};
-            device->SetScissorRect(rect.x, rect.y, rect.width, rect.height);
-            device->Clear(kGfxClearColor, color, 1.0f, 0);
-        }
+        const int width = backBuffer->width, height = backBuffer->height;
+        device->SetViewport(0, 0, width, height);
+        const std::vector<KestoTestCardRect> rects = KestoTestCardRects(width, height, g_CardFrame);
+        const KestoTestCardRect& background = rects.front();
+        const float color[4] = {background.color[0] / 255.0f, background.color[1] / 255.0f,
+                                background.color[2] / 255.0f, background.color[3] / 255.0f};
         device->DisableScissor();
+        device->Clear(kGfxClearColor, color, 1.0f, 0);
+        DrawCardRects(*device, rects, width, height);
         ++g_CardFrame;
     }
     if (g_RenderAfterCard != nullptr)
