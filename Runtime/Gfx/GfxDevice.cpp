@@ -683,3 +683,11 @@ void RemovePluginRenderEventCallback(PluginRenderEventFunction callback)
     std::vector<PluginRenderEventFunction>& callbacks = PluginCallbacks();
     callbacks.erase(std::remove(callbacks.begin(), callbacks.end(), callback), callbacks.end());
 }
+
+void GfxDevice::ForgetNativeTexture(TextureID texture)
+{
+    const uint64_t key = static_cast<uint64_t>(static_cast<int64_t>(texture));
+    if (key == static_cast<uint64_t>(-1) || key == static_cast<uint64_t>(-2))
+        return;
+    g_TextureMap->erase(key);
+}

@@ -234,7 +234,7 @@ public:
     virtual void ImmediateEnd() = 0;
 
     virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) = 0;
-    virtual bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+    virtual bool ReadbackImage(ImageView& image, int left, int bottom, int width, int height, int destX,
                                int destY) = 0;
     virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                        int height) = 0;
@@ -258,6 +258,8 @@ public:
     virtual void* GetNativeGfxDevice() { return nullptr; }
     virtual void* GetNativeTexturePointer(TextureID /*texture*/) { return nullptr; }
     virtual uint64_t GetNativeTextureID(TextureID texture);
+    // Removes the texture's entry from the shared texture-name table.
+    void ForgetNativeTexture(TextureID texture);
     virtual void IssuePluginEvent(int eventID);
     virtual uint32_t CreateComputeBufferID();
     virtual void FreeComputeBufferID(uint32_t /*id*/) {}

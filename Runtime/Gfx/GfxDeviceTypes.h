@@ -165,6 +165,6 @@ struct ComputeProgramHandle;
 class ShaderPropertySheet;
 class GpuProgram;
 class GpuProgramParamTable;
-class ImageReference;
+class ImageView;
 struct MaterialPropertyBlock;
 struct SpriteRenderData;

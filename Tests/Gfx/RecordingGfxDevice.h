@@ -223,7 +223,7 @@ public:
     void ImmediateBegin(GfxPrimitiveType type) override { calls.push_back("ImmediateBegin " + std::to_string(static_cast<int>(type))); }
     void ImmediateEnd() override { calls.push_back("ImmediateEnd"); }
     bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
+    bool ReadbackImage(ImageView&, int, int, int, int, int, int) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
     void ApplyFixedFunctionOrProgram(bool) override {}
     bool IsTexGenPositionUnit(int) const override { return texGenPosition; }

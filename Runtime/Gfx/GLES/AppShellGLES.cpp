@@ -218,6 +218,13 @@ uint32_t GetBackBufferFramebufferGLES()
     return g_Hooks.backBufferFramebuffer ? g_Hooks.backBufferFramebuffer() : HostBackBufferFramebuffer();
 }
 
+void GetBackBufferRenderbuffersGLES(uint32_t& outColor, uint32_t& outDepth)
+{
+    const bool hooked = g_Hooks.backBufferFramebuffer != nullptr;
+    outColor = hooked ? 0 : g_Surface.backBuffer.colorRenderbuffer;
+    outDepth = hooked ? 0 : g_Surface.backBuffer.depthStencilRenderbuffer;
+}
+
 int QueryDeviceGeneration()
 {
     return g_DeviceQueries.deviceGeneration ? g_DeviceQueries.deviceGeneration() : 0;

@@ -54,6 +54,9 @@ void ClearCurrentGLESContext();
 // True when the query succeeded; outLost tells whether the context lost its objects.
 bool CheckGLESContextLost(bool& outLost);
 uint32_t GetBackBufferFramebufferGLES();
+// The GL renderbuffers of the host drawable's colour and depth; 0 when a shell's hooks stand
+// in for the host surface.
+void GetBackBufferRenderbuffersGLES(uint32_t& outColor, uint32_t& outDepth);
 void GetBackBufferSizeGLES(int& outWidth, int& outHeight);
 // The device's generation code (0 when not known) and whether the system version is at least
 // lower and below upper. The platform layer, which sits above the graphics library, answers them

@@ -97,6 +97,19 @@ GLESDispatch LoadRealDispatch()
     Load(gl.UniformMatrix3fv, "glUniformMatrix3fv");
     Load(gl.UniformMatrix4fv, "glUniformMatrix4fv");
     Load(gl.VertexAttribPointer, "glVertexAttribPointer");
+    Load(gl.CompressedTexImage2D, "glCompressedTexImage2D");
+    Load(gl.TexSubImage2D, "glTexSubImage2D");
+    Load(gl.TexParameteri, "glTexParameteri");
+    Load(gl.TexParameterf, "glTexParameterf");
+    Load(gl.PixelStorei, "glPixelStorei");
+    Load(gl.GenerateMipmap, "glGenerateMipmap");
+    Load(gl.CopyTexSubImage2D, "glCopyTexSubImage2D");
+    Load(gl.GenRenderbuffers, "glGenRenderbuffers");
+    Load(gl.DeleteRenderbuffers, "glDeleteRenderbuffers");
+    Load(gl.BindRenderbuffer, "glBindRenderbuffer");
+    Load(gl.RenderbufferStorage, "glRenderbufferStorage");
+    Load(gl.FramebufferRenderbuffer, "glFramebufferRenderbuffer");
+    Load(gl.GetFramebufferAttachmentParameteriv, "glGetFramebufferAttachmentParameteriv");
     return gl;
 }
 } // namespace

@@ -92,6 +92,21 @@ struct GLESDispatch
     void (*UniformMatrix3fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) = nullptr;
     void (*UniformMatrix4fv)(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) = nullptr;
     void (*VertexAttribPointer)(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer) = nullptr;
+
+    // Textures, renderbuffers and framebuffer attachments.
+    void (*CompressedTexImage2D)(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height, GLint border, GLsizei imageSize, const void* data) = nullptr;
+    void (*TexSubImage2D)(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels) = nullptr;
+    void (*TexParameteri)(GLenum target, GLenum pname, GLint param) = nullptr;
+    void (*TexParameterf)(GLenum target, GLenum pname, GLfloat param) = nullptr;
+    void (*PixelStorei)(GLenum pname, GLint param) = nullptr;
+    void (*GenerateMipmap)(GLenum target) = nullptr;
+    void (*CopyTexSubImage2D)(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width, GLsizei height) = nullptr;
+    void (*GenRenderbuffers)(GLsizei n, GLuint* renderbuffers) = nullptr;
+    void (*DeleteRenderbuffers)(GLsizei n, const GLuint* renderbuffers) = nullptr;
+    void (*BindRenderbuffer)(GLenum target, GLuint renderbuffer) = nullptr;
+    void (*RenderbufferStorage)(GLenum target, GLenum internalformat, GLsizei width, GLsizei height) = nullptr;
+    void (*FramebufferRenderbuffer)(GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer) = nullptr;
+    void (*GetFramebufferAttachmentParameteriv)(GLenum target, GLenum attachment, GLenum pname, GLint* params) = nullptr;
 };
 
 // The table the devices call through; the real one until another is installed.

@@ -24,30 +24,12 @@ void Fill4(float (&vector)[4], float value)
 {
     std::fill(vector, vector + 4, value);
 }
-
-// Render-texture format of the bound framebuffer's colour bits.
-int ColorFormatFromBits(int red, int green, int blue, int alpha)
-{
-    if (red == 8 && green == 8 && blue == 8 && alpha == 8)
-        return 0;
-    if (red == 4 && green == 4 && blue == 4 && alpha == 4)
-        return 5;
-    if (red == 5 && green == 5 && blue == 5 && alpha == 1)
-        return 6;
-    if (red == 5 && green == 6 && blue == 5 && alpha == 0)
-        return 4;
-    return 0;
-}
 } // namespace
 
 GfxDeviceGLES20::GfxDeviceGLES20()
 {
     ConsolePrintf("Creating OpenGLES2.0 graphics device\n");
-    m_BackBufferColorSurface.backBuffer = true;
-    m_BackBufferDepthSurface.backBuffer = true;
-    m_BackBufferDepthSurface.colorSurface = false;
-    m_BackBufferColor = &m_BackBufferColorSurface;
-    m_BackBufferDepth = &m_BackBufferDepthSurface;
+    InitRenderTargets();
     InvalidateState();
     m_Renderer = GfxDeviceRenderer::OpenGLES20;
     m_IsThreadable = true;
@@ -112,51 +94,11 @@ void GfxDeviceGLES20::BeforePluginEvent()
         BindCurrentTargets();
 }
 
-void GfxDeviceGLES20::ReadDefaultFramebufferInfo()
-{
-    if (m_DefaultFramebuffer.read)
-        return;
-    const GLESDispatch& gl = GLES();
-    const uint32_t framebuffer = GetBackBufferFramebufferGLES();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    GLint bits[4] = {0, 0, 0, 0}, depthBits = 0;
-    gl.GetIntegerv(GL_RED_BITS, &bits[0]);
-    gl.GetIntegerv(GL_GREEN_BITS, &bits[1]);
-    gl.GetIntegerv(GL_BLUE_BITS, &bits[2]);
-    gl.GetIntegerv(GL_ALPHA_BITS, &bits[3]);
-    gl.GetIntegerv(GL_DEPTH_BITS, &depthBits);
-    m_DefaultFramebuffer.read = true;
-    m_DefaultFramebuffer.framebuffer = framebuffer;
-    m_DefaultFramebuffer.colorFormat = ColorFormatFromBits(bits[0], bits[1], bits[2], bits[3]);
-    m_DefaultFramebuffer.depthFormat = depthBits == 0 ? 0 : depthBits == 16 ? 1 : 2;
-    m_FramebufferDepthFormat = m_DefaultFramebuffer.depthFormat;
-    int width = 0, height = 0;
-    GetBackBufferSizeGLES(width, height);
-    m_BackBufferColorSurface.width = m_BackBufferDepthSurface.width = width;
-    m_BackBufferColorSurface.height = m_BackBufferDepthSurface.height = height;
-    // Until the engine sets them, both rectangles cover the whole back buffer.
-    const int whole[4] = {0, 0, width, height};
-    if (m_Viewport[2] == 0 && m_Viewport[3] == 0)
-        std::copy(whole, whole + 4, m_Viewport);
-    if (m_ScissorRect[2] == 0 && m_ScissorRect[3] == 0)
-        std::copy(whole, whole + 4, m_ScissorRect);
-}
-
-void GfxDeviceGLES20::BindCurrentTargets()
-{
-    ReadDefaultFramebufferInfo();
-    const GLESDispatch& gl = GLES();
-    gl.BindFramebuffer(GL_FRAMEBUFFER, m_DefaultFramebuffer.framebuffer);
-    m_TargetsBound = true;
-    // Both rectangles belong to the framebuffer they were set for, so they follow every bind.
-    gl.Viewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
-    gl.Scissor(m_ScissorRect[0], m_ScissorRect[1], m_ScissorRect[2], m_ScissorRect[3]);
-}
-
 void GfxDeviceGLES20::BeginFrame()
 {
     m_InsideFrame = true;
-    m_BackBufferColorSurface.shouldClear = m_BackBufferDepthSurface.shouldClear = true;
+    m_BackBufferTargets.colors[0]->shouldClear = m_BackBufferTargets.depth->shouldClear = true;
+    m_CurrentTargets = m_BackBufferTargets;
     m_TargetsBound = false;
     StartSurfaceFrameGLES();
 }
@@ -164,14 +106,14 @@ void GfxDeviceGLES20::BeginFrame()
 void GfxDeviceGLES20::EndFrame()
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
-    // Only the back buffer's depth is ever bound here (render textures come with their own code).
-    if (caps.gles.hasDiscardFramebuffer && GetGLESEntryPoints().DiscardFramebuffer != nullptr)
+    // A render texture's depth may still be needed; only the back buffer's is thrown away.
+    if (caps.gles.hasDiscardFramebuffer && GetGLESEntryPoints().DiscardFramebuffer != nullptr &&
+        m_BoundTargets.depth == m_BackBufferTargets.depth)
     {
         const bool system = m_DefaultFramebuffer.framebuffer == 0;
         const GLenum attachments[2] = {system ? GLenum(GL_DEPTH_EXT) : GLenum(GL_DEPTH_ATTACHMENT),
                                        system ? GLenum(GL_STENCIL_EXT) : GLenum(GL_STENCIL_ATTACHMENT)};
-        if (!m_TargetsBound)
-            BindCurrentTargets();
+        BindTargetsIfNeeded();
         GetGLESEntryPoints().DiscardFramebuffer(GL_FRAMEBUFFER, 2, attachments);
     }
     if (caps.gles.deviceGenerationQuirk)
@@ -226,8 +168,8 @@ void GfxDeviceGLES20::ReleaseGPUObjects()
         m_DynamicVBO->RestoreBuffers();
     ReleaseAndRecreateResources(7);
     GetFixedFunctionCacheGLES20().Clear();
-    // The framebuffer cache comes with its own code; the default framebuffer is read again
-    // from the new context.
+    // The framebuffers died with the context; the default one is read again from the new one.
+    ForgetFramebuffers();
     m_DefaultFramebuffer = DefaultFramebufferInfo();
     InvalidateState();
 }
@@ -241,12 +183,6 @@ int GfxDeviceGLES20::GetDefaultRTFormat() const
 int GfxDeviceGLES20::GetDefaultHDRRTFormat() const
 {
     return GetGraphicsCaps().supportsRenderTextureFormat[2] ? 2 : GetDefaultRTFormat();
-}
-
-void* GfxDeviceGLES20::GetNativeTexturePointer(TextureID)
-{
-    // The texture-name table comes with the texture code; until then no texture has a name.
-    return nullptr;
 }
 
 void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
@@ -275,8 +211,7 @@ bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uin
 {
     if (rgba == nullptr || width <= 0 || height <= 0)
         return false;
-    if (!m_TargetsBound)
-        BindCurrentTargets();
+    BindTargetsIfNeeded();
     GLES().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return !CheckErrorGLES("GfxDeviceGLES20.cpp", __LINE__);
 }
@@ -423,7 +358,9 @@ GfxDevice* CreateGfxDeviceGLES20()
     void* memory = MemoryAllocate(sizeof(GfxDeviceGLES20), 16, kMemGfxDevice, 0, "", __LINE__);
     if (memory == nullptr)
         return nullptr;
-    return new (memory) GfxDeviceGLES20();
+    GfxDeviceGLES20* device = new (memory) GfxDeviceGLES20();
+    DeclareHostSurfacesGLES20(*device);
+    return device;
 }
 
 void DestroyGfxDeviceGLES20(GfxDevice* device)

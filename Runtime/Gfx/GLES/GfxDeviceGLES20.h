@@ -2,11 +2,14 @@
 
 #include "Runtime/Gfx/GLES/DeviceStateGLES.h"
 #include "Runtime/Gfx/GLES/ImmediateModeGLES20.h"
+#include "Runtime/Gfx/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/Gfx/GfxThreadableDevice.h"
 
+#include <map>
+
 // The device that draws through OpenGL ES 2.0. It keeps the GL state cache so that only changed
-// state reaches the driver. Render targets here are the shell's back buffer only; textures and
-// programs come with their own code.
+// state reaches the driver, maps texture IDs to GL texture names, and renders into one
+// framebuffer per distinct set of render surfaces.
 class GfxDeviceGLES20 : public GfxThreadableDevice
 {
 public:
@@ -93,8 +96,11 @@ public:
                                                    const ShaderPropertySheet*, bool, bool) override;
     void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
     void SetPassTextures(TextureCombinersHandle* combiners, const ShaderPropertySheet* properties) override;
-    void SetTexture(int, int, int, TextureID, TextureDimension, float) override {}
-    void SetTextureParams(TextureID, TextureDimension, int, int, int, bool, int) override {}
+    // Textures and samplers.
+    void SetTexture(int shaderStage, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
+                    float mipBias) override;
+    void SetTextureParams(TextureID texture, TextureDimension dimension, int filter, int wrap, int anisoLevel,
+                          bool hasMipMaps, int) override;
     void SetTextureTransform(int unit, TextureDimension dimension, int texGenMode, bool identity,
                              const float matrix[16]) override;
     bool IsShaderActive(int) const override { return m_CurrentProgram != nullptr; }
@@ -103,22 +109,31 @@ public:
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
     DynamicVBO* GetDynamicVBOIfCreated() override { return m_DynamicVBO; }
-    RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, TextureDimension, int,
-                                                 uint32_t) override { return nullptr; }
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID, int, int, int, TextureDimension, int,
-                                                 uint32_t) override { return nullptr; }
-    void DestroyRenderSurface(RenderSurfaceHandle& surface) override { surface = nullptr; }
-    void SetRenderTargets(int, RenderSurfaceHandle*, RenderSurfaceHandle, int, int) override {}
-    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
-    void DiscardContents(RenderSurfaceHandle&) override {}
-    RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return m_BackBufferColor; }
-    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_BackBufferDepth; }
-    void UploadTexture2D(TextureID, TextureDimension, const uint8_t*, int, int, int, int, int, uint32_t, int,
-                         int) override {}
-    void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
-    void UploadTextureCube(TextureID, const uint8_t*, int, int, int, int, int, uint32_t, int) override {}
-    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override {}
-    void DeleteTexture(TextureID) override {}
+
+    // Render surfaces and targets.
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                 TextureDimension dimension, int format, uint32_t createFlags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                 TextureDimension dimension, int depthFormat,
+                                                 uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                          int cubeFace) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle& surface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override;
+
+    // Texture uploads.
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int dataSize, int width,
+                         int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
+                         int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
+                           int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override;
+    void DeleteTexture(TextureID texture) override;
     // Immediate mode: vertices collected in memory, streamed through the dynamic buffer at the end.
     void ImmediateVertex(float x, float y, float z) override;
     void ImmediateNormal(float x, float y, float z) override;
@@ -128,8 +143,10 @@ public:
     void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) override;
-    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    bool ReadbackImage(ImageView& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
     // Before every draw: the built-in values, the current GLSL program or the generated
     // fixed-function program of the state, and the per-object matrices.
     void ApplyFixedFunctionOrProgram(bool immediateMode) override;
@@ -143,14 +160,35 @@ public:
                               const uint8_t* const values[kShaderTypeCount]) override;
     int CreateFogVariant(GpuProgram* program, FogMode mode, GpuProgramParamTable& table,
                          ShaderChannelMap& channels) override;
-    int GetCurrentTargetWidth() const override { return m_BackBufferColorSurface.width; }
-    int GetCurrentTargetHeight() const override { return m_BackBufferColorSurface.height; }
+    int GetCurrentTargetWidth() const override;
+    int GetCurrentTargetHeight() const override;
 
     DeviceStateGLES& GetState() { return m_State; }
     const DeviceStateGLES& GetState() const { return m_State; }
     bool AreTargetsBound() const { return m_TargetsBound; }
-    // Binds the current targets (the back buffer) and reapplies viewport and scissor.
+    // Binds the current targets even when they are bound, reapplying viewport and scissor.
     void BindCurrentTargets();
+    // Binds the current targets unless they are bound: before clears, draws and reads.
+    void BindTargetsIfNeeded();
+    // The GL texture name of a texture ID (0 when it has none), and the same creating one.
+    uint32_t GetTextureNameGLES(TextureID texture);
+    uint32_t GetOrCreateTextureNameGLES(TextureID texture);
+    // Framebuffers made for distinct target sets, the back buffer's among them.
+    size_t GetFramebufferCacheSize() const;
+    // Whether the current colour target can take colour writes.
+    bool CurrentColorTargetTakesColor() const;
+
+    // What the shell declares about its own surfaces. A null record makes a new one; a record
+    // without texture ID gets a fresh one, under which a non-zero GL texture name is entered.
+    RenderSurfaceGLES20* CreateShellSurface(RenderSurfaceGLES20* record, bool color, uint32_t textureName,
+                                            uint32_t renderbuffer, int width, int height, int format, int samples,
+                                            bool backBuffer);
+    void SetShellSurfacesFramebuffer(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth, uint32_t framebuffer);
+    // With markCleared both surfaces are cleared on first use and the default framebuffer
+    // counts as read.
+    void SetBackBufferSurfaces(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth, bool markCleared);
+    RenderSurfaceGLES20* GetBackBufferColorRecord() { return &m_BackBufferColorSurface; }
+    RenderSurfaceGLES20* GetBackBufferDepthRecord() { return &m_BackBufferDepthSurface; }
     uint32_t GetTransformDirtyBits() const { return m_TransformDirty; }
 
     // False when the last ApplyFixedFunctionOrProgram found no program to draw with (a
@@ -171,14 +209,31 @@ private:
     };
 
     void ReadDefaultFramebufferInfo();
+    void InitRenderTargets();
+    uint32_t FramebufferOf(const RenderTargetSetGLES20& set);
+    void DeleteFramebuffersUsing(const RenderSurfaceGLES20* surface);
+    void RunPendingDiscards();
+    void EnsureAuxiliaryFramebuffers();
+    // Resolves the bound multisampled framebuffer into the target (or a dummy colour surface).
+    void ResolveInto(RenderSurfaceGLES20* target);
+    // A single-sample copy of a multisampled current colour surface, bound for reading; null
+    // when the current surface is not multisampled.
+    RenderSurfaceGLES20* ResolveCurrentIntoTemporary();
+    void DestroyTemporarySurface(RenderSurfaceGLES20* surface);
+    void ForgetFramebuffers();
     void ResetFixedFunctionValues();
     void ApplyDepthStateForClearOrReset(bool depthWrite);
     // Deletes the quad index buffer of immediate mode and forgets the collected vertices.
     void ResetImmediateMode();
 
     DeviceStateGLES m_State;
-    RenderSurfaceBase m_BackBufferColorSurface;
-    RenderSurfaceBase m_BackBufferDepthSurface;
+    RenderSurfaceGLES20 m_BackBufferColorSurface;
+    RenderSurfaceGLES20 m_BackBufferDepthSurface;
+    RenderSurfaceGLES20 m_DummyColorSurface;
+    RenderSurfaceGLES20 m_DummyDepthSurface;
+    RenderTargetSetGLES20 m_CurrentTargets, m_BoundTargets, m_BackBufferTargets;
+    std::map<RenderTargetSetGLES20, uint32_t, RenderTargetSetOrderGLES20> m_Framebuffers;
+    uint32_t m_CopyFramebuffer = 0, m_ResolveFramebuffer = 0;
     DefaultFramebufferInfo m_DefaultFramebuffer;
     bool m_TargetsBound = false;
     bool m_FinishedThisFrame = false;
@@ -203,3 +258,15 @@ void DestroyGfxDeviceGLES20(GfxDevice* device);
 // Installs CreateGfxDeviceGLES20 as the factory of device type 8, and the GLSL programs as
 // the program factory.
 void RegisterGfxDeviceGLES20();
+
+// The shell's declarations of its own colour and depth surfaces (32-bit colour: format 0,
+// else 16-bit 565; 24-bit depth: depth format 2, else 1).
+RenderSurfaceGLES20* CreateShellColorSurfaceGLES20(GfxDeviceGLES20& device, RenderSurfaceGLES20* record,
+                                                   uint32_t textureName, uint32_t renderbuffer, int width, int height,
+                                                   bool color32, int samples, bool backBuffer);
+RenderSurfaceGLES20* CreateShellDepthSurfaceGLES20(GfxDeviceGLES20& device, RenderSurfaceGLES20* record,
+                                                   uint32_t textureName, uint32_t renderbuffer, int width, int height,
+                                                   bool depth24, int samples, bool backBuffer);
+// Declares the host drawable's colour and depth renderbuffers and its framebuffer as the
+// device's back-buffer surfaces.
+void DeclareHostSurfacesGLES20(GfxDeviceGLES20& device);

@@ -128,10 +128,11 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     GLenum operationAlpha = Lookup(kBlendOperations, desc.blendOpAlpha);
     bool blending = !(source == GL_ONE && destination == GL_ZERO && sourceAlpha == GL_ONE && destinationAlpha == GL_ZERO);
 
-    // Only the back buffer is a colour target here, and it always takes colour; a single
-    // sample, so partial masks stand.
+    // A render texture of a depth-only format has no colour to write.
     int32_t mask = static_cast<int32_t>(desc.renderTargetWriteMask & 15);
-    if (mask == 0 && caps.gles.colorMaskByBlendingQuirk)
+    if (!CurrentColorTargetTakesColor())
+        mask = 0;
+    else if (mask == 0 && caps.gles.colorMaskByBlendingQuirk)
     {
         source = sourceAlpha = GL_ZERO;
         destination = destinationAlpha = GL_ONE;
