@@ -91,18 +91,33 @@ bool TestRenderTextureFormatGLES(unsigned internalFormat, unsigned format, unsig
 {
     const GLESDispatch& gl = GLES();
     const GLint previousFramebuffer = GetInteger(GL_FRAMEBUFFER_BINDING, 0);
+    const GLint previousRenderbuffer = GetInteger(GL_RENDERBUFFER_BINDING, 0);
     const GLint previousTexture = GetInteger(GL_TEXTURE_BINDING_2D, 0);
-    GLuint texture = 0, framebuffer = 0;
-    gl.GenTextures(1, &texture);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), 4, 4, 0, format, type, nullptr);
+    // Some drivers complete a colour-only framebuffer they cannot render with depth; the probe
+    // asks with the 16-bit depth every render texture can have.
+    GLuint texture = 0, framebuffer = 0, depth = 0;
     gl.GenFramebuffers(1, &framebuffer);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.GenRenderbuffers(1, &depth);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, 8, 8);
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), 8, 8, 0, format, type, nullptr);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    gl.BindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
     gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
     gl.DeleteFramebuffers(1, &framebuffer);
+    gl.DeleteRenderbuffers(1, &depth);
     gl.DeleteTextures(1, &texture);
     // An unsupported format is an expected answer here, not an error to report.
     while (gl.GetError() != GL_NO_ERROR)
