@@ -99,7 +99,6 @@ TEST(GLES20FirstFrame, ACubeAndAnImmediateQuadMatchTheGoldenFrame)
     auto* device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
     ASSERT_NE(device, nullptr);
     SetCurrentGfxDevice(device);
-    const GLESDispatch& gl = GetRealGLESDispatch();
     const Matrix4x4f identity;
     device->SetProjectionMatrix(identity);
     device->SetViewMatrix(identity);
@@ -123,17 +122,12 @@ TEST(GLES20FirstFrame, ACubeAndAnImmediateQuadMatchTheGoldenFrame)
     vbo->UploadVertices(data);
     vbo->UploadIndices(cube.indices.data(), 36);
 
-    // An RGBA32 checker texture, set up through the GL table.
-    GLuint texture = 0;
-    gl.GenTextures(1, &texture);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
+    // An RGBA32 checker texture through the device's own upload, sampled without filtering.
     const uint8_t checker[16] = {255, 255, 255, 255, 255, 200, 80, 255, 255, 200, 80, 255, 255, 255, 255, 255};
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, checker);
-    const auto texParameteri =
-        reinterpret_cast<void (*)(GLenum, GLenum, GLint)>(HostGLGetProcAddress("glTexParameteri"));
-    texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const TextureID texture = device->CreateTextureID();
+    constexpr int kFormatRGBA32 = 4;
+    device->UploadTexture2D(texture, TextureDimension::Tex2D, checker, sizeof(checker), 2, 2, kFormatRGBA32, 1, 0, 0, 0);
+    device->SetTextureParams(texture, TextureDimension::Tex2D, 0, 1, 1, false, 0);
 
     device->BeginFrame();
     device->GetFrameStats().ResetFrame();
@@ -148,11 +142,11 @@ TEST(GLES20FirstFrame, ACubeAndAnImmediateQuadMatchTheGoldenFrame)
     TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, &stage, nullptr, false, false);
     ASSERT_NE(combiners, nullptr);
     TextureBinding binding{};
+    binding.textureID = texture;
     binding.flags = 2 | 0x100;
     std::memcpy(binding.matrix, identity.m_Data, sizeof(binding.matrix));
     const float noColors[4] = {0, 0, 0, 0};
     device->SetTextures(combiners, &binding, noColors);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
     device->SetFFLighting(true, false, 0);
     const float black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1}, ambient[4] = {0.2f, 0.2f, 0.2f, 1};
     device->SetMaterial(ambient, white, black, black, 0.0f);
@@ -215,7 +209,7 @@ TEST(GLES20FirstFrame, ACubeAndAnImmediateQuadMatchTheGoldenFrame)
     device->DeleteTextureCombiners(combiners);
     if (none != nullptr)
         device->DeleteTextureCombiners(none);
-    gl.DeleteTextures(1, &texture);
+    device->DeleteTexture(texture);
     device->DeleteVBO(vbo);
     DestroyGfxDeviceGLES20(device);
     SetCurrentGfxDevice(nullptr);
