@@ -235,7 +235,7 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, TextureDimension dimen
     SetTexture(0, 0, 0, 0, TextureDimension::Tex2D, 0.0f);
 }
 
-void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int,
+void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int dataSize,
                                       int width, int height, int format, int mipCount, uint32_t, int skipMipLevels,
                                       int colorSpace)
 {
@@ -267,6 +267,15 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimens
     for (int sourceLevel = 0; sourceLevel < mipCount; ++sourceLevel)
     {
         const size_t levelBytes = SourceLevelSize(levelWidth, levelHeight, format);
+        // Texture data comes from files: a chain longer than the bytes given is cut where the
+        // bytes end (a size of 0 is the engine's own data, whose size is the chain's).
+        if (!failed && data != nullptr && dataSize > 0 &&
+            totalBytes + levelBytes > static_cast<size_t>(dataSize))
+        {
+            ReportTextureError(FormatString("Texture data of %d bytes is shorter than its %d mip levels", dataSize,
+                                            mipCount));
+            failed = true;
+        }
         const bool fits = levelWidth <= maxSize && levelHeight <= maxSize;
         if (!failed && sourceLevel >= skip && fits)
         {

@@ -382,6 +382,20 @@ TEST_F(GLES20TextureTest, BadUploadsAreReportedAndKeepWhatWasThere)
     device->DeleteTexture(texture);
 }
 
+TEST_F(GLES20TextureTest, AChainLongerThanItsBytesUploadsOnlyTheLevelsTheBytesHold)
+{
+    // 8 x 8 RGBA32 with 4 levels needs 340 bytes; 330 hold levels 0 and 1 (256 + 64) only.
+    std::vector<uint8_t> pixels(330, 0x40);
+    const TextureID texture = device->CreateTextureID();
+    ConsoleCapture capture;
+    CountingGLESDispatch counting(&GetRealGLESDispatch());
+    device->UploadTexture2D(texture, TextureDimension::Tex2D, pixels.data(), static_cast<int>(pixels.size()), 8, 8,
+                            4, 4, 0, 0, 0);
+    EXPECT_EQ(counting.CountOf("glTexImage2D("), 2);
+    EXPECT_TRUE(capture.Contains("Texture data of 330 bytes is shorter than its 4 mip levels"));
+    device->DeleteTexture(texture);
+}
+
 TEST_F(GLES20TextureTest, CubeMapsUploadEveryFaceAndLevel)
 {
     std::vector<uint8_t> faces(6 * GetMipChainSize(4, 4, 3, 3), 9);
