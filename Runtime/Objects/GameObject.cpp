@@ -101,7 +101,8 @@ Component* GameObject::GetComponentAtIndex(size_t index)
         return nullptr;
     // The stored class ID was checked to be a component class when it was read; the object an
     // ID names is checked against it on first use, so every cast by the stored class holds.
-    return static_cast<Component*>(m_Component[index].component.ResolveAs(m_Component[index].classID));
+    return static_cast<Component*>(ResolveArrayEntryAs(m_Component, index, m_Component[index].classID,
+                                                       [](ComponentPair& pair) -> TaggedObjectRef& { return pair.component; }));
 }
 
 int32_t GameObject::GetComponentIndex(const Component* component)
@@ -446,7 +447,13 @@ void GameObject::CheckConsistency()
 
     for (size_t i = 0; i < m_Component.size();)
     {
+        // Loading the component may change this list: when the entry at i is another one now, it
+        // is looked at.
         Component* component = GetComponentAtIndex(i);
+        if (i >= m_Component.size())
+            break;
+        if (m_Component[i].component.GetWord() != reinterpret_cast<uintptr_t>(component))
+            continue;
         if (component == nullptr)
         {
             ReportGameObjectError(std::string("Failed to load component (") +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A pointer-sized reference that holds either a resolved object pointer or, with the low
@@ -44,3 +45,33 @@ private:
 
     uintptr_t m_Word = 0;
 };
+
+// ResolveAs for the reference `referenceOf(entries[index])` of an array. Resolving may load and
+// awaken the object, and its awakening may grow, shrink or reorder this very array (a script's
+// Awake adding a component to its game object moves the list), so the reference is resolved as
+// a copy and the outcome is written where an unresolved reference of that ID is now.
+template <class Array, class ReferenceOf>
+Object* ResolveArrayEntryAs(Array& entries, size_t index, int32_t expectedClassID, ReferenceOf referenceOf)
+{
+    TaggedObjectRef& reference = referenceOf(entries[index]);
+    if (reference.IsResolved()) [[likely]]
+        return reinterpret_cast<Object*>(reference.GetWord());
+    const int32_t instanceID = reference.GetInstanceID();
+    TaggedObjectRef copy = reference;
+    Object* object = copy.ResolveAs(expectedClassID);
+    const auto names = [&](auto& entry) {
+        const TaggedObjectRef& held = referenceOf(entry);
+        return !held.IsResolved() && held.GetInstanceID() == instanceID;
+    };
+    if (index < entries.size() && names(entries[index]))
+    {
+        referenceOf(entries[index]).SetObject(object);
+        return object;
+    }
+    for (auto& entry : entries)
+    {
+        if (names(entry))
+            referenceOf(entry).SetObject(object);
+    }
+    return object;
+}

@@ -635,8 +635,14 @@ void Transform::CheckConsistency()
 
     for (size_t i = 0; i < m_Children.size();)
     {
-        // Not ChildAt, which hides a child of another parent that this check reports.
-        Transform* child = static_cast<Transform*>(m_Children[i].ResolveAs(kClassID));
+        // Not ChildAt, which hides a child of another parent that this check reports. Loading the
+        // child may change this list: when the entry at i is another one now, it is looked at.
+        Transform* child = static_cast<Transform*>(
+            ResolveArrayEntryAs(m_Children, i, kClassID, [](TaggedObjectRef& entry) -> TaggedObjectRef& { return entry; }));
+        if (i >= m_Children.size())
+            break;
+        if (!m_Children[i].IsResolved() || m_Children[i].GetWord() != reinterpret_cast<uintptr_t>(child))
+            continue;
         if (child == nullptr)
         {
             ReportLogMessage("CheckConsistency: Transform child can't be loaded", 0, "", __LINE__, kLogModeError,
