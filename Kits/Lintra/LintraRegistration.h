@@ -349,14 +349,14 @@ void DescribeFieldMember(ClassBuilder& def, const char* name, uint16_t flags)
 // The registration block. Inside it `Self` names the class being declared.
 #define LINTRA_CLASS(CppType, image, ns, name, CppBase, classFlags)                                                 \
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") static const ::lintra:: \
-        ClassDefinition& LINTRA_REGISTRATION_NAME(__LINE__) =                                                      \
+        ClassDefinition& LINTRA_REGISTRATION_NAME(__COUNTER__) =                                                      \
             ::lintra::DefineClass<CppType, CppBase>(image, ns, name, classFlags, [](::lintra::ClassBuilder& def) { \
                 using Self [[maybe_unused]] = CppType;                                                             \
                 ::lintra::DescribeDeclaredMembers<CppType>(def);
 
 #define LINTRA_STRUCT(CppType, image, ns, name, classFlags)                                                         \
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") static const ::lintra:: \
-        ClassDefinition& LINTRA_REGISTRATION_NAME(__LINE__) = ::lintra::DefineValueType<CppType>(                  \
+        ClassDefinition& LINTRA_REGISTRATION_NAME(__COUNTER__) = ::lintra::DefineValueType<CppType>(                  \
             image, ns, name, classFlags,                                                                           \
             [](::lintra::ClassBuilder& def) {                                                                      \
                 using Self [[maybe_unused]] = CppType;                                                             \
@@ -411,8 +411,9 @@ void DescribeFieldMember(ClassBuilder& def, const char* name, uint16_t flags)
     }, ::lintra::ValueTypeBaseClass());                                                                            \
     _Pragma("GCC diagnostic pop")
 
+// Numbered by __COUNTER__, which no other file of a jumbo unit repeats, as a line number would.
 #define LINTRA_REGISTRATION_CONCAT(a, b) a##b
-#define LINTRA_REGISTRATION_NAME(line) LINTRA_REGISTRATION_CONCAT(s_LintraClassDefinition, line)
+#define LINTRA_REGISTRATION_NAME(number) LINTRA_REGISTRATION_CONCAT(s_LintraClassDefinition, number)
 
 // Inside a translated class: the raw constructor the runtime builds objects with.
 #define LINTRA_OBJECT(CppType, CppBase)                                                                             \
