@@ -47,7 +47,7 @@ public:
     virtual void OnFailed(const char* description) = 0;
 };
 
-class HostURLConnection;
+struct HostURLConnection;
 
 class HostURLLoader
 {

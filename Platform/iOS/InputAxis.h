@@ -16,7 +16,7 @@ enum class InputAxisType : int32_t
 
 // One named virtual axis or button: keys that push it towards +1 or -1 (buttons), or a mouse
 // or joystick axis it follows. Recomputed once per frame by the input manager.
-class InputAxis
+class InputAxis final
 {
 public:
     InputAxis() = default;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <mutex>
 
-struct MonoScriptCache;
+class MonoScriptCache;
 class MonoManager;
 
 // The script manager's registry of shared script caches by key hash, reached through the

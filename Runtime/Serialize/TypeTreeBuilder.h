@@ -81,7 +81,6 @@ private:
     void DescribeArrayOf(const char* name, const char* elementType, int32_t elementSize);
 
     uint32_t m_Flags;
-    void* m_UserData = nullptr;
     TypeTree* m_Root;
     TypeTree* m_Current = nullptr;
     const uint8_t* m_ObjectAddress;

@@ -30,8 +30,9 @@ TEST(MathBindings, EveryCallResolvesByItsFullSignature)
         "KestoEngine.Matrix4x4::INTERNAL_CALL_Transpose(KestoEngine.Matrix4x4&)",
         "KestoEngine.Matrix4x4::get_isIdentity()",
         "KestoEngine.Matrix4x4::INTERNAL_CALL_TRS(KestoEngine.Vector3&,KestoEngine.Quaternion&,KestoEngine.Vector3&)",
-        "KestoEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,System.Single,System.Single,System."
-        "Single)",
+        // clang-format off
+        "KestoEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,System.Single,System.Single,System.Single)",
+        // clang-format on
         "KestoEngine.Matrix4x4::Perspective(System.Single,System.Single,System.Single,System.Single)",
         "KestoEngine.Bounds::INTERNAL_CALL_Internal_Contains(KestoEngine.Bounds&,KestoEngine.Vector3&)",
         "KestoEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(KestoEngine.Bounds&,KestoEngine.Vector3&)",
@@ -124,9 +125,8 @@ TEST(MathBindings, BoxesTravelAsCentreAndExtents)
     EXPECT_EQ(contains(box, outside), 0);
 
     using IntersectRay = int32_t (*)(Ray&, Bounds&, float&);
-    auto intersect = reinterpret_cast<IntersectRay>(
-        lintra::runtime_resolve_internal_call("KestoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(KestoEngine.Ray&"
-                                              ",KestoEngine.Bounds&,System.Single&)"));
+    auto intersect = lintra::resolve_internal_call_as<IntersectRay>(
+        "KestoEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(KestoEngine.Ray&,KestoEngine.Bounds&,System.Single&)");
     Ray inside(Vector3(10, 0, 0), Vector3(0, 1, 0));
     float distance = 0.0f;
     EXPECT_EQ(intersect(inside, box, distance), 1);

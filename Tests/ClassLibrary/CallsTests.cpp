@@ -339,7 +339,7 @@ TEST(ClassLibraryReflection, MakeGenericTypeFindsRegisteredInstancesAndSharesThe
 struct Traced : Object
 {
     LINTRA_OBJECT(Traced, Object)
-    static Diagnostics::StackTrace* Inner(int32_t depth, String*)
+    static Diagnostics::StackTrace* Inner(int32_t, String*)
     {
         LINTRA_FRAME_AT(&Traced::Inner, "Assets/Traced.cs", 12);
         return Diagnostics::StackTrace::New(0, true);

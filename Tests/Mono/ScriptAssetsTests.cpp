@@ -208,7 +208,9 @@ TEST_F(ScriptAssetsTest, ScriptTypesFollowTheClass)
         MonoScriptCache* cache = BuildAndRetain(TestClass("", test.name));
         EXPECT_EQ(cache->scriptType, test.type) << test.name;
         if (!IsValidScriptType(test.type))
+        {
             EXPECT_TRUE(cache->methods.empty()) << test.name;
+        }
         MonoScriptCache::Release(cache);
     }
     EXPECT_EQ(GetScriptTypeWarning(kScriptTypeClassIsAbstract, "Foo"),

@@ -135,8 +135,12 @@ TEST_F(ScriptRegistrationTest, MembersDeclaredInTheClassBodyAreRegisteredWithThe
     const lintra::FieldInfo* speed = FindOwnField(klass, "speed");
     ASSERT_NE(count, nullptr);
     ASSERT_NE(speed, nullptr);
-    EXPECT_EQ(count->offset, static_cast<int32_t>(offsetof(Declared, count)));
-    EXPECT_EQ(speed->offset, static_cast<int32_t>(offsetof(Declared, speed)));
+    const Declared* measured = lintra::New<Declared>(&lintra::ClassStorage<Declared>());
+    const auto offsetInObject = [measured](const void* member) {
+        return static_cast<int32_t>(static_cast<const char*>(member) - reinterpret_cast<const char*>(measured));
+    };
+    EXPECT_EQ(count->offset, offsetInObject(&measured->count));
+    EXPECT_EQ(speed->offset, offsetInObject(&measured->speed));
     EXPECT_EQ(count->flags & lintra::kFieldAccessMask, lintra::kFieldPublic);
 
     struct Expected

@@ -55,6 +55,7 @@ const PersistentManagerHooks kRecordingHooks = {
     },
     nullptr,
     nullptr,
+    nullptr,
 };
 
 class ObjectFixture : public ::testing::Test

@@ -28,6 +28,7 @@ const PersistentManagerHooks kLoadingHooks = {
     nullptr,
     [](int32_t instanceID) { return FileReference{instanceID == 0 ? 0 : 1, instanceID / 2}; },
     [](FileReference reference) { return reference.pathID * 2; },
+    nullptr,
 };
 
 class References : public ::testing::Test

@@ -83,7 +83,8 @@ TEST(PluginStringTest, CopiesOwnTheirBytesAndNullGivesNoBlock)
     EXPECT_STREQ(copy.c_str(), "text");
     PluginString assigned;
     assigned = copy;
-    assigned = assigned;
+    const PluginString& itself = assigned;
+    assigned = itself;
     EXPECT_STREQ(assigned.c_str(), "text");
     EXPECT_NE(assigned.GetData(), copy.GetData());
 }

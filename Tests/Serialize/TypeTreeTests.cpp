@@ -110,8 +110,11 @@ TEST(TypeTreeBuilder, ByteOffsetsOnlyInsideTheObject)
     TransferSample sample;
     const TypeTree tree = BuildSampleTree(sample);
     EXPECT_EQ(tree.m_ByteOffset, 0);
-    EXPECT_EQ(Node(tree, "m_Int").m_ByteOffset, static_cast<int32_t>(offsetof(TransferSample, m_Int)));
-    EXPECT_EQ(Node(tree, "m_Color.g").m_ByteOffset, static_cast<int32_t>(offsetof(TransferSample, m_Color) + 4));
+    const auto offsetInSample = [&sample](const void* member) {
+        return static_cast<int32_t>(static_cast<const char*>(member) - reinterpret_cast<const char*>(&sample));
+    };
+    EXPECT_EQ(Node(tree, "m_Int").m_ByteOffset, offsetInSample(&sample.m_Int));
+    EXPECT_EQ(Node(tree, "m_Color.g").m_ByteOffset, offsetInSample(&sample.m_Color) + 4);
     EXPECT_EQ(Node(tree, "m_Color.g").m_DirectPtr, &sample.m_Color.g);
     // Values held in temporaries during generation lie outside the object.
     EXPECT_EQ(Node(tree, "m_Color32.rgba").m_ByteOffset, -1);

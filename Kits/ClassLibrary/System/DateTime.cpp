@@ -23,7 +23,6 @@ namespace
 constexpr int64_t kDaysFrom0001To1970 = 719162;
 constexpr int64_t kUnixEpochTicks = kDaysFrom0001To1970 * TimeSpan::TicksPerDay;
 constexpr int64_t kMaxAddMilliseconds = 3652059LL * 86400000LL; // the whole calendar, exclusive
-constexpr uint64_t kTicksMask = 0x3FFFFFFFFFFFFFFFull;
 
 // Civil date of a day count from 1970-01-01 and back (proleptic Gregorian calendar).
 struct CivilDate

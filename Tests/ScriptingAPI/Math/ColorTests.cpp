@@ -52,7 +52,9 @@ TEST(ScriptMathColor, ArithmeticGrayscaleAndConversions)
     const Color c = Vector4(5, 6, 7, 8);
     EXPECT_TRUE(Same(c, Color(5, 6, 7, 8)));
     auto h = [](float x) { return std::bit_cast<int32_t>(x); };
-    EXPECT_EQ(Color(1, 2, 3, 4).GetHashCode(), h(1) ^ (h(2) << 2) ^ (h(3) >> 2) ^ (h(4) >> 1));
+    // Shifted left as 32-bit words, whose high bits fall off.
+    auto shl = [](int32_t x, int n) { return static_cast<int32_t>(static_cast<uint32_t>(x) << n); };
+    EXPECT_EQ(Color(1, 2, 3, 4).GetHashCode(), h(1) ^ shl(h(2), 2) ^ (h(3) >> 2) ^ (h(4) >> 1));
 }
 
 TEST(ScriptMathColor, LinearAndGammaGoThroughTheNativeCurvesAndKeepAlpha)

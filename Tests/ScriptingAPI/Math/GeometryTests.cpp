@@ -90,7 +90,9 @@ TEST(ScriptMathRect, PropertiesEqualityAndText)
     EXPECT_TRUE(nan.Equals(lintra::BoxValue(nan)));
     EXPECT_FALSE(r.Equals(lintra::BoxValue(Vector4(1, 2, 3, 4))));
     auto h = [](float v) { return std::bit_cast<int32_t>(v); };
-    EXPECT_EQ(Rect(1, 2, 3, -4).GetHashCode(), h(1) ^ (h(3) << 2) ^ (h(2) >> 2) ^ (h(-4) >> 1));
+    // Shifted left as 32-bit words, whose high bits fall off.
+    auto shl = [](int32_t x, int n) { return static_cast<int32_t>(static_cast<uint32_t>(x) << n); };
+    EXPECT_EQ(Rect(1, 2, 3, -4).GetHashCode(), h(1) ^ shl(h(3), 2) ^ (h(2) >> 2) ^ (h(-4) >> 1));
 }
 
 TEST(ScriptMathMatrix, IndicesAreColumnMajorAndChecked)
