@@ -289,18 +289,18 @@ void main() { gl_FragColor = c + texture2D(tA, c.xy) + textureCube(tB, c.xyz) + 
         {"u0", "u[0]", 4, 1, kShaderParamFloat},
         {"u1", "u[1]", 4, 1, kShaderParamFloat},
         {"u2", "u[2]", 4, 1, kShaderParamFloat},
-        {"u", nullptr},
+        {"u", nullptr, 0, 0, 0},
         {"v0", "v[0]", 4, 1, kShaderParamFloat},
-        {"v", nullptr},
+        {"v", nullptr, 0, 0, 0},
         {"kesto_LightAtten2", "_glesLightSource[2].atten", 4, 1, kShaderParamFloat},
-        {"m2", nullptr},
+        {"m2", nullptr, 0, 0, 0},
         {"m3", "m3", 3, 3, kShaderParamFloat},
         {"m4", "m4", 4, 4, kShaderParamFloat},
         {"i1", "i1", 1, 1, kShaderParamInt},
         {"b2", "b2", 2, 1, kShaderParamBool},
         {"big0", "big[0]", 4, 1, kShaderParamFloat},
         {"big98", "big[98]", 4, 1, kShaderParamFloat},
-        {"big99", nullptr},
+        {"big99", nullptr, 0, 0, 0},
     };
     for (const Case& c : cases)
     {
