@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -98,6 +99,9 @@ void WriteFloat(std::string& out, double value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
     out.append(buffer, result.ptr);
+    // Digits alone read back as an integer, which loses the sign of -0.
+    if (std::find_if(buffer, result.ptr, [](char c) { return c == '.' || c == 'e'; }) == result.ptr)
+        out += ".0";
 }
 
 bool CreateFolders(const std::string& folder)

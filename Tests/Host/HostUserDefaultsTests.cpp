@@ -50,13 +50,14 @@ TEST_F(HostUserDefaultsTest, ValuesKeepTheirTypeAcrossTheFile)
         defaults.SetFloat("volume", 0.25);
         defaults.SetFloat("whole", 3.0);
         defaults.SetFloat("broken", NAN);
+        defaults.SetFloat("negative zero", -0.0);
         defaults.SetString("name", "quote\" back\\ nl\n tab\t \x01 caf\xc3\xa9");
         defaults.SetString("number text", "12");
         ASSERT_TRUE(defaults.Synchronize());
     }
     HostUserDefaults loaded(path);
     ASSERT_TRUE(loaded.Load());
-    EXPECT_EQ(loaded.GetCount(), 7u);
+    EXPECT_EQ(loaded.GetCount(), 8u);
 
     int64_t integer = 0;
     double number = 0;
@@ -73,6 +74,8 @@ TEST_F(HostUserDefaultsTest, ValuesKeepTheirTypeAcrossTheFile)
     EXPECT_EQ(number, 3.0);
     EXPECT_TRUE(loaded.GetFloat("broken", number));
     EXPECT_TRUE(std::isnan(number));
+    EXPECT_TRUE(loaded.GetFloat("negative zero", number));
+    EXPECT_TRUE(number == 0.0 && std::signbit(number));
     EXPECT_TRUE(loaded.GetString("name", text));
     EXPECT_EQ(text, "quote\" back\\ nl\n tab\t \x01 caf\xc3\xa9");
     // A string of digits is not an integer.
