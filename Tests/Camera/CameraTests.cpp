@@ -234,7 +234,9 @@ TEST_F(CameraTest, ScreenToWorldUndoesWorldToScreen)
         // The camera looks along its transform's z axis (camera space's -z).
         const Vector3f forward = transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f));
         if (c.orthographic)
+        {
             EXPECT_TRUE(CompareApproximately(ray.m_Direction, forward, 1e-4f));
+        }
         // The ray passes through what the screen point shows at any distance.
         const Vector3f far = camera->ScreenToWorldPoint(Vector3f(100.0f, 120.0f, 50.0f));
         const Vector3f toFar = far - ray.m_Origin;
