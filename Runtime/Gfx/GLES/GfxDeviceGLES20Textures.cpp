@@ -340,7 +340,7 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* d
                      static_cast<GLenum>(entry.type), pixels);
 }
 
-void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, int, int faceDataSize, int size,
+void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
                                         int format, int mipCount, uint32_t, int colorSpace)
 {
     FinishBeforeTextureReupload(GetTextureNameGLES(texture) != 0);
@@ -357,10 +357,27 @@ void GfxDeviceGLES20::UploadTextureCube(TextureID texture, const uint8_t* data, 
     for (int face = 0; face < 6; ++face)
     {
         const uint8_t* level = data != nullptr ? data + static_cast<size_t>(face) * std::max(faceDataSize, 0) : nullptr;
+        // Sizes of 0 are the engine's own data; given sizes bound what is read, as for 2D uploads.
+        if (!failed && level != nullptr && dataSize > 0 && faceDataSize > 0 &&
+            static_cast<int64_t>(face + 1) * faceDataSize > dataSize)
+        {
+            ReportTextureError(FormatString("Cube texture data of %d bytes is shorter than six faces of %d bytes",
+                                            dataSize, faceDataSize));
+            failed = true;
+        }
+        size_t faceBytes = 0;
         int levelSize = std::max(size, 1);
         for (int mip = 0; mip < mipCount; ++mip)
         {
             const size_t levelBytes = SourceLevelSize(levelSize, levelSize, format);
+            if (!failed && level != nullptr && faceDataSize > 0 &&
+                faceBytes + levelBytes > static_cast<size_t>(faceDataSize))
+            {
+                ReportTextureError(FormatString("Texture data of %d bytes is shorter than its %d mip levels",
+                                                faceDataSize, mipCount));
+                failed = true;
+            }
+            faceBytes += levelBytes;
             if (!failed && !uploader.CanUpload())
             {
                 ReportTextureError(FormatString("Format not supported: %u!", static_cast<unsigned>(format)));

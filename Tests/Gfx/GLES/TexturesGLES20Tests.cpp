@@ -405,6 +405,14 @@ TEST_F(GLES20TextureTest, CubeMapsUploadEveryFaceAndLevel)
     EXPECT_EQ(counting.CountOf("glTexImage2D("), 18);
     EXPECT_EQ(counting.CountOf("glTexImage2D(34074, 2, 6407, 1, 1,"), 1);
     EXPECT_EQ(counting.CountOf("glBindTexture(34067,"), 1);
+
+    // Faces of 60 bytes hold levels 0 and 1 of the 63-byte RGB24 chain: the first face's
+    // two levels go up and the rest is reported, never read past the data.
+    ConsoleCapture capture;
+    CountingGLESDispatch shortFaces(&GetRealGLESDispatch());
+    device->UploadTextureCube(texture, faces.data(), 6 * 60, 60, 4, 3, 3, 0, 0);
+    EXPECT_EQ(shortFaces.CountOf("glTexImage2D("), 2);
+    EXPECT_TRUE(capture.Contains("Texture data of 60 bytes is shorter than its 3 mip levels"));
     device->DeleteTexture(texture);
 }
 
