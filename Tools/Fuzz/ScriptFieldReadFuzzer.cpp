@@ -3,14 +3,10 @@
 // allocation; what was read must write, read back into a fresh object and write again to the
 // same bytes.
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/ScriptFieldsReadWriteRead.h"
 #include "Kits/Lintra/LintraList.h"
 #include "Kits/Lintra/LintraRegistration.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Engine/EngineRegistration.h"
-#include "Runtime/Objects/MessageTables.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,23 +66,7 @@ namespace
 ScriptingClass ScriptClass()
 {
     static ScriptingClass klass = [] {
-        if (!ClassRegistry::IsRegistered(116))
-        {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
-        if (!lintra::IsInitialized())
-            CreateRootScriptingDomain();
-        if (GetMessageHandlerTable() == nullptr)
-        {
-            CreateMessageTables();
-            BuildMessageTables();
-        }
-        auto* manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-        manager->GetAssemblyNames() = {"KestoEngine.dll", "Assembly-CSharp.dll"};
-        manager->Awaken(AwakeMode::ManagerFromCode);
-        return FindScriptingClassInAssemblies("Assembly-CSharp.dll", "Fuzz", "Script");
+        return fuzz_script_fields::StartScriptsAndFindClass("Fuzz", "Script");
     }();
     return klass;
 }
@@ -100,19 +80,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ScriptingClass klass = ScriptClass();
-    if (klass == nullptr)
-        __builtin_trap();
-    const std::vector<uint8_t> bytes(data, data + size);
-    ScriptingObject object = ScriptingObjectNew(klass);
-    if (ReadScriptFields(bytes, object, klass).position > size + 4)
-        __builtin_trap();
-    const std::vector<uint8_t> written = WriteScriptFields(object, klass);
-    ScriptingObject again = ScriptingObjectNew(klass);
-    const ScriptFieldReadResult result = ReadScriptFields(written, again, klass);
-    if (result.failed || result.position != written.size())
-        __builtin_trap();
-    if (WriteScriptFields(again, klass) != written)
-        __builtin_trap();
+    fuzz_script_fields::ReadWriteRead(ScriptClass(), data, size);
     return 0;
 }
