@@ -1,6 +1,7 @@
 // The TLSF pool and the heap on it against the C library's malloc/free, with the same
 // request pattern in one run: a ring of live small blocks (16 to 512 bytes) in which the
 // oldest block is freed and a new one taken, so frees and allocations interleave.
+#include "Benchmarks/Memory/AllocationRing.h"
 #include "Runtime/Foundation/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Foundation/Memory/LowLevelAllocator.h"
 #include "Runtime/Foundation/Memory/TLSFPool.h"
@@ -11,12 +12,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <random>
 
 namespace
 {
-constexpr size_t kRingSize = 512;
-constexpr size_t kPatternLength = 4096;
 constexpr size_t kRegionBytes = 1 << 20;
 // Replacements per timed batch in the comparisons, so the clock's own cost stays small.
 constexpr size_t kBatch = 1024;
@@ -24,18 +22,6 @@ constexpr size_t kBatch = 1024;
 using Heap = DynamicHeapAllocator<LowLevelAllocator>;
 using Clock = std::chrono::steady_clock;
 
-// Sizes 16..512 in a fixed pseudo-random order shared by every contestant.
-const std::array<uint16_t, kPatternLength>& SizePattern()
-{
-    static const std::array<uint16_t, kPatternLength> pattern = [] {
-        std::array<uint16_t, kPatternLength> sizes{};
-        std::mt19937 random(12345);
-        for (uint16_t& size : sizes)
-            size = static_cast<uint16_t>(16 + random() % (512 - 16 + 1));
-        return sizes;
-    }();
-    return pattern;
-}
 
 // One way of taking and returning blocks; each contestant keeps its own ring.
 struct TLSFContestant
@@ -62,46 +48,9 @@ struct HeapContestant
     Heap heap{kRegionBytes, 0, true, "BenchmarkHeap"};
 };
 
+// Sizes 16..512.
 template <class Contestant>
-class Ring
-{
-public:
-    Ring()
-    {
-        for (void*& slot : m_Slots)
-            slot = m_Contestant.Allocate(NextSize());
-    }
-    ~Ring()
-    {
-        for (void* slot : m_Slots)
-            m_Contestant.Free(slot);
-    }
-
-    void Replace(size_t count)
-    {
-        for (size_t i = 0; i < count; ++i)
-        {
-            void*& slot = m_Slots[m_Next];
-            m_Contestant.Free(slot);
-            slot = m_Contestant.Allocate(NextSize());
-            benchmark::DoNotOptimize(slot);
-            m_Next = (m_Next + 1) % kRingSize;
-        }
-    }
-
-private:
-    size_t NextSize()
-    {
-        const size_t size = SizePattern()[m_Pattern];
-        m_Pattern = (m_Pattern + 1) % kPatternLength;
-        return size;
-    }
-
-    Contestant m_Contestant;
-    std::array<void*, kRingSize> m_Slots{};
-    size_t m_Next = 0;
-    size_t m_Pattern = 0;
-};
+using Ring = AllocationRing<Contestant, 512, 12345>;
 
 template <class Contestant>
 void BM_SmallBlockReplace(benchmark::State& state)

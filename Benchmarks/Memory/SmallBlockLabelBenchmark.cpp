@@ -3,6 +3,7 @@
 // a ring of live blocks per thread in which the oldest is freed and a new one taken. The
 // counters are nanoseconds per free+allocate and the speed ratios against the engine
 // (above 1: the engine is faster).
+#include "Benchmarks/Memory/AllocationRing.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 
 #include <benchmark/benchmark.h>
@@ -13,27 +14,11 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <type_traits>
 
 namespace
 {
-constexpr size_t kRingSize = 512;
-constexpr size_t kPatternLength = 4096;
 constexpr size_t kBatch = 1024;
-
-
-const std::array<uint16_t, kPatternLength>& SizePattern()
-{
-    static const std::array<uint16_t, kPatternLength> pattern = [] {
-        std::array<uint16_t, kPatternLength> sizes{};
-        std::mt19937 random(4321);
-        for (uint16_t& size : sizes)
-            size = static_cast<uint16_t>(16 + random() % (256 - 16 + 1));
-        return sizes;
-    }();
-    return pattern;
-}
 
 // mimalloc's shared library replaces malloc for the whole process when linked, so it is
 // opened privately and only its own entry points are called.
@@ -80,46 +65,9 @@ struct MimallocContestant
     void Free(void* pointer) { GetMimalloc().free(pointer); }
 };
 
+// Sizes 16..256.
 template <class Contestant>
-class Ring
-{
-public:
-    explicit Ring(size_t patternStart) : m_Pattern(patternStart % kPatternLength)
-    {
-        for (void*& slot : m_Slots)
-            slot = m_Contestant.Allocate(NextSize());
-    }
-    ~Ring()
-    {
-        for (void* slot : m_Slots)
-            m_Contestant.Free(slot);
-    }
-
-    void Replace(size_t count)
-    {
-        for (size_t i = 0; i < count; ++i)
-        {
-            void*& slot = m_Slots[m_Next];
-            m_Contestant.Free(slot);
-            slot = m_Contestant.Allocate(NextSize());
-            benchmark::DoNotOptimize(slot);
-            m_Next = (m_Next + 1) % kRingSize;
-        }
-    }
-
-private:
-    size_t NextSize()
-    {
-        const size_t size = SizePattern()[m_Pattern];
-        m_Pattern = (m_Pattern + 1) % kPatternLength;
-        return size;
-    }
-
-    Contestant m_Contestant;
-    std::array<void*, kRingSize> m_Slots{};
-    size_t m_Next = 0;
-    size_t m_Pattern;
-};
+using Ring = AllocationRing<Contestant, 256, 4321>;
 
 template <class Contestant>
 void BM_SmallBlockReplace(benchmark::State& state)
