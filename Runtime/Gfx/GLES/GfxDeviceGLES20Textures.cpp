@@ -302,11 +302,18 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, TextureDimension dimens
     RegisterExternalAllocation(AllocationKey(texture), totalBytes, nullptr, __FILE__, __LINE__);
 }
 
-void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int, int mipLevel, int x,
-                                             int y, int width, int height, int format, int colorSpace)
+void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel,
+                                             int x, int y, int width, int height, int format, int colorSpace)
 {
     if (GetTextureNameGLES(texture) == 0 || data == nullptr || width <= 0 || height <= 0)
         return;
+    // A size of 0 is the engine's own data; a given size bounds what the rectangle may read.
+    if (dataSize > 0 && GetTextureImageSize(width, height, format) > static_cast<size_t>(dataSize))
+    {
+        ReportTextureError(FormatString("Texture data of %d bytes is shorter than a %d x %d rectangle", dataSize,
+                                        width, height));
+        return;
+    }
     SetTexture(0, 0, 0, texture, TextureDimension::Tex2D, 0.0f);
     const GLESDispatch& gl = GLES();
     if (m_State.activeTextureUnit != 0)

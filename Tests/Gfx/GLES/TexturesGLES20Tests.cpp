@@ -365,6 +365,15 @@ TEST_F(GLES20TextureTest, SubRectangleUpdatesConvertAndLandInPlace)
     const std::array<Pixel, 4> quadrants = Quadrants();
     EXPECT_EQ(quadrants[3], (Pixel{10, 20, 30, 255}));
     EXPECT_EQ(quadrants[0], (Pixel{0, 0, 0, 0}));
+
+    // A rectangle larger than the bytes given is refused, and the texture keeps its pixels.
+    ConsoleCapture capture;
+    CountingGLESDispatch counting(&GetRealGLESDispatch());
+    device->UploadTextureSubData2D(texture, argb, 4, 0, 0, 0, 2, 2, 5, 0);
+    EXPECT_EQ(counting.CountOf("glTexSubImage2D("), 0);
+    EXPECT_TRUE(capture.Contains("Texture data of 4 bytes is shorter than a 2 x 2 rectangle"));
+    DrawTexture(texture);
+    EXPECT_EQ(Quadrants()[3], (Pixel{10, 20, 30, 255}));
     device->DeleteTexture(texture);
 }
 
@@ -556,7 +565,9 @@ TEST_F(GLES20TextureTest, ReadBacksGoStraightOrThroughTheBlitter)
         CountingGLESDispatch counting(&GetRealGLESDispatch());
         EXPECT_TRUE(device->ReadbackImage(straight, 0, 0, 4, 4, 0, 0));
         if (readFormat == GL_RGBA && readType == GL_UNSIGNED_BYTE)
+        {
             EXPECT_EQ(counting.CountOf("glReadPixels(0, 0, 4, 4, 6408, 5121, ptr)"), 1);
+        }
     }
     EXPECT_EQ((Pixel{rgba[60], rgba[61], rgba[62], rgba[63]}), (Pixel{51, 102, 153, 255}));
 
