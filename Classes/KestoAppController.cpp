@@ -7,6 +7,7 @@
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostRunLoop.h"
+#include "Kits/Host/HostURLLoader.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 
@@ -46,6 +47,8 @@ KestoAppController::KestoAppController(const KestoShellOptions& options, KestoRe
 
 KestoAppController::~KestoAppController()
 {
+    if (m_WebRequestRunLoop != nullptr)
+        m_WebRequestRunLoop->RemoveSource(m_WebRequestSource);
     if (g_Controller == this)
         g_Controller = nullptr;
 }
@@ -65,12 +68,28 @@ bool KestoAppController::DidFinishLaunching(HostApplication& application, const 
         const std::string message = "Application information: " + bundle.GetInfoMessage();
         ReportLogMessage(message.c_str(), 0, "", 0, kLogModeWarningNoStackTrace, 0);
     }
+    PumpWebRequests(application.GetRunLoop());
     Player().startEngineNoGraphics(bundle.GetBundlePath().c_str());
 
     SelectRenderingAPI();
     RenderingAPI();
     PreStartKesto();
     return true;
+}
+
+// Web requests advance only when their loader is pumped; the run loop does it while any
+// transfer is under way, and an idle loader costs nothing.
+void KestoAppController::PumpWebRequests(HostRunLoop& runLoop)
+{
+    if (m_WebRequestRunLoop != nullptr)
+        return;
+    m_WebRequestRunLoop = &runLoop;
+    m_WebRequestSource = runLoop.AddSource([] { HostMainURLLoader().Pump(0); },
+                                           [] {
+                                               return HostMainURLLoader().GetConnectionCount() > 0
+                                                          ? HostRunLoop::kPollNow
+                                                          : HostRunLoop::kNever;
+                                           });
 }
 
 void KestoAppController::DidBecomeActive(HostApplication& application)

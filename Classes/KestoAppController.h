@@ -10,6 +10,7 @@
 class HostDisplayLink;
 class HostGLContext;
 class HostNotificationCenter;
+class HostRunLoop;
 class KestoRenderingContextFactory;
 
 // Broadcasts for native plug-ins, posted with the application delegate as object.
@@ -89,6 +90,7 @@ public:
     HostApplication* GetApplication() const { return m_Application; }
 
 private:
+    void PumpWebRequests(HostRunLoop& runLoop);
     // The application's centre, where plug-ins listen; the default one before launch.
     HostNotificationCenter& Center() const;
 
@@ -97,6 +99,10 @@ private:
     std::unique_ptr<KestoRenderingContextFactory> m_OwnedFactory;
     HostApplication* m_Application = nullptr;
     std::unique_ptr<HostDisplayLink> m_DisplayLink;
+    // The run loop that pumps web requests: the application's, so that their callbacks arrive
+    // on the thread and between the frames of the loop that runs the player.
+    HostRunLoop* m_WebRequestRunLoop = nullptr;
+    uint32_t m_WebRequestSource = 0;
     HostGLContext* m_MainContext = nullptr;
     void* m_MetalDevice = nullptr;
     int m_RenderingAPI = 0;

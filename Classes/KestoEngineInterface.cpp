@@ -2,8 +2,6 @@
 
 #include "Classes/KestoAppController.h"
 #include "Kits/Host/HostBundle.h"
-#include "Kits/Host/HostRunLoop.h"
-#include "Kits/Host/HostURLLoader.h"
 #include "Platform/iOS/HardwareStats.h"
 #include "Platform/iOS/InputManager.h"
 #include "Platform/iOS/PlatformInput.h"
@@ -40,27 +38,11 @@ bool EngineEntry(int argc, const char** argv)
     return KestoEngineEntry(argc, argv);
 }
 
-// Web requests advance only when their loader is pumped: the main run loop does it while any
-// transfer is under way, so every callback arrives on the main thread.
-void PumpWebRequestsFromMainRunLoop()
-{
-    static bool s_Added = false;
-    if (s_Added)
-        return;
-    s_Added = true;
-    HostMainRunLoop().AddSource([] { HostMainURLLoader().Pump(0); },
-                                [] {
-                                    return HostMainURLLoader().GetConnectionCount() > 0 ? HostRunLoop::kPollNow
-                                                                                        : HostRunLoop::kNever;
-                                });
-}
-
 // The hardware-statistics report goes out only to an endpoint the application's information
 // names ("KestoHardwareStatisticsHost": "host" or "host:port"); none is named by default.
 void StartEngineNoGraphics(const char* applicationPath)
 {
     SetHardwareStatisticsHost(HostMainBundle().GetInfoString("KestoHardwareStatisticsHost"));
-    PumpWebRequestsFromMainRunLoop();
     KestoStartEngineNoGraphics(applicationPath);
 }
 

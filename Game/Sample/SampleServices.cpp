@@ -1,13 +1,16 @@
 #include "Game/Sample/SampleServices.h"
 
 #include "Game/Sample/SampleLog.h"
+#include "Kits/ClassLibrary/System/Collections/IteratorBlock.h"
 #include "Kits/ClassLibrary/System/LambdaDelegate.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraStackTrace.h"
+#include "Kits/Services/AnalyticsSettings.h"
 #include "Kits/Services/Chartboost.h"
 #include "Kits/Services/FB.h"
 #include "Kits/Services/GameCenterPlugin.h"
 #include "Kits/Services/GameThrive.h"
+#include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Core/Debug.h"
 
 #include <string>
@@ -40,6 +43,19 @@ std::string Outcome(Kits::FBResult* result)
     return "text " + Utf8(result->get_Text());
 }
 
+// One GET of the URL; the outcome is logged in the analytics client's words and the body is not
+// read.
+System::Collections::IteratorBlock SendAnalyticsRequest(ServicesDemo* self, lintra::String* url)
+{
+    auto* request = lintra::New<KestoEngine::WWW>(&lintra::ClassStorage<KestoEngine::WWW>());
+    request->ctor(url);
+    co_yield request;
+    lintra::String* error = request->get_error();
+    const bool sent = error == nullptr || System::StringMembers::ToUTF8(error).empty();
+    self->Say(ServicesText(sent ? "Sending to Kiss successfully" : "Sending to Kiss UN-successfully"));
+    request->Dispose();
+}
+
 template <class D, class Lambda>
 D* Handler(Lambda lambda)
 {
@@ -60,6 +76,11 @@ void ServicesDemo::PostToWall()
                    Handler<Kits::FacebookDelegate>([self = this](Kits::FBResult* result) {
                        self->Say(ServicesText("feed " + Outcome(result)));
                    }));
+}
+
+System::Collections::IEnumerator* ServicesDemo::SendRequest(lintra::String* url)
+{
+    return SendAnalyticsRequest(this, url);
 }
 
 void ServicesDemo::Start()
@@ -149,6 +170,12 @@ void ServicesDemo::Start()
                    self->Say(ServicesText("GCOnReportAchievementFailed " + Utf8(error)));
                }));
     Kits::GameCenterPlugin::authenticateLocalPlayer(true);
+
+    // The event URL as the analytics client builds it: base, action, key, then the properties,
+    // the identity and the escaped event name.
+    StartCoroutine(SendRequest(ServicesText(Utf8(Kits::AnalyticsSettings::get_baseURL()) + "e?_k=" +
+                                            Utf8(Kits::AnalyticsSettings::get_apiKey()) +
+                                            "&_p=Random_ID_SAMPLE&_n=Opened%20game")));
     Say(ServicesText("calls made"));
 }
 

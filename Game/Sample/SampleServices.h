@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 
 #include <cstdint>
@@ -8,7 +9,8 @@
 // game uses (adverts, social network, push, game services) and logs each answer with the frame
 // it arrived in, counted by its own Update. It goes on as the game's glue would: a fetched advert
 // is shown, a login asks for the permissions, then revokes them and logs out, and three posts go
-// to the wall; a sign-in reports two achievements.
+// to the wall; a sign-in reports two achievements. An analytics event goes out through WWW as the
+// game's analytics client sends it, and its outcome is logged in the client's words.
 namespace Sample
 {
 struct ServicesDemo : KestoEngine::MonoBehaviour
@@ -22,6 +24,7 @@ struct ServicesDemo : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Update)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, Say, lintra::String* text)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, PostToWall)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, System::Collections::IEnumerator*, SendRequest, lintra::String* url)
 };
 
 void LinkSampleServices();

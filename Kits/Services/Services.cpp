@@ -1,5 +1,6 @@
 #include "Kits/Services/Services.h"
 
+#include "Kits/Services/AnalyticsSettings.h"
 #include "Kits/Services/Chartboost.h"
 #include "Kits/Services/FB.h"
 #include "Kits/Services/GameCenterPlugin.h"
@@ -16,6 +17,7 @@ void RegisterServices()
     LinkFB();
     LinkGameThrive();
     LinkGameCenterPlugin();
+    LinkAnalyticsSettings();
     SetServiceDeliveryAvailableFunction([] { return true; });
 }
 } // namespace Kits

@@ -36,6 +36,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/Player/SampleLevel.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Tests/Support/AnalyticsRecorder.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
@@ -532,6 +533,8 @@ TEST_F(SampleRun, OfflineServicesLogEveryCallAndAnswerAFrameLater)
         EXPECT_EQ(FrameOf(services, what), start + frames) << what;
     for (const auto& [frame, what] : services)
         EXPECT_EQ(what.find("didCacheInterstitial"), std::string::npos);
+    // Without a tracking endpoint the analytics request fails at once, and the run goes on.
+    EXPECT_GT(FrameOf(services, "Sending to Kiss UN-successfully"), start);
 
     const std::vector<std::string> calls = CallLog(lines);
     const std::vector<std::string> firstCalls(calls.begin(), calls.begin() + std::min<size_t>(calls.size(), 9));
@@ -557,7 +560,10 @@ TEST_F(SampleRun, ScriptedServicesPlayTheirOutcomes)
 {
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    AnalyticsRecorder recorder;
+    const std::string key = "0123456789abcdef0123456789abcdef01234567";
     folder.WriteFile("Services.json", R"({"mode": "scripted",
+        "analytics": {"baseURL": ")" + recorder.BaseURL() + R"(", "apiKey": ")" + key + R"("},
         "accounts": {"pushAppId": "sample-push-app", "pushProjectNumber": "000000000000"},
         "script": {"adCloseFrames": 1, "permission": "declined", "logoutFrames": 2,
                    "feed": ["id", "cancelled", "text"], "reports": "finish"}})");
@@ -592,7 +598,44 @@ TEST_F(SampleRun, ScriptedServicesPlayTheirOutcomes)
                                                  "GameCenterPlugin event reportAchievementFinished() for sample.second"}));
     EXPECT_NE(std::find(calls.begin(), calls.end(), "GameThrive.Init(***, ***, callback)"), calls.end());
     for (const std::string& line : lines)
+    {
         EXPECT_EQ(line.find("sample-push-app"), std::string::npos) << line;
+        EXPECT_EQ(line.find(key), std::string::npos) << line;
+    }
+
+    // The analytics event went through the engine's WWW to the endpoint of the settings.
+    EXPECT_GT(FrameOf(services, "Sending to Kiss successfully"), start);
+    EXPECT_EQ(recorder.GetEvents(), std::vector<std::string>{"/e?_k=***&_p=Random_ID_SAMPLE&_n=Opened%20game"});
+}
+
+// A damaged settings file gives one warning and leaves every service offline.
+TEST_F(SampleRun, DamagedServiceSettingsWarnOnceAndStayOffline)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    folder.WriteFile("Services.json", "{\"mode\": \"scripted\", \"script\": ");
+    const std::vector<std::string> lines = Run(4);
+    int warnings = 0;
+    for (const std::string& line : lines)
+        warnings += line.rfind("Service settings are damaged (", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_GT(FrameOf(ServiceLines(lines), "GCOnPlayerFailedToAuthenticate Game Center is not available here"), 0);
+}
+
+// Scripted achievement reports that fail name their identifiers, in the order sent.
+TEST_F(SampleRun, ScriptedReportFailuresArriveInOrder)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    folder.WriteFile("Services.json", R"({"mode": "scripted", "script": {"reports": ["fail", "finish"]}})");
+    std::vector<std::string> reports;
+    for (const std::string& call : CallLog(Run(4)))
+        if (call.rfind("GameCenterPlugin event report", 0) == 0)
+            reports.push_back(call);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].rfind("GameCenterPlugin event reportAchievementFailed(", 0), 0u) << reports[0];
+    EXPECT_NE(reports[0].find("sample.first"), std::string::npos) << reports[0];
+    EXPECT_EQ(reports[1], "GameCenterPlugin event reportAchievementFinished() for sample.second");
 }
 
 namespace
