@@ -39,6 +39,13 @@ bool IsFormatSupported(int format)
            GetGraphicsCaps().supportsTextureFormat[format];
 }
 
+// Colour spaces 1 and 2 ask for sRGB formats; a device without them gets the same bytes as
+// linear colour, since an sRGB format it does not know would leave the texture undefined.
+bool AsksForSRGB(int colorSpace)
+{
+    return (colorSpace == 1 || colorSpace == 2) && GetGraphicsCaps().hasSRGBReadWrite;
+}
+
 // Bytes of one source level as the texture classes lay levels out.
 size_t SourceLevelSize(int width, int height, int format)
 {
@@ -56,7 +63,7 @@ public:
           m_Decompress(m_UploadFormat != sourceFormat && IsCompressedTextureFormatGLES(sourceFormat)),
           m_Convert(m_UploadFormat != sourceFormat && !m_Decompress),
           m_Entry(GetTextureFormatGLES(m_UploadFormat)),
-          m_Srgb(colorSpace == 1 || colorSpace == 2)
+          m_Srgb(AsksForSRGB(colorSpace))
     {
     }
 
@@ -341,7 +348,7 @@ void GfxDeviceGLES20::UploadTextureSubData2D(TextureID texture, const uint8_t* d
                   kBlitModeCopy);
         pixels = scratch.get();
     }
-    const bool srgb = colorSpace == 1 || colorSpace == 2;
+    const bool srgb = AsksForSRGB(colorSpace);
     const GLint glFormat = srgb && entry.srgbFormat != -1 ? entry.srgbFormat : entry.linearFormat;
     gl.TexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, static_cast<GLenum>(glFormat),
                      static_cast<GLenum>(entry.type), pixels);

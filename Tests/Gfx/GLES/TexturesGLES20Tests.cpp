@@ -353,6 +353,28 @@ TEST_F(GLES20TextureTest, SamplerSettingsAndUnitBindings)
     EXPECT_EQ(counting.CallCount(), 0);
 }
 
+// Colour space 1 asks for the sRGB format where the device has one, so sampling gives linear
+// values; without sRGB textures the same bytes upload as linear colour rather than failing.
+TEST_F(GLES20TextureTest, SRGBTexturesSampleLinearWhereTheDeviceHasThem)
+{
+    const bool hasSRGB = GetGraphicsCaps().hasSRGBReadWrite;
+    std::vector<uint8_t> pixels(4 * 4, 0);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = pixels[i + 3] = 128;
+    const TextureID texture = device->CreateTextureID();
+    ConsoleCapture capture;
+    device->UploadTexture2D(texture, TextureDimension::Tex2D, pixels.data(), static_cast<int>(pixels.size()), 2, 2, 4,
+                            1, 0, 0, 1);
+    device->SetTextureParams(texture, TextureDimension::Tex2D, 0, 1, 1, false, 0);
+    DrawTexture(texture);
+    const Pixel drawn = Quadrants()[0];
+    // 128 / 255 decoded from sRGB is 0.2158, 55 of 255.
+    const int expected = hasSRGB ? 55 : 128;
+    EXPECT_NEAR(drawn[0], expected, 1);
+    EXPECT_NEAR(drawn[3], 128, 1) << "alpha is never decoded";
+    device->DeleteTexture(texture);
+}
+
 TEST_F(GLES20TextureTest, SubRectangleUpdatesConvertAndLandInPlace)
 {
     const uint8_t base[16] = {};
