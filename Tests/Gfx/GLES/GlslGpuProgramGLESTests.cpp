@@ -90,6 +90,13 @@ protected:
         ASSERT_TRUE(StartGraphicsDevice());
         device = static_cast<GfxDeviceGLES20*>(GetCurrentGfxDevice());
         device->BindCurrentTargets();
+        // The context outlives devices, and earlier tests leave blending, stencil and culling
+        // on in it; the draws here expect none of them (a new device leaves depth off itself).
+        GfxRasterState noCulling;
+        noCulling.cullMode = 0;
+        device->SetBlendState(device->CreateBlendState(GfxBlendState()), 0.0f);
+        device->SetRasterState(device->CreateRasterState(noCulling));
+        device->SetStencilState(device->CreateStencilState(GfxStencilState()), 0);
     }
 
     void RemakeDevice()
