@@ -141,19 +141,15 @@ int32_t ReversiAI::LeafRank(int32_t colour, int32_t g, int32_t forfeit, int32_t 
 
 namespace
 {
-// A board form answers its valid moves as a square set in scan order, plays a move on itself (with
-// fewer safe-mark checks when the board's marks are known to be settled, as after any move), and
+// A board form answers its valid moves as a square set in scan order, plays a move on itself, and
 // gives green minus grey discs, grey minus green frontier discs and green minus grey safe discs.
 uint64_t ValidMoves(const ReversiBits& bits, int32_t colour)
 {
     return ReversiBitsValidMoves(bits, colour);
 }
-void Play(ReversiBits& bits, int32_t colour, int32_t index, bool settled)
+void Play(ReversiBits& bits, int32_t colour, int32_t index)
 {
-    if (settled)
-        ReversiBitsMakeSettledMove(bits, colour, index);
-    else
-        ReversiBitsMakeMove(bits, colour, index);
+    ReversiBitsMakeMove(bits, colour, index);
 }
 int32_t DiscDifference(const ReversiBits& bits)
 {
@@ -178,7 +174,7 @@ uint64_t ValidMoves(const ReversiPosition& position, int32_t colour)
             moves |= uint64_t{1} << index;
     return moves;
 }
-void Play(ReversiPosition& position, int32_t colour, int32_t index, bool)
+void Play(ReversiPosition& position, int32_t colour, int32_t index)
 {
     ReversiMakeNormalMove(position, colour, index / kReversiSize, index % kReversiSize);
 }
@@ -200,12 +196,12 @@ ComputerMove ReversiAI::Search(const ReversiPosition& position, int32_t a, int32
 {
     ReversiBits bits;
     if (ReversiBitsFromPosition(position, bits))
-        return SearchOn(bits, ReversiBitsIsSettled(bits), a, d, upper, lower);
-    return SearchOn(position, false, a, d, upper, lower);
+        return SearchOn(bits, a, d, upper, lower);
+    return SearchOn(position, a, d, upper, lower);
 }
 
 template <class Board>
-ComputerMove ReversiAI::SearchOn(const Board& p0, bool settled, int32_t a, int32_t d, int32_t upper, int32_t lower)
+ComputerMove ReversiAI::SearchOn(const Board& p0, int32_t a, int32_t d, int32_t upper, int32_t lower)
 {
     ComputerMove best{-1, -1, Mul(i_maxRank, -a)};
     uint64_t moves = ValidMoves(p0, a);
@@ -217,7 +213,7 @@ ComputerMove ReversiAI::SearchOn(const Board& p0, bool settled, int32_t a, int32
         const int32_t column = index % kReversiSize;
         ++nodesSearched;
         Board p = p0;
-        Play(p, a, index, settled);
+        Play(p, a, index);
         int32_t g = DiscDifference(p);
         const int32_t opp = ReversiBitsCount(ValidMoves(p, -a));
         int32_t next = -a;
@@ -243,7 +239,7 @@ ComputerMove ReversiAI::SearchOn(const Board& p0, bool settled, int32_t a, int32
         }
         if (!leaf)
         {
-            g = SearchOn(p, true, next, d + 1, upper, lower).rank;
+            g = SearchOn(p, next, d + 1, upper, lower).rank;
             if (forfeit != 0 && std::llabs(static_cast<int64_t>(g)) < i_maxRank)
                 g = Add(g, Mul(forfeit, forfeitWeight));
             if (a == -1 && g < upper)

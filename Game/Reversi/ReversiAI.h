@@ -53,7 +53,7 @@ private:
     void ClampDepth();
     // The search itself, over either board form (see ReversiAI.cpp for what a form provides).
     template <class Board>
-    ComputerMove SearchOn(const Board& position, bool settled, int32_t colour, int32_t depth, int32_t upperBound, int32_t lowerBound);
+    ComputerMove SearchOn(const Board& position, int32_t colour, int32_t depth, int32_t upperBound, int32_t lowerBound);
     int32_t LeafRank(int32_t colour, int32_t discDifference, int32_t forfeit, int32_t movesBefore,
                      int32_t opponentMoves, int32_t frontierDifference, int32_t safeDifference) const;
 };

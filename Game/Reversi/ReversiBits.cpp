@@ -47,19 +47,6 @@ constexpr void ForEachDirection(F&& f)
         std::make_integer_sequence<int32_t, 8>{});
 }
 
-// The squares whose half-line along direction D holds a member of `set`.
-template <int32_t D>
-uint64_t RayHits(uint64_t set)
-{
-    constexpr int32_t back = 7 - D;
-    // Distances 1, then 1-2, 1-4 and 1-8 by doubling.
-    uint64_t hits = Shift<back>(set);
-    hits |= Shift<back, 1>(hits);
-    hits |= Shift<back, 2>(hits);
-    hits |= Shift<back, 4>(hits);
-    return hits;
-}
-
 // Per square and direction, the squares beyond it along that direction up to the edge.
 using RayTable = std::array<std::array<uint64_t, 8>, kReversiSquares>;
 
@@ -80,83 +67,83 @@ constexpr RayTable MakeRays()
 
 constexpr RayTable kRays = MakeRays();
 
-// Per square, every square sharing its row, column or a diagonal with it.
-constexpr std::array<uint64_t, kReversiSquares> MakeLines()
+constexpr uint64_t kColumnA = 0x0101010101010101;
+constexpr uint64_t kColumnH = kColumnA << 7;
+constexpr uint64_t kRow1 = 0xff;
+constexpr uint64_t kRow8 = kRow1 << 56;
+
+// Squares whose row is full.
+constexpr uint64_t FullRows(uint64_t occupied)
 {
-    std::array<uint64_t, kReversiSquares> lines{};
-    for (int32_t square = 0; square < kReversiSquares; ++square)
-        for (uint64_t ray : kRays[square])
-            lines[square] |= ray;
-    return lines;
+    uint64_t full = occupied;
+    full &= full >> 1;
+    full &= full >> 2;
+    full &= full >> 4;
+    return (full & kColumnA) * kRow1;
 }
 
-constexpr std::array<uint64_t, kReversiSquares> kLines = MakeLines();
+// Squares whose column is full: rotating by whole rows brings every row of a column onto it.
+constexpr uint64_t FullColumns(uint64_t occupied)
+{
+    uint64_t full = occupied;
+    full &= std::rotr(full, 8);
+    full &= std::rotr(full, 16);
+    full &= std::rotr(full, 32);
+    return full;
+}
 
-// Whether a disc is open to flanking along some line: a gap on both sides, or a gap on one side
-// and an exposed disc (an opponent or unsafe own disc) on the other.
-bool IsFlankable(int32_t square, const uint64_t (&gap)[8], uint64_t exposed)
+// A disc cannot be flanked along a line when the line is full, or when one of its half-lines
+// holds nothing but safe discs of its own colour (an edge side holds nothing). So a disc that can
+// be marked sits, along its row and along its column, on a full line, on the edge, or next to a
+// safe disc: a superset of the markable discs found with a handful of shifts, which in mid-game
+// leaves few or none to look at one by one.
+uint64_t MarkableAtMost(uint64_t occupied, uint64_t safeDiscs)
+{
+    const uint64_t alongRow = FullRows(occupied) | kColumnA | kColumnH | ((safeDiscs << 1) & ~kColumnA) |
+                              ((safeDiscs >> 1) & ~kColumnH);
+    const uint64_t alongColumn = FullColumns(occupied) | kRow1 | kRow8 | (safeDiscs << 8) | (safeDiscs >> 8);
+    return alongRow & alongColumn;
+}
+
+// Whether the disc on `square` can be flanked along some line: no line full and neither of its
+// half-lines all safe discs of its colour. `ownSafe` holds the safe discs of the disc's colour.
+bool IsFlankable(int32_t square, uint64_t empty, uint64_t ownSafe)
 {
     const std::array<uint64_t, 8>& rays = kRays[square];
     for (int32_t i = 0; i < 4; ++i)
     {
-        const int32_t j = 7 - i;
-        const bool gapI = ((gap[i] >> square) & 1) != 0;
-        const bool gapJ = ((gap[j] >> square) & 1) != 0;
-        const bool exposedI = (rays[i] & exposed) != 0;
-        const bool exposedJ = (rays[j] & exposed) != 0;
-        if ((gapI && (gapJ || exposedJ)) || (exposedI && gapJ))
+        const uint64_t a = rays[i];
+        const uint64_t b = rays[7 - i];
+        if (((a | b) & empty) != 0 && (a & ~ownSafe) != 0 && (b & ~ownSafe) != 0)
             return true;
     }
     return false;
 }
 
-// Every square on a line through a member of `set`, the members included.
-uint64_t LinesThrough(uint64_t set)
-{
-    uint64_t lines = set;
-    for (; set != 0; set &= set - 1)
-        lines |= kLines[std::countr_zero(set)];
-    return lines;
-}
-
-// Marks the unmarked discs within `region` that cannot be flanked, then those on the lines of
-// each fresh mark, until nothing changes. Outside the region every disc must already be settled:
-// a disc is only ever marked after something on its lines changed (a gap filled, a colour
-// turned, a neighbour marked), so nothing else needs a look.
-void MarkSafe(ReversiBits& bits, uint64_t region)
+// Marks every unmarked disc that cannot be flanked, until nothing changes. Marks only ever add,
+// and a mark only makes other discs harder to flank, so the result is the same whatever order
+// the discs are looked at in: all of them at once per pass here.
+void MarkSafe(ReversiBits& bits)
 {
     const uint64_t occupied = bits.green | bits.grey;
-    if ((occupied & ~bits.safe & region) == 0)
-        return;
-    uint64_t gap[8];
-    ForEachDirection([&]<int32_t D>() { gap[D] = RayHits<D>(~occupied); });
-    // A disc with a gap on both sides of a line is open whatever lies around it, so only the
-    // others can be marked; they are few, and looked at one by one.
-    uint64_t gapBothSides = 0;
-    for (int32_t i = 0; i < 4; ++i)
-        gapBothSides |= gap[i] & gap[7 - i];
-    // Marks only ever add, and a mark only makes other discs harder to flank, so the result is the
-    // same whatever order the discs are looked at in: all of them at once per pass here.
+    const uint64_t empty = ~occupied;
     for (;;)
     {
+        const uint64_t safeDiscs = bits.safe & occupied;
         const uint64_t unmarked = occupied & ~bits.safe;
-        const uint64_t candidates = unmarked & (bits.locked | ~gapBothSides) & region;
-        if (candidates == 0)
-            return;
-        const uint64_t greenExposed = occupied & ~(bits.green & bits.safe);
-        const uint64_t greyExposed = occupied & ~(bits.grey & bits.safe);
-        uint64_t fresh = candidates & bits.locked;
-        for (uint64_t rest = candidates & ~bits.locked; rest != 0; rest &= rest - 1)
+        uint64_t fresh = unmarked & bits.locked;
+        const uint64_t greenSafe = safeDiscs & bits.green;
+        const uint64_t greySafe = safeDiscs & bits.grey;
+        for (uint64_t rest = unmarked & ~bits.locked & MarkableAtMost(occupied, safeDiscs); rest != 0; rest &= rest - 1)
         {
             const int32_t square = std::countr_zero(rest);
-            const uint64_t exposed = ((bits.green >> square) & 1) != 0 ? greenExposed : greyExposed;
-            if (!IsFlankable(square, gap, exposed))
+            const uint64_t ownSafe = ((bits.green >> square) & 1) != 0 ? greenSafe : greySafe;
+            if (!IsFlankable(square, empty, ownSafe))
                 fresh |= uint64_t{1} << square;
         }
         if (fresh == 0)
             return;
         bits.safe |= fresh;
-        region = LinesThrough(fresh);
     }
 }
 } // namespace
@@ -182,26 +169,38 @@ bool ReversiBitsFromPosition(const ReversiPosition& position, ReversiBits& bits)
     return true;
 }
 
+namespace
+{
+// The squares `own` reaches along direction +step and -step over runs of `through`, one step past
+// a run. Runs are at most six discs long: two single steps, then two steps over pairs.
+template <int32_t step>
+uint64_t MovesAlong(uint64_t own, uint64_t through)
+{
+    uint64_t up = through & (own << step);
+    uint64_t down = through & (own >> step);
+    up |= through & (up << step);
+    down |= through & (down >> step);
+    const uint64_t pairsUp = through & (through << step);
+    const uint64_t pairsDown = through & (through >> step);
+    up |= pairsUp & (up << (2 * step));
+    down |= pairsDown & (down >> (2 * step));
+    up |= pairsUp & (up << (2 * step));
+    down |= pairsDown & (down >> (2 * step));
+    return (up << step) | (down >> step);
+}
+} // namespace
+
 uint64_t ReversiBitsValidMoves(const ReversiBits& bits, int32_t colour)
 {
     // Grey may neither pass over nor end on a locked disc; green ignores locks.
     const uint64_t open = colour == -1 ? ~bits.locked : ~uint64_t{0};
     const uint64_t own = (colour == 1 ? bits.green : bits.grey) & open;
     const uint64_t opponent = (colour == 1 ? bits.grey : bits.green) & open;
-    const uint64_t empty = ~(bits.green | bits.grey);
-    uint64_t moves = 0;
-    ForEachDirection([&]<int32_t D>() {
-        // Own discs spread over runs of opponent discs; one step past a run onto an empty square.
-        uint64_t reach = own;
-        uint64_t through = opponent;
-        reach |= through & Shift<D, 1>(reach);
-        through &= Shift<D, 1>(through);
-        reach |= through & Shift<D, 2>(reach);
-        through &= Shift<D, 2>(through);
-        reach |= through & Shift<D, 4>(reach);
-        moves |= Shift<D>(reach & opponent) & empty;
-    });
-    return moves;
+    // Runs that move sideways pass only over the inner columns, so no step wraps to the far edge.
+    const uint64_t inner = opponent & ~(kColumnA | kColumnH);
+    const uint64_t moves = MovesAlong<1>(own, inner) | MovesAlong<7>(own, inner) | MovesAlong<8>(own, opponent) |
+                           MovesAlong<9>(own, inner);
+    return moves & ~(bits.green | bits.grey);
 }
 
 namespace
@@ -245,35 +244,26 @@ uint64_t PlaceAndFlip(ReversiBits& bits, int32_t colour, int32_t index)
 void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index)
 {
     PlaceAndFlip(bits, colour, index);
-    ReversiBitsUpdateSafe(bits);
-}
-
-void ReversiBitsMakeSettledMove(ReversiBits& bits, int32_t colour, int32_t index)
-{
-    const uint64_t placed = uint64_t{1} << index;
-    const uint64_t flips = PlaceAndFlip(bits, colour, index) & ~placed;
-    // A filled gap or a safe disc changing sides alters what the discs on its lines face; an
-    // unsafe disc is exposed to both sides before and after its flip, so only the flipped disc
-    // itself, now of the other colour, has more to look at.
-    MarkSafe(bits, LinesThrough(placed | (flips & bits.safe)) | flips);
+    MarkSafe(bits);
 }
 
 void ReversiBitsUpdateSafe(ReversiBits& bits)
 {
-    MarkSafe(bits, ~uint64_t{0});
+    MarkSafe(bits);
 }
 
 bool ReversiBitsIsSettled(const ReversiBits& bits)
 {
     ReversiBits settled = bits;
-    ReversiBitsUpdateSafe(settled);
+    MarkSafe(settled);
     return settled.safe == bits.safe;
 }
 
 uint64_t ReversiBitsFrontier(const ReversiBits& bits)
 {
-    const uint64_t empty = ~(bits.green | bits.grey);
-    uint64_t nextToEmpty = 0;
-    ForEachDirection([&]<int32_t D>() { nextToEmpty |= Shift<D>(empty); });
-    return (bits.green | bits.grey) & nextToEmpty;
+    const uint64_t occupied = bits.green | bits.grey;
+    const uint64_t empty = ~occupied;
+    const uint64_t sideways = ((empty << 1) & ~kColumnA) | ((empty >> 1) & ~kColumnH);
+    const uint64_t row = empty | sideways;
+    return occupied & (sideways | (row << 8) | (row >> 8));
 }

@@ -25,9 +25,6 @@ bool ReversiBitsFromPosition(const ReversiPosition& position, ReversiBits& bits)
 uint64_t ReversiBitsValidMoves(const ReversiBits& bits, int32_t colour);
 // Places the disc, turns the flanked lines and brings the safe marks up to date. No validity test.
 void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index);
-// The same, from a board whose marks are settled (ReversiBitsIsSettled): only discs on the lines
-// of the changed squares are looked at, with identical marks.
-void ReversiBitsMakeSettledMove(ReversiBits& bits, int32_t colour, int32_t index);
 // Whether a full update would add no mark.
 bool ReversiBitsIsSettled(const ReversiBits& bits);
 // Marks every disc that cannot be flanked, until nothing changes (marks are never removed).

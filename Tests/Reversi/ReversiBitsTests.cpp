@@ -59,9 +59,9 @@ TEST(ReversiBits, AgreesWithTheSquareRulesAlongRandomGames)
     }
 }
 
-// From settled marks, the move that looks only along the changed squares' lines must mark exactly
-// what the full update marks, for every valid move of both sides along random games with locks.
-TEST(ReversiBits, SettledMovesMarkTheSameDiscsAsTheFullUpdate)
+// Every valid move of both sides along random games with locks, on both forms: the square sets
+// must turn and mark exactly the discs the square-by-square rules do, from every position reached.
+TEST(ReversiBits, EveryMoveMarksTheSameDiscsAsTheSquareRules)
 {
     for (uint64_t seed = 1; seed <= 40; ++seed)
     {
@@ -81,13 +81,16 @@ TEST(ReversiBits, SettledMovesMarkTheSameDiscsAsTheFullUpdate)
             for (int32_t who : {-1, 1})
                 for (uint64_t moves = ReversiBitsValidMoves(bits, who); moves != 0; moves &= moves - 1)
                 {
-                    ReversiBits full = bits;
-                    ReversiBits settled = bits;
-                    ReversiBitsMakeMove(full, who, std::countr_zero(moves));
-                    ReversiBitsMakeSettledMove(settled, who, std::countr_zero(moves));
-                    ASSERT_EQ(settled.safe, full.safe) << "seed " << seed << " ply " << ply;
-                    ASSERT_EQ(settled.green, full.green);
-                    ASSERT_EQ(settled.grey, full.grey);
+                    const int32_t index = std::countr_zero(moves);
+                    ReversiPosition square = p;
+                    ReversiMakeNormalMove(square, who, index / 8, index % 8);
+                    ReversiBits expected;
+                    ASSERT_TRUE(ReversiBitsFromPosition(square, expected));
+                    ReversiBits played = bits;
+                    ReversiBitsMakeMove(played, who, index);
+                    ASSERT_EQ(played.safe, expected.safe) << "seed " << seed << " ply " << ply << " move " << index;
+                    ASSERT_EQ(played.green, expected.green);
+                    ASSERT_EQ(played.grey, expected.grey);
                 }
             const uint64_t moves = ReversiBitsValidMoves(bits, colour);
             if (moves == 0)
@@ -96,7 +99,9 @@ TEST(ReversiBits, SettledMovesMarkTheSameDiscsAsTheFullUpdate)
             uint64_t rest = moves;
             while (pick-- > 0)
                 rest &= rest - 1;
-            ReversiBitsMakeSettledMove(bits, colour, std::countr_zero(rest));
+            const int32_t index = std::countr_zero(rest);
+            ReversiMakeNormalMove(p, colour, index / 8, index % 8);
+            ReversiBitsMakeMove(bits, colour, index);
         }
     }
 }
