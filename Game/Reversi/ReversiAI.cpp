@@ -139,72 +139,94 @@ int32_t ReversiAI::LeafRank(int32_t colour, int32_t g, int32_t forfeit, int32_t 
     return Add(g, Mul(stabilityWeight, safeDifference));
 }
 
-namespace
+// A set of board rules names its board form, answers the valid moves as a square set in scan
+// order, plays a move on a board, and gives green minus grey discs, grey minus green frontier
+// discs and green minus grey safe discs.
+struct ReversiAI::SquareSetRules
 {
-// A board form answers its valid moves as a square set in scan order, plays a move on itself, and
-// gives green minus grey discs, grey minus green frontier discs and green minus grey safe discs.
-uint64_t ValidMoves(const ReversiBits& bits, int32_t colour)
-{
-    return ReversiBitsValidMoves(bits, colour);
-}
-void Play(ReversiBits& bits, int32_t colour, int32_t index)
-{
-    ReversiBitsMakeMove(bits, colour, index);
-}
-int32_t DiscDifference(const ReversiBits& bits)
-{
-    return ReversiBitsCount(bits.green) - ReversiBitsCount(bits.grey);
-}
-int32_t FrontierDifference(const ReversiBits& bits)
-{
-    const uint64_t frontier = ReversiBitsFrontier(bits);
-    return ReversiBitsCount(frontier & bits.grey) - ReversiBitsCount(frontier & bits.green);
-}
-int32_t SafeDifference(const ReversiBits& bits)
-{
-    return ReversiBitsCount(bits.safe & bits.green) - ReversiBitsCount(bits.safe & bits.grey);
-}
+    using Board = ReversiBits;
+    static uint64_t ValidMoves(const ReversiBits& bits, int32_t colour)
+    {
+        return ReversiBitsValidMoves(bits, colour);
+    }
+    static void Play(ReversiBits& bits, int32_t colour, int32_t index)
+    {
+        ReversiBitsMakeMove(bits, colour, index);
+    }
+    static int32_t DiscDifference(const ReversiBits& bits)
+    {
+        return ReversiBitsCount(bits.green) - ReversiBitsCount(bits.grey);
+    }
+    static int32_t FrontierDifference(const ReversiBits& bits)
+    {
+        const uint64_t frontier = ReversiBitsFrontier(bits);
+        return ReversiBitsCount(frontier & bits.grey) - ReversiBitsCount(frontier & bits.green);
+    }
+    static int32_t SafeDifference(const ReversiBits& bits)
+    {
+        return ReversiBitsCount(bits.safe & bits.green) - ReversiBitsCount(bits.safe & bits.grey);
+    }
+};
 
-// The square-by-square form, for boards holding colours the square sets cannot express.
-uint64_t ValidMoves(const ReversiPosition& position, int32_t colour)
+// The same rules with moves and flips four directions at a time.
+struct ReversiAI::SquareSetRulesAvx2 : SquareSetRules
 {
-    uint64_t moves = 0;
-    for (int32_t index = 0; index < kReversiSquares; ++index)
-        if (ReversiIsValidMove(position, colour, index / kReversiSize, index % kReversiSize))
-            moves |= uint64_t{1} << index;
-    return moves;
-}
-void Play(ReversiPosition& position, int32_t colour, int32_t index)
+    static uint64_t ValidMoves(const ReversiBits& bits, int32_t colour)
+    {
+        return ReversiBitsValidMovesAvx2(bits, colour);
+    }
+    static void Play(ReversiBits& bits, int32_t colour, int32_t index)
+    {
+        ReversiBitsMakeMoveAvx2(bits, colour, index);
+    }
+};
+
+// The square-by-square rules, for boards holding colours the square sets cannot express.
+struct ReversiAI::SquareRules
 {
-    ReversiMakeNormalMove(position, colour, index / kReversiSize, index % kReversiSize);
-}
-int32_t DiscDifference(const ReversiPosition& position)
-{
-    return position.greenCount - position.greyCount;
-}
-int32_t FrontierDifference(const ReversiPosition& position)
-{
-    return position.greyFrontierCount - position.greenFrontierCount;
-}
-int32_t SafeDifference(const ReversiPosition& position)
-{
-    return position.greenSafeCount - position.greySafeCount;
-}
-} // namespace
+    using Board = ReversiPosition;
+    static uint64_t ValidMoves(const ReversiPosition& position, int32_t colour)
+    {
+        uint64_t moves = 0;
+        for (int32_t index = 0; index < kReversiSquares; ++index)
+            if (ReversiIsValidMove(position, colour, index / kReversiSize, index % kReversiSize))
+                moves |= uint64_t{1} << index;
+        return moves;
+    }
+    static void Play(ReversiPosition& position, int32_t colour, int32_t index)
+    {
+        ReversiMakeNormalMove(position, colour, index / kReversiSize, index % kReversiSize);
+    }
+    static int32_t DiscDifference(const ReversiPosition& position)
+    {
+        return position.greenCount - position.greyCount;
+    }
+    static int32_t FrontierDifference(const ReversiPosition& position)
+    {
+        return position.greyFrontierCount - position.greenFrontierCount;
+    }
+    static int32_t SafeDifference(const ReversiPosition& position)
+    {
+        return position.greenSafeCount - position.greySafeCount;
+    }
+};
 
 ComputerMove ReversiAI::Search(const ReversiPosition& position, int32_t a, int32_t d, int32_t upper, int32_t lower)
 {
     ReversiBits bits;
-    if (ReversiBitsFromPosition(position, bits))
-        return SearchOn(bits, a, d, upper, lower);
-    return SearchOn(position, a, d, upper, lower);
+    if (!ReversiBitsFromPosition(position, bits))
+        return SearchOn<SquareRules>(position, SquareRules::ValidMoves(position, a), a, d, upper, lower);
+    if (ReversiBitsAvx2Available())
+        return SearchOn<SquareSetRulesAvx2>(bits, SquareSetRulesAvx2::ValidMoves(bits, a), a, d, upper, lower);
+    return SearchOn<SquareSetRules>(bits, SquareSetRules::ValidMoves(bits, a), a, d, upper, lower);
 }
 
-template <class Board>
-ComputerMove ReversiAI::SearchOn(const Board& p0, int32_t a, int32_t d, int32_t upper, int32_t lower)
+template <class Rules>
+ComputerMove ReversiAI::SearchOn(const typename Rules::Board& p0, uint64_t moves, int32_t a, int32_t d, int32_t upper,
+                                 int32_t lower)
 {
+    using Board = typename Rules::Board;
     ComputerMove best{-1, -1, Mul(i_maxRank, -a)};
-    uint64_t moves = ValidMoves(p0, a);
     const int32_t movesBefore = ReversiBitsCount(moves);
     for (; moves != 0; moves &= moves - 1)
     {
@@ -213,15 +235,18 @@ ComputerMove ReversiAI::SearchOn(const Board& p0, int32_t a, int32_t d, int32_t 
         const int32_t column = index % kReversiSize;
         ++nodesSearched;
         Board p = p0;
-        Play(p, a, index);
-        int32_t g = DiscDifference(p);
-        const int32_t opp = ReversiBitsCount(ValidMoves(p, -a));
+        Rules::Play(p, a, index);
+        int32_t g = Rules::DiscDifference(p);
+        // The side to move next, and its moves: what the deeper search starts from.
+        uint64_t nextMoves = Rules::ValidMoves(p, -a);
+        const int32_t opp = ReversiBitsCount(nextMoves);
         int32_t next = -a;
         int32_t forfeit = 0;
         bool leaf = false;
         if (opp == 0)
         {
-            if (ValidMoves(p, a) == 0)
+            nextMoves = Rules::ValidMoves(p, a);
+            if (nextMoves == 0)
             {
                 g = g < 0 ? Sub(g, i_maxRank) : g > 0 ? Add(g, i_maxRank) : 0;
                 leaf = true;
@@ -234,12 +259,12 @@ ComputerMove ReversiAI::SearchOn(const Board& p0, int32_t a, int32_t d, int32_t 
         }
         if (!leaf && d == lookAheadDepth)
         {
-            g = LeafRank(a, g, forfeit, movesBefore, opp, FrontierDifference(p), SafeDifference(p));
+            g = LeafRank(a, g, forfeit, movesBefore, opp, Rules::FrontierDifference(p), Rules::SafeDifference(p));
             leaf = true;
         }
         if (!leaf)
         {
-            g = SearchOn(p, next, d + 1, upper, lower).rank;
+            g = SearchOn<Rules>(p, nextMoves, next, d + 1, upper, lower).rank;
             if (forfeit != 0 && std::llabs(static_cast<int64_t>(g)) < i_maxRank)
                 g = Add(g, Mul(forfeit, forfeitWeight));
             if (a == -1 && g < upper)

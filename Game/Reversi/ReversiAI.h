@@ -51,9 +51,14 @@ struct ReversiAI : lintra::Object
 
 private:
     void ClampDepth();
-    // The search itself, over either board form (see ReversiAI.cpp for what a form provides).
-    template <class Board>
-    ComputerMove SearchOn(const Board& position, int32_t colour, int32_t depth, int32_t upperBound, int32_t lowerBound);
+    // The search itself, over any set of board rules (see ReversiAI.cpp for what a set provides),
+    // from a position and the moves `colour` has there.
+    struct SquareSetRules;
+    struct SquareSetRulesAvx2;
+    struct SquareRules;
+    template <class Rules>
+    ComputerMove SearchOn(const typename Rules::Board& position, uint64_t moves, int32_t colour, int32_t depth,
+                          int32_t upperBound, int32_t lowerBound);
     int32_t LeafRank(int32_t colour, int32_t discDifference, int32_t forfeit, int32_t movesBefore,
                      int32_t opponentMoves, int32_t frontierDifference, int32_t safeDifference) const;
 };

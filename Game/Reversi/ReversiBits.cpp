@@ -4,6 +4,10 @@
 #include <bit>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace
 {
 // The first n columns, for n up to 7.
@@ -65,7 +69,7 @@ constexpr RayTable MakeRays()
     return rays;
 }
 
-constexpr RayTable kRays = MakeRays();
+alignas(64) constexpr RayTable kRays = MakeRays();
 
 constexpr uint64_t kColumnA = 0x0101010101010101;
 constexpr uint64_t kColumnH = kColumnA << 7;
@@ -97,13 +101,22 @@ constexpr uint64_t FullColumns(uint64_t occupied)
 // be marked sits, along its row and along its column, on a full line, on the edge, or next to a
 // safe disc: a superset of the markable discs found with a handful of shifts, which in mid-game
 // leaves few or none to look at one by one.
-uint64_t MarkableAtMost(uint64_t occupied, uint64_t safeDiscs)
+struct MarkableAtMost
 {
-    const uint64_t alongRow = FullRows(occupied) | kColumnA | kColumnH | ((safeDiscs << 1) & ~kColumnA) |
-                              ((safeDiscs >> 1) & ~kColumnH);
-    const uint64_t alongColumn = FullColumns(occupied) | kRow1 | kRow8 | (safeDiscs << 8) | (safeDiscs >> 8);
-    return alongRow & alongColumn;
-}
+    uint64_t fullRows;
+    uint64_t fullColumns;
+
+    explicit MarkableAtMost(uint64_t occupied)
+        : fullRows(FullRows(occupied) | kColumnA | kColumnH), fullColumns(FullColumns(occupied) | kRow1 | kRow8)
+    {
+    }
+
+    uint64_t operator()(uint64_t safeDiscs) const
+    {
+        return (fullRows | ((safeDiscs << 1) & ~kColumnA) | ((safeDiscs >> 1) & ~kColumnH)) &
+               (fullColumns | (safeDiscs << 8) | (safeDiscs >> 8));
+    }
+};
 
 // Whether the disc on `square` can be flanked along some line: no line full and neither of its
 // half-lines all safe discs of its colour. `ownSafe` holds the safe discs of the disc's colour.
@@ -127,6 +140,7 @@ void MarkSafe(ReversiBits& bits)
 {
     const uint64_t occupied = bits.green | bits.grey;
     const uint64_t empty = ~occupied;
+    const MarkableAtMost markable(occupied);
     for (;;)
     {
         const uint64_t safeDiscs = bits.safe & occupied;
@@ -134,7 +148,7 @@ void MarkSafe(ReversiBits& bits)
         uint64_t fresh = unmarked & bits.locked;
         const uint64_t greenSafe = safeDiscs & bits.green;
         const uint64_t greySafe = safeDiscs & bits.grey;
-        for (uint64_t rest = unmarked & ~bits.locked & MarkableAtMost(occupied, safeDiscs); rest != 0; rest &= rest - 1)
+        for (uint64_t rest = unmarked & ~bits.locked & markable(safeDiscs); rest != 0; rest &= rest - 1)
         {
             const int32_t square = std::countr_zero(rest);
             const uint64_t ownSafe = ((bits.green >> square) & 1) != 0 ? greenSafe : greySafe;
@@ -246,6 +260,103 @@ void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index)
     PlaceAndFlip(bits, colour, index);
     MarkSafe(bits);
 }
+
+#if defined(__x86_64__)
+// The same rules four directions at a time, one direction per 64-bit lane. Only these functions
+// are built for AVX2, and only called once the processor has said it has it.
+namespace
+{
+using Lanes = __m256i;
+
+[[gnu::target("avx2")]] uint64_t OrOfLanes(Lanes lanes)
+{
+    __m128i half = _mm_or_si128(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+    half = _mm_or_si128(half, _mm_unpackhi_epi64(half, half));
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(half));
+}
+} // namespace
+
+bool ReversiBitsAvx2Available()
+{
+    static const bool s_Available = __builtin_cpu_supports("avx2");
+    return s_Available;
+}
+
+[[gnu::target("avx2")]] uint64_t ReversiBitsValidMovesAvx2(const ReversiBits& bits, int32_t colour)
+{
+    const uint64_t open = colour == -1 ? ~bits.locked : ~uint64_t{0};
+    const uint64_t own = (colour == 1 ? bits.green : bits.grey) & open;
+    const uint64_t opponent = (colour == 1 ? bits.grey : bits.green) & open;
+    const uint64_t inner = opponent & ~(kColumnA | kColumnH);
+    // Lanes step by 1, 7, 8 and 9 squares, as MovesAlong does one at a time.
+    const Lanes step = _mm256_set_epi64x(9, 8, 7, 1);
+    const Lanes twoSteps = _mm256_add_epi64(step, step);
+    const Lanes through = _mm256_set_epi64x(static_cast<int64_t>(inner), static_cast<int64_t>(opponent),
+                                            static_cast<int64_t>(inner), static_cast<int64_t>(inner));
+    const Lanes start = _mm256_set1_epi64x(static_cast<int64_t>(own));
+    Lanes up = _mm256_and_si256(through, _mm256_sllv_epi64(start, step));
+    Lanes down = _mm256_and_si256(through, _mm256_srlv_epi64(start, step));
+    up = _mm256_or_si256(up, _mm256_and_si256(through, _mm256_sllv_epi64(up, step)));
+    down = _mm256_or_si256(down, _mm256_and_si256(through, _mm256_srlv_epi64(down, step)));
+    const Lanes pairsUp = _mm256_and_si256(through, _mm256_sllv_epi64(through, step));
+    const Lanes pairsDown = _mm256_and_si256(through, _mm256_srlv_epi64(through, step));
+    up = _mm256_or_si256(up, _mm256_and_si256(pairsUp, _mm256_sllv_epi64(up, twoSteps)));
+    down = _mm256_or_si256(down, _mm256_and_si256(pairsDown, _mm256_srlv_epi64(down, twoSteps)));
+    up = _mm256_or_si256(up, _mm256_and_si256(pairsUp, _mm256_sllv_epi64(up, twoSteps)));
+    down = _mm256_or_si256(down, _mm256_and_si256(pairsDown, _mm256_srlv_epi64(down, twoSteps)));
+    const Lanes moves = _mm256_or_si256(_mm256_sllv_epi64(up, step), _mm256_srlv_epi64(down, step));
+    return OrOfLanes(moves) & ~(bits.green | bits.grey);
+}
+
+[[gnu::target("avx2")]] void ReversiBitsMakeMoveAvx2(ReversiBits& bits, int32_t colour, int32_t index)
+{
+    const uint64_t open = colour == -1 ? ~bits.locked : ~uint64_t{0};
+    uint64_t& own = colour == 1 ? bits.green : bits.grey;
+    uint64_t& opponent = colour == 1 ? bits.grey : bits.green;
+    const Lanes flippable = _mm256_set1_epi64x(static_cast<int64_t>(opponent & open));
+    const Lanes closing = _mm256_set1_epi64x(static_cast<int64_t>(own & open));
+    const Lanes zero = _mm256_setzero_si256();
+
+    // Rays towards higher squares (directions 4 to 7): the nearest stop is the lowest bit.
+    const Lanes raysUp = _mm256_load_si256(reinterpret_cast<const Lanes*>(&kRays[index][4]));
+    const Lanes stopsUp = _mm256_andnot_si256(flippable, raysUp);
+    const Lanes stopUp = _mm256_and_si256(stopsUp, _mm256_sub_epi64(zero, stopsUp));
+    const Lanes runUp = _mm256_and_si256(raysUp, _mm256_sub_epi64(stopUp, _mm256_set1_epi64x(1)));
+    const Lanes openUp = _mm256_cmpeq_epi64(_mm256_and_si256(stopUp, closing), zero);
+    const Lanes flipsUp = _mm256_andnot_si256(openUp, runUp);
+
+    // Rays towards lower squares (directions 0 to 3, stepping 9, 8, 7 and 1): the nearest stop is
+    // the highest bit. Spreading the stops away from the disc leaves the run before them uncovered.
+    const Lanes raysDown = _mm256_load_si256(reinterpret_cast<const Lanes*>(&kRays[index][0]));
+    const Lanes step = _mm256_set_epi64x(1, 7, 8, 9);
+    const Lanes stopsDown = _mm256_andnot_si256(flippable, raysDown);
+    Lanes beyond = _mm256_or_si256(stopsDown, _mm256_srlv_epi64(stopsDown, step));
+    beyond = _mm256_or_si256(beyond, _mm256_srlv_epi64(beyond, _mm256_add_epi64(step, step)));
+    beyond = _mm256_or_si256(beyond, _mm256_srlv_epi64(beyond, _mm256_slli_epi64(step, 2)));
+    const Lanes runDown = _mm256_andnot_si256(beyond, raysDown);
+    const Lanes stopDown = _mm256_andnot_si256(_mm256_srlv_epi64(beyond, step), stopsDown);
+    const Lanes openDown = _mm256_cmpeq_epi64(_mm256_and_si256(stopDown, closing), zero);
+    const Lanes flipsDown = _mm256_andnot_si256(openDown, runDown);
+
+    const uint64_t flips = OrOfLanes(_mm256_or_si256(flipsUp, flipsDown));
+    own |= (uint64_t{1} << index) | flips;
+    opponent &= ~flips;
+    MarkSafe(bits);
+}
+#else
+bool ReversiBitsAvx2Available()
+{
+    return false;
+}
+uint64_t ReversiBitsValidMovesAvx2(const ReversiBits& bits, int32_t colour)
+{
+    return ReversiBitsValidMoves(bits, colour);
+}
+void ReversiBitsMakeMoveAvx2(ReversiBits& bits, int32_t colour, int32_t index)
+{
+    ReversiBitsMakeMove(bits, colour, index);
+}
+#endif
 
 void ReversiBitsUpdateSafe(ReversiBits& bits)
 {

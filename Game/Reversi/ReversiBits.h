@@ -25,6 +25,11 @@ bool ReversiBitsFromPosition(const ReversiPosition& position, ReversiBits& bits)
 uint64_t ReversiBitsValidMoves(const ReversiBits& bits, int32_t colour);
 // Places the disc, turns the flanked lines and brings the safe marks up to date. No validity test.
 void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index);
+// ValidMoves and MakeMove with four directions per AVX2 instruction, identical in their results;
+// call them only when ReversiBitsAvx2Available() says the processor runs them.
+bool ReversiBitsAvx2Available();
+uint64_t ReversiBitsValidMovesAvx2(const ReversiBits& bits, int32_t colour);
+void ReversiBitsMakeMoveAvx2(ReversiBits& bits, int32_t colour, int32_t index);
 // Whether a full update would add no mark.
 bool ReversiBitsIsSettled(const ReversiBits& bits);
 // Marks every disc that cannot be flanked, until nothing changes (marks are never removed).

@@ -106,6 +106,53 @@ TEST(ReversiBits, EveryMoveMarksTheSameDiscsAsTheSquareRules)
     }
 }
 
+// The four-directions-at-a-time forms must answer the same moves and leave the same boards as the
+// one-direction forms, for every move of both sides along random games with locks.
+TEST(ReversiBits, Avx2FormsAgreeWithThePortableOnes)
+{
+    if (!ReversiBitsAvx2Available())
+        GTEST_SKIP() << "the processor has no AVX2";
+    for (uint64_t seed = 1; seed <= 60; ++seed)
+    {
+        ReversiRandom random(seed + 2000);
+        ReversiPosition p = MakeEmptyReversiPosition();
+        p.tiles[27] = p.tiles[36] = 1;
+        p.tiles[28] = p.tiles[35] = -1;
+        for (int32_t i = 0; i < kReversiSquares; ++i)
+            p.locked[i] = random.Range(0, 100) < 10;
+        ReversiUpdateCounts(p);
+        ReversiBits bits;
+        ASSERT_TRUE(ReversiBitsFromPosition(p, bits));
+        int32_t colour = 1;
+        for (int ply = 0; ply < 64; ++ply, colour = -colour)
+        {
+            for (int32_t who : {-1, 1})
+            {
+                const uint64_t moves = ReversiBitsValidMoves(bits, who);
+                ASSERT_EQ(ReversiBitsValidMovesAvx2(bits, who), moves) << "seed " << seed << " ply " << ply;
+                for (uint64_t rest = moves; rest != 0; rest &= rest - 1)
+                {
+                    ReversiBits portable = bits;
+                    ReversiBits wide = bits;
+                    ReversiBitsMakeMove(portable, who, std::countr_zero(rest));
+                    ReversiBitsMakeMoveAvx2(wide, who, std::countr_zero(rest));
+                    ASSERT_EQ(wide.green, portable.green) << "seed " << seed << " ply " << ply;
+                    ASSERT_EQ(wide.grey, portable.grey);
+                    ASSERT_EQ(wide.safe, portable.safe);
+                }
+            }
+            const uint64_t moves = ReversiBitsValidMoves(bits, colour);
+            if (moves == 0)
+                continue;
+            int32_t pick = random.Range(0, ReversiBitsCount(moves));
+            uint64_t rest = moves;
+            while (pick-- > 0)
+                rest &= rest - 1;
+            ReversiBitsMakeMove(bits, colour, std::countr_zero(rest));
+        }
+    }
+}
+
 TEST(ReversiBits, AnUnsettledMarkIsSeen)
 {
     ReversiPosition p = MakeEmptyReversiPosition();
