@@ -140,44 +140,35 @@ int32_t ReversiAI::LeafRank(int32_t colour, int32_t g, int32_t forfeit, int32_t 
 }
 
 // A set of board rules names its board form, answers the valid moves as a square set in scan
-// order, plays a move on a board, and gives green minus grey discs, grey minus green frontier
-// discs and green minus grey safe discs.
+// order, and plays a move into an AfterMove holding the board after it, the replies open to the
+// other side, and green minus grey discs, grey minus green frontier discs and green minus grey
+// safe discs.
 struct ReversiAI::SquareSetRules
 {
     using Board = ReversiBits;
+    using AfterMove = ReversiBitsAfterMove;
     static uint64_t ValidMoves(const ReversiBits& bits, int32_t colour)
     {
         return ReversiBitsValidMoves(bits, colour);
     }
-    static void Play(ReversiBits& bits, int32_t colour, int32_t index)
+    static void Play(const ReversiBits& from, int32_t colour, int32_t index, AfterMove& after)
     {
-        ReversiBitsMakeMove(bits, colour, index);
-    }
-    static int32_t DiscDifference(const ReversiBits& bits)
-    {
-        return ReversiBitsCount(bits.green) - ReversiBitsCount(bits.grey);
-    }
-    static int32_t FrontierDifference(const ReversiBits& bits)
-    {
-        const uint64_t frontier = ReversiBitsFrontier(bits);
-        return ReversiBitsCount(frontier & bits.grey) - ReversiBitsCount(frontier & bits.green);
-    }
-    static int32_t SafeDifference(const ReversiBits& bits)
-    {
-        return ReversiBitsCount(bits.safe & bits.green) - ReversiBitsCount(bits.safe & bits.grey);
+        ReversiBitsPlay(from, colour, index, after);
     }
 };
 
 // The same rules with moves and flips four directions at a time.
-struct ReversiAI::SquareSetRulesAvx2 : SquareSetRules
+struct ReversiAI::SquareSetRulesAvx2
 {
+    using Board = ReversiBits;
+    using AfterMove = ReversiBitsAfterMove;
     static uint64_t ValidMoves(const ReversiBits& bits, int32_t colour)
     {
         return ReversiBitsValidMovesAvx2(bits, colour);
     }
-    static void Play(ReversiBits& bits, int32_t colour, int32_t index)
+    static void Play(const ReversiBits& from, int32_t colour, int32_t index, AfterMove& after)
     {
-        ReversiBitsMakeMoveAvx2(bits, colour, index);
+        ReversiBitsPlayAvx2(from, colour, index, after);
     }
 };
 
@@ -185,6 +176,14 @@ struct ReversiAI::SquareSetRulesAvx2 : SquareSetRules
 struct ReversiAI::SquareRules
 {
     using Board = ReversiPosition;
+    struct AfterMove
+    {
+        ReversiPosition board;
+        uint64_t replies;
+        int32_t discDifference;
+        int32_t frontierDifference;
+        int32_t safeDifference;
+    };
     static uint64_t ValidMoves(const ReversiPosition& position, int32_t colour)
     {
         uint64_t moves = 0;
@@ -193,21 +192,15 @@ struct ReversiAI::SquareRules
                 moves |= uint64_t{1} << index;
         return moves;
     }
-    static void Play(ReversiPosition& position, int32_t colour, int32_t index)
+    static void Play(const ReversiPosition& from, int32_t colour, int32_t index, AfterMove& after)
     {
+        ReversiPosition& position = after.board;
+        position = from;
         ReversiMakeNormalMove(position, colour, index / kReversiSize, index % kReversiSize);
-    }
-    static int32_t DiscDifference(const ReversiPosition& position)
-    {
-        return position.greenCount - position.greyCount;
-    }
-    static int32_t FrontierDifference(const ReversiPosition& position)
-    {
-        return position.greyFrontierCount - position.greenFrontierCount;
-    }
-    static int32_t SafeDifference(const ReversiPosition& position)
-    {
-        return position.greenSafeCount - position.greySafeCount;
+        after.replies = ValidMoves(position, -colour);
+        after.discDifference = position.greenCount - position.greyCount;
+        after.frontierDifference = position.greyFrontierCount - position.greenFrontierCount;
+        after.safeDifference = position.greenSafeCount - position.greySafeCount;
     }
 };
 
@@ -234,11 +227,12 @@ ComputerMove ReversiAI::SearchOn(const typename Rules::Board& p0, uint64_t moves
         const int32_t row = index / kReversiSize;
         const int32_t column = index % kReversiSize;
         ++nodesSearched;
-        Board p = p0;
-        Rules::Play(p, a, index);
-        int32_t g = Rules::DiscDifference(p);
+        typename Rules::AfterMove after;
+        Rules::Play(p0, a, index, after);
+        const Board& p = after.board;
+        int32_t g = after.discDifference;
         // The side to move next, and its moves: what the deeper search starts from.
-        uint64_t nextMoves = Rules::ValidMoves(p, -a);
+        uint64_t nextMoves = after.replies;
         const int32_t opp = ReversiBitsCount(nextMoves);
         int32_t next = -a;
         int32_t forfeit = 0;
@@ -259,7 +253,7 @@ ComputerMove ReversiAI::SearchOn(const typename Rules::Board& p0, uint64_t moves
         }
         if (!leaf && d == lookAheadDepth)
         {
-            g = LeafRank(a, g, forfeit, movesBefore, opp, Rules::FrontierDifference(p), Rules::SafeDifference(p));
+            g = LeafRank(a, g, forfeit, movesBefore, opp, after.frontierDifference, after.safeDifference);
             leaf = true;
         }
         if (!leaf)

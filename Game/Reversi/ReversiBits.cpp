@@ -202,38 +202,42 @@ uint64_t MovesAlong(uint64_t own, uint64_t through)
     down |= pairsDown & (down >> (2 * step));
     return (up << step) | (down >> step);
 }
-} // namespace
 
-uint64_t ReversiBitsValidMoves(const ReversiBits& bits, int32_t colour)
+// Who may take part in a move of `colour`: grey may neither pass over nor end on a locked disc;
+// green ignores locks.
+struct Sides
 {
-    // Grey may neither pass over nor end on a locked disc; green ignores locks.
-    const uint64_t open = colour == -1 ? ~bits.locked : ~uint64_t{0};
-    const uint64_t own = (colour == 1 ? bits.green : bits.grey) & open;
-    const uint64_t opponent = (colour == 1 ? bits.grey : bits.green) & open;
+    uint64_t own;
+    uint64_t opponent;
+
+    Sides(const ReversiBits& bits, int32_t colour)
+    {
+        const uint64_t open = colour == -1 ? ~bits.locked : ~uint64_t{0};
+        own = (colour == 1 ? bits.green : bits.grey) & open;
+        opponent = (colour == 1 ? bits.grey : bits.green) & open;
+    }
+};
+
+uint64_t ValidMovesOneByOne(const ReversiBits& bits, int32_t colour)
+{
+    const Sides sides(bits, colour);
     // Runs that move sideways pass only over the inner columns, so no step wraps to the far edge.
-    const uint64_t inner = opponent & ~(kColumnA | kColumnH);
-    const uint64_t moves = MovesAlong<1>(own, inner) | MovesAlong<7>(own, inner) | MovesAlong<8>(own, opponent) |
-                           MovesAlong<9>(own, inner);
+    const uint64_t inner = sides.opponent & ~(kColumnA | kColumnH);
+    const uint64_t moves = MovesAlong<1>(sides.own, inner) | MovesAlong<7>(sides.own, inner) |
+                           MovesAlong<8>(sides.own, sides.opponent) | MovesAlong<9>(sides.own, inner);
     return moves & ~(bits.green | bits.grey);
 }
 
-namespace
+// The discs a move on `index` turns.
+uint64_t FlipsOneByOne(const ReversiBits& bits, int32_t colour, int32_t index)
 {
-// Flips and places; answers the squares that changed.
-uint64_t PlaceAndFlip(ReversiBits& bits, int32_t colour, int32_t index)
-{
-    const uint64_t open = colour == -1 ? ~bits.locked : ~uint64_t{0};
-    uint64_t& own = colour == 1 ? bits.green : bits.grey;
-    uint64_t& opponent = colour == 1 ? bits.grey : bits.green;
-    const uint64_t placed = uint64_t{1} << index;
+    const Sides sides(bits, colour);
     uint64_t flips = 0;
-    const uint64_t flippable = opponent & open;
-    const uint64_t closing = own & open;
     ForEachDirection([&]<int32_t D>() {
         // The nearest square along the ray that cannot be turned ends the run; an own disc there
         // closes it. Rays towards higher squares meet it at their lowest bit, the others at their highest.
         const uint64_t ray = kRays[index][D];
-        const uint64_t stops = ray & ~flippable;
+        const uint64_t stops = ray & ~sides.opponent;
         uint64_t stop;
         uint64_t run;
         if constexpr (D >= 4)
@@ -246,54 +250,103 @@ uint64_t PlaceAndFlip(ReversiBits& bits, int32_t colour, int32_t index)
             stop = std::bit_floor(stops);
             run = ray & ~(stop | (stop - 1));
         }
-        if ((stop & closing) != 0)
+        if ((stop & sides.own) != 0)
             flips |= run;
     });
-    own |= placed | flips;
+    return flips;
+}
+
+void Place(ReversiBits& bits, int32_t colour, int32_t index, uint64_t flips)
+{
+    uint64_t& own = colour == 1 ? bits.green : bits.grey;
+    uint64_t& opponent = colour == 1 ? bits.grey : bits.green;
+    own |= (uint64_t{1} << index) | flips;
     opponent &= ~flips;
-    return placed | flips;
+}
+
+uint64_t Frontier(const ReversiBits& bits)
+{
+    const uint64_t occupied = bits.green | bits.grey;
+    const uint64_t empty = ~occupied;
+    const uint64_t sideways = ((empty << 1) & ~kColumnA) | ((empty >> 1) & ~kColumnH);
+    const uint64_t row = empty | sideways;
+    return occupied & (sideways | (row << 8) | (row >> 8));
+}
+
+// What the search reads of the board after a move, once its marks are up to date.
+void Summarize(ReversiBitsAfterMove& after)
+{
+    const ReversiBits& bits = after.board;
+    const uint64_t frontier = Frontier(bits);
+    after.discDifference = ReversiBitsCount(bits.green) - ReversiBitsCount(bits.grey);
+    after.frontierDifference = ReversiBitsCount(frontier & bits.grey) - ReversiBitsCount(frontier & bits.green);
+    after.safeDifference = ReversiBitsCount(bits.safe & bits.green) - ReversiBitsCount(bits.safe & bits.grey);
 }
 } // namespace
 
+uint64_t ReversiBitsValidMoves(const ReversiBits& bits, int32_t colour)
+{
+    return ValidMovesOneByOne(bits, colour);
+}
+
 void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index)
 {
-    PlaceAndFlip(bits, colour, index);
+    Place(bits, colour, index, FlipsOneByOne(bits, colour, index));
     MarkSafe(bits);
+}
+
+void ReversiBitsPlay(const ReversiBits& from, int32_t colour, int32_t index, ReversiBitsAfterMove& after)
+{
+    after.board = from;
+    Place(after.board, colour, index, FlipsOneByOne(from, colour, index));
+    MarkSafe(after.board);
+    after.replies = ValidMovesOneByOne(after.board, -colour);
+    Summarize(after);
+}
+
+void ReversiBitsUpdateSafe(ReversiBits& bits)
+{
+    MarkSafe(bits);
+}
+
+bool ReversiBitsIsSettled(const ReversiBits& bits)
+{
+    ReversiBits settled = bits;
+    MarkSafe(settled);
+    return settled.safe == bits.safe;
+}
+
+uint64_t ReversiBitsFrontier(const ReversiBits& bits)
+{
+    return Frontier(bits);
 }
 
 #if defined(__x86_64__)
 // The same rules four directions at a time, one direction per 64-bit lane. Only these functions
-// are built for AVX2, and only called once the processor has said it has it.
+// are built for AVX2 (what they inline with them), and only called once the processor has said
+// it has it.
 namespace
 {
 using Lanes = __m256i;
 
-[[gnu::target("avx2")]] uint64_t OrOfLanes(Lanes lanes)
+[[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] inline uint64_t OrOfLanes(Lanes lanes)
 {
     __m128i half = _mm_or_si128(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
     half = _mm_or_si128(half, _mm_unpackhi_epi64(half, half));
     return static_cast<uint64_t>(_mm_cvtsi128_si64(half));
 }
-} // namespace
 
-bool ReversiBitsAvx2Available()
+[[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] inline uint64_t ValidMovesFourAtATime(const ReversiBits& bits,
+                                                                                    int32_t colour)
 {
-    static const bool s_Available = __builtin_cpu_supports("avx2");
-    return s_Available;
-}
-
-[[gnu::target("avx2")]] uint64_t ReversiBitsValidMovesAvx2(const ReversiBits& bits, int32_t colour)
-{
-    const uint64_t open = colour == -1 ? ~bits.locked : ~uint64_t{0};
-    const uint64_t own = (colour == 1 ? bits.green : bits.grey) & open;
-    const uint64_t opponent = (colour == 1 ? bits.grey : bits.green) & open;
-    const uint64_t inner = opponent & ~(kColumnA | kColumnH);
+    const Sides sides(bits, colour);
+    const uint64_t inner = sides.opponent & ~(kColumnA | kColumnH);
     // Lanes step by 1, 7, 8 and 9 squares, as MovesAlong does one at a time.
     const Lanes step = _mm256_set_epi64x(9, 8, 7, 1);
     const Lanes twoSteps = _mm256_add_epi64(step, step);
-    const Lanes through = _mm256_set_epi64x(static_cast<int64_t>(inner), static_cast<int64_t>(opponent),
+    const Lanes through = _mm256_set_epi64x(static_cast<int64_t>(inner), static_cast<int64_t>(sides.opponent),
                                             static_cast<int64_t>(inner), static_cast<int64_t>(inner));
-    const Lanes start = _mm256_set1_epi64x(static_cast<int64_t>(own));
+    const Lanes start = _mm256_set1_epi64x(static_cast<int64_t>(sides.own));
     Lanes up = _mm256_and_si256(through, _mm256_sllv_epi64(start, step));
     Lanes down = _mm256_and_si256(through, _mm256_srlv_epi64(start, step));
     up = _mm256_or_si256(up, _mm256_and_si256(through, _mm256_sllv_epi64(up, step)));
@@ -308,13 +361,12 @@ bool ReversiBitsAvx2Available()
     return OrOfLanes(moves) & ~(bits.green | bits.grey);
 }
 
-[[gnu::target("avx2")]] void ReversiBitsMakeMoveAvx2(ReversiBits& bits, int32_t colour, int32_t index)
+[[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] inline uint64_t FlipsFourAtATime(const ReversiBits& bits,
+                                                                               int32_t colour, int32_t index)
 {
-    const uint64_t open = colour == -1 ? ~bits.locked : ~uint64_t{0};
-    uint64_t& own = colour == 1 ? bits.green : bits.grey;
-    uint64_t& opponent = colour == 1 ? bits.grey : bits.green;
-    const Lanes flippable = _mm256_set1_epi64x(static_cast<int64_t>(opponent & open));
-    const Lanes closing = _mm256_set1_epi64x(static_cast<int64_t>(own & open));
+    const Sides sides(bits, colour);
+    const Lanes flippable = _mm256_set1_epi64x(static_cast<int64_t>(sides.opponent));
+    const Lanes closing = _mm256_set1_epi64x(static_cast<int64_t>(sides.own));
     const Lanes zero = _mm256_setzero_si256();
 
     // Rays towards higher squares (directions 4 to 7): the nearest stop is the lowest bit.
@@ -338,10 +390,38 @@ bool ReversiBitsAvx2Available()
     const Lanes openDown = _mm256_cmpeq_epi64(_mm256_and_si256(stopDown, closing), zero);
     const Lanes flipsDown = _mm256_andnot_si256(openDown, runDown);
 
-    const uint64_t flips = OrOfLanes(_mm256_or_si256(flipsUp, flipsDown));
-    own |= (uint64_t{1} << index) | flips;
-    opponent &= ~flips;
+    return OrOfLanes(_mm256_or_si256(flipsUp, flipsDown));
+}
+} // namespace
+
+bool ReversiBitsAvx2Available()
+{
+    static const bool s_Available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                                    __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    return s_Available;
+}
+
+[[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] uint64_t ReversiBitsValidMovesAvx2(const ReversiBits& bits,
+                                                                                 int32_t colour)
+{
+    return ValidMovesFourAtATime(bits, colour);
+}
+
+[[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] void ReversiBitsMakeMoveAvx2(ReversiBits& bits, int32_t colour,
+                                                                           int32_t index)
+{
+    Place(bits, colour, index, FlipsFourAtATime(bits, colour, index));
     MarkSafe(bits);
+}
+
+[[gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")]] void ReversiBitsPlayAvx2(const ReversiBits& from, int32_t colour,
+                                                                       int32_t index, ReversiBitsAfterMove& after)
+{
+    after.board = from;
+    Place(after.board, colour, index, FlipsFourAtATime(from, colour, index));
+    MarkSafe(after.board);
+    after.replies = ValidMovesFourAtATime(after.board, -colour);
+    Summarize(after);
 }
 #else
 bool ReversiBitsAvx2Available()
@@ -356,25 +436,8 @@ void ReversiBitsMakeMoveAvx2(ReversiBits& bits, int32_t colour, int32_t index)
 {
     ReversiBitsMakeMove(bits, colour, index);
 }
+void ReversiBitsPlayAvx2(const ReversiBits& from, int32_t colour, int32_t index, ReversiBitsAfterMove& after)
+{
+    ReversiBitsPlay(from, colour, index, after);
+}
 #endif
-
-void ReversiBitsUpdateSafe(ReversiBits& bits)
-{
-    MarkSafe(bits);
-}
-
-bool ReversiBitsIsSettled(const ReversiBits& bits)
-{
-    ReversiBits settled = bits;
-    MarkSafe(settled);
-    return settled.safe == bits.safe;
-}
-
-uint64_t ReversiBitsFrontier(const ReversiBits& bits)
-{
-    const uint64_t occupied = bits.green | bits.grey;
-    const uint64_t empty = ~occupied;
-    const uint64_t sideways = ((empty << 1) & ~kColumnA) | ((empty >> 1) & ~kColumnH);
-    const uint64_t row = empty | sideways;
-    return occupied & (sideways | (row << 8) | (row >> 8));
-}

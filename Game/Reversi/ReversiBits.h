@@ -25,11 +25,26 @@ bool ReversiBitsFromPosition(const ReversiPosition& position, ReversiBits& bits)
 uint64_t ReversiBitsValidMoves(const ReversiBits& bits, int32_t colour);
 // Places the disc, turns the flanked lines and brings the safe marks up to date. No validity test.
 void ReversiBitsMakeMove(ReversiBits& bits, int32_t colour, int32_t index);
-// ValidMoves and MakeMove with four directions per AVX2 instruction, identical in their results;
-// call them only when ReversiBitsAvx2Available() says the processor runs them.
+
+// A move as the search plays it: the board after it, with its marks up to date, the replies open
+// to the other side, and green minus grey discs, grey minus green frontier discs and green minus
+// grey safe discs.
+struct ReversiBitsAfterMove
+{
+    ReversiBits board;
+    uint64_t replies;
+    int32_t discDifference;
+    int32_t frontierDifference;
+    int32_t safeDifference;
+};
+void ReversiBitsPlay(const ReversiBits& from, int32_t colour, int32_t index, ReversiBitsAfterMove& after);
+
+// ValidMoves, MakeMove and Play with four directions per AVX2 instruction, identical in their
+// results; call them only when ReversiBitsAvx2Available() says the processor runs them.
 bool ReversiBitsAvx2Available();
 uint64_t ReversiBitsValidMovesAvx2(const ReversiBits& bits, int32_t colour);
 void ReversiBitsMakeMoveAvx2(ReversiBits& bits, int32_t colour, int32_t index);
+void ReversiBitsPlayAvx2(const ReversiBits& from, int32_t colour, int32_t index, ReversiBitsAfterMove& after);
 // Whether a full update would add no mark.
 bool ReversiBitsIsSettled(const ReversiBits& bits);
 // Marks every disc that cannot be flanked, until nothing changes (marks are never removed).
