@@ -99,8 +99,8 @@ constexpr uint64_t FullColumns(uint64_t occupied)
 // A disc cannot be flanked along a line when the line is full, or when one of its half-lines
 // holds nothing but safe discs of its own colour (an edge side holds nothing). So a disc that can
 // be marked sits, along its row and along its column, on a full line, on the edge, or next to a
-// safe disc: a superset of the markable discs found with a handful of shifts, which in mid-game
-// leaves few or none to look at one by one.
+// safe disc of its colour: a superset of the markable discs found with a handful of shifts, which
+// in mid-game leaves few or none to look at one by one.
 struct MarkableAtMost
 {
     uint64_t fullRows;
@@ -111,10 +111,11 @@ struct MarkableAtMost
     {
     }
 
-    uint64_t operator()(uint64_t safeDiscs) const
+    // Of the discs `own`, those that may be marked next to the safe discs `ownSafe`.
+    uint64_t operator()(uint64_t own, uint64_t ownSafe) const
     {
-        return (fullRows | ((safeDiscs << 1) & ~kColumnA) | ((safeDiscs >> 1) & ~kColumnH)) &
-               (fullColumns | (safeDiscs << 8) | (safeDiscs >> 8));
+        return own & (fullRows | ((ownSafe << 1) & ~kColumnA) | ((ownSafe >> 1) & ~kColumnH)) &
+               (fullColumns | (ownSafe << 8) | (ownSafe >> 8));
     }
 };
 
@@ -136,7 +137,7 @@ bool IsFlankable(int32_t square, uint64_t empty, uint64_t ownSafe)
 // Marks every unmarked disc that cannot be flanked, until nothing changes. Marks only ever add,
 // and a mark only makes other discs harder to flank, so the result is the same whatever order
 // the discs are looked at in: all of them at once per pass here.
-void MarkSafe(ReversiBits& bits)
+[[gnu::always_inline]] inline void MarkSafe(ReversiBits& bits)
 {
     const uint64_t occupied = bits.green | bits.grey;
     const uint64_t empty = ~occupied;
@@ -148,7 +149,8 @@ void MarkSafe(ReversiBits& bits)
         uint64_t fresh = unmarked & bits.locked;
         const uint64_t greenSafe = safeDiscs & bits.green;
         const uint64_t greySafe = safeDiscs & bits.grey;
-        for (uint64_t rest = unmarked & ~bits.locked & markable(safeDiscs); rest != 0; rest &= rest - 1)
+        const uint64_t candidates = markable(bits.green, greenSafe) | markable(bits.grey, greySafe);
+        for (uint64_t rest = unmarked & ~bits.locked & candidates; rest != 0; rest &= rest - 1)
         {
             const int32_t square = std::countr_zero(rest);
             const uint64_t ownSafe = ((bits.green >> square) & 1) != 0 ? greenSafe : greySafe;
@@ -274,7 +276,7 @@ uint64_t Frontier(const ReversiBits& bits)
 }
 
 // What the search reads of the board after a move, once its marks are up to date.
-void Summarize(ReversiBitsAfterMove& after)
+[[gnu::always_inline]] inline void Summarize(ReversiBitsAfterMove& after)
 {
     const ReversiBits& bits = after.board;
     const uint64_t frontier = Frontier(bits);
