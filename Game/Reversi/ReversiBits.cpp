@@ -276,12 +276,19 @@ uint64_t Frontier(const ReversiBits& bits)
 }
 
 // What the search reads of the board after a move, once its marks are up to date.
-[[gnu::always_inline]] inline void Summarize(ReversiBitsAfterMove& after)
+// The counts that do not depend on the safe marks. Done before marking, so that the work is
+// under way while the marking's branches resolve.
+[[gnu::always_inline]] inline void CountDiscs(ReversiBitsAfterMove& after)
 {
     const ReversiBits& bits = after.board;
     const uint64_t frontier = Frontier(bits);
     after.discDifference = ReversiBitsCount(bits.green) - ReversiBitsCount(bits.grey);
     after.frontierDifference = ReversiBitsCount(frontier & bits.grey) - ReversiBitsCount(frontier & bits.green);
+}
+
+[[gnu::always_inline]] inline void CountSafeDiscs(ReversiBitsAfterMove& after)
+{
+    const ReversiBits& bits = after.board;
     after.safeDifference = ReversiBitsCount(bits.safe & bits.green) - ReversiBitsCount(bits.safe & bits.grey);
 }
 } // namespace
@@ -301,9 +308,10 @@ void ReversiBitsPlay(const ReversiBits& from, int32_t colour, int32_t index, Rev
 {
     after.board = from;
     Place(after.board, colour, index, FlipsOneByOne(from, colour, index));
-    MarkSafe(after.board);
     after.replies = ValidMovesOneByOne(after.board, -colour);
-    Summarize(after);
+    CountDiscs(after);
+    MarkSafe(after.board);
+    CountSafeDiscs(after);
 }
 
 void ReversiBitsUpdateSafe(ReversiBits& bits)
@@ -421,9 +429,10 @@ bool ReversiBitsAvx2Available()
 {
     after.board = from;
     Place(after.board, colour, index, FlipsFourAtATime(from, colour, index));
-    MarkSafe(after.board);
     after.replies = ValidMovesFourAtATime(after.board, -colour);
-    Summarize(after);
+    CountDiscs(after);
+    MarkSafe(after.board);
+    CountSafeDiscs(after);
 }
 #else
 bool ReversiBitsAvx2Available()
