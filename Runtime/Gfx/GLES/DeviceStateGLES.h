@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Gfx/GLES/ConstantBuffersGLES.h"
 #include "Runtime/Gfx/GfxDeviceTypes.h"
 
 #include <GLES2/gl2.h>
@@ -115,6 +116,9 @@ public:
     const DeviceDepthStateGLES* currentDepthState = nullptr;
     const DeviceStencilStateGLES* currentStencilState = nullptr;
     const DeviceRasterStateGLES* currentRasterState = nullptr;
+
+    // The uniform buffers behind programs' uniform blocks (empty on the 2.0 path).
+    ConstantBuffersGLES constantBuffers;
 };
 
 // The state block of the device that was constructed last; the GLSL program code uses it.

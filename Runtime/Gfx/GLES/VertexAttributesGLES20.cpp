@@ -57,6 +57,11 @@ uint32_t GetEnabledVertexInputMask()
     return g_EnabledInputs;
 }
 
+void SetEnabledVertexInputMask(uint32_t mask)
+{
+    g_EnabledInputs = mask;
+}
+
 void BindVertexAttributesGLES2(const ShaderChannelMap& channels, const void* const pointers[kShaderChannelCount],
                                const int strides[kShaderChannelCount], const int dimensions[kShaderChannelCount],
                                const GLenum types[kShaderChannelCount], uint32_t missingChannels)

@@ -16,6 +16,8 @@ constexpr int kVertexInputTexCoord0 = 5;
 // Which vertex inputs have their attribute array enabled now, shared by every draw of the
 // 2.0 device so that unchanged arrays are not enabled or disabled again.
 uint32_t GetEnabledVertexInputMask();
+// For the 3.0 buffers' binding, which shares the record.
+void SetEnabledVertexInputMask(uint32_t mask);
 
 // Points the attributes of the map's inputs at their source channels and enables exactly
 // those (plus texture coordinates generated from position or normal); channels in the
