@@ -58,7 +58,7 @@ void GpuProgramParamTable::AddVectorParam(int location, int dataType, int column
 }
 
 void GpuProgramParamTable::AddMatrixParam(int location, int dataType, const char* name, int rows, int columns,
-                                          int constantBufferIndex, PropertyNamesSet* names)
+                                          int constantBufferIndex, PropertyNamesSet* names, int matrixStride)
 {
     const bool inBuffer = constantBufferIndex >= 0 && constantBufferIndex < static_cast<int>(m_ConstantBuffers.size());
     int builtin = 0;
@@ -69,6 +69,7 @@ void GpuProgramParamTable::AddMatrixParam(int location, int dataType, const char
         entry.rows = static_cast<int16_t>(rows);
         entry.columns = static_cast<int16_t>(columns);
         entry.constantBufferID = inBuffer ? m_ConstantBuffers[constantBufferIndex].nameID : -1;
+        entry.matrixStride = inBuffer ? matrixStride : 0;
         return;
     }
     const int32_t nameID = FastPropertyName::FromString(name);

@@ -36,6 +36,8 @@ struct BuiltinParamIndex
     int16_t rows = 0;
     int16_t columns = 0;
     int32_t constantBufferID = -1;
+    // Bytes between the columns of a matrix inside a uniform block (0: not in a block).
+    int32_t matrixStride = 0;
 };
 constexpr int kBuiltinParamIndexCount = 16; // 15 per-object matrices, then the scale
 constexpr int kBuiltinScaleParamIndex = 15;
@@ -92,8 +94,9 @@ public:
 
     void AddVectorParam(int location, int dataType, int columns, const char* name, int constantBufferIndex,
                         PropertyNamesSet* names);
+    // A matrix inside a uniform block gives the bytes between its columns.
     void AddMatrixParam(int location, int dataType, const char* name, int rows, int columns, int constantBufferIndex,
-                        PropertyNamesSet* names);
+                        PropertyNamesSet* names, int matrixStride = 0);
     void AddTextureParam(const char* name, int unit, int samplerUnit, TextureDimension dimension,
                          PropertyNamesSet* names);
     void AddBufferParam(int index, const char* name, PropertyNamesSet* names);

@@ -16,6 +16,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Gfx/GLES/DynamicGLES3VBO.h"
+#include "Runtime/Gfx/GLES/GLES3VBO.h"
 #include "Runtime/Gfx/GLES/FixedFunctionProgramCacheGLES.h"
 #include "Runtime/Gfx/GLES/FixedFunctionProgramGLES.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
@@ -390,10 +392,19 @@ void ProbeStartedPlayer(PlayerLoopStep step)
         TextureCombinersHandle* combiners = gles->CreateTextureCombiners(1, &stage, nullptr, false, false);
         gles->SetPassTextures(combiners, nullptr);
         gles->ApplyFixedFunctionOrProgram(false);
-        const auto& programs = GetFixedFunctionCacheGLES20().programs;
+        // On the OpenGL ES 3 context its programs are the version-300 texts with uniform blocks.
+        const auto& programs =
+            (gles->UsesUniformBuffers() ? GetFixedFunctionCacheGLES30() : GetFixedFunctionCacheGLES20()).programs;
         if (gles->CanDraw() && !programs.empty() && programs.begin()->second->GetProgram() != 0)
             ConsolePrintf("Fixed-function program made\n");
         gles->DeleteTextureCombiners(combiners);
+        // Meshes and dynamic geometry of the player on an OpenGL ES 3 context go through the
+        // pooled 3.0 buffers.
+        VBO* vbo = gles->CreateVBO();
+        if (gles->UsesGLES3Buffers() && dynamic_cast<GLES3VBO*>(vbo) != nullptr &&
+            dynamic_cast<DynamicGLES3VBO*>(&gles->GetDynamicVBO()) != nullptr)
+            ConsolePrintf("Pooled 3.0 buffers in use\n");
+        gles->DeleteVBO(vbo);
     }
     auto* request = new AuthorizationRequest();
     request->SetCompletionCallback([](Object*, void*) { ConsolePrintf("Authorization request completed\n"); },
@@ -412,6 +423,7 @@ TEST_F(SampleRun, InstalledSeamsAreFilledAndAnAuthorisationRequestCompletes)
     ASSERT_NE(Find(lines, "Seams probed"), -1);
     EXPECT_NE(Find(lines, "GLSL program made"), -1);
     EXPECT_NE(Find(lines, "Fixed-function program made"), -1);
+    EXPECT_NE(Find(lines, "Pooled 3.0 buffers in use"), -1) << "the player runs on an OpenGL ES 3 context";
     for (const std::string& line : lines)
         EXPECT_NE(line.rfind("Seam ", 0), 0u) << line;
     EXPECT_LT(Find(lines, "Authorization request completed"), Find(lines, "Authorization request released"));

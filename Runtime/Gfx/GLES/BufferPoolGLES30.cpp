@@ -25,8 +25,9 @@ BufferPoolGLES30::~BufferPoolGLES30()
 
 DataBufferGLES30* BufferPoolGLES30::Acquire(int32_t size, uint32_t binding)
 {
-    std::multimap<int32_t, DataBufferGLES30*>& free = m_Free[FreeSetIndex(binding)];
-    const auto found = free.lower_bound(size);
+    FreeSet& free = m_Free[FreeSetIndex(binding)];
+    const auto found = std::lower_bound(free.begin(), free.end(), size,
+                                        [](const FreeSet::value_type& entry, int32_t wanted) { return entry.first < wanted; });
     // A buffer twice the request or more stays free for a request of its own size.
     if (found != free.end() && static_cast<int64_t>(found->first) < 2 * static_cast<int64_t>(size))
     {
@@ -41,7 +42,11 @@ DataBufferGLES30* BufferPoolGLES30::Acquire(int32_t size, uint32_t binding)
 
 void BufferPoolGLES30::InsertFree(DataBufferGLES30* buffer)
 {
-    m_Free[FreeSetIndex(buffer->GetBinding())].emplace(buffer->GetSize(), buffer);
+    FreeSet& free = m_Free[FreeSetIndex(buffer->GetBinding())];
+    const int32_t size = buffer->GetSize();
+    const auto after = std::upper_bound(free.begin(), free.end(), size,
+                                        [](int32_t wanted, const FreeSet::value_type& entry) { return wanted < entry.first; });
+    free.emplace(after, size, buffer);
 }
 
 void BufferPoolGLES30::Release(DataBufferGLES30* buffer)
@@ -74,7 +79,7 @@ void BufferPoolGLES30::AdvanceFrame()
 
 void BufferPoolGLES30::Collect()
 {
-    for (std::multimap<int32_t, DataBufferGLES30*>& free : m_Free)
+    for (FreeSet& free : m_Free)
     {
         for (auto it = free.begin(); it != free.end();)
         {
@@ -101,7 +106,7 @@ void BufferPoolGLES30::ForgetAll()
         DestroyDataBufferGLES30(buffer);
     }
     m_Pending.clear();
-    for (std::multimap<int32_t, DataBufferGLES30*>& free : m_Free)
+    for (FreeSet& free : m_Free)
     {
         for (auto& [size, buffer] : free)
         {
@@ -117,7 +122,7 @@ void BufferPoolGLES30::DeleteAll()
     for (DataBufferGLES30* buffer : m_Pending)
         DestroyDataBufferGLES30(buffer);
     m_Pending.clear();
-    for (std::multimap<int32_t, DataBufferGLES30*>& free : m_Free)
+    for (FreeSet& free : m_Free)
     {
         for (auto& [size, buffer] : free)
             DestroyDataBufferGLES30(buffer);
@@ -125,7 +130,7 @@ void BufferPoolGLES30::DeleteAll()
     }
 }
 
-const std::multimap<int32_t, DataBufferGLES30*>& BufferPoolGLES30::GetFreeSet(uint32_t binding) const
+const BufferPoolGLES30::FreeSet& BufferPoolGLES30::GetFreeSet(uint32_t binding) const
 {
     return m_Free[FreeSetIndex(binding)];
 }

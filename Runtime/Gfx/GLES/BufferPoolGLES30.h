@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 // Recycles the GL buffers of the OpenGL ES 3.0 buffers. A given-back buffer waits until no
@@ -35,7 +35,9 @@ public:
 
     int32_t GetFrame() const { return m_Frame; }
     const std::vector<DataBufferGLES30*>& GetPending() const { return m_Pending; }
-    const std::multimap<int32_t, DataBufferGLES30*>& GetFreeSet(uint32_t binding) const;
+    // Free buffers of a binding by size, smallest first (equal sizes in order of release).
+    using FreeSet = std::vector<std::pair<int32_t, DataBufferGLES30*>>;
+    const FreeSet& GetFreeSet(uint32_t binding) const;
     size_t GetFreeCount() const;
 
 private:
@@ -44,8 +46,9 @@ private:
 
     int32_t m_Frame = 0;
     std::vector<DataBufferGLES30*> m_Pending;
-    // One per binding, and one for the buffers of an invalid binding.
-    std::multimap<int32_t, DataBufferGLES30*> m_Free[kDataBufferBindingCount + 1];
+    // One per binding, and one for the buffers of an invalid binding. Sorted vectors: a
+    // release in a warm frame allocates nothing.
+    FreeSet m_Free[kDataBufferBindingCount + 1];
 };
 
 // The process-wide pool of the OpenGL ES 3.0 buffers, made on first use and never destroyed.

@@ -116,3 +116,15 @@ void ConstantBuffersGLES::Clear()
     m_Buffers.clear();
     m_Keys.clear();
 }
+
+void ConstantBuffersGLES::ForgetAll()
+{
+    std::fill(std::begin(m_BoundBuffers), std::end(m_BoundBuffers), 0u);
+    for (Buffer& buffer : m_Buffers)
+    {
+        MemoryFree(buffer.data, kMemGfxDevice);
+        UnregisterExternalAllocation(RecordKey(buffer.name));
+    }
+    m_Buffers.clear();
+    m_Keys.clear();
+}

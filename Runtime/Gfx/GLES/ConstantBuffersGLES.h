@@ -30,6 +30,9 @@ public:
     void UpdateAndBind();
     // Frees every copy and deletes every GL buffer.
     void Clear();
+    // The context lost its objects: everything goes without a GL call; programs made again
+    // create their blocks' buffers again.
+    void ForgetAll();
 
     size_t GetBufferCount() const { return m_Buffers.size(); }
     GLuint GetBufferName(int index) const { return m_Buffers[index].name; }

@@ -41,7 +41,7 @@ int TopologyForBlockType(int type)
 
 DynamicGLES2VBO& CurrentDynamicVBO()
 {
-    return static_cast<DynamicGLES2VBO&>(GetCurrentGfxDevice()->GetDynamicVBO());
+    return static_cast<GfxDeviceGLES20*>(GetCurrentGfxDevice())->GetTransientVBOGLES2();
 }
 } // namespace
 

@@ -57,3 +57,9 @@ FixedFunctionCacheGLES& GetFixedFunctionCacheGLES20()
     static FixedFunctionCacheGLES cache;
     return cache;
 }
+
+FixedFunctionCacheGLES& GetFixedFunctionCacheGLES30()
+{
+    static FixedFunctionCacheGLES cache;
+    return cache;
+}

@@ -25,3 +25,5 @@ struct FixedFunctionCacheGLES
 
 // The caches of the OpenGL ES 2.0 device.
 FixedFunctionCacheGLES& GetFixedFunctionCacheGLES20();
+// The caches of the version-300 texts with uniform blocks.
+FixedFunctionCacheGLES& GetFixedFunctionCacheGLES30();

@@ -111,7 +111,8 @@ void GLES3VBO::DrawIndexRange(const ShaderChannelMap& channels, uint32_t firstIn
     const uint32_t quads = indexCount / 4;
     if (quads == 0)
         return;
-    std::vector<uint16_t> triangles(static_cast<size_t>(quads) * 6);
+    std::vector<uint16_t>& triangles = m_ExpandedQuads;
+    triangles.resize(static_cast<size_t>(quads) * 6);
     ExpandQuadsToTriangles(triangles.data(), triangles.size() * 2, m_IndexCopy.data() + firstIndex, quads);
     DataBufferGLES30* expanded = GetBufferPoolGLES30().Acquire(static_cast<int32_t>(quads * 12), kDataBufferDynamicIndices);
     expanded->SetData(static_cast<int32_t>(quads * 12), triangles.data());

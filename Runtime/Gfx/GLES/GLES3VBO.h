@@ -69,6 +69,8 @@ private:
     uint32_t m_VertexCount = 0;
     std::vector<uint16_t> m_IndexCopy;
     DataBufferGLES30* m_IndexBuffer = nullptr;
+    // Quads expanded to triangles for one draw, kept so that warm frames allocate nothing.
+    std::vector<uint16_t> m_ExpandedQuads;
 };
 
 // Draws indexCount 16-bit indices of the index buffer from the byte offset with the vertex

@@ -238,6 +238,27 @@ void InitCommonCapsGLES30(GraphicsCaps& caps)
     caps.gles.useHighpDefaultFSPrec = true;
 }
 
+bool EnableGLES3BuffersOnGLES3Context(GraphicsCaps& caps)
+{
+    GraphicsCaps::GLES& gles = caps.gles;
+    gles.hasBufferRangeMapping = false;
+    // Mesa answers a version-2 request with its newest context: the shell's choice of API
+    // decides, the driver's version string only confirms it.
+    if (GetSelectedRenderingAPI() != 3 || caps.versionString.rfind("OpenGL ES 3", 0) != 0)
+        return false;
+    GLESEntryPoints& entries = GetGLESEntryPoints();
+    LoadGLES3BufferEntryPoints(entries);
+    if (entries.MapBufferRange == nullptr || entries.UnmapBuffer == nullptr ||
+        entries.FlushMappedBufferRange == nullptr)
+        return false;
+    gles.hasBufferRangeMapping = true;
+    gles.excludeDynamicMapping = false;
+    gles.hasUniformBuffers = entries.BindBufferBase != nullptr && entries.GetActiveUniformBlockiv != nullptr &&
+                             entries.GetActiveUniformBlockName != nullptr && entries.UniformBlockBinding != nullptr &&
+                             entries.GetActiveUniformsiv != nullptr;
+    return true;
+}
+
 void InitCapsGLES20(GraphicsCaps& caps)
 {
     InitCommonCapsGLES20(caps);

@@ -12,6 +12,10 @@ void ReadGLStrings(GraphicsCaps& caps);
 void InitCommonCapsGLES20(GraphicsCaps& caps);
 void InitCommonCapsGLES30(GraphicsCaps& caps);
 void InitCapsGLES20(GraphicsCaps& caps);
+// On the OpenGL ES 3 context the shell chose (rendering API 3) the 2.0 device draws through the pooled 3.0 buffers and backs
+// uniform blocks with buffers: loads their core functions into the current table and turns
+// range mapping and uniform buffers on. False (both off) on any other context.
+bool EnableGLES3BuffersOnGLES3Context(GraphicsCaps& caps);
 // Chooses the program-binary cache folder; true when program binaries are cached.
 bool InitProgramBinaryCache();
 // The cache folder chosen by InitProgramBinaryCache; empty when there is none.

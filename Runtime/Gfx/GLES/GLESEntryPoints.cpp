@@ -160,3 +160,15 @@ void LoadGLES3EntryPoints()
     Load(table.RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
     g_Current = &table;
 }
+
+void LoadGLES3BufferEntryPoints(GLESEntryPoints& table)
+{
+    Load(table.GetActiveUniformBlockiv, "glGetActiveUniformBlockiv");
+    Load(table.GetActiveUniformBlockName, "glGetActiveUniformBlockName");
+    Load(table.UniformBlockBinding, "glUniformBlockBinding");
+    Load(table.GetActiveUniformsiv, "glGetActiveUniformsiv");
+    Load(table.BindBufferBase, "glBindBufferBase");
+    Load(table.MapBufferRange, "glMapBufferRange");
+    Load(table.UnmapBuffer, "glUnmapBuffer");
+    Load(table.FlushMappedBufferRange, "glFlushMappedBufferRange");
+}

@@ -59,5 +59,9 @@ void LoadGLESEntryPointsExtended();
 // The 3.0 core functions; makes the 3.0 table current.
 void LoadGLES3EntryPoints();
 
+// The 3.0 core functions of buffer mapping and uniform blocks, into a table of the 2.0 device
+// running on an OpenGL ES 3 context.
+void LoadGLES3BufferEntryPoints(GLESEntryPoints& table);
+
 // Picks the multisample extension of the 2.0 table from the extension string.
 void ChooseMultisampleExtension(bool& outAppleMSAA, bool& outRenderToTexture, uint32_t& outMaxSamplesEnum);

@@ -3,7 +3,10 @@
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Gfx/GLES/BufferPoolGLES30.h"
+#include "Runtime/Gfx/GLES/DynamicGLES3VBO.h"
 #include "Runtime/Gfx/GLES/DynamicVBOGLES20.h"
+#include "Runtime/Gfx/GLES/GLES3VBO.h"
 #include "Runtime/Gfx/GLES/FixedFunctionProgramCacheGLES.h"
 #include "Runtime/Gfx/GLES/GLESCaps.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
@@ -45,9 +48,17 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
 {
     // Generated programs belong to this device's context.
     GetFixedFunctionCacheGLES20().Clear();
+    GetFixedFunctionCacheGLES30().Clear();
     ResetImmediateMode();
+    if (m_TransientVBO != m_DynamicVBO)
+        delete m_TransientVBO;
+    m_TransientVBO = nullptr;
     delete m_DynamicVBO;
     m_DynamicVBO = nullptr;
+    m_State.constantBuffers.Clear();
+    // Pooled buffers belong to this context: a later device must not be handed their names.
+    if (m_GLES3Buffers)
+        GetBufferPoolGLES30().DeleteAll();
 }
 
 void GfxDeviceGLES20::ResetFixedFunctionValues()
@@ -120,6 +131,8 @@ void GfxDeviceGLES20::EndFrame()
         m_FinishedThisFrame = false;
     m_InsideFrame = false;
     EndSurfaceFrameGLES();
+    if (m_GLES3Buffers)
+        GetBufferPoolGLES30().AdvanceFrame();
 }
 
 void GfxDeviceGLES20::FinishBeforeTextureReupload(bool textureHasName)
@@ -163,11 +176,24 @@ void GfxDeviceGLES20::ReleaseThreadOwnership()
 
 void GfxDeviceGLES20::ReleaseGPUObjects()
 {
-    ForgetAllVertexBuffers();
-    if (m_DynamicVBO != nullptr)
-        m_DynamicVBO->RestoreBuffers();
+    if (m_GLES3Buffers)
+    {
+        // The pool's names died with the context; the 3.0 buffers rebuild from their copies.
+        GetBufferPoolGLES30().ForgetAll();
+        RestoreAllVertexBuffers();
+        if (m_TransientVBO != nullptr)
+            m_TransientVBO->RestoreBuffers();
+    }
+    else
+    {
+        ForgetAllVertexBuffers();
+        if (m_DynamicVBO != nullptr)
+            m_DynamicVBO->RestoreBuffers();
+    }
+    m_State.constantBuffers.ForgetAll();
     ReleaseAndRecreateResources(7);
     GetFixedFunctionCacheGLES20().Clear();
+    GetFixedFunctionCacheGLES30().Clear();
     // The framebuffers died with the context; the default one is read again from the new one.
     ForgetFramebuffers();
     m_DefaultFramebuffer = DefaultFramebufferInfo();
@@ -195,7 +221,7 @@ void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
 
 VBO* GfxDeviceGLES20::CreateVBO()
 {
-    auto* vbo = new GLES2VBO();
+    VBO* vbo = m_GLES3Buffers ? static_cast<VBO*>(new GLES3VBO()) : static_cast<VBO*>(new GLES2VBO());
     LinkVertexBuffer(*vbo);
     return vbo;
 }
@@ -203,8 +229,25 @@ VBO* GfxDeviceGLES20::CreateVBO()
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
     if (m_DynamicVBO == nullptr)
-        m_DynamicVBO = new DynamicGLES2VBO();
+    {
+        if (m_GLES3Buffers)
+            m_DynamicVBO = new DynamicGLES3VBO();
+        else
+            m_DynamicVBO = m_TransientVBO = new DynamicGLES2VBO();
+    }
     return *m_DynamicVBO;
+}
+
+DynamicGLES2VBO& GfxDeviceGLES20::GetTransientVBOGLES2()
+{
+    if (m_TransientVBO == nullptr)
+    {
+        if (!m_GLES3Buffers)
+            GetDynamicVBO();
+        else
+            m_TransientVBO = new DynamicGLES2VBO();
+    }
+    return *m_TransientVBO;
 }
 
 bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba)
@@ -355,10 +398,12 @@ GfxDevice* CreateGfxDeviceGLES20()
     if (!InitializeGLESContext(2))
         return nullptr;
     InitCapsGLES20(GetGraphicsCaps());
+    const bool gles3Buffers = EnableGLES3BuffersOnGLES3Context(GetGraphicsCaps());
     void* memory = MemoryAllocate(sizeof(GfxDeviceGLES20), 16, kMemGfxDevice, 0, "", __LINE__);
     if (memory == nullptr)
         return nullptr;
     GfxDeviceGLES20* device = new (memory) GfxDeviceGLES20();
+    device->UseGLES3Buffers(gles3Buffers);
     DeclareHostSurfacesGLES20(*device);
     return device;
 }

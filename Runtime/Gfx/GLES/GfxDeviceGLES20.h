@@ -7,6 +7,8 @@
 
 #include <map>
 
+class DynamicGLES2VBO;
+
 // The device that draws through OpenGL ES 2.0. It keeps the GL state cache so that only changed
 // state reaches the driver, maps texture IDs to GL texture names, and renders into one
 // framebuffer per distinct set of render surfaces.
@@ -109,6 +111,12 @@ public:
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
     DynamicVBO* GetDynamicVBOIfCreated() override { return m_DynamicVBO; }
+    // The ring-and-scratch buffer that lends memory for one draw (immediate mode, and the 2.0
+    // mesh buffers): the dynamic buffer itself unless the 3.0 buffers are in use.
+    DynamicGLES2VBO& GetTransientVBOGLES2();
+    // Meshes and dynamic geometry through the pooled 3.0 buffers (on an OpenGL ES 3 context).
+    void UseGLES3Buffers(bool use) { m_GLES3Buffers = use; }
+    bool UsesGLES3Buffers() const { return m_GLES3Buffers; }
 
     // Render surfaces and targets.
     RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
@@ -160,6 +168,11 @@ public:
                               const uint8_t* const values[kShaderTypeCount]) override;
     int CreateFogVariant(GpuProgram* program, FogMode mode, GpuProgramParamTable& table,
                          ShaderChannelMap& channels) override;
+    // A program's uniform block gets a buffer when uniform buffers are in use.
+    void SetShaderConstantBuffers(int nameID, int size) override;
+    // On an OpenGL ES 3 context with uniform buffers on: generated programs are version-300
+    // texts whose transforms live in uniform blocks, and blocks are backed by device buffers.
+    bool UsesUniformBuffers() const;
     int GetCurrentTargetWidth() const override;
     int GetCurrentTargetHeight() const override;
 
@@ -244,6 +257,8 @@ private:
     mutable uint32_t m_TransformDirty = 7;
     float m_Ambient[4] = {0, 0, 0, 0};
     DynamicVBO* m_DynamicVBO = nullptr;
+    DynamicGLES2VBO* m_TransientVBO = nullptr;
+    bool m_GLES3Buffers = false;
     ImmediateModeGLES m_Immediate;
     GpuProgram* m_CurrentProgram = nullptr;
     const GpuProgramParamTable* m_CurrentProgramParams = nullptr;

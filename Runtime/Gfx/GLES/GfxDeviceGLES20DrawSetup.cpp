@@ -8,6 +8,7 @@
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
 #include "Runtime/Gfx/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/Gfx/GLES/ObjectMatricesGLES.h"
+#include "Runtime/Gfx/GraphicsCaps.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,8 @@
 namespace
 {
 constexpr int kGlslVersionGLES20 = 200;
+constexpr int kGlslVersionGLES30 = 300;
+constexpr int kMatrix4x4Bytes = 64;
 
 enum ObjectMatrix : int
 {
@@ -33,10 +36,47 @@ void Copy4(float (&destination)[4], const float* source)
     std::copy(source, source + 4, destination);
 }
 
-void SendMatrix(const BuiltinParamIndex& entry, const Matrix4x4f& matrix)
+// The buffer of the block a parameter lives in, bound to the block's binding point; -1 when
+// the program has no such block or the device no buffer for it.
+int BlockBufferOf(ConstantBuffersGLES& buffers, const GpuProgramParamTable& table, const BuiltinParamIndex& entry)
 {
-    GLES().UniformMatrix4fv(entry.gpuIndex, 1, GL_FALSE, matrix.m_Data);
+    for (const GpuProgramParamTable::ConstantBuffer& block : table.GetConstantBuffers())
+        if (block.nameID == entry.constantBufferID)
+            return buffers.Find(block.nameID, block.bindPoint, block.size);
+    return -1;
 }
+
+// Writes into a block when the parameter lives in one (a uniform buffer), else sends it.
+struct MatrixSender
+{
+    ConstantBuffersGLES& buffers;
+    const GpuProgramParamTable& table;
+
+    void Send(const BuiltinParamIndex& entry, const Matrix4x4f& matrix) const
+    {
+        if (entry.constantBufferID == -1)
+        {
+            GLES().UniformMatrix4fv(entry.gpuIndex, 1, GL_FALSE, matrix.m_Data);
+            return;
+        }
+        buffers.SetData(BlockBufferOf(buffers, table, entry), entry.gpuIndex, matrix.m_Data, kMatrix4x4Bytes);
+    }
+
+    void Send3x3(const BuiltinParamIndex& entry, const float matrix[9]) const
+    {
+        if (entry.constantBufferID == -1)
+        {
+            GLES().UniformMatrix3fv(entry.gpuIndex, 1, GL_FALSE, matrix);
+            return;
+        }
+        // Each column at the block's matrix stride: nine packed floats would shear the
+        // second and third columns in a std140 block.
+        const int index = BlockBufferOf(buffers, table, entry);
+        const int stride = entry.matrixStride > 0 ? entry.matrixStride : 16;
+        for (int column = 0; column < 3; ++column)
+            buffers.SetData(index, entry.gpuIndex + column * stride, matrix + 3 * column, 12);
+    }
+};
 } // namespace
 
 void GfxDeviceGLES20::ApplyFixedFunctionOrProgram(bool)
@@ -67,6 +107,7 @@ void GfxDeviceGLES20::ApplyFixedFunctionOrProgram(bool)
 
     UniformCacheGLES* cache = nullptr;
     const GpuProgramParamTable* table = nullptr;
+    const bool uniformBuffers = UsesUniformBuffers();
     m_CanDraw = true;
     if (m_CurrentProgram == nullptr)
     {
@@ -78,7 +119,8 @@ void GfxDeviceGLES20::ApplyFixedFunctionOrProgram(bool)
         FixedFunctionStateGLES key;
         BuildFixedFunctionKey(m_State, static_cast<int>(m_FogParams.mode), key);
         FixedFunctionProgramGLES& program =
-            GetFixedFunctionCacheGLES20().FindOrCreate(key, kGlslVersionGLES20, false);
+            uniformBuffers ? GetFixedFunctionCacheGLES30().FindOrCreate(key, kGlslVersionGLES30, true)
+                           : GetFixedFunctionCacheGLES20().FindOrCreate(key, kGlslVersionGLES20, false);
         if (program.GetProgram() == 0)
         {
             // Program 0 would draw undefined pixels; the draws of this state are skipped.
@@ -91,6 +133,9 @@ void GfxDeviceGLES20::ApplyFixedFunctionOrProgram(bool)
             m_CanDraw = false;
             return;
         }
+        // A generated program's blocks take their binding points afresh.
+        if (uniformBuffers)
+            m_State.constantBuffers.ResetBindings();
         program.Apply(m_BuiltinParamValues);
         cache = &program.GetUniformCache();
         table = &program.GetParams();
@@ -115,6 +160,8 @@ void GfxDeviceGLES20::ApplyFixedFunctionOrProgram(bool)
     const bool uniformScale = m_State.scaleKind == 1;
     const float scaleW = m_BuiltinParamValues.scale[3];
     const auto present = [&](int index) { return entries[index].gpuIndex != -1; };
+    const MatrixSender sender{m_State.constantBuffers, *table};
+    const auto SendMatrix = [&](const BuiltinParamIndex& entry, const Matrix4x4f& matrix) { sender.Send(entry, matrix); };
 
     if (present(kObjectMvp))
         SendMatrix(entries[kObjectMvp], m_Projection * modelView);
@@ -140,7 +187,7 @@ void GfxDeviceGLES20::ApplyFixedFunctionOrProgram(bool)
     {
         float normalMatrix[9];
         UpperLeft3x3(uniformScale ? ScaleFreeMatrix(modelView, 1, scaleW) : modelView, normalMatrix);
-        GLES().UniformMatrix3fv(entries[kObjectNormalMatrix].gpuIndex, 1, GL_FALSE, normalMatrix);
+        sender.Send3x3(entries[kObjectNormalMatrix], normalMatrix);
     }
     const BuiltinParamIndex& scale = entries[kBuiltinScaleParamIndex];
     if (scale.gpuIndex != -1 && scale.columns >= 1 && scale.columns <= 4)
@@ -151,4 +198,17 @@ void GfxDeviceGLES20::ApplyFixedFunctionOrProgram(bool)
             SendMatrix(entries[kObjectTexture0 + unit],
                        TextureMatrixForUnit(m_State.textureUnits[unit], unit < m_State.activeTextureUnitCount,
                                             modelView, m_World));
+    if (uniformBuffers)
+        m_State.constantBuffers.UpdateAndBind();
+}
+
+bool GfxDeviceGLES20::UsesUniformBuffers() const
+{
+    return GetGraphicsCaps().gles.hasUniformBuffers;
+}
+
+void GfxDeviceGLES20::SetShaderConstantBuffers(int nameID, int size)
+{
+    if (UsesUniformBuffers())
+        m_State.constantBuffers.Create(nameID, size);
 }

@@ -23,6 +23,7 @@ constexpr int kMaxUniformArraySize = 99;
 constexpr GLenum kActiveUniformBlocks = 0x8A36;
 constexpr GLenum kUniformBlockDataSize = 0x8A40;
 constexpr GLenum kUniformBlockIndex = 0x8A3A;
+constexpr GLenum kUniformMatrixStride = 0x8A3D;
 constexpr GLenum kUniformOffset = 0x8A3B;
 constexpr GLenum kUniformArrayStride = 0x8A3C;
 constexpr GLenum kSampler3D = 0x8B5F;
@@ -111,6 +112,7 @@ struct UniformPlace
     GLint location = -1;
     GLint block = -1;
     GLint arrayStride = 0;
+    GLint matrixStride = 0;
 };
 
 UniformPlace BlockPlaceOfUniform(GLuint program, GLuint uniformIndex)
@@ -120,15 +122,18 @@ UniformPlace BlockPlaceOfUniform(GLuint program, GLuint uniformIndex)
         reinterpret_cast<GetActiveUniformsivFunction>(GetGLESEntryPoints().GetActiveUniformsiv);
     if (uniformsiv == nullptr || !GetGraphicsCaps().gles.hasUniformBuffers)
         return place;
-    GLint offset = -1, block = -1, stride = 0;
+    GLint offset = -1, block = -1, stride = 0, matrixStride = 0;
     uniformsiv(program, 1, &uniformIndex, kUniformOffset, &offset);
     uniformsiv(program, 1, &uniformIndex, kUniformBlockIndex, &block);
     uniformsiv(program, 1, &uniformIndex, kUniformArrayStride, &stride);
+    // A 3 x 3 matrix in a block keeps each column at this stride (16 bytes in std140).
+    uniformsiv(program, 1, &uniformIndex, kUniformMatrixStride, &matrixStride);
     if (block < 0 || offset < 0)
         return place;
     place.location = offset;
     place.block = block;
     place.arrayStride = stride;
+    place.matrixStride = matrixStride;
     return place;
 }
 } // namespace
@@ -225,7 +230,8 @@ void FillUniformParams(GLuint program, GpuProgramParamTable& table, PropertyName
                 table.AddVectorParam(location, kind.dataType, kind.size, elementName.c_str(), block, names);
                 break;
             case UniformKind::Matrix:
-                table.AddMatrixParam(location, kind.dataType, elementName.c_str(), kind.size, kind.size, block, names);
+                table.AddMatrixParam(location, kind.dataType, elementName.c_str(), kind.size, kind.size, block, names,
+                                     block >= 0 ? blockPlace.matrixStride : 0);
                 break;
             case UniformKind::Texture:
                 if (assignSamplerUnits && block < 0)
