@@ -1,3 +1,4 @@
+#include "Kits/Host/HostFolders.h"
 #include "Kits/Host/HostGLContext.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
@@ -14,7 +15,10 @@
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Tests/Gfx/GLES/CountingEntryPointsGLES3.h"
+#include "Runtime/Gfx/GpuProgram.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,8 @@ protected:
     void SetUp() override
     {
         ReleaseHostSurfaceGLES();
+        // Program binaries are cached under the data folder: a folder of the test's own.
+        SetHostUserDataFolder(dataFolder.Path());
         SetHostSurfaceWantsWindow(false);
         SetHostSurfaceSize(kSurfaceWidth, kSurfaceHeight);
         if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
@@ -102,6 +108,7 @@ protected:
         saved.reset();
         ReleaseHostSurfaceGLES();
         SetSelectedRenderingAPI(2);
+        SetHostUserDataFolder("");
     }
 
     GLES3VBO& NewVBO()
@@ -153,6 +160,7 @@ protected:
         device->Clear(kGfxClearAll, black, 1.0f, 0);
     }
 
+    TemporaryDirectory dataFolder;
     GfxDeviceGLES20* device = nullptr;
     std::unique_ptr<SavedCaps> saved;
     std::vector<VBO*> made;
@@ -741,5 +749,69 @@ TEST_F(GLES30BuffersTest, ALitFixedFunctionDrawThroughUniformBlocksMatchesThePla
     for (int channel = 0; channel < 4; ++channel)
         EXPECT_NEAR(drawn[0][channel], drawn[1][channel], 1) << "channel " << channel;
     device->SetFFLighting(false, false, 0);
+}
+} // namespace BuffersGLES30Test
+
+namespace BuffersGLES30Test
+{
+// The normal matrix in a std140 block keeps its columns 16 bytes apart; written as nine packed
+// floats its second and third columns would be read from the wrong places.
+TEST_F(GLES30BuffersTest, ANormalMatrixInAUniformBlockIsWrittenAtTheBlocksMatrixStride)
+{
+    const char* text = R"(!!GLES#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+layout(std140) uniform Transforms { highp mat4 glstate_matrix_mvp; mediump mat3 _glesNormalMatrix; };
+out lowp vec4 color;
+void main() { color = vec4(_glesNormalMatrix[2] * 0.5 + 0.5, 1.0); gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+in lowp vec4 color;
+out lowp vec4 _glesFragData;
+void main() { _glesFragData = color; }
+#endif
+)";
+    GpuProgramParameters parameters;
+    std::unique_ptr<GpuProgram> program(device->CreateGpuProgram(text, parameters));
+    ASSERT_TRUE(program != nullptr && program->IsSupported());
+    GpuProgramParamTable& table = *parameters.paramTable;
+    table.FinalizeIfChanged();
+    const BuiltinParamIndex& normal = table.GetBuiltinParams().entries[14];
+    ASSERT_NE(normal.constantBufferID, -1) << "the normal matrix lives in the block";
+    EXPECT_EQ(normal.matrixStride, 16);
+
+    ShaderPropertySheet properties;
+    std::vector<uint8_t> values(static_cast<size_t>(table.GetValueSize()) + 16);
+    table.WriteValues(&properties, values.data());
+    GpuProgram* programs[kShaderTypeCount] = {program.get()};
+    const GpuProgramParamTable* tables[kShaderTypeCount] = {&table};
+    const uint8_t* valueBlocks[kShaderTypeCount] = {values.data()};
+    device->SetShadersThreadable(programs, tables, valueBlocks);
+
+    // Tilted 30 degrees about x: the third column of the normal matrix is (0, -0.5, 0.866).
+    Matrix4x4f world;
+    world.m_Data[5] = 0.8660254f;
+    world.m_Data[6] = 0.5f;
+    world.m_Data[9] = -0.5f;
+    world.m_Data[10] = 0.8660254f;
+    device->SetWorldMatrix(world);
+    std::vector<uint8_t> bytes;
+    GLES3VBO& vbo = NewVBO();
+    VertexBufferData data = QuadData(bytes, 0xFFFFFFFF);
+    data.channels[2] = ChannelInfo{};
+    data.streams[1] = StreamInfo{};
+    vbo.UploadVertices(data);
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    vbo.UploadIndices(indices, 6);
+    ShaderChannelMap map;
+    map.Bind(0, 1);
+    ClearBlack();
+    vbo.DrawIndexRange(map, 0, 6, GfxPrimitiveType::Triangles, 0, 4);
+    const std::array<uint8_t, 4> pixel = CenterPixel();
+    const int expected[4] = {128, 64, 238, 255};
+    for (int channel = 0; channel < 4; ++channel)
+        EXPECT_NEAR(pixel[channel], expected[channel], 2) << "channel " << channel;
+    GpuProgram* none[kShaderTypeCount] = {};
+    device->SetShadersThreadable(none, tables, valueBlocks);
 }
 } // namespace BuffersGLES30Test
