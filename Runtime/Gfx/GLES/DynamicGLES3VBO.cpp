@@ -50,6 +50,15 @@ DynamicGLES3VBO::~DynamicGLES3VBO()
 
 void DynamicGLES3VBO::ResetBlock()
 {
+    // A block acquired again before its release: its mappings end before the buffers go back.
+    if (m_BlockOpen)
+    {
+        if (m_VertexBuffer != nullptr)
+            m_VertexBuffer->Unmap();
+        if (m_IndexBuffer != nullptr)
+            m_IndexBuffer->Unmap();
+        m_BlockOpen = false;
+    }
     ReleaseDataBufferGLES30(m_VertexBuffer);
     ReleaseDataBufferGLES30(m_IndexBuffer);
     m_VertexCount = m_IndexCount = 0;
@@ -131,6 +140,9 @@ bool DynamicGLES3VBO::AcquireBlock(uint32_t channelMask, uint32_t maxVertices, u
 
 void DynamicGLES3VBO::ReleaseBlock(uint32_t vertexCount, uint32_t indexCount)
 {
+    // Released twice, or never acquired: its buffers are not mapped and keep what they hold.
+    if (!m_BlockOpen)
+        return;
     m_BlockOpen = false;
     // A block never holds more than it reserved.
     vertexCount = std::min(vertexCount, m_VertexCapacity);

@@ -583,6 +583,18 @@ TEST_F(GLES30BuffersTest, DynamicBlocksUseClientMemoryBelow1024BytesAndMappedPoo
     CountingGLESDispatch counter(&GetRealGLESDispatch());
     dynamic.DrawBlock(PositionAndColorMap());
     EXPECT_EQ(counter.CountOf("glDraw"), 0);
+
+    // A block acquired again before its release gives up its mapping first; a second release
+    // touches nothing.
+    ASSERT_TRUE(dynamic.AcquireBlock(1, 200, 0, 1, &vertices, nullptr));
+    counter.Reset();
+    ASSERT_TRUE(dynamic.AcquireBlock(1, 200, 0, 1, &vertices, nullptr));
+    EXPECT_EQ(counter.CountOf("glUnmapBuffer("), 1);
+    EXPECT_EQ(counter.CountOf("glMapBufferRange("), 1);
+    dynamic.ReleaseBlock(200, 0);
+    counter.Reset();
+    dynamic.ReleaseBlock(200, 0);
+    EXPECT_EQ(counter.CallCount(), 0);
 }
 
 TEST_F(GLES30BuffersTest, DynamicBlocksDrawAndCountEachType)
