@@ -205,7 +205,9 @@ TEST_F(GLES30BuffersTest, ThePoolServesAFreeBufferBelowTwiceTheRequestAndRecycle
         buffer->Release();
         EXPECT_EQ(pool.GetPending().size(), 1u);
         EXPECT_TRUE(pool.GetFreeSet(kDataBufferDynamicVertices).empty());
-        EXPECT_NE(pool.Acquire(100, kDataBufferDynamicVertices), buffer) << "never handed out while pending";
+        DataBufferGLES30* other = pool.Acquire(100, kDataBufferDynamicVertices);
+        EXPECT_NE(other, buffer) << "never handed out while pending";
+        DestroyDataBufferGLES30(other);
         AdvanceTo(pool, 11);
         EXPECT_EQ(pool.GetPending().size(), 1u);
         pool.AdvanceFrame();
