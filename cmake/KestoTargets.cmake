@@ -7,6 +7,12 @@ function(kesto_add_library name folder)
   # Sources that must land in the final executable even when nothing refers to them
   # (the replacement of the global allocation operators) live in *.link.cpp files.
   list(FILTER sources EXCLUDE REGEX "\\.link\\.cpp$")
+  # A folder below another library's folder is a library of its own (Runtime/Shaders/Assets).
+  foreach(nested IN LISTS KESTO_NESTED_LIBRARY_FOLDERS)
+    if(NOT nested STREQUAL folder AND nested MATCHES "^${folder}/")
+      list(FILTER sources EXCLUDE REGEX "/${nested}/")
+    endif()
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

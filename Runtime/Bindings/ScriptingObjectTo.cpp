@@ -58,6 +58,16 @@ Texture2D* ScriptingObjectToTexture2DOrThrow(ScriptingObject wrapper)
     return ScriptingObjectToOrThrow<Texture2D>(wrapper);
 }
 
+Material* ScriptingObjectToMaterial(ScriptingObject wrapper)
+{
+    return ScriptingObjectTo<Material>(wrapper);
+}
+
+Material* ScriptingObjectToMaterialOrThrow(ScriptingObject wrapper)
+{
+    return ScriptingObjectToOrThrow<Material>(wrapper);
+}
+
 Shader* ScriptingObjectToShader(ScriptingObject wrapper)
 {
     return ScriptingObjectTo<Shader>(wrapper);

@@ -6,6 +6,8 @@
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
 
 #include <cstdint>
 
@@ -15,7 +17,7 @@
 // System.NullReferenceException with an empty message instead. Missing means: a null
 // reference, instance ID 0, an ID that resolves to nothing, or an object of another class (a
 // cached pointer is class-tested too). The object model declares the members of Transform,
-// Material, Renderer, Texture, MeshFilter, Mesh, RenderTexture and LineRenderer, the camera
+// Renderer, Texture, MeshFilter, Mesh, RenderTexture and LineRenderer, the camera
 // library Camera's; the rest of the family is here, on the same steps
 // (ScriptingObjectToObjectOfClass).
 
@@ -30,6 +32,8 @@ Behaviour* ScriptingObjectToBehaviourOrThrow(ScriptingObject wrapper);
 Texture* ScriptingObjectToTextureOrThrow(ScriptingObject wrapper);
 Texture2D* ScriptingObjectToTexture2D(ScriptingObject wrapper);
 Texture2D* ScriptingObjectToTexture2DOrThrow(ScriptingObject wrapper);
+Material* ScriptingObjectToMaterial(ScriptingObject wrapper);
+Material* ScriptingObjectToMaterialOrThrow(ScriptingObject wrapper);
 Shader* ScriptingObjectToShader(ScriptingObject wrapper);
 Shader* ScriptingObjectToShaderOrThrow(ScriptingObject wrapper);
 TextAsset* ScriptingObjectToTextAsset(ScriptingObject wrapper);

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Shaders/Assets/Shader.h"
 
 #include <cstdint>
 #include <vector>

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Shaders/Assets/ShaderClasses.h"
 
 #include <utility>
 
@@ -34,6 +35,7 @@ void RegisterAllClasses()
 {
     RegisterObjectModelClasses();
     RegisterScriptRuntimeClasses();
+    RegisterShaderClasses();
     RegisterPlayerClasses();
     RegisterPlatformClasses();
     RegisterCameraClasses();

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 
 #include "Runtime/Foundation/Utilities/UserAuthorization.h"
+#include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Player/PlayerInitEngine.h"
 #include "Runtime/Player/PlayerInterface.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Shaders/Assets/Material.h"
 
 namespace
 {
@@ -136,8 +138,12 @@ const EngineSeam kEngineSeams[] = {
     {"SetHostSpawnFunction", nullptr, SeamState::Conditional, "tests; the player uses the built-in default"},
     {"SetRandomSeedSource", nullptr, SeamState::Conditional, "tests; the player uses the built-in clock seed"},
     {"SetAppShellGLESHooks", nullptr, SeamState::Unfilled, "the shell's OpenGL ES surface layer"},
-    {"SetClearShaderHooks", nullptr, SeamState::Unfilled, "the shaders and materials (clear shader)"},
-    {"SetGfxResourceReloadHooks", nullptr, SeamState::Unfilled, "the textures and meshes (device-loss reload)"},
+    {"SetClearShaderHooks", nullptr, SeamState::Installed, nullptr},
+    {"SetGfxResourceReloadHooks.reloadAllShaders", [] { return GetGfxResourceReloadHooks().reloadAllShaders != nullptr; }, SeamState::Installed, nullptr},
+    {"SetGfxResourceReloadHooks.reloadAllTextures", [] { return GetGfxResourceReloadHooks().reloadAllTextures != nullptr; }, SeamState::Unfilled, "the textures (device-loss reload)"},
+    {"SetGfxResourceReloadHooks.releaseAllRenderTextures", [] { return GetGfxResourceReloadHooks().releaseAllRenderTextures != nullptr; }, SeamState::Unfilled, "the render textures (device-loss reload)"},
+    {"SetBuiltinShaderLookup", nullptr, SeamState::Installed, nullptr},
+    {"SetMaterialTextureResolver", [] { return IsMaterialTextureResolverInstalled(); }, SeamState::Unfilled, "the texture classes (a material's textures on the device)"},
     {"SetGlslGpuProgramFactory", [] { return GetGlslGpuProgramFactory() != nullptr; }, SeamState::Installed, nullptr},
     {"SetMetalGpuProgramFactory", nullptr, SeamState::Unfilled, "the Metal device"},
     // The script kits (Kits/TweenKit): the driver behaviour the frames step, and the tween

@@ -673,6 +673,11 @@ void SetGfxResourceReloadHooks(const GfxResourceReloadHooks& hooks)
     g_ReloadHooks = hooks;
 }
 
+const GfxResourceReloadHooks& GetGfxResourceReloadHooks()
+{
+    return g_ReloadHooks;
+}
+
 void AddPluginRenderEventCallback(PluginRenderEventFunction callback)
 {
     PluginCallbacks().push_back(callback);

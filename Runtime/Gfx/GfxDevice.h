@@ -405,3 +405,5 @@ struct GfxResourceReloadHooks
     void (*releaseAllRenderTextures)() = nullptr; // back buffer current, render textures released
 };
 void SetGfxResourceReloadHooks(const GfxResourceReloadHooks& hooks);
+// The hooks installed so far, so that each system replaces only its own part.
+const GfxResourceReloadHooks& GetGfxResourceReloadHooks();

@@ -34,7 +34,3 @@ struct ClassType<MonoManager::kClassID>
 };
 
 void RegisterScriptRuntimeClasses();
-
-// Bare until the shader library defines them, laid out as the text asset they derive from.
-using Shader = BareClass<48>;
-using CGProgram = BareClass<109>;

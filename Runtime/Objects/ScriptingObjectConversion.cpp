@@ -44,16 +44,6 @@ Transform* ScriptingObjectToTransformOrThrow(ScriptingObjectPtr wrapper)
     return ScriptingObjectToOrThrow<Transform>(wrapper);
 }
 
-Material* ScriptingObjectToMaterial(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectTo<Material>(wrapper);
-}
-
-Material* ScriptingObjectToMaterialOrThrow(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectToOrThrow<Material>(wrapper);
-}
-
 Renderer* ScriptingObjectToRenderer(ScriptingObjectPtr wrapper)
 {
     return ScriptingObjectTo<Renderer>(wrapper);

@@ -30,8 +30,6 @@ T* ScriptingObjectToOrThrow(ScriptingObjectPtr wrapper)
 
 Transform* ScriptingObjectToTransform(ScriptingObjectPtr wrapper);
 Transform* ScriptingObjectToTransformOrThrow(ScriptingObjectPtr wrapper);
-Material* ScriptingObjectToMaterial(ScriptingObjectPtr wrapper);
-Material* ScriptingObjectToMaterialOrThrow(ScriptingObjectPtr wrapper);
 Renderer* ScriptingObjectToRenderer(ScriptingObjectPtr wrapper);
 Renderer* ScriptingObjectToRendererOrThrow(ScriptingObjectPtr wrapper);
 Texture* ScriptingObjectToTexture(ScriptingObjectPtr wrapper);

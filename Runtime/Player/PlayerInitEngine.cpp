@@ -30,7 +30,9 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/GlobalManagerLoading.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Shaders/ShaderRuntime.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/Assets/ShaderRuntime.h"
+#include "Runtime/Shaders/ShaderPassGlobals.h"
 #include "Runtime/Text/GUIDispatcher.h"
 #include "Runtime/Text/GUIStyleDefaultFont.h"
 #include "Runtime/Text/SystemFontTable.h"
@@ -127,6 +129,12 @@ void DeleteObjectsLocked(Test test)
         if (object != nullptr && test(*object))
             DeleteObjectLocked(object);
     }
+}
+
+// The engine's own shaders come from the built-in resources.
+Shader* FindBuiltinShaderResource(const char* fileName)
+{
+    return GetBuiltinResourceTable().GetResource<Shader>(fileName);
 }
 } // namespace
 
@@ -225,6 +233,9 @@ bool InitializeEngineGraphics()
     // Every class has registered its handlers by now; later ones would not be seen.
     BuildMessageTables();
     InitializeBuiltinResources();
+    if (const PlayerSettings* settings = GetPlayerSettingsIfExists())
+        SetLinearColorSpace(settings->GetValidatedColorSpace() == 1);
+    SetBuiltinShaderLookup(&FindBuiltinShaderResource);
     CreateBuiltinErrorShader();
     s_EngineGraphicsInitialized = true;
     GetGlobalCallbacks()[GlobalCallbacks::kDidInitializeGraphics].Invoke();

@@ -14,7 +14,7 @@
 #include "Runtime/Player/PluginMessageBridge.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Shaders/ShaderRuntime.h"
+#include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "Runtime/Text/DynamicFontFrameCounter.h"
 #include "Runtime/Text/GUIDispatcher.h"
 #include "Runtime/Text/TextGeneratorCache.h"

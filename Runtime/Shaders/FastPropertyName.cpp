@@ -2,6 +2,9 @@
 
 #include "Runtime/Shaders/BuiltinShaderParamNames.h"
 
+#include <zlib.h>
+
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,4 +74,21 @@ void CleanupPropertyNames()
     delete g_Table;
     g_Table = nullptr;
     CleanupBuiltinParamNames();
+}
+
+uint32_t ComputePropertyNameHash(const char* name)
+{
+    if (name == nullptr)
+        return 0;
+    return static_cast<uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef*>(name), static_cast<uInt>(std::strlen(name))));
+}
+
+int32_t FindPropertyIDByNameHash(uint32_t hash)
+{
+    const PropertyNameTable& table = Table();
+    for (size_t id = 0; id < table.names.size(); ++id)
+        if (ComputePropertyNameHash(table.names[id].c_str()) == hash)
+            return static_cast<int32_t>(id);
+    return FastPropertyName::kInvalid;
 }

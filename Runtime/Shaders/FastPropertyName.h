@@ -26,6 +26,11 @@ struct FastPropertyName
     static constexpr int BuiltinIndex(int32_t id) { return static_cast<int>(static_cast<uint32_t>(id) & kBuiltinIndexMask); }
 };
 
+// The name hash of property and attribute names: CRC-32 of the name's bytes.
+uint32_t ComputePropertyNameHash(const char* name);
+// The registered property whose name hashes to the value; -1 when none.
+int32_t FindPropertyIDByNameHash(uint32_t hash);
+
 // Frees the interned names together with the built-in name lists; the next lookup starts a
 // fresh table with IDs from 0.
 void CleanupPropertyNames();

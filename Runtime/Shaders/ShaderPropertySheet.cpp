@@ -1,21 +1,106 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
+#include "Runtime/Shaders/FastPropertyName.h"
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 void ShaderPropertySheet::SetVector(int32_t nameID, const float value[4])
 {
     Vector4& slot = m_Vectors[nameID];
     std::memcpy(slot.v, value, sizeof(slot.v));
+    ++m_Version;
+}
+
+void ShaderPropertySheet::SetVectorComponents(int32_t nameID, float x, float y, float z, float w)
+{
+    const float value[4] = {x, y, z, w};
+    SetVector(nameID, value);
 }
 
 void ShaderPropertySheet::SetFloatArray(int32_t nameID, const float* values, int count)
 {
     m_FloatArrays[nameID].assign(values, values + std::max(count, 0));
+    ++m_Version;
+}
+
+void ShaderPropertySheet::SetTexture(int32_t nameID, TextureID texture, TextureDimension dimension)
+{
+    ShaderTextureProperty& entry = m_Textures[nameID];
+    entry.textureID = texture;
+    entry.dimension = dimension;
+    ++m_Version;
+}
+
+void ShaderPropertySheet::SetTextureWithTexelSize(int32_t nameID, TextureID texture, int width, int height,
+                                                  float texelWidth, float texelHeight, float uvScaleX,
+                                                  float uvScaleY)
+{
+    SetTexture(nameID, texture, TextureDimension::Tex2D);
+    SetTextureUVScale(nameID, uvScaleX, uvScaleY);
+    const char* name = FastPropertyName::GetName(nameID);
+    if (name == nullptr)
+        return;
+    SetVectorComponents(FastPropertyName::FromString((std::string(name) + "_TexelSize").c_str()), texelWidth,
+                        texelHeight, static_cast<float>(width), static_cast<float>(height));
+}
+
+void ShaderPropertySheet::SetTextureScaleOffset(int32_t nameID, const float scaleOffset[4])
+{
+    auto found = m_Textures.find(nameID);
+    if (found == m_Textures.end())
+        return;
+    ShaderTextureProperty& entry = found->second;
+    entry.scaleOffset[0] = scaleOffset[0] * entry.uvScale[0];
+    entry.scaleOffset[1] = scaleOffset[1] * entry.uvScale[1];
+    entry.scaleOffset[2] = scaleOffset[2] * entry.uvScale[0];
+    entry.scaleOffset[3] = scaleOffset[3] * entry.uvScale[1];
+    ++m_Version;
+}
+
+void ShaderPropertySheet::SetTextureMipBias(int32_t nameID, float bias)
+{
+    auto found = m_Textures.find(nameID);
+    if (found == m_Textures.end())
+        return;
+    found->second.mipBias = bias;
+    ++m_Version;
+}
+
+void ShaderPropertySheet::SetTextureUVScale(int32_t nameID, float scaleX, float scaleY)
+{
+    auto found = m_Textures.find(nameID);
+    if (found == m_Textures.end() || scaleX == 0.0f || scaleY == 0.0f)
+        return;
+    ShaderTextureProperty& entry = found->second;
+    // Back to the material's own tiling first, so a second scale does not compound.
+    const float factor[2] = {scaleX / entry.uvScale[0], scaleY / entry.uvScale[1]};
+    entry.scaleOffset[0] *= factor[0];
+    entry.scaleOffset[1] *= factor[1];
+    entry.scaleOffset[2] *= factor[0];
+    entry.scaleOffset[3] *= factor[1];
+    entry.uvScale[0] = scaleX;
+    entry.uvScale[1] = scaleY;
+    ++m_Version;
+}
+
+void ShaderPropertySheet::AddColorProperty(int32_t nameID)
+{
+    auto at = std::lower_bound(m_ColorProperties.begin(), m_ColorProperties.end(), nameID);
+    if (at == m_ColorProperties.end() || *at != nameID)
+        m_ColorProperties.insert(at, nameID);
+}
+
+bool ShaderPropertySheet::IsColorProperty(int32_t nameID) const
+{
+    return std::binary_search(m_ColorProperties.begin(), m_ColorProperties.end(), nameID);
 }
 
 void ShaderPropertySheet::Clear()
 {
+    ++m_Version;
+    m_ColorProperties.clear();
     m_Floats.clear();
     m_Vectors.clear();
     m_FloatArrays.clear();
@@ -149,4 +234,14 @@ void BuildTextureBindingFromProperty(const ShaderTextureProperty& property, Text
     out.flags = static_cast<uint16_t>((static_cast<int>(bound) & 0xF) | ((property.texGenMode & 0xF) << 4) |
                                       (property.identityMatrix ? 0x100 : 0));
     std::memcpy(out.matrix, property.matrix, sizeof(out.matrix));
+}
+
+bool FindTextureIDAndTexGen(const ShaderPropertySheet* sheet, int32_t nameID, TextureID& outTexture,
+                            int32_t& outTexGen)
+{
+    const ShaderTextureProperty* value =
+        Search(sheet, [&](const ShaderPropertySheet& s) { return s.FindTexture(nameID); }, nullptr);
+    outTexture = value ? value->textureID : static_cast<TextureID>(-1);
+    outTexGen = value ? value->texGenMode : -1;
+    return value != nullptr;
 }

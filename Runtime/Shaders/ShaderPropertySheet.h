@@ -15,6 +15,10 @@ struct ShaderTextureProperty
     int32_t texGenMode = 0;
     bool identityMatrix = true;
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Tiling (x, y) and offset (z, w) as the material gives them, times the UV scale.
+    float scaleOffset[4] = {1, 1, 0, 0};
+    // The scale the texture itself asks for (e.g. a padded non-power-of-two upload).
+    float uvScale[2] = {1, 1};
 };
 
 // Where a property value was found.
@@ -33,12 +37,44 @@ enum class PropertySource : int32_t
 class ShaderPropertySheet
 {
 public:
-    void SetFloat(int32_t nameID, float value) { m_Floats[nameID] = value; }
+    void SetFloat(int32_t nameID, float value)
+    {
+        m_Floats[nameID] = value;
+        ++m_Version;
+    }
     void SetVector(int32_t nameID, const float value[4]);
     void SetFloatArray(int32_t nameID, const float* values, int count);
-    void SetBuffer(int32_t nameID, uint64_t value) { m_Buffers[nameID] = value; }
-    void SetTexture(int32_t nameID, const ShaderTextureProperty& texture) { m_Textures[nameID] = texture; }
+    void SetBuffer(int32_t nameID, uint64_t value)
+    {
+        m_Buffers[nameID] = value;
+        ++m_Version;
+    }
+    void SetTexture(int32_t nameID, const ShaderTextureProperty& texture)
+    {
+        m_Textures[nameID] = texture;
+        ++m_Version;
+    }
+    void SetTexture(int32_t nameID, TextureID texture, TextureDimension dimension);
+    void SetVectorComponents(int32_t nameID, float x, float y, float z, float w);
+    void SetMatrix(int32_t nameID, const float matrix[16]) { SetFloatArray(nameID, matrix, 16); }
+    // The texture and its "<name>_TexelSize" vector (texel width, texel height, width, height);
+    // the UV scale goes to the texture entry.
+    void SetTextureWithTexelSize(int32_t nameID, TextureID texture, int width, int height, float texelWidth,
+                                 float texelHeight, float uvScaleX, float uvScaleY);
+    // Tiling and offset of a texture property; nothing when the sheet has no such texture.
+    void SetTextureScaleOffset(int32_t nameID, const float scaleOffset[4]);
+    // The bias a texture entry is sampled with; marks the sheet changed.
+    void SetTextureMipBias(int32_t nameID, float bias);
+    // The texture's own UV scale: rescales the entry's tiling and offset, marks the sheet changed.
+    void SetTextureUVScale(int32_t nameID, float scaleX, float scaleY);
     void Clear();
+
+    // Colour properties hold linear values in a linear project.
+    void AddColorProperty(int32_t nameID);
+    bool IsColorProperty(int32_t nameID) const;
+
+    // Grows with every change: a pass set-up that saw this version may keep what it made.
+    uint32_t GetVersion() const { return m_Version; }
 
     const float* FindFloat(int32_t nameID) const;
     const float* FindVector(int32_t nameID) const;
@@ -51,6 +87,8 @@ private:
     {
         float v[4];
     };
+    std::vector<int32_t> m_ColorProperties; // sorted
+    uint32_t m_Version = 0;
     std::map<int32_t, float> m_Floats;
     std::map<int32_t, Vector4> m_Vectors;
     std::map<int32_t, std::vector<float>> m_FloatArrays;
@@ -58,8 +96,19 @@ private:
     std::map<int32_t, ShaderTextureProperty> m_Textures;
 };
 
+// The global sheet's name in the shader system's interfaces.
+namespace Tinctura
+{
+using PropertySheet = ::ShaderPropertySheet;
+}
+
 // The properties every material falls back to.
 ShaderPropertySheet& GetGlobalShaderProperties();
+
+// The texture and coordinate generation of a texture property found in the sheet (may be
+// null), else in the global properties; false with -1 and -1 when neither has it.
+bool FindTextureIDAndTexGen(const ShaderPropertySheet* sheet, int32_t nameID, TextureID& outTexture,
+                            int32_t& outTexGen);
 
 // Lookups in the order sheet (may be null), global properties, default. Values the graphics
 // device keeps itself (built-in names) are resolved by the device before it asks these.

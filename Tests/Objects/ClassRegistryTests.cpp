@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Shaders/Assets/ShaderClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -221,15 +222,17 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // Shader and CGProgram stay bare until the shader library defines them; they are text assets.
+    // ProceduralMaterial stays bare until the procedural-texture kit defines it; it is a material.
+    using ProceduralMaterial = BareClass<185>;
+    static_assert(std::is_base_of_v<Material, ProceduralMaterial>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* shader = ClassRegistry::CreateObject(48, 0, kMemBaseObject, ObjectCreationMode::Default);
-    ASSERT_NE(shader, nullptr);
-    EXPECT_EQ(shader->GetClassID(), 48);
-    EXPECT_NE(dynamic_cast<TextAsset*>(shader), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(48)->instanceSize, static_cast<int32_t>(sizeof(Shader)));
-    DeleteObject(shader);
+    Object* procedural = ClassRegistry::CreateObject(185, 0, kMemBaseObject, ObjectCreationMode::Default);
+    ASSERT_NE(procedural, nullptr);
+    EXPECT_EQ(procedural->GetClassID(), 185);
+    EXPECT_NE(dynamic_cast<Material*>(procedural), nullptr);
+    EXPECT_EQ(ClassRegistry::FindClass(185)->instanceSize, static_cast<int32_t>(sizeof(ProceduralMaterial)));
+    DeleteObject(procedural);
 }
 
 TEST(ClassRegistry, ClassIDsOutsideTheMatrixAreRefused)

@@ -3,6 +3,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Shaders/Assets/Material.h"
 #include "Tests/Objects/SceneFixture.h"
 
 namespace

@@ -12,7 +12,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Runtime/Shaders/ShaderRuntime.h"
+#include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,9 @@
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Player/RuntimeInitialize.h"
@@ -266,6 +269,45 @@ bool WriteCameraSeeds(const std::string& folder)
            WriteBytes(folder + "/camera_read/graphics_settings_huge_count", huge);
 }
 
+// Seeds of the material reader: a reset material, one with a shader, keywords, a queue and a
+// value of every kind, the same cut short, one whose colour count is far beyond its bytes, and
+// a script mapper with two names.
+bool WriteMaterialSeeds(const std::string& folder)
+{
+    Material plain(kMemShader, ObjectCreationMode::FromLoadingThread);
+    plain.Reset();
+    Material configured(kMemShader, ObjectCreationMode::FromLoadingThread);
+    configured.Reset();
+    configured.SetName("Seed Material");
+    configured.SetShader(nullptr);
+    configured.EnableKeyword("POINT");
+    configured.EnableKeyword("SEED_KEYWORD");
+    configured.SetCustomRenderQueue(3001);
+    configured.SetFloat(FastPropertyName::FromString("_Cutoff"), 0.25f);
+    configured.SetColor(FastPropertyName::FromString("_Color"), ColorRGBAf(0.5f, 0.25f, 1.0f, 0.75f));
+    configured.SetTextureScale(FastPropertyName::FromString("_MainTex"), {2.0f, 4.0f});
+    configured.SetTextureOffset(FastPropertyName::FromString("_MainTex"), {0.5f, -0.5f});
+    const std::vector<uint8_t> every = WriteObjectBytes(configured);
+    std::vector<uint8_t> cut = every;
+    cut.resize(cut.size() / 2);
+    Material counted(kMemShader, ObjectCreationMode::FromLoadingThread);
+    counted.Reset();
+    counted.SetFloat(FastPropertyName::FromString("_Cutoff"), 1.0f);
+    std::vector<uint8_t> huge = WriteObjectBytes(counted);
+    // The colour map's count is the last word.
+    huge.back() = 0x7F;
+    ScriptMapper mapper(kMemManager, ObjectCreationMode::FromLoadingThread);
+    mapper.AddShader("Diffuse", nullptr);
+    mapper.AddShader("UI/Default", nullptr);
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/material_read", error);
+    return WriteBytes(folder + "/material_read/material", WriteObjectBytes(plain)) &&
+           WriteBytes(folder + "/material_read/material_every_field", every) &&
+           WriteBytes(folder + "/material_read/material_truncated", cut) &&
+           WriteBytes(folder + "/material_read/material_huge_count", huge) &&
+           WriteBytes(folder + "/material_read/script_mapper", WriteObjectBytes(mapper));
+}
+
 // Seed inputs of the fuzz drivers that read whole serialized files: <folder>/serialized_file
 // gets the main data files, the settings, a tag manager and a scene; <folder>/loading gets a
 // scene, a level, a main data file and the hostile examples the loading tests use; and the
@@ -290,7 +332,7 @@ int WriteFuzzSeeds(const std::string& folder)
                    WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
-    written = written && WriteCameraSeeds(folder);
+    written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/ShaderRuntime.h"
+#include "Runtime/Shaders/Assets/ShaderRuntime.h"
 
 #include "Runtime/Shaders/FastPropertyName.h"
 
@@ -11,7 +11,6 @@ namespace
 struct ShaderSharedState
 {
     bool propertyMachinery = false;
-    bool errorShader = false;
     std::vector<ShaderRuntime*> shaders;
     std::vector<MaterialCachedState*> materials;
 };
@@ -54,6 +53,8 @@ MaterialCachedState::~MaterialCachedState()
 
 void InitializeShaderPropertyMachinery()
 {
+    FastPropertyName::FromString("_MainTex");
+    InstallShaderSystemSeams();
     State().propertyMachinery = true;
 }
 
@@ -62,20 +63,10 @@ bool IsShaderPropertyMachineryInitialized()
     return State().propertyMachinery;
 }
 
-void CreateBuiltinErrorShader()
-{
-    State().errorShader = true;
-}
-
-bool HasBuiltinErrorShader()
-{
-    return State().errorShader;
-}
-
 void ReplaceFailedShadersWithErrorShader()
 {
     ShaderSharedState& state = State();
-    if (!state.errorShader)
+    if (!HasBuiltinErrorShader())
         return;
     for (ShaderRuntime* shader : state.shaders)
     {
@@ -90,9 +81,8 @@ void InvalidateAllMaterialCachedProperties()
         material->InvalidateCachedProperties();
 }
 
-void ReleaseShadersSharedState()
+void ReleaseShaderPropertyMachinery()
 {
-    State().errorShader = false;
     State().propertyMachinery = false;
 }
 

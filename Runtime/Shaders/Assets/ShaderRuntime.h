@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Shaders/Assets/BuiltinShaders.h"
+
 #include <cstdint>
 
 // The shader and material state the player drives: the property machinery set up at engine
@@ -46,17 +48,15 @@ private:
     bool m_Built = false;
 };
 
+// Sets up the property names and installs the shader system's seams in the device layer.
 void InitializeShaderPropertyMachinery();
 bool IsShaderPropertyMachineryInitialized();
-// The shader every failed shader draws with; made once, at the graphics start.
-void CreateBuiltinErrorShader();
-bool HasBuiltinErrorShader();
 // Swaps every registered shader whose programs failed (and that still uses its own) for the
 // error shader; nothing without an error shader.
 void ReplaceFailedShadersWithErrorShader();
 // Releases every material's cached state, to be rebuilt.
 void InvalidateAllMaterialCachedProperties();
-// Clean-up: the error shader and the property machinery go.
-void ReleaseShadersSharedState();
+// Clean-up: the property machinery goes (the built-in shaders: BuiltinShaders.h).
+void ReleaseShaderPropertyMachinery();
 // Clean-up: the interned property names go; the next lookup starts afresh.
 void ResetPropertyNameCache();

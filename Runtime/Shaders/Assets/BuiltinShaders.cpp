@@ -1,0 +1,208 @@
+#include "Runtime/Shaders/Assets/BuiltinShaders.h"
+
+#include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Gfx/GraphicsHelper.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Shaders/Assets/ApplyShaderPass.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/Assets/ShaderRuntime.h"
+
+namespace
+{
+constexpr const char* kErrorShaderFile = "Internal-ErrorShader.shader";
+constexpr const char* kClearShaderFile = "Internal-Clear.shader";
+// Hidden, never saved, not editable: the engine's own objects.
+constexpr int32_t kHideAndDontSave = 13;
+
+// Compare function "always" and stencil operation "replace" in the device's numbering.
+constexpr int32_t kCompareAlways = 8;
+constexpr int32_t kStencilReplace = 2;
+
+struct BuiltinShaderState
+{
+    BuiltinShaderLookup lookup = nullptr;
+    Shader* errorShader = nullptr;
+    Shader* clearShader = nullptr;
+    bool clearLookedUp = false;
+};
+
+BuiltinShaderState& State()
+{
+    static BuiltinShaderState state;
+    return state;
+}
+
+ShaderDefinition MakeErrorShader()
+{
+    ShaderDefinition shader;
+    shader.name = "Hidden/Internal-ErrorShader";
+    ShaderPassDefinition pass;
+    pass.state.hasConstantColor = true;
+    pass.state.constantColor = ConstantColor(1, 0, 1, 1);
+    pass.state.fogMode = 0;
+    // Seen from both sides, so that a failed shader is never hidden.
+    pass.state.raster.cullMode = 0;
+    shader.subShaders.push_back(SubShaderDefinition{{}, 0, {pass}});
+    return shader;
+}
+
+ShaderDefinition MakeClearShader()
+{
+    ShaderDefinition shader;
+    shader.name = "Hidden/Internal-Clear";
+    SubShaderDefinition subShader;
+    for (uint32_t flags = 0; flags < 8; ++flags)
+    {
+        ShaderPassDefinition pass;
+        ShaderPassStateDefinition& state = pass.state;
+        state.blend.renderTargetWriteMask = (flags & kGfxClearColor) != 0 ? 15 : 0;
+        state.depth.depthWrite = (flags & kGfxClearDepth) != 0;
+        state.depth.depthFunc = kCompareAlways;
+        state.raster.cullMode = 0;
+        state.fogMode = 0;
+        if ((flags & kGfxClearStencil) != 0)
+        {
+            state.hasStencil = true;
+            state.stencil.stencilEnable = true;
+            state.stencil.stencilFuncFront = state.stencil.stencilFuncBack = kCompareAlways;
+            state.stencil.stencilPassOpFront = state.stencil.stencilPassOpBack = kStencilReplace;
+        }
+        subShader.passes.push_back(pass);
+    }
+    shader.subShaders.push_back(subShader);
+    return shader;
+}
+
+Shader* Fetch(const char* fileName)
+{
+    Shader* shader = State().lookup != nullptr ? State().lookup(fileName) : nullptr;
+    if (shader == nullptr)
+        return nullptr;
+    shader->SetHideFlags(kHideAndDontSave);
+    if (shader->GetSubShaderCount() == 0)
+        shader->Awaken(AwakeMode::LoadedOnDemand);
+    return shader;
+}
+
+int ClearShaderPassCount()
+{
+    Shader* shader = GetBuiltinClearShader();
+    if (shader == nullptr)
+        return 0;
+    if (GfxDevice* device = GetCurrentGfxDevice())
+        shader->PrepareForDevice(*device);
+    return shader->GetPassCount();
+}
+
+void ApplyClearShaderPass(int pass)
+{
+    Shader* shader = GetBuiltinClearShader();
+    SubShader* subShader = shader != nullptr ? shader->GetActiveSubShader() : nullptr;
+    if (subShader == nullptr || pass < 0 || pass >= subShader->GetPassCount())
+        return;
+    ApplyShaderPass(subShader->GetPass(pass), nullptr, 0, *shader);
+}
+} // namespace
+
+const ShaderDefinition* FindBuiltinShaderDefinition(const std::string& fileName)
+{
+    static const ShaderDefinition errorShader = MakeErrorShader();
+    static const ShaderDefinition clearShader = MakeClearShader();
+    if (fileName == kErrorShaderFile)
+        return &errorShader;
+    if (fileName == kClearShaderFile)
+        return &clearShader;
+    return nullptr;
+}
+
+void SetBuiltinShaderLookup(BuiltinShaderLookup lookup)
+{
+    State().lookup = lookup;
+    State().clearLookedUp = false;
+    State().clearShader = nullptr;
+}
+
+void CreateBuiltinErrorShader()
+{
+    BuiltinShaderState& state = State();
+    if (state.errorShader != nullptr)
+        return;
+    state.errorShader = Fetch(kErrorShaderFile);
+    if (state.errorShader == nullptr)
+    {
+        Shader* shader = NewEngineObject<Shader>(AwakeMode::CreatedFromCode, kMemShader);
+        if (shader == nullptr)
+            return;
+        shader->SetName(kErrorShaderFile);
+        shader->SetHideFlags(kHideAndDontSave);
+        shader->SetDefinition(*FindBuiltinShaderDefinition(kErrorShaderFile));
+        state.errorShader = shader;
+    }
+}
+
+bool HasBuiltinErrorShader()
+{
+    return State().errorShader != nullptr;
+}
+
+Shader* GetBuiltinErrorShader()
+{
+    return State().errorShader;
+}
+
+Shader* GetBuiltinClearShader()
+{
+    BuiltinShaderState& state = State();
+    if (!state.clearLookedUp)
+    {
+        state.clearLookedUp = true;
+        state.clearShader = Fetch(kClearShaderFile);
+    }
+    return state.clearShader;
+}
+
+void ForgetBuiltinShader(Shader* shader)
+{
+    BuiltinShaderState& state = State();
+    if (state.errorShader == shader)
+        state.errorShader = nullptr;
+    if (state.clearShader == shader)
+    {
+        state.clearShader = nullptr;
+        state.clearLookedUp = false;
+    }
+}
+
+void ReleaseAllShaderDeviceObjects()
+{
+    for (Shader* shader : Shader::GetLiveShaders())
+        shader->ReleaseDeviceObjects();
+}
+
+void ReleaseShadersSharedState()
+{
+    ReleaseAllShaderDeviceObjects();
+    BuiltinShaderState& state = State();
+    state.errorShader = nullptr;
+    state.clearShader = nullptr;
+    state.clearLookedUp = false;
+    ReleaseShaderPropertyMachinery();
+}
+
+void ReloadAllShaders()
+{
+    for (Shader* shader : Shader::GetLiveShaders())
+        if (shader != State().errorShader)
+            shader->ReleaseDeviceObjects();
+}
+
+void InstallShaderSystemSeams()
+{
+    ClearShaderHooks clear;
+    clear.activePassCount = &ClearShaderPassCount;
+    clear.applyPass = &ApplyClearShaderPass;
+    SetClearShaderHooks(clear);
+    GfxResourceReloadHooks reload = GetGfxResourceReloadHooks();
+    reload.reloadAllShaders = &ReloadAllShaders;
+    SetGfxResourceReloadHooks(reload);
+}

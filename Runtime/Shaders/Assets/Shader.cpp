@@ -1,0 +1,448 @@
+#include "Runtime/Shaders/Assets/Shader.h"
+
+#include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Foundation/Log/FormatString.h"
+#include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Gfx/GpuProgram.h"
+#include "Runtime/Gfx/GpuProgramParamTable.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Shaders/Assets/BuiltinShaders.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/CurrentShaderName.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderTags.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+KESTO_IMPLEMENT_OBJECT_TRANSFERS(Shader)
+
+namespace
+{
+std::vector<Shader*>& LiveShaders()
+{
+    static std::vector<Shader*>* shaders = new std::vector<Shader*>();
+    return *shaders;
+}
+
+std::string ToUpperASCII(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::vector<std::pair<int32_t, int32_t>> InternTags(const ShaderTagList& tags)
+{
+    std::vector<std::pair<int32_t, int32_t>> interned;
+    for (const auto& [name, value] : tags)
+        interned.emplace_back(FindOrAddShaderTag(name), FindOrAddShaderTag(value));
+    return interned;
+}
+
+int32_t FindTag(const std::vector<std::pair<int32_t, int32_t>>& tags, int32_t tagID)
+{
+    for (const auto& [name, value] : tags)
+        if (name == tagID)
+            return value;
+    return -1;
+}
+
+void AddPropertyID(std::vector<int32_t>& ids, int32_t id)
+{
+    if (id == FastPropertyName::kInvalid || FastPropertyName::IsBuiltin(id))
+        return;
+    auto at = std::lower_bound(ids.begin(), ids.end(), id);
+    if (at == ids.end() || *at != id)
+        ids.insert(at, id);
+}
+
+void AddColorReferenceIDs(std::vector<int32_t>& ids, const ColorPropertyReference& reference)
+{
+    AddPropertyID(ids, reference.wholeNameID);
+    for (const FloatPropertyReference& channel : reference.channels)
+        AddPropertyID(ids, channel.nameID);
+}
+
+constexpr const char* kLightModeNames[kShaderLightModeCount] = {
+    "ALWAYS", "VERTEX", "VERTEXLM", "VERTEXLMRGBM", "FORWARDBASE", "FORWARDADD", "PREPASSBASE", "PREPASSFINAL",
+    "SHADOWCASTER", "SHADOWCOLLECTOR"};
+} // namespace
+
+ShaderLightMode ShaderLightModeFromName(const std::string& name)
+{
+    const std::string upper = ToUpperASCII(name);
+    for (int mode = 0; mode < kShaderLightModeCount; ++mode)
+        if (upper == kLightModeNames[mode])
+            return static_cast<ShaderLightMode>(mode);
+    return ShaderLightMode::Always;
+}
+
+const char* ShaderLightModeName(ShaderLightMode mode)
+{
+    const int index = static_cast<int>(mode);
+    return index >= 0 && index < kShaderLightModeCount ? kLightModeNames[index] : "";
+}
+
+int ParseShaderQueue(const std::string& text)
+{
+    static const std::pair<const char*, int> kQueues[] = {
+        {"BACKGROUND", 1000}, {"GEOMETRY", 2000}, {"ALPHATEST", 2450}, {"TRANSPARENT", 3000}, {"OVERLAY", 4000}};
+    const std::string upper = ToUpperASCII(text);
+    size_t sign = upper.find_first_of("+-");
+    const std::string base = upper.substr(0, sign);
+    int queue = -1;
+    for (const auto& [name, value] : kQueues)
+        if (base == name)
+            queue = value;
+    if (queue == -1)
+    {
+        char* end = nullptr;
+        const long number = std::strtol(upper.c_str(), &end, 10);
+        return end != upper.c_str() && *end == '\0' && number >= 0 && number <= 5000 ? static_cast<int>(number) : -1;
+    }
+    if (sign == std::string::npos)
+        return queue;
+    char* end = nullptr;
+    const long offset = std::strtol(upper.c_str() + sign, &end, 10);
+    if (*end != '\0' || offset < -5000 || offset > 5000)
+        return -1;
+    return std::clamp(queue + static_cast<int>(offset), 0, 5000);
+}
+
+// ---- passes
+
+ShaderPass::ShaderPass(const ShaderPassDefinition& definition) : m_Definition(definition)
+{
+    m_Tags = InternTags(definition.tags);
+    for (const auto& [name, value] : definition.tags)
+    {
+        const std::string upper = ToUpperASCII(name);
+        if (upper == "LIGHTMODE")
+            m_LightMode = ShaderLightModeFromName(value);
+        else if (upper == "REQUIREOPTIONS" && ToUpperASCII(value) == "SOFTVEGETATION")
+            m_RequiredOptions |= 1;
+    }
+}
+
+// The shader releases the device objects first, with the device that made them.
+ShaderPass::~ShaderPass() = default;
+
+int32_t ShaderPass::GetTagValue(int32_t tagID) const
+{
+    return FindTag(m_Tags, tagID);
+}
+
+ShaderPass::Preparation ShaderPass::Prepare(GfxDevice& device, const std::string& shaderName)
+{
+    const ShaderPassStateDefinition& state = m_Definition.state;
+    m_BlendState = device.CreateBlendState(state.blend);
+    m_DepthState = device.CreateDepthState(state.depth);
+    m_RasterState = device.CreateRasterState(state.raster);
+    m_StencilState = state.hasStencil ? device.CreateStencilState(state.stencil) : nullptr;
+
+    if (HasProgram())
+    {
+        const char* text = m_Definition.program.c_str();
+        if (!IsGpuProgramSupported(text, device.GetRenderer()))
+            return Preparation::OtherPlatform;
+        SetCurrentShaderName(shaderName);
+        GpuProgramParameters parameters;
+        GpuProgram* program = device.CreateGpuProgram(text, parameters);
+        if (program == nullptr || !program->IsSupported())
+        {
+            delete program;
+            return Preparation::Failed;
+        }
+        m_Program = std::make_unique<CompiledShaderProgram>();
+        m_Program->program = program;
+        m_Program->paramTables[0] = parameters.paramTable != nullptr ? parameters.paramTable : new GpuProgramParamTable();
+        m_Program->paramTables[0]->FinalizeIfChanged();
+        m_Program->channels = parameters.channelMap != nullptr ? parameters.channelMap : new ShaderChannelMap();
+        parameters.paramTable = nullptr;
+        parameters.channelMap = nullptr;
+    }
+    else
+    {
+        const bool vertexColorOrLighting = state.lighting || !state.hasConstantColor;
+        m_Combiners = device.CreateTextureCombiners(static_cast<int>(state.textureStages.size()),
+                                                    state.textureStages.data(), nullptr, vertexColorOrLighting,
+                                                    state.separateSpecular);
+        if (m_Combiners == nullptr)
+        {
+            ReportLogMessage(FormatString("Unsupported: '%s' - Invalid texture combiner", shaderName.c_str()).c_str(),
+                             0, __FILE__, __LINE__, kLogModeError, 0);
+            return Preparation::Usable; // the pass alone is dropped
+        }
+        // Fixed-function passes read the standard channels they need.
+        m_FixedFunctionChannels = ShaderChannelMap();
+        m_FixedFunctionChannels.Bind(static_cast<int>(ShaderChannel::Vertex), 1);
+        if (state.lighting)
+            m_FixedFunctionChannels.Bind(static_cast<int>(ShaderChannel::Normal), 3);
+        if (!state.hasConstantColor && !state.lighting)
+            m_FixedFunctionChannels.Bind(static_cast<int>(ShaderChannel::Color), 2);
+        if (!state.textureStages.empty())
+            m_FixedFunctionChannels.Bind(static_cast<int>(ShaderChannel::TexCoord0), 5);
+        if (state.textureStages.size() > 1)
+            m_FixedFunctionChannels.Bind(static_cast<int>(ShaderChannel::TexCoord1), 6);
+    }
+    m_Usable = true;
+    return Preparation::Usable;
+}
+
+void ShaderPass::Release(GfxDevice* device)
+{
+    m_Program.reset();
+    if (m_Combiners != nullptr && device != nullptr)
+        device->DeleteTextureCombiners(m_Combiners);
+    m_Combiners = nullptr;
+    m_BlendState = nullptr;
+    m_DepthState = nullptr;
+    m_StencilState = nullptr;
+    m_RasterState = nullptr;
+    m_Usable = false;
+}
+
+int32_t SubShader::GetTagValue(int32_t tagID) const
+{
+    return FindTag(tags, tagID);
+}
+
+// ---- shader
+
+Shader::Shader(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mode)
+{
+    LiveShaders().push_back(this);
+}
+
+Shader::~Shader()
+{
+    ReleaseDeviceObjects();
+    std::vector<Shader*>& live = LiveShaders();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    ForgetBuiltinShader(this);
+}
+
+const std::vector<Shader*>& Shader::GetLiveShaders()
+{
+    return LiveShaders();
+}
+
+void Shader::RegisterClassCallbacks()
+{
+    ClassRegistration<Shader>::RegisterClassCallbacks();
+}
+
+void Shader::Awaken(AwakeMode)
+{
+    // Shaders read from files carry no parsed form yet; the engine's own ones are made in code.
+    if (m_SubShaders.empty())
+    {
+        if (const ShaderDefinition* builtin = FindBuiltinShaderDefinition(GetName()))
+            SetDefinition(*builtin);
+    }
+}
+
+int32_t Shader::GetMemoryUsage() const
+{
+    return static_cast<int32_t>(sizeof(*this) + m_Script.size());
+}
+
+void Shader::SetDefinition(const ShaderDefinition& definition)
+{
+    ReleaseDeviceObjects();
+    m_Definition = definition;
+    if (GetName().empty() && !definition.name.empty())
+        SetName(definition.name.c_str());
+    BuildParsedForm();
+}
+
+void Shader::BuildParsedForm()
+{
+    m_SubShaders.clear();
+    m_IgnoreProjector = false;
+    const int32_t queueTag = FindOrAddShaderTag("Queue");
+    const int32_t ignoreProjectorTag = FindOrAddShaderTag("IgnoreProjector");
+    for (const SubShaderDefinition& definition : m_Definition.subShaders)
+    {
+        auto subShader = std::make_unique<SubShader>();
+        subShader->tags = InternTags(definition.tags);
+        subShader->lod = definition.lod;
+        const int32_t queue = subShader->GetTagValue(queueTag);
+        if (queue != -1)
+        {
+            const int parsed = ParseShaderQueue(GetShaderTagName(queue));
+            if (parsed != -1)
+                subShader->queue = parsed;
+        }
+        const int32_t ignore = subShader->GetTagValue(ignoreProjectorTag);
+        if (ignore != -1 && ToUpperASCII(GetShaderTagName(ignore)) == "TRUE")
+            m_IgnoreProjector = true;
+        for (const ShaderPassDefinition& passDefinition : definition.passes)
+        {
+            auto pass = std::make_unique<ShaderPass>(passDefinition);
+            const int index = static_cast<int>(subShader->passes.size());
+            if (pass->GetLightMode() == ShaderLightMode::ForwardAdd)
+                subShader->hasForwardAddPass = true;
+            if (pass->GetLightMode() == ShaderLightMode::ShadowCaster && subShader->shadowCasterPass == -1)
+                subShader->shadowCasterPass = index;
+            const ShaderPassStateDefinition& state = passDefinition.state;
+            AddPropertyID(subShader->propertyIDs, state.alphaTestReference.nameID);
+            AddPropertyID(subShader->propertyIDs, state.shininess.nameID);
+            for (const ColorPropertyReference* color :
+                 {&state.ambient, &state.diffuse, &state.specular, &state.emission, &state.constantColor,
+                  &state.fogColor})
+                AddColorReferenceIDs(subShader->propertyIDs, *color);
+            for (const ShaderLabTextureEnvironment& stage : state.textureStages)
+            {
+                AddPropertyID(subShader->propertyIDs, stage.textureNameID);
+                AddPropertyID(subShader->propertyIDs, stage.colorVectorNameID);
+            }
+            subShader->passes.push_back(std::move(pass));
+        }
+        m_SubShaders.push_back(std::move(subShader));
+    }
+    // Program passes read what their parameter tables name; until those exist, the declared
+    // properties stand for them.
+    for (const ShaderPropertyDefinition& property : m_Definition.properties)
+        for (auto& subShader : m_SubShaders)
+            AddPropertyID(subShader->propertyIDs, FastPropertyName::FromString(property.name.c_str()));
+
+    // The rendering paths: the first subshader with a pass of the path's light modes.
+    static const std::vector<ShaderLightMode> kPathModes[kShaderRenderPathCount] = {
+        {ShaderLightMode::Vertex},
+        {ShaderLightMode::VertexLM, ShaderLightMode::VertexLMRGBM},
+        {ShaderLightMode::ForwardBase},
+        {ShaderLightMode::PrePassBase, ShaderLightMode::PrePassFinal}};
+    for (int path = 0; path < kShaderRenderPathCount; ++path)
+    {
+        m_PathSubShaders[path] = -1;
+        for (int index = 0; index < GetSubShaderCount() && m_PathSubShaders[path] == -1; ++index)
+            for (const auto& pass : m_SubShaders[index]->passes)
+                if (std::find(kPathModes[path].begin(), kPathModes[path].end(), pass->GetLightMode()) !=
+                    kPathModes[path].end())
+                {
+                    m_PathSubShaders[path] = index;
+                    break;
+                }
+    }
+    m_ActiveSubShader = m_SubShaders.empty() ? -1 : 0;
+}
+
+bool Shader::PrepareForDevice(GfxDevice& device)
+{
+    if (m_PreparedDevice == &device)
+        return m_ActiveSubShader != -1;
+    ReleaseDeviceObjects();
+    m_PreparedDevice = &device;
+    m_ActiveSubShader = -1;
+    bool anyFailed = false;
+    for (int index = 0; index < GetSubShaderCount(); ++index)
+    {
+        SubShader& subShader = *m_SubShaders[index];
+        subShader.supported = true;
+        for (auto& pass : subShader.passes)
+        {
+            const ShaderPass::Preparation result = pass->Prepare(device, GetShaderName());
+            if (result == ShaderPass::Preparation::Usable)
+                continue;
+            subShader.supported = false;
+            if (result == ShaderPass::Preparation::Failed)
+                anyFailed = true;
+            break;
+        }
+        if (subShader.supported && m_ActiveSubShader == -1)
+            m_ActiveSubShader = index;
+    }
+    if (m_ActiveSubShader == -1)
+    {
+        if (anyFailed)
+            ConsolePrintf("Shader had programs with errors, disabling subshader\n");
+        // Nothing here can draw: the end of the frame swaps in the error shader.
+        m_Runtime.SetProgramsFailed(true);
+        return false;
+    }
+    return true;
+}
+
+void Shader::ReleaseDeviceObjects()
+{
+    GfxDevice* device = GetCurrentGfxDevice();
+    for (auto& subShader : m_SubShaders)
+        for (auto& pass : subShader->passes)
+            pass->Release(m_PreparedDevice == device ? device : nullptr);
+    m_PreparedDevice = nullptr;
+    m_ActiveSubShader = m_SubShaders.empty() ? -1 : 0;
+}
+
+SubShader* Shader::GetActiveSubShader()
+{
+    return m_ActiveSubShader >= 0 && m_ActiveSubShader < GetSubShaderCount() ? m_SubShaders[m_ActiveSubShader].get()
+                                                                            : nullptr;
+}
+
+int Shader::GetPassCount()
+{
+    SubShader* subShader = GetActiveSubShader();
+    return subShader != nullptr ? subShader->GetPassCount() : 0;
+}
+
+int Shader::GetQueue() const
+{
+    const int index = m_ActiveSubShader >= 0 ? m_ActiveSubShader : 0;
+    return index < GetSubShaderCount() ? m_SubShaders[index]->queue : 2000;
+}
+
+int32_t Shader::GetTagValue(int32_t tagID, bool currentSubShaderOnly) const
+{
+    if (m_ActiveSubShader >= 0 && m_ActiveSubShader < GetSubShaderCount())
+    {
+        const int32_t value = m_SubShaders[m_ActiveSubShader]->GetTagValue(tagID);
+        if (value != -1 || currentSubShaderOnly)
+            return value;
+    }
+    else if (currentSubShaderOnly)
+        return -1;
+    for (const auto& subShader : m_SubShaders)
+    {
+        const int32_t value = subShader->GetTagValue(tagID);
+        if (value != -1)
+            return value;
+    }
+    return -1;
+}
+
+int Shader::FindSubShaderWithTag(int32_t tagID, int32_t valueID) const
+{
+    for (int index = 0; index < GetSubShaderCount(); ++index)
+        if (m_SubShaders[index]->GetTagValue(tagID) == valueID && valueID != -1)
+            return index;
+    return -1;
+}
+
+ShaderPass* Shader::GetShadowCasterPass(int subShaderIndex)
+{
+    if (subShaderIndex < 0 || subShaderIndex >= GetSubShaderCount())
+        return nullptr;
+    SubShader& subShader = *m_SubShaders[subShaderIndex];
+    return subShader.shadowCasterPass != -1 ? subShader.passes[subShader.shadowCasterPass].get() : nullptr;
+}
+
+Shader* Shader::GetDependency(const std::string& key) const
+{
+    for (const auto& [name, shaderName] : m_Definition.dependencies)
+        if (name == key)
+            return FindShaderByName(shaderName);
+    return nullptr;
+}
+
+Shader& Shader::GetShaderForDrawing()
+{
+    if (m_Runtime.IsUsingErrorShader())
+        if (Shader* error = GetBuiltinErrorShader(); error != nullptr && error != this)
+            return *error;
+    return *this;
+}

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "Runtime/Gfx/GfxDeviceTypes.h"
+#include "Runtime/Gfx/ShaderChannelMap.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Shaders/Assets/CompiledShaderProgram.h"
+#include "Runtime/Shaders/Assets/ShaderDefinition.h"
+#include "Runtime/Shaders/Assets/ShaderRuntime.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GfxDevice;
+struct TextureCombinersHandle;
+struct DeviceBlendState;
+struct DeviceDepthState;
+struct DeviceStencilState;
+struct DeviceRasterState;
+
+// The light mode of a pass (its "LightMode" tag): which render loop step draws it.
+enum class ShaderLightMode : int32_t
+{
+    Always = 0,
+    Vertex = 1,
+    VertexLM = 2,
+    VertexLMRGBM = 3,
+    ForwardBase = 4,
+    ForwardAdd = 5,
+    PrePassBase = 6,
+    PrePassFinal = 7,
+    ShadowCaster = 8,
+    ShadowCollector = 9,
+};
+constexpr int kShaderLightModeCount = 10;
+
+// The rendering paths of the per-path subshader table.
+enum class ShaderRenderPath : int32_t
+{
+    VertexLit = 0,
+    VertexLitLightmaps = 1,
+    Forward = 2,
+    Deferred = 3,
+};
+constexpr int kShaderRenderPathCount = 4;
+
+// One pass of a subshader: its description, the values read from its tags, and what it made on
+// the device (render states, texture combiners or the compiled program) on first use.
+class ShaderPass
+{
+public:
+    explicit ShaderPass(const ShaderPassDefinition& definition);
+    ~ShaderPass();
+    ShaderPass(const ShaderPass&) = delete;
+    ShaderPass& operator=(const ShaderPass&) = delete;
+
+    const ShaderPassDefinition& GetDefinition() const { return m_Definition; }
+    ShaderLightMode GetLightMode() const { return m_LightMode; }
+    // Bit 0: soft vegetation.
+    uint32_t GetRequiredOptions() const { return m_RequiredOptions; }
+    bool HasProgram() const { return !m_Definition.program.empty(); }
+    // The value ID of a tag of the pass; -1 when it has none.
+    int32_t GetTagValue(int32_t tagID) const;
+
+    // Device objects: made by Shader::PrepareForDevice.
+    bool IsUsable() const { return m_Usable; }
+    CompiledShaderProgram* GetProgram() const { return m_Program.get(); }
+    TextureCombinersHandle* GetCombiners() const { return m_Combiners; }
+    const ShaderChannelMap& GetFixedFunctionChannels() const { return m_FixedFunctionChannels; }
+    const DeviceBlendState* GetBlendState() const { return m_BlendState; }
+    const DeviceDepthState* GetDepthState() const { return m_DepthState; }
+    const DeviceStencilState* GetStencilState() const { return m_StencilState; }
+    const DeviceRasterState* GetRasterState() const { return m_RasterState; }
+
+private:
+    friend class Shader;
+    enum class Preparation
+    {
+        Usable,
+        OtherPlatform, // the program is for another device: the subshader is skipped
+        Failed,        // the program was refused: the subshader is disabled
+    };
+    Preparation Prepare(GfxDevice& device, const std::string& shaderName);
+    void Release(GfxDevice* device);
+
+    ShaderPassDefinition m_Definition;
+    std::vector<std::pair<int32_t, int32_t>> m_Tags;
+    ShaderLightMode m_LightMode = ShaderLightMode::Always;
+    uint32_t m_RequiredOptions = 0;
+
+    bool m_Usable = false;
+    std::unique_ptr<CompiledShaderProgram> m_Program;
+    TextureCombinersHandle* m_Combiners = nullptr;
+    ShaderChannelMap m_FixedFunctionChannels;
+    const DeviceBlendState* m_BlendState = nullptr;
+    const DeviceDepthState* m_DepthState = nullptr;
+    const DeviceStencilState* m_StencilState = nullptr;
+    const DeviceRasterState* m_RasterState = nullptr;
+};
+
+struct SubShader
+{
+    std::vector<std::pair<int32_t, int32_t>> tags;
+    int lod = 0;
+    int queue = 2000;
+    std::vector<std::unique_ptr<ShaderPass>> passes;
+    bool hasForwardAddPass = false;
+    bool forwardAddSupportsShadows = false;
+    int shadowCasterPass = -1;
+    // Every non-built-in property ID the passes read, sorted.
+    std::vector<int32_t> propertyIDs;
+    bool supported = true;
+
+    int32_t GetTagValue(int32_t tagID) const;
+    int GetPassCount() const { return static_cast<int>(passes.size()); }
+    ShaderPass& GetPass(int index) { return *passes[index]; }
+};
+
+// A shader asset: its parsed form (built from a definition made in code; the text reader
+// fills the same form), its programs on the current device, and the swap for the error shader
+// when they failed.
+class Shader : public TextAsset
+{
+public:
+    using Base = TextAsset;
+    static constexpr int32_t kClassID = 48;
+    static constexpr int32_t kBaseClassID = 49;
+    static constexpr const char* kClassName = "Shader";
+    static constexpr bool kIsAbstract = false;
+
+    Shader(MemoryLabel label, ObjectCreationMode mode);
+    ~Shader() override;
+
+    int32_t GetClassID() const override { return kClassID; }
+    KESTO_DECLARE_OBJECT_TRANSFERS
+    void Awaken(AwakeMode mode) override;
+    int32_t GetMemoryUsage() const override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void RegisterClassCallbacks();
+
+    // Replaces the parsed form; device objects are made again on next use.
+    void SetDefinition(const ShaderDefinition& definition);
+    const ShaderDefinition& GetDefinition() const { return m_Definition; }
+    const std::string& GetShaderName() const { return m_Definition.name; }
+
+    int GetSubShaderCount() const { return static_cast<int>(m_SubShaders.size()); }
+    SubShader& GetSubShader(int index) { return *m_SubShaders[index]; }
+    // The first supported subshader; -1 when there is none.
+    int GetActiveSubShaderIndex() const { return m_ActiveSubShader; }
+    SubShader* GetActiveSubShader();
+    int GetPassCount();
+    int GetQueue() const;
+    bool GetIgnoreProjector() const { return m_IgnoreProjector; }
+    // The subshader drawn on a rendering path; -1 when none fits.
+    int GetSubShaderForRenderPath(ShaderRenderPath path) const { return m_PathSubShaders[static_cast<int>(path)]; }
+
+    // False once the shader was swapped for the error shader.
+    bool IsSupported() const { return !m_Runtime.IsUsingErrorShader(); }
+    // The value ID of the tag: the active subshader's, else (unless currentSubShaderOnly) the
+    // first subshader that has it; -1 when none.
+    int32_t GetTagValue(int32_t tagID, bool currentSubShaderOnly) const;
+    // The first subshader carrying the tag with that value; -1 when none.
+    int FindSubShaderWithTag(int32_t tagID, int32_t valueID) const;
+    // The subshader's shadow-caster pass; null when it has none.
+    ShaderPass* GetShadowCasterPass(int subShaderIndex);
+    // The shader named under the dependency key; null when none is named or found.
+    Shader* GetDependency(const std::string& key) const;
+    // The property definitions, in declaration order.
+    const std::vector<ShaderPropertyDefinition>& GetProperties() const { return m_Definition.properties; }
+
+    // The shader whose passes draw: this one, or the error shader after the swap.
+    Shader& GetShaderForDrawing();
+    ShaderRuntime& GetRuntime() { return m_Runtime; }
+    // Makes the device objects of every pass once per device and picks the active subshader;
+    // false when no subshader can run (the shader is then swapped at the end of the frame).
+    bool PrepareForDevice(GfxDevice& device);
+    // Frees what the passes made on the device; made again on next use.
+    void ReleaseDeviceObjects();
+
+    // Every live shader, in creation order.
+    static const std::vector<Shader*>& GetLiveShaders();
+
+private:
+    void BuildParsedForm();
+
+    ShaderDefinition m_Definition;
+    std::vector<std::unique_ptr<SubShader>> m_SubShaders;
+    int m_ActiveSubShader = -1;
+    int m_PathSubShaders[kShaderRenderPathCount] = {-1, -1, -1, -1};
+    bool m_IgnoreProjector = false;
+    ShaderRuntime m_Runtime;
+    GfxDevice* m_PreparedDevice = nullptr;
+};
+
+template <class TransferFunction>
+void Shader::Transfer(TransferFunction& transfer)
+{
+    Base::Transfer(transfer);
+}
+
+// The light mode named by a "LightMode" tag value (case-insensitive); Always for an unknown name.
+ShaderLightMode ShaderLightModeFromName(const std::string& name);
+const char* ShaderLightModeName(ShaderLightMode mode);
+// The render queue a "Queue" tag value names ("Background", "Geometry", "AlphaTest",
+// "Transparent", "Overlay", each with an optional "+N" or "-N", or a number); -1 when unreadable.
+int ParseShaderQueue(const std::string& text);
