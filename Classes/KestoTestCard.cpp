@@ -3,7 +3,10 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
 
 #include <algorithm>
 #include <cassert>
@@ -33,21 +36,44 @@ float ImmediateChannel(uint8_t value)
     return (static_cast<float>(value) + 0.5f) / 255.0f;
 }
 
+// The card's material: one fixed-function pass of vertex colours, unlit, unfogged, drawn over
+// everything from both sides. Made on first use and again after the world was destroyed.
+Material* CardMaterial()
+{
+    static PPtr<Material> s_Material;
+    if (Material* material = s_Material)
+        return material;
+    ShaderDefinition definition;
+    definition.name = "Hidden/Kesto Test Card";
+    ShaderPassDefinition pass;
+    pass.state.raster.cullMode = 0;
+    constexpr int32_t kCompareAlways = 8;
+    pass.state.depth = GfxDepthState{false, kCompareAlways};
+    pass.state.fogMode = 0;
+    definition.subShaders.push_back(SubShaderDefinition{{}, 0, {pass}});
+    constexpr int32_t kHideAndDontSave = 13;
+    Shader* shader = NewEngineObject<Shader>(AwakeMode::CreatedFromCode, kMemShader);
+    if (shader == nullptr)
+        return nullptr;
+    shader->SetHideFlags(kHideAndDontSave);
+    shader->SetDefinition(definition);
+    Material* material = Material::CreateWithShader(shader, kHideAndDontSave);
+    s_Material = PPtr<Material>(material);
+    return material;
+}
+
 // The background is a clear; the rectangles on it are quads drawn in immediate mode with
-// vertex colours through the fixed-function pass, so the card goes through the device's
-// geometry path while staying exact to the pixel: edges lie on pixel boundaries, never on
-// pixel centres.
+// vertex colours through the card material's fixed-function pass, so the card goes through the
+// shader system and the device's geometry path while staying exact to the pixel: edges lie on
+// pixel boundaries, never on pixel centres.
 void DrawCardRects(GfxDevice& device, const std::vector<KestoTestCardRect>& rects, int width, int height)
 {
     const Matrix4x4f identity;
     device.SetProjectionMatrix(identity);
     device.SetViewMatrix(identity);
-    device.DisableFog();
-    device.SetFFLighting(false, false, 0);
-    device.SetBlendState(device.CreateBlendState(GfxBlendState()), 0.0f);
-    device.SetRasterState(device.CreateRasterState(GfxRasterState{0, 0, 0.0f}));
-    constexpr int32_t kCompareAlways = 8;
-    device.SetDepthState(device.CreateDepthState(GfxDepthState{false, kCompareAlways}));
+    Material* material = CardMaterial();
+    if (material == nullptr || material->ApplyPass(0) == nullptr)
+        return;
 
     const auto ndcX = [width](int x) { return 2.0f * static_cast<float>(x) / static_cast<float>(width) - 1.0f; };
     const auto ndcY = [height](int y) { return 2.0f * static_cast<float>(y) / static_cast<float>(height) - 1.0f; };
