@@ -70,6 +70,7 @@ struct Scene
         SetHostSurfaceWantsWindow(false);
         SetHostSurfaceSize(64, 64);
         SetSelectedRenderingAPI(2);
+        RegisterGfxDeviceGLES20();
         device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
         if (device == nullptr)
             return;
@@ -79,8 +80,11 @@ struct Scene
         material = Material::CreateWithShader(shader, 13);
         material->SetColor(FastPropertyName::FromString("_Color"), ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f));
         material->SetTextureScale(FastPropertyName::FromString("_MainTex"), {2.0f, 2.0f});
-        material->ApplyPass(0);
+        if (material->ApplyPass(0) == nullptr)
+            failed = true;
     }
+
+    bool failed = false;
 
     ~Scene()
     {
@@ -104,9 +108,9 @@ void Report(benchmark::State& state, int64_t allocations)
 void BM_ApplyUnchangedMaterialPass(benchmark::State& state)
 {
     Scene scene;
-    if (scene.device == nullptr)
+    if (scene.device == nullptr || scene.failed)
     {
-        state.SkipWithError("no OpenGL ES context");
+        state.SkipWithError("no OpenGL ES context, or the pass cannot be used");
         return;
     }
     g_Allocations = 0;
@@ -123,9 +127,9 @@ BENCHMARK(BM_ApplyUnchangedMaterialPass)->Unit(benchmark::kMillisecond);
 void BM_SameDeviceCallsDirectly(benchmark::State& state)
 {
     Scene scene;
-    if (scene.device == nullptr)
+    if (scene.device == nullptr || scene.failed)
     {
-        state.SkipWithError("no OpenGL ES context");
+        state.SkipWithError("no OpenGL ES context, or the pass cannot be used");
         return;
     }
     ShaderPass& pass = scene.shader->GetSubShader(0).GetPass(0);

@@ -190,6 +190,10 @@ void GraphicsHelper::SetShaders(GpuProgram* const programs[kShaderTypeCount],
     const GpuProgramParamTable* tables[kShaderTypeCount] = {};
     const uint8_t* values[kShaderTypeCount] = {};
     uint8_t* blocks[kShaderTypeCount] = {};
+    // Most passes' values fit on the stack, so an unchanged pass set-up asks for no memory.
+    constexpr size_t kLocalValueBytes = 2048;
+    alignas(16) uint8_t local[kLocalValueBytes];
+    size_t localUsed = 0;
     for (int stage = 0; stage < kShaderTypeCount; ++stage)
     {
         if (programs[stage] == nullptr || params[stage] == nullptr)
@@ -197,10 +201,20 @@ void GraphicsHelper::SetShaders(GpuProgram* const programs[kShaderTypeCount],
         GpuProgramParamTable& table = *params[stage];
         table.FinalizeIfChanged();
         tables[stage] = &table;
-        blocks[stage] = static_cast<uint8_t*>(
-            MemoryAllocate(static_cast<size_t>(table.GetValueSize()) + 16, 16, kMemTempAlloc, 0, "", __LINE__));
-        table.WriteValues(properties, blocks[stage], &device.GetBuiltinParamValues());
-        values[stage] = blocks[stage];
+        const size_t size = (static_cast<size_t>(table.GetValueSize()) + 16 + 15) & ~size_t(15);
+        uint8_t* block = nullptr;
+        if (localUsed + size <= kLocalValueBytes)
+        {
+            block = local + localUsed;
+            localUsed += size;
+        }
+        else
+        {
+            blocks[stage] = static_cast<uint8_t*>(MemoryAllocate(size, 16, kMemTempAlloc, 0, "", __LINE__));
+            block = blocks[stage];
+        }
+        table.WriteValues(properties, block, &device.GetBuiltinParamValues());
+        values[stage] = block;
     }
     static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, tables, values);
     for (uint8_t* block : blocks)
