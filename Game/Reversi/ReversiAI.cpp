@@ -172,6 +172,21 @@ struct ReversiAI::SquareSetRulesAvx2
     }
 };
 
+// The same rules with moves and flips eight directions at a time.
+struct ReversiAI::SquareSetRulesAvx512
+{
+    using Board = ReversiBits;
+    using AfterMove = ReversiBitsAfterMove;
+    static uint64_t ValidMoves(const ReversiBits& bits, int32_t colour)
+    {
+        return ReversiBitsValidMovesAvx512(bits, colour);
+    }
+    static void Play(const ReversiBits& from, int32_t colour, int32_t index, AfterMove& after)
+    {
+        ReversiBitsPlayAvx512(from, colour, index, after);
+    }
+};
+
 // The square-by-square rules, for boards holding colours the square sets cannot express.
 struct ReversiAI::SquareRules
 {
@@ -209,6 +224,8 @@ ComputerMove ReversiAI::Search(const ReversiPosition& position, int32_t a, int32
     ReversiBits bits;
     if (!ReversiBitsFromPosition(position, bits))
         return SearchOn<SquareRules>(position, SquareRules::ValidMoves(position, a), a, d, upper, lower);
+    if (ReversiBitsAvx512Available())
+        return SearchOn<SquareSetRulesAvx512>(bits, SquareSetRulesAvx512::ValidMoves(bits, a), a, d, upper, lower);
     if (ReversiBitsAvx2Available())
         return SearchOn<SquareSetRulesAvx2>(bits, SquareSetRulesAvx2::ValidMoves(bits, a), a, d, upper, lower);
     return SearchOn<SquareSetRules>(bits, SquareSetRules::ValidMoves(bits, a), a, d, upper, lower);

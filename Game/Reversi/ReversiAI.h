@@ -55,6 +55,7 @@ private:
     // from a position and the moves `colour` has there.
     struct SquareSetRules;
     struct SquareSetRulesAvx2;
+    struct SquareSetRulesAvx512;
     struct SquareRules;
     template <class Rules>
     ComputerMove SearchOn(const typename Rules::Board& position, uint64_t moves, int32_t colour, int32_t depth,

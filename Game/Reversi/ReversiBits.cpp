@@ -5,7 +5,11 @@
 #include <utility>
 
 #if defined(__x86_64__)
+// GCC 12 reports its own AVX-512 intrinsics' undefined pass-through operands as uninitialized.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #endif
 
 namespace
@@ -404,6 +408,64 @@ using Lanes = __m256i;
 }
 } // namespace
 
+
+namespace
+{
+using Lanes8 = __m512i;
+
+[[gnu::target("avx512f,avx512cd,avx2,bmi,bmi2,lzcnt,popcnt")]] inline uint64_t OrOfLanes(Lanes8 lanes)
+{
+    return OrOfLanes(_mm256_or_si256(_mm512_castsi512_si256(lanes), _mm512_extracti64x4_epi64(lanes, 1)));
+}
+
+[[gnu::target("avx512f,avx512cd,avx2,bmi,bmi2,lzcnt,popcnt")]] inline uint64_t ValidMovesEightAtATime(const ReversiBits& bits, int32_t colour)
+{
+    const Sides sides(bits, colour);
+    // Lanes 0-3 step up by 1, 7, 8 and 9 squares, lanes 4-7 down by as many; a rotation does
+    // both, and the squares it brings round from the far end are masked out of every run.
+    const Lanes8 rotation = _mm512_set_epi64(55, 56, 57, 63, 9, 8, 7, 1);
+    const Lanes8 twoRotations = _mm512_set_epi64(46, 48, 50, 62, 18, 16, 14, 2);
+    const int64_t inner = static_cast<int64_t>(~(kColumnA | kColumnH));
+    const Lanes8 reachable = _mm512_set_epi64(
+        static_cast<int64_t>((~uint64_t{0}) >> 9) & inner, static_cast<int64_t>((~uint64_t{0}) >> 8),
+        static_cast<int64_t>((~uint64_t{0}) >> 7) & inner, static_cast<int64_t>((~uint64_t{0}) >> 1) & inner,
+        static_cast<int64_t>((~uint64_t{0}) << 9) & inner, static_cast<int64_t>((~uint64_t{0}) << 8),
+        static_cast<int64_t>((~uint64_t{0}) << 7) & inner, static_cast<int64_t>((~uint64_t{0}) << 1) & inner);
+    const Lanes8 landing = _mm512_set_epi64(
+        static_cast<int64_t>((~uint64_t{0}) >> 9), static_cast<int64_t>((~uint64_t{0}) >> 8),
+        static_cast<int64_t>((~uint64_t{0}) >> 7), static_cast<int64_t>((~uint64_t{0}) >> 1),
+        static_cast<int64_t>((~uint64_t{0}) << 9), static_cast<int64_t>((~uint64_t{0}) << 8),
+        static_cast<int64_t>((~uint64_t{0}) << 7), static_cast<int64_t>((~uint64_t{0}) << 1));
+    const Lanes8 through = _mm512_and_si512(_mm512_set1_epi64(static_cast<int64_t>(sides.opponent)), reachable);
+    const Lanes8 own = _mm512_set1_epi64(static_cast<int64_t>(sides.own));
+    // 0xF8: a | (b & c).
+    Lanes8 run = _mm512_and_si512(through, _mm512_rolv_epi64(own, rotation));
+    run = _mm512_ternarylogic_epi64(run, through, _mm512_rolv_epi64(run, rotation), 0xF8);
+    const Lanes8 pairs = _mm512_and_si512(through, _mm512_rolv_epi64(through, rotation));
+    run = _mm512_ternarylogic_epi64(run, pairs, _mm512_rolv_epi64(run, twoRotations), 0xF8);
+    run = _mm512_ternarylogic_epi64(run, pairs, _mm512_rolv_epi64(run, twoRotations), 0xF8);
+    const Lanes8 moves = _mm512_and_si512(_mm512_rolv_epi64(run, rotation), landing);
+    return OrOfLanes(moves) & ~(bits.green | bits.grey);
+}
+
+[[gnu::target("avx512f,avx512cd,avx2,bmi,bmi2,lzcnt,popcnt")]] inline uint64_t FlipsEightAtATime(const ReversiBits& bits, int32_t colour, int32_t index)
+{
+    const Sides sides(bits, colour);
+    const Lanes8 rays = _mm512_load_si512(&kRays[index][0]);
+    const Lanes8 stops = _mm512_andnot_si512(_mm512_set1_epi64(static_cast<int64_t>(sides.opponent)), rays);
+    // Rays 0-3 run towards lower squares and meet their nearest stop at the highest bit; rays
+    // 4-7 at the lowest.
+    const Lanes8 highest = _mm512_srlv_epi64(_mm512_set1_epi64(INT64_MIN), _mm512_lzcnt_epi64(stops));
+    const Lanes8 lowest = _mm512_and_si512(stops, _mm512_sub_epi64(_mm512_setzero_si512(), stops));
+    const Lanes8 stop = _mm512_mask_blend_epi64(0xF0, highest, lowest);
+    const Lanes8 one = _mm512_set1_epi64(1);
+    const Lanes8 before = _mm512_mask_blend_epi64(0xF0, _mm512_sub_epi64(_mm512_setzero_si512(), _mm512_add_epi64(stop, stop)),
+                                                  _mm512_sub_epi64(stop, one));
+    const __mmask8 closed = _mm512_test_epi64_mask(stop, _mm512_set1_epi64(static_cast<int64_t>(sides.own)));
+    return OrOfLanes(_mm512_maskz_and_epi64(closed, rays, before));
+}
+} // namespace
+
 bool ReversiBitsAvx2Available()
 {
     static const bool s_Available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
@@ -434,6 +496,35 @@ bool ReversiBitsAvx2Available()
     MarkSafe(after.board);
     CountSafeDiscs(after);
 }
+
+bool ReversiBitsAvx512Available()
+{
+    static const bool s_Available = ReversiBitsAvx2Available() && __builtin_cpu_supports("avx512f") &&
+                                    __builtin_cpu_supports("avx512cd");
+    return s_Available;
+}
+
+[[gnu::target("avx512f,avx512cd,avx2,bmi,bmi2,lzcnt,popcnt")]] uint64_t ReversiBitsValidMovesAvx512(const ReversiBits& bits, int32_t colour)
+{
+    return ValidMovesEightAtATime(bits, colour);
+}
+
+[[gnu::target("avx512f,avx512cd,avx2,bmi,bmi2,lzcnt,popcnt")]] void ReversiBitsMakeMoveAvx512(ReversiBits& bits, int32_t colour, int32_t index)
+{
+    Place(bits, colour, index, FlipsEightAtATime(bits, colour, index));
+    MarkSafe(bits);
+}
+
+[[gnu::target("avx512f,avx512cd,avx2,bmi,bmi2,lzcnt,popcnt")]] void ReversiBitsPlayAvx512(const ReversiBits& from, int32_t colour, int32_t index,
+                                    ReversiBitsAfterMove& after)
+{
+    after.board = from;
+    Place(after.board, colour, index, FlipsEightAtATime(from, colour, index));
+    after.replies = ValidMovesEightAtATime(after.board, -colour);
+    CountDiscs(after);
+    MarkSafe(after.board);
+    CountSafeDiscs(after);
+}
 #else
 bool ReversiBitsAvx2Available()
 {
@@ -448,6 +539,22 @@ void ReversiBitsMakeMoveAvx2(ReversiBits& bits, int32_t colour, int32_t index)
     ReversiBitsMakeMove(bits, colour, index);
 }
 void ReversiBitsPlayAvx2(const ReversiBits& from, int32_t colour, int32_t index, ReversiBitsAfterMove& after)
+{
+    ReversiBitsPlay(from, colour, index, after);
+}
+bool ReversiBitsAvx512Available()
+{
+    return false;
+}
+uint64_t ReversiBitsValidMovesAvx512(const ReversiBits& bits, int32_t colour)
+{
+    return ReversiBitsValidMoves(bits, colour);
+}
+void ReversiBitsMakeMoveAvx512(ReversiBits& bits, int32_t colour, int32_t index)
+{
+    ReversiBitsMakeMove(bits, colour, index);
+}
+void ReversiBitsPlayAvx512(const ReversiBits& from, int32_t colour, int32_t index, ReversiBitsAfterMove& after)
 {
     ReversiBitsPlay(from, colour, index, after);
 }

@@ -45,6 +45,11 @@ bool ReversiBitsAvx2Available();
 uint64_t ReversiBitsValidMovesAvx2(const ReversiBits& bits, int32_t colour);
 void ReversiBitsMakeMoveAvx2(ReversiBits& bits, int32_t colour, int32_t index);
 void ReversiBitsPlayAvx2(const ReversiBits& from, int32_t colour, int32_t index, ReversiBitsAfterMove& after);
+// The same with all eight directions per AVX-512 instruction, when ReversiBitsAvx512Available().
+bool ReversiBitsAvx512Available();
+uint64_t ReversiBitsValidMovesAvx512(const ReversiBits& bits, int32_t colour);
+void ReversiBitsMakeMoveAvx512(ReversiBits& bits, int32_t colour, int32_t index);
+void ReversiBitsPlayAvx512(const ReversiBits& from, int32_t colour, int32_t index, ReversiBitsAfterMove& after);
 // Whether a full update would add no mark.
 bool ReversiBitsIsSettled(const ReversiBits& bits);
 // Marks every disc that cannot be flanked, until nothing changes (marks are never removed).

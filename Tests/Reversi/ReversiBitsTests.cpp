@@ -106,51 +106,84 @@ TEST(ReversiBits, EveryMoveMarksTheSameDiscsAsTheSquareRules)
     }
 }
 
-// The four-directions-at-a-time forms must answer the same moves and leave the same boards as the
-// one-direction forms, for every move of both sides along random games with locks.
-TEST(ReversiBits, Avx2FormsAgreeWithThePortableOnes)
+// The forms that take four (AVX2) or eight (AVX-512) directions at a time must answer the same
+// moves and leave the same boards as the one-direction forms, for every move of both sides along
+// random games with locks.
+struct WideBitsForm
 {
-    if (!ReversiBitsAvx2Available())
-        GTEST_SKIP() << "the processor has no AVX2";
-    for (uint64_t seed = 1; seed <= 60; ++seed)
+    const char* name;
+    bool (*available)();
+    uint64_t (*validMoves)(const ReversiBits&, int32_t);
+    void (*makeMove)(ReversiBits&, int32_t, int32_t);
+    void (*play)(const ReversiBits&, int32_t, int32_t, ReversiBitsAfterMove&);
+};
+
+const WideBitsForm kWideBitsForms[] = {
+    {"AVX2", ReversiBitsAvx2Available, ReversiBitsValidMovesAvx2, ReversiBitsMakeMoveAvx2, ReversiBitsPlayAvx2},
+    {"AVX-512", ReversiBitsAvx512Available, ReversiBitsValidMovesAvx512, ReversiBitsMakeMoveAvx512,
+     ReversiBitsPlayAvx512},
+};
+
+TEST(ReversiBits, WideFormsAgreeWithThePortableOnes)
+{
+    int tried = 0;
+    for (const WideBitsForm& form : kWideBitsForms)
     {
-        ReversiRandom random(seed + 2000);
-        ReversiPosition p = MakeEmptyReversiPosition();
-        p.tiles[27] = p.tiles[36] = 1;
-        p.tiles[28] = p.tiles[35] = -1;
-        for (int32_t i = 0; i < kReversiSquares; ++i)
-            p.locked[i] = random.Range(0, 100) < 10;
-        ReversiUpdateCounts(p);
-        ReversiBits bits;
-        ASSERT_TRUE(ReversiBitsFromPosition(p, bits));
-        int32_t colour = 1;
-        for (int ply = 0; ply < 64; ++ply, colour = -colour)
+        if (!form.available())
+            continue;
+        ++tried;
+        for (uint64_t seed = 1; seed <= 60; ++seed)
         {
-            for (int32_t who : {-1, 1})
+            ReversiRandom random(seed + 2000);
+            ReversiPosition p = MakeEmptyReversiPosition();
+            p.tiles[27] = p.tiles[36] = 1;
+            p.tiles[28] = p.tiles[35] = -1;
+            for (int32_t i = 0; i < kReversiSquares; ++i)
+                p.locked[i] = random.Range(0, 100) < 10;
+            ReversiUpdateCounts(p);
+            ReversiBits bits;
+            ASSERT_TRUE(ReversiBitsFromPosition(p, bits));
+            int32_t colour = 1;
+            for (int ply = 0; ply < 64; ++ply, colour = -colour)
             {
-                const uint64_t moves = ReversiBitsValidMoves(bits, who);
-                ASSERT_EQ(ReversiBitsValidMovesAvx2(bits, who), moves) << "seed " << seed << " ply " << ply;
-                for (uint64_t rest = moves; rest != 0; rest &= rest - 1)
+                for (int32_t who : {-1, 1})
                 {
-                    ReversiBits portable = bits;
-                    ReversiBits wide = bits;
-                    ReversiBitsMakeMove(portable, who, std::countr_zero(rest));
-                    ReversiBitsMakeMoveAvx2(wide, who, std::countr_zero(rest));
-                    ASSERT_EQ(wide.green, portable.green) << "seed " << seed << " ply " << ply;
-                    ASSERT_EQ(wide.grey, portable.grey);
-                    ASSERT_EQ(wide.safe, portable.safe);
+                    const uint64_t moves = ReversiBitsValidMoves(bits, who);
+                    ASSERT_EQ(form.validMoves(bits, who), moves) << form.name << " seed " << seed << " ply " << ply;
+                    for (uint64_t rest = moves; rest != 0; rest &= rest - 1)
+                    {
+                        const int32_t index = std::countr_zero(rest);
+                        ReversiBits portable = bits;
+                        ReversiBits wide = bits;
+                        ReversiBitsMakeMove(portable, who, index);
+                        form.makeMove(wide, who, index);
+                        ASSERT_EQ(wide.green, portable.green) << form.name << " seed " << seed << " ply " << ply;
+                        ASSERT_EQ(wide.grey, portable.grey);
+                        ASSERT_EQ(wide.safe, portable.safe);
+                        ReversiBitsAfterMove expected;
+                        ReversiBitsAfterMove played;
+                        ReversiBitsPlay(bits, who, index, expected);
+                        form.play(bits, who, index, played);
+                        ASSERT_EQ(played.board.safe, expected.board.safe) << form.name;
+                        ASSERT_EQ(played.replies, expected.replies) << form.name;
+                        ASSERT_EQ(played.discDifference, expected.discDifference);
+                        ASSERT_EQ(played.frontierDifference, expected.frontierDifference);
+                        ASSERT_EQ(played.safeDifference, expected.safeDifference);
+                    }
                 }
+                const uint64_t moves = ReversiBitsValidMoves(bits, colour);
+                if (moves == 0)
+                    continue;
+                int32_t pick = random.Range(0, ReversiBitsCount(moves));
+                uint64_t rest = moves;
+                while (pick-- > 0)
+                    rest &= rest - 1;
+                ReversiBitsMakeMove(bits, colour, std::countr_zero(rest));
             }
-            const uint64_t moves = ReversiBitsValidMoves(bits, colour);
-            if (moves == 0)
-                continue;
-            int32_t pick = random.Range(0, ReversiBitsCount(moves));
-            uint64_t rest = moves;
-            while (pick-- > 0)
-                rest &= rest - 1;
-            ReversiBitsMakeMove(bits, colour, std::countr_zero(rest));
         }
     }
+    if (tried == 0)
+        GTEST_SKIP() << "the processor has neither AVX2 nor AVX-512";
 }
 
 TEST(ReversiBits, AnUnsettledMarkIsSeen)
