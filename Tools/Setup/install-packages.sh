@@ -22,6 +22,7 @@ packages=(
   libsquish-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libpng-dev
   libcurl4-openssl-dev
+  libvorbis-dev libmpg123-dev libxmp-dev
   libssl-dev
   xvfb
   libx11-dev

@@ -1,0 +1,268 @@
+#include "Kits/AudioKit/System.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// The mixer: each block walks the group tree from the master group, mixing every voice of a
+// group at its frequency (linear interpolation between source frames) into the group's
+// buffer, then the child groups, then the group's DSP chain, and adds the result, scaled by the
+// group's volume, to the parent. A voice with a start tick on the mixer clock starts on exactly
+// that output frame.
+namespace AudioKit
+{
+namespace
+{
+constexpr float kZeroFrame[kMaxDecodedChannels] = {};
+
+float Length(const Vector& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+// Gains of the first two output channels for a pan in [-1, 1]: centre keeps both at full.
+void PanGains(float pan, float& left, float& right)
+{
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    left = pan <= 0.0f ? 1.0f : 1.0f - pan;
+    right = pan >= 0.0f ? 1.0f : 1.0f + pan;
+}
+} // namespace
+
+void System::MixBlock(float* out, unsigned frames)
+{
+    std::memset(out, 0, static_cast<size_t>(frames) * m_OutputChannels * sizeof(float));
+    if (m_Master != nullptr)
+        MixGroup(*m_Master, out, frames, 0, false);
+    m_Clock += frames;
+}
+
+void System::MixGroup(ChannelGroup& group, float* out, unsigned frames, size_t depth, bool paused)
+{
+    if (depth >= m_GroupBuffers.size())
+        return;
+    paused = paused || group.m_Paused;
+    const size_t samples = static_cast<size_t>(frames) * m_OutputChannels;
+    float* mix = m_GroupBuffers[depth]->data();
+    std::memset(mix, 0, samples * sizeof(float));
+    for (size_t i = 0; i < group.m_Voices.size();)
+    {
+        // A voice that ends leaves the list.
+        const size_t before = group.m_Voices.size();
+        MixVoice(group.m_Voices[i], mix, frames, paused);
+        if (group.m_Voices.size() == before)
+            ++i;
+    }
+    for (ChannelGroup* child : group.m_Children)
+        MixGroup(*child, mix, frames, depth + 1, paused);
+    for (DSP* dsp : group.m_DSPs)
+    {
+        if (!dsp->m_Active || dsp->m_Bypass || dsp->m_Description.read == nullptr)
+            continue;
+        float* processed = m_DSPBuffer.data();
+        std::memcpy(processed, mix, samples * sizeof(float));
+        if (dsp->m_Description.read(&dsp->m_State, mix, processed, frames, m_OutputChannels, m_OutputChannels) == kOK)
+            std::memcpy(mix, processed, samples * sizeof(float));
+    }
+    const float gain = group.m_Mute ? 0.0f : group.m_Volume;
+    for (size_t i = 0; i < samples; ++i)
+        out[i] += mix[i] * gain;
+}
+
+float System::VoiceGain3D(Voice& voice, int index, float& pan)
+{
+    const Vector offset{voice.position3D.x - m_ListenerPosition.x, voice.position3D.y - m_ListenerPosition.y,
+                        voice.position3D.z - m_ListenerPosition.z};
+    const float distance = Length(offset) / m_DistanceFactor;
+    float gain = 1.0f;
+    if ((voice.mode & kMode3DCustomRolloff) != 0 && m_Rolloff != nullptr)
+        gain = m_Rolloff(voice.handle, distance);
+    else if (distance > voice.minDistance)
+        gain = voice.minDistance / (voice.minDistance + m_RolloffScale * (std::min(distance, voice.maxDistance) - voice.minDistance));
+    // The listener's right: up x forward.
+    const Vector& f = m_ListenerForward;
+    const Vector& u = m_ListenerUp;
+    const Vector right{u.y * f.z - u.z * f.y, u.z * f.x - u.x * f.z, u.x * f.y - u.y * f.x};
+    const float rightLength = Length(right);
+    const float offsetLength = Length(offset);
+    pan = rightLength > 0.0f && offsetLength > 0.0f
+              ? (offset.x * right.x + offset.y * right.y + offset.z * right.z) / (rightLength * offsetLength)
+              : 0.0f;
+    (void)index;
+    return gain == gain ? std::max(gain, 0.0f) : 0.0f;
+}
+
+void System::RestartDecoder(Voice& voice, uint64_t frame)
+{
+    Decoder* decoder = voice.decoder != nullptr ? voice.decoder.get() : voice.sound->m_Stream.get();
+    decoder->SeekFrame(frame);
+    voice.windowStart = frame;
+    voice.windowFrames = 0;
+    voice.decoderEnded = false;
+}
+
+bool System::FillWindow(Voice& voice, uint64_t frame)
+{
+    Decoder* decoder = voice.decoder != nullptr ? voice.decoder.get() : voice.sound->m_Stream.get();
+    const int channels = voice.sound->m_Format.channels;
+    const size_t capacity = voice.window.size() != 0 ? voice.window.size() / channels : 0;
+    if (capacity == 0)
+        voice.window.Resize(static_cast<size_t>(std::max(m_BufferLength, 1024u) + 2) * channels);
+    const size_t windowCapacity = voice.window.size() / channels;
+    // Keep from `frame` on, then decode to fill.
+    if (frame > voice.windowStart)
+    {
+        const uint64_t drop = std::min<uint64_t>(frame - voice.windowStart, voice.windowFrames);
+        const size_t keep = voice.windowFrames - static_cast<size_t>(drop);
+        std::memmove(voice.window.data(), voice.window.data() + drop * channels, keep * channels * sizeof(float));
+        voice.windowStart += drop;
+        voice.windowFrames = keep;
+    }
+    while (!voice.decoderEnded && voice.windowFrames < windowCapacity)
+    {
+        const size_t got = decoder->Read(voice.window.data() + voice.windowFrames * channels, windowCapacity - voice.windowFrames);
+        if (got == 0)
+            voice.decoderEnded = true;
+        if (voice.windowStart == 0 && voice.windowFrames == 0 && got != 0)
+            std::copy_n(voice.window.data(), channels, voice.firstFrame.begin());
+        voice.windowFrames += got;
+    }
+    return frame < voice.windowStart + voice.windowFrames;
+}
+
+bool System::FetchFrames(Voice& voice, uint64_t frame, const float*& first, const float*& second)
+{
+    Sound& sound = *voice.sound;
+    const int channels = sound.m_Format.channels;
+    const bool loops = (voice.mode & kModeLoopNormal) != 0 && (voice.mode & kModeLoopOff) == 0;
+    if (sound.m_IsDecoded)
+    {
+        const uint64_t length = sound.m_Format.lengthFrames;
+        if (frame >= length)
+            return false;
+        first = sound.m_Samples.data() + frame * channels;
+        second = frame + 1 < length ? first + channels : (loops ? sound.m_Samples.data() : kZeroFrame);
+        return true;
+    }
+    if (frame < voice.windowStart)
+        RestartDecoder(voice, frame);
+    if (frame + 1 >= voice.windowStart + voice.windowFrames && !voice.decoderEnded)
+        FillWindow(voice, frame);
+    if (frame >= voice.windowStart + voice.windowFrames)
+        return false;
+    first = voice.window.data() + (frame - voice.windowStart) * channels;
+    if (frame + 1 < voice.windowStart + voice.windowFrames)
+        second = first + channels;
+    else
+        second = loops ? voice.firstFrame.data() : kZeroFrame;
+    return true;
+}
+
+void System::MixGenerator(Voice& voice, float* out, unsigned frames, unsigned offset)
+{
+    DSP& dsp = *voice.generator;
+    float* generated = m_DSPBuffer.data();
+    const size_t samples = static_cast<size_t>(frames - offset) * m_OutputChannels;
+    std::memset(generated, 0, samples * sizeof(float));
+    if (dsp.m_Bypass || dsp.m_Description.read(&dsp.m_State, generated, generated, frames - offset, m_OutputChannels,
+                                                m_OutputChannels) != kOK)
+        return;
+    float left = 1.0f;
+    float right = 1.0f;
+    PanGains(voice.pan, left, right);
+    const float gain = voice.mute ? 0.0f : voice.volume;
+    for (size_t frame = 0; frame < frames - offset; ++frame)
+        for (int channel = 0; channel < m_OutputChannels; ++channel)
+        {
+            const float pan = channel == 0 ? left : channel == 1 ? right : 1.0f;
+            out[(offset + frame) * m_OutputChannels + channel] += generated[frame * m_OutputChannels + channel] * gain * pan;
+        }
+}
+
+void System::MixVoice(int index, float* out, unsigned frames, bool groupPaused)
+{
+    Voice& voice = *m_Voices[index];
+    if (!voice.active || voice.paused || groupPaused)
+        return;
+    // Frames of this block before the voice's start tick stay silent.
+    unsigned offset = 0;
+    if (voice.startClock > m_Clock)
+    {
+        if (voice.startClock - m_Clock >= frames)
+            return;
+        offset = static_cast<unsigned>(voice.startClock - m_Clock);
+    }
+    if (voice.generator != nullptr)
+    {
+        MixGenerator(voice, out, frames, offset);
+        return;
+    }
+    Sound& sound = *voice.sound;
+    const int channels = sound.m_Format.channels;
+    float pan = voice.pan;
+    float gain = voice.mute ? 0.0f : voice.volume;
+    if ((voice.mode & kMode3D) != 0)
+    {
+        float pan3D = 0.0f;
+        gain *= VoiceGain3D(voice, index, pan3D);
+        pan = std::clamp(pan + pan3D, -1.0f, 1.0f);
+    }
+    float left = 1.0f;
+    float right = 1.0f;
+    PanGains(pan, left, right);
+    const double step = voice.frequency > 0.0f ? static_cast<double>(voice.frequency) / m_SampleRate : 0.0;
+    const bool loops = (voice.mode & kModeLoopNormal) != 0 && (voice.mode & kModeLoopOff) == 0;
+    const int outChannels = m_OutputChannels;
+    for (unsigned frame = offset; frame < frames; ++frame)
+    {
+        uint64_t whole = static_cast<uint64_t>(voice.position);
+        const float* first = nullptr;
+        const float* second = nullptr;
+        if (!FetchFrames(voice, whole, first, second))
+        {
+            const uint64_t length = sound.m_IsDecoded ? sound.m_Format.lengthFrames : voice.windowStart + voice.windowFrames;
+            if (!loops || length == 0)
+            {
+                StopVoice(index);
+                return;
+            }
+            voice.position -= static_cast<double>(length) * std::floor(voice.position / static_cast<double>(length));
+            whole = static_cast<uint64_t>(voice.position);
+            if (!sound.m_IsDecoded)
+                RestartDecoder(voice, 0);
+            if (!FetchFrames(voice, whole, first, second))
+            {
+                StopVoice(index);
+                return;
+            }
+        }
+        const float t = static_cast<float>(voice.position - static_cast<double>(whole));
+        float* target = out + static_cast<size_t>(frame) * outChannels;
+        if (channels == 1)
+        {
+            const float value = (first[0] + (second[0] - first[0]) * t) * gain;
+            if (outChannels == 1)
+                target[0] += value;
+            else
+            {
+                target[0] += value * left;
+                target[1] += value * right;
+            }
+        }
+        else if (outChannels == 1)
+        {
+            const float l = first[0] + (second[0] - first[0]) * t;
+            const float r = first[1] + (second[1] - first[1]) * t;
+            target[0] += (l + r) * 0.5f * gain;
+        }
+        else
+        {
+            target[0] += (first[0] + (second[0] - first[0]) * t) * gain * left;
+            target[1] += (first[1] + (second[1] - first[1]) * t) * gain * right;
+            for (int channel = 2; channel < std::min(channels, outChannels); ++channel)
+                target[channel] += (first[channel] + (second[channel] - first[channel]) * t) * gain;
+        }
+        voice.position += step;
+    }
+}
+} // namespace AudioKit
