@@ -86,6 +86,7 @@ enum TimeUnit : uint32_t
     kTimeUnitMS = 1,
     kTimeUnitPCM = 2,
     kTimeUnitPCMBytes = 4,
+    kTimeUnitRawBytes = 8,
 };
 
 enum OutputType : int

@@ -66,6 +66,9 @@ public:
     void FeedStreamingReader(bool downloadComplete);
     // The total size a stream header declared, 0 without one.
     uint32_t GetStreamTotalSize() const;
+    // The audio clip that reads from this request, null for none.
+    Object* GetAudioClip() const { return m_AudioClip; }
+    void SetAudioClip(Object* clip) { m_AudioClip = clip; }
 
 protected:
     WWW(bool forCache, int cacheVersion, uint32_t crc);
@@ -80,6 +83,7 @@ protected:
     int m_ThreadPriority = 2;
     std::string m_ResponseHeaders;
     std::atomic<int> m_ReferenceCount{1};
+    Object* m_AudioClip = nullptr;
 };
 
 // The caller's headers with "X-Kesto-Version" set when the URL is longer than 3 characters

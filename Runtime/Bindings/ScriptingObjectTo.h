@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Modules/Audio/AudioClip.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"

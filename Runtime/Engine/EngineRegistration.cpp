@@ -2,6 +2,8 @@
 
 // Every library's class declarations, so that a bare class takes the layout of its nearest
 // defined ancestor whichever library that ancestor lives in.
+#include "Modules/Audio/AudioClasses.h"
+#include "Modules/Audio/AudioModule.h"
 #include "Platform/iOS/PlatformClasses.h"
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
@@ -39,6 +41,7 @@ void RegisterAllClasses()
     RegisterPlayerClasses();
     RegisterPlatformClasses();
     RegisterCameraClasses();
+    InstallAudioModule();
     RegisterModuleClasses();
     AddBareClassCallbacksOfTable(std::make_index_sequence<kClassTableSize>());
 }

@@ -6,7 +6,6 @@
 // object-model class; the script runtime names the bare classes below its TextAsset. Each line
 // goes when its class gets a definition of its own.
 
-using AudioManager = BareClass<11>;
 using ParticleAnimator = BareClass<12>;
 using EllipsoidParticleEmitter = BareClass<15>;
 using Physics2DSettings = BareClass<19>;
@@ -40,7 +39,6 @@ using ConstantForce = BareClass<75>;
 using WorldParticleCollider = BareClass<76>;
 using AudioListener = BareClass<81>;
 using AudioSource = BareClass<82>;
-using AudioClip = BareClass<83>;
 using RenderTexture = BareClass<84>;
 using MeshParticleEmitter = BareClass<87>;
 using ParticleEmitter = BareClass<88>;

@@ -6,6 +6,7 @@ namespace
 {
 ModuleRegistration g_Modules[kMaxModuleRegistrations] = {};
 int g_ModuleCount = 0;
+ModuleRegistration g_EngineModules[kEngineModuleCount] = {};
 
 // The modules' internal calls are part of the core list.
 void NoInternalCalls()
@@ -37,12 +38,26 @@ void AddModuleRegistration(const ModuleRegistration& registration)
     g_Modules[g_ModuleCount++] = registration;
 }
 
+void SetEngineModuleRegistration(EngineModule module, const ModuleRegistration& registration)
+{
+    const int index = static_cast<int>(module);
+    assert(index >= 0 && index < kEngineModuleCount);
+    g_EngineModules[index] = registration;
+    if (g_EngineModules[index].registerInternalCalls == nullptr)
+        g_EngineModules[index].registerInternalCalls = &NoInternalCalls;
+    if (index < g_ModuleCount)
+        g_Modules[index] = g_EngineModules[index];
+}
+
 void RegisterAllModules()
 {
-    // No module library is built yet: each keeps its place in the order, and its classes stay
-    // bare (the top-level class registration adds them) until its library fills its entry.
+    // A module whose library is not built keeps its place in the order, and its classes stay
+    // bare (the top-level class registration adds them).
     for (int module = 0; module < kEngineModuleCount; ++module)
-        AddModuleRegistration({nullptr, &NoInternalCalls});
+    {
+        const ModuleRegistration& filled = g_EngineModules[module];
+        AddModuleRegistration(filled.registerClasses != nullptr ? filled : ModuleRegistration{nullptr, &NoInternalCalls});
+    }
 }
 
 void RegisterModuleClasses()

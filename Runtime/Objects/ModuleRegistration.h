@@ -15,6 +15,23 @@ constexpr int kMaxModuleRegistrations = 10;
 // Navigation, animation, physics, terrain, 2D physics, audio and UI, in that order.
 constexpr int kEngineModuleCount = 7;
 
+// The engine modules' places in the fixed order.
+enum class EngineModule : int
+{
+    Navigation = 0,
+    Animation = 1,
+    Physics = 2,
+    Terrain = 3,
+    Physics2D = 4,
+    Audio = 5,
+    UI = 6,
+};
+
+// The seam through which a built module fills its own place in the fixed order; a place no
+// module fills keeps an entry without classes (they stay bare). Set before the table is
+// filled, or it replaces the entry already there.
+void SetEngineModuleRegistration(EngineModule module, const ModuleRegistration& registration);
+
 // Appends a module; the table holds at most kMaxModuleRegistrations.
 void AddModuleRegistration(const ModuleRegistration& registration);
 // The seven engine modules, in their fixed order.

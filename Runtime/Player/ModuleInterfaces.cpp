@@ -1,5 +1,6 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 #include <cmath>
@@ -23,6 +24,27 @@ IAudio* GetIAudio()
 void SetIAudio(IAudio* audio)
 {
     g_Audio = audio;
+}
+
+void InstallIAudioLoopHooks()
+{
+    PlayerLoopHooks& loop = GetPlayerLoopHooks();
+    loop.audioFixedUpdate = [] {
+        if (IAudio* audio = GetIAudio())
+            audio->FixedUpdate();
+    };
+    loop.audioUpdate = [] {
+        if (IAudio* audio = GetIAudio())
+            audio->Update();
+    };
+    loop.videoTextureUpdate = [] {
+        if (IAudio* audio = GetIAudio())
+            audio->UpdateVideoTextures();
+    };
+    loop.audioSetPaused = [](bool paused) {
+        if (IAudio* audio = GetIAudio())
+            audio->SetPause(paused);
+    };
 }
 
 IPhysics* GetIPhysics()

@@ -15,13 +15,36 @@
 // The operations below are those whose shape the core fixes; the modules that implement an
 // interface add the rest of its operations, in their slot order, when they land.
 
-// Audio module: published once, never withdrawn.
+class AudioClip;
+class AudioCustomFilter;
+class MonoBehaviour;
+class WWW;
+enum class AwakeMode : int32_t;
+namespace AudioKit
+{
+class DSP;
+}
+
+// Audio module: published once, never withdrawn. The operations in their slot order.
 class IAudio
 {
 public:
     virtual void SetPause(bool paused) = 0;
     virtual void FixedUpdate() = 0;
     virtual void Update() = 0;
+    virtual void StopVideoTextures() = 0;
+    virtual void UpdateVideoTextures() = 0;
+    virtual void PauseVideoTextures() = 0;
+    // A clip reading from a web request; null (nothing left behind) when it cannot.
+    virtual AudioClip* CreateAudioClip(WWW* request, bool is3D, bool streamWhileDownloading, bool compressed, int type) = 0;
+    // A clip of a finished download's bytes, kept compressed in memory.
+    virtual AudioClip* CreateCompressedAudioClip(WWW* request) = 0;
+    virtual bool IsSupportedAudioPath(const char* path) = 0;
+    virtual AudioKit::DSP* GetOrCreateCustomFilterDSP(AudioCustomFilter* filter) = 0;
+    virtual AudioCustomFilter* CreateCustomFilter(MonoBehaviour* behaviour) = 0;
+    virtual AudioKit::DSP* GetCustomFilterDSP(AudioCustomFilter* filter) = 0;
+    virtual void SetDSPBypass(AudioKit::DSP* dsp, bool bypass) = 0;
+    virtual void AwakenAudioManager(AwakeMode mode) = 0;
 
 protected:
     ~IAudio() = default;
@@ -73,6 +96,9 @@ protected:
 
 IAudio* GetIAudio();
 void SetIAudio(IAudio* audio);
+// Fills the frame's audio slots (fixed step, frame, video textures, pause) with calls through
+// the published IAudio; each does nothing while none is published.
+void InstallIAudioLoopHooks();
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* physics);
 IRaycast* GetIRaycast();

@@ -1,4 +1,5 @@
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,17 @@ public:
     void SetPause(bool paused) override { this->paused = paused; }
     void FixedUpdate() override {}
     void Update() override { ++updates; }
+    void StopVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    void PauseVideoTextures() override {}
+    AudioClip* CreateAudioClip(WWW*, bool, bool, bool, int) override { return nullptr; }
+    AudioClip* CreateCompressedAudioClip(WWW*) override { return nullptr; }
+    bool IsSupportedAudioPath(const char*) override { return false; }
+    AudioKit::DSP* GetOrCreateCustomFilterDSP(AudioCustomFilter*) override { return nullptr; }
+    AudioCustomFilter* CreateCustomFilter(MonoBehaviour*) override { return nullptr; }
+    AudioKit::DSP* GetCustomFilterDSP(AudioCustomFilter*) override { return nullptr; }
+    void SetDSPBypass(AudioKit::DSP*, bool) override {}
+    void AwakenAudioManager(AwakeMode) override {}
     bool paused = false;
     int updates = 0;
 };
@@ -26,7 +38,9 @@ RaycastSegment Segment(const Vector3f& start, const Vector3f& end)
 
 TEST(ModuleInterfaces, GettersAnswerNullUntilAModulePublishes)
 {
-    EXPECT_EQ(GetIAudio(), nullptr);
+    // The audio module publishes itself when the classes are registered.
+    IAudio* const published = GetIAudio();
+    EXPECT_NE(published, nullptr);
     EXPECT_EQ(GetIPhysics(), nullptr);
     EXPECT_EQ(GetIRaycast(), nullptr);
     EXPECT_EQ(GetITerrainManager(), nullptr);
@@ -40,8 +54,16 @@ TEST(ModuleInterfaces, GettersAnswerNullUntilAModulePublishes)
     GetIAudio()->SetPause(true);
     EXPECT_EQ(audio.updates, 1);
     EXPECT_TRUE(audio.paused);
+    // The frame's audio slots reach whatever is published.
+    InstallIAudioLoopHooks();
+    GetPlayerLoopHooks().audioUpdate();
+    GetPlayerLoopHooks().audioSetPaused(false);
+    EXPECT_EQ(audio.updates, 2);
+    EXPECT_FALSE(audio.paused);
     SetIAudio(nullptr);
     EXPECT_EQ(GetIAudio(), nullptr);
+    GetPlayerLoopHooks().audioUpdate();
+    SetIAudio(published);
 }
 
 TEST(ModuleInterfaces, SegmentBoxesAgainstBoxes)

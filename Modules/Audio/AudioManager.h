@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Kits/AudioKit/AudioKitTypes.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+
+#include <cstdint>
+#include <string>
+
+class WWW;
+class AudioClip;
+
+// The project's audio settings and the owner of the sound system: it starts the audio kit when
+// it is first awakened after loading, builds the fixed tree of channel groups every sound plays
+// into, and is stepped by the player through the audio module (pause, fixed step, frame).
+class AudioManager : public GlobalGameManager
+{
+public:
+    using Base = GlobalGameManager;
+    static constexpr int32_t kClassID = 11;
+    static constexpr int32_t kBaseClassID = 6;
+    static constexpr const char* kClassName = "AudioManager";
+    static constexpr bool kIsAbstract = false;
+
+    // The kit's channel count and the stream buffer the manager starts it with.
+    static constexpr int kMaxChannels = 100;
+    static constexpr unsigned kStreamBufferBytes = 64000;
+
+    AudioManager(MemoryLabel label, ObjectCreationMode mode);
+    ~AudioManager() override;
+
+    int32_t GetClassID() const override { return kClassID; }
+    void Awaken(AwakeMode mode) override;
+    KESTO_DECLARE_OBJECT_TRANSFERS
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    bool InitSoundSystem();
+    // A system that started and holds its group tree.
+    bool IsSystemStarted() const;
+    void CloseSoundSystem();
+    void ReloadSoundSystem();
+    void SetPause(bool pause);
+    bool IsPaused() const { return m_IsPaused; }
+    void Update();
+    void FixedUpdate();
+    // True for kOK; otherwise records the result and logs `message` followed by the kit's text.
+    bool CheckResult(AudioKit::Result result, const char* message);
+
+    AudioKit::Sound* CreateSound(const char* nameOrData, AudioKit::Mode mode, AudioKit::CreateSoundExInfo* info,
+                                 bool hardwarePreferring);
+    AudioKit::Sound* CreateSoundFromWebStream(WWW* request, bool is3D, int type, int format, int frequency, int channels,
+                                              bool stream, bool compressed);
+    // A paused channel on any free voice, or null (the result recorded, nothing logged).
+    AudioKit::Channel* PlaySound(AudioKit::Sound* sound, bool paused);
+
+    AudioKit::System* GetSystem() const { return m_System; }
+    AudioKit::ChannelGroup* GetMasterGroup() const { return m_MasterGroup; }
+    AudioKit::ChannelGroup* GetFXIgnoreVolumeGroup() const { return m_FXIgnoreVolumeGroup; }
+    AudioKit::ChannelGroup* GetFXUseVolumeGroup() const { return m_FXUseVolumeGroup; }
+    AudioKit::ChannelGroup* GetNoFXIgnoreVolumeGroup() const { return m_NoFXIgnoreVolumeGroup; }
+    AudioKit::ChannelGroup* GetNoFXUseVolumeGroup() const { return m_NoFXUseVolumeGroup; }
+
+    float GetVolume() const { return m_Volume; }
+    void SetVolume(float volume);
+    bool IsAudioDisabled() const { return m_DisableAudio; }
+    int GetSpeakerMode() const { return m_SpeakerMode; }
+    void SetSpeakerMode(int speakerMode) { m_SpeakerMode = speakerMode; }
+    int GetStartedSpeakerMode() const { return m_StartedSpeakerMode; }
+    int GetDSPBufferSize() const { return m_DSPBufferSize; }
+    void SetDSPBufferSize(int samples) { m_DSPBufferSize = samples; }
+    uint64_t GetPauseDSPClock() const { return m_PauseDSPClock; }
+    AudioKit::Result GetLastErrorCode() const { return m_LastErrorCode; }
+    const std::string& GetLastErrorText() const { return m_LastErrorText; }
+    // The mixer clock in output samples.
+    uint64_t GetDSPClock() const;
+
+    // The kit's device-list callback: driver 0 again after a device change.
+    static AudioKit::Result OnDeviceListChanged(AudioKit::System* system, AudioKit::SystemCallbackType type, void* data1,
+                                                void* data2);
+    // The engine memory label for the kit's memory-type bits.
+    static MemoryLabel MemoryLabelForKitType(uint32_t type);
+
+    static void RegisterClassCallbacks();
+
+private:
+    bool SetUpDriver();
+    bool BuildGroupTree();
+    void ApplySettings();
+
+    float m_Volume = 1.0f;
+    float m_RolloffScale = 1.0f;
+    float m_SpeedOfSound = 347.0f;
+    float m_DopplerFactor = 1.0f;
+    int32_t m_SpeakerMode = AudioKit::kSpeakerModeStereo;
+    int32_t m_DSPBufferSize = 0;
+    bool m_DisableAudio = false;
+
+    float m_AppliedVolume = 1.0f;
+    bool m_IsPaused = false;
+    AudioKit::System* m_System = nullptr;
+    AudioKit::ChannelGroup* m_MasterGroup = nullptr;
+    AudioKit::ChannelGroup* m_FXIgnoreVolumeGroup = nullptr;
+    AudioKit::ChannelGroup* m_FXUseVolumeGroup = nullptr;
+    AudioKit::ChannelGroup* m_NoFXIgnoreVolumeGroup = nullptr;
+    AudioKit::ChannelGroup* m_NoFXUseVolumeGroup = nullptr;
+    int32_t m_StartedSpeakerMode = AudioKit::kSpeakerModeStereo;
+    std::string m_LastErrorText;
+    AudioKit::Result m_LastErrorCode = AudioKit::kOK;
+    uint64_t m_PauseDSPClock = 0;
+};
+
+AudioManager& GetAudioManager();
+AudioManager* GetAudioManagerIfExists();
+
+template <class TransferFunction>
+void AudioManager::Transfer(TransferFunction& transfer)
+{
+    Base::Transfer(transfer);
+    transfer.Transfer(m_Volume, "m_Volume", 0x800);
+    transfer.Transfer(m_RolloffScale, "Rolloff Scale");
+    // Builds for the two platforms that have no such settings leave four of them out.
+    bool reduced = false;
+    if constexpr (std::is_same_v<TransferFunction, BinaryWriteTransfer>)
+        reduced = transfer.GetBuildTarget() == 18 || transfer.GetBuildTarget() == 20;
+    if (!reduced)
+    {
+        transfer.Transfer(m_SpeedOfSound, "m_SpeedOfSound");
+        transfer.Transfer(m_DopplerFactor, "Doppler Factor");
+        transfer.Transfer(m_SpeakerMode, "Default Speaker Mode");
+        transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
+    }
+    transfer.Transfer(m_DisableAudio, "m_DisableAudio");
+    transfer.Align();
+}

@@ -1,0 +1,109 @@
+#include "Modules/Audio/AudioModule.h"
+
+#include "Kits/AudioKit/DSP.h"
+#include "Modules/Audio/AudioClasses.h"
+#include "Platform/iOS/WWW.h"
+#include "Runtime/Foundation/Utilities/PathUtility.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ModuleRegistration.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+
+namespace
+{
+AudioModule g_AudioModule;
+
+AudioClip* NewAudioClip()
+{
+    AudioClip* clip = ConstructEngineObject<AudioClip>(kMemAudio, ObjectCreationMode::Default);
+    if (clip == nullptr)
+        return nullptr;
+    AssignNewInstanceID(clip);
+    clip->Reset();
+    return clip;
+}
+
+void RegisterAudioModule()
+{
+    RegisterAudioClasses();
+    SetIAudio(&g_AudioModule);
+    InstallIAudioLoopHooks();
+}
+} // namespace
+
+void RegisterAudioClasses()
+{
+    // The module's other classes (listener, source, behaviours, filters, reverb zone, camera
+    // texture) keep their bare entries until they are built.
+    AddClassCallbacksOfAll<AudioManager, AudioClip>();
+}
+
+void InstallAudioModule()
+{
+    SetEngineModuleRegistration(EngineModule::Audio, {&RegisterAudioModule, nullptr});
+}
+
+void AudioModule::SetPause(bool paused)
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->SetPause(paused);
+}
+
+void AudioModule::FixedUpdate()
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->FixedUpdate();
+}
+
+void AudioModule::Update()
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->Update();
+}
+
+AudioClip* AudioModule::CreateAudioClip(WWW* request, bool is3D, bool streamWhileDownloading, bool compressed, int type)
+{
+    AudioClip* clip = NewAudioClip();
+    if (clip == nullptr)
+        return nullptr;
+    clip->Set3D(is3D);
+    if (!clip->InitWebStream(request, type, streamWhileDownloading, compressed))
+    {
+        DeleteObject(clip);
+        return nullptr;
+    }
+    return clip;
+}
+
+AudioClip* AudioModule::CreateCompressedAudioClip(WWW* request)
+{
+    if (request == nullptr)
+        return nullptr;
+    AudioClip* clip = NewAudioClip();
+    if (clip == nullptr)
+        return nullptr;
+    clip->SetName(PathLastComponent(request->GetUrl()).c_str());
+    if (!clip->SetData(request->GetData(), request->GetSize(), false, false, AudioClip::kCompressedInMemory,
+                       AudioKit::kSoundTypeOggVorbis, 2))
+    {
+        DeleteObject(clip);
+        return nullptr;
+    }
+    return clip;
+}
+
+bool AudioModule::IsSupportedAudioPath(const char* path)
+{
+    return path != nullptr && ::IsSupportedAudioPath(std::string(path));
+}
+
+void AudioModule::SetDSPBypass(AudioKit::DSP* dsp, bool bypass)
+{
+    if (dsp != nullptr)
+        dsp->setBypass(bypass);
+}
+
+void AudioModule::AwakenAudioManager(AwakeMode mode)
+{
+    if (AudioManager* manager = GetAudioManagerIfExists())
+        manager->Awaken(mode);
+}
