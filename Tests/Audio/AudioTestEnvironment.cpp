@@ -1,0 +1,27 @@
+// The object model, the class initialisation and the PersistentManager as the engine's start
+// sets them up, for the audio module's classes.
+#include "Runtime/Engine/EngineRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class AudioEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterAllClasses();
+        ClassRegistry::Initialize();
+        ClassRegistry::RunInitializeClassCallbacks();
+        InitializeManagerClassIDs();
+        InitPersistentManager();
+    }
+    void TearDown() override { CleanupPersistentManager(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new AudioEnvironment);
+} // namespace
