@@ -12,6 +12,7 @@
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostRunLoop.h"
+#include "Modules/Audio/AudioManager.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
@@ -34,6 +35,7 @@
 #include "Runtime/Objects/LoadAwakeQueue.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/Player/SampleLevel.h"
@@ -703,4 +705,120 @@ TEST_F(SampleRun, AWarmFrameAllocatesNothing)
     EXPECT_EQ(Count(lines, "Allocations in 100 warm frames: 0"), 1);
     for (const std::string& line : lines)
         EXPECT_NE(line.rfind("Allocation of", 0), 0u) << line;
+}
+
+namespace
+{
+// Stands in front of the published audio module for the rest of the run and prints each call
+// among the frame's steps, so the console shows where the player calls audio.
+class TracingAudio final : public IAudio
+{
+public:
+    explicit TracingAudio(IAudio& inner) : m_Inner(inner) {}
+    void SetPause(bool paused) override
+    {
+        m_Inner.SetPause(paused);
+        const AudioManager* manager = GetAudioManagerIfExists();
+        ConsolePrintf("IAudio SetPause %d, manager paused %d\n", paused ? 1 : 0, manager != nullptr && manager->IsPaused() ? 1 : 0);
+    }
+    void FixedUpdate() override
+    {
+        ConsolePrintf("IAudio FixedUpdate\n");
+        m_Inner.FixedUpdate();
+    }
+    void Update() override
+    {
+        ConsolePrintf("IAudio Update\n");
+        m_Inner.Update();
+    }
+    void StopVideoTextures() override { m_Inner.StopVideoTextures(); }
+    void UpdateVideoTextures() override { m_Inner.UpdateVideoTextures(); }
+    void PauseVideoTextures() override { m_Inner.PauseVideoTextures(); }
+    AudioClip* CreateAudioClip(WWW* request, bool is3D, bool stream, bool compressed, int type) override
+    {
+        return m_Inner.CreateAudioClip(request, is3D, stream, compressed, type);
+    }
+    AudioClip* CreateCompressedAudioClip(WWW* request) override { return m_Inner.CreateCompressedAudioClip(request); }
+    bool IsSupportedAudioPath(const char* path) override { return m_Inner.IsSupportedAudioPath(path); }
+    AudioKit::DSP* GetOrCreateCustomFilterDSP(AudioCustomFilter* filter) override { return m_Inner.GetOrCreateCustomFilterDSP(filter); }
+    AudioCustomFilter* CreateCustomFilter(MonoBehaviour* behaviour) override { return m_Inner.CreateCustomFilter(behaviour); }
+    AudioKit::DSP* GetCustomFilterDSP(AudioCustomFilter* filter) override { return m_Inner.GetCustomFilterDSP(filter); }
+    void SetDSPBypass(AudioKit::DSP* dsp, bool bypass) override { m_Inner.SetDSPBypass(dsp, bypass); }
+    void AwakenAudioManager(AwakeMode mode) override { m_Inner.AwakenAudioManager(mode); }
+
+private:
+    IAudio& m_Inner;
+};
+
+// From the first script update on: prints the steps around the audio calls; in the third
+// frame the player pauses and resumes.
+void TraceAudio(PlayerLoopStep step)
+{
+    static std::unique_ptr<TracingAudio> s_Tracing;
+    static int s_Frame = 0;
+    if (step == PlayerLoopStep::UpdateProceduralTextures)
+        ++s_Frame;
+    if (s_Tracing == nullptr)
+    {
+        if (step != PlayerLoopStep::BehaviourUpdate || GetIAudio() == nullptr)
+            return;
+        const AudioManager* manager = GetAudioManagerIfExists();
+        ConsolePrintf("Audio manager loaded %d, sound system started %d\n", manager != nullptr ? 1 : 0,
+                      manager != nullptr && manager->IsSystemStarted() ? 1 : 0);
+        s_Tracing = std::make_unique<TracingAudio>(*GetIAudio());
+        SetIAudio(s_Tracing.get());
+        return;
+    }
+    switch (step)
+    {
+    case PlayerLoopStep::AudioFixedUpdate:
+    case PlayerLoopStep::FixedBehaviourUpdate:
+    case PlayerLoopStep::LateBehaviourUpdate:
+    case PlayerLoopStep::AudioUpdate:
+        ConsolePrintf("Step %s\n", GetPlayerLoopStepName(step));
+        break;
+    case PlayerLoopStep::RenderFrame:
+        if (s_Frame == 3)
+        {
+            SetPlayerPause(2);
+            SetPlayerPause(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+TEST_F(SampleRun, ThePlayerDrivesAudioThroughTheModuleInterface)
+{
+    const std::vector<std::string> lines = Run(8, std::string(), &TraceAudio);
+    EXPECT_NE(Find(lines, "Audio manager loaded 1, sound system started 1"), -1);
+    int fixedUpdates = 0;
+    int updates = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (lines[i] == "IAudio FixedUpdate")
+        {
+            ++fixedUpdates;
+            ASSERT_GT(i, 0u);
+            ASSERT_LT(i + 1, lines.size());
+            EXPECT_EQ(lines[i - 1], "Step AudioFixedUpdate");
+            EXPECT_EQ(lines[i + 1], "Step FixedBehaviourUpdate");
+        }
+        if (lines[i] == "IAudio Update")
+        {
+            ++updates;
+            ASSERT_GT(i, 1u);
+            EXPECT_EQ(lines[i - 1], "Step AudioUpdate");
+            // After every behaviour's LateUpdate of the frame.
+            EXPECT_EQ(lines[i - 2], "Step LateBehaviourUpdate");
+        }
+    }
+    EXPECT_GT(fixedUpdates, 0);
+    EXPECT_GE(updates, 6);
+    EXPECT_NE(Find(lines, "IAudio SetPause 1, manager paused 1"), -1);
+    EXPECT_LT(Find(lines, "IAudio SetPause 1, manager paused 1"), Find(lines, "IAudio SetPause 0, manager paused 0"));
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("FMOD"), std::string::npos) << line;
 }
