@@ -39,6 +39,9 @@ constexpr ShellOption kShellOptions[] = {
     {"input", "<file>", "scripted input, one event per line: <frame> key|touch ..."},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
     {"automated", nullptr, "a run driven by a test harness (as -batchmode)"},
+    {"audiowav", "<file>", "write the sound mix to a WAV file instead of the sound device"},
+    {"audiodebuglevel", "N", "the audio kit's debug level"},
+    {"fmodprofiler", nullptr, "start the sound system with its profiler flag"},
 };
 
 bool AsksForHelp(const char* argument)
