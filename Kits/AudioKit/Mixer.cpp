@@ -213,8 +213,39 @@ void System::MixVoice(int index, float* out, unsigned frames, bool groupPaused)
     const double step = voice.frequency > 0.0f ? static_cast<double>(voice.frequency) / m_SampleRate : 0.0;
     const bool loops = (voice.mode & kModeLoopNormal) != 0 && (voice.mode & kModeLoopOff) == 0;
     const int outChannels = m_OutputChannels;
-    for (unsigned frame = offset; frame < frames; ++frame)
+    const float gainLeft = gain * left;
+    const float gainRight = gain * right;
+    unsigned frame = offset;
+    while (frame < frames)
     {
+        // Decoded frames at the output rate: a straight run to the block's or the sound's end.
+        if (sound.m_IsDecoded && step == 1.0 && outChannels >= 2 && channels <= 2 &&
+            voice.position == static_cast<double>(static_cast<uint64_t>(voice.position)))
+        {
+            const uint64_t whole = static_cast<uint64_t>(voice.position);
+            const uint64_t length = sound.m_Format.lengthFrames;
+            if (whole < length)
+            {
+                const unsigned run = static_cast<unsigned>(std::min<uint64_t>(frames - frame, length - whole));
+                const float* source = sound.m_Samples.data() + whole * channels;
+                float* target = out + static_cast<size_t>(frame) * outChannels;
+                if (channels == 1)
+                    for (unsigned i = 0; i < run; ++i)
+                    {
+                        target[i * outChannels] += source[i] * gainLeft;
+                        target[i * outChannels + 1] += source[i] * gainRight;
+                    }
+                else
+                    for (unsigned i = 0; i < run; ++i)
+                    {
+                        target[i * outChannels] += source[2 * i] * gainLeft;
+                        target[i * outChannels + 1] += source[2 * i + 1] * gainRight;
+                    }
+                voice.position += run;
+                frame += run;
+                continue;
+            }
+        }
         uint64_t whole = static_cast<uint64_t>(voice.position);
         const float* first = nullptr;
         const float* second = nullptr;
@@ -237,7 +268,7 @@ void System::MixVoice(int index, float* out, unsigned frames, bool groupPaused)
             }
         }
         const float t = static_cast<float>(voice.position - static_cast<double>(whole));
-        float* target = out + static_cast<size_t>(frame) * outChannels;
+        float* const target = out + static_cast<size_t>(frame) * outChannels;
         if (channels == 1)
         {
             const float value = (first[0] + (second[0] - first[0]) * t) * gain;
@@ -257,12 +288,13 @@ void System::MixVoice(int index, float* out, unsigned frames, bool groupPaused)
         }
         else
         {
-            target[0] += (first[0] + (second[0] - first[0]) * t) * gain * left;
-            target[1] += (first[1] + (second[1] - first[1]) * t) * gain * right;
+            target[0] += (first[0] + (second[0] - first[0]) * t) * gainLeft;
+            target[1] += (first[1] + (second[1] - first[1]) * t) * gainRight;
             for (int channel = 2; channel < std::min(channels, outChannels); ++channel)
                 target[channel] += (first[channel] + (second[channel] - first[channel]) * t) * gain;
         }
         voice.position += step;
+        ++frame;
     }
 }
 } // namespace AudioKit
