@@ -2,6 +2,7 @@
 
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
+#include "Kits/AudioKit/OutputBackend.h"
 #include "Kits/Host/HostBundle.h"
 #include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostDisplayLink.h"
@@ -42,6 +43,9 @@ KestoAppController::KestoAppController(const KestoShellOptions& options, KestoRe
         m_OwnedFactory = std::make_unique<KestoHostRenderingContextFactory>(!options.headless, width, height);
         m_Factory = m_OwnedFactory.get();
     }
+    // Sound goes to the device only beside a window; a headless run mixes for nobody.
+    if (!KestoShellRunsWindowed(options))
+        AudioKit::SetOutputBackend(&AudioKit::GetNoDeviceBackend());
     g_Controller = this;
 }
 

@@ -91,6 +91,15 @@ private:
     Target m_Target;
 };
 
+class NoDeviceBackend final : public OutputBackend
+{
+public:
+    int DriverCount() override { return 0; }
+    AudioDriver Driver(int) override { return AudioDriver{}; }
+    Result Start(int, int, int, unsigned, System*) override { return kErrOutputInit; }
+    void Stop() override {}
+};
+
 std::atomic<OutputBackend*> s_Backend{nullptr};
 std::atomic<double (*)()> s_Clock{nullptr};
 
@@ -103,6 +112,12 @@ double MonotonicSeconds()
 void SetOutputBackend(OutputBackend* backend)
 {
     s_Backend.store(backend);
+}
+
+OutputBackend& GetNoDeviceBackend()
+{
+    static NoDeviceBackend none;
+    return none;
 }
 
 OutputBackend& GetOutputBackend()

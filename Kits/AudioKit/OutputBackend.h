@@ -30,6 +30,8 @@ public:
 
 // Null restores the default. The backend must outlive every system that uses it.
 void SetOutputBackend(OutputBackend* backend);
+// A backend without drivers: a run without a window plays through the no-sound output.
+OutputBackend& GetNoDeviceBackend();
 OutputBackend& GetOutputBackend();
 
 // The clock (seconds) that paces the real-time outputs without a device (no sound, WAV

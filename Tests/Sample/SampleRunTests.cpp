@@ -12,6 +12,7 @@
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostRunLoop.h"
+#include "Kits/AudioKit/System.h"
 #include "Modules/Audio/AudioManager.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Camera/Camera.h"
@@ -763,8 +764,11 @@ void TraceAudio(PlayerLoopStep step)
         if (step != PlayerLoopStep::BehaviourUpdate || GetIAudio() == nullptr)
             return;
         const AudioManager* manager = GetAudioManagerIfExists();
-        ConsolePrintf("Audio manager loaded %d, sound system started %d\n", manager != nullptr ? 1 : 0,
-                      manager != nullptr && manager->IsSystemStarted() ? 1 : 0);
+        int output = -1;
+        if (manager != nullptr && manager->GetSystem() != nullptr)
+            manager->GetSystem()->getOutput(&output);
+        ConsolePrintf("Audio manager loaded %d, sound system started %d, output %d\n", manager != nullptr ? 1 : 0,
+                      manager != nullptr && manager->IsSystemStarted() ? 1 : 0, output);
         s_Tracing = std::make_unique<TracingAudio>(*GetIAudio());
         SetIAudio(s_Tracing.get());
         return;
@@ -793,7 +797,8 @@ void TraceAudio(PlayerLoopStep step)
 TEST_F(SampleRun, ThePlayerDrivesAudioThroughTheModuleInterface)
 {
     const std::vector<std::string> lines = Run(8, std::string(), &TraceAudio);
-    EXPECT_NE(Find(lines, "Audio manager loaded 1, sound system started 1"), -1);
+    // Headless: no device, the no-sound output.
+    EXPECT_NE(Find(lines, "Audio manager loaded 1, sound system started 1, output 2"), -1);
     int fixedUpdates = 0;
     int updates = 0;
     for (size_t i = 0; i < lines.size(); ++i)
