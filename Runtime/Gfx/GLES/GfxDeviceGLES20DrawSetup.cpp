@@ -143,6 +143,14 @@ void GfxDeviceGLES20::ApplyFixedFunctionOrProgram(bool)
     else
     {
         auto* glsl = static_cast<GlslGpuProgramGLES*>(m_CurrentProgram);
+        if (uniformBuffers)
+        {
+            // Binding points belong to the program drawn now: a point another program's buffer
+            // kept would be bound after this program's own and win.
+            m_State.constantBuffers.ResetBindings();
+            for (const GpuProgramParamTable::ConstantBuffer& block : m_CurrentProgramParams->GetConstantBuffers())
+                m_State.constantBuffers.Find(block.nameID, block.bindPoint, block.size);
+        }
         const uint8_t* values = m_State.parameterValues.empty() ? nullptr : m_State.parameterValues.data();
         const int fogMode = ApplyGlslProgram(*glsl, *m_CurrentProgramParams, values);
         if (glsl->GetVariant(0).program == 0)

@@ -122,8 +122,11 @@ int ApplyGlslProgram(GpuProgram& gpuProgram, const GpuProgramParamTable& table, 
     GlslGpuProgramGLES::Variant& variant = program->GetVariant(fogMode);
     UseProgram(variant.program);
 
-    const uint8_t* textures = SkipConstantBufferValues(
-        table, ApplyProgramValues(variant.cache, table, nullptr, packedValues));
+    const uint8_t* blockValues = ApplyProgramValues(variant.cache, table, nullptr, packedValues);
+    DeviceStateGLES* state = GetCurrentDeviceStateGLES();
+    const uint8_t* textures = GetGraphicsCaps().gles.hasUniformBuffers && state != nullptr
+                                  ? WriteConstantBufferValues(state->constantBuffers, table, blockValues)
+                                  : SkipConstantBufferValues(table, blockValues);
     if (textures != nullptr && device != nullptr)
     {
         for (const GpuProgramParamTable::TextureParam& param : table.GetTextureParams())

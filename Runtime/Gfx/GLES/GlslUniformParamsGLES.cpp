@@ -314,6 +314,54 @@ const uint8_t* ApplyProgramValues(UniformCacheGLES& cache, const GpuProgramParam
     return packedValues;
 }
 
+const uint8_t* WriteConstantBufferValues(ConstantBuffersGLES& buffers, const GpuProgramParamTable& table,
+                                        const uint8_t* packedValues)
+{
+    if (packedValues == nullptr)
+        return nullptr;
+    constexpr int kBlockMatrixStride = 16; // std140: every column of a matrix on a vec4 boundary
+    for (const GpuProgramParamTable::ConstantBuffer& block : table.GetConstantBuffers())
+    {
+        const int index = buffers.Find(block.nameID, block.bindPoint, block.size);
+        for (const GpuProgramValueParam& param : block.params)
+        {
+            if (param.rows == 1 && param.arraySize < 2)
+            {
+                float vector[4];
+                std::memcpy(vector, packedValues, sizeof(vector));
+                packedValues += GpuProgramParamTable::kVectorValueSize;
+                const int columns = std::clamp<int>(param.columns, 1, 4);
+                if (param.dataType == kShaderParamFloat)
+                    buffers.SetData(index, param.location, vector, columns * 4);
+                else
+                {
+                    int32_t integers[4];
+                    for (int c = 0; c < 4; ++c)
+                        integers[c] = static_cast<int32_t>(vector[c]);
+                    buffers.SetData(index, param.location, integers, columns * 4);
+                }
+                continue;
+            }
+            int32_t floats = 0;
+            std::memcpy(&floats, packedValues, sizeof(floats));
+            floats = std::clamp(floats, 0, 16);
+            float matrix[16] = {};
+            std::memcpy(matrix, packedValues + sizeof(floats), static_cast<size_t>(floats) * sizeof(float));
+            packedValues += sizeof(floats) + static_cast<size_t>(floats) * sizeof(float);
+            if (param.rows == 4 && param.columns == 4)
+            {
+                buffers.SetData(index, param.location, matrix, 64);
+                continue;
+            }
+            // Smaller matrices: the upper-left columns of the 4 x 4 value, each on its own vec4.
+            const int rows = std::clamp<int>(param.rows, 1, 4), columns = std::clamp<int>(param.columns, 1, 4);
+            for (int column = 0; column < columns; ++column)
+                buffers.SetData(index, param.location + column * kBlockMatrixStride, matrix + 4 * column, rows * 4);
+        }
+    }
+    return packedValues;
+}
+
 const uint8_t* SkipConstantBufferValues(const GpuProgramParamTable& table, const uint8_t* packedValues)
 {
     if (packedValues == nullptr)

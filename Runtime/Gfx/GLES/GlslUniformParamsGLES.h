@@ -6,6 +6,7 @@
 #include <string>
 
 class GpuProgramParamTable;
+class ConstantBuffersGLES;
 struct PropertyNamesSet;
 struct BuiltinShaderParamValues;
 struct UniformCacheGLES;
@@ -37,3 +38,7 @@ const uint8_t* ApplyProgramValues(UniformCacheGLES& cache, const GpuProgramParam
 // Past the constant-buffer values the table wrote after its own value parameters: where its
 // texture records start.
 const uint8_t* SkipConstantBufferValues(const GpuProgramParamTable& table, const uint8_t* packedValues);
+// The same values written into the device's buffers of their blocks (with uniform buffers):
+// they reach the program when the buffers are uploaded and bound before the draw.
+const uint8_t* WriteConstantBufferValues(ConstantBuffersGLES& buffers, const GpuProgramParamTable& table,
+                                        const uint8_t* packedValues);

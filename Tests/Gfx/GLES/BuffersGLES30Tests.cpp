@@ -16,6 +16,7 @@
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Tests/Gfx/GLES/CountingEntryPointsGLES3.h"
 #include "Runtime/Gfx/GpuProgram.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
@@ -825,6 +826,63 @@ void main() { _glesFragData = color; }
     const int expected[4] = {128, 64, 238, 255};
     for (int channel = 0; channel < 4; ++channel)
         EXPECT_NEAR(pixel[channel], expected[channel], 2) << "channel " << channel;
+    GpuProgram* none[kShaderTypeCount] = {};
+    device->SetShadersThreadable(none, tables, valueBlocks);
+}
+} // namespace BuffersGLES30Test
+
+namespace BuffersGLES30Test
+{
+// A program's block values are written into the device's buffer of the block, and the buffer
+// bound at the block's point is its own even after another program's buffer used that point.
+TEST_F(GLES30BuffersTest, GlslBlockValuesReachTheProgramThroughTheirOwnBinding)
+{
+    const char* text = R"(!!GLES#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+void main() { gl_Position = _glesVertex; }
+#endif
+#ifdef FRAGMENT
+layout(std140) uniform Tint { lowp vec4 _Tint; };
+out lowp vec4 _glesFragData;
+void main() { _glesFragData = _Tint; }
+#endif
+)";
+    GpuProgramParameters parameters;
+    std::unique_ptr<GpuProgram> program(device->CreateGpuProgram(text, parameters));
+    ASSERT_TRUE(program != nullptr && program->IsSupported());
+    GpuProgramParamTable& table = *parameters.paramTable;
+    table.FinalizeIfChanged();
+    ASSERT_EQ(device->GetState().constantBuffers.GetBufferCount(), 1u) << "the program's block has its buffer";
+
+    // A fixed-function draw first: its transform block takes binding point 0 as well.
+    std::vector<uint8_t> bytes;
+    GLES3VBO& vbo = NewVBO();
+    vbo.UploadVertices(QuadData(bytes, 0xFFFFFFFF));
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    vbo.UploadIndices(indices, 6);
+    const ShaderChannelMap map = PositionAndColorMap();
+    ClearBlack();
+    vbo.DrawIndexRange(map, 0, 6, GfxPrimitiveType::Triangles, 0, 4);
+    EXPECT_EQ(CenterPixel(), (std::array<uint8_t, 4>{255, 255, 255, 255}));
+    ASSERT_EQ(device->GetState().constantBuffers.GetBufferCount(), 2u);
+
+    ShaderPropertySheet properties;
+    const float green[4] = {0, 1, 0, 1};
+    properties.SetVector(FastPropertyName::FromString("_Tint"), green);
+    std::vector<uint8_t> values(static_cast<size_t>(table.GetValueSize()) + 16);
+    table.WriteValues(&properties, values.data());
+    GpuProgram* programs[kShaderTypeCount] = {program.get()};
+    const GpuProgramParamTable* tables[kShaderTypeCount] = {&table};
+    const uint8_t* valueBlocks[kShaderTypeCount] = {values.data()};
+    device->SetShadersThreadable(programs, tables, valueBlocks);
+    CountingGLESDispatch counter(&GetRealGLESDispatch());
+    CountingEntryPointsGLES3 entries;
+    ClearBlack();
+    vbo.DrawIndexRange(map, 0, 6, GfxPrimitiveType::Triangles, 0, 4);
+    EXPECT_EQ(CenterPixel(), (std::array<uint8_t, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(counter.CountOf("glBindBufferBase("), 1) << "only the drawn program's block is bound";
+    EXPECT_EQ(device->GetState().constantBuffers.GetBindingPoint(1), -1);
     GpuProgram* none[kShaderTypeCount] = {};
     device->SetShadersThreadable(none, tables, valueBlocks);
 }
