@@ -33,7 +33,8 @@ std::vector<uint8_t> Bytes(const BlockMemoryCacheWriter& memory)
 uint64_t ReadBytes(Material& material, std::vector<uint8_t>& bytes)
 {
     uint8_t* block = bytes.data();
-    MemoryCacherReadBlocks source(&block, static_cast<int32_t>(bytes.size()), bytes.size() + 1);
+    // One block holding all the bytes; block sizes are whole words.
+    MemoryCacherReadBlocks source(&block, static_cast<int32_t>(bytes.size()), (bytes.size() / 4 + 1) * 4);
     return ReadFromSource(material, source, bytes.size());
 }
 

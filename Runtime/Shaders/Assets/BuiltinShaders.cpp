@@ -26,7 +26,7 @@ struct BuiltinShaderState
     bool clearLookedUp = false;
 };
 
-BuiltinShaderState& State()
+BuiltinShaderState& Builtins()
 {
     static BuiltinShaderState state;
     return state;
@@ -75,7 +75,7 @@ ShaderDefinition MakeClearShader()
 
 Shader* Fetch(const char* fileName)
 {
-    Shader* shader = State().lookup != nullptr ? State().lookup(fileName) : nullptr;
+    Shader* shader = Builtins().lookup != nullptr ? Builtins().lookup(fileName) : nullptr;
     if (shader == nullptr)
         return nullptr;
     shader->SetHideFlags(kHideAndDontSave);
@@ -117,14 +117,14 @@ const ShaderDefinition* FindBuiltinShaderDefinition(const std::string& fileName)
 
 void SetBuiltinShaderLookup(BuiltinShaderLookup lookup)
 {
-    State().lookup = lookup;
-    State().clearLookedUp = false;
-    State().clearShader = nullptr;
+    Builtins().lookup = lookup;
+    Builtins().clearLookedUp = false;
+    Builtins().clearShader = nullptr;
 }
 
 void CreateBuiltinErrorShader()
 {
-    BuiltinShaderState& state = State();
+    BuiltinShaderState& state = Builtins();
     if (state.errorShader != nullptr)
         return;
     state.errorShader = Fetch(kErrorShaderFile);
@@ -142,17 +142,17 @@ void CreateBuiltinErrorShader()
 
 bool HasBuiltinErrorShader()
 {
-    return State().errorShader != nullptr;
+    return Builtins().errorShader != nullptr;
 }
 
 Shader* GetBuiltinErrorShader()
 {
-    return State().errorShader;
+    return Builtins().errorShader;
 }
 
 Shader* GetBuiltinClearShader()
 {
-    BuiltinShaderState& state = State();
+    BuiltinShaderState& state = Builtins();
     if (!state.clearLookedUp)
     {
         state.clearLookedUp = true;
@@ -163,7 +163,7 @@ Shader* GetBuiltinClearShader()
 
 void ForgetBuiltinShader(Shader* shader)
 {
-    BuiltinShaderState& state = State();
+    BuiltinShaderState& state = Builtins();
     if (state.errorShader == shader)
         state.errorShader = nullptr;
     if (state.clearShader == shader)
@@ -182,7 +182,7 @@ void ReleaseAllShaderDeviceObjects()
 void ReleaseShadersSharedState()
 {
     ReleaseAllShaderDeviceObjects();
-    BuiltinShaderState& state = State();
+    BuiltinShaderState& state = Builtins();
     state.errorShader = nullptr;
     state.clearShader = nullptr;
     state.clearLookedUp = false;
@@ -192,7 +192,7 @@ void ReleaseShadersSharedState()
 void ReloadAllShaders()
 {
     for (Shader* shader : Shader::GetLiveShaders())
-        if (shader != State().errorShader)
+        if (shader != Builtins().errorShader)
             shader->ReleaseDeviceObjects();
 }
 
