@@ -185,6 +185,36 @@ TEST(ReversiAI, AlphaBetaChoosesAsPlainMinimax)
     EXPECT_GT(compared, 100);
 }
 
+// A square of a colour other than green or grey keeps the search on the square-by-square rules,
+// which must answer as the plain minimax does.
+TEST(ReversiAI, ABoardWithAnotherColourSearchesSquareBySquareAsPlainMinimax)
+{
+    for (uint64_t seed = 1; seed <= 3; ++seed)
+    {
+        ReversiPosition position = RandomPosition(seed, 20);
+        for (int32_t s = 0; s < kReversiSquares; ++s)
+            if (position.tiles[s] == 0)
+            {
+                position.tiles[s] = 2;
+                break;
+            }
+        ReversiUpdateCounts(position);
+        for (int32_t colour : {-1, 1})
+        {
+            if (!ReversiHasValidMove(position, colour))
+                continue;
+            ReversiAI* ai = MakeAI(3, 2, 3, 4, 2, 100);
+            ReversiBoard* board = ReversiBoard::New();
+            board->AssignPosition(position);
+            const ComputerMove pruned = ai->BestMove(board, colour);
+            const ComputerMove plain = Reference{ai}.Search(position, colour, 1);
+            EXPECT_EQ(pruned.row, plain.row) << "seed " << seed;
+            EXPECT_EQ(pruned.column, plain.column) << "seed " << seed;
+            EXPECT_EQ(pruned.rank, plain.rank) << "seed " << seed;
+        }
+    }
+}
+
 TEST(ReversiAI, ChanceZeroPicksAmongRankedMovesAndChooseMoveAnswersTheIndex)
 {
     SetRandomSeedSource(&FixedSeed);
