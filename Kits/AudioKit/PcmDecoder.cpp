@@ -54,7 +54,7 @@ int PcmFormatBytes(int format)
 }
 
 PcmDecoder::PcmDecoder(std::unique_ptr<ByteSource> source, const DecodedFormat& format, uint64_t dataOffset, uint64_t dataBytes)
-    : m_Source(std::move(source)), m_DataOffset(dataOffset), m_DataBytes(dataBytes),
+    : m_Source(std::move(source)), m_DataOffset(dataOffset),
       m_FrameBytes(static_cast<size_t>(PcmFormatBytes(format.format)) * format.channels)
 {
     m_Format = format;

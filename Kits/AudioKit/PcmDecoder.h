@@ -18,7 +18,6 @@ public:
 private:
     std::unique_ptr<ByteSource> m_Source;
     uint64_t m_DataOffset;
-    uint64_t m_DataBytes;
     uint64_t m_Frame = 0;
     size_t m_FrameBytes;
     KitBuffer<uint8_t> m_Bytes{kMemoryStreamDecode};
