@@ -199,7 +199,14 @@ void GfxDeviceGLES20::ApplyFixedFunctionOrProgram(bool)
     }
     const BuiltinParamIndex& scale = entries[kBuiltinScaleParamIndex];
     if (scale.gpuIndex != -1 && scale.columns >= 1 && scale.columns <= 4)
-        SetUniformCachedN(*cache, false, scale.gpuIndex, m_BuiltinParamValues.scale, scale.columns);
+    {
+        // Inside a block its location is a byte offset, never a uniform location.
+        if (scale.constantBufferID != -1)
+            m_State.constantBuffers.SetData(BlockBufferOf(m_State.constantBuffers, *table, scale), scale.gpuIndex,
+                                            m_BuiltinParamValues.scale, scale.columns * 4);
+        else
+            SetUniformCachedN(*cache, false, scale.gpuIndex, m_BuiltinParamValues.scale, scale.columns);
+    }
 
     for (int unit = 0; unit < kMaxSupportedTextureUnits; ++unit)
         if (present(kObjectTexture0 + unit))

@@ -833,8 +833,9 @@ void main() { _glesFragData = color; }
 
 namespace BuffersGLES30Test
 {
-// A program's block values are written into the device's buffer of the block, and the buffer
-// bound at the block's point is its own even after another program's buffer used that point.
+// A program's block values (and the built-in scale) are written into the device's buffer of
+// the block, and the buffer bound at the block's point is its own even after another program's
+// buffer used that point.
 TEST_F(GLES30BuffersTest, GlslBlockValuesReachTheProgramThroughTheirOwnBinding)
 {
     const char* text = R"(!!GLES#version 300 es
@@ -843,9 +844,9 @@ in highp vec4 _glesVertex;
 void main() { gl_Position = _glesVertex; }
 #endif
 #ifdef FRAGMENT
-layout(std140) uniform Tint { lowp vec4 _Tint; };
+layout(std140) uniform Tint { lowp vec4 _Tint; mediump vec4 kesto_Scale; };
 out lowp vec4 _glesFragData;
-void main() { _glesFragData = _Tint; }
+void main() { _glesFragData = _Tint + vec4(0.0, 0.0, kesto_Scale.w, 0.0); }
 #endif
 )";
     GpuProgramParameters parameters;
@@ -876,11 +877,15 @@ void main() { _glesFragData = _Tint; }
     const GpuProgramParamTable* tables[kShaderTypeCount] = {&table};
     const uint8_t* valueBlocks[kShaderTypeCount] = {values.data()};
     device->SetShadersThreadable(programs, tables, valueBlocks);
+    device->SetBuiltinScale(0.5f);
     CountingGLESDispatch counter(&GetRealGLESDispatch());
     CountingEntryPointsGLES3 entries;
     ClearBlack();
     vbo.DrawIndexRange(map, 0, 6, GfxPrimitiveType::Triangles, 0, 4);
-    EXPECT_EQ(CenterPixel(), (std::array<uint8_t, 4>{0, 255, 0, 255}));
+    const std::array<uint8_t, 4> pixel = CenterPixel();
+    const int expected[4] = {0, 255, 128, 255};
+    for (int channel = 0; channel < 4; ++channel)
+        EXPECT_NEAR(pixel[channel], expected[channel], 1) << "channel " << channel;
     EXPECT_EQ(counter.CountOf("glBindBufferBase("), 1) << "only the drawn program's block is bound";
     EXPECT_EQ(device->GetState().constantBuffers.GetBindingPoint(1), -1);
     GpuProgram* none[kShaderTypeCount] = {};
