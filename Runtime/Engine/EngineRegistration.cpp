@@ -4,6 +4,7 @@
 // defined ancestor whichever library that ancestor lives in.
 #include "Modules/Audio/AudioClasses.h"
 #include "Modules/Audio/AudioModule.h"
+#include "Modules/Physics/PhysicsClasses.h"
 #include "Platform/iOS/PlatformClasses.h"
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
@@ -22,7 +23,10 @@ template <size_t Index>
 void AddBareClassCallbacks()
 {
     constexpr int32_t classID = kClassTable[Index].classID;
-    if constexpr (classID != Object::kClassID && kIsBareClassID<classID>)
+    // The physics module registers its own classes, the bare ones among them, in its own order;
+    // the cloth renderer stands on the renderer, whose layout that module does not see.
+    constexpr bool registeredByModule = kClassTable[Index].module == ClassModule::Physics && classID != 161;
+    if constexpr (classID != Object::kClassID && kIsBareClassID<classID> && !registeredByModule)
         ClassRegistration<BareClass<classID>>::RegisterClassCallbacks();
 }
 
@@ -41,6 +45,7 @@ void RegisterAllClasses()
     RegisterPlayerClasses();
     RegisterPlatformClasses();
     RegisterCameraClasses();
+    InstallPhysicsModule();
     InstallAudioModule();
     RegisterModuleClasses();
     AddBareClassCallbacksOfTable(std::make_index_sequence<kClassTableSize>());

@@ -22,7 +22,6 @@ using Skybox = BareClass<45>;
 using Rigidbody2D = BareClass<50>;
 using Collider2D = BareClass<53>;
 using Rigidbody = BareClass<54>;
-using PhysicsManager = BareClass<55>;
 using Collider = BareClass<56>;
 using Joint = BareClass<57>;
 using CircleCollider2D = BareClass<58>;

@@ -50,6 +50,14 @@ public:
         const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(messageID) * m_ClassCount;
         return m_SupportMatrix[bit];
     }
+    // Mutes a class's handler of one message for every object, or lets it speak again; a bit
+    // outside the table is ignored. The handler itself stays registered.
+    void SetMessageSupport(int32_t classID, int32_t messageID, bool supported)
+    {
+        if (classID < 0 || classID >= m_ClassCount || messageID < 0 || messageID >= m_MessageCount)
+            return;
+        m_SupportMatrix[static_cast<size_t>(classID) + static_cast<size_t>(messageID) * m_ClassCount] = supported;
+    }
     const ClassMessageHandlers& GetClassHandlers(int32_t classID) const { return m_ClassHandlers[classID]; }
     bool WillHandleMessage(Object* receiver, int32_t classID, int32_t messageID) const;
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Geometry/AABB.h"
 #include "Runtime/Foundation/Geometry/MinMaxAABB.h"
+#include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 
 #include <cstddef>
@@ -50,9 +51,28 @@ protected:
     ~IAudio() = default;
 };
 
-// 3D physics module.
+class Object;
+
+// A rigidbody's motion as network synchronisation packs it.
+struct RigidbodyState
+{
+    Vector3f position;
+    Quaternionf rotation = Quaternionf::identity();
+    Vector3f velocity;
+    Vector3f angularVelocity;
+};
+
+// 3D physics module. A body is a Rigidbody; until that class lands the body operations do
+// nothing and answer a body at rest at the origin.
 class IPhysics
 {
+public:
+    virtual void SetRigidbodyState(Object& body, const RigidbodyState& state) = 0;
+    virtual RigidbodyState GetRigidbodyState(Object& body) = 0;
+    virtual Vector3f GetRigidbodyVelocity(Object& body) = 0;
+    // The physics settings' gravity, not the kit's.
+    virtual Vector3f GetGravity() = 0;
+
 protected:
     ~IPhysics() = default;
 };

@@ -38,11 +38,12 @@ RaycastSegment Segment(const Vector3f& start, const Vector3f& end)
 
 TEST(ModuleInterfaces, GettersAnswerNullUntilAModulePublishes)
 {
-    // The audio module publishes itself when the classes are registered.
+    // The audio module publishes itself when the classes are registered, the physics module its
+    // two while its manager's class starts, as this binary's start-up has done.
     IAudio* const published = GetIAudio();
     EXPECT_NE(published, nullptr);
-    EXPECT_EQ(GetIPhysics(), nullptr);
-    EXPECT_EQ(GetIRaycast(), nullptr);
+    EXPECT_NE(GetIPhysics(), nullptr);
+    EXPECT_NE(GetIRaycast(), nullptr);
     EXPECT_EQ(GetITerrainManager(), nullptr);
     EXPECT_EQ(GetIAnimation(), nullptr);
     EXPECT_EQ(GetAnimationStateNetworkProvider(), nullptr);

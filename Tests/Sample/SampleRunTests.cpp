@@ -8,6 +8,9 @@
 #include "Classes/KestoShellOptions.h"
 #include "Game/Sample/RegisterSample.h"
 #include "Kits/Host/HostApplication.h"
+#include "Kits/PhysicsKit/NxPhysicsSDK.h"
+#include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics/PhysicsWorld.h"
 #include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostNotificationCenter.h"
@@ -826,4 +829,107 @@ TEST_F(SampleRun, ThePlayerDrivesAudioThroughTheModuleInterface)
     EXPECT_LT(Find(lines, "IAudio SetPause 1, manager paused 1"), Find(lines, "IAudio SetPause 0, manager paused 0"));
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("FMOD"), std::string::npos) << line;
+}
+
+namespace
+{
+// The physics world the player's own start-up made, seen from its frames: at the first step
+// the world is described; a ball is dropped into the main scene, at once or, with the clock to
+// be stopped, once the first frame (whose fixed step a reset always runs) is past its fixed
+// steps; then each fixed step, stopped clock and interpolation is told, the last with the
+// ball's height.
+void TracePhysics(PlayerLoopStep step, bool stopTheClock)
+{
+    static bool s_Described = false;
+    static NxActor* s_Ball = nullptr;
+    if (!s_Described)
+    {
+        s_Described = true;
+        const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+        const bool hooksSet = hooks.physicsFixedStep != nullptr && hooks.physicsInterpolation != nullptr &&
+                              hooks.physicsStoppedClock != nullptr && hooks.physicsBeforeFirstFixedStep != nullptr &&
+                              hooks.physicsCloth != nullptr;
+        PhysicsManager* manager = GetPhysicsManagerIfExists();
+        ConsolePrintf("Physics world: sdk %d main %d parked %d manager %d module %d raycast %d hooks %d\n",
+                      GetDynamicsSDK() != nullptr, GetDynamicsScene() != nullptr, GetInactiveActorScene() != nullptr,
+                      manager != nullptr, GetIPhysics() != nullptr, GetIRaycast() != nullptr, hooksSet);
+        if (GetDynamicsScene() == nullptr || manager == nullptr)
+            std::_Exit(3);
+        manager->SetGravity(Vector3f(0.0f, -9.81f, 0.0f));
+        GetDynamicsScene()->setGravity(NxVec3{0.0f, -1.0f, 0.0f});
+        ConsolePrintf("Module gravity %.2f\n", GetIPhysics()->GetGravity().y);
+        manager->Awaken(AwakeMode::ManagerFromCode);
+        if (stopTheClock)
+            GetTimeManager().SetTimeScale(0.0f);
+    }
+    if (s_Ball == nullptr && (!stopTheClock || step == PlayerLoopStep::PhysicsInterpolation))
+    {
+        NxShapeDesc shape;
+        shape.type = NxShapeType::Sphere;
+        shape.radius = 0.5f;
+        NxBodyDesc body;
+        NxActorDesc actor;
+        actor.globalPose.position = NxVec3{0.0f, 100.0f, 0.0f};
+        actor.shapes = &shape;
+        actor.shapeCount = 1;
+        actor.body = &body;
+        s_Ball = GetDynamicsScene()->createActor(actor);
+        ConsolePrintf("Ball dropped\n");
+    }
+    if (step == PlayerLoopStep::PhysicsFixedStep)
+        ConsolePrintf("Physics fixed step\n");
+    else if (step == PlayerLoopStep::PhysicsStoppedClock)
+        ConsolePrintf("Physics stopped clock\n");
+    else if (step == PlayerLoopStep::PhysicsInterpolation)
+        ConsolePrintf("Ball at %.6f\n", s_Ball->getGlobalPosition().y);
+}
+} // namespace
+
+TEST_F(SampleRun, ThePlayersStartUpMakesThePhysicsWorldAndItsFixedStepsMoveABody)
+{
+    const std::vector<std::string> lines =
+        Run(6, std::string(), [](PlayerLoopStep step) { TracePhysics(step, false); });
+    const int world = Find(lines, "Physics world: sdk 1 main 1 parked 1 manager 1 module 1 raycast 1 hooks 1");
+    ASSERT_NE(world, -1);
+    EXPECT_EQ(Find(lines, "Module gravity -9.81"), world + 1);
+    int fixedSteps = 0;
+    int interpolations = 0;
+    for (const std::string& line : lines)
+    {
+        EXPECT_NE(line, "Physics stopped clock");
+        fixedSteps += line == "Physics fixed step" ? 1 : 0;
+        float y = 0.0f;
+        if (std::sscanf(line.c_str(), "Ball at %f", &y) == 1)
+        {
+            ++interpolations;
+            EXPECT_NEAR(y, 100.0 - 9.81 * 0.02 * 0.02 * fixedSteps * (fixedSteps + 1) / 2.0, 1e-3) << fixedSteps;
+        }
+    }
+    EXPECT_GE(interpolations, 6);
+    EXPECT_GT(fixedSteps, 0);
+}
+
+TEST_F(SampleRun, WithTheClockStoppedThePlayerStepsPhysicsWithoutTimeEveryFrame)
+{
+    const std::vector<std::string> lines = Run(4, std::string(), [](PlayerLoopStep step) { TracePhysics(step, true); });
+    const int dropped = Find(lines, "Ball dropped");
+    ASSERT_NE(dropped, -1);
+    int stoppedSinceLastFrame = 0;
+    int frames = 0;
+    for (size_t i = static_cast<size_t>(dropped) + 2; i < lines.size(); ++i)
+    {
+        const std::string& line = lines[i];
+        EXPECT_NE(line, "Physics fixed step");
+        if (line == "Physics stopped clock")
+            ++stoppedSinceLastFrame;
+        float y = 0.0f;
+        if (std::sscanf(line.c_str(), "Ball at %f", &y) == 1)
+        {
+            ++frames;
+            EXPECT_EQ(stoppedSinceLastFrame, 1);
+            stoppedSinceLastFrame = 0;
+            EXPECT_EQ(y, 100.0f);
+        }
+    }
+    EXPECT_GE(frames, 4);
 }

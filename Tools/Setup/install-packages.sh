@@ -17,6 +17,7 @@ packages=(
   libmimalloc-dev
   clang
   libgc-dev
+  libbullet-dev
   libicu-dev
   libsparsehash-dev
   libsquish-dev

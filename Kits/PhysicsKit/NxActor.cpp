@@ -1,0 +1,140 @@
+#include "Kits/PhysicsKit/NxActor.h"
+
+#include "Kits/PhysicsKit/NxScene.h"
+#include "Kits/PhysicsKit/NxSceneWorld.h"
+
+NxVec3 NxActor::getGlobalPosition() const
+{
+    return FromBullet(m_Body->getWorldTransform().getOrigin());
+}
+
+NxQuat NxActor::getGlobalOrientationQuat() const
+{
+    return FromBullet(m_Body->getWorldTransform().getRotation());
+}
+
+NxPose NxActor::getGlobalPose() const
+{
+    return NxPose{getGlobalPosition(), getGlobalOrientationQuat()};
+}
+
+void NxActor::setGlobalPose(const NxPose& pose)
+{
+    if (!NxIsFinite(pose.position) || !NxIsFinite(pose.orientation))
+        return;
+    const btTransform transform = ToBullet(pose);
+    m_Body->setWorldTransform(transform);
+    m_Body->setInterpolationWorldTransform(transform);
+    if (m_ListedInWorld)
+        m_Scene->m_World->world->updateSingleAabb(m_Body);
+}
+
+void NxActor::moveGlobalPose(const NxPose& pose)
+{
+    if (!NxIsFinite(pose.position) || !NxIsFinite(pose.orientation))
+        return;
+    // The library takes a kinematic body's velocity from where it was and where it is put.
+    m_Body->setWorldTransform(ToBullet(pose));
+}
+
+NxVec3 NxActor::getLinearVelocity() const
+{
+    return FromBullet(m_Body->getLinearVelocity());
+}
+
+NxVec3 NxActor::getAngularVelocity() const
+{
+    return FromBullet(m_Body->getAngularVelocity());
+}
+
+void NxActor::setLinearVelocity(const NxVec3& velocity)
+{
+    if (m_IsDynamic && NxIsFinite(velocity))
+        m_Body->setLinearVelocity(ToBullet(velocity));
+}
+
+void NxActor::setAngularVelocity(const NxVec3& velocity)
+{
+    if (m_IsDynamic && NxIsFinite(velocity))
+        m_Body->setAngularVelocity(ToBullet(velocity));
+}
+
+bool NxActor::isSleeping() const
+{
+    if (!m_IsDynamic)
+        return true;
+    return m_Body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void NxActor::wakeUp(float)
+{
+    if (m_IsDynamic && !readBodyFlag(NX_BF_KINEMATIC))
+        m_Body->activate(true);
+}
+
+void NxActor::putToSleep()
+{
+    if (!m_IsDynamic || readBodyFlag(NX_BF_KINEMATIC))
+        return;
+    m_Body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    m_Body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    m_Body->setActivationState(ISLAND_SLEEPING);
+}
+
+void NxActor::raiseBodyFlag(NxBodyFlag flag)
+{
+    if (!m_IsDynamic)
+        return;
+    m_BodyFlags |= flag;
+    ApplyBodyFlags();
+}
+
+void NxActor::clearBodyFlag(NxBodyFlag flag)
+{
+    if (!m_IsDynamic)
+        return;
+    m_BodyFlags &= ~static_cast<uint32_t>(flag);
+    ApplyBodyFlags();
+}
+
+void NxActor::ApplyBodyFlags()
+{
+    if (!m_IsDynamic)
+        return;
+    btDiscreteDynamicsWorld* world = m_ListedInWorld ? m_Scene->m_World->world : nullptr;
+    // The broad phase files bodies by kind: one that changes kind is filed again.
+    if (world != nullptr)
+        world->removeRigidBody(m_Body);
+
+    int collisionFlags = m_Body->getCollisionFlags();
+    if (readBodyFlag(NX_BF_KINEMATIC))
+    {
+        m_Body->setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+        collisionFlags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        m_Body->setCollisionFlags(collisionFlags);
+        m_Body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    else
+    {
+        m_Body->setMassProps(m_Mass, ToBullet(m_Inertia));
+        collisionFlags = m_Body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        m_Body->setCollisionFlags(collisionFlags);
+        if (m_Body->getActivationState() == DISABLE_DEACTIVATION)
+            m_Body->forceActivationState(ACTIVE_TAG);
+    }
+    m_Body->updateInertiaTensor();
+
+    const auto free = [this](uint32_t flag) { return readBodyFlag(static_cast<NxBodyFlag>(flag)) ? 0.0f : 1.0f; };
+    m_Body->setLinearFactor(btVector3(free(NX_BF_FROZEN_POS_X), free(NX_BF_FROZEN_POS_Y), free(NX_BF_FROZEN_POS_Z)));
+    m_Body->setAngularFactor(btVector3(free(NX_BF_FROZEN_ROT_X), free(NX_BF_FROZEN_ROT_Y), free(NX_BF_FROZEN_ROT_Z)));
+
+    if (readBodyFlag(NX_BF_DISABLE_GRAVITY))
+        m_Body->setFlags(m_Body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    else
+        m_Body->setFlags(m_Body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+
+    if (world != nullptr)
+        world->addRigidBody(m_Body);
+    if (readBodyFlag(NX_BF_DISABLE_GRAVITY))
+        m_Body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+}

@@ -1,0 +1,147 @@
+#include "Kits/PhysicsKit/NxPhysicsSDK.h"
+
+#include "Kits/PhysicsKit/NxKitMemory.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+NxPhysicsSDK* g_SDK = nullptr;
+bool g_RefuseSDK = false;
+bool g_RefuseCooking = false;
+bool g_CookingStarted = false;
+
+bool IsKnownParameter(uint32_t parameter)
+{
+    switch (parameter)
+    {
+    case NX_SKIN_WIDTH:
+    case NX_DEFAULT_SLEEP_LIN_VEL_SQUARED:
+    case NX_DEFAULT_SLEEP_ANG_VEL_SQUARED:
+    case NX_BOUNCE_THRESHOLD:
+    case NX_MAX_ANGULAR_VELOCITY:
+    case NX_CONTINUOUS_CD:
+    case NX_PARAMETER_73:
+    case NX_PARAMETER_98:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+float NxGetDefaultParameter(NxParameter parameter)
+{
+    switch (parameter)
+    {
+    case NX_SKIN_WIDTH:
+        return 0.025f;
+    case NX_DEFAULT_SLEEP_LIN_VEL_SQUARED:
+        return 0.15f * 0.15f;
+    case NX_DEFAULT_SLEEP_ANG_VEL_SQUARED:
+        return 0.14f * 0.14f;
+    case NX_BOUNCE_THRESHOLD:
+        return -2.0f;
+    case NX_MAX_ANGULAR_VELOCITY:
+        return 7.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+NxPhysicsSDK::NxPhysicsSDK(NxUserAllocator& allocator, NxUserOutputStream& outputStream)
+    : m_Allocator(&allocator), m_OutputStream(&outputStream)
+{
+    for (uint32_t i = 0; i < NX_PARAMS_NUM_VALUES; ++i)
+        m_Parameters[i] = NxGetDefaultParameter(static_cast<NxParameter>(i));
+}
+
+void NxPhysicsSDK::setParameter(NxParameter parameter, float value)
+{
+    if (!IsKnownParameter(parameter))
+    {
+        char message[64];
+        std::snprintf(message, sizeof(message), "setParameter: unknown parameter %u", static_cast<unsigned>(parameter));
+        m_OutputStream->reportError(NXE_INVALID_PARAMETER, message, __FILE__, __LINE__);
+        return;
+    }
+    m_Parameters[parameter] = value;
+}
+
+float NxPhysicsSDK::getParameter(NxParameter parameter) const
+{
+    return IsKnownParameter(parameter) ? m_Parameters[parameter] : 0.0f;
+}
+
+NxScene* NxPhysicsSDK::createScene(const NxSceneDesc& desc)
+{
+    if (!NxIsFinite(desc.gravity) || !std::isfinite(desc.maxTimestep) || desc.maxTimestep <= 0.0f)
+    {
+        m_OutputStream->reportError(NXE_INVALID_PARAMETER, "createScene: invalid scene description", __FILE__, __LINE__);
+        return nullptr;
+    }
+    NxScene* scene = NxKitNew<NxScene>(*this, desc);
+    if (scene == nullptr)
+    {
+        m_OutputStream->reportError(NXE_OUT_OF_MEMORY, "createScene: out of memory", __FILE__, __LINE__);
+        return nullptr;
+    }
+    ++m_SceneCount;
+    return scene;
+}
+
+void NxPhysicsSDK::releaseScene(NxScene& scene)
+{
+    NxKitDelete(&scene);
+    --m_SceneCount;
+}
+
+NxPhysicsSDK* NxCreatePhysicsSDK(uint32_t sdkVersion, NxUserAllocator* allocator, NxUserOutputStream* outputStream)
+{
+    if (g_RefuseSDK || sdkVersion != NX_PHYSICS_SDK_VERSION || allocator == nullptr || outputStream == nullptr)
+        return nullptr;
+    if (g_SDK != nullptr)
+    {
+        ++g_SDK->m_References;
+        return g_SDK;
+    }
+    NxSetKitAllocator(allocator);
+    g_SDK = NxKitNew<NxPhysicsSDK>(*allocator, *outputStream);
+    if (g_SDK == nullptr)
+        NxSetKitAllocator(nullptr);
+    return g_SDK;
+}
+
+void NxReleasePhysicsSDK(NxPhysicsSDK* sdk)
+{
+    if (sdk == nullptr || sdk != g_SDK)
+        return;
+    if (--sdk->m_References > 0)
+        return;
+    if (sdk->m_SceneCount != 0)
+        sdk->m_OutputStream->reportError(NXE_INVALID_OPERATION, "releasing the SDK while scenes remain", __FILE__,
+                                         __LINE__);
+    NxKitDelete(sdk);
+    g_SDK = nullptr;
+    NxSetKitAllocator(nullptr);
+}
+
+bool NxInitCooking(NxUserAllocator* allocator, NxUserOutputStream* outputStream)
+{
+    if (g_RefuseCooking || allocator == nullptr || outputStream == nullptr)
+        return false;
+    g_CookingStarted = true;
+    return true;
+}
+
+void NxCloseCooking()
+{
+    g_CookingStarted = false;
+}
+
+void NxSetStartRefused(bool refuseSDK, bool refuseCooking)
+{
+    g_RefuseSDK = refuseSDK;
+    g_RefuseCooking = refuseCooking;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Kits/PhysicsKit/NxScene.h"
+#include "Kits/PhysicsKit/NxUserAllocator.h"
+#include "Kits/PhysicsKit/NxUserOutputStream.h"
+
+#include <cstdint>
+
+// The version word a caller builds against; any other is refused.
+constexpr uint32_t NX_PHYSICS_SDK_VERSION = 0x2080300;
+
+// Numbered SDK parameters. Each reads back what was set; 73 and 98 are only kept.
+enum NxParameter : uint32_t
+{
+    NX_SKIN_WIDTH = 1,
+    NX_DEFAULT_SLEEP_LIN_VEL_SQUARED = 2,
+    NX_DEFAULT_SLEEP_ANG_VEL_SQUARED = 3,
+    NX_BOUNCE_THRESHOLD = 4,
+    NX_MAX_ANGULAR_VELOCITY = 7,
+    NX_CONTINUOUS_CD = 8,
+    NX_PARAMETER_73 = 73,
+    NX_PARAMETER_98 = 98,
+    NX_PARAMS_NUM_VALUES = 99,
+};
+
+// What a parameter reads on a new SDK.
+float NxGetDefaultParameter(NxParameter parameter);
+
+// The kit's root: parameters and scenes. One SDK lives at a time; creating it again while it
+// lives hands out the same one, and each creation is matched by a release.
+class NxPhysicsSDK
+{
+public:
+    // Made by NxCreatePhysicsSDK only.
+    NxPhysicsSDK(NxUserAllocator& allocator, NxUserOutputStream& outputStream);
+
+    // Unknown numbers are refused with an error report and read as 0.
+    void setParameter(NxParameter parameter, float value);
+    float getParameter(NxParameter parameter) const;
+
+    NxScene* createScene(const NxSceneDesc& desc);
+    void releaseScene(NxScene& scene);
+    uint32_t getNbScenes() const { return m_SceneCount; }
+
+    NxUserAllocator& getAllocator() const { return *m_Allocator; }
+    NxUserOutputStream& getOutputStream() const { return *m_OutputStream; }
+
+private:
+    friend NxPhysicsSDK* NxCreatePhysicsSDK(uint32_t, NxUserAllocator*, NxUserOutputStream*);
+    friend void NxReleasePhysicsSDK(NxPhysicsSDK*);
+
+    NxUserAllocator* m_Allocator;
+    NxUserOutputStream* m_OutputStream;
+    float m_Parameters[NX_PARAMS_NUM_VALUES];
+    uint32_t m_SceneCount = 0;
+    uint32_t m_References = 1;
+};
+
+// Null when the version is not this kit's, an argument is missing, or starting is refused.
+NxPhysicsSDK* NxCreatePhysicsSDK(uint32_t sdkVersion, NxUserAllocator* allocator, NxUserOutputStream* outputStream);
+void NxReleasePhysicsSDK(NxPhysicsSDK* sdk);
+
+// Mesh cooking: started once with its output stream; false when refused.
+bool NxInitCooking(NxUserAllocator* allocator, NxUserOutputStream* outputStream);
+void NxCloseCooking();
+
+// For showing how the engine copes with a kit that does not start: while set, the SDK or the
+// cooking refuses to start.
+void NxSetStartRefused(bool refuseSDK, bool refuseCooking);

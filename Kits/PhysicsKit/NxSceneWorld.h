@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Kits/PhysicsKit/NxActor.h"
+#include "Kits/PhysicsKit/NxMaterial.h"
+#include "Kits/PhysicsKit/NxUserReports.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+
+class NxScene;
+
+// The broad phase asks the scene which actors may touch.
+struct NxOverlapFilter : btOverlapFilterCallback
+{
+    const NxScene* scene = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// Two actors touching after a step, the lower creation serial first.
+struct NxTouchingPair
+{
+    NxActor* actors[2];
+    uint32_t serials[2];
+    uint32_t firstPoint;
+    uint32_t pointCount;
+    NxVec3 sumNormalForce;
+    NxVec3 sumFrictionForce;
+};
+
+// What a scene is made of in the simulation library, one world per scene.
+struct NxSceneWorld
+{
+    btDefaultCollisionConfiguration* configuration = nullptr;
+    btCollisionDispatcher* dispatcher = nullptr;
+    btDbvtBroadphase* broadphase = nullptr;
+    btSequentialImpulseConstraintSolver* solver = nullptr;
+    btDiscreteDynamicsWorld* world = nullptr;
+    NxOverlapFilter filter;
+    btAlignedObjectArray<NxActor*> actors;
+    // By index; null where an index is free.
+    btAlignedObjectArray<NxMaterial*> materials;
+    btAlignedObjectArray<NxTouchingPair> previousPairs;
+    btAlignedObjectArray<NxTouchingPair> currentPairs;
+    btAlignedObjectArray<NxContactPoint> points;
+    float lastStep = 0.0f;
+};
+
+inline btVector3 ToBullet(const NxVec3& v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+
+inline btQuaternion ToBullet(const NxQuat& q)
+{
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+
+inline btTransform ToBullet(const NxPose& pose)
+{
+    return btTransform(ToBullet(pose.orientation), ToBullet(pose.position));
+}
+
+inline NxVec3 FromBullet(const btVector3& v)
+{
+    return NxVec3{v.x(), v.y(), v.z()};
+}
+
+inline NxQuat FromBullet(const btQuaternion& q)
+{
+    return NxQuat{q.x(), q.y(), q.z(), q.w()};
+}

@@ -1,0 +1,34 @@
+#include "Modules/Physics/PhysicsClasses.h"
+
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ModuleRegistration.h"
+
+namespace
+{
+// Bare entries of the module's classes without a definition yet; every ancestor of each is an
+// object-model class or another of them, so its layout is known here.
+template <int32_t... IDs>
+void AddBareClassCallbacks()
+{
+    (ClassRegistration<BareClass<IDs>>::RegisterClassCallbacks(), ...);
+}
+
+} // namespace
+
+void RegisterPhysicsClasses()
+{
+    // Rigidbody, then the manager.
+    AddBareClassCallbacks<54>();
+    AddClassCallbacksOfAll<PhysicsManager>();
+    // Collider, Joint, HingeJoint, MeshCollider, BoxCollider, ConstantForce, PhysicMaterial,
+    // SphereCollider, CapsuleCollider, FixedJoint, RaycastCollider, CharacterController,
+    // CharacterJoint, SpringJoint, WheelCollider, ConfigurableJoint, Cloth, InteractiveCloth and
+    // SkinnedCloth. The cloth renderer stands on the renderer and the terrain collider belongs to
+    // the terrain's classes: the top-level registration adds those two while they are bare.
+    AddBareClassCallbacks<56, 57, 59, 64, 65, 75, 134, 135, 136, 138, 140, 143, 144, 145, 146, 153, 183, 160, 163>();
+}
+
+void InstallPhysicsModule()
+{
+    SetEngineModuleRegistration(EngineModule::Physics, {&RegisterPhysicsClasses, nullptr});
+}

@@ -1,0 +1,546 @@
+#include "Modules/Physics/PhysicsManager.h"
+
+#include "Modules/Physics/PhysicsModule.h"
+#include "Modules/Physics/PhysicsRaycast.h"
+#include "Modules/Physics/PhysicsWorld.h"
+
+#include "Kits/PhysicsKit/NxPhysicsSDK.h"
+#include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageDefinition.h"
+#include "Runtime/Objects/MessageTables.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/LevelLoadingHooks.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/FormerFieldNameRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace
+{
+constexpr uint32_t kPhysicsSettingMetaFlags = 0x800;
+constexpr int32_t kLayerCount = 32;
+constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+constexpr int32_t kColliderClassID = 56;
+constexpr int32_t kRigidbodyClassID = 54;
+constexpr float kContinuousCollisionDetectionOn = 1.0f;
+constexpr float kParameter73Value = 0.01f;
+// Skin width written in place of the kit's when there is no kit.
+constexpr float kSkinWidthWithoutKit = 1.0f;
+constexpr float kAngularSpeedEpsilon = 0.00001f;
+
+PhysicsRaycast* g_PhysicsRaycast = nullptr;
+PhysicsModule* g_PhysicsModule = nullptr;
+
+// How a kit-held setting is kept by the kit.
+enum class KitStorage
+{
+    Plain,
+    Negated,
+    Squared,
+};
+
+float ToKit(float value, KitStorage storage)
+{
+    switch (storage)
+    {
+    case KitStorage::Negated:
+        return -value;
+    case KitStorage::Squared:
+        return value * value;
+    case KitStorage::Plain:
+        break;
+    }
+    return value;
+}
+
+float FromKit(float value, KitStorage storage)
+{
+    switch (storage)
+    {
+    case KitStorage::Negated:
+        return -value;
+    case KitStorage::Squared:
+        return std::sqrt(value);
+    case KitStorage::Plain:
+        break;
+    }
+    return value;
+}
+
+// Reads into a copy and keeps it only when the stream held it, so a truncated stream leaves
+// the defaults of every field it did not reach.
+template <class TransferFunction, class T>
+void TransferKeepingDefault(TransferFunction& transfer, T& field, const char* name, uint32_t metaFlags = 0)
+{
+    if constexpr (TransferFunction::kIsReading)
+    {
+        T value = field;
+        transfer.Transfer(value, name, metaFlags);
+        if (!transfer.GetCache().IsOutOfBounds())
+            field = value;
+    }
+    else
+        transfer.Transfer(field, name, metaFlags);
+}
+
+// A setting the kit holds: read straight into the SDK, written from it. Without a kit (a tool,
+// or a kit that did not start) the kit's defaults are written, so nothing reads back as 0.
+template <class TransferFunction>
+void TransferKitParameter(TransferFunction& transfer, const char* name, NxParameter parameter, KitStorage storage)
+{
+    NxPhysicsSDK* sdk = GetDynamicsSDK();
+    const float kitValue = sdk != nullptr ? sdk->getParameter(parameter)
+                           : parameter == NX_SKIN_WIDTH ? kSkinWidthWithoutKit
+                                                        : NxGetDefaultParameter(parameter);
+    float value = FromKit(kitValue, storage);
+    transfer.Transfer(value, name);
+    if constexpr (TransferFunction::kIsReading)
+    {
+        if (sdk != nullptr && !transfer.GetCache().IsOutOfBounds())
+            sdk->setParameter(parameter, ToKit(value, storage));
+    }
+}
+
+NxVec3 ToKit(const Vector3f& v)
+{
+    return NxVec3{v.x, v.y, v.z};
+}
+
+Vector3f FromKit(const NxVec3& v)
+{
+    return Vector3f(v.x, v.y, v.z);
+}
+
+Quaternionf FromKit(const NxQuat& q)
+{
+    return Quaternionf(q.x, q.y, q.z, q.w);
+}
+
+bool IsBodyAwake(const PhysicsBodyLink& body)
+{
+    return body.actor != nullptr && body.transform != nullptr && !body.actor->isSleeping();
+}
+
+// The rotation by |omega| * elapsed about omega, or the identity for a body that hardly turns.
+Quaternionf RotationOver(const Vector3f& omega, float elapsed)
+{
+    const float speed = std::sqrt(omega.x * omega.x + omega.y * omega.y + omega.z * omega.z);
+    if (speed <= kAngularSpeedEpsilon)
+        return Quaternionf::identity();
+    const float half = speed * elapsed * 0.5f;
+    const float s = std::sin(half) / speed;
+    const Quaternionf q(omega.x * s, omega.y * s, omega.z * s, std::cos(half));
+    if (Magnitude(q) < kAngularSpeedEpsilon)
+        return Quaternionf::identity();
+    return Normalize(q);
+}
+
+void RunFixedStep()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerIfExists())
+        manager->FixedStep();
+}
+
+void RunPoseReset()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerIfExists())
+        manager->CopyBodyPosesToTransforms();
+}
+
+void RunInterpolation()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerIfExists())
+        manager->InterpolateBodies();
+}
+
+void RunStoppedClock()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerIfExists())
+        manager->SimulateStoppedTime();
+}
+
+void RunCloth()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerIfExists())
+    {
+        manager->StartClothJobs();
+        manager->WaitClothJobs();
+    }
+}
+
+void ReawakePhysicsManager()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerIfExists())
+        manager->Awaken(AwakeMode::ManagerFromCode);
+}
+
+void InstallPhysicsHooks(bool install)
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.physicsFixedStep = install ? &RunFixedStep : nullptr;
+    hooks.physicsInterpolation = install ? &RunInterpolation : nullptr;
+    hooks.physicsStoppedClock = install ? &RunStoppedClock : nullptr;
+    hooks.physicsCloth = install ? &RunCloth : nullptr;
+    hooks.physicsBeforeFirstFixedStep = install ? &RunPoseReset : nullptr;
+    GetLevelLoadingHooks().reawakePhysicsManager = install ? &ReawakePhysicsManager : nullptr;
+}
+
+template <class T>
+T* NewModuleObject()
+{
+    void* storage = MemoryAllocate(sizeof(T), alignof(T), kMemPhysics, kAllocateOptionNone, __FILE__, __LINE__);
+    return new (storage) T();
+}
+
+template <class T>
+void DeleteModuleObject(T*& object)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    MemoryFree(object, kMemPhysics);
+    object = nullptr;
+}
+
+void SimulateMainScene(float elapsed)
+{
+    NxScene& scene = *GetDynamicsScene();
+    scene.simulate(elapsed);
+    scene.flushStream();
+    scene.fetchResults(NX_RIGID_BODY_FINISHED, true);
+}
+} // namespace
+
+PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_LayerCollisionMatrix(kLayerCount, kAllLayers)
+{
+    NxPhysicsSDK* sdk = GetDynamicsSDK();
+    if (sdk == nullptr)
+        return;
+    sdk->setParameter(NX_SKIN_WIDTH, kDefaultSkinWidth);
+    sdk->setParameter(NX_CONTINUOUS_CD, kContinuousCollisionDetectionOn);
+    sdk->setParameter(NX_PARAMETER_73, kParameter73Value);
+    SetupDefaultMaterial();
+    if (NxScene* scene = GetDynamicsScene(); scene != nullptr && scene->getUserTriggerReport() == nullptr)
+        InstallPhysicsReports();
+    ClassRegistry::CollectDerivedClassIDs(kColliderClassID, m_ColliderClassIDs, false);
+}
+
+PhysicsManager::~PhysicsManager() = default;
+
+template <class TransferFunction>
+void PhysicsManager::Transfer(TransferFunction& transfer)
+{
+    Base::Transfer(transfer);
+    TransferKeepingDefault(transfer, m_Gravity, "m_Gravity", kPhysicsSettingMetaFlags);
+    TransferKeepingDefault(transfer, m_DefaultMaterial, "m_DefaultMaterial", kPhysicsSettingMetaFlags);
+    TransferKitParameter(transfer, "m_BounceThreshold", NX_BOUNCE_THRESHOLD, KitStorage::Negated);
+    TransferKitParameter(transfer, "m_SleepVelocity", NX_DEFAULT_SLEEP_LIN_VEL_SQUARED, KitStorage::Squared);
+    TransferKitParameter(transfer, "m_SleepAngularVelocity", NX_DEFAULT_SLEEP_ANG_VEL_SQUARED, KitStorage::Squared);
+    TransferKitParameter(transfer, "m_MaxAngularVelocity", NX_MAX_ANGULAR_VELOCITY, KitStorage::Plain);
+    TransferKitParameter(transfer, "m_MinPenetrationForPenalty", NX_SKIN_WIDTH, KitStorage::Plain);
+
+    int32_t iterations = m_SolverIterationCount;
+    transfer.Transfer(iterations, "m_SolverIterationCount");
+    if constexpr (TransferFunction::kIsReading)
+    {
+        if (GetDynamicsSDK() != nullptr && !transfer.GetCache().IsOutOfBounds())
+            m_SolverIterationCount = std::clamp(iterations, kMinSolverIterations, kMaxSolverIterations);
+    }
+
+    TransferKeepingDefault(transfer, m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
+    transfer.Align();
+    TransferKeepingDefault(transfer, m_LayerCollisionMatrix, "m_LayerCollisionMatrix");
+}
+
+KESTO_IMPLEMENT_OBJECT_TRANSFERS(PhysicsManager)
+
+void PhysicsManager::RegisterClassCallbacks()
+{
+    ClassRegistration<PhysicsManager>::RegisterClassCallbacks(&PhysicsManager::InitializeClass, nullptr,
+                                                              &PhysicsManager::CleanupClass);
+}
+
+void PhysicsManager::InitializeClass()
+{
+    RegisterRenamedFieldsOfClass(kClassName);
+
+    g_PhysicsRaycast = NewModuleObject<PhysicsRaycast>();
+    SetIRaycast(g_PhysicsRaycast);
+    g_PhysicsModule = NewModuleObject<PhysicsModule>();
+    SetIPhysics(g_PhysicsModule);
+
+    if (CreatePhysicsSDK())
+    {
+        GetDynamicsSDK()->setParameter(NX_PARAMETER_98, 0.0f);
+        CreatePhysicsScenes();
+    }
+    InstallPhysicsHooks(true);
+    GetGlobalCallbacks()[GlobalCallbacks::kDidDestroyPreviousScene].Register(&PhysicsManager::RebuildEmptyScene);
+}
+
+void PhysicsManager::CleanupClass()
+{
+    GetGlobalCallbacks()[GlobalCallbacks::kDidDestroyPreviousScene].Unregister(&PhysicsManager::RebuildEmptyScene);
+    InstallPhysicsHooks(false);
+    SetIRaycast(nullptr);
+    DeleteModuleObject(g_PhysicsRaycast);
+    SetIPhysics(nullptr);
+    DeleteModuleObject(g_PhysicsModule);
+    ReleasePhysicsWorld();
+}
+
+void PhysicsManager::Awaken(AwakeMode)
+{
+    NxScene* scene = GetDynamicsScene();
+    if (GetDynamicsSDK() == nullptr || scene == nullptr)
+        return;
+    scene->setGravity(ToKit(m_Gravity));
+    ApplyLayerCollisionMatrix();
+    if (GetGlobalManagerIfExists(kPhysicsManagerSlot) == this)
+        SetupDefaultMaterial();
+}
+
+void PhysicsManager::Reset()
+{
+    Base::Reset();
+    NxPhysicsSDK* sdk = GetDynamicsSDK();
+    if (sdk == nullptr)
+        return;
+    m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
+    m_LayerCollisionMatrix.assign(kLayerCount, kAllLayers);
+    m_SolverIterationCount = kDefaultSolverIterations;
+    sdk->setParameter(NX_SKIN_WIDTH, kDefaultSkinWidth);
+}
+
+void PhysicsManager::SetGravity(const Vector3f& gravity)
+{
+    m_Gravity = gravity;
+    if (NxScene* scene = GetDynamicsScene())
+        scene->setGravity(ToKit(gravity));
+}
+
+void PhysicsManager::ApplyLayerCollisionMatrix()
+{
+    NxScene* scene = GetDynamicsScene();
+    if (scene == nullptr)
+        return;
+    // A matrix read short of 32 rows lets the missing layers collide with everything.
+    const auto row = [this](int32_t i) {
+        return i < static_cast<int32_t>(m_LayerCollisionMatrix.size()) ? m_LayerCollisionMatrix[i] : kAllLayers;
+    };
+    for (int32_t i = 0; i < kLayerCount; ++i)
+    {
+        for (int32_t j = i; j < kLayerCount; ++j)
+            scene->setGroupCollisionFlag(static_cast<uint16_t>(i), static_cast<uint16_t>(j), ((row(i) >> j) & 1u) != 0);
+    }
+}
+
+void PhysicsManager::SetupDefaultMaterial()
+{
+    NxScene* scene = GetDynamicsScene();
+    m_DefaultMaterialObject = static_cast<PhysicMaterial*>(m_DefaultMaterial);
+    if (scene == nullptr || m_DefaultMaterialObject != nullptr)
+        return;
+    NxMaterialDesc desc;
+    desc.dynamicFriction = 0.6f;
+    desc.staticFriction = 0.6f;
+    desc.dirOfAnisotropy = NxVec3{1.0f, 0.0f, 0.0f};
+    scene->getMaterialFromIndex(0)->loadFromDesc(desc);
+}
+
+void PhysicsManager::PlaceInDepthOrder(PhysicsBodyLink& body, int32_t depth)
+{
+    if (depth >= kOrderingListCount - 1)
+    {
+        if (depth > kOrderingListCount - 1)
+            ReportLogMessage("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange", 0,
+                             __FILE__, __LINE__, kLogModeError, 0);
+        depth = kOrderingListCount - 1;
+    }
+    m_OrderingLists[std::max(depth, 0)].PushFront(body);
+}
+
+void PhysicsManager::SetColliderTransformMessages(bool enabled)
+{
+    m_ColliderTransformMessages = enabled;
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    if (table == nullptr)
+        return;
+    for (int32_t classID : m_ColliderClassIDs)
+    {
+        // Only a class that handles the message gets its bit back.
+        const bool handles = enabled && table->GetClassHandlers(classID).HasHandler(kOnTransformChanged);
+        table->SetMessageSupport(classID, kOnTransformChanged.messageID, handles);
+    }
+}
+
+void PhysicsManager::SetRigidbodyTransformMessages(bool enabled)
+{
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    if (table == nullptr || !ClassRegistry::IsRegistered(kRigidbodyClassID))
+        return;
+    const bool handles = enabled && table->GetClassHandlers(kRigidbodyClassID).HasHandler(kOnTransformChanged);
+    table->SetMessageSupport(kRigidbodyClassID, kOnTransformChanged.messageID, handles);
+}
+
+void PhysicsManager::WriteBodyPoseBack(PhysicsBodyLink& body)
+{
+    if (body.poseDrivenByTransform || !IsBodyAwake(body))
+        return;
+    NxActor& actor = *body.actor;
+    body.transform->SetPositionAndRotation(FromKit(actor.getGlobalPosition()), FromKit(actor.getGlobalOrientationQuat()));
+    GameObject* gameObject = body.transform->GetGameObject();
+    if (gameObject != nullptr && gameObject->WillHandleMessage(kOnDidVelocityChange))
+    {
+        Vector3f velocity = FromKit(actor.getLinearVelocity());
+        MessagePayload payload;
+        payload.kind = kMessageParameterVelocity;
+        payload.value.pointer = &velocity;
+        gameObject->SendMessageToComponents(kOnDidVelocityChange, payload);
+    }
+}
+
+void PhysicsManager::FixedStep()
+{
+    NxScene* scene = GetDynamicsScene();
+    if (GetDynamicsSDK() == nullptr || scene == nullptr)
+        return;
+    m_InterpolatedBodies.ForEach([](PhysicsListNode& node) {
+        auto& record = static_cast<InterpolationRecord&>(node);
+        record.skip = 0;
+        if (record.body != nullptr && record.body->actor != nullptr &&
+            record.body->interpolation == RigidbodyInterpolation::Interpolate)
+        {
+            record.position = FromKit(record.body->actor->getGlobalPosition());
+            record.rotation = FromKit(record.body->actor->getGlobalOrientationQuat());
+        }
+    });
+
+    if (NxScene* parked = GetInactiveActorScene())
+        parked->flushCaches();
+    SimulateMainScene(GetTimeManager().GetFixedDeltaTime());
+
+    SetColliderTransformMessages(false);
+    for (PhysicsList& list : m_OrderingLists)
+        list.ForEach([this](PhysicsListNode& node) { WriteBodyPoseBack(static_cast<PhysicsBodyLink&>(node)); });
+    SetColliderTransformMessages(true);
+    ProcessRecordedMessages();
+}
+
+void PhysicsManager::CopyBodyPosesToTransforms()
+{
+    if (GetDynamicsSDK() == nullptr)
+        return;
+    m_InterpolatedBodies.ForEach([](PhysicsListNode& node) {
+        auto& record = static_cast<InterpolationRecord&>(node);
+        if (record.body == nullptr || !IsBodyAwake(*record.body))
+            return;
+        const NxActor& actor = *record.body->actor;
+        record.body->transform->SetPositionAndRotationWithoutNotification(FromKit(actor.getGlobalPosition()),
+                                                                           FromKit(actor.getGlobalOrientationQuat()));
+    });
+}
+
+void PhysicsManager::InterpolateBodies()
+{
+    if (GetDynamicsSDK() == nullptr)
+        return;
+    SetColliderTransformMessages(false);
+    SetRigidbodyTransformMessages(false);
+
+    const TimeManager& time = GetTimeManager();
+    const float elapsed = static_cast<float>(time.GetDynamicTime().m_CurFrameTime - time.GetFixedCurTime());
+    const float fixedDelta = time.GetFixedDeltaTime();
+    const float t = fixedDelta > 0.0f ? std::clamp(elapsed / fixedDelta, 0.0f, 1.0f) : 1.0f;
+
+    m_InterpolatedBodies.ForEach([elapsed, t](PhysicsListNode& node) {
+        auto& record = static_cast<InterpolationRecord&>(node);
+        if (record.skip != 0 || record.body == nullptr || !IsBodyAwake(*record.body))
+            return;
+        const NxActor& actor = *record.body->actor;
+        const Vector3f position = FromKit(actor.getGlobalPosition());
+        const Quaternionf rotation = FromKit(actor.getGlobalOrientationQuat());
+        if (record.body->interpolation == RigidbodyInterpolation::Extrapolate)
+        {
+            const Vector3f velocity = FromKit(actor.getLinearVelocity());
+            const Quaternionf turn = RotationOver(FromKit(actor.getAngularVelocity()), elapsed);
+            record.body->transform->SetPositionAndRotation(position + velocity * elapsed, turn * rotation);
+        }
+        else if (record.body->interpolation == RigidbodyInterpolation::Interpolate)
+        {
+            record.body->transform->SetPositionAndRotation(position * t + record.position * (1.0f - t),
+                                                           SlerpQuaternion(record.rotation, rotation, t));
+        }
+    });
+
+    SetColliderTransformMessages(true);
+    SetRigidbodyTransformMessages(true);
+}
+
+void PhysicsManager::SimulateStoppedTime()
+{
+    NxScene* scene = GetDynamicsScene();
+    if (GetDynamicsSDK() == nullptr || scene == nullptr)
+        return;
+    scene->simulate(0.0f);
+    scene->flushCaches();
+    scene->flushStream();
+    scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    ProcessRecordedMessages();
+}
+
+void PhysicsManager::StartClothJobs()
+{
+    if (GetDynamicsSDK() == nullptr)
+        return;
+    const float delta = GetTimeManager().GetDeltaTime();
+    m_SmoothedFrameTime = m_SmoothedFrameTime == 0.0f ? delta : 0.99f * m_SmoothedFrameTime + 0.01f * delta;
+}
+
+void PhysicsManager::ProcessRecordedMessages()
+{
+    // The colliders that receive these messages are not built yet: what the kit recorded is
+    // dropped here, keeping the arrays' storage for the next step.
+    m_RecordedTriggers.ResizeWithValue(0, RecordedTrigger{});
+    m_RecordedContacts.ResizeWithValue(0, RecordedContact{});
+    m_RecordedJointBreaks.ResizeWithValue(0, RecordedJointBreak{});
+}
+
+void PhysicsManager::RebuildEmptyScene()
+{
+    NxScene* scene = GetDynamicsScene();
+    if (GetDynamicsSDK() == nullptr || scene == nullptr)
+        return;
+    if (scene->getNbActors() != 0 || scene->getNbStaticShapes() != 0 || scene->getNbJoints() != 0)
+        return;
+    RemovePhysicsReports();
+    ReleaseMainPhysicsScene();
+    CreatePhysicsScenes();
+    InstallPhysicsReports();
+    if (PhysicsManager* manager = GetPhysicsManagerIfExists())
+        manager->Awaken(AwakeMode::ManagerFromCode);
+}
+
+PhysicsManager* GetPhysicsManagerIfExists()
+{
+    Object* manager = GetGlobalManagerIfExists(kPhysicsManagerSlot);
+    return manager != nullptr && manager->GetClassID() == PhysicsManager::kClassID
+               ? static_cast<PhysicsManager*>(manager)
+               : nullptr;
+}
+
+PhysicsManager& GetPhysicsManager()
+{
+    return *GetPhysicsManagerIfExists();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Modules/Physics/PhysicsBodyLink.h"
+#include "Modules/Physics/PhysicsList.h"
+
+#include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Foundation/Utilities/DynamicArray.h"
+#include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+
+#include <cstdint>
+#include <vector>
+
+class NxActor;
+class NxPhysicsSDK;
+class NxScene;
+class NxShape;
+
+// What the kit's report objects saw during a step, kept until the step's messages go out.
+struct RecordedTrigger
+{
+    NxShape* triggerShape;
+    NxShape* otherShape;
+    uint32_t status;
+};
+
+struct RecordedContact
+{
+    NxActor* actors[2];
+    uint32_t events;
+    Vector3f normalForce;
+};
+
+struct RecordedJointBreak
+{
+    void* joint;
+    float impulse;
+};
+
+// The settings of 3D physics and the owner of its world: the kit SDK and scenes live from the
+// class start-up to its clean-up, and the manager steps the main scene from the player loop
+// and writes the simulated poses back into the Transforms. Main thread only.
+class PhysicsManager : public GlobalGameManager
+{
+public:
+    using Base = GlobalGameManager;
+    static constexpr int32_t kClassID = 55;
+    static constexpr int32_t kBaseClassID = 6;
+    static constexpr const char* kClassName = "PhysicsManager";
+    static constexpr bool kIsAbstract = false;
+
+    static constexpr int32_t kOrderingListCount = 64;
+    static constexpr int32_t kMinSolverIterations = 1;
+    static constexpr int32_t kMaxSolverIterations = 100;
+    static constexpr int32_t kDefaultSolverIterations = 6;
+    static constexpr float kDefaultSkinWidth = 0.01f;
+
+    PhysicsManager(MemoryLabel label, ObjectCreationMode mode);
+    ~PhysicsManager() override;
+
+    int32_t GetClassID() const override { return kClassID; }
+    void Awaken(AwakeMode mode) override;
+    void Reset() override;
+    KESTO_DECLARE_OBJECT_TRANSFERS
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void RegisterClassCallbacks();
+    static void InitializeClass();
+    static void CleanupClass();
+
+    Vector3f GetGravity() const { return m_Gravity; }
+    void SetGravity(const Vector3f& gravity);
+    bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    int32_t GetSolverIterationCount() const { return m_SolverIterationCount; }
+    const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
+    Object* GetDefaultMaterial() const { return m_DefaultMaterialObject; }
+
+    void ApplyLayerCollisionMatrix();
+    void SetupDefaultMaterial();
+    // Into ordering list min(depth, 63), at its front.
+    void PlaceInDepthOrder(PhysicsBodyLink& body, int32_t depth);
+    void AddInterpolatedBody(InterpolationRecord& record) { m_InterpolatedBodies.PushBack(record); }
+    void SetColliderTransformMessages(bool enabled);
+    bool GetColliderTransformMessages() const { return m_ColliderTransformMessages; }
+
+    // The player-loop hooks.
+    void FixedStep();
+    void CopyBodyPosesToTransforms();
+    void InterpolateBodies();
+    void SimulateStoppedTime();
+    void StartClothJobs();
+    void WaitClothJobs() {}
+    float GetSmoothedClothFrameTime() const { return m_SmoothedFrameTime; }
+
+    void ProcessRecordedMessages();
+    // Global callback after a scene change: a main scene left empty is made anew.
+    static void RebuildEmptyScene();
+
+    void RecordTrigger(const RecordedTrigger& trigger) { m_RecordedTriggers.push_back(trigger); }
+    void RecordContact(const RecordedContact& contact) { m_RecordedContacts.push_back(contact); }
+    void RecordJointBreak(const RecordedJointBreak& jointBreak) { m_RecordedJointBreaks.push_back(jointBreak); }
+    size_t GetRecordedMessageCount() const
+    {
+        return m_RecordedTriggers.size() + m_RecordedContacts.size() + m_RecordedJointBreaks.size();
+    }
+
+private:
+    void WriteBodyPoseBack(PhysicsBodyLink& body);
+    void SetRigidbodyTransformMessages(bool enabled);
+
+    Vector3f m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
+    bool m_RaycastsHitTriggers = true;
+    bool m_ColliderTransformMessages = true;
+    PPtr<PhysicMaterial> m_DefaultMaterial;
+    Object* m_DefaultMaterialObject = nullptr;
+    DynamicArray<RecordedTrigger> m_RecordedTriggers{kMemPhysics};
+    DynamicArray<RecordedContact> m_RecordedContacts{kMemPhysics};
+    DynamicArray<RecordedJointBreak> m_RecordedJointBreaks{kMemPhysics};
+    int32_t m_SolverIterationCount = kDefaultSolverIterations;
+    DynamicArray<int32_t> m_ColliderClassIDs{kMemPhysics};
+    PhysicsList m_InterpolatedBodies;
+    float m_SmoothedFrameTime = 0.0f;
+    PhysicsList m_OrderingLists[kOrderingListCount];
+    std::vector<uint32_t> m_LayerCollisionMatrix;
+};
+
+// The manager in slot 9; it must exist.
+PhysicsManager& GetPhysicsManager();
+PhysicsManager* GetPhysicsManagerIfExists();
