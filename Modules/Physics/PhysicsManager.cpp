@@ -22,6 +22,7 @@
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <new>
 
@@ -431,10 +432,16 @@ void PhysicsManager::FixedStep()
         parked->flushCaches();
     SimulateMainScene(GetTimeManager().GetFixedDeltaTime());
 
-    SetColliderTransformMessages(false);
-    for (PhysicsList& list : m_OrderingLists)
-        list.ForEach([this](PhysicsListNode& node) { WriteBodyPoseBack(static_cast<PhysicsBodyLink&>(node)); });
-    SetColliderTransformMessages(true);
+    // With no body to write back, muting the colliders' messages would change nothing.
+    const bool anyBody = std::any_of(std::begin(m_OrderingLists), std::end(m_OrderingLists),
+                                     [](const PhysicsList& list) { return !list.IsEmpty(); });
+    if (anyBody)
+    {
+        SetColliderTransformMessages(false);
+        for (PhysicsList& list : m_OrderingLists)
+            list.ForEach([this](PhysicsListNode& node) { WriteBodyPoseBack(static_cast<PhysicsBodyLink&>(node)); });
+        SetColliderTransformMessages(true);
+    }
     ProcessRecordedMessages();
 }
 
