@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptCoroutine.h"
 
 #include "Runtime/Foundation/Log/FormatString.h"
+#include "Runtime/Foundation/Utilities/StartupTable.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -12,6 +13,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <unordered_set>
 
 namespace
 {
@@ -21,6 +23,8 @@ constexpr int32_t kNextFrameMode = kRunDynamicFrameRate | kWaitForNextFrame;
 
 ScriptCoroutineSeams s_Seams;
 int32_t s_LiveCoroutines = 0;
+// Ended records that only their managed handles keep, until the handles' finalizers run.
+std::unordered_set<ScriptCoroutine*> s_HeldOnlyByHandles;
 
 void Report(const std::string& text, int line, int32_t mode, int32_t instanceID)
 {
@@ -51,6 +55,24 @@ void FreeRecord(ScriptCoroutine* coroutine)
     --s_LiveCoroutines;
     delete coroutine;
 }
+
+// The collector does not finalize what is left at exit: the records that only handles keep are
+// freed at shutdown, and their handles cleared so that a late finalizer finds nothing.
+void FreeRecordsHeldOnlyByHandles()
+{
+    for (ScriptCoroutine* coroutine : s_HeldOnlyByHandles)
+    {
+        if (coroutine->handle != nullptr)
+        {
+            if (void** pointer = NativePointerField(coroutine->handle))
+                *pointer = nullptr;
+        }
+        FreeRecord(coroutine);
+    }
+    s_HeldOnlyByHandles.clear();
+}
+
+const StartupShutdownRegistration s_FreeHeldRecordsAtShutdown(nullptr, &FreeRecordsHeldOnlyByHandles);
 
 // The continuation holds one reference until it has run or was cancelled.
 void ScheduleContinuation(ScriptCoroutine& coroutine, float delay, int32_t mode)
@@ -291,17 +313,21 @@ void ScriptCoroutine::Release(ScriptCoroutine* coroutine)
     }
     if (!coroutine->heldByHandle)
         FreeRecord(coroutine);
+    else
+        s_HeldOnlyByHandles.insert(coroutine);
 }
 
 void ScriptCoroutine::ReleaseHandle(ScriptCoroutine* coroutine)
 {
     if (coroutine == nullptr || !coroutine->heldByHandle)
         return;
+    coroutine->handle = nullptr;
     if (coroutine->refCount > 0)
     {
         coroutine->heldByHandle = false;
         return;
     }
+    s_HeldOnlyByHandles.erase(coroutine);
     if (coroutine->IsInList())
     {
         Report("coroutine->IsInList()", __LINE__, kLogModeError, 0);
@@ -338,6 +364,7 @@ ScriptingObject CreateCoroutineHandle(ScriptCoroutine* coroutine)
         return nullptr;
     *pointer = coroutine;
     coroutine->heldByHandle = true;
+    coroutine->handle = handle;
     return handle;
 }
 

@@ -54,6 +54,8 @@ struct ScriptCoroutine : ScriptCoroutineListNode
     // Main thread only, so a plain count.
     int32_t refCount = 1;
     bool heldByHandle = false;
+    // The managed handle while heldByHandle; not a reference the collector sees.
+    ScriptingObject handle = nullptr;
     bool done = false;
     ScriptCoroutine* waiter = nullptr;
     ScriptCoroutine* waitingFor = nullptr;
