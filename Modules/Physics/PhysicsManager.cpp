@@ -276,18 +276,23 @@ void PhysicsManager::InitializeClass()
 {
     RegisterRenamedFieldsOfClass(kClassName);
 
-    g_PhysicsRaycast = NewModuleObject<PhysicsRaycast>();
-    SetIRaycast(g_PhysicsRaycast);
-    g_PhysicsModule = NewModuleObject<PhysicsModule>();
-    SetIPhysics(g_PhysicsModule);
-
-    if (CreatePhysicsSDK())
+    // The engine started again in the same process keeps the world it made the first time.
+    if (g_PhysicsModule == nullptr)
     {
-        GetDynamicsSDK()->setParameter(NX_PARAMETER_98, 0.0f);
-        CreatePhysicsScenes();
+        g_PhysicsRaycast = NewModuleObject<PhysicsRaycast>();
+        g_PhysicsModule = NewModuleObject<PhysicsModule>();
+        if (CreatePhysicsSDK())
+        {
+            GetDynamicsSDK()->setParameter(NX_PARAMETER_98, 0.0f);
+            CreatePhysicsScenes();
+        }
     }
+    SetIRaycast(g_PhysicsRaycast);
+    SetIPhysics(g_PhysicsModule);
     InstallPhysicsHooks(true);
-    GetGlobalCallbacks()[GlobalCallbacks::kDidDestroyPreviousScene].Register(&PhysicsManager::RebuildEmptyScene);
+    CallbackArray& sceneChange = GetGlobalCallbacks()[GlobalCallbacks::kDidDestroyPreviousScene];
+    sceneChange.Unregister(&PhysicsManager::RebuildEmptyScene);
+    sceneChange.Register(&PhysicsManager::RebuildEmptyScene);
 }
 
 void PhysicsManager::CleanupClass()
