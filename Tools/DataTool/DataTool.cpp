@@ -33,6 +33,8 @@
 #include "Tests/Serialize/SerializedFileFixtures.h"
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
+#include "Tools/DataTool/WebFileCommands.h"
+#include "Tools/WebFile/WebFileWriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,6 +58,8 @@ constexpr const char* kUsage =
     "       kesto-data write-default-resources <output>\n"
     "       kesto-data write-resources <output> path=ClassName[>dependency-path]...\n"
     "       kesto-data dump <file>\n"
+    "       kesto-data write-webfile <output> [--raw] [--levels-required N] name=path...\n"
+    "       kesto-data dump-webfile <file>\n"
     "       kesto-data -h | --help\n";
 
 constexpr int kMisuseStatus = 2;
@@ -312,6 +316,33 @@ bool WriteMaterialSeeds(const std::string& folder)
 // gets the main data files, the settings, a tag manager and a scene; <folder>/loading gets a
 // scene, a level, a main data file and the hostile examples the loading tests use; and the
 // camera reader's objects in <folder>/camera_read.
+bool WriteWebFileSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/web_file", error);
+    auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+    const std::vector<WebFileInnerFile> fox = {{"CAB-first", bytes("The quick brown fox ")},
+                                               {"CAB-second", bytes("jumps over the lazy dog")}};
+    std::vector<WebFileInnerFile> blocks = fox;
+    blocks.push_back({"CAB-blocks.resource", std::vector<uint8_t>(110000)});
+    for (size_t i = 0; i < blocks.back().bytes.size(); ++i)
+        blocks.back().bytes[i] = uint8_t(i * 7 + i / 300);
+    WebFileWriteOptions raw;
+    raw.compressed = false;
+    WebFileWriteOptions oldRaw = raw;
+    oldRaw.formatVersion = 1;
+    WebFileWriteOptions version2;
+    version2.formatVersion = 2;
+    version2.levelsRequired = 2;
+    return WriteBytes(folder + "/web_file/compressed", WriteWebFile(fox)) &&
+           WriteBytes(folder + "/web_file/raw", WriteWebFile(fox, raw)) &&
+           WriteBytes(folder + "/web_file/empty", WriteWebFile({})) &&
+           WriteBytes(folder + "/web_file/raw_version_1", WriteWebFile(fox, oldRaw)) &&
+           WriteBytes(folder + "/web_file/version_2", WriteWebFile(fox, version2)) &&
+           WriteBytes(folder + "/web_file/two_blocks", WriteWebFile(blocks)) &&
+           WriteBytes(folder + "/web_file/two_blocks_raw", WriteWebFile(blocks, raw));
+}
+
 int WriteFuzzSeeds(const std::string& folder)
 {
     std::error_code error;
@@ -332,7 +363,7 @@ int WriteFuzzSeeds(const std::string& folder)
                    WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
-    written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder);
+    written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
@@ -350,7 +381,7 @@ int main(int argc, char** argv)
     if (argc < 3)
         return Usage();
     // Commands that take exactly one path.
-    for (const char* command : {"write-default-resources", "write-fuzz-seeds", "dump"})
+    for (const char* command : {"write-default-resources", "write-fuzz-seeds", "dump", "dump-webfile"})
         if (std::strcmp(argv[1], command) == 0 && argc != 3)
             return Usage();
     RuntimeInitialize();
@@ -376,6 +407,19 @@ int main(int argc, char** argv)
         result = WriteDefaultResources(argv[2]) ? 0 : 1;
     else if (std::strcmp(argv[1], "write-resources") == 0)
         result = WriteResources(argv[2], std::vector<std::string>(argv + 3, argv + argc)) ? 0 : 1;
+    else if (std::strcmp(argv[1], "write-webfile") == 0)
+    {
+        std::string problem;
+        result = WriteWebFileCommand(argv[2], std::vector<std::string>(argv + 3, argv + argc), problem);
+        if (!problem.empty())
+            result = Refuse(problem);
+    }
+    else if (std::strcmp(argv[1], "dump-webfile") == 0)
+    {
+        std::string text;
+        result = DumpWebFile(argv[2], text) ? 0 : 1;
+        std::fputs(text.c_str(), stdout);
+    }
     else if (std::strcmp(argv[1], "dump") == 0)
     {
         std::string text;

@@ -25,6 +25,7 @@ packages=(
   libcurl4-openssl-dev
   libvorbis-dev libmpg123-dev libxmp-dev
   libssl-dev
+  lzma-dev
   xvfb
   libx11-dev
   fonts-dejavu-core

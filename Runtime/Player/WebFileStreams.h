@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Runtime/Player/FileStream.h"
+#include "Runtime/Player/WebFileHeader.h"
+
+#include <memory>
+
+// The in-memory stream that unpacks the data stream a parsed header describes, or null with
+// the reason in error when the header cannot describe one.
+std::unique_ptr<FileStream> CreateMemoryFileStream(const WebFileHeader& header, uint32_t expectedCrc, std::string& error);
