@@ -15,11 +15,6 @@
 namespace
 {
 KestoAppController* g_Controller = nullptr;
-
-const KestoPlayerInterface& Player()
-{
-    return GetKestoPlayerInterface();
-}
 }
 
 HostNotificationCenter& KestoAppController::Center() const
@@ -62,9 +57,9 @@ bool KestoAppController::DidFinishLaunching(HostApplication& application, const 
     m_Application = &application;
     ConsolePrintf("-> applicationDidFinishLaunching()\n");
     if (options.localNotification != nullptr)
-        Player().handleLocalNotification(options.localNotification);
+        GetKestoPlayerInterface().handleLocalNotification(options.localNotification);
     if (options.remoteNotification != nullptr)
-        Player().handleRemoteNotification(options.remoteNotification);
+        GetKestoPlayerInterface().handleRemoteNotification(options.remoteNotification);
 
     HostBundle& bundle = HostMainBundle();
     if (bundle.GetInfoStatus() != HostBundleInfoStatus::Loaded)
@@ -73,7 +68,7 @@ bool KestoAppController::DidFinishLaunching(HostApplication& application, const 
         ReportLogMessage(message.c_str(), 0, "", 0, kLogModeWarningNoStackTrace, 0);
     }
     PumpWebRequests(application.GetRunLoop());
-    Player().startEngineNoGraphics(bundle.GetBundlePath().c_str());
+    GetKestoPlayerInterface().startEngineNoGraphics(bundle.GetBundlePath().c_str());
 
     SelectRenderingAPI();
     RenderingAPI();
@@ -103,8 +98,8 @@ void KestoAppController::DidBecomeActive(HostApplication& application)
     if (m_EngineStarted)
     {
         if (m_ApplicationInactive)
-            Player().setPaused(false);
-        Player().setFocus(true);
+            GetKestoPlayerInterface().setPaused(false);
+        GetKestoPlayerInterface().setFocus(true);
     }
     else if (!m_StartKestoScheduled)
     {
@@ -123,8 +118,8 @@ void KestoAppController::WillResignActive(HostApplication&)
     ConsolePrintf("-> applicationWillResignActive()\n");
     if (m_EngineStarted)
     {
-        Player().setFocus(false);
-        Player().setPaused(true);
+        GetKestoPlayerInterface().setFocus(false);
+        GetKestoPlayerInterface().setPaused(true);
         RunShellFrame(true);
     }
     m_ApplicationInactive = true;
@@ -143,7 +138,7 @@ void KestoAppController::WillEnterForeground(HostApplication&)
 void KestoAppController::WillTerminate(HostApplication&)
 {
     ConsolePrintf("-> applicationWillTerminate()\n");
-    Player().shutdownEngine();
+    GetKestoPlayerInterface().shutdownEngine();
 }
 
 void KestoAppController::DidReceiveMemoryWarning(HostApplication&)
@@ -158,7 +153,7 @@ void KestoAppController::DidReceiveLocalNotification(const void* notification)
     posted.object = this;
     posted.payload = notification;
     Center().Post(posted);
-    Player().handleLocalNotification(notification);
+    GetKestoPlayerInterface().handleLocalNotification(notification);
 }
 
 void KestoAppController::DidReceiveRemoteNotification(const void* payload)
@@ -168,7 +163,7 @@ void KestoAppController::DidReceiveRemoteNotification(const void* payload)
     posted.object = this;
     posted.payload = payload;
     Center().Post(posted);
-    Player().handleRemoteNotification(payload);
+    GetKestoPlayerInterface().handleRemoteNotification(payload);
 }
 
 void KestoAppController::DidRegisterForRemoteNotificationsWithDeviceToken(const void* token)
@@ -178,7 +173,7 @@ void KestoAppController::DidRegisterForRemoteNotificationsWithDeviceToken(const 
     posted.object = this;
     posted.payload = token;
     Center().Post(posted);
-    Player().handleDeviceToken(token);
+    GetKestoPlayerInterface().handleDeviceToken(token);
 }
 
 void KestoAppController::DidFailToRegisterForRemoteNotificationsWithError(const void* error)
@@ -188,7 +183,7 @@ void KestoAppController::DidFailToRegisterForRemoteNotificationsWithError(const 
     posted.object = this;
     posted.payload = error;
     Center().Post(posted);
-    Player().handleRegistrationError(error);
+    GetKestoPlayerInterface().handleRegistrationError(error);
 }
 
 bool KestoAppController::OpenURL(const char* url, const char* sourceApplication, const char* annotation)
@@ -213,28 +208,28 @@ void KestoAppController::StartKesto()
         KestoShellAssertionFailure("[KestoAppController startKesto:] called after Kesto has been initialized");
         return;
     }
-    Player().startEngineGraphics();
-    Player().rebuildDisplayList();
-    Player().startPlayer();
+    GetKestoPlayerInterface().startEngineGraphics();
+    GetKestoPlayerInterface().rebuildDisplayList();
+    GetKestoPlayerInterface().startPlayer();
     ShowGameUI();
     CreateDisplayLink();
-    Player().setFocus(true);
+    GetKestoPlayerInterface().setFocus(true);
 }
 
 bool KestoAppController::IsPaused() const
 {
-    return Player().isPaused();
+    return GetKestoPlayerInterface().isPaused();
 }
 
 void KestoAppController::SetPaused(bool paused)
 {
-    Player().setPaused(paused);
+    GetKestoPlayerInterface().setPaused(paused);
 }
 
 void KestoAppController::ShowGameUI()
 {
     m_EngineStarted = true;
-    if (Player().isPaused())
+    if (GetKestoPlayerInterface().isPaused())
         return;
     m_RepaintingOutsideDisplayLink = true;
     RepaintOutsideDisplayLink();

@@ -15,14 +15,9 @@
 
 namespace
 {
-const KestoPlayerInterface& Player()
-{
-    return GetKestoPlayerInterface();
-}
-
 bool IsAllowed(int api)
 {
-    return Player().isRenderingAPIAllowed(api);
+    return GetKestoPlayerInterface().isRenderingAPIAllowed(api);
 }
 }
 
@@ -49,7 +44,7 @@ int KestoAppController::RenderingAPI() const
 
 void KestoAppController::CreateDisplayLink()
 {
-    const int frameRate = Player().targetFrameRate();
+    const int frameRate = GetKestoPlayerInterface().targetFrameRate();
     const int interval = frameRate > 0 ? static_cast<int>(60.0 / frameRate) : 0;
     if (interval < 1)
     {
@@ -76,7 +71,7 @@ void KestoAppController::RepaintDisplayLink()
 
 void KestoAppController::Repaint()
 {
-    if (Player().isPaused())
+    if (GetKestoPlayerInterface().isPaused())
         return;
     RunShellFrame(false);
 }
@@ -88,11 +83,11 @@ void KestoAppController::RunShellFrame(bool lastFrame)
                         HostMonotonicSeconds());
     if (m_Application != nullptr && m_Application->IsWindowed())
         KestoPumpWindowInput();
-    Player().updateInput();
+    GetKestoPlayerInterface().updateInput();
     if (lastFrame)
-        Player().runLastFrame();
+        GetKestoPlayerInterface().runLastFrame();
     else
-        Player().runFrame();
+        GetKestoPlayerInterface().runFrame();
 }
 
 void KestoAppController::RepaintOutsideDisplayLink()
@@ -154,8 +149,8 @@ void KestoInitMainDisplayRendering(int* outWidth, int* outHeight)
 {
     int width = 0;
     int height = 0;
-    QueryTargetResolution(Player().targetResolution(), width, height);
-    Player().requestResolution(static_cast<unsigned>(width), static_cast<unsigned>(height));
+    QueryTargetResolution(GetKestoPlayerInterface().targetResolution(), width, height);
+    GetKestoPlayerInterface().requestResolution(static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (outWidth != nullptr)
         *outWidth = width;
     if (outHeight != nullptr)

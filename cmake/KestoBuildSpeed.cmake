@@ -14,13 +14,20 @@ endif()
 # file-local names: in a batch, anonymous namespaces and file-scope using-directives of its
 # files meet. A file that cannot share a unit is marked with SKIP_UNITY_BUILD_INCLUSION below.
 option(KESTO_JUMBO_BUILD "Compile the sources of the listed targets in batches (CMake unity builds)" ON)
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+# A batch size of 0 puts all of a target's sources in one unit: a build with it finds every
+# clash a later file could bring into a batch, not only the ones today's batches meet.
+set(KESTO_JUMBO_BATCH_SIZE 16 CACHE STRING "Sources per jumbo batch (0: one unit per target)")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KESTO_JUMBO_BATCH_SIZE})
 set(KESTO_JUMBO_TARGETS
     kesto_host kesto_foundation kesto_lintra kesto_shaders kesto_text kesto_platform
+    kesto_mono kesto_player kesto_bindings kesto_gfx kesto_shell
+    kesto_classlibrary kesto_scripting_api kesto_image kesto_camera kesto_services
+    kesto_game_sample kesto_json kesto_prefs kesto_tweenkit kesto_engine
     kesto_reversi_level_check kesto_test_support
     test_foundation test_objects test_mono test_host test_player test_reversi
     test_lintra test_serialize test_platform test_text test_shaders test_gfx test_sample
     test_window test_reversi_levels
+    test_camera test_textures test_prefs test_classlibrary
     bench_behaviours bench_bindings bench_gfx bench_input bench_jobs bench_lintra bench_loading bench_math
     bench_player bench_playerloop bench_resources bench_reversi bench_scriptfields bench_scriptingmath
     bench_serialize

@@ -76,18 +76,12 @@ void ForgetAdverts()
 {
     s_Cached.clear();
 }
-
-bool Scripted()
-{
-    return GetServiceSettings().mode == ServiceMode::Scripted;
-}
-
 } // namespace
 
 void Chartboost::cacheInterstitial(lintra::String* location)
 {
     LogServiceCall("Chartboost.cacheInterstitial(" + ServiceText(location) + ")");
-    if (!Scripted())
+    if (!AreServicesScripted())
     {
         DeliverLater(1, [location] {
             lintra::String* error = ServiceString("Internet unavailable: the advertising service is offline here");
@@ -108,7 +102,7 @@ void Chartboost::cacheInterstitial(lintra::String* location)
 
 bool Chartboost::hasInterstitial(lintra::String* location)
 {
-    const bool ready = Scripted() && s_Cached.count(ServiceText(location)) != 0;
+    const bool ready = AreServicesScripted() && s_Cached.count(ServiceText(location)) != 0;
     LogServiceCall("Chartboost.hasInterstitial(" + ServiceText(location) + ") -> " + (ready ? "true" : "false"));
     return ready;
 }
@@ -116,7 +110,7 @@ bool Chartboost::hasInterstitial(lintra::String* location)
 void Chartboost::showInterstitial(lintra::String* location)
 {
     LogServiceCall("Chartboost.showInterstitial(" + ServiceText(location) + ")");
-    if (!Scripted() || s_Cached.erase(ServiceText(location)) == 0)
+    if (!AreServicesScripted() || s_Cached.erase(ServiceText(location)) == 0)
         return;
     const int closeFrames = GetServiceSettings().script.adCloseFrames;
     DeliverLater(1, [location, closeFrames] {

@@ -29,7 +29,7 @@ bool s_LoggedIn = false;
 size_t s_FeedTurn = 0;
 int64_t s_PostNumber = 0;
 
-void StartAfresh()
+void ResetFacebookSession()
 {
     s_Initialised = false;
     s_LoggedIn = false;
@@ -37,10 +37,6 @@ void StartAfresh()
     s_PostNumber = 0;
 }
 
-bool Scripted()
-{
-    return GetServiceSettings().mode == ServiceMode::Scripted;
-}
 
 const char* MethodName(HttpMethod method)
 {
@@ -128,7 +124,7 @@ void FB::Login(lintra::String* scope, FacebookDelegate* callback)
     LogServiceCall(call);
     if (!s_Initialised)
         return Answer(call, callback, kNotInitialised, "");
-    if (!Scripted())
+    if (!AreServicesScripted())
         return Answer(call, callback, kOffline, "");
     s_LoggedIn = true;
     Answer(call, callback, "", std::string(R"({"user_id":")") + kScriptedUserId + R"(","granted_scopes":")" +
@@ -153,7 +149,7 @@ void FB::API(lintra::String* query, HttpMethod method, FacebookDelegate* callbac
     LogServiceCall(call);
     if (!s_Initialised)
         return Answer(call, callback, kNotInitialised, "");
-    if (!Scripted())
+    if (!AreServicesScripted())
         return Answer(call, callback, kOffline, "");
     if (!s_LoggedIn)
         return Answer(call, callback, "An active access token must be used to query the current user", "");
@@ -180,7 +176,7 @@ void FB::Feed(lintra::String* toId, lintra::String* link, lintra::String* linkNa
     LogServiceCall(call);
     if (!s_Initialised)
         return Answer(call, callback, kNotInitialised, "");
-    if (!Scripted())
+    if (!AreServicesScripted())
         return Answer(call, callback, kOffline, "");
     const std::vector<FeedOutcome>& outcomes = GetServiceSettings().script.feed;
     const FeedOutcome outcome = outcomes[s_FeedTurn++ % outcomes.size()];
@@ -199,6 +195,6 @@ void FB::Feed(lintra::String* toId, lintra::String* link, lintra::String* linkNa
 void LinkFB()
 {
     (void)s_HttpMethod;
-    AddServiceResetFunction(&StartAfresh);
+    AddServiceResetFunction(&ResetFacebookSession);
 }
 } // namespace Kits

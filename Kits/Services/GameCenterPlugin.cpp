@@ -28,7 +28,7 @@ constexpr const char* kNotAvailable = "Game Center is not available here";
 bool s_Authenticated = false;
 size_t s_ReportTurn = 0;
 
-void StartAfresh()
+void ResetGameCenterSession()
 {
     s_Authenticated = false;
     s_ReportTurn = 0;
@@ -42,10 +42,6 @@ bool ActsHere(const char* call)
     return false;
 }
 
-bool Scripted()
-{
-    return GetServiceSettings().mode == ServiceMode::Scripted;
-}
 } // namespace
 
 void GameCenterPlugin::authenticateLocalPlayer(bool showSignIn)
@@ -53,7 +49,7 @@ void GameCenterPlugin::authenticateLocalPlayer(bool showSignIn)
     LogServiceCall(std::string("GameCenterPlugin.authenticateLocalPlayer(") + (showSignIn ? "True" : "False") + ")");
     if (!ActsHere("GameCenterPlugin.authenticateLocalPlayer"))
         return;
-    if (!Scripted())
+    if (!AreServicesScripted())
     {
         DeliverLater(1, [] {
             lintra::String* error = ServiceString(kNotAvailable);
@@ -85,9 +81,9 @@ void GameCenterPlugin::reportAchievement(lintra::String* identifier, float perce
         return;
     bool finishes = false;
     std::string reason = kNotAvailable;
-    if (Scripted() && !s_Authenticated)
+    if (AreServicesScripted() && !s_Authenticated)
         reason = "The local player is not authenticated";
-    else if (Scripted())
+    else if (AreServicesScripted())
     {
         const std::vector<ReportOutcome>& outcomes = GetServiceSettings().script.reports;
         finishes = outcomes[s_ReportTurn++ % outcomes.size()] == ReportOutcome::Finish;
@@ -120,6 +116,6 @@ void GameCenterPlugin::showAchievements()
 
 void LinkGameCenterPlugin()
 {
-    AddServiceResetFunction(&StartAfresh);
+    AddServiceResetFunction(&ResetGameCenterSession);
 }
 } // namespace Kits

@@ -13,7 +13,7 @@ namespace
 {
 PushInitRecord s_Record;
 
-void StartAfresh()
+void ResetPushRecord()
 {
     s_Record = PushInitRecord();
 }
@@ -43,6 +43,6 @@ void GameThrive::Init(lintra::String* appId, lintra::String* googleProjectNumber
 
 void LinkGameThrive()
 {
-    AddServiceResetFunction(&StartAfresh);
+    AddServiceResetFunction(&ResetPushRecord);
 }
 } // namespace Kits

@@ -113,6 +113,11 @@ void ServiceDispatcher::OnServiceMessage(lintra::String* delivery)
         action->Invoke();
 }
 
+bool AreServicesScripted()
+{
+    return GetServiceSettings().mode == ServiceMode::Scripted;
+}
+
 const ServiceSettings& GetServiceSettings()
 {
     if (!s_Settings)

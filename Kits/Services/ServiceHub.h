@@ -27,6 +27,8 @@ constexpr const char* kServiceObjectName = "KestoServices";
 // The settings in force; read from the bundle's "Services.json" on first use (a warning through
 // Debug when it is damaged or refused).
 const ServiceSettings& GetServiceSettings();
+// Whether the settings in force script the services' answers.
+bool AreServicesScripted();
 // Puts settings in force (the test hook of the scripted mode) and starts every client afresh.
 void SetServiceSettings(const ServiceSettings& settings);
 // Reads the settings file again and starts every client afresh.

@@ -19,26 +19,26 @@
 
 namespace
 {
-GameObject& Self(ScriptingObject self)
+GameObject& SelfGameObject(ScriptingObject self)
 {
     return *ScriptingObjectToGameObjectOrThrow(self);
 }
 
 ScriptingObject GameObject_GetComponent(ScriptingObject self, ScriptingObject type)
 {
-    return ScriptingGetComponentOfType(Self(self), type);
+    return ScriptingGetComponentOfType(SelfGameObject(self), type);
 }
 
 ScriptingObject GameObject_GetComponentByName(ScriptingObject self, ScriptingString type)
 {
-    GameObject& gameObject = Self(self);
+    GameObject& gameObject = SelfGameObject(self);
     return GetComponentByName(gameObject, ScriptingStringToUTF8(type).c_str());
 }
 
 ScriptingArray GameObject_GetComponentsInternal(ScriptingObject self, ScriptingObject type, int32_t typedResult,
                                                 int32_t recursive, int32_t includeInactive, int32_t searchParents)
 {
-    return GetComponentsOfTypeAsArray(Self(self), type, typedResult != 0, recursive != 0, includeInactive != 0,
+    return GetComponentsOfTypeAsArray(SelfGameObject(self), type, typedResult != 0, recursive != 0, includeInactive != 0,
                                       searchParents != 0);
 }
 
@@ -46,75 +46,75 @@ void GameObject_GetComponentsForListInternal(ScriptingObject self, ScriptingObje
                                              ScriptingObject listElementType, int32_t recursive,
                                              int32_t includeInactive, int32_t searchParents, ScriptingObject list)
 {
-    GetComponentsOfTypeIntoList(Self(self), searchType, listElementType, recursive != 0, includeInactive != 0,
+    GetComponentsOfTypeIntoList(SelfGameObject(self), searchType, listElementType, recursive != 0, includeInactive != 0,
                                 searchParents != 0, list);
 }
 
 ScriptingObject GameObject_get_transform(ScriptingObject self)
 {
-    return GetOrCreateScriptingWrapper(Self(self).GetTransform());
+    return GetOrCreateScriptingWrapper(SelfGameObject(self).GetTransform());
 }
 
 ScriptingObject GameObject_get_camera(ScriptingObject self)
 {
-    return GetOrCreateScriptingWrapper(Self(self).FindComponentExact(Camera::kClassID));
+    return GetOrCreateScriptingWrapper(SelfGameObject(self).FindComponentExact(Camera::kClassID));
 }
 
 ScriptingObject GameObject_get_light(ScriptingObject self)
 {
-    return GetOrCreateScriptingWrapper(Self(self).FindComponentExact(Light::kClassID));
+    return GetOrCreateScriptingWrapper(SelfGameObject(self).FindComponentExact(Light::kClassID));
 }
 
 ScriptingObject GameObject_get_renderer(ScriptingObject self)
 {
-    return GetOrCreateScriptingWrapper(Self(self).FindComponentDerivedFrom(Renderer::kClassID));
+    return GetOrCreateScriptingWrapper(SelfGameObject(self).FindComponentDerivedFrom(Renderer::kClassID));
 }
 
 ScriptingObject GameObject_get_guiText(ScriptingObject self)
 {
-    return GetOrCreateScriptingWrapper(Self(self).FindComponentDerivedFrom(GUIText::kClassID));
+    return GetOrCreateScriptingWrapper(SelfGameObject(self).FindComponentDerivedFrom(GUIText::kClassID));
 }
 
 ScriptingObject GameObject_get_guiTexture(ScriptingObject self)
 {
-    return GetOrCreateScriptingWrapper(Self(self).FindComponentDerivedFrom(GUITexture::kClassID));
+    return GetOrCreateScriptingWrapper(SelfGameObject(self).FindComponentDerivedFrom(GUITexture::kClassID));
 }
 
 ScriptingObject GameObject_get_collider(ScriptingObject self)
 {
-    return GetOrCreateScriptingWrapper(Self(self).FindComponentDerivedFrom(Collider::kClassID));
+    return GetOrCreateScriptingWrapper(SelfGameObject(self).FindComponentDerivedFrom(Collider::kClassID));
 }
 
 int32_t GameObject_get_layer(ScriptingObject self)
 {
-    return static_cast<int32_t>(Self(self).GetLayer());
+    return static_cast<int32_t>(SelfGameObject(self).GetLayer());
 }
 
 void GameObject_set_layer(ScriptingObject self, int32_t layer)
 {
     // Unsigned, so negative layers are out of range too; the game object logs and keeps its layer.
-    Self(self).SetLayer(static_cast<uint32_t>(layer));
+    SelfGameObject(self).SetLayer(static_cast<uint32_t>(layer));
 }
 
 void GameObject_set_isStatic(ScriptingObject self, int32_t /*value*/)
 {
     // The flag matters to the editor's baking only; nothing keeps it at run time.
-    Self(self);
+    SelfGameObject(self);
 }
 
 void GameObject_SetActive(ScriptingObject self, int32_t value)
 {
-    Self(self).SetActive(value != 0);
+    SelfGameObject(self).SetActive(value != 0);
 }
 
 int32_t GameObject_get_activeSelf(ScriptingObject self)
 {
-    return Self(self).IsActive() ? 1 : 0;
+    return SelfGameObject(self).IsActive() ? 1 : 0;
 }
 
 int32_t GameObject_get_activeInHierarchy(ScriptingObject self)
 {
-    return Self(self).IsActiveInHierarchy() ? 1 : 0;
+    return SelfGameObject(self).IsActiveInHierarchy() ? 1 : 0;
 }
 
 ScriptingArray GameObject_FindGameObjectsWithTag(ScriptingString tag)
@@ -136,19 +136,19 @@ void GameObject_SendMessage(ScriptingObject self, ScriptingString methodName, Sc
                             int32_t /*options*/)
 {
     // A message that nobody receives is not reported, whatever the options.
-    GameObject& gameObject = Self(self);
+    GameObject& gameObject = SelfGameObject(self);
     SendMessageToGameObject(gameObject, ScriptingStringToUTF8(methodName).c_str(), value);
 }
 
 ScriptingObject GameObject_AddComponent(ScriptingObject self, ScriptingString className)
 {
-    GameObject& gameObject = Self(self);
+    GameObject& gameObject = SelfGameObject(self);
     return AddComponentByNameFromScript(&gameObject, ScriptingStringToUTF8(className).c_str());
 }
 
 ScriptingObject GameObject_Internal_AddComponentWithType(ScriptingObject self, ScriptingObject componentType)
 {
-    GameObject& gameObject = Self(self);
+    GameObject& gameObject = SelfGameObject(self);
     return AddComponentByTypeFromScript(&gameObject, componentType);
 }
 

@@ -11,11 +11,6 @@ KeyboardRecord* KeyboardOf(KestoEngine::TouchScreenKeyboard* self)
     return self != nullptr ? reinterpret_cast<KeyboardRecord*>(self->m_Ptr) : nullptr;
 }
 
-std::string EngineString(ScriptingString text)
-{
-    return ScriptingStringIsNull(text) ? std::string() : ScriptingStringToUTF8(text);
-}
-
 void ShowKeyboard(KeyboardRecord& record, bool show)
 {
     KeyboardBridgeState& bridge = GetKeyboardBridgeState();
@@ -48,8 +43,8 @@ void TouchScreenKeyboard_InternalConstructorHelper(
     CheckNotNullOrRaise(arguments);
     DestroyKeyboard(self);
     auto* record = new KeyboardRecord();
-    record->text = EngineString(text);
-    record->placeholder = EngineString(placeholder);
+    record->text = ScriptingStringToUTF8OrEmpty(text);
+    record->placeholder = ScriptingStringToUTF8OrEmpty(placeholder);
     record->keyboardType = static_cast<int32_t>(arguments->keyboardType);
     record->autocorrection = arguments->autocorrection != 0;
     record->multiline = arguments->multiline != 0;
@@ -74,7 +69,7 @@ ScriptingString TouchScreenKeyboard_get_text(KestoEngine::TouchScreenKeyboard* s
 void TouchScreenKeyboard_set_text(KestoEngine::TouchScreenKeyboard* self, ScriptingString text)
 {
     if (KeyboardRecord* record = KeyboardOf(self))
-        record->text = EngineString(text);
+        record->text = ScriptingStringToUTF8OrEmpty(text);
 }
 
 int32_t TouchScreenKeyboard_get_active(KestoEngine::TouchScreenKeyboard* self)
@@ -133,7 +128,7 @@ void Ping_ctor(KestoEngine::Ping* self, ScriptingString address)
     // A second construction lets go of the record it held instead of leaking it.
     Ping_DestroyPing(self);
     auto* record = new PingRecord();
-    record->address = EngineString(address);
+    record->address = ScriptingStringToUTF8OrEmpty(address);
     self->m_Ptr = reinterpret_cast<intptr_t>(record);
     if (s_PingStarter != nullptr)
         s_PingStarter(*record);

@@ -24,132 +24,132 @@ static_assert(sizeof(KestoEngine::Matrix4x4) == sizeof(Matrix4x4f));
 
 namespace
 {
-Transform& Self(ScriptingObject self)
+Transform& SelfTransform(ScriptingObject self)
 {
     return *ScriptingObjectToTransformOrThrow(self);
 }
 
 void Transform_INTERNAL_get_position(ScriptingObject self, Vector3f* value)
 {
-    *value = Self(self).GetPosition();
+    *value = SelfTransform(self).GetPosition();
 }
 
 void Transform_INTERNAL_set_position(ScriptingObject self, const Vector3f* value)
 {
-    Self(self).SetPosition(*value);
+    SelfTransform(self).SetPosition(*value);
 }
 
 void Transform_INTERNAL_get_localPosition(ScriptingObject self, Vector3f* value)
 {
-    *value = Self(self).GetLocalPosition();
+    *value = SelfTransform(self).GetLocalPosition();
 }
 
 void Transform_INTERNAL_set_localPosition(ScriptingObject self, const Vector3f* value)
 {
-    Self(self).SetLocalPosition(*value);
+    SelfTransform(self).SetLocalPosition(*value);
 }
 
 void Transform_INTERNAL_get_localEulerAngles(ScriptingObject self, Vector3f* value)
 {
-    *value = Self(self).GetLocalEulerAngles();
+    *value = SelfTransform(self).GetLocalEulerAngles();
 }
 
 void Transform_INTERNAL_set_localEulerAngles(ScriptingObject self, const Vector3f* value)
 {
-    Self(self).SetLocalEulerAngles(*value);
+    SelfTransform(self).SetLocalEulerAngles(*value);
 }
 
 void Transform_INTERNAL_get_rotation(ScriptingObject self, Quaternionf* value)
 {
-    *value = Self(self).GetRotation();
+    *value = SelfTransform(self).GetRotation();
 }
 
 void Transform_INTERNAL_set_rotation(ScriptingObject self, const Quaternionf* value)
 {
-    Self(self).SetRotation(*value);
+    SelfTransform(self).SetRotation(*value);
 }
 
 void Transform_INTERNAL_get_localRotation(ScriptingObject self, Quaternionf* value)
 {
-    *value = Self(self).GetLocalRotation();
+    *value = SelfTransform(self).GetLocalRotation();
 }
 
 void Transform_INTERNAL_set_localRotation(ScriptingObject self, const Quaternionf* value)
 {
-    Self(self).SetLocalRotation(*value);
+    SelfTransform(self).SetLocalRotation(*value);
 }
 
 void Transform_INTERNAL_get_localScale(ScriptingObject self, Vector3f* value)
 {
-    *value = Self(self).GetLocalScale();
+    *value = SelfTransform(self).GetLocalScale();
 }
 
 void Transform_INTERNAL_set_localScale(ScriptingObject self, const Vector3f* value)
 {
-    Self(self).SetLocalScale(*value);
+    SelfTransform(self).SetLocalScale(*value);
 }
 
 void Transform_INTERNAL_get_worldToLocalMatrix(ScriptingObject self, Matrix4x4f* value)
 {
-    *value = Self(self).GetWorldToLocalMatrix();
+    *value = SelfTransform(self).GetWorldToLocalMatrix();
 }
 
 void Transform_INTERNAL_get_localToWorldMatrix(ScriptingObject self, Matrix4x4f* value)
 {
-    *value = Self(self).GetLocalToWorldMatrix();
+    *value = SelfTransform(self).GetLocalToWorldMatrix();
 }
 
 Vector3f Transform_INTERNAL_CALL_TransformDirection(ScriptingObject self, const Vector3f* direction)
 {
-    return Self(self).TransformDirection(*direction);
+    return SelfTransform(self).TransformDirection(*direction);
 }
 
 Vector3f Transform_INTERNAL_CALL_InverseTransformDirection(ScriptingObject self, const Vector3f* direction)
 {
-    return Self(self).InverseTransformDirection(*direction);
+    return SelfTransform(self).InverseTransformDirection(*direction);
 }
 
 Vector3f Transform_INTERNAL_CALL_TransformPoint(ScriptingObject self, const Vector3f* position)
 {
-    return Self(self).TransformPoint(*position);
+    return SelfTransform(self).TransformPoint(*position);
 }
 
 Vector3f Transform_INTERNAL_CALL_InverseTransformPoint(ScriptingObject self, const Vector3f* position)
 {
-    return Self(self).InverseTransformPoint(*position);
+    return SelfTransform(self).InverseTransformPoint(*position);
 }
 
 int32_t Transform_get_childCount(ScriptingObject self)
 {
-    return static_cast<int32_t>(Self(self).GetChildCount());
+    return static_cast<int32_t>(SelfTransform(self).GetChildCount());
 }
 
 ScriptingObject Transform_get_parentInternal(ScriptingObject self)
 {
-    return GetOrCreateScriptingWrapper(Self(self).GetParent());
+    return GetOrCreateScriptingWrapper(SelfTransform(self).GetParent());
 }
 
 void Transform_set_parentInternal(ScriptingObject self, ScriptingObject parent)
 {
-    Transform& transform = Self(self);
+    Transform& transform = SelfTransform(self);
     transform.SetParent(ScriptingObjectToTransform(parent), kWorldPositionStays);
 }
 
 void Transform_SetParent(ScriptingObject self, ScriptingObject parent, int32_t worldPositionStays)
 {
-    Transform& transform = Self(self);
+    Transform& transform = SelfTransform(self);
     transform.SetParent(ScriptingObjectToTransform(parent),
                         worldPositionStays != 0 ? kWorldPositionStays : kLocalPositionStays);
 }
 
 void Transform_INTERNAL_CALL_RotateAroundInternal(ScriptingObject self, const Vector3f* axis, float radians)
 {
-    Self(self).RotateAroundInternal(*axis, radians);
+    SelfTransform(self).RotateAroundInternal(*axis, radians);
 }
 
 void Transform_INTERNAL_CALL_LookAt(ScriptingObject self, const Vector3f* worldPosition, const Vector3f* worldUp)
 {
-    Transform& transform = Self(self);
+    Transform& transform = SelfTransform(self);
     Vector3f direction = *worldPosition - transform.GetPosition();
     Quaternionf rotation;
     if (!LookRotationToQuaternion(direction, *worldUp, rotation))
@@ -168,28 +168,28 @@ void Transform_INTERNAL_CALL_LookAt(ScriptingObject self, const Vector3f* worldP
 
 void Transform_SetAsFirstSibling(ScriptingObject self)
 {
-    Self(self).SetAsFirstSibling();
+    SelfTransform(self).SetAsFirstSibling();
 }
 
 int32_t Transform_IsChildOf(ScriptingObject self, ScriptingObject parent)
 {
-    Transform& transform = Self(self);
+    Transform& transform = SelfTransform(self);
     return transform.IsChildOf(ScriptingObjectToTransformOrThrow(parent)) ? 1 : 0;
 }
 
 int32_t Transform_get_hasChanged(ScriptingObject self)
 {
-    return Self(self).GetHasChanged() ? 1 : 0;
+    return SelfTransform(self).GetHasChanged() ? 1 : 0;
 }
 
 void Transform_set_hasChanged(ScriptingObject self, int32_t value)
 {
-    Self(self).SetHasChanged(value != 0);
+    SelfTransform(self).SetHasChanged(value != 0);
 }
 
 ScriptingObject Transform_GetChild(ScriptingObject self, int32_t index)
 {
-    Transform& transform = Self(self);
+    Transform& transform = SelfTransform(self);
     if (index < 0 || static_cast<size_t>(index) >= transform.GetChildCount())
         RaiseKestoException("Transform child out of bounds");
     return GetOrCreateScriptingWrapper(transform.ChildAt(static_cast<size_t>(index)));

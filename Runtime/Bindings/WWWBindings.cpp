@@ -22,11 +22,6 @@ constexpr int kAccessAllowedPolicy = 1;
     return reinterpret_cast<::WWW*>(self->m_Ptr);
 }
 
-std::string EngineString(lintra::String* text)
-{
-    return ScriptingStringIsNull(text) ? std::string() : ScriptingStringToUTF8(text);
-}
-
 // Names and values alternate; a trailing name without its value is dropped, and a later equal
 // name wins.
 WWWHeaders HeadersFrom(lintra::ArrayOf<lintra::String*>* headers)
@@ -36,7 +31,7 @@ WWWHeaders HeadersFrom(lintra::ArrayOf<lintra::String*>* headers)
         return map;
     const int32_t length = headers->Length();
     for (int32_t i = 0; i < length - 1; i += 2)
-        map[EngineString(headers->Elements()[i])] = EngineString(headers->Elements()[i + 1]);
+        map[ScriptingStringToUTF8OrEmpty(headers->Elements()[i])] = ScriptingStringToUTF8OrEmpty(headers->Elements()[i + 1]);
     return map;
 }
 
@@ -44,7 +39,7 @@ void WWW_InitWWW(KestoEngine::WWW* self, lintra::String* url, lintra::ArrayOf<ui
                  lintra::ArrayOf<lintra::String*>* headers)
 {
     CheckNotNullOrRaise(self);
-    const std::string address = EngineString(url);
+    const std::string address = ScriptingStringToUTF8OrEmpty(url);
     const void* data = postData != nullptr ? postData->Elements() : nullptr;
     const int length = postData != nullptr ? postData->Length() : -1;
     // A request already held is let go rather than leaked.

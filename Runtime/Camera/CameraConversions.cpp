@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr float kProjectionEpsilon = 1e-7f;
 // The second point of a perspective ray lies this far beyond the near plane.
 constexpr float kRayProbeDistance = 1000.0f;
 const Ray kFallbackRay(Vector3f::zero, Vector3f(0.0f, 0.0f, 1.0f));

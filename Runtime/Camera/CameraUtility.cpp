@@ -17,7 +17,6 @@ int32_t RoundSize(float size)
     return size > 0.0f ? static_cast<int32_t>(size + 0.5f) : 0;
 }
 
-constexpr float kProjectionEpsilon = 1e-7f;
 constexpr float kDistanceEpsilon = 1e-6f;
 // Unprojections go through a point well inside the depth range, where precision is good.
 constexpr float kUnprojectDepth = 0.95f;

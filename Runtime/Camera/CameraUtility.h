@@ -7,6 +7,9 @@
 
 class GfxDevice;
 
+// A projected point whose w is this close to zero lies on the camera plane and has no position.
+constexpr float kProjectionEpsilon = 1e-7f;
+
 // Small routines that cameras, render loops, shadows, image filters and the GUI share: viewport
 // rectangles to whole pixels and to the device's origin, pixel and unit orthographic
 // projections, projecting points for a camera, publishing its clip planes, and saving the

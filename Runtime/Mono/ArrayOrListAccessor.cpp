@@ -2,15 +2,10 @@
 
 #include <cassert>
 
-namespace
-{
-constexpr int kTypeCodeArray = 29;
-}
-
 ScriptingClass ArrayOrListAccessor::ElementClassOfField(ScriptingField field)
 {
     ScriptingType type = ScriptingFieldGetType(field);
-    if (ScriptingTypeGetTypeCode(type) == kTypeCodeArray)
+    if (ScriptingTypeGetTypeCode(type) == kScriptingTypeCodeArray)
         return ScriptingTypeGetClassOrElementClass(type);
     ScriptingField items = GetListItemsField(ScriptingTypeGetClass(type));
     return items != nullptr ? ScriptingTypeGetClassOrElementClass(ScriptingFieldGetType(items)) : nullptr;
@@ -19,7 +14,7 @@ ScriptingClass ArrayOrListAccessor::ElementClassOfField(ScriptingField field)
 ArrayOrListAccessor::ArrayOrListAccessor(const ScriptingFieldRef& ref, ScriptingField field)
 {
     ScriptingType type = ScriptingFieldGetType(field);
-    m_IsArray = ScriptingTypeGetTypeCode(type) == kTypeCodeArray;
+    m_IsArray = ScriptingTypeGetTypeCode(type) == kScriptingTypeCodeArray;
     if (m_IsArray)
     {
         m_ArrayRef = ref;

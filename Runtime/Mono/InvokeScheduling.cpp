@@ -26,10 +26,6 @@ bool HasMethodName(void* userData, void* name)
     return userData != nullptr && std::strcmp(static_cast<const char*>(userData), static_cast<const char*>(name)) == 0;
 }
 
-DelayedCallManager* DelayedCallsIfExist()
-{
-    return static_cast<DelayedCallManager*>(GetGlobalManagerIfExists(kDelayedCallManagerSlot));
-}
 } // namespace
 
 bool ScheduleInvoke(MonoBehaviour* behaviour, ScriptingString methodName, float delay, float repeatRate)
@@ -41,7 +37,7 @@ bool ScheduleInvoke(MonoBehaviour* behaviour, ScriptingString methodName, float 
                          behaviour != nullptr ? behaviour->GetInstanceID() : 0);
         return false;
     }
-    DelayedCallManager* calls = DelayedCallsIfExist();
+    DelayedCallManager* calls = GetDelayedCallManagerIfExists();
     if (calls == nullptr)
         return false;
     const std::string name = ScriptingStringToUTF8(methodName);
@@ -61,7 +57,7 @@ bool ScheduleInvoke(MonoBehaviour* behaviour, ScriptingString methodName, float 
 
 void CancelInvoke(MonoBehaviour* behaviour, const char* methodName)
 {
-    DelayedCallManager* calls = DelayedCallsIfExist();
+    DelayedCallManager* calls = GetDelayedCallManagerIfExists();
     if (behaviour == nullptr || calls == nullptr)
         return;
     calls->CancelCallDelayed(behaviour->GetInstanceID(), &InvokeMethodByName,
@@ -70,7 +66,7 @@ void CancelInvoke(MonoBehaviour* behaviour, const char* methodName)
 
 bool IsInvoking(MonoBehaviour* behaviour, const char* methodName)
 {
-    const DelayedCallManager* calls = DelayedCallsIfExist();
+    const DelayedCallManager* calls = GetDelayedCallManagerIfExists();
     if (behaviour == nullptr || calls == nullptr)
         return false;
     return calls->HasCallDelayed(behaviour->GetInstanceID(), &InvokeMethodByName,

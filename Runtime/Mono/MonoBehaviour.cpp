@@ -20,16 +20,16 @@ KESTO_IMPLEMENT_OBJECT_TRANSFERS(MonoBehaviour)
 
 namespace
 {
-constexpr const char* kReportFile = "Runtime/Mono/MonoBehaviour.cpp";
+constexpr const char* kMonoBehaviourFile = "Runtime/Mono/MonoBehaviour.cpp";
 
 void ReportBehaviourWarning(const std::string& text, int line, int32_t instanceID)
 {
-    ReportLogMessage(text.c_str(), 0, kReportFile, line, kLogModeWarning, instanceID);
+    ReportLogMessage(text.c_str(), 0, kMonoBehaviourFile, line, kLogModeWarning, instanceID);
 }
 
 void ReportBehaviourError(const std::string& text, int line)
 {
-    ReportLogMessage(text.c_str(), 0, kReportFile, line, kLogModeError, 0);
+    ReportLogMessage(text.c_str(), 0, kMonoBehaviourFile, line, kLogModeError, 0);
 }
 } // namespace
 
@@ -77,10 +77,6 @@ bool IsScriptableObjectType(int32_t scriptType)
     return scriptType == kScriptTypeScriptableObject || scriptType == kScriptTypeEditorScriptableObject;
 }
 
-DelayedCallManager* DelayedCallsIfExist()
-{
-    return static_cast<DelayedCallManager*>(GetGlobalManagerIfExists(kDelayedCallManagerSlot));
-}
 } // namespace
 
 void MonoBehaviour::Awaken(AwakeMode mode)
@@ -162,7 +158,7 @@ void MonoBehaviour::AddToManager()
     const bool hasStart = Slot(kSlotCoroutineStart) != kNullScriptingMethod || Slot(kSlotCoroutineMain) != kNullScriptingMethod;
     if (hasStart && !m_DidStart)
     {
-        if (DelayedCallManager* calls = DelayedCallsIfExist())
+        if (DelayedCallManager* calls = GetDelayedCallManagerIfExists())
             calls->CallDelayed(&MonoBehaviour::CallDelayedStart, this, -10.0f, nullptr, 0.0f, nullptr,
                                kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame);
     }
@@ -225,7 +221,7 @@ void MonoBehaviour::RemoveFromManager()
         return;
     if (Slot(kSlotCoroutineStart) != kNullScriptingMethod || Slot(kSlotCoroutineMain) != kNullScriptingMethod)
     {
-        if (DelayedCallManager* calls = DelayedCallsIfExist())
+        if (DelayedCallManager* calls = GetDelayedCallManagerIfExists())
             calls->CancelCallDelayed(GetInstanceID(), &MonoBehaviour::CallDelayedStart, nullptr, nullptr);
     }
     SetAudioFilterBypass(true);

@@ -17,9 +17,8 @@
 
 namespace
 {
-constexpr const char* kReportFile = "Runtime/Mono/MonoBehaviourCalls.cpp";
+constexpr const char* kMonoBehaviourCallsFile = "Runtime/Mono/MonoBehaviourCalls.cpp";
 // Boxed values start after the object header.
-constexpr size_t kBoxedValueOffset = 16;
 
 // Element-type codes of method parameters.
 constexpr int kTypeBoolean = 2;
@@ -33,14 +32,14 @@ constexpr int kTypeObject = 28;
 
 void ReportCallError(const std::string& text, int line, int32_t instanceID)
 {
-    ReportLogMessage(text.c_str(), 0, kReportFile, line, kLogModeError, instanceID);
+    ReportLogMessage(text.c_str(), 0, kMonoBehaviourCallsFile, line, kLogModeError, instanceID);
 }
 
 template <class T>
 T BoxedValue(ScriptingObject boxed)
 {
     T value;
-    std::memcpy(&value, reinterpret_cast<const char*>(boxed) + kBoxedValueOffset, sizeof(T));
+    std::memcpy(&value, reinterpret_cast<const char*>(boxed) + kScriptingBoxedValueOffset, sizeof(T));
     return value;
 }
 
@@ -157,7 +156,7 @@ ScriptingObject MonoBehaviour::InvokeMethodChecked(ScriptingMethod method, Scrip
     const ScriptingClass parameterClass = ScriptingTypeGetClass(parameterType);
     const ScriptingClass argumentClass = ScriptingObjectGetClass(argument);
     const int given = ClassTypeCode(argumentClass);
-    void* unboxed = reinterpret_cast<char*>(argument) + kBoxedValueOffset;
+    void* unboxed = reinterpret_cast<char*>(argument) + kScriptingBoxedValueOffset;
     const bool givenIsNumber = given == kTypeInt32 || given == kTypeSingle || given == kTypeDouble;
 
     // Converted numbers live here until the call returns.

@@ -16,14 +16,14 @@
 
 namespace
 {
-const CommonScriptingClasses& CommonClasses()
+const CommonScriptingClasses& CommonClassesOrEmpty()
 {
     static const CommonScriptingClasses s_None;
     MonoManager* manager = MonoManagerSingletonIfExists();
     return manager != nullptr ? manager->GetCommonClasses() : s_None;
 }
 
-constexpr const char* kReportFile = "Runtime/Mono/MonoScriptCache";
+constexpr const char* kMonoScriptCacheFile = "Runtime/Mono/MonoScriptCache";
 constexpr uint32_t kScriptCacheKeySeed = 0xd00dd00d;
 constexpr int32_t kMonoManagerSlot = 5;
 constexpr const char* kClassNotFoundKey = "ClassNotFound";
@@ -32,7 +32,7 @@ constexpr const char* kClassNotFoundKey = "ClassNotFound";
 void ReportScriptCacheError(const std::string& text, int line, Object* context)
 {
     Object* manager = GetGlobalManagerIfExists(kMonoManagerSlot);
-    ReportLogMessage(text.c_str(), 0, kReportFile, line, kLogModeErrorPrintedAsLog,
+    ReportLogMessage(text.c_str(), 0, kMonoScriptCacheFile, line, kLogModeErrorPrintedAsLog,
                      context != nullptr ? context->GetInstanceID() : 0,
                      manager != nullptr ? manager->GetInstanceID() : 0);
 }
@@ -46,13 +46,13 @@ ScriptingClass ParameterClass(ScriptingMethod method, int index)
 bool ReturnsEnumerator(ScriptingMethod method)
 {
     ScriptingType type = ScriptingMethodGetReturnType(method);
-    ScriptingClass enumerator = CommonClasses().systemCollectionsIEnumerator;
+    ScriptingClass enumerator = CommonClassesOrEmpty().systemCollectionsIEnumerator;
     return type != nullptr && enumerator != nullptr && ScriptingTypeGetClass(type) == enumerator;
 }
 
 int32_t DecideScriptType(ScriptingClass klass)
 {
-    const CommonScriptingClasses& classes = CommonClasses();
+    const CommonScriptingClasses& classes = CommonClassesOrEmpty();
     if (klass == nullptr)
         return kScriptTypeScriptMissing;
     if (ScriptingClassIsAbstract(klass))
@@ -68,7 +68,7 @@ int32_t DecideScriptType(ScriptingClass klass)
 
 void FillFixedSlot(MonoScriptCache& cache, int32_t slot, ScriptingMethod method, Object* context)
 {
-    const CommonScriptingClasses& classes = CommonClasses();
+    const CommonScriptingClasses& classes = CommonClassesOrEmpty();
     const char* const slotName = kScriptMessageSlotNames[slot];
     switch (slot)
     {
@@ -141,7 +141,7 @@ std::string ExpectedMessageParameterName(const MessageDefinition& message)
 
 bool AcceptsMessageParameter(const MessageDefinition& message, ScriptingClass parameter)
 {
-    const CommonScriptingClasses& classes = CommonClasses();
+    const CommonScriptingClasses& classes = CommonClassesOrEmpty();
     const int32_t kind = message.parameterKind;
     if (parameter == nullptr)
         return false;
@@ -361,7 +361,7 @@ bool CheckScriptMethodSignature(ScriptingMethod method, ScriptingClass klass, co
                                __LINE__, context);
         return false;
     }
-    const ScriptingClass systemObject = CommonClasses().systemObject;
+    const ScriptingClass systemObject = CommonClassesOrEmpty().systemObject;
     for (int k = 0; k < count; ++k)
     {
         const ScriptingClass parameter = ParameterClass(method, k);

@@ -14,7 +14,7 @@ namespace
 constexpr size_t kInstanceIDOffset = 16;
 constexpr size_t kCachedPtrOffset = 24;
 
-char* Bytes(ScriptingObjectPtr wrapper)
+char* WrapperBytes(ScriptingObjectPtr wrapper)
 {
     return reinterpret_cast<char*>(wrapper);
 }
@@ -22,20 +22,20 @@ char* Bytes(ScriptingObjectPtr wrapper)
 int32_t GetInstanceID(ScriptingObjectPtr wrapper)
 {
     int32_t id;
-    std::memcpy(&id, Bytes(wrapper) + kInstanceIDOffset, sizeof(id));
+    std::memcpy(&id, WrapperBytes(wrapper) + kInstanceIDOffset, sizeof(id));
     return id;
 }
 
 void* GetCachedPtr(ScriptingObjectPtr wrapper)
 {
     void* native;
-    std::memcpy(&native, Bytes(wrapper) + kCachedPtrOffset, sizeof(native));
+    std::memcpy(&native, WrapperBytes(wrapper) + kCachedPtrOffset, sizeof(native));
     return native;
 }
 
 void SetCachedPtr(ScriptingObjectPtr wrapper, void* native)
 {
-    std::memcpy(Bytes(wrapper) + kCachedPtrOffset, &native, sizeof(native));
+    std::memcpy(WrapperBytes(wrapper) + kCachedPtrOffset, &native, sizeof(native));
 }
 
 uint32_t HandleNew(ScriptingObjectPtr object, int32_t kind)

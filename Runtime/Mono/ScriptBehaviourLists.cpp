@@ -34,7 +34,7 @@ void Take(Member& target, Member given, Member fallback)
 {
     target = given != nullptr ? given : fallback;
 }
-ScriptBehaviourSeams s_Seams = kNoSeams;
+ScriptBehaviourSeams s_BehaviourSeams = kNoSeams;
 } // namespace
 
 BehaviourList& GetGUIBehaviours()
@@ -51,20 +51,20 @@ BehaviourList& GetRenderObjectBehaviours()
 
 void SetScriptBehaviourSeams(const ScriptBehaviourSeams& seams)
 {
-    Take(s_Seams.imageFilterJoined, seams.imageFilterJoined, kNoSeams.imageFilterJoined);
-    Take(s_Seams.imageFilterLeft, seams.imageFilterLeft, kNoSeams.imageFilterLeft);
-    Take(s_Seams.convertCollision, seams.convertCollision, kNoSeams.convertCollision);
-    Take(s_Seams.convertCollision2D, seams.convertCollision2D, kNoSeams.convertCollision2D);
-    Take(s_Seams.createAudioFilter, seams.createAudioFilter, kNoSeams.createAudioFilter);
-    Take(s_Seams.destroyAudioFilter, seams.destroyAudioFilter, kNoSeams.destroyAudioFilter);
-    Take(s_Seams.audioFilterDSP, seams.audioFilterDSP, kNoSeams.audioFilterDSP);
-    Take(s_Seams.setAudioDSPBypass, seams.setAudioDSPBypass, kNoSeams.setAudioDSPBypass);
-    Take(s_Seams.beginGUIState, seams.beginGUIState, kNoSeams.beginGUIState);
-    Take(s_Seams.endGUIState, seams.endGUIState, kNoSeams.endGUIState);
-    Take(s_Seams.currentGUIEventType, seams.currentGUIEventType, kNoSeams.currentGUIEventType);
+    Take(s_BehaviourSeams.imageFilterJoined, seams.imageFilterJoined, kNoSeams.imageFilterJoined);
+    Take(s_BehaviourSeams.imageFilterLeft, seams.imageFilterLeft, kNoSeams.imageFilterLeft);
+    Take(s_BehaviourSeams.convertCollision, seams.convertCollision, kNoSeams.convertCollision);
+    Take(s_BehaviourSeams.convertCollision2D, seams.convertCollision2D, kNoSeams.convertCollision2D);
+    Take(s_BehaviourSeams.createAudioFilter, seams.createAudioFilter, kNoSeams.createAudioFilter);
+    Take(s_BehaviourSeams.destroyAudioFilter, seams.destroyAudioFilter, kNoSeams.destroyAudioFilter);
+    Take(s_BehaviourSeams.audioFilterDSP, seams.audioFilterDSP, kNoSeams.audioFilterDSP);
+    Take(s_BehaviourSeams.setAudioDSPBypass, seams.setAudioDSPBypass, kNoSeams.setAudioDSPBypass);
+    Take(s_BehaviourSeams.beginGUIState, seams.beginGUIState, kNoSeams.beginGUIState);
+    Take(s_BehaviourSeams.endGUIState, seams.endGUIState, kNoSeams.endGUIState);
+    Take(s_BehaviourSeams.currentGUIEventType, seams.currentGUIEventType, kNoSeams.currentGUIEventType);
 }
 
 const ScriptBehaviourSeams& GetBehaviourListSeams()
 {
-    return s_Seams;
+    return s_BehaviourSeams;
 }

@@ -17,24 +17,19 @@
 
 namespace
 {
-constexpr const char* kReportFile = "Runtime/Mono/ScriptCoroutine.cpp";
-constexpr size_t kBoxedValueOffset = 16;
+constexpr const char* kScriptCoroutineFile = "Runtime/Mono/ScriptCoroutine.cpp";
 constexpr int32_t kNextFrameMode = kRunDynamicFrameRate | kWaitForNextFrame;
 
-ScriptCoroutineSeams s_Seams;
+ScriptCoroutineSeams s_CoroutineSeams;
 int32_t s_LiveCoroutines = 0;
 // Ended records that only their managed handles keep, until the handles' finalizers run.
 std::unordered_set<ScriptCoroutine*> s_HeldOnlyByHandles;
 
 void Report(const std::string& text, int line, int32_t mode, int32_t instanceID)
 {
-    ReportLogMessage(text.c_str(), 0, kReportFile, line, mode, instanceID);
+    ReportLogMessage(text.c_str(), 0, kScriptCoroutineFile, line, mode, instanceID);
 }
 
-DelayedCallManager* DelayedCallsIfExist()
-{
-    return static_cast<DelayedCallManager*>(GetGlobalManagerIfExists(kDelayedCallManagerSlot));
-}
 
 int32_t BehaviourInstanceID(const ScriptCoroutine& coroutine)
 {
@@ -77,7 +72,7 @@ const StartupShutdownRegistration s_FreeHeldRecordsAtShutdown(nullptr, &FreeReco
 // The continuation holds one reference until it has run or was cancelled.
 void ScheduleContinuation(ScriptCoroutine& coroutine, float delay, int32_t mode)
 {
-    DelayedCallManager* calls = DelayedCallsIfExist();
+    DelayedCallManager* calls = GetDelayedCallManagerIfExists();
     if (calls == nullptr || coroutine.behaviour == nullptr)
         return;
     ++coroutine.refCount;
@@ -109,8 +104,8 @@ void AbandonOperation(ScriptCoroutine& coroutine)
 {
     void* operation = coroutine.asyncOperation;
     coroutine.asyncOperation = nullptr;
-    if (operation != nullptr && s_Seams.abandonOperation != nullptr)
-        s_Seams.abandonOperation(operation);
+    if (operation != nullptr && s_CoroutineSeams.abandonOperation != nullptr)
+        s_CoroutineSeams.abandonOperation(operation);
 }
 
 // Decides from the yielded value when the next step runs.
@@ -128,7 +123,7 @@ void ScheduleFromCurrent(ScriptCoroutine& coroutine, ScriptingObject value)
     if (IsClassOrSubclassOf(klass, common.waitForSeconds))
     {
         float seconds = 0.0f;
-        std::memcpy(&seconds, reinterpret_cast<const char*>(value) + kBoxedValueOffset, sizeof(seconds));
+        std::memcpy(&seconds, reinterpret_cast<const char*>(value) + kScriptingBoxedValueOffset, sizeof(seconds));
         ScheduleContinuation(coroutine, seconds, kNextFrameMode);
     }
     else if (IsClassOrSubclassOf(klass, common.waitForFixedUpdate))
@@ -142,17 +137,17 @@ void ScheduleFromCurrent(ScriptCoroutine& coroutine, ScriptingObject value)
         else
             ScheduleContinuation(coroutine, 0.0f, kNextFrameMode);
     }
-    else if (IsClassOrSubclassOf(klass, common.www) && s_Seams.waitForDownload != nullptr)
+    else if (IsClassOrSubclassOf(klass, common.www) && s_CoroutineSeams.waitForDownload != nullptr)
     {
         // A download without native object ends the coroutine; a wait holds its own reference.
-        if (s_Seams.waitForDownload(value, *coroutine.behaviour, coroutine) == CoroutineWaitResult::ContinueNextFrame)
+        if (s_CoroutineSeams.waitForDownload(value, *coroutine.behaviour, coroutine) == CoroutineWaitResult::ContinueNextFrame)
             ScheduleContinuation(coroutine, 0.0f, kNextFrameMode);
     }
-    else if (IsClassOrSubclassOf(klass, common.asyncOperation) && s_Seams.waitForOperation != nullptr &&
+    else if (IsClassOrSubclassOf(klass, common.asyncOperation) && s_CoroutineSeams.waitForOperation != nullptr &&
              *NativePointerField(value) != nullptr)
     {
         void* operation = *NativePointerField(value);
-        switch (s_Seams.waitForOperation(operation, *coroutine.behaviour, coroutine))
+        switch (s_CoroutineSeams.waitForOperation(operation, *coroutine.behaviour, coroutine))
         {
         case CoroutineWaitResult::Waiting:
             ++coroutine.refCount;
@@ -392,12 +387,12 @@ int32_t GetLiveScriptCoroutineCount()
 
 void SetScriptCoroutineSeams(const ScriptCoroutineSeams& seams)
 {
-    s_Seams = seams;
+    s_CoroutineSeams = seams;
 }
 
 const ScriptCoroutineSeams& GetScriptCoroutineSeams()
 {
-    return s_Seams;
+    return s_CoroutineSeams;
 }
 
 // The behaviour's side.
@@ -485,7 +480,7 @@ void MonoBehaviour::StopCoroutineByName(const char* name)
 {
     if (name == nullptr)
         return;
-    if (DelayedCallManager* calls = DelayedCallsIfExist())
+    if (DelayedCallManager* calls = GetDelayedCallManagerIfExists())
         calls->CancelCallDelayed(GetInstanceID(), &ScriptCoroutine::ContinueCallback, &HasCreatingMethodName,
                                  const_cast<char*>(name));
     for (ScriptCoroutine* coroutine = m_Coroutines.Front(); coroutine != nullptr; coroutine = m_Coroutines.After(*coroutine))
@@ -502,7 +497,7 @@ void MonoBehaviour::StopCoroutineByEnumerator(ScriptingObject enumerator)
 {
     if (enumerator == nullptr)
         return;
-    if (DelayedCallManager* calls = DelayedCallsIfExist())
+    if (DelayedCallManager* calls = GetDelayedCallManagerIfExists())
         calls->CancelCallDelayed(GetInstanceID(), &ScriptCoroutine::ContinueCallback, &HasEnumerator, enumerator);
     for (ScriptCoroutine* coroutine = m_Coroutines.Front(); coroutine != nullptr; coroutine = m_Coroutines.After(*coroutine))
     {
@@ -520,7 +515,7 @@ void MonoBehaviour::StopCoroutine(ScriptCoroutine* coroutine)
         return;
     // Held across the cancel, whose clean-up may drop the last reference.
     ++coroutine->refCount;
-    if (DelayedCallManager* calls = DelayedCallsIfExist())
+    if (DelayedCallManager* calls = GetDelayedCallManagerIfExists())
         calls->CancelCallDelayed(GetInstanceID(), &ScriptCoroutine::ContinueCallback, &IsCoroutine, coroutine);
     ScriptCoroutine::Detach(coroutine);
     ScriptCoroutine::Release(coroutine);
@@ -530,9 +525,9 @@ void MonoBehaviour::StopAllCoroutines()
 {
     if (m_Coroutines.IsEmpty())
         return;
-    if (DelayedCallManager* calls = DelayedCallsIfExist())
+    if (DelayedCallManager* calls = GetDelayedCallManagerIfExists())
     {
-        const DelayedCallFunction poll = s_Seams.downloadPollCallback != nullptr ? s_Seams.downloadPollCallback
+        const DelayedCallFunction poll = s_CoroutineSeams.downloadPollCallback != nullptr ? s_CoroutineSeams.downloadPollCallback
                                                                                  : &ScriptCoroutine::ContinueCallback;
         calls->CancelCallsOfEither(GetInstanceID(), &ScriptCoroutine::ContinueCallback, poll);
     }

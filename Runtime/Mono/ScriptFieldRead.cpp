@@ -16,24 +16,19 @@ BinaryReadTransfer& Reader(FieldTransferContext& context)
     return context.GetTransfer<BinaryReadTransfer>();
 }
 
-template <size_t N>
-struct Bytes
-{
-    uint8_t data[N];
-};
 
 // Fixed-size values through the cache's inline path.
 void ReadFixed(BlockCacheReader& cache, void* destination, uint32_t size)
 {
     switch (size)
     {
-    case 1: cache.ReadValue(*static_cast<Bytes<1>*>(destination)); break;
-    case 2: cache.ReadValue(*static_cast<Bytes<2>*>(destination)); break;
-    case 4: cache.ReadValue(*static_cast<Bytes<4>*>(destination)); break;
-    case 8: cache.ReadValue(*static_cast<Bytes<8>*>(destination)); break;
-    case 12: cache.ReadValue(*static_cast<Bytes<12>*>(destination)); break;
-    case 16: cache.ReadValue(*static_cast<Bytes<16>*>(destination)); break;
-    case 24: cache.ReadValue(*static_cast<Bytes<24>*>(destination)); break;
+    case 1: cache.ReadValue(*static_cast<FixedFieldBytes<1>*>(destination)); break;
+    case 2: cache.ReadValue(*static_cast<FixedFieldBytes<2>*>(destination)); break;
+    case 4: cache.ReadValue(*static_cast<FixedFieldBytes<4>*>(destination)); break;
+    case 8: cache.ReadValue(*static_cast<FixedFieldBytes<8>*>(destination)); break;
+    case 12: cache.ReadValue(*static_cast<FixedFieldBytes<12>*>(destination)); break;
+    case 16: cache.ReadValue(*static_cast<FixedFieldBytes<16>*>(destination)); break;
+    case 24: cache.ReadValue(*static_cast<FixedFieldBytes<24>*>(destination)); break;
     default: cache.Read(destination, size); break;
     }
 }
@@ -42,7 +37,7 @@ void ReadFixed(BlockCacheReader& cache, void* destination, uint32_t size)
 void ReadMatrix(BlockCacheReader& cache, float* columns)
 {
     float rows[16];
-    cache.ReadValue(*reinterpret_cast<Bytes<64>*>(rows));
+    cache.ReadValue(*reinterpret_cast<FixedFieldBytes<64>*>(rows));
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             columns[column * 4 + row] = rows[row * 4 + column];

@@ -15,23 +15,18 @@ BinaryWriteTransfer& Writer(FieldTransferContext& context)
     return context.GetTransfer<BinaryWriteTransfer>();
 }
 
-template <size_t N>
-struct Bytes
-{
-    uint8_t data[N];
-};
 
 void WriteFixed(BlockCacheWriter& cache, const void* source, uint32_t size)
 {
     switch (size)
     {
-    case 1: cache.WriteValue(*static_cast<const Bytes<1>*>(source)); break;
-    case 2: cache.WriteValue(*static_cast<const Bytes<2>*>(source)); break;
-    case 4: cache.WriteValue(*static_cast<const Bytes<4>*>(source)); break;
-    case 8: cache.WriteValue(*static_cast<const Bytes<8>*>(source)); break;
-    case 12: cache.WriteValue(*static_cast<const Bytes<12>*>(source)); break;
-    case 16: cache.WriteValue(*static_cast<const Bytes<16>*>(source)); break;
-    case 24: cache.WriteValue(*static_cast<const Bytes<24>*>(source)); break;
+    case 1: cache.WriteValue(*static_cast<const FixedFieldBytes<1>*>(source)); break;
+    case 2: cache.WriteValue(*static_cast<const FixedFieldBytes<2>*>(source)); break;
+    case 4: cache.WriteValue(*static_cast<const FixedFieldBytes<4>*>(source)); break;
+    case 8: cache.WriteValue(*static_cast<const FixedFieldBytes<8>*>(source)); break;
+    case 12: cache.WriteValue(*static_cast<const FixedFieldBytes<12>*>(source)); break;
+    case 16: cache.WriteValue(*static_cast<const FixedFieldBytes<16>*>(source)); break;
+    case 24: cache.WriteValue(*static_cast<const FixedFieldBytes<24>*>(source)); break;
     default: cache.Write(source, size); break;
     }
 }
@@ -42,7 +37,7 @@ void WriteMatrix(BlockCacheWriter& cache, const float* columns)
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             rows[row * 4 + column] = columns[column * 4 + row];
-    cache.WriteValue(*reinterpret_cast<const Bytes<64>*>(rows));
+    cache.WriteValue(*reinterpret_cast<const FixedFieldBytes<64>*>(rows));
 }
 
 void WriteString(BlockCacheWriter& cache, ScriptingString string)

@@ -96,6 +96,10 @@ bool ScriptingFieldHasAttribute(ScriptingField field, ScriptingClass attributeCl
 int ScriptingTypeGetTypeCode(ScriptingType type);
 // The type code of System.Boolean.
 constexpr int kScriptingTypeCodeBoolean = 0x02;
+// The type code of single-dimension arrays (T[]).
+constexpr int kScriptingTypeCodeArray = 0x1d;
+// A boxed value's bytes start right after the managed object header.
+constexpr size_t kScriptingBoxedValueOffset = 16;
 ScriptingClass ScriptingTypeGetClass(ScriptingType type);
 ScriptingClass ScriptingTypeGetClassOrElementClass(ScriptingType type);
 std::string ScriptingTypeGetName(ScriptingType type);
@@ -116,6 +120,8 @@ ScriptingString ScriptingStringNewWithLength(const char* bytes, int byteCount);
 std::string ScriptingStringToEngineString(ScriptingString string);
 bool ScriptingStringIsNull(ScriptingString string);
 std::string ScriptingStringToUTF8(ScriptingString string);
+// A null string reads as the empty one.
+std::string ScriptingStringToUTF8OrEmpty(ScriptingString string);
 ScriptingArray ScriptingArrayNew(ScriptingClass elementClass, int length);
 int ScriptingArrayLength(ScriptingArray array);
 void* ScriptingArrayElementAddress(ScriptingArray array, int index, int elementSize);

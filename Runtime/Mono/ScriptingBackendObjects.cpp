@@ -89,6 +89,11 @@ std::string ScriptingStringToUTF8(ScriptingString string)
     return ScriptingStringToEngineString(string);
 }
 
+std::string ScriptingStringToUTF8OrEmpty(ScriptingString string)
+{
+    return string == nullptr ? std::string() : ScriptingStringToEngineString(string);
+}
+
 ScriptingArray ScriptingArrayNew(ScriptingClass elementClass, int length)
 {
     return lintra::NewArray(elementClass, length);

@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr int32_t kComponentClassID = 2;
 constexpr int32_t kCameraClassID = 20;
 constexpr int32_t kAnimationClassID = 111;
 // System.Collections.Generic.List<T>: _items, _size and _version after the object header.
@@ -192,7 +191,7 @@ ScriptingObject GetComponentByName(GameObject& gameObject, const char* name)
     if (name == nullptr || name[0] == '\0')
         return nullptr;
     const int32_t classID = ClassRegistry::FindClassIDByCString(name);
-    if (classID != -1 && IsDerivedFromChecked(classID, kComponentClassID))
+    if (classID != -1 && IsDerivedFromChecked(classID, Component::kClassID))
         return GetOrCreateScriptingWrapper(gameObject.FindComponentDerivedFrom(classID));
 
     ScriptingClass klass = nullptr;

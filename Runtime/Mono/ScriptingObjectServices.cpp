@@ -22,24 +22,18 @@
 
 namespace
 {
-constexpr const char* kReportFile = "Runtime/Mono/ScriptingObjectServices.cpp";
-constexpr int32_t kGameObjectClassID = 1;
-constexpr int32_t kComponentClassID = 2;
-constexpr int32_t kBehaviourClassID = 8;
-// Hide flag "DontSave" (bit 17 of the flags word).
-constexpr int32_t kHideDontSave = 1 << 2;
-constexpr size_t kBoxedValueOffset = 16;
+constexpr const char* kScriptingObjectServicesFile = "Runtime/Mono/ScriptingObjectServices.cpp";
 
 void ReportError(const std::string& text, int line)
 {
-    ReportLogMessage(text.c_str(), 0, kReportFile, line, kLogModeError, 0);
+    ReportLogMessage(text.c_str(), 0, kScriptingObjectServicesFile, line, kLogModeError, 0);
 }
 
 void DisableBehavioursOf(GameObject& gameObject)
 {
     for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        if (!IsDerivedFromChecked(gameObject.GetComponentClassIDAtIndex(i), kBehaviourClassID))
+        if (!IsDerivedFromChecked(gameObject.GetComponentClassIDAtIndex(i), Behaviour::kClassID))
             continue;
         if (auto* behaviour = static_cast<Behaviour*>(gameObject.GetComponentAtIndex(i)))
             behaviour->SetEnabled(false);
@@ -76,12 +70,12 @@ bool IsScriptableObjectBehaviour(Object& object)
 
 bool IsFoundByTypeSearch(Object& object)
 {
-    if ((object.GetHideFlags() & kHideDontSave) != 0 || object.IsPersistent())
+    if (IsHiddenDontSave(object) || object.IsPersistent())
         return false;
     const int32_t classID = object.GetClassID();
-    if (classID == kGameObjectClassID)
+    if (classID == GameObject::kClassID)
         return static_cast<GameObject&>(object).IsActiveInHierarchy();
-    if (IsDerivedFromChecked(classID, kComponentClassID) && !IsScriptableObjectBehaviour(object))
+    if (IsDerivedFromChecked(classID, Component::kClassID) && !IsScriptableObjectBehaviour(object))
     {
         GameObject* gameObject = static_cast<Component&>(object).GetGameObject();
         return gameObject != nullptr && gameObject->IsActiveInHierarchy();
@@ -126,7 +120,7 @@ bool SendMessageToGameObject(GameObject& gameObject, const char* methodName, Scr
         {
             ScriptingClass parameter = ScriptingTypeGetClass(ScriptingMethodGetParamType(method, 0));
             if (argument != nullptr && parameter != nullptr && ScriptingClassIsValueType(parameter))
-                invocation.AddStruct(reinterpret_cast<char*>(argument) + kBoxedValueOffset);
+                invocation.AddStruct(reinterpret_cast<char*>(argument) + kScriptingBoxedValueOffset);
             else
                 invocation.AddObject(argument);
         }
@@ -154,11 +148,11 @@ void DestroyObjectFromScripting(Object* object, float delaySeconds)
     {
         // The scripts get their disable calls now and no further updates.
         const int32_t classID = object->GetClassID();
-        if (IsDerivedFromChecked(classID, kBehaviourClassID))
+        if (IsDerivedFromChecked(classID, Behaviour::kClassID))
         {
             static_cast<Behaviour*>(object)->SetEnabled(false);
         }
-        else if (classID == kGameObjectClassID)
+        else if (classID == GameObject::kClassID)
         {
             auto* gameObject = static_cast<GameObject*>(object);
             DisableBehavioursOf(*gameObject);
@@ -241,7 +235,7 @@ void ConnectNewScriptableObject(ScriptingObject wrapper)
                                           "method instead of new %s.",
                                           nameSpace.c_str(), nameSpace.empty() ? "" : ".",
                                           ScriptingClassGetName(klass), ScriptingClassGetName(klass));
-    ReportLogMessage(text.c_str(), 0, kReportFile, __LINE__, kLogModeWarning, 0);
+    ReportLogMessage(text.c_str(), 0, kScriptingObjectServicesFile, __LINE__, kLogModeWarning, 0);
     MakeScriptableObject(klass, nullptr, wrapper);
 }
 

@@ -19,7 +19,7 @@ void SetWrapperInstanceID(ScriptingObject wrapper, int32_t instanceID)
                 sizeof(instanceID));
 }
 
-const CommonScriptingClasses* CommonClasses()
+const CommonScriptingClasses* CommonClassesIfLoaded()
 {
     MonoManager* manager = MonoManagerSingletonIfExists();
     return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
@@ -113,7 +113,7 @@ ScriptingObject GetOrCreateTrackedReferenceWrapper(ScriptingGCHandle* slot, Scri
 
 int32_t ScriptingClassToClassID(ScriptingClass klass)
 {
-    const CommonScriptingClasses* classes = CommonClasses();
+    const CommonScriptingClasses* classes = CommonClassesIfLoaded();
     if (classes == nullptr)
         return -1;
     int32_t found = -1;

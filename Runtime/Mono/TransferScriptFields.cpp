@@ -22,7 +22,6 @@ constexpr int32_t kTypeCodeInt32 = 8;
 constexpr int32_t kTypeCodeByte = 5;
 constexpr int32_t kTypeCodeValueType = 17;
 constexpr int32_t kTypeCodeClass = 18;
-constexpr int32_t kTypeCodeArray = 29;
 // Char, Int16, UInt16, UInt32, Int64 and UInt64: refused as plain fields and arrays.
 constexpr uint32_t kRefusedPrimitiveMask = 0xEC8;
 constexpr int kFieldAccessMask = 0xF;
@@ -135,7 +134,7 @@ bool AppendWithChildren(FieldTransferCommand command, const ScriptFieldInfo& inf
 
 bool IsArrayOrListClass(ScriptingClass klass)
 {
-    return klass != nullptr && (TypeCodeOfClass(klass) == kTypeCodeArray || IsGenericListClass(klass));
+    return klass != nullptr && (TypeCodeOfClass(klass) == kScriptingTypeCodeArray || IsGenericListClass(klass));
 }
 
 bool IsNestedSerializableClass(ScriptingClass klass)
@@ -157,9 +156,9 @@ bool IsSerializedScriptField(FieldCommandList& list, ScriptingClass declaringCla
     info.metaFlags = kScriptFieldMetaFlags;
     if ((info.attributes & kFieldRefusedAttributes) != 0)
         return false;
-    if (IsRefusedPrimitive(info.typeCode, kTypeCodeArray))
+    if (IsRefusedPrimitive(info.typeCode, kScriptingTypeCodeArray))
         return false;
-    if (info.typeCode == kTypeCodeArray &&
+    if (info.typeCode == kScriptingTypeCodeArray &&
         IsRefusedPrimitive(TypeCodeOfClass(ScriptingTypeGetClassOrElementClass(info.fieldType)), 11))
         return false;
     if (info.typeCode == kTypeCodeClass)

@@ -8,6 +8,14 @@ class TypeTreeBuilder;
 class PPtrRemapper;
 class MonoScriptCache;
 
+// A fixed-size field value as one block, so the binary transfers move it through the block
+// cache's inline path.
+template <size_t N>
+struct FixedFieldBytes
+{
+    uint8_t data[N];
+};
+
 // Script-field serialization: which fields of a script class are serialized, the kind of each,
 // the compiled command lists (built once per class and transfer kind, published on the class's
 // method cache by one compare-and-swap) and their runs.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The fixed set of engine classes: ID, base, name and abstract flag. These IDs are the
 // class IDs of serialized files, so they never change. Which C++ type stands for an ID, and
@@ -203,4 +204,16 @@ constexpr const ClassTableEntry* FindClassTableEntry(int32_t classID)
             return &entry;
     }
     return nullptr;
+}
+
+// The ID of the entry of that name, for code that names a class no library defines yet; a name
+// the table lacks does not compile.
+consteval int32_t ClassTableID(std::string_view name)
+{
+    for (const ClassTableEntry& entry : kClassTable)
+    {
+        if (name == entry.name)
+            return entry.classID;
+    }
+    throw "no class of that name in the class table";
 }

@@ -182,6 +182,11 @@ void DelayedCallManager::RegisterClassCallbacks()
     ClassRegistration<DelayedCallManager>::RegisterClassCallbacks();
 }
 
+DelayedCallManager* GetDelayedCallManagerIfExists()
+{
+    return static_cast<DelayedCallManager*>(GetGlobalManagerIfExists(kDelayedCallManagerSlot));
+}
+
 DelayedCallManager& GetDelayedCallManager()
 {
     Object* manager = GetGlobalManager(kDelayedCallManagerSlot);

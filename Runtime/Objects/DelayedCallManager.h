@@ -99,3 +99,5 @@ private:
 };
 
 DelayedCallManager& GetDelayedCallManager();
+// Null before the manager is made and after it is gone.
+DelayedCallManager* GetDelayedCallManagerIfExists();

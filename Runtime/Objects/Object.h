@@ -63,6 +63,8 @@ public:
     static constexpr uint32_t kPersistentBit = 1u << 19;
     static constexpr uint32_t kClassIDShift = 20;
     static constexpr uint32_t kClassIDMask = 0xFFFu << kClassIDShift;
+    // The hide flag of objects that are never saved with a scene, and so never destroyed with it.
+    static constexpr int32_t kHideFlagDontSave = 1 << 2;
 
     Object(MemoryLabel label, ObjectCreationMode mode);
     virtual ~Object();
@@ -131,6 +133,11 @@ private:
     uint32_t m_ScriptingGCHandle = 0;
     ScriptingObjectPtr m_ScriptingObject = nullptr;
 };
+
+inline bool IsHiddenDontSave(const Object& object)
+{
+    return (object.GetHideFlags() & Object::kHideFlagDontSave) != 0;
+}
 
 // Storage of engine objects is aligned so that SIMD members need no care.
 constexpr int kObjectAlignment = 16;

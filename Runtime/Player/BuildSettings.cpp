@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr int32_t kTypeTreeVersion = 2;
+constexpr int32_t kBuildSettingsVersion = 2;
 constexpr const char* kDefaultVersion = "1.6.0";
 
 // No name is given to the carried flags by the data they come from; these keep them apart.
@@ -42,7 +42,7 @@ template <class TransferFunction>
 void BuildSettings::Transfer(TransferFunction& transfer)
 {
     Base::Transfer(transfer);
-    transfer.SetVersion(kTypeTreeVersion);
+    transfer.SetVersion(kBuildSettingsVersion);
 
     // Each scene path is padded to 4 bytes in the stream.
     std::vector<AlignedString> storedLevels;

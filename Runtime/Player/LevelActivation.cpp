@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -28,9 +29,6 @@
 
 namespace
 {
-// The hide flag of objects that are never saved with a scene, and so never destroyed with it.
-constexpr int32_t kHideFlagDontSave = 4;
-constexpr int32_t kLightmapSettingsClassID = 157;
 
 double SteadyClockSeconds()
 {
@@ -39,10 +37,6 @@ double SteadyClockSeconds()
 
 LevelActivationClock g_Clock = &SteadyClockSeconds;
 
-bool HasDontSave(const Object& object)
-{
-    return (object.GetHideFlags() & kHideFlagDontSave) != 0;
-}
 
 // Only the object's own flag: a game object would hand its flags down to its components, which
 // may carry flags of their own.
@@ -100,7 +94,7 @@ void MergeLoadedLightmapSettings(LoadAwakeQueue& queue)
     const DynamicArray<LoadAwakeQueue::Item>& managers = queue.GetGroup(LoadAwakeQueue::kManagersGroup);
     for (const LoadAwakeQueue::Item& item : managers)
     {
-        if (item.object == nullptr || !IsDerivedFrom(item.classID, kLightmapSettingsClassID))
+        if (item.object == nullptr || !IsDerivedFrom(item.classID, ClassTableID("LightmapSettings")))
             continue;
         RunLevelLoadingHook(GetLevelLoadingHooks().mergeLoadedLightmaps, queue, *item.object);
         // Its lightmaps now belong to the current settings; the level's own object goes.
@@ -208,7 +202,7 @@ void DestroyPreviousSceneObjects()
     for (const int32_t instanceID : candidates)
     {
         Object* object = FindObjectByInstanceID(instanceID);
-        if (object != nullptr && !HasDontSave(*object) && !object->IsPersistent())
+        if (object != nullptr && !IsHiddenDontSave(*object) && !object->IsPersistent())
             sceneObjects.push_back(instanceID);
     }
     // Roots first: their children go with them.
@@ -256,9 +250,9 @@ void ActivateLoadedLevel(int32_t levelIndex, const std::string& levelPath, LoadA
     for (const int32_t instanceID : keep)
     {
         Object* object = FindObjectByInstanceID(instanceID);
-        if (object != nullptr && !HasDontSave(*object))
+        if (object != nullptr && !IsHiddenDontSave(*object))
         {
-            SetOwnHideFlags(*object, object->GetHideFlags() | kHideFlagDontSave);
+            SetOwnHideFlags(*object, object->GetHideFlags() | Object::kHideFlagDontSave);
             flagged.push_back(object);
         }
     }
@@ -267,7 +261,7 @@ void ActivateLoadedLevel(int32_t levelIndex, const std::string& levelPath, LoadA
     DestroyPreviousSceneObjects();
 
     for (Object* object : flagged)
-        SetOwnHideFlags(*object, object->GetHideFlags() & ~kHideFlagDontSave);
+        SetOwnHideFlags(*object, object->GetHideFlags() & ~Object::kHideFlagDontSave);
 
     state.loadedLevelIndex = levelIndex;
     state.loadedFromBundle = false;

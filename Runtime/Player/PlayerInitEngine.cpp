@@ -26,6 +26,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadLevelOperation.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/RunHook.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/GlobalManagerLoading.h"
@@ -40,19 +41,11 @@
 
 namespace
 {
-constexpr int32_t kHideFlagDontSave = 4;
 constexpr int32_t kLastManagerSlot = kNavMeshSettingsSlot;
 
 bool s_EngineGraphicsInitialized = false;
 bool s_ClassesRegistered = false;
-PlayerStartupHooks s_Hooks;
-
-template <class Function, class... Arguments>
-void RunHook(Function hook, Arguments... arguments)
-{
-    if (hook != nullptr)
-        hook(arguments...);
-}
+PlayerStartupHooks s_StartupHooks;
 
 void CollectLiveInstanceIDs(DynamicArray<int32_t>& ids)
 {
@@ -91,10 +84,6 @@ bool IsGameManager(const Object& object)
     return IsDerivedFrom(object.GetClassID(), GameManager::kClassID);
 }
 
-bool HasDontSave(const Object& object)
-{
-    return (object.GetHideFlags() & kHideFlagDontSave) != 0;
-}
 
 // Destroys, with the checked destroy, the game objects not loaded from a file that pass the test.
 template <class Test>
@@ -140,7 +129,7 @@ Shader* FindBuiltinShaderResource(const char* fileName)
 
 PlayerStartupHooks& GetPlayerStartupHooks()
 {
-    return s_Hooks;
+    return s_StartupHooks;
 }
 
 int GetRuntimePlatform()
@@ -202,18 +191,18 @@ bool InitializeEngine()
     // The process registers its classes once; a later start reuses the registry.
     if (!s_ClassesRegistered && !ClassRegistry::IsRegistered(GameObject::kClassID))
     {
-        if (s_Hooks.registerClasses == nullptr)
+        if (s_StartupHooks.registerClasses == nullptr)
         {
             ConsolePrintf("InitializeEngine: no class registration is installed\n");
             return false;
         }
-        s_Hooks.registerClasses();
+        s_StartupHooks.registerClasses();
         ClassRegistry::Initialize();
         s_ClassesRegistered = true;
     }
     CreateMessageTables();
     InitializeManagerClassIDs();
-    RunHook(s_Hooks.createScreenManager);
+    RunHook(s_StartupHooks.createScreenManager);
     CreateGUIManager();
     CreateSystemFontTable();
     ClassRegistry::RunInitializeClassCallbacks();
@@ -254,16 +243,16 @@ bool PlayerInitEngineGraphics()
         ConsolePrintf("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
-    if (s_Hooks.gpuNotSupportedReason != nullptr)
+    if (s_StartupHooks.gpuNotSupportedReason != nullptr)
     {
-        const std::string reason = s_Hooks.gpuNotSupportedReason();
+        const std::string reason = s_StartupHooks.gpuNotSupportedReason();
         if (!reason.empty())
         {
             ConsolePrintf("PlayerInitEngineGraphics: GPU not supported; %s\n", reason.c_str());
             return false;
         }
     }
-    RunHook(s_Hooks.startHardwareStatistics);
+    RunHook(s_StartupHooks.startHardwareStatistics);
     const std::string error = PlayerLoadGlobalManagers("mainData");
     if (!error.empty())
     {
@@ -288,13 +277,13 @@ bool PlayerConfirmQuit(bool force)
 {
     if (GetPlayerSettingsIfExists() == nullptr)
         return true;
-    RunHook(s_Hooks.setQuitRequested, true);
+    RunHook(s_StartupHooks.setQuitRequested, true);
     SendMessageToEveryone(kOnApplicationQuit, MessagePayload::None());
-    if (!force && s_Hooks.isQuitRequested != nullptr && !s_Hooks.isQuitRequested())
+    if (!force && s_StartupHooks.isQuitRequested != nullptr && !s_StartupHooks.isQuitRequested())
         return false;
-    RunHook(s_Hooks.stopVideoTextures);
-    RunHook(s_Hooks.networkQuit);
-    RunHook(s_Hooks.resetCursorFlags);
+    RunHook(s_StartupHooks.stopVideoTextures);
+    RunHook(s_StartupHooks.networkQuit);
+    RunHook(s_StartupHooks.resetCursorFlags);
     StopPreloadManagerThread();
     return true;
 }
@@ -308,18 +297,18 @@ bool PlayerCleanup(bool cleanupEngine, bool force)
         return false;
     }
     ReleasePreloadManager();
-    RunHook(s_Hooks.syncUserDefaults);
-    RunHook(s_Hooks.resetTouchInput);
+    RunHook(s_StartupHooks.syncUserDefaults);
+    RunHook(s_StartupHooks.resetTouchInput);
     if (cleanupEngine)
         CleanupEngine();
     CleanupPersistentManager();
-    RunHook(s_Hooks.releaseHardwareStatistics);
+    RunHook(s_StartupHooks.releaseHardwareStatistics);
     return true;
 }
 
 void CleanupEngine()
 {
-    RunHook(s_Hooks.waitForGraphicsDevice);
+    RunHook(s_StartupHooks.waitForGraphicsDevice);
     ClearTextGeneratorCache();
     DestroyWorld();
     DestroyMessageTables();
@@ -328,20 +317,20 @@ void CleanupEngine()
     DestroySystemFontTable();
     if (s_EngineGraphicsInitialized)
         DestroyJobScheduler();
-    RunHook(s_Hooks.destroyScreenManager);
+    RunHook(s_StartupHooks.destroyScreenManager);
     // No log listener outlives the engine.
     SetLogCallback(nullptr, false);
 }
 
 void DestroyWorld()
 {
-    DestroyCreatedGameObjects([](const Object& object) { return !HasDontSave(object); });
+    DestroyCreatedGameObjects([](const Object& object) { return !IsHiddenDontSave(object); });
     DestroyCreatedGameObjects([](const Object&) { return true; });
 
     LockObjectRegistry();
     ClearTextGeneratorCache();
     ResetPropertyNameCache();
-    DeleteObjectsLocked([](const Object& object) { return !IsGameManager(object) && !HasDontSave(object); });
+    DeleteObjectsLocked([](const Object& object) { return !IsGameManager(object) && !IsHiddenDontSave(object); });
     DeleteObjectsLocked([](const Object& object) { return !IsGameManager(object); });
     // The player settings (slot 0) stay for the rest of the process.
     for (int32_t slot = kLastManagerSlot; slot >= 1; --slot)

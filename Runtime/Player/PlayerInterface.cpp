@@ -8,19 +8,13 @@
 #include "Runtime/Player/PlayerInitEngine.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/RunHook.h"
 
 namespace
 {
-KestoInterfaceHooks s_Hooks;
+KestoInterfaceHooks s_InterfaceHooks;
 
 constexpr int kPausedByShell = 2;
-
-template <class Function, class... Arguments>
-void RunHook(Function hook, Arguments... arguments)
-{
-    if (hook != nullptr)
-        hook(arguments...);
-}
 
 void FailStartup(const char* text)
 {
@@ -37,7 +31,7 @@ bool IsQuitRequested()
 
 KestoInterfaceHooks& GetKestoInterfaceHooks()
 {
-    return s_Hooks;
+    return s_InterfaceHooks;
 }
 
 int InitialOrientationRequest(int defaultScreenOrientation)
@@ -70,38 +64,38 @@ void KestoStartEngineNoGraphics(const char* applicationPath)
         return;
     }
     if (const PlayerSettings* settings = GetPlayerSettingsIfExists())
-        RunHook(s_Hooks.applyInitialScreenSettings, settings->defaultScreenOrientation);
+        RunHook(s_InterfaceHooks.applyInitialScreenSettings, settings->defaultScreenOrientation);
 }
 
 void KestoStartEngineGraphics()
 {
-    if (s_Hooks.startGraphicsDevice != nullptr && !s_Hooks.startGraphicsDevice())
+    if (s_InterfaceHooks.startGraphicsDevice != nullptr && !s_InterfaceHooks.startGraphicsDevice())
     {
         FailStartup("gfx device intialization failed");
         return;
     }
-    RunHook(s_Hooks.notifyGfxInited);
+    RunHook(s_InterfaceHooks.notifyGfxInited);
     if (!PlayerInitEngineGraphics())
     {
         FailStartup("gfx intialization failed");
         return;
     }
-    RunHook(s_Hooks.startMotionSensors);
-    RunHook(s_Hooks.initTouchInput);
+    RunHook(s_InterfaceHooks.startMotionSensors);
+    RunHook(s_InterfaceHooks.initTouchInput);
 }
 
 void KestoStartPlayer()
 {
     StartFirstScene();
-    RunHook(s_Hooks.startFrameTimer);
+    RunHook(s_InterfaceHooks.startFrameTimer);
 }
 
 void KestoUpdateInput()
 {
     if (KestoIsPaused())
         return;
-    RunHook(s_Hooks.updateMotionSensors);
-    RunHook(s_Hooks.commitTouchFrame);
+    RunHook(s_InterfaceHooks.updateMotionSensors);
+    RunHook(s_InterfaceHooks.commitTouchFrame);
 }
 
 void KestoRunFrame()
@@ -166,12 +160,12 @@ int KestoTargetResolution()
 void KestoRequestResolution(unsigned width, unsigned height)
 {
     ConsolePrintf("Requesting Resolution: %ux%u\n", width, height);
-    RunHook(s_Hooks.requestResolution, width, height);
+    RunHook(s_InterfaceHooks.requestResolution, width, height);
 }
 
 int KestoRequestedOrientation()
 {
-    return s_Hooks.requestedOrientation != nullptr ? s_Hooks.requestedOrientation() : 0;
+    return s_InterfaceHooks.requestedOrientation != nullptr ? s_InterfaceHooks.requestedOrientation() : 0;
 }
 
 bool KestoUse32BitDisplayBuffer()
@@ -202,6 +196,6 @@ void KestoRebuildDisplayList()
 {
     // Scripts hear of the change at the fixed point of the next frame, whatever the list holds.
     QueueDisplaysUpdatedEvent();
-    RunHook(s_Hooks.rebuildDisplayList);
+    RunHook(s_InterfaceHooks.rebuildDisplayList);
 }
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Player/DeferredScriptEvents.h"
 #include "Runtime/Player/PluginMessageBridge.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/RunHook.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "Runtime/Text/DynamicFontFrameCounter.h"
@@ -55,20 +56,13 @@ struct PlayerLoopState
 };
 
 PlayerLoopState s_Loop;
-PlayerLoopHooks s_Hooks;
+PlayerLoopHooks s_LoopHooks;
 PlayerLoopObserver s_Observer = nullptr;
 
 void Reach(PlayerLoopStep step)
 {
     if (s_Observer != nullptr)
         s_Observer(step);
-}
-
-template <class Function, class... Arguments>
-void RunHook(Function hook, Arguments... arguments)
-{
-    if (hook != nullptr)
-        hook(arguments...);
 }
 
 // Adds the ticks spent in its scope to one counter of the frame timing record.
@@ -127,11 +121,11 @@ void RunFixedSteps()
         if (steps == 0)
         {
             Reach(PlayerLoopStep::PhysicsBeforeFirstFixedStep);
-            RunHook(s_Hooks.physicsBeforeFirstFixedStep);
+            RunHook(s_LoopHooks.physicsBeforeFirstFixedStep);
         }
         ++steps;
         Reach(PlayerLoopStep::AudioFixedUpdate);
-        RunHook(s_Hooks.audioFixedUpdate);
+        RunHook(s_LoopHooks.audioFixedUpdate);
         {
             Reach(PlayerLoopStep::FixedBehaviourUpdate);
             ScopedFrameTimer timer(s_Loop.timing.fixedBehaviourTime);
@@ -140,17 +134,17 @@ void RunFixedSteps()
         {
             Reach(PlayerLoopStep::AnimationFixedFirstPass);
             ScopedFrameTimer timer(s_Loop.timing.animationTime);
-            RunHook(s_Hooks.animatorFixedFirstPass);
-            RunHook(s_Hooks.legacyAnimation, true);
+            RunHook(s_LoopHooks.animatorFixedFirstPass);
+            RunHook(s_LoopHooks.legacyAnimation, true);
         }
         {
             Reach(PlayerLoopStep::PhysicsFixedStep);
             ScopedFrameTimer timer(s_Loop.timing.physicsTime);
-            RunHook(s_Hooks.physicsFixedStep);
-            RunHook(s_Hooks.physics2DFixedStep);
+            RunHook(s_LoopHooks.physicsFixedStep);
+            RunHook(s_LoopHooks.physics2DFixedStep);
         }
         Reach(PlayerLoopStep::AnimatorFixedSecondPass);
-        RunHook(s_Hooks.animatorFixedSecondPass);
+        RunHook(s_LoopHooks.animatorFixedSecondPass);
         Reach(PlayerLoopStep::CoroutinesFixedUpdate);
         UpdateDelayedCalls(kRunFixedFrameRate);
     }
@@ -165,7 +159,7 @@ const char* GetPlayerLoopStepName(PlayerLoopStep step)
 
 PlayerLoopHooks& GetPlayerLoopHooks()
 {
-    return s_Hooks;
+    return s_LoopHooks;
 }
 
 void SetPlayerLoopObserver(PlayerLoopObserver observer)
@@ -215,11 +209,11 @@ bool PlayerLoop(bool batchMode, bool render)
     }
 
     Reach(PlayerLoopStep::UpdateProceduralTextures);
-    RunHook(s_Hooks.updateProceduralTextures);
+    RunHook(s_LoopHooks.updateProceduralTextures);
     if (!batchMode)
     {
         Reach(PlayerLoopStep::UpdateMouseInsideScreen);
-        RunHook(s_Hooks.updateMouseInsideScreen);
+        RunHook(s_LoopHooks.updateMouseInsideScreen);
     }
 
     // Every device of this player presents within the frame; a headless frame has no device.
@@ -236,29 +230,29 @@ bool PlayerLoop(bool batchMode, bool render)
     if (TimeManager* time = GetTimeManagerIfExists())
         time->Update();
     Reach(PlayerLoopStep::UpdateWebFileReaders);
-    RunHook(s_Hooks.updateWebFileReaders);
+    RunHook(s_LoopHooks.updateWebFileReaders);
     Reach(PlayerLoopStep::PreloadFrameStep);
     if (PreloadManager* preload = GetPreloadManagerIfExists())
         preload->FrameStep();
     if (render)
     {
         Reach(PlayerLoopStep::UpdateVisibility);
-        RunHook(s_Hooks.updateVisibility);
+        RunHook(s_LoopHooks.updateVisibility);
     }
     Reach(PlayerLoopStep::ReleaseUnusedTempBuffers);
-    RunHook(s_Hooks.releaseUnusedTempBuffers, kTempBufferUnusedFrames);
+    RunHook(s_LoopHooks.releaseUnusedTempBuffers, kTempBufferUnusedFrames);
     Reach(PlayerLoopStep::CleanupTextGeneratorCache);
     CleanupTextGeneratorCache();
     Reach(PlayerLoopStep::CanvasRects);
-    RunHook(s_Hooks.canvasRects);
+    RunHook(s_LoopHooks.canvasRects);
     Reach(PlayerLoopStep::InputUpdate);
-    RunHook(s_Hooks.inputUpdate);
+    RunHook(s_LoopHooks.inputUpdate);
     Reach(PlayerLoopStep::CoroutinesStartupFrame);
     UpdateDelayedCalls(kRunStartupFrame);
     if (const TimeManager* time = GetTimeManagerIfExists(); time != nullptr && std::fabs(time->GetTimeScale()) < kStoppedClockTimeScale)
     {
         Reach(PlayerLoopStep::PhysicsStoppedClock);
-        RunHook(s_Hooks.physicsStoppedClock);
+        RunHook(s_LoopHooks.physicsStoppedClock);
     }
     Reach(PlayerLoopStep::DeferredScriptEvents);
     DeliverDeferredScriptEvents();
@@ -266,17 +260,17 @@ bool PlayerLoop(bool batchMode, bool render)
     RunFixedSteps();
 
     Reach(PlayerLoopStep::PhysicsInterpolation);
-    RunHook(s_Hooks.physicsInterpolation);
-    RunHook(s_Hooks.physics2DInterpolation);
+    RunHook(s_LoopHooks.physicsInterpolation);
+    RunHook(s_LoopHooks.physics2DInterpolation);
     Reach(PlayerLoopStep::GUIProcessInputEvents);
     GetGUIDispatcher().ProcessInputEvents();
     if (const BuildSettings* build = GetBuildSettingsIfExists(); build != nullptr && build->usesOnMouseEvents)
     {
         Reach(PlayerLoopStep::SendMouseEvents);
-        RunHook(s_Hooks.sendMouseEvents, GetGUIDispatcher().GetMouseUsed() ? 1 : 0, 1);
+        RunHook(s_LoopHooks.sendMouseEvents, GetGUIDispatcher().GetMouseUsed() ? 1 : 0, 1);
     }
     Reach(PlayerLoopStep::Navigation);
-    RunHook(s_Hooks.navigation);
+    RunHook(s_LoopHooks.navigation);
     {
         Reach(PlayerLoopStep::BehaviourUpdate);
         ScopedFrameTimer timer(s_Loop.timing.behaviourTime);
@@ -287,14 +281,14 @@ bool PlayerLoop(bool batchMode, bool render)
     {
         Reach(PlayerLoopStep::Animation);
         ScopedFrameTimer timer(s_Loop.timing.animationTime);
-        RunHook(s_Hooks.animatorFirstPass);
-        RunHook(s_Hooks.legacyAnimation, false);
-        RunHook(s_Hooks.animatorSecondPass);
+        RunHook(s_LoopHooks.animatorFirstPass);
+        RunHook(s_LoopHooks.legacyAnimation, false);
+        RunHook(s_LoopHooks.animatorSecondPass);
     }
     Reach(PlayerLoopStep::NetworkUpdate);
-    RunHook(s_Hooks.networkUpdate);
+    RunHook(s_LoopHooks.networkUpdate);
     Reach(PlayerLoopStep::ParticlesStartFrame);
-    RunHook(s_Hooks.particlesStartFrame);
+    RunHook(s_LoopHooks.particlesStartFrame);
     {
         Reach(PlayerLoopStep::LateBehaviourUpdate);
         ScopedFrameTimer timer(s_Loop.timing.behaviourTime);
@@ -303,24 +297,24 @@ bool PlayerLoop(bool batchMode, bool render)
     Reach(PlayerLoopStep::CoroutinesAfterLateUpdate);
     UpdateDelayedCalls(kRunDynamicFrameRate);
     Reach(PlayerLoopStep::AudioUpdate);
-    RunHook(s_Hooks.audioUpdate);
+    RunHook(s_LoopHooks.audioUpdate);
     Reach(PlayerLoopStep::LegacyParticleEmitters);
-    RunHook(s_Hooks.legacyParticleEmitters);
+    RunHook(s_LoopHooks.legacyParticleEmitters);
     const bool deviceUsable = IsDeviceUsable(device);
     if (render && deviceUsable)
     {
         Reach(PlayerLoopStep::Cloth);
-        RunHook(s_Hooks.physicsCloth);
+        RunHook(s_LoopHooks.physicsCloth);
     }
     Reach(PlayerLoopStep::ParticlesCompleteFrame);
-    RunHook(s_Hooks.particlesCompleteFrame);
+    RunHook(s_LoopHooks.particlesCompleteFrame);
     Reach(PlayerLoopStep::UpdateCameraRenderers);
-    RunHook(s_Hooks.updateCameraRenderers);
+    RunHook(s_LoopHooks.updateCameraRenderers);
     if (render && deviceUsable)
     {
         Reach(PlayerLoopStep::Skinning);
         ScopedFrameTimer timer(s_Loop.timing.skinningTime);
-        RunHook(s_Hooks.skinAll);
+        RunHook(s_LoopHooks.skinAll);
     }
     Reach(PlayerLoopStep::PluginMessages);
     GetPluginMessageQueue().Deliver();
@@ -329,13 +323,13 @@ bool PlayerLoop(bool batchMode, bool render)
     if (render && deviceUsable)
     {
         Reach(PlayerLoopStep::VideoTextures);
-        RunHook(s_Hooks.videoTextureUpdate);
+        RunHook(s_LoopHooks.videoTextureUpdate);
     }
     Reach(PlayerLoopStep::CanvasSubmit);
-    RunHook(s_Hooks.canvasCameraSpace);
-    RunHook(s_Hooks.canvasWillRender);
-    RunHook(s_Hooks.canvasWorldSubmit);
-    RunHook(s_Hooks.canvasCameraSubmit);
+    RunHook(s_LoopHooks.canvasCameraSpace);
+    RunHook(s_LoopHooks.canvasWillRender);
+    RunHook(s_LoopHooks.canvasWorldSubmit);
+    RunHook(s_LoopHooks.canvasCameraSubmit);
 
     if (render)
     {
@@ -357,26 +351,26 @@ bool PlayerLoop(bool batchMode, bool render)
     }
 
     Reach(PlayerLoopStep::SceneEndFrame);
-    RunHook(s_Hooks.sceneEndFrame);
+    RunHook(s_LoopHooks.sceneEndFrame);
     Reach(PlayerLoopStep::ApplyResolution);
-    if (s_Hooks.applyPendingResolution != nullptr && s_Hooks.applyPendingResolution())
+    if (s_LoopHooks.applyPendingResolution != nullptr && s_LoopHooks.applyPendingResolution())
     {
         s_Loop.frameRendered = false;
         s_Loop.presentedOnce = false;
     }
     Reach(PlayerLoopStep::InputEndFrame);
-    RunHook(s_Hooks.inputEndFrame);
+    RunHook(s_LoopHooks.inputEndFrame);
     Reach(PlayerLoopStep::ClearInputEvents);
-    RunHook(s_Hooks.clearInputEvents);
+    RunHook(s_LoopHooks.clearInputEvents);
     Reach(PlayerLoopStep::DynamicFontFrame);
     AdvanceDynamicFontFrameCounter();
     Reach(PlayerLoopStep::ReplaceFailedShaders);
     ReplaceFailedShadersWithErrorShader();
-    RunHook(s_Hooks.finalizeScriptHandles);
+    RunHook(s_LoopHooks.finalizeScriptHandles);
     Reach(PlayerLoopStep::MemoryMaintenance);
     GetMemoryHub().FrameMaintenance(0);
     Reach(PlayerLoopStep::GameCenter);
-    RunHook(s_Hooks.gameCenterStep);
+    RunHook(s_LoopHooks.gameCenterStep);
     if (presentsWithinFrame)
     {
         Reach(PlayerLoopStep::ClearDeviceStats);
@@ -403,8 +397,8 @@ void PlayerRenderFrame(bool present)
     }
     if (device != nullptr && !device->IsInsideFrame())
         device->BeginFrame();
-    RunHook(s_Hooks.renderCameras);
-    RunHook(s_Hooks.canvasOverlays);
+    RunHook(s_LoopHooks.renderCameras);
+    RunHook(s_LoopHooks.canvasOverlays);
     GetGUIDispatcher().Repaint();
     s_Loop.frameRendered = true;
     if (present)
@@ -447,7 +441,7 @@ void PresentFrameToShell()
 {
     KestoFrameStats stats;
     FillFrameStats(stats);
-    RunHook(s_Hooks.presentToShell, stats);
+    RunHook(s_LoopHooks.presentToShell, stats);
 }
 
 void PresentFrame()
@@ -472,12 +466,12 @@ void SetPlayerPause(int state)
         return;
     if (GetBuildSettingsIfExists() == nullptr)
         return;
-    RunHook(s_Hooks.audioSetPaused, state != 0);
+    RunHook(s_LoopHooks.audioSetPaused, state != 0);
     if (TimeManager* time = GetTimeManagerIfExists())
         time->OnPauseChanged();
     if (state == 2)
     {
-        RunHook(s_Hooks.pauseScreen);
+        RunHook(s_LoopHooks.pauseScreen);
         s_Loop.pauseState = 2;
         SendMessageToEveryone(kOnApplicationPause, MessagePayload::Bool(true));
     }
@@ -487,7 +481,7 @@ void SetPlayerPause(int state)
     }
     else
     {
-        RunHook(s_Hooks.resumePlatformInput);
+        RunHook(s_LoopHooks.resumePlatformInput);
         s_Loop.pauseState = 0;
         SendMessageToEveryone(kOnApplicationPause, MessagePayload::Bool(false));
     }
@@ -504,7 +498,7 @@ void SetPlayerFocus(bool focus)
     if (build == nullptr)
         return;
     if (!focus)
-        RunHook(s_Hooks.resetPlatformInput);
+        RunHook(s_LoopHooks.resetPlatformInput);
     if (s_Loop.focusMessageSupported < 0)
     {
         const uint32_t version = ParseVersionNumber(build->m_Version.c_str());

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int32_t kTypeTreeVersion = 3;
+constexpr int32_t kPlayerSettingsVersion = 3;
 // Stored by data of older build tools for Metal and for the resolution choices.
 constexpr int32_t kOldMetalGraphicsValue = 9000;
 constexpr int32_t kMetalGraphicsValue = 4;
@@ -28,7 +28,7 @@ template <class TransferFunction>
 void PlayerSettings::Transfer(TransferFunction& transfer)
 {
     Base::Transfer(transfer);
-    transfer.SetVersion(kTypeTreeVersion);
+    transfer.SetVersion(kPlayerSettingsVersion);
 
     transfer.Transfer(AndroidProfiler, "AndroidProfiler");
     transfer.Align();

@@ -1,6 +1,7 @@
 #include "Runtime/Player/PreloadLevelOperation.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/LevelActivation.h"
@@ -13,7 +14,6 @@
 
 namespace
 {
-constexpr int32_t kLightmapSettingsClassID = 157;
 // Local ID of the preload list in a shared-assets file.
 constexpr int32_t kPreloadDataLocalID = 1;
 
@@ -70,7 +70,7 @@ void PreloadLevelOperation::SelectLevelObjects(std::vector<int32_t>& localIDs)
         const int32_t classID = file->GetClassID(localID);
         if (!IsKnownClass(classID) || IsDerivedFrom(classID, GlobalGameManager::kClassID))
             continue;
-        if (additive && IsDerivedFrom(classID, LevelGameManager::kClassID) && classID != kLightmapSettingsClassID)
+        if (additive && IsDerivedFrom(classID, LevelGameManager::kClassID) && classID != ClassTableID("LightmapSettings"))
             continue;
         localIDs.push_back(localID);
     }

@@ -9,9 +9,9 @@
 
 namespace
 {
-constexpr uint32_t kSettingMetaFlags = 0x800;
+constexpr uint32_t kQualitySettingMetaFlags = 0x800;
 constexpr uint32_t kSettingAnimatesAsBoolMetaFlags = 0x801;
-constexpr int32_t kTypeTreeVersion = 5;
+constexpr int32_t kQualitySettingsVersion = 5;
 constexpr int32_t kLevelTypeTreeVersion = 2;
 
 QualityTargets g_Targets;
@@ -51,25 +51,25 @@ template <class TransferFunction>
 void QualitySetting::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(kLevelTypeTreeVersion);
-    transfer.Transfer(name, "name", kSettingMetaFlags);
+    transfer.Transfer(name, "name", kQualitySettingMetaFlags);
     transfer.Align();
-    transfer.Transfer(pixelLightCount, "pixelLightCount", kSettingMetaFlags);
-    transfer.Transfer(shadows, "shadows", kSettingMetaFlags);
-    transfer.Transfer(shadowResolution, "shadowResolution", kSettingMetaFlags);
-    transfer.Transfer(shadowProjection, "shadowProjection", kSettingMetaFlags);
-    transfer.Transfer(shadowCascades, "shadowCascades", kSettingMetaFlags);
-    transfer.Transfer(shadowDistance, "shadowDistance", kSettingMetaFlags);
-    transfer.Transfer(blendWeights, "blendWeights", kSettingMetaFlags);
-    transfer.Transfer(textureQuality, "textureQuality", kSettingMetaFlags);
-    transfer.Transfer(anisotropicTextures, "anisotropicTextures", kSettingMetaFlags);
-    transfer.Transfer(antiAliasing, "antiAliasing", kSettingMetaFlags);
-    transfer.Transfer(softParticles, "softParticles", kSettingMetaFlags);
+    transfer.Transfer(pixelLightCount, "pixelLightCount", kQualitySettingMetaFlags);
+    transfer.Transfer(shadows, "shadows", kQualitySettingMetaFlags);
+    transfer.Transfer(shadowResolution, "shadowResolution", kQualitySettingMetaFlags);
+    transfer.Transfer(shadowProjection, "shadowProjection", kQualitySettingMetaFlags);
+    transfer.Transfer(shadowCascades, "shadowCascades", kQualitySettingMetaFlags);
+    transfer.Transfer(shadowDistance, "shadowDistance", kQualitySettingMetaFlags);
+    transfer.Transfer(blendWeights, "blendWeights", kQualitySettingMetaFlags);
+    transfer.Transfer(textureQuality, "textureQuality", kQualitySettingMetaFlags);
+    transfer.Transfer(anisotropicTextures, "anisotropicTextures", kQualitySettingMetaFlags);
+    transfer.Transfer(antiAliasing, "antiAliasing", kQualitySettingMetaFlags);
+    transfer.Transfer(softParticles, "softParticles", kQualitySettingMetaFlags);
     transfer.Transfer(softVegetation, "softVegetation", kSettingAnimatesAsBoolMetaFlags);
     transfer.Align();
-    transfer.Transfer(vSyncCount, "vSyncCount", kSettingMetaFlags);
-    transfer.Transfer(lodBias, "lodBias", kSettingMetaFlags);
-    transfer.Transfer(maximumLODLevel, "maximumLODLevel", kSettingMetaFlags);
-    transfer.Transfer(particleRaycastBudget, "particleRaycastBudget", kSettingMetaFlags);
+    transfer.Transfer(vSyncCount, "vSyncCount", kQualitySettingMetaFlags);
+    transfer.Transfer(lodBias, "lodBias", kQualitySettingMetaFlags);
+    transfer.Transfer(maximumLODLevel, "maximumLODLevel", kQualitySettingMetaFlags);
+    transfer.Transfer(particleRaycastBudget, "particleRaycastBudget", kQualitySettingMetaFlags);
     transfer.Align();
 }
 
@@ -164,9 +164,9 @@ template <class TransferFunction>
 void QualitySettings::Transfer(TransferFunction& transfer)
 {
     Base::Transfer(transfer);
-    transfer.SetVersion(kTypeTreeVersion);
-    transfer.Transfer(m_CurrentQuality, "m_CurrentQuality", kSettingMetaFlags);
-    transfer.Transfer(m_QualitySettings, "m_QualitySettings", kSettingMetaFlags);
+    transfer.SetVersion(kQualitySettingsVersion);
+    transfer.Transfer(m_CurrentQuality, "m_CurrentQuality", kQualitySettingMetaFlags);
+    transfer.Transfer(m_QualitySettings, "m_QualitySettings", kQualitySettingMetaFlags);
     transfer.Transfer(m_StrippedMaximumLODLevel, "m_StrippedMaximumLODLevel");
 }
 

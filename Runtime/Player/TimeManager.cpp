@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr uint32_t kSettingMetaFlags = 0x800;
+constexpr uint32_t kTimeManagerMetaFlags = 0x800;
 constexpr float kMinimumStep = 0.00001f;
 constexpr float kSmoothingFactor = 0.2f;
 constexpr float kMinimumFixedTimestep = 0.0001f;
@@ -52,9 +52,9 @@ template <class TransferFunction>
 void TimeManager::Transfer(TransferFunction& transfer)
 {
     Base::Transfer(transfer);
-    transfer.Transfer(m_FixedTime.m_DeltaTime, "Fixed Timestep", kSettingMetaFlags);
-    transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep", kSettingMetaFlags);
-    transfer.Transfer(m_TimeScale, "m_TimeScale", kSettingMetaFlags);
+    transfer.Transfer(m_FixedTime.m_DeltaTime, "Fixed Timestep", kTimeManagerMetaFlags);
+    transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep", kTimeManagerMetaFlags);
+    transfer.Transfer(m_TimeScale, "m_TimeScale", kTimeManagerMetaFlags);
 }
 
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(TimeManager)

@@ -90,13 +90,6 @@ LINTRA_CLASS(Listener, "Tests.dll", "Calls", "Listener", MulticastDelegate, lint
 LINTRA_END()
 // clang-format on
 
-template <class T>
-T* Make()
-{
-    T* object = lintra::New<T>(&lintra::ClassStorage<T>());
-    return object;
-}
-
 const lintra::MethodInfo* Find(lintra::ClassInfo* klass, const char* name)
 {
     for (const lintra::MethodInfo& method : klass->methods)
@@ -130,7 +123,7 @@ void Deep1() { Deep2(); }
 
 TEST(LintraCalls, InvokerReturnsNullAndTheExceptionWhenTheMethodThrows)
 {
-    Shape* shape = Make<Shape>();
+    Shape* shape = NewManaged<Shape>();
     const lintra::MethodInfo* method = Find(&lintra::ClassStorage<Shape>(), "Throw");
     Object* exception = nullptr;
     EXPECT_EQ(method->invoker(method, shape, nullptr, &exception, nullptr), nullptr);
@@ -169,22 +162,22 @@ TEST(LintraCalls, ARaiseThreeNativeFramesDeepLandsInTheNearestCatchAndFinallyRun
 
 TEST(LintraCalls, VirtualAndInterfaceDispatchFindTheObjectsImplementation)
 {
-    Square* square = Make<Square>();
+    Square* square = NewManaged<Square>();
     square->sides = 10;
     const lintra::MethodInfo* baseSides = Find(&lintra::ClassStorage<Shape>(), "Sides");
     EXPECT_EQ(lintra::GetVirtualMethod(square, baseSides), Find(&lintra::ClassStorage<Square>(), "Sides"));
-    EXPECT_EQ(lintra::GetVirtualMethod(Make<Shape>(), baseSides), baseSides);
+    EXPECT_EQ(lintra::GetVirtualMethod(NewManaged<Shape>(), baseSides), baseSides);
 
     const lintra::MethodInfo* next = Find(&lintra::ClassStorage<ICounter>(), "Next");
     EXPECT_EQ(lintra::GetVirtualMethod(square, next), Find(&lintra::ClassStorage<Shape>(), "Next"));
     EXPECT_EQ(LINTRA_INTERFACE_CALL(ICounter, Next, square, 5), 15);
     EXPECT_FALSE(RaisedMessage<NullReferenceException>([] { LINTRA_INTERFACE_CALL(ICounter, Next, nullptr, 1); }).empty());
-    RaisedMessage<InvalidCastException>([] { LINTRA_INTERFACE_CALL(ICounter, Next, Make<Marker>(), 1); });
+    RaisedMessage<InvalidCastException>([] { LINTRA_INTERFACE_CALL(ICounter, Next, NewManaged<Marker>(), 1); });
 }
 
 TEST(LintraCalls, CastsUnboxingAndNullChecksRaiseTheStandardExceptions)
 {
-    Object* square = Make<Square>();
+    Object* square = NewManaged<Square>();
     EXPECT_EQ(lintra::Cast<Shape>(square), square);
     EXPECT_EQ(lintra::Cast<Shape>(nullptr), nullptr);
     EXPECT_EQ(lintra::As<Marker>(square), nullptr);
@@ -249,8 +242,8 @@ TEST(ClassLibraryFormat, CompositeAndNumericFormatsOfTheScriptingApiTexts)
 TEST(ClassLibraryDelegates, ACombinedDelegateCallsItsTargetsInCombinationOrder)
 {
     s_Calls.clear();
-    Shape* a = Make<Shape>();
-    Shape* b = Make<Square>();
+    Shape* a = NewManaged<Shape>();
+    Shape* b = NewManaged<Square>();
     Type* listenerType = lintra::ClassGetTypeObject(&lintra::ClassStorage<Listener>());
     Reflection::MethodInfo* named = Reflection::MethodInfoOf(Find(&lintra::ClassStorage<Shape>(), "Named"));
     Delegate* first = Delegate::CreateDelegate(listenerType, a, named);
@@ -296,7 +289,7 @@ TEST(ClassLibraryReflection, LookupsAnswerAsTheClassLibraryDoes)
 TEST(ClassLibraryReflection, InvokeMemberWidensPrimitivesAndReportsWhatItCannotCall)
 {
     s_Calls.clear();
-    Shape* shape = Make<Square>();
+    Shape* shape = NewManaged<Square>();
     // Private methods of a base class are not members of the derived type.
     Type* type = lintra::ClassGetTypeObject(&lintra::ClassStorage<Shape>());
     const int32_t flags = 0x134;

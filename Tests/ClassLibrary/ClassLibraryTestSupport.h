@@ -6,6 +6,19 @@
 
 #include <string>
 
+// A managed string of UTF-8 text; short, as the tests build many.
+inline System::String* S(const char* text)
+{
+    return System::StringMembers::FromUTF8(text);
+}
+
+// A new managed object of a registered class, constructed raw (no managed constructor run).
+template <class T>
+T* NewManaged()
+{
+    return lintra::New<T>(&lintra::ClassStorage<T>());
+}
+
 inline std::string MessageOf(const lintra::ManagedException& thrown)
 {
     return System::StringMembers::ToUTF8(System::ExceptionMembers::get_Message(static_cast<System::Exception*>(thrown.Get())));

@@ -17,11 +17,6 @@ namespace SM = System::StringMembers;
 
 namespace
 {
-String* S(const char* text)
-{
-    return SM::FromUTF8(text);
-}
-
 template <class V>
 std::vector<std::string> KeysOf(Dictionary<String*, V>* dictionary)
 {

@@ -110,12 +110,6 @@ namespace
 {
 using namespace iterators;
 
-template <class T>
-T* Make()
-{
-    return lintra::New<T>(&lintra::ClassStorage<T>());
-}
-
 // MoveNext and Current through the interface, as the engine's coroutine steps call them.
 std::vector<std::string> Drain(IEnumerator* enumerator)
 {
@@ -134,9 +128,9 @@ TEST(IteratorBlock, StepsAsTheHandWrittenEnumeratorDoes)
     for (int32_t limit : {0, 1, 4})
     {
         SCOPED_TRACE(limit);
-        Counter* byHand = Make<Counter>();
-        Counter* byCoroutine = Make<Counter>();
-        auto* handWritten = Make<HandWrittenSteps>();
+        Counter* byHand = NewManaged<Counter>();
+        Counter* byCoroutine = NewManaged<Counter>();
+        auto* handWritten = NewManaged<HandWrittenSteps>();
         handWritten->owner = byHand;
         handWritten->limit = limit;
 
@@ -209,7 +203,7 @@ TEST(IteratorBlock, TheFrameKeepsItsLocalsAliveAndGoesWithTheEnumerator)
 
 TEST(LambdaDelegate, CombinesAndIsInvokedLikeAnyDelegate)
 {
-    Counter* counter = Make<Counter>();
+    Counter* counter = NewManaged<Counter>();
     auto* add = System::DelegateFromLambda<Notify>([counter](int32_t value) {
         counter->total += value;
         return counter->total;

@@ -12,11 +12,6 @@ namespace SM = System::StringMembers;
 
 namespace
 {
-String* S(const char* text)
-{
-    return SM::FromUTF8(text);
-}
-
 std::string U(String* text)
 {
     return SM::ToUTF8(text);

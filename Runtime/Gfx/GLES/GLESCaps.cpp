@@ -18,7 +18,6 @@ const GraphicsCaps::GLES* g_GLESCapsForPrograms = nullptr;
 std::string g_ProgramBinaryCacheFolder;
 
 constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
-constexpr GLenum kMaxSamplesApple = 0x8D57;
 constexpr GLenum kHalfFloatOES = 0x8D61;
 constexpr GLenum kHalfFloat = 0x140B;
 constexpr GLenum kMaxDrawBuffers = 0x8824;
@@ -142,7 +141,7 @@ void ReadGLStrings(GraphicsCaps& caps)
     caps.gles.maxVaryings = GetInteger(GL_MAX_VARYING_VECTORS, 0);
     caps.gles.maxVertexTextureUnits = GetInteger(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, 0);
     if (caps.gles.maxSamplesEnum == 0)
-        caps.gles.maxSamplesEnum = kMaxSamplesApple;
+        caps.gles.maxSamplesEnum = GL_MAX_SAMPLES_APPLE;
     if (caps.hasMultiSample)
         caps.gles.maxSamples = GetInteger(caps.gles.maxSamplesEnum, 0);
 

@@ -122,6 +122,12 @@ bool IsGLESDispatchComplete(const GLESDispatch& dispatch);
 // symbols are opened once (guarded for concurrent first use); names they lack are asked of
 // the host's EGL layer.
 void* GetGLProcAddress(const char* name);
+// Fills a table entry with the named GL function, or null.
+template <typename Function>
+void LoadGLFunction(Function& entry, const char* name)
+{
+    entry = reinterpret_cast<Function>(GetGLProcAddress(name));
+}
 
 // Reads glGetError and prints "OpenGLES error 0x%04X in %s:%i\n" when it is set; nothing else
 // happens on an error. True when there was one.

@@ -11,15 +11,6 @@ GLESEntryPoints g_EntryPointsGLES20;
 GLESEntryPoints g_EntryPointsGLES30;
 GLESEntryPoints* g_Current = &g_EntryPointsGLES20;
 
-constexpr uint32_t kMaxSamplesApple = 0x8D57;
-constexpr uint32_t kMaxSamplesIMG = 0x9135;
-constexpr uint32_t kMaxSamplesEXT = 0x8D57;
-
-template <typename Function>
-void Load(Function& entry, const char* name)
-{
-    entry = reinterpret_cast<Function>(GetGLProcAddress(name));
-}
 
 // The first of the given names that is found.
 template <typename Function>
@@ -28,7 +19,7 @@ void LoadFirst(Function& entry, std::initializer_list<const char*> names)
     entry = nullptr;
     for (const char* name : names)
     {
-        Load(entry, name);
+        LoadGLFunction(entry, name);
         if (entry != nullptr)
             return;
     }
@@ -41,7 +32,7 @@ void LoadWithSuffixes(Function& entry, const char* name)
     entry = nullptr;
     for (const char* suffix : {"", "KHR", "OES", "EXT", "NV"})
     {
-        Load(entry, (std::string(name) + suffix).c_str());
+        LoadGLFunction(entry, (std::string(name) + suffix).c_str());
         if (entry != nullptr)
             return;
     }
@@ -54,17 +45,17 @@ GLESEntryPoints& GetGLESEntryPointsGLES30() { return g_EntryPointsGLES30; }
 
 void LoadGLESEntryPointsBase(GLESEntryPoints& table)
 {
-    Load(table.PushGroupMarker, "glPushGroupMarkerEXT");
-    Load(table.PopGroupMarker, "glPopGroupMarkerEXT");
-    Load(table.AlphaFuncQCOM, "glAlphaFuncQCOM");
+    LoadGLFunction(table.PushGroupMarker, "glPushGroupMarkerEXT");
+    LoadGLFunction(table.PopGroupMarker, "glPopGroupMarkerEXT");
+    LoadGLFunction(table.AlphaFuncQCOM, "glAlphaFuncQCOM");
     LoadFirst(table.QueryCounter, {"glQueryCounterEXT", "glQueryCounterNV"});
     LoadFirst(table.GetQueryObjectui64v, {"glGetQueryObjectui64vEXT", "glGetQueryObjectui64vNV"});
-    Load(table.DebugMessageControl, "glDebugMessageControlKHR");
-    Load(table.DebugMessageCallback, "glDebugMessageCallbackKHR");
+    LoadGLFunction(table.DebugMessageControl, "glDebugMessageControlKHR");
+    LoadGLFunction(table.DebugMessageCallback, "glDebugMessageCallbackKHR");
     if (table.DebugMessageControl == nullptr && table.DebugMessageCallback == nullptr)
     {
-        Load(table.DebugMessageControl, "glDebugMessageControl");
-        Load(table.DebugMessageCallback, "glDebugMessageCallback");
+        LoadGLFunction(table.DebugMessageControl, "glDebugMessageControl");
+        LoadGLFunction(table.DebugMessageCallback, "glDebugMessageCallback");
     }
 }
 
@@ -83,8 +74,8 @@ void LoadGLESEntryPointsExtended()
     LoadWithSuffixes(table.DiscardFramebuffer, "glDiscardFramebufferEXT");
     LoadWithSuffixes(table.MapBuffer, "glMapBufferOES");
     LoadWithSuffixes(table.DrawBuffers, "glDrawBuffersNV");
-    Load(table.GetProgramBinary, "glGetProgramBinaryOES");
-    Load(table.ProgramBinary, "glProgramBinaryOES");
+    LoadGLFunction(table.GetProgramBinary, "glGetProgramBinaryOES");
+    LoadGLFunction(table.ProgramBinary, "glProgramBinaryOES");
     table.GetActiveUniformBlockiv = nullptr;
     table.GetActiveUniformBlockName = nullptr;
     table.UniformBlockBinding = nullptr;
@@ -104,12 +95,12 @@ void ChooseMultisampleExtension(bool& outAppleMSAA, bool& outRenderToTexture, ui
     outMaxSamplesEnum = 0;
     if (HasGLExtension("GL_APPLE_framebuffer_multisample"))
     {
-        Load(table.RenderbufferStorageMultisample, "glRenderbufferStorageMultisampleAPPLE");
-        Load(table.ResolveMultisampleFramebuffer, "glResolveMultisampleFramebufferAPPLE");
+        LoadGLFunction(table.RenderbufferStorageMultisample, "glRenderbufferStorageMultisampleAPPLE");
+        LoadGLFunction(table.ResolveMultisampleFramebuffer, "glResolveMultisampleFramebufferAPPLE");
         if (table.RenderbufferStorageMultisample != nullptr && table.ResolveMultisampleFramebuffer != nullptr)
         {
             outAppleMSAA = true;
-            outMaxSamplesEnum = kMaxSamplesApple;
+            outMaxSamplesEnum = GL_MAX_SAMPLES_APPLE;
         }
         else
         {
@@ -121,14 +112,14 @@ void ChooseMultisampleExtension(bool& outAppleMSAA, bool& outRenderToTexture, ui
     if (img || HasGLExtension("GL_EXT_multisampled_render_to_texture"))
     {
         decltype(table.RenderbufferStorageMultisample) storage = nullptr;
-        Load(storage, img ? "glRenderbufferStorageMultisampleIMG" : "glRenderbufferStorageMultisampleEXT");
-        Load(table.FramebufferTexture2DMultisample,
+        LoadGLFunction(storage, img ? "glRenderbufferStorageMultisampleIMG" : "glRenderbufferStorageMultisampleEXT");
+        LoadGLFunction(table.FramebufferTexture2DMultisample,
              img ? "glFramebufferTexture2DMultisampleIMG" : "glFramebufferTexture2DMultisampleEXT");
         if (storage != nullptr && table.FramebufferTexture2DMultisample != nullptr)
         {
             table.RenderbufferStorageMultisample = storage;
             outRenderToTexture = true;
-            outMaxSamplesEnum = img ? kMaxSamplesIMG : kMaxSamplesEXT;
+            outMaxSamplesEnum = img ? GL_MAX_SAMPLES_IMG : GL_MAX_SAMPLES_EXT;
         }
         else
         {
@@ -142,22 +133,22 @@ void LoadGLES3EntryPoints()
 {
     GLESEntryPoints& table = g_EntryPointsGLES30;
     LoadGLESEntryPointsBase(table);
-    Load(table.GenQueries, "glGenQueries");
-    Load(table.DeleteQueries, "glDeleteQueries");
-    Load(table.BeginQuery, "glBeginQuery");
-    Load(table.EndQuery, "glEndQuery");
-    Load(table.GetQueryObjectuiv, "glGetQueryObjectuiv");
-    Load(table.GetProgramBinary, "glGetProgramBinary");
-    Load(table.ProgramBinary, "glProgramBinary");
-    Load(table.GetActiveUniformBlockiv, "glGetActiveUniformBlockiv");
-    Load(table.GetActiveUniformBlockName, "glGetActiveUniformBlockName");
-    Load(table.UniformBlockBinding, "glUniformBlockBinding");
-    Load(table.GetActiveUniformsiv, "glGetActiveUniformsiv");
-    Load(table.BindBufferBase, "glBindBufferBase");
-    Load(table.MapBufferRange, "glMapBufferRange");
-    Load(table.UnmapBuffer, "glUnmapBuffer");
-    Load(table.FlushMappedBufferRange, "glFlushMappedBufferRange");
-    Load(table.RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
+    LoadGLFunction(table.GenQueries, "glGenQueries");
+    LoadGLFunction(table.DeleteQueries, "glDeleteQueries");
+    LoadGLFunction(table.BeginQuery, "glBeginQuery");
+    LoadGLFunction(table.EndQuery, "glEndQuery");
+    LoadGLFunction(table.GetQueryObjectuiv, "glGetQueryObjectuiv");
+    LoadGLFunction(table.GetProgramBinary, "glGetProgramBinary");
+    LoadGLFunction(table.ProgramBinary, "glProgramBinary");
+    LoadGLFunction(table.GetActiveUniformBlockiv, "glGetActiveUniformBlockiv");
+    LoadGLFunction(table.GetActiveUniformBlockName, "glGetActiveUniformBlockName");
+    LoadGLFunction(table.UniformBlockBinding, "glUniformBlockBinding");
+    LoadGLFunction(table.GetActiveUniformsiv, "glGetActiveUniformsiv");
+    LoadGLFunction(table.BindBufferBase, "glBindBufferBase");
+    LoadGLFunction(table.MapBufferRange, "glMapBufferRange");
+    LoadGLFunction(table.UnmapBuffer, "glUnmapBuffer");
+    LoadGLFunction(table.FlushMappedBufferRange, "glFlushMappedBufferRange");
+    LoadGLFunction(table.RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
     g_Current = &table;
 }
 
