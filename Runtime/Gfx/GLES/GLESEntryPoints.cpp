@@ -154,12 +154,12 @@ void LoadGLES3EntryPoints()
 
 void LoadGLES3BufferEntryPoints(GLESEntryPoints& table)
 {
-    Load(table.GetActiveUniformBlockiv, "glGetActiveUniformBlockiv");
-    Load(table.GetActiveUniformBlockName, "glGetActiveUniformBlockName");
-    Load(table.UniformBlockBinding, "glUniformBlockBinding");
-    Load(table.GetActiveUniformsiv, "glGetActiveUniformsiv");
-    Load(table.BindBufferBase, "glBindBufferBase");
-    Load(table.MapBufferRange, "glMapBufferRange");
-    Load(table.UnmapBuffer, "glUnmapBuffer");
-    Load(table.FlushMappedBufferRange, "glFlushMappedBufferRange");
+    LoadGLFunction(table.GetActiveUniformBlockiv, "glGetActiveUniformBlockiv");
+    LoadGLFunction(table.GetActiveUniformBlockName, "glGetActiveUniformBlockName");
+    LoadGLFunction(table.UniformBlockBinding, "glUniformBlockBinding");
+    LoadGLFunction(table.GetActiveUniformsiv, "glGetActiveUniformsiv");
+    LoadGLFunction(table.BindBufferBase, "glBindBufferBase");
+    LoadGLFunction(table.MapBufferRange, "glMapBufferRange");
+    LoadGLFunction(table.UnmapBuffer, "glUnmapBuffer");
+    LoadGLFunction(table.FlushMappedBufferRange, "glFlushMappedBufferRange");
 }
