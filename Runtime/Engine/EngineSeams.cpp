@@ -5,14 +5,20 @@
 
 #include "Runtime/Foundation/Utilities/UserAuthorization.h"
 #include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GpuProgram.h"
+#include "Runtime/Gfx/GraphicsCaps.h"
+#include "Runtime/Gfx/GraphicsHelper.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
+#include "Runtime/Objects/ScriptComponentFunctions.h"
+#include "Runtime/Objects/ScriptingRuntimeFunctions.h"
 #include "Runtime/Player/LevelLoadingHooks.h"
 #include "Runtime/Player/PlayerInitEngine.h"
 #include "Runtime/Player/PlayerInterface.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/Material.h"
 
 namespace
@@ -129,20 +135,20 @@ const EngineSeam kEngineSeams[] = {
     {"SetDelayedCallClockFunctions", [] { return IsDelayedCallClockInstalled(); }, SeamState::Installed, nullptr},
     {"SetPersistentManagerHooks", [] { return GetPersistentManagerHooks().loadObject != nullptr; },
      SeamState::Installed, nullptr},
-    {"SetScriptComponentFunctions", nullptr, SeamState::Installed, nullptr},
-    {"SetScriptingRuntimeFunctions", nullptr, SeamState::Installed, nullptr},
-    {"SetGfxDeviceFactory", nullptr, SeamState::Installed, nullptr},
-    {"SetGLExtensionStringSource", nullptr, SeamState::Installed, nullptr},
+    {"SetScriptComponentFunctions", [] { return AreScriptComponentFunctionsInstalled(); }, SeamState::Installed, nullptr},
+    {"SetScriptingRuntimeFunctions", [] { return HasScriptingRuntime(); }, SeamState::Installed, nullptr},
+    {"SetGfxDeviceFactory", [] { return IsGfxDeviceFactoryInstalled(GfxDeviceRenderer::OpenGLES20); }, SeamState::Installed, nullptr},
+    {"SetGLExtensionStringSource", [] { return IsGLExtensionStringSourceInstalled(); }, SeamState::Installed, nullptr},
     {"SetConsolePrintHook", nullptr, SeamState::Conditional, "the shell, when standard output is not a terminal or file"},
     {"SetHostExitFunction", nullptr, SeamState::Conditional, "the shell, under -png"},
     {"SetHostSpawnFunction", nullptr, SeamState::Conditional, "tests; the player uses the built-in default"},
     {"SetRandomSeedSource", nullptr, SeamState::Conditional, "tests; the player uses the built-in clock seed"},
     {"SetAppShellGLESHooks", nullptr, SeamState::Unfilled, "the shell's OpenGL ES surface layer"},
-    {"SetClearShaderHooks", nullptr, SeamState::Installed, nullptr},
+    {"SetClearShaderHooks", [] { return AreClearShaderHooksInstalled(); }, SeamState::Installed, nullptr},
     {"SetGfxResourceReloadHooks.reloadAllShaders", [] { return GetGfxResourceReloadHooks().reloadAllShaders != nullptr; }, SeamState::Installed, nullptr},
     {"SetGfxResourceReloadHooks.reloadAllTextures", [] { return GetGfxResourceReloadHooks().reloadAllTextures != nullptr; }, SeamState::Unfilled, "the textures (device-loss reload)"},
     {"SetGfxResourceReloadHooks.releaseAllRenderTextures", [] { return GetGfxResourceReloadHooks().releaseAllRenderTextures != nullptr; }, SeamState::Unfilled, "the render textures (device-loss reload)"},
-    {"SetBuiltinShaderLookup", nullptr, SeamState::Installed, nullptr},
+    {"SetBuiltinShaderLookup", [] { return IsBuiltinShaderLookupInstalled(); }, SeamState::Installed, nullptr},
     {"SetMaterialTextureResolver", [] { return IsMaterialTextureResolverInstalled(); }, SeamState::Unfilled, "the texture classes (a material's textures on the device)"},
     {"SetGlslGpuProgramFactory", [] { return GetGlslGpuProgramFactory() != nullptr; }, SeamState::Installed, nullptr},
     {"SetMetalGpuProgramFactory", nullptr, SeamState::Unfilled, "the Metal device"},

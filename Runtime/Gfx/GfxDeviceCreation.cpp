@@ -89,6 +89,12 @@ void SetGfxDeviceFactory(GfxDeviceRenderer type, GfxDeviceFactory factory)
         *slot = factory;
 }
 
+bool IsGfxDeviceFactoryInstalled(GfxDeviceRenderer type)
+{
+    const GfxDeviceFactory* slot = FactorySlot(type);
+    return slot != nullptr && *slot != nullptr;
+}
+
 GfxDevice* CreateDeviceOfType(GfxDeviceRenderer type)
 {
     GfxDeviceFactory* slot = FactorySlot(type);

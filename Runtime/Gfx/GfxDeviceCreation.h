@@ -31,6 +31,7 @@ uint32_t GetLastGfxCreationFlags();
 // The factory of each device type, installed by that device's code.
 using GfxDeviceFactory = GfxDevice* (*)();
 void SetGfxDeviceFactory(GfxDeviceRenderer type, GfxDeviceFactory factory);
+bool IsGfxDeviceFactoryInstalled(GfxDeviceRenderer type);
 
 // The rendering API the application shell chose; set by the shell before the engine starts.
 void SetSelectedRenderingAPI(int renderingAPI);

@@ -42,6 +42,11 @@ GLExtensionStringSource g_ExtensionSource = nullptr;
 std::string* g_ExtensionString = nullptr;
 } // namespace
 
+bool IsGLExtensionStringSourceInstalled()
+{
+    return g_ExtensionSource != nullptr;
+}
+
 void SetGLExtensionStringSource(GLExtensionStringSource source)
 {
     g_ExtensionSource = source;

@@ -102,5 +102,6 @@ bool HasGLExtension(const char* name);
 // The OpenGL ES code installs the reader of the driver's extension string (glGetString).
 using GLExtensionStringSource = const char* (*)();
 void SetGLExtensionStringSource(GLExtensionStringSource source);
+bool IsGLExtensionStringSourceInstalled();
 // Forgets the kept extension string (a new context, or a test).
 void ResetGLExtensionStringCache();

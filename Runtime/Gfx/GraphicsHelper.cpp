@@ -55,6 +55,11 @@ void SetClearShaderHooks(const ClearShaderHooks& hooks)
     g_ClearShader = hooks;
 }
 
+bool AreClearShaderHooksInstalled()
+{
+    return g_ClearShader.activePassCount != nullptr && g_ClearShader.applyPass != nullptr;
+}
+
 float ResolveFloatReference(const GfxDevice& device, const FloatPropertyReference& reference,
                             const ShaderPropertySheet* properties)
 {

@@ -11,6 +11,7 @@ struct ClearShaderHooks
     void (*applyPass)(int pass) = nullptr;
 };
 void SetClearShaderHooks(const ClearShaderHooks& hooks);
+bool AreClearShaderHooksInstalled();
 
 // Sits between the engine and the device: clearing, and pass state that respects the
 // device's recording flag.

@@ -6,6 +6,7 @@
 namespace
 {
 ScriptComponentFunctions g_Functions = {};
+bool g_Installed = false;
 
 // Calls the installed function, or answers the value a process without scripts gives.
 template <class Result, class Function, class... Arguments>
@@ -18,6 +19,12 @@ Result CallOr(Result fallback, Function function, Arguments... arguments)
 void SetScriptComponentFunctions(const ScriptComponentFunctions* functions)
 {
     g_Functions = functions != nullptr ? *functions : ScriptComponentFunctions{};
+    g_Installed = functions != nullptr;
+}
+
+bool AreScriptComponentFunctionsInstalled()
+{
+    return g_Installed;
 }
 
 MonoScript* MonoManagerFindScriptForClass(ScriptingClassPtr klass)

@@ -88,6 +88,7 @@ struct ScriptComponentFunctions
 // Installs the runtime's functions (null uninstalls). The table is copied; a null entry
 // answers as if there were no runtime.
 void SetScriptComponentFunctions(const ScriptComponentFunctions* functions);
+bool AreScriptComponentFunctionsInstalled();
 
 MonoScript* MonoManagerFindScriptForClass(ScriptingClassPtr klass);
 MonoScript* MonoManagerFindScriptByClassName(const char* className);

@@ -115,6 +115,11 @@ const ShaderDefinition* FindBuiltinShaderDefinition(const std::string& fileName)
     return nullptr;
 }
 
+bool IsBuiltinShaderLookupInstalled()
+{
+    return Builtins().lookup != nullptr;
+}
+
 void SetBuiltinShaderLookup(BuiltinShaderLookup lookup)
 {
     Builtins().lookup = lookup;

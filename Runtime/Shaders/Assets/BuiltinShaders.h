@@ -18,6 +18,7 @@ const ShaderDefinition* FindBuiltinShaderDefinition(const std::string& fileName)
 // one, the error shader is made in code and the clear shader is missing.
 using BuiltinShaderLookup = Shader* (*)(const char* fileName);
 void SetBuiltinShaderLookup(BuiltinShaderLookup lookup);
+bool IsBuiltinShaderLookupInstalled();
 
 // Fetches the error shader from the built-in resources, or makes it in code when they lack it.
 void CreateBuiltinErrorShader();
