@@ -52,6 +52,18 @@ protected:
 };
 
 class Object;
+class Matrix4x4f;
+class Mesh;
+// What the physics module cooks from a mesh and the physics meshes it builds: opaque to the
+// core, defined and owned by the module.
+struct CookedMeshStream;
+struct PhysicsMesh;
+
+enum class PhysicsMeshKind : int32_t
+{
+    Triangle = 0,
+    Convex = 1,
+};
 
 // A rigidbody's motion as network synchronisation packs it.
 struct RigidbodyState
@@ -72,6 +84,21 @@ public:
     virtual Vector3f GetRigidbodyVelocity(Object& body) = 0;
     // The physics settings' gravity, not the kit's.
     virtual Vector3f GetGravity() = 0;
+    // Mesh operations. The module overrides them; as they stand they cook nothing, so meshes
+    // keep no physics-mesh cache.
+    // Cooks the mesh's triangles or points into a new stream (runs on the loading thread).
+    virtual CookedMeshStream* CookMesh(Mesh& /*mesh*/, PhysicsMeshKind /*kind*/) { return nullptr; }
+    // Cooks and builds a physics mesh now, the vertices moved by the matrix when transform is
+    // set; null when cooking fails (a mesh without CPU vertex data among others).
+    virtual PhysicsMesh* CreateCollisionMesh(Mesh& /*mesh*/, PhysicsMeshKind /*kind*/, const Matrix4x4f& /*matrix*/,
+                                             bool /*transform*/)
+    {
+        return nullptr;
+    }
+    virtual PhysicsMesh* CreateMeshFromStream(PhysicsMeshKind /*kind*/, CookedMeshStream& /*stream*/) { return nullptr; }
+    virtual void ReleaseCookedStream(CookedMeshStream* /*stream*/) {}
+    virtual void ReleaseTriangleMesh(PhysicsMesh* /*mesh*/) {}
+    virtual void ReleaseConvexMesh(PhysicsMesh* /*mesh*/) {}
 
 protected:
     ~IPhysics() = default;
