@@ -64,7 +64,7 @@ void BM_TransformSpriteVertices(benchmark::State& state)
 {
     const bool scalar = state.range(0) != 0;
     const int format = static_cast<int>(state.range(1));
-    const TransformSpriteVerticesFunction kernel = (scalar ? TransformSpriteVerticesScalar : TransformSpriteVertices)[format];
+    const TransformSpriteVerticesFunction kernel = (scalar ? TransformSpriteVerticesScalar : TransformSpriteVerticesKernels)[format];
     const std::vector<float> source = MakeFloats(kVertexCount * 5);
     std::vector<unsigned char> destination(kVertexCount * SpriteVertexRecordSize(static_cast<SpriteVertexFormat>(format)));
     const Matrix4x4f m = BenchMatrix();

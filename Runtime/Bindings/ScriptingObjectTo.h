@@ -2,6 +2,7 @@
 
 #include "Modules/Audio/AudioClip.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/BareClasses.h"
@@ -18,8 +19,8 @@
 // System.NullReferenceException with an empty message instead. Missing means: a null
 // reference, instance ID 0, an ID that resolves to nothing, or an object of another class (a
 // cached pointer is class-tested too). The object model declares the members of Transform,
-// Renderer, Texture, MeshFilter, Mesh, RenderTexture and LineRenderer, the camera
-// library Camera's; the rest of the family is here, on the same steps
+// Renderer, Texture, MeshFilter, RenderTexture and LineRenderer, the camera
+// library Camera's, the renderers library Mesh's; the rest of the family is here, on the same steps
 // (ScriptingObjectToObjectOfClass).
 
 Object* ScriptingObjectToObject(ScriptingObject wrapper);

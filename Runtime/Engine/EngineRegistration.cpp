@@ -13,6 +13,7 @@
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Renderers/RendererClasses.h"
 #include "Runtime/Shaders/Assets/ShaderClasses.h"
 
 #include <utility>
@@ -45,6 +46,7 @@ void RegisterAllClasses()
     RegisterPlayerClasses();
     RegisterPlatformClasses();
     RegisterCameraClasses();
+    RegisterRendererClasses();
     InstallPhysicsModule();
     InstallAudioModule();
     RegisterModuleClasses();

@@ -39,43 +39,27 @@ const uint16_t* IndicesAt(const uint16_t* source, uint32_t firstIndexByte)
     return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(source) + firstIndexByte);
 }
 
-// Writes one vertex of every channel in the mask in the default layout.
-void TransformBatchVertices(const Matrix4x4f& matrix, const BatchVertexSource& source, uint32_t firstVertex,
-                            uint32_t vertexCount, uint32_t channelMask, uint8_t* out)
+// The sources of the mask's channels from the first vertex on; a channel the mesh lacks reads
+// zeros, so every record keeps the layout the block was opened with.
+BatchVertexSource BatchSourcesFrom(const BatchVertexSource& source, uint32_t firstVertex, uint32_t channelMask)
 {
-    for (uint32_t v = firstVertex; v < firstVertex + vertexCount; ++v)
+    static constexpr float kZeros[4] = {};
+    BatchVertexSource sources;
+    for (int c = 0; c < kShaderChannelCount; ++c)
     {
-        for (int c = 0; c < kShaderChannelCount; ++c)
+        if ((channelMask & (1u << c)) == 0)
+            continue;
+        if (source.channels[c] == nullptr)
         {
-            if ((channelMask & (1u << c)) == 0)
-                continue;
-            const int size = GetDefaultChannelByteSize(c);
-            const uint8_t* in = static_cast<const uint8_t*>(source.channels[c]);
-            if (in == nullptr)
-            {
-                std::memset(out, 0, size);
-                out += size;
-                continue;
-            }
-            in += static_cast<size_t>(v) * source.strides[c];
-            if (c == static_cast<int>(ShaderChannel::Vertex) || c == static_cast<int>(ShaderChannel::Normal) ||
-                c == static_cast<int>(ShaderChannel::Tangent))
-            {
-                Vector3f value;
-                std::memcpy(&value, in, sizeof(value));
-                value = c == static_cast<int>(ShaderChannel::Vertex) ? matrix.MultiplyPoint3(value)
-                                                                     : matrix.MultiplyVector3(value);
-                std::memcpy(out, &value, sizeof(value));
-                if (c == static_cast<int>(ShaderChannel::Tangent))
-                    std::memcpy(out + 12, in + 12, 4);
-            }
-            else
-            {
-                std::memcpy(out, in, size);
-            }
-            out += size;
+            sources.channels[c] = kZeros;
+            sources.strides[c] = 0;
+            continue;
         }
+        sources.channels[c] =
+            static_cast<const uint8_t*>(source.channels[c]) + static_cast<size_t>(firstVertex) * source.strides[c];
+        sources.strides[c] = source.strides[c];
     }
+    return sources;
 }
 } // namespace
 
@@ -377,8 +361,9 @@ bool GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexSour
         return false;
     }
     batch.indexCount = indexCountAfter;
-    TransformBatchVertices(matrix, vertices, firstVertex, vertexCount, batch.channelMask,
-                           batch.vertexWrite + static_cast<size_t>(batch.vertexCount) * batch.stride);
+    TransformVertices(BatchSourcesFrom(vertices, firstVertex, batch.channelMask),
+                      batch.vertexWrite + static_cast<size_t>(batch.vertexCount) * batch.stride, matrix, vertexCount,
+                      false);
     batch.vertexCount += vertexCount;
     batch.meshCount += 1;
     return true;
@@ -402,11 +387,8 @@ bool GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteRenderD
     }
     batch.indexCount = indexCountAfter;
     const Matrix4x4f identity;
-    const uint8_t* source = static_cast<const uint8_t*>(sprite->vertices);
-    SelectTransformSpriteVertices(normal, tangent)(source, source + static_cast<size_t>(vertexCount) * 20,
-                                                   matrix ? *matrix : identity,
-                                                   batch.vertexWrite + static_cast<size_t>(batch.vertexCount) * batch.stride,
-                                                   color);
+    TransformSpriteVertices(batch.vertexWrite + static_cast<size_t>(batch.vertexCount) * batch.stride,
+                            matrix ? *matrix : identity, sprite->vertices, vertexCount, color, normal, tangent);
     batch.vertexCount += vertexCount;
     batch.meshCount += 1;
     return true;

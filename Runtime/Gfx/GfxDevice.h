@@ -19,14 +19,6 @@ struct CompiledShaderProgram;
 constexpr int kShaderTypeCount = 6;
 constexpr int kMaxSupportedTextureUnits = 8;
 
-// A mesh's vertex channels as dynamic batching reads them: per channel the address of the
-// first vertex and the stride; null for an absent channel.
-struct BatchVertexSource
-{
-    const void* channels[kShaderChannelCount] = {};
-    int strides[kShaderChannelCount] = {};
-};
-
 // A sprite's vertices for dynamic batching: position and texture coordinate (20 bytes each).
 struct SpriteRenderData
 {

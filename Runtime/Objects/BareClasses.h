@@ -17,7 +17,6 @@ using Texture2D = BareClass<28>;
 using SceneSettings = BareClass<29>;
 using MeshFilter = BareClass<33>;
 using OcclusionPortal = BareClass<41>;
-using Mesh = BareClass<43>;
 using Skybox = BareClass<45>;
 using Rigidbody2D = BareClass<50>;
 using Collider2D = BareClass<53>;

@@ -69,16 +69,6 @@ MeshFilter* ScriptingObjectToMeshFilterOrThrow(ScriptingObjectPtr wrapper)
     return ScriptingObjectToOrThrow<MeshFilter>(wrapper);
 }
 
-Mesh* ScriptingObjectToMesh(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectTo<Mesh>(wrapper);
-}
-
-Mesh* ScriptingObjectToMeshOrThrow(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectToOrThrow<Mesh>(wrapper);
-}
-
 RenderTexture* ScriptingObjectToRenderTexture(ScriptingObjectPtr wrapper)
 {
     return ScriptingObjectTo<RenderTexture>(wrapper);

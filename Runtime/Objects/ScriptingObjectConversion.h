@@ -35,8 +35,6 @@ Renderer* ScriptingObjectToRendererOrThrow(ScriptingObjectPtr wrapper);
 Texture* ScriptingObjectToTexture(ScriptingObjectPtr wrapper);
 MeshFilter* ScriptingObjectToMeshFilter(ScriptingObjectPtr wrapper);
 MeshFilter* ScriptingObjectToMeshFilterOrThrow(ScriptingObjectPtr wrapper);
-Mesh* ScriptingObjectToMesh(ScriptingObjectPtr wrapper);
-Mesh* ScriptingObjectToMeshOrThrow(ScriptingObjectPtr wrapper);
 RenderTexture* ScriptingObjectToRenderTexture(ScriptingObjectPtr wrapper);
 LineRenderer* ScriptingObjectToLineRenderer(ScriptingObjectPtr wrapper);
 LineRenderer* ScriptingObjectToLineRendererOrThrow(ScriptingObjectPtr wrapper);

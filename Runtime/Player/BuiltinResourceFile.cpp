@@ -6,6 +6,21 @@
 #include "Runtime/Serialize/SerializedFileWriter.h"
 
 #include <algorithm>
+#include <map>
+
+namespace
+{
+std::map<int32_t, BuiltinResourceContent>& ContentByClass()
+{
+    static std::map<int32_t, BuiltinResourceContent> contents;
+    return contents;
+}
+} // namespace
+
+void SetBuiltinResourceContent(int32_t classID, BuiltinResourceContent content)
+{
+    ContentByClass()[classID] = content;
+}
 
 bool WriteDefaultResourcesFile(const std::string& path, const std::vector<int32_t>& omitted)
 {
@@ -25,6 +40,9 @@ bool WriteDefaultResourcesFile(const std::string& path, const std::vector<int32_
             continue;
         object->Reset();
         object->SetName(row.name);
+        const auto content = ContentByClass().find(classID);
+        if (content != ContentByClass().end() && content->second != nullptr)
+            content->second(*object, row.name);
         made.push_back(object);
         writer.AddObject(row.localID, *object);
     }

@@ -2,6 +2,7 @@
 #include "Runtime/Foundation/Geometry/AABB.h"
 #include "Runtime/Foundation/Math/AnimationCurve.h"
 #include "Runtime/Foundation/Math/ColorRGBA.h"
+#include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
@@ -171,6 +172,27 @@ struct SerializeTraits<Quaternionf> : FloatMembersSerializeTraits<Quaternionf>
         transfer.Transfer(data.y, "y");
         transfer.Transfer(data.z, "z");
         transfer.Transfer(data.w, "w");
+    }
+};
+
+// Held column by column, stored row by row: "eRC" is row R, column C.
+template <>
+struct SerializeTraits<Matrix4x4f>
+{
+    static constexpr uint32_t kMetaFlags = 0;
+    static constexpr uint64_t kMinimumStreamSize = sizeof(Matrix4x4f);
+    // The stream order differs from the memory order, so arrays go element by element.
+    static constexpr bool kIsBulkData = false;
+    static const char* GetTypeString() { return "Matrix4x4f"; }
+    static const void* GetValueAddress(const Matrix4x4f& data) { return &data; }
+    template <class TransferFunction>
+    static void Transfer(Matrix4x4f& data, TransferFunction& transfer)
+    {
+        static constexpr const char* kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                                   "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                transfer.Transfer(data.Get(row, column), kNames[row * 4 + column]);
     }
 };
 

@@ -14,9 +14,23 @@ public:
     {
         for (int s = 0; s < kMaxVertexStreams; ++s)
             m_Streams[s] = data.streams[s];
+        for (int c = 0; c < kShaderChannelCount; ++c)
+            uploadedChannels[c] = data.channels[c];
         CopyAllStreams(data);
+        ++vertexUploads;
     }
-    void UploadIndices(const uint16_t* indices, int count) override { uploadedIndices.assign(indices, indices + count); }
+    void UploadIndices(const uint16_t* indices, int count) override
+    {
+        uploadedIndices.assign(indices, indices + count);
+        ++indexUploads;
+    }
+    bool NeedsSourceVertices() const override { return drawsFromSource; }
+    bool NeedsSourceIndices() const override { return drawsFromSource; }
+    void DropCpuVertexCopy() override
+    {
+        ++cpuCopyDrops;
+        BufferedVBO::DropCpuVertexCopy();
+    }
     void DrawIndexRange(const ShaderChannelMap&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) override {}
     void DrawWithIndices(const ShaderChannelMap&, const uint16_t* indices, uint32_t indexCount, GfxPrimitiveType topology,
                          uint32_t firstVertex, uint32_t vertexEnd, uint32_t vertexCount) override
@@ -33,6 +47,10 @@ public:
     void RestoreBuffers() override { ++restored; }
 
     std::vector<uint16_t> uploadedIndices, drawnIndices;
+    ChannelInfo uploadedChannels[kShaderChannelCount];
+    int vertexUploads = 0, indexUploads = 0, cpuCopyDrops = 0;
+    // A buffer that draws straight from the owner's memory keeps needing it.
+    bool drawsFromSource = false;
     const uint16_t* indexPointer = nullptr;
     GfxPrimitiveType drawnTopology = GfxPrimitiveType::Triangles;
     uint32_t drawnFirstVertex = 0, drawnVertexEnd = 0, drawnVertexCount = 0;
@@ -174,10 +192,18 @@ public:
     VBO* CreateVBO() override
     {
         RecordingVBO* vbo = new RecordingVBO();
+        vbo->drawsFromSource = newBuffersDrawFromSource;
         LinkVertexBuffer(*vbo);
+        ++createdBuffers;
         return vbo;
     }
-    void DeleteVBO(VBO* vbo) override { delete vbo; }
+    void DeleteVBO(VBO* vbo) override
+    {
+        ++deletedBuffers;
+        delete vbo;
+    }
+    bool newBuffersDrawFromSource = false;
+    int createdBuffers = 0, deletedBuffers = 0;
     DynamicVBO& GetDynamicVBO() override
     {
         if (m_Dynamic == nullptr)

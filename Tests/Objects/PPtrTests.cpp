@@ -88,7 +88,7 @@ TEST_F(References, PPtrDoesNoClassCheckButTheWrapperConversionDoes)
 
     FakeWrapper wrapper{mesh->GetInstanceID(), nullptr};
     EXPECT_EQ(ScriptingObjectToTexture(AsWrapper(wrapper)), nullptr);
-    EXPECT_EQ(ScriptingObjectToMesh(AsWrapper(wrapper)), mesh);
+    EXPECT_EQ(ScriptingObjectToObjectOfClass(AsWrapper(wrapper), 43), mesh);
     EXPECT_EQ(ScriptingObjectTo<NamedObject>(AsWrapper(wrapper)), mesh);
 
     // The cached pointer passes the same class test.

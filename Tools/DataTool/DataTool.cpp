@@ -23,6 +23,7 @@
 #include "Runtime/Serialize/ObjectFile.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Player/MainDataFixture.h"
+#include "Tests/Renderers/MeshFixtures.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Player/SampleLevel.h"
 #include "Tests/Sample/SampleApplicationData.h"
@@ -312,10 +313,40 @@ bool WriteMaterialSeeds(const std::string& folder)
            WriteBytes(folder + "/material_read/script_mapper", WriteObjectBytes(mapper));
 }
 
+// Seeds of the mesh reader: two coloured quads, a skinned mesh with bind poses and blend
+// shapes, one cut short, one whose normal record is out of range and one whose sub-mesh runs
+// past its index buffer.
+bool WriteMeshSeeds(const std::string& folder)
+{
+    MeshPointer quads = NewTwoQuadMesh();
+    MeshPointer skinned = NewTwoQuadMesh("Skinned");
+    skinned->GetSkin().resize(skinned->GetVertexCount(), BoneInfluence{{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}});
+    skinned->GetBindPoses().resize(2);
+    skinned->GetBlendShapeData().vertices.push_back({Vector3f(0, 0, 1), Vector3f(), Vector3f(), 3});
+    skinned->GetBlendShapeData().shapes.push_back({0, 1, false, false});
+    skinned->GetBlendShapeData().channels.push_back({"Grow", 7, 0, 1});
+    skinned->GetBlendShapeData().fullWeights.push_back(100.0f);
+    std::vector<uint8_t> cut = WriteObjectBytes(*skinned);
+    cut.resize(cut.size() * 2 / 3);
+    MeshPointer badRecords = NewTwoQuadMesh("Bad records");
+    ChannelInfo channels[kShaderChannelCount];
+    std::copy(badRecords->GetVertexData().GetChannels(), badRecords->GetVertexData().GetChannels() + kShaderChannelCount,
+              channels);
+    channels[1].stream = 9;
+    badRecords->GetVertexData().SetRecords(channels, badRecords->GetVertexData().GetStreams());
+    MeshPointer badRange = NewTwoQuadMesh("Bad range");
+    badRange->GetSubMeshes()[1].indexCount = 4000;
+    return WriteBytes(folder + "/mesh_read/two_quads", WriteObjectBytes(*quads)) &&
+           WriteBytes(folder + "/mesh_read/skinned", WriteObjectBytes(*skinned)) &&
+           WriteBytes(folder + "/mesh_read/skinned_truncated", cut) &&
+           WriteBytes(folder + "/mesh_read/bad_records", WriteObjectBytes(*badRecords)) &&
+           WriteBytes(folder + "/mesh_read/sub_mesh_past_indices", WriteObjectBytes(*badRange));
+}
+
 // Seed inputs of the fuzz drivers that read whole serialized files: <folder>/serialized_file
 // gets the main data files, the settings, a tag manager and a scene; <folder>/loading gets a
 // scene, a level, a main data file and the hostile examples the loading tests use; and the
-// camera reader's objects in <folder>/camera_read.
+// camera reader's objects in <folder>/camera_read; the mesh reader's in <folder>/mesh_read.
 bool WriteWebFileSeeds(const std::string& folder)
 {
     std::error_code error;
@@ -346,7 +377,7 @@ bool WriteWebFileSeeds(const std::string& folder)
 int WriteFuzzSeeds(const std::string& folder)
 {
     std::error_code error;
-    for (const char* driver : {"serialized_file", "loading", "camera_read"})
+    for (const char* driver : {"serialized_file", "loading", "camera_read", "mesh_read"})
         std::filesystem::create_directories(folder + "/" + driver, error);
     TagManager tags(kMemManager, ObjectCreationMode::Default);
     tags.SetInstanceID(-4000);
@@ -363,7 +394,7 @@ int WriteFuzzSeeds(const std::string& folder)
                    WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
-    written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder);
+    written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace

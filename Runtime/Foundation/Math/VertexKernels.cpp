@@ -122,7 +122,7 @@ TransformVerticesStridedFunction GetTransformVerticesStrided(int channelSet, int
     return TransformVerticesStrided[6 * channelSet + wordCount];
 }
 
-const TransformSpriteVerticesFunction TransformSpriteVertices[3] = {
+const TransformSpriteVerticesFunction TransformSpriteVerticesKernels[3] = {
     &TransformSpriteVerticesKernel<SpriteVertexFormat::Plain>,
     &TransformSpriteVerticesKernel<SpriteVertexFormat::Normal>,
     &TransformSpriteVerticesKernel<SpriteVertexFormat::NormalTangent>,
@@ -131,8 +131,8 @@ const TransformSpriteVerticesFunction TransformSpriteVertices[3] = {
 TransformSpriteVerticesFunction SelectTransformSpriteVertices(bool normal, bool tangent)
 {
     if (normal && tangent)
-        return TransformSpriteVertices[static_cast<int>(SpriteVertexFormat::NormalTangent)];
+        return TransformSpriteVerticesKernels[static_cast<int>(SpriteVertexFormat::NormalTangent)];
     if (normal)
-        return TransformSpriteVertices[static_cast<int>(SpriteVertexFormat::Normal)];
-    return TransformSpriteVertices[static_cast<int>(SpriteVertexFormat::Plain)];
+        return TransformSpriteVerticesKernels[static_cast<int>(SpriteVertexFormat::Normal)];
+    return TransformSpriteVerticesKernels[static_cast<int>(SpriteVertexFormat::Plain)];
 }

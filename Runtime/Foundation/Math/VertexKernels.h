@@ -42,7 +42,7 @@ enum class SpriteVertexFormat
     NormalTangent = 2, // 52-byte records
 };
 
-extern const TransformSpriteVerticesFunction TransformSpriteVertices[3];
+extern const TransformSpriteVerticesFunction TransformSpriteVerticesKernels[3];
 
 // The tangent kernel only when both flags are set.
 TransformSpriteVerticesFunction SelectTransformSpriteVertices(bool normal, bool tangent);

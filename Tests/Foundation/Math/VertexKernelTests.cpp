@@ -99,7 +99,7 @@ struct KernelTables
 };
 
 const KernelTables kTables[] = {
-    {"simd", TransformVerticesStrided, TransformSpriteVertices, SkinVertices},
+    {"simd", TransformVerticesStrided, TransformSpriteVerticesKernels, SkinVertices},
     {"scalar", TransformVerticesStridedScalar, TransformSpriteVerticesScalar, SkinVerticesScalar},
 };
 }
@@ -187,7 +187,7 @@ TEST(VertexKernels, SpriteKernels)
             SCOPED_TRACE(testing::Message() << "vertices " << vertexCount << " format " << format);
             const size_t size = SpriteVertexRecordSize(static_cast<SpriteVertexFormat>(format)) * vertexCount;
             GuardedBuffer simd(size), scalar(size);
-            TransformSpriteVertices[format](source.data(), source.data() + source.size(), m, simd.Data(), color);
+            TransformSpriteVerticesKernels[format](source.data(), source.data() + source.size(), m, simd.Data(), color);
             TransformSpriteVerticesScalar[format](source.data(), source.data() + source.size(), m, scalar.Data(), color);
             EXPECT_TRUE(simd.GuardIntact());
             EXPECT_TRUE(scalar.GuardIntact());
@@ -195,10 +195,10 @@ TEST(VertexKernels, SpriteKernels)
         }
     }
 
-    EXPECT_EQ(SelectTransformSpriteVertices(false, false), TransformSpriteVertices[0]);
-    EXPECT_EQ(SelectTransformSpriteVertices(true, false), TransformSpriteVertices[1]);
-    EXPECT_EQ(SelectTransformSpriteVertices(false, true), TransformSpriteVertices[0]);
-    EXPECT_EQ(SelectTransformSpriteVertices(true, true), TransformSpriteVertices[2]);
+    EXPECT_EQ(SelectTransformSpriteVertices(false, false), TransformSpriteVerticesKernels[0]);
+    EXPECT_EQ(SelectTransformSpriteVertices(true, false), TransformSpriteVerticesKernels[1]);
+    EXPECT_EQ(SelectTransformSpriteVertices(false, true), TransformSpriteVerticesKernels[0]);
+    EXPECT_EQ(SelectTransformSpriteVertices(true, true), TransformSpriteVerticesKernels[2]);
 }
 
 TEST(VertexKernels, SpriteNormalAndTangentUnderIdentity)
