@@ -12,11 +12,12 @@
 
 namespace
 {
-constexpr int32_t kMeshClassID = 43;
+// A class still bare, so an asset with the name as its only field.
+constexpr int32_t kBareAssetClassID = 184;
 
 NamedObject* NewAsset(MemoryLabel label = kMemGeometry)
 {
-    return static_cast<NamedObject*>(ClassRegistry::CreateObject(kMeshClassID, 0, label, ObjectCreationMode::Default));
+    return static_cast<NamedObject*>(ClassRegistry::CreateObject(kBareAssetClassID, 0, label, ObjectCreationMode::Default));
 }
 
 uint32_t CountOf(const SharedNameString& name)

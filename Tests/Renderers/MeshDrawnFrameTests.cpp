@@ -21,7 +21,7 @@ constexpr int kHeight = 32;
 
 std::string GoldenPath()
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "Golden" / "two_quad_mesh.png").string();
+    return (std::filesystem::path(KESTO_RENDERERS_GOLDEN) / "two_quad_mesh.png").string();
 }
 
 bool ReadPNG(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height)

@@ -1,7 +1,8 @@
 // Every engine class registered, as the engine's start does, so that meshes and their users
-// can be made by class ID.
+// can be made by class ID, and the persistent manager that loads the default resources.
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Serialize/PersistentManager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@ public:
     {
         RegisterAllClasses();
         ClassRegistry::Initialize();
+        InitPersistentManager();
     }
+    void TearDown() override { CleanupPersistentManager(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const s_Environment =
