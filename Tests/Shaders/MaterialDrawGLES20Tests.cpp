@@ -1,5 +1,4 @@
 #include "Kits/Host/HostGLContext.h"
-#include "Kits/Host/HostPNGWriter.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
@@ -12,10 +11,10 @@
 #include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "Tests/Shaders/ShaderTestShaders.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/MadeObjects.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <array>
 #include <cstdlib>
@@ -46,19 +45,6 @@ int32_t PropertyID(const char* name)
 std::string GoldenPath()
 {
     return std::string(KESTO_SHADER_GOLDEN_DIR) + "/material_frame.png";
-}
-
-bool ReadPNG(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height)
-{
-    png_image reader{};
-    reader.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&reader, path.c_str()))
-        return false;
-    reader.format = PNG_FORMAT_RGBA;
-    rgba.resize(PNG_IMAGE_SIZE(reader));
-    width = static_cast<int>(reader.width);
-    height = static_cast<int>(reader.height);
-    return png_image_finish_read(&reader, nullptr, rgba.data(), 0, nullptr) != 0;
 }
 
 class MaterialDrawTest : public testing::Test
@@ -190,21 +176,7 @@ TEST_F(MaterialDrawTest, AProgramPassAndAFixedFunctionPassDrawTheMaterialsColorA
         ExpectNear(Pixel(frame, x + 16, 8), {255, 100, 20, 255}, "orange texel");
     }
 
-    if (std::getenv("KESTO_WRITE_GOLDEN") != nullptr)
-    {
-        std::filesystem::create_directories(std::filesystem::path(GoldenPath()).parent_path());
-        std::string error;
-        ASSERT_TRUE(HostWritePNG(GoldenPath(), kWidth, kHeight, frame.data(), error)) << error;
-    }
-    std::vector<uint8_t> golden;
-    int width = 0, height = 0;
-    ASSERT_TRUE(ReadPNG(GoldenPath(), golden, width, height)) << GoldenPath();
-    ASSERT_EQ(width, kWidth);
-    ASSERT_EQ(height, kHeight);
-    int worst = 0;
-    for (size_t i = 0; i < frame.size(); ++i)
-        worst = std::max(worst, std::abs(static_cast<int>(frame[i]) - static_cast<int>(golden[i])));
-    EXPECT_LE(worst, 2) << "largest channel difference from the golden frame";
+    ExpectMatchesGoldenFrame(GoldenPath(), kWidth, kHeight, frame);
 }
 
 TEST_F(MaterialDrawTest, AFailedProgramSwapsToTheErrorShaderAtTheEndOfTheFrame)

@@ -1,5 +1,4 @@
 #include "Kits/Host/HostGLContext.h"
-#include "Kits/Host/HostPNGWriter.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
@@ -8,9 +7,9 @@
 #include "Runtime/Shaders/ShaderLabTextureEnvironment.h"
 #include "Tests/Gfx/GLES/FixedFunctionTestKeys.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/GoldenFrame.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -28,19 +27,6 @@ constexpr int kHeight = 32;
 std::string GoldenPath()
 {
     return (std::filesystem::path(__FILE__).parent_path() / "Golden" / "first_frame.png").string();
-}
-
-bool ReadPNG(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height)
-{
-    png_image reader{};
-    reader.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&reader, path.c_str()))
-        return false;
-    reader.format = PNG_FORMAT_RGBA;
-    rgba.resize(PNG_IMAGE_SIZE(reader));
-    width = static_cast<int>(reader.width);
-    height = static_cast<int>(reader.height);
-    return png_image_finish_read(&reader, nullptr, rgba.data(), 0, nullptr) != 0;
 }
 
 // A unit cube turned to show three faces: 24 vertices (position, normal, uv), 36 indices.
@@ -190,21 +176,7 @@ TEST(GLES20FirstFrame, ACubeAndAnImmediateQuadMatchTheGoldenFrame)
     ASSERT_TRUE(device->CaptureScreenshot(0, 0, kWidth, kHeight, frame.data()));
     device->PresentFrame();
 
-    if (std::getenv("KESTO_WRITE_GOLDEN") != nullptr)
-    {
-        std::filesystem::create_directories(std::filesystem::path(GoldenPath()).parent_path());
-        std::string error;
-        ASSERT_TRUE(HostWritePNG(GoldenPath(), kWidth, kHeight, frame.data(), error)) << error;
-    }
-    std::vector<uint8_t> golden;
-    int width = 0, height = 0;
-    ASSERT_TRUE(ReadPNG(GoldenPath(), golden, width, height)) << GoldenPath();
-    ASSERT_EQ(width, kWidth);
-    ASSERT_EQ(height, kHeight);
-    int worst = 0;
-    for (size_t i = 0; i < frame.size(); ++i)
-        worst = std::max(worst, std::abs(static_cast<int>(frame[i]) - static_cast<int>(golden[i])));
-    EXPECT_LE(worst, 2) << "largest channel difference from the golden frame";
+    ExpectMatchesGoldenFrame(GoldenPath(), kWidth, kHeight, frame);
 
     device->DeleteTextureCombiners(combiners);
     if (none != nullptr)
