@@ -1,0 +1,52 @@
+#include "Kits/GuiKit/GuiKitRegistration.h"
+
+#include "Kits/GuiKit/dfButton.h"
+#include "Kits/GuiKit/dfControl.h"
+#include "Kits/GuiKit/dfEventBinding.h"
+#include "Kits/GuiKit/dfGUIManager.h"
+#include "Kits/GuiKit/dfLabel.h"
+#include "Kits/GuiKit/dfPanel.h"
+#include "Kits/GuiKit/dfSprite.h"
+#include "Kits/GuiKit/dfTextbox.h"
+#include "Kits/GuiKit/dfTweenPlayableBase.h"
+#include "Kits/Lintra/LintraCast.h"
+#include "Kits/TweenKit/TweenProperty.h"
+
+namespace
+{
+Kits::TweenAccess ReadOpacity(lintra::Object* target, Kits::TweenValue& value)
+{
+    auto* control = lintra::As<dfControl>(target);
+    if (control == nullptr)
+        return Kits::TweenAccess::NoProperty;
+    if (!KestoEngine::Object::op_Implicit(control))
+        return Kits::TweenAccess::TargetGone;
+    value.values[0] = control->get_Opacity();
+    return Kits::TweenAccess::Done;
+}
+
+Kits::TweenAccess WriteOpacity(lintra::Object* target, const Kits::TweenValue& value)
+{
+    auto* control = lintra::As<dfControl>(target);
+    if (control == nullptr)
+        return Kits::TweenAccess::NoProperty;
+    if (!KestoEngine::Object::op_Implicit(control))
+        return Kits::TweenAccess::TargetGone;
+    control->set_Opacity(value.values[0]);
+    return Kits::TweenAccess::Done;
+}
+} // namespace
+
+void RegisterGuiKit()
+{
+    LinkControlClasses();
+    LinkGUIManagerClasses();
+    LinkEventBindingClasses();
+    LinkPanelClasses();
+    LinkLabelClasses();
+    LinkButtonClasses();
+    LinkSpriteClasses();
+    LinkTextboxClasses();
+    LinkTweenPlayableClasses();
+    Kits::RegisterTweenProperty(Kits::TweenProperty{"Opacity", 1, &ReadOpacity, &WriteOpacity});
+}
