@@ -1,10 +1,12 @@
 #include "Game/Sample/RegisterSample.h"
 
+#include "Game/Sample/SampleGui.h"
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleKits.h"
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleReversiLevel.h"
 #include "Game/Sample/SampleServices.h"
+#include "Kits/GuiKit/GuiKitRegistration.h"
 #include "Kits/Json/JsonNode.h"
 #include "Kits/Prefs/Prefs.h"
 #include "Kits/Services/Services.h"
@@ -18,10 +20,12 @@ void RegisterSample()
     Sample::LinkSampleReversiLevel();
     Sample::LinkSampleKits();
     Sample::LinkSampleServices();
+    Sample::LinkSampleGui();
     // The script kits the game's code calls.
     Json::LinkJsonClasses();
     Kits::LinkPrefsClasses();
     Kits::RegisterTweenKit();
+    RegisterGuiKit();
     // The outside services' stand-ins answer through the player's frames.
     Kits::RegisterServices();
     // The application plays frames, so tweens get a behaviour that steps them.

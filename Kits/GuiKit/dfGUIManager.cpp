@@ -129,12 +129,19 @@ dfControl* dfGUIManager::HitTest(Vector2 point)
 {
     if (renderOrder == nullptr)
         GetRenderOrder();
+    // Every control in the order is under this manager: its corner is read from its transform
+    // without looking for the manager again.
+    const KestoEngine::Vector3 origin = get_transform()->get_position();
+    const float pixel = PixelsToUnits();
     for (int32_t i = renderOrder->get_Count() - 1; i >= 0; --i)
     {
         dfControl* control = renderOrder->get_Item(i);
-        if (!KestoEngine::Object::op_Implicit(control) || !control->isInteractive || !control->get_enabled())
+        if (!KestoEngine::Object::op_Implicit(control) || !control->isInteractive)
             continue;
-        if (control->HitTest(point) && control->GetIsVisibleInHierarchy())
+        const KestoEngine::Vector3 corner = (control->get_transform()->get_position() - origin) / pixel;
+        const bool inside = point.x >= corner.x && point.x < corner.x + control->size.x && point.y <= corner.y &&
+                            point.y > corner.y - control->size.y;
+        if (inside && control->get_enabled() && control->GetIsVisibleInHierarchy())
             return control;
     }
     return nullptr;

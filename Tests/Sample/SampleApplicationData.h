@@ -38,8 +38,9 @@ using SampleTextResource = std::pair<std::string, std::string>;
 
 // With execution orders, mover i runs Sample.Mover through a script asset of its own with order
 // moverOrders[i]. With kits, the scene also holds "Kits" (the Sample.KitsDemo script, which uses
-// the JSON reader, the save file and a tween) and "Services" (the Sample.ServicesDemo script, which
-// calls every outside service's stand-in).
+// the JSON reader, the save file and a tween), "Services" (the Sample.ServicesDemo script, which
+// calls every outside service's stand-in) and "Gui" (the Sample.GuiDemo script, which builds a GUI
+// with one button over the whole screen).
 inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                        const std::vector<SampleTextResource>& texts = {},
                                                        const std::vector<int32_t>& moverOrders = {},
@@ -53,6 +54,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     MonoScript reversi(kMemBaseObject, ObjectCreationMode::Default);
     MonoScript kits(kMemBaseObject, ObjectCreationMode::Default);
     MonoScript services(kMemBaseObject, ObjectCreationMode::Default);
+    MonoScript gui(kMemBaseObject, ObjectCreationMode::Default);
     scripts.SetInstanceID(-2013);
     mover.SetInstanceID(-2015);
     reactor.SetInstanceID(-2017);
@@ -69,6 +71,9 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     services.SetInstanceID(-2025);
     services.Init(std::string(), "ServicesDemo", kSampleScriptNamespace, kSampleScriptAssembly, false);
     services.SetName("ServicesDemo");
+    gui.SetInstanceID(-2027);
+    gui.Init(std::string(), "GuiDemo", kSampleScriptNamespace, kSampleScriptAssembly, false);
+    gui.SetName("GuiDemo");
     // The manager lists every script asset of the build, as real data does; the scripts are read
     // later than the manager's awakening, so their classes are found in the opened assemblies.
     scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
@@ -78,6 +83,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(kits.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(services.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(gui.GetInstanceID()));
     }
     std::vector<std::unique_ptr<MonoScript>> orderedMovers;
     int32_t scriptID = -2101;
@@ -107,6 +113,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     {
         writer.AddObject(pathID++, kits);
         writer.AddObject(pathID++, services);
+        writer.AddObject(pathID++, gui);
     }
     auto addScripted = [&](const std::string& name, const MonoScript& script, const Vector3f& position) {
         auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
@@ -206,6 +213,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     {
         addScripted("Kits", kits, Vector3f(0.0f, 0.0f, 0.0f));
         addScripted("Services", services, Vector3f(0.0f, 0.0f, 0.0f));
+        addScripted("Gui", gui, Vector3f(0.0f, 0.0f, 0.0f));
     }
 
     std::vector<uint8_t> bytes = writer.Write();

@@ -489,6 +489,47 @@ TEST_F(SampleRun, TheScriptKitsWorkInThePlayersFrames)
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
+// The GUI kit in the player's frames: the sample's button over the whole GUI takes a scripted
+// touch (the desktop mouse's path) as a press, a release and a click with its bound method, each
+// once and in that order; the press stays in the frame's touches for the scene's own scripts.
+TEST_F(SampleRun, AScriptedTouchClicksTheSampleGuisButton)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const char* parentHome = std::getenv("KESTO_DATA_HOME");
+    const std::string dataHome = parentHome != nullptr ? std::string(parentHome) : folder / "data-home";
+    setenv("KESTO_DATA_HOME", dataHome.c_str(), 1);
+    const std::vector<std::string> lines = Run(6, "3 touch 0 down 5 5\n5 touch 0 up 5 5\n");
+    unsetenv("KESTO_DATA_HOME");
+
+    EXPECT_EQ(Count(lines, "Gui: built UI Root"), 1);
+    const int down = Find(lines, "Play Button: mouse down, 1 touch in the frame");
+    const int up = Find(lines, "Play Button: mouse up");
+    const int click = Find(lines, "Play Button: click");
+    int bound = -1;
+    int boundCount = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (lines[i].rfind("Gui: frame ", 0) == 0 && lines[i].find(" Play Button clicked") != std::string::npos)
+        {
+            bound = static_cast<int>(i);
+            ++boundCount;
+        }
+    }
+    EXPECT_GE(down, 0);
+    EXPECT_LT(down, up);
+    EXPECT_LT(up, click);
+    EXPECT_LT(click, bound);
+    EXPECT_EQ(Count(lines, "Play Button: mouse down, 1 touch in the frame"), 1);
+    EXPECT_EQ(Count(lines, "Play Button: click"), 1);
+    EXPECT_EQ(boundCount, 1);
+    // The scene's input script saw the same press.
+    int began = 0;
+    for (const std::string& line : lines)
+        began += line.rfind("Input: frame ", 0) == 0 && line.find(" touch 0 began at ") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(began, 1);
+}
+
 namespace
 {
 // The service demo's lines ("Services: frame N what"), as (frame, what) in order.
