@@ -4,7 +4,7 @@
 //   kesto-data write-scene <output> [--version N] [--big-endian]
 //   kesto-data write-maindata <output> [--version N] [--big-endian]
 //   kesto-data write-level <folder> [--name NAME] [--pairs N]
-//   kesto-data write-app <application folder> [--objects N] [--texts FOLDER]
+//   kesto-data write-app <application folder> [--objects N] [--texts FOLDER]   (also its input.txt)
 //   kesto-data write-fuzz-seeds <folder>
 //   kesto-data write-default-resources <output>
 //   kesto-data write-resources <output> path=ClassName[>dependency-path]...
@@ -196,11 +196,20 @@ bool ReadTextResources(const std::string& folder, std::vector<SampleTextResource
     return true;
 }
 
+// The sample run's scripted input (-input): a tap at frame 30 near the screen's bottom-left
+// corner, on the sample GUI's button, which covers the whole GUI.
+std::vector<uint8_t> SampleInputScript()
+{
+    const std::string text = "# a tap on the sample GUI's button\n30 touch 0 down 5 5\n32 touch 0 up 5 5\n";
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
 // The player's sample application: its information file "Info.json", and "Data" with "mainData"
 // (every global manager, the sample scripts, the text resources (Reversi's levels, from the
 // sources unless --texts names another folder) and scene 0 with N moving game objects, one
 // reacting to input and one reading a Reversi level), "sharedassets0.assets", scene 1 as
-// "level0" with its shared assets, and the default resources.
+// "level0" with its shared assets, and the default resources; beside "Data", "input.txt", the
+// scripted input the default run of run-player.sh plays.
 int WriteApplication(int argc, char** argv)
 {
     int32_t objects = 3;
@@ -239,7 +248,8 @@ int WriteApplication(int argc, char** argv)
                          WriteBytes(data + "/sharedassets0.assets", WriteSharedAssets(false, "", 0)) &&
                          WriteBytes(data + "/level0", WriteSampleLevel("Level")) &&
                          WriteBytes(data + "/sharedassets1.assets", WriteSharedAssets(false, "", 0)) &&
-                         WriteDefaultResources(data + "/kesto default resources");
+                         WriteDefaultResources(data + "/kesto default resources") &&
+                         WriteBytes(std::string(argv[2]) + "/input.txt", SampleInputScript());
     return written ? 0 : 1;
 }
 
