@@ -249,10 +249,14 @@ dfGUIManager* dfControl::GetManager()
     return nullptr;
 }
 
+bool RectangleContains(Vector3 corner, Vector2 size, Vector2 point)
+{
+    return point.x >= corner.x && point.x < corner.x + size.x && point.y <= corner.y && point.y > corner.y - size.y;
+}
+
 bool dfControl::HitTest(Vector2 point)
 {
-    const Vector3 corner = get_Position();
-    return point.x >= corner.x && point.x < corner.x + size.x && point.y <= corner.y && point.y > corner.y - size.y;
+    return RectangleContains(get_Position(), size, point);
 }
 
 // Controls made in code are parented after AddComponent, so the manager is looked for once

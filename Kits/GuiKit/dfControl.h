@@ -108,6 +108,10 @@ struct dfControl : KestoEngine::MonoBehaviour
     virtual void RaiseClick(dfMouseEventArgs* args);
 };
 
+// Whether a point lies in the rectangle whose top-left corner and size are given, in GUI pixels
+// with y up: the left and top edges are inside, the right and bottom ones outside.
+bool RectangleContains(KestoEngine::Vector3 corner, KestoEngine::Vector2 size, KestoEngine::Vector2 point);
+
 // The nearest control at or above `transform`'s game object, or null.
 dfControl* FindControlOf(KestoEngine::Transform* transform);
 

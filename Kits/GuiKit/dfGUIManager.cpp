@@ -139,9 +139,7 @@ dfControl* dfGUIManager::HitTest(Vector2 point)
         if (!KestoEngine::Object::op_Implicit(control) || !control->isInteractive)
             continue;
         const KestoEngine::Vector3 corner = (control->get_transform()->get_position() - origin) / pixel;
-        const bool inside = point.x >= corner.x && point.x < corner.x + control->size.x && point.y <= corner.y &&
-                            point.y > corner.y - control->size.y;
-        if (inside && control->get_enabled() && control->GetIsVisibleInHierarchy())
+        if (RectangleContains(corner, control->size, point) && control->get_enabled() && control->GetIsVisibleInHierarchy())
             return control;
     }
     return nullptr;
@@ -183,7 +181,8 @@ void dfGUIManager::Update()
 
 void dfGUIManager::Press(int32_t fingerId, Vector2 point)
 {
-    if (fingerId < 0 || fingerId >= kFingers)
+    // Of two managers (a scene and an overlay scene's), only an active one takes input.
+    if (fingerId < 0 || fingerId >= kFingers || !get_isActiveAndEnabled())
         return;
     if (pressed == nullptr)
     {

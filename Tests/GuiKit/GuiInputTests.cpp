@@ -131,6 +131,29 @@ TEST_F(GuiInputTest, HiddenInactiveNonInteractiveAndCoveredControlsAreNotHit)
     EXPECT_EQ(GuiEvents().size(), 3u);
 }
 
+TEST_F(GuiInputTest, OfTwoManagersOnlyAnActiveOneTakesInput)
+{
+    dfGUIManager* overlay = NewManager("Overlay Root");
+    dfButton* okay = NewControl<dfButton>("Okay", overlay->get_gameObject(), Vector2(0.0f, 0.0f), Vector2(640.0f, 960.0f));
+    okay->get_gameObject()->AddComponent<GuiEventRecorder>();
+    for (const bool overlayActive : {true, false})
+    {
+        overlay->get_gameObject()->SetActive(overlayActive);
+        GuiEvents().clear();
+        for (dfGUIManager* each : {manager, overlay})
+        {
+            each->GetRenderOrder();
+            each->Press(0, kInside);
+            each->Release(0, kInside);
+        }
+        const std::vector<std::string> okayEvents = {"Okay: OnMouseDown", "Okay: OnMouseUp", "Okay: OnClick"};
+        std::vector<std::string> expected = {"Button: OnMouseDown", "Button: OnMouseUp", "Button: OnClick"};
+        if (overlayActive)
+            expected.insert(expected.end(), okayEvents.begin(), okayEvents.end());
+        EXPECT_EQ(GuiEvents(), expected) << (overlayActive ? "overlay active" : "overlay inactive");
+    }
+}
+
 TEST_F(GuiInputTest, DoClickTakesTheClickPathWithoutAPointer)
 {
     Bind(button, "Click", listener, "GuiEventRecorder", "Plain");
