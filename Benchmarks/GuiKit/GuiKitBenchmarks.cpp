@@ -131,7 +131,7 @@ void RunGuiFrames(benchmark::State& state, int panels)
     state.counters["managed_bytes_per_frame"] = frames > 0 ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
     if (allocated != 0)
         state.SkipWithError("a GUI frame allocated on the managed heap");
-    KestoEngine::Object::Destroy(manager->get_gameObject());
+    KestoEngine::Object::DestroyImmediate(manager->get_gameObject());
     lintra::GCHandleFree(gui.manager);
     for (uint32_t handle : gui.tweens)
         lintra::GCHandleFree(handle);
