@@ -10,6 +10,9 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
+static const lintra::ClassDefinition& s_AnchorStyle = lintra::DefineValueType<dfAnchorStyle>(
+    "Assembly-CSharp.dll", "", "dfAnchorStyle", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+
 // clang-format off
 LINTRA_CLASS(dfMouseEventArgs, "Assembly-CSharp.dll", "", "dfMouseEventArgs", lintra::Object, lintra::kClassPublic)
 LINTRA_END()
@@ -207,12 +210,12 @@ void dfControl::set_ZOrder(int32_t value)
     zindex = value;
 }
 
-int32_t dfControl::get_Anchor()
+dfAnchorStyle dfControl::get_Anchor()
 {
     return anchorStyle;
 }
 
-void dfControl::set_Anchor(int32_t value)
+void dfControl::set_Anchor(dfAnchorStyle value)
 {
     anchorStyle = value;
 }

@@ -32,6 +32,11 @@ enum class dfAnchorStyle : int32_t
     Proportional = 256,
 };
 
+constexpr dfAnchorStyle operator|(dfAnchorStyle a, dfAnchorStyle b)
+{
+    return static_cast<dfAnchorStyle>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+
 struct dfControl;
 
 // What a press, a release or a click carries to its handlers. One object per manager is reused.
@@ -58,7 +63,7 @@ struct dfControl : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, opacity)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::Vector2, size)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, zindex)
-    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, anchorStyle)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfAnchorStyle, anchorStyle)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::Color32, color)
     // Whether the missing manager was reported already (not serialized).
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, bool, warnedNoManager)
@@ -89,8 +94,8 @@ struct dfControl : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, set_RelativePosition, KestoEngine::Vector3 value)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, int32_t, get_ZOrder)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, set_ZOrder, int32_t value)
-    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, int32_t, get_Anchor)
-    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, set_Anchor, int32_t value)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, dfAnchorStyle, get_Anchor)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, set_Anchor, dfAnchorStyle value)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, KestoEngine::Color32, get_Color)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, set_Color, KestoEngine::Color32 value)
     // The nearest control above this one, or null under the manager.

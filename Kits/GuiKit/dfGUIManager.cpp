@@ -82,10 +82,12 @@ lintra::List<dfControl*>* dfGUIManager::GetRenderOrder()
         renderOrder = lintra::List<dfControl*>::New();
         walkStack = lintra::List<KestoEngine::Transform*>::New();
         walkKeys = lintra::List<int32_t>::New();
+        walkControls = lintra::List<dfControl*>::New();
     }
     renderOrder->Clear();
     walkStack->Clear();
     walkKeys->Clear();
+    walkControls->Clear();
     // A stack whose top is the next object in order: each object's children are pushed so that
     // the lowest z-order (then the first child) is on top.
     auto pushChildren = [this](KestoEngine::Transform* parent) {
@@ -98,14 +100,18 @@ lintra::List<dfControl*>* dfGUIManager::GetRenderOrder()
             const int32_t key = control != nullptr ? control->zindex : 0;
             walkStack->Add(child);
             walkKeys->Add(key);
+            walkControls->Add(control);
             for (int32_t j = walkStack->get_Count() - 1; j > first && walkKeys->get_Item(j - 1) <= walkKeys->get_Item(j); --j)
             {
                 KestoEngine::Transform* swapped = walkStack->get_Item(j - 1);
                 const int32_t swappedKey = walkKeys->get_Item(j - 1);
+                dfControl* swappedControl = walkControls->get_Item(j - 1);
                 walkStack->set_Item(j - 1, walkStack->get_Item(j));
                 walkKeys->set_Item(j - 1, walkKeys->get_Item(j));
+                walkControls->set_Item(j - 1, walkControls->get_Item(j));
                 walkStack->set_Item(j, swapped);
                 walkKeys->set_Item(j, swappedKey);
+                walkControls->set_Item(j, swappedControl);
             }
         }
     };
@@ -114,11 +120,13 @@ lintra::List<dfControl*>* dfGUIManager::GetRenderOrder()
     {
         const int32_t top = walkStack->get_Count() - 1;
         KestoEngine::Transform* next = walkStack->get_Item(top);
+        dfControl* control = walkControls->get_Item(top);
         walkStack->RemoveAt(top);
         walkKeys->RemoveAt(top);
+        walkControls->RemoveAt(top);
         if (!next->get_gameObject()->get_activeSelf())
             continue;
-        if (dfControl* control = next->GetComponent<dfControl>())
+        if (control != nullptr)
             renderOrder->Add(control);
         pushChildren(next);
     }

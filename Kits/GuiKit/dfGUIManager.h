@@ -18,6 +18,7 @@ struct dfGUIManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::List<dfControl*>*, renderOrder)
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::List<KestoEngine::Transform*>*, walkStack)
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::List<int32_t>*, walkKeys)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::List<dfControl*>*, walkControls)
     // The control each finger pressed (index: finger id), or null.
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::ArrayOf<dfControl*>*, pressed)
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, dfMouseEventArgs*, eventArgs)

@@ -115,7 +115,7 @@ TEST_F(GuiInputTest, HiddenInactiveNonInteractiveAndCoveredControlsAreNotHit)
                  t.NewControl<dfPanel>("Cover", t.panel->get_gameObject(), Vector2(90.0f, 40.0f), Vector2(200.0f, 100.0f));
              cover->set_ZOrder(1);
          },
-         [](GuiInputTest& t) { KestoEngine::Object::DestroyImmediate(KestoEngine::GameObject::Find(GuiText("Cover"))); }},
+         [](GuiInputTest&) { KestoEngine::Object::DestroyImmediate(KestoEngine::GameObject::Find(GuiText("Cover"))); }},
     };
     for (const Case& entry : cases)
     {

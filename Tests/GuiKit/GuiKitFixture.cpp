@@ -2,6 +2,10 @@
 
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
+#include "Kits/GuiKit/dfLabel.h"
+#include "Kits/GuiKit/dfSprite.h"
+#include "Kits/GuiKit/dfTextbox.h"
+#include "Kits/GuiKit/dfTweenPlayableBase.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
@@ -28,6 +32,20 @@ public:
     {
         RegisterGuiKit();
         CreateRootScriptingDomain();
+    }
+    // The script assets that adding the kit's components made for their classes.
+    void TearDown() override
+    {
+        for (lintra::ClassInfo* klass :
+             {&lintra::ClassStorage<dfGUIManager>(), &lintra::ClassStorage<dfPanel>(), &lintra::ClassStorage<dfLabel>(),
+              &lintra::ClassStorage<dfButton>(), &lintra::ClassStorage<dfSprite>(), &lintra::ClassStorage<dfTextbox>(),
+              &lintra::ClassStorage<dfEventBinding>(), &lintra::ClassStorage<dfTweenVector3>(),
+              &lintra::ClassStorage<dfTweenVector2>(), &lintra::ClassStorage<dfTweenFloat>(),
+              &lintra::ClassStorage<GuiEventRecorder>()})
+        {
+            if (MonoScript* script = FindScriptForClass(klass))
+                DeleteObject(script);
+        }
     }
 };
 

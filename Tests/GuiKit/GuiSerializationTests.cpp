@@ -112,7 +112,7 @@ TEST_F(GuiKitTest, EveryControlsFieldsRoundTripThroughASceneFile)
     panel->set_IsInteractive(false);
     panel->set_Opacity(0.5f);
     panel->set_ZOrder(3);
-    panel->set_Anchor(65);
+    panel->set_Anchor(dfAnchorStyle::Top | dfAnchorStyle::CenterHorizontal);
     panel->set_Color(Color32(10, 20, 30, 40));
     dfLabel* label = NewControl<dfLabel>("Label", root, Vector2(0.0f, 0.0f), Vector2(50.0f, 20.0f));
     label->set_Text(GuiText("Hello"));
@@ -174,7 +174,7 @@ TEST_F(GuiKitTest, EveryControlsFieldsRoundTripThroughASceneFile)
     EXPECT_EQ(readPanel->get_Opacity(), 0.5f);
     EXPECT_EQ(readPanel->get_Size(), Vector2(120.0f, 80.0f));
     EXPECT_EQ(readPanel->get_ZOrder(), 3);
-    EXPECT_EQ(readPanel->get_Anchor(), 65);
+    EXPECT_EQ(static_cast<int32_t>(readPanel->get_Anchor()), 65);
     EXPECT_TRUE(SameColour(readPanel->get_Color(), Color32(10, 20, 30, 40)));
     EXPECT_EQ(GuiUtf8(readLabel->get_Text()), "Hello");
     EXPECT_TRUE(SameColour(readLabel->get_ShadowColor(), Color32(1, 2, 3, 4)));
