@@ -41,6 +41,7 @@
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Events/KestoEvent.h"
+#include "ScriptingAPI/Graphics/Mesh.h"
 
 namespace KestoEngine
 {
@@ -60,6 +61,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkYieldInstructionClasses),
         reinterpret_cast<void*>(&LinkResourceClasses),
         reinterpret_cast<void*>(&LinkTextAssetClasses),
+        reinterpret_cast<void*>(&LinkMeshClasses),
         reinterpret_cast<void*>(&LinkScriptHelperClasses),
         reinterpret_cast<void*>(&LinkKestoExceptionClasses),
         reinterpret_cast<void*>(&LinkStackTraceUtilityClasses),

@@ -1,16 +1,21 @@
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 
+#include "Kits/PhysicsKit/NxConvexMesh.h"
+#include "Kits/PhysicsKit/NxCookedMesh.h"
+#include "Kits/PhysicsKit/NxCooking.h"
 #include "Kits/PhysicsKit/NxKitMemory.h"
+#include "Kits/PhysicsKit/NxTriangleMesh.h"
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace
 {
 NxPhysicsSDK* g_SDK = nullptr;
 bool g_RefuseSDK = false;
 bool g_RefuseCooking = false;
-bool g_CookingStarted = false;
+NxUserOutputStream* g_CookingOutput = nullptr;
 
 bool IsKnownParameter(uint32_t parameter)
 {
@@ -97,6 +102,52 @@ void NxPhysicsSDK::releaseScene(NxScene& scene)
     --m_SceneCount;
 }
 
+NxTriangleMesh* NxPhysicsSDK::createTriangleMesh(const NxMemoryStream& stream)
+{
+    NxCookedMesh cooked;
+    const char* reason = nullptr;
+    if (!NxReadCookedMesh(stream.getData(), stream.getSize(), NxCookedMeshKind::Triangle, cooked, &reason))
+    {
+        char message[160];
+        std::snprintf(message, sizeof(message), "createTriangleMesh: %s", reason);
+        m_OutputStream->reportError(NXE_INVALID_PARAMETER, message, __FILE__, __LINE__);
+        return nullptr;
+    }
+    NxTriangleMesh* mesh = NxKitNew<NxTriangleMesh>(std::move(cooked));
+    if (mesh != nullptr)
+        ++m_TriangleMeshCount;
+    return mesh;
+}
+
+NxConvexMesh* NxPhysicsSDK::createConvexMesh(const NxMemoryStream& stream)
+{
+    NxCookedMesh cooked;
+    const char* reason = nullptr;
+    if (!NxReadCookedMesh(stream.getData(), stream.getSize(), NxCookedMeshKind::Convex, cooked, &reason))
+    {
+        char message[160];
+        std::snprintf(message, sizeof(message), "createConvexMesh: %s", reason);
+        m_OutputStream->reportError(NXE_INVALID_PARAMETER, message, __FILE__, __LINE__);
+        return nullptr;
+    }
+    NxConvexMesh* mesh = NxKitNew<NxConvexMesh>(std::move(cooked));
+    if (mesh != nullptr)
+        ++m_ConvexMeshCount;
+    return mesh;
+}
+
+void NxPhysicsSDK::releaseTriangleMesh(NxTriangleMesh& mesh)
+{
+    NxKitDelete(&mesh);
+    --m_TriangleMeshCount;
+}
+
+void NxPhysicsSDK::releaseConvexMesh(NxConvexMesh& mesh)
+{
+    NxKitDelete(&mesh);
+    --m_ConvexMeshCount;
+}
+
 NxPhysicsSDK* NxCreatePhysicsSDK(uint32_t sdkVersion, NxUserAllocator* allocator, NxUserOutputStream* outputStream)
 {
     if (g_RefuseSDK || sdkVersion != NX_PHYSICS_SDK_VERSION || allocator == nullptr || outputStream == nullptr)
@@ -122,6 +173,9 @@ void NxReleasePhysicsSDK(NxPhysicsSDK* sdk)
     if (sdk->m_SceneCount != 0)
         sdk->m_OutputStream->reportError(NXE_INVALID_OPERATION, "releasing the SDK while scenes remain", __FILE__,
                                          __LINE__);
+    if (sdk->m_TriangleMeshCount != 0 || sdk->m_ConvexMeshCount != 0)
+        sdk->m_OutputStream->reportError(NXE_INVALID_OPERATION, "releasing the SDK while meshes remain", __FILE__,
+                                         __LINE__);
     NxKitDelete(sdk);
     g_SDK = nullptr;
     NxSetKitAllocator(nullptr);
@@ -131,13 +185,18 @@ bool NxInitCooking(NxUserAllocator* allocator, NxUserOutputStream* outputStream)
 {
     if (g_RefuseCooking || allocator == nullptr || outputStream == nullptr)
         return false;
-    g_CookingStarted = true;
+    g_CookingOutput = outputStream;
     return true;
 }
 
 void NxCloseCooking()
 {
-    g_CookingStarted = false;
+    g_CookingOutput = nullptr;
+}
+
+NxUserOutputStream* NxGetCookingOutputStream()
+{
+    return g_CookingOutput;
 }
 
 void NxSetStartRefused(bool refuseSDK, bool refuseCooking)

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+class NxConvexMesh;
+class NxMemoryStream;
+class NxTriangleMesh;
+
 // The version word a caller builds against; any other is refused.
 constexpr uint32_t NX_PHYSICS_SDK_VERSION = 0x2080300;
 
@@ -42,6 +46,16 @@ public:
     void releaseScene(NxScene& scene);
     uint32_t getNbScenes() const { return m_SceneCount; }
 
+    // Meshes built from a cooked stream (NxCooking.h); null, with a report naming what is wrong,
+    // when the stream is not a sound cooked mesh of that kind. Release every mesh before the SDK:
+    // the library's blocks inside it come from the SDK's allocator.
+    NxTriangleMesh* createTriangleMesh(const NxMemoryStream& stream);
+    NxConvexMesh* createConvexMesh(const NxMemoryStream& stream);
+    void releaseTriangleMesh(NxTriangleMesh& mesh);
+    void releaseConvexMesh(NxConvexMesh& mesh);
+    uint32_t getNbTriangleMeshes() const { return m_TriangleMeshCount; }
+    uint32_t getNbConvexMeshes() const { return m_ConvexMeshCount; }
+
     NxUserAllocator& getAllocator() const { return *m_Allocator; }
     NxUserOutputStream& getOutputStream() const { return *m_OutputStream; }
 
@@ -53,6 +67,8 @@ private:
     NxUserOutputStream* m_OutputStream;
     float m_Parameters[NX_PARAMS_NUM_VALUES];
     uint32_t m_SceneCount = 0;
+    uint32_t m_TriangleMeshCount = 0;
+    uint32_t m_ConvexMeshCount = 0;
     uint32_t m_References = 1;
 };
 

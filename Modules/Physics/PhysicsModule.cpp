@@ -1,6 +1,43 @@
 #include "Modules/Physics/PhysicsModule.h"
 
 #include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics/PhysicsMeshCooking.h"
+#include "Modules/Physics/PhysicsWorld.h"
+
+#include "Kits/PhysicsKit/NxConvexMesh.h"
+#include "Kits/PhysicsKit/NxPhysicsSDK.h"
+#include "Kits/PhysicsKit/NxTriangleMesh.h"
+#include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+
+#include <new>
+#include <vector>
+
+namespace
+{
+template <class T>
+T* NewPhysicsMeshObject()
+{
+    void* storage = MemoryAllocate(sizeof(T), alignof(T), kMemPhysics, kAllocateOptionNone, __FILE__, __LINE__);
+    return new (storage) T();
+}
+
+template <class T>
+void DeletePhysicsMeshObject(T* object)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    MemoryFree(object, kMemPhysics);
+}
+} // namespace
+
+PhysicsModule::~PhysicsModule()
+{
+    const std::vector<PhysicsMesh*> live(m_LiveMeshes.begin(), m_LiveMeshes.end());
+    for (PhysicsMesh* mesh : live)
+        ReleasePhysicsMesh(mesh);
+}
 
 void PhysicsModule::SetRigidbodyState(Object&, const RigidbodyState&)
 {
@@ -20,4 +57,76 @@ Vector3f PhysicsModule::GetGravity()
 {
     const PhysicsManager* manager = GetPhysicsManagerIfExists();
     return manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, -9.81f, 0.0f);
+}
+
+CookedMeshStream* PhysicsModule::CookMesh(Mesh& mesh, PhysicsMeshKind kind)
+{
+    auto* stream = NewPhysicsMeshObject<CookedMeshStream>();
+    if (!CookMeshGeometry(mesh, kind, nullptr, stream->bytes))
+    {
+        DeletePhysicsMeshObject(stream);
+        return nullptr;
+    }
+    return stream;
+}
+
+PhysicsMesh* PhysicsModule::CreateCollisionMesh(Mesh& mesh, PhysicsMeshKind kind, const Matrix4x4f& matrix,
+                                                bool transform)
+{
+    if (GetDynamicsSDK() == nullptr)
+        return nullptr;
+    CookedMeshStream stream;
+    if (!CookMeshGeometry(mesh, kind, transform ? &matrix : nullptr, stream.bytes))
+        return nullptr;
+    return CreateMeshFromStream(kind, stream);
+}
+
+PhysicsMesh* PhysicsModule::CreateMeshFromStream(PhysicsMeshKind kind, CookedMeshStream& stream)
+{
+    NxPhysicsSDK* sdk = GetDynamicsSDK();
+    if (sdk == nullptr)
+        return nullptr;
+    NxTriangleMesh* triangleMesh = nullptr;
+    NxConvexMesh* convexMesh = nullptr;
+    if (kind == PhysicsMeshKind::Triangle)
+        triangleMesh = sdk->createTriangleMesh(stream.bytes);
+    else
+        convexMesh = sdk->createConvexMesh(stream.bytes);
+    if (triangleMesh == nullptr && convexMesh == nullptr)
+        return nullptr;
+    auto* mesh = NewPhysicsMeshObject<PhysicsMesh>();
+    mesh->kind = kind;
+    mesh->triangleMesh = triangleMesh;
+    mesh->convexMesh = convexMesh;
+    m_LiveMeshes.insert(mesh);
+    return mesh;
+}
+
+void PhysicsModule::ReleaseCookedStream(CookedMeshStream* stream)
+{
+    DeletePhysicsMeshObject(stream);
+}
+
+void PhysicsModule::ReleaseTriangleMesh(PhysicsMesh* mesh)
+{
+    ReleasePhysicsMesh(mesh);
+}
+
+void PhysicsModule::ReleaseConvexMesh(PhysicsMesh* mesh)
+{
+    ReleasePhysicsMesh(mesh);
+}
+
+void PhysicsModule::ReleasePhysicsMesh(PhysicsMesh* mesh)
+{
+    if (m_LiveMeshes.erase(mesh) == 0)
+        return;
+    if (NxPhysicsSDK* sdk = GetDynamicsSDK())
+    {
+        if (mesh->triangleMesh != nullptr)
+            sdk->releaseTriangleMesh(*mesh->triangleMesh);
+        if (mesh->convexMesh != nullptr)
+            sdk->releaseConvexMesh(*mesh->convexMesh);
+    }
+    DeletePhysicsMeshObject(mesh);
 }

@@ -14,10 +14,13 @@
 #include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"
 #include "Runtime/Objects/ScriptingRuntimeFunctions.h"
+#include "Runtime/Player/BuiltinResourceFile.h"
 #include "Runtime/Player/LevelLoadingHooks.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerInitEngine.h"
 #include "Runtime/Player/PlayerInterface.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/Material.h"
 
@@ -139,6 +142,10 @@ const EngineSeam kEngineSeams[] = {
     {"SetScriptingRuntimeFunctions", [] { return HasScriptingRuntime(); }, SeamState::Installed, nullptr},
     {"SetGfxDeviceFactory", [] { return IsGfxDeviceFactoryInstalled(GfxDeviceRenderer::OpenGLES20); }, SeamState::Installed, nullptr},
     {"SetGLExtensionStringSource", [] { return IsGLExtensionStringSourceInstalled(); }, SeamState::Installed, nullptr},
+    // The built-in meshes' shapes, which the default resources writer gives the mesh rows.
+    {"SetBuiltinResourceContent(Mesh)", [] { return IsBuiltinResourceContentInstalled(Mesh::kClassID); }, SeamState::Installed, nullptr},
+    // The physics module, which cooks meshes' collision meshes among its other work.
+    {"SetIPhysics", [] { return GetIPhysics() != nullptr; }, SeamState::Installed, nullptr},
     {"SetConsolePrintHook", nullptr, SeamState::Conditional, "the shell, when standard output is not a terminal or file"},
     {"SetHostExitFunction", nullptr, SeamState::Conditional, "the shell, under -png"},
     {"SetHostSpawnFunction", nullptr, SeamState::Conditional, "tests; the player uses the built-in default"},

@@ -22,6 +22,12 @@ void SetBuiltinResourceContent(int32_t classID, BuiltinResourceContent content)
     ContentByClass()[classID] = content;
 }
 
+bool IsBuiltinResourceContentInstalled(int32_t classID)
+{
+    const auto content = ContentByClass().find(classID);
+    return content != ContentByClass().end() && content->second != nullptr;
+}
+
 bool WriteDefaultResourcesFile(const std::string& path, const std::vector<int32_t>& omitted)
 {
     std::vector<BuiltinResourceRow> rows = GetBuiltinResourceRows();

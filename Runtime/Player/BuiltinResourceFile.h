@@ -18,3 +18,4 @@ bool WriteDefaultResourcesFile(const std::string& path, const std::vector<int32_
 // are written as their class's defaults.
 using BuiltinResourceContent = void (*)(Object& object, const char* name);
 void SetBuiltinResourceContent(int32_t classID, BuiltinResourceContent content);
+bool IsBuiltinResourceContentInstalled(int32_t classID);

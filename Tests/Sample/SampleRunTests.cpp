@@ -39,6 +39,12 @@
 #include "Runtime/Objects/LoadAwakeQueue.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Player/BuiltinResourceTable.h"
+#include "Runtime/Renderers/BuiltinMeshes.h"
+#include "Runtime/Renderers/Mesh.h"
+#include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Graphics/Mesh.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
@@ -57,6 +63,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -421,7 +428,64 @@ void ProbeStartedPlayer(PlayerLoopStep step)
     ReplyToUserAuthorizationRequest(true);
     ConsolePrintf("Seams probed\n");
 }
+
+// In the first script update of the run: every built-in mesh asked for as a script asks,
+// through Resources.GetBuiltinResource(typeof(Mesh), name), and its triangles cooked by the
+// physics module the player published.
+void ProbeBuiltinMeshes(PlayerLoopStep step)
+{
+    static bool s_Probed = false;
+    if (step != PlayerLoopStep::BehaviourUpdate || s_Probed)
+        return;
+    s_Probed = true;
+    for (const BuiltinResourceRow& row : GetBuiltinResourceRows())
+    {
+        if (std::strcmp(row.className, "Mesh") != 0)
+            continue;
+        KestoEngine::Object* wrapper = KestoEngine::Resources::GetBuiltinResource(
+            KestoEngine::TypeObjectOf<KestoEngine::Mesh>(), lintra::NewStringUTF8(row.name));
+        Mesh* mesh = wrapper != nullptr ? ScriptingObjectToMesh(wrapper) : nullptr;
+        if (mesh == nullptr)
+        {
+            ConsolePrintf("Built-in mesh %s: none\n", row.name);
+            continue;
+        }
+        ConsolePrintf("Built-in mesh %s: %s, %u vertices, %u triangles%s\n", row.name,
+                      ScriptingClassGetName(ScriptingObjectGetClass(wrapper)), mesh->GetVertexCount(),
+                      mesh->GetIndexCount() / 3, mesh->GetPhysicsTriangleMesh() != nullptr ? ", cooked" : "");
+    }
+    ConsolePrintf("Built-in meshes probed\n");
+}
 } // namespace
+
+// The default resources as the data tool writes them, read by the player's start-up: each
+// built-in mesh reaches a script as a Mesh of its shape's size, and physics cooks it.
+TEST_F(SampleRun, ScriptsGetEveryBuiltinMeshFromTheDefaultResources)
+{
+    // The run's own process finds the file in the parent's folder.
+    if (std::getenv(kFolderVariable) == nullptr)
+    {
+        const std::string command = std::string("'") + KESTO_DATA_PROGRAM + "' write-default-resources '" +
+                                    (folder / "Data/kesto default resources") + "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const std::vector<std::string> lines = Run(1, std::string(), &ProbeBuiltinMeshes);
+    ASSERT_NE(Find(lines, "Built-in meshes probed"), -1);
+    int meshes = 0;
+    for (const BuiltinResourceRow& row : GetBuiltinResourceRows())
+    {
+        if (std::strcmp(row.className, "Mesh") != 0)
+            continue;
+        ++meshes;
+        const BuiltinMeshShape* shape = FindBuiltinMeshShape(row.name);
+        ASSERT_NE(shape, nullptr) << row.name;
+        const std::string expected = std::string("Built-in mesh ") + row.name + ": Mesh, " +
+                                     std::to_string(shape->vertexCount) + " vertices, " +
+                                     std::to_string(shape->triangleCount) + " triangles, cooked";
+        EXPECT_EQ(Count(lines, expected), 1) << expected;
+    }
+    EXPECT_EQ(meshes, 13);
+}
 
 TEST_F(SampleRun, InstalledSeamsAreFilledAndAnAuthorisationRequestCompletes)
 {

@@ -1,0 +1,110 @@
+#include "Modules/Physics/PhysicsMeshCooking.h"
+
+#include "Kits/PhysicsKit/NxCooking.h"
+#include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Math/HalfToFloat.h"
+#include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Renderers/Mesh.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr int kPositionChannel = 0;
+
+// The positions as floats; false when the mesh keeps no CPU copy of them.
+bool GatherMeshPositions(const Mesh& mesh, const Matrix4x4f* transform, std::vector<NxVec3>& out)
+{
+    const VertexData& data = mesh.GetVertexData();
+    const uint32_t count = data.GetVertexCount();
+    if (data.GetDataPtr() == nullptr || !data.HasChannel(kPositionChannel) || count == 0)
+        return false;
+    const ChannelInfo& info = data.GetChannels()[kPositionChannel];
+    const auto format = static_cast<VertexChannelFormat>(info.format);
+    if (info.dimension < 3 || (format != VertexChannelFormat::Float && format != VertexChannelFormat::Float16))
+        return false;
+    const StridedChannel<const uint8_t> channel = data.ChannelBegin<const uint8_t>(kPositionChannel);
+    out.resize(count);
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        const uint8_t* source = &channel[v];
+        Vector3f position;
+        if (format == VertexChannelFormat::Float)
+            std::memcpy(&position, source, sizeof(Vector3f));
+        else
+        {
+            uint16_t halves[3];
+            std::memcpy(halves, source, sizeof(halves));
+            position = Vector3f(HalfToFloat(halves[0]), HalfToFloat(halves[1]), HalfToFloat(halves[2]));
+        }
+        if (transform != nullptr)
+            position = transform->MultiplyPoint3(position);
+        out[v] = NxVec3{position.x, position.y, position.z};
+    }
+    return true;
+}
+
+// Every sub-mesh's faces as triangles: quads split along their first diagonal, strips unrolled
+// with every other triangle turned back to the strip's winding.
+std::vector<uint32_t> GatherMeshTriangles(const Mesh& mesh)
+{
+    std::vector<uint32_t> triangles;
+    for (uint32_t s = 0; s < mesh.GetSubMeshCount(); ++s)
+    {
+        const SubMesh& subMesh = mesh.GetSubMesh(s);
+        const uint16_t* indices = mesh.GetSubMeshIndexPointer(s);
+        if (indices == nullptr)
+            continue;
+        const uint32_t count = subMesh.indexCount;
+        switch (static_cast<MeshTopology>(subMesh.topology))
+        {
+        case MeshTopology::Triangles:
+            triangles.insert(triangles.end(), indices, indices + count / 3 * 3);
+            break;
+        case MeshTopology::Quads:
+            for (uint32_t q = 0; q + 3 < count; q += 4)
+                triangles.insert(triangles.end(), {indices[q], indices[q + 1], indices[q + 2], indices[q], indices[q + 2],
+                                                   indices[q + 3]});
+            break;
+        case MeshTopology::TriangleStrip:
+            for (uint32_t t = 0; t + 2 < count; ++t)
+            {
+                if ((t & 1u) == 0)
+                    triangles.insert(triangles.end(), {indices[t], indices[t + 1], indices[t + 2]});
+                else
+                    triangles.insert(triangles.end(), {indices[t + 1], indices[t], indices[t + 2]});
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return triangles;
+}
+} // namespace
+
+bool CookMeshGeometry(const Mesh& mesh, PhysicsMeshKind kind, const Matrix4x4f* transform, NxMemoryStream& out)
+{
+    std::vector<NxVec3> points;
+    if (!GatherMeshPositions(mesh, transform, points))
+    {
+        ReportLogMessage("CollisionMeshData couldn't be created because the mesh has been marked as non-accessible", 0,
+                         __FILE__, __LINE__, kLogModeError, mesh.GetInstanceID());
+        return false;
+    }
+    if (kind == PhysicsMeshKind::Convex)
+    {
+        NxConvexMeshDesc desc;
+        desc.numVertices = static_cast<uint32_t>(points.size());
+        desc.points = points.data();
+        return NxCookConvexMesh(desc, out);
+    }
+    const std::vector<uint32_t> triangles = GatherMeshTriangles(mesh);
+    NxTriangleMeshDesc desc;
+    desc.numVertices = static_cast<uint32_t>(points.size());
+    desc.points = points.data();
+    desc.numTriangles = static_cast<uint32_t>(triangles.size() / 3);
+    desc.triangles = triangles.data();
+    return NxCookTriangleMesh(desc, out);
+}
