@@ -101,7 +101,8 @@ bool NxReadCookedMesh(const uint8_t* bytes, size_t size, NxCookedMeshKind expect
             return FailCookedRead(reason, "a point of the cooked mesh stream lies outside its bounds");
     }
     out.triangles.resize(size_t(triangleCount) * 3);
-    std::memcpy(out.triangles.data(), cursor, out.triangles.size() * sizeof(uint32_t));
+    if (!out.triangles.empty())
+        std::memcpy(out.triangles.data(), cursor, out.triangles.size() * sizeof(uint32_t));
     for (uint32_t index : out.triangles)
         if (index >= pointCount)
             return FailCookedRead(reason, "a triangle of the cooked mesh stream names a point past its points");
