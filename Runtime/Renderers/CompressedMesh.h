@@ -1,52 +1,14 @@
 #pragma once
 
+#include "Runtime/Renderers/PackedBitVector.h"
+
 #include <cstdint>
 #include <vector>
 
-// The quantised file form of a mesh. Only the layouts are here: a mesh reads and drops them
-// and writes them empty, as its geometry is always stored plain for now.
+class Mesh;
 
-// A bit stream of fixed-width quantised floats: start + range * q / (2^bits - 1).
-struct PackedFloatVector
-{
-    uint32_t m_NumItems = 0;
-    float m_Range = 0.0f;
-    float m_Start = 0.0f;
-    std::vector<uint8_t> m_Data;
-    uint8_t m_BitSize = 0;
-
-    static const char* GetTypeString() { return "PackedBitVector"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_NumItems, "m_NumItems");
-        transfer.Transfer(m_Range, "m_Range");
-        transfer.Transfer(m_Start, "m_Start");
-        transfer.Transfer(m_Data, "m_Data");
-        transfer.Align();
-        transfer.Transfer(m_BitSize, "m_BitSize");
-        transfer.Align();
-    }
-};
-
-// Unsigned integers of m_BitSize bits each.
-struct PackedIntVector
-{
-    uint32_t m_NumItems = 0;
-    std::vector<uint8_t> m_Data;
-    uint8_t m_BitSize = 0;
-
-    static const char* GetTypeString() { return "PackedBitVector"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_NumItems, "m_NumItems");
-        transfer.Transfer(m_Data, "m_Data");
-        transfer.Align();
-        transfer.Transfer(m_BitSize, "m_BitSize");
-        transfer.Align();
-    }
-};
+// The quantised file form of a mesh, stored in place of the plain geometry when the mesh's
+// compression level is 1 to 3.
 
 struct CompressedMesh
 {
@@ -81,3 +43,10 @@ struct CompressedMesh
         transfer.Transfer(m_Colors, "m_Colors");
     }
 };
+
+// Packs the mesh at level 1 (finest) to 3 (coarsest) into an empty compressed mesh.
+void CompressMesh(CompressedMesh& compressed, Mesh& mesh, int level);
+// Rebuilds the mesh's indices, vertices, bind poses and skin. Every stream is checked as plain
+// data would be (counts against the bytes held and the vertex count, indices below the vertex
+// count, weights against their bone indices); what fails is dropped with an error naming the mesh.
+void DecompressMesh(const CompressedMesh& compressed, Mesh& mesh);

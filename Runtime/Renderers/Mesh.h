@@ -2,7 +2,10 @@
 
 #include "Runtime/Foundation/Geometry/AABB.h"
 #include "Runtime/Foundation/Geometry/MinMaxAABB.h"
+#include "Runtime/Foundation/Math/ColorRGBA.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Foundation/Math/Vector2.h"
+#include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Gfx/VertexData.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/ScriptingRuntimeFunctions.h"
@@ -13,6 +16,7 @@
 #include "Runtime/Renderers/SubMesh.h"
 #include "Runtime/Renderers/VertexDataTransfer.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 #include <cstdint>
 #include <vector>
@@ -151,11 +155,63 @@ public:
     // Fills a buffer somebody else owns; false when there are no indices.
     bool UploadToVertexBuffer(uint32_t channels, VBO& vbo);
     void MarkDynamic() { m_Dynamic = true; }
+    bool IsDynamic() const { return m_Dynamic; }
     void SetInternalBuffer(bool internal) { m_InternalBuffer = internal; }
     VBO* PeekVertexBuffer() const { return m_VertexBuffer; }
     uint32_t GetVertexBufferChannels() const { return m_VertexBufferChannels; }
 
+    // Editing (each check logs its error and leaves the mesh unchanged) ----------------------
+    static constexpr uint32_t kMaxVertexCount = 65535;
+    // Flags of SetSubMeshIndices.
+    static constexpr uint32_t kIndices16Bit = 1;
+    static constexpr uint32_t kIndicesMarkPhysicsStale = 4;
+    static constexpr uint32_t kIndicesOnlyMakeRoom = 8;
+    static constexpr uint32_t kIndicesWholeVertexRange = 16;
+    static constexpr uint32_t kIndicesNoBounds = 32;
+
+    // The vertex-array setters do nothing while the mesh has stream compression.
+    void SetVertices(const Vector3f* positions, uint32_t count);
+    void SetNormals(const Vector3f* normals, uint32_t count);
+    void SetTangents(const Vector4f* tangents, uint32_t count);
+    void SetUV(int uvSet, const Vector2f* uv, uint32_t count);
+    void SetColors(const ColorRGBAf* colors, uint32_t count);
+    void SetColors32(const ColorRGBA* colors, uint32_t count);
+    // indices are uint16_t with kIndices16Bit, int32_t otherwise (cut to 16 bits when stored).
+    bool SetSubMeshIndices(const void* indices, uint32_t count, uint32_t subMesh, MeshTopology topology, uint32_t flags);
+    bool SetTriangles(const int32_t* indices, uint32_t count, uint32_t subMesh, MeshTopology topology)
+    {
+        return SetSubMeshIndices(indices, count, subMesh, topology, kIndicesMarkPhysicsStale);
+    }
+    // Null when the sub-mesh has no room in the index buffer; written after kIndicesOnlyMakeRoom.
+    uint16_t* GetSubMeshIndexPointer(uint32_t subMesh)
+    {
+        return const_cast<uint16_t*>(static_cast<const Mesh*>(this)->GetSubMeshIndexPointer(subMesh));
+    }
+    void SetSubMeshCount(uint32_t count, bool recomputeBounds);
+    void Clear(bool keepVertexLayout);
+    void SetBounds(const AABB& bounds);
+    void RecalculateBounds();
+    void RecalculateBoundsAndNotify();
+    void RecalculateSubMeshBounds(uint32_t subMesh);
+    void UpdateSubMeshVertexRange(uint32_t subMesh);
+
+    // Geometry queries and copies ---------------------------------------------------------------
+    // Appends the sub-mesh's triangles (strips and quads converted); lines and points refused.
+    void AppendTriangles(std::vector<int32_t>& triangles, uint32_t subMesh) const;
+    void GetAllTriangles(std::vector<int32_t>& triangles) const;
+    uint32_t GetPrimitiveCount() const;
+    // The caller gives room for the vertex count; an absent channel writes nothing.
+    void ExtractPositions(Vector3f* out) const;
+    void ExtractUV(int uvSet, Vector2f* out) const;
+    // The source's vertices under the matrix (normals by its inverse transpose), with its indices,
+    // sub-meshes, skin, UVs and colours; the bounds are copied as they are.
+    static void CopyTransformed(Mesh& destination, const Mesh& source, const Matrix4x4f& matrix);
+
 private:
+    template <class T>
+    void SetChannelArray(int channel, const char* arrayName, const T* values, uint32_t count);
+    void ReportEditError(const char* message) const;
+    bool IndicesReferenceFrom(uint32_t firstDroppedVertex) const;
     void ReleasePhysicsMeshes();
     void DropSkinCaches();
     void UploadAtAwake();
@@ -235,26 +291,72 @@ void Mesh::Transfer(TransferFunction& transfer)
         transfer.Transfer(m_KeepVertices, "m_KeepVertices", 1);
         transfer.Transfer(m_KeepIndices, "m_KeepIndices", 1);
         transfer.Align();
-        if constexpr (TransferFunction::kIsReading)
-            WaitOnFence();
-        // The geometry is always stored plain until meshes are packed: the quantised form is
-        // read and dropped, and written empty.
-        transfer.Transfer(m_IndexBuffer, "m_IndexBuffer", 1);
-        transfer.Align();
-        transfer.Transfer(m_Skin, "m_Skin", 1);
+        // A packed mesh stores its geometry only in the compressed form; clones copy it plainly.
+        const bool packed = m_MeshCompression != 0 && (transfer.GetFlags() & kTransferCloning) == 0;
         if constexpr (TransferFunction::kIsReading)
         {
-            const VertexDataReadResult result = ReadVertexData(m_VertexData, transfer);
-            if (result == VertexDataReadResult::BadRecords)
-                ReportLoadError("its vertex channel or stream records are out of range; it has no vertex data");
-            else if (result == VertexDataReadResult::ShortData)
-                ReportLoadError("its vertex data is shorter than its vertex layout; it has no vertex data");
+            WaitOnFence();
+            if (packed)
+            {
+                std::vector<uint8_t> plainIndices;
+                std::vector<BoneInfluence> plainSkin;
+                VertexData plainVertices;
+                transfer.Transfer(plainIndices, "m_IndexBuffer", 1);
+                transfer.Align();
+                transfer.Transfer(plainSkin, "m_Skin", 1);
+                ReadVertexData(plainVertices, transfer);
+            }
+            else
+            {
+                transfer.Transfer(m_IndexBuffer, "m_IndexBuffer", 1);
+                transfer.Align();
+                transfer.Transfer(m_Skin, "m_Skin", 1);
+                const VertexDataReadResult result = ReadVertexData(m_VertexData, transfer);
+                if (result == VertexDataReadResult::BadRecords)
+                    ReportLoadError("its vertex channel or stream records are out of range; it has no vertex data");
+                else if (result == VertexDataReadResult::ShortData)
+                    ReportLoadError("its vertex data is shorter than its vertex layout; it has no vertex data");
+            }
             m_ValidateAfterRead = true;
+            CompressedMesh compressed;
+            transfer.Transfer(compressed, "m_CompressedMesh", 1);
+            if (packed)
+                DecompressMesh(compressed, *this);
+        }
+        else if constexpr (TransferFunction::kIsWriting)
+        {
+            if (packed)
+            {
+                std::vector<uint8_t> noIndices;
+                std::vector<BoneInfluence> noSkin;
+                VertexData noVertices;
+                transfer.Transfer(noIndices, "m_IndexBuffer", 1);
+                transfer.Align();
+                transfer.Transfer(noSkin, "m_Skin", 1);
+                transfer.Transfer(noVertices, "m_VertexData", 1);
+                CompressedMesh compressed;
+                CompressMesh(compressed, *this, m_MeshCompression);
+                transfer.Transfer(compressed, "m_CompressedMesh", 1);
+            }
+            else
+            {
+                transfer.Transfer(m_IndexBuffer, "m_IndexBuffer", 1);
+                transfer.Align();
+                transfer.Transfer(m_Skin, "m_Skin", 1);
+                transfer.Transfer(m_VertexData, "m_VertexData", 1);
+                CompressedMesh compressed;
+                transfer.Transfer(compressed, "m_CompressedMesh", 1);
+            }
         }
         else
+        {
+            transfer.Transfer(m_IndexBuffer, "m_IndexBuffer", 1);
+            transfer.Align();
+            transfer.Transfer(m_Skin, "m_Skin", 1);
             transfer.Transfer(m_VertexData, "m_VertexData", 1);
-        CompressedMesh compressed;
-        transfer.Transfer(compressed, "m_CompressedMesh", 1);
+            CompressedMesh compressed;
+            transfer.Transfer(compressed, "m_CompressedMesh", 1);
+        }
         transfer.Transfer(m_LocalAABB, "m_LocalAABB", 1);
         transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags", 1);
         if constexpr (TransferFunction::kIsReading)

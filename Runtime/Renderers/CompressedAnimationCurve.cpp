@@ -1,0 +1,100 @@
+#include "Runtime/Renderers/CompressedAnimationCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr float kTimeStepsPerSecond = 100.0f;
+constexpr float kSecondsPerTimeStep = 0.01f;
+constexpr int kSlopeBits = 6;
+constexpr int kFloatsPerQuaternion = 4;
+
+bool SameSlopes(const Quaternionf& a, const Quaternionf& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+CurveWrapMode WrapModeFrom(int32_t stored)
+{
+    switch (stored)
+    {
+    case 0: return CurveWrapMode::PingPong;
+    case 1: return CurveWrapMode::Repeat;
+    default: return CurveWrapMode::Clamp;
+    }
+}
+} // namespace
+
+void CompressQuaternionCurve(CompressedAnimationCurve& out, const AnimationCurveQuat& curve, const std::string& path)
+{
+    const std::vector<KeyframeTpl<Quaternionf>>& keys = curve.GetKeys();
+    const auto count = static_cast<uint32_t>(keys.size());
+    float base = 0.0f;
+    for (const auto& key : keys)
+        base = std::min(base, key.time);
+    std::vector<uint32_t> steps(count);
+    std::vector<Quaternionf> values(count);
+    int64_t previous = 0;
+    bool outDiffers = false;
+    for (uint32_t k = 0; k < count; ++k)
+    {
+        const auto d = static_cast<int64_t>((keys[k].time - base) * kTimeStepsPerSecond);
+        steps[k] = static_cast<uint32_t>(d - previous);
+        previous = d;
+        values[k] = keys[k].value;
+        outDiffers |= !SameSlopes(keys[k].inSlope, keys[k].outSlope);
+    }
+    std::vector<Quaternionf> slopes;
+    slopes.reserve(outDiffers ? 2 * count : count);
+    for (const auto& key : keys)
+        slopes.push_back(key.inSlope);
+    if (outDiffers)
+        for (const auto& key : keys)
+            slopes.push_back(key.outSlope);
+    out.m_Path = path;
+    out.m_Times.PackInts(steps.data(), count);
+    out.m_Values.PackQuaternions(values.data(), count);
+    out.m_Slopes.PackFloats(reinterpret_cast<const float*>(slopes.data()), 1, sizeof(float),
+                            static_cast<int>(slopes.size() * kFloatsPerQuaternion), kSlopeBits, false);
+    out.m_PreInfinity = static_cast<int32_t>(curve.GetPreInfinity());
+    out.m_PostInfinity = static_cast<int32_t>(curve.GetPostInfinity());
+}
+
+bool DecompressQuaternionCurve(const CompressedAnimationCurve& in, AnimationCurveQuat& curve, std::string& path)
+{
+    curve.Assign(nullptr, nullptr);
+    path = in.m_Path;
+    curve.SetPreInfinity(WrapModeFrom(in.m_PreInfinity));
+    curve.SetPostInfinity(WrapModeFrom(in.m_PostInfinity));
+    const uint32_t count = in.m_Times.m_NumItems;
+    const uint64_t slopeFloats = in.m_Slopes.m_NumItems;
+    const bool inOnly = slopeFloats == uint64_t(count) * kFloatsPerQuaternion;
+    const bool inAndOut = slopeFloats == uint64_t(count) * 2 * kFloatsPerQuaternion;
+    if (count == 0)
+        return in.m_Values.m_NumItems == 0;
+    if (in.m_Values.m_NumItems != count || (!inOnly && !inAndOut) || !in.m_Times.IsConsistent() ||
+        !in.m_Values.IsConsistent() || !in.m_Slopes.IsConsistent())
+        return false;
+    std::vector<uint32_t> steps(count);
+    std::vector<Quaternionf> values(count);
+    std::vector<float> slopes(static_cast<size_t>(slopeFloats));
+    if (!in.m_Times.UnpackInts(steps.data()) || !in.m_Values.UnpackQuaternions(values.data()) ||
+        !in.m_Slopes.UnpackFloats(slopes.data(), 1, sizeof(float)))
+        return false;
+    std::vector<KeyframeTpl<Quaternionf>> keys(count);
+    uint64_t sum = 0;
+    for (uint32_t k = 0; k < count; ++k)
+    {
+        sum += steps[k];
+        const float* inSlope = &slopes[size_t(k) * kFloatsPerQuaternion];
+        const float* outSlope = inAndOut ? &slopes[(size_t(count) + k) * kFloatsPerQuaternion] : inSlope;
+        keys[k].time = static_cast<float>(sum) * kSecondsPerTimeStep;
+        keys[k].value = values[k];
+        keys[k].inSlope = Quaternionf(inSlope[0], inSlope[1], inSlope[2], inSlope[3]);
+        keys[k].outSlope = Quaternionf(outSlope[0], outSlope[1], outSlope[2], outSlope[3]);
+    }
+    curve.Assign(keys.data(), keys.data() + keys.size());
+    return true;
+}
