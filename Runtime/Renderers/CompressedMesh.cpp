@@ -96,7 +96,7 @@ public:
 private:
     void Drop(const char* what) const
     {
-        const std::string message = "Mesh '" + m_Mesh.GetName() + "': its compressed " + what + " is damaged and was dropped";
+        const std::string message = "Mesh '" + m_Mesh.GetName() + "': the compressed stream of its " + what + " is damaged and was dropped";
         ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, m_Mesh.GetInstanceID());
     }
     template <class Vector>

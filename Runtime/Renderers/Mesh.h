@@ -211,6 +211,8 @@ private:
     template <class T>
     void SetChannelArray(int channel, const char* arrayName, const T* values, uint32_t count);
     void ReportEditError(const char* message) const;
+    // RecalculateBounds with the box of the positions already known.
+    void RecalculateBoundsFrom(MinMaxAABB positionBox);
     bool IndicesReferenceFrom(uint32_t firstDroppedVertex) const;
     void ReleasePhysicsMeshes();
     void DropSkinCaches();

@@ -1,10 +1,14 @@
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Renderers/Mesh.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace
 {
@@ -24,6 +28,70 @@ uint32_t SourceIndex(const void* indices, bool sixteenBit, uint32_t i)
     if (sixteenBit)
         return static_cast<const uint16_t*>(indices)[i];
     return static_cast<uint32_t>(static_cast<const int32_t*>(indices)[i]);
+}
+
+// The box of packed positions, four vertices (twelve floats) at a time: each of the twelve
+// lanes keeps its own minimum and maximum, and lane j holds axis j % 3. With a destination the
+// positions are copied in the same pass, which is what a setter that recomputes the bounds
+// needs: one read of the data instead of two.
+MinMaxAABB PackedPositionBounds(const Vector3f* positions, uint32_t count, Vector3f* copyTo = nullptr)
+{
+    constexpr size_t kLanes = 12;
+    const auto* floats = reinterpret_cast<const float*>(positions);
+    auto* copy = reinterpret_cast<float*>(copyTo);
+    const size_t total = size_t(count) * 3;
+    float low[kLanes], high[kLanes];
+    for (size_t j = 0; j < kLanes; ++j)
+    {
+        low[j] = kInfinity;
+        high[j] = -kInfinity;
+    }
+    size_t i = 0;
+#if defined(__SSE2__)
+    __m128 low0 = _mm_set1_ps(kInfinity), low1 = low0, low2 = low0;
+    __m128 high0 = _mm_set1_ps(-kInfinity), high1 = high0, high2 = high0;
+    for (; i + kLanes <= total; i += kLanes)
+    {
+        const __m128 a = _mm_loadu_ps(floats + i), b = _mm_loadu_ps(floats + i + 4), c = _mm_loadu_ps(floats + i + 8);
+        if (copy != nullptr)
+        {
+            _mm_storeu_ps(copy + i, a);
+            _mm_storeu_ps(copy + i + 4, b);
+            _mm_storeu_ps(copy + i + 8, c);
+        }
+        low0 = _mm_min_ps(a, low0);
+        low1 = _mm_min_ps(b, low1);
+        low2 = _mm_min_ps(c, low2);
+        high0 = _mm_max_ps(a, high0);
+        high1 = _mm_max_ps(b, high1);
+        high2 = _mm_max_ps(c, high2);
+    }
+    _mm_storeu_ps(low, low0);
+    _mm_storeu_ps(low + 4, low1);
+    _mm_storeu_ps(low + 8, low2);
+    _mm_storeu_ps(high, high0);
+    _mm_storeu_ps(high + 4, high1);
+    _mm_storeu_ps(high + 8, high2);
+#endif
+    // What is left (everything without SSE2), lane by lane; min and max as the vector form
+    // treat NaN: a NaN position never replaces a bound.
+    for (size_t j = 0; i < total; ++i, j = (j + 1) % kLanes)
+    {
+        const float value = floats[i];
+        if (copy != nullptr)
+            copy[i] = value;
+        low[j] = value < low[j] ? value : low[j];
+        high[j] = value > high[j] ? value : high[j];
+    }
+    MinMaxAABB box;
+    for (size_t j = 0; j < kLanes; ++j)
+    {
+        float& boxLow = j % 3 == 0 ? box.m_Min.x : j % 3 == 1 ? box.m_Min.y : box.m_Min.z;
+        float& boxHigh = j % 3 == 0 ? box.m_Max.x : j % 3 == 1 ? box.m_Max.y : box.m_Max.z;
+        boxLow = std::min(boxLow, low[j]);
+        boxHigh = std::max(boxHigh, high[j]);
+    }
+    return box;
 }
 
 uint8_t ColorComponentToByte(float c)
@@ -76,18 +144,26 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
         if (oldCount != 0 && count > oldCount && others != 0)
             InitChannelsToDefault(oldCount, count - oldCount, others);
     }
+    const bool countChanged = count != oldCount;
+    bool boundsDone = false;
     if (const StridedChannel<Vector3f> target = m_VertexData.ChannelBegin<Vector3f>(kVertex))
     {
-        if (target.stride == sizeof(Vector3f))
+        if (target.stride == sizeof(Vector3f) && countChanged)
+        {
+            RecalculateBoundsFrom(PackedPositionBounds(positions, count, target.pointer));
+            boundsDone = true;
+        }
+        else if (target.stride == sizeof(Vector3f))
             std::memcpy(target.pointer, positions, size_t(count) * sizeof(Vector3f));
         else
             for (uint32_t v = 0; v < count; ++v)
                 target[v] = positions[v];
     }
     MarkModified(kVertexBit, false);
-    if (count != oldCount)
+    if (countChanged)
     {
-        RecalculateBounds();
+        if (!boundsDone)
+            RecalculateBounds();
         NotifyBoundsChanged();
     }
 }
@@ -294,8 +370,20 @@ void Mesh::RecalculateBounds()
     MinMaxAABB box;
     if (positions)
     {
-        for (uint32_t v = 0; v < vertexCount; ++v)
-            box.Encapsulate(positions[v]);
+        if (positions.stride == sizeof(Vector3f))
+            box = PackedPositionBounds(positions.pointer, vertexCount);
+        else
+            for (uint32_t v = 0; v < vertexCount; ++v)
+                box.Encapsulate(positions[v]);
+    }
+    RecalculateBoundsFrom(box);
+}
+
+void Mesh::RecalculateBoundsFrom(MinMaxAABB box)
+{
+    const uint32_t vertexCount = GetVertexCount();
+    if (const StridedChannel<Vector3f> positions = m_VertexData.ChannelBegin<Vector3f>(kVertex))
+    {
         for (const BlendShapeVertex& moved : m_Shapes.vertices)
             if (moved.index < vertexCount)
                 box.Encapsulate(positions[moved.index] + moved.vertex);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -83,6 +86,39 @@ int BitsNeededFor(uint32_t largest)
     return bits;
 }
 
+template <class Item>
+float UnpackItem(const uint8_t* source, size_t i, float start, float divisor)
+{
+    Item q;
+    std::memcpy(&q, source + i * sizeof(Item), sizeof(Item));
+    return start + static_cast<float>(q) / divisor;
+}
+
+template <class Item>
+void UnpackWholeBytes(const uint8_t* source, size_t count, float start, float divisor, float* destination)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Eight 16-bit items at a time, with the same division as the scalar form.
+    if constexpr (sizeof(Item) == 2)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128 starts = _mm_set1_ps(start);
+        const __m128 divisors = _mm_set1_ps(divisor);
+        for (; i + 8 <= count; i += 8)
+        {
+            const __m128i items = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 2 * i));
+            const __m128 low = _mm_cvtepi32_ps(_mm_unpacklo_epi16(items, zero));
+            const __m128 high = _mm_cvtepi32_ps(_mm_unpackhi_epi16(items, zero));
+            _mm_storeu_ps(destination + i, _mm_add_ps(starts, _mm_div_ps(low, divisors)));
+            _mm_storeu_ps(destination + i + 4, _mm_add_ps(starts, _mm_div_ps(high, divisors)));
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        destination[i] = UnpackItem<Item>(source, i, start, divisor);
+}
+
 const float& FloatAt(const float* base, int group, int groupStride, int item)
 {
     return *reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(base) + size_t(group) * groupStride +
@@ -159,7 +195,19 @@ bool PackedFloatVector::UnpackFloats(float* destination, int itemsPerGroup, int 
         return true;
     }
     const float divisor = (1.0f / m_Range) * static_cast<float>(MaxQuantum(bits));
-    BitReader reader(m_Data, uint64_t(firstItem) * static_cast<uint64_t>(bits));
+    // Whole bytes per item into packed groups: one pass the compiler can vectorise.
+    const uint64_t firstBit = uint64_t(firstItem) * static_cast<uint64_t>(bits);
+    if ((bits == 8 || bits == 16) && groupStride == itemsPerGroup * static_cast<int>(sizeof(float)))
+    {
+        const size_t count = size_t(groupCount) * size_t(itemsPerGroup);
+        const uint8_t* source = m_Data.data() + firstBit / 8;
+        if (bits == 16)
+            UnpackWholeBytes<uint16_t>(source, count, m_Start, divisor, destination);
+        else
+            UnpackWholeBytes<uint8_t>(source, count, m_Start, divisor, destination);
+        return true;
+    }
+    BitReader reader(m_Data, firstBit);
     for (int g = 0; g < groupCount; ++g, out += groupStride)
         for (int i = 0; i < itemsPerGroup; ++i)
             reinterpret_cast<float*>(out)[i] = m_Start + static_cast<float>(reader.Read(bits)) / divisor;

@@ -362,7 +362,7 @@ TEST(MeshCompression, DamagedStreamsAreDroppedNamingTheMesh)
         MeshPointer mesh = NewMesh("Damaged");
         ConsoleCapture console;
         DecompressMesh(packed, *mesh);
-        EXPECT_TRUE(console.Contains("Mesh 'Damaged': its compressed " + std::string(damage.what))) << console.Text();
+        EXPECT_TRUE(console.Contains("Mesh 'Damaged': the compressed stream of its " + std::string(damage.what))) << console.Text();
         EXPECT_EQ(mesh->GetVertexCount(), damage.keepsVertices ? 8u : 0u);
         const uint16_t* indices = reinterpret_cast<const uint16_t*>(mesh->GetIndexBuffer().data());
         for (size_t i = 0; i < mesh->GetIndexBuffer().size() / 2; ++i)

@@ -24,6 +24,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Player/MainDataFixture.h"
 #include "Tests/Renderers/MeshFixtures.h"
+#include "Tests/Serialize/TransferSample.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Player/SampleLevel.h"
 #include "Tests/Sample/SampleApplicationData.h"
@@ -353,6 +354,69 @@ bool WriteMeshSeeds(const std::string& folder)
            WriteBytes(folder + "/mesh_read/sub_mesh_past_indices", WriteObjectBytes(*badRange));
 }
 
+// Compressed meshes for the mesh reader: one at each level, then the level-3 form with one
+// stream damaged at a time (counts past the bytes, bit sizes past 32, data cut short, an index
+// past the vertices, weights without their bones, a huge stream of 0-bit items).
+bool WriteCompressedMeshSeeds(const std::string& folder)
+{
+    MeshPointer mesh = NewTwoQuadMesh("Compressed");
+    const std::vector<Vector2f> second(mesh->GetVertexCount(), Vector2f(2.0f, -1.0f));
+    mesh->SetUV(1, second.data(), mesh->GetVertexCount());
+    mesh->GetSkin().resize(mesh->GetVertexCount(), BoneInfluence{{0.7f, 0.3f, 0, 0}, {0, 1, 0, 0}});
+    mesh->GetSkin()[1] = BoneInfluence{{0.4f, 0.3f, 0.2f, 0.1f}, {0, 1, 2, 3}};
+    bool written = true;
+    for (uint8_t level = 1; level <= 3; ++level)
+    {
+        mesh->SetMeshCompression(level);
+        written = written && WriteBytes(folder + "/mesh_read/compressed_level_" + std::to_string(level), WriteObjectBytes(*mesh));
+    }
+    // The compressed form sits just before the bounds (24 bytes) and the usage flags (4 bytes).
+    constexpr size_t kBytesAfterCompressed = 28;
+    const std::vector<uint8_t> whole = WriteObjectBytes(*mesh);
+    CompressedMesh good;
+    CompressMesh(good, *mesh, mesh->GetMeshCompression());
+    auto formBytes = [](CompressedMesh& form) {
+        BlockMemoryCacheWriter memory(kMemTempAlloc);
+        WriteToMemory(form, memory);
+        std::vector<uint8_t> bytes(memory.GetFileLength());
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = memory.GetBlocks()[i / BlockMemoryCacheWriter::kBlockSize][i % BlockMemoryCacheWriter::kBlockSize];
+        return bytes;
+    };
+    const size_t formSize = formBytes(good).size();
+    const std::vector<uint8_t> prefix(whole.begin(), whole.end() - static_cast<ptrdiff_t>(kBytesAfterCompressed + formSize));
+    const std::vector<uint8_t> suffix(whole.end() - static_cast<ptrdiff_t>(kBytesAfterCompressed), whole.end());
+    struct Damage
+    {
+        const char* name;
+        void (*apply)(CompressedMesh&);
+    };
+    const Damage damages[] = {
+        {"vertex_count_past_data", [](CompressedMesh& c) { c.m_Vertices.m_NumItems = 0x7FFFFFFF; }},
+        {"normal_bit_size_40", [](CompressedMesh& c) { c.m_Normals.m_BitSize = 40; }},
+        {"index_data_cut_short", [](CompressedMesh& c) { c.m_Triangles.m_Data.resize(1); }},
+        {"index_past_vertices",
+         [](CompressedMesh& c) {
+             const uint16_t indices[3] = {0, 1, 900};
+             c.m_Triangles.PackUInt16s(indices, 3);
+         }},
+        {"weights_without_bones", [](CompressedMesh& c) { c.m_BoneIndices.m_NumItems /= 2; }},
+        {"huge_zero_bit_colours", [](CompressedMesh& c) { c.m_Colors = PackedIntVector{0xFFFFFFF0u, {}, 0}; }},
+        {"uv_count_odd", [](CompressedMesh& c) { c.m_UV.m_NumItems -= 3; }},
+    };
+    for (const Damage& damage : damages)
+    {
+        CompressedMesh damaged = good;
+        damage.apply(damaged);
+        std::vector<uint8_t> bytes = prefix;
+        const std::vector<uint8_t> form = formBytes(damaged);
+        bytes.insert(bytes.end(), form.begin(), form.end());
+        bytes.insert(bytes.end(), suffix.begin(), suffix.end());
+        written = written && WriteBytes(folder + "/mesh_read/compressed_" + damage.name, bytes);
+    }
+    return written;
+}
+
 // Seed inputs of the fuzz drivers that read whole serialized files: <folder>/serialized_file
 // gets the main data files, the settings, a tag manager and a scene; <folder>/loading gets a
 // scene, a level, a main data file and the hostile examples the loading tests use; and the
@@ -404,7 +468,8 @@ int WriteFuzzSeeds(const std::string& folder)
                    WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
-    written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder);
+    written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
+              WriteCompressedMeshSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
