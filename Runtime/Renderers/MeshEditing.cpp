@@ -146,7 +146,8 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
     }
     const bool countChanged = count != oldCount;
     bool boundsDone = false;
-    if (const StridedChannel<Vector3f> target = m_VertexData.ChannelBegin<Vector3f>(kVertex))
+    const StridedChannel<Vector3f> target = m_VertexData.ChannelBegin<Vector3f>(kVertex);
+    if (target && count != 0)
     {
         if (target.stride == sizeof(Vector3f) && countChanged)
         {

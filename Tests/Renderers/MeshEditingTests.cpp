@@ -150,6 +150,10 @@ TEST(MeshEditing, TheLimitOfVerticesIsAccepted)
     mesh->SetVertices(most.data(), Mesh::kMaxVertexCount);
     EXPECT_EQ(mesh->GetVertexCount(), 65535u);
     EXPECT_EQ(mesh->GetLocalAABB().GetMin(), Vector3f(-1, 0, 3));
+    // No array at all: no vertices and a zero box.
+    mesh->SetVertices(nullptr, 0);
+    EXPECT_EQ(mesh->GetVertexCount(), 0u);
+    EXPECT_TRUE(SameBox(mesh->GetLocalAABB(), AABB::zero));
 }
 
 TEST(MeshEditing, GrowingGivesNewVerticesDefaultsAndRecomputesTheBoundsOnlyWhenTheCountChanges)

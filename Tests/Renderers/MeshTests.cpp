@@ -86,7 +86,7 @@ TEST(MeshSerialization, WrittenAndReadBackGivesIdenticalBytes)
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end()), bytes.end());
 }
 
-TEST(MeshSerialization, ACompressionLevelIsWrittenPlainAndReadBack)
+TEST(MeshSerialization, ACompressionLevelIsWrittenCompressedAndReadBack)
 {
     MeshPointer mesh = NewTwoQuadMesh();
     mesh->SetMeshCompression(2);
