@@ -24,7 +24,11 @@ constexpr int kTangent = static_cast<int>(ShaderChannel::Tangent);
 constexpr uint32_t kWeightSteps = 31;
 // A compressed stream claiming more items than this is damaged: even 0-bit streams (a
 // constant value) must not make a reader allocate without bound.
-constexpr uint32_t kMaxCompressedItems = 1u << 24;
+constexpr uint32_t kMaxCompressedItems = 1u << 22;
+// Bind poses are not tied to the vertex count; more bones than 16-bit indices could name is damage.
+constexpr uint32_t kMaxBindPoses = 65536;
+// A vertex stores at most three weights and four bone indices.
+constexpr uint32_t kMaxInfluencesPerVertex = 4;
 constexpr int kFloatsPerMatrix = 16;
 
 struct LevelBits
@@ -260,6 +264,11 @@ void MeshDecompressor::BindPoses()
     if (!Usable(m_In.m_BindPoses, "bind poses"))
         return;
     const uint32_t count = m_In.m_BindPoses.m_NumItems / kFloatsPerMatrix;
+    if (count > kMaxBindPoses)
+    {
+        Drop("bind poses");
+        return;
+    }
     std::vector<Matrix4x4f>& poses = m_Mesh.GetBindPoses();
     poses.assign(count, Matrix4x4f());
     for (Matrix4x4f& pose : poses)
@@ -283,6 +292,12 @@ void MeshDecompressor::Skin()
     }
     const uint32_t weightCount = m_In.m_Weights.m_NumItems;
     const uint32_t boneCount = m_In.m_BoneIndices.m_NumItems;
+    if (uint64_t(weightCount) > uint64_t(m_VertexCount) * kMaxInfluencesPerVertex ||
+        uint64_t(boneCount) > uint64_t(m_VertexCount) * kMaxInfluencesPerVertex)
+    {
+        Drop("skin weights");
+        return;
+    }
     TempArray<uint32_t> weights(weightCount);
     TempArray<uint32_t> bones(boneCount);
     if (!weights.Holds(weightCount) || !bones.Holds(boneCount) || !m_In.m_Weights.UnpackInts(weights.data()) ||
@@ -294,7 +309,7 @@ void MeshDecompressor::Skin()
     for (uint32_t w = 0; w < weightCount && !damaged; ++w)
     {
         // Every stored weight names a bone of its own vertex.
-        if (vertex >= m_VertexCount || bone >= boneCount || weights[w] > kWeightSteps || bones[w < boneCount ? bone : 0] > INT32_MAX)
+        if (vertex >= m_VertexCount || bone >= boneCount || weights[w] > kWeightSteps || bones[bone] > INT32_MAX)
         {
             damaged = true;
             break;

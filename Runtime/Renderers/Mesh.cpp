@@ -100,7 +100,16 @@ void Mesh::ValidateLoadedGeometry()
     if (emptied)
         ReportLoadError("a sub-mesh's indices reach past the vertex count; it was emptied");
     if (!m_Skin.empty() && m_Skin.size() != vertexCount)
-        m_Skin.resize(vertexCount);
+    {
+        // Vertices without channels take no bytes, so nothing in the file bounds their count.
+        if (m_VertexData.GetVertexSize() == 0)
+        {
+            m_Skin.clear();
+            ReportLoadError("its skin has no vertex data to match; it was dropped");
+        }
+        else
+            m_Skin.resize(vertexCount);
+    }
 }
 
 // Changes, users and fences -----------------------------------------------------------------

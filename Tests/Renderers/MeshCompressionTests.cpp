@@ -350,6 +350,8 @@ TEST(MeshCompression, DamagedStreamsAreDroppedNamingTheMesh)
              c.m_Weights.PackInts(weights.data(), static_cast<uint32_t>(weights.size()));
          },
          "skin weights", true},
+        {"more bind poses than bones could name",
+         [](CompressedMesh& c) { c.m_BindPoses = PackedFloatVector{16u * 70000, 0.0f, 0.0f, {}, 0}; }, "bind poses", true},
         {"a huge constant stream", [](CompressedMesh& c) { c.m_Colors = PackedIntVector{0xFFFFFFF0u, {}, 0}; }, "colours", true},
     };
     for (const Damage& damage : damages)

@@ -253,6 +253,20 @@ TEST(MeshSerialization, SubMeshRangesAreKeptInsideTheIndexBufferWithOneErrorEach
     EXPECT_EQ(errors, 2u);
 }
 
+// A vertex count without any channel is bounded by no bytes of the file: a skin is not grown to
+// it (a file could ask for gigabytes), it is dropped with an error.
+TEST(MeshSerialization, ASkinIsNotGrownToTheCountOfVerticesWithoutChannels)
+{
+    MeshPointer mesh = NewMesh("Countless");
+    mesh->GetSkin().resize(4, BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}});
+    mesh->GetVertexData().SetStoredHeader(0, 50000000);
+    MeshPointer copy = NewMesh();
+    ConsoleCapture console;
+    ReadObjectBytes(*copy, WriteObjectBytes(*mesh));
+    EXPECT_TRUE(copy->GetSkin().empty());
+    EXPECT_TRUE(console.Contains("Mesh 'Countless': its skin has no vertex data to match; it was dropped")) << console.Text();
+}
+
 TEST(MeshIDPool, NeverHandsOutZeroAndReusesTheLastReleasedFirst)
 {
     MeshIDPool pool;

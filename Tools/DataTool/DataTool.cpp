@@ -403,6 +403,7 @@ bool WriteCompressedMeshSeeds(const std::string& folder)
         {"weights_without_bones", [](CompressedMesh& c) { c.m_BoneIndices.m_NumItems /= 2; }},
         {"huge_zero_bit_colours", [](CompressedMesh& c) { c.m_Colors = PackedIntVector{0xFFFFFFF0u, {}, 0}; }},
         {"uv_count_odd", [](CompressedMesh& c) { c.m_UV.m_NumItems -= 3; }},
+        {"huge_zero_bit_bind_poses", [](CompressedMesh& c) { c.m_BindPoses = PackedFloatVector{0x00FFFFF0u, 0.0f, 0.0f, {}, 0}; }},
     };
     for (const Damage& damage : damages)
     {
