@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Math/HalfToFloat.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/TriangleStrip.h"
 
 #include <cstring>
 #include <vector>
@@ -46,7 +47,7 @@ bool GatherMeshPositions(const Mesh& mesh, const Matrix4x4f* transform, std::vec
 }
 
 // Every sub-mesh's faces as triangles: quads split along their first diagonal, strips unrolled
-// with every other triangle turned back to the strip's winding.
+// by the shared strip conversion.
 std::vector<uint32_t> GatherMeshTriangles(const Mesh& mesh)
 {
     std::vector<uint32_t> triangles;
@@ -68,14 +69,13 @@ std::vector<uint32_t> GatherMeshTriangles(const Mesh& mesh)
                                                    indices[q + 3]});
             break;
         case MeshTopology::TriangleStrip:
-            for (uint32_t t = 0; t + 2 < count; ++t)
-            {
-                if ((t & 1u) == 0)
-                    triangles.insert(triangles.end(), {indices[t], indices[t + 1], indices[t + 2]});
-                else
-                    triangles.insert(triangles.end(), {indices[t + 1], indices[t], indices[t + 2]});
-            }
+        {
+            // The joins between strip runs are degenerate triangles, which a collision mesh must not hold.
+            std::vector<uint16_t> unrolled(3 * size_t(CountStripTriangles(indices, count)));
+            ConvertStripToTriangles(indices, count, unrolled.data());
+            triangles.insert(triangles.end(), unrolled.begin(), unrolled.end());
             break;
+        }
         default:
             break;
         }

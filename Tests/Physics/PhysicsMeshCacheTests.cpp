@@ -163,3 +163,21 @@ TEST_F(PhysicsMeshCacheTest, TheModuleReleasesTheMeshesStillAliveWhenItGoes)
     ExpectKitMeshes(0, 0);
     DeleteObject(mesh);
 }
+
+// A strip sub-mesh cooks the triangles of the shared strip conversion: the degenerate join
+// between its two runs adds none.
+TEST_F(PhysicsMeshCacheTest, AStripCooksItsTrianglesWithoutTheDegenerateJoin)
+{
+    auto* mesh = static_cast<Mesh*>(ClassRegistry::CreateObject(Mesh::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    mesh->Reset();
+    const Vector3f positions[6] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 2, 0}, {1, 2, 1}};
+    mesh->SetVertices(positions, 6);
+    const int32_t strip[7] = {0, 1, 2, 2, 3, 4, 5};
+    ASSERT_TRUE(mesh->SetTriangles(strip, 7, 0, MeshTopology::TriangleStrip));
+    mesh->Awaken(AwakeMode::CreatedFromCode);
+    PhysicsMesh* triangles = mesh->GetPhysicsTriangleMesh();
+    ASSERT_NE(triangles, nullptr);
+    ASSERT_NE(triangles->triangleMesh, nullptr);
+    EXPECT_EQ(triangles->triangleMesh->getNbTriangles(), 3u);
+    DeleteObject(mesh);
+}
