@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-class MessageDefinition;
+struct MessageDefinition;
 class VBO;
 struct CookedMeshStream;
 struct PhysicsMesh;
