@@ -181,3 +181,25 @@ TEST_F(PhysicsMeshCacheTest, AStripCooksItsTrianglesWithoutTheDegenerateJoin)
     EXPECT_EQ(triangles->triangleMesh->getNbTriangles(), 3u);
     DeleteObject(mesh);
 }
+
+TEST_F(PhysicsMeshCacheTest, QuadAndStripSubMeshesCookAsTrianglesAndLinesAddNone)
+{
+    auto* mesh = static_cast<Mesh*>(ClassRegistry::CreateObject(Mesh::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    mesh->Reset();
+    MeshGeometry geometry;
+    geometry.positions = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)};
+    geometry.subMeshes = {{0, 1, 2, 3}, {0, 1, 3, 2}, {0, 1}};
+    AssignMeshGeometry(*mesh, geometry);
+    mesh->GetSubMeshes()[0].topology = static_cast<int32_t>(MeshTopology::Quads);
+    mesh->GetSubMeshes()[1].topology = static_cast<int32_t>(MeshTopology::TriangleStrip);
+    mesh->GetSubMeshes()[2].topology = static_cast<int32_t>(MeshTopology::Lines);
+    PhysicsMesh* triangles = mesh->GetPhysicsTriangleMesh();
+    ASSERT_NE(triangles, nullptr);
+    EXPECT_EQ(triangles->triangleMesh->getNbTriangles(), 4u) << "two of the quad, two of the strip";
+    // Straight through the square's middle.
+    float fraction = 0.0f;
+    EXPECT_TRUE(triangles->triangleMesh->raycast(NxVec3{0.5f, 0.5f, 1.0f}, NxVec3{0.5f, 0.5f, -1.0f}, fraction));
+    EXPECT_NEAR(fraction, 0.5f, 1e-6f);
+    DeleteObject(mesh);
+    ExpectKitMeshes(0, 0);
+}
