@@ -5,7 +5,6 @@
 #include "Runtime/Foundation/Math/HalfToFloat.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Renderers/Mesh.h"
-#include "Runtime/Renderers/TriangleStrip.h"
 
 #include <cstring>
 #include <vector>
@@ -46,41 +45,19 @@ bool GatherMeshPositions(const Mesh& mesh, const Matrix4x4f* transform, std::vec
     return true;
 }
 
-// Every sub-mesh's faces as triangles: quads split along their first diagonal, strips unrolled
-// by the shared strip conversion.
+// Every sub-mesh's faces as triangles (the mesh converts quads and strips); sub-meshes of lines
+// and points have none, and are not asked, so as not to log what is no fault here.
 std::vector<uint32_t> GatherMeshTriangles(const Mesh& mesh)
 {
-    std::vector<uint32_t> triangles;
+    std::vector<int32_t> triangles;
     for (uint32_t s = 0; s < mesh.GetSubMeshCount(); ++s)
     {
-        const SubMesh& subMesh = mesh.GetSubMesh(s);
-        const uint16_t* indices = mesh.GetSubMeshIndexPointer(s);
-        if (indices == nullptr)
-            continue;
-        const uint32_t count = subMesh.indexCount;
-        switch (static_cast<MeshTopology>(subMesh.topology))
-        {
-        case MeshTopology::Triangles:
-            triangles.insert(triangles.end(), indices, indices + count / 3 * 3);
-            break;
-        case MeshTopology::Quads:
-            for (uint32_t q = 0; q + 3 < count; q += 4)
-                triangles.insert(triangles.end(), {indices[q], indices[q + 1], indices[q + 2], indices[q], indices[q + 2],
-                                                   indices[q + 3]});
-            break;
-        case MeshTopology::TriangleStrip:
-        {
-            // The joins between strip runs are degenerate triangles, which a collision mesh must not hold.
-            std::vector<uint16_t> unrolled(3 * size_t(CountStripTriangles(indices, count)));
-            ConvertStripToTriangles(indices, count, unrolled.data());
-            triangles.insert(triangles.end(), unrolled.begin(), unrolled.end());
-            break;
-        }
-        default:
-            break;
-        }
+        const auto topology = static_cast<MeshTopology>(mesh.GetSubMesh(s).topology);
+        if (topology == MeshTopology::Triangles || topology == MeshTopology::TriangleStrip ||
+            topology == MeshTopology::Quads)
+            mesh.AppendTriangles(triangles, s);
     }
-    return triangles;
+    return std::vector<uint32_t>(triangles.begin(), triangles.end());
 }
 } // namespace
 
