@@ -2,6 +2,7 @@
 
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Platform/iOS/TouchInput.h"
+#include "Platform/iOS/WebFileStreamingReader.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Player/PlayerInitEngine.h"
 #include "Runtime/Player/PlayerInterface.h"
@@ -63,4 +64,6 @@ void InstallPlatformPlayerHooks()
     startup.resetTouchInput = ResetTouchInput;
     startup.startHardwareStatistics = StartHardwareStatisticsReport;
     startup.releaseHardwareStatistics = ReleaseHardwareStatisticsReport;
+
+    InstallWebFileReaderHooks();
 }

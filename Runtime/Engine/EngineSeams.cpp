@@ -14,6 +14,7 @@
 #include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"
 #include "Runtime/Objects/ScriptingRuntimeFunctions.h"
+#include "Platform/iOS/WWWStreamingReader.h"
 #include "Runtime/Player/BuiltinResourceFile.h"
 #include "Runtime/Player/LevelLoadingHooks.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -52,7 +53,7 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerLoopHooks.videoTextureUpdate", [] { return GetPlayerLoopHooks().videoTextureUpdate != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.audioSetPaused", [] { return GetPlayerLoopHooks().audioSetPaused != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.updateProceduralTextures", [] { return GetPlayerLoopHooks().updateProceduralTextures != nullptr; }, SeamState::Unfilled, "the procedural-texture kit"},
-    {"PlayerLoopHooks.updateWebFileReaders", [] { return GetPlayerLoopHooks().updateWebFileReaders != nullptr; }, SeamState::Unfilled, "the web-file readers (asset bundles)"},
+    {"PlayerLoopHooks.updateWebFileReaders", [] { return GetPlayerLoopHooks().updateWebFileReaders != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.updateVisibility", [] { return GetPlayerLoopHooks().updateVisibility != nullptr; }, SeamState::Unfilled, "the cameras and renderers (culling)"},
     {"PlayerLoopHooks.releaseUnusedTempBuffers", [] { return GetPlayerLoopHooks().releaseUnusedTempBuffers != nullptr; }, SeamState::Unfilled, "the render-texture pool (textures library)"},
     {"PlayerLoopHooks.networkUpdate", [] { return GetPlayerLoopHooks().networkUpdate != nullptr; }, SeamState::Unfilled, "the networking module"},
@@ -166,7 +167,7 @@ const EngineSeam kEngineSeams[] = {
     {"RegisterTweenProperty(\"Opacity\")", nullptr, SeamState::Unfilled, "the GUI kit (a control's opacity)"},
     {"SetRendererBatchRoutine", nullptr, SeamState::Unfilled, "the renderers (batched drawing)"},
     {"SetTextAssetSource", nullptr, SeamState::Unfilled, "the Reversi game's start-up (level text assets)"},
-    {"SetWWWStreamingReaderFactory", nullptr, SeamState::Unfilled, "the asset bundles (streamed web files)"},
+    {"SetWWWStreamingReaderFactory", [] { return GetWWWStreamingReaderFactory().create != nullptr; }, SeamState::Installed, nullptr},
 };
 } // namespace
 

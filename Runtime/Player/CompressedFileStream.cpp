@@ -1,17 +1,15 @@
 #include "Runtime/Player/CompressedFileStream.h"
 
 #include "Runtime/Foundation/Log/FormatString.h"
+#include "Runtime/Player/LzmaDecoderAlloc.h"
 
 #include <lzma/LzmaDec.h>
 
-#include <cstdlib>
 #include <new>
 
 namespace
 {
-void* LzmaAlloc(void*, size_t size) { return std::malloc(size); }
-void LzmaFree(void*, void* address) { std::free(address); }
-ISzAlloc g_LzmaAllocator = {&LzmaAlloc, &LzmaFree};
+ISzAlloc g_LzmaAllocator = {&LzmaDecoderAlloc, &LzmaDecoderFree};
 } // namespace
 
 struct CompressedFileStream::Decoder
@@ -69,7 +67,7 @@ void CompressedFileStream::Decompress(const uint8_t* data, size_t length)
 {
     while (m_Decoder != nullptr && !HasError())
     {
-        const uint64_t left = m_Total - m_Processed;
+        const uint64_t left = m_Total - GetProcessedSize();
         if (left == 0)
             return;
         size_t room = kOutputBufferSize;
@@ -95,7 +93,7 @@ void CompressedFileStream::Decompress(const uint8_t* data, size_t length)
         if (produced == 0)
             continue;
         WriteDecompressed(produced);
-        m_Processed += produced;
+        m_Processed.fetch_add(produced, std::memory_order_acq_rel);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/Player/FileStream.h"
 
+#include <atomic>
 #include <memory>
 
 // A stream whose data is LZMA-compressed ("KestoWeb"): a 13-byte prologue, then coded bytes.
@@ -19,7 +20,7 @@ public:
     void Abort() override;
     void Feed(const uint8_t* data, size_t length) override;
     uint64_t GetTotalSize() const override { return m_Total; }
-    uint64_t GetProcessedSize() const override { return m_Processed; }
+    uint64_t GetProcessedSize() const override { return m_Processed.load(std::memory_order_acquire); }
 
     // Consumes the prologue and creates the decoder; on success data and length are moved past it.
     bool ParseLzmaHeader(const uint8_t*& data, size_t& length);
@@ -36,6 +37,8 @@ private:
     struct Decoder;
     std::unique_ptr<Decoder> m_Decoder;
     uint64_t m_Total = 0;
-    uint64_t m_Processed = 0;
+    // Read by the main thread while the worker decompresses; raised only once the bytes are
+    // in the blocks.
+    std::atomic<uint64_t> m_Processed{0};
     std::unique_ptr<uint8_t[]> m_Output;
 };

@@ -128,6 +128,8 @@ void FileStream::AllocateBlockTable(uint64_t size)
 {
     // Blocks themselves are allocated as data reaches them, so a size read from a damaged
     // container costs only the table.
+    // Under the lock: the main thread rereads the directory from the first block meanwhile.
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (m_Blocks.empty())
         m_Blocks.resize(size_t(size / kWebFileBlockSize + 1));
 }
@@ -142,6 +144,7 @@ bool FileStream::WriteToBlocks(uint64_t offset, const uint8_t* data, size_t leng
             return false;
         if (m_Blocks[index] == nullptr)
         {
+            std::lock_guard<std::recursive_mutex> lock(m_Lock);
             m_Blocks[index].reset(new (std::nothrow) uint8_t[kWebFileBlockSize]);
             if (m_Blocks[index] == nullptr)
             {
@@ -157,6 +160,12 @@ bool FileStream::WriteToBlocks(uint64_t offset, const uint8_t* data, size_t leng
         offset += count;
     }
     return true;
+}
+
+size_t FileStream::GetBlockCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return m_Blocks.size();
 }
 
 std::string FileStream::GetError() const

@@ -40,6 +40,8 @@ public:
     bool ReadFileBytes(const WebFileEntry& entry, std::vector<uint8_t>& bytes) const;
 
     void SetExpectedCrc(uint32_t crc) { m_ExpectedCrc = crc; }
+    // Entries of the memory block table (0 before the first data).
+    size_t GetBlockCount() const;
 
 protected:
     // Appends the entry when it ends within the bytes held so far.

@@ -8,7 +8,7 @@
 void UncompressedFileStream::AddFile(const std::string& name, uint32_t start, uint32_t end)
 {
     // Dropped bytes are counted but not held.
-    AddFileIfHeld(name, start, end, std::min(m_Received, m_ExpectedSize));
+    AddFileIfHeld(name, start, end, std::min(GetProcessedSize(), m_ExpectedSize));
 }
 
 void UncompressedFileStream::Complete()
@@ -23,14 +23,16 @@ void UncompressedFileStream::Feed(const uint8_t* data, size_t length)
     if (HasError())
         return;
     AllocateBlockTable(m_ExpectedSize);
-    const uint64_t from = m_Received;
-    m_Received += length;
+    const uint64_t from = GetProcessedSize();
+    const uint64_t received = from + length;
     // Too many bytes fail the download's length check later; they are not kept.
-    if (m_Received > m_ExpectedSize)
+    if (received > m_ExpectedSize)
     {
-        ReportLogMessage(FormatString("Processing more than expected, %d < %d", int(m_Received), int(m_ExpectedSize)).c_str(),
+        m_Received.store(received, std::memory_order_release);
+        ReportLogMessage(FormatString("Processing more than expected, %d < %d", int(received), int(m_ExpectedSize)).c_str(),
                          0, __FILE__, __LINE__, kLogModeError, 0);
         return;
     }
     WriteToBlocks(from, data, length);
+    m_Received.store(received, std::memory_order_release);
 }

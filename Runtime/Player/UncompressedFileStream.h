@@ -2,6 +2,8 @@
 
 #include "Runtime/Player/FileStream.h"
 
+#include <atomic>
+
 // A stored ("KestoRaw") stream: the data arrives as is and is kept in memory blocks.
 class UncompressedFileStream : public FileStream
 {
@@ -16,9 +18,11 @@ public:
     void Feed(const uint8_t* data, size_t length) override;
     int GetKind() const override { return kKind; }
     uint64_t GetTotalSize() const override { return m_ExpectedSize; }
-    uint64_t GetProcessedSize() const override { return m_Received; }
+    uint64_t GetProcessedSize() const override { return m_Received.load(std::memory_order_acquire); }
 
 private:
     uint64_t m_ExpectedSize = 0;
-    uint64_t m_Received = 0;
+    // Read by the main thread while the worker feeds; raised only once the bytes are in the
+    // blocks.
+    std::atomic<uint64_t> m_Received{0};
 };

@@ -15,6 +15,15 @@
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostRunLoop.h"
+#include "Kits/Host/HostURLLoader.h"
+#include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Lintra/LintraHeap.h"
+#include "Platform/iOS/WWW.h"
+#include "Platform/iOS/WebFileStreamingReader.h"
+#include "Runtime/Player/WebFileReader.h"
+#include "ScriptingAPI/Application/PlatformServices.h"
+#include "Tests/Support/LocalHTTPServer.h"
+#include "Tools/WebFile/WebFileWriter.h"
 #include "Kits/AudioKit/System.h"
 #include "Modules/Audio/AudioManager.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
@@ -70,6 +79,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -1037,4 +1047,73 @@ TEST_F(SampleRun, WithTheClockStoppedThePlayerStepsPhysicsWithoutTimeEveryFrame)
         }
     }
     EXPECT_GE(frames, 4);
+}
+
+namespace
+{
+// A script's web request for a web-file container, in the player's frames: the request is made
+// in the first frame; each frame waits at the web-stream step until the download and the
+// reader's worker are through, so the number of frames does not depend on the machine; the
+// step's own update then takes the levels in, and the next frame lists the reader's files.
+KestoEngine::WWW* s_ContainerRequest = nullptr;
+
+std::vector<WebFileInnerFile> ContainerFiles()
+{
+    std::vector<uint8_t> large(250000);
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = uint8_t(i * 7 + i / 1000);
+    return {{"CAB-scene", std::vector<uint8_t>(100, 1)}, {"CAB-textures.resource", large}};
+}
+
+void DownloadContainerInFrames(PlayerLoopStep step)
+{
+    static LocalHTTPServer* s_Server = nullptr;
+    static bool s_Listed = false;
+    if (step != PlayerLoopStep::UpdateWebFileReaders || s_Listed)
+        return;
+    if (s_ContainerRequest == nullptr)
+    {
+        const std::vector<uint8_t> container = WriteWebFile(ContainerFiles());
+        const std::string body(container.begin(), container.end());
+        s_Server = new LocalHTTPServer(
+            [body](const LocalHTTPRequest&, LocalHTTPReply& reply) { reply.Respond(200, "OK", {}, body); });
+        s_ContainerRequest = lintra::New<KestoEngine::WWW>(&lintra::ClassStorage<KestoEngine::WWW>());
+        s_ContainerRequest->ctor(System::StringMembers::FromUTF8(s_Server->URL("/bundle.kesto").c_str()));
+        return;
+    }
+    auto* request = reinterpret_cast<::WWW*>(s_ContainerRequest->m_Ptr);
+    auto* reader = dynamic_cast<WebFileStreamingReader*>(request->GetStreamingReader());
+    if (s_ContainerRequest->get_isDone())
+    {
+        ConsolePrintf("Container done, error %s\n", reader != nullptr ? reader->GetError().c_str() : "no reader");
+        if (reader != nullptr && reader->GetReader().GetStream() != nullptr)
+        {
+            const FileStream& stream = *reader->GetReader().GetStream();
+            for (const WebFileEntry& entry : stream.GetFiles())
+            {
+                std::vector<uint8_t> bytes;
+                stream.ReadFileBytes(entry, bytes);
+                ConsolePrintf("Container file %s %u bytes\n", entry.name.c_str(), unsigned(bytes.size()));
+            }
+        }
+        s_Listed = true;
+        return;
+    }
+    for (int round = 0; round < 2000 && !request->IsDownloadDone(); ++round)
+        HostMainURLLoader().Pump(5);
+    reader = dynamic_cast<WebFileStreamingReader*>(request->GetStreamingReader());
+    if (reader == nullptr)
+        return;
+    for (long round = 0; round < 100000000 && !reader->GetReader().IsComplete() && !reader->GetReader().IsFailed(); ++round)
+        std::this_thread::yield();
+}
+} // namespace
+
+TEST_F(SampleRun, AScriptsDownloadOfAContainerEndsWithAReaderListingItsFiles)
+{
+    const std::vector<std::string> lines = Run(4, std::string(), &DownloadContainerInFrames);
+    EXPECT_NE(Find(lines, "Container done, error "), -1);
+    for (const WebFileInnerFile& file : ContainerFiles())
+        EXPECT_NE(Find(lines, "Container file " + file.name + " " + std::to_string(file.bytes.size()) + " bytes"), -1)
+            << file.name;
 }

@@ -99,6 +99,7 @@ std::vector<uint8_t> WriteWebFile(const std::vector<WebFileInnerFile>& files, co
         PutU32(header, 0);
     if (options.formatVersion >= 3)
         PutU32(header, 0);
+    header.insert(header.end(), options.headerPadding, 0);
     const uint32_t headerSize = uint32_t(header.size());
     for (int i = 0; i < 4; ++i)
         header[headerSizeAt + i] = uint8_t(headerSize >> (24 - 8 * i));

@@ -19,6 +19,8 @@ struct WebFileWriteOptions
     uint32_t levelsRequired = 1;
     std::string firstText = "kesto";
     std::string secondText = "4.6.3";
+    // Zero bytes the header carries after its fields (counted in its header size).
+    uint32_t headerPadding = 0;
 };
 
 // The uncompressed data stream: the directory, then the files one after another.

@@ -1,0 +1,328 @@
+#include "Runtime/Player/WebFileReader.h"
+
+#include "Runtime/Foundation/Threads/ThreadSleep.h"
+#include "Runtime/Player/SegmentPool.h"
+#include "Runtime/Player/WebFileReaderRegistry.h"
+#include "Runtime/Player/WebFileStreams.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+std::atomic<WebFileReaderSleepFunction> s_ReaderSleep{nullptr};
+
+void ReaderSleep(double seconds)
+{
+    const WebFileReaderSleepFunction sleep = s_ReaderSleep.load(std::memory_order_acquire);
+    if (sleep != nullptr)
+        sleep(seconds);
+    else
+        ThreadSleep(seconds);
+}
+
+constexpr char kCantParseHeader[] = "Invalid Kesto Web File (Can't parse header).";
+} // namespace
+
+void SetWebFileReaderSleepFunction(WebFileReaderSleepFunction sleep)
+{
+    s_ReaderSleep.store(sleep, std::memory_order_release);
+}
+
+WebFileReader::WebFileReader(const char* cacheURL, int32_t version, uint32_t expectedCrc)
+    : m_CacheURL(cacheURL != nullptr ? cacheURL : ""), m_Version(version), m_ExpectedCrc(expectedCrc)
+{
+    m_Worker.SetName("KestoWebFileReader");
+    m_Worker.Run(&WorkerEntry, this);
+    std::lock_guard<std::recursive_mutex> lock(WebFileReaderRegistry::GetLock());
+    WebFileReaderRegistry::Link(*this);
+}
+
+WebFileReader::~WebFileReader()
+{
+    RequestStop();
+    JoinWorker();
+    {
+        std::lock_guard<std::recursive_mutex> lock(WebFileReaderRegistry::GetLock());
+        delete m_Stream.exchange(nullptr, std::memory_order_acq_rel);
+    }
+    std::deque<Segment> left;
+    {
+        std::lock_guard<std::mutex> lock(m_QueueLock);
+        left.swap(m_Queue);
+    }
+    for (const Segment& segment : left)
+        RecycleSegmentBuffer(segment.buffer);
+    std::lock_guard<std::recursive_mutex> lock(WebFileReaderRegistry::GetLock());
+    WebFileReaderRegistry::Unlink(*this);
+}
+
+void WebFileReader::AddRef()
+{
+    std::lock_guard<std::recursive_mutex> lock(WebFileReaderRegistry::GetLock());
+    ++m_ReferenceCount;
+}
+
+void WebFileReader::Release()
+{
+    bool destroy = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(WebFileReaderRegistry::GetLock());
+        destroy = m_ReferenceCount <= 1;
+        --m_ReferenceCount;
+    }
+    // Outside the lock: the destructor waits for the worker, which may be waiting for the lock.
+    if (destroy)
+        delete this;
+}
+
+void WebFileReader::JoinWorker()
+{
+    // Shutdown and the last release may both wait; the thread is joined once.
+    std::lock_guard<std::mutex> lock(m_WorkerJoinLock);
+    m_Worker.WaitForExit(false);
+}
+
+void WebFileReader::SetWorkerPriority(int32_t priority)
+{
+    m_Worker.SetPriority(priority);
+}
+
+bool WebFileReader::IsRegistered() const
+{
+    std::lock_guard<std::recursive_mutex> lock(WebFileReaderRegistry::GetLock());
+    return m_Registered;
+}
+
+std::string WebFileReader::GetError() const
+{
+    std::lock_guard<std::mutex> lock(m_TextLock);
+    return m_Error;
+}
+
+std::string WebFileReader::GetCacheURL() const
+{
+    std::lock_guard<std::mutex> lock(m_TextLock);
+    return m_CacheURL;
+}
+
+uint32_t WebFileReader::GetCompleteFileSize() const
+{
+    return IsHeaderParsed() ? m_Header.completeFileSize : 0;
+}
+
+bool WebFileReader::IsDone() const
+{
+    if (IsFailed())
+        return true;
+    if (m_ExpectedCrc == 0 || IsComplete())
+        return IsLoadable();
+    return false;
+}
+
+void WebFileReader::Fail(const std::string& error)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_TextLock);
+        m_Error = error;
+    }
+    m_Failed.store(true, std::memory_order_release);
+}
+
+uint8_t* WebFileReader::AcquireSegmentBuffer()
+{
+    while (m_SegmentsInFlight.fetch_add(1, std::memory_order_acq_rel) + 1 > kMaxSegmentsInFlight)
+    {
+        m_SegmentsInFlight.fetch_sub(1, std::memory_order_acq_rel);
+        // A stopped worker frees nothing any more, so waiting for it would never end.
+        if (IsFailed() || m_StopRequested.load(std::memory_order_acquire))
+            return nullptr;
+        ReaderSleep(kWebFileReaderPollSeconds);
+    }
+    uint8_t* buffer = TakeSegmentBuffer();
+    if (buffer == nullptr)
+        m_SegmentsInFlight.fetch_sub(1, std::memory_order_acq_rel);
+    return buffer;
+}
+
+void WebFileReader::RecycleSegmentBuffer(uint8_t* buffer)
+{
+    m_SegmentsInFlight.fetch_sub(1, std::memory_order_acq_rel);
+    GiveBackSegmentBuffer(buffer);
+}
+
+void WebFileReader::FeedDownloadedData(const uint8_t* data, size_t length, bool finished)
+{
+    while (length > 0)
+    {
+        Segment segment;
+        {
+            std::lock_guard<std::mutex> lock(m_QueueLock);
+            if (!m_Queue.empty() && m_Queue.back().used < kWebFileSegmentSize)
+            {
+                segment = m_Queue.back();
+                m_Queue.pop_back();
+            }
+        }
+        if (segment.buffer == nullptr)
+        {
+            segment.buffer = AcquireSegmentBuffer();
+            if (segment.buffer == nullptr)
+                break;
+        }
+        const size_t count = std::min(kWebFileSegmentSize - segment.used, length);
+        std::memcpy(segment.buffer + segment.used, data, count);
+        segment.used += count;
+        data += count;
+        length -= count;
+        std::lock_guard<std::mutex> lock(m_QueueLock);
+        m_Queue.push_back(segment);
+    }
+    if (finished)
+        m_DownloadFinished.store(true, std::memory_order_release);
+}
+
+void* WebFileReader::WorkerEntry(void* reader)
+{
+    static_cast<WebFileReader*>(reader)->WorkerLoop();
+    return nullptr;
+}
+
+void WebFileReader::WorkerLoop()
+{
+    while (!m_StopRequested.load(std::memory_order_acquire))
+    {
+        const bool finished = m_DownloadFinished.load(std::memory_order_acquire);
+        for (;;)
+        {
+            Segment segment;
+            bool drained = false;
+            {
+                std::lock_guard<std::mutex> lock(m_QueueLock);
+                drained = m_Queue.empty();
+                // Until the download ends only full segments are taken, so the decoder always
+                // works on whole segments.
+                if (!drained && (finished || m_Queue.front().used == kWebFileSegmentSize))
+                {
+                    segment = m_Queue.front();
+                    m_Queue.pop_front();
+                }
+            }
+            if (drained && finished)
+            {
+                // Nothing is queued after the last bytes.
+                EndOfData();
+                return;
+            }
+            if (segment.buffer == nullptr)
+                break;
+            const bool processed = ProcessSegment(segment.buffer, segment.used);
+            RecycleSegmentBuffer(segment.buffer);
+            if (!processed)
+                return;
+        }
+        ReaderSleep(kWebFileReaderPollSeconds);
+    }
+    if (FileStream* stream = GetStream())
+        stream->Abort();
+}
+
+bool WebFileReader::CreateFileStream()
+{
+    std::lock_guard<std::recursive_mutex> lock(WebFileReaderRegistry::GetLock());
+    std::string error;
+    std::unique_ptr<FileStream> stream = CreateMemoryFileStream(m_Header, m_ExpectedCrc, error);
+    if (stream == nullptr)
+    {
+        Fail(error);
+        return false;
+    }
+    {
+        // No disk cache exists yet, so the data stays in memory as it does when a disk-cache
+        // stream fails on its first bytes.
+        std::lock_guard<std::mutex> textLock(m_TextLock);
+        m_CacheURL.clear();
+    }
+    m_Stream.store(stream.release(), std::memory_order_release);
+    return true;
+}
+
+bool WebFileReader::ProcessSegment(const uint8_t* data, size_t length)
+{
+    if (!IsHeaderParsed())
+    {
+        WebFileHeader header;
+        if (ParseWebFileHeader(header, data, data + length) != kWebFileHeaderComplete)
+        {
+            Fail(kCantParseHeader);
+            RequestStop();
+            return false;
+        }
+        m_Header = std::move(header);
+        data += m_Header.headerSize;
+        length -= m_Header.headerSize;
+        m_HeaderParsed.store(true, std::memory_order_release);
+    }
+    if (GetStream() == nullptr && !CreateFileStream())
+    {
+        RequestStop();
+        return false;
+    }
+    FileStream* stream = GetStream();
+    stream->Feed(data, length);
+    if (!stream->HasError())
+        return true;
+    Fail(stream->GetError());
+    stream->Abort();
+    return false;
+}
+
+void WebFileReader::EndOfData()
+{
+    FileStream* stream = GetStream();
+    // A reader that failed on its header has no stream; one that failed later is done too.
+    if (IsFailed() || stream == nullptr)
+        return;
+    if (stream->GetProcessedSize() != stream->GetTotalSize())
+    {
+        stream->Abort();
+        Fail("Bad file length.");
+        m_Complete.store(true, std::memory_order_release);
+        return;
+    }
+    stream->Complete();
+    if (stream->HasError())
+        Fail(stream->GetError());
+    m_Complete.store(true, std::memory_order_release);
+}
+
+void WebFileReader::Update()
+{
+    FileStream* stream = GetStream();
+    if (IsFailed() || stream == nullptr)
+        return;
+    const uint64_t processed = stream->GetProcessedSize();
+    const size_t levelCount = m_Header.levelEnds.size();
+    uint32_t levels = m_LevelsAvailable;
+    while (levels < levelCount && m_Header.GetUncompressedLevelEnd(levels) <= processed)
+        ++levels;
+    if (levels == m_LevelsAvailable)
+        return;
+    // The file list names the files complete so far; a directory not yet whole is tried again
+    // next frame.
+    if (!stream->ReadDirectoryFromBlocks(true))
+        return;
+    m_LevelsAvailable = levels;
+    m_Loadable.store(levels >= m_Header.levelsRequired, std::memory_order_release);
+    if (levels == levelCount)
+    {
+        std::lock_guard<std::recursive_mutex> lock(WebFileReaderRegistry::GetLock());
+        WebFileReaderRegistry::Unlink(*this);
+    }
+}
+
+void WebFileReader::WaitForWorker()
+{
+    JoinWorker();
+    Update();
+}
