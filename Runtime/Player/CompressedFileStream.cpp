@@ -5,6 +5,7 @@
 
 #include <lzma/LzmaDec.h>
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -70,17 +71,14 @@ void CompressedFileStream::Decompress(const uint8_t* data, size_t length)
         const uint64_t left = m_Total - GetProcessedSize();
         if (left == 0)
             return;
-        size_t room = kOutputBufferSize;
-        ELzmaFinishMode finish = LZMA_FINISH_ANY;
-        if (left < room)
-        {
-            room = size_t(left);
-            finish = LZMA_FINISH_END;
-        }
+        size_t room = size_t(std::min<uint64_t>(left, kOutputBufferSize));
+        uint8_t* target = GetDecodeTarget(room);
+        // The stream ends within this output only when it is all that is left.
+        const ELzmaFinishMode finish = room == left ? LZMA_FINISH_END : LZMA_FINISH_ANY;
         SizeT produced = room;
         SizeT consumed = length;
         ELzmaStatus status = LZMA_STATUS_NOT_SPECIFIED;
-        if (LzmaDec_DecodeToBuf(&m_Decoder->state, m_Output.get(), &produced, data, &consumed, finish, &status) != SZ_OK)
+        if (LzmaDec_DecodeToBuf(&m_Decoder->state, target, &produced, data, &consumed, finish, &status) != SZ_OK)
         {
             SetError("Invalid Kesto Web File (Decompression Failure).");
             return;

@@ -27,8 +27,12 @@ public:
     void Decompress(const uint8_t* data, size_t length);
 
 protected:
-    // count new bytes are in the output buffer; they belong at the processed count.
+    // count new bytes were decoded to where GetDecodeTarget said; they belong at the processed
+    // count.
     virtual void WriteDecompressed(size_t count) = 0;
+    // Where the decoder puts up to room bytes (room may be lowered): the output buffer, unless
+    // a subclass has a place of its own, saving the copy.
+    virtual uint8_t* GetDecodeTarget(size_t& /*room*/) { return m_Output.get(); }
     const uint8_t* GetOutputBuffer() const { return m_Output.get(); }
 
 private:

@@ -14,4 +14,9 @@ public:
 
 protected:
     void WriteDecompressed(size_t count) override;
+    // The block at the processed count: the decoder writes there directly.
+    uint8_t* GetDecodeTarget(size_t& room) override;
+
+private:
+    bool m_DecodedInPlace = false;
 };

@@ -134,30 +134,39 @@ void FileStream::AllocateBlockTable(uint64_t size)
         m_Blocks.resize(size_t(size / kWebFileBlockSize + 1));
 }
 
-bool FileStream::WriteToBlocks(uint64_t offset, const uint8_t* data, size_t length)
+uint8_t* FileStream::GetWritableBlockAt(uint64_t offset, size_t& room)
 {
-    const uint64_t end = offset + length;
-    while (offset < end)
+    const uint64_t index = offset / kWebFileBlockSize;
+    if (index >= m_Blocks.size())
+        return nullptr;
+    if (m_Blocks[index] == nullptr)
     {
-        const uint64_t index = offset / kWebFileBlockSize;
-        if (index >= m_Blocks.size())
-            return false;
+        std::lock_guard<std::recursive_mutex> lock(m_Lock);
+        m_Blocks[index].reset(new (std::nothrow) uint8_t[kWebFileBlockSize]);
         if (m_Blocks[index] == nullptr)
         {
-            std::lock_guard<std::recursive_mutex> lock(m_Lock);
-            m_Blocks[index].reset(new (std::nothrow) uint8_t[kWebFileBlockSize]);
-            if (m_Blocks[index] == nullptr)
-            {
-                ConsolePrintf("Could not allocate small decompress buffer block (size %d)\n", int(kWebFileBlockSize));
-                SetError(FormatString("Could not allocate small decompress buffer block (size %d)", int(kWebFileBlockSize)));
-                return false;
-            }
+            ConsolePrintf("Could not allocate small decompress buffer block (size %d)\n", int(kWebFileBlockSize));
+            SetError(FormatString("Could not allocate small decompress buffer block (size %d)", int(kWebFileBlockSize)));
+            return nullptr;
         }
-        const uint32_t within = uint32_t(offset % kWebFileBlockSize);
-        const uint64_t count = std::min<uint64_t>(end - offset, kWebFileBlockSize - within);
-        std::memcpy(m_Blocks[index].get() + within, data, size_t(count));
+    }
+    const uint32_t within = uint32_t(offset % kWebFileBlockSize);
+    room = std::min<size_t>(room, kWebFileBlockSize - within);
+    return m_Blocks[index].get() + within;
+}
+
+bool FileStream::WriteToBlocks(uint64_t offset, const uint8_t* data, size_t length)
+{
+    while (length > 0)
+    {
+        size_t count = length;
+        uint8_t* target = GetWritableBlockAt(offset, count);
+        if (target == nullptr)
+            return false;
+        std::memcpy(target, data, count);
         data += count;
         offset += count;
+        length -= count;
     }
     return true;
 }

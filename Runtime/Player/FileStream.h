@@ -48,6 +48,9 @@ protected:
     void AddFileIfHeld(const std::string& name, uint32_t start, uint32_t end, uint64_t held);
     // Copies bytes into the blocks from offset on, allocating blocks as they are first reached.
     bool WriteToBlocks(uint64_t offset, const uint8_t* data, size_t length);
+    // Where the byte at offset goes, its block allocated when first reached; room is lowered to
+    // what is left of that block. Null when the block is out of the table or cannot be had.
+    uint8_t* GetWritableBlockAt(uint64_t offset, size_t& room);
     void AllocateBlockTable(uint64_t size);
 
     mutable std::recursive_mutex m_Lock;

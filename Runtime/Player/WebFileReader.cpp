@@ -1,25 +1,16 @@
 #include "Runtime/Player/WebFileReader.h"
 
-#include "Runtime/Foundation/Threads/ThreadSleep.h"
 #include "Runtime/Player/SegmentPool.h"
 #include "Runtime/Player/WebFileReaderRegistry.h"
 #include "Runtime/Player/WebFileStreams.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace
 {
 std::atomic<WebFileReaderSleepFunction> s_ReaderSleep{nullptr};
-
-void ReaderSleep(double seconds)
-{
-    const WebFileReaderSleepFunction sleep = s_ReaderSleep.load(std::memory_order_acquire);
-    if (sleep != nullptr)
-        sleep(seconds);
-    else
-        ThreadSleep(seconds);
-}
 
 constexpr char kCantParseHeader[] = "Invalid Kesto Web File (Can't parse header).";
 } // namespace
@@ -76,6 +67,47 @@ void WebFileReader::Release()
         delete this;
 }
 
+void WebFileReader::RequestStop()
+{
+    m_StopRequested.store(true, std::memory_order_release);
+    NotifyWaiters();
+}
+
+void WebFileReader::NotifyWaiters()
+{
+    // Taking the lock orders the change before a waiter's test of it, so no wake-up is lost.
+    {
+        std::lock_guard<std::mutex> lock(m_WaitLock);
+    }
+    m_WaitChanged.notify_all();
+}
+
+void WebFileReader::WaitUntil(bool (WebFileReader::*ready)() const)
+{
+    if (const WebFileReaderSleepFunction sleep = s_ReaderSleep.load(std::memory_order_acquire))
+    {
+        sleep(kWebFileReaderPollSeconds);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(m_WaitLock);
+    m_WaitChanged.wait_for(lock, std::chrono::duration<double>(kWebFileReaderPollSeconds),
+                           [this, ready] { return (this->*ready)(); });
+}
+
+bool WebFileReader::WorkerHasWork() const
+{
+    if (m_StopRequested.load(std::memory_order_acquire) || m_DownloadFinished.load(std::memory_order_acquire))
+        return true;
+    std::lock_guard<std::mutex> lock(m_QueueLock);
+    return !m_Queue.empty() && m_Queue.front().used == kWebFileSegmentSize;
+}
+
+bool WebFileReader::ProducerMayGo() const
+{
+    return m_SegmentsInFlight.load(std::memory_order_acquire) < kMaxSegmentsInFlight || IsFailed() ||
+           m_StopRequested.load(std::memory_order_acquire);
+}
+
 void WebFileReader::JoinWorker()
 {
     // Shutdown and the last release may both wait; the thread is joined once.
@@ -127,6 +159,7 @@ void WebFileReader::Fail(const std::string& error)
         m_Error = error;
     }
     m_Failed.store(true, std::memory_order_release);
+    NotifyWaiters();
 }
 
 uint8_t* WebFileReader::AcquireSegmentBuffer()
@@ -137,7 +170,7 @@ uint8_t* WebFileReader::AcquireSegmentBuffer()
         // A stopped worker frees nothing any more, so waiting for it would never end.
         if (IsFailed() || m_StopRequested.load(std::memory_order_acquire))
             return nullptr;
-        ReaderSleep(kWebFileReaderPollSeconds);
+        WaitUntil(&WebFileReader::ProducerMayGo);
     }
     uint8_t* buffer = TakeSegmentBuffer();
     if (buffer == nullptr)
@@ -147,8 +180,10 @@ uint8_t* WebFileReader::AcquireSegmentBuffer()
 
 void WebFileReader::RecycleSegmentBuffer(uint8_t* buffer)
 {
-    m_SegmentsInFlight.fetch_sub(1, std::memory_order_acq_rel);
     GiveBackSegmentBuffer(buffer);
+    // A producer may be waiting for room.
+    if (m_SegmentsInFlight.fetch_sub(1, std::memory_order_acq_rel) == kMaxSegmentsInFlight)
+        NotifyWaiters();
 }
 
 void WebFileReader::FeedDownloadedData(const uint8_t* data, size_t length, bool finished)
@@ -175,11 +210,18 @@ void WebFileReader::FeedDownloadedData(const uint8_t* data, size_t length, bool 
         segment.used += count;
         data += count;
         length -= count;
-        std::lock_guard<std::mutex> lock(m_QueueLock);
-        m_Queue.push_back(segment);
+        {
+            std::lock_guard<std::mutex> lock(m_QueueLock);
+            m_Queue.push_back(segment);
+        }
+        if (segment.used == kWebFileSegmentSize)
+            NotifyWaiters();
     }
     if (finished)
+    {
         m_DownloadFinished.store(true, std::memory_order_release);
+        NotifyWaiters();
+    }
 }
 
 void* WebFileReader::WorkerEntry(void* reader)
@@ -221,7 +263,7 @@ void WebFileReader::WorkerLoop()
             if (!processed)
                 return;
         }
-        ReaderSleep(kWebFileReaderPollSeconds);
+        WaitUntil(&WebFileReader::WorkerHasWork);
     }
     if (FileStream* stream = GetStream())
         stream->Abort();

@@ -5,6 +5,7 @@
 #include "Runtime/Player/WebFileHeader.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -14,11 +15,12 @@
 // Segments one reader may hold at once, queued or being processed; a producer that wants more
 // waits for the worker.
 constexpr int kMaxSegmentsInFlight = 9;
-// How long the worker waits for a full segment, and a producer for a free one.
+// The longest the worker waits for a full segment, and a producer for a free one, before they
+// look again; each is woken as soon as what it waits for happens.
 constexpr double kWebFileReaderPollSeconds = 0.05;
 
-// Every wait of the readers' producers and workers goes through this; tests put their own in
-// place of the real sleep. Null restores it.
+// Tests put their own wait in place of the readers' timed waits (called with
+// kWebFileReaderPollSeconds); null restores the real one.
 using WebFileReaderSleepFunction = void (*)(double seconds);
 void SetWebFileReaderSleepFunction(WebFileReaderSleepFunction sleep);
 
@@ -90,8 +92,13 @@ private:
     void Fail(const std::string& error);
     uint8_t* AcquireSegmentBuffer();
     void RecycleSegmentBuffer(uint8_t* buffer);
-    void RequestStop() { m_StopRequested.store(true, std::memory_order_release); }
+    void RequestStop();
     void JoinWorker();
+    // Waits until ready() holds, at most kWebFileReaderPollSeconds.
+    void WaitUntil(bool (WebFileReader::*ready)() const);
+    void NotifyWaiters();
+    bool WorkerHasWork() const;
+    bool ProducerMayGo() const;
 
     // The registry's list.
     WebFileReader* m_Previous = nullptr;
@@ -121,6 +128,10 @@ private:
     std::mutex m_WorkerJoinLock;
     std::atomic<FileStream*> m_Stream{nullptr};
 
-    std::mutex m_QueueLock;
+    mutable std::mutex m_QueueLock;
     std::deque<Segment> m_Queue;
+
+    // The worker and the producer wait on this for each other.
+    std::mutex m_WaitLock;
+    std::condition_variable m_WaitChanged;
 };

@@ -440,7 +440,31 @@ bool WriteWebFileSeeds(const std::string& folder)
     WebFileWriteOptions version2;
     version2.formatVersion = 2;
     version2.levelsRequired = 2;
-    return WriteBytes(folder + "/web_file/compressed", WriteWebFile(fox)) &&
+    // The reader's driver: the same containers, one spanning several download segments, and
+    // damaged ones: a coded byte changed, a byte short, a header that pushes the LZMA prologue
+    // across the first segment's end.
+    std::filesystem::create_directories(folder + "/web_file_reader", error);
+    std::vector<WebFileInnerFile> segments = blocks;
+    segments.push_back({"CAB-segments.resource", std::vector<uint8_t>(160000)});
+    for (size_t i = 0; i < segments.back().bytes.size(); ++i)
+        segments.back().bytes[i] = uint8_t(i * 13 + i / 700);
+    std::vector<uint8_t> damaged = WriteWebFile(blocks);
+    damaged[damaged.size() / 2] ^= 0x5A;
+    std::vector<uint8_t> short1 = WriteWebFile(blocks);
+    short1.pop_back();
+    WebFileWriteOptions acrossSegment;
+    acrossSegment.headerPadding = uint32_t(131072 - 5 - (WriteWebFile(fox).size() - LzmaCompress(WriteWebFileData(fox)).size()));
+    const std::string reader = folder + "/web_file_reader/";
+    const bool readerSeeds = WriteBytes(reader + "compressed", WriteWebFile(fox)) &&
+                             WriteBytes(reader + "raw", WriteWebFile(fox, raw)) &&
+                             WriteBytes(reader + "empty", WriteWebFile({})) &&
+                             WriteBytes(reader + "version_2", WriteWebFile(fox, version2)) &&
+                             WriteBytes(reader + "two_blocks", WriteWebFile(blocks)) &&
+                             WriteBytes(reader + "segments_raw", WriteWebFile(segments, raw)) &&
+                             WriteBytes(reader + "damaged_code", damaged) &&
+                             WriteBytes(reader + "one_byte_short", short1) &&
+                             WriteBytes(reader + "prologue_across_segment", WriteWebFile(fox, acrossSegment));
+    return readerSeeds && WriteBytes(folder + "/web_file/compressed", WriteWebFile(fox)) &&
            WriteBytes(folder + "/web_file/raw", WriteWebFile(fox, raw)) &&
            WriteBytes(folder + "/web_file/empty", WriteWebFile({})) &&
            WriteBytes(folder + "/web_file/raw_version_1", WriteWebFile(fox, oldRaw)) &&
