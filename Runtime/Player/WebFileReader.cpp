@@ -348,7 +348,10 @@ void WebFileReader::Update()
     uint32_t levels = m_LevelsAvailable;
     while (levels < levelCount && m_Header.GetUncompressedLevelEnd(levels) <= processed)
         ++levels;
-    if (levels == m_LevelsAvailable)
+    // A container without levels never gains one; once complete it is as loadable as it gets,
+    // else its request would wait for ever.
+    const bool levelless = levelCount == 0 && IsComplete();
+    if (levels == m_LevelsAvailable && !levelless)
         return;
     // The file list names the files complete so far; a directory not yet whole is tried again
     // next frame.

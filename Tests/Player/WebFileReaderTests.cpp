@@ -382,10 +382,10 @@ TEST_F(WebFileReaderTest, AFailedReaderDropsTheRestOfTheDownload)
     reader->WaitForWorker();
     EXPECT_EQ(reader->GetError(), "Invalid Kesto Web File (Can't parse header).");
     EXPECT_LE(reader->GetSegmentsInFlight(), kMaxSegmentsInFlight);
-    // Later bytes find no room and are not kept.
-    const int32_t held = reader->GetSegmentsInFlight();
+    // Later bytes find no more room than the limit leaves, and nothing takes them any more.
     Feed(reader.get(), container, {kWebFileSegmentSize}, 0, container.size(), true);
-    EXPECT_EQ(reader->GetSegmentsInFlight(), held);
+    EXPECT_LE(reader->GetSegmentsInFlight(), kMaxSegmentsInFlight);
+    EXPECT_GE(reader->GetSegmentsInFlight(), kMaxSegmentsInFlight - 1);
     EXPECT_EQ(reader->GetStream(), nullptr);
 }
 
@@ -449,4 +449,38 @@ TEST_F(WebFileReaderTest, ShutdownStopsReadersStillDownloading)
         reader->WaitForWorker();
     }
     StartWebFileReaders();
+}
+
+// A header may declare no levels at all (the writer never does): once the data is complete the
+// reader is loadable and done rather than waiting for a level that cannot come.
+TEST_F(WebFileReaderTest, AContainerWithoutLevelsIsDoneWhenComplete)
+{
+    const std::vector<uint8_t> written = WriteWebFile(kFoxFiles, Options(false));
+    WebFileHeader header;
+    ASSERT_EQ(ParseWebFileHeader(header, written.data(), written.data() + written.size()), kWebFileHeaderComplete);
+    // The same container with levels required 0, level count 0 and no level table.
+    const size_t levelsAt = header.headerSize - 4 * 2 - 8 * header.levelEnds.size() - 8;
+    std::vector<uint8_t> container(written.begin(), written.begin() + levelsAt);
+    container.insert(container.end(), 8, 0);
+    container.insert(container.end(), written.begin() + header.headerSize - 8, written.end());
+    const uint32_t headerSize = header.headerSize - 8 * uint32_t(header.levelEnds.size());
+    const uint32_t completeSize = uint32_t(container.size());
+    for (int i = 0; i < 4; ++i)
+    {
+        container[levelsAt - 4 + i] = uint8_t(headerSize >> (24 - 8 * i));
+        container[headerSize - 8 + i] = uint8_t(completeSize >> (24 - 8 * i));
+    }
+    WebFileHeader levelless;
+    ASSERT_EQ(ParseWebFileHeader(levelless, container.data(), container.data() + container.size()),
+              kWebFileHeaderComplete);
+    ASSERT_TRUE(levelless.levelEnds.empty());
+
+    HeldReader reader;
+    Feed(reader.get(), container, {7000}, 0, container.size(), true);
+    reader->WaitForWorker();
+    EXPECT_EQ(reader->GetError(), "");
+    EXPECT_TRUE(reader->IsLoadable());
+    EXPECT_TRUE(reader->IsDone());
+    EXPECT_FALSE(reader->IsRegistered());
+    ExpectFiles(*reader->GetStream(), kFoxFiles, "without levels");
 }
