@@ -139,6 +139,7 @@ void KestoAppController::WillTerminate(HostApplication&)
 {
     ConsolePrintf("-> applicationWillTerminate()\n");
     GetKestoPlayerInterface().shutdownEngine();
+    ReleaseMetal();
 }
 
 void KestoAppController::DidReceiveMemoryWarning(HostApplication&)

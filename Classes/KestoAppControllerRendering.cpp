@@ -1,6 +1,7 @@
 // The application delegate's rendering: the API choice, the display link and the frame.
 #include "Classes/KestoAppController.h"
 
+#include "Classes/KestoMetalSurface.h"
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoWindowInput.h"
@@ -9,7 +10,11 @@
 #include "Kits/Host/HostRunLoop.h"
 #include "Kits/Host/HostSystem.h"
 #include "Platform/iOS/iPhoneInfo.h"
+#include "Kits/Metal/MetalDevice.h"
+#include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
 
 #include <algorithm>
 
@@ -84,10 +89,34 @@ void KestoAppController::RunShellFrame(bool lastFrame)
     if (m_Application != nullptr && m_Application->IsWindowed())
         KestoPumpWindowInput();
     GetKestoPlayerInterface().updateInput();
+    // On Metal the frame runs inside the drawable's frame: a command buffer taken and
+    // committed around the player loop.
+    const bool metalFrame = m_RenderingAPI == kKestoRenderingAPIMetal && m_EngineStarted;
+    if (metalFrame)
+        KestoBeginMetalFrame();
     if (lastFrame)
         GetKestoPlayerInterface().runLastFrame();
     else
         GetKestoPlayerInterface().runFrame();
+    if (metalFrame)
+        KestoEndMetalFrame();
+}
+
+void KestoAppController::ReleaseMetal()
+{
+    if (m_RenderingAPI != kKestoRenderingAPIMetal)
+        return;
+    GfxDevice* device = GetCurrentGfxDevice();
+    if (device != nullptr && device->GetRenderer() == GfxDeviceRenderer::Metal)
+        DestroyGfxDeviceMetal(device);
+    // Releasing the queue lets the GPU finish the frames in flight first.
+    KestoDestroyMetalSurface();
+    ConsolePrintf("Metal frames: %llu begun, %llu completed\n", static_cast<unsigned long long>(KestoMetalFramesBegun()),
+                  static_cast<unsigned long long>(KestoMetalFramesCompleted()));
+    MetalRelease(static_cast<MTLDevice*>(m_MetalDevice));
+    m_MetalDevice = nullptr;
+    KestoUnloadMetalFramework();
+    KestoReportMetalObjectsAtExit();
 }
 
 void KestoAppController::RepaintOutsideDisplayLink()

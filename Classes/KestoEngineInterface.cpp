@@ -1,6 +1,9 @@
 #include "Classes/KestoEngineInterface.h"
 
 #include "Classes/KestoAppController.h"
+#include "Classes/KestoMetalSurface.h"
+#include "Classes/KestoRenderingAPI.h"
+#include "Classes/KestoShell.h"
 #include "Kits/Host/HostBundle.h"
 #include "Platform/iOS/HardwareStats.h"
 #include "Platform/iOS/InputManager.h"
@@ -16,6 +19,9 @@
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Gfx/Metal/AppShellMetal.h"
+#include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
+#include "Runtime/Gfx/Metal/RenderPassMetal.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptBehaviourLists.h"
 #include "Runtime/Mono/ScriptingBackend.h"
@@ -170,12 +176,36 @@ void RebuildDisplayList()
     invocation.InvokeWithoutExceptionOut();
 }
 
-// The OpenGL ES 2.0 device is the one this engine has; an OpenGL ES 3.0 context runs it as well.
+// The OpenGL ES 2.0 device also runs on an OpenGL ES 3.0 context; Metal has its own device.
 bool StartEngineGraphicsDevice()
 {
     RegisterGfxDeviceGLES20();
+    RegisterGfxDeviceMetal();
     SetGfxDeviceFactory(GfxDeviceRenderer::OpenGLES30, CreateGfxDeviceGLES20);
     return StartGraphicsDevice();
+}
+
+// What the Metal device asks of the shell.
+MTLDevice* ShellMetalDevice()
+{
+    return static_cast<MTLDevice*>(KestoMetalDevice());
+}
+
+void ShellMetalRenderingSize(int& outWidth, int& outHeight)
+{
+    KestoInitMainDisplayRendering(&outWidth, &outHeight);
+    KestoCreateMetalSurface(ShellMetalDevice(), outWidth, outHeight);
+}
+
+void ShellMetalSetWindowRect(int x, int y, int width, int height)
+{
+    GetCameraRegistry().SetWindowRect(
+        Rectf(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)));
+}
+
+bool ShellMetalSystemVersionFlag()
+{
+    return GetKestoOSVersionFlags().iOS81;
 }
 
 // The one display this shell drives.
@@ -231,6 +261,16 @@ void InstallKestoEngineHooks()
     GetGUIDispatcher().SetEventHandler(DispatchGUIEventToScripts);
     GetGUIDispatcher().SetRepaintHandler(RepaintScriptGUI);
 
+    AppShellMetalHooks metal;
+    metal.device = ShellMetalDevice;
+    metal.commandQueue = KestoMetalCommandQueue;
+    metal.frameworkBundle = KestoMetalFrameworkBundle;
+    metal.renderingSize = ShellMetalRenderingSize;
+    metal.setWindowRect = ShellMetalSetWindowRect;
+    metal.present = KestoPresentMetalFrame;
+    metal.systemVersionFlag = ShellMetalSystemVersionFlag;
+    SetAppShellMetalHooks(metal);
+
     SetPluginMessageReceiver(DeliverPluginMessage);
     SetDisplaysUpdatedReceiver(FireDisplaysUpdated);
 }
@@ -265,4 +305,34 @@ KestoPlayerInterface MakeKestoEnginePlayerInterface()
     player.handleDeviceToken = KestoHandleDeviceToken;
     player.handleRegistrationError = KestoHandleRegistrationError;
     return player;
+}
+
+void KestoBeginFrameMTL(RenderSurfaceMetal* color, RenderSurfaceMetal* depth, uint64_t frameNumber)
+{
+    MetalBeginFrameRendering(color, depth, frameNumber);
+}
+
+MTLCommandBuffer* KestoTakeCommandBufferMTL()
+{
+    return MetalTakeCommandBuffer();
+}
+
+MTLCommandBuffer* KestoCurrentCommandBufferMTL()
+{
+    return MetalCurrentCommandBuffer();
+}
+
+void KestoFrameCompletedMTL(uint64_t frameNumber)
+{
+    MetalFrameCompleted(frameNumber);
+}
+
+void KestoSetBackBufferMTL(RenderSurfaceMetal* color, RenderSurfaceMetal* depth)
+{
+    MetalSetBackBufferSurfaces(color, depth);
+}
+
+void KestoSetRenderTargetMTL(RenderSurfaceMetal* color, RenderSurfaceMetal* depth)
+{
+    MetalSetRenderTargetsDirect(MakeMetalTargetSet(1, &color, depth, 0, 0));
 }

@@ -2,6 +2,8 @@
 
 #include "Classes/KestoPlayerInterface.h"
 
+#include <cstdint>
+
 // The player's real interface for the shell's seam: the engine's C functions in the slots, and
 // the engine's reach into the platform layer, the graphics device, the script runtime and the
 // shell itself installed when the engine is entered.
@@ -10,3 +12,15 @@ KestoPlayerInterface MakeKestoEnginePlayerInterface();
 void InstallKestoEngineHooks();
 // The game view now measures width by height pixels: screen cameras size themselves by it.
 void KestoReportViewSize(int width, int height);
+
+// The engine's Metal functions the shell's frame calls (the device's entry points).
+class MTLCommandBuffer;
+struct RenderSurfaceMetal;
+void KestoBeginFrameMTL(RenderSurfaceMetal* color, RenderSurfaceMetal* depth, uint64_t frameNumber);
+// The frame's command buffer, which the shell then owns; the next frame makes a new one.
+MTLCommandBuffer* KestoTakeCommandBufferMTL();
+MTLCommandBuffer* KestoCurrentCommandBufferMTL();
+// Runs where the command buffer's completion handlers run.
+void KestoFrameCompletedMTL(uint64_t frameNumber);
+void KestoSetBackBufferMTL(RenderSurfaceMetal* color, RenderSurfaceMetal* depth);
+void KestoSetRenderTargetMTL(RenderSurfaceMetal* color, RenderSurfaceMetal* depth);

@@ -1,5 +1,6 @@
 #include "Classes/KestoRenderingAPI.h"
 
+#include "Classes/KestoMetalSurface.h"
 #include "Kits/Host/HostGLContext.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 
@@ -58,7 +59,7 @@ KestoHostRenderingContextFactory::~KestoHostRenderingContextFactory()
 
 bool KestoHostRenderingContextFactory::LoadMetalBundle()
 {
-    return g_MetalDeviceFunction != nullptr;
+    return g_MetalDeviceFunction != nullptr && KestoLoadMetalFramework();
 }
 
 void* KestoHostRenderingContextFactory::CreateMetalDevice()
@@ -68,6 +69,7 @@ void* KestoHostRenderingContextFactory::CreateMetalDevice()
 
 void KestoHostRenderingContextFactory::UnloadMetalBundle()
 {
+    KestoUnloadMetalFramework();
 }
 
 HostGLContext* KestoHostRenderingContextFactory::CreateGLESContext(int api)

@@ -67,7 +67,7 @@ private:
     int m_WindowHeight;
 };
 
-// Switches the Metal layer on (a device function) or off (null). Off until a Metal layer
-// exists on this platform.
+// Switches the Metal layer on (a device function, such as KestoCreateSystemMetalDevice) or off
+// (null, the default: the shell takes OpenGL ES).
 using KestoMetalDeviceFunction = void* (*)();
 void SetKestoMetalLayer(KestoMetalDeviceFunction createDevice);

@@ -36,6 +36,7 @@ constexpr ShellOption kShellOptions[] = {
     {"screen", "WxH[@scale]", "the device's screen size in pixels and its scale"},
     {"png", "<file>", "save the last presented frame as a PNG file at the end"},
     {"testcard", nullptr, "draw a fixed test pattern under every frame"},
+    {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
     {"input", "<file>", "scripted input, one event per line: <frame> key|touch ..."},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
     {"automated", nullptr, "a run driven by a test harness (as -batchmode)"},
@@ -113,6 +114,7 @@ KestoShellOptions ReadKestoShellOptions()
     KestoShellOptions options;
     options.headless = HasCommandLineFlag("headless");
     options.testCard = HasCommandLineFlag("testcard");
+    options.metal = HasCommandLineFlag("metal");
 
     if (HasCommandLineFlag("frames"))
     {

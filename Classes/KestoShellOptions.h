@@ -17,6 +17,8 @@ struct KestoShellOptions
     int windowHeight = 0;
     // Where the last presented frame is saved as PNG when the player ends; empty: not saved.
     std::string framePNGPath;
+    // Offer the Metal layer to the rendering-API choice ("-metal").
+    bool metal = false;
     // Draw the test card under every frame (see KestoTestCard.h).
     bool testCard = false;
     // Input injected at the start of numbered frames (see KestoInputScript.h), in frame order.

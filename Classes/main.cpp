@@ -2,6 +2,8 @@
 // then hands control to the application, which drives the shell's life cycle and frames.
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoLastFrameCapture.h"
+#include "Classes/KestoMetalSurface.h"
+#include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoPlayerInterface.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
@@ -81,6 +83,8 @@ int main(int argc, char** argv)
     KestoSaveLastFrameAtExit(options.framePNGPath);
     if (options.testCard)
         KestoInstallTestCard();
+    if (options.metal)
+        SetKestoMetalLayer(KestoCreateSystemMetalDevice);
 
     HostInstallQuitSignalHandlers();
     HostApplication& application = HostSharedApplication();

@@ -1,0 +1,226 @@
+#pragma once
+
+#include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Gfx/GfxThreadableDevice.h"
+#include "Runtime/Gfx/Metal/RenderSurfaceMetal.h"
+#include "Runtime/Gfx/Metal/TextureManagerMetal.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+class MTLBuffer;
+class MTLCommandBuffer;
+class MTLDevice;
+class MTLLibrary;
+class MTLRenderPipelineState;
+struct MTLClass;
+struct GraphicsCaps;
+
+// The graphics device over Metal (renderer type 16). Render passes open lazily on the frame's
+// command buffer (RenderPassMetal); textures live in its texture manager. The shell drives the
+// frame through the Metal* entry points below.
+class GfxDeviceMetal : public GfxThreadableDevice
+{
+public:
+    explicit GfxDeviceMetal(MTLDevice* device);
+    ~GfxDeviceMetal() override;
+
+    void InvalidateState() override;
+    void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
+    const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    const DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() override { return false; }
+    void SetUserBackfaceMode(bool flip) override { m_UserBackface = flip; }
+    void SetWireframe(bool on) override { m_Wireframe = on; }
+    bool GetWireframe() const override { return m_Wireframe; }
+
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void GetWorldViewMatrix(float outMatrix[16]) const override;
+    const float* GetWorldMatrix() const override { return m_World.m_Data; }
+    const float* GetViewMatrix() const override;
+    const float* GetProjectionMatrix() const override { return m_Projection.m_Data; }
+    const float* GetDeviceProjectionMatrix() const override;
+    void SetWorldTransformType(int scaleKind, bool mirrored) override;
+
+    void SetFFLighting(bool lightingOn, bool separateSpecular, int colorMaterialMode) override;
+    void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emission[4],
+                     float shininess) override;
+    void SetColor(const float color[4]) override;
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int outViewport[4]) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return false; }
+    void GetScissorRect(int outRect[4]) const override;
+
+    TextureCombinersHandle* CreateTextureCombiners(int stageCount, const ShaderLabTextureEnvironment* stages,
+                                                   const ShaderPropertySheet* properties, bool vertexColorOrLighting,
+                                                   bool addSpecular) override;
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
+    void SetPassTextures(TextureCombinersHandle* combiners, const ShaderPropertySheet* properties) override;
+    void SetTexture(int shaderStage, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
+                    float mipBias) override;
+    void SetTextureParams(TextureID texture, TextureDimension dimension, int filter, int wrap, int anisoLevel,
+                          bool hasMips, int colorSpace) override;
+    void SetTextureTransform(int unit, TextureDimension dimension, int texGenMode, bool identity,
+                             const float matrix[16]) override;
+    void SetTextureName(TextureID texture, const char* name) override;
+
+    bool IsShaderActive(int) const override { return false; }
+    void DestroyCompiledProgram(CompiledShaderProgram*& program) override { program = nullptr; }
+    void DisableLights(int firstLight) override;
+    void SetLight(int index, const GfxVertexLight& light) override;
+    void SetAmbient(const float color[4]) override;
+    void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
+    void DisableFog() override { m_FogParams.mode = FogMode::Disabled; }
+
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    DynamicVBO& GetDynamicVBO() override;
+    DynamicVBO* GetDynamicVBOIfCreated() override { return m_DynamicVBO.get(); }
+
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
+    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
+    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
+    void UpdateSkinBonePoses(GPUSkinningInfo*, int, const Matrix4x4f*) override {}
+
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                 TextureDimension dimension, int format, uint32_t createFlags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                 TextureDimension dimension, int depthFormat,
+                                                 uint32_t createFlags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
+                          int cubeFace) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle& surface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override;
+    void SetSurfaceFlags(RenderSurfaceHandle, int, int) override {}
+
+    void RegisterNativeTexture(TextureID texture, uint64_t native) override;
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int dataSize, int width,
+                         int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
+                         int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
+                         int format, int mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+
+    int IsActive() const override { return 1; }
+    void BeginFrame() override;
+    void EndFrame() override { m_InsideFrame = false; }
+    void PresentFrame() override;
+    bool IsValidState() override { return true; }
+    void FinishRendering() override {}
+
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float, float, float) override {}
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float, float, float) override {}
+    void ImmediateTexCoord(int, float, float, float) override {}
+    void ImmediateBegin(GfxPrimitiveType type) override;
+    void ImmediateEnd() override;
+
+    bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
+    bool ReadbackImage(ImageView&, int, int, int, int, int, int) override { return false; }
+    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    void ApplyFixedFunctionOrProgram(bool) override {}
+    bool IsTexGenPositionUnit(int unit) const override;
+    bool IsTexGenNormalUnit(int unit) const override;
+    bool AnyTexGenPosition() const override;
+    bool AnyTexGenNormal() const override;
+    int GetCurrentTargetWidth() const override;
+    int GetCurrentTargetHeight() const override;
+    void ReleaseGPUObjects() override {}
+    void* GetNativeGfxDevice() override;
+    void* GetNativeTexturePointer(TextureID texture) override;
+
+    void SetIsThreadedDevice(bool) override {}
+    bool IsTextureUnitUsable(uint32_t) const override { return true; }
+    void SetTextures(TextureCombinersHandle*, const TextureBinding*, const float*) override {}
+    void SetShadersThreadable(GpuProgram* const*, const GpuProgramParamTable* const*, const uint8_t* const*) override {}
+    int CreateFogVariant(GpuProgram*, FogMode, GpuProgramParamTable&, ShaderChannelMap&) override { return 0; }
+    void RegisterNativeTextureObject(TextureID texture, void* native) override;
+
+    TextureManagerMetal& GetTextureManager() { return *m_Textures; }
+    const TextureStageStateMetal& GetTextureStage(int unit) const { return m_Stages[unit]; }
+    // The frame the shell began last, and the last one the GPU finished.
+    uint64_t GetFrameNumber() const { return m_FrameNumber.load(); }
+    uint64_t GetCompletedFrame() const { return m_CompletedFrame.load(); }
+    void SetFrameNumber(uint64_t frame) { m_FrameNumber.store(frame); }
+    void SetCompletedFrame(uint64_t frame) { m_CompletedFrame.store(frame); }
+
+private:
+    struct ImmediateVertexMetal
+    {
+        float position[3];
+        float color[4];
+    };
+    void ApplyTextureBindings();
+    MTLRenderPipelineState* ImmediatePipelineForPass();
+
+    MTLDevice* m_Device;
+    const MTLClass* m_RenderPipelineDescriptorClass = nullptr;
+    std::unique_ptr<TextureManagerMetal> m_Textures;
+    Matrix4x4f m_World, m_View, m_Projection;
+    mutable Matrix4x4f m_DeviceProjection;
+    int m_WorldTransformKind = -1;
+    bool m_MirroredWorld = false;
+    bool m_UserBackface = false;
+    bool m_Wireframe = false;
+    int m_Viewport[4] = {0, 0, 0, 0};
+    int m_Scissor[4] = {0, 0, 0, 0};
+    std::map<std::vector<uint8_t>, std::unique_ptr<DeviceBlendState>> m_BlendStates;
+    std::map<std::vector<uint8_t>, std::unique_ptr<DeviceDepthState>> m_DepthStates;
+    std::map<std::vector<uint8_t>, std::unique_ptr<DeviceStencilState>> m_StencilStates;
+    std::map<std::vector<uint8_t>, std::unique_ptr<DeviceRasterState>> m_RasterStates;
+    const DeviceBlendState* m_CurrentBlend = nullptr;
+    const DeviceDepthState* m_CurrentDepth = nullptr;
+    const DeviceStencilState* m_CurrentStencil = nullptr;
+    const DeviceRasterState* m_CurrentRaster = nullptr;
+    int m_StencilRef = 0;
+    // Program types x texture indices: the IDs bound, and which still have to reach the encoder.
+    TextureID m_BoundTextures[kShaderTypeCount][32] = {};
+    bool m_TextureDirty[kShaderTypeCount][32] = {};
+    TextureStageStateMetal m_Stages[8];
+    float m_Color[4] = {1, 1, 1, 1};
+    std::vector<ImmediateVertexMetal> m_ImmediateVertices;
+    ImmediateVertexMetal m_CurrentVertex{};
+    GfxPrimitiveType m_ImmediateType = GfxPrimitiveType::Triangles;
+    MTLLibrary* m_ImmediateLibrary = nullptr;
+    std::map<std::vector<uint32_t>, MTLRenderPipelineState*> m_ImmediatePipelines;
+    std::unique_ptr<DynamicVBO> m_DynamicVBO;
+    std::atomic<uint64_t> m_FrameNumber{0};
+    std::atomic<uint64_t> m_CompletedFrame{0};
+};
+
+// Fills the capability record for Metal (prints "Initializing Metal device caps").
+void InitMetalCaps(GraphicsCaps& caps, const MTLDevice& device);
+// The Metal branch of device creation: prints the screen size, sets the window rectangle, and
+// makes the device when the shell has a Metal device (else null).
+GfxDevice* CreateGfxDeviceMetal();
+// Destroys a device CreateGfxDeviceMetal made (no longer current afterwards).
+void DestroyGfxDeviceMetal(GfxDevice* device);
+// Installs CreateGfxDeviceMetal as the factory of device type 16.
+void RegisterGfxDeviceMetal();
+
+// The shell's frame (all on the main thread but MetalFrameCompleted, which runs where the
+// command buffer's completion handlers run).
+void MetalBeginFrameRendering(RenderSurfaceMetal* color, RenderSurfaceMetal* depth, uint64_t frameNumber);
+void MetalFrameCompleted(uint64_t frameNumber);
