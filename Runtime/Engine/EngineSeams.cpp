@@ -9,6 +9,7 @@
 #include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Gfx/GraphicsHelper.h"
+#include "Runtime/Gfx/Metal/AppShellMetal.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
@@ -152,6 +153,8 @@ const EngineSeam kEngineSeams[] = {
     {"SetHostSpawnFunction", nullptr, SeamState::Conditional, "tests; the player uses the built-in default"},
     {"SetRandomSeedSource", nullptr, SeamState::Conditional, "tests; the player uses the built-in clock seed"},
     {"SetAppShellGLESHooks", nullptr, SeamState::Unfilled, "the shell's OpenGL ES surface layer"},
+    {"SetAppShellMetalHooks", [] { return GetAppShellMetalHooks().device != nullptr; }, SeamState::Installed, nullptr},
+    {"SetGfxDeviceFactory(Metal)", [] { return IsGfxDeviceFactoryInstalled(GfxDeviceRenderer::Metal); }, SeamState::Conditional, "the shell's graphics start-up (installed with the device)"},
     {"SetClearShaderHooks", [] { return AreClearShaderHooksInstalled(); }, SeamState::Installed, nullptr},
     {"SetGfxResourceReloadHooks.reloadAllShaders", [] { return GetGfxResourceReloadHooks().reloadAllShaders != nullptr; }, SeamState::Installed, nullptr},
     {"SetGfxResourceReloadHooks.reloadAllTextures", [] { return GetGfxResourceReloadHooks().reloadAllTextures != nullptr; }, SeamState::Unfilled, "the textures (device-loss reload)"},

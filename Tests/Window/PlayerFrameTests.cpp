@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 namespace
@@ -158,6 +159,36 @@ TEST_F(PlayerFrameTest, FrameThatCannotBeSavedEndsTheRunWithStatusOne)
 {
     EXPECT_EQ(RunPlayer({"-headless", "-screen", "32x32@1", "-png", m_Folder / "missing-folder/frame.png"}, {}), 1);
     EXPECT_NE(PlayerLog().find("Could not save the frame to"), std::string::npos) << PlayerLog();
+}
+
+// The player's own path on the Metal device: launch chooses it, every frame takes a drawable,
+// draws the test card through the device and commits; nothing misuses the layer or outlives it.
+TEST_F(PlayerFrameTest, MetalRunDrawsEveryFrameThroughTheMetalDevice)
+{
+    ASSERT_EQ(RunPlayer({"-headless", "-metal", "-screen", "800x600@1"}, {}), 0) << PlayerLog();
+    std::ifstream file(m_Folder / "player.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    const std::string text = log.str();
+    EXPECT_NE(text.find("Init: screen size 800x600\nInitializing Metal device caps\n"), std::string::npos) << PlayerLog();
+    // The display link's frames and the shell's own (first showing, last frame), each committed
+    // and completed by the GPU before the end.
+    std::smatch frames;
+    ASSERT_TRUE(std::regex_search(text, frames, std::regex("Metal frames: (\\d+) begun, (\\d+) completed"))) << PlayerLog();
+    EXPECT_GE(std::stoi(frames[1]), kFrames);
+    EXPECT_EQ(frames[1], frames[2]);
+    EXPECT_NE(text.find("Metal objects alive at exit: 0"), std::string::npos) << PlayerLog();
+    EXPECT_EQ(text.find("Metal validation"), std::string::npos) << PlayerLog();
+}
+
+TEST_F(PlayerFrameTest, WithoutTheMetalOptionThePlayerDrawsWithOpenGLES)
+{
+    ASSERT_EQ(RunPlayer({"-headless", "-screen", "64x64@1"}, {}), 0) << PlayerLog();
+    std::ifstream file(m_Folder / "player.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    EXPECT_EQ(log.str().find("Initializing Metal device caps"), std::string::npos);
+    EXPECT_EQ(log.str().find("Metal frames"), std::string::npos);
 }
 
 TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)
