@@ -106,6 +106,8 @@ void KestoAppController::ReleaseMetal()
 {
     if (m_RenderingAPI != kKestoRenderingAPIMetal)
         return;
+    // No completion handler may reach the device while it goes.
+    KestoWaitForMetalGPU();
     GfxDevice* device = GetCurrentGfxDevice();
     if (device != nullptr && device->GetRenderer() == GfxDeviceRenderer::Metal)
         DestroyGfxDeviceMetal(device);

@@ -97,8 +97,22 @@ MTLCommandQueue* KestoMetalCommandQueue()
     return g_MetalSurface.queue;
 }
 
+void KestoWaitForMetalGPU()
+{
+    if (g_MetalSurface.queue == nullptr)
+        return;
+    // Buffers complete in commit order: an empty one completes after all of them.
+    if (MTLCommandBuffer* marker = g_MetalSurface.queue->commandBuffer())
+    {
+        marker->commit();
+        marker->waitUntilCompleted();
+        MetalRelease(marker);
+    }
+}
+
 void KestoDestroyMetalSurface()
 {
+    KestoWaitForMetalGPU();
     MetalRelease(g_MetalSurface.drawable);
     g_MetalSurface.drawable = nullptr;
     ReleaseSurfaceRecords();

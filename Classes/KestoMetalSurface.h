@@ -25,6 +25,8 @@ MTLFrameworkBundle* KestoMetalFrameworkBundle();
 // Builds the main display's layer, queue and depth buffer at the size (again on a new size).
 void KestoCreateMetalSurface(MTLDevice* device, int width, int height);
 MTLCommandQueue* KestoMetalCommandQueue();
+// Returns once the GPU finished every frame committed so far (their completion handlers ran).
+void KestoWaitForMetalGPU();
 // Waits for the frames in flight, then releases the surface's objects.
 void KestoDestroyMetalSurface();
 

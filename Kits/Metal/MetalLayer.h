@@ -3,6 +3,8 @@
 #include "Kits/Metal/MetalObject.h"
 #include "Kits/Metal/MetalTypes.h"
 
+#include <atomic>
+
 class MTLDevice;
 class MTLTexture;
 class CAMetalLayer;
@@ -42,12 +44,13 @@ public:
     // A retained drawable; null when a failure was injected ("nextDrawable").
     MTLDrawable* nextDrawable();
     // Drawables presented so far.
-    uint64_t presentedCount() const { return m_Presented; }
-    void CountPresented() { ++m_Presented; }
+    uint64_t presentedCount() const { return m_Presented.load(); }
+    // Drawables present on the timeline's thread.
+    void CountPresented() { m_Presented.fetch_add(1); }
 
 private:
     MTLDevice* m_Device;
     MTLPixelFormat m_PixelFormat = MTLPixelFormatBGRA8Unorm;
     uint32_t m_Width = 1, m_Height = 1;
-    uint64_t m_Presented = 0;
+    std::atomic<uint64_t> m_Presented{0};
 };
