@@ -139,7 +139,6 @@ void KestoAppController::WillTerminate(HostApplication&)
 {
     ConsolePrintf("-> applicationWillTerminate()\n");
     GetKestoPlayerInterface().shutdownEngine();
-    ReleaseMetal();
 }
 
 void KestoAppController::DidReceiveMemoryWarning(HostApplication&)

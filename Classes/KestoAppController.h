@@ -77,8 +77,9 @@ public:
     // Shows the game: marks the engine started and runs one frame that is not presented.
     void ShowGameUI();
     void RunShellFrame(bool lastFrame);
-    // After the engine shut down: the Metal device, the shell's Metal surface and device and the
-    // framework go, and whatever Metal object is still alive is reported.
+    // In the engine's shutdown (a clean-up of the start-up table, registered when Metal is
+    // chosen): the Metal device, the shell's Metal surface and device and the framework go, and
+    // whatever Metal object is still alive is reported. Once only.
     void ReleaseMetal();
     void RepaintOutsideDisplayLink();
 

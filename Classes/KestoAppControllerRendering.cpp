@@ -12,6 +12,7 @@
 #include "Platform/iOS/iPhoneInfo.h"
 #include "Kits/Metal/MetalDevice.h"
 #include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Foundation/Utilities/StartupTable.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
@@ -38,6 +39,13 @@ void KestoAppController::SelectRenderingAPI()
     m_MainContext = choice.mainContext;
     m_MetalDevice = choice.metalDevice;
     SetSelectedRenderingAPI(m_RenderingAPI);
+    // The Metal objects go in the engine's shutdown, after the scene and before the memory
+    // manager: the device lives in the engine's memory.
+    if (m_RenderingAPI == kKestoRenderingAPIMetal)
+        RegisterStartupShutdown(nullptr, [] {
+            if (KestoAppController* controller = GetKestoAppController())
+                controller->ReleaseMetal();
+        });
 }
 
 int KestoAppController::RenderingAPI() const
@@ -104,7 +112,7 @@ void KestoAppController::RunShellFrame(bool lastFrame)
 
 void KestoAppController::ReleaseMetal()
 {
-    if (m_RenderingAPI != kKestoRenderingAPIMetal)
+    if (m_RenderingAPI != kKestoRenderingAPIMetal || m_MetalDevice == nullptr)
         return;
     // No completion handler may reach the device while it goes.
     KestoWaitForMetalGPU();
