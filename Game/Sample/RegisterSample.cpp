@@ -6,6 +6,7 @@
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleReversiLevel.h"
 #include "Game/Sample/SampleServices.h"
+#include "Game/Shell/RegisterGameShell.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
 #include "Kits/Json/JsonNode.h"
 #include "Kits/Prefs/Prefs.h"
@@ -21,6 +22,8 @@ void RegisterSample()
     Sample::LinkSampleKits();
     Sample::LinkSampleServices();
     Sample::LinkSampleGui();
+    // The game's own classes: its state and save file first.
+    Game::LinkGameShellClasses();
     // The script kits the game's code calls.
     Json::LinkJsonClasses();
     Kits::LinkPrefsClasses();

@@ -40,7 +40,8 @@ using SampleTextResource = std::pair<std::string, std::string>;
 // moverOrders[i]. With kits, the scene also holds "Kits" (the Sample.KitsDemo script, which uses
 // the JSON reader, the save file and a tween), "Services" (the Sample.ServicesDemo script, which
 // calls every outside service's stand-in) and "Gui" (the Sample.GuiDemo script, which builds a GUI
-// with one button over the whole screen).
+// with one button over the whole screen) and "GameManager" (the game's state, which loads the save
+// file when it wakes and saves it at pause and quit).
 inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                        const std::vector<SampleTextResource>& texts = {},
                                                        const std::vector<int32_t>& moverOrders = {},
@@ -74,6 +75,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     gui.SetInstanceID(-2027);
     gui.Init(std::string(), "GuiDemo", kSampleScriptNamespace, kSampleScriptAssembly, false);
     gui.SetName("GuiDemo");
+    MonoScript gameState(kMemBaseObject, ObjectCreationMode::Default);
+    gameState.SetInstanceID(-2029);
+    gameState.Init(std::string(), "GameManager", "", kSampleScriptAssembly, false);
+    gameState.SetName("GameManager");
     // The manager lists every script asset of the build, as real data does; the scripts are read
     // later than the manager's awakening, so their classes are found in the opened assemblies.
     scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
@@ -84,6 +89,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         scripts.GetScripts().insert(PPtr<MonoScript>(kits.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(services.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(gui.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(gameState.GetInstanceID()));
     }
     std::vector<std::unique_ptr<MonoScript>> orderedMovers;
     int32_t scriptID = -2101;
@@ -114,6 +120,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         writer.AddObject(pathID++, kits);
         writer.AddObject(pathID++, services);
         writer.AddObject(pathID++, gui);
+        writer.AddObject(pathID++, gameState);
     }
     auto addScripted = [&](const std::string& name, const MonoScript& script, const Vector3f& position) {
         auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
@@ -214,6 +221,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         addScripted("Kits", kits, Vector3f(0.0f, 0.0f, 0.0f));
         addScripted("Services", services, Vector3f(0.0f, 0.0f, 0.0f));
         addScripted("Gui", gui, Vector3f(0.0f, 0.0f, 0.0f));
+        addScripted("GameManager", gameState, Vector3f(0.0f, 0.0f, 0.0f));
     }
 
     std::vector<uint8_t> bytes = writer.Write();

@@ -557,7 +557,11 @@ TEST_F(SampleRun, TheScriptKitsWorkInThePlayersFrames)
     std::ifstream save(savePath);
     std::stringstream text;
     text << save.rdbuf();
-    EXPECT_EQ(text.str(), "Sample.Runs : 1 : System.Int32");
+    // The game state shares the store: its keys are saved beside the sample's.
+    EXPECT_NE(text.str().find("Sample.Runs : 1 : System.Int32"), std::string::npos);
+    EXPECT_NE(text.str().find("currentSceneName : Start : System.String"), std::string::npos);
+    EXPECT_NE(text.str().find("ReversiLevelProgress : -1 : System.Int32"), std::string::npos);
+    EXPECT_EQ(Count(lines, "[LoadPrefs] appRatingSubmitted: False"), 1);
     struct stat status{};
     ASSERT_EQ(stat(savePath.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
