@@ -3,6 +3,7 @@
 #include "Modules/Audio/AudioClip.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Textures/TextureClasses.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/BareClasses.h"

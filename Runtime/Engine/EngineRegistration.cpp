@@ -15,6 +15,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Renderers/RendererClasses.h"
 #include "Runtime/Shaders/Assets/ShaderClasses.h"
+#include "Runtime/Textures/TextureClasses.h"
 
 #include <utility>
 
@@ -46,6 +47,7 @@ void RegisterAllClasses()
     RegisterPlayerClasses();
     RegisterPlatformClasses();
     RegisterCameraClasses();
+    RegisterTextureClasses();
     RegisterRendererClasses();
     InstallPhysicsModule();
     InstallAudioModule();

@@ -22,6 +22,7 @@
 #include "Runtime/Player/PlayerInitEngine.h"
 #include "Runtime/Player/PlayerInterface.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -107,7 +108,7 @@ const EngineSeam kEngineSeams[] = {
     // Level loading (Runtime/Player/LevelLoadingHooks.h).
     {"LevelLoadingHooks.attachLoadingThread", [] { return GetLevelLoadingHooks().attachLoadingThread != nullptr; }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.detachLoadingThread", [] { return GetLevelLoadingHooks().detachLoadingThread != nullptr; }, SeamState::Installed, nullptr},
-    {"LevelLoadingHooks.integrateThreadedTextureUploads", [] { return GetLevelLoadingHooks().integrateThreadedTextureUploads != nullptr; }, SeamState::Unfilled, "the textures library (threaded uploads)"},
+    {"LevelLoadingHooks.integrateThreadedTextureUploads", [] { return GetLevelLoadingHooks().integrateThreadedTextureUploads != nullptr; }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.isProceduralTextureSystemIdle", [] { return GetLevelLoadingHooks().isProceduralTextureSystemIdle != nullptr; }, SeamState::Unfilled, "the procedural-texture kit"},
     {"LevelLoadingHooks.updateProceduralTextures", [] { return GetLevelLoadingHooks().updateProceduralTextures != nullptr; }, SeamState::Unfilled, "the procedural-texture kit"},
     {"LevelLoadingHooks.beginProceduralTextureBatch", [] { return GetLevelLoadingHooks().beginProceduralTextureBatch != nullptr; }, SeamState::Unfilled, "the procedural-texture kit"},
@@ -157,10 +158,12 @@ const EngineSeam kEngineSeams[] = {
     {"SetGfxDeviceFactory(Metal)", [] { return IsGfxDeviceFactoryInstalled(GfxDeviceRenderer::Metal); }, SeamState::Conditional, "the shell's graphics start-up (installed with the device)"},
     {"SetClearShaderHooks", [] { return AreClearShaderHooksInstalled(); }, SeamState::Installed, nullptr},
     {"SetGfxResourceReloadHooks.reloadAllShaders", [] { return GetGfxResourceReloadHooks().reloadAllShaders != nullptr; }, SeamState::Installed, nullptr},
-    {"SetGfxResourceReloadHooks.reloadAllTextures", [] { return GetGfxResourceReloadHooks().reloadAllTextures != nullptr; }, SeamState::Unfilled, "the textures (device-loss reload)"},
+    {"SetGfxResourceReloadHooks.reloadAllTextures", [] { return GetGfxResourceReloadHooks().reloadAllTextures != nullptr; }, SeamState::Installed, nullptr},
     {"SetGfxResourceReloadHooks.releaseAllRenderTextures", [] { return GetGfxResourceReloadHooks().releaseAllRenderTextures != nullptr; }, SeamState::Unfilled, "the render textures (device-loss reload)"},
     {"SetBuiltinShaderLookup", [] { return IsBuiltinShaderLookupInstalled(); }, SeamState::Installed, nullptr},
-    {"SetMaterialTextureResolver", [] { return IsMaterialTextureResolverInstalled(); }, SeamState::Unfilled, "the texture classes (a material's textures on the device)"},
+    {"SetMaterialTextureResolver", [] { return IsMaterialTextureResolverInstalled(); }, SeamState::Installed, nullptr},
+    {"SetQualityTargets.textures", [] { return GetQualityTargets().setTextureMipLimit != nullptr && GetQualityTargets().setAnisotropicFiltering != nullptr; }, SeamState::Installed, nullptr},
+    {"SetQualityTargets.lod", [] { return GetQualityTargets().setLODBias != nullptr; }, SeamState::Unfilled, "the LOD groups"},
     {"SetGlslGpuProgramFactory", [] { return GetGlslGpuProgramFactory() != nullptr; }, SeamState::Installed, nullptr},
     {"SetMetalGpuProgramFactory", nullptr, SeamState::Unfilled, "the Metal device"},
     // The script kits (Kits/TweenKit): the driver behaviour the frames step, and the tween

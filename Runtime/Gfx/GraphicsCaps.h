@@ -34,6 +34,8 @@ struct GraphicsCaps
     bool has3DTexture = false;
     int32_t npot = 0;   // 0 none, 1 restricted, 2 full
     int32_t npotRT = 0; // same values
+    // Block-compressed textures must have power-of-two sizes even where other textures need not.
+    bool compressedTexturesMustBePowerOfTwo = false;
     bool hasSRGBReadWrite = false;
     bool hasDeviceClearForPartialViewport = true; // off: a partial-viewport clear is drawn
     bool hasRenderToTexture = false;

@@ -54,11 +54,6 @@ Renderer* ScriptingObjectToRendererOrThrow(ScriptingObjectPtr wrapper)
     return ScriptingObjectToOrThrow<Renderer>(wrapper);
 }
 
-Texture* ScriptingObjectToTexture(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectTo<Texture>(wrapper);
-}
-
 MeshFilter* ScriptingObjectToMeshFilter(ScriptingObjectPtr wrapper)
 {
     return ScriptingObjectTo<MeshFilter>(wrapper);

@@ -32,7 +32,6 @@ Transform* ScriptingObjectToTransform(ScriptingObjectPtr wrapper);
 Transform* ScriptingObjectToTransformOrThrow(ScriptingObjectPtr wrapper);
 Renderer* ScriptingObjectToRenderer(ScriptingObjectPtr wrapper);
 Renderer* ScriptingObjectToRendererOrThrow(ScriptingObjectPtr wrapper);
-Texture* ScriptingObjectToTexture(ScriptingObjectPtr wrapper);
 MeshFilter* ScriptingObjectToMeshFilter(ScriptingObjectPtr wrapper);
 MeshFilter* ScriptingObjectToMeshFilterOrThrow(ScriptingObjectPtr wrapper);
 RenderTexture* ScriptingObjectToRenderTexture(ScriptingObjectPtr wrapper);

@@ -50,7 +50,8 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     transfer.Transfer(productName, "productName");
     transfer.Align();
 
-    PPtr<Texture2D> cursor(defaultCursor.GetInstanceID());
+    // The player stands below the texture classes: the cursor names its class by the table entry.
+    PPtr<BareClass<28>> cursor(defaultCursor.GetInstanceID());
     transfer.Transfer(cursor, "defaultCursor");
     defaultCursor.SetInstanceID(cursor.GetInstanceID());
     transfer.Transfer(cursorHotspot, "cursorHotspot");

@@ -227,6 +227,11 @@ void SetQualityTargets(const QualityTargets& targets)
     g_Targets = targets;
 }
 
+const QualityTargets& GetQualityTargets()
+{
+    return g_Targets;
+}
+
 QualitySettings& GetQualitySettings()
 {
     Object* manager = GetGlobalManager(kQualitySettingsSlot);

@@ -49,6 +49,8 @@ struct QualityTargets
     void (*setMaximumLODLevel)(int32_t level) = nullptr;
 };
 void SetQualityTargets(const QualityTargets& targets);
+// The targets installed so far, so that each owner replaces only its own part.
+const QualityTargets& GetQualityTargets();
 
 // The project's quality levels and the one in use. When it awakes, the saved engine
 // preference "KestoGraphicsQuality" overrides the stored level.

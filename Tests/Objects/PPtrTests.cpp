@@ -83,11 +83,11 @@ TEST_F(References, PPtrDoesNoClassCheckButTheWrapperConversionDoes)
     FakeScriptingRuntime runtime;
     Object* mesh = ClassRegistry::CreateObject(43, 0, kMemBaseObject, ObjectCreationMode::Default);
     // The resolution a PPtr<Texture> runs finds the mesh: nothing checks the class there.
-    const PPtr<Texture> wrongType(mesh->GetInstanceID());
+    const PPtr<BareClass<27>> wrongType(mesh->GetInstanceID());
     EXPECT_EQ(DereferenceInstanceID(wrongType.GetInstanceID()), mesh);
 
     FakeWrapper wrapper{mesh->GetInstanceID(), nullptr};
-    EXPECT_EQ(ScriptingObjectToTexture(AsWrapper(wrapper)), nullptr);
+    EXPECT_EQ(ScriptingObjectToObjectOfClass(AsWrapper(wrapper), 27), nullptr);
     EXPECT_EQ(ScriptingObjectToObjectOfClass(AsWrapper(wrapper), 43), mesh);
     EXPECT_EQ(ScriptingObjectTo<NamedObject>(AsWrapper(wrapper)), mesh);
 

@@ -332,7 +332,7 @@ void Material::SetTexture(int32_t nameID, Object* texture)
     if (name.empty())
         return;
     MaterialTexEnv& texEnv = m_SavedProperties.m_TexEnvs[name];
-    texEnv.m_Texture = PPtr<Texture>(texture != nullptr ? texture->GetInstanceID() : 0);
+    texEnv.m_Texture = PPtr<TextureReference>(texture != nullptr ? texture->GetInstanceID() : 0);
     if (m_CachedState.IsBuilt())
         SetSheetTexture(nameID, texEnv);
 }

@@ -18,10 +18,14 @@
 
 class ShaderChannelMap;
 
+// Materials stand below the texture classes: they name the texture class by its table entry,
+// which serializes as "PPtr<Texture>" all the same.
+using TextureReference = BareClass<27>;
+
 // One texture property as a material saves it: the texture with its tiling and offset.
 struct MaterialTexEnv
 {
-    PPtr<Texture> m_Texture;
+    PPtr<TextureReference> m_Texture;
     Vector2f m_Scale{1.0f, 1.0f};
     Vector2f m_Offset{0.0f, 0.0f};
 

@@ -87,3 +87,46 @@ constexpr bool IsDXTFormat(int format)
 {
     return format == kTexFormatDXT1 || format == kTexFormatDXT3 || format == kTexFormatDXT5;
 }
+
+// The numbers that name a format: 1 to 14, 30 to 36, 38 to 59 (37 was never used).
+constexpr bool IsValidTextureFormat(int format)
+{
+    return (format >= kTexFormatAlpha8 && format <= kTexFormatBGRA32) ||
+           (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatATC_RGBA8) ||
+           (format >= kTexFormatATF_RGB_DXT1 && format <= kTexFormatASTC_RGBA_12x12);
+}
+
+constexpr bool IsCompressedTextureFormat(int format)
+{
+    return (format >= kTexFormatDXT1 && format <= kTexFormatDXT5) ||
+           (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatATC_RGBA8) ||
+           (format >= kTexFormatATF_RGB_DXT1 && format <= kTexFormatASTC_RGBA_12x12);
+}
+
+// The pixel multiple a texture's device size is rounded up to.
+constexpr int GetTextureFormatBlockSize(int format)
+{
+    switch (format)
+    {
+        case kTexFormatDXT1:
+        case kTexFormatDXT3:
+        case kTexFormatDXT5:
+        case kTexFormatETC_RGB4:
+        case kTexFormatATC_RGB4:
+        case kTexFormatATC_RGBA8: return 4;
+        default: return format >= kTexFormatEAC_R && format <= kTexFormatETC2_RGBA8 ? 4 : 1;
+    }
+}
+
+// The width and height multiple a block format is decoded in by software.
+constexpr int GetMinimumDecodeBlock(int format)
+{
+    switch (format)
+    {
+        case kTexFormatPVRTC_RGB2:
+        case kTexFormatPVRTC_RGBA2: return 16;
+        case kTexFormatPVRTC_RGB4:
+        case kTexFormatPVRTC_RGBA4: return 8;
+        default: return GetTextureFormatBlockSize(format);
+    }
+}

@@ -1,0 +1,197 @@
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Textures/TextureFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+TEST(Texture2DPixels, CheckReadableNamesTheTextureAndWhyItCannotBeRead)
+{
+    Texture2DPointer empty = NewTexture2D("Empty");
+    Texture2DPointer locked = NewTexture2D("Locked");
+    locked->SetIsReadable(false);
+    ConsoleCapture console;
+    EXPECT_FALSE(empty->CheckReadable());
+    EXPECT_FALSE(locked->CheckReadable());
+    EXPECT_TRUE(console.Contains("Texture 'Empty' has no data"));
+    EXPECT_TRUE(console.Contains("Texture 'Locked' is not readable, the texture memory can not be accessed from "
+                                 "scripts. You can make the texture readable in the Texture Import Settings."));
+}
+
+TEST(Texture2DPixels, SetPixelWritesLevelZeroAndRefusesUndefinedImages)
+{
+    Texture2DPointer texture = NewFilledTexture2D(4, 4, kTexFormatRGBA32, false);
+    texture->SetPixel(0, 1, 2, ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    const uint8_t* pixel = texture->GetRawImageData() + (2 * 4 + 1) * 4;
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_EQ(pixel[1], 0);
+    for (int index : {-1, 1})
+    {
+        ConsoleCapture console;
+        texture->SetPixel(index, 0, 0, ColorRGBAf());
+        EXPECT_TRUE(console.Contains("SetPixel called on an undefined image (valid values are 0 - 0")) << index;
+    }
+    Texture2DPointer compressed = NewFilledTexture2D(4, 4, kTexFormatDXT5, false);
+    ConsoleCapture console;
+    compressed->SetPixel(0, 0, 0, ColorRGBAf());
+    EXPECT_TRUE(console.Contains("Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8"));
+}
+
+TEST(Texture2DPixels, GetPixelBilinearOfAnUnreadableTextureIsWhite)
+{
+    Texture2DPointer texture = NewTexture2D("No pixels");
+    ConsoleCapture console;
+    const ColorRGBAf colour = texture->GetPixelBilinear(0, 0.5f, 0.5f);
+    EXPECT_EQ(colour, ColorRGBAf(1, 1, 1, 1));
+
+    Texture2DPointer filled = NewTexture2D();
+    filled->InitTexture(2, 1, kTexFormatAlpha8, 0, 1, 0);
+    filled->GetRawImageData()[0] = 0;
+    filled->GetRawImageData()[1] = 255;
+    filled->SetWrapMode(1);
+    EXPECT_NEAR(filled->GetPixelBilinear(0, 0.25f, 0.0f).a, 0.5f, 0.01f);
+}
+
+TEST(Texture2DPixels, GetPixels32LevelConvertsToRGBA32)
+{
+    Texture2DPointer texture = NewFilledTexture2D(4, 2, kTexFormatRGB24, true);
+    std::vector<ColorRGBA> level0(8), level1(2);
+    ASSERT_TRUE(texture->GetPixels32Level(0, level0.data()));
+    const uint8_t* own = texture->GetRawImageData();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(level0[i], ColorRGBA(own[i * 3], own[i * 3 + 1], own[i * 3 + 2], 255)) << i;
+    ASSERT_TRUE(texture->GetPixels32Level(1, level1.data()));
+    EXPECT_EQ(level1[0], ColorRGBA(own[24], own[25], own[26], 255));
+    EXPECT_FALSE(texture->GetPixels32Level(5, level1.data()));
+}
+
+TEST(Texture2DPixels, ReadPixelsCopiesTheClampedRectangleAndFlipsOnRequest)
+{
+    CurrentTextureDevice current;
+    TextureRecordingDevice& device = current.device;
+    device.frameWidth = 64;
+    device.frameHeight = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; ++x)
+            device.frame.insert(device.frame.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7, 255});
+    device.BeginFrame();
+
+    Texture2DPointer texture = NewTexture2D();
+    texture->InitTexture(48, 4, kTexFormatRGB24, 0, 1, 0);
+    texture->ReadPixels(0, -10.0f, 1.0f, 50.0f, 2.0f, 0, 0, false, false);
+    const uint8_t* row0 = texture->GetRawImageData();
+    EXPECT_EQ(row0[0], 0);         // x 0 of the frame
+    EXPECT_EQ(row0[1], 1);         // y 1
+    EXPECT_EQ(row0[39 * 3], 39);   // 40 pixels read
+    EXPECT_EQ(row0[40 * 3], 0xCD); // and no more
+    EXPECT_EQ(row0[48 * 3 + 1], 2);
+
+    texture->ReadPixels(0, 0.0f, 4.0f, 8.0f, 2.0f, 0, 2, true, false);
+    EXPECT_EQ(row0[2 * 48 * 3 + 1], 5); // flipped: the upper frame row lands first
+    EXPECT_EQ(row0[3 * 48 * 3 + 1], 4);
+    device.EndFrame();
+}
+
+TEST(Texture2DPixels, ReadPixelsRefusesWhatItCannotRead)
+{
+    CurrentTextureDevice current;
+    current.device.BeginFrame();
+    Texture2DPointer texture = NewTexture2D();
+    texture->InitTexture(8, 8, kTexFormatRGB24, 0, 1, 0);
+    Texture2DPointer rgba = NewTexture2D();
+    rgba->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 0);
+    struct Case
+    {
+        Texture2D* target;
+        float width;
+        int destinationX, image;
+        const char* message;
+    };
+    const Case cases[] = {
+        {texture.get(), 4, 8, 0, "Trying to read pixels out of bounds"},
+        {texture.get(), -1, 0, 0, "Negative read pixels rectangle width|height"},
+        {texture.get(), 4, 0, 1, "ReadPixels called on undefined image 1 (valid values are 0 - 0"},
+        {rgba.get(), 4, 0, 0, "Unsupported image format - the texture needs to be ARGB32 or RGB24"},
+    };
+    for (const Case& c : cases)
+    {
+        ConsoleCapture console;
+        c.target->ReadPixels(c.image, 0, 0, c.width, 4, c.destinationX, 0, false, false);
+        EXPECT_TRUE(console.Contains(c.message)) << c.message << ": " << console.Text();
+        EXPECT_EQ(c.target->GetRawImageData()[0], 0xCD);
+    }
+    current.device.EndFrame();
+    ConsoleCapture console;
+    texture->ReadPixels(0, 0, 0, 1, 1, 0, 0, false, false);
+    EXPECT_TRUE(console.Contains("while not inside drawing frame."));
+}
+
+TEST(Texture2DPixels, ResizeGivesAFreshBufferAndRefusesCompressedOrUnreadable)
+{
+    Texture2DPointer texture = NewFilledTexture2D(4, 4, kTexFormatARGB32, false);
+    {
+        ConsoleCapture console;
+        EXPECT_FALSE(texture->Resize(8, 8, kTexFormatDXT1, false));
+        EXPECT_TRUE(console.Contains("Can't resize to a compressed texture format"));
+    }
+    ASSERT_TRUE(texture->Resize(64, 64, kTexFormatRGB24, false));
+    EXPECT_EQ(texture->GetDataWidth(), 64);
+    EXPECT_EQ(texture->GetRawImageData()[64 * 64 * 3 - 1], 0xCD);
+    texture->SetIsReadable(false);
+    ConsoleCapture console;
+    EXPECT_FALSE(texture->Resize(8, 8, kTexFormatRGB24, false));
+    EXPECT_TRUE(console.Contains("Texture is not readable."));
+}
+
+TEST(Texture2DPixels, ApplyNoLongerReadableDropsThePixelsForGood)
+{
+    CurrentTextureDevice current;
+    Texture2DPointer texture = NewFilledTexture2D(4, 4, kTexFormatARGB32, true, "Applied");
+    texture->SetPixel(0, 0, 0, ColorRGBAf(0, 0, 0, 0));
+    texture->Apply(true, true);
+    ASSERT_EQ(current.device.uploads.size(), 1u);
+    EXPECT_FALSE(texture->HasPixelData());
+    EXPECT_TRUE(texture->IsUnreloadable());
+    ConsoleCapture console;
+    texture->SetPixel(0, 0, 0, ColorRGBAf());
+    EXPECT_TRUE(console.Contains("Texture 'Applied' is not readable"));
+    // Unloading is refused unless forced, reloading does nothing.
+    texture->UnloadFromGfxDevice(false);
+    EXPECT_TRUE(texture->IsUploaded());
+    texture->UploadToGfxDevice();
+    EXPECT_EQ(current.device.uploads.size(), 1u);
+}
+
+TEST(Texture2DPixels, RebuildingMipMapsOfCompressedTexturesIsRefused)
+{
+    Texture2DPointer texture = NewTexture2D();
+    texture->InitTexture(8, 8, kTexFormatDXT1, Texture2D::kMipMapFlag, 1, 0);
+    ConsoleCapture console;
+    texture->RebuildMipMap();
+    EXPECT_TRUE(console.Contains("Rebuilding mipmaps of compressed textures is not supported"));
+}
+
+TEST(Texture2DPixels, SelectMipForSizeTakesTheLargerRatioOfPowersOfTwo)
+{
+    EXPECT_EQ(Texture2D::SelectMipForSize(100, 60, 128, 64), 0);
+    EXPECT_EQ(Texture2D::SelectMipForSize(256, 64, 32, 32), 3);
+    EXPECT_EQ(Texture2D::SelectMipForSize(16, 16, 4, 8), 2);
+}
+
+TEST(Texture2DPixels, ScriptCreationRefusesInvalidParameters)
+{
+    {
+        ConsoleCapture console;
+        EXPECT_EQ(CreateTexture2DFromScript(4, 4, 37, false, false, 0), nullptr);
+        EXPECT_TRUE(console.Contains("TextureFormat is invalid!"));
+    }
+    Texture2D* texture = CreateTexture2DFromScript(4, 4, kTexFormatARGB32, true, false, 0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetStoredColorSpace(), 1);
+    EXPECT_TRUE(texture->HasMipMap());
+    DeleteObject(texture);
+}
+} // namespace
