@@ -43,6 +43,11 @@ Behaviour* ScriptingObjectToBehaviourOrThrow(ScriptingObject wrapper)
     return ScriptingObjectToOrThrow<Behaviour>(wrapper);
 }
 
+Texture* ScriptingObjectToTexture(ScriptingObject wrapper)
+{
+    return ScriptingObjectTo<Texture>(wrapper);
+}
+
 Texture* ScriptingObjectToTextureOrThrow(ScriptingObject wrapper)
 {
     return ScriptingObjectToOrThrow<Texture>(wrapper);

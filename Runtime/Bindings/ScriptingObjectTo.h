@@ -20,8 +20,8 @@
 // System.NullReferenceException with an empty message instead. Missing means: a null
 // reference, instance ID 0, an ID that resolves to nothing, or an object of another class (a
 // cached pointer is class-tested too). The object model declares the members of Transform,
-// Renderer, Texture, MeshFilter, RenderTexture and LineRenderer, the camera
-// library Camera's, the renderers library Mesh's; the rest of the family is here, on the same steps
+// Renderer, MeshFilter, RenderTexture and LineRenderer, the camera library Camera's, the
+// renderers library Mesh's; the rest of the family is here, on the same steps
 // (ScriptingObjectToObjectOfClass).
 
 Object* ScriptingObjectToObject(ScriptingObject wrapper);
@@ -32,6 +32,7 @@ Component* ScriptingObjectToComponent(ScriptingObject wrapper);
 Component* ScriptingObjectToComponentOrThrow(ScriptingObject wrapper);
 Behaviour* ScriptingObjectToBehaviour(ScriptingObject wrapper);
 Behaviour* ScriptingObjectToBehaviourOrThrow(ScriptingObject wrapper);
+Texture* ScriptingObjectToTexture(ScriptingObject wrapper);
 Texture* ScriptingObjectToTextureOrThrow(ScriptingObject wrapper);
 Texture2D* ScriptingObjectToTexture2D(ScriptingObject wrapper);
 Texture2D* ScriptingObjectToTexture2DOrThrow(ScriptingObject wrapper);

@@ -256,6 +256,12 @@ void Texture2D::ValidateLoadedImageData(uint32_t storedBytes)
                               static_cast<uint64_t>(validShape ? m_CompleteImageSize : 0);
     if (validShape && static_cast<uint64_t>(m_CompleteImageSize) >= needed && storedBytes >= declared)
         return;
+    if (storedBytes == 0 && m_CompleteImageSize == 0)
+    {
+        // Written after an upload dropped the pixels: the texture lives only on a device.
+        FreeImageData();
+        return;
+    }
     const std::string message = "Texture2D '" + GetName() + "': its image data (" + std::to_string(storedBytes) +
                                 " bytes) does not hold the images its fields describe; it has no pixel data";
     ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, GetInstanceID());

@@ -9,6 +9,7 @@
 #include "Runtime/Textures/Image/ImageSize.h"
 #include "Runtime/Textures/Image/TextureDecompression.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/TexturePixelRows.h"
 
 #include <algorithm>
 #include <memory>
@@ -103,6 +104,9 @@ ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
     }
     if (!IsImageFormat(m_TextureFormat) && !IsDXTFormat(m_TextureFormat))
         return white;
+    const uint8_t* image = m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize;
+    if (CanSampleBilinearInside(m_Width, m_Height, m_TextureFormat, u, v))
+        return SampleBilinearInside(image, m_Width, m_Height, m_TextureFormat, u, v);
     return GetImagePixelBilinear(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width,
                                  m_Height, m_TextureFormat, m_TextureSettings.m_WrapMode, u, v);
 }
@@ -159,6 +163,12 @@ bool Texture2D::GetPixels32Level(int mipLevel, ColorRGBA* destination) const
     ImageView level;
     if (GetImageView(0, mipLevel, level))
     {
+        if (m_TextureFormat == kTexFormatRGB24)
+        {
+            ConvertRGB24ToRGBA32(level.GetPixels(), reinterpret_cast<uint8_t*>(destination),
+                                 static_cast<size_t>(level.GetWidth()) * level.GetHeight());
+            return true;
+        }
         BlitImage(ImageView(level.GetWidth(), level.GetHeight(), level.GetWidth() * 4, kTexFormatRGBA32, destination),
                   level, kBlitModeCopy);
         return true;

@@ -263,6 +263,6 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<GameManager, SceneSettings>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
     static_assert(sizeof(RectTransform) == sizeof(Transform));
-    static_assert(Texture::kIsAbstract && !Texture2D::kIsAbstract);
+    static_assert(BareClass<117>::kIsAbstract == false && BareClass<27>::kIsAbstract);
     EXPECT_STREQ(RectTransform::kClassName, "RectTransform");
 }

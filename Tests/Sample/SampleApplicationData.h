@@ -3,7 +3,8 @@
 // script assemblies, the two sample scripts, and scene 0: "Main Camera" (tagged "MainCamera",
 // at (0, 1, -10) looking along z), "Mover 0" ... "Mover N-1" (a transform at (0, i, 0) and the
 // Sample.Mover script) and "Input" (the Sample.InputReactor script); the text resources
-// (Reversi's levels) as text assets that the resource manager lists by path.
+// (Reversi's levels) as text assets that the resource manager lists by path; "Sample Ramp", a
+// mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device.
 // Shared by the sample tests and the data tool.
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -13,6 +14,8 @@
 #include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PPtrRemapper.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Tests/Player/PlayerStartupData.h"
 
 #include <cstdint>
@@ -223,6 +226,21 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         addScripted("Gui", gui, Vector3f(0.0f, 0.0f, 0.0f));
         addScripted("GameManager", gameState, Vector3f(0.0f, 0.0f, 0.0f));
     }
+
+    Texture2D ramp(kMemBaseObject, ObjectCreationMode::Default);
+    ramp.SetInstanceID(standInID);
+    standInID -= 2;
+    ramp.SetName("Sample Ramp");
+    ramp.InitTexture(6, 4, kTexFormatRGB24, Texture2D::kMipMapFlag, 1, 0);
+    for (int i = 0; i < 6 * 4; ++i)
+    {
+        uint8_t* pixel = ramp.GetRawImageData() + i * 3;
+        pixel[0] = static_cast<uint8_t>((i % 6) * 50);
+        pixel[1] = static_cast<uint8_t>((i / 6) * 80);
+        pixel[2] = 200;
+    }
+    ramp.RebuildMipMap();
+    writer.AddObject(pathID++, ramp);
 
     std::vector<uint8_t> bytes = writer.Write();
     // Components before their game objects, as on a stack.

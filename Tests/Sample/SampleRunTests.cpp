@@ -43,6 +43,7 @@
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Shaders/ShaderLabTextureEnvironment.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
@@ -508,6 +509,39 @@ TEST_F(SampleRun, InstalledSeamsAreFilledAndAnAuthorisationRequestCompletes)
         EXPECT_NE(line.rfind("Seam ", 0), 0u) << line;
     EXPECT_LT(Find(lines, "Authorization request completed"), Find(lines, "Authorization request released"));
     EXPECT_EQ(Count(lines, "Authorization request completed"), 1);
+}
+
+namespace
+{
+// In the first script update: the scene's texture, read on the loading thread and handed over,
+// is on the device with its pixels still readable.
+void ProbeSampleTexture(PlayerLoopStep step)
+{
+    static bool s_Probed = false;
+    if (step != PlayerLoopStep::BehaviourUpdate || s_Probed)
+        return;
+    s_Probed = true;
+    DynamicArray<Object*> textures(kMemTempAlloc);
+    FindObjectsOfClass(Texture2D::kClassID, &textures, false);
+    for (Object* object : textures)
+    {
+        const auto& texture = *static_cast<Texture2D*>(object);
+        if (texture.GetName() != "Sample Ramp")
+            continue;
+        ColorRGBA corner[6 * 4];
+        const bool read = texture.GetPixels32Level(0, corner);
+        ConsolePrintf("Texture %s %dx%d uploaded %d id %d pixel %d,%d,%d mips %d queued %zu\n", texture.GetName().c_str(),
+                      texture.GetDataWidth(), texture.GetDataHeight(), texture.IsUploaded() ? 1 : 0,
+                      texture.GetTextureID() != 0 ? 1 : 0, read ? corner[7].r : -1, read ? corner[7].g : -1,
+                      read ? corner[7].b : -1, texture.CountMipmaps(), Texture2D::GetQueuedUploadCount());
+    }
+}
+} // namespace
+
+TEST_F(SampleRun, TheScenesTextureIsReadOnTheLoadingThreadAndUploadedToTheDevice)
+{
+    const std::vector<std::string> lines = Run(2, std::string(), &ProbeSampleTexture);
+    EXPECT_NE(Find(lines, "Texture Sample Ramp 6x4 uploaded 1 id 1 pixel 50,80,200 mips 3 queued 0"), -1);
 }
 
 // The level is a text resource of the application's data, read by the game's level loader

@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "Tests/Shaders/ShaderTestShaders.h"
 #include "Tests/Support/ConsoleCapture.h"

@@ -5,6 +5,7 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Shaders/ShaderPassGlobals.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Tests/Serialize/TransferSample.h"

@@ -1,3 +1,4 @@
+#include "Runtime/Textures/Image/ImagePixelAccess.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Textures/TextureFixtures.h"
 
@@ -66,6 +67,41 @@ TEST(Texture2DPixels, GetPixels32LevelConvertsToRGBA32)
     ASSERT_TRUE(texture->GetPixels32Level(1, level1.data()));
     EXPECT_EQ(level1[0], ColorRGBA(own[24], own[25], own[26], 255));
     EXPECT_FALSE(texture->GetPixels32Level(5, level1.data()));
+}
+
+// The written-out reads against the image library's general forms, over sizes with odd tails
+// and samples inside, on and past the edges.
+TEST(Texture2DPixels, FastReadsGiveWhatTheGeneralFormsGive)
+{
+    for (const int width : {1, 5, 37})
+    {
+        Texture2DPointer texture = NewFilledTexture2D(width, 3, kTexFormatRGB24, false);
+        std::vector<ColorRGBA> fast(width * 3), plain(width * 3);
+        ASSERT_TRUE(texture->GetPixels32Level(0, fast.data()));
+        BlitImage(ImageView(width, 3, width * 4, kTexFormatRGBA32, plain.data()),
+                  ImageView(width, 3, width * 3, kTexFormatRGB24, texture->GetRawImageData()), kBlitModeCopy);
+        EXPECT_EQ(fast, plain) << width;
+    }
+    uint32_t random = 12345;
+    const auto next = [&] {
+        random = random * 1664525u + 1013904223u;
+        return static_cast<float>(random >> 8) / 16777216.0f * 1.4f - 0.2f;
+    };
+    for (const int format : {kTexFormatAlpha8, kTexFormatRGB24, kTexFormatRGBA32, kTexFormatARGB32, kTexFormatBGRA32})
+    {
+        Texture2DPointer texture = NewFilledTexture2D(13, 7, format, false);
+        for (const int wrap : {0, 1})
+        {
+            texture->SetWrapMode(wrap);
+            for (int i = 0; i < 500; ++i)
+            {
+                const float u = next(), v = next();
+                const ColorRGBAf expected =
+                    GetImagePixelBilinear(texture->GetRawImageData(), 13, 7, format, wrap, u, v);
+                ASSERT_EQ(texture->GetPixelBilinear(0, u, v), expected) << format << " " << u << " " << v;
+            }
+        }
+    }
 }
 
 TEST(Texture2DPixels, ReadPixelsCopiesTheClampedRectangleAndFlipsOnRequest)

@@ -8,6 +8,7 @@
 //   kesto-data write-fuzz-seeds <folder>
 //   kesto-data write-default-resources <output>
 //   kesto-data write-resources <output> path=ClassName[>dependency-path]...
+//   kesto-data write-texture <output>
 //   kesto-data dump <file>
 #include "Kits/Host/HostBundle.h"
 #include "Kits/Host/HostBundlePropertyList.h"
@@ -25,6 +26,7 @@
 #include "Tests/Player/MainDataFixture.h"
 #include "Tests/Renderers/MeshFixtures.h"
 #include "Tests/Serialize/TransferSample.h"
+#include "Tests/Textures/TextureFixtures.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Player/SampleLevel.h"
 #include "Tests/Sample/SampleApplicationData.h"
@@ -59,6 +61,7 @@ constexpr const char* kUsage =
     "       kesto-data write-fuzz-seeds <folder>\n"
     "       kesto-data write-default-resources <output>\n"
     "       kesto-data write-resources <output> path=ClassName[>dependency-path]...\n"
+    "       kesto-data write-texture <output>\n"
     "       kesto-data dump <file>\n"
     "       kesto-data write-webfile <output> [--raw] [--levels-required N] name=path...\n"
     "       kesto-data dump-webfile <file>\n"
@@ -418,6 +421,50 @@ bool WriteCompressedMeshSeeds(const std::string& folder)
     return written;
 }
 
+// Seeds of the texture reader: a mip-mapped RGB24 texture, a block-compressed one of a size
+// that is not a power of two, a cube's six images, one whose image data is shorter than its
+// images, and a non-readable one written after its upload dropped the pixels.
+bool WriteTextureSeeds(const std::string& folder)
+{
+    Texture2DPointer mips = NewFilledTexture2D(9, 5, kTexFormatRGB24, true, "Mips");
+    Texture2DPointer blocks = NewFilledTexture2D(20, 12, kTexFormatDXT5, false, "Blocks");
+    Texture2DPointer cube = NewTexture2D("Cube");
+    cube->InitTexture(4, 4, kTexFormatARGB32, Texture2D::kMipMapFlag, 6, 0);
+    std::vector<uint8_t> shortData = WriteObjectBytes(*mips);
+    // The last word before the pixels counts them: claim all, keep half.
+    const size_t pixelBytes = static_cast<size_t>(mips->GetCompleteImageSize());
+    shortData.resize(shortData.size() - (pixelBytes + 3) / 4 * 4 / 2);
+    Texture2DPointer dropped = NewFilledTexture2D(4, 4, kTexFormatAlpha8, false, "Dropped");
+    dropped->SetIsReadable(false);
+    dropped->UploadTexture(false);
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/texture_read", error);
+    return WriteBytes(folder + "/texture_read/rgb24_mips", WriteObjectBytes(*mips)) &&
+           WriteBytes(folder + "/texture_read/dxt5_not_power_of_two", WriteObjectBytes(*blocks)) &&
+           WriteBytes(folder + "/texture_read/cube_images", WriteObjectBytes(*cube)) &&
+           WriteBytes(folder + "/texture_read/short_image_data", shortData) &&
+           WriteBytes(folder + "/texture_read/dropped_pixels", WriteObjectBytes(*dropped));
+}
+
+// A serialized file holding one mip-mapped RGB24 texture with a colour ramp, for dump.
+int WriteTexture(const std::string& output)
+{
+    Texture2DPointer texture = NewTexture2D("Ramp");
+    texture->InitTexture(8, 4, kTexFormatRGB24, Texture2D::kMipMapFlag, 1, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            uint8_t* pixel = texture->GetRawImageData() + (y * 8 + x) * 3;
+            pixel[0] = static_cast<uint8_t>(x * 32);
+            pixel[1] = static_cast<uint8_t>(y * 64);
+            pixel[2] = 128;
+        }
+    texture->RebuildMipMap();
+    SerializedFileWriter writer;
+    writer.AddObject(1, *texture);
+    return WriteBytes(output, writer.Write()) ? 0 : 1;
+}
+
 // Seed inputs of the fuzz drivers that read whole serialized files: <folder>/serialized_file
 // gets the main data files, the settings, a tag manager and a scene; <folder>/loading gets a
 // scene, a level, a main data file and the hostile examples the loading tests use; and the
@@ -494,7 +541,7 @@ int WriteFuzzSeeds(const std::string& folder)
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
     written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
-              WriteCompressedMeshSeeds(folder);
+              WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
@@ -512,7 +559,7 @@ int main(int argc, char** argv)
     if (argc < 3)
         return Usage();
     // Commands that take exactly one path.
-    for (const char* command : {"write-default-resources", "write-fuzz-seeds", "dump", "dump-webfile"})
+    for (const char* command : {"write-default-resources", "write-fuzz-seeds", "write-texture", "dump", "dump-webfile"})
         if (std::strcmp(argv[1], command) == 0 && argc != 3)
             return Usage();
     RuntimeInitialize();
@@ -534,6 +581,8 @@ int main(int argc, char** argv)
         result = WriteApplication(argc, argv);
     else if (std::strcmp(argv[1], "write-fuzz-seeds") == 0)
         result = WriteFuzzSeeds(argv[2]);
+    else if (std::strcmp(argv[1], "write-texture") == 0)
+        result = WriteTexture(argv[2]);
     else if (std::strcmp(argv[1], "write-default-resources") == 0)
         result = WriteDefaultResources(argv[2]) ? 0 : 1;
     else if (std::strcmp(argv[1], "write-resources") == 0)
