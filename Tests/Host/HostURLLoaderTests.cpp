@@ -329,7 +329,7 @@ TEST_F(HostURLLoaderTest, AbortStopsAtTheNextArrivalOfData)
     ASSERT_TRUE(PumpUntil([&] { return delegate.HasCall("data"); }));
     HostURLRequestAbort(connection);
     server.OpenGate();
-    ASSERT_TRUE(PumpUntil([&] { return server.GetPeerCloseCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return server.WaitForPeerCloseCount(1, std::chrono::milliseconds(10)); }));
     for (int round = 0; round < 3; ++round)
         m_Loader.Pump(5);
     EXPECT_EQ(delegate.calls, (std::vector<std::string>{"response 200 30", "data 10 30", "data 20 30"}));

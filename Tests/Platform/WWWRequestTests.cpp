@@ -269,7 +269,7 @@ TEST(WWWRequest, CancelStopsAtTheNextArrivalAndNeverEndsTheRequest)
     ASSERT_TRUE(PumpUntil([&] { return request->GetSize() == 4; }));
     request->Cancel();
     server.OpenGate();
-    ASSERT_TRUE(PumpUntil([&] { return server.GetPeerCloseCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return server.WaitForPeerCloseCount(1, std::chrono::milliseconds(10)); }));
     HostMainURLLoader().Pump(5);
     EXPECT_FALSE(request->IsDone());
     EXPECT_EQ(request->GetError(), nullptr);
@@ -297,7 +297,7 @@ TEST(WWWRequest, ReleasingWhileRunningStopsTheTransfer)
     WWW* request = CreateWWW(server.URL("/held").c_str(), nullptr, -1, {});
     ASSERT_TRUE(PumpUntil([&] { return request->GetSize() > 0; }));
     request->Release();
-    ASSERT_TRUE(PumpUntil([&] { return server.GetPeerCloseCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return server.WaitForPeerCloseCount(1, std::chrono::milliseconds(10)); }));
     EXPECT_EQ(HostMainURLLoader().GetConnectionCount(), 0u);
 }
 

@@ -106,11 +106,21 @@ bool LocalHTTPReply::WaitForPeerClose()
         const ssize_t got = recv(m_Socket, scratch, sizeof(scratch), 0);
         if (got <= 0)
         {
-            m_Server.m_PeerCloses.fetch_add(1);
+            {
+                std::lock_guard<std::mutex> lock(m_Server.m_Mutex);
+                m_Server.m_PeerCloses.fetch_add(1);
+            }
+            m_Server.m_PeerClosed.notify_all();
             return true;
         }
     }
     return false;
+}
+
+bool LocalHTTPServer::WaitForPeerCloseCount(int count, std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    return m_PeerClosed.wait_for(lock, timeout, [&] { return m_PeerCloses.load() >= count; });
 }
 
 void LocalHTTPReply::WaitForGate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -65,8 +66,10 @@ public:
 
     std::vector<LocalHTTPRequest> GetRequests() const;
     size_t GetRequestCount() const;
-    // Connections whose peer was seen closing while a handler waited for it.
-    int GetPeerCloseCount() const { return m_PeerCloses.load(); }
+    // Waits until that many connections were seen closing by the peer while a handler waited for
+    // it. The server thread sees a close on its own time, after the client has let go, so pumping
+    // the client cannot tell when it happens; the timeout only guards against a hang.
+    bool WaitForPeerCloseCount(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     void OpenGate();
 
@@ -83,6 +86,7 @@ private:
     std::atomic<int> m_PeerCloses{0};
     mutable std::mutex m_Mutex;
     std::condition_variable m_GateChanged;
+    std::condition_variable m_PeerClosed;
     bool m_GateOpen = false;
     std::vector<LocalHTTPRequest> m_Requests;
     std::thread m_Thread;
