@@ -54,7 +54,11 @@ GLuint CreateRenderbuffer(GLenum storage, int width, int height, int samples)
     gl.GenRenderbuffers(1, &renderbuffer);
     gl.BindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
     const GLESEntryPoints& entries = GetGLESEntryPoints();
-    if (samples > 1 && GetGraphicsCaps().gles.hasAppleMSAA && entries.RenderbufferStorageMultisample != nullptr)
+    // A renderbuffer beside a texture rendered through multisampled render-to-texture must carry
+    // the same sample count, or the framebuffer is incomplete and nothing is drawn.
+    const GraphicsCaps::GLES& gles = GetGraphicsCaps().gles;
+    const bool multisampled = gles.hasAppleMSAA || gles.hasMSAARenderToTexture;
+    if (samples > 1 && multisampled && entries.RenderbufferStorageMultisample != nullptr)
         entries.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, storage, width, height);
     else
         gl.RenderbufferStorage(GL_RENDERBUFFER, storage, width, height);

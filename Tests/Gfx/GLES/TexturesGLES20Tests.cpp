@@ -18,6 +18,7 @@
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -47,6 +48,25 @@ void main() {
 #endif
 )";
 
+const char* const kCubeProgram = R"(!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+varying highp vec3 direction;
+void main() {
+  direction = _glesMultiTexCoord0.xyz;
+  gl_Position = _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _MainTex;
+varying highp vec3 direction;
+void main() {
+  gl_FragColor = textureCube(_MainTex, direction);
+}
+#endif
+)";
+
 using Pixel = std::array<int, 4>;
 
 // Extension calls the counting table does not see, recorded by name.
@@ -61,6 +81,19 @@ struct ExtensionCalls
         calls.push_back(line);
     }
     static void Resolve() { calls.push_back("resolve"); }
+    static void AttachMultisample(GLenum, GLenum attachment, GLenum target, GLuint texture, GLint level,
+                                  GLsizei samples)
+    {
+        calls.push_back("attach multisample " + std::to_string(attachment) + " " + std::to_string(target) + " " +
+                        std::to_string(texture) + " " + std::to_string(level) + " " + std::to_string(samples));
+    }
+    static void DrawBuffers(GLsizei count, const GLenum* buffers)
+    {
+        std::string line = "draw buffers";
+        for (GLsizei i = 0; i < count; ++i)
+            line += " " + std::to_string(buffers[i]);
+        calls.push_back(line);
+    }
     static void StorageMultisample(GLenum target, GLsizei, GLenum format, GLsizei width, GLsizei height)
     {
         calls.push_back("storage multisample");
@@ -105,6 +138,7 @@ protected:
     void TearDown() override
     {
         program.reset();
+        cubeProgram.reset();
         if (device == nullptr)
             return;
         GetGraphicsCaps() = m_SavedCaps;
@@ -127,18 +161,37 @@ protected:
 
     void DrawTexture(TextureID texture)
     {
-        if (program == nullptr)
-        {
-            parameters = std::make_unique<GpuProgramParameters>();
-            program.reset(device->CreateGpuProgram(kTexturedProgram, *parameters));
-            ASSERT_NE(program, nullptr);
-            parameters->paramTable->FinalizeIfChanged();
-        }
-        device->SetTexture(0, 0, 0, texture, TextureDimension::Tex2D, 0.0f);
-        device->BindTargetsIfNeeded();
-        ApplyGlslProgram(*program, *parameters->paramTable, nullptr);
-        static const float positions[] = {-1, -1, 0, 1, 1, -1, 0, 1, -1, 1, 0, 1, 1, 1, 0, 1};
         static const float uvs[] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1};
+        DrawQuad(kTexturedProgram, program, parameters, texture, TextureDimension::Tex2D, uvs);
+    }
+
+    // The whole surface drawn with the colour the cube map holds in one direction.
+    void DrawCubeDirection(TextureID texture, const float direction[3])
+    {
+        float coords[16];
+        for (int vertex = 0; vertex < 4; ++vertex)
+        {
+            std::copy(direction, direction + 3, coords + 4 * vertex);
+            coords[4 * vertex + 3] = 1.0f;
+        }
+        DrawQuad(kCubeProgram, cubeProgram, cubeParameters, texture, TextureDimension::Cube, coords);
+    }
+
+    void DrawQuad(const char* source, std::unique_ptr<GpuProgram>& programSlot,
+                  std::unique_ptr<GpuProgramParameters>& parameterSlot, TextureID texture, TextureDimension dimension,
+                  const float* uvs)
+    {
+        if (programSlot == nullptr)
+        {
+            parameterSlot = std::make_unique<GpuProgramParameters>();
+            programSlot.reset(device->CreateGpuProgram(source, *parameterSlot));
+            ASSERT_NE(programSlot, nullptr);
+            parameterSlot->paramTable->FinalizeIfChanged();
+        }
+        device->SetTexture(0, 0, 0, texture, dimension, 0.0f);
+        device->BindTargetsIfNeeded();
+        ApplyGlslProgram(*programSlot, *parameterSlot->paramTable, nullptr);
+        static const float positions[] = {-1, -1, 0, 1, 1, -1, 0, 1, -1, 1, 0, 1, 1, 1, 0, 1};
         const GLESDispatch& gl = GetRealGLESDispatch();
         GLint program = 0;
         gl.GetIntegerv(GL_CURRENT_PROGRAM, &program);
@@ -178,6 +231,8 @@ protected:
     GfxDeviceGLES20* device = nullptr;
     std::unique_ptr<GpuProgramParameters> parameters;
     std::unique_ptr<GpuProgram> program;
+    std::unique_ptr<GpuProgramParameters> cubeParameters;
+    std::unique_ptr<GpuProgram> cubeProgram;
 
 private:
     GraphicsCaps m_SavedCaps;
@@ -660,5 +715,257 @@ TEST_F(GLES20TextureTest, APartialGrabOfAMultisampledSurfaceResolvesThroughATemp
     device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
     device->DestroyRenderSurface(multisampled);
     device->DestroyRenderSurface(target);
+}
+// Each face of a cube render texture is a framebuffer of its own; what was cleared into a face
+// is what a cube sampler finds in that face's direction afterwards.
+TEST_F(GLES20TextureTest, CubeRenderTexturesTakeEachFaceAndAreSampledLater)
+{
+    struct Face
+    {
+        Pixel color;
+        float direction[3];
+    };
+    const Face faces[6] = {
+        {{255, 0, 0, 255}, {1, 0, 0}},   {{0, 255, 0, 255}, {-1, 0, 0}}, {{0, 0, 255, 255}, {0, 1, 0}},
+        {{255, 255, 0, 255}, {0, -1, 0}}, {{0, 255, 255, 255}, {0, 0, 1}}, {{255, 0, 255, 255}, {0, 0, -1}},
+    };
+    const TextureID texture = device->CreateTextureID();
+    CountingGLESDispatch creation(&GetRealGLESDispatch());
+    RenderSurfaceHandle color = device->CreateRenderColorSurface(texture, 4, 4, 1, 0, TextureDimension::Cube, 0,
+                                                                 kSurfaceHasMipMaps | kSurfaceAutoGenerateMips);
+    RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, 4, 4, 1, TextureDimension::Tex2D, 2, 0);
+    ASSERT_NE(color, nullptr);
+    ASSERT_NE(depth, nullptr);
+    const std::string generateCubeMips = "glGenerateMipmap(" + std::to_string(GL_TEXTURE_CUBE_MAP) + ")";
+    EXPECT_EQ(creation.CountOf(generateCubeMips), 1);
+    for (GLenum face = 0; face < 6; ++face)
+        EXPECT_EQ(creation.CountOf("glTexImage2D(" + std::to_string(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face) +
+                                   ", 0, 6408, 4, 4, 0, 6408, 5121"),
+                  1);
+    const GLuint name = device->GetTextureNameGLES(texture);
+    const size_t framebuffersBefore = device->GetFramebufferCacheSize();
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    RenderSurfaceHandle backDepth = device->GetBackBufferDepthSurface();
+
+    CountingGLESDispatch whole(&GetRealGLESDispatch());
+    for (int face = 0; face < 6; ++face)
+    {
+        SCOPED_TRACE(face);
+        device->SetRenderTargets(1, &color, depth, 0, face);
+        const Pixel& c = faces[face].color;
+        ClearTo(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f);
+        EXPECT_EQ(whole.CountOf("glFramebufferTexture2D(36160, 36064, " +
+                                   std::to_string(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face) + ", " +
+                                   std::to_string(name) + ", 0)"),
+                  1);
+        EXPECT_EQ(GetRealGLESDispatch().CheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    }
+    EXPECT_EQ(device->GetFramebufferCacheSize(), framebuffersBefore + 6);
+
+    // Faces outside 0 to 5 fall on the first and the last face.
+    const std::pair<int, GLenum> outOfRange[] = {{-1, GL_TEXTURE_CUBE_MAP_POSITIVE_X}, {7, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z}};
+    for (const auto& [face, target] : outOfRange)
+    {
+        device->SetRenderTargets(1, &color, depth, 0, face);
+        device->BindTargetsIfNeeded();
+        // The face's own framebuffer attached it once already.
+        EXPECT_EQ(whole.CountOf("glFramebufferTexture2D(36160, 36064, " + std::to_string(target) + ", "), 2) << face;
+    }
+
+    EXPECT_EQ(whole.CountOf(generateCubeMips), 0) << "not between the faces of one texture";
+    device->SetRenderTargets(1, &backColor, backDepth, 0, -1);
+    device->BindTargetsIfNeeded();
+    EXPECT_EQ(whole.CountOf(generateCubeMips), 1) << "once rendering into the cube is over";
+    device->SetTextureParams(texture, TextureDimension::Cube, 0, 1, 1, false, 0);
+    for (int face = 0; face < 6; ++face)
+    {
+        ClearTo(0, 0, 0, 0);
+        DrawCubeDirection(texture, faces[face].direction);
+        EXPECT_EQ(ReadPixel(20, 20), faces[face].color) << "face " << face;
+    }
+    device->DestroyRenderSurface(color);
+    device->DestroyRenderSurface(depth);
+    EXPECT_EQ(device->GetFramebufferCacheSize(), framebuffersBefore);
+}
+
+// Either render-to-texture extension is chosen by the extension string, and a multisampled
+// texture surface attaches through its entry point with the surface's sample count; the depth
+// renderbuffer beside it gets the same count so the framebuffer can be complete. Mesa has no
+// such path, so the calls are recorded rather than drawn.
+TEST_F(GLES20TextureTest, MultisampledRenderToTextureAttachesThroughTheChosenExtension)
+{
+    struct Case
+    {
+        const char* extension;
+        const char* attach;
+        const char* storage;
+        uint32_t maxSamplesEnum;
+    };
+    const Case cases[] = {
+        {"GL_IMG_multisampled_render_to_texture", "glFramebufferTexture2DMultisampleIMG",
+         "glRenderbufferStorageMultisampleIMG", GL_MAX_SAMPLES_IMG},
+        {"GL_EXT_multisampled_render_to_texture", "glFramebufferTexture2DMultisampleEXT",
+         "glRenderbufferStorageMultisampleEXT", GL_MAX_SAMPLES_EXT},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.extension);
+        InjectExtensions((std::string(test.extension) + " GL_OES_depth_texture GL_OES_packed_depth_stencil").c_str());
+        GraphicsCaps& caps = GetGraphicsCaps();
+        GLESEntryPoints& entries = GetGLESEntryPointsGLES20();
+        void* const attach = GetGLProcAddress(test.attach);
+        void* const storage = GetGLProcAddress(test.storage);
+        EXPECT_FALSE(caps.gles.hasAppleMSAA);
+        if (attach == nullptr || storage == nullptr)
+        {
+            EXPECT_FALSE(caps.gles.hasMSAARenderToTexture) << "without its entry points the extension is not used";
+            continue;
+        }
+        ASSERT_TRUE(caps.gles.hasMSAARenderToTexture);
+        EXPECT_TRUE(caps.hasMultiSampleRT);
+        EXPECT_EQ(caps.gles.maxSamplesEnum, test.maxSamplesEnum);
+        EXPECT_EQ(reinterpret_cast<void*>(entries.FramebufferTexture2DMultisample), attach);
+        EXPECT_EQ(reinterpret_cast<void*>(entries.RenderbufferStorageMultisample), storage);
+
+        caps.gles.maxSamples = 4;
+        entries.FramebufferTexture2DMultisample = &ExtensionCalls::AttachMultisample;
+        entries.RenderbufferStorageMultisample = &ExtensionCalls::StorageMultisample;
+        ExtensionCalls::calls.clear();
+        const TextureID texture = device->CreateTextureID();
+        RenderSurfaceHandle multisampled =
+            device->CreateRenderColorSurface(texture, 8, 8, 8, 0, TextureDimension::Tex2D, 0, 0);
+        RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, 8, 8, 8, TextureDimension::Tex2D, 2, 0);
+        RenderSurfaceHandle single = device->CreateRenderColorSurface(device->CreateTextureID(), 8, 8, 1, 0,
+                                                                      TextureDimension::Tex2D, 0, 0);
+        ASSERT_NE(multisampled, nullptr);
+        ASSERT_NE(depth, nullptr);
+        EXPECT_EQ(multisampled->samples, 4) << "clamped to the device's maximum";
+        EXPECT_EQ(AsSurfaceGLES20(multisampled)->renderbuffer, 0u) << "rendered into the texture";
+        EXPECT_NE(AsSurfaceGLES20(depth)->renderbuffer, 0u);
+        EXPECT_EQ(ExtensionCalls::Count("storage multisample"), 1) << "the depth renderbuffer";
+
+        CountingGLESDispatch counting(&GetRealGLESDispatch());
+        device->SetRenderTargets(1, &multisampled, depth, 0, -1);
+        device->BindTargetsIfNeeded();
+        EXPECT_EQ(ExtensionCalls::Count("attach multisample 36064 3553 " + std::to_string(device->GetTextureNameGLES(texture)) +
+                                        " 0 4"),
+                  1);
+        EXPECT_EQ(counting.CountOf("glFramebufferTexture2D(36160, 36064,"), 0);
+        device->SetRenderTargets(1, &single, depth, 0, -1);
+        device->BindTargetsIfNeeded();
+        EXPECT_EQ(ExtensionCalls::Count("attach multisample"), 1) << "a single-sample surface attaches plainly";
+        EXPECT_EQ(counting.CountOf("glFramebufferTexture2D(36160, 36064,"), 1);
+
+        RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+        device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
+        device->DestroyRenderSurface(multisampled);
+        device->DestroyRenderSurface(depth);
+        device->DestroyRenderSurface(single);
+    }
+}
+
+// With the NV draw-buffers pair a set's colour attachments are listed for drawing, a surface
+// without storage as GL_NONE; without the pair nothing is listed.
+TEST_F(GLES20TextureTest, NVDrawBuffersListTheColourAttachmentsOfASet)
+{
+    struct Case
+    {
+        const char* extensions;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"GL_NV_draw_buffers GL_NV_fbo_color_attachments", true},
+        {"GL_NV_draw_buffers", false},
+        {"", false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.extensions);
+        InjectExtensions((std::string(test.extensions) + " GL_OES_depth_texture GL_OES_packed_depth_stencil").c_str());
+        GraphicsCaps& caps = GetGraphicsCaps();
+        GLESEntryPoints& entries = GetGLESEntryPointsGLES20();
+        if (test.listed && entries.DrawBuffers == nullptr)
+            GTEST_SKIP() << "no glDrawBuffersNV entry point can be had";
+        EXPECT_EQ(caps.gles.hasDrawBuffers, test.listed);
+        EXPECT_EQ(caps.maxMRTs > 1, test.listed);
+        ASSERT_TRUE(caps.supportsRenderTextureFormat[1]);
+        entries.DrawBuffers = &ExtensionCalls::DrawBuffers;
+        ExtensionCalls::calls.clear();
+
+        RenderSurfaceHandle first = device->CreateRenderColorSurface(device->CreateTextureID(), 4, 4, 1, 0,
+                                                                     TextureDimension::Tex2D, 0, 0);
+        RenderSurfaceHandle second = device->CreateRenderColorSurface(device->CreateTextureID(), 4, 4, 1, 0,
+                                                                      TextureDimension::Tex2D, 0, 0);
+        RenderSurfaceHandle depthOnly = device->CreateRenderColorSurface(device->CreateTextureID(), 4, 4, 1, 0,
+                                                                         TextureDimension::Tex2D, 1, 0);
+        RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, 4, 4, 1, TextureDimension::Tex2D, 2, 0);
+        RenderSurfaceHandle pair[2] = {first, second};
+        RenderSurfaceHandle withoutStorage[2] = {first, depthOnly};
+        device->SetRenderTargets(2, pair, depth, 0, -1);
+        device->BindTargetsIfNeeded();
+        EXPECT_EQ(GetRealGLESDispatch().CheckFramebufferStatus(GL_FRAMEBUFFER),
+                  static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        device->SetRenderTargets(2, withoutStorage, depth, 0, -1);
+        device->BindTargetsIfNeeded();
+        if (test.listed)
+            EXPECT_EQ(ExtensionCalls::calls,
+                      (std::vector<std::string>{"draw buffers 36064 36065", "draw buffers 36064 0"}));
+        else
+            EXPECT_TRUE(ExtensionCalls::calls.empty());
+
+        RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+        device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
+        for (RenderSurfaceHandle* surface : {&first, &second, &depthOnly, &depth})
+            device->DestroyRenderSurface(*surface);
+    }
+}
+
+// On a device that reads and writes sRGB, colour spaces 1 and 2 upload through the sRGB formats
+// and an sRGB render texture is made with one, so what is rendered into it is stored encoded.
+TEST_F(GLES20TextureTest, SRGBUploadsAndSurfacesUseTheSRGBFormats)
+{
+    InjectExtensions("GL_EXT_sRGB GL_NV_sRGB_formats GL_OES_depth_texture GL_OES_packed_depth_stencil");
+    ASSERT_TRUE(GetGraphicsCaps().hasSRGBReadWrite);
+    struct Case
+    {
+        int format;
+        int colorSpace;
+        int bytesPerPixel;
+        GLenum glFormat;
+    };
+    const Case cases[] = {
+        {4, 1, 4, GL_SRGB_ALPHA_EXT}, {4, 2, 4, GL_SRGB_ALPHA_EXT}, {3, 1, 3, GL_SRGB_EXT},
+        {4, 0, 4, GL_RGBA},           {3, 0, 3, GL_RGB},
+    };
+    for (const Case& test : cases)
+    {
+        std::vector<uint8_t> pixels(4 * test.bytesPerPixel, 128);
+        const TextureID texture = device->CreateTextureID();
+        CountingGLESDispatch counting(&GetRealGLESDispatch());
+        device->UploadTexture2D(texture, TextureDimension::Tex2D, pixels.data(), static_cast<int>(pixels.size()), 2,
+                                2, test.format, 1, 0, 0, test.colorSpace);
+        const std::string format = std::to_string(test.glFormat);
+        EXPECT_EQ(counting.CountOf("glTexImage2D(3553, 0, " + format + ", 2, 2, 0, " + format + ", 5121"), 1)
+            << "format " << test.format << ", colour space " << test.colorSpace;
+        device->DeleteTexture(texture);
+    }
+
+    const TextureID texture = device->CreateTextureID();
+    CountingGLESDispatch counting(&GetRealGLESDispatch());
+    RenderSurfaceHandle color =
+        device->CreateRenderColorSurface(texture, 4, 4, 1, 0, TextureDimension::Tex2D, 0, kSurfaceSRGB);
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(counting.CountOf("glTexImage2D(3553, 0, 35906, 4, 4, 0, 35906, 5121, null)"), 1);
+    device->SetRenderTargets(1, &color, nullptr, 0, -1);
+    // 0.2158 linear is stored as 128 in sRGB.
+    ClearTo(0.2158f, 0.2158f, 0.2158f, 0.5f);
+    EXPECT_EQ(GetRealGLESDispatch().CheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    uint8_t stored[4] = {};
+    GetRealGLESDispatch().ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, stored);
+    EXPECT_NEAR(stored[0], 128, 1);
+    EXPECT_NEAR(stored[3], 128, 1) << "alpha is never encoded";
+    RenderSurfaceHandle backColor = device->GetBackBufferColorSurface();
+    device->SetRenderTargets(1, &backColor, device->GetBackBufferDepthSurface(), 0, -1);
+    device->DestroyRenderSurface(color);
 }
 } // namespace
