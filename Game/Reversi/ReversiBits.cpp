@@ -23,21 +23,12 @@ constexpr uint64_t FirstColumns(int32_t n)
     return column;
 }
 
-struct Direction
-{
-    int32_t row;
-    int32_t column;
-};
-
-// The flip order of the square rules; the opposite of entry i is entry 7 - i.
-constexpr Direction kDirections[8] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
-
 // Every square moved n steps along direction D; squares leaving the board are dropped (a square
 // that would wrap to the far column lands in the first or last n columns, which are cleared).
 template <int32_t D, int32_t n = 1>
 constexpr uint64_t Shift(uint64_t set)
 {
-    constexpr Direction d = kDirections[D];
+    constexpr ReversiStep d = kReversiDirections[D];
     constexpr int32_t delta = (d.row * kReversiSize + d.column) * n;
     set = delta > 0 ? set << delta : set >> -delta;
     if constexpr (d.column > 0)

@@ -2,17 +2,8 @@
 
 namespace
 {
-struct Step
-{
-    int32_t row;
-    int32_t column;
-};
-
-// Row step outer, column step inner, each from -1 to +1: the order flips are reported in.
-constexpr Step kDirections[8] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
-
 // Row, column, diagonal, anti-diagonal; each as its two half-lines.
-constexpr Step kLines[4][2] = {
+constexpr ReversiStep kLines[4][2] = {
     {{0, -1}, {0, 1}}, {{-1, 0}, {1, 0}}, {{-1, -1}, {1, 1}}, {{-1, 1}, {1, -1}}};
 
 constexpr bool OnBoard(int32_t row, int32_t column)
@@ -26,7 +17,7 @@ struct HalfLine
     bool exposed = false;
 };
 
-HalfLine InspectHalfLine(const ReversiPosition& position, int32_t colour, int32_t row, int32_t column, Step step)
+HalfLine InspectHalfLine(const ReversiPosition& position, int32_t colour, int32_t row, int32_t column, ReversiStep step)
 {
     HalfLine result;
     for (int32_t r = row + step.row, k = column + step.column; OnBoard(r, k); r += step.row, k += step.column)
@@ -43,7 +34,7 @@ HalfLine InspectHalfLine(const ReversiPosition& position, int32_t colour, int32_
 
 // Walks a line the flank test accepted, turning the opponent's discs; calls `flipped(index, depth)`.
 template <class OnFlip>
-void FlipLine(ReversiPosition& position, int32_t colour, int32_t row, int32_t column, Step step, OnFlip&& flipped)
+void FlipLine(ReversiPosition& position, int32_t colour, int32_t row, int32_t column, ReversiStep step, OnFlip&& flipped)
 {
     int32_t depth = 1;
     for (int32_t r = row + step.row, k = column + step.column; OnBoard(r, k); r += step.row, k += step.column, ++depth)
@@ -58,7 +49,7 @@ void FlipLine(ReversiPosition& position, int32_t colour, int32_t row, int32_t co
 
 bool HasEmptyNeighbour(const ReversiPosition& position, int32_t row, int32_t column)
 {
-    for (const Step& step : kDirections)
+    for (const ReversiStep& step : kReversiDirections)
     {
         const int32_t r = row + step.row;
         const int32_t k = column + step.column;
@@ -119,7 +110,7 @@ bool ReversiIsValidMove(const ReversiPosition& position, int32_t colour, int32_t
 {
     if (position.tiles[ReversiIndex(row, column)] != 0)
         return false;
-    for (const Step& step : kDirections)
+    for (const ReversiStep& step : kReversiDirections)
         if (ReversiIsFlanking(position, colour, row, column, step.row, step.column))
             return true;
     return false;
@@ -208,7 +199,7 @@ int32_t ReversiMakeNormalMove(ReversiPosition& position, int32_t colour, int32_t
 {
     position.tiles[ReversiIndex(row, column)] = colour;
     int32_t flipped = 0;
-    for (const Step& step : kDirections)
+    for (const ReversiStep& step : kReversiDirections)
         if (ReversiIsFlanking(position, colour, row, column, step.row, step.column))
             FlipLine(position, colour, row, column, step, [&](int32_t, int32_t) { ++flipped; });
     ReversiUpdateCounts(position);
@@ -220,7 +211,7 @@ int32_t ReversiMakeAnimatedMove(ReversiPosition& position, int32_t colour, int32
     int32_t count = 0;
     position.tiles[ReversiIndex(row, column)] = colour;
     flips[count++] = ReversiFlip{ReversiIndex(row, column), 0};
-    for (const Step& step : kDirections)
+    for (const ReversiStep& step : kReversiDirections)
         if (ReversiIsFlanking(position, colour, row, column, step.row, step.column))
             FlipLine(position, colour, row, column, step,
                      [&](int32_t index, int32_t depth) { flips[count++] = ReversiFlip{index, depth}; });

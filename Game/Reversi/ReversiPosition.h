@@ -30,6 +30,17 @@ struct ReversiFlip
     int32_t depth;
 };
 
+// One step from a square to a neighbour.
+struct ReversiStep
+{
+    int32_t row;
+    int32_t column;
+};
+
+// Row step outer, column step inner, each from -1 to +1: the order flips are reported in. The
+// opposite of entry i is entry 7 - i.
+constexpr ReversiStep kReversiDirections[8] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+
 constexpr int32_t ReversiIndex(int32_t row, int32_t column)
 {
     return row * kReversiSize + column;

@@ -7,6 +7,18 @@
 
 namespace AudioKit
 {
+int64_t ByteSource::SeekFrom(int64_t offset, int whence)
+{
+    int64_t target = offset;
+    if (whence == SEEK_CUR)
+        target += static_cast<int64_t>(Tell());
+    else if (whence == SEEK_END)
+        target += static_cast<int64_t>(Size());
+    if (target < 0 || Seek(static_cast<uint64_t>(target)) != kOK)
+        return -1;
+    return target;
+}
+
 Result ByteSource::ReadAll(uint8_t*& bytes, size_t& size, MemoryType type)
 {
     KitBuffer<uint8_t> all(type);

@@ -25,6 +25,9 @@ public:
     virtual uint64_t Size() const = 0;
     // Every byte from the current position to the end, in kit memory of the given type.
     Result ReadAll(uint8_t*& bytes, size_t& size, MemoryType type);
+    // Seeks as fseek does (SEEK_SET, SEEK_CUR or SEEK_END), for the decoders' library
+    // callbacks; the new position, or -1 before the start or when the source refuses it.
+    int64_t SeekFrom(int64_t offset, int whence);
 };
 
 // Bytes the caller keeps alive.

@@ -11,7 +11,7 @@ namespace AudioKit
 {
 namespace
 {
-mpg123_ssize_t ReadCallback(void* source, void* buffer, size_t count)
+mpg123_ssize_t ReadMpegSource(void* source, void* buffer, size_t count)
 {
     size_t got = 0;
     if (static_cast<ByteSource*>(source)->Read(buffer, count, &got) != kOK)
@@ -19,17 +19,9 @@ mpg123_ssize_t ReadCallback(void* source, void* buffer, size_t count)
     return static_cast<mpg123_ssize_t>(got);
 }
 
-off_t SeekCallback(void* source, off_t offset, int whence)
+off_t SeekMpegSource(void* source, off_t offset, int whence)
 {
-    ByteSource& bytes = *static_cast<ByteSource*>(source);
-    int64_t target = offset;
-    if (whence == SEEK_CUR)
-        target += static_cast<int64_t>(bytes.Tell());
-    else if (whence == SEEK_END)
-        target += static_cast<int64_t>(bytes.Size());
-    if (target < 0 || bytes.Seek(static_cast<uint64_t>(target)) != kOK)
-        return -1;
-    return static_cast<off_t>(target);
+    return static_cast<off_t>(static_cast<ByteSource*>(source)->SeekFrom(offset, whence));
 }
 
 class MpegDecoder final : public Decoder
@@ -60,7 +52,7 @@ public:
         mpg123_rates(&rates, &rateCount);
         for (size_t i = 0; i < rateCount; ++i)
             mpg123_format(m_Handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-        if (mpg123_replace_reader_handle(m_Handle, ReadCallback, SeekCallback, nullptr) != MPG123_OK ||
+        if (mpg123_replace_reader_handle(m_Handle, ReadMpegSource, SeekMpegSource, nullptr) != MPG123_OK ||
             mpg123_open_handle(m_Handle, m_Source.get()) != MPG123_OK)
             return kErrFormat;
         long rate = 0;

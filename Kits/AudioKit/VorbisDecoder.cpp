@@ -10,7 +10,7 @@ namespace AudioKit
 {
 namespace
 {
-size_t ReadCallback(void* buffer, size_t size, size_t count, void* source)
+size_t ReadVorbisSource(void* buffer, size_t size, size_t count, void* source)
 {
     size_t got = 0;
     if (static_cast<ByteSource*>(source)->Read(buffer, size * count, &got) != kOK)
@@ -21,20 +21,12 @@ size_t ReadCallback(void* buffer, size_t size, size_t count, void* source)
     return size == 0 ? 0 : got / size;
 }
 
-int SeekCallback(void* source, ogg_int64_t offset, int whence)
+int SeekVorbisSource(void* source, ogg_int64_t offset, int whence)
 {
-    ByteSource& bytes = *static_cast<ByteSource*>(source);
-    int64_t target = offset;
-    if (whence == SEEK_CUR)
-        target += static_cast<int64_t>(bytes.Tell());
-    else if (whence == SEEK_END)
-        target += static_cast<int64_t>(bytes.Size());
-    if (target < 0 || bytes.Seek(static_cast<uint64_t>(target)) != kOK)
-        return -1;
-    return 0;
+    return static_cast<ByteSource*>(source)->SeekFrom(offset, whence) < 0 ? -1 : 0;
 }
 
-long TellCallback(void* source)
+long TellVorbisSource(void* source)
 {
     return static_cast<long>(static_cast<ByteSource*>(source)->Tell());
 }
@@ -51,7 +43,7 @@ public:
 
     Result Open()
     {
-        const ov_callbacks callbacks{ReadCallback, SeekCallback, nullptr, TellCallback};
+        const ov_callbacks callbacks{ReadVorbisSource, SeekVorbisSource, nullptr, TellVorbisSource};
         if (ov_open_callbacks(m_Source.get(), &m_File, nullptr, 0, callbacks) != 0)
             return kErrFormat;
         m_Open = true;

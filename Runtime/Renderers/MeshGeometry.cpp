@@ -26,11 +26,6 @@ AABB BoundsOf(const MinMaxAABB& box)
     return AABB(center, box.m_Max - center);
 }
 
-void Grow(MinMaxAABB& box, const Vector3f& p)
-{
-    box.m_Min = Vector3f(std::min(box.m_Min.x, p.x), std::min(box.m_Min.y, p.y), std::min(box.m_Min.z, p.z));
-    box.m_Max = Vector3f(std::max(box.m_Max.x, p.x), std::max(box.m_Max.y, p.y), std::max(box.m_Max.z, p.z));
-}
 } // namespace
 
 void AssignMeshGeometry(Mesh& mesh, const MeshGeometry& geometry)
@@ -59,7 +54,7 @@ void AssignMeshGeometry(Mesh& mesh, const MeshGeometry& geometry)
     subMeshes.clear();
     MinMaxAABB all;
     for (const Vector3f& p : geometry.positions)
-        Grow(all, p);
+        all.Encapsulate(p);
     for (const std::vector<uint16_t>& indices : geometry.subMeshes)
     {
         SubMesh subMesh;
@@ -73,7 +68,7 @@ void AssignMeshGeometry(Mesh& mesh, const MeshGeometry& geometry)
             low = std::min<uint32_t>(low, index);
             high = std::max<uint32_t>(high, index);
             if (index < count)
-                Grow(box, geometry.positions[index]);
+                box.Encapsulate(geometry.positions[index]);
         }
         subMesh.firstVertex = indices.empty() ? 0 : low;
         subMesh.vertexCount = indices.empty() ? 0 : high - low + 1;

@@ -63,11 +63,6 @@ namespace
 {
 constexpr size_t kStackCornerBytes = 1999;
 
-void Grow(MinMaxAABB& box, const Vector3f& point)
-{
-    box.m_Min = Vector3f(std::min(box.m_Min.x, point.x), std::min(box.m_Min.y, point.y), std::min(box.m_Min.z, point.z));
-    box.m_Max = Vector3f(std::max(box.m_Max.x, point.x), std::max(box.m_Max.y, point.y), std::max(box.m_Max.z, point.z));
-}
 } // namespace
 
 const std::vector<MinMaxAABB>& Mesh::GetBoneBounds()
@@ -103,7 +98,7 @@ const std::vector<MinMaxAABB>& Mesh::GetBoneBounds()
                 continue;
             const Vector3f moved = positions[shape.index] + shape.vertex;
             MinMaxAABB corners(low[shape.index], high[shape.index]);
-            Grow(corners, moved);
+            corners.Encapsulate(moved);
             low[shape.index] = corners.m_Min;
             high[shape.index] = corners.m_Max;
         }
@@ -121,11 +116,11 @@ const std::vector<MinMaxAABB>& Mesh::GetBoneBounds()
             const Matrix4x4f& pose = m_BindPose[bone];
             if (withShapes)
             {
-                Grow(m_BoneBounds[bone], pose.MultiplyPoint3(low[v]));
-                Grow(m_BoneBounds[bone], pose.MultiplyPoint3(high[v]));
+                m_BoneBounds[bone].Encapsulate(pose.MultiplyPoint3(low[v]));
+                m_BoneBounds[bone].Encapsulate(pose.MultiplyPoint3(high[v]));
             }
             else
-                Grow(m_BoneBounds[bone], pose.MultiplyPoint3(positions[v]));
+                m_BoneBounds[bone].Encapsulate(pose.MultiplyPoint3(positions[v]));
         }
     }
     if (heapCorners != nullptr)

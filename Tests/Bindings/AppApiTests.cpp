@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace AppApiTests
+{
 using namespace KestoEngine;
 using ScriptLogType = KestoEngine::LogType;
 
@@ -266,3 +268,4 @@ TEST_F(LogBridgeTest, AThrowingCallbackIsLoggedOnceAndDoesNotReachTheLogger)
     EXPECT_TRUE(console.Contains("from the log callback")) << console.Text();
 }
 } // namespace
+} // namespace AppApiTests

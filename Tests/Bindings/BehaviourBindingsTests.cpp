@@ -12,6 +12,8 @@
 
 namespace
 {
+namespace BehaviourBindingsTests
+{
 using engineobjecttest::ReportCapture;
 using wrappertest::RaisedBy;
 
@@ -186,3 +188,4 @@ TEST_F(BehaviourBindingsTest, ScriptAssetsThatCannotBeMadeAnswerNullAndSayWhy)
               "Instance of  couldn't be created because there is no script with that name.");
 }
 } // namespace
+} // namespace BehaviourBindingsTests

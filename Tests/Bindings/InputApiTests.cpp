@@ -6,6 +6,8 @@
 
 #include <climits>
 
+namespace InputApiTests
+{
 using namespace KestoEngine;
 
 namespace
@@ -155,3 +157,4 @@ TEST_F(InputApiTest, PointerTextAndComposition)
     EXPECT_TRUE(Input::get_touchSupported());
 }
 } // namespace
+} // namespace InputApiTests

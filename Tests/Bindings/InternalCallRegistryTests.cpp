@@ -9,6 +9,8 @@
 
 namespace
 {
+namespace InternalCallRegistryTests
+{
 using scriptmath::RaisedBy;
 
 int32_t FirstAnswer(int32_t value)
@@ -93,3 +95,4 @@ TEST(InternalCallRegistry, ShortAndFullNamesResolveInTheirOrder)
         EXPECT_EQ(lintra::runtime_resolve_internal_call(c.signature), c.expected) << c.signature;
 }
 } // namespace
+} // namespace InternalCallRegistryTests

@@ -23,5 +23,5 @@ public:
     }
 };
 
-::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new MathBindingsEnvironment());
+::testing::Environment* const s_MathBindingsEnvironment = ::testing::AddGlobalTestEnvironment(new MathBindingsEnvironment());
 } // namespace

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+namespace MathBindingsTests
+{
 using namespace KestoEngine;
+// The engine's log sink reports the engine's log types.
+using ::LogType;
+using KestoEngine::Ray;
 
 namespace
 {
@@ -133,3 +138,4 @@ TEST(MathBindings, BoxesTravelAsCentreAndExtents)
     EXPECT_EQ(distance, -1.0f); // the origin is inside: the entry lies behind it
 }
 } // namespace
+} // namespace MathBindingsTests

@@ -17,6 +17,8 @@
 #include <functional>
 #include <sstream>
 
+namespace MissingManagerTests
+{
 using namespace KestoEngine;
 
 namespace
@@ -149,3 +151,4 @@ TEST_F(NoManagers, EveryFamilyAnswersANeutralValueAndNamesWhatIsMissing)
     }
 }
 } // namespace
+} // namespace MissingManagerTests

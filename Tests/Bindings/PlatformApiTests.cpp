@@ -10,9 +10,11 @@
 #include "Tests/Bindings/AppApiTestSupport.h"
 #include "Tests/Support/LocalHTTPServer.h"
 
-
+namespace PlatformApiTests
+{
 using namespace KestoEngine;
 using namespace KestoEngine::SocialPlatforms::GameCenter;
+using KestoEngine::WWW;
 
 namespace
 {
@@ -245,3 +247,4 @@ TEST(PlatformApiGameCenter, WithoutGameCenterEveryAnswerIsNo)
     EXPECT_FALSE(board->Loading());
 }
 } // namespace
+} // namespace PlatformApiTests

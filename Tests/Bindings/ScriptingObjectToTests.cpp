@@ -7,6 +7,8 @@
 
 namespace
 {
+namespace ScriptingObjectToTests
+{
 using wrappertest::MakeWrapper;
 using wrappertest::RaisedBy;
 
@@ -191,3 +193,4 @@ TEST_F(ScriptingObjectToTest, CompareBaseObjectsTreatsAllDeadWrappersAsNull)
     }
 }
 } // namespace
+} // namespace ScriptingObjectToTests

@@ -5,6 +5,8 @@
 #include "Tests/Bindings/AppApiTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
+namespace TimeApiTests
+{
 using namespace KestoEngine;
 
 namespace
@@ -113,3 +115,4 @@ TEST(RandomApi, FloatRangesReachBothEnds)
     EXPECT_EQ(Random::Range(0.0f, 1.0f), 1.0f);
 }
 } // namespace
+} // namespace TimeApiTests

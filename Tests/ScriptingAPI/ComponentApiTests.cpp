@@ -5,6 +5,8 @@
 #include "Tests/ScriptingAPI/GameObjectScriptClasses.h"
 #include "Tests/Support/MadeObjects.h"
 
+namespace ComponentApiTests
+{
 using namespace KestoEngine;
 
 namespace
@@ -83,3 +85,4 @@ TEST_F(GameObjectApiTest, ComponentWithoutGameObject)
               "System.NullReferenceException");
 }
 } // namespace
+} // namespace ComponentApiTests

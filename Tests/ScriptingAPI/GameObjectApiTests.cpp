@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace GameObjectApiTests
+{
 using namespace KestoEngine;
 
 namespace
@@ -322,3 +324,4 @@ TEST_F(GameObjectApiTest, GetComponentInChildrenSearchesActiveObjectsDepthFirst)
     EXPECT_EQ(root->GetComponentInChildren(TypeObjectOf<Marker>()), nullptr);
 }
 } // namespace
+} // namespace GameObjectApiTests

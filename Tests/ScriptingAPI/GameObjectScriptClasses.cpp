@@ -2,18 +2,16 @@
 
 #include "Kits/ClassLibrary/System/String.h"
 
-using namespace KestoEngine;
-
 // clang-format off
-LINTRA_CLASS(Marker, "Assembly-CSharp.dll", "", "Marker", MonoBehaviour, lintra::kClassPublic)
+LINTRA_CLASS(Marker, "Assembly-CSharp.dll", "", "Marker", KestoEngine::MonoBehaviour, lintra::kClassPublic)
     LINTRA_FIELD(value, lintra::kFieldPublic)
 LINTRA_END()
-LINTRA_CLASS(Receiver, "Assembly-CSharp.dll", "", "Receiver", MonoBehaviour, lintra::kClassPublic)
+LINTRA_CLASS(Receiver, "Assembly-CSharp.dll", "", "Receiver", KestoEngine::MonoBehaviour, lintra::kClassPublic)
     LINTRA_FIELD(pings, lintra::kFieldPublic)
     LINTRA_FIELD(lastValue, lintra::kFieldPublic)
     LINTRA_METHOD(Ping, lintra::kMethodPrivate)
 LINTRA_END()
-LINTRA_CLASS(Spawner, "Assembly-CSharp.dll", "", "Spawner", MonoBehaviour, lintra::kClassPublic)
+LINTRA_CLASS(Spawner, "Assembly-CSharp.dll", "", "Spawner", KestoEngine::MonoBehaviour, lintra::kClassPublic)
     LINTRA_FIELD(crate, lintra::kFieldPublic)
     LINTRA_FIELD(copy, lintra::kFieldPublic)
     LINTRA_FIELD(copyID, lintra::kFieldPublic)
@@ -35,6 +33,8 @@ void Receiver::Ping(lintra::Object* value)
 
 void Spawner::Run()
 {
+    using namespace KestoEngine;
+    using KestoEngine::GameObject;
     // var crate = new GameObject("Crate"); crate.AddComponent<Marker>().value = 7;
     crate = lintra::New<GameObject>(&lintra::ClassStorage<GameObject>());
     crate->ctor(System::StringMembers::FromUTF8("Crate"));
@@ -56,7 +56,7 @@ void Spawner::Run()
     copyGoneAfterDestroy = Object::op_Equality(copy, nullptr);
 }
 
-float Spawner::ReadPositions(Transform* transform, int32_t count)
+float Spawner::ReadPositions(KestoEngine::Transform* transform, int32_t count)
 {
     float sum = 0.0f;
     for (int32_t i = 0; i < count; ++i)

@@ -2,6 +2,8 @@
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 #include "Tests/ScriptingAPI/GameObjectScriptClasses.h"
 
+namespace GameObjectScriptTests
+{
 using namespace KestoEngine;
 
 namespace
@@ -30,3 +32,4 @@ TEST_F(GameObjectApiTest, ATranslatedScriptBuildsFindsCopiesAndDestroysObjects)
     EXPECT_FLOAT_EQ(spawner->ReadPositions(spawner->crate->get_transform(), 3), 3.0f);
 }
 } // namespace
+} // namespace GameObjectScriptTests

@@ -6,7 +6,10 @@
 
 #include <cmath>
 
+namespace TransformApiTests
+{
 using namespace KestoEngine;
+using KestoEngine::Transform;
 
 namespace
 {
@@ -202,3 +205,4 @@ TEST_F(TransformApiTest, HasChanged)
     EXPECT_TRUE(transform->get_hasChanged());
 }
 } // namespace
+} // namespace TransformApiTests

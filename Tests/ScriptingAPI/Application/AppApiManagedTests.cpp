@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace AppApiManagedTests
+{
 using namespace KestoEngine;
 
 namespace
@@ -182,3 +184,4 @@ TEST_F(AppApiManagedTest, ARefusedPreferenceRaisesPlayerPrefsException)
     }
 }
 } // namespace
+} // namespace AppApiManagedTests

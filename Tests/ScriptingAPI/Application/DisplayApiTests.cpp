@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace DisplayApiTests
+{
 using namespace KestoEngine;
 
 namespace
@@ -151,3 +153,4 @@ TEST_F(DisplayApiTest, ScreenQueriesGoThroughTheEngine)
     screen = saved;
 }
 } // namespace
+} // namespace DisplayApiTests

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace GameCenterUsersApiTests
+{
 using KestoEngine::SocialPlatforms::GameCenter::GameCenterPlatform;
 
 namespace
@@ -25,3 +27,4 @@ TEST(GameCenterUsersApi, LoadingUsersAnswersAnEmptyListAtOnce)
     GameCenterPlatform::s_Users = nullptr;
 }
 } // namespace
+} // namespace GameCenterUsersApiTests

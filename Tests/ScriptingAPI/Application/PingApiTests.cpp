@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace PingApiTests
+{
 using namespace KestoEngine;
 
 namespace
@@ -92,3 +94,4 @@ TEST(PingApiWithoutNetworking, APingNeverFinishesAndANullAddressIsEmpty)
     ping->DestroyPing();
 }
 } // namespace
+} // namespace PingApiTests

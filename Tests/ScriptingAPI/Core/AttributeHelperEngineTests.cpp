@@ -20,6 +20,8 @@
 
 namespace attributetest
 {
+namespace AttributeHelperEngineTests
+{
 using KestoEngine::MonoBehaviour;
 
 // Required types: two plain script classes.
@@ -243,3 +245,4 @@ TEST_F(ScriptComponentRules, ASecondComponentOfAForbiddingClassIsRefused)
     EXPECT_NE(Add<PlainBase>(error), nullptr) << error;
 }
 } // namespace attributetest
+} // namespace AttributeHelperEngineTests

@@ -1,6 +1,7 @@
 #include "Tests/ScriptingAPI/Core/BehaviourScripts.h"
 
 #include "Kits/ClassLibrary/System/String.h"
+#include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 
 using System::Collections::IEnumerator;
 
@@ -32,14 +33,6 @@ LINTRA_CLASS(Settings, "Assembly-CSharp.dll", "", "Settings", KestoEngine::Scrip
     LINTRA_CTOR(ctor)
 LINTRA_END()
 // clang-format on
-
-namespace
-{
-lintra::String* Text(const char* text)
-{
-    return System::StringMembers::FromUTF8(text);
-}
-} // namespace
 
 IEnumerator* NewCountingSteps(Scheduler* owner, int32_t limit)
 {

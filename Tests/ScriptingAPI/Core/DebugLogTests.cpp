@@ -11,6 +11,8 @@
 
 namespace
 {
+namespace DebugLogTests
+{
 using engineobjecttest::EngineObjectTest;
 using engineobjecttest::ReportCapture;
 using KestoEngine::Debug;
@@ -97,3 +99,4 @@ TEST_F(DebugLog, LoggingANullExceptionRaisesInsteadOfCrashing)
     EXPECT_EQ(raised.message, "(null)");
 }
 } // namespace
+} // namespace DebugLogTests

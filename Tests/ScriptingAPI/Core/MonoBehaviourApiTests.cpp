@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace MonoBehaviourApiTests
+{
 using KestoEngine::Coroutine;
 using KestoEngine::ScriptableObject;
 using System::Collections::IEnumerator;
@@ -259,3 +261,4 @@ TEST_F(MonoBehaviourApiTest, ACoroutineBlockWaitsForSecondsAndForAnotherCoroutin
     ReleaseCoroutineOfHandle(handle);
     ReleaseCoroutineOfHandle(scheduler->byEnumerator);
 }
+} // namespace MonoBehaviourApiTests

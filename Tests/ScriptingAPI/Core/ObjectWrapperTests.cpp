@@ -10,6 +10,8 @@
 
 namespace
 {
+namespace ObjectWrapperTests
+{
 using engineobjecttest::EngineObjectTest;
 using KestoEngine::Object;
 using wrappertest::RaisedBy;
@@ -107,3 +109,4 @@ TEST(TrackedReferenceTest, EqualityComparesTheEnginePointers)
     EXPECT_EQ(set->GetHashCode(), 0x1234);
 }
 } // namespace
+} // namespace ObjectWrapperTests

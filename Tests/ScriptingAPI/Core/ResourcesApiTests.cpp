@@ -8,7 +8,10 @@
 #include "ScriptingAPI/Core/Resources.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 
+namespace ResourcesApiTests
+{
 using namespace KestoEngine;
+using KestoEngine::Transform;
 
 namespace
 {
@@ -81,3 +84,4 @@ TEST(SecurityApi, NoAssemblyIsEverLoaded)
     EXPECT_EQ(Security::LoadAndVerifyAssembly(nullptr), nullptr);
 }
 } // namespace
+} // namespace ResourcesApiTests

@@ -10,6 +10,8 @@
 
 namespace
 {
+namespace ScriptAttributeUsageTests
+{
 using System::AttributeTargets;
 
 TEST(ScriptAttributeUsage, EveryAttributeDerivesFromAttributeWithItsDeclaredUsage)
@@ -88,3 +90,4 @@ TEST(ScriptAttributeUsage, DefaultValueComparesItsTextAndHashesLikeTheBaseWithou
     EXPECT_EQ(empty->GetHashCode(), empty->System::Attribute::GetHashCode());
 }
 } // namespace
+} // namespace ScriptAttributeUsageTests

@@ -12,6 +12,8 @@
 
 namespace
 {
+namespace StackTraceUtilityTests
+{
 using KestoEngine::KestoException;
 using KestoEngine::StackTraceUtility;
 using scriptmath::Managed;
@@ -129,3 +131,4 @@ TEST_F(StackTraceText, ExtractionRefusesWhatIsNoException)
     }
 }
 } // namespace
+} // namespace StackTraceUtilityTests

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace EventInvocationTests
+{
 using namespace KestoEngine::Events;
 using EventTests::AddStoredCall;
 using EventTests::CallLog;
@@ -285,3 +287,4 @@ TEST_F(EventTest, AnEventNamesItsClass)
     EXPECT_EQ(System::TypeMembers::GetType(event->m_TypeName), event->GetType());
 }
 } // namespace
+} // namespace EventInvocationTests

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace EventSerializationTests
+{
 using namespace KestoEngine::Events;
 using EventTests::AddStoredCall;
 using EventTests::CallLog;
@@ -119,3 +121,4 @@ TEST_F(GameObjectApiTest, AnEventsStoredListenersRoundTripThroughTheScriptFieldS
     EXPECT_EQ(CallLog(), (Strings{"OnInt(1)", "OnInt(7)", "OnGameObject(Holder)"}));
 }
 } // namespace
+} // namespace EventSerializationTests

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ColorTests
+{
 using namespace KestoEngine;
 using scriptmath::Text;
 
@@ -111,3 +113,4 @@ TEST(ScriptMathColor32, LerpTruncatesEachChannel)
     EXPECT_EQ(beyond.g, 0);
 }
 } // namespace
+} // namespace ColorTests

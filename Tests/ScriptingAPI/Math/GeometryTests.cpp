@@ -12,7 +12,10 @@
 #include <functional>
 #include <limits>
 
+namespace GeometryTests
+{
 using namespace KestoEngine;
+using KestoEngine::Ray;
 using scriptmath::RaisedBy;
 using scriptmath::Text;
 
@@ -332,3 +335,4 @@ TEST(ScriptMathRayPlane, PlanesAndRaycasts)
     }
 }
 } // namespace
+} // namespace GeometryTests

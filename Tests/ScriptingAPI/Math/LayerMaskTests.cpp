@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace LayerMaskTests
+{
 using KestoEngine::LayerMask;
 using scriptmath::Managed;
 using scriptmath::Text;
@@ -83,3 +85,4 @@ TEST_F(ScriptMathLayerMask, ConvertsToAndFromIntKeepingEveryBit)
     EXPECT_EQ(static_cast<int32_t>(other), -1);
 }
 } // namespace
+} // namespace LayerMaskTests

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace MathfTests
+{
 using KestoEngine::Mathf;
 
 namespace
@@ -164,3 +166,4 @@ TEST(ScriptMathMathf, SmoothDampMovesTowardsTheTargetWithoutOvershooting)
     EXPECT_EQ(velocity, 0.0f);
 }
 } // namespace
+} // namespace MathfTests

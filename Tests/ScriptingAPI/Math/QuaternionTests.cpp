@@ -6,7 +6,11 @@
 #include <bit>
 #include <cmath>
 
+namespace QuaternionTests
+{
 using namespace KestoEngine;
+// The engine's log sink reports the engine's log types.
+using ::LogType;
 using scriptmath::Text;
 
 namespace
@@ -142,3 +146,4 @@ TEST(ScriptMathQuaternion, TextUsesOneDecimal)
     EXPECT_EQ(Text(Quaternion(0.25f, -0.75f, 0.04f, 0.5f).ToString()), "(0.3, -0.8, 0.0, 0.5)");
 }
 } // namespace
+} // namespace QuaternionTests

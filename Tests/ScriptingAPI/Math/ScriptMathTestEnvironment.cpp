@@ -22,5 +22,5 @@ public:
     }
 };
 
-::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new ScriptMathEnvironment());
+::testing::Environment* const s_ScriptMathEnvironment = ::testing::AddGlobalTestEnvironment(new ScriptMathEnvironment());
 } // namespace

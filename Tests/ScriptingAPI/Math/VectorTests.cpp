@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 
+namespace VectorTests
+{
 using namespace KestoEngine;
 using scriptmath::RaisedBy;
 using scriptmath::Text;
@@ -294,3 +296,4 @@ TEST(ScriptMathVectors, SlerpIsComputedNativelyWithTClamped)
     EXPECT_TRUE(Vector3::INTERNAL_CALL_Slerp(a, b, 0.5f).ExactlyEquals(half));
 }
 } // namespace
+} // namespace VectorTests
