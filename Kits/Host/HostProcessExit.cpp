@@ -24,6 +24,11 @@ HostExitFunction GetHostExitFunction()
     return g_ExitFunction;
 }
 
+bool IsHostExitFunctionInstalled()
+{
+    return g_ExitFunction != ExitWithStatus;
+}
+
 void HostExitProcess(int status)
 {
     g_ExitFunction(status);

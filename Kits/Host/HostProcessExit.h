@@ -8,6 +8,8 @@ using HostExitFunction = void (*)(int status);
 // Null restores the default, which ends the process with exit().
 void SetHostExitFunction(HostExitFunction function);
 HostExitFunction GetHostExitFunction();
+// Whether a replacement of the default is in place.
+bool IsHostExitFunctionInstalled();
 
 // Calls the installed function. Returns only when a replacement returns; the caller must then
 // give up what it was doing.

@@ -65,6 +65,11 @@ void SetHostSpawnFunction(HostSpawnFunction function)
     g_Spawn = function != nullptr ? function : SpawnDetached;
 }
 
+bool IsHostSpawnFunctionInstalled()
+{
+    return g_Spawn != SpawnDetached;
+}
+
 bool HostIsWellFormedURL(const std::string& url)
 {
     const size_t colon = url.find(':');

@@ -13,6 +13,8 @@ using HostSpawnFunction = bool (*)(const std::vector<std::string>& arguments);
 
 // Null restores the default, which uses posix_spawnp.
 void SetHostSpawnFunction(HostSpawnFunction function);
+// Whether a replacement of the default is in place.
+bool IsHostSpawnFunctionInstalled();
 
 // The program the desktop opens addresses with.
 constexpr const char* kHostURLOpenerProgram = "xdg-open";

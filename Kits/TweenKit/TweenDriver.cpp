@@ -37,6 +37,11 @@ void SetTweenDriverAvailableFunction(TweenDriverAvailableFunction function)
     s_DriverAvailable = function;
 }
 
+bool IsTweenDriverAvailableFunctionInstalled()
+{
+    return s_DriverAvailable != nullptr;
+}
+
 void EnsureTweenDriver()
 {
     if (s_DriverAvailable == nullptr || !s_DriverAvailable())

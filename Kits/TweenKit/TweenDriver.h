@@ -20,4 +20,5 @@ void EnsureTweenDriver();
 // Whether a program runs the player's frames, so that tweens get a driver; installed by the player.
 using TweenDriverAvailableFunction = bool (*)();
 void SetTweenDriverAvailableFunction(TweenDriverAvailableFunction function);
+bool IsTweenDriverAvailableFunctionInstalled();
 } // namespace Kits

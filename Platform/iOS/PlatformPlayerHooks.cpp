@@ -1,17 +1,49 @@
 #include "Platform/iOS/PlatformPlayerHooks.h"
 
+#include "Platform/iOS/InputManager.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Platform/iOS/TouchInput.h"
 #include "Platform/iOS/WebFileStreamingReader.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
+#include "Runtime/Player/LevelLoadingHooks.h"
 #include "Runtime/Player/PlayerInitEngine.h"
 #include "Runtime/Player/PlayerInterface.h"
+#include "Runtime/Player/PlayerLoop.h"
 
 #include <algorithm>
 
 namespace
 {
 WWW* g_StatsRequest = nullptr;
+
+// Touches keep nothing across a focus change, an unpause or a level change: the system cancels
+// those in progress and every frame commits its touches afresh. These are the points where a
+// platform forgets its input state; on this one there is none to forget.
+void ResetPlatformInput()
+{
+}
+
+void ResumePlatformInput()
+{
+}
+} // namespace
+
+void UpdateMouseInsideScreen()
+{
+    const InputManager* input = GetInputManagerIfExists();
+    if (input == nullptr)
+        return;
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    const Vector2f& mouse = input->mousePosition;
+    screen.SetCursorInsideWindow(mouse.x >= 0.0f && mouse.y >= 0.0f && mouse.x <= static_cast<float>(screen.GetWidth()) &&
+                                 mouse.y <= static_cast<float>(screen.GetHeight()));
+}
+
+void ClearCursorFlags()
+{
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    screen.SetAllowCursorLock(false);
+    screen.SetCursorInsideWindow(false);
 }
 
 HardwareStatsGraphics GatherHardwareStatsGraphics()
@@ -61,9 +93,19 @@ void InstallPlatformPlayerHooks()
     shell.commitTouchFrame = [] { CommitTouchFrame(); };
 
     PlayerStartupHooks& startup = GetPlayerStartupHooks();
+    startup.createScreenManager = CreateScreenManager;
+    startup.destroyScreenManager = DestroyScreenManager;
     startup.resetTouchInput = ResetTouchInput;
+    startup.resetCursorFlags = ClearCursorFlags;
     startup.startHardwareStatistics = StartHardwareStatisticsReport;
     startup.releaseHardwareStatistics = ReleaseHardwareStatisticsReport;
+
+    PlayerLoopHooks& loop = GetPlayerLoopHooks();
+    loop.updateMouseInsideScreen = UpdateMouseInsideScreen;
+    loop.pauseScreen = ClearCursorFlags;
+    loop.resumePlatformInput = ResumePlatformInput;
+    loop.resetPlatformInput = ResetPlatformInput;
+    GetLevelLoadingHooks().resetPlatformInput = ResetPlatformInput;
 
     InstallWebFileReaderHooks();
 }

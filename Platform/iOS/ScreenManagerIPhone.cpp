@@ -4,11 +4,13 @@
 #include "Platform/iOS/iPhoneInfo.h"
 #include "Runtime/Foundation/Log/Console.h"
 
+#include <memory>
 #include <utility>
 
 namespace
 {
 ScreenState g_ScreenState;
+std::unique_ptr<ScreenManagerIPhone> g_ScreenManager;
 
 // Turns a size to match an orientation: tall for portrait, wide for landscape.
 void OrientSize(ScreenOrientation orientation, int32_t& width, int32_t& height)
@@ -105,10 +107,21 @@ void ScreenManagerIPhone::SetAllowedOrientation(int32_t orientationBit, bool all
         m_EnabledOrientations &= ~orientationBit;
 }
 
+void CreateScreenManager()
+{
+    g_ScreenManager = std::make_unique<ScreenManagerIPhone>();
+}
+
+void DestroyScreenManager()
+{
+    g_ScreenManager.reset();
+}
+
 ScreenManagerIPhone& GetScreenManagerIPhone()
 {
-    static ScreenManagerIPhone s_Manager;
-    return s_Manager;
+    if (g_ScreenManager == nullptr)
+        CreateScreenManager();
+    return *g_ScreenManager;
 }
 
 void SetScreenSizeAndOrientation(int32_t systemWidth, int32_t systemHeight, ScreenOrientation orientation)

@@ -89,6 +89,13 @@ public:
     bool HasPendingResolution() const { return m_HasPendingResolution; }
     const ScreenResolution& GetPendingResolution() const { return m_PendingResolution; }
 
+    // Whether the mouse is over the screen: the player loop reports it each frame, and pausing
+    // or shutting down clears it together with the permission to lock the cursor.
+    bool GetCursorInsideWindow() const { return m_CursorInsideWindow; }
+    void SetCursorInsideWindow(bool inside) { m_CursorInsideWindow = inside; }
+    bool GetAllowCursorLock() const { return m_AllowCursorLock; }
+    void SetAllowCursorLock(bool allow) { m_AllowCursorLock = allow; }
+
 private:
     ScreenResolution m_PendingResolution;
     bool m_HasPendingResolution = false;
@@ -96,7 +103,15 @@ private:
     ScreenOrientation m_RequestedOrientation = ScreenOrientation::Unknown;
     int32_t m_EnabledOrientations = kAutorotateToPortrait | kAutorotateToPortraitUpsideDown | kAutorotateToLandscapeLeft |
                                     kAutorotateToLandscapeRight;
+    bool m_CursorInsideWindow = false;
+    bool m_AllowCursorLock = true;
 };
+
+// One manager lives from engine initialisation to shutdown, so nothing a script requested
+// carries over into the next start. Outside that span (the shell reporting its screen before
+// the engine starts) GetScreenManagerIPhone makes one on first use.
+void CreateScreenManager();
+void DestroyScreenManager();
 
 ScreenManagerIPhone& GetScreenManagerIPhone();
 

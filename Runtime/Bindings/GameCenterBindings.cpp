@@ -4,9 +4,12 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "ScriptingAPI/Application/GameCenter.h"
 
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 
 namespace
@@ -37,13 +40,28 @@ ScriptingClass GameCenterPlatformClass()
     return klass != nullptr ? klass : &lintra::ClassStorage<KestoEngine::SocialPlatforms::GameCenter::GameCenterPlatform>();
 }
 
-void AnswerCallback(const char* wrapperName, bool result)
+void InvokeCallback(const char* methodName, int32_t argument)
 {
-    ScriptingInvocation invocation(GameCenterPlatformClass(), wrapperName);
-    invocation.AddInt(result ? 1 : 0);
+    ScriptingInvocation invocation(GameCenterPlatformClass(), methodName);
+    if (argument != kGameCenterCallbackNoArgument)
+        invocation.AddInt(argument);
     ScriptingException exception = nullptr;
     invocation.Invoke(&exception);
 }
+
+void AnswerCallback(const char* wrapperName, bool result)
+{
+    InvokeCallback(wrapperName, result ? 1 : 0);
+}
+
+struct QueuedCallback
+{
+    const char* methodName;
+    int32_t argument;
+};
+
+std::mutex s_CallbackQueueMutex;
+std::deque<QueuedCallback> s_CallbackQueue;
 
 void GameCenter_Internal_Authenticate()
 {
@@ -173,8 +191,29 @@ void GcLeaderboard_Dispose(GcLeaderboard* self)
 }
 } // namespace
 
+void QueueGameCenterCallback(const char* methodName, int32_t argument)
+{
+    std::lock_guard<std::mutex> lock(s_CallbackQueueMutex);
+    s_CallbackQueue.push_back({methodName, argument});
+}
+
+void RunGameCenterCallbacks()
+{
+    QueuedCallback next;
+    {
+        std::lock_guard<std::mutex> lock(s_CallbackQueueMutex);
+        if (s_CallbackQueue.empty())
+            return;
+        next = s_CallbackQueue.front();
+        s_CallbackQueue.pop_front();
+    }
+    // Called without the lock: a callback that leads to another request queues its answer.
+    InvokeCallback(next.methodName, next.argument);
+}
+
 void RegisterGameCenterBindings()
 {
+    GetPlayerLoopHooks().gameCenterStep = &RunGameCenterCallbacks;
     RegisterInternalCall(
         "KestoEngine.SocialPlatforms.GameCenter.GameCenterPlatform::Internal_Authenticate", &GameCenter_Internal_Authenticate);
     RegisterInternalCall(

@@ -2,6 +2,7 @@
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Player/LevelLoadingHooks.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 
 namespace
@@ -195,8 +196,19 @@ void PingRecord::Release()
         delete this;
 }
 
+void HideOnScreenKeyboard()
+{
+    KeyboardBridgeState& bridge = GetKeyboardBridgeState();
+    if (bridge.shown == nullptr)
+        return;
+    bridge.shown->active = false;
+    bridge.shown->done = true;
+    bridge.shown = nullptr;
+}
+
 void RegisterPlatformServiceBindings()
 {
+    GetLevelLoadingHooks().hideOnScreenKeyboard = &HideOnScreenKeyboard;
     RegisterInternalCall("KestoEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper",
                          &TouchScreenKeyboard_InternalConstructorHelper);
     RegisterInternalCall("KestoEngine.TouchScreenKeyboard::Destroy", &TouchScreenKeyboard_Destroy);

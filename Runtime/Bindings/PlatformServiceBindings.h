@@ -30,6 +30,9 @@ struct KeyboardBridgeState
     bool hideInput = false;
 };
 KeyboardBridgeState& GetKeyboardBridgeState();
+// Closes the shown keyboard as its done key would: no longer active, done. Registering the
+// bindings installs it for level activation, which hides the keyboard before a level changes.
+void HideOnScreenKeyboard();
 
 // The networking module's ping record, shared with its worker; the last Release destroys it.
 // `time` (milliseconds) stays -1 until the worker finishes.

@@ -3,19 +3,27 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 
+#include "Kits/ClassLibrary/System/Random.h"
+#include "Kits/Host/HostProcessExit.h"
+#include "Kits/Host/HostURLOpener.h"
+#include "Kits/TweenKit/TweenDriver.h"
+#include "Kits/TweenKit/TweenProperty.h"
+#include "Platform/iOS/WWWStreamingReader.h"
+#include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Utilities/UserAuthorization.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
+#include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Gfx/GraphicsHelper.h"
 #include "Runtime/Gfx/Metal/AppShellMetal.h"
+#include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"
 #include "Runtime/Objects/ScriptingRuntimeFunctions.h"
-#include "Platform/iOS/WWWStreamingReader.h"
 #include "Runtime/Player/BuiltinResourceFile.h"
 #include "Runtime/Player/LevelLoadingHooks.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -68,28 +76,28 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerLoopHooks.sceneEndFrame", [] { return GetPlayerLoopHooks().sceneEndFrame != nullptr; }, SeamState::Unfilled, "the cameras and renderers (scene end of frame)"},
     {"PlayerLoopHooks.finalizeScriptHandles", [] { return GetPlayerLoopHooks().finalizeScriptHandles != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.sendMouseEvents", [] { return GetPlayerLoopHooks().sendMouseEvents != nullptr; }, SeamState::Installed, nullptr},
-    {"PlayerLoopHooks.updateMouseInsideScreen", [] { return GetPlayerLoopHooks().updateMouseInsideScreen != nullptr; }, SeamState::Unfilled, "the platform input layer (mouse presence; the shell reports no mouse yet)"},
+    {"PlayerLoopHooks.updateMouseInsideScreen", [] { return GetPlayerLoopHooks().updateMouseInsideScreen != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.inputUpdate", [] { return GetPlayerLoopHooks().inputUpdate != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.applyPendingResolution", [] { return GetPlayerLoopHooks().applyPendingResolution != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.inputEndFrame", [] { return GetPlayerLoopHooks().inputEndFrame != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.clearInputEvents", [] { return GetPlayerLoopHooks().clearInputEvents != nullptr; }, SeamState::Unfilled, "the immediate-mode GUI input events"},
-    {"PlayerLoopHooks.gameCenterStep", [] { return GetPlayerLoopHooks().gameCenterStep != nullptr; }, SeamState::Unfilled, "the game-services client (Kits/Services)"},
-    {"PlayerLoopHooks.pauseScreen", [] { return GetPlayerLoopHooks().pauseScreen != nullptr; }, SeamState::Unfilled, "the platform input layer (cursor and mouse on pause)"},
-    {"PlayerLoopHooks.resumePlatformInput", [] { return GetPlayerLoopHooks().resumePlatformInput != nullptr; }, SeamState::Unfilled, "the platform input layer (cursor and mouse on pause)"},
-    {"PlayerLoopHooks.resetPlatformInput", [] { return GetPlayerLoopHooks().resetPlatformInput != nullptr; }, SeamState::Unfilled, "the platform input layer (cursor and mouse on focus loss)"},
+    {"PlayerLoopHooks.gameCenterStep", [] { return GetPlayerLoopHooks().gameCenterStep != nullptr; }, SeamState::Installed, nullptr},
+    {"PlayerLoopHooks.pauseScreen", [] { return GetPlayerLoopHooks().pauseScreen != nullptr; }, SeamState::Installed, nullptr},
+    {"PlayerLoopHooks.resumePlatformInput", [] { return GetPlayerLoopHooks().resumePlatformInput != nullptr; }, SeamState::Installed, nullptr},
+    {"PlayerLoopHooks.resetPlatformInput", [] { return GetPlayerLoopHooks().resetPlatformInput != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.presentToShell", [] { return GetPlayerLoopHooks().presentToShell != nullptr; }, SeamState::Installed, nullptr},
     // Start-up and shutdown (Runtime/Player/PlayerInitEngine.h).
     {"PlayerStartupHooks.registerClasses", [] { return GetPlayerStartupHooks().registerClasses != nullptr; }, SeamState::Installed, nullptr},
-    {"PlayerStartupHooks.createScreenManager", [] { return GetPlayerStartupHooks().createScreenManager != nullptr; }, SeamState::Unfilled, "the screen manager start-up (platform layer)"},
-    {"PlayerStartupHooks.destroyScreenManager", [] { return GetPlayerStartupHooks().destroyScreenManager != nullptr; }, SeamState::Unfilled, "the screen manager start-up (platform layer)"},
-    {"PlayerStartupHooks.gpuNotSupportedReason", [] { return GetPlayerStartupHooks().gpuNotSupportedReason != nullptr; }, SeamState::Unfilled, "the graphics capability check (GfxDevice)"},
+    {"PlayerStartupHooks.createScreenManager", [] { return GetPlayerStartupHooks().createScreenManager != nullptr; }, SeamState::Installed, nullptr},
+    {"PlayerStartupHooks.destroyScreenManager", [] { return GetPlayerStartupHooks().destroyScreenManager != nullptr; }, SeamState::Installed, nullptr},
+    {"PlayerStartupHooks.gpuNotSupportedReason", [] { return GetPlayerStartupHooks().gpuNotSupportedReason != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.startHardwareStatistics", [] { return GetPlayerStartupHooks().startHardwareStatistics != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.releaseHardwareStatistics", [] { return GetPlayerStartupHooks().releaseHardwareStatistics != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.setQuitRequested", [] { return GetPlayerStartupHooks().setQuitRequested != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.isQuitRequested", [] { return GetPlayerStartupHooks().isQuitRequested != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.stopVideoTextures", [] { return GetPlayerStartupHooks().stopVideoTextures != nullptr; }, SeamState::Unfilled, "the video textures (textures library)"},
     {"PlayerStartupHooks.networkQuit", [] { return GetPlayerStartupHooks().networkQuit != nullptr; }, SeamState::Unfilled, "the networking module"},
-    {"PlayerStartupHooks.resetCursorFlags", [] { return GetPlayerStartupHooks().resetCursorFlags != nullptr; }, SeamState::Unfilled, "the platform input layer (cursor)"},
+    {"PlayerStartupHooks.resetCursorFlags", [] { return GetPlayerStartupHooks().resetCursorFlags != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.syncUserDefaults", [] { return GetPlayerStartupHooks().syncUserDefaults != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.resetTouchInput", [] { return GetPlayerStartupHooks().resetTouchInput != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.waitForGraphicsDevice", [] { return GetPlayerStartupHooks().waitForGraphicsDevice != nullptr; }, SeamState::Installed, nullptr},
@@ -103,7 +111,7 @@ const EngineSeam kEngineSeams[] = {
     {"KestoInterfaceHooks.applyInitialScreenSettings", [] { return GetKestoInterfaceHooks().applyInitialScreenSettings != nullptr; }, SeamState::Installed, nullptr},
     {"KestoInterfaceHooks.requestResolution", [] { return GetKestoInterfaceHooks().requestResolution != nullptr; }, SeamState::Installed, nullptr},
     {"KestoInterfaceHooks.requestedOrientation", [] { return GetKestoInterfaceHooks().requestedOrientation != nullptr; }, SeamState::Installed, nullptr},
-    {"KestoInterfaceHooks.startFrameTimer", [] { return GetKestoInterfaceHooks().startFrameTimer != nullptr; }, SeamState::Unfilled, "the frame timer of the shell"},
+    {"KestoInterfaceHooks.startFrameTimer", [] { return GetKestoInterfaceHooks().startFrameTimer != nullptr; }, SeamState::Unfilled, "the graphics device's frame timer (GPU timing of a frame; no device has one yet)"},
     {"KestoInterfaceHooks.rebuildDisplayList", [] { return GetKestoInterfaceHooks().rebuildDisplayList != nullptr; }, SeamState::Installed, nullptr},
     // Level loading (Runtime/Player/LevelLoadingHooks.h).
     {"LevelLoadingHooks.attachLoadingThread", [] { return GetLevelLoadingHooks().attachLoadingThread != nullptr; }, SeamState::Installed, nullptr},
@@ -113,13 +121,13 @@ const EngineSeam kEngineSeams[] = {
     {"LevelLoadingHooks.updateProceduralTextures", [] { return GetLevelLoadingHooks().updateProceduralTextures != nullptr; }, SeamState::Unfilled, "the procedural-texture kit"},
     {"LevelLoadingHooks.beginProceduralTextureBatch", [] { return GetLevelLoadingHooks().beginProceduralTextureBatch != nullptr; }, SeamState::Unfilled, "the procedural-texture kit"},
     {"LevelLoadingHooks.waitForProceduralTextureBatch", [] { return GetLevelLoadingHooks().waitForProceduralTextureBatch != nullptr; }, SeamState::Unfilled, "the procedural-texture kit"},
-    {"LevelLoadingHooks.hideOnScreenKeyboard", [] { return GetLevelLoadingHooks().hideOnScreenKeyboard != nullptr; }, SeamState::Unfilled, "the on-screen keyboard (shell)"},
-    {"LevelLoadingHooks.resetPlatformInput", [] { return GetLevelLoadingHooks().resetPlatformInput != nullptr; }, SeamState::Unfilled, "the platform input layer"},
+    {"LevelLoadingHooks.hideOnScreenKeyboard", [] { return GetLevelLoadingHooks().hideOnScreenKeyboard != nullptr; }, SeamState::Installed, nullptr},
+    {"LevelLoadingHooks.resetPlatformInput", [] { return GetLevelLoadingHooks().resetPlatformInput != nullptr; }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.levelWillChange", [] { return GetLevelLoadingHooks().levelWillChange != nullptr; }, SeamState::Unfilled, "the level-change listeners (audio, particles)"},
     {"LevelLoadingHooks.unloadUnusedAssets", [] { return GetLevelLoadingHooks().unloadUnusedAssets != nullptr; }, SeamState::Installed, nullptr},
-    {"LevelLoadingHooks.clearTextGenerationCache", [] { return GetLevelLoadingHooks().clearTextGenerationCache != nullptr; }, SeamState::Unfilled, "the text rendering library"},
+    {"LevelLoadingHooks.clearTextGenerationCache", [] { return GetLevelLoadingHooks().clearTextGenerationCache != nullptr; }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.releaseUnusedTempBuffers", [] { return GetLevelLoadingHooks().releaseUnusedTempBuffers != nullptr; }, SeamState::Unfilled, "the render-texture pool (textures library)"},
-    {"LevelLoadingHooks.resetGraphicsDeviceState", [] { return GetLevelLoadingHooks().resetGraphicsDeviceState != nullptr; }, SeamState::Unfilled, "the graphics device (render state reset)"},
+    {"LevelLoadingHooks.resetGraphicsDeviceState", [] { return GetLevelLoadingHooks().resetGraphicsDeviceState != nullptr; }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.simulateParticlesFirstFrame", [] { return GetLevelLoadingHooks().simulateParticlesFirstFrame != nullptr; }, SeamState::Unfilled, "the particles module"},
     {"LevelLoadingHooks.updateCameraRenderers", [] { return GetLevelLoadingHooks().updateCameraRenderers != nullptr; }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.reawakePhysicsManager", [] { return GetLevelLoadingHooks().reawakePhysicsManager != nullptr; }, SeamState::Installed, nullptr},
@@ -149,11 +157,13 @@ const EngineSeam kEngineSeams[] = {
     {"SetBuiltinResourceContent(Mesh)", [] { return IsBuiltinResourceContentInstalled(Mesh::kClassID); }, SeamState::Installed, nullptr},
     // The physics module, which cooks meshes' collision meshes among its other work.
     {"SetIPhysics", [] { return GetIPhysics() != nullptr; }, SeamState::Installed, nullptr},
-    {"SetConsolePrintHook", nullptr, SeamState::Conditional, "the shell, when standard output is not a terminal or file"},
-    {"SetHostExitFunction", nullptr, SeamState::Conditional, "the shell, under -png"},
-    {"SetHostSpawnFunction", nullptr, SeamState::Conditional, "tests; the player uses the built-in default"},
-    {"SetRandomSeedSource", nullptr, SeamState::Conditional, "tests; the player uses the built-in clock seed"},
-    {"SetAppShellGLESHooks", nullptr, SeamState::Unfilled, "the shell's OpenGL ES surface layer"},
+    {"SetConsolePrintHook", [] { return IsConsolePrintHookInstalled(); }, SeamState::Conditional, "the shell, when standard output is not a terminal or file"},
+    {"SetHostExitFunction", [] { return IsHostExitFunctionInstalled(); }, SeamState::Conditional, "the shell, under -png"},
+    {"SetHostSpawnFunction", [] { return IsHostSpawnFunctionInstalled(); }, SeamState::Conditional, "tests; the player uses the built-in default"},
+    {"System::SetRandomSeedSource", [] { return System::IsRandomSeedSourceInstalled(); }, SeamState::Conditional, "tests; the player uses the built-in clock seed"},
+    // Reversi's own seed (Game/Reversi/ReversiRandom.h) is the game's: the level tool and tests
+    // set it, the player seeds from the clock; the engine does not see the game to ask.
+    {"SetAppShellGLESHooks", [] { return GetAppShellGLESHooks().prepareContext != nullptr; }, SeamState::Conditional, "tests; the player runs over the host layer's EGL surface"},
     {"SetAppShellMetalHooks", [] { return GetAppShellMetalHooks().device != nullptr; }, SeamState::Installed, nullptr},
     {"SetGfxDeviceFactory(Metal)", [] { return IsGfxDeviceFactoryInstalled(GfxDeviceRenderer::Metal); }, SeamState::Conditional, "the shell's graphics start-up (installed with the device)"},
     {"SetClearShaderHooks", [] { return AreClearShaderHooksInstalled(); }, SeamState::Installed, nullptr},
@@ -165,14 +175,15 @@ const EngineSeam kEngineSeams[] = {
     {"SetQualityTargets.textures", [] { return GetQualityTargets().setTextureMipLimit != nullptr && GetQualityTargets().setAnisotropicFiltering != nullptr; }, SeamState::Installed, nullptr},
     {"SetQualityTargets.lod", [] { return GetQualityTargets().setLODBias != nullptr; }, SeamState::Unfilled, "the LOD groups"},
     {"SetGlslGpuProgramFactory", [] { return GetGlslGpuProgramFactory() != nullptr; }, SeamState::Installed, nullptr},
-    {"SetMetalGpuProgramFactory", nullptr, SeamState::Unfilled, "the Metal device"},
+    {"SetMetalGpuProgramFactory", [] { return GetMetalGpuProgramFactory() != nullptr; }, SeamState::Unfilled, "the Metal device"},
     // The script kits (Kits/TweenKit): the driver behaviour the frames step, and the tween
     // properties their owners register by name.
-    {"SetTweenDriverAvailableFunction", nullptr, SeamState::Installed, nullptr},
-    {"RegisterTweenProperty(\"_Color\")", nullptr, SeamState::Unfilled, "the renderers (a renderer's material colour)"},
-    {"RegisterTweenProperty(\"Opacity\")", nullptr, SeamState::Unfilled, "the GUI kit (a control's opacity)"},
-    {"SetRendererBatchRoutine", nullptr, SeamState::Unfilled, "the renderers (batched drawing)"},
-    {"SetTextAssetSource", nullptr, SeamState::Unfilled, "the Reversi game's start-up (level text assets)"},
+    {"SetTweenDriverAvailableFunction", [] { return Kits::IsTweenDriverAvailableFunctionInstalled(); }, SeamState::Installed, nullptr},
+    {"RegisterTweenProperty(\"_Color\")", [] { return Kits::FindTweenProperty("_Color") != nullptr; }, SeamState::Unfilled, "the renderers (a renderer's material colour)"},
+    {"RegisterTweenProperty(\"Opacity\")", [] { return Kits::FindTweenProperty("Opacity") != nullptr; }, SeamState::Installed, nullptr},
+    {"SetRendererBatchRoutine(Mesh)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Mesh); }, SeamState::Unfilled, "the mesh renderers (batched drawing)"},
+    {"SetRendererBatchRoutine(Sprite)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Sprite); }, SeamState::Unfilled, "the sprite renderers (batched drawing)"},
+    {"SetRendererBatchRoutine(Particle)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Particle); }, SeamState::Unfilled, "the particles module (batched drawing)"},
     {"SetWWWStreamingReaderFactory", [] { return GetWWWStreamingReaderFactory().create != nullptr; }, SeamState::Installed, nullptr},
 };
 } // namespace

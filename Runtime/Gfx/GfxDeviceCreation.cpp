@@ -36,6 +36,12 @@ GfxDeviceFactory* FactorySlot(GfxDeviceRenderer type)
 } // namespace
 
 GfxDevice* GetCurrentGfxDevice() { return g_CurrentDevice; }
+
+void InvalidateCurrentGfxDeviceState()
+{
+    if (g_CurrentDevice != nullptr)
+        g_CurrentDevice->InvalidateState();
+}
 GfxDevice* GetUnderlyingGfxDevice() { return g_UnderlyingDevice ? g_UnderlyingDevice : g_CurrentDevice; }
 bool IsGfxDevicePresent() { return g_CurrentDevice != nullptr; }
 void SetCurrentGfxDevice(GfxDevice* device) { g_CurrentDevice = device; }

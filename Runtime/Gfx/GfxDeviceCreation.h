@@ -31,6 +31,9 @@ uint32_t GetLastGfxCreationFlags();
 // The factory of each device type, installed by that device's code.
 using GfxDeviceFactory = GfxDevice* (*)();
 void SetGfxDeviceFactory(GfxDeviceRenderer type, GfxDeviceFactory factory);
+// Makes the current device, when there is one, forget the state it has sent to the driver, so
+// that the next draws send theirs afresh.
+void InvalidateCurrentGfxDeviceState();
 bool IsGfxDeviceFactoryInstalled(GfxDeviceRenderer type);
 
 // The rendering API the application shell chose; set by the shell before the engine starts.

@@ -97,6 +97,7 @@ ShaderErrors& GpuProgramParameters::MakeErrors()
 
 void SetGlslGpuProgramFactory(GpuProgramFactory factory) { g_GlslFactory = factory; }
 void SetMetalGpuProgramFactory(GpuProgramFactory factory) { g_MetalFactory = factory; }
+GpuProgramFactory GetMetalGpuProgramFactory() { return g_MetalFactory; }
 GpuProgramFactory GetGlslGpuProgramFactory() { return g_GlslFactory; }
 
 bool IsGpuProgramSupported(const char* text, GfxDeviceRenderer type)

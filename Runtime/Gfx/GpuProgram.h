@@ -87,6 +87,7 @@ using GpuProgramFactory = GpuProgram* (*)(const char* text, GpuProgramParameters
 void SetGlslGpuProgramFactory(GpuProgramFactory factory);
 GpuProgramFactory GetGlslGpuProgramFactory();
 void SetMetalGpuProgramFactory(GpuProgramFactory factory);
+GpuProgramFactory GetMetalGpuProgramFactory();
 
 // Whether a program text can run on a device of the type (current device when omitted).
 bool IsGpuProgramSupported(const char* text, GfxDeviceRenderer deviceType);

@@ -38,6 +38,12 @@ void SetRendererBatchRoutine(BatchRendererKind kind, RendererBatchRoutine routin
         *slot = routine;
 }
 
+bool IsRendererBatchRoutineInstalled(BatchRendererKind kind)
+{
+    const RendererBatchRoutine* slot = RoutineSlot(kind);
+    return slot != nullptr && *slot != nullptr;
+}
+
 RendererBatch::RendererBatch() = default;
 RendererBatch::~RendererBatch() = default;
 

@@ -42,6 +42,7 @@ struct BatchInstance
 // The batch routine of a renderer kind (mesh, sprite and particle renderers install theirs).
 using RendererBatchRoutine = void (*)(const BatchInstance* instances, size_t count, const MaterialPass& pass);
 void SetRendererBatchRoutine(BatchRendererKind kind, RendererBatchRoutine routine);
+bool IsRendererBatchRoutineInstalled(BatchRendererKind kind);
 
 // Groups consecutive renderers that share a pass into one batched draw.
 class RendererBatch

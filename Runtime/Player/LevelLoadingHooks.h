@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Text/TextGeneratorCache.h"
+
 #include <cstdint>
 
 class LoadAwakeQueue;
@@ -9,6 +12,7 @@ struct LoadProgress;
 // The points at which loading and level activation reach subsystems that live elsewhere
 // (textures, procedural textures, input, audio, particles, cameras, physics, the managed
 // runtime). Each subsystem installs its functions when it starts; an empty entry is skipped.
+// The text and graphics libraries stand below the player, which fills their entries itself.
 struct LevelLoadingHooks
 {
     // Preload manager and loading thread.
@@ -25,9 +29,9 @@ struct LevelLoadingHooks
     void (*resetPlatformInput)() = nullptr;
     void (*levelWillChange)() = nullptr;
     void (*unloadUnusedAssets)() = nullptr;
-    void (*clearTextGenerationCache)() = nullptr;
+    void (*clearTextGenerationCache)() = &ClearTextGeneratorCache;
     void (*releaseUnusedTempBuffers)() = nullptr;
-    void (*resetGraphicsDeviceState)() = nullptr;
+    void (*resetGraphicsDeviceState)() = &InvalidateCurrentGfxDeviceState;
     void (*simulateParticlesFirstFrame)() = nullptr;
     void (*updateCameraRenderers)() = nullptr;
     void (*reawakePhysicsManager)() = nullptr;

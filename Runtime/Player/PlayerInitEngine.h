@@ -1,22 +1,23 @@
 #pragma once
 
+#include "Runtime/Gfx/GraphicsCaps.h"
+
 #include <string>
 
 // The player's stages: the engine foundation at process start, the engine without graphics at
 // launch, the graphics-time engine at first activation, the first scene, and the orderly
 // clean-up and shutdown at quit. Main thread only.
 
-// Subsystems that live above the player (the platform layer, the script runtime, the graphics
-// device's capability record, the built-in resources) reach the stages through these slots; an
-// empty slot is skipped.
+// Subsystems that live above the player (the platform layer, the script runtime, the built-in
+// resources) reach the stages through these slots; an empty slot is skipped.
 struct PlayerStartupHooks
 {
     // The top-level class registration (every library's classes); run once per process.
     void (*registerClasses)() = nullptr;
     void (*createScreenManager)() = nullptr;
     void (*destroyScreenManager)() = nullptr;
-    // Empty text when the GPU is supported, else the reason.
-    std::string (*gpuNotSupportedReason)() = nullptr;
+    // Empty text when the GPU is supported, else the reason; the capability record answers.
+    std::string (*gpuNotSupportedReason)() = &GetGPUUnsupportedReason;
     void (*startHardwareStatistics)() = nullptr;
     void (*releaseHardwareStatistics)() = nullptr;
     // The input manager's quit-requested flag.

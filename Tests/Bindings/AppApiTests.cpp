@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/LevelLoadingHooks.h"
 #include "ScriptingAPI/Application/Application.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Application/PlayerPrefs.h"
@@ -185,6 +186,23 @@ TEST_F(ApplicationApiTest, OnScreenKeyboardRecord)
     keyboard->set_text(Text("ignored"));
     keyboard->Destroy();
     TouchScreenKeyboard::set_hideInput(false);
+}
+
+TEST_F(ApplicationApiTest, ALevelChangeClosesTheShownKeyboardAsDone)
+{
+    TouchScreenKeyboard* keyboard =
+        TouchScreenKeyboard::Open(Text("name"), TouchScreenKeyboardType::Default, false, false, false);
+    ASSERT_TRUE(keyboard->get_active());
+    // The bindings' registration installed what level activation calls before a level changes.
+    void (*const hide)() = GetLevelLoadingHooks().hideOnScreenKeyboard;
+    ASSERT_NE(hide, nullptr);
+    hide();
+    EXPECT_FALSE(keyboard->get_active());
+    EXPECT_TRUE(keyboard->get_done());
+    EXPECT_FALSE(keyboard->get_wasCanceled());
+    EXPECT_FALSE(TouchScreenKeyboard::get_visible());
+    hide();
+    keyboard->Destroy();
 }
 
 // The script log callback needs a running MonoManager over the engine and game images.

@@ -4,7 +4,9 @@
 #include "Kits/Lintra/LintraHeap.h"
 #include "Platform/iOS/InputEventQueue.h"
 #include "Platform/iOS/ReceivedNotifications.h"
+#include "Runtime/Bindings/GameCenterBindings.h"
 #include "Runtime/Bindings/NotificationBindings.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "ScriptingAPI/Application/GameCenter.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "Tests/Bindings/AppApiTestSupport.h"
@@ -245,6 +247,25 @@ TEST(PlatformApiGameCenter, WithoutGameCenterEveryAnswerIsNo)
     EXPECT_EQ(board->m_InternalLeaderboard, 0);
     board->Dispose();
     EXPECT_FALSE(board->Loading());
+}
+
+TEST(PlatformApiGameCenter, QueuedAnswersReachTheScriptsOnePerFrameOldestFirst)
+{
+    GameCenterPlatform::s_AuthenticateResult = -1;
+    GameCenterPlatform::s_FriendsResult = -1;
+    QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
+    QueueGameCenterCallback("FriendsCallbackWrapper", 0);
+    QueueGameCenterCallback("FriendsCallbackWrapper", 1);
+    // The player's frame ends with the step the bindings installed.
+    void (*const endOfFrame)() = GetPlayerLoopHooks().gameCenterStep;
+    ASSERT_NE(endOfFrame, nullptr);
+    const int32_t expected[][2] = {{1, -1}, {1, 0}, {1, 1}, {1, 1}};
+    for (const auto& [authenticate, friends] : expected)
+    {
+        endOfFrame();
+        EXPECT_EQ(GameCenterPlatform::s_AuthenticateResult, authenticate);
+        EXPECT_EQ(GameCenterPlatform::s_FriendsResult, friends);
+    }
 }
 } // namespace
 } // namespace PlatformApiTests

@@ -1,5 +1,10 @@
 #include "Kits/Host/HostApplication.h"
+#include "Platform/iOS/InputManager.h"
+#include "Platform/iOS/PlatformPlayerHooks.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -136,5 +141,53 @@ TEST_F(ShellScreenManager, AutorotationMask)
     EXPECT_TRUE(manager.IsOrientationEnabled(kAutorotateToLandscapeLeft));
     manager.SetAllowedOrientation(kAutorotateToPortraitUpsideDown, true);
     EXPECT_EQ(manager.GetEnabledOrientations(), 15);
+}
+
+TEST(ScreenManagerLife, ARequestDoesNotOutliveTheEngineThatMadeIt)
+{
+    ResetScreenState();
+    CreateScreenManager();
+    GetScreenManagerIPhone().RequestResolution(640, 480, true, 60);
+    GetScreenManagerIPhone().RequestOrientation(O::LandscapeLeft);
+    ASSERT_TRUE(GetScreenManagerIPhone().HasPendingResolution());
+    DestroyScreenManager();
+    CreateScreenManager();
+    EXPECT_FALSE(GetScreenManagerIPhone().HasPendingResolution());
+    EXPECT_EQ(GetScreenManagerIPhone().GetRequestedOrientation(), O::Unknown);
+    ResetScreenState();
+}
+
+TEST(ScreenManagerCursor, TheMouseIsInsideOnTheScreenAndPausingClearsTheFlags)
+{
+    ResetScreenState();
+    CreateScreenManager();
+    SetScreenSizeAndOrientation(640, 480, O::LandscapeLeft);
+    auto* input =
+        static_cast<InputManager*>(ClassRegistry::CreateObject(InputManager::kClassID, 0, kMemManager, ObjectCreationMode::Default));
+    ASSERT_NE(input, nullptr);
+    Object* previous = GetGlobalManagerIfExists(kInputManagerSlot);
+    SetGlobalManager(kInputManagerSlot, input);
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    struct Case
+    {
+        float x, y;
+        bool inside;
+    };
+    const Case cases[] = {{0, 0, true}, {640, 480, true}, {320, 200, true}, {-1, 10, false}, {10, 481, false}, {641, 0, false}};
+    for (const Case& c : cases)
+    {
+        input->mousePosition = Vector2f(c.x, c.y);
+        UpdateMouseInsideScreen();
+        EXPECT_EQ(screen.GetCursorInsideWindow(), c.inside) << c.x << ", " << c.y;
+    }
+    input->mousePosition = Vector2f(10, 10);
+    UpdateMouseInsideScreen();
+    ASSERT_TRUE(screen.GetAllowCursorLock());
+    ClearCursorFlags();
+    EXPECT_FALSE(screen.GetCursorInsideWindow());
+    EXPECT_FALSE(screen.GetAllowCursorLock());
+    SetGlobalManager(kInputManagerSlot, previous);
+    DeleteObject(input);
+    ResetScreenState();
 }
 }

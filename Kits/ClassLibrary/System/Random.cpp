@@ -52,6 +52,11 @@ void SetRandomSeedSource(RandomSeedSource source)
     s_SeedSource = source;
 }
 
+bool IsRandomSeedSourceInstalled()
+{
+    return s_SeedSource != nullptr;
+}
+
 Random* Random::New()
 {
     return New(s_SeedSource != nullptr ? s_SeedSource() : ClockSeed());

@@ -39,4 +39,5 @@ private:
 // The seed of `Random::New()`; null puts the clock back.
 using RandomSeedSource = int32_t (*)();
 void SetRandomSeedSource(RandomSeedSource source);
+bool IsRandomSeedSourceInstalled();
 } // namespace System

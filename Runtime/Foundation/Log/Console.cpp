@@ -38,6 +38,11 @@ void SetConsolePrintHook(ConsolePrintHook hook)
     s_PrintHook = hook;
 }
 
+bool IsConsolePrintHookInstalled()
+{
+    return s_PrintHook != nullptr;
+}
+
 void ConsoleVPrintf(ConsoleLevel level, const char* format, va_list arguments)
 {
     PrintToConsole(level, format, arguments);

@@ -9,6 +9,7 @@
 using ConsolePrintHook = int (*)(ConsoleLevel level, const char* format, va_list arguments);
 
 void SetConsolePrintHook(ConsolePrintHook hook);
+bool IsConsolePrintHookInstalled();
 
 void ConsoleVPrintf(ConsoleLevel level, const char* format, va_list arguments);
 void ConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
