@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Renderers/FullPrecisionVertices.h"
 #include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/MeshChannels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,7 @@
 
 namespace
 {
-constexpr int kVertex = static_cast<int>(ShaderChannel::Vertex);
-constexpr int kNormal = static_cast<int>(ShaderChannel::Normal);
-constexpr int kColor = static_cast<int>(ShaderChannel::Color);
-constexpr int kTexCoord0 = static_cast<int>(ShaderChannel::TexCoord0);
-constexpr int kTexCoord1 = static_cast<int>(ShaderChannel::TexCoord1);
-constexpr int kTangent = static_cast<int>(ShaderChannel::Tangent);
+using namespace MeshChannels;
 
 // Skin weights are stored in 1/31 steps; the stored weights of a vertex sum to 31.
 constexpr uint32_t kWeightSteps = 31;

@@ -1,6 +1,7 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/MeshChannels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,8 +13,7 @@
 
 namespace
 {
-constexpr int kVertex = static_cast<int>(ShaderChannel::Vertex);
-constexpr uint32_t kVertexBit = 1u << kVertex;
+using namespace MeshChannels;
 
 uint16_t ReadIndex(const uint8_t* bytes, size_t i)
 {

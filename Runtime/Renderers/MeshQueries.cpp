@@ -2,6 +2,7 @@
 #include "Runtime/Foundation/Math/Matrix3x3.h"
 #include "Runtime/Renderers/FullPrecisionVertices.h"
 #include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/MeshChannels.h"
 #include "Runtime/Renderers/TriangleStrip.h"
 
 #include <algorithm>
@@ -10,9 +11,8 @@
 
 namespace
 {
-constexpr int kVertex = static_cast<int>(ShaderChannel::Vertex);
-constexpr int kNormal = static_cast<int>(ShaderChannel::Normal);
-constexpr int kTangent = static_cast<int>(ShaderChannel::Tangent);
+using namespace MeshChannels;
+
 // Normals this short after the transform have no direction left.
 constexpr float kMinTransformedNormalLength = 1e-5f;
 

@@ -5,13 +5,11 @@
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Gfx/VBO.h"
 #include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/MeshChannels.h"
 
 namespace
 {
-constexpr uint32_t kVertexBit = 1u << static_cast<int>(ShaderChannel::Vertex);
-constexpr uint32_t kColorBit = 1u << static_cast<int>(ShaderChannel::Color);
-constexpr int kTexCoord0 = static_cast<int>(ShaderChannel::TexCoord0);
-constexpr int kTexCoord1 = static_cast<int>(ShaderChannel::TexCoord1);
+using namespace MeshChannels;
 
 template <class T>
 void Fill(const VertexData& data, int channel, uint32_t first, uint32_t count, const T& value)

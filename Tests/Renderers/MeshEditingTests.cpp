@@ -11,11 +11,6 @@
 
 namespace
 {
-constexpr uint32_t kNormalBit = 1u << static_cast<int>(ShaderChannel::Normal);
-constexpr uint32_t kColorBit = 1u << static_cast<int>(ShaderChannel::Color);
-constexpr uint32_t kUV0Bit = 1u << static_cast<int>(ShaderChannel::TexCoord0);
-constexpr uint32_t kUV1Bit = 1u << static_cast<int>(ShaderChannel::TexCoord1);
-
 // Counts the bounds notifications: only NotifyBoundsChanged reaches intermediate users.
 class BoundsListener : public AssetUser
 {

@@ -1,11 +1,20 @@
 #pragma once
 // Meshes made in code for the renderer tests.
+#include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Renderers/MeshGeometry.h"
 
+#include <cstdint>
 #include <memory>
+
+// Bits of a mesh's channel mask.
+constexpr uint32_t kVertexBit = 1u << static_cast<int>(ShaderChannel::Vertex);
+constexpr uint32_t kNormalBit = 1u << static_cast<int>(ShaderChannel::Normal);
+constexpr uint32_t kColorBit = 1u << static_cast<int>(ShaderChannel::Color);
+constexpr uint32_t kUV0Bit = 1u << static_cast<int>(ShaderChannel::TexCoord0);
+constexpr uint32_t kUV1Bit = 1u << static_cast<int>(ShaderChannel::TexCoord1);
 
 struct MeshDeleter
 {

@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr uint32_t kVertexBit = 1, kNormalBit = 2, kColorBit = 4, kUV0Bit = 8, kUV1Bit = 16;
-
 class MeshVertexBuffer : public ::testing::Test
 {
 protected:
