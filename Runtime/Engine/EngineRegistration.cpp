@@ -5,6 +5,7 @@
 #include "Modules/Audio/AudioClasses.h"
 #include "Modules/Audio/AudioModule.h"
 #include "Modules/Physics/PhysicsClasses.h"
+#include "Modules/Physics2D/Physics2DClasses.h"
 #include "Platform/iOS/PlatformClasses.h"
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
@@ -25,9 +26,11 @@ template <size_t Index>
 void AddBareClassCallbacks()
 {
     constexpr int32_t classID = kClassTable[Index].classID;
-    // The physics module registers its own classes, the bare ones among them, in its own order;
-    // the cloth renderer stands on the renderer, whose layout that module does not see.
-    constexpr bool registeredByModule = kClassTable[Index].module == ClassModule::Physics && classID != 161;
+    // The physics modules register their own classes, the bare ones among them, in their own
+    // order; the cloth renderer stands on the renderer, whose layout that module does not see.
+    constexpr bool registeredByModule =
+        (kClassTable[Index].module == ClassModule::Physics && classID != 161) ||
+        kClassTable[Index].module == ClassModule::Physics2D;
     if constexpr (classID != Object::kClassID && kIsBareClassID<classID> && !registeredByModule)
         ClassRegistration<BareClass<classID>>::RegisterClassCallbacks();
 }
@@ -50,6 +53,7 @@ void RegisterAllClasses()
     RegisterTextureClasses();
     RegisterRendererClasses();
     InstallPhysicsModule();
+    RegisterPhysics2DModule();
     InstallAudioModule();
     RegisterModuleClasses();
     AddBareClassCallbacksOfTable(std::make_index_sequence<kClassTableSize>());

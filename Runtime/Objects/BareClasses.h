@@ -8,7 +8,6 @@
 
 using ParticleAnimator = BareClass<12>;
 using EllipsoidParticleEmitter = BareClass<15>;
-using Physics2DSettings = BareClass<19>;
 using MeshRenderer = BareClass<23>;
 using Renderer = BareClass<25>;
 using ParticleRenderer = BareClass<26>;
@@ -16,7 +15,6 @@ using SceneSettings = BareClass<29>;
 using MeshFilter = BareClass<33>;
 using OcclusionPortal = BareClass<41>;
 using Skybox = BareClass<45>;
-using Rigidbody2D = BareClass<50>;
 using Collider2D = BareClass<53>;
 using Rigidbody = BareClass<54>;
 using Collider = BareClass<56>;
@@ -25,7 +23,6 @@ using CircleCollider2D = BareClass<58>;
 using HingeJoint = BareClass<59>;
 using PolygonCollider2D = BareClass<60>;
 using BoxCollider2D = BareClass<61>;
-using PhysicsMaterial2D = BareClass<62>;
 using MeshCollider = BareClass<64>;
 using BoxCollider = BareClass<65>;
 using EdgeCollider2D = BareClass<68>;

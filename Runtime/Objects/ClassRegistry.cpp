@@ -292,6 +292,5 @@ void RunPostInitializeClassCallbacks()
 void RunCleanupClassCallbacks()
 {
     RunCallbacks(&ClassCallbacks::cleanupClass);
-    DeleteWithLabel(g_CallbackTable, kMemBaseObject);
 }
 } // namespace ClassRegistry

@@ -69,7 +69,8 @@ void AddClassCallbacks(int32_t classID, ClassCallback registerClassInfo, ClassCa
 void Initialize();
 void RunInitializeClassCallbacks();
 void RunPostInitializeClassCallbacks();
-// Ends by freeing the callback table.
+// Keeps the callback table: an engine started again in the same process runs the
+// initialisation callbacks from it once more.
 void RunCleanupClassCallbacks();
 } // namespace ClassRegistry
 

@@ -97,6 +97,11 @@ void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider)
     g_AnimationStateNetworkProvider = provider;
 }
 
+IPhysics2D* GetIPhysics2D()
+{
+    return g_Physics2D;
+}
+
 void SetIPhysics2D(IPhysics2D* physics2D)
 {
     g_Physics2D = physics2D;

@@ -156,6 +156,7 @@ IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* animation);
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
 void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
+IPhysics2D* GetIPhysics2D();
 void SetIPhysics2D(IPhysics2D* physics2D);
 
 // The colour space rendering code works in: the player settings' colour space when the

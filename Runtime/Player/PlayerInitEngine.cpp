@@ -311,6 +311,8 @@ void CleanupEngine()
     RunHook(s_StartupHooks.waitForGraphicsDevice);
     ClearTextGeneratorCache();
     DestroyWorld();
+    // The modules' managers and worlds go with their classes, after every object that used them.
+    ClassRegistry::RunCleanupClassCallbacks();
     DestroyMessageTables();
     ReleaseShadersSharedState();
     DestroyGUIManager();

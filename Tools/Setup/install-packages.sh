@@ -18,6 +18,7 @@ packages=(
   clang
   libgc-dev
   libbullet-dev
+  libbox2d-dev
   libicu-dev
   libsparsehash-dev
   libsquish-dev

@@ -1,0 +1,360 @@
+#include "Modules/Physics2D/Box2DAdapter.h"
+
+#include <box2d/box2d.h>
+
+namespace
+{
+SolverTunables2D g_AppliedTunables;
+
+b2Vec2 ToBox2D(const Vector2f& v)
+{
+    return b2Vec2(v.x, v.y);
+}
+
+Vector2f FromBox2D(const b2Vec2& v)
+{
+    return Vector2f(v.x, v.y);
+}
+
+b2BodyType ToBox2D(Body2DType type)
+{
+    switch (type)
+    {
+    case Body2DType::Kinematic:
+        return b2_kinematicBody;
+    case Body2DType::Dynamic:
+        return b2_dynamicBody;
+    case Body2DType::Static:
+        break;
+    }
+    return b2_staticBody;
+}
+
+// The skin radius reaches only shapes whose radius is a skin: polygons and chains.
+void ApplyToFixture(b2Fixture& fixture, const SolverTunables2D& tunables)
+{
+    fixture.SetRestitutionThreshold(tunables.velocityThreshold);
+    b2Shape* shape = fixture.GetShape();
+    if (shape->GetType() == b2Shape::e_polygon || shape->GetType() == b2Shape::e_chain)
+        shape->m_radius = tunables.polygonRadius;
+}
+
+b2Fixture* CreateFixture(b2Body& body, const b2Shape& shape, bool sensor, void* userData)
+{
+    b2FixtureDef definition;
+    definition.shape = &shape;
+    definition.density = 1.0f;
+    definition.isSensor = sensor;
+    definition.restitutionThreshold = g_AppliedTunables.velocityThreshold;
+    definition.userData.pointer = reinterpret_cast<uintptr_t>(userData);
+    return body.CreateFixture(&definition);
+}
+} // namespace
+
+SolverTunables2D GetBuiltInSolverTunables2D()
+{
+    SolverTunables2D builtIn;
+    builtIn.polygonRadius = b2_polygonRadius;
+    builtIn.velocityThreshold = 1.0f * b2_lengthUnitsPerMeter;
+    builtIn.maxLinearCorrection = b2_maxLinearCorrection;
+    builtIn.maxAngularCorrection = b2_maxAngularCorrection;
+    builtIn.maxTranslation = b2_maxTranslation;
+    builtIn.maxTranslationSquared = b2_maxTranslationSquared;
+    builtIn.maxRotation = b2_maxRotation;
+    builtIn.maxRotationSquared = b2_maxRotationSquared;
+    builtIn.baumgarte = b2_baumgarte;
+    builtIn.toiBaumgarte = b2_toiBaumgarte;
+    builtIn.timeToSleep = b2_timeToSleep;
+    builtIn.linearSleepTolerance = b2_linearSleepTolerance;
+    builtIn.angularSleepTolerance = b2_angularSleepTolerance;
+    return builtIn;
+}
+
+const SolverTunables2D& GetAppliedSolverTunables2D()
+{
+    return g_AppliedTunables;
+}
+
+void ApplySolverTunables2D(b2World* world, const SolverTunables2D& tunables)
+{
+    g_AppliedTunables = tunables;
+    if (world == nullptr)
+        return;
+    for (b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext())
+    {
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+            ApplyToFixture(*fixture, tunables);
+    }
+}
+
+b2World* CreateWorld2D(const Vector2f& gravity)
+{
+    return new b2World(ToBox2D(gravity));
+}
+
+void DestroyWorld2D(b2World* world)
+{
+    delete world;
+}
+
+void SetWorldGravity2D(b2World& world, const Vector2f& gravity)
+{
+    world.SetGravity(ToBox2D(gravity));
+}
+
+Vector2f GetWorldGravity2D(const b2World& world)
+{
+    return FromBox2D(world.GetGravity());
+}
+
+void StepWorld2D(b2World& world, float timeStep, int32_t velocityIterations, int32_t positionIterations)
+{
+    world.Step(timeStep, velocityIterations, positionIterations);
+}
+
+int32_t GetBodyCount2D(const b2World& world)
+{
+    return world.GetBodyCount();
+}
+
+void WakeBodiesAffectedByGravity2D(b2World& world)
+{
+    for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
+    {
+        if (body->GetType() == b2_dynamicBody && body->GetGravityScale() != 0.0f)
+            body->SetAwake(true);
+    }
+}
+
+b2Body* CreateBody2D(b2World& world, const Body2DDefinition& definition)
+{
+    b2BodyDef def;
+    def.type = ToBox2D(definition.type);
+    def.position = ToBox2D(definition.position);
+    def.angle = definition.angle;
+    def.linearDamping = definition.linearDamping;
+    def.angularDamping = definition.angularDamping;
+    def.gravityScale = definition.gravityScale;
+    def.fixedRotation = definition.fixedRotation;
+    def.allowSleep = definition.allowSleep;
+    def.awake = definition.awake;
+    def.bullet = definition.bullet;
+    def.enabled = true;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(definition.userData);
+    return world.CreateBody(&def);
+}
+
+void DestroyBody2D(b2World& world, b2Body* body)
+{
+    if (body != nullptr)
+        world.DestroyBody(body);
+}
+
+void* GetBodyUserData2D(const b2Body& body)
+{
+    return reinterpret_cast<void*>(const_cast<b2Body&>(body).GetUserData().pointer);
+}
+
+Body2DType GetBodyType2D(const b2Body& body)
+{
+    switch (body.GetType())
+    {
+    case b2_kinematicBody:
+        return Body2DType::Kinematic;
+    case b2_dynamicBody:
+        return Body2DType::Dynamic;
+    case b2_staticBody:
+        break;
+    }
+    return Body2DType::Static;
+}
+
+void SetBodyType2D(b2Body& body, Body2DType type)
+{
+    body.SetType(ToBox2D(type));
+}
+
+void SetBodyFixedRotation2D(b2Body& body, bool fixed)
+{
+    body.SetFixedRotation(fixed);
+}
+
+void SetBodyBullet2D(b2Body& body, bool bullet)
+{
+    body.SetBullet(bullet);
+}
+
+void SetBodySleepingAllowed2D(b2Body& body, bool allowed)
+{
+    body.SetSleepingAllowed(allowed);
+}
+
+void SetBodyAwake2D(b2Body& body, bool awake)
+{
+    body.SetAwake(awake);
+}
+
+bool IsBodyAwake2D(const b2Body& body)
+{
+    return body.IsAwake();
+}
+
+bool IsBodyEnabled2D(const b2Body& body)
+{
+    return body.IsEnabled();
+}
+
+void SetBodyGravityScale2D(b2Body& body, float scale)
+{
+    body.SetGravityScale(scale);
+}
+
+void SetBodyLinearDamping2D(b2Body& body, float damping)
+{
+    body.SetLinearDamping(damping);
+}
+
+void SetBodyAngularDamping2D(b2Body& body, float damping)
+{
+    body.SetAngularDamping(damping);
+}
+
+float GetBodyAngularDamping2D(const b2Body& body)
+{
+    return body.GetAngularDamping();
+}
+
+Body2DPose GetBodyPose2D(const b2Body& body)
+{
+    return Body2DPose{FromBox2D(body.GetPosition()), body.GetAngle()};
+}
+
+void SetBodyPose2D(b2Body& body, const Vector2f& position, float angle)
+{
+    body.SetTransform(ToBox2D(position), angle);
+}
+
+Vector2f GetBodyLinearVelocity2D(const b2Body& body)
+{
+    return FromBox2D(body.GetLinearVelocity());
+}
+
+void SetBodyLinearVelocity2D(b2Body& body, const Vector2f& velocity)
+{
+    body.SetLinearVelocity(ToBox2D(velocity));
+}
+
+float GetBodyAngularVelocity2D(const b2Body& body)
+{
+    return body.GetAngularVelocity();
+}
+
+void SetBodyAngularVelocity2D(b2Body& body, float velocity)
+{
+    body.SetAngularVelocity(velocity);
+}
+
+void ApplyForceToCenter2D(b2Body& body, const Vector2f& force, bool wake)
+{
+    body.ApplyForceToCenter(ToBox2D(force), wake);
+}
+
+float GetBodyMass2D(const b2Body& body)
+{
+    return body.GetMass();
+}
+
+float GetBodyInertiaAboutCenter2D(const b2Body& body)
+{
+    const b2Vec2 center = body.GetLocalCenter();
+    return body.GetInertia() - body.GetMass() * b2Dot(center, center);
+}
+
+Vector2f GetBodyLocalCenter2D(const b2Body& body)
+{
+    return FromBox2D(body.GetLocalCenter());
+}
+
+void ApplyBodyMassRule2D(b2Body& body, float mass)
+{
+    if (body.GetType() != b2_dynamicBody)
+    {
+        // The library keeps static and kinematic bodies massless at their origin by itself.
+        body.ResetMassData();
+        return;
+    }
+    float shapeMass = 0.0f;
+    float shapeInertia = 0.0f;
+    b2Vec2 weightedCenter(0.0f, 0.0f);
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+    {
+        if (fixture->GetDensity() == 0.0f || fixture->IsSensor())
+            continue;
+        b2MassData shapeData;
+        fixture->GetMassData(&shapeData);
+        shapeMass += shapeData.mass;
+        shapeInertia += shapeData.I;
+        weightedCenter += shapeData.mass * shapeData.center;
+    }
+    b2Vec2 center(0.0f, 0.0f);
+    if (shapeMass > 0.0f)
+        center = (1.0f / shapeMass) * weightedCenter;
+    else
+        shapeMass = 1.0f;
+
+    // The library takes the inertia about the body origin and moves it to the centre itself.
+    float inertiaAboutCenter = 1.0f;
+    if (!body.IsFixedRotation() && shapeInertia > 0.0f)
+    {
+        const float moved = shapeInertia - shapeMass * b2Dot(center, center);
+        // Rounding can leave a point-like shape with no inertia about its own centre.
+        if (moved > 0.0f)
+            inertiaAboutCenter = mass / shapeMass * moved;
+    }
+    b2MassData data;
+    data.mass = mass;
+    data.center = center;
+    data.I = body.IsFixedRotation() ? 0.0f : inertiaAboutCenter + mass * b2Dot(center, center);
+    body.SetMassData(&data);
+}
+
+b2Fixture* CreateBoxFixture2D(b2Body& body, const Vector2f& halfExtents, const Vector2f& center, bool sensor,
+                              void* userData)
+{
+    b2PolygonShape box;
+    box.SetAsBox(halfExtents.x, halfExtents.y, ToBox2D(center), 0.0f);
+    box.m_radius = g_AppliedTunables.polygonRadius;
+    return CreateFixture(body, box, sensor, userData);
+}
+
+b2Fixture* CreateCircleFixture2D(b2Body& body, float radius, const Vector2f& center, bool sensor, void* userData)
+{
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    circle.m_p = ToBox2D(center);
+    return CreateFixture(body, circle, sensor, userData);
+}
+
+void DestroyFixture2D(b2Body& body, b2Fixture* fixture)
+{
+    if (fixture != nullptr)
+        body.DestroyFixture(fixture);
+}
+
+int32_t GetFixtureCount2D(const b2Body& body)
+{
+    int32_t count = 0;
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        ++count;
+    return count;
+}
+
+float GetFixtureRestitutionThreshold2D(const b2Fixture& fixture)
+{
+    return fixture.GetRestitutionThreshold();
+}
+
+float GetFixtureShapeRadius2D(const b2Fixture& fixture)
+{
+    return fixture.GetShape()->m_radius;
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "Runtime/Foundation/Math/Vector2.h"
+
+#include <cstdint>
+
+// The one door to Box2D 2.4.1: every call the 2D module makes into the library goes through
+// these functions, so no other file of the engine includes its headers. The library's types
+// are only named here, never looked into.
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
+enum class Body2DType : int32_t
+{
+    Static = 0,
+    Kinematic = 1,
+    Dynamic = 2,
+};
+
+// What a new body starts with; the engine object it belongs to rides in the library's integer
+// user-data record.
+struct Body2DDefinition
+{
+    Body2DType type = Body2DType::Static;
+    Vector2f position;
+    float angle = 0.0f;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.0f;
+    float gravityScale = 1.0f;
+    bool fixedRotation = false;
+    bool allowSleep = true;
+    bool awake = true;
+    bool bullet = false;
+    void* userData = nullptr;
+};
+
+struct Body2DPose
+{
+    Vector2f position;
+    float angle = 0.0f;
+};
+
+// The solver tunables as the settings last handed them over. Box2D 2.4.1 reads two of them at
+// run time (the velocity threshold, as every fixture's restitution threshold, and the polygon
+// skin radius, as the radius of polygon and chain shapes); the others are fixed when the library
+// is built and are only kept here so that the applied values can be read back.
+struct SolverTunables2D
+{
+    float polygonRadius = 0.01f;
+    float velocityThreshold = 1.0f;
+    float maxLinearCorrection = 0.2f;
+    float maxAngularCorrection = 8.0f * 0.017453292f;
+    float maxTranslation = 100.0f;
+    float maxTranslationSquared = 100.0f * 100.0f;
+    float maxRotation = 360.0f * 0.017453292f;
+    float maxRotationSquared = (360.0f * 0.017453292f) * (360.0f * 0.017453292f);
+    float baumgarte = 0.2f;
+    float toiBaumgarte = 0.75f;
+    float timeToSleep = 0.5f;
+    float linearSleepTolerance = 0.01f;
+    float angularSleepTolerance = 2.0f * 0.017453292f;
+};
+
+// The values Debian's build of the library has compiled in, for the README and the tests.
+SolverTunables2D GetBuiltInSolverTunables2D();
+const SolverTunables2D& GetAppliedSolverTunables2D();
+// Stores the tunables and pushes the two the library reads at run time into every fixture and
+// shape of the world (null: only stored).
+void ApplySolverTunables2D(b2World* world, const SolverTunables2D& tunables);
+
+b2World* CreateWorld2D(const Vector2f& gravity);
+// Deletes the world with every body, fixture and joint in it.
+void DestroyWorld2D(b2World* world);
+void SetWorldGravity2D(b2World& world, const Vector2f& gravity);
+Vector2f GetWorldGravity2D(const b2World& world);
+void StepWorld2D(b2World& world, float timeStep, int32_t velocityIterations, int32_t positionIterations);
+int32_t GetBodyCount2D(const b2World& world);
+// Wakes every dynamic body whose gravity scale is not 0.
+void WakeBodiesAffectedByGravity2D(b2World& world);
+
+b2Body* CreateBody2D(b2World& world, const Body2DDefinition& definition);
+void DestroyBody2D(b2World& world, b2Body* body);
+void* GetBodyUserData2D(const b2Body& body);
+
+Body2DType GetBodyType2D(const b2Body& body);
+// Changing the type or the fixed rotation makes the library recompute the body's mass from the
+// fixtures' densities; the owner applies its own mass rule again right after.
+void SetBodyType2D(b2Body& body, Body2DType type);
+void SetBodyFixedRotation2D(b2Body& body, bool fixed);
+void SetBodyBullet2D(b2Body& body, bool bullet);
+void SetBodySleepingAllowed2D(b2Body& body, bool allowed);
+void SetBodyAwake2D(b2Body& body, bool awake);
+bool IsBodyAwake2D(const b2Body& body);
+bool IsBodyEnabled2D(const b2Body& body);
+void SetBodyGravityScale2D(b2Body& body, float scale);
+void SetBodyLinearDamping2D(b2Body& body, float damping);
+void SetBodyAngularDamping2D(b2Body& body, float damping);
+float GetBodyAngularDamping2D(const b2Body& body);
+
+Body2DPose GetBodyPose2D(const b2Body& body);
+void SetBodyPose2D(b2Body& body, const Vector2f& position, float angle);
+Vector2f GetBodyLinearVelocity2D(const b2Body& body);
+void SetBodyLinearVelocity2D(b2Body& body, const Vector2f& velocity);
+// Radians per second.
+float GetBodyAngularVelocity2D(const b2Body& body);
+void SetBodyAngularVelocity2D(b2Body& body, float velocity);
+void ApplyForceToCenter2D(b2Body& body, const Vector2f& force, bool wake);
+
+float GetBodyMass2D(const b2Body& body);
+// Rotational inertia about the centre of mass.
+float GetBodyInertiaAboutCenter2D(const b2Body& body);
+Vector2f GetBodyLocalCenter2D(const b2Body& body);
+
+// Replaces the library's density mass by the rigid body's: static and kinematic bodies get no
+// mass; otherwise the fixtures that are not sensors give the centre and the shape of the inertia
+// and `mass` the total. Called after every fixture, type or fixed-rotation change.
+void ApplyBodyMassRule2D(b2Body& body, float mass);
+
+// A box fixture of density 1 (the density every collider gives its fixtures), with the polygon
+// skin radius and velocity threshold last applied.
+b2Fixture* CreateBoxFixture2D(b2Body& body, const Vector2f& halfExtents, const Vector2f& center, bool sensor,
+                              void* userData);
+b2Fixture* CreateCircleFixture2D(b2Body& body, float radius, const Vector2f& center, bool sensor, void* userData);
+void DestroyFixture2D(b2Body& body, b2Fixture* fixture);
+int32_t GetFixtureCount2D(const b2Body& body);
+float GetFixtureRestitutionThreshold2D(const b2Fixture& fixture);
+float GetFixtureShapeRadius2D(const b2Fixture& fixture);

@@ -1,0 +1,31 @@
+#include "Modules/Physics2D/Physics2DClasses.h"
+
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ModuleRegistration.h"
+
+namespace
+{
+// Colliders and joints without a definition yet; every ancestor of each is an object-model
+// class or another of them, so its layout is known here.
+template <int32_t... IDs>
+void AddBareClassCallbacks()
+{
+    (ClassRegistration<BareClass<IDs>>::RegisterClassCallbacks(), ...);
+}
+} // namespace
+
+void RegisterPhysics2DClasses()
+{
+    AddClassCallbacksOfAll<Physics2DSettings, Rigidbody2D>();
+    // Collider2D, CircleCollider2D, PolygonCollider2D, PolygonColliderBase2D, BoxCollider2D,
+    // EdgeCollider2D, Joint2D, AnchoredJoint2D, SpringJoint2D, DistanceJoint2D, HingeJoint2D,
+    // SliderJoint2D and WheelJoint2D.
+    AddBareClassCallbacks<53, 58, 60, 69, 61, 68, 230, 229, 231, 232, 233, 234, 235>();
+    AddClassCallbacksOfAll<PhysicsMaterial2D>();
+}
+
+void RegisterPhysics2DModule()
+{
+    // The module's internal calls are in the engine's own list, so it adds none of its own.
+    SetEngineModuleRegistration(EngineModule::Physics2D, {&RegisterPhysics2DClasses, nullptr});
+}
