@@ -31,7 +31,8 @@ public:
     void SetColliderTransformMessagesEnabled(bool enabled);
     bool GetColliderTransformMessagesEnabled() const { return m_ColliderTransformMessagesEnabled; }
 
-    bool AreRigidbodyListsDirty() const { return m_RigidbodyListsDirty; }
+    // The interpolation list is rebuilt from the buckets in the next step.
+    void MarkRigidbodyListsDirty() { m_RigidbodyListsDirty = true; }
     bool HasInterpolatedBodies() const { return !m_InterpolatedBodies.IsEmpty(); }
     const DynamicArray<int32_t>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
 

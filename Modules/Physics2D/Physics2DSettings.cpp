@@ -26,7 +26,9 @@ float ClampTunable(float value, float high = kMaxTunable)
 
 Physics2DSettings::Physics2DSettings(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
-    Reset();
+    // Objects are also made on the loading thread, which must not touch the world: the values
+    // reach it when the object is awakened on the main thread.
+    ResetFields();
 }
 
 void Physics2DSettings::RegisterClassCallbacks()
@@ -57,6 +59,12 @@ void Physics2DSettings::Awaken(AwakeMode mode)
 void Physics2DSettings::Reset()
 {
     Base::Reset();
+    ResetFields();
+    ApplySolverSettings();
+}
+
+void Physics2DSettings::ResetFields()
+{
     m_Gravity = Vector2f(0.0f, -9.81f);
     m_DefaultMaterial = PPtr<PhysicsMaterial2D>();
     m_VelocityIterations = 8;
@@ -77,7 +85,6 @@ void Physics2DSettings::Reset()
     m_ChangeStopsCallbacks = false;
     // Entries the resize adds let every layer collide; existing ones stay.
     m_LayerCollisionMatrix.ResizeWithValue(kLayerCount, kAllLayers);
-    ApplySolverSettings();
 }
 
 void Physics2DSettings::CheckConsistency()

@@ -61,6 +61,8 @@ public:
     void SetLayerCollisionMask(int32_t layer, uint32_t mask);
 
 private:
+    void ResetFields();
+
     Vector2f m_Gravity = Vector2f(0.0f, -9.81f);
     PPtr<PhysicsMaterial2D> m_DefaultMaterial;
     int32_t m_VelocityIterations = 8;

@@ -284,9 +284,8 @@ void Rigidbody2D::SetIsKinematic(bool kinematic)
 void Rigidbody2D::SetInterpolation(RigidbodyInterpolation2D mode)
 {
     m_Interpolate = static_cast<uint8_t>(mode);
-    // The manager rebuilds its interpolation list from the depth buckets in its next step.
-    if (Physics2DManager* manager = GetPhysics2DManager(); manager != nullptr && m_Body != nullptr)
-        manager->AddRigidbody(*this);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->MarkRigidbodyListsDirty();
 }
 
 void Rigidbody2D::SetSleepingMode(RigidbodySleepMode2D mode)

@@ -5,7 +5,9 @@
 // Sample.Mover script) and "Input" (the Sample.InputReactor script); the text resources
 // (Reversi's levels) as text assets that the resource manager lists by path; "Sample Ramp", a
 // mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device.
+// With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies).
 // Shared by the sample tests and the data tool.
+#include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -18,6 +20,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Player/PlayerStartupData.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +42,29 @@ struct SampleScriptReference : GenerateIDFunctor
 // A resource path (no extension, as scripts name it) and its text.
 using SampleTextResource = std::pair<std::string, std::string>;
 
+// The falling bodies of the sample scene: a parent body, a plain transform under it and a body
+// under that; a body tilted 30 degrees about x with linear drag; a body that starts asleep. Each
+// is (name, parent index or -1, local position, tilt about x in degrees, linear drag, body,
+// starts asleep).
+struct SampleFallingBody
+{
+    const char* name;
+    int32_t parent;
+    Vector3f localPosition;
+    float tiltDegrees;
+    float linearDrag;
+    bool hasBody;
+    bool startsAsleep;
+};
+
+inline constexpr SampleFallingBody kSampleFallingBodies[] = {
+    {"Body Parent", -1, Vector3f(0.0f, 10.0f, 0.0f), 0.0f, 0.0f, true, false},
+    {"Body Middle", 0, Vector3f(0.0f, 1.0f, 0.0f), 0.0f, 0.0f, false, false},
+    {"Body Child", 1, Vector3f(1.0f, 1.0f, 0.0f), 0.0f, 0.0f, true, false},
+    {"Body Tilted", -1, Vector3f(-4.0f, 20.0f, 0.0f), 30.0f, 0.5f, true, false},
+    {"Body Asleep", -1, Vector3f(4.0f, 5.0f, 0.0f), 0.0f, 0.0f, true, true},
+};
+
 // With execution orders, mover i runs Sample.Mover through a script asset of its own with order
 // moverOrders[i]. With kits, the scene also holds "Kits" (the Sample.KitsDemo script, which uses
 // the JSON reader, the save file and a tween), "Services" (the Sample.ServicesDemo script, which
@@ -48,7 +74,7 @@ using SampleTextResource = std::pair<std::string, std::string>;
 inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                        const std::vector<SampleTextResource>& texts = {},
                                                        const std::vector<int32_t>& moverOrders = {},
-                                                       bool withKits = false)
+                                                       bool withKits = false, bool withBodies = false)
 {
     SerializedFileWriter writer;
     const SampleApplicationSettings settings(writer);
@@ -225,6 +251,56 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         addScripted("Services", services, Vector3f(0.0f, 0.0f, 0.0f));
         addScripted("Gui", gui, Vector3f(0.0f, 0.0f, 0.0f));
         addScripted("GameManager", gameState, Vector3f(0.0f, 0.0f, 0.0f));
+    }
+    if (withBodies)
+    {
+        std::vector<Transform*> transforms;
+        // Written once the hierarchy is linked, so every transform names its parent and children.
+        std::vector<Object*> written;
+        for (const SampleFallingBody& falling : kSampleFallingBodies)
+        {
+            auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            gameObject->SetName(falling.name);
+            gameObject->AddComponentEntry(transform.get());
+            transform->Reset();
+            transform->SetLocalPosition(falling.localPosition);
+            const float half = falling.tiltDegrees * 0.017453292f * 0.5f;
+            transform->SetLocalRotation(Quaternionf(std::sin(half), 0.0f, 0.0f, std::cos(half)));
+            std::vector<Object*> objects = {gameObject.get(), transform.get()};
+            std::unique_ptr<Rigidbody2D> body;
+            if (falling.hasBody)
+            {
+                body = std::make_unique<Rigidbody2D>(kMemBaseObject, ObjectCreationMode::Default);
+                body->Reset();
+                body->SetLinearDrag(falling.linearDrag);
+                if (falling.startsAsleep)
+                    body->SetSleepingMode(RigidbodySleepMode2D::StartAsleep);
+                gameObject->AddComponentEntry(body.get());
+                objects.push_back(body.get());
+            }
+            for (Object* object : objects)
+            {
+                object->SetInstanceID(standInID);
+                standInID -= 2;
+                object->SetPersistent(true);
+                written.push_back(object);
+            }
+            if (falling.parent >= 0)
+            {
+                Transform* parent = transforms[static_cast<size_t>(falling.parent)];
+                transform->SetParentLinkInternal(parent);
+                parent->AppendChildEntry(transform.get());
+            }
+            gameObject->SetActive(true);
+            transforms.push_back(transform.get());
+            made.push_back(std::move(gameObject));
+            made.push_back(std::move(transform));
+            if (body != nullptr)
+                made.push_back(std::move(body));
+        }
+        for (Object* object : written)
+            writer.AddObject(pathID++, *object);
     }
 
     Texture2D ramp(kMemBaseObject, ObjectCreationMode::Default);

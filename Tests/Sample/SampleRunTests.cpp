@@ -11,6 +11,11 @@
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsWorld.h"
+#include "Modules/Physics2D/Box2DAdapter.h"
+#include "Modules/Physics2D/Physics2DManager.h"
+#include "Modules/Physics2D/Physics2DSettings.h"
+#include "Modules/Physics2D/Physics2DWorld.h"
+#include "Runtime/Serialize/FormerFieldNameRegistry.h"
 #include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostNotificationCenter.h"
@@ -81,6 +86,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -118,6 +124,8 @@ constexpr const char* kFolderVariable = "KESTO_SAMPLE_RUN_FOLDER";
     KestoAppController controller(options);
     SetPlayerLoopObserver(observer);
     application.Run(controller);
+    ConsolePrintf("Physics worlds after shutdown: 2D %d 3D %d\n", GetPhysics2DWorld() != nullptr,
+                  GetDynamicsSDK() != nullptr);
     std::ofstream(consoleFile) << console.Text();
     std::_Exit(0);
 }
@@ -1154,4 +1162,160 @@ TEST_F(SampleRun, AScriptsDownloadOfAContainerEndsWithAReaderListingItsFiles)
     for (const WebFileInnerFile& file : ContainerFiles())
         EXPECT_NE(Find(lines, "Container file " + file.name + " " + std::to_string(file.bytes.size()) + " bytes"), -1)
             << file.name;
+}
+
+namespace
+{
+// The 2D world the player's own start-up made, seen from its frames: at the first step the world
+// and the loaded settings are described and the four physics hooks are wrapped so that each tells
+// when it runs; after each frame's fixed steps every rigid body of the scene tells its pose.
+struct Physics2DTrace
+{
+    static inline void (*fixedStep3D)() = nullptr;
+    static inline void (*fixedStep2D)() = nullptr;
+    static inline void (*interpolation3D)() = nullptr;
+    static inline void (*interpolation2D)() = nullptr;
+    static inline int steps2D = 0;
+
+    static void Step3D()
+    {
+        ConsolePrintf("Hook 3D step\n");
+        fixedStep3D();
+    }
+    static void Step2D()
+    {
+        ConsolePrintf("Hook 2D step\n");
+        ++steps2D;
+        fixedStep2D();
+    }
+    static void Interpolate3D()
+    {
+        ConsolePrintf("Hook 3D interpolation\n");
+        interpolation3D();
+    }
+    static void Interpolate2D()
+    {
+        ConsolePrintf("Hook 2D interpolation\n");
+        interpolation2D();
+    }
+};
+
+void TracePhysics2D(PlayerLoopStep step)
+{
+    static bool s_Described = false;
+    if (!s_Described)
+    {
+        s_Described = true;
+        PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+        b2World* world = GetPhysics2DWorld();
+        const Vector2f gravity = world != nullptr ? GetWorldGravity2D(*world) : Vector2f(0.0f, 0.0f);
+        b2Body* ground = GetPhysics2DGroundBody();
+        const FormerFieldNameRegistry::Map& renames = GetFormerFieldNameRegistry()->GetMap();
+        const bool renamed = renames.find({"Physics2DSettings", "m_ChangeStopsCallbacks"}) != renames.end();
+        ConsolePrintf("2D world: manager %d module %d settings %d renamed %d gravity %.2f %.2f ground %d bodies %d "
+                      "fixed step %.3f\n",
+                      GetPhysics2DManager() != nullptr, GetIPhysics2D() == GetPhysics2DManager(),
+                      GetPhysics2DSettings() != nullptr, renamed, gravity.x, gravity.y,
+                      ground != nullptr && GetBodyType2D(*ground) == Body2DType::Static,
+                      world != nullptr ? GetBodyCount2D(*world) : 0, GetTimeManager().GetFixedDeltaTime());
+        if (world == nullptr || hooks.physics2DFixedStep == nullptr || hooks.physics2DInterpolation == nullptr ||
+            hooks.physicsFixedStep == nullptr || hooks.physicsInterpolation == nullptr)
+            std::_Exit(3);
+        Physics2DTrace::fixedStep3D = std::exchange(hooks.physicsFixedStep, &Physics2DTrace::Step3D);
+        Physics2DTrace::fixedStep2D = std::exchange(hooks.physics2DFixedStep, &Physics2DTrace::Step2D);
+        Physics2DTrace::interpolation3D = std::exchange(hooks.physicsInterpolation, &Physics2DTrace::Interpolate3D);
+        Physics2DTrace::interpolation2D = std::exchange(hooks.physics2DInterpolation, &Physics2DTrace::Interpolate2D);
+    }
+    if (step != PlayerLoopStep::PhysicsInterpolation)
+        return;
+    DynamicArray<Object*> bodies(kMemTempAlloc);
+    FindObjectsOfClass(Rigidbody2D::kClassID, &bodies, true);
+    for (Object* object : bodies)
+    {
+        auto* body = static_cast<Rigidbody2D*>(object);
+        const Transform& transform = *body->GetTransformIfAttached();
+        const Vector3f p = transform.GetPosition();
+        const Quaternionf q = transform.GetRotation();
+        ConsolePrintf("%s after %d: %.9g %.9g %.9g | %.9g %.9g %.9g %.9g\n", body->GetGameObject()->GetNameText(),
+                      Physics2DTrace::steps2D, p.x, p.y, p.z, q.x, q.y, q.z, q.w);
+    }
+}
+
+// The fall of a unit-mass body under gravity y with linear drag, step by step as the simulation
+// integrates it: velocity first, damped, then the position.
+float FallenY(float y, float drag, float step, int steps)
+{
+    float velocity = 0.0f;
+    for (int i = 0; i < steps; ++i)
+    {
+        velocity = velocity + step * (1.0f * (1.0f * 1.0f * -9.81f));
+        velocity = velocity * (1.0f / (1.0f + step * drag));
+        y = y + step * velocity;
+    }
+    return y;
+}
+} // namespace
+
+TEST_F(SampleRun, ThePlayersStartUpMakesThe2DWorldWhoseStepsMoveTheSampleBodies)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(8, std::string(), &TracePhysics2D);
+    // Four bodies besides the ground body.
+    const int world = Find(lines, "2D world: manager 1 module 1 settings 1 renamed 1 gravity 0.00 -9.81 ground 1 "
+                                  "bodies 5 fixed step 0.020");
+    ASSERT_NE(world, -1);
+    // The class clean-up of the player's shutdown destroyed both physics worlds.
+    EXPECT_EQ(lines.back(), "Physics worlds after shutdown: 2D 0 3D 0");
+
+    int steps = 0;
+    int poses = 0;
+    for (size_t i = static_cast<size_t>(world); i < lines.size(); ++i)
+    {
+        const std::string& line = lines[i];
+        // The 2D step right after the 3D one, the 2D interpolation right after the 3D one.
+        if (line == "Hook 2D step")
+        {
+            ++steps;
+            EXPECT_EQ(lines[i - 1], "Hook 3D step");
+        }
+        if (line == "Hook 2D interpolation")
+            EXPECT_EQ(lines[i - 1], "Hook 3D interpolation");
+        char name[32] = {};
+        int n = 0;
+        float x = 0.0f, y = 0.0f, z = 0.0f, qx = 0.0f, qy = 0.0f, qz = 0.0f, qw = 0.0f;
+        if (std::sscanf(line.c_str(), "Body %31[A-Za-z] after %d: %f %f %f | %f %f %f %f", name, &n, &x, &y, &z, &qx,
+                        &qy, &qz, &qw) != 9)
+            continue;
+        ++poses;
+        EXPECT_EQ(n, steps);
+        SCOPED_TRACE(line);
+        const std::string body = name;
+        if (body == "Parent")
+        {
+            EXPECT_NEAR(y, FallenY(10.0f, 0.0f, 0.02f, n), 1e-5);
+        }
+        else if (body == "Child")
+        {
+            // Written after its parent moved it, it stands where its own body fell.
+            EXPECT_NEAR(x, 1.0f, 1e-5);
+            EXPECT_NEAR(y, FallenY(12.0f, 0.0f, 0.02f, n), 1e-5);
+        }
+        else if (body == "Tilted")
+        {
+            EXPECT_NEAR(y, FallenY(20.0f, 0.5f, 0.02f, n), 1e-5);
+            EXPECT_NEAR(qx, std::sin(15.0f * 0.017453292f), 1e-6);
+            EXPECT_NEAR(qw, std::cos(15.0f * 0.017453292f), 1e-6);
+            EXPECT_EQ(qz, 0.0f);
+        }
+        else if (body == "Asleep")
+        {
+            EXPECT_EQ(x, 4.0f);
+            EXPECT_EQ(y, 5.0f);
+        }
+        else
+            ADD_FAILURE() << "unknown body";
+    }
+    EXPECT_GT(steps, 0);
+    EXPECT_GE(poses, 4 * 8);
 }

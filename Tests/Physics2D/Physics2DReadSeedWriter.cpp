@@ -1,0 +1,63 @@
+// With KESTO_WRITE_PHYSICS2D_SEEDS=<corpus folder> set, writes the seed inputs of the 2D physics
+// reader's fuzz driver (<folder>/planar_physics_read): settings as reset and with every field changed,
+// settings with a short matrix and with a matrix count far past its bytes, a material and a rigid
+// body. Without it, does nothing.
+#include "Modules/Physics2D/Physics2DSettings.h"
+#include "Modules/Physics2D/PhysicsMaterial2D.h"
+#include "Modules/Physics2D/Rigidbody2D.h"
+#include "Tests/Objects/ObjectTransferHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+void WriteSeed(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
+{
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr) << file;
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+} // namespace
+
+TEST(Physics2DReadSeeds, WrittenOnRequest)
+{
+    const char* folder = std::getenv("KESTO_WRITE_PHYSICS2D_SEEDS");
+    if (folder == nullptr || *folder == 0)
+        GTEST_SKIP() << "KESTO_WRITE_PHYSICS2D_SEEDS is not set";
+    const std::filesystem::path read = std::filesystem::path(folder) / "planar_physics_read";
+    std::filesystem::create_directories(read);
+
+    Physics2DSettings plain(kMemManager, ObjectCreationMode::Default);
+    WriteSeed(read / "settings_defaults", WriteObjectBytes(plain));
+    Physics2DSettings changed(kMemManager, ObjectCreationMode::Default);
+    changed.SetGravity(Vector2f(3.0f, -4.0f));
+    changed.SetLayerCollisionMask(8, ~(1u << 9));
+    const std::vector<uint8_t> bytes = WriteObjectBytes(changed);
+    WriteSeed(read / "settings_changed", bytes);
+    // The matrix count sits right after the 72 bytes of the fields before it.
+    std::vector<uint8_t> shortMatrix(bytes.begin(), bytes.begin() + 76 + 3 * 4);
+    shortMatrix[72] = 3;
+    WriteSeed(read / "settings_short_matrix", shortMatrix);
+    std::vector<uint8_t> hugeCount = bytes;
+    hugeCount[75] = 0x7f;
+    WriteSeed(read / "settings_huge_matrix_count", hugeCount);
+    std::vector<uint8_t> cut = bytes;
+    cut.resize(30);
+    WriteSeed(read / "settings_cut", cut);
+
+    PhysicsMaterial2D material(kMemBaseObject, ObjectCreationMode::Default);
+    material.SetName("Ice");
+    material.SetFriction(0.05f);
+    WriteSeed(read / "material", WriteObjectBytes(material));
+
+    Rigidbody2D body(kMemBaseObject, ObjectCreationMode::Default);
+    body.Reset();
+    body.SetMass(2.0f);
+    body.SetInterpolation(RigidbodyInterpolation2D::Extrapolate);
+    WriteSeed(read / "rigidbody", WriteObjectBytes(body));
+}
