@@ -1,6 +1,7 @@
 #include "Tests/GameShell/GameShellFixture.h"
 
 #include "Game/Analysis/CelManager.h"
+#include "Game/Shell/AWSSimple.h"
 #include "Game/Shell/GameClock.h"
 #include "Game/Shell/KISSmetricsClient.h"
 #include "Game/Shell/NotificationsManager.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -34,6 +36,17 @@ public:
         Kits::LinkPrefsClasses();
         RegisterGuiKit();
         CreateRootScriptingDomain();
+    }
+    // The script assets that adding the game's components made for their classes.
+    void TearDown() override
+    {
+        for (lintra::ClassInfo* klass :
+             {&lintra::ClassStorage<Game::GameManager>(), &lintra::ClassStorage<Game::KISSmetricsClient>(),
+              &lintra::ClassStorage<Game::CelManager>(), &lintra::ClassStorage<Game::AWSSimple>()})
+        {
+            if (MonoScript* script = FindScriptForClass(klass))
+                DeleteObject(script);
+        }
     }
 };
 
