@@ -119,6 +119,8 @@ public:
     TextureID GetUnscaledTextureIDField() const { return m_UnscaledTextureID; }
 
 private:
+    // Every case GetPixelBilinear does not sample inline: errors, edges and the other formats.
+    [[gnu::noinline]] ColorRGBAf GetPixelBilinearGeneral(int imageIndex, float u, float v) const;
     struct UploadBuffer
     {
         uint8_t* pixels = nullptr;

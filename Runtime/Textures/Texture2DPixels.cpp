@@ -12,6 +12,7 @@
 #include "Runtime/Textures/TexturePixelRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <string>
 
@@ -91,6 +92,23 @@ void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& colour)
 
 ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
 {
+    // The common case ahead of every check it makes unnecessary: readable data, a defined image,
+    // a four-byte format and a sample whose taps are all inside. Kept apart from the general
+    // function so that it needs no stack frame.
+#if defined(__SSE2__)
+    __m128 rgba;
+    if (m_TexData != nullptr && static_cast<unsigned>(imageIndex) < static_cast<unsigned>(m_ImageCount) &&
+        TrySampleFourByteInside(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width, m_Height,
+                                m_TextureFormat, u, v, rgba))
+    {
+        return std::bit_cast<ColorRGBAf>(rgba);
+    }
+#endif
+    return GetPixelBilinearGeneral(imageIndex, u, v);
+}
+
+ColorRGBAf Texture2D::GetPixelBilinearGeneral(int imageIndex, float u, float v) const
+{
     const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
     if (!CheckReadable())
         return white;
@@ -104,9 +122,10 @@ ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
     }
     if (!IsImageFormat(m_TextureFormat) && !IsDXTFormat(m_TextureFormat))
         return white;
-    const uint8_t* image = m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize;
-    if (CanSampleBilinearInside(m_Width, m_Height, m_TextureFormat, u, v))
-        return SampleBilinearInside(image, m_Width, m_Height, m_TextureFormat, u, v);
+    ColorRGBAf sample;
+    if (TrySampleBilinearInside(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width, m_Height,
+                                m_TextureFormat, u, v, sample))
+        return sample;
     return GetImagePixelBilinear(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width,
                                  m_Height, m_TextureFormat, m_TextureSettings.m_WrapMode, u, v);
 }

@@ -7,8 +7,13 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // count RGB24 pixels to RGBA32 with alpha 255.
 void ConvertRGB24ToRGBA32(const uint8_t* source, uint8_t* destination, size_t count);
@@ -22,6 +27,27 @@ inline constexpr std::array<float, 256> kByteToFloat = [] {
         table[i] = static_cast<float>(i) / 255.0f;
     return table;
 }();
+
+// i / 255.0f without the division, which the divider turns into most of a sample's cost: 1/255
+// split into a head short enough that i * head is exact for every byte and the tail's remainder.
+// The sum is then within far less than half a unit of the last place of i / 255, which no byte
+// but 0 and 255 (exact either way) brings near a rounding midpoint, so both round alike; the
+// static_assert below holds that for every byte.
+inline constexpr float kInverse255Head =
+    std::bit_cast<float>(std::bit_cast<uint32_t>(1.0f / 255.0f) & 0xFFFFFF00u);
+inline constexpr float kInverse255Tail = static_cast<float>(1.0 / 255.0 - static_cast<double>(kInverse255Head));
+
+constexpr float ByteToUnitWithoutDivision(int byte)
+{
+    return static_cast<float>(byte) * kInverse255Head + static_cast<float>(byte) * kInverse255Tail;
+}
+
+static_assert([] {
+    for (int i = 0; i < 256; ++i)
+        if (ByteToUnitWithoutDivision(i) != kByteToFloat[i])
+            return false;
+    return true;
+}());
 
 struct Tap
 {
@@ -61,36 +87,76 @@ template <int Format>
 }
 } // namespace TexturePixelRowsDetail
 
-// Whether both taps of each axis of the bilinear sample at (u, v) lie inside the image and the
-// format is Alpha8, RGB24, RGBA32, ARGB32 or BGRA32 (NaN positions are not inside).
-inline bool CanSampleBilinearInside(int width, int height, int format, float u, float v)
-{
-    const float x = u * static_cast<float>(width);
-    const float y = v * static_cast<float>(height);
-    if (!(x >= 0.0f && y >= 0.0f && x < static_cast<float>(width - 1) && y < static_cast<float>(height - 1)))
-        return false;
-    if (static_cast<int>(x) + 1 >= width || static_cast<int>(y) + 1 >= height)
-        return false;
-    return format == kTexFormatAlpha8 || format == kTexFormatRGB24 || format == kTexFormatRGBA32 ||
-           format == kTexFormatARGB32 || format == kTexFormatBGRA32;
-}
-
-// The sample where CanSampleBilinearInside allows it. Inline, so that the caller keeps the colour
-// in registers.
-[[gnu::always_inline]] inline ColorRGBAf SampleBilinearInside(const uint8_t* pixels, int width, int height,
-                                                              int format, float u, float v)
+// The bilinear sample at (u, v) when both taps of each axis lie inside the image and the format is
+// Alpha8, RGB24, RGBA32, ARGB32 or BGRA32; false (and out untouched) otherwise, NaN positions
+// included. With x >= 0 the truncation is the floor, and x0 + 1 < width already implies
+// x < width - 1; a position too large for an int truncates to INT_MIN, which x0 < 0 refuses.
+[[gnu::always_inline]] inline bool TrySampleBilinearInside(const uint8_t* pixels, int width, int height, int format,
+                                                          float u, float v, ColorRGBAf& out)
 {
     using namespace TexturePixelRowsDetail;
     const float x = u * static_cast<float>(width);
     const float y = v * static_cast<float>(height);
+    if (!(x >= 0.0f && y >= 0.0f))
+        return false;
     const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    if (x0 < 0 || y0 < 0 || static_cast<int64_t>(x0) + 1 >= width || static_cast<int64_t>(y0) + 1 >= height)
+        return false;
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     switch (format)
     {
-        case kTexFormatAlpha8: return Sample<kTexFormatAlpha8>(pixels, width, x0, y0, fx, fy);
-        case kTexFormatRGB24: return Sample<kTexFormatRGB24>(pixels, width, x0, y0, fx, fy);
-        case kTexFormatRGBA32: return Sample<kTexFormatRGBA32>(pixels, width, x0, y0, fx, fy);
-        case kTexFormatARGB32: return Sample<kTexFormatARGB32>(pixels, width, x0, y0, fx, fy);
-        default: return Sample<kTexFormatBGRA32>(pixels, width, x0, y0, fx, fy);
+        case kTexFormatARGB32: out = Sample<kTexFormatARGB32>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatRGBA32: out = Sample<kTexFormatRGBA32>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatBGRA32: out = Sample<kTexFormatBGRA32>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatRGB24: out = Sample<kTexFormatRGB24>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatAlpha8: out = Sample<kTexFormatAlpha8>(pixels, width, x0, y0, fx, fy); return true;
+        default: return false;
     }
 }
+
+#if defined(__SSE2__)
+// The four-byte formats (RGBA32, ARGB32, BGRA32) sampled inside the image a lane per channel,
+// under the same conditions as TrySampleBilinearInside and with the same result, in r, g, b, a
+// order. The taps are widened and brought to 0..1 as ByteToUnitWithoutDivision does (a plain
+// multiply by the reciprocal rounds differently for half the bytes), then blended in the general
+// form's order; every format shares the arithmetic, and only the final lane order differs.
+[[gnu::always_inline]] inline bool TrySampleFourByteInside(const uint8_t* pixels, int width, int height, int format,
+                                                          float u, float v, __m128& rgba)
+{
+    using namespace TexturePixelRowsDetail;
+    if (format != kTexFormatRGBA32 && format != kTexFormatARGB32 && format != kTexFormatBGRA32)
+        return false;
+    const float x = u * static_cast<float>(width);
+    const float y = v * static_cast<float>(height);
+    if (!(x >= 0.0f && y >= 0.0f))
+        return false;
+    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    if (x0 < 0 || y0 < 0 || static_cast<int64_t>(x0) + 1 >= width || static_cast<int64_t>(y0) + 1 >= height)
+        return false;
+    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + x0) * 4;
+    const uint8_t* row1 = row0 + static_cast<size_t>(width) * 4;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
+    const __m128 head = _mm_set1_ps(kInverse255Head), tail = _mm_set1_ps(kInverse255Tail);
+    const auto unit = [&](__m128i words) {
+        const __m128 bytes = _mm_cvtepi32_ps(words);
+        return _mm_add_ps(_mm_mul_ps(bytes, head), _mm_mul_ps(bytes, tail));
+    };
+    const __m128 t00 = unit(_mm_unpacklo_epi16(top, zero)), t10 = unit(_mm_unpackhi_epi16(top, zero));
+    const __m128 t01 = unit(_mm_unpacklo_epi16(bottom, zero)), t11 = unit(_mm_unpackhi_epi16(bottom, zero));
+    const __m128 wx = _mm_set1_ps(fx), wx1 = _mm_set1_ps(1 - fx);
+    const __m128 wy = _mm_set1_ps(fy), wy1 = _mm_set1_ps(1 - fy);
+    const __m128 upper = _mm_add_ps(_mm_mul_ps(t00, wx1), _mm_mul_ps(t10, wx));
+    const __m128 lower = _mm_add_ps(_mm_mul_ps(t01, wx1), _mm_mul_ps(t11, wx));
+    const __m128 mixed = _mm_add_ps(_mm_mul_ps(upper, wy1), _mm_mul_ps(lower, wy));
+    if (format == kTexFormatARGB32)
+        rgba = _mm_shuffle_ps(mixed, mixed, _MM_SHUFFLE(0, 3, 2, 1));
+    else if (format == kTexFormatBGRA32)
+        rgba = _mm_shuffle_ps(mixed, mixed, _MM_SHUFFLE(3, 0, 1, 2));
+    else
+        rgba = mixed;
+    return true;
+}
+#endif

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -102,6 +104,48 @@ TEST(Texture2DPixels, FastReadsGiveWhatTheGeneralFormsGive)
             }
         }
     }
+}
+
+// The inline sample against the general form bit for bit, on a power-of-two and an odd size whose
+// bytes take every value, at every texel with fractions from none to nearly one and at positions
+// on, just inside and past the edges where the general form's wrap or clamp takes over.
+TEST(Texture2DPixels, BilinearSamplesAreBitIdenticalToTheGeneralFormAtTexelsAndEdges)
+{
+    struct Size
+    {
+        int width, height;
+    };
+    const float below1 = std::nextafter(1.0f, 0.0f);
+    for (const Size size : {Size{16, 8}, Size{13, 7}})
+        for (const int format : {kTexFormatAlpha8, kTexFormatRGB24, kTexFormatRGBA32, kTexFormatARGB32, kTexFormatBGRA32})
+        {
+            Texture2DPointer texture = NewFilledTexture2D(size.width, size.height, format, false);
+            std::vector<float> us, vs;
+            for (const float fraction : {0.0f, 0.25f, 0.5f, below1})
+            {
+                for (int x = 0; x < size.width; ++x)
+                    us.push_back((static_cast<float>(x) + fraction) / static_cast<float>(size.width));
+                for (int y = 0; y < size.height; ++y)
+                    vs.push_back((static_cast<float>(y) + fraction) / static_cast<float>(size.height));
+            }
+            for (std::vector<float>* axis : {&us, &vs})
+                axis->insert(axis->end(), {-0.0f, -1.0e-7f, below1, 1.0f, 1.5f, -1.25f, 1.0e30f, -1.0e30f,
+                                           std::numeric_limits<float>::quiet_NaN()});
+            for (const int wrap : {0, 1})
+            {
+                texture->SetWrapMode(wrap);
+                for (const float u : us)
+                    for (const float v : vs)
+                    {
+                        const ColorRGBAf fast = texture->GetPixelBilinear(0, u, v);
+                        const ColorRGBAf general = GetImagePixelBilinear(texture->GetRawImageData(), size.width,
+                                                                         size.height, format, wrap, u, v);
+                        ASSERT_EQ(std::memcmp(&fast, &general, sizeof(fast)), 0)
+                            << size.width << "x" << size.height << " format " << format << " wrap " << wrap << " at "
+                            << u << ", " << v;
+                    }
+            }
+        }
 }
 
 TEST(Texture2DPixels, ReadPixelsCopiesTheClampedRectangleAndFlipsOnRequest)
