@@ -89,19 +89,17 @@ template <int Format>
 
 // The bilinear sample at (u, v) when both taps of each axis lie inside the image and the format is
 // Alpha8, RGB24, RGBA32, ARGB32 or BGRA32; false (and out untouched) otherwise, NaN positions
-// included. With x >= 0 the truncation is the floor, and x0 + 1 < width already implies
-// x < width - 1; a position too large for an int truncates to INT_MIN, which x0 < 0 refuses.
+// included. With 0 <= x < width - 1 the truncation is the floor and x0 + 1 < width; the range is
+// checked on the float, since converting a position too large for an int is undefined.
 [[gnu::always_inline]] inline bool TrySampleBilinearInside(const uint8_t* pixels, int width, int height, int format,
                                                           float u, float v, ColorRGBAf& out)
 {
     using namespace TexturePixelRowsDetail;
     const float x = u * static_cast<float>(width);
     const float y = v * static_cast<float>(height);
-    if (!(x >= 0.0f && y >= 0.0f))
+    if (!(x >= 0.0f && y >= 0.0f && x < static_cast<float>(width - 1) && y < static_cast<float>(height - 1)))
         return false;
     const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-    if (x0 < 0 || y0 < 0 || static_cast<int64_t>(x0) + 1 >= width || static_cast<int64_t>(y0) + 1 >= height)
-        return false;
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     switch (format)
     {
@@ -128,11 +126,9 @@ template <int Format>
         return false;
     const float x = u * static_cast<float>(width);
     const float y = v * static_cast<float>(height);
-    if (!(x >= 0.0f && y >= 0.0f))
+    if (!(x >= 0.0f && y >= 0.0f && x < static_cast<float>(width - 1) && y < static_cast<float>(height - 1)))
         return false;
     const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-    if (x0 < 0 || y0 < 0 || static_cast<int64_t>(x0) + 1 >= width || static_cast<int64_t>(y0) + 1 >= height)
-        return false;
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + x0) * 4;
     const uint8_t* row1 = row0 + static_cast<size_t>(width) * 4;
