@@ -31,6 +31,13 @@ int RoundUpTo(int value, int multiple)
     return (value + multiple - 1) / multiple * multiple;
 }
 
+// Bytes of one image's chain from a level's offset on: what the decoder of that level may read.
+size_t BytesAfter(int32_t completeImageSize, size_t offset)
+{
+    const size_t size = completeImageSize > 0 ? static_cast<size_t>(completeImageSize) : 0;
+    return offset < size ? size - offset : 0;
+}
+
 bool IsReadPixelsFormat(int format, GfxDeviceRenderer renderer)
 {
     if (format == kTexFormatARGB32 || format == kTexFormatRGB24)
@@ -150,8 +157,8 @@ bool Texture2D::ExtractImageInternal(ImageView& destination, bool scale, int ima
         level = std::min(SelectMipForSize(m_Width, m_Height, destination.GetWidth(), destination.GetHeight()),
                          GetImageMipCount() - 1);
     const int width = std::max(1, m_Width >> level), height = std::max(1, m_Height >> level);
-    const uint8_t* levelData = m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize +
-                               GetMipChainSize(m_Width, m_Height, m_TextureFormat, level);
+    const size_t levelOffset = GetMipChainSize(m_Width, m_Height, m_TextureFormat, level);
+    const uint8_t* levelData = m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize + levelOffset;
 
     std::unique_ptr<uint8_t[]> decoded;
     ImageView source;
@@ -159,8 +166,8 @@ bool Texture2D::ExtractImageInternal(ImageView& destination, bool scale, int ima
     {
         const int decodedWidth = RoundUpTo(width, 4), decodedHeight = RoundUpTo(height, 4);
         decoded.reset(new uint8_t[static_cast<size_t>(decodedWidth) * decodedHeight * 4]);
-        if (!DecompressTextureImage(m_TextureFormat, width, height, levelData, decodedWidth, decodedHeight,
-                                    decoded.get()))
+        if (!DecompressTextureImage(m_TextureFormat, width, height, levelData, BytesAfter(m_CompleteImageSize, levelOffset),
+                                    decodedWidth, decodedHeight, decoded.get()))
             return false;
         source = ImageView(width, height, decodedWidth * 4, kTexFormatRGBA32, decoded.get());
     }
@@ -197,13 +204,16 @@ bool Texture2D::GetPixels32Level(int mipLevel, ColorRGBA* destination) const
         return false;
     const int unit = GetMinimumDecodeBlock(m_TextureFormat);
     const int width = std::max(m_Width >> mipLevel, unit), height = std::max(m_Height >> mipLevel, unit);
-    const uint8_t* levelData = m_TexData + GetMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel);
+    const size_t levelOffset = GetMipChainSize(m_Width, m_Height, m_TextureFormat, mipLevel);
+    const uint8_t* levelData = m_TexData + levelOffset;
+    const size_t levelBytes = BytesAfter(m_CompleteImageSize, levelOffset);
     auto* out = reinterpret_cast<uint8_t*>(destination);
     if (width % unit == 0 && height % unit == 0)
-        return DecompressTextureImage(m_TextureFormat, width, height, levelData, width, height, out);
+        return DecompressTextureImage(m_TextureFormat, width, height, levelData, levelBytes, width, height, out);
     const int paddedWidth = RoundUpTo(width, unit), paddedHeight = RoundUpTo(height, unit);
     std::unique_ptr<uint8_t[]> scratch(new uint8_t[static_cast<size_t>(paddedWidth) * paddedHeight * 4]);
-    if (!DecompressTextureImage(m_TextureFormat, width, height, levelData, paddedWidth, paddedHeight, scratch.get()))
+    if (!DecompressTextureImage(m_TextureFormat, width, height, levelData, levelBytes, paddedWidth, paddedHeight,
+                                scratch.get()))
         return false;
     BlitImage(ImageView(width, height, width * 4, kTexFormatRGBA32, out),
               ImageView(width, height, paddedWidth * 4, kTexFormatRGBA32, scratch.get()), kBlitModeCopy);

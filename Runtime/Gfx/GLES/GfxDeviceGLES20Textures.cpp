@@ -124,7 +124,8 @@ private:
         // A refused level goes to GL as zeros, never as what the buffer held before.
         std::memset(scratch, 0, static_cast<size_t>(paddedWidth) * paddedHeight * 4);
         if (source == nullptr ||
-            !DecompressTextureImage(m_SourceFormat, width, height, source, paddedWidth, paddedHeight, scratch))
+            !DecompressTextureImage(m_SourceFormat, width, height, source, SourceLevelSize(width, height, m_SourceFormat),
+                                    paddedWidth, paddedHeight, scratch))
             ReportTextureError(FormatString("Decompressing level %d failed!", sourceLevel));
         // GL reads the level's rows packed, so the padding of each row goes.
         if (paddedWidth != width)
