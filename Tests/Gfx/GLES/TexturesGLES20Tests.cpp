@@ -13,6 +13,7 @@
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Textures/Image/ImageSize.h"
 #include "Runtime/Textures/Image/ImageView.h"
+#include "Runtime/Textures/Image/TextureDecompression.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <GLES2/gl2ext.h>
@@ -22,6 +23,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -294,15 +296,49 @@ TEST_F(GLES20TextureTest, UploadsOfEveryDirectFormatDrawBackExactly)
 TEST_F(GLES20TextureTest, FormatsMesaLacksAreDecodedInSoftwareAndRefusedLevelsGoUpAsZeros)
 {
     ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[33]);
-    std::vector<uint8_t> blocks(GetTextureImageSize(8, 8, 33), 0xAB);
+    ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[45]);
+    struct Case
+    {
+        int format;
+        const char* warning;
+    };
+    // ETC2 has no warning of its own on OpenGL ES 2.0.
+    const Case cases[] = {{33, "WARNING: PVRTC texture format is not supported, decompressing texture\n"}, {45, nullptr}};
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> blocks(GetTextureImageSize(8, 8, c.format) + GetTextureImageSize(4, 4, c.format));
+        for (size_t i = 0; i < blocks.size(); ++i)
+            blocks[i] = static_cast<uint8_t>(i * 37 + 11);
+        std::vector<uint8_t> decoded(8 * 8 * 4);
+        ASSERT_TRUE(DecompressTextureImage(c.format, 8, 8, blocks.data(), blocks.size(), 8, 8, decoded.data()));
+        const TextureID texture = device->CreateTextureID();
+        ConsoleCapture capture;
+        device->UploadTexture2D(texture, TextureDimension::Tex2D, blocks.data(), 0, 8, 8, c.format, 2, 0, 0, 0);
+        const std::string text = capture.Text();
+        if (c.warning != nullptr)
+        {
+            ASSERT_NE(text.find(c.warning), std::string::npos) << text;
+            EXPECT_EQ(text.find(c.warning, text.find(c.warning) + 1), std::string::npos) << "once per upload";
+        }
+        EXPECT_EQ(text.find("failed"), std::string::npos) << text;
+        device->SetTextureParams(texture, TextureDimension::Tex2D, 0, 1, 1, false, 0);
+        DrawTexture(texture);
+        // Texels 8 wide over 64 pixels, 8 high over 32: pixel (x, y) shows texel (x / 8, y / 4).
+        for (const auto& [x, y] : {std::pair{10, 10}, std::pair{60, 2}, std::pair{33, 30}})
+        {
+            const uint8_t* texel = decoded.data() + ((y / 4) * 8 + x / 8) * 4;
+            EXPECT_EQ(ReadPixel(x, y), (Pixel{texel[0], texel[1], texel[2], texel[3]})) << c.format << " at " << x
+                                                                                            << ", " << y;
+        }
+        device->DeleteTexture(texture);
+    }
+
+    // Three block columns are no PVRTC image: the level is refused and goes up as zeros.
+    std::vector<uint8_t> blocks(GetTextureImageSize(12, 8, 33), 0xAB);
     const TextureID texture = device->CreateTextureID();
     ConsoleCapture capture;
-    device->UploadTexture2D(texture, TextureDimension::Tex2D, blocks.data(), 0, 8, 8, 33, 2, 0, 0, 0);
-    const std::string text = capture.Text();
-    const std::string warning = "WARNING: PVRTC texture format is not supported, decompressing texture\n";
-    ASSERT_NE(text.find(warning), std::string::npos) << text;
-    EXPECT_EQ(text.find(warning, text.find(warning) + 1), std::string::npos) << "once per upload";
-    EXPECT_NE(text.find("Decompressing level 0 failed!"), std::string::npos) << text;
+    device->UploadTexture2D(texture, TextureDimension::Tex2D, blocks.data(), 0, 12, 8, 33, 1, 0, 0, 0);
+    EXPECT_TRUE(capture.Contains("Decompressing level 0 failed!")) << capture.Text();
     device->SetTextureParams(texture, TextureDimension::Tex2D, 0, 1, 1, false, 0);
     ClearTo(1, 1, 1, 1);
     DrawTexture(texture);
