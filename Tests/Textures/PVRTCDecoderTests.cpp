@@ -4,6 +4,7 @@
 #include "Runtime/Textures/Image/PVRTCDecoder.h"
 #include "Runtime/Textures/Image/TextureDecompression.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
+#include "Tests/Textures/CompressedBlockFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,62 +13,7 @@
 
 namespace pvrtc_decoder_tests
 {
-constexpr uint8_t kUntouched = 0xCD;
-
-// Colour A: opaque red, green (5 bits) and blue (4 bits) at bits 1-15.
-constexpr uint32_t OpaqueColorA(uint32_t r, uint32_t g, uint32_t b4)
-{
-    return 0x8000u | r << 10 | g << 5 | b4 << 1;
-}
-
-// Colour B: opaque red, green and blue of 5 bits at bits 16-31.
-constexpr uint32_t OpaqueColorB(uint32_t r, uint32_t g, uint32_t b)
-{
-    return (0x8000u | r << 10 | g << 5 | b) << 16;
-}
-
-// An image of blocks set one by one (all zero at first), stored in the decoder's block order.
-struct PVRTCImage
-{
-    int width, height;
-    bool twoBitsPerPixel;
-    int countX, countY;
-    std::vector<uint8_t> bytes;
-
-    PVRTCImage(int w, int h, bool twoBpp)
-        : width(w), height(h), twoBitsPerPixel(twoBpp), countX(GetPVRTCImageShape(w, h, twoBpp).blockCountX),
-          countY(GetPVRTCImageShape(w, h, twoBpp).blockCountY), bytes(static_cast<size_t>(countX) * countY * 8)
-    {
-    }
-
-    void SetBlock(int column, int row, uint32_t modulation, uint32_t color)
-    {
-        uint8_t* at = bytes.data() + GetPVRTCBlockIndex(column, row, countX, countY) * 8;
-        for (int byte = 0; byte < 4; ++byte)
-        {
-            at[byte] = static_cast<uint8_t>(modulation >> (8 * byte));
-            at[4 + byte] = static_cast<uint8_t>(color >> (8 * byte));
-        }
-    }
-
-    void SetAll(uint32_t modulation, uint32_t color)
-    {
-        for (int row = 0; row < countY; ++row)
-            for (int column = 0; column < countX; ++column)
-                SetBlock(column, row, modulation, color);
-    }
-
-    int Format() const { return twoBitsPerPixel ? kTexFormatPVRTC_RGBA2 : kTexFormatPVRTC_RGBA4; }
-
-    // Decodes into a destination of exactly the image's size.
-    std::vector<uint8_t> Decode() const
-    {
-        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, kUntouched);
-        EXPECT_TRUE(DecompressTextureImage(Format(), width, height, bytes.data(), bytes.size(), width, height,
-                                           pixels.data()));
-        return pixels;
-    }
-};
+using namespace CompressedBlockFixtures;
 
 std::array<int, 4> PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y)
 {
