@@ -4,7 +4,8 @@
 // at (0, 1, -10) looking along z), "Mover 0" ... "Mover N-1" (a transform at (0, i, 0) and the
 // Sample.Mover script) and "Input" (the Sample.InputReactor script); the text resources
 // (Reversi's levels) as text assets that the resource manager lists by path; "Sample Ramp", a
-// mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device.
+// mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device, and "Sample Blocks", an
+// 8 x 8 PVRTC texture of one colour the device decodes in software as it uploads it.
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies).
 // Shared by the sample tests and the data tool.
 #include "Modules/Physics2D/Rigidbody2D.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -317,6 +319,18 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     }
     ramp.RebuildMipMap();
     writer.AddObject(pathID++, ramp);
+
+    // PVRTC, which no Mesa driver samples: the device decodes it in software as it uploads.
+    Texture2D blocks(kMemBaseObject, ObjectCreationMode::Default);
+    blocks.SetInstanceID(standInID);
+    standInID -= 2;
+    blocks.SetName("Sample Blocks");
+    blocks.InitTexture(8, 8, kTexFormatPVRTC_RGB4, 0, 1, 0);
+    // Every block: no modulation (colour A only), colour A opaque (31, 16, 4), colour B zero.
+    constexpr uint8_t kSampleBlock[8] = {0, 0, 0, 0, 0x08, 0xFE, 0, 0};
+    for (int offset = 0; offset < blocks.GetCompleteImageSize(); offset += 8)
+        std::memcpy(blocks.GetRawImageData() + offset, kSampleBlock, sizeof(kSampleBlock));
+    writer.AddObject(pathID++, blocks);
 
     std::vector<uint8_t> bytes = writer.Write();
     // Components before their game objects, as on a stack.

@@ -534,9 +534,9 @@ void ProbeSampleTexture(PlayerLoopStep step)
     for (Object* object : textures)
     {
         const auto& texture = *static_cast<Texture2D*>(object);
-        if (texture.GetName() != "Sample Ramp")
+        if (texture.GetName() != "Sample Ramp" && texture.GetName() != "Sample Blocks")
             continue;
-        ColorRGBA corner[6 * 4];
+        ColorRGBA corner[8 * 8];
         const bool read = texture.GetPixels32Level(0, corner);
         ConsolePrintf("Texture %s %dx%d uploaded %d id %d pixel %d,%d,%d mips %d queued %zu\n", texture.GetName().c_str(),
                       texture.GetDataWidth(), texture.GetDataHeight(), texture.IsUploaded() ? 1 : 0,
@@ -550,6 +550,11 @@ TEST_F(SampleRun, TheScenesTextureIsReadOnTheLoadingThreadAndUploadedToTheDevice
 {
     const std::vector<std::string> lines = Run(2, std::string(), &ProbeSampleTexture);
     EXPECT_NE(Find(lines, "Texture Sample Ramp 6x4 uploaded 1 id 1 pixel 50,80,200 mips 3 queued 0"), -1);
+    // Colour A (31, 16, 4) widened to 8 bits, decoded for the device and again for the read.
+    EXPECT_NE(Find(lines, "Texture Sample Blocks 8x8 uploaded 1 id 1 pixel 255,132,66 mips 1 queued 0"), -1);
+    EXPECT_NE(Find(lines, "WARNING: PVRTC texture format is not supported, decompressing texture"), -1);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("Decompressing level"), std::string::npos) << line;
 }
 
 // The level is a text resource of the application's data, read by the game's level loader
