@@ -189,14 +189,37 @@ void MTLRenderCommandEncoder::setDepthStencilState(MTLDepthStencilState* state)
     m_CommandBuffer->Record(record);
 }
 
-void MTLRenderCommandEncoder::setCullMode(uint32_t mode)
+void MTLRenderCommandEncoder::RecordValue(const char* selector, MTLCommandKind kind, uint32_t value, uint32_t highest)
 {
-    if (!Usable("setCullMode:"))
+    if (!Usable(selector))
         return;
+    if (value > highest)
+    {
+        MetalReportValidationError(std::string(selector) + " value " + std::to_string(value) + " out of range");
+        return;
+    }
     MTLCommandRecord record;
-    record.kind = MTLCommandKind::SetCullMode;
-    record.index = mode;
+    record.kind = kind;
+    record.index = value;
     m_CommandBuffer->Record(record);
+}
+
+void MTLRenderCommandEncoder::setCullMode(MTLCullMode mode)
+{
+    RecordValue("setCullMode:", MTLCommandKind::SetCullMode, static_cast<uint32_t>(mode),
+                static_cast<uint32_t>(MTLCullMode::Back));
+}
+
+void MTLRenderCommandEncoder::setFrontFacingWinding(MTLWinding winding)
+{
+    RecordValue("setFrontFacingWinding:", MTLCommandKind::SetFrontFacingWinding, static_cast<uint32_t>(winding),
+                static_cast<uint32_t>(MTLWinding::CounterClockwise));
+}
+
+void MTLRenderCommandEncoder::setTriangleFillMode(MTLTriangleFillMode mode)
+{
+    RecordValue("setTriangleFillMode:", MTLCommandKind::SetTriangleFillMode, static_cast<uint32_t>(mode),
+                static_cast<uint32_t>(MTLTriangleFillMode::Lines));
 }
 
 void MTLRenderCommandEncoder::setDepthBias(float bias, float slopeScale, float clamp)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kits/Metal/MetalCommandRecord.h"
 #include "Kits/Metal/MetalObject.h"
 #include "Kits/Metal/MetalRenderPass.h"
 #include "Kits/Metal/MetalTypes.h"
@@ -30,7 +31,9 @@ public:
     void setScissorRect(const MTLScissorRect& rect);
     void setRenderPipelineState(MTLRenderPipelineState* state);
     void setDepthStencilState(MTLDepthStencilState* state);
-    void setCullMode(uint32_t mode);
+    void setCullMode(MTLCullMode mode);
+    void setFrontFacingWinding(MTLWinding winding);
+    void setTriangleFillMode(MTLTriangleFillMode mode);
     void setDepthBias(float bias, float slopeScale, float clamp);
     void setStencilReferenceValue(uint32_t value);
     void setVertexBuffer(MTLBuffer* buffer, uint64_t offset, uint32_t index);
@@ -49,6 +52,7 @@ public:
 
 private:
     bool Usable(const char* selector) const;
+    void RecordValue(const char* selector, MTLCommandKind kind, uint32_t value, uint32_t highest);
     void SetBuffer(MTLBuffer* buffer, uint64_t offset, uint32_t index, bool fragment);
     void SetTexture(MTLTexture* texture, uint32_t index, bool fragment);
     void SetSampler(MTLSamplerState* sampler, uint32_t index, bool fragment);

@@ -15,8 +15,10 @@ enum class MTLCommandKind : uint32_t
     SetScissorRect,
     SetRenderPipelineState,
     SetDepthStencilState,
-    SetCullMode,
-    SetDepthBias,
+    SetCullMode,         // index = MTLCullMode
+    SetFrontFacingWinding, // index = MTLWinding
+    SetDepthBias,        // viewport.originX bias, originY slope scale, width clamp
+    SetTriangleFillMode, // index = MTLTriangleFillMode
     SetStencilReference,
     SetVertexBuffer,     // object, offset, index
     SetFragmentBuffer,

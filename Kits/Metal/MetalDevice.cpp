@@ -7,12 +7,19 @@
 #include "Kits/Metal/MetalTexture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace
 {
 constexpr uint64_t kMaxBufferLength = 256ull * 1024 * 1024;
 constexpr uint32_t kMaxTextureSize = 8192;
+std::atomic<uint64_t> g_LibraryCompileCount{0};
+} // namespace
+
+uint64_t MetalLibraryCompileCount()
+{
+    return g_LibraryCompileCount.load();
 }
 
 MTLDevice::MTLDevice(std::string name, MTLTimelineMode timelineMode)
@@ -102,10 +109,30 @@ MTLSamplerState* MTLDevice::newSamplerStateWithDescriptor(const MTLSamplerDescri
     return sampler;
 }
 
-MTLLibrary* MTLDevice::newLibraryWithSource(const std::string& source)
+MTLLibrary* MTLDevice::newLibraryWithSource(const std::string& source, MTLCompileError** error)
 {
+    if (error != nullptr)
+        *error = nullptr;
     if (MetalShouldFail("newLibraryWithSource:options:error:"))
         return nullptr;
+    g_LibraryCompileCount.fetch_add(1);
+    const std::string problem = MetalCheckLibrarySource(source);
+    if (!problem.empty())
+    {
+        if (error != nullptr)
+        {
+            // The texts are optional, as in the system's error objects; a test can take either
+            // away by making its selector fail.
+            std::optional<std::string> description = "Compilation failed";
+            std::optional<std::string> reason = "program_source:" + problem;
+            if (MetalShouldFail("localizedDescription"))
+                description.reset();
+            if (MetalShouldFail("localizedFailureReason"))
+                reason.reset();
+            *error = new MTLCompileError(std::move(description), std::move(reason));
+        }
+        return nullptr;
+    }
     return new MTLLibrary(source);
 }
 
@@ -140,7 +167,9 @@ MTLDepthStencilState* MTLDevice::newDepthStencilStateWithDescriptor(const MTLDep
 {
     if (descriptor == nullptr || MetalShouldFail("newDepthStencilStateWithDescriptor:"))
         return nullptr;
-    return new MTLDepthStencilState(descriptor->settings);
+    MTLDepthStencilState* state = new MTLDepthStencilState(descriptor->settings);
+    state->setLabel(descriptor->label());
+    return state;
 }
 
 MTLDevice* MTLCreateSystemDefaultDevice()

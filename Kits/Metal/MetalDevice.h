@@ -7,6 +7,7 @@
 #include <string>
 
 class MTLBuffer;
+class MTLCompileError;
 class MTLDepthStencilDescriptor;
 class MTLDepthStencilState;
 class MTLLibrary;
@@ -33,7 +34,9 @@ public:
     // format 0), with a validation error.
     MTLTexture* newTextureWithDescriptor(const MTLTextureDescriptor* descriptor);
     MTLSamplerState* newSamplerStateWithDescriptor(const MTLSamplerDescriptor* descriptor);
-    MTLLibrary* newLibraryWithSource(const std::string& source);
+    // Null with an error (retained, for the caller) when the source fails the compiler's checks
+    // (MetalCheckLibrarySource); error may be null.
+    MTLLibrary* newLibraryWithSource(const std::string& source, MTLCompileError** error = nullptr);
     // Blending on a colour attachment of pixel format 0 is refused, as a debug layer does.
     MTLRenderPipelineState* newRenderPipelineStateWithDescriptor(const MTLRenderPipelineDescriptor* descriptor);
     MTLDepthStencilState* newDepthStencilStateWithDescriptor(const MTLDepthStencilDescriptor* descriptor);
@@ -44,6 +47,10 @@ private:
     std::string m_Name;
     MTLTimelineMode m_TimelineMode;
 };
+
+// Libraries compiled by every device so far (calls of newLibraryWithSource that got as far as
+// the compiler), so tests can see that a program is compiled once.
+uint64_t MetalLibraryCompileCount();
 
 // The system's default device (retained by the caller); its queues complete command buffers on
 // a thread of their own. Null when a failure was injected ("MTLCreateSystemDefaultDevice").

@@ -22,6 +22,7 @@ const MTLClass kClasses[] = {
     {"MTLSamplerDescriptor", AllocObject<MTLSamplerDescriptor>},
     {"MTLRenderPipelineDescriptor", AllocObject<MTLRenderPipelineDescriptor>},
     {"MTLDepthStencilDescriptor", AllocObject<MTLDepthStencilDescriptor>},
+    {"MTLStencilDescriptor", AllocObject<MTLStencilDescriptor>},
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Kits/Metal/MetalObject.h"
 #include "Kits/Metal/MetalTypes.h"
 
+#include <optional>
 #include <string>
 
 // Libraries compiled from source, their functions, and the pipeline and depth-stencil states
@@ -19,15 +20,39 @@ private:
     std::string m_Name;
 };
 
+// What a failed call hands back through its error out-parameter: either text may be absent.
+class MTLCompileError final : public MTLObject
+{
+public:
+    MTLCompileError(std::optional<std::string> description, std::optional<std::string> reason)
+        : m_Description(std::move(description)), m_Reason(std::move(reason))
+    {
+    }
+    const char* className() const override { return "NSError"; }
+    const std::optional<std::string>& localizedDescription() const { return m_Description; }
+    const std::optional<std::string>& localizedFailureReason() const { return m_Reason; }
+
+private:
+    std::optional<std::string> m_Description;
+    std::optional<std::string> m_Reason;
+};
+
+// The compiler's checks, as the device runs them on a library's source: empty when the text
+// passes, else "line:column: error: what" for the first fault. The checks are lexical (comments,
+// literals, bracket nesting, a stage function or none); nothing is type-checked.
+std::string MetalCheckLibrarySource(const std::string& source);
+
 class MTLLibrary final : public MTLObject
 {
 public:
     explicit MTLLibrary(std::string source) : m_Source(std::move(source)) {}
     const char* className() const override { return "MTLLibrary"; }
-    // A new function when the source declares the name (followed by "("); null otherwise.
+    // A new function when the source declares the name (as a word followed by "("); null
+    // otherwise.
     MTLFunction* newFunctionWithName(const std::string& name) const;
 
 private:
+    bool Declares(const std::string& name) const;
     std::string m_Source;
 };
 
@@ -71,16 +96,50 @@ private:
     MTLRenderPipelineSettings m_Settings;
 };
 
+struct MTLStencilSettings
+{
+    MTLCompareFunction stencilCompareFunction = MTLCompareFunction::Always;
+    MTLStencilOperation stencilFailureOperation = MTLStencilOperation::Keep;
+    MTLStencilOperation depthFailureOperation = MTLStencilOperation::Keep;
+    MTLStencilOperation depthStencilPassOperation = MTLStencilOperation::Keep;
+    uint32_t readMask = 0xFFFFFFFF;
+    uint32_t writeMask = 0xFFFFFFFF;
+};
+
+// The stencil test of one face.
+class MTLStencilDescriptor final : public MTLObject
+{
+public:
+    const char* className() const override { return "MTLStencilDescriptor"; }
+    MTLStencilSettings settings;
+};
+
 struct MTLDepthStencilSettings
 {
-    uint32_t depthCompareFunction = 7; // always
+    MTLCompareFunction depthCompareFunction = MTLCompareFunction::Always;
     bool depthWriteEnabled = false;
+    // A face without a stencil descriptor does no stencil test.
+    bool hasFrontFaceStencil = false;
+    bool hasBackFaceStencil = false;
+    MTLStencilSettings frontFaceStencil;
+    MTLStencilSettings backFaceStencil;
 };
 
 class MTLDepthStencilDescriptor final : public MTLObject
 {
 public:
     const char* className() const override { return "MTLDepthStencilDescriptor"; }
+    // The descriptor's settings are copied; null removes the face's stencil test.
+    void setFrontFaceStencil(const MTLStencilDescriptor* stencil)
+    {
+        settings.hasFrontFaceStencil = stencil != nullptr;
+        settings.frontFaceStencil = stencil != nullptr ? stencil->settings : MTLStencilSettings();
+    }
+    void setBackFaceStencil(const MTLStencilDescriptor* stencil)
+    {
+        settings.hasBackFaceStencil = stencil != nullptr;
+        settings.backFaceStencil = stencil != nullptr ? stencil->settings : MTLStencilSettings();
+    }
     MTLDepthStencilSettings settings;
 };
 

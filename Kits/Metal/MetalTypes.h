@@ -96,6 +96,75 @@ enum class MTLIndexType : uint32_t
     UInt32 = 1,
 };
 
+// The fixed-function values of the render and depth-stencil states, numbered as Metal numbers
+// them.
+enum class MTLCompareFunction : uint32_t
+{
+    Never = 0,
+    Less = 1,
+    Equal = 2,
+    LessEqual = 3,
+    Greater = 4,
+    NotEqual = 5,
+    GreaterEqual = 6,
+    Always = 7,
+};
+
+enum class MTLStencilOperation : uint32_t
+{
+    Keep = 0,
+    Zero = 1,
+    Replace = 2,
+    IncrementClamp = 3,
+    DecrementClamp = 4,
+    Invert = 5,
+    IncrementWrap = 6,
+    DecrementWrap = 7,
+};
+
+enum class MTLBlendFactor : uint32_t
+{
+    Zero = 0,
+    One = 1,
+    SourceColor = 2,
+    OneMinusSourceColor = 3,
+    SourceAlpha = 4,
+    OneMinusSourceAlpha = 5,
+    DestinationColor = 6,
+    OneMinusDestinationColor = 7,
+    DestinationAlpha = 8,
+    OneMinusDestinationAlpha = 9,
+    SourceAlphaSaturated = 10,
+};
+
+enum class MTLBlendOperation : uint32_t
+{
+    Add = 0,
+    Subtract = 1,
+    ReverseSubtract = 2,
+    Min = 3,
+    Max = 4,
+};
+
+enum class MTLCullMode : uint32_t
+{
+    None = 0,
+    Front = 1,
+    Back = 2,
+};
+
+enum class MTLWinding : uint32_t
+{
+    Clockwise = 0,
+    CounterClockwise = 1,
+};
+
+enum class MTLTriangleFillMode : uint32_t
+{
+    Fill = 0,
+    Lines = 1,
+};
+
 enum class MTLCommandBufferStatus : uint32_t
 {
     NotEnqueued = 0,

@@ -175,7 +175,7 @@ const EngineSeam kEngineSeams[] = {
     {"SetQualityTargets.textures", [] { return GetQualityTargets().setTextureMipLimit != nullptr && GetQualityTargets().setAnisotropicFiltering != nullptr; }, SeamState::Installed, nullptr},
     {"SetQualityTargets.lod", [] { return GetQualityTargets().setLODBias != nullptr; }, SeamState::Unfilled, "the LOD groups"},
     {"SetGlslGpuProgramFactory", [] { return GetGlslGpuProgramFactory() != nullptr; }, SeamState::Installed, nullptr},
-    {"SetMetalGpuProgramFactory", [] { return GetMetalGpuProgramFactory() != nullptr; }, SeamState::Unfilled, "the Metal device"},
+    {"SetMetalGpuProgramFactory", [] { return GetMetalGpuProgramFactory() != nullptr; }, SeamState::Installed, nullptr},
     // The script kits (Kits/TweenKit): the driver behaviour the frames step, and the tween
     // properties their owners register by name.
     {"SetTweenDriverAvailableFunction", [] { return Kits::IsTweenDriverAvailableFunctionInstalled(); }, SeamState::Installed, nullptr},

@@ -59,3 +59,10 @@ inline uint16_t FloatToHalf(float value)
     return static_cast<uint16_t>(kFloatToHalfTable.base[exponent] | ((bits >> 16) & 0x8000) |
                                  ((bits & 0x7FFFFF) >> kFloatToHalfTable.shift[exponent]));
 }
+
+// Converts count floats, as FloatToHalf does each.
+inline void FloatToHalfArray(const float* source, uint16_t* destination, int count)
+{
+    for (int i = 0; i < count; ++i)
+        destination[i] = FloatToHalf(source[i]);
+}

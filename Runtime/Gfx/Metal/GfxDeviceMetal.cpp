@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -26,27 +27,13 @@ constexpr const char* kImmediateProgramSource =
     "vertex float4 immediate_vertex(uint id [[vertex_id]]) { return float4(0); }\n"
     "fragment half4 immediate_fragment() { return half4(1); }\n";
 
-template <typename Record, typename Source>
-const Record* InternState(std::map<std::vector<uint8_t>, std::unique_ptr<Record>>& map, const Source& source)
-{
-    std::vector<uint8_t> key(sizeof(Source));
-    std::memcpy(key.data(), &source, sizeof(Source));
-    std::unique_ptr<Record>& slot = map[key];
-    if (!slot)
-    {
-        slot = std::make_unique<Record>();
-        slot->sourceState = source;
-    }
-    return slot.get();
-}
-
 MTLPrimitiveType ImmediatePrimitive(GfxPrimitiveType type)
 {
     return type == GfxPrimitiveType::TriangleStrip ? MTLPrimitiveType::TriangleStrip : MTLPrimitiveType::Triangle;
 }
 } // namespace
 
-GfxDeviceMetal::GfxDeviceMetal(MTLDevice* device) : m_Device(device)
+GfxDeviceMetal::GfxDeviceMetal(MTLDevice* device) : m_Device(device), m_ConstantBuffer(device)
 {
     MetalRetain(m_Device);
     MTLFrameworkBundle* bundle = ShellGetMetalFrameworkBundle();
@@ -54,6 +41,9 @@ GfxDeviceMetal::GfxDeviceMetal(MTLDevice* device) : m_Device(device)
     const MTLClass* samplerDescriptor = bundle != nullptr ? bundle->classNamed("MTLSamplerDescriptor") : nullptr;
     const MTLClass* passDescriptor = bundle != nullptr ? bundle->classNamed("MTLRenderPassDescriptor") : nullptr;
     m_RenderPipelineDescriptorClass = bundle != nullptr ? bundle->classNamed("MTLRenderPipelineDescriptor") : nullptr;
+    m_DepthStencilDescriptorClass = bundle != nullptr ? bundle->classNamed("MTLDepthStencilDescriptor") : nullptr;
+    m_StencilDescriptorClass = bundle != nullptr ? bundle->classNamed("MTLStencilDescriptor") : nullptr;
+    m_ConstantBuffer.Init(0);
     m_Textures = std::make_unique<TextureManagerMetal>(m_Device, textureDescriptor, samplerDescriptor);
     for (TextureStageStateMetal& stage : m_Stages)
         InitTextureStageState(stage);
@@ -80,19 +70,11 @@ GfxDeviceMetal::~GfxDeviceMetal()
         MetalRelease(entry.second);
     m_ImmediatePipelines.clear();
     MetalRelease(m_ImmediateLibrary);
+    for (auto& entry : m_DepthStencilStates)
+        MetalRelease(entry.second);
+    m_DepthStencilStates.clear();
+    m_ConstantBuffer.Release();
     MetalRelease(m_Device);
-}
-
-void GfxDeviceMetal::InvalidateState()
-{
-    std::memset(m_BoundTextures, 0, sizeof(m_BoundTextures));
-    std::memset(m_TextureDirty, 0, sizeof(m_TextureDirty));
-    m_CurrentBlend = nullptr;
-    m_CurrentDepth = nullptr;
-    m_CurrentStencil = nullptr;
-    m_CurrentRaster = nullptr;
-    for (TextureStageStateMetal& stage : m_Stages)
-        InitTextureStageState(stage);
 }
 
 void GfxDeviceMetal::Clear(uint32_t clearFlags, const float color[4], float depth, int stencil)
@@ -103,35 +85,6 @@ void GfxDeviceMetal::Clear(uint32_t clearFlags, const float color[4], float dept
         MetalBeginRenderPass(clearFlags, color, stencil, depth);
     else
         GraphicsHelper::ClearByDrawing(clearFlags, color);
-}
-
-const DeviceBlendState* GfxDeviceMetal::CreateBlendState(const GfxBlendState& state)
-{
-    return InternState(m_BlendStates, state);
-}
-const DeviceDepthState* GfxDeviceMetal::CreateDepthState(const GfxDepthState& state)
-{
-    return InternState(m_DepthStates, state);
-}
-const DeviceStencilState* GfxDeviceMetal::CreateStencilState(const GfxStencilState& state)
-{
-    return InternState(m_StencilStates, state);
-}
-const DeviceRasterState* GfxDeviceMetal::CreateRasterState(const GfxRasterState& state)
-{
-    return InternState(m_RasterStates, state);
-}
-void GfxDeviceMetal::SetBlendState(const DeviceBlendState* state, float alphaRef)
-{
-    m_CurrentBlend = state;
-    m_BuiltinParamValues.vectors[kShaderVecAlphaTestReference][0] = alphaRef;
-}
-void GfxDeviceMetal::SetRasterState(const DeviceRasterState* state) { m_CurrentRaster = state; }
-void GfxDeviceMetal::SetDepthState(const DeviceDepthState* state) { m_CurrentDepth = state; }
-void GfxDeviceMetal::SetStencilState(const DeviceStencilState* state, int stencilRef)
-{
-    m_CurrentStencil = state;
-    m_StencilRef = stencilRef;
 }
 
 void GfxDeviceMetal::SetWorldMatrix(const Matrix4x4f& matrix) { m_World = matrix; }
@@ -221,10 +174,14 @@ void GfxDeviceMetal::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
 
 void GfxDeviceMetal::SetPassTextures(TextureCombinersHandle*, const ShaderPropertySheet*) {}
 
-void GfxDeviceMetal::SetTexture(int shaderStage, int unit, int samplerUnit, TextureID texture, TextureDimension, float)
+void GfxDeviceMetal::SetTexture(int shaderStage, int unit, int samplerUnit, TextureID texture, TextureDimension,
+                                float mipBias)
 {
     if (shaderStage < 0 || shaderStage >= kShaderTypeCount || unit < 0 || unit >= 32)
         return;
+    // +infinity keeps the bias the unit has.
+    if (mipBias != std::numeric_limits<float>::infinity())
+        m_BoundTextureBias[shaderStage][unit] = mipBias;
     if (m_BoundTextures[shaderStage][unit] == texture)
         return;
     m_BoundTextures[shaderStage][unit] = texture;
@@ -448,7 +405,8 @@ void GfxDeviceMetal::ImmediateEnd()
     MetalEnsureRenderPass();
     MTLRenderCommandEncoder* encoder = MetalCurrentRenderEncoder();
     MTLRenderPipelineState* pipeline = ImmediatePipelineForPass();
-    if (encoder == nullptr || pipeline == nullptr)
+    // A refused constant block means the bound programs' values could not be written.
+    if (encoder == nullptr || pipeline == nullptr || m_ConstantBuffer.IsBlockRefused())
     {
         m_ImmediateVertices.clear();
         return;
@@ -470,6 +428,7 @@ void GfxDeviceMetal::ImmediateEnd()
         return;
     buffer->setLabel("ImmediateVertices");
     encoder->setRenderPipelineState(pipeline);
+    ApplyRenderStatesForDraw(*encoder);
     encoder->setVertexBuffer(buffer, 0, 0);
     ApplyTextureBindings();
     encoder->drawPrimitives(ImmediatePrimitive(m_ImmediateType), 0, vertices.size());

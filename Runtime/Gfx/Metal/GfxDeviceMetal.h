@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Gfx/GfxThreadableDevice.h"
+#include "Runtime/Gfx/Metal/ConstantBufferMetal.h"
 #include "Runtime/Gfx/Metal/RenderSurfaceMetal.h"
 #include "Runtime/Gfx/Metal/TextureManagerMetal.h"
 
@@ -12,7 +13,9 @@
 
 class MTLBuffer;
 class MTLCommandBuffer;
+class MTLDepthStencilState;
 class MTLDevice;
+class MTLRenderCommandEncoder;
 class MTLLibrary;
 class MTLRenderPipelineState;
 struct MTLClass;
@@ -39,8 +42,8 @@ public:
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
     void SetSRGBWrite(bool) override {}
     bool GetSRGBWrite() override { return false; }
-    void SetUserBackfaceMode(bool flip) override { m_UserBackface = flip; }
-    void SetWireframe(bool on) override { m_Wireframe = on; }
+    void SetUserBackfaceMode(bool flip) override;
+    void SetWireframe(bool on) override;
     bool GetWireframe() const override { return m_Wireframe; }
 
     void SetWorldMatrix(const Matrix4x4f& matrix) override;
@@ -77,7 +80,8 @@ public:
                              const float matrix[16]) override;
     void SetTextureName(TextureID texture, const char* name) override;
 
-    bool IsShaderActive(int) const override { return false; }
+    bool IsShaderActive(int shaderStage) const override;
+    void DeleteGpuProgram(GpuProgram* program) override;
     void DestroyCompiledProgram(CompiledShaderProgram*& program) override { program = nullptr; }
     void DisableLights(int firstLight) override;
     void SetLight(int index, const GfxVertexLight& light) override;
@@ -154,11 +158,29 @@ public:
     void SetIsThreadedDevice(bool) override {}
     bool IsTextureUnitUsable(uint32_t) const override { return true; }
     void SetTextures(TextureCombinersHandle*, const TextureBinding*, const float*) override {}
-    void SetShadersThreadable(GpuProgram* const*, const GpuProgramParamTable* const*, const uint8_t* const*) override {}
+    void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                              const GpuProgramParamTable* const params[kShaderTypeCount],
+                              const uint8_t* const values[kShaderTypeCount]) override;
     int CreateFogVariant(GpuProgram*, FogMode, GpuProgramParamTable&, ShaderChannelMap&) override { return 0; }
     void RegisterNativeTextureObject(TextureID texture, void* native) override;
 
     TextureManagerMetal& GetTextureManager() { return *m_Textures; }
+    ConstantBufferMetal& GetConstantBuffer() { return m_ConstantBuffer; }
+
+    // The Metal depth-stencil state of the combination, made once and kept for the device's
+    // life; flip is the invert-projection flag, which swaps the stencil faces below system 8.1.
+    MTLDepthStencilState* GetDepthStencilState(const DeviceDepthState* depth, const DeviceStencilState* stencil,
+                                               bool flip);
+    // What a draw sends the encoder of the render states: the depth-stencil state with the
+    // stencil reference, and the raster state, each only when it changed since it was last sent.
+    void ApplyRenderStatesForDraw(MTLRenderCommandEncoder& encoder);
+    bool IsRasterDirty() const { return m_RasterDirty; }
+    bool IsDepthStencilDirty() const { return m_DepthStencilDirty; }
+    int GetStencilRef() const { return m_StencilRef; }
+    size_t GetDepthStencilStateCount() const { return m_DepthStencilStates.size(); }
+    // The texture last set on a program type's texture index, with its mip bias.
+    TextureID GetBoundTexture(int shaderStage, int unit, float* outMipBias = nullptr) const;
+    GpuProgram* GetBoundProgram(int shaderStage) const { return m_BoundPrograms[shaderStage]; }
     const TextureStageStateMetal& GetTextureStage(int unit) const { return m_Stages[unit]; }
     // The frame the shell began last, and the last one the GPU finished.
     uint64_t GetFrameNumber() const { return m_FrameNumber.load(); }
@@ -172,6 +194,17 @@ private:
         float position[3];
         float color[4];
     };
+    struct DepthStencilKey
+    {
+        const DeviceDepthState* depth;
+        const DeviceStencilState* stencil;
+        uint8_t flip;
+    };
+    struct DepthStencilKeyLess
+    {
+        bool operator()(const DepthStencilKey& a, const DepthStencilKey& b) const;
+    };
+    void ApplyRasterState(MTLRenderCommandEncoder& encoder);
     void ApplyTextureBindings();
     MTLRenderPipelineState* ImmediatePipelineForPass();
 
@@ -194,9 +227,20 @@ private:
     const DeviceDepthState* m_CurrentDepth = nullptr;
     const DeviceStencilState* m_CurrentStencil = nullptr;
     const DeviceRasterState* m_CurrentRaster = nullptr;
-    int m_StencilRef = 0;
+    int m_StencilRef = -1;
+    bool m_RasterDirty = true;
+    bool m_DepthStencilDirty = true;
+    std::map<DepthStencilKey, MTLDepthStencilState*, DepthStencilKeyLess> m_DepthStencilStates;
+    const MTLClass* m_DepthStencilDescriptorClass = nullptr;
+    const MTLClass* m_StencilDescriptorClass = nullptr;
+    ConstantBufferMetal m_ConstantBuffer;
+    // Per program type: the program the next draw uses, its table, and the one a pass bound.
+    GpuProgram* m_BoundPrograms[kShaderTypeCount] = {};
+    const GpuProgramParamTable* m_BoundParams[kShaderTypeCount] = {};
+    GpuProgram* m_UserPrograms[kShaderTypeCount] = {};
     // Program types x texture indices: the IDs bound, and which still have to reach the encoder.
     TextureID m_BoundTextures[kShaderTypeCount][32] = {};
+    float m_BoundTextureBias[kShaderTypeCount][32] = {};
     bool m_TextureDirty[kShaderTypeCount][32] = {};
     TextureStageStateMetal m_Stages[8];
     float m_Color[4] = {1, 1, 1, 1};

@@ -6,7 +6,9 @@
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
+#include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Gfx/Metal/AppShellMetal.h"
+#include "Runtime/Gfx/Metal/GpuProgramMetal.h"
 #include "Runtime/Gfx/Metal/RenderPassMetal.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 
@@ -74,6 +76,7 @@ GfxDevice* CreateGfxDeviceMetal()
 void RegisterGfxDeviceMetal()
 {
     SetGfxDeviceFactory(GfxDeviceRenderer::Metal, CreateGfxDeviceMetal);
+    SetMetalGpuProgramFactory(CreateGpuProgramMetalFromText);
 }
 
 void MetalBeginFrameRendering(RenderSurfaceMetal* color, RenderSurfaceMetal* depth, uint64_t frameNumber)
@@ -91,14 +94,22 @@ void MetalBeginFrameRendering(RenderSurfaceMetal* color, RenderSurfaceMetal* dep
     RenderSurfaceHandle colors[1] = {backColor};
     device->SetRenderTargets(1, colors, backDepth, 0, 0);
     if (device->GetRenderer() == GfxDeviceRenderer::Metal)
-        static_cast<GfxDeviceMetal*>(device)->SetFrameNumber(frameNumber);
+    {
+        GfxDeviceMetal* metal = static_cast<GfxDeviceMetal*>(device);
+        metal->SetFrameNumber(frameNumber);
+        metal->GetConstantBuffer().Init(static_cast<uint32_t>(frameNumber));
+    }
 }
 
 void MetalFrameCompleted(uint64_t frameNumber)
 {
     GfxDevice* device = GetCurrentGfxDevice();
     if (device != nullptr && device->GetRenderer() == GfxDeviceRenderer::Metal)
-        static_cast<GfxDeviceMetal*>(device)->SetCompletedFrame(frameNumber);
+    {
+        GfxDeviceMetal* metal = static_cast<GfxDeviceMetal*>(device);
+        metal->SetCompletedFrame(frameNumber);
+        metal->GetConstantBuffer().SetCompletedFrame(static_cast<uint32_t>(frameNumber));
+    }
 }
 
 void DestroyGfxDeviceMetal(GfxDevice* device)

@@ -1,0 +1,59 @@
+// Programs a shader pass binds on the Metal device: a new constant block with a slice per stage
+// that has a program, filled with the programs' values.
+#include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
+
+#include "Runtime/Gfx/GpuProgramParamTable.h"
+#include "Runtime/Gfx/Metal/GpuProgramMetal.h"
+
+namespace
+{
+GpuProgramMetal* AsMetalProgram(GpuProgram* program)
+{
+    return program != nullptr && program->GetKind() == GpuProgramKind::Metal ? static_cast<GpuProgramMetal*>(program)
+                                                                              : nullptr;
+}
+} // namespace
+
+void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                                          const GpuProgramParamTable* const params[kShaderTypeCount],
+                                          const uint8_t* const values[kShaderTypeCount])
+{
+    m_ConstantBuffer.BeginBlock();
+    for (int type = 0; type < kShaderTypeCount; ++type)
+    {
+        GpuProgramMetal* program = AsMetalProgram(programs[type]);
+        m_BoundPrograms[type] = program;
+        m_UserPrograms[type] = program;
+        m_BoundParams[type] = program != nullptr ? params[type] : nullptr;
+        if (program != nullptr && params[type] != nullptr && !params[type]->GetConstantBuffers().empty())
+            m_ConstantBuffer.ReserveStage(program->GetStage(), params[type]->GetConstantBuffers().front().size);
+    }
+    if (!m_ConstantBuffer.EndBlock())
+        return;
+    for (int type = 0; type < kShaderTypeCount; ++type)
+    {
+        if (m_BoundPrograms[type] != nullptr && m_BoundParams[type] != nullptr)
+            static_cast<GpuProgramMetal*>(m_BoundPrograms[type])
+                ->ApplyParameters(*this, *m_BoundParams[type], values[type]);
+    }
+}
+
+bool GfxDeviceMetal::IsShaderActive(int shaderStage) const
+{
+    return shaderStage >= 0 && shaderStage < kShaderTypeCount && m_UserPrograms[shaderStage] != nullptr;
+}
+
+void GfxDeviceMetal::DeleteGpuProgram(GpuProgram* program)
+{
+    // A deleted program must not stay bound.
+    for (int type = 0; type < kShaderTypeCount; ++type)
+    {
+        if (m_BoundPrograms[type] == program || m_UserPrograms[type] == program)
+        {
+            m_BoundPrograms[type] = nullptr;
+            m_UserPrograms[type] = nullptr;
+            m_BoundParams[type] = nullptr;
+        }
+    }
+    GfxDevice::DeleteGpuProgram(program);
+}
