@@ -2,20 +2,12 @@
 // its whole load (LoadPrefs from a store opened anew on the file) against one plain write and one
 // plain read of the same bytes in the same run. The save runs synchronously at pause, so both
 // must stay in the low milliseconds.
+#include "Benchmarks/GameShell/GameShellBenchEngine.h"
 #include "Game/Shell/GameManager.h"
 #include "Game/Shell/KISSmetricsClient.h"
-#include "Game/Shell/RegisterGameShell.h"
-#include "Kits/GuiKit/GuiKitRegistration.h"
 #include "Kits/Lintra/LintraGCHandle.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Prefs/Prefs.h"
-#include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Mono/InternalCallRegistration.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingBackend.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/MessageTables.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 #include <benchmark/benchmark.h>
@@ -37,21 +29,7 @@ struct SaveBench
 SaveBench& Bench()
 {
     static SaveBench bench = [] {
-        Game::LinkGameShellClasses();
-        Kits::LinkPrefsClasses();
-        RegisterGuiKit();
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        CreateRootScriptingDomain();
-        if (GetMessageHandlerTable() == nullptr)
-        {
-            CreateMessageTables();
-            BuildMessageTables();
-        }
-        GameObject::InitializeClass();
-        auto* manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-        manager->GetAssemblyNames() = {"KestoEngine.dll", "Assembly-CSharp.dll"};
-        manager->Awaken(AwakeMode::ManagerFromCode);
+        StartGameShellBenchEngine();
 
         SaveBench made;
         std::string pattern = (std::filesystem::temp_directory_path() / "kesto-save-bench-XXXXXX").string();

@@ -153,7 +153,7 @@ void GameManager::OnApplicationPause(bool paused)
     SavePrefs();
     if (KISSmetricsClient* metrics = GetComponent<KISSmetricsClient>())
         metrics->sendOnEndofGame();
-    if (NotificationsManager::instance != nullptr)
+    if (NotificationsManager::get_instance() != nullptr)
         Invoke(GameText("ScheduleInactivityNotificationAfterDelay"), 1.0f);
 }
 
@@ -165,8 +165,8 @@ void GameManager::OnApplicationQuit()
 
 void GameManager::ScheduleInactivityNotificationAfterDelay()
 {
-    if (NotificationsManager::instance != nullptr)
-        NotificationsManager::instance->ScheduleInactivityNotification();
+    if (NotificationsManager::get_instance() != nullptr)
+        NotificationsManager::get_instance()->ScheduleInactivityNotification();
 }
 
 void GameManager::iOSMemoryWarningReceiver(lintra::String*)
@@ -194,8 +194,8 @@ bool GameManager::get_notificationsOn()
 void GameManager::set_notificationsOn(bool value)
 {
     GameLog(std::string("NotificationsOn changed to: ") + BoolText(value));
-    if (NotificationsManager::instance != nullptr)
-        NotificationsManager::instance->SetNotificationsEnabled(value);
+    if (NotificationsManager::get_instance() != nullptr)
+        NotificationsManager::get_instance()->SetNotificationsEnabled(value);
     notificationsOnValue = value;
 }
 
@@ -422,8 +422,8 @@ void GameManager::RemovePotionsForDailyRewardTest()
 
 void GameManager::GoToDailyLoginScene()
 {
-    if (NotificationsManager::instance != nullptr)
-        NotificationsManager::instance->ScheduleInactivityNotification();
+    if (NotificationsManager::get_instance() != nullptr)
+        NotificationsManager::get_instance()->ScheduleInactivityNotification();
     set_previousSceneName(KestoEngine::Application::get_loadedLevelName());
     KestoEngine::Application::LoadLevelAdditive(GameText("DailyLogin"));
 }

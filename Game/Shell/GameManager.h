@@ -247,6 +247,15 @@ struct GameManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GoBackADay)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, RemovePotionsForDailyRewardTest)
 
+    // Scene changes through the loading scene "LoadScene" (GameManagerScenes.cpp).
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GoToStartScene)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GoToWorldScene)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GoToHelpScene)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GoToCutSceneScene)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GoToAnalysisScene, bool viaGameFlow)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GoToReversiScene)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GoToStory)
+
     // The two scene changes of the daily check that bypass the loading scene.
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GoToDailyLoginScene)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ReturnToLastViewedScene)
@@ -282,7 +291,14 @@ struct GameManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, MinusReversiSpecialPotions, int32_t ID)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, activateSpecialPotions)
 
+    static constexpr const char* kLoadSceneName = "LoadScene";
+
     // Cell [x, y] of a 5 x 5 grid field.
     static int32_t& Cell(IntArray grid, int32_t x, int32_t y) { return grid->At(x * kWorldSize + y); }
+
+private:
+    // The steps every change through the loading scene takes; the help screen leaves out the
+    // reminder and the classification client's notice.
+    void GoThroughLoadScene(const char* target, bool remindAndNotify);
 };
 } // namespace Game

@@ -2,6 +2,12 @@
 #include "Game/Shell/AWSDev.h"
 #include "Game/Shell/AWSProd.h"
 #include "Game/Shell/AWSSimple.h"
+#include "Game/Shell/AdClosedHandler.h"
+#include "Game/Shell/AndroidLocalNotifications.h"
+#include "Game/Shell/ChartboostHandler.h"
+#include "Game/Shell/GlobalLoad.h"
+#include "Game/Shell/PushHandler.h"
+#include "Game/Shell/TextGrid.h"
 #include "Game/Shell/CSVReader.h"
 #include "Game/Shell/ConfigParams.h"
 #include "Game/Shell/FBManager.h"
@@ -23,12 +29,19 @@ void LinkGameShellClasses()
         reinterpret_cast<void*>(&GameManager::instance),
         reinterpret_cast<void*>(&ConfigParams::cctor),
         reinterpret_cast<void*>(&CelManager::instance),
-        reinterpret_cast<void*>(&NotificationsManager::instance),
+        reinterpret_cast<void*>(&NotificationsManager::_instance),
         reinterpret_cast<void*>(&RunTimeProfiler::Quality),
         reinterpret_cast<void*>(&CSVReader::instance),
         reinterpret_cast<void*>(&FBManager::instance),
         reinterpret_cast<void*>(&AwsDatasetVersionName),
+        reinterpret_cast<void*>(&ChartboostHandler::instance),
+        reinterpret_cast<void*>(&PushHandler::_instance),
+        reinterpret_cast<void*>(&AndroidLocalNotifications::CanCreateNotifications),
+        reinterpret_cast<void*>(&TextGrid::New),
+        reinterpret_cast<void*>(&LinkAdClosedHandler),
     };
+    static bool (GlobalLoad::* volatile const s_Load)() = &GlobalLoad::ShouldShowAd;
+    static void (GameManager::* volatile const s_Scenes)() = &GameManager::GoToStartScene;
     static void (AWSDev::* volatile const s_Dev)(dfControl*, dfMouseEventArgs*) = &AWSDev::OnClick;
     static void (AWSProd::* volatile const s_Prod)(dfControl*, dfMouseEventArgs*) = &AWSProd::OnClick;
     static void (AWSSimple::* volatile const s_Simple)(dfControl*, dfMouseEventArgs*) = &AWSSimple::OnClick;
@@ -44,5 +57,7 @@ void LinkGameShellClasses()
     (void)s_Start;
     (void)s_Daily;
     (void)s_World;
+    (void)s_Load;
+    (void)s_Scenes;
 }
 } // namespace Game

@@ -31,6 +31,7 @@ LINTRA_CLASS(LocalNotification, "KestoEngine.dll", "KestoEngine", "LocalNotifica
     LINTRA_CTOR(ctor)
     LINTRA_METHOD(get_alertBody, lintra::kMethodPublic)
     LINTRA_METHOD(set_alertBody, lintra::kMethodPublic)
+    LINTRA_METHOD(set_fireDate, lintra::kMethodPublic)
 LINTRA_END()
 LINTRA_CLASS(NotificationServices, "KestoEngine.dll", "KestoEngine", "NotificationServices", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_METHOD(ScheduleLocalNotification, lintra::kMethodPublic)
@@ -268,6 +269,13 @@ void LocalNotification::SetFireDate(double secondsSinceReferenceDate)
     static void (*s_Function)(LocalNotification*, double) = nullptr;
     BindInternalCall(s_Function, "KestoEngine.LocalNotification::SetFireDate(System.Double)")(
         this, secondsSinceReferenceDate);
+}
+
+void LocalNotification::set_fireDate(System::DateTime value)
+{
+    // The platform counts fire dates in seconds from its reference date, 2001-01-01 in UTC.
+    const System::DateTime referenceDate = System::DateTime::New(2001, 1, 1, 0, 0, 0, System::DateTimeKind::Utc);
+    SetFireDate(value.ToUniversalTime().Subtract(referenceDate).get_TotalSeconds());
 }
 
 void LocalNotification::InitWrapper()

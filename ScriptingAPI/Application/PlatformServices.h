@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kits/ClassLibrary/System/DateTime.h"
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraRegistration.h"
 #include "ScriptingAPI/Math/Vector2.h"
@@ -70,6 +71,8 @@ struct LocalNotification : lintra::Object
     lintra::String* get_alertBody();
     void set_alertBody(lintra::String* value);
     void SetFireDate(double secondsSinceReferenceDate);
+    // The moment it fires (a local or unspecified date-time is taken as local time).
+    void set_fireDate(System::DateTime value);
 
     void InitWrapper();
     void Destroy();

@@ -2,6 +2,10 @@
 
 #include "Game/Analysis/CelManager.h"
 #include "Game/Shell/AWSSimple.h"
+#include "Game/Shell/CSVReader.h"
+#include "Game/Shell/ChartboostHandler.h"
+#include "Game/Shell/GlobalLoad.h"
+#include "Game/Shell/PushHandler.h"
 #include "Game/Shell/GameClock.h"
 #include "Game/Shell/KISSmetricsClient.h"
 #include "Game/Shell/NotificationsManager.h"
@@ -18,9 +22,21 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Player/PluginMessageBridge.h"
+#include "Runtime/Mono/ScriptingObjectServices.h"
+#include "Kits/Services/ServiceHub.h"
+#include "Kits/Services/Services.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
 #include "Tests/Support/ScriptManagerSetup.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace
@@ -42,7 +58,10 @@ public:
     {
         for (lintra::ClassInfo* klass :
              {&lintra::ClassStorage<Game::GameManager>(), &lintra::ClassStorage<Game::KISSmetricsClient>(),
-              &lintra::ClassStorage<Game::CelManager>(), &lintra::ClassStorage<Game::AWSSimple>()})
+              &lintra::ClassStorage<Game::CelManager>(), &lintra::ClassStorage<Game::AWSSimple>(),
+              &lintra::ClassStorage<Game::CSVReader>(), &lintra::ClassStorage<Game::NotificationsManager>(),
+              &lintra::ClassStorage<Game::PushHandler>(), &lintra::ClassStorage<Game::ChartboostHandler>(),
+              &lintra::ClassStorage<Game::GlobalLoad>()})
         {
             if (MonoScript* script = FindScriptForClass(klass))
                 DeleteObject(script);
@@ -58,7 +77,147 @@ void Collect(const std::string& message, const std::string&, LogType)
 {
     s_Logged.push_back(message);
 }
+
+// The engine's level loads and loaded level name, watched: each request is traced and handed on.
+using LoadLevelAsyncFunction = KestoEngine::AsyncOperation* (*)(lintra::String*, int32_t, int32_t, int32_t);
+using LoadedLevelNameFunction = lintra::String* (*)();
+LoadLevelAsyncFunction s_EngineLoadLevelAsync = nullptr;
+LoadedLevelNameFunction s_EngineLoadedLevelName = nullptr;
+std::optional<std::string> s_LoadedLevelName;
+
+KestoEngine::AsyncOperation* WatchedLoadLevelAsync(lintra::String* name, int32_t index, int32_t additive,
+                                                   int32_t mustCompleteNextFrame)
+{
+    GameShellTest::LevelRequest request{Utf8(name), mustCompleteNextFrame == 0, additive != 0};
+    GameShellTest::Trace(std::string("load ") + (request.additive ? "additive " : request.async ? "async " : "") +
+                         request.name);
+    GameShellTest::LevelRequests().push_back(request);
+    if (GameShellTest::OnLevelRequest())
+        GameShellTest::OnLevelRequest()();
+    return s_EngineLoadLevelAsync(name, index, additive, mustCompleteNextFrame);
+}
+
+lintra::String* WatchedLoadedLevelName()
+{
+    if (!s_LoadedLevelName)
+        return s_EngineLoadedLevelName();
+    GameShellTest::Trace("loadedLevelName");
+    return Text(s_LoadedLevelName->c_str());
+}
+
+lintra::Object* WatchedUnloadUnusedAssets()
+{
+    GameShellTest::Trace("unload unused assets");
+    return nullptr;
+}
+
+// Entered before any test calls the members, so that their first binding is the watch.
+void WatchLevelLoads()
+{
+    if (s_EngineLoadLevelAsync != nullptr)
+        return;
+    s_EngineLoadLevelAsync = lintra::resolve_internal_call_as<LoadLevelAsyncFunction>(
+        "KestoEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)");
+    s_EngineLoadedLevelName =
+        lintra::resolve_internal_call_as<LoadedLevelNameFunction>("KestoEngine.Application::get_loadedLevelName()");
+    RegisterInternalCall("KestoEngine.Application::LoadLevelAsync", &WatchedLoadLevelAsync);
+    RegisterInternalCall("KestoEngine.Application::get_loadedLevelName", &WatchedLoadedLevelName);
+    lintra::runtime_api_add_internal_call("KestoEngine.Resources::UnloadUnusedAssets()",
+                                          reinterpret_cast<const void*>(&WatchedUnloadUnusedAssets));
+}
 } // namespace
+
+void GameShellTest::Trace(const std::string& line)
+{
+    s_Logged.push_back(line);
+}
+
+std::vector<GameShellTest::LevelRequest>& GameShellTest::LevelRequests()
+{
+    static std::vector<LevelRequest> requests;
+    return requests;
+}
+
+std::function<void()>& GameShellTest::OnLevelRequest()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
+void GameShellTest::SetLoadedLevelName(const std::string& name)
+{
+    s_LoadedLevelName = name;
+}
+
+namespace
+{
+bool DeliverToScripts(GameObject& gameObject, const char* methodName, const char* text, int32_t length)
+{
+    lintra::String* argument = lintra::NewStringUTF8(text, static_cast<size_t>(length));
+    return SendMessageToGameObject(gameObject, methodName, reinterpret_cast<ScriptingObject>(argument));
+}
+} // namespace
+
+void GameShellTest::UseServices(bool scripted)
+{
+    Kits::RegisterServices();
+    SetPluginMessageReceiver(&DeliverToScripts);
+    Kits::ServiceSettings settings;
+    settings.mode = scripted ? Kits::ServiceMode::Scripted : Kits::ServiceMode::Offline;
+    Kits::SetServiceSettings(settings);
+    Kits::ClearServiceCallLog();
+    m_UsesServices = true;
+}
+
+void GameShellTest::RunServiceFrame()
+{
+    if (KestoEngine::GameObject* holder = KestoEngine::GameObject::Find(Text(Kits::kServiceObjectName)))
+    {
+        if (auto* dispatcher = holder->GetComponent<Kits::ServiceDispatcher>())
+            dispatcher->Update();
+    }
+    GetPluginMessageQueue().Deliver();
+}
+
+void GameShellTest::AddTextResource(const std::string& path, const std::string& text)
+{
+    auto* resources = static_cast<ResourceManager*>(GetGlobalManagerIfExists(kResourceManagerSlot));
+    if (resources == nullptr)
+    {
+        resources = static_cast<ResourceManager*>(
+            ClassRegistry::CreateObject(ResourceManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+        SetGlobalManager(kResourceManagerSlot, resources);
+        m_MadeManagers.push_back(resources);
+    }
+    auto* asset = static_cast<TextAsset*>(
+        ClassRegistry::CreateObject(TextAsset::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    asset->SetName(path.c_str());
+    asset->SetScriptText(text);
+    resources->AddResource(ToLowerASCII(path), PPtr<Object>(asset->GetInstanceID()));
+    m_Made.push_back(asset->GetInstanceID());
+}
+
+void GameShellTest::SetEngineTime(double seconds)
+{
+    if (GetTimeManagerIfExists() == nullptr)
+    {
+        auto* time = static_cast<TimeManager*>(
+            ClassRegistry::CreateObject(TimeManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+        time->ResetTime();
+        SetGlobalManager(kTimeManagerSlot, time);
+        m_MadeManagers.push_back(time);
+    }
+    if (GetDelayedCallManagerIfExists() == nullptr)
+    {
+        Object* calls =
+            ClassRegistry::CreateObject(DelayedCallManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
+        SetGlobalManager(kDelayedCallManagerSlot, calls);
+        m_MadeManagers.push_back(calls);
+    }
+    // A new frame (waits last at least until the next one), then the time asked for.
+    GetTimeManagerIfExists()->Update();
+    GetTimeManagerIfExists()->SetTime(seconds);
+}
 
 lintra::String* Text(const char* text)
 {
@@ -78,6 +237,10 @@ std::vector<int32_t> Values(Game::IntArray array)
 void GameShellTest::SetUp()
 {
     EnsureScriptManagerOverTestAssemblies();
+    WatchLevelLoads();
+    LevelRequests().clear();
+    OnLevelRequest() = nullptr;
+    s_LoadedLevelName.reset();
     folder = std::make_unique<TemporaryDirectory>();
     Kits::ReopenSharedPrefsStore(folder->Path());
     s_Logged.clear();
@@ -93,9 +256,29 @@ void GameShellTest::TearDown()
             DestroyObjectChecked(object, true);
     }
     m_Made.clear();
+    for (Object* manager : m_MadeManagers)
+    {
+        if (manager == GetGlobalManagerIfExists(kTimeManagerSlot))
+            SetGlobalManager(kTimeManagerSlot, nullptr);
+        if (manager == GetGlobalManagerIfExists(kDelayedCallManagerSlot))
+            SetGlobalManager(kDelayedCallManagerSlot, nullptr);
+        if (manager == GetGlobalManagerIfExists(kResourceManagerSlot))
+            SetGlobalManager(kResourceManagerSlot, nullptr);
+        DeleteObject(manager);
+    }
+    m_MadeManagers.clear();
+    if (m_UsesServices)
+    {
+        Kits::SetServiceSettings(Kits::ServiceSettings());
+        SetPluginMessageReceiver(nullptr);
+        m_UsesServices = false;
+    }
     Game::GameManager::instance = nullptr;
+    Game::CSVReader::instance = nullptr;
+    Game::PushHandler::_instance = nullptr;
+    Game::ChartboostHandler::ResetPacingState();
     Game::CelManager::instance = nullptr;
-    Game::NotificationsManager::instance = nullptr;
+    Game::NotificationsManager::_instance = nullptr;
     Game::SetGameClockForTesting(std::nullopt);
     Kits::ReopenSharedPrefsStore(std::string());
     folder.reset();

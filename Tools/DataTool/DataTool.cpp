@@ -10,6 +10,7 @@
 //   kesto-data write-resources <output> path=ClassName[>dependency-path]...
 //   kesto-data write-texture <output>
 //   kesto-data dump <file>
+#include "Game/Shell/CsvTable.h"
 #include "Kits/Host/HostBundle.h"
 #include "Kits/Host/HostBundlePropertyList.h"
 #include "Runtime/Foundation/Log/FormatString.h"
@@ -520,6 +521,32 @@ bool WriteWebFileSeeds(const std::string& folder)
            WriteBytes(folder + "/web_file/two_blocks_raw", WriteWebFile(blocks, raw));
 }
 
+// Localisation tables from our table writer, as the text reaches the reader: UTF-16 code units,
+// low byte first.
+bool WriteCsvTableSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/csv_table", error);
+    const std::vector<std::pair<const char*, std::vector<std::vector<std::string>>>> tables = {
+        {"two_languages", {{"GREETING", "Hello", "Hola", "Bonjour"}, {"FAREWELL", "Bye", "", "Au revoir, ami"}}},
+        {"quotes_and_empty_last", {{"QUOTE", "say \"hi\"", "\""}, {"EMPTY", "a", ""}, {""}}},
+        {"carriage_returns", {{"CR", "a\rb"}, {"NOTEtwo", "Come back", "Vuelve", "Reviens", "Komm", "Torna"}}},
+    };
+    bool written = true;
+    for (const auto& [name, rows] : tables)
+    {
+        const std::string text = Game::WriteCsvTable(rows) + "\n";
+        std::vector<uint8_t> bytes;
+        for (unsigned char c : text)
+        {
+            bytes.push_back(c);
+            bytes.push_back(0);
+        }
+        written = written && WriteBytes(folder + "/csv_table/" + name, bytes);
+    }
+    return written;
+}
+
 int WriteFuzzSeeds(const std::string& folder)
 {
     std::error_code error;
@@ -541,7 +568,7 @@ int WriteFuzzSeeds(const std::string& folder)
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
     written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
-              WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder);
+              WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
