@@ -8,6 +8,7 @@
 // 8 x 8 PVRTC texture of one colour the device decodes in software as it uploads it.
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies).
 // Shared by the sample tests and the data tool.
+#include "Game/Shell/CsvTable.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -67,6 +68,19 @@ inline constexpr SampleFallingBody kSampleFallingBodies[] = {
     {"Body Asleep", -1, Vector3f(4.0f, 5.0f, 0.0f), 0.0f, 0.0f, true, true},
 };
 
+// The localisation table of the sample's game objects: the tokens the game shell reads at start
+// and for its reminder, in the five languages, written by the game's table writer.
+constexpr const char* kSampleLocalisationTablePath = "Localisation/csv141022";
+inline std::string SampleLocalisationTable()
+{
+    return Game::WriteCsvTable({
+        {"TOKEN", "English", "Spanish", "French", "German", "Italian"},
+        {"TOKENthank", "Thank you", "Gracias", "Merci", "Danke", "Grazie"},
+        {"NOTEtwo", "Your world misses you, come back!", "Tu mundo te echa de menos, ¡vuelve!",
+         "Votre monde vous attend, revenez !", "Deine Welt vermisst dich, komm zurück!", "Il tuo mondo ti aspetta, torna!"},
+    }) + "\n";
+}
+
 // With execution orders, mover i runs Sample.Mover through a script asset of its own with order
 // moverOrders[i]. With kits, the scene also holds "Kits" (the Sample.KitsDemo script, which uses
 // the JSON reader, the save file and a tween), "Services" (the Sample.ServicesDemo script, which
@@ -110,6 +124,21 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     gameState.SetInstanceID(-2029);
     gameState.Init(std::string(), "GameManager", "", kSampleScriptAssembly, false);
     gameState.SetName("GameManager");
+    // The game's persistent service objects beside the game state: the localisation table on the
+    // game state's object, the reminder, the push client's start and the advert pacing.
+    MonoScript localisation(kMemBaseObject, ObjectCreationMode::Default);
+    MonoScript notifications(kMemBaseObject, ObjectCreationMode::Default);
+    MonoScript push(kMemBaseObject, ObjectCreationMode::Default);
+    MonoScript adverts(kMemBaseObject, ObjectCreationMode::Default);
+    int32_t gameScriptID = -2031;
+    for (auto [script, className] : {std::pair{&localisation, "CSVReader"}, std::pair{&notifications, "NotificationsManager"},
+                                     std::pair{&push, "PushHandler"}, std::pair{&adverts, "ChartboostHandler"}})
+    {
+        script->SetInstanceID(gameScriptID);
+        gameScriptID -= 2;
+        script->Init(std::string(), className, "", kSampleScriptAssembly, false);
+        script->SetName(className);
+    }
     // The manager lists every script asset of the build, as real data does; the scripts are read
     // later than the manager's awakening, so their classes are found in the opened assemblies.
     scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
@@ -121,6 +150,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         scripts.GetScripts().insert(PPtr<MonoScript>(services.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(gui.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(gameState.GetInstanceID()));
+        for (const MonoScript* script : {&localisation, &notifications, &push, &adverts})
+            scripts.GetScripts().insert(PPtr<MonoScript>(script->GetInstanceID()));
     }
     std::vector<std::unique_ptr<MonoScript>> orderedMovers;
     int32_t scriptID = -2101;
@@ -152,23 +183,33 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         writer.AddObject(pathID++, services);
         writer.AddObject(pathID++, gui);
         writer.AddObject(pathID++, gameState);
+        for (MonoScript* script : {&localisation, &notifications, &push, &adverts})
+            writer.AddObject(pathID++, *script);
     }
-    auto addScripted = [&](const std::string& name, const MonoScript& script, const Vector3f& position) {
+    // A game object with a behaviour of each script, in order.
+    auto addScriptedWith = [&](const std::string& name, std::vector<const MonoScript*> behaviourScripts,
+                               const Vector3f& position) {
         auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
         auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
-        auto behaviour = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
-        // Before the behaviour joins its game object every reference it holds is null; the game
-        // object's is set again when it joins.
-        SampleScriptReference reference(script.GetInstanceID());
-        PPtrRemapper remapper(kTransferNoFlags, true, reference);
-        behaviour->VirtualTransferRemap(remapper);
+        std::vector<Object*> objects = {gameObject.get(), transform.get()};
         gameObject->SetName(name.c_str());
         gameObject->AddComponentEntry(transform.get());
-        gameObject->AddComponentEntry(behaviour.get());
+        std::vector<std::unique_ptr<MonoBehaviour>> behaviours;
+        for (const MonoScript* script : behaviourScripts)
+        {
+            auto behaviour = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+            // Before the behaviour joins its game object every reference it holds is null; the
+            // game object's is set again when it joins.
+            SampleScriptReference reference(script->GetInstanceID());
+            PPtrRemapper remapper(kTransferNoFlags, true, reference);
+            behaviour->VirtualTransferRemap(remapper);
+            gameObject->AddComponentEntry(behaviour.get());
+            objects.push_back(behaviour.get());
+            behaviours.push_back(std::move(behaviour));
+        }
         transform->Reset();
         transform->SetLocalPosition(position);
         gameObject->SetActive(true);
-        Object* const objects[] = {gameObject.get(), transform.get(), behaviour.get()};
         for (Object* object : objects)
         {
             object->SetInstanceID(standInID);
@@ -179,7 +220,11 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             writer.AddObject(pathID++, *object);
         made.push_back(std::move(gameObject));
         made.push_back(std::move(transform));
-        made.push_back(std::move(behaviour));
+        for (std::unique_ptr<MonoBehaviour>& behaviour : behaviours)
+            made.push_back(std::move(behaviour));
+    };
+    auto addScripted = [&](const std::string& name, const MonoScript& script, const Vector3f& position) {
+        addScriptedWith(name, {&script}, position);
     };
     // The resource manager among the settings' global managers lists the texts (the writer
     // writes it later, filled); where the settings could not make one, this file has its own.
@@ -189,8 +234,12 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         if (manager->GetClassID() == ResourceManager::kClassID)
             resources = static_cast<ResourceManager*>(manager.get());
     }
+    // With the game's objects, the localisation table they read (a sample of the game's tokens).
+    std::vector<SampleTextResource> allTexts = texts;
+    if (withKits)
+        allTexts.emplace_back(kSampleLocalisationTablePath, SampleLocalisationTable());
     std::unique_ptr<ResourceManager> ownResources;
-    if (resources == nullptr && !texts.empty())
+    if (resources == nullptr && !allTexts.empty())
     {
         ownResources = std::make_unique<ResourceManager>(kMemManager, ObjectCreationMode::Default);
         ownResources->SetInstanceID(-5001);
@@ -199,7 +248,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     }
     std::vector<std::unique_ptr<TextAsset>> assets;
     int32_t assetID = -6001;
-    for (const SampleTextResource& text : texts)
+    for (const SampleTextResource& text : allTexts)
     {
         auto asset = std::make_unique<TextAsset>(kMemBaseObject, ObjectCreationMode::Default);
         asset->SetInstanceID(assetID);
@@ -252,7 +301,11 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         addScripted("Kits", kits, Vector3f(0.0f, 0.0f, 0.0f));
         addScripted("Services", services, Vector3f(0.0f, 0.0f, 0.0f));
         addScripted("Gui", gui, Vector3f(0.0f, 0.0f, 0.0f));
-        addScripted("GameManager", gameState, Vector3f(0.0f, 0.0f, 0.0f));
+        // The reminder wakes before the game state, whose save turns it on.
+        addScripted("NotificationsManager", notifications, Vector3f(0.0f, 0.0f, 0.0f));
+        addScriptedWith("GameManager", {&gameState, &localisation}, Vector3f(0.0f, 0.0f, 0.0f));
+        addScripted("PushHandler", push, Vector3f(0.0f, 0.0f, 0.0f));
+        addScripted("ChartboostHandler", adverts, Vector3f(0.0f, 0.0f, 0.0f));
     }
     if (withBodies)
     {

@@ -614,6 +614,27 @@ TEST_F(SampleRun, TheScriptKitsWorkInThePlayersFrames)
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
+// The game shell's service objects start with the player: the localisation table is read from
+// the application's resources (its counts, its dump and the thank-you in French), the saved
+// option turns the reminder on, the push client starts with the game's live account, and the
+// advert glue answers the failed fetches of the offline advertising client by fetching again,
+// three times in all.
+TEST_F(SampleRun, TheGamesServiceObjectsStartWithThePlayer)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(8);
+
+    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 3"), 1);
+    EXPECT_EQ(Count(lines, "Merci"), 1);
+    EXPECT_EQ(Count(lines, "[Notifications] SetNotificationsEnabled(True)"), 1);
+    EXPECT_LT(Find(lines, "Using GameThrive Live config."), Find(lines, "GameThrive App ID set to: 00000000-0000-0000-0000-000000000000"));
+    EXPECT_EQ(Count(lines, "GameThrive Google Project ID set to: 000000000000"), 1);
+    // The sample's own fetch fails, then each of the glue's three.
+    EXPECT_EQ(Count(lines, "[Chartboost] Interstitial failed to load."), 4);
+    EXPECT_EQ(Count(lines, "[Chartboost] TryCacheInterstitial."), 3);
+}
+
 // The GUI kit in the player's frames: the sample's button over the whole GUI takes a scripted
 // touch (the desktop mouse's path) as a press, a release and a click with its bound method, each
 // once and in that order; the press stays in the frame's touches for the scene's own scripts.
