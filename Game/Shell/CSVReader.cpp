@@ -66,7 +66,9 @@ lintra::String* CSVReader::GetEntryViaToken(lintra::String* token, int32_t langu
     for (int32_t line = 0; line < grid->lines; ++line)
     {
         lintra::String* key = cells[static_cast<intptr_t>(line) * grid->columns];
-        if (key == nullptr || System::StringMembers::View(key) != wanted)
+        // Texts compare by value, and null equals only null.
+        const bool same = key == nullptr || token == nullptr ? key == token : System::StringMembers::View(key) == wanted;
+        if (!same)
             continue;
         // A column beyond the table (a language the table has no column for) is no text of it.
         if (!grid->Contains(languageCode, line))

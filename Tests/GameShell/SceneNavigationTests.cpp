@@ -233,4 +233,27 @@ TEST_F(LoadingSceneTest, NoAdvertNextToTheReversiScene)
     EnterLoadingScene("Start", "World");
     EXPECT_TRUE(LoggedLine("[Chartboost] Can't show interstitial - not yet loaded."));
 }
+// With an advert ready the loading scene waits for it to close, then loads.
+TEST_F(LoadingSceneTest, AnAdvertShowsOnTheWayAndTheLoadFollowsItsClose)
+{
+    UseServices(true);
+    classification->connectedAtLastConnectivityCheck = true;
+    SetEngineTime(1.0);
+    auto* adverts = NewObject("ChartboostHandler")->AddComponent<Game::ChartboostHandler>();
+    adverts->Configure(0, 0);
+    adverts->TryCacheInterstitial();
+    RunServiceFrame();
+    SetEngineTime(2.0);
+    EnterLoadingScene("Start", "World");
+    EXPECT_TRUE(LoggedLine("[Chartboost] Showing interstitial."));
+    EXPECT_TRUE(LevelRequests().empty());
+    RunServiceFrame(); // shown
+    RunServiceFrame(); // dismissed: the loading scene goes on
+    EXPECT_TRUE(LoggedLine("GlobalLoadAdClosed()"));
+    ASSERT_EQ(LevelRequests().size(), 1u);
+    EXPECT_EQ(LevelRequests()[0].name, "World");
+    EXPECT_TRUE(LevelRequests()[0].async);
+    RunServiceFrame(); // closed: nothing more to run
+    EXPECT_EQ(LevelRequests().size(), 1u);
+}
 } // namespace SceneNavigationTests
