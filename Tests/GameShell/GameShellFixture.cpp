@@ -27,6 +27,8 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/PluginMessageBridge.h"
 #include "Runtime/Mono/ScriptingObjectServices.h"
+#include "Runtime/Bindings/ScriptingObjectTo.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Kits/Services/ServiceHub.h"
 #include "Kits/Services/Services.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -269,10 +271,24 @@ void GameShellTest::TearDown()
     m_MadeManagers.clear();
     if (m_UsesServices)
     {
+        // The services' object goes, and with it the script assets made for its dispatchers.
+        if (KestoEngine::GameObject* holder = KestoEngine::GameObject::Find(Text(Kits::kServiceObjectName)))
+            DestroyObjectChecked(ScriptingObjectToGameObject(holder), true);
+        DynamicArray<Object*> scripts(kMemTempAlloc);
+        FindObjectsOfClass(MonoScript::kClassID, &scripts, false);
+        for (Object* script : scripts)
+        {
+            if (static_cast<MonoScript*>(script)->GetScriptClassName() == "ServiceDispatcher")
+                DeleteObject(script);
+        }
         Kits::SetServiceSettings(Kits::ServiceSettings());
         SetPluginMessageReceiver(nullptr);
         m_UsesServices = false;
     }
+    // The platform notifications the scripts listed or made are freed by their finalizers.
+    lintra::CollectGarbage();
+    while (lintra::RunPendingFinalizers() > 0)
+        lintra::CollectGarbage();
     Game::GameManager::instance = nullptr;
     Game::CSVReader::instance = nullptr;
     Game::PushHandler::_instance = nullptr;
