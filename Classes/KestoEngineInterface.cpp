@@ -19,6 +19,7 @@
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Gfx/GLES/GfxDeviceGLES30.h"
 #include "Runtime/Gfx/Metal/AppShellMetal.h"
 #include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
 #include "Runtime/Gfx/Metal/RenderPassMetal.h"
@@ -176,12 +177,13 @@ void RebuildDisplayList()
     invocation.InvokeWithoutExceptionOut();
 }
 
-// The OpenGL ES 2.0 device also runs on an OpenGL ES 3.0 context; Metal has its own device.
+// The shell's OpenGL ES 3.0 context gets the 3.0 device; the 2.0 device serves contexts where
+// version 3 was refused; Metal has its own device.
 bool StartEngineGraphicsDevice()
 {
     RegisterGfxDeviceGLES20();
+    RegisterGfxDeviceGLES30();
     RegisterGfxDeviceMetal();
-    SetGfxDeviceFactory(GfxDeviceRenderer::OpenGLES30, CreateGfxDeviceGLES20);
     return StartGraphicsDevice();
 }
 

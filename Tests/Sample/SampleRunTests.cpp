@@ -404,18 +404,24 @@ void ProbeStartedPlayer(PlayerLoopStep step)
         if (seam.state == SeamState::Unfilled && seam.isInstalled())
             ConsolePrintf("Seam filled but listed as unfilled: %s\n", seam.name);
     }
-    // The device of the player's start-up makes OpenGL ES programs from their text.
+    // The device of the player's start-up makes OpenGL ES programs from their text: the 3.0
+    // device takes the texts marked for OpenGL ES 3.
+    const GfxDeviceRenderer renderer = GetCurrentGfxDevice()->GetRenderer();
+    const std::string marker = renderer == GfxDeviceRenderer::OpenGLES30 ? "!!GLES3" : "!!GLES";
     GpuProgramParameters parameters;
     std::unique_ptr<GpuProgram> program(GetCurrentGfxDevice()->CreateGpuProgram(
-        "!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
-        "#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }\n#endif\n",
+        (marker + "#ifdef VERTEX\nattribute vec4 _glesVertex;\nvoid main() { gl_Position = _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nuniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }\n#endif\n")
+            .c_str(),
         parameters));
     if (program != nullptr && program->IsSupported() && program->GetKind() == GpuProgramKind::GLES)
         ConsolePrintf("GLSL program made\n");
     // A fixed-function pass on the same device: one stage of texture times vertex colour
     // gets its generated program before the draw.
-    if (GetCurrentGfxDevice()->GetRenderer() == GfxDeviceRenderer::OpenGLES20)
+    if (renderer == GfxDeviceRenderer::OpenGLES20 || renderer == GfxDeviceRenderer::OpenGLES30)
     {
+        if (renderer == GfxDeviceRenderer::OpenGLES30)
+            ConsolePrintf("OpenGL ES 3.0 device in use\n");
         auto* gles = static_cast<GfxDeviceGLES20*>(GetCurrentGfxDevice());
         ShaderLabTextureEnvironment stage{};
         stage.textureNameID = stage.colorVectorNameID = -1;
@@ -513,6 +519,7 @@ TEST_F(SampleRun, InstalledSeamsAreFilledAndAnAuthorisationRequestCompletes)
     EXPECT_NE(Find(lines, "GLSL program made"), -1);
     EXPECT_NE(Find(lines, "Fixed-function program made"), -1);
     EXPECT_NE(Find(lines, "Pooled 3.0 buffers in use"), -1) << "the player runs on an OpenGL ES 3 context";
+    EXPECT_NE(Find(lines, "OpenGL ES 3.0 device in use"), -1);
     for (const std::string& line : lines)
         EXPECT_NE(line.rfind("Seam ", 0), 0u) << line;
     EXPECT_LT(Find(lines, "Authorization request completed"), Find(lines, "Authorization request released"));

@@ -1,6 +1,7 @@
 #include "Runtime/Gfx/GLES/CountingGLESDispatch.h"
 
 #include <cstdio>
+#include <string>
 #include <type_traits>
 
 namespace
@@ -69,6 +70,37 @@ const GLubyte* CountedGetString(GLenum name)
                            : name == GL_RENDERER ? counter->RendererOverride()
                                                  : nullptr;
     return override ? reinterpret_cast<const GLubyte*>(override) : answer;
+}
+
+// Calls that take a list of attachments log the list ("glDrawBuffers(2, [36064, 36065])").
+std::string AttachmentList(GLsizei count, const GLenum* attachments)
+{
+    std::string text = "[";
+    for (GLsizei i = 0; attachments != nullptr && i < count; ++i)
+        text += (i > 0 ? ", " : "") + std::to_string(attachments[i]);
+    return text + "]";
+}
+
+void CountedInvalidateFramebuffer(GLenum target, GLsizei count, const GLenum* attachments)
+{
+    CountingGLESDispatch* counter = CountingGLESDispatch::Active();
+    counter->Record(counter->Logging() ? "glInvalidateFramebuffer(" + std::to_string(target) + ", " +
+                                             std::to_string(count) + ", " + AttachmentList(count, attachments) + ")"
+                                       : std::string());
+    const GLESDispatch* inner = counter->Inner();
+    if (inner != nullptr && inner->InvalidateFramebuffer != nullptr)
+        inner->InvalidateFramebuffer(target, count, attachments);
+}
+
+void CountedDrawBuffers(GLsizei count, const GLenum* buffers)
+{
+    CountingGLESDispatch* counter = CountingGLESDispatch::Active();
+    counter->Record(counter->Logging() ? "glDrawBuffers(" + std::to_string(count) + ", " +
+                                             AttachmentList(count, buffers) + ")"
+                                       : std::string());
+    const GLESDispatch* inner = counter->Inner();
+    if (inner != nullptr && inner->DrawBuffers != nullptr)
+        inner->DrawBuffers(count, buffers);
 }
 } // namespace
 
@@ -166,6 +198,13 @@ CountingGLESDispatch::CountingGLESDispatch(const GLESDispatch* inner)
     Wrap<&GLESDispatch::RenderbufferStorage>(t, "glRenderbufferStorage");
     Wrap<&GLESDispatch::FramebufferRenderbuffer>(t, "glFramebufferRenderbuffer");
     Wrap<&GLESDispatch::GetFramebufferAttachmentParameteriv>(t, "glGetFramebufferAttachmentParameteriv");
+    Wrap<&GLESDispatch::BlitFramebuffer>(t, "glBlitFramebuffer");
+    Wrap<&GLESDispatch::ReadBuffer>(t, "glReadBuffer");
+    Wrap<&GLESDispatch::TexImage3D>(t, "glTexImage3D");
+    Wrap<&GLESDispatch::CompressedTexSubImage2D>(t, "glCompressedTexSubImage2D");
+    Wrap<&GLESDispatch::RenderbufferStorageMultisample>(t, "glRenderbufferStorageMultisample");
+    t.InvalidateFramebuffer = &CountedInvalidateFramebuffer;
+    t.DrawBuffers = &CountedDrawBuffers;
     t.GetString = &CountedGetString;
     g_Active = this;
     SetGLESDispatch(&m_Table);

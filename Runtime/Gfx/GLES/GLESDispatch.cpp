@@ -104,6 +104,13 @@ GLESDispatch LoadRealDispatch()
     LoadGLFunction(gl.RenderbufferStorage, "glRenderbufferStorage");
     LoadGLFunction(gl.FramebufferRenderbuffer, "glFramebufferRenderbuffer");
     LoadGLFunction(gl.GetFramebufferAttachmentParameteriv, "glGetFramebufferAttachmentParameteriv");
+    LoadGLFunction(gl.BlitFramebuffer, "glBlitFramebuffer");
+    LoadGLFunction(gl.InvalidateFramebuffer, "glInvalidateFramebuffer");
+    LoadGLFunction(gl.DrawBuffers, "glDrawBuffers");
+    LoadGLFunction(gl.ReadBuffer, "glReadBuffer");
+    LoadGLFunction(gl.TexImage3D, "glTexImage3D");
+    LoadGLFunction(gl.CompressedTexSubImage2D, "glCompressedTexSubImage2D");
+    LoadGLFunction(gl.RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
     return gl;
 }
 } // namespace

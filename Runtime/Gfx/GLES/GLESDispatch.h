@@ -107,6 +107,16 @@ struct GLESDispatch
     void (*RenderbufferStorage)(GLenum target, GLenum internalformat, GLsizei width, GLsizei height) = nullptr;
     void (*FramebufferRenderbuffer)(GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer) = nullptr;
     void (*GetFramebufferAttachmentParameteriv)(GLenum target, GLenum attachment, GLenum pname, GLint* params) = nullptr;
+
+    // OpenGL ES 3.0 core: blits, invalidation, draw and read buffers, 3D textures, compressed
+    // rectangles and multisampled renderbuffers (the 3.0 device only).
+    void (*BlitFramebuffer)(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter) = nullptr;
+    void (*InvalidateFramebuffer)(GLenum target, GLsizei numAttachments, const GLenum* attachments) = nullptr;
+    void (*DrawBuffers)(GLsizei n, const GLenum* bufs) = nullptr;
+    void (*ReadBuffer)(GLenum src) = nullptr;
+    void (*TexImage3D)(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels) = nullptr;
+    void (*CompressedTexSubImage2D)(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLsizei imageSize, const void* data) = nullptr;
+    void (*RenderbufferStorageMultisample)(GLenum target, GLsizei samples, GLenum internalformat, GLsizei width, GLsizei height) = nullptr;
 };
 
 // The table the devices call through; the real one until another is installed.

@@ -29,9 +29,13 @@ void Fill4(float (&vector)[4], float value)
 }
 } // namespace
 
-GfxDeviceGLES20::GfxDeviceGLES20()
+GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES20("Creating OpenGLES2.0 graphics device\n")
 {
-    ConsolePrintf("Creating OpenGLES2.0 graphics device\n");
+}
+
+GfxDeviceGLES20::GfxDeviceGLES20(const char* creationMessage)
+{
+    ConsolePrintf("%s", creationMessage);
     InitRenderTargets();
     InvalidateState();
     m_Renderer = GfxDeviceRenderer::OpenGLES20;

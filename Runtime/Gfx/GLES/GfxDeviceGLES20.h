@@ -18,6 +18,12 @@ public:
     GfxDeviceGLES20();
     ~GfxDeviceGLES20() override;
 
+protected:
+    // For the 3.0 device, which prints its own line.
+    explicit GfxDeviceGLES20(const char* creationMessage);
+
+public:
+
     // Lifecycle and frames.
     void InvalidateState() override;
     void BeforePluginEvent() override;
@@ -189,7 +195,7 @@ public:
     // Framebuffers made for distinct target sets, the back buffer's among them.
     size_t GetFramebufferCacheSize() const;
     // Whether the current colour target can take colour writes.
-    bool CurrentColorTargetTakesColor() const;
+    virtual bool CurrentColorTargetTakesColor() const;
 
     // What the shell declares about its own surfaces. A null record makes a new one; a record
     // without texture ID gets a fresh one, under which a non-zero GL texture name is entered.
@@ -212,7 +218,7 @@ public:
     GpuProgram* GetCurrentProgram() const { return m_CurrentProgram; }
     const GpuProgramParamTable* GetCurrentProgramParams() const { return m_CurrentProgramParams; }
 
-private:
+protected:
     struct DefaultFramebufferInfo
     {
         bool read = false;

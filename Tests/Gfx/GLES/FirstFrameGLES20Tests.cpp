@@ -2,12 +2,15 @@
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Gfx/GLES/GfxDeviceGLES30.h"
+#include "Kits/Host/HostFolders.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderLabTextureEnvironment.h"
 #include "Tests/Gfx/GLES/FixedFunctionTestKeys.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -73,16 +76,11 @@ struct Cube
 };
 } // namespace
 
-TEST(GLES20FirstFrame, ACubeAndAnImmediateQuadMatchTheGoldenFrame)
+// Draws the first frame on a device the factory makes, and compares it with the golden frame.
+void DrawFirstFrame(GfxDevice* (*factory)())
 {
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(kWidth, kHeight);
-    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
-        GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
-    SetSelectedRenderingAPI(2);
-    RegisterGfxDeviceGLES20();
     ConsoleCapture quiet;
-    auto* device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+    auto* device = static_cast<GfxDeviceGLES20*>(factory());
     ASSERT_NE(device, nullptr);
     SetCurrentGfxDevice(device);
     const Matrix4x4f identity;
@@ -185,5 +183,35 @@ TEST(GLES20FirstFrame, ACubeAndAnImmediateQuadMatchTheGoldenFrame)
     device->DeleteVBO(vbo);
     DestroyGfxDeviceGLES20(device);
     SetCurrentGfxDevice(nullptr);
+}
+
+TEST(GLES20FirstFrame, ACubeAndAnImmediateQuadMatchTheGoldenFrame)
+{
+    SetHostSurfaceWantsWindow(false);
+    SetHostSurfaceSize(kWidth, kHeight);
+    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
+    SetSelectedRenderingAPI(2);
+    RegisterGfxDeviceGLES20();
+    DrawFirstFrame(CreateGfxDeviceGLES20);
+}
+
+// The same frame through the 3.0 device the player picks on an OpenGL ES 3 context.
+TEST(GLES30FirstFrame, ACubeAndAnImmediateQuadMatchTheSameGoldenFrame)
+{
+    ReleaseHostSurfaceGLES();
+    TemporaryDirectory dataFolder;
+    SetHostUserDataFolder(dataFolder.Path());
+    SetHostSurfaceWantsWindow(false);
+    SetHostSurfaceSize(kWidth, kHeight);
+    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
+    if (SelectRenderingAPIGLES() != 3)
+        GTEST_SKIP() << "no OpenGL ES 3 context";
+    RegisterGfxDeviceGLES30();
+    DrawFirstFrame(CreateGfxDeviceGLES30);
+    ReleaseHostSurfaceGLES();
+    SetSelectedRenderingAPI(2);
+    SetHostUserDataFolder("");
 }
 } // namespace FirstFrameTest
