@@ -559,7 +559,8 @@ TEST_F(SampleRun, TheScenesTextureIsReadOnTheLoadingThreadAndUploadedToTheDevice
     EXPECT_NE(Find(lines, "Texture Sample Ramp 6x4 uploaded 1 id 1 pixel 50,80,200 mips 3 queued 0"), -1);
     // Colour A (31, 16, 4) widened to 8 bits, decoded for the device and again for the read.
     EXPECT_NE(Find(lines, "Texture Sample Blocks 8x8 uploaded 1 id 1 pixel 255,132,66 mips 1 queued 0"), -1);
-    EXPECT_NE(Find(lines, "WARNING: PVRTC texture format is not supported, decompressing texture"), -1);
+    // The player's OpenGL ES 3 context draws through the 3.0 device, which prints its own line.
+    EXPECT_NE(Find(lines, "WARNING: PVRTC compressed texture format not supported, decompressing!"), -1);
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("Decompressing level"), std::string::npos) << line;
 }

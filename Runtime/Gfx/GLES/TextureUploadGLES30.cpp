@@ -81,8 +81,9 @@ bool DecodeLevel(int format, int width, int height, const uint8_t* source, std::
 {
     const int paddedWidth = RoundUpTo4(width), paddedHeight = RoundUpTo4(height);
     buffer.assign(static_cast<size_t>(paddedWidth) * paddedHeight * 4, 0);
-    return source != nullptr &&
-           DecompressTextureImage(format, width, height, source, paddedWidth, paddedHeight, buffer.data());
+    return source != nullptr && DecompressTextureImage(format, width, height, source,
+                                                       GetTextureImageSize(width, height, format), paddedWidth,
+                                                       paddedHeight, buffer.data());
 }
 
 // Converts a level (or one slice) of the source into the target format.

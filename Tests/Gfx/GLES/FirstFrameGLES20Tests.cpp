@@ -209,7 +209,10 @@ TEST(GLES30FirstFrame, ACubeAndAnImmediateQuadMatchTheSameGoldenFrame)
     if (SelectRenderingAPIGLES() != 3)
         GTEST_SKIP() << "no OpenGL ES 3 context";
     RegisterGfxDeviceGLES30();
+    const GraphicsCaps saved = GetGraphicsCaps();
     DrawFirstFrame(CreateGfxDeviceGLES30);
+    GetGraphicsCaps() = saved;
+    ResetGLExtensionStringCache();
     ReleaseHostSurfaceGLES();
     SetSelectedRenderingAPI(2);
     SetHostUserDataFolder("");

@@ -12,6 +12,7 @@
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Textures/Image/ImageSize.h"
 #include "Runtime/Textures/Image/ImageView.h"
+#include "Runtime/Textures/Image/TextureDecompression.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
@@ -56,6 +57,8 @@ protected:
         if (SelectRenderingAPIGLES() != 3)
             GTEST_SKIP() << "no OpenGL ES 3 context";
         RegisterGfxDeviceGLES30();
+        // The record is process-wide: later tests of the 2.0 device find it as it was.
+        savedCaps = std::make_unique<GraphicsCaps>(GetGraphicsCaps());
         {
             ConsoleCapture capture;
             ASSERT_TRUE(StartGraphicsDevice());
@@ -63,7 +66,6 @@ protected:
         }
         device = dynamic_cast<GfxDeviceGLES30*>(GetCurrentGfxDevice());
         ASSERT_NE(device, nullptr);
-        savedCaps = std::make_unique<GraphicsCaps>(GetGraphicsCaps());
         GfxBlendState blend;
         device->SetBlendState(device->CreateBlendState(blend), 0.0f);
         device->SetDepthState(device->CreateDepthState(GfxDepthState{}));
@@ -75,10 +77,11 @@ protected:
         {
             for (RenderSurfaceHandle& surface : surfaces)
                 device->DestroyRenderSurface(surface);
-            GetGraphicsCaps() = *savedCaps;
-            ResetGLExtensionStringCache();
             DestroyGfxDeviceGLES20(device);
         }
+        if (savedCaps != nullptr)
+            GetGraphicsCaps() = *savedCaps;
+        ResetGLExtensionStringCache();
         ReleaseHostSurfaceGLES();
         SetSelectedRenderingAPI(2);
         SetHostUserDataFolder("");
@@ -608,6 +611,52 @@ TEST_F(GLES30DeviceTest, ThreeDimensionalTexturesAreUploadedAndCompressedOnesRef
     EXPECT_EQ(counting.CountOf("glTexImage3D("), 0);
     EXPECT_NE(device->GetNativeTexturePointer(compressed), nullptr);
     device->DeleteTexture(compressed);
+}
+} // namespace
+} // namespace GfxDeviceGLES30Test
+
+namespace GfxDeviceGLES30Test
+{
+namespace
+{
+// Decoded rows are as long as the level rounded up to whole blocks: a 6 x 6 level reaches GL
+// with its rows where the decoder put them, not skewed by reading them as packed 6-pixel rows.
+TEST_F(GLES30DeviceTest, ASmallDecodedLevelReadsBackAsTheDecoderWroteIt)
+{
+    constexpr int kFormatPVRTC4 = 33, kSize = 6, kPadded = 8;
+    ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kFormatPVRTC4]);
+    std::vector<uint8_t> blocks(GetTextureImageSize(kSize, kSize, kFormatPVRTC4));
+    for (size_t i = 0; i < blocks.size(); ++i)
+        blocks[i] = static_cast<uint8_t>(i * 37 + 11);
+    std::vector<uint8_t> expected(kPadded * kPadded * 4, 0);
+    ASSERT_TRUE(DecompressTextureImage(kFormatPVRTC4, kSize, kSize, blocks.data(), blocks.size(), kPadded, kPadded,
+                                       expected.data()));
+    const TextureID texture = device->CreateTextureID();
+    {
+        ConsoleCapture capture;
+        device->UploadTexture2D(texture, TextureDimension::Tex2D, blocks.data(), static_cast<int>(blocks.size()),
+                                kSize, kSize, kFormatPVRTC4, 1, 0, 0, 0);
+        EXPECT_EQ(capture.Text().find("failed"), std::string::npos) << capture.Text();
+    }
+    // Read the level back through a framebuffer of its own.
+    const GLESDispatch& gl = GetRealGLESDispatch();
+    GLuint framebuffer = 0;
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                            static_cast<GLuint>(device->GetNativeTextureID(texture)), 0);
+    ASSERT_EQ(gl.CheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    std::vector<uint8_t> read(kSize * kSize * 4, 0);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    gl.BindFramebuffer(GL_FRAMEBUFFER, GetDefaultFramebufferGLES30()->framebuffer);
+    gl.DeleteFramebuffers(1, &framebuffer);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            for (int channel = 0; channel < 4; ++channel)
+                ASSERT_EQ(read[(y * kSize + x) * 4 + channel], expected[(y * kPadded + x) * 4 + channel])
+                    << x << ", " << y;
+    device->DeleteTexture(texture);
 }
 } // namespace
 } // namespace GfxDeviceGLES30Test
