@@ -80,7 +80,8 @@ public:
     bool CheckReadable() const;
     void SetPixel(int imageIndex, int x, int y, const ColorRGBAf& colour);
     ColorRGBAf GetPixelBilinear(int imageIndex, float u, float v) const;
-    // The level of image 0 as RGBA32 pixels, width >> level by height >> level of them.
+    // The level of image 0 as RGBA32 pixels, width >> level by height >> level of them; for block
+    // formats each side is at least the format's decode unit (GetMinimumDecodeBlock).
     bool GetPixels32Level(int mipLevel, ColorRGBA* destination) const;
     bool ExtractImageInternal(ImageView& destination, bool scale, int imageIndex) const;
     void ReadPixels(int imageIndex, float x, float y, float width, float height, int destinationX,
