@@ -111,37 +111,10 @@ float AnimationCurve_Evaluate(KestoEngine::AnimationCurve* self, float time)
     return CurveOrThrow(self).Evaluate(time);
 }
 
-// Smooth tangents: the slope between the neighbours (one-sided at the ends, flat for one key).
-void SmoothTangents(AnimationCurve& curve, int index)
-{
-    if (index < 0 || index >= curve.GetKeyCount())
-        return;
-    std::vector<Keyframe> keys = curve.GetKeys();
-    Keyframe& key = keys[index];
-    const int last = static_cast<int>(keys.size()) - 1;
-    float slope = 0.0f;
-    if (last > 0)
-    {
-        const Keyframe& before = keys[std::max(index - 1, 0)];
-        const Keyframe& after = keys[std::min(index + 1, last)];
-        const float dt = after.time - before.time;
-        slope = dt != 0.0f ? (after.value - before.value) / dt : 0.0f;
-    }
-    key.inSlope = slope;
-    key.outSlope = slope;
-    curve.Assign(keys.data(), keys.data() + keys.size());
-}
-
+// The new key and its neighbours get smoothed slopes; -1 (nothing changes) at a time that has a key.
 int32_t AnimationCurve_AddKey(KestoEngine::AnimationCurve* self, float time, float value)
 {
-    AnimationCurve& curve = CurveOrThrow(self);
-    const int index = curve.AddKey(Keyframe(time, value));
-    if (index < 0)
-        return -1;
-    SmoothTangents(curve, index - 1);
-    SmoothTangents(curve, index);
-    SmoothTangents(curve, index + 1);
-    return index;
+    return CurveOrThrow(self).AddKeySmoothed(time, value);
 }
 
 lintra::ArrayOf<KestoEngine::Keyframe>* AnimationCurve_GetKeys(KestoEngine::AnimationCurve* self)

@@ -2,6 +2,7 @@
 
 // Every library's class declarations, so that a bare class takes the layout of its nearest
 // defined ancestor whichever library that ancestor lives in.
+#include "Modules/Animation/AnimationClasses.h"
 #include "Modules/Audio/AudioClasses.h"
 #include "Modules/Audio/AudioModule.h"
 #include "Modules/Physics/PhysicsClasses.h"
@@ -52,6 +53,7 @@ void RegisterAllClasses()
     RegisterCameraClasses();
     RegisterTextureClasses();
     RegisterRendererClasses();
+    InstallAnimationModule();
     InstallPhysicsModule();
     RegisterPhysics2DModule();
     InstallAudioModule();

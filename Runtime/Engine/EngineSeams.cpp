@@ -1,5 +1,6 @@
 #include "Runtime/Engine/EngineSeams.h"
 
+#include "Modules/Animation/AnimationClip.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 
@@ -185,6 +186,8 @@ const EngineSeam kEngineSeams[] = {
     {"SetRendererBatchRoutine(Sprite)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Sprite); }, SeamState::Unfilled, "the sprite renderers (batched drawing)"},
     {"SetRendererBatchRoutine(Particle)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Particle); }, SeamState::Unfilled, "the particles module (batched drawing)"},
     {"SetWWWStreamingReaderFactory", [] { return GetWWWStreamingReaderFactory().create != nullptr; }, SeamState::Installed, nullptr},
+    // The animation module (Modules/Animation): legacy states that play a clip hear of its changes.
+    {"AnimationClip::SetClipChangedHandler", [] { return AnimationClip::GetClipChangedHandler() != nullptr; }, SeamState::Unfilled, "the legacy animation component (AnimationState)"},
 };
 } // namespace
 

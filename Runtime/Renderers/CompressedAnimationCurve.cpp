@@ -68,32 +68,44 @@ bool DecompressQuaternionCurve(const CompressedAnimationCurve& in, AnimationCurv
     path = in.m_Path;
     curve.SetPreInfinity(WrapModeFrom(in.m_PreInfinity));
     curve.SetPostInfinity(WrapModeFrom(in.m_PostInfinity));
-    const uint32_t count = in.m_Times.m_NumItems;
-    const uint64_t slopeFloats = in.m_Slopes.m_NumItems;
-    const bool inOnly = slopeFloats == uint64_t(count) * kFloatsPerQuaternion;
-    const bool inAndOut = slopeFloats == uint64_t(count) * 2 * kFloatsPerQuaternion;
+    if (!in.m_Times.IsConsistent() || !in.m_Values.IsConsistent() || !in.m_Slopes.IsConsistent())
+        return false;
+    // A stream with more values than times (or the other way) gives the keys both describe; keys
+    // past the stored slopes get zero slopes.
+    const uint32_t timeCount = in.m_Times.m_NumItems;
+    const uint32_t count = std::min(timeCount, in.m_Values.m_NumItems);
     if (count == 0)
-        return in.m_Values.m_NumItems == 0;
-    if (in.m_Values.m_NumItems != count || (!inOnly && !inAndOut) || !in.m_Times.IsConsistent() ||
-        !in.m_Values.IsConsistent() || !in.m_Slopes.IsConsistent())
+        return true;
+    const uint64_t slopeFloats = in.m_Slopes.m_NumItems;
+    const bool inAndOut = slopeFloats == uint64_t(timeCount) * 2 * kFloatsPerQuaternion;
+    // Items of 0 bits take no bytes, so their count says nothing about the input's size: such
+    // vectors are not unpacked item by item (every time step is 0, every slope the start).
+    std::vector<uint32_t> steps(in.m_Times.m_BitSize == 0 ? count : timeCount, 0);
+    std::vector<Quaternionf> values(in.m_Values.m_NumItems);
+    const bool constantSlopes = in.m_Slopes.m_BitSize == 0;
+    std::vector<float> slopes(constantSlopes ? 0 : static_cast<size_t>(slopeFloats));
+    if ((in.m_Times.m_BitSize != 0 && !in.m_Times.UnpackInts(steps.data())) ||
+        !in.m_Values.UnpackQuaternions(values.data()) ||
+        (!slopes.empty() && !in.m_Slopes.UnpackFloats(slopes.data(), 1, sizeof(float))))
         return false;
-    std::vector<uint32_t> steps(count);
-    std::vector<Quaternionf> values(count);
-    std::vector<float> slopes(static_cast<size_t>(slopeFloats));
-    if (!in.m_Times.UnpackInts(steps.data()) || !in.m_Values.UnpackQuaternions(values.data()) ||
-        !in.m_Slopes.UnpackFloats(slopes.data(), 1, sizeof(float)))
-        return false;
+    const float slopeStart = in.m_Slopes.m_Start;
+    const auto slopeAt = [&](uint64_t first) {
+        if (first + kFloatsPerQuaternion > slopeFloats)
+            return Quaternionf(0.0f, 0.0f, 0.0f, 0.0f);
+        if (constantSlopes)
+            return Quaternionf(slopeStart, slopeStart, slopeStart, slopeStart);
+        return Quaternionf(slopes[first], slopes[first + 1], slopes[first + 2], slopes[first + 3]);
+    };
     std::vector<KeyframeTpl<Quaternionf>> keys(count);
     uint64_t sum = 0;
     for (uint32_t k = 0; k < count; ++k)
     {
         sum += steps[k];
-        const float* inSlope = &slopes[size_t(k) * kFloatsPerQuaternion];
-        const float* outSlope = inAndOut ? &slopes[(size_t(count) + k) * kFloatsPerQuaternion] : inSlope;
+        const uint64_t inFirst = uint64_t(k) * kFloatsPerQuaternion;
         keys[k].time = static_cast<float>(sum) * kSecondsPerTimeStep;
         keys[k].value = values[k];
-        keys[k].inSlope = Quaternionf(inSlope[0], inSlope[1], inSlope[2], inSlope[3]);
-        keys[k].outSlope = Quaternionf(outSlope[0], outSlope[1], outSlope[2], outSlope[3]);
+        keys[k].inSlope = slopeAt(inFirst);
+        keys[k].outSlope = inAndOut ? slopeAt(uint64_t(timeCount) * kFloatsPerQuaternion + inFirst) : keys[k].inSlope;
     }
     curve.Assign(keys.data(), keys.data() + keys.size());
     return true;

@@ -22,6 +22,7 @@ struct CompressedAnimationCurve
     void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_Path, "m_Path");
+        transfer.Align();
         transfer.Transfer(m_Times, "m_Times");
         transfer.Transfer(m_Values, "m_Values");
         transfer.Transfer(m_Slopes, "m_Slopes");
@@ -34,7 +35,7 @@ struct CompressedAnimationCurve
 // Out-slopes are stored only where some key's differs from its in-slope.
 void CompressQuaternionCurve(CompressedAnimationCurve& compressed, const AnimationCurveQuat& curve,
                              const std::string& path);
-// False, with an empty curve, when the stored counts disagree (times, values and slopes must
-// describe the same keys).
+// As many keys as both the times and the values describe; false, with an empty curve, when a
+// packed vector's bytes do not hold its items.
 bool DecompressQuaternionCurve(const CompressedAnimationCurve& compressed, AnimationCurveQuat& curve,
                                std::string& path);

@@ -232,6 +232,36 @@ struct SerializeTraits<KeyframeTpl<T>>
     }
 };
 
+// A float, vector or quaternion curve: version 2, the keys, then the two wrap modes. Keys are
+// read in place (one block for plain keys) and the evaluation caches reset afterwards.
+template <class T>
+struct SerializeTraits<AnimationCurveTpl<T>>
+{
+    static constexpr uint32_t kMetaFlags = 0;
+    // A key count and two wrap modes.
+    static constexpr uint64_t kMinimumStreamSize = 12;
+    static constexpr bool kIsBulkData = false;
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    static const void* GetValueAddress(const AnimationCurveTpl<T>& data) { return &data; }
+    template <class TransferFunction>
+    static void Transfer(AnimationCurveTpl<T>& data, TransferFunction& transfer)
+    {
+        constexpr uint32_t kHidden = 0x1;
+        transfer.SetVersion(2);
+        auto preInfinity = static_cast<int32_t>(data.GetPreInfinity());
+        auto postInfinity = static_cast<int32_t>(data.GetPostInfinity());
+        transfer.Transfer(data.GetKeysForTransfer(), "m_Curve", kHidden);
+        transfer.Transfer(preInfinity, "m_PreInfinity", kHidden);
+        transfer.Transfer(postInfinity, "m_PostInfinity", kHidden);
+        if constexpr (TransferFunction::kIsReading)
+        {
+            data.SetPreInfinity(static_cast<CurveWrapMode>(preInfinity));
+            data.SetPostInfinity(static_cast<CurveWrapMode>(postInfinity));
+            data.InvalidateCache();
+        }
+    }
+};
+
 // The 32-bit colour is one packed word in the stream.
 template <>
 struct SerializeTraits<ColorRGBA>

@@ -24,6 +24,7 @@ LINTRA_CLASS(AnimationCurve, "KestoEngine.dll", "KestoEngine", "AnimationCurve",
     LINTRA_METHOD(GetKeys, lintra::kMethodPrivate)
     LINTRA_METHOD(get_keys, lintra::kMethodPublic)
     LINTRA_METHOD(get_length, lintra::kMethodPublic)
+    LINTRA_METHOD(Linear, lintra::kMethodPublic)
 LINTRA_END()
 // clang-format on
 
@@ -81,5 +82,15 @@ int32_t AnimationCurve::get_length()
 {
     static int32_t (*s_Function)(AnimationCurve*) = nullptr;
     return BindInternalCall(s_Function, "KestoEngine.AnimationCurve::get_length()")(this);
+}
+AnimationCurve* AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd)
+{
+    const float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
+    auto* keys = lintra::NewArrayOf<Keyframe>(lintra::ClassOf<Keyframe>(), 2);
+    keys->Elements()[0] = Keyframe(timeStart, valueStart, 0.0f, slope);
+    keys->Elements()[1] = Keyframe(timeEnd, valueEnd, slope, 0.0f);
+    auto* curve = lintra::New<AnimationCurve>(&lintra::ClassStorage<AnimationCurve>());
+    curve->ctor(keys);
+    return curve;
 }
 } // namespace KestoEngine

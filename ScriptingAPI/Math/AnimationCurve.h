@@ -52,6 +52,9 @@ struct AnimationCurve : lintra::Object
     lintra::ArrayOf<Keyframe>* GetKeys();
     lintra::ArrayOf<Keyframe>* get_keys() { return GetKeys(); }
     int32_t get_length();
+    // Two keys joined by a straight line: the slope is the out-slope of the first and the
+    // in-slope of the second key, the outer slopes 0.
+    static AnimationCurve* Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
 };
 
 void LinkAnimationCurveClasses();

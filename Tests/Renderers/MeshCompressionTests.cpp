@@ -405,8 +405,13 @@ TEST(QuaternionCurveCompression, KeysComeBackOnTheHundredthGridWithBothSlopeForm
     EXPECT_FLOAT_EQ(back.GetKey(0).time, 0.0f);
     EXPECT_FLOAT_EQ(back.GetKey(1).time, 1.0f);
     EXPECT_NEAR(back.GetKey(0).outSlope.w, 0.0f, 1.5f / 63);
-    // Counts that disagree give an empty curve.
-    packed.m_Values.m_NumItems = 1;
+    // Counts that disagree give the keys both describe; bytes that do not hold the items give
+    // an empty curve.
+    packed.m_Times.m_NumItems = 1;
+    packed.m_Times.m_Data.resize(1);
+    ASSERT_TRUE(DecompressQuaternionCurve(packed, back, path));
+    EXPECT_EQ(back.GetKeyCount(), 1);
+    packed.m_Values.m_Data.resize(1);
     EXPECT_FALSE(DecompressQuaternionCurve(packed, back, path));
     EXPECT_EQ(back.GetKeyCount(), 0);
 }

@@ -4,11 +4,13 @@
 // at (0, 1, -10) looking along z), "Mover 0" ... "Mover N-1" (a transform at (0, i, 0) and the
 // Sample.Mover script) and "Input" (the Sample.InputReactor script); the text resources
 // (Reversi's levels) as text assets that the resource manager lists by path; "Sample Ramp", a
-// mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device, and "Sample Blocks", an
-// 8 x 8 PVRTC texture of one colour the device decodes in software as it uploads it.
+// mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device, "Sample Blocks", an
+// 8 x 8 PVRTC texture of one colour the device decodes in software as it uploads it, and
+// "Sample Walk", a compressed animation clip with a compiled constant kept in one block.
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies).
 // Shared by the sample tests and the data tool.
 #include "Game/Shell/CsvTable.h"
+#include "Modules/Animation/AnimationClip.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -384,6 +386,24 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     for (int offset = 0; offset < blocks.GetCompleteImageSize(); offset += 8)
         std::memcpy(blocks.GetRawImageData() + offset, kSampleBlock, sizeof(kSampleBlock));
     writer.AddObject(pathID++, blocks);
+
+    AnimationClip walk(kMemBaseObject, ObjectCreationMode::Default);
+    walk.SetInstanceID(standInID);
+    standInID -= 2;
+    walk.SetName("Sample Walk");
+    walk.SetCompressed(true);
+    walk.SetAnimationType(AnimationClip::kGeneric);
+    QuaternionCurve turn;
+    turn.path = "Hips";
+    for (int k = 0; k <= 3; ++k)
+        turn.curve.AddKey(KeyframeTpl<Quaternionf>(k * 0.5f, Quaternionf(0.0f, std::sin(k * 0.25f), 0.0f, std::cos(k * 0.25f))));
+    walk.GetRotationCurves().push_back(turn);
+    AnimationEvent footstep;
+    footstep.time = 0.75f;
+    footstep.functionName = "Footstep";
+    walk.GetEvents().push_back(footstep);
+    walk.SetMuscleClipSize(2048);
+    writer.AddObject(pathID++, walk);
 
     std::vector<uint8_t> bytes = writer.Write();
     // Components before their game objects, as on a stack.

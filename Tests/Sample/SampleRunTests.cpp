@@ -565,6 +565,37 @@ TEST_F(SampleRun, TheScenesTextureIsReadOnTheLoadingThreadAndUploadedToTheDevice
         EXPECT_EQ(line.find("Decompressing level"), std::string::npos) << line;
 }
 
+namespace
+{
+// In the first script update: the scene's animation clip, read with the level, awakened and
+// holding its compiled constant in the one block its stored size reserved.
+void ProbeSampleClip(PlayerLoopStep step)
+{
+    static bool s_Probed = false;
+    if (step != PlayerLoopStep::BehaviourUpdate || s_Probed)
+        return;
+    s_Probed = true;
+    DynamicArray<Object*> clips(kMemTempAlloc);
+    FindObjectsOfClass(AnimationClip::kClassID, &clips, false);
+    for (Object* object : clips)
+    {
+        auto& clip = *static_cast<AnimationClip*>(object);
+        const std::pair<float, float> range = clip.GetRange();
+        ConsolePrintf("Clip %s range %.2f %.2f rotations %zu keys %d compressed %d animator %d constant %d blocks %zu\n",
+                      clip.GetName().c_str(), range.first, range.second, clip.GetRotationCurves().size(),
+                      clip.GetRotationCurves().empty() ? 0 : clip.GetRotationCurves()[0].curve.GetKeyCount(),
+                      clip.IsCompressed() ? 1 : 0, clip.IsAnimatorMotion() ? 1 : 0,
+                      clip.GetMuscleClipConstant() != nullptr ? 1 : 0, clip.GetAllocator().GetBlockCount());
+    }
+}
+} // namespace
+
+TEST_F(SampleRun, TheScenesAnimationClipIsReadWithItsCompiledConstant)
+{
+    const std::vector<std::string> lines = Run(2, std::string(), &ProbeSampleClip);
+    EXPECT_NE(Find(lines, "Clip Sample Walk range 0.00 1.50 rotations 1 keys 4 compressed 1 animator 1 constant 1 blocks 1"), -1);
+}
+
 // The level is a text resource of the application's data, read by the game's level loader
 // through Resources.Load and TextAsset.text in the player: nothing stands in for the engine.
 TEST_F(SampleRun, AReversiLevelLoadsFromTheApplicationsTextResources)

@@ -356,6 +356,52 @@ int AnimationCurveTpl<T>::AddKey(const KeyframeType& key)
 }
 
 template<class T>
+int AnimationCurveTpl<T>::AddKeySmoothed(float time, const T& value)
+    requires std::is_same_v<T, float>
+{
+    const int index = AddKey(KeyframeType(time, value));
+    if (index < 0)
+        return -1;
+    if (index > 0)
+        SmoothTangents(index - 1, 0.0f);
+    SmoothTangents(index, 0.0f);
+    if (index + 1 < GetKeyCount())
+        SmoothTangents(index + 1, 0.0f);
+    return index;
+}
+
+template<class T>
+void AnimationCurveTpl<T>::SmoothTangents(int index, float bias)
+    requires std::is_same_v<T, float>
+{
+    const int count = GetKeyCount();
+    if (count < 2 || index < 0 || index >= count)
+        return;
+    // Neighbours closer than this count as the same time: no slope towards them.
+    constexpr float kMinimumTimeStep = 0.00001f;
+    const auto slopeBetween = [this](int a, int b) {
+        return (m_Curve[b].value - m_Curve[a].value) / (m_Curve[b].time - m_Curve[a].time);
+    };
+    float slope;
+    if (index == 0)
+        slope = slopeBetween(0, 1);
+    else if (index == count - 1)
+        slope = slopeBetween(index - 1, index);
+    else
+    {
+        const KeyframeType& before = m_Curve[index - 1];
+        const KeyframeType& key = m_Curve[index];
+        const KeyframeType& after = m_Curve[index + 1];
+        const float left = std::fabs(key.time - before.time) > kMinimumTimeStep ? slopeBetween(index - 1, index) : 0.0f;
+        const float right = std::fabs(after.time - key.time) > kMinimumTimeStep ? slopeBetween(index, index + 1) : 0.0f;
+        slope = (1.0f + bias) * 0.5f * left + (1.0f - bias) * 0.5f * right;
+    }
+    m_Curve[index].inSlope = slope;
+    m_Curve[index].outSlope = slope;
+    InvalidateCache();
+}
+
+template<class T>
 bool AnimationCurveTpl<T>::ScaleTime(float factor)
 {
     if (factor == 0.0f || !std::isfinite(factor))
