@@ -73,9 +73,9 @@ int ElementCount(const GpuProgramValueParam& param)
 bool ReadValues(const GpuProgramValueParam& param, const uint8_t*& cursor, const uint8_t* end,
                 float (&elements)[kMatrixElements])
 {
-    std::memset(elements, 0, sizeof(elements));
     if (IsVectorForm(param))
     {
+        // A vector parameter never stores more than these four.
         if (end - cursor < 16)
             return false;
         std::memcpy(elements, cursor, 16);
@@ -89,7 +89,9 @@ bool ReadValues(const GpuProgramValueParam& param, const uint8_t*& cursor, const
     cursor += 4;
     if (count < 0 || count > (end - cursor) / 4)
         return false;
-    std::memcpy(elements, cursor, static_cast<size_t>(count < kMatrixElements ? count : kMatrixElements) * 4);
+    const int kept = count < kMatrixElements ? count : kMatrixElements;
+    std::memcpy(elements, cursor, static_cast<size_t>(kept) * 4);
+    std::memset(elements + kept, 0, static_cast<size_t>(kMatrixElements - kept) * 4);
     cursor += static_cast<size_t>(count) * 4;
     return true;
 }
@@ -127,16 +129,21 @@ int32_t FirstBufferSize(const GpuProgramParamTable& params)
 
 int WriteMetalParamValue(uint8_t* destination, int dataType, const float* elements, int count)
 {
-    uint8_t converted[kMatrixElements * 4];
     if (count > kMatrixElements)
         count = kMatrixElements;
+    if (dataType == 0)
+    {
+        // Four-float vectors are the common case: a fixed-size copy the compiler inlines.
+        if (count == 4)
+            std::memcpy(destination, elements, 16);
+        else
+            std::memcpy(destination, elements, static_cast<size_t>(count) * 4);
+        return count * 4;
+    }
+    uint8_t converted[kMatrixElements * 4];
     int bytes = 0;
     switch (dataType)
     {
-    case 0:
-        bytes = count * 4;
-        std::memcpy(converted, elements, static_cast<size_t>(bytes));
-        break;
     case 2:
         bytes = count;
         for (int i = 0; i < count; ++i)
@@ -272,6 +279,9 @@ bool GpuProgramMetal::LoadFunction(MTLLibrary* library, const char* entry, int s
 
 MTLFunction* GpuProgramMetal::GetFunctionForFog(int fogMode)
 {
+    // A program that does not build draws in no mode, even where a patched text would compile.
+    if (m_Functions[0] == nullptr)
+        return nullptr;
     if (fogMode < 1 || fogMode >= kFogModeCount)
         return m_Functions[0];
     if (m_Functions[fogMode] != nullptr)

@@ -66,6 +66,7 @@ TEST_F(MetalProgramTest, ACompileErrorPrintsTheReasonAndTheSourceAndLeavesThePro
         ASSERT_NE(program, nullptr);
         EXPECT_FALSE(program->IsSupported());
         EXPECT_EQ(program->GetFunction(0), nullptr);
+        EXPECT_EQ(program->GetFunctionForFog(1), nullptr) << "no fogged variant of a program that does not build";
         const std::string text = console.Text();
         EXPECT_EQ(text.rfind("Compilation failed\nprogram_source:3:1: error: expected ')'\n\n", 0), 0u) << text;
         EXPECT_NE(text.find("\n\nfragment half4 xlatMtlMain() {"), std::string::npos) << text;
