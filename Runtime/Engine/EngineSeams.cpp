@@ -166,6 +166,7 @@ const EngineSeam kEngineSeams[] = {
     // set it, the player seeds from the clock; the engine does not see the game to ask.
     {"SetAppShellGLESHooks", [] { return GetAppShellGLESHooks().prepareContext != nullptr; }, SeamState::Conditional, "tests; the player runs over the host layer's EGL surface"},
     {"SetAppShellMetalHooks", [] { return GetAppShellMetalHooks().device != nullptr; }, SeamState::Installed, nullptr},
+    {"SetGfxDeviceFactory(OpenGLES30)", [] { return IsGfxDeviceFactoryInstalled(GfxDeviceRenderer::OpenGLES30); }, SeamState::Conditional, "the shell's graphics start-up (installed with the device)"},
     {"SetGfxDeviceFactory(Metal)", [] { return IsGfxDeviceFactoryInstalled(GfxDeviceRenderer::Metal); }, SeamState::Conditional, "the shell's graphics start-up (installed with the device)"},
     {"SetClearShaderHooks", [] { return AreClearShaderHooksInstalled(); }, SeamState::Installed, nullptr},
     {"SetGfxResourceReloadHooks.reloadAllShaders", [] { return GetGfxResourceReloadHooks().reloadAllShaders != nullptr; }, SeamState::Installed, nullptr},

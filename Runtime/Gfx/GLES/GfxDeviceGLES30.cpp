@@ -142,6 +142,18 @@ void GfxDeviceGLES30::Clear(uint32_t clearFlags, const float color[4], float dep
     GfxDeviceGLES20::Clear(clearFlags, color, depth, stencil);
 }
 
+const DeviceStencilState* GfxDeviceGLES30::CreateStencilState(const GfxStencilState& state)
+{
+    // The records are the device's own; the 2.0 form fills them, the 3.0 table corrects value 0.
+    auto* record = const_cast<DeviceStencilStateGLES*>(
+        static_cast<const DeviceStencilStateGLES*>(GfxDeviceGLES20::CreateStencilState(state)));
+    if (state.stencilFuncFront == 0)
+        record->stencilFuncFront = GL_NEVER;
+    if (state.stencilFuncBack == 0)
+        record->stencilFuncBack = GL_NEVER;
+    return record;
+}
+
 bool GfxDeviceGLES30::CurrentColorTargetTakesColor() const
 {
     return m_CurrentFramebuffer == nullptr || m_CurrentFramebuffer->FirstColorAttachment() != nullptr;

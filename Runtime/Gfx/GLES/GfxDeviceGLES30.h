@@ -25,6 +25,9 @@ public:
 
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
     bool CurrentColorTargetTakesColor() const override;
+    // Compare function 0 is GL_NEVER here (GL_ALWAYS on the 2.0 device): an enabled stencil
+    // test with it never passes.
+    const DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
 
     void SetTexture(int shaderStage, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
                     float mipBias) override;

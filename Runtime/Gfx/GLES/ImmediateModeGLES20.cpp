@@ -127,15 +127,18 @@ void GfxDeviceGLES20::ImmediateEnd()
     const GLuint vertexBuffer = ReturnTransientGLMemory(0, false);
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads ? m_Immediate.quadIndexBuffer : 0);
-    const uint8_t* base = vertexBuffer != 0 ? nullptr : static_cast<const uint8_t*>(memory);
+    // From a GL buffer the attribute pointers are offsets into it: counted as integers, since
+    // an offset added to a null pointer is undefined.
+    const uintptr_t base = vertexBuffer != 0 ? 0 : reinterpret_cast<uintptr_t>(memory);
+    const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
 
     constexpr GLsizei kStride = sizeof(ImmediateVertexGLES);
     gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, base + offsetof(ImmediateVertexGLES, position));
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(ImmediateVertexGLES, position)));
     gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, kStride, base + offsetof(ImmediateVertexGLES, normal));
+    gl.VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(ImmediateVertexGLES, normal)));
     gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, base + offsetof(ImmediateVertexGLES, color));
+    gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, at(offsetof(ImmediateVertexGLES, color)));
     const GraphicsCaps& caps = GetGraphicsCaps();
     const int units = std::min(8, caps.maxTexUnits);
     int enabledCoordinates = 0;
@@ -146,7 +149,7 @@ void GfxDeviceGLES20::ImmediateEnd()
         const auto attribute = static_cast<GLuint>(3 + unit);
         gl.EnableVertexAttribArray(attribute);
         gl.VertexAttribPointer(attribute, 3, GL_FLOAT, GL_FALSE, kStride,
-                               base + offsetof(ImmediateVertexGLES, texCoords) + 12 * enabledCoordinates);
+                               at(offsetof(ImmediateVertexGLES, texCoords) + 12 * enabledCoordinates));
         ++enabledCoordinates;
     }
 

@@ -660,3 +660,23 @@ TEST_F(GLES30DeviceTest, ASmallDecodedLevelReadsBackAsTheDecoderWroteIt)
 }
 } // namespace
 } // namespace GfxDeviceGLES30Test
+
+namespace GfxDeviceGLES30Test
+{
+namespace
+{
+TEST_F(GLES30DeviceTest, AnEnabledStencilTestWithCompareFunctionZeroNeverPasses)
+{
+    GfxStencilState never;
+    never.stencilEnable = true;
+    never.stencilFuncFront = never.stencilFuncBack = 0;
+    const auto* record = static_cast<const DeviceStencilStateGLES*>(device->CreateStencilState(never));
+    EXPECT_EQ(record->stencilFuncFront, static_cast<GLenum>(GL_NEVER));
+    EXPECT_EQ(record->stencilFuncBack, static_cast<GLenum>(GL_NEVER));
+    GfxStencilState always = never;
+    always.stencilFuncFront = always.stencilFuncBack = 8;
+    EXPECT_EQ(static_cast<const DeviceStencilStateGLES*>(device->CreateStencilState(always))->stencilFuncFront,
+              static_cast<GLenum>(GL_ALWAYS));
+}
+} // namespace
+} // namespace GfxDeviceGLES30Test
