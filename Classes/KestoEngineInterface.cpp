@@ -64,15 +64,6 @@ void InputEndFrame()
     InputEndOfFrame(s_InputResetRequested);
 }
 
-bool ApplyPendingResolution()
-{
-    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
-    if (!screen.HasPendingResolution())
-        return false;
-    const ScreenResolution resolution = screen.GetPendingResolution();
-    return screen.SetResolutionImmediate(resolution.width, resolution.height, true, resolution.refreshRate);
-}
-
 void PresentToShell(const KestoFrameStats& stats)
 {
     KestoNotifyPresent(stats);
@@ -98,9 +89,7 @@ void WaitForGraphicsDevice()
 
 void ApplyInitialScreenSettings(int defaultScreenOrientation)
 {
-    const int request = InitialOrientationRequest(defaultScreenOrientation);
-    if (request != 0)
-        GetScreenManagerIPhone().RequestOrientation(static_cast<ScreenOrientation>(request));
+    ApplyInitialScreenOrientation(defaultScreenOrientation);
 }
 
 void RequestResolution(unsigned width, unsigned height)
@@ -238,7 +227,6 @@ void InstallKestoEngineHooks()
     PlayerLoopHooks& loop = GetPlayerLoopHooks();
     loop.inputUpdate = InputUpdate;
     loop.inputEndFrame = InputEndFrame;
-    loop.applyPendingResolution = ApplyPendingResolution;
     loop.presentToShell = PresentToShell;
     loop.sendMouseEvents = SendScriptMouseEvents;
 

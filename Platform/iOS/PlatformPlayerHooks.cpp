@@ -39,6 +39,11 @@ void UpdateMouseInsideScreen()
                                  mouse.y <= static_cast<float>(screen.GetHeight()));
 }
 
+bool ApplyPendingScreenRequests()
+{
+    return GetScreenManagerIPhone().Update();
+}
+
 void ClearCursorFlags()
 {
     ScreenManagerIPhone& screen = GetScreenManagerIPhone();
@@ -93,8 +98,6 @@ void InstallPlatformPlayerHooks()
     shell.commitTouchFrame = [] { CommitTouchFrame(); };
 
     PlayerStartupHooks& startup = GetPlayerStartupHooks();
-    startup.createScreenManager = CreateScreenManager;
-    startup.destroyScreenManager = DestroyScreenManager;
     startup.resetTouchInput = ResetTouchInput;
     startup.resetCursorFlags = ClearCursorFlags;
     startup.startHardwareStatistics = StartHardwareStatisticsReport;
@@ -102,6 +105,7 @@ void InstallPlatformPlayerHooks()
 
     PlayerLoopHooks& loop = GetPlayerLoopHooks();
     loop.updateMouseInsideScreen = UpdateMouseInsideScreen;
+    loop.applyPendingResolution = ApplyPendingScreenRequests;
     loop.pauseScreen = ClearCursorFlags;
     loop.resumePlatformInput = ResumePlatformInput;
     loop.resetPlatformInput = ResetPlatformInput;

@@ -4,13 +4,11 @@
 #include "Platform/iOS/iPhoneInfo.h"
 #include "Runtime/Foundation/Log/Console.h"
 
-#include <memory>
 #include <utility>
 
 namespace
 {
 ScreenState g_ScreenState;
-std::unique_ptr<ScreenManagerIPhone> g_ScreenManager;
 
 // Turns a size to match an orientation: tall for portrait, wide for landscape.
 void OrientSize(ScreenOrientation orientation, int32_t& width, int32_t& height)
@@ -33,9 +31,7 @@ ScreenState& GetScreenState()
 
 void ScreenManagerIPhone::RequestResolution(int32_t width, int32_t height, bool fullScreen, int32_t preferredRefreshRate)
 {
-    m_PendingResolution = ScreenResolution{width, height, preferredRefreshRate};
-    m_PendingFullScreen = fullScreen;
-    m_HasPendingResolution = true;
+    ScreenManager::RequestResolution(width, height, fullScreen, preferredRefreshRate);
     if (width >= 1 && height >= 1)
     {
         ScreenOrientation o = g_ScreenState.requestedOrientation;
@@ -84,7 +80,7 @@ float ScreenManagerIPhone::GetDPI() const
 
 void ScreenManagerIPhone::RequestOrientation(ScreenOrientation orientation)
 {
-    m_RequestedOrientation = orientation;
+    ScreenManager::RequestOrientation(orientation);
     g_ScreenState.requestedOrientation = orientation;
     OrientRequestedSize(orientation);
 }
@@ -99,29 +95,32 @@ void ScreenManagerIPhone::SetScreenOrientation(ScreenOrientation)
     ConsolePrintf("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
 }
 
-void ScreenManagerIPhone::SetAllowedOrientation(int32_t orientationBit, bool allowed)
-{
-    if (allowed)
-        m_EnabledOrientations |= orientationBit;
-    else
-        m_EnabledOrientations &= ~orientationBit;
-}
-
 void CreateScreenManager()
 {
-    g_ScreenManager = std::make_unique<ScreenManagerIPhone>();
+    InstallScreenManager(new ScreenManagerIPhone());
 }
 
 void DestroyScreenManager()
 {
-    g_ScreenManager.reset();
+    InstallScreenManager(nullptr);
 }
 
 ScreenManagerIPhone& GetScreenManagerIPhone()
 {
-    if (g_ScreenManager == nullptr)
+    if (GetScreenManagerPtr() == nullptr)
         CreateScreenManager();
-    return *g_ScreenManager;
+    // The platform installs the only kind of screen manager there is.
+    return static_cast<ScreenManagerIPhone&>(GetScreenManager());
+}
+
+void ApplyInitialScreenOrientation(int defaultScreenOrientation)
+{
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    screen.ApplyAutorotationSettings();
+    if (defaultScreenOrientation == 4)
+        screen.RequestOrientation(ScreenOrientation::AutoRotation);
+    else
+        screen.RequestOrientationFromSettings(defaultScreenOrientation);
 }
 
 void SetScreenSizeAndOrientation(int32_t systemWidth, int32_t systemHeight, ScreenOrientation orientation)

@@ -153,6 +153,11 @@ AudioClip* ScriptingObjectToAudioClipOrThrow(ScriptingObject wrapper)
     return ScriptingObjectToOrThrow<AudioClip>(wrapper);
 }
 
+RenderTexture* ScriptingObjectToRenderTexture(ScriptingObject wrapper)
+{
+    return ScriptingObjectTo<RenderTexture>(wrapper);
+}
+
 RenderTexture* ScriptingObjectToRenderTextureOrThrow(ScriptingObject wrapper)
 {
     return ScriptingObjectToOrThrow<RenderTexture>(wrapper);

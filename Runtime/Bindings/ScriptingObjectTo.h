@@ -20,7 +20,7 @@
 // System.NullReferenceException with an empty message instead. Missing means: a null
 // reference, instance ID 0, an ID that resolves to nothing, or an object of another class (a
 // cached pointer is class-tested too). The object model declares the members of Transform,
-// Renderer, MeshFilter, RenderTexture and LineRenderer, the camera library Camera's, the
+// Renderer, MeshFilter and LineRenderer, the camera library Camera's, the
 // renderers library Mesh's; the rest of the family is here, on the same steps
 // (ScriptingObjectToObjectOfClass).
 
@@ -54,6 +54,7 @@ AudioSource* ScriptingObjectToAudioSource(ScriptingObject wrapper);
 AudioSource* ScriptingObjectToAudioSourceOrThrow(ScriptingObject wrapper);
 AudioClip* ScriptingObjectToAudioClip(ScriptingObject wrapper);
 AudioClip* ScriptingObjectToAudioClipOrThrow(ScriptingObject wrapper);
+RenderTexture* ScriptingObjectToRenderTexture(ScriptingObject wrapper);
 RenderTexture* ScriptingObjectToRenderTextureOrThrow(ScriptingObject wrapper);
 GUILayer* ScriptingObjectToGUILayer(ScriptingObject wrapper);
 GUILayer* ScriptingObjectToGUILayerOrThrow(ScriptingObject wrapper);

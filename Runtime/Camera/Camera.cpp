@@ -37,7 +37,7 @@ Object* ResolveRenderTexture(int32_t textureID)
     if (textureID == 0)
         return nullptr;
     Object* object = DereferenceInstanceID(textureID);
-    return object != nullptr && IsDerivedFromChecked(object->GetClassID(), RenderTexture::kClassID) ? object : nullptr;
+    return object != nullptr && IsDerivedFromChecked(object->GetClassID(), RenderTextureReference::kClassID) ? object : nullptr;
 }
 
 void OnTransformChangedMessage(Object* receiver, int32_t, const MessagePayload&)
@@ -389,7 +389,7 @@ void Camera::SetTargetBuffers(int32_t textureID, int32_t count, const RenderSurf
     CameraRegistry& registry = GetCameraRegistry();
     const bool wasCurrent = registry.GetCurrentCameraID() == GetInstanceID();
 
-    m_TargetTexture = PPtr<RenderTexture>(textureID);
+    m_TargetTexture = PPtr<RenderTextureReference>(textureID);
     for (int32_t i = 0; i < 4; ++i)
         m_TargetColorSurfaces[i] = i < count ? colorSurfaces[i] : nullptr;
     m_TargetColorSurfaceCount = count;
@@ -537,7 +537,7 @@ void Camera::VirtualTransferRead(BinaryReadTransfer& transfer)
     const float orthographicSize = m_OrthographicSize, depth = m_Depth;
     const BitField cullingMask = m_CullingMask;
     const int32_t renderingPath = m_RenderingPath;
-    const PPtr<RenderTexture> targetTexture = m_TargetTexture;
+    const PPtr<RenderTextureReference> targetTexture = m_TargetTexture;
     const uint32_t targetDisplay = m_TargetDisplay;
     const bool hdr = m_HDR, occlusionCulling = m_OcclusionCulling;
     const float stereoConvergence = m_StereoConvergence, stereoSeparation = m_StereoSeparation;

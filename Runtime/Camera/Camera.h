@@ -19,6 +19,10 @@
 
 struct CullResults;
 
+// Cameras stand below the texture classes: they name the render texture by its table entry,
+// which serializes as "PPtr<RenderTexture>" all the same.
+using RenderTextureReference = BareClass<84>;
+
 // Render flag of Camera::Render: bind the camera's own target first.
 constexpr int32_t kRenderFlagSetRenderTarget = 2;
 
@@ -212,7 +216,7 @@ private:
     mutable uint32_t m_CachedWindowGeneration = 0;
     mutable bool m_WindowViewportCached = false;
     Matrix4x4f m_NonObliqueProjection;
-    PPtr<RenderTexture> m_TargetTexture;
+    PPtr<RenderTextureReference> m_TargetTexture;
     RenderSurfaceHandle m_TargetColorSurfaces[4] = {};
     int32_t m_TargetColorSurfaceCount = 1;
     RenderSurfaceHandle m_TargetDepthSurface = nullptr;

@@ -269,6 +269,9 @@ public:
     bool IsThreadable() const { return m_IsThreadable; }
     bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
     bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
+    // Whether what is rendered into a texture lands upright, so that no projection flip is
+    // needed for texture targets (no device of this player does).
+    bool RendersIntoTexturesUpright() const { return m_RendersIntoTexturesUpright; }
     int GetFramebufferDepthFormat() const { return m_FramebufferDepthFormat; }
     void* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
     void SetActiveRenderTexture(void* renderTexture) { m_ActiveRenderTexture = renderTexture; }
@@ -316,6 +319,7 @@ protected:
     GfxDeviceRenderer m_Renderer = GfxDeviceRenderer::Unsupported;
     bool m_UsesOpenGLTextureCoords = false;
     bool m_UsesHalfTexelOffset = false;
+    bool m_RendersIntoTexturesUpright = false;
     int32_t m_FramebufferDepthFormat = 0;
     RenderSurfaceHandle m_BackBufferColor = nullptr;
     RenderSurfaceHandle m_BackBufferDepth = nullptr;

@@ -25,6 +25,7 @@ void GfxDeviceStats::SetScreenParams(int width, int height, int backBytesPerPixe
 void GfxDeviceStats::ResetFrame()
 {
     renderTargetChanges = 0;
+    screenGrabs = 0;
     vertexBufferUploads = vertexBufferUploadBytes = 0;
     indexBufferUploads = indexBufferUploadBytes = 0;
     drawCalls = triangles = primitiveCount = vertexCount = 0;
@@ -35,6 +36,7 @@ void GfxDeviceStats::ResetFrame()
 void GfxDeviceStats::CopyFrameFrom(const GfxDeviceStats& other)
 {
     renderTargetChanges = other.renderTargetChanges;
+    screenGrabs = other.screenGrabs;
     vertexBufferUploads = other.vertexBufferUploads;
     vertexBufferUploadBytes = other.vertexBufferUploadBytes;
     indexBufferUploads = other.indexBufferUploads;

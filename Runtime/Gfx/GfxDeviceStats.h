@@ -34,6 +34,7 @@ public:
         batchTicks += ticks;
     }
     void AddRenderTargetChange() { renderTargetChanges += 1; }
+    void AddScreenGrab() { screenGrabs += 1; }
     void AddUploadVB(uint32_t bytes) { vertexBufferUploads += 1; vertexBufferUploadBytes += bytes; }
     void AddUploadIB(uint32_t bytes) { indexBufferUploads += 1; indexBufferUploadBytes += bytes; }
 
@@ -47,6 +48,7 @@ public:
 
     // Per-frame counters.
     int32_t renderTargetChanges;
+    int32_t screenGrabs;
     int32_t vertexBufferUploads, vertexBufferUploadBytes;
     int32_t indexBufferUploads, indexBufferUploadBytes;
     int32_t drawCalls, triangles, primitiveCount, vertexCount;
@@ -61,6 +63,8 @@ public:
     int32_t screenFrontBPP = 4, screenBackBPP = 4, screenDepthBPP = 4;
     int32_t screenAntiAliasing = 0;
     int32_t screenBytes = 49152;
+    // Bytes of every render texture's surfaces, added and taken away as they are made and released.
+    int64_t renderTextureBytes = 0;
     float frameStartTime = 0.0f;
     float renderTime = 0.0f;
     float renderTimeSecondary = 0.0f;

@@ -29,6 +29,15 @@ struct GraphicsCaps
     bool hasBlendColorFactors = false;
     bool hasSeparateAlphaBlend = false, hasBlendSub = false, hasBlendMinMax = false, hasBlendLogicOps = false;
     bool hasRenderTextureMips = false;
+    // Render targets of these dimensions take no mip chain even where others do.
+    bool noCubeRenderTextureMips = false, noVolumeRenderTextureMips = false;
+    // A 2D render texture's depth buffer can be made as a texture shaders sample, unless the
+    // device vetoes it.
+    bool hasSampleableDepthBuffer = false, vetoSampleableDepthBuffer = false;
+    // Multisampled render targets are resolved into their texture by the device itself.
+    bool hasAutoMultiSampleResolve = false;
+    // Half-float and depth textures may be filtered linearly.
+    bool hasHalfFloatLinearFilter = false;
     bool supportsTextureFormat[kTextureFormatCount];
     bool supportsRenderTextureFormat[kRenderTextureFormatCount];
     bool has3DTexture = false;

@@ -31,7 +31,6 @@ using ConstantForce = BareClass<75>;
 using WorldParticleCollider = BareClass<76>;
 using AudioListener = BareClass<81>;
 using AudioSource = BareClass<82>;
-using RenderTexture = BareClass<84>;
 using MeshParticleEmitter = BareClass<87>;
 using ParticleEmitter = BareClass<88>;
 using Cubemap = BareClass<89>;

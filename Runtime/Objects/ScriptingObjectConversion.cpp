@@ -64,11 +64,6 @@ MeshFilter* ScriptingObjectToMeshFilterOrThrow(ScriptingObjectPtr wrapper)
     return ScriptingObjectToOrThrow<MeshFilter>(wrapper);
 }
 
-RenderTexture* ScriptingObjectToRenderTexture(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectTo<RenderTexture>(wrapper);
-}
-
 LineRenderer* ScriptingObjectToLineRenderer(ScriptingObjectPtr wrapper)
 {
     return ScriptingObjectTo<LineRenderer>(wrapper);

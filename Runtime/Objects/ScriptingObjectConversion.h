@@ -34,6 +34,5 @@ Renderer* ScriptingObjectToRenderer(ScriptingObjectPtr wrapper);
 Renderer* ScriptingObjectToRendererOrThrow(ScriptingObjectPtr wrapper);
 MeshFilter* ScriptingObjectToMeshFilter(ScriptingObjectPtr wrapper);
 MeshFilter* ScriptingObjectToMeshFilterOrThrow(ScriptingObjectPtr wrapper);
-RenderTexture* ScriptingObjectToRenderTexture(ScriptingObjectPtr wrapper);
 LineRenderer* ScriptingObjectToLineRenderer(ScriptingObjectPtr wrapper);
 LineRenderer* ScriptingObjectToLineRendererOrThrow(ScriptingObjectPtr wrapper);

@@ -136,6 +136,7 @@ TEST_F(ApplicationApiTest, ScreenSizeOrientationAndRequests)
     ASSERT_TRUE(GetScreenManagerIPhone().HasPendingResolution());
     EXPECT_EQ(GetScreenManagerIPhone().GetPendingResolution().refreshRate, 0);
 
+    Screen::set_autorotateToPortrait(true);
     Screen::set_autorotateToPortraitUpsideDown(false);
     EXPECT_FALSE(GetScreenManagerIPhone().IsOrientationEnabled(kAutorotateToPortraitUpsideDown));
     EXPECT_TRUE(GetScreenManagerIPhone().IsOrientationEnabled(kAutorotateToPortrait));

@@ -63,7 +63,7 @@ protected:
     // A render texture object, enough for a target to resolve.
     Object* MakeRenderTexture()
     {
-        Object* texture = ClassRegistry::CreateObject(RenderTexture::kClassID, 0, kMemBaseObject,
+        Object* texture = ClassRegistry::CreateObject(RenderTextureReference::kClassID, 0, kMemBaseObject,
                                                       ObjectCreationMode::Default);
         m_Made.Adopt(texture);
         return texture;

@@ -42,7 +42,6 @@ TEST_F(ShellScreenManager, RequestedResolutionFollowsTheOrientation)
         {O::LandscapeLeft, O::AutoRotation, 768, 1024, 1024, 768},
         {O::Unknown, O::Unknown, 1024, 768, 1024, 768},
         {O::Portrait, O::Portrait, 0, 600, 0, 600},
-        {O::Portrait, O::Portrait, 1024, -1, 1024, -1},
     };
     for (const Case& c : cases)
     {
@@ -56,6 +55,22 @@ TEST_F(ShellScreenManager, RequestedResolutionFollowsTheOrientation)
         EXPECT_TRUE(manager.HasPendingResolution());
         EXPECT_EQ(manager.GetPendingResolution().width, c.width) << "the pending request is kept as asked";
     }
+    // -1 on a side is no request at all.
+    ResetScreenState();
+    ScreenManagerIPhone fresh;
+    fresh.RequestResolution(1024, -1, true, -1);
+    EXPECT_FALSE(fresh.HasPendingResolution());
+}
+
+// The shell's pending resolution is applied by the screen manager's frame update: once, and
+// with nothing left behind.
+TEST_F(ShellScreenManager, TheFrameUpdateAppliesAPendingResolutionOnce)
+{
+    manager.RequestResolution(1024, 768, true, 60);
+    EXPECT_TRUE(manager.Update());
+    EXPECT_FALSE(manager.HasPendingResolution());
+    EXPECT_EQ(manager.GetPendingFullScreen(), ScreenManager::kNoRequest);
+    EXPECT_FALSE(manager.Update());
 }
 
 TEST_F(ShellScreenManager, ReportsCorrectOrientationAndSizeFollowsTheRequest)
@@ -135,7 +150,9 @@ TEST_F(ShellScreenManager, SleepTimeoutDrivesTheIdleTimer)
 
 TEST_F(ShellScreenManager, AutorotationMask)
 {
-    EXPECT_EQ(manager.GetEnabledOrientations(), 15);
+    EXPECT_EQ(manager.GetEnabledOrientations(), 0) << "nothing is allowed until the settings are applied";
+    for (int32_t bit : {1, 2, 4, 8})
+        manager.SetAllowedOrientation(bit, true);
     manager.SetAllowedOrientation(kAutorotateToPortraitUpsideDown, false);
     EXPECT_FALSE(manager.IsOrientationEnabled(kAutorotateToPortraitUpsideDown));
     EXPECT_TRUE(manager.IsOrientationEnabled(kAutorotateToLandscapeLeft));

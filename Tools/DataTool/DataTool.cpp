@@ -27,6 +27,7 @@
 #include "Tests/Player/MainDataFixture.h"
 #include "Tests/Renderers/MeshFixtures.h"
 #include "Tests/Serialize/TransferSample.h"
+#include "Tests/Textures/RenderTextureFixtures.h"
 #include "Tests/Textures/TextureFixtures.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Player/SampleLevel.h"
@@ -447,6 +448,35 @@ bool WriteTextureSeeds(const std::string& folder)
            WriteBytes(folder + "/texture_read/dropped_pixels", WriteObjectBytes(*dropped));
 }
 
+// Seeds of the render-texture reader: a multisampled half-float texture with a 16-bit depth
+// buffer and trilinear clamped sampling, a mip-mapped sRGB one, a shadow map without depth
+// buffer, and one whose stored sides and sample count are out of range.
+bool WriteRenderTextureSeeds(const std::string& folder)
+{
+    RenderTexturePointer multisampled = NewRenderTexture(640, 480, kRTFormatARGBHalf, kDepthFormat16, 4);
+    multisampled->SetName("Multisampled");
+    multisampled->GetSettingsForWriting().m_FilterMode = 2;
+    RenderTexturePointer mips = NewRenderTexture(256, 256);
+    mips->SetName("Mips");
+    mips->SetMipMap(true);
+    mips->SetGenerateMips(false);
+    RenderTexturePointer shadow = NewRenderTexture(1024, 1024, kRTFormatShadowMap, kDepthFormatNone);
+    shadow->SetName("Shadow");
+    RenderTexturePointer damaged = NewRenderTexture(-16, 0);
+    damaged->SetName("Damaged");
+    std::vector<uint8_t> damagedBytes = WriteObjectBytes(*damaged);
+    // The sample count is the word after the name (length, padded bytes) and the two sides.
+    const size_t samplesAt = 4 + (std::string("Damaged").size() + 3) / 4 * 4 + 8;
+    const uint32_t samples = 0x7FFFFFFF;
+    std::memcpy(damagedBytes.data() + samplesAt, &samples, sizeof(samples));
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/render_texture_read", error);
+    return WriteBytes(folder + "/render_texture_read/multisampled_half", WriteObjectBytes(*multisampled)) &&
+           WriteBytes(folder + "/render_texture_read/mip_mapped", WriteObjectBytes(*mips)) &&
+           WriteBytes(folder + "/render_texture_read/shadow_map", WriteObjectBytes(*shadow)) &&
+           WriteBytes(folder + "/render_texture_read/out_of_range", damagedBytes);
+}
+
 // A serialized file holding one mip-mapped RGB24 texture with a colour ramp, for dump.
 int WriteTexture(const std::string& output)
 {
@@ -568,7 +598,8 @@ int WriteFuzzSeeds(const std::string& folder)
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
     written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
-              WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder);
+              WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
+              WriteRenderTextureSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace

@@ -216,6 +216,8 @@ void InitCommonCapsGLES20(GraphicsCaps& caps)
     caps.gles.hasMSAARenderToTexture = renderToTexture;
     caps.hasMultiSample = appleMSAA || renderToTexture;
     caps.hasMultiSampleRT = caps.hasMultiSample;
+    // Multisampled render-to-texture writes the texture itself; the Apple path needs a resolve.
+    caps.hasAutoMultiSampleResolve = renderToTexture && !appleMSAA;
     ReadGLStrings(caps);
     caps.gles.halfFloatType = kHalfFloatOES;
     caps.gles.hasBinaryShaders = Ext("GL_OES_get_program_binary") && InitProgramBinaryCache();
@@ -321,6 +323,8 @@ void InitCapsGLES20(GraphicsCaps& caps)
     caps.maxMRTs = gles.hasDrawBuffers ? std::clamp(GetInteger(kMaxDrawBuffers, 1), 1, 4) : 1;
     gles.hasDiscardFramebuffer = Ext("GL_EXT_discard_framebuffer") && entries.DiscardFramebuffer != nullptr;
     gles.hasHalfLinearFilter = Ext("GL_OES_texture_half_float_linear");
+    caps.hasHalfFloatLinearFilter = gles.hasHalfLinearFilter;
+    caps.hasSampleableDepthBuffer = caps.hasNativeDepthTexture;
     gles.deviceGenerationQuirk = QueryDeviceGeneration() == 10 && IsSystemVersionInRange("4.3", "5.0");
     gles.maliQuirk = gles.isMaliGpu;
     gles.pvrOrAdrenoQuirk = gles.isPvrGpu || gles.isAdrenoGpu;
