@@ -80,20 +80,22 @@ IntrusiveList& AllRenderTextures()
 int32_t EstimateRenderTextureMemory(int width, int height, int volumeDepth, int format, int depthFormat,
                                     TextureDimension dimension, bool mipMap)
 {
-    // Sizes come from files too: reckoned wide and saturated rather than wrapped.
-    const int64_t pixels = static_cast<int64_t>(std::max(width, 0)) * std::max(height, 0);
+    // Sizes come from files too: reckoned in doubles (exact for every size that fits) and
+    // saturated rather than wrapped.
+    const double pixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
     const int colorBytes =
         IsNativeDepth(format) || format < 0 || format >= kRTFormatCount ? 0 : kColorBytesPerPixel[format];
-    int64_t color = colorBytes * pixels;
+    double color = colorBytes * pixels;
     if (dimension == TextureDimension::Cube)
         color *= 6;
     else if (dimension == TextureDimension::Tex3D)
         color *= std::max(volumeDepth, 0);
     if (GetGraphicsCaps().hasRenderTextureMips && mipMap)
-        color += color / 3;
+        color += std::floor(color / 3);
     const int depthBytes = depthFormat >= 0 && depthFormat < 3 ? kDepthBytesPerPixel[depthFormat] : 0;
-    const int64_t total = color + pixels * depthBytes;
-    return static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+    const double total = color + pixels * depthBytes;
+    constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+    return total >= kLargest ? kLargest : static_cast<int32_t>(total);
 }
 
 RenderTexture::RenderTexture(MemoryLabel label, ObjectCreationMode mode)
@@ -115,6 +117,12 @@ RenderTexture::~RenderTexture()
         }
         m_DepthTextureID = 0;
     }
+}
+
+bool RenderTexture::ReleaseDeviceResources()
+{
+    Release();
+    return Base::ReleaseDeviceResources();
 }
 
 IntrusiveList& RenderTexture::GetAllRenderTextures()

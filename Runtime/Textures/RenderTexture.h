@@ -83,6 +83,8 @@ public:
     bool HasMipMap() const override { return m_MipMap; }
     int CountMipmaps() const override { return 1; }
     void ApplySettings() override;
+    // The surfaces go before the TextureID they were made on.
+    bool ReleaseDeviceResources() override;
 
     // Whether the device can render into textures at all.
     static bool IsUsable();

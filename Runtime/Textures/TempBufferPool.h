@@ -15,7 +15,8 @@ class RenderTexture;
 
 // Allocates container nodes one at a time from a block pool of its own per node type, so that
 // the pool's lists stay off the general heap once warm. The block pool is made on first use
-// under a thread-safe one-time initialisation and freed with the other pools at shutdown.
+// under a thread-safe one-time initialisation and kept for the process: a list may still hand
+// back its nodes after the engine's pool list was freed at shutdown.
 template <class T>
 struct PoolNodeAllocator
 {
@@ -50,9 +51,7 @@ struct PoolNodeAllocator
         static BlockPool* const pool = [] {
             void* storage = MemoryAllocate(sizeof(BlockPool), alignof(BlockPool), kMemPoolAlloc, kAllocateOptionNone,
                                            "", __LINE__);
-            auto* made = new (storage) BlockPool(static_cast<int32_t>(sizeof(T)), kGrowthBytes, kMemPoolAlloc);
-            RegisterBlockPool(made);
-            return made;
+            return new (storage) BlockPool(static_cast<int32_t>(sizeof(T)), kGrowthBytes, kMemPoolAlloc);
         }();
         return *pool;
     }

@@ -48,6 +48,9 @@
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Shaders/ShaderLabTextureEnvironment.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Screen/ScreenManager.h"
+#include "Runtime/Textures/TempBufferPool.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingBackend.h"
@@ -124,6 +127,8 @@ constexpr const char* kFolderVariable = "KESTO_SAMPLE_RUN_FOLDER";
     KestoAppController controller(options);
     SetPlayerLoopObserver(observer);
     application.Run(controller);
+    ConsolePrintf("Screen manager and render-texture pool after shutdown: %d %d\n", GetScreenManagerPtr() != nullptr,
+                  GetTempBufferPoolIfExists() != nullptr);
     ConsolePrintf("Physics worlds after shutdown: 2D %d 3D %d\n", GetPhysics2DWorld() != nullptr,
                   GetDynamicsSDK() != nullptr);
     std::ofstream(consoleFile) << console.Text();
@@ -1383,4 +1388,43 @@ TEST_F(SampleRun, ThePlayersStartUpMakesThe2DWorldWhoseStepsMoveTheSampleBodies)
     }
     EXPECT_GT(steps, 0);
     EXPECT_GE(poses, 4 * 8);
+}
+
+namespace
+{
+// On the first frame a temporary render texture is taken and given back; each frame then says
+// whether it still exists when the pool's ageing step is reached.
+void TraceTempBuffer(PlayerLoopStep step)
+{
+    static int32_t s_Texture = 0;
+    static int s_Frame = 0;
+    if (step != PlayerLoopStep::ReleaseUnusedTempBuffers)
+        return;
+    ++s_Frame;
+    if (s_Texture == 0)
+    {
+        const ScreenManager* screen = GetScreenManagerPtr();
+        TempBufferPool* pool = GetTempBufferPoolIfExists();
+        ConsolePrintf("Screen manager %d autorotation %d, pool %d\n", screen != nullptr,
+                      screen != nullptr ? screen->GetEnabledOrientations() : -1, pool != nullptr);
+        if (pool == nullptr)
+            std::_Exit(3);
+        RenderTexture* texture = pool->Acquire(64, 64, 0, 0, 0, 1, 1);
+        s_Texture = texture->GetInstanceID();
+        pool->Release(texture);
+    }
+    ConsolePrintf("Temp buffer at frame %d: %s\n", s_Frame, FindObjectByInstanceID(s_Texture) != nullptr ? "kept" : "gone");
+}
+} // namespace
+
+// The player's start-up makes the screen manager (with the settings' autorotation applied) and
+// the render-texture pool; each frame ages the pool, so a texture given back in the first frame
+// is destroyed by the sixteenth ageing step; the shutdown deletes both.
+TEST_F(SampleRun, ThePlayersFramesAgeTheRenderTexturePool)
+{
+    const std::vector<std::string> lines = Run(18, std::string(), &TraceTempBuffer);
+    EXPECT_NE(Find(lines, "Screen manager 1 autorotation 15, pool 1"), -1);
+    EXPECT_NE(Find(lines, "Temp buffer at frame 16: kept"), -1);
+    EXPECT_NE(Find(lines, "Temp buffer at frame 17: gone"), -1);
+    EXPECT_NE(Find(lines, "Screen manager and render-texture pool after shutdown: 0 0"), -1);
 }

@@ -59,7 +59,7 @@ protected:
         device->SetRasterState(device->CreateRasterState(GfxRasterState{0, 0, 0.0f}));
         device->SetDepthState(device->CreateDepthState(GfxDepthState{}));
         device->SetFFLighting(false, false, 0);
-        ShaderLabTextureEnvironment stage{};
+        // The combiners keep pointing at the stage.
         stage.textureNameID = stage.colorVectorNameID = -1;
         stage.textureDimension = 2;
         stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
@@ -99,6 +99,7 @@ protected:
     }
 
     GfxDeviceGLES20* device = nullptr;
+    ShaderLabTextureEnvironment stage{};
     TextureCombinersHandle* combiners = nullptr;
 };
 

@@ -450,7 +450,8 @@ bool WriteTextureSeeds(const std::string& folder)
 
 // Seeds of the render-texture reader: a multisampled half-float texture with a 16-bit depth
 // buffer and trilinear clamped sampling, a mip-mapped sRGB one, a shadow map without depth
-// buffer, and one whose stored sides and sample count are out of range.
+// buffer, one whose stored sides and sample count are out of range, and one whose sides are the
+// largest an int holds (its memory estimate must saturate).
 bool WriteRenderTextureSeeds(const std::string& folder)
 {
     RenderTexturePointer multisampled = NewRenderTexture(640, 480, kRTFormatARGBHalf, kDepthFormat16, 4);
@@ -469,12 +470,16 @@ bool WriteRenderTextureSeeds(const std::string& folder)
     const size_t samplesAt = 4 + (std::string("Damaged").size() + 3) / 4 * 4 + 8;
     const uint32_t samples = 0x7FFFFFFF;
     std::memcpy(damagedBytes.data() + samplesAt, &samples, sizeof(samples));
+    RenderTexturePointer huge = NewRenderTexture(0x7FFFFFFF, 0x7FFFFFFF, 11, kDepthFormat24Stencil, 8);
+    huge->SetName("Huge");
+    huge->SetMipMap(true);
     std::error_code error;
     std::filesystem::create_directories(folder + "/render_texture_read", error);
     return WriteBytes(folder + "/render_texture_read/multisampled_half", WriteObjectBytes(*multisampled)) &&
            WriteBytes(folder + "/render_texture_read/mip_mapped", WriteObjectBytes(*mips)) &&
            WriteBytes(folder + "/render_texture_read/shadow_map", WriteObjectBytes(*shadow)) &&
-           WriteBytes(folder + "/render_texture_read/out_of_range", damagedBytes);
+           WriteBytes(folder + "/render_texture_read/out_of_range", damagedBytes) &&
+           WriteBytes(folder + "/render_texture_read/huge_sides", WriteObjectBytes(*huge));
 }
 
 // A serialized file holding one mip-mapped RGB24 texture with a colour ramp, for dump.
