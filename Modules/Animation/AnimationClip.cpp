@@ -18,6 +18,9 @@ constexpr float kNoRange = std::numeric_limits<float>::infinity();
 // Keys before this time are taken as negative when a clip is compressed.
 constexpr float kNegativeTimeLimit = -0.00001f;
 constexpr uint32_t kMetaHidden = 0x1;
+// A constant in memory against its stream form: offset pointers and record padding take room the
+// stream does not have, never more than this factor.
+constexpr uint64_t kMaxConstantGrowth = 2;
 constexpr uint32_t kMetaNotEditable = 0x10;
 
 void Widen(float& start, float& stop, float first, float last)
@@ -208,9 +211,17 @@ void AnimationClip::TransferRotationCurves(TransferFunction& transfer)
 template <class TransferFunction>
 void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
 {
-    // A constant read into a new clip lands in one block of the size stored with it.
+    // A constant read into a new clip lands in one block of the size stored with it. The size
+    // comes from the file: a constant never takes much more memory than the stream bytes it is
+    // read from, so a size far beyond what is left to read reserves only that much.
     if (m_MuscleClip == nullptr)
-        m_Allocator.Reserve(m_MuscleClipSize);
+    {
+        uint64_t reserve = m_MuscleClipSize;
+        if constexpr (TransferFunction::kIsReading)
+            reserve = std::min<uint64_t>(reserve, kMaxConstantGrowth * transfer.GetCache().GetBytesLeft() +
+                                                      kinetra::memory::ChainedAllocator::kDefaultBlockSize);
+        m_Allocator.Reserve(static_cast<size_t>(reserve));
+    }
     if constexpr (TransferFunction::kIsReading || TransferFunction::kIsWriting)
     {
         if (m_MuscleClip == nullptr)

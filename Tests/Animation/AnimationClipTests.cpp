@@ -215,6 +215,20 @@ TEST_F(AnimationClipTest, AStoredConstantSizeKeepsTheReadConstantInOneBlock)
     EXPECT_EQ(back.GetMuscleClipConstant()->m_ValueArrayDelta[1].m_Stop, 4.0f);
 }
 
+TEST_F(AnimationClipTest, AStoredConstantSizeFarBeyondTheStreamReservesNoMoreThanTheStreamCanFill)
+{
+    AnimationClip& source = NewClip();
+    source.SetMuscleClipSize(0xFFFFFFF0u);
+    const std::vector<uint8_t> bytes = WriteObjectBytes(source);
+    AnimationClip& back = NewClip();
+    EXPECT_EQ(ReadObjectBytes(back, bytes), bytes.size());
+    EXPECT_EQ(back.GetMuscleClipSize(), 0xFFFFFFF0u);
+    EXPECT_EQ(back.GetAllocator().GetBlockCount(), 1u);
+    EXPECT_LE(back.GetAllocator().GetCurrentRoomSize(), 2 * bytes.size() + 4096);
+    ASSERT_NE(back.GetMuscleClipConstant(), nullptr);
+    EXPECT_EQ(back.GetMuscleClipConstant()->m_StopTime, 1.0f);
+}
+
 TEST_F(AnimationClipTest, TheTypeTreeIsTheSameWhateverTheClipHolds)
 {
     AnimationClip& empty = NewClip();

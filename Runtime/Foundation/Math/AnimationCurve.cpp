@@ -355,9 +355,8 @@ int AnimationCurveTpl<T>::AddKey(const KeyframeType& key)
     return index;
 }
 
-template<class T>
-int AnimationCurveTpl<T>::AddKeySmoothed(float time, const T& value)
-    requires std::is_same_v<T, float>
+template<>
+int AnimationCurveTpl<float>::AddKeySmoothed(float time, const float& value)
 {
     const int index = AddKey(KeyframeType(time, value));
     if (index < 0)
@@ -370,9 +369,8 @@ int AnimationCurveTpl<T>::AddKeySmoothed(float time, const T& value)
     return index;
 }
 
-template<class T>
-void AnimationCurveTpl<T>::SmoothTangents(int index, float bias)
-    requires std::is_same_v<T, float>
+template<>
+void AnimationCurveTpl<float>::SmoothTangents(int index, float bias)
 {
     const int count = GetKeyCount();
     if (count < 2 || index < 0 || index >= count)

@@ -9,7 +9,6 @@
 #include "Runtime/Foundation/Math/Vector3.h"
 
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 // The zero of a curve value: all components 0 (for quaternions too, unlike their
@@ -94,14 +93,12 @@ public:
     // invalidates the caches afterwards.
     std::vector<KeyframeType>& GetKeysForTransfer() { return m_Curve; }
 
-    // Inserts a key with slopes smoothed over it and its neighbours (bias 0); the index, or -1
-    // (and no change) when a key has that time.
-    int AddKeySmoothed(float time, const T& value)
-        requires std::is_same_v<T, float>;
-    // Both slopes of the key become the bias-weighted mean of the slopes to its neighbours (the
-    // one-sided slope at either end); nothing with fewer than two keys.
-    void SmoothTangents(int index, float bias)
-        requires std::is_same_v<T, float>;
+    // Float curves only (defined for AnimationCurve alone). Inserts a key with slopes smoothed
+    // over it and its neighbours (bias 0); the index, or -1 (and no change) when a key has that time.
+    int AddKeySmoothed(float time, const T& value);
+    // Float curves only. Both slopes of the key become the bias-weighted mean of the slopes to
+    // its neighbours (the one-sided slope at either end); nothing with fewer than two keys.
+    void SmoothTangents(int index, float bias);
     int GetKeyCount() const { return static_cast<int>(m_Curve.size()); }
     const KeyframeType& GetKey(int index) const { return m_Curve[index]; }
     const std::vector<KeyframeType>& GetKeys() const { return m_Curve; }
@@ -127,6 +124,10 @@ private:
 };
 
 using AnimationCurve = AnimationCurveTpl<float>;
+template<>
+int AnimationCurveTpl<float>::AddKeySmoothed(float time, const float& value);
+template<>
+void AnimationCurveTpl<float>::SmoothTangents(int index, float bias);
 using AnimationCurveVec3 = AnimationCurveTpl<Vector3f>;
 using AnimationCurveQuat = AnimationCurveTpl<Quaternionf>;
 
