@@ -35,6 +35,7 @@
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 namespace
 {
@@ -174,6 +175,7 @@ const EngineSeam kEngineSeams[] = {
     {"SetGfxResourceReloadHooks.releaseAllRenderTextures", [] { return GetGfxResourceReloadHooks().releaseAllRenderTextures != nullptr; }, SeamState::Installed, nullptr},
     {"SetBuiltinShaderLookup", [] { return IsBuiltinShaderLookupInstalled(); }, SeamState::Installed, nullptr},
     {"SetMaterialTextureResolver", [] { return IsMaterialTextureResolverInstalled(); }, SeamState::Installed, nullptr},
+    {"SetBuiltinDefaultTextureFunction", [] { return IsBuiltinDefaultTextureFunctionInstalled(); }, SeamState::Installed, nullptr},
     {"SetQualityTargets.textures", [] { return GetQualityTargets().setTextureMipLimit != nullptr && GetQualityTargets().setAnisotropicFiltering != nullptr; }, SeamState::Installed, nullptr},
     {"SetQualityTargets.lod", [] { return GetQualityTargets().setLODBias != nullptr; }, SeamState::Unfilled, "the LOD groups"},
     {"SetGlslGpuProgramFactory", [] { return GetGlslGpuProgramFactory() != nullptr; }, SeamState::Installed, nullptr},

@@ -280,6 +280,8 @@ public:
     BuiltinShaderParamValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
     const BuiltinShaderParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
     const ShaderTextureProperty& GetBuiltinTexture(int index) const { return m_BuiltinTextures[index]; }
+    // The textures library binds its built-in textures here once it made them.
+    ShaderTextureProperty& GetBuiltinTextureForWriting(int index) { return m_BuiltinTextures[index]; }
     const GfxFogParams& GetFogParams() const { return m_FogParams; }
     size_t GetPropertyOverrideValueCount() const { return m_OverrideValues.size(); }
     size_t GetPropertyOverrideDescriptorCount() const { return m_OverrideDescriptors.size(); }

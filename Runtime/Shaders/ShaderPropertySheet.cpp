@@ -110,6 +110,7 @@ void ShaderPropertySheet::Clear()
 
 namespace
 {
+BuiltinDefaultTextureFunction g_BuiltinDefaultTexture = nullptr;
 template <class Map>
 auto FindIn(const Map& map, int32_t nameID) -> decltype(&map.begin()->second)
 {
@@ -216,12 +217,23 @@ const ShaderTextureProperty* FindTexturePropertyValue(const ShaderPropertySheet*
         Search(sheet, [&](const ShaderPropertySheet& s) { return s.FindTexture(nameID); }, nullptr);
     if (value != nullptr)
         return value;
-    // Default textures per dimension: "no texture" of that dimension.
+    // Default textures per dimension: the built-in one of that dimension, or "no texture".
     static ShaderTextureProperty defaults[6];
     const int index = static_cast<int>(dimension);
     ShaderTextureProperty& fallback = defaults[index >= 0 && index < 6 ? index : 5];
     fallback.dimension = dimension;
+    fallback.textureID = g_BuiltinDefaultTexture != nullptr ? g_BuiltinDefaultTexture(dimension) : 0;
     return &fallback;
+}
+
+void SetBuiltinDefaultTextureFunction(BuiltinDefaultTextureFunction function)
+{
+    g_BuiltinDefaultTexture = function;
+}
+
+bool IsBuiltinDefaultTextureFunctionInstalled()
+{
+    return g_BuiltinDefaultTexture != nullptr;
 }
 
 void BuildTextureBindingFromProperty(const ShaderTextureProperty& property, TextureDimension dimension,

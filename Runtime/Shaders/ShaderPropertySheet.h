@@ -120,9 +120,14 @@ const float* FindFloatArrayPropertyValue(const ShaderPropertySheet* sheet, int32
                                          int* outCount, PropertySource* outSource);
 // Never null: a missing value points at a zero value.
 const uint64_t* FindBufferPropertyValue(const ShaderPropertySheet* sheet, int32_t nameID, PropertySource* outSource);
-// Never null: a missing texture gives the default texture of the dimension (texture ID 0).
+// Never null: a missing texture gives the default texture of the dimension (the textures
+// library's built-in one, texture ID 0 before it made them).
 const ShaderTextureProperty* FindTexturePropertyValue(const ShaderPropertySheet* sheet, int32_t nameID,
                                                       TextureDimension dimension);
+// The built-in default texture of a dimension (2, 3, 4 or 5); the textures library installs it.
+using BuiltinDefaultTextureFunction = TextureID (*)(TextureDimension dimension);
+void SetBuiltinDefaultTextureFunction(BuiltinDefaultTextureFunction function);
+bool IsBuiltinDefaultTextureFunctionInstalled();
 
 // A texture bound on one unit: the device's record of a pass texture (88 bytes, the size
 // parameter tables reserve for it).

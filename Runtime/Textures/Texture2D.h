@@ -90,6 +90,21 @@ public:
     void Apply(bool updateMipMaps, bool makeNoLongerReadable);
     static int SelectMipForSize(int width, int height, int destinationWidth, int destinationHeight);
 
+    // The built-in white and black 4 × 4 textures (BuiltinTextures.cpp); null before they are made.
+    static Texture2D* GetWhiteTexture();
+    static Texture2D* GetBlackTexture();
+    // The class's graphics start makes the built-in textures; its clean-up deletes them.
+    static void RegisterClassCallbacks();
+
+    // Image files (Texture2DImageFiles.cpp). LoadImage takes JPEG or PNG bytes; a non-zero
+    // compress request on a device with DXT formats compresses the decoded image into the
+    // texture. Bytes neither library reads leave the 8 × 8 question-mark image and answer false.
+    bool LoadImage(const uint8_t* data, size_t size, int compressRequest, bool makeNoLongerReadable);
+    // Mode 0 PNG, 1 JPEG of the quality; image 0, level 0.
+    bool EncodeImage(DynamicArray<uint8_t>& output, int mode, int quality) const;
+    bool EncodeToPNG(DynamicArray<uint8_t>& output) const { return EncodeImage(output, 0, 0); }
+    bool EncodeToJPG(DynamicArray<uint8_t>& output, int quality) const { return EncodeImage(output, 1, quality); }
+
     // The loading thread's hand-over: textures read there are uploaded on the main thread.
     // AwakeOnLoadingThread queues the texture, then yields 1 ms.
     void QueueForUpload();
@@ -119,7 +134,7 @@ public:
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
     TextureID GetUnscaledTextureIDField() const { return m_UnscaledTextureID; }
 
-private:
+protected:
     // Every case GetPixelBilinear does not sample inline: errors, edges and the other formats.
     [[gnu::noinline]] ColorRGBAf GetPixelBilinearGeneral(int imageIndex, float u, float v) const;
     struct UploadBuffer

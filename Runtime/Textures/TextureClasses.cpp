@@ -11,6 +11,8 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Textures/LowerResBlitTexture.h"
 #include "Runtime/Textures/TempBufferPool.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 
 namespace
 {
@@ -94,9 +96,14 @@ void GetRenderTextureSurfaces(Object& object, RenderSurfaceHandle& color, Render
 }
 } // namespace
 
+void Texture2D::RegisterClassCallbacks()
+{
+    ClassRegistration<Texture2D>::RegisterClassCallbacks(nullptr, &CreateBuiltinTextures, &DestroyBuiltinTextures);
+}
+
 void RegisterTextureClasses()
 {
-    AddClassCallbacksOfAll<Texture, Texture2D, RenderTexture>();
+    AddClassCallbacksOfAll<Texture, Texture2D, RenderTexture, Cubemap, Texture3D, SparseTexture>();
 
     QualityTargets targets = GetQualityTargets();
     targets.setAnisotropicFiltering = &SetAnisotropicFilteringFromQuality;
@@ -123,4 +130,5 @@ void RegisterTextureClasses()
     startup.destroyScreenManager = &DestroyScreenManagerAndTempBufferPool;
     SetLowerResBlitTextureFactory(&CreateLowerResBlitTexture);
     SetMaterialTextureResolver(&ResolveMaterialTexture);
+    SetBuiltinDefaultTextureFunction(&GetBuiltinDefaultTextureID);
 }

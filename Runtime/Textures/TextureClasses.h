@@ -3,13 +3,17 @@
 #include "Runtime/Objects/ClassType.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/SparseTexture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 
-// The textures library's classes: the texture base, the 2D texture and the render texture.
-// Registered after the camera library's; the registration also installs what lower layers ask
-// of textures (quality targets, the device-loss reload and render-texture release, the loading
-// thread's uploads, a material's textures, the render-texture pool's start, ageing and end, and
-// what cameras ask of their target textures).
+// The textures library's classes: the texture base, the 2D texture, the render texture, the cube
+// map, the volume and the sparse texture. Registered after the camera library's; the
+// registration also installs what lower layers ask of textures (quality targets, the device-loss
+// reload and render-texture release, the loading thread's uploads, a material's textures and
+// default textures, the render-texture pool's start, ageing and end, what cameras ask of their
+// target textures, and the screenshot capture).
 
 template <>
 struct ClassType<Texture::kClassID>
@@ -27,6 +31,24 @@ template <>
 struct ClassType<RenderTexture::kClassID>
 {
     using type = RenderTexture;
+};
+
+template <>
+struct ClassType<Cubemap::kClassID>
+{
+    using type = Cubemap;
+};
+
+template <>
+struct ClassType<Texture3D::kClassID>
+{
+    using type = Texture3D;
+};
+
+template <>
+struct ClassType<SparseTexture::kClassID>
+{
+    using type = SparseTexture;
 };
 
 void RegisterTextureClasses();

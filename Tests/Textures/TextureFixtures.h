@@ -97,6 +97,28 @@ public:
         uploads.push_back({texture, std::vector<uint8_t>(data, data + dataSize), width, height, format, mipCount, flags,
                            mipSkip, Texture2D::IsUploadQueueLockedForIntegration()});
     }
+    struct VolumeUpload
+    {
+        TextureID texture;
+        TextureDimension dimension;
+        std::vector<uint8_t> bytes;
+        int faceBytes, width, height, depth, format, mipCount;
+        uint32_t flags;
+    };
+    std::vector<VolumeUpload> volumeUploads; // cube and 3D uploads
+
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format,
+                           int mipCount, uint32_t flags, int) override
+    {
+        volumeUploads.push_back({texture, TextureDimension::Cube, std::vector<uint8_t>(data, data + dataSize),
+                                 faceDataSize, size, size, 6, format, mipCount, flags});
+    }
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
+                         int format, int mipCount, uint32_t flags) override
+    {
+        volumeUploads.push_back({texture, TextureDimension::Tex3D, std::vector<uint8_t>(data, data + dataSize), 0,
+                                 width, height, depth, format, mipCount, flags});
+    }
     void SetTextureParams(TextureID texture, TextureDimension, int filter, int wrap, int aniso, bool hasMips,
                           int) override
     {

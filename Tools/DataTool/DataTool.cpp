@@ -482,6 +482,35 @@ bool WriteRenderTextureSeeds(const std::string& folder)
            WriteBytes(folder + "/render_texture_read/huge_sides", WriteObjectBytes(*huge));
 }
 
+// Seeds of LoadImage: PNG files of each colour type our encoder writes and a JPEG, each also cut
+// short, all written by the engine's own encoders.
+bool WriteLoadImageSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/load_image", error);
+    const struct
+    {
+        const char* name;
+        int format;
+        int mode;
+    } files[] = {
+        {"rgb24.png", kTexFormatRGB24, 0},   {"argb32.png", kTexFormatARGB32, 0}, {"bgr24.png", kTexFormatBGR24, 0},
+        {"alpha8.png", kTexFormatAlpha8, 0}, {"colour.jpg", kTexFormatRGB24, 1},
+    };
+    bool written = true;
+    for (const auto& file : files)
+    {
+        Texture2DPointer texture = NewFilledTexture2D(13, 7, file.format, false, file.name);
+        DynamicArray<uint8_t> output;
+        written = written && texture->EncodeImage(output, file.mode, 75);
+        const std::vector<uint8_t> bytes(output.begin(), output.end());
+        written = written && WriteBytes(folder + "/load_image/" + file.name, bytes) &&
+                  WriteBytes(folder + "/load_image/cut_" + file.name,
+                             std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() * 2 / 3));
+    }
+    return written;
+}
+
 // A serialized file holding one mip-mapped RGB24 texture with a colour ramp, for dump.
 int WriteTexture(const std::string& output)
 {
@@ -604,7 +633,8 @@ int WriteFuzzSeeds(const std::string& folder)
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
     written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
-              WriteRenderTextureSeeds(folder);
+              WriteRenderTextureSeeds(folder) &&
+              WriteLoadImageSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace

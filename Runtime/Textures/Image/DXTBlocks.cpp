@@ -22,3 +22,11 @@ void DecodeDXTBlock(int format, const uint8_t* block, ColorRGBA (&out)[16])
     static_assert(sizeof(out) == 64);
     squish::Decompress(reinterpret_cast<squish::u8*>(&out[0]), block, flags);
 }
+
+void CompressDXTImage(int format, const uint8_t* rgba, int width, int height, uint8_t* blocks)
+{
+    const int flags = format == kTexFormatDXT1 ? squish::kDxt1 : format == kTexFormatDXT3 ? squish::kDxt3 : squish::kDxt5;
+    // Range fit: decoded images are compressed while a script waits, so speed beats the last
+    // bit of quality here.
+    squish::CompressImage(rgba, width, height, blocks, flags | squish::kColourRangeFit);
+}
