@@ -42,6 +42,7 @@
 #include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Events/KestoEvent.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 
 namespace KestoEngine
 {
@@ -62,6 +63,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkResourceClasses),
         reinterpret_cast<void*>(&LinkTextAssetClasses),
         reinterpret_cast<void*>(&LinkMeshClasses),
+        reinterpret_cast<void*>(&LinkTextureClasses),
         reinterpret_cast<void*>(&LinkScriptHelperClasses),
         reinterpret_cast<void*>(&LinkKestoExceptionClasses),
         reinterpret_cast<void*>(&LinkStackTraceUtilityClasses),

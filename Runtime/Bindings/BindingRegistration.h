@@ -12,6 +12,7 @@
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ScriptableObjectBindings.h"
 #include "Runtime/Bindings/TextAssetBindings.h"
+#include "Runtime/Bindings/TextureBindings.h"
 #include "Runtime/Bindings/AnimationCurveBindings.h"
 #include "Runtime/Bindings/ApplicationBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
@@ -59,6 +60,7 @@ inline constexpr std::array kBindingFamilies{
     &RegisterPlatformServiceBindings,
     &RegisterResourceBindings,
     &RegisterTextAssetBindings,
+    &RegisterTextureBindings,
     &RegisterYieldInstructionBindings,
     &RegisterLoadingThreadAttachment,
 };

@@ -4,6 +4,9 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 
 #include <cstring>
@@ -106,6 +109,30 @@ lintra::ArrayOf<uint8_t>* WWW_get_bytes(KestoEngine::WWW* self)
     const uint8_t* data = request->GetData();
     return NewBytes(data, data != nullptr ? request->GetSize() : 0);
 }
+// A texture of the downloaded image file; one that shows a failed load while the download runs.
+ScriptingObject WWW_GetTexture(KestoEngine::WWW* self, int32_t markNonReadable)
+{
+    ::WWW* request = RequestOrRaise(self);
+    if (request->GetType() == kCachedRequestKind)
+    {
+        ReportLogMessage("WWWCached data can only be accessed using the assetBundle property!", 0, __FILE__, __LINE__,
+                         kLogModeError, 0);
+        return nullptr;
+    }
+    Texture2D* texture = CreateTexture2DFromScript(2, 2, kTexFormatARGB32, false, false, 0);
+    if (texture == nullptr)
+        return nullptr;
+    if (!request->IsDone())
+        texture->LoadImage(nullptr, 0, 0, false);
+    else
+    {
+        const uint8_t* data = request->GetData();
+        texture->LoadImage(data, data != nullptr ? request->GetSize() : 0, 0, markNonReadable != 0);
+        if (request->GetSecurityPolicy() != kAccessAllowedPolicy)
+            texture->SetReadAllowed(false);
+    }
+    return CreateOrGetScriptingWrapper(texture);
+}
 } // namespace
 
 void RegisterWWWBindings()
@@ -117,4 +144,5 @@ void RegisterWWWBindings()
     RegisterInternalCall("KestoEngine.WWW::get_error", &WWW_get_error);
     RegisterInternalCall("KestoEngine.WWW::get_responseHeadersString", &WWW_get_responseHeadersString);
     RegisterInternalCall("KestoEngine.WWW::get_bytes", &WWW_get_bytes);
+    RegisterInternalCall("KestoEngine.WWW::GetTexture", &WWW_GetTexture);
 }

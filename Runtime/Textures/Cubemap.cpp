@@ -87,6 +87,6 @@ void Cubemap::RebuildMipMap()
         return;
     }
     for (int face = 0; face < kFaceCount; ++face)
-        GenerateMipMaps(m_TexData + static_cast<size_t>(face) * m_CompleteImageSize, m_Width, m_Width, 1,
+        GenerateMipMaps(m_TexData + static_cast<size_t>(face) * m_CompleteImageSize, m_Width, m_Height, 1,
                         m_TextureFormat);
 }

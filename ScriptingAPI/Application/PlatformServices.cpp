@@ -1,4 +1,5 @@
 #include "ScriptingAPI/Application/PlatformServices.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraException.h"
@@ -19,6 +20,8 @@ LINTRA_CLASS(WWW, "KestoEngine.dll", "KestoEngine", "WWW", lintra::Object, lintr
     LINTRA_METHOD(get_isDone, lintra::kMethodPublic)
     LINTRA_METHOD(get_error, lintra::kMethodPublic)
     LINTRA_METHOD(get_bytes, lintra::kMethodPublic)
+    LINTRA_METHOD(get_texture, lintra::kMethodPublic)
+    LINTRA_METHOD(get_textureNonReadable, lintra::kMethodPublic)
 LINTRA_END()
 LINTRA_CLASS(Event, "KestoEngine.dll", "KestoEngine", "Event", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
@@ -120,6 +123,22 @@ lintra::ArrayOf<uint8_t>* WWW::get_bytes()
 {
     static lintra::ArrayOf<uint8_t>* (*s_Function)(WWW*) = nullptr;
     return BindInternalCall(s_Function, "KestoEngine.WWW::get_bytes()")(this);
+}
+
+Texture2D* WWW::get_texture()
+{
+    return GetTexture(false);
+}
+
+Texture2D* WWW::get_textureNonReadable()
+{
+    return GetTexture(true);
+}
+
+Texture2D* WWW::GetTexture(bool markNonReadable)
+{
+    static Texture2D* (*s_Function)(WWW*, int32_t) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.WWW::GetTexture(System.Boolean)")(this, markNonReadable ? 1 : 0);
 }
 
 void WWW::InitWWW(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers)

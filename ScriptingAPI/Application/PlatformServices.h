@@ -30,6 +30,10 @@ struct WWW : lintra::Object
     lintra::String* get_error();
     lintra::String* get_responseHeadersString();
     lintra::ArrayOf<uint8_t>* get_bytes();
+    // The downloaded image as a new texture (the question-mark image until the download is done).
+    Texture2D* get_texture();
+    Texture2D* get_textureNonReadable();
+    Texture2D* GetTexture(bool markNonReadable);
 
     void InitWWW(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers);
     void DestroyWWW(bool cancel);

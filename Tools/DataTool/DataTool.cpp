@@ -20,6 +20,9 @@
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/SparseTexture.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Serialize/ObjectFile.h"
@@ -511,6 +514,44 @@ bool WriteLoadImageSeeds(const std::string& folder)
     return written;
 }
 
+// Seeds of the cube, volume and sparse texture reader: a kind byte (0 cube, 1 volume, 2 sparse)
+// before each object's bytes; a mip-mapped cube, a mip-mapped volume, one whose image data is
+// shorter than its levels, and a sparse texture.
+bool WriteTextureKindSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/texture_kinds_read", error);
+    const auto withKind = [](uint8_t kind, std::vector<uint8_t> bytes) {
+        bytes.insert(bytes.begin(), kind);
+        return bytes;
+    };
+    auto* cube = static_cast<Cubemap*>(
+        ClassRegistry::CreateObject(Cubemap::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    cube->Reset();
+    cube->SetName("Cube");
+    cube->InitTexture(4, 4, kTexFormatARGB32, Texture2D::kMipMapFlag, 6, 0);
+    auto* volume = static_cast<Texture3D*>(
+        ClassRegistry::CreateObject(Texture3D::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    volume->Reset();
+    volume->SetName("Volume");
+    volume->InitTexture(4, 4, 2, kTexFormatRGBA32, true);
+    auto* sparse = static_cast<SparseTexture*>(
+        ClassRegistry::CreateObject(SparseTexture::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    sparse->Reset();
+    sparse->SetName("Sparse");
+    std::vector<uint8_t> shortVolume = WriteObjectBytes(*volume);
+    shortVolume.resize(shortVolume.size() - 64);
+    const bool written =
+        WriteBytes(folder + "/texture_kinds_read/cube", withKind(0, WriteObjectBytes(*cube))) &&
+        WriteBytes(folder + "/texture_kinds_read/volume", withKind(1, WriteObjectBytes(*volume))) &&
+        WriteBytes(folder + "/texture_kinds_read/short_volume", withKind(1, shortVolume)) &&
+        WriteBytes(folder + "/texture_kinds_read/sparse", withKind(2, WriteObjectBytes(*sparse)));
+    DeleteObject(cube);
+    DeleteObject(volume);
+    DeleteObject(sparse);
+    return written;
+}
+
 // A serialized file holding one mip-mapped RGB24 texture with a colour ramp, for dump.
 int WriteTexture(const std::string& output)
 {
@@ -634,7 +675,7 @@ int WriteFuzzSeeds(const std::string& folder)
     written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
-              WriteLoadImageSeeds(folder);
+              WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
