@@ -88,6 +88,7 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerLoopHooks.resumePlatformInput", [] { return GetPlayerLoopHooks().resumePlatformInput != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.resetPlatformInput", [] { return GetPlayerLoopHooks().resetPlatformInput != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.presentToShell", [] { return GetPlayerLoopHooks().presentToShell != nullptr; }, SeamState::Installed, nullptr},
+    {"PlayerLoopHooks.captureQueuedScreenshot", [] { return GetPlayerLoopHooks().captureQueuedScreenshot != nullptr; }, SeamState::Installed, nullptr},
     // Start-up and shutdown (Runtime/Player/PlayerInitEngine.h).
     {"PlayerStartupHooks.registerClasses", [] { return GetPlayerStartupHooks().registerClasses != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.createScreenManager", [] { return GetPlayerStartupHooks().createScreenManager != nullptr; }, SeamState::Installed, nullptr},
@@ -103,6 +104,7 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerStartupHooks.syncUserDefaults", [] { return GetPlayerStartupHooks().syncUserDefaults != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.resetTouchInput", [] { return GetPlayerStartupHooks().resetTouchInput != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.waitForGraphicsDevice", [] { return GetPlayerStartupHooks().waitForGraphicsDevice != nullptr; }, SeamState::Installed, nullptr},
+    {"PlayerStartupHooks.stopScreenshotThread", [] { return GetPlayerStartupHooks().stopScreenshotThread != nullptr; }, SeamState::Installed, nullptr},
     // The shell interface (Runtime/Player/PlayerInterface.h).
     {"KestoInterfaceHooks.startGraphicsDevice", [] { return GetKestoInterfaceHooks().startGraphicsDevice != nullptr; }, SeamState::Installed, nullptr},
     {"KestoInterfaceHooks.notifyGfxInited", [] { return GetKestoInterfaceHooks().notifyGfxInited != nullptr; }, SeamState::Installed, nullptr},

@@ -326,6 +326,7 @@ void CleanupEngine()
 
 void DestroyWorld()
 {
+    RunHook(s_StartupHooks.stopScreenshotThread);
     DestroyCreatedGameObjects([](const Object& object) { return !IsHiddenDontSave(object); });
     DestroyCreatedGameObjects([](const Object&) { return true; });
 

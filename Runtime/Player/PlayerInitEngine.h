@@ -30,6 +30,8 @@ struct PlayerStartupHooks
     void (*resetTouchInput)() = nullptr;
     // Lets the graphics device, when there is one, finish all submitted work.
     void (*waitForGraphicsDevice)() = nullptr;
+    // Waits for a screenshot still being stored; run when the world is destroyed.
+    void (*stopScreenshotThread)() = nullptr;
 };
 
 PlayerStartupHooks& GetPlayerStartupHooks();

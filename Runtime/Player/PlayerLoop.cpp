@@ -446,6 +446,7 @@ void PresentFrameToShell()
 
 void PresentFrame()
 {
+    RunHook(s_LoopHooks.captureQueuedScreenshot);
     if (GfxDevice* device = GetCurrentGfxDevice())
         device->PresentFrame();
     PresentFrameToShell();

@@ -13,6 +13,7 @@
 #include "Runtime/Textures/TempBufferPool.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Screenshots.h"
 
 namespace
 {
@@ -131,4 +132,6 @@ void RegisterTextureClasses()
     SetLowerResBlitTextureFactory(&CreateLowerResBlitTexture);
     SetMaterialTextureResolver(&ResolveMaterialTexture);
     SetBuiltinDefaultTextureFunction(&GetBuiltinDefaultTextureID);
+    GetPlayerLoopHooks().captureQueuedScreenshot = &CaptureQueuedScreenshot;
+    GetPlayerStartupHooks().stopScreenshotThread = &StopScreenshotThread;
 }
