@@ -425,6 +425,8 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
     if (CameraFrameHooks& hooks = GetCameraFrameHooks(); hooks.renderCamera != nullptr)
         hooks.renderCamera(*this, results, renderFlags);
     m_IsRendering = false;
+    if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)
+        m_IntermediateRenderers.Clear(0);
 }
 
 int32_t Camera::CalculateRenderingPath() const

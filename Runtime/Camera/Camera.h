@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Foundation/Geometry/Ray.h"
 #include "Runtime/Foundation/Math/ColorRGBA.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
@@ -25,6 +26,8 @@ using RenderTextureReference = BareClass<84>;
 
 // Render flag of Camera::Render: bind the camera's own target first.
 constexpr int32_t kRenderFlagSetRenderTarget = 2;
+// Render flag of Camera::Render: the renderers queued for this camera stay for its next render.
+constexpr int32_t kRenderFlagKeepIntermediateRenderers = 64;
 
 // Clear flags and rendering paths as stored.
 enum CameraClearFlags : uint32_t
@@ -192,6 +195,9 @@ public:
     // "OnTransformChanged": the matrices that depend on the transform are stale.
     void TransformChanged();
 
+    // Draw-once renderers queued for this camera only; cleared after each of its renders.
+    IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+
 private:
     void MarkProjectionDirty()
     {
@@ -205,6 +211,7 @@ private:
     void WarnAboutHDRSupport();
     bool DrawsToScreen() const;
 
+    IntermediateRendererList m_IntermediateRenderers{kMemDynamicArray};
     mutable Matrix4x4f m_WorldToCamera;
     mutable Matrix4x4f m_Projection;
     mutable Matrix4x4f m_WorldToClip;

@@ -1,8 +1,15 @@
 #include "Runtime/Camera/CameraClasses.h"
 
+#include "Runtime/Camera/LODGroupRegistry.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Player/QualitySettings.h"
 
 void RegisterCameraClasses()
 {
-    AddClassCallbacksOfAll<GraphicsSettings, Camera>();
+    AddClassCallbacksOfAll<GraphicsSettings, Camera, SceneSettings, LightmapSettings, LODGroup>();
+
+    QualityTargets targets = GetQualityTargets();
+    targets.setLODBias = &SetLODBiasOfRegistry;
+    targets.setMaximumLODLevel = &SetMaximumLODLevelOfRegistry;
+    SetQualityTargets(targets);
 }

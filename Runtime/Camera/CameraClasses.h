@@ -2,10 +2,14 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Objects/ClassType.h"
 
 // The camera library's classes: the camera and the graphics settings, whose class owns the
-// camera registry. Registered after the platform layer's.
+// camera registry; the scene settings, whose class owns the scene renderer and LOD group
+// registries; the lightmap settings and LOD groups. Registered after the platform layer's.
 
 template <>
 struct ClassType<Camera::kClassID>
@@ -17,6 +21,24 @@ template <>
 struct ClassType<GraphicsSettings::kClassID>
 {
     using type = GraphicsSettings;
+};
+
+template <>
+struct ClassType<SceneSettings::kClassID>
+{
+    using type = SceneSettings;
+};
+
+template <>
+struct ClassType<LightmapSettings::kClassID>
+{
+    using type = LightmapSettings;
+};
+
+template <>
+struct ClassType<LODGroup::kClassID>
+{
+    using type = LODGroup;
 };
 
 void RegisterCameraClasses();

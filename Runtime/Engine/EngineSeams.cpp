@@ -1,6 +1,7 @@
 #include "Runtime/Engine/EngineSeams.h"
 
 #include "Modules/Animation/AnimationClip.h"
+#include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 
@@ -66,7 +67,7 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerLoopHooks.audioSetPaused", [] { return GetPlayerLoopHooks().audioSetPaused != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.updateProceduralTextures", [] { return GetPlayerLoopHooks().updateProceduralTextures != nullptr; }, SeamState::Unfilled, "the procedural-texture kit"},
     {"PlayerLoopHooks.updateWebFileReaders", [] { return GetPlayerLoopHooks().updateWebFileReaders != nullptr; }, SeamState::Installed, nullptr},
-    {"PlayerLoopHooks.updateVisibility", [] { return GetPlayerLoopHooks().updateVisibility != nullptr; }, SeamState::Unfilled, "the cameras and renderers (culling)"},
+    {"PlayerLoopHooks.updateVisibility", [] { return GetPlayerLoopHooks().updateVisibility != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.releaseUnusedTempBuffers", [] { return GetPlayerLoopHooks().releaseUnusedTempBuffers != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.networkUpdate", [] { return GetPlayerLoopHooks().networkUpdate != nullptr; }, SeamState::Unfilled, "the networking module"},
     {"PlayerLoopHooks.particlesStartFrame", [] { return GetPlayerLoopHooks().particlesStartFrame != nullptr; }, SeamState::Unfilled, "the particles module"},
@@ -75,7 +76,7 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerLoopHooks.updateCameraRenderers", [] { return GetPlayerLoopHooks().updateCameraRenderers != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.skinAll", [] { return GetPlayerLoopHooks().skinAll != nullptr; }, SeamState::Unfilled, "the skinned mesh renderers"},
     {"PlayerLoopHooks.renderCameras", [] { return GetPlayerLoopHooks().renderCameras != nullptr; }, SeamState::Installed, nullptr},
-    {"PlayerLoopHooks.sceneEndFrame", [] { return GetPlayerLoopHooks().sceneEndFrame != nullptr; }, SeamState::Unfilled, "the cameras and renderers (scene end of frame)"},
+    {"PlayerLoopHooks.sceneEndFrame", [] { return GetPlayerLoopHooks().sceneEndFrame != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.finalizeScriptHandles", [] { return GetPlayerLoopHooks().finalizeScriptHandles != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.sendMouseEvents", [] { return GetPlayerLoopHooks().sendMouseEvents != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.updateMouseInsideScreen", [] { return GetPlayerLoopHooks().updateMouseInsideScreen != nullptr; }, SeamState::Installed, nullptr},
@@ -135,16 +136,19 @@ const EngineSeam kEngineSeams[] = {
     {"LevelLoadingHooks.simulateParticlesFirstFrame", [] { return GetLevelLoadingHooks().simulateParticlesFirstFrame != nullptr; }, SeamState::Unfilled, "the particles module"},
     {"LevelLoadingHooks.updateCameraRenderers", [] { return GetLevelLoadingHooks().updateCameraRenderers != nullptr; }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.reawakePhysicsManager", [] { return GetLevelLoadingHooks().reawakePhysicsManager != nullptr; }, SeamState::Installed, nullptr},
-    {"LevelLoadingHooks.mergeLoadedLightmaps", [] { return GetLevelLoadingHooks().mergeLoadedLightmaps != nullptr; }, SeamState::Unfilled, "the lightmap settings (renderers)"},
+    {"LevelLoadingHooks.mergeLoadedLightmaps", [] { return GetLevelLoadingHooks().mergeLoadedLightmaps != nullptr; }, SeamState::Installed, nullptr},
     // The camera pass (Runtime/Camera/CameraRegistry.h).
-    {"CameraFrameHooks.rebuildSceneRenderersIfRequested", [] { return GetCameraFrameHooks().rebuildSceneRenderersIfRequested != nullptr; }, SeamState::Unfilled, "the scene renderer registry"},
-    {"CameraFrameHooks.applyDeferredRendererRemovals", [] { return GetCameraFrameHooks().applyDeferredRendererRemovals != nullptr; }, SeamState::Unfilled, "the scene renderer registry"},
+    {"CameraFrameHooks.rebuildSceneRenderersIfRequested", [] { return GetCameraFrameHooks().rebuildSceneRenderersIfRequested != nullptr; }, SeamState::Installed, nullptr},
+    {"CameraFrameHooks.applyDeferredRendererRemovals", [] { return GetCameraFrameHooks().applyDeferredRendererRemovals != nullptr; }, SeamState::Installed, nullptr},
     {"CameraFrameHooks.cullCamera", [] { return GetCameraFrameHooks().cullCamera != nullptr; }, SeamState::Unfilled, "camera culling"},
     {"CameraFrameHooks.renderCamera", [] { return GetCameraFrameHooks().renderCamera != nullptr; }, SeamState::Unfilled, "rendering one camera"},
     {"CameraFrameHooks.waitForParticleJobs", [] { return GetCameraFrameHooks().waitForParticleJobs != nullptr; }, SeamState::Unfilled, "the particles module"},
     {"CameraFrameHooks.runQueuedRendererUpdates", [] { return GetCameraFrameHooks().runQueuedRendererUpdates != nullptr; }, SeamState::Unfilled, "the renderers (queued per-frame updates)"},
     {"SetRenderTextureQueries", [] { return GetRenderTextureQueries().getSize != nullptr; }, SeamState::Installed, nullptr},
     {"SetDisplayCountFunction", [] { return IsDisplayCountFunctionInstalled(); }, SeamState::Installed, nullptr},
+    // The render nodes (Runtime/Camera/BaseRenderer.h).
+    {"SetRendererOfObjectFunction", [] { return IsRendererOfObjectFunctionInstalled(); }, SeamState::Unfilled, "the renderer components (a Renderer's render node)"},
+    {"SetBuiltinDefaultTexture", [] { return GetBuiltinDefaultTexture() != 0; }, SeamState::Unfilled, "the built-in textures (textures library)"},
     // Set...Function seams.
     {"SetScriptExecutionOrderFunction", [] { return IsScriptExecutionOrderFunctionInstalled(); }, SeamState::Installed,
      nullptr},
@@ -179,7 +183,7 @@ const EngineSeam kEngineSeams[] = {
     {"SetMaterialTextureResolver", [] { return IsMaterialTextureResolverInstalled(); }, SeamState::Installed, nullptr},
     {"SetBuiltinDefaultTextureFunction", [] { return IsBuiltinDefaultTextureFunctionInstalled(); }, SeamState::Installed, nullptr},
     {"SetQualityTargets.textures", [] { return GetQualityTargets().setTextureMipLimit != nullptr && GetQualityTargets().setAnisotropicFiltering != nullptr; }, SeamState::Installed, nullptr},
-    {"SetQualityTargets.lod", [] { return GetQualityTargets().setLODBias != nullptr; }, SeamState::Unfilled, "the LOD groups"},
+    {"SetQualityTargets.lod", [] { return GetQualityTargets().setLODBias != nullptr; }, SeamState::Installed, nullptr},
     {"SetGlslGpuProgramFactory", [] { return GetGlslGpuProgramFactory() != nullptr; }, SeamState::Installed, nullptr},
     {"SetMetalGpuProgramFactory", [] { return GetMetalGpuProgramFactory() != nullptr; }, SeamState::Installed, nullptr},
     // The script kits (Kits/TweenKit): the driver behaviour the frames step, and the tween

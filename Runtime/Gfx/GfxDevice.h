@@ -282,6 +282,7 @@ public:
     const ShaderTextureProperty& GetBuiltinTexture(int index) const { return m_BuiltinTextures[index]; }
     // The textures library binds its built-in textures here once it made them.
     ShaderTextureProperty& GetBuiltinTextureForWriting(int index) { return m_BuiltinTextures[index]; }
+    void SetBuiltinTexture(int index, const ShaderTextureProperty& texture) { m_BuiltinTextures[index] = texture; }
     const GfxFogParams& GetFogParams() const { return m_FogParams; }
     size_t GetPropertyOverrideValueCount() const { return m_OverrideValues.size(); }
     size_t GetPropertyOverrideDescriptorCount() const { return m_OverrideDescriptors.size(); }

@@ -34,6 +34,8 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/SceneRendererRegistry.h"
+#include "Runtime/Renderers/MeshIntermediateRenderer.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Gfx/GLES/DynamicGLES3VBO.h"
 #include "Runtime/Gfx/GLES/GLES3VBO.h"
@@ -375,6 +377,79 @@ TEST_F(SampleRun, TheScenesCameraJoinsTheRegistryAndIsVisitedEveryFrame)
     // The frame at first showing, the display-link frames and the last frame before quitting.
     EXPECT_EQ(rendered, std::vector<std::string>(kFrames + 2, "Rendered camera: Main Camera"));
     EXPECT_EQ(Count(lines, "Main camera: Main Camera at depth 0"), kFrames + 2);
+}
+
+namespace
+{
+// A renderer in the player's scene registry that says when it is told about its visibility.
+class ProbeRenderer : public BaseRenderer
+{
+public:
+    ProbeRenderer() : BaseRenderer(0) {}
+    void Render(int32_t, const ShaderChannelMap&) override {}
+    void UpdateTransformInfo() override {}
+    void BecameVisible() override
+    {
+        BaseRenderer::BecameVisible();
+        ConsolePrintf("Probe renderer became visible\n");
+    }
+    void BecameInvisible() override
+    {
+        BaseRenderer::BecameInvisible();
+        ConsolePrintf("Probe renderer became invisible\n");
+    }
+    int32_t GetLayer() const override { return 0; }
+    int32_t GetMaterialCount() const override { return 0; }
+    PPtr<Material> GetMaterial(int32_t) const override { return PPtr<Material>(); }
+};
+
+// Each frame a script-time draw-once renderer joins the scene's queue; the probe renderer is
+// registered in the first frame and seen by a camera in that frame only.
+void ProbeSceneRenderers(PlayerLoopStep step)
+{
+    static ProbeRenderer probe;
+    static int frame = 0;
+    if (!HasSceneRendererRegistry())
+        return;
+    SceneRendererRegistry& registry = GetSceneRendererRegistry();
+    if (step == PlayerLoopStep::BehaviourUpdate)
+    {
+        ++frame;
+        AddMeshIntermediateRendererWithBounds(Matrix4x4f(), nullptr, AABB::zero, PPtr<Material>(), 0, true, true, 0,
+                                              nullptr);
+        if (frame == 1)
+            probe.SetSceneHandle(registry.RegisterRenderer(probe));
+    }
+    else if (step == PlayerLoopStep::CoroutinesEndOfFrame)
+    {
+        const int32_t seen[] = {probe.GetSceneHandle()};
+        if (frame == 1)
+            registry.RecordVisibleNodes(nullptr, 0, seen, 1);
+        ConsolePrintf("Frame %d: draw-once renderers at the frame's end %d\n", frame,
+                      static_cast<int>(registry.GetIntermediateRenderers().GetCount()));
+    }
+    else if (step == PlayerLoopStep::ApplyResolution)
+        ConsolePrintf("Frame %d: draw-once renderers after the frame %d\n", frame,
+                      static_cast<int>(registry.GetIntermediateRenderers().GetCount()));
+}
+} // namespace
+
+TEST_F(SampleRun, ThePlayersFrameClearsTheScenesDrawOnceRenderersAndSendsVisibilityMessages)
+{
+    const std::vector<std::string> lines = Run(4, std::string(), &ProbeSceneRenderers);
+    for (int frame = 1; frame <= 4; ++frame)
+    {
+        EXPECT_EQ(Count(lines, "Frame " + std::to_string(frame) + ": draw-once renderers at the frame's end 1"), 1);
+        EXPECT_EQ(Count(lines, "Frame " + std::to_string(frame) + ": draw-once renderers after the frame 0"), 1);
+    }
+    // Seen in frame 1, unseen through frame 2: told at the start of frame 3.
+    const int visible = Find(lines, "Probe renderer became visible");
+    const int invisible = Find(lines, "Probe renderer became invisible");
+    ASSERT_NE(visible, -1);
+    EXPECT_GT(invisible, Find(lines, "Frame 2: draw-once renderers after the frame 0"));
+    EXPECT_LT(invisible, Find(lines, "Frame 3: draw-once renderers at the frame's end 1"));
+    EXPECT_EQ(Count(lines, "Probe renderer became visible"), 1);
+    EXPECT_EQ(Count(lines, "Probe renderer became invisible"), 1);
 }
 
 namespace

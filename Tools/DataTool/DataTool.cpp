@@ -16,6 +16,8 @@
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -291,6 +293,51 @@ bool WriteCameraSeeds(const std::string& folder)
            WriteBytes(folder + "/camera_read/camera_truncated", cut) &&
            WriteBytes(folder + "/camera_read/graphics_settings", WriteObjectBytes(settings)) &&
            WriteBytes(folder + "/camera_read/graphics_settings_huge_count", huge);
+}
+
+// Seeds of the render-node reader: lightmap settings fresh and with three lightmaps in
+// directional mode, one whose lightmap count is far beyond its bytes; LOD groups fresh, with
+// ten levels of renderers (more than a group keeps) and the same cut short.
+bool WriteRenderNodeSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/render_node_read", error);
+    LightmapSettings plain(kMemManager, ObjectCreationMode::FromLoadingThread);
+    LightmapSettings lit(kMemManager, ObjectCreationMode::FromLoadingThread);
+    LightmapSettings::LightmapList lightmaps(3);
+    for (size_t i = 0; i < lightmaps.size(); ++i)
+    {
+        lightmaps[i].m_Lightmap = PPtr<Texture2DClassName>(static_cast<int32_t>(-20 - 2 * i));
+        lightmaps[i].m_IndirectLightmap = PPtr<Texture2DClassName>(static_cast<int32_t>(-21 - 2 * i));
+    }
+    lit.SetLightmaps(lightmaps);
+    lit.SetLightProbesReference(PPtr<LightProbesClassName>(-12));
+    lit.SetLightmapsMode(LightmapSettings::kDirectionalLightmaps);
+    lit.SetUseDualLightmapsInForward(true);
+    std::vector<uint8_t> huge = WriteObjectBytes(lit);
+    huge[11] = 0x7F;
+    LODGroup group(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    group.Reset();
+    LODGroup levels(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    levels.Reset();
+    levels.SetScreenRelativeTransitionHeight(0.1f);
+    for (int i = 0; i < 10; ++i)
+    {
+        LODGroup::LOD lod;
+        lod.screenRelativeHeight = 0.5f / static_cast<float>(i + 1);
+        for (int r = 0; r <= i % 3; ++r)
+            lod.renderers.push_back(LODGroup::LODRenderer{PPtr<RendererClassName>(-100 - 10 * i - r)});
+        levels.GetLODs().push_back(lod);
+    }
+    std::vector<uint8_t> cut = WriteObjectBytes(levels);
+    cut.resize(cut.size() / 2);
+    const std::string seeds = folder + "/render_node_read/";
+    return WriteBytes(seeds + "lightmap_settings", WriteObjectBytes(plain)) &&
+           WriteBytes(seeds + "lightmap_settings_directional", WriteObjectBytes(lit)) &&
+           WriteBytes(seeds + "lightmap_settings_huge_count", huge) &&
+           WriteBytes(seeds + "lod_group", WriteObjectBytes(group)) &&
+           WriteBytes(seeds + "lod_group_ten_levels", WriteObjectBytes(levels)) &&
+           WriteBytes(seeds + "lod_group_truncated", cut);
 }
 
 // Seeds of the material reader: a reset material, one with a shader, keywords, a queue and a
@@ -675,7 +722,7 @@ int WriteFuzzSeeds(const std::string& folder)
     written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
-              WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder);
+              WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace

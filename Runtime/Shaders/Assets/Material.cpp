@@ -47,6 +47,17 @@ bool IsMaterialTextureResolverInstalled()
     return g_TextureResolver != nullptr;
 }
 
+MaterialTextureResolver GetMaterialTextureResolver()
+{
+    return g_TextureResolver;
+}
+
+TextureID ResolveTextureObjectID(Object& texture)
+{
+    TextureDimension dimension = TextureDimension::Tex2D;
+    return g_TextureResolver != nullptr ? g_TextureResolver(texture, dimension) : 0;
+}
+
 Material::Material(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
 }

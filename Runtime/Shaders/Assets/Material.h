@@ -61,6 +61,9 @@ struct MaterialSavedProperties
 using MaterialTextureResolver = TextureID (*)(Object& texture, TextureDimension& outDimension);
 void SetMaterialTextureResolver(MaterialTextureResolver resolver);
 bool IsMaterialTextureResolverInstalled();
+MaterialTextureResolver GetMaterialTextureResolver();
+// The device texture of a texture object through the installed resolver; 0 without one.
+TextureID ResolveTextureObjectID(Object& texture);
 
 // A shader with the property values to draw it with. The values are saved by name; the
 // property sheet the passes read is built from the shader's defaults and the saved values on
