@@ -5,6 +5,7 @@
 #include "Modules/Animation/AnimationClasses.h"
 #include "Modules/Audio/AudioClasses.h"
 #include "Modules/Audio/AudioModule.h"
+#include "Modules/Particles/ParticleClasses.h"
 #include "Modules/Physics/PhysicsClasses.h"
 #include "Modules/Physics2D/Physics2DClasses.h"
 #include "Platform/iOS/PlatformClasses.h"
@@ -54,6 +55,7 @@ void RegisterAllClasses()
     RegisterTextureClasses();
     RegisterRendererClasses();
     InstallAnimationModule();
+    RegisterParticleClasses();
     InstallPhysicsModule();
     RegisterPhysics2DModule();
     InstallAudioModule();

@@ -97,7 +97,6 @@ using NavMesh = BareClass<194>;
 using NavMeshAgent = BareClass<195>;
 using NavMeshSettings = BareClass<196>;
 using LightProbes = BareClass<197>;
-using ParticleSystem = BareClass<198>;
 using ParticleSystemRenderer = BareClass<199>;
 using NavMeshObstacle = BareClass<208>;
 using SpriteRenderer = BareClass<212>;

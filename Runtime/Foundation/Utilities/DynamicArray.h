@@ -107,6 +107,19 @@ public:
         m_Size = count;
     }
 
+    // Sets the size without writing the new elements (the caller does); grows by doubling
+    // unless grow is false.
+    void ResizeUninitialized(size_t count, bool grow = true)
+    {
+        if (count > capacity())
+        {
+            const size_t doubled = capacity() * 2;
+            if (!Reserve(grow && count < doubled ? doubled : count))
+                return;
+        }
+        m_Size = count;
+    }
+
     // Inserts [first, last) before position; returns the first inserted element, or null
     // when no room could be had. The range must not lie inside this array.
     T* InsertRange(T* position, const T* first, const T* last)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Modules/Particles/ParticleSystemModule.h"
+#include "Modules/Particles/Rand.h"
+
+struct ParticleSystemMainState;
+
+// The start values of new particles and the cap on their number.
+class InitialModule : public ParticleSystemModule
+{
+public:
+    static constexpr float kMinStartLifetime = 0.05f;
+    static constexpr float kMaxStartLifetime = 100000.0f;
+
+    InitialModule() : ParticleSystemModule(true) {}
+
+    static const char* GetTypeString() { return "InitialModule"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        // Always on: whatever a file says is read over it and never consulted.
+        enabled = true;
+        TransferEnabled(transfer);
+        transfer.Transfer(startLifetime, "startLifetime");
+        transfer.Transfer(startSpeed, "startSpeed");
+        transfer.Transfer(startColor, "startColor");
+        transfer.Transfer(startSize, "startSize");
+        transfer.Transfer(startRotation, "startRotation");
+        transfer.Transfer(gravityModifier, "gravityModifier");
+        transfer.Transfer(inheritVelocity, "inheritVelocity");
+        transfer.Transfer(maxNumParticles, "maxNumParticles");
+    }
+
+    void CheckConsistency();
+    // From the main state's seed, or a fresh one from the global counter when that is 0.
+    void ResetSeed(const ParticleSystemMainState& mainState);
+    Rand& GetRandom() { return m_Random; }
+
+    MinMaxCurve startLifetime;
+    MinMaxCurve startSpeed;
+    MinMaxGradient startColor;
+    MinMaxCurve startSize;
+    MinMaxCurve startRotation;
+    float gravityModifier = 0.0f;
+    float inheritVelocity = 0.0f;
+    int32_t maxNumParticles = 1000;
+
+private:
+    Rand m_Random;
+};

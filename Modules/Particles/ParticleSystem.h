@@ -1,0 +1,167 @@
+#pragma once
+
+#include "Modules/Particles/ColorModules.h"
+#include "Modules/Particles/CollisionModule.h"
+#include "Modules/Particles/EmissionModule.h"
+#include "Modules/Particles/InitialModule.h"
+#include "Modules/Particles/ParticleBuffer.h"
+#include "Modules/Particles/ParticleSystemMainState.h"
+#include "Modules/Particles/ParticleSystemRuntimeState.h"
+#include "Modules/Particles/RotationModules.h"
+#include "Modules/Particles/ShapeModule.h"
+#include "Modules/Particles/SizeModules.h"
+#include "Modules/Particles/SubModule.h"
+#include "Modules/Particles/UVModule.h"
+#include "Modules/Particles/VelocityModules.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+
+#include <cstdint>
+#include <memory>
+
+// One particle effect: its main settings, sixteen modules, its particles and the state of its
+// simulation. A playing system is listed with the particle manager, which advances it each frame.
+class ParticleSystem : public Component
+{
+public:
+    using Base = Component;
+    static constexpr int32_t kClassID = 198;
+    static constexpr int32_t kBaseClassID = 2;
+    static constexpr const char* kClassName = "ParticleSystem";
+    static constexpr bool kIsAbstract = false;
+    static constexpr int32_t kRendererClassID = 199;
+    // The awake mode that keeps a system from playing on awake.
+    static constexpr int32_t kAwakeModeNoPlay = 16;
+
+    ParticleSystem(MemoryLabel label, ObjectCreationMode mode);
+    ~ParticleSystem() override;
+
+    int32_t GetClassID() const override { return kClassID; }
+    void Awaken(AwakeMode mode) override;
+    // Added from code: the renderer comes with the system.
+    void SmartReset() override;
+    void Deactivate(int32_t mode) override;
+    KESTO_DECLARE_OBJECT_TRANSFERS
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void RegisterClassCallbacks();
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void Play(bool withPrewarm = true);
+    void Clear(bool updateRenderer = true);
+    bool IsAlive() const;
+    void GetNumTiles(int32_t& tilesX, int32_t& tilesY) const;
+
+    size_t GetParticleCount() const { return m_Particles.GetParticleCount(); }
+    ParticleBuffer& GetParticles() { return m_Particles; }
+    ParticleBuffer& GetStagingParticles() { return m_StagingParticles; }
+
+    // Every particle job of the frame is finished (or none was started) once this returns.
+    static void WaitForJobs();
+
+    void AddToManager();
+    void RemoveFromManager();
+    int32_t GetManagerIndex() const { return m_ManagerIndex; }
+
+    ParticleSystemMainState& GetMainState() { return *m_MainState; }
+    const ParticleSystemMainState& GetMainState() const { return *m_MainState; }
+    ParticleSystemRuntimeState& GetRuntimeState() { return *m_RuntimeState; }
+    const ParticleSystemRuntimeState& GetRuntimeState() const { return *m_RuntimeState; }
+
+    InitialModule& GetInitialModule() { return m_InitialModule; }
+    ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    SizeModule& GetSizeModule() { return *m_SizeModule; }
+    RotationModule& GetRotationModule() { return *m_RotationModule; }
+    ColorModule& GetColorModule() { return *m_ColorModule; }
+    UVModule& GetUVModule() { return *m_UVModule; }
+    VelocityModule& GetVelocityModule() { return *m_VelocityModule; }
+    ForceModule& GetForceModule() { return *m_ForceModule; }
+    ExternalForcesModule& GetExternalForcesModule() { return *m_ExternalForcesModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return *m_ClampVelocityModule; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return *m_SizeBySpeedModule; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return *m_RotationBySpeedModule; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return *m_ColorBySpeedModule; }
+    CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
+    SubModule& GetSubModule() { return *m_SubModule; }
+
+    // Scheduling fields of the frame update.
+    float jobDeltaTime = 1.0f;
+    int32_t lastCollisionQuality = 0;
+    int32_t raycastInterval = 0;
+    int32_t raycastCountdown = 0;
+    int32_t raycastCount = 0;
+
+private:
+    // The modules in their fixed order, each checked after its transfer where it has clamps.
+    template <class TransferFunction>
+    void TransferModules(TransferFunction& transfer);
+
+    ParticleBuffer m_Particles;
+    ParticleBuffer m_StagingParticles;
+    std::unique_ptr<ParticleSystemMainState> m_MainState;
+    std::unique_ptr<ParticleSystemRuntimeState> m_RuntimeState;
+    InitialModule m_InitialModule;
+    ShapeModule m_ShapeModule;
+    EmissionModule m_EmissionModule;
+    std::unique_ptr<SizeModule> m_SizeModule;
+    std::unique_ptr<RotationModule> m_RotationModule;
+    std::unique_ptr<ColorModule> m_ColorModule;
+    std::unique_ptr<UVModule> m_UVModule;
+    std::unique_ptr<VelocityModule> m_VelocityModule;
+    std::unique_ptr<ForceModule> m_ForceModule;
+    std::unique_ptr<ExternalForcesModule> m_ExternalForcesModule;
+    std::unique_ptr<ClampVelocityModule> m_ClampVelocityModule;
+    std::unique_ptr<SizeBySpeedModule> m_SizeBySpeedModule;
+    std::unique_ptr<RotationBySpeedModule> m_RotationBySpeedModule;
+    std::unique_ptr<ColorBySpeedModule> m_ColorBySpeedModule;
+    std::unique_ptr<CollisionModule> m_CollisionModule;
+    std::unique_ptr<SubModule> m_SubModule;
+    int32_t m_ManagerIndex = -1;
+};
+
+template <class TransferFunction>
+void ParticleSystem::Transfer(TransferFunction& transfer)
+{
+    Base::Transfer(transfer);
+    m_MainState->Transfer(transfer);
+    TransferModules(transfer);
+    if constexpr (TransferFunction::kIsReading)
+    {
+        // A system changed by loading keeps out of procedural mode until it wakes or restarts.
+        m_RuntimeState->invalidateProcedural = true;
+    }
+}
+
+template <class TransferFunction>
+void ParticleSystem::TransferModules(TransferFunction& transfer)
+{
+    transfer.Transfer(m_InitialModule, "InitialModule");
+    m_InitialModule.CheckConsistency();
+    transfer.Transfer(m_ShapeModule, "ShapeModule");
+    m_ShapeModule.CheckConsistency();
+    transfer.Transfer(m_EmissionModule, "EmissionModule");
+    m_EmissionModule.CheckConsistency();
+    transfer.Transfer(*m_SizeModule, "SizeModule");
+    transfer.Transfer(*m_RotationModule, "RotationModule");
+    transfer.Transfer(*m_ColorModule, "ColorModule");
+    transfer.Transfer(*m_UVModule, "UVModule");
+    m_UVModule->CheckConsistency();
+    transfer.Transfer(*m_VelocityModule, "VelocityModule");
+    transfer.Transfer(*m_ForceModule, "ForceModule");
+    transfer.Transfer(*m_ExternalForcesModule, "ExternalForcesModule");
+    transfer.Transfer(*m_ClampVelocityModule, "ClampVelocityModule");
+    m_ClampVelocityModule->CheckConsistency();
+    transfer.Transfer(*m_SizeBySpeedModule, "SizeBySpeedModule");
+    m_SizeBySpeedModule->CheckConsistency();
+    transfer.Transfer(*m_RotationBySpeedModule, "RotationBySpeedModule");
+    m_RotationBySpeedModule->CheckConsistency();
+    transfer.Transfer(*m_ColorBySpeedModule, "ColorBySpeedModule");
+    m_ColorBySpeedModule->CheckConsistency();
+    transfer.Transfer(*m_CollisionModule, "CollisionModule");
+    m_CollisionModule->CheckConsistency();
+    transfer.Transfer(*m_SubModule, "SubModule");
+}
