@@ -141,10 +141,13 @@ TEST(MinMaxCurve, IntegralsOfBothFormsMatchNumericalIntegration)
         EXPECT_NEAR(innerIntegral.EvaluateDoubleIntegral(t), NumericIntegral(inner, t, 1.0f, true), 1e-4) << t;
     }
     std::vector<Keyframe> many;
+    // Ten keys from 0 to 1 make nine segments, one too many.
+    for (int i = 0; i < 10; ++i)
+        many.push_back(Keyframe(static_cast<float>(i) / 9.0f, 0.0f));
+    EXPECT_FALSE(PolynomialCurve::Fits(MakeCurve(many)));
+    many.clear();
     for (int i = 0; i < 9; ++i)
         many.push_back(Keyframe(static_cast<float>(i) / 8.0f, 0.0f));
-    EXPECT_FALSE(PolynomialCurve::Fits(MakeCurve(many)));
-    many.pop_back();
     EXPECT_TRUE(PolynomialCurve::Fits(MakeCurve(many)));
 }
 

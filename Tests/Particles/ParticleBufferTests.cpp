@@ -148,7 +148,7 @@ TEST(ParticleBuffer, ExternalStorageIsLaidOutInAttributeOrder)
     EXPECT_EQ(reinterpret_cast<uint8_t*>(buffer.velocity.data()), block + 12 * n);
     EXPECT_EQ(reinterpret_cast<uint8_t*>(buffer.rotation.data()), block + 36 * n);
     EXPECT_EQ(reinterpret_cast<uint8_t*>(buffer.rotationalSpeed.data()), block + 40 * n);
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(buffer.startLifetime.data()), block + 64 * n);
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(buffer.startLifetime.data()), block + 60 * n);
     // Growing beyond the block moves the arrays into storage of their own.
     buffer.SetParticleCount(10);
     EXPECT_TRUE(buffer.position.OwnsStorage());

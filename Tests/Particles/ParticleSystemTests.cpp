@@ -106,7 +106,7 @@ void ChangeEverything(ParticleSystem& system)
     collision.minKillSpeed = 0.3f;
     collision.collidesWith.m_Bits = 0xF0F0u;
     collision.quality = 2;
-    collision.voxelSize = 0.75f;
+    collision.voxelSize = 0.8125f;
     collision.collisionMessages = true;
     system.GetSubModule().enabled = true;
 }
@@ -256,7 +256,7 @@ TEST(ParticleSystemData, StoredValuesOutOfRangeAreClampedOnRead)
         {1.375f, 3.0f, [](ParticleSystem& s) { return s.GetCollisionModule().bounce; }, 2.0f},
         {6.0f, 3.5f, [](ParticleSystem& s) { return s.GetUVModule().cycles; }, 3.0f},
         {3.0625f, 3.0f, [](ParticleSystem& s) { return s.GetSizeBySpeedModule().range.x; }, 2.999f},
-        {0.75f, -1.0f, [](ParticleSystem& s) { return s.GetCollisionModule().voxelSize; }, 0.5f},
+        {0.8125f, -1.0f, [](ParticleSystem& s) { return s.GetCollisionModule().voxelSize; }, 0.5f},
     };
     ParticleSystem written(kMemBaseObject, ObjectCreationMode::Default);
     ChangeEverything(written);
@@ -273,18 +273,24 @@ TEST(ParticleSystemData, StoredValuesOutOfRangeAreClampedOnRead)
     }
 }
 
-TEST(ParticleSystemData, AShortStreamReadsZerosThenTheClamps)
+TEST(ParticleSystemData, AStreamThatEndsEarlyStillGetsTheClamps)
 {
     ParticleSystem written(kMemBaseObject, ObjectCreationMode::Default);
+    ChangeEverything(written);
     std::vector<uint8_t> bytes = WriteObjectBytes(written);
+    Patch(bytes, 3.25f, 0.05f);
+    // The game object reference and the duration; the rest reads as zeros.
     bytes.resize(12);
     ParticleSystem read(kMemBaseObject, ObjectCreationMode::Default);
     ReadObjectBytes(read, bytes);
     EXPECT_EQ(read.GetMainState().lengthInSec, 0.1f);
+    EXPECT_EQ(read.GetMainState().speed, 0.0f);
     EXPECT_EQ(read.GetShapeModule().radius, 0.01f);
     EXPECT_EQ(read.GetInitialModule().startLifetime.scalar, 0.05f);
     EXPECT_EQ(read.GetCollisionModule().particleRadius, 0.01f);
+    EXPECT_EQ(read.GetCollisionModule().voxelSize, 0.5f);
     EXPECT_EQ(read.GetUVModule().tilesX, 1);
+    EXPECT_EQ(read.GetUVModule().cycles, 1.0f);
 }
 
 TEST_F(ParticleSystemTest, AddedFromCodeItPlaysWithItsRenderer)
