@@ -1,6 +1,9 @@
 #include "Modules/Particles/MinMaxCurve.h"
 
+#include "Modules/Particles/Rand.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -24,6 +27,52 @@ float MinMaxCurve::EvaluateSlow(float t, float r) const
     if (minMaxState != MinMaxCurveMode::TwoCurves)
         return upper;
     return r * upper + (1.0f - r) * (minCurve.EvaluateWithoutCache(t) * scalar);
+}
+
+namespace
+{
+// `ifSet` where the mask is all ones, `ifClear` where it is zero.
+inline float SelectBits(uint32_t mask, float ifSet, float ifClear)
+{
+    return std::bit_cast<float>((std::bit_cast<uint32_t>(ifSet) & mask) | (std::bit_cast<uint32_t>(ifClear) & ~mask));
+}
+} // namespace
+
+void MinMaxCurve::EvaluateParticles(const float* t, const uint32_t* seeds, uint32_t moduleConstant, float* out,
+                                    size_t count) const
+{
+    if (!m_IsOptimized || minMaxState == MinMaxCurveMode::Scalar || minMaxState == MinMaxCurveMode::TwoScalars)
+    {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = Evaluate(t[i], Rand::ToFloat(FirstRandOfSeed(seeds[i] + moduleConstant)));
+        return;
+    }
+    const OptimizedPolyCurve& upper = m_PolyCurves[0];
+    const OptimizedPolyCurve& lower = m_PolyCurves[1];
+    const CubicSegment u0 = upper.segments[0], u1 = upper.segments[1];
+    const CubicSegment l0 = lower.segments[0], l1 = lower.segments[1];
+    const float upperSplit = upper.splitTime;
+    const float lowerSplit = lower.splitTime;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float r = Rand::ToFloat(FirstRandOfSeed(seeds[i] + moduleConstant));
+        const float age = t[i];
+        // Bit selects over values computed both ways: no branch and no indexing, so the loop runs
+        // several particles per instruction, and each value is exactly the one the form gives.
+        const uint32_t upperMask = 0u - static_cast<uint32_t>(age > upperSplit);
+        const uint32_t lowerMask = 0u - static_cast<uint32_t>(age > lowerSplit);
+        const float ux = SelectBits(upperMask, age - upperSplit, age);
+        const float lx = SelectBits(lowerMask, age - lowerSplit, age);
+        const float upperValue = ((SelectBits(upperMask, u1.a, u0.a) * ux + SelectBits(upperMask, u1.b, u0.b)) * ux +
+                                  SelectBits(upperMask, u1.c, u0.c)) *
+                                     ux +
+                                 SelectBits(upperMask, u1.d, u0.d);
+        const float lowerValue = ((SelectBits(lowerMask, l1.a, l0.a) * lx + SelectBits(lowerMask, l1.b, l0.b)) * lx +
+                                  SelectBits(lowerMask, l1.c, l0.c)) *
+                                     lx +
+                                 SelectBits(lowerMask, l1.d, l0.d);
+        out[i] = (1.0f - r) * lowerValue + r * upperValue;
+    }
 }
 
 bool MinMaxCurve::BuildOptimizedCurves()

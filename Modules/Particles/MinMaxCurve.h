@@ -40,6 +40,11 @@ public:
     }
     // The curve's own evaluation, for modes 1 and 2 when the curves do not fit the fast form.
     float EvaluateSlow(float t, float r) const;
+    // Values for `count` particles at normalised ages `t`, each with its random value for the
+    // module with that constant drawn from its seed: one pass without branches per particle when
+    // the curve is optimized, so the loop runs several particles per instruction.
+    void EvaluateParticles(const float* t, const uint32_t* seeds, uint32_t moduleConstant, float* out,
+                           size_t count) const;
 
     // Rebuilds both two-segment forms times `scalar`; true (and stored) when both curves fit.
     bool BuildOptimizedCurves();

@@ -1,6 +1,7 @@
 #include "Modules/Particles/MinMaxCurve.h"
 #include "Modules/Particles/ModuleSpace.h"
 #include "Modules/Particles/PolynomialCurve.h"
+#include "Modules/Particles/Rand.h"
 
 #include <gtest/gtest.h>
 
@@ -236,4 +237,37 @@ TEST(MinMaxCurve, SpeedRangesAndModuleSpaces)
     EXPECT_FLOAT_EQ(toModule.MultiplyPoint3(Vector3f(0, 0, 0)).y, -2.0f);
     EXPECT_TRUE(GetModuleToSimulationMatrix(false, true, localToWorld, toSimulation));
     EXPECT_FLOAT_EQ(toSimulation.MultiplyPoint3(Vector3f(0, 0, 0)).z, -3.0f);
+}
+
+TEST(MinMaxCurve, RangeEvaluationGivesEachParticlesOwnValue)
+{
+    std::vector<float> ages;
+    std::vector<uint32_t> seeds;
+    for (int i = 0; i <= 40; ++i)
+    {
+        ages.push_back(static_cast<float>(i) / 40.0f);
+        seeds.push_back(0x9E3779B9u * static_cast<uint32_t>(i));
+    }
+    constexpr uint32_t kConstant = 0x12460F3B;
+    MinMaxCurve curves[4];
+    curves[1].minMaxState = MinMaxCurveMode::Curve;
+    curves[1].maxCurve = BumpyCurve();
+    // Lower and upper curves split at different times.
+    curves[2].minMaxState = MinMaxCurveMode::TwoCurves;
+    curves[2].maxCurve = BumpyCurve();
+    curves[2].minCurve = MakeCurve({Keyframe(0.0f, -1.0f), Keyframe(0.7f, 2.0f), Keyframe(1.0f, 1.0f)});
+    curves[2].scalar = 0.5f;
+    curves[3].minMaxState = MinMaxCurveMode::TwoScalars;
+    SetCurveConstant(curves[3].maxCurve, 4.0f);
+    for (MinMaxCurve& curve : curves)
+    {
+        curve.BuildOptimizedCurves();
+        std::vector<float> out(ages.size());
+        curve.EvaluateParticles(ages.data(), seeds.data(), kConstant, out.data(), ages.size());
+        for (size_t i = 0; i < ages.size(); ++i)
+        {
+            const float r = ParticleRandomValue(seeds[i], kConstant);
+            EXPECT_EQ(out[i], curve.Evaluate(ages[i], r)) << static_cast<int>(curve.minMaxState) << " at " << ages[i];
+        }
+    }
 }
