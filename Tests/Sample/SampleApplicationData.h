@@ -7,10 +7,12 @@
 // mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device, "Sample Blocks", an
 // 8 x 8 PVRTC texture of one colour the device decodes in software as it uploads it, and
 // "Sample Walk", a compressed animation clip with a compiled constant kept in one block.
-// With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies).
+// With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies). With
+// effects, it holds "Sparks", a looping particle system that plays when the scene wakes.
 // Shared by the sample tests and the data tool.
 #include "Game/Shell/CsvTable.h"
 #include "Modules/Animation/AnimationClip.h"
+#include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -92,7 +94,8 @@ inline std::string SampleLocalisationTable()
 inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                        const std::vector<SampleTextResource>& texts = {},
                                                        const std::vector<int32_t>& moverOrders = {},
-                                                       bool withKits = false, bool withBodies = false)
+                                                       bool withKits = false, bool withBodies = false,
+                                                       bool withEffects = false)
 {
     SerializedFileWriter writer;
     const SampleApplicationSettings settings(writer);
@@ -358,6 +361,38 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         }
         for (Object* object : written)
             writer.AddObject(pathID++, *object);
+    }
+
+    if (withEffects)
+    {
+        auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto effect = std::make_unique<ParticleSystem>(kMemBaseObject, ObjectCreationMode::Default);
+        gameObject->SetName("Sparks");
+        gameObject->AddComponentEntry(transform.get());
+        gameObject->AddComponentEntry(effect.get());
+        transform->Reset();
+        transform->SetLocalPosition(Vector3f(2.0f, 0.5f, 0.0f));
+        effect->GetMainState().lengthInSec = 2.0f;
+        effect->GetMainState().randomSeed = 7;
+        effect->GetEmissionModule().rate.scalar = 20.0f;
+        effect->GetInitialModule().startSpeed.scalar = 3.0f;
+        effect->GetInitialModule().startColor.maxColor = ColorRGBA(255, 200, 60, 255);
+        effect->GetShapeModule().type = ShapeModule::kSphere;
+        effect->GetShapeModule().radius = 0.25f;
+        effect->GetColorModule().enabled = true;
+        Object* const objects[] = {gameObject.get(), transform.get(), effect.get()};
+        for (Object* object : objects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        gameObject->SetActive(true);
+        made.push_back(std::move(gameObject));
+        made.push_back(std::move(transform));
+        made.push_back(std::move(effect));
     }
 
     Texture2D ramp(kMemBaseObject, ObjectCreationMode::Default);

@@ -11,6 +11,8 @@
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsWorld.h"
+#include "Modules/Particles/ParticleSystem.h"
+#include "Modules/Particles/ParticleSystemManager.h"
 #include "Modules/Physics2D/Box2DAdapter.h"
 #include "Modules/Physics2D/Physics2DManager.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
@@ -1502,4 +1504,34 @@ TEST_F(SampleRun, ThePlayersFramesAgeTheRenderTexturePool)
     EXPECT_NE(Find(lines, "Temp buffer at frame 16: kept"), -1);
     EXPECT_NE(Find(lines, "Temp buffer at frame 17: gone"), -1);
     EXPECT_NE(Find(lines, "Screen manager and render-texture pool after shutdown: 0 0"), -1);
+
+// After the scene's load: every particle system, whether it plays and is listed with the manager,
+// and whether it brought its renderer.
+void TraceEffects(PlayerLoopStep step)
+{
+    static bool s_Described = false;
+    if (s_Described || step != PlayerLoopStep::PhysicsInterpolation)
+        return;
+    s_Described = true;
+    DynamicArray<Object*> systems(kMemTempAlloc);
+    FindObjectsOfClass(ParticleSystem::kClassID, &systems, true);
+    const ParticleSystemManager* manager = GetParticleSystemManager();
+    for (Object* object : systems)
+    {
+        auto* system = static_cast<ParticleSystem*>(object);
+        ConsolePrintf("Effect %s: alive %d playing %d listed %d of %d duration %.2f\n",
+                      system->GetGameObject()->GetNameText(), system->IsAlive(),
+                      system->GetRuntimeState().playing, system->GetManagerIndex() >= 0,
+                      manager != nullptr ? static_cast<int>(manager->activeSystems.size()) : -1,
+                      system->GetMainState().lengthInSec);
+    }
+}
+} // namespace
+
+TEST_F(SampleRun, TheScenesEffectWakesPlayingAndListedWithTheParticleManager)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(3, std::string(), &TraceEffects);
+    EXPECT_NE(Find(lines, "Effect Sparks: alive 1 playing 1 listed 1 of 1 duration 2.00"), -1);
 }
