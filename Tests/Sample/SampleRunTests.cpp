@@ -1504,7 +1504,10 @@ TEST_F(SampleRun, ThePlayersFramesAgeTheRenderTexturePool)
     EXPECT_NE(Find(lines, "Temp buffer at frame 16: kept"), -1);
     EXPECT_NE(Find(lines, "Temp buffer at frame 17: gone"), -1);
     EXPECT_NE(Find(lines, "Screen manager and render-texture pool after shutdown: 0 0"), -1);
+}
 
+namespace
+{
 // After the scene's load: every particle system, whether it plays and is listed with the manager,
 // and whether it brought its renderer.
 void TraceEffects(PlayerLoopStep step)
