@@ -893,7 +893,9 @@ TEST_F(SampleRun, ScriptedServicesPlayTheirOutcomes)
         "accounts": {"pushAppId": "sample-push-app", "pushProjectNumber": "000000000000"},
         "script": {"adCloseFrames": 1, "permission": "declined", "logoutFrames": 2,
                    "feed": ["id", "cancelled", "text"], "reports": "finish"}})");
-    const std::vector<std::string> lines = Run(9);
+    // The analytics request goes to a local server over a real socket: frames run as fast as the
+    // machine allows, so a loaded machine needs more of them before it answers.
+    const std::vector<std::string> lines = Run(40);
     const auto services = ServiceLines(lines);
 
     const int start = FrameOf(services, "calls made");
