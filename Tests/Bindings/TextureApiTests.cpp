@@ -5,6 +5,9 @@
 #include "Kits/Lintra/LintraHeap.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
@@ -59,6 +62,15 @@ protected:
     {
         AppApiTest::SetUp();
         EnsureScriptManagerOverTestAssemblies();
+    }
+    // The textures the scripts and the web request made; their wrappers keep only handles.
+    void TearDown() override
+    {
+        DynamicArray<Object*> textures(kMemTempAlloc);
+        FindObjectsOfClass(::Texture2D::kClassID, &textures, true);
+        for (Object* texture : textures)
+            DestroyObjectChecked(texture, true);
+        AppApiTest::TearDown();
     }
 };
 } // namespace TextureApiTests

@@ -7,6 +7,7 @@
 #include "Runtime/Player/PlayerInterface.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Text/GUIDispatcher.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
@@ -82,6 +83,8 @@ TEST_F(PlayerStartupTest, UnsupportedGPUEndsWithTheReasonAndTheBannerIsPrintedOn
     EXPECT_TRUE(capture.Contains("PlayerInitEngineGraphics: GPU not supported; no fragment shaders\n   gfx intialization failed\n"));
     EXPECT_EQ(g_ExitStatuses, (std::vector<int>{1, 1}));
     EXPECT_TRUE(IsEngineGraphicsInitialized());
+    // The graphics start made the built-in textures; no shutdown follows in this test.
+    DestroyBuiltinTextures();
 }
 
 TEST(PlayerInterfaceQueries, TargetFrameRateAndInitialOrientation)
