@@ -6,6 +6,7 @@
 #include "Tests/Renderers/MeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,11 @@ std::string GoldenPath(const char* name = "two_quad_mesh.png")
 // through its own vertex buffer and each sub-mesh drawn from it, unlit and untextured.
 TEST(MeshDrawnFrame, TwoSubMeshesWithColoursMatchTheGoldenFrame)
 {
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(kWidth, kHeight);
-    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+    if (!OpenHeadlessGLDisplay(kWidth, kHeight))
         GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
-    SetSelectedRenderingAPI(2);
-    RegisterGfxDeviceGLES20();
     ConsoleCapture quiet;
-    auto* device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+    auto* device = CreatePlainDeviceGLES20();
     ASSERT_NE(device, nullptr);
-    SetCurrentGfxDevice(device);
-    const Matrix4x4f identity;
-    device->SetProjectionMatrix(identity);
-    device->SetViewMatrix(identity);
-    device->DisableFog();
-    device->SetBlendState(device->CreateBlendState(GfxBlendState{}), 0.0f);
-    device->SetRasterState(device->CreateRasterState(GfxRasterState{0, 0, 0.0f}));
-    device->SetDepthState(device->CreateDepthState(GfxDepthState{}));
 
     {
         MeshGeometry geometry = TwoQuadGeometry();
@@ -89,31 +78,18 @@ TEST(MeshDrawnFrame, TwoSubMeshesWithColoursMatchTheGoldenFrame)
         if (none != nullptr)
             device->DeleteTextureCombiners(none);
     }
-    DestroyGfxDeviceGLES20(device);
-    SetCurrentGfxDevice(nullptr);
+    DestroyPlainDeviceGLES20(device);
 }
 
 // A dynamic mesh whose vertices a script moves every frame (the GUI kit's way) is drawn from
 // its vertex buffer; each frame shows the vertices of that frame.
 TEST(MeshDrawnFrame, ADynamicMeshMovedEachFrameIsDrawnWhereItIsNow)
 {
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(kWidth, kHeight);
-    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+    if (!OpenHeadlessGLDisplay(kWidth, kHeight))
         GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
-    SetSelectedRenderingAPI(2);
-    RegisterGfxDeviceGLES20();
     ConsoleCapture quiet;
-    auto* device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+    auto* device = CreatePlainDeviceGLES20();
     ASSERT_NE(device, nullptr);
-    SetCurrentGfxDevice(device);
-    const Matrix4x4f identity;
-    device->SetProjectionMatrix(identity);
-    device->SetViewMatrix(identity);
-    device->DisableFog();
-    device->SetBlendState(device->CreateBlendState(GfxBlendState{}), 0.0f);
-    device->SetRasterState(device->CreateRasterState(GfxRasterState{0, 0, 0.0f}));
-    device->SetDepthState(device->CreateDepthState(GfxDepthState{}));
     TextureCombinersHandle* none = device->CreateTextureCombiners(0, nullptr, nullptr, true, false);
     {
         MeshPointer mesh = NewMesh("Moving");
@@ -161,7 +137,6 @@ TEST(MeshDrawnFrame, ADynamicMeshMovedEachFrameIsDrawnWhereItIsNow)
     }
     if (none != nullptr)
         device->DeleteTextureCombiners(none);
-    DestroyGfxDeviceGLES20(device);
-    SetCurrentGfxDevice(nullptr);
+    DestroyPlainDeviceGLES20(device);
 }
 } // namespace

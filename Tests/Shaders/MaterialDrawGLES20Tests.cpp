@@ -13,6 +13,7 @@
 #include "Tests/Shaders/ShaderTestShaders.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Support/MadeObjects.h"
 
 #include <gtest/gtest.h>
@@ -53,20 +54,11 @@ class MaterialDrawTest : public testing::Test
 protected:
     void SetUp() override
     {
-        SetHostSurfaceWantsWindow(false);
-        SetHostSurfaceSize(kWidth, kHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (!OpenHeadlessGLDisplay(kWidth, kHeight))
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
-        SetSelectedRenderingAPI(2);
-        RegisterGfxDeviceGLES20();
         ConsoleCapture quiet;
-        device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+        device = CreatePlainDeviceGLES20();
         ASSERT_NE(device, nullptr);
-        SetCurrentGfxDevice(device);
-        const Matrix4x4f identity;
-        device->SetProjectionMatrix(identity);
-        device->SetViewMatrix(identity);
-        device->SetWorldMatrix(identity);
         // The start-up step that installs the shader system's seams in the device layer.
         InitializeShaderPropertyMachinery();
         CreateBuiltinErrorShader();

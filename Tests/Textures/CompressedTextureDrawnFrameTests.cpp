@@ -10,6 +10,7 @@
 #include "Tests/Gfx/GLES/FixedFunctionTestKeys.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Textures/CompressedBlockFixtures.h"
 #include "Tests/Textures/TextureFixtures.h"
 
@@ -74,26 +75,13 @@ Texture2DPointer NewCompressedTexture(const char* name, int format, const std::v
 
 TEST(CompressedTextureDrawnFrame, PVRTCAndETC2DecodedAtUploadAreDrawnOnQuads)
 {
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(kFrameWidth, kFrameHeight);
-    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+    if (!OpenHeadlessGLDisplay(kFrameWidth, kFrameHeight))
         GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
-    SetSelectedRenderingAPI(2);
-    RegisterGfxDeviceGLES20();
     ConsoleCapture console;
-    auto* device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+    auto* device = CreatePlainDeviceGLES20();
     ASSERT_NE(device, nullptr);
-    SetCurrentGfxDevice(device);
     ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kTexFormatPVRTC_RGB4]);
     ASSERT_FALSE(GetGraphicsCaps().supportsTextureFormat[kTexFormatETC2_RGB]);
-    const Matrix4x4f identity;
-    device->SetProjectionMatrix(identity);
-    device->SetViewMatrix(identity);
-    device->SetWorldMatrix(identity);
-    device->DisableFog();
-    device->SetBlendState(device->CreateBlendState(GfxBlendState{}), 0.0f);
-    device->SetRasterState(device->CreateRasterState(GfxRasterState{0, 0, 0.0f}));
-    device->SetDepthState(device->CreateDepthState(GfxDepthState{}));
     {
         Texture2DPointer pvrtc = NewCompressedTexture("PVRTC", kTexFormatPVRTC_RGB4, PVRTCBlocks());
         Texture2DPointer etc2 = NewCompressedTexture("ETC2", kTexFormatETC2_RGB, ETC2Blocks());
@@ -120,7 +108,7 @@ TEST(CompressedTextureDrawnFrame, PVRTCAndETC2DecodedAtUploadAreDrawnOnQuads)
             TextureBinding binding{};
             binding.textureID = textures[half]->GetTextureID();
             binding.flags = 2 | 0x100;
-            std::memcpy(binding.matrix, identity.m_Data, sizeof(binding.matrix));
+            std::memcpy(binding.matrix, Matrix4x4f().m_Data, sizeof(binding.matrix));
             device->SetTextures(combiners, &binding, noColors);
             const float left = half == 0 ? -1.0f : 0.0f;
             const float corners[4][4] = {
@@ -150,7 +138,6 @@ TEST(CompressedTextureDrawnFrame, PVRTCAndETC2DecodedAtUploadAreDrawnOnQuads)
                 EXPECT_NEAR(frame[(32 + texel * 2) * 4 + channel], etcPixels[texel * 4 + channel], 2) << texel;
         device->DeleteTextureCombiners(combiners);
     }
-    DestroyGfxDeviceGLES20(device);
-    SetCurrentGfxDevice(nullptr);
+    DestroyPlainDeviceGLES20(device);
 }
 } // namespace compressed_texture_drawn_frame

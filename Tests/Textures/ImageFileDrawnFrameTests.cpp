@@ -9,6 +9,7 @@
 #include "Tests/Gfx/GLES/FixedFunctionTestKeys.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Textures/TextureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -91,24 +92,11 @@ using namespace ImageFileDrawnFrameTests;
 
 TEST(ImageFileDrawnFrame, ADecodedPNGAndACubeFaceAreDrawn)
 {
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(kFrameWidth, kFrameHeight);
-    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+    if (!OpenHeadlessGLDisplay(kFrameWidth, kFrameHeight))
         GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
-    SetSelectedRenderingAPI(2);
-    RegisterGfxDeviceGLES20();
     ConsoleCapture quiet;
-    auto* device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+    auto* device = CreatePlainDeviceGLES20();
     ASSERT_NE(device, nullptr);
-    SetCurrentGfxDevice(device);
-    const Matrix4x4f identity;
-    device->SetProjectionMatrix(identity);
-    device->SetViewMatrix(identity);
-    device->SetWorldMatrix(identity);
-    device->DisableFog();
-    device->SetBlendState(device->CreateBlendState(GfxBlendState{}), 0.0f);
-    device->SetRasterState(device->CreateRasterState(GfxRasterState{0, 0, 0.0f}));
-    device->SetDepthState(device->CreateDepthState(GfxDepthState{}));
     {
         Texture2DPointer decoded = DecodedPNGTexture();
         ASSERT_EQ(decoded->GetTextureFormat(), kTexFormatARGB32);
@@ -157,6 +145,5 @@ TEST(ImageFileDrawnFrame, ADecodedPNGAndACubeFaceAreDrawn)
         ExpectMatchesGoldenFrame(GoldenFramePath(), kFrameWidth, kFrameHeight, frame);
         DeleteObject(cube);
     }
-    DestroyGfxDeviceGLES20(device);
-    SetCurrentGfxDevice(nullptr);
+    DestroyPlainDeviceGLES20(device);
 }

@@ -9,6 +9,7 @@
 #include "Tests/Gfx/GLES/FixedFunctionTestKeys.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Textures/RenderTextureFixtures.h"
 #include "Tests/Textures/TextureFixtures.h"
 
@@ -37,27 +38,14 @@ class RenderTextureFrame : public testing::Test
 protected:
     void SetUp() override
     {
-        SetHostSurfaceWantsWindow(false);
-        SetHostSurfaceSize(kWidth, kHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (!OpenHeadlessGLDisplay(kWidth, kHeight))
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
-        SetSelectedRenderingAPI(2);
-        RegisterGfxDeviceGLES20();
         ConsoleCapture quiet;
-        device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+        device = CreatePlainDeviceGLES20();
         ASSERT_NE(device, nullptr);
-        SetCurrentGfxDevice(device);
         if (!HasCameraRegistry())
             CreateCameraRegistry();
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, kWidth, kHeight));
-        const Matrix4x4f identity;
-        device->SetProjectionMatrix(identity);
-        device->SetViewMatrix(identity);
-        device->SetWorldMatrix(identity);
-        device->DisableFog();
-        device->SetBlendState(device->CreateBlendState(GfxBlendState{}), 0.0f);
-        device->SetRasterState(device->CreateRasterState(GfxRasterState{0, 0, 0.0f}));
-        device->SetDepthState(device->CreateDepthState(GfxDepthState{}));
         device->SetFFLighting(false, false, 0);
         // The combiners keep pointing at the stage.
         stage.textureNameID = stage.colorVectorNameID = -1;
@@ -73,8 +61,7 @@ protected:
             return;
         device->DeleteTextureCombiners(combiners);
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, 128.0f, 128.0f));
-        DestroyGfxDeviceGLES20(device);
-        SetCurrentGfxDevice(nullptr);
+        DestroyPlainDeviceGLES20(device);
     }
 
     // The texture over the rectangle (clip space), its corners on the rectangle's corners.

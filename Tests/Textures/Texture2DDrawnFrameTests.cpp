@@ -6,6 +6,7 @@
 #include "Tests/Gfx/GLES/FixedFunctionTestKeys.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Textures/TextureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -40,24 +41,11 @@ void ExpectRow(const Texture2D& texture, int row, uint8_t r, uint8_t g, uint8_t 
 // grey clear.
 TEST(Texture2DDrawnFrame, AFrameReadBackIntoATextureIsDrawnOnAQuad)
 {
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(kWidth, kHeight);
-    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+    if (!OpenHeadlessGLDisplay(kWidth, kHeight))
         GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
-    SetSelectedRenderingAPI(2);
-    RegisterGfxDeviceGLES20();
     ConsoleCapture quiet;
-    auto* device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+    auto* device = CreatePlainDeviceGLES20();
     ASSERT_NE(device, nullptr);
-    SetCurrentGfxDevice(device);
-    const Matrix4x4f identity;
-    device->SetProjectionMatrix(identity);
-    device->SetViewMatrix(identity);
-    device->SetWorldMatrix(identity);
-    device->DisableFog();
-    device->SetBlendState(device->CreateBlendState(GfxBlendState{}), 0.0f);
-    device->SetRasterState(device->CreateRasterState(GfxRasterState{0, 0, 0.0f}));
-    device->SetDepthState(device->CreateDepthState(GfxDepthState{}));
     {
         Texture2DPointer straight = NewTexture2D("Straight");
         Texture2DPointer flipped = NewTexture2D("Flipped");
@@ -95,7 +83,7 @@ TEST(Texture2DDrawnFrame, AFrameReadBackIntoATextureIsDrawnOnAQuad)
         TextureBinding binding{};
         binding.textureID = flipped->GetTextureID();
         binding.flags = 2 | 0x100;
-        std::memcpy(binding.matrix, identity.m_Data, sizeof(binding.matrix));
+        std::memcpy(binding.matrix, Matrix4x4f().m_Data, sizeof(binding.matrix));
         const float noColors[4] = {0, 0, 0, 0};
         device->SetTextures(combiners, &binding, noColors);
         // A quad over the middle half of the frame, the texture's corners on its corners.
@@ -116,7 +104,6 @@ TEST(Texture2DDrawnFrame, AFrameReadBackIntoATextureIsDrawnOnAQuad)
         ExpectMatchesGoldenFrame(GoldenPath(), kWidth, kHeight, frame);
         device->DeleteTextureCombiners(combiners);
     }
-    DestroyGfxDeviceGLES20(device);
-    SetCurrentGfxDevice(nullptr);
+    DestroyPlainDeviceGLES20(device);
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "Runtime/Gfx/GLES/FixedFunctionProgramCacheGLES.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
 #include "Runtime/Gfx/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/Gfx/GLES/TextureSamplingGLES.h"
 #include "Runtime/Gfx/GLES/TextureUploadGLES30.h"
 #include "Runtime/Gfx/GLES/VertexAttributeSetGLES3.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
@@ -203,22 +204,7 @@ void GfxDeviceGLES30::SetTextureParams(TextureID texture, TextureDimension dimen
                           : dimension == TextureDimension::Cube ? GL_TEXTURE_CUBE_MAP
                                                                 : GL_TEXTURE_2D;
     SetTexture(0, 0, 0, texture, dimension, 0.0f);
-    if (caps.hasAnisoFilter)
-        gl.TexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                         static_cast<GLfloat>(std::min(anisoLevel, caps.maxAnisoLevel)));
-    const GLint wrapMode = wrap == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    gl.TexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
-    gl.TexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
-    if (filter == 2 && !hasMipMaps)
-        filter = 1;
-    const GLint magnification = filter == 0 ? GL_NEAREST : GL_LINEAR;
-    GLint minification = magnification;
-    if (hasMipMaps)
-        minification = filter == 0   ? GL_NEAREST_MIPMAP_NEAREST
-                       : filter == 1 ? GL_LINEAR_MIPMAP_NEAREST
-                                     : GL_LINEAR_MIPMAP_LINEAR;
-    gl.TexParameteri(target, GL_TEXTURE_MAG_FILTER, magnification);
-    gl.TexParameteri(target, GL_TEXTURE_MIN_FILTER, minification);
+    ApplyTextureSamplingGLES(gl, caps, target, filter, wrap, anisoLevel, hasMipMaps);
 }
 
 void GfxDeviceGLES30::DeleteTexture(TextureID texture)

@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,7 @@ protected:
         ReleaseHostSurfaceGLES();
         // Program binaries are cached under the data folder: a folder of the test's own.
         SetHostUserDataFolder(dataFolder.Path());
-        SetHostSurfaceWantsWindow(false);
-        SetHostSurfaceSize(kSurfaceWidth, kSurfaceHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (!OpenHeadlessGLDisplay(kSurfaceWidth, kSurfaceHeight))
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
         SetSelectedRenderingAPI(3);
         RegisterGfxDeviceGLES20();

@@ -10,6 +10,7 @@
 #include "Tests/Gfx/GLES/FixedFunctionTestKeys.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -187,9 +188,7 @@ void DrawFirstFrame(GfxDevice* (*factory)())
 
 TEST(GLES20FirstFrame, ACubeAndAnImmediateQuadMatchTheGoldenFrame)
 {
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(kWidth, kHeight);
-    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+    if (!OpenHeadlessGLDisplay(kWidth, kHeight))
         GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
     SetSelectedRenderingAPI(2);
     RegisterGfxDeviceGLES20();
@@ -202,9 +201,7 @@ TEST(GLES30FirstFrame, ACubeAndAnImmediateQuadMatchTheSameGoldenFrame)
     ReleaseHostSurfaceGLES();
     TemporaryDirectory dataFolder;
     SetHostUserDataFolder(dataFolder.Path());
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(kWidth, kHeight);
-    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+    if (!OpenHeadlessGLDisplay(kWidth, kHeight))
         GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
     if (SelectRenderingAPIGLES() != 3)
         GTEST_SKIP() << "no OpenGL ES 3 context";

@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/ShaderLabTextureEnvironment.h"
 #include "Tests/Gfx/GLES/FixedFunctionTestKeys.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +78,7 @@ class GLES20DrawSetupTest : public testing::Test
 protected:
     void SetUp() override
     {
-        SetHostSurfaceWantsWindow(false);
-        SetHostSurfaceSize(kSurfaceWidth, kSurfaceHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (!OpenHeadlessGLDisplay(kSurfaceWidth, kSurfaceHeight))
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
         SetSelectedRenderingAPI(2);
         RegisterGfxDeviceGLES20();

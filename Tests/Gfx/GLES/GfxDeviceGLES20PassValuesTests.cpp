@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderLabTextureEnvironment.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,7 @@ protected:
     {
         // The host surface outlives the fixture and is shared with the device tests, which
         // expect it at this size.
-        SetHostSurfaceWantsWindow(false);
-        SetHostSurfaceSize(kSurfaceWidth, kSurfaceHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (!OpenHeadlessGLDisplay(kSurfaceWidth, kSurfaceHeight))
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
         SetSelectedRenderingAPI(2);
         ConsoleCapture quiet;

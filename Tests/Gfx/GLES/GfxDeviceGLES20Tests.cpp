@@ -8,6 +8,7 @@
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Tests/Gfx/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,7 @@ class GLES20DeviceTest : public testing::Test
 protected:
     void SetUp() override
     {
-        SetHostSurfaceWantsWindow(false);
-        SetHostSurfaceSize(kSurfaceWidth, kSurfaceHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (!OpenHeadlessGLDisplay(kSurfaceWidth, kSurfaceHeight))
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
         SetSelectedRenderingAPI(2);
         ConsoleCapture quiet;

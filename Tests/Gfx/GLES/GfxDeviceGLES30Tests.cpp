@@ -14,6 +14,7 @@
 #include "Runtime/Textures/Image/ImageView.h"
 #include "Runtime/Textures/Image/TextureDecompression.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <GLES3/gl3.h>
@@ -50,9 +51,7 @@ protected:
     {
         ReleaseHostSurfaceGLES();
         SetHostUserDataFolder(dataFolder.Path());
-        SetHostSurfaceWantsWindow(false);
-        SetHostSurfaceSize(kWidth, kHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (!OpenHeadlessGLDisplay(kWidth, kHeight))
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
         if (SelectRenderingAPIGLES() != 3)
             GTEST_SKIP() << "no OpenGL ES 3 context";

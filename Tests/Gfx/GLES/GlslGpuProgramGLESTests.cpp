@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -61,9 +62,7 @@ protected:
     void SetUp() override
     {
         SetHostUserDataFolder(m_DataFolder.Path());
-        SetHostSurfaceWantsWindow(false);
-        SetHostSurfaceSize(kGlslSurfaceWidth, kGlslSurfaceHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (!OpenHeadlessGLDisplay(kGlslSurfaceWidth, kGlslSurfaceHeight))
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
         SetSelectedRenderingAPI(2);
         RegisterGfxDeviceGLES20();

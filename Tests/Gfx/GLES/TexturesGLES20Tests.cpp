@@ -15,6 +15,7 @@
 #include "Runtime/Textures/Image/ImageView.h"
 #include "Runtime/Textures/Image/TextureDecompression.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
@@ -117,9 +118,7 @@ class GLES20TextureTest : public testing::Test
 protected:
     void SetUp() override
     {
-        SetHostSurfaceWantsWindow(false);
-        SetHostSurfaceSize(kWidth, kHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (!OpenHeadlessGLDisplay(kWidth, kHeight))
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
         SetSelectedRenderingAPI(2);
         RegisterGfxDeviceGLES20();

@@ -10,6 +10,7 @@
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <gtest/gtest.h>
 
@@ -35,25 +36,16 @@ class GLES20VertexBuffersTest : public testing::Test
 protected:
     void SetUp() override
     {
-        SetHostSurfaceWantsWindow(false);
-        SetHostSurfaceSize(kSurfaceWidth, kSurfaceHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (!OpenHeadlessGLDisplay(kSurfaceWidth, kSurfaceHeight))
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
-        SetSelectedRenderingAPI(2);
-        RegisterGfxDeviceGLES20();
         ConsoleCapture quiet;
-        device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+        device = CreatePlainDeviceGLES20();
         ASSERT_NE(device, nullptr);
-        SetCurrentGfxDevice(device);
         saved = std::make_unique<SavedCaps>();
         // Client arrays preferred and caller indices drawn from client memory.
         GetGraphicsCaps().gles.preferClientArrays = true;
         GetGraphicsCaps().gles.bufferUpdateQuirk = true;
-        const Matrix4x4f identity;
-        device->SetProjectionMatrix(identity);
-        device->SetViewMatrix(identity);
         device->SetFFLighting(false, false, 0);
-        device->DisableFog();
         device->GetFrameStats().ResetFrame();
     }
 
@@ -64,8 +56,7 @@ protected:
         for (VBO* vbo : made)
             device->DeleteVBO(vbo);
         SetGLESDispatch(nullptr);
-        DestroyGfxDeviceGLES20(device);
-        SetCurrentGfxDevice(nullptr);
+        DestroyPlainDeviceGLES20(device);
         saved.reset();
     }
 

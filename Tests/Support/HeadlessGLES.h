@@ -1,0 +1,13 @@
+#pragma once
+
+class GfxDeviceGLES20;
+
+// Opens the off-screen EGL surface GL tests draw on, at width x height. False when this
+// machine has no EGL display; the test skips then with HostGLLastError() as the reason.
+bool OpenHeadlessGLDisplay(int width, int height);
+
+// Makes a GLES 2.0 device on the open display current, in the plain state a drawn-frame test
+// starts from: identity projection, view and world matrices, no fog, default blend, raster and
+// depth states. Null when the device cannot be made. Free it with DestroyPlainDeviceGLES20.
+GfxDeviceGLES20* CreatePlainDeviceGLES20();
+void DestroyPlainDeviceGLES20(GfxDeviceGLES20* device);
