@@ -38,7 +38,9 @@ protected:
         MetalClearInjectedFailures();
         EXPECT_EQ(MetalLiveObjectCount(), m_LiveBefore) << MetalDescribeLiveObjects();
         if (!m_ExpectErrors)
+        {
             EXPECT_TRUE(MetalValidationErrors().empty()) << MetalValidationErrors().front();
+        }
         MetalClearValidationErrors();
         MetalSetPrintValidationErrors(true);
     }

@@ -56,8 +56,11 @@ inline uint16_t FloatToHalf(float value)
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof(bits));
     const uint32_t exponent = (bits >> 23) & 0xFF;
-    return static_cast<uint16_t>(kFloatToHalfTable.base[exponent] | ((bits >> 16) & 0x8000) |
-                                 ((bits & 0x7FFFFF) >> kFloatToHalfTable.shift[exponent]));
+    const uint16_t half = static_cast<uint16_t>(kFloatToHalfTable.base[exponent] | ((bits >> 16) & 0x8000) |
+                                                ((bits & 0x7FFFFF) >> kFloatToHalfTable.shift[exponent]));
+    // A NaN whose payload lies only in the bits truncation drops would otherwise become infinity.
+    const bool isNaN = exponent == 0xFF && (bits & 0x7FFFFF) != 0;
+    return isNaN ? static_cast<uint16_t>(half | 0x200) : half;
 }
 
 // Converts count floats, as FloatToHalf does each.

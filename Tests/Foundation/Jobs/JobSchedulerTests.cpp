@@ -110,7 +110,9 @@ TEST(JobScheduler, GlobalSchedulerStartsNamedWorkersAndJoinsThemAll)
         EXPECT_TRUE(scheduler->GetWorker(i).HasThread());
     }
     if (expected > 0)
+    {
         EXPECT_GE(ProcessThreadCount(), threadsBefore + expected);
+    }
 
     DestroyJobScheduler();
     EXPECT_EQ(GetJobScheduler(), nullptr);

@@ -37,6 +37,10 @@ TEST(FloatToHalf, TruncatesAndSaturates)
     float nan;
     std::memcpy(&nan, &nanBits, sizeof(nan));
     EXPECT_EQ(FloatToHalf(nan), 0x7C00 | (0x412345 >> 13));
+    // A signalling NaN with only low payload bits stays a NaN (and negative), not an infinity.
+    nanBits = 0xFF800001;
+    std::memcpy(&nan, &nanBits, sizeof(nan));
+    EXPECT_EQ(FloatToHalf(nan), 0xFE00);
     EXPECT_TRUE(kFloatToHalfTable.built);
 }
 

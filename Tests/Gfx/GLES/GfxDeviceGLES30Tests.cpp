@@ -421,7 +421,9 @@ TEST_F(GLES30DeviceTest, ReadbackWritesAnExactRGBA32ImageDirectlyAndOthersThroug
         // Rows outside the rectangle are left alone.
         EXPECT_EQ(pixels[0], 7) << c.name;
         if (c.destX > 0)
+        {
             EXPECT_EQ(row2[0], 7) << c.name;
+        }
     }
 }
 

@@ -235,7 +235,9 @@ TEST_F(MetalProgramTest, ParametersAreWrittenIntoTheStageSliceByDataType)
         for (const auto& other : rows)
             taken = taken || (static_cast<size_t>(other.location) == after && !other.expected.empty());
         if (!taken)
+        {
             EXPECT_EQ(slice[after], 0xCD) << row.name;
+        }
     }
     float written[16];
     std::memcpy(written, slice + 80, sizeof(written));

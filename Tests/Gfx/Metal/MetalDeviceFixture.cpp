@@ -96,7 +96,9 @@ void MetalDeviceTest::TearDown()
     MetalClearInjectedFailures();
     EXPECT_EQ(MetalLiveObjectCount(), m_LiveBefore) << MetalDescribeLiveObjects();
     if (!m_ExpectValidationErrors)
+    {
         EXPECT_TRUE(MetalValidationErrors().empty()) << MetalValidationErrors().front();
+    }
     MetalClearValidationErrors();
     MetalSetPrintValidationErrors(true);
     g_MetalFixture = nullptr;

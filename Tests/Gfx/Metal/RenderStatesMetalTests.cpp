@@ -173,9 +173,13 @@ TEST_F(MetalRenderStateTest, StencilFacesFollowTheCompareFunctionsAndTheSystemVe
         EXPECT_EQ(settings.hasFrontFaceStencil, row.front) << row.name;
         EXPECT_EQ(settings.hasBackFaceStencil, row.back) << row.name;
         if (row.front)
+        {
             EXPECT_EQ(settings.frontFaceStencil.stencilCompareFunction, row.frontFace) << row.name;
+        }
         if (row.back)
+        {
             EXPECT_EQ(settings.backFaceStencil.stencilCompareFunction, row.backFace) << row.name;
+        }
     }
     // The front description's operations and the masks, unswapped.
     g_System81 = true;
