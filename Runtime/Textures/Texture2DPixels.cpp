@@ -3,6 +3,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Log/FormatString.h"
+#include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Textures/Image/ImageOperations.h"
 #include "Runtime/Textures/Image/ImagePixelAccess.h"
@@ -263,8 +264,9 @@ void Texture2D::ReadPixels(int imageIndex, float x, float y, float width, float 
         x += static_cast<float>(viewport.x);
         y += static_cast<float>(viewport.y);
     }
-    int left = static_cast<int>(x), bottom = static_cast<int>(y);
-    int readWidth = static_cast<int>(width), readHeight = static_cast<int>(height);
+    // Script values: a NaN or a huge coordinate must not reach an undefined cast.
+    int left = TruncateToIntClamped(x), bottom = TruncateToIntClamped(y);
+    int readWidth = TruncateToIntClamped(width), readHeight = TruncateToIntClamped(height);
     if (left < 0)
     {
         readWidth += left;

@@ -172,6 +172,16 @@ TEST(Texture2DPixels, ReadPixelsCopiesTheClampedRectangleAndFlipsOnRequest)
     texture->ReadPixels(0, 0.0f, 4.0f, 8.0f, 2.0f, 0, 2, true, false);
     EXPECT_EQ(row0[2 * 48 * 3 + 1], 5); // flipped: the upper frame row lands first
     EXPECT_EQ(row0[3 * 48 * 3 + 1], 4);
+
+    // Script rectangles beyond int or NaN are clamped, never cast out of range: a huge width reads
+    // the texture's width, a NaN coordinate reads from 0, a huge negative one nothing.
+    texture->ReadPixels(0, 0.0f, 6.0f, 1e20f, 1e20f, 0, 3, false, false);
+    EXPECT_EQ(row0[3 * 48 * 3 + 47 * 3], 47);
+    EXPECT_EQ(row0[3 * 48 * 3 + 47 * 3 + 1], 6);
+    texture->ReadPixels(0, std::nanf(""), 7.0f, 2.0f, 1.0f, 0, 0, false, false);
+    EXPECT_EQ(row0[1], 7);
+    texture->ReadPixels(0, -1e20f, 0.0f, 1e20f, 1.0f, 0, 1, false, false);
+    EXPECT_EQ(row0[48 * 3 + 1], 2); // row 1 as the first read left it
     device.EndFrame();
 }
 

@@ -168,8 +168,10 @@ TEST(Texture3D, InitTextureRefusalsAndSizes)
         ASSERT_TRUE(accepted);
         EXPECT_EQ(volume->GetDataSize(), row.bytes);
         if (row.bytes <= 4096)
+        {
             for (uint32_t i = 0; i < row.bytes; ++i)
                 ASSERT_EQ(volume->GetRawImageData()[i], 0xCD) << i;
+        }
     }
 }
 

@@ -27,3 +27,16 @@ inline bool IsFinite(float v)
 {
     return std::isfinite(v);
 }
+
+// Truncates toward zero like a cast, but defined for every float: NaN gives 0 and values beyond
+// ±limit give ±limit. For coordinates from scripts, whose plain cast is undefined out of range.
+inline int TruncateToIntClamped(float v, int limit = 1 << 30)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= static_cast<float>(limit))
+        return limit;
+    if (v <= -static_cast<float>(limit))
+        return -limit;
+    return static_cast<int>(v);
+}
