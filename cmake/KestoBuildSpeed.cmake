@@ -8,6 +8,14 @@ if(KESTO_LINKER_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Programs keep their debug information compressed: uncompressed, the many test, benchmark and
+# fuzz programs fill several gigabytes per build folder. Only the link changes, so compiled
+# objects, and the compiler cache's hits, stay as they are.
+check_linker_flag(CXX -Wl,--compress-debug-sections=zlib KESTO_LINKER_COMPRESSES_DEBUG)
+if(KESTO_LINKER_COMPRESSES_DEBUG)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
 # Jumbo builds: the targets listed compile their sources in batches, each batch one translation
 # unit, so the same heavy headers (the standard library, GoogleTest, Google Benchmark) are read
 # once per batch instead of once per file. A target is listed once its sources share no
