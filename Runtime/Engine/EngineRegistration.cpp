@@ -15,6 +15,7 @@
 #include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Player/BuiltinShaderContent.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Renderers/RendererClasses.h"
 #include "Runtime/Shaders/Assets/ShaderClasses.h"
@@ -50,6 +51,7 @@ void RegisterAllClasses()
     RegisterScriptRuntimeClasses();
     RegisterShaderClasses();
     RegisterPlayerClasses();
+    InstallBuiltinShaderContent();
     RegisterPlatformClasses();
     RegisterCameraClasses();
     RegisterTextureClasses();

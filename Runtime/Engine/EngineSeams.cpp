@@ -163,6 +163,9 @@ const EngineSeam kEngineSeams[] = {
     {"SetGLExtensionStringSource", [] { return IsGLExtensionStringSourceInstalled(); }, SeamState::Installed, nullptr},
     // The built-in meshes' shapes, which the default resources writer gives the mesh rows.
     {"SetBuiltinResourceContent(Mesh)", [] { return IsBuiltinResourceContentInstalled(Mesh::kClassID); }, SeamState::Installed, nullptr},
+    // The built-in shaders' texts and the sprite material's shader.
+    {"SetBuiltinResourceContent(Shader)", [] { return IsBuiltinResourceContentInstalled(Shader::kClassID); }, SeamState::Installed, nullptr},
+    {"SetBuiltinResourceContent(Material)", [] { return IsBuiltinResourceContentInstalled(Material::kClassID); }, SeamState::Installed, nullptr},
     // The physics module, which cooks meshes' collision meshes among its other work.
     {"SetIPhysics", [] { return GetIPhysics() != nullptr; }, SeamState::Installed, nullptr},
     {"SetConsolePrintHook", [] { return IsConsolePrintHookInstalled(); }, SeamState::Conditional, "the shell, when standard output is not a terminal or file"},

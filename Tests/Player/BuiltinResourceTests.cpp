@@ -5,6 +5,8 @@
 #include "Runtime/Player/BuiltinResourceFile.h"
 #include "Runtime/Player/BuiltinResourceTable.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
 #include "Tests/Player/ResourceTestSupport.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
@@ -111,6 +113,28 @@ TEST_F(BuiltinResourceTest, LookupsMatchNameAndClassIDExactly)
         }
     }
     EXPECT_EQ(logs.Count(kMissingMessage), 0);
+}
+
+TEST_F(BuiltinResourceTest, BuiltinShadersAreStoredAsTheirTextAndTheSpriteMaterialNamesItsShader)
+{
+    BuiltinResourceTable table;
+    table.Initialize();
+    auto* clear = static_cast<Shader*>(table.GetResource(kShader, "Internal-Clear.shader"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_NE(clear->GetScriptText().find("Shader \"Hidden/Internal-Clear\""), std::string::npos);
+    EXPECT_EQ(clear->GetShaderName(), "Hidden/Internal-Clear") << "parsed from its text when loaded";
+    EXPECT_EQ(clear->GetPassCount(), 8);
+    for (const char* name : {"Shadow-ScreenBlur.shader", "Internal-GUITextureClip.shader", "Font.shader"})
+    {
+        auto* shader = static_cast<Shader*>(table.GetResource(kShader, name));
+        ASSERT_NE(shader, nullptr) << name;
+        EXPECT_TRUE(shader->IsSupported()) << name;
+        EXPECT_GT(shader->GetSubShaderCount(), 0) << name;
+    }
+    auto* sprites = static_cast<Material*>(table.GetResource(kMaterial, "Sprites-Default.mat"));
+    ASSERT_NE(sprites, nullptr);
+    ASSERT_NE(sprites->GetShaderIfExists(), nullptr);
+    EXPECT_EQ(sprites->GetShaderIfExists()->GetShaderName(), "Sprites/Default");
 }
 
 TEST_F(BuiltinResourceTest, BeforeItIsFilledTheTableAnswersNothingQuietly)

@@ -15,6 +15,9 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Shaders/Assets/BuiltinShaderTexts.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/Assets/Shader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -72,13 +75,39 @@ struct SampleApplicationSettings
             manager->Reset();
             manager->SetName(ClassRegistry::GetClassName(classID));
             writer.AddObject(kOtherManagerPathID + slot, *manager);
+            if (classID == ScriptMapper::kClassID)
+                AddNamedShaders(writer, static_cast<ScriptMapper&>(*manager));
             others.push_back(std::move(manager));
+        }
+    }
+
+    // The shaders the build finds by name, as their text, listed in the script mapper.
+    void AddNamedShaders(SerializedFileWriter& writer, ScriptMapper& mapper)
+    {
+        int32_t pathID = kNamedShaderPathID;
+        int32_t instanceID = kNamedShaderInstanceID;
+        for (const BuiltinShaderText& named : GetNamedShaderTexts())
+        {
+            std::unique_ptr<Object, FreeUnregistered> object(
+                ClassRegistry::CreateObject(Shader::kClassID, instanceID, kMemShader, ObjectCreationMode::FromLoadingThread));
+            instanceID -= 2;
+            if (object == nullptr)
+                continue;
+            auto& shader = static_cast<Shader&>(*object);
+            shader.Reset();
+            shader.SetName(named.fileName);
+            shader.ParseText(named.text);
+            mapper.AddShader(named.fileName, &shader);
+            writer.AddObject(pathID++, shader);
+            others.push_back(std::move(object));
         }
     }
 
     // Past the path IDs of the largest scene the data tool writes.
     static constexpr int32_t kOtherManagerPathID = 1000000;
     static constexpr int32_t kOtherManagerInstanceID = -2101;
+    static constexpr int32_t kNamedShaderPathID = 1000100;
+    static constexpr int32_t kNamedShaderInstanceID = -9101;
 
     PlayerSettings player{kMemManager, ObjectCreationMode::Default};
     BuildSettings build{kMemManager, ObjectCreationMode::Default};

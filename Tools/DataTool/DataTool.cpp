@@ -44,6 +44,7 @@
 #include "Tests/Serialize/SerializedFileFixtures.h"
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
+#include "Tools/DataTool/ShaderSeeds.h"
 #include "Tools/DataTool/WebFileCommands.h"
 #include "Tools/WebFile/WebFileWriter.h"
 
@@ -722,7 +723,8 @@ int WriteFuzzSeeds(const std::string& folder)
     written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
-              WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder);
+              WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) &&
+              WriteShaderTextSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace

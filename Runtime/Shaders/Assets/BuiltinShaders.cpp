@@ -4,8 +4,12 @@
 #include "Runtime/Gfx/GraphicsHelper.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Assets/ApplyShaderPass.h"
+#include "Runtime/Shaders/Assets/BuiltinShaderTexts.h"
+#include "Runtime/Shaders/Assets/Tinctura/TincturaParser.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/ShaderRuntime.h"
+
+#include <map>
 
 namespace
 {
@@ -13,10 +17,6 @@ constexpr const char* kErrorShaderFile = "Internal-ErrorShader.shader";
 constexpr const char* kClearShaderFile = "Internal-Clear.shader";
 // Hidden, never saved, not editable: the engine's own objects.
 constexpr int32_t kHideAndDontSave = 13;
-
-// Compare function "always" and stencil operation "replace" in the device's numbering.
-constexpr int32_t kCompareAlways = 8;
-constexpr int32_t kStencilReplace = 2;
 
 struct BuiltinShaderState
 {
@@ -30,47 +30,6 @@ BuiltinShaderState& Builtins()
 {
     static BuiltinShaderState state;
     return state;
-}
-
-ShaderDefinition MakeErrorShader()
-{
-    ShaderDefinition shader;
-    shader.name = "Hidden/Internal-ErrorShader";
-    ShaderPassDefinition pass;
-    pass.state.hasConstantColor = true;
-    pass.state.constantColor = ConstantColor(1, 0, 1, 1);
-    pass.state.fogMode = 0;
-    // Seen from both sides, so that a failed shader is never hidden.
-    pass.state.raster.cullMode = 0;
-    shader.subShaders.push_back(SubShaderDefinition{{}, 0, {pass}});
-    return shader;
-}
-
-ShaderDefinition MakeClearShader()
-{
-    ShaderDefinition shader;
-    shader.name = "Hidden/Internal-Clear";
-    SubShaderDefinition subShader;
-    for (uint32_t flags = 0; flags < 8; ++flags)
-    {
-        ShaderPassDefinition pass;
-        ShaderPassStateDefinition& state = pass.state;
-        state.blend.renderTargetWriteMask = (flags & kGfxClearColor) != 0 ? 15 : 0;
-        state.depth.depthWrite = (flags & kGfxClearDepth) != 0;
-        state.depth.depthFunc = kCompareAlways;
-        state.raster.cullMode = 0;
-        state.fogMode = 0;
-        if ((flags & kGfxClearStencil) != 0)
-        {
-            state.hasStencil = true;
-            state.stencil.stencilEnable = true;
-            state.stencil.stencilFuncFront = state.stencil.stencilFuncBack = kCompareAlways;
-            state.stencil.stencilPassOpFront = state.stencil.stencilPassOpBack = kStencilReplace;
-        }
-        subShader.passes.push_back(pass);
-    }
-    shader.subShaders.push_back(subShader);
-    return shader;
 }
 
 Shader* Fetch(const char* fileName)
@@ -106,13 +65,18 @@ void ApplyClearShaderPass(int pass)
 
 const ShaderDefinition* FindBuiltinShaderDefinition(const std::string& fileName)
 {
-    static const ShaderDefinition errorShader = MakeErrorShader();
-    static const ShaderDefinition clearShader = MakeClearShader();
-    if (fileName == kErrorShaderFile)
-        return &errorShader;
-    if (fileName == kClearShaderFile)
-        return &clearShader;
-    return nullptr;
+    // Parsed once per name; the texts are the engine's own and always parse.
+    static std::map<std::string, ShaderDefinition>* parsed = new std::map<std::string, ShaderDefinition>();
+    if (const auto found = parsed->find(fileName); found != parsed->end())
+        return &found->second;
+    const std::string* text = FindBuiltinShaderText(fileName);
+    if (text == nullptr)
+        return nullptr;
+    ShaderDefinition definition;
+    Tinctura::ParseError error;
+    if (!Tinctura::ParseShaderText(*text, definition, error))
+        return nullptr;
+    return &parsed->emplace(fileName, std::move(definition)).first->second;
 }
 
 bool IsBuiltinShaderLookupInstalled()

@@ -7,11 +7,12 @@
 class Shader;
 
 // The engine's own shaders: the error shader every failed shader draws with and the clear shader
-// whose pass i writes the buffers of clear flags i. Both are described in code; the default
-// resources hold their objects under "Internal-ErrorShader.shader" and "Internal-Clear.shader",
-// which take these descriptions when they awaken.
+// whose pass i writes the buffers of clear flags i, among the other built-in shaders whose texts
+// BuiltinShaderTexts.h holds. The default resources hold their objects under their file names
+// ("Internal-ErrorShader.shader", "Internal-Clear.shader"...); an object there without text
+// takes the description of its name when it awakens.
 
-// The description of a built-in shader file name; null for any other name.
+// The parsed description of a built-in shader file name; null for any other name.
 const ShaderDefinition* FindBuiltinShaderDefinition(const std::string& fileName);
 
 // Where the built-in shader objects come from (the player's built-in resource table); without

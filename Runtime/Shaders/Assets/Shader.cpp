@@ -9,11 +9,14 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/Assets/Tinctura/TincturaParser.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/CurrentShaderName.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdlib>
 
@@ -67,6 +70,33 @@ void AddColorReferenceIDs(std::vector<int32_t>& ids, const ColorPropertyReferenc
         AddPropertyID(ids, channel.nameID);
 }
 
+// Fallbacks can name each other; a chain longer than this is taken to be a loop.
+constexpr int kMaxFallbackDepth = 8;
+
+// Compiles one program text; null when the device refuses it, its errors added to the set.
+std::unique_ptr<CompiledShaderProgram> CompileProgram(GfxDevice& device, const std::string& text,
+                                                      const std::string& shaderName, ShaderErrors& errors)
+{
+    SetCurrentShaderName(shaderName);
+    GpuProgramParameters parameters;
+    GpuProgram* program = device.CreateGpuProgram(text.c_str(), parameters);
+    if (parameters.errors != nullptr)
+        errors.insert(parameters.errors->begin(), parameters.errors->end());
+    if (program == nullptr || !program->IsSupported())
+    {
+        delete program;
+        return nullptr;
+    }
+    auto compiled = std::make_unique<CompiledShaderProgram>();
+    compiled->program = program;
+    compiled->paramTables[0] = parameters.paramTable != nullptr ? parameters.paramTable : new GpuProgramParamTable();
+    compiled->paramTables[0]->FinalizeIfChanged();
+    compiled->channels = parameters.channelMap != nullptr ? parameters.channelMap : new ShaderChannelMap();
+    parameters.paramTable = nullptr;
+    parameters.channelMap = nullptr;
+    return compiled;
+}
+
 constexpr const char* kLightModeNames[kShaderLightModeCount] = {
     "ALWAYS", "VERTEX", "VERTEXLM", "VERTEXLMRGBM", "FORWARDBASE", "FORWARDADD", "PREPASSBASE", "PREPASSFINAL",
     "SHADOWCASTER", "SHADOWCOLLECTOR"};
@@ -118,6 +148,17 @@ int ParseShaderQueue(const std::string& text)
 ShaderPass::ShaderPass(const ShaderPassDefinition& definition) : m_Definition(definition)
 {
     m_Tags = InternTags(definition.tags);
+    if (!definition.program.empty())
+        m_Entries.push_back(ShaderProgramEntry{ShaderProgramStage::Vertex, {}, definition.program});
+    m_Entries.insert(m_Entries.end(), definition.programs.begin(), definition.programs.end());
+    for (const ShaderProgramEntry& entry : m_Entries)
+    {
+        uint64_t mask = 0;
+        for (const std::string& keyword : entry.keywords)
+            if (const int bit = FindOrAddShaderKeyword(keyword); bit >= 0)
+                mask |= uint64_t(1) << bit;
+        m_EntryMasks.push_back(mask);
+    }
     for (const auto& [name, value] : definition.tags)
     {
         const std::string upper = ToUpperASCII(name);
@@ -136,7 +177,7 @@ int32_t ShaderPass::GetTagValue(int32_t tagID) const
     return FindTag(m_Tags, tagID);
 }
 
-ShaderPass::Preparation ShaderPass::Prepare(GfxDevice& device, const std::string& shaderName)
+ShaderPass::Preparation ShaderPass::Prepare(GfxDevice& device, const std::string& shaderName, ShaderErrors& errors)
 {
     const ShaderPassStateDefinition& state = m_Definition.state;
     m_BlendState = device.CreateBlendState(state.blend);
@@ -146,24 +187,24 @@ ShaderPass::Preparation ShaderPass::Prepare(GfxDevice& device, const std::string
 
     if (HasProgram())
     {
-        const char* text = m_Definition.program.c_str();
-        if (!IsGpuProgramSupported(text, device.GetRenderer()))
-            return Preparation::OtherPlatform;
-        SetCurrentShaderName(shaderName);
-        GpuProgramParameters parameters;
-        GpuProgram* program = device.CreateGpuProgram(text, parameters);
-        if (program == nullptr || !program->IsSupported())
+        m_Variants.clear();
+        m_Variants.resize(m_Entries.size());
+        bool any = false;
+        for (size_t index = 0; index < m_Entries.size(); ++index)
         {
-            delete program;
-            return Preparation::Failed;
+            const std::string& text = m_Entries[index].text;
+            if (!IsGpuProgramSupported(text.c_str(), device.GetRenderer()))
+                continue;
+            m_Variants[index] = CompileProgram(device, text, shaderName, errors);
+            if (m_Variants[index] == nullptr)
+            {
+                m_Variants.clear();
+                return Preparation::Failed;
+            }
+            any = true;
         }
-        m_Program = std::make_unique<CompiledShaderProgram>();
-        m_Program->program = program;
-        m_Program->paramTables[0] = parameters.paramTable != nullptr ? parameters.paramTable : new GpuProgramParamTable();
-        m_Program->paramTables[0]->FinalizeIfChanged();
-        m_Program->channels = parameters.channelMap != nullptr ? parameters.channelMap : new ShaderChannelMap();
-        parameters.paramTable = nullptr;
-        parameters.channelMap = nullptr;
+        if (!any)
+            return Preparation::OtherPlatform;
     }
     else
     {
@@ -177,8 +218,15 @@ ShaderPass::Preparation ShaderPass::Prepare(GfxDevice& device, const std::string
                              0, __FILE__, __LINE__, kLogModeError, 0);
             return Preparation::Usable; // the pass alone is dropped
         }
-        // Fixed-function passes read the standard channels they need.
         m_FixedFunctionChannels = ShaderChannelMap();
+        if (!state.channelBindings.empty())
+        {
+            for (const auto& [channel, input] : state.channelBindings)
+                m_FixedFunctionChannels.Bind(channel, input);
+            m_Usable = true;
+            return Preparation::Usable;
+        }
+        // Fixed-function passes read the standard channels they need.
         m_FixedFunctionChannels.Bind(static_cast<int>(ShaderChannel::Vertex), 1);
         if (state.lighting)
             m_FixedFunctionChannels.Bind(static_cast<int>(ShaderChannel::Normal), 3);
@@ -193,9 +241,27 @@ ShaderPass::Preparation ShaderPass::Prepare(GfxDevice& device, const std::string
     return Preparation::Usable;
 }
 
+CompiledShaderProgram* ShaderPass::GetProgramVariant(ShaderProgramStage stage, uint64_t keywordMask) const
+{
+    CompiledShaderProgram* best = nullptr;
+    int bestCount = -1;
+    for (size_t index = 0; index < m_Variants.size(); ++index)
+    {
+        if (m_Variants[index] == nullptr || m_Entries[index].stage != stage)
+            continue;
+        const int count = std::popcount(m_EntryMasks[index] & keywordMask);
+        if (count > bestCount)
+        {
+            best = m_Variants[index].get();
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
 void ShaderPass::Release(GfxDevice* device)
 {
-    m_Program.reset();
+    m_Variants.clear();
     if (m_Combiners != nullptr && device != nullptr)
         device->DeleteTextureCombiners(m_Combiners);
     m_Combiners = nullptr;
@@ -238,12 +304,52 @@ void Shader::RegisterClassCallbacks()
 
 void Shader::Awaken(AwakeMode)
 {
-    // Shaders read from files carry no parsed form yet; the engine's own ones are made in code.
-    if (m_SubShaders.empty())
+    // Shaders read from files carry their text; the parsed form is made from it once.
+    if (!m_SubShaders.empty() || m_Runtime.IsUsingErrorShader())
+        return;
+    if (!m_Script.empty())
+        ParseText(m_Script);
+    else if (const ShaderDefinition* builtin = FindBuiltinShaderDefinition(GetName()))
+        SetDefinition(*builtin);
+}
+
+void Shader::SetScript(const std::string& text)
+{
+    ParseText(text);
+}
+
+bool Shader::ParseText(const std::string& text)
+{
+    m_Script = text;
+    m_Errors.clear();
+    ShaderDefinition definition;
+    Tinctura::ParseError error;
+    if (Tinctura::ParseShaderText(text, definition, error))
     {
-        if (const ShaderDefinition* builtin = FindBuiltinShaderDefinition(GetName()))
-            SetDefinition(*builtin);
+        m_Runtime.Reset();
+        SetDefinition(definition);
+        return true;
     }
+    // The name is what the text got to say before it went wrong, else the object's.
+    const std::string name = !definition.name.empty() ? definition.name : GetName();
+    ReportLogMessage(FormatString("Shader error in '%s': %s at line %d", name.c_str(), error.message.c_str(),
+                                  error.line)
+                         .c_str(),
+                     0, __FILE__, __LINE__, kLogModeError, GetInstanceID());
+    AddProgramError(m_Errors, error.message, error.line, false, 0);
+    ShaderDefinition empty;
+    empty.name = name;
+    SetDefinition(empty);
+    m_Runtime.SwapToErrorShader();
+    return false;
+}
+
+Shader* Shader::GetFallback() const
+{
+    if (m_Definition.fallback.empty())
+        return nullptr;
+    Shader* fallback = FindShaderByName(m_Definition.fallback);
+    return fallback != this ? fallback : nullptr;
 }
 
 int32_t Shader::GetMemoryUsage() const
@@ -346,7 +452,7 @@ bool Shader::PrepareForDevice(GfxDevice& device)
         subShader.supported = true;
         for (auto& pass : subShader.passes)
         {
-            const ShaderPass::Preparation result = pass->Prepare(device, GetShaderName());
+            const ShaderPass::Preparation result = pass->Prepare(device, GetShaderName(), m_Errors);
             if (result == ShaderPass::Preparation::Usable)
                 continue;
             subShader.supported = false;
@@ -412,6 +518,14 @@ int32_t Shader::GetTagValue(int32_t tagID, bool currentSubShaderOnly) const
         if (value != -1)
             return value;
     }
+    const Shader* fallback = GetFallback();
+    for (int depth = 0; fallback != nullptr && fallback != this && depth < kMaxFallbackDepth; ++depth)
+    {
+        for (const auto& subShader : fallback->m_SubShaders)
+            if (const int32_t value = subShader->GetTagValue(tagID); value != -1)
+                return value;
+        fallback = fallback->GetFallback();
+    }
     return -1;
 }
 
@@ -428,7 +542,20 @@ ShaderPass* Shader::GetShadowCasterPass(int subShaderIndex)
     if (subShaderIndex < 0 || subShaderIndex >= GetSubShaderCount())
         return nullptr;
     SubShader& subShader = *m_SubShaders[subShaderIndex];
-    return subShader.shadowCasterPass != -1 ? subShader.passes[subShader.shadowCasterPass].get() : nullptr;
+    if (subShader.shadowCasterPass != -1)
+        return subShader.passes[subShader.shadowCasterPass].get();
+    // The caster shared along the fallbacks: the first one a fallback's active subshader has.
+    Shader* fallback = GetFallback();
+    for (int depth = 0; fallback != nullptr && fallback != this && depth < kMaxFallbackDepth; ++depth)
+    {
+        if (GfxDevice* device = GetCurrentGfxDevice())
+            fallback->PrepareForDevice(*device);
+        const int index = fallback->m_ActiveSubShader >= 0 ? fallback->m_ActiveSubShader : 0;
+        if (index < fallback->GetSubShaderCount() && fallback->m_SubShaders[index]->shadowCasterPass != -1)
+            return fallback->m_SubShaders[index]->passes[fallback->m_SubShaders[index]->shadowCasterPass].get();
+        fallback = fallback->GetFallback();
+    }
+    return nullptr;
 }
 
 Shader* Shader::GetDependency(const std::string& key) const

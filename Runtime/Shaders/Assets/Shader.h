@@ -6,6 +6,7 @@
 #include "Runtime/Shaders/Assets/CompiledShaderProgram.h"
 #include "Runtime/Shaders/Assets/ShaderDefinition.h"
 #include "Runtime/Shaders/Assets/ShaderRuntime.h"
+#include "Runtime/Shaders/ShaderErrors.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,13 +60,19 @@ public:
     ShaderLightMode GetLightMode() const { return m_LightMode; }
     // Bit 0: soft vegetation.
     uint32_t GetRequiredOptions() const { return m_RequiredOptions; }
-    bool HasProgram() const { return !m_Definition.program.empty(); }
+    bool HasProgram() const { return !m_Entries.empty(); }
     // The value ID of a tag of the pass; -1 when it has none.
     int32_t GetTagValue(int32_t tagID) const;
 
     // Device objects: made by Shader::PrepareForDevice.
     bool IsUsable() const { return m_Usable; }
-    CompiledShaderProgram* GetProgram() const { return m_Program.get(); }
+    // The first compiled program of the vertex stage; null for a fixed-function pass.
+    CompiledShaderProgram* GetProgram() const { return GetProgramVariant(ShaderProgramStage::Vertex, 0); }
+    // The compiled program of the stage for the enabled keywords: the entry with most of its
+    // keywords enabled, the first on a tie; null when the stage has none on this device.
+    CompiledShaderProgram* GetProgramVariant(ShaderProgramStage stage, uint64_t keywordMask) const;
+    // The state with the values the material's properties give its referenced fields.
+    bool HasPropertyStates() const { return !m_Definition.state.propertyStates.empty(); }
     TextureCombinersHandle* GetCombiners() const { return m_Combiners; }
     const ShaderChannelMap& GetFixedFunctionChannels() const { return m_FixedFunctionChannels; }
     const DeviceBlendState* GetBlendState() const { return m_BlendState; }
@@ -81,16 +88,20 @@ private:
         OtherPlatform, // the program is for another device: the subshader is skipped
         Failed,        // the program was refused: the subshader is disabled
     };
-    Preparation Prepare(GfxDevice& device, const std::string& shaderName);
+    Preparation Prepare(GfxDevice& device, const std::string& shaderName, ShaderErrors& errors);
     void Release(GfxDevice* device);
 
     ShaderPassDefinition m_Definition;
     std::vector<std::pair<int32_t, int32_t>> m_Tags;
     ShaderLightMode m_LightMode = ShaderLightMode::Always;
     uint32_t m_RequiredOptions = 0;
+    // The pass's programs (a single-text pass is one entry without keywords), each with the
+    // mask of its keywords, and what each compiled to on the device (null: another device's).
+    std::vector<ShaderProgramEntry> m_Entries;
+    std::vector<uint64_t> m_EntryMasks;
+    std::vector<std::unique_ptr<CompiledShaderProgram>> m_Variants;
 
     bool m_Usable = false;
-    std::unique_ptr<CompiledShaderProgram> m_Program;
     TextureCombinersHandle* m_Combiners = nullptr;
     ShaderChannelMap m_FixedFunctionChannels;
     const DeviceBlendState* m_BlendState = nullptr;
@@ -144,6 +155,15 @@ public:
 
     // Replaces the parsed form; device objects are made again on next use.
     void SetDefinition(const ShaderDefinition& definition);
+    // Reads shader text and builds from it. Malformed text is logged with the shader's name and
+    // line, kept in the error set, and the shader draws with the error shader; false then.
+    bool ParseText(const std::string& text);
+    // A new text parses at once.
+    void SetScript(const std::string& text) override;
+    // What went wrong reading the text or making its programs.
+    const ShaderErrors& GetErrors() const { return m_Errors; }
+    // The shader named by Fallback; null when none is named or found.
+    Shader* GetFallback() const;
     const ShaderDefinition& GetDefinition() const { return m_Definition; }
     const std::string& GetShaderName() const { return m_Definition.name; }
 
@@ -165,7 +185,7 @@ public:
     int32_t GetTagValue(int32_t tagID, bool currentSubShaderOnly) const;
     // The first subshader carrying the tag with that value; -1 when none.
     int FindSubShaderWithTag(int32_t tagID, int32_t valueID) const;
-    // The subshader's shadow-caster pass; null when it has none.
+    // The subshader's shadow-caster pass, else the first one along the fallbacks; null when none.
     ShaderPass* GetShadowCasterPass(int subShaderIndex);
     // The shader named under the dependency key; null when none is named or found.
     Shader* GetDependency(const std::string& key) const;
@@ -193,6 +213,7 @@ private:
     int m_PathSubShaders[kShaderRenderPathCount] = {-1, -1, -1, -1};
     bool m_IgnoreProjector = false;
     ShaderRuntime m_Runtime;
+    ShaderErrors m_Errors;
     GfxDevice* m_PreparedDevice = nullptr;
 };
 

@@ -34,6 +34,51 @@ struct ShaderPropertyDefinition
 
 using ShaderTagList = std::vector<std::pair<std::string, std::string>>;
 
+// A render-state value the material gives: the field of the pass's state it sets and the float
+// property it is read from when the pass is set up.
+enum class ShaderStateField : int32_t
+{
+    CullMode,
+    ZWrite,
+    ZTest,
+    ColorMask,
+    SrcBlend,
+    DstBlend,
+    SrcBlendAlpha,
+    DstBlendAlpha,
+    BlendOp,
+    OffsetFactor,
+    OffsetUnits,
+    StencilRef,
+    StencilReadMask,
+    StencilWriteMask,
+    StencilComp,
+    StencilPass,
+    StencilFail,
+    StencilZFail,
+};
+
+struct ShaderStatePropertyReference
+{
+    ShaderStateField field;
+    int32_t nameID;
+};
+
+// One program of a pass: its stage, the keywords it was written for and its text ("!!GLES" or
+// "!!GLES3" with both stages, "metal_vs" or "metal_fs" with one, or "!!error").
+enum class ShaderProgramStage : int32_t
+{
+    Vertex = 0,
+    Fragment = 1,
+};
+
+struct ShaderProgramEntry
+{
+    ShaderProgramStage stage = ShaderProgramStage::Vertex;
+    std::vector<std::string> keywords;
+    std::string text;
+};
+
 // The render state of one pass. Values given by property references read the material's sheet.
 struct ShaderPassStateDefinition
 {
@@ -52,12 +97,18 @@ struct ShaderPassStateDefinition
     // the texture stages.
     bool lighting = false;
     bool separateSpecular = false;
+    // Which material colours the vertex colour stands for: 0 none, 1 emission, 2 ambient and diffuse.
+    int colorMaterial = 0;
     ColorPropertyReference ambient, diffuse, specular, emission;
     FloatPropertyReference shininess;
     // The colour used without lighting; with no reference at all the vertex colour is used.
     bool hasConstantColor = false;
     ColorPropertyReference constantColor;
     std::vector<ShaderLabTextureEnvironment> textureStages;
+    // Vertex channel to vertex input pairs; empty: the inputs the fixed-function state needs.
+    std::vector<std::pair<int32_t, int32_t>> channelBindings;
+    // State fields read from the material when the pass is set up.
+    std::vector<ShaderStatePropertyReference> propertyStates;
 };
 
 struct ShaderPassDefinition
@@ -68,6 +119,9 @@ struct ShaderPassDefinition
     // A program text for the device (e.g. "!!GLES" with its VERTEX and FRAGMENT sections);
     // empty for a fixed-function pass.
     std::string program;
+    // Programs per stage and keyword set, for every device; the pass draws with the variant
+    // chosen for the enabled keywords among those the device runs.
+    std::vector<ShaderProgramEntry> programs;
 };
 
 struct SubShaderDefinition
@@ -84,6 +138,8 @@ struct ShaderDefinition
     std::vector<SubShaderDefinition> subShaders;
     // Other shaders named under a key ("AddPassShader", "BaseMapShader"...).
     std::vector<std::pair<std::string, std::string>> dependencies;
+    // The shader to look in for what this one lacks (tags, the shadow caster); empty for none.
+    std::string fallback;
 };
 
 // Helpers for building passes in code.

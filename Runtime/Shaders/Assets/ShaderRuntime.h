@@ -24,6 +24,12 @@ public:
     bool GetProgramsFailed() const { return m_ProgramsFailed; }
     bool IsUsingErrorShader() const { return m_UsingErrorShader; }
     void SwapToErrorShader() { m_UsingErrorShader = true; }
+    // A shader given a new text starts over with its own programs.
+    void Reset()
+    {
+        m_ProgramsFailed = false;
+        m_UsingErrorShader = false;
+    }
 
 private:
     bool m_ProgramsFailed = false;
