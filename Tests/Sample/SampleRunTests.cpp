@@ -62,6 +62,10 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/BuiltinResourceTable.h"
+#include "Runtime/Shaders/Assets/BuiltinShaders.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/Assets/ShaderFromText.h"
 #include "Runtime/Renderers/BuiltinMeshes.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
@@ -1539,4 +1543,55 @@ TEST_F(SampleRun, TheScenesEffectWakesPlayingAndListedWithTheParticleManager)
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(3, std::string(), &TraceEffects);
     EXPECT_NE(Find(lines, "Effect Sparks: alive 1 playing 1 listed 1 of 1 duration 2.00"), -1);
+}
+
+namespace
+{
+// In the first script update: the clear shader from the default resources, parsed from its text,
+// the shaders found by name, each prepared on the player's device, and a material made from the
+// game's own shader text.
+void ProbeShaders(PlayerLoopStep step)
+{
+    static bool s_Probed = false;
+    if (step != PlayerLoopStep::BehaviourUpdate || s_Probed)
+        return;
+    s_Probed = true;
+    GfxDevice* device = GetCurrentGfxDevice();
+    for (const char* name : {"UI/Default", "UI/Default Font", "Diffuse", "Self-Illumin/Diffuse", "Custom/Fadein",
+                             "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", "Hidden/TerrainEngine/BillboardTree"})
+    {
+        Shader* shader = FindShaderByName(name);
+        const bool prepared = shader != nullptr && device != nullptr && shader->PrepareForDevice(*device);
+        ConsolePrintf("Shader %s: found %d prepared %d passes %d\n", name, shader != nullptr, prepared,
+                      shader != nullptr ? shader->GetPassCount() : -1);
+    }
+    if (Shader* terrain = FindShaderByName("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"))
+        if (Shader* addPass = terrain->GetDependency("AddPassShader"))
+            ConsolePrintf("Terrain add pass: %s\n", addPass->GetShaderName().c_str());
+    if (Shader* clear = GetBuiltinClearShader())
+        ConsolePrintf("Clear shader %s: %d passes, text %d\n", clear->GetShaderName().c_str(), clear->GetPassCount(),
+                      !clear->GetScriptText().empty());
+    Material* material = CreateMaterialWithShaderText(
+        "Shader \"Vertex Color Only\"{Subshader{BindChannels{Bind \"vertex\", vertex Bind \"color\", color}Pass{}}}");
+    if (material != nullptr)
+        ConsolePrintf("Material %s: pass usable %d\n", material->GetName().c_str(), material->ApplyPass(0) != nullptr);
+}
+} // namespace
+
+// The default resources as the data tool writes them: the player's clear shader is parsed from
+// its text, and a script's material from the game's own shader text draws.
+TEST_F(SampleRun, ThePlayersShadersAreReadFromTheirText)
+{
+    if (std::getenv(kFolderVariable) == nullptr)
+    {
+        const std::string command = std::string("'") + KESTO_DATA_PROGRAM + "' write-default-resources '" +
+                                    (folder / "Data/kesto default resources") + "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const std::vector<std::string> lines = Run(1, std::string(), &ProbeShaders);
+    for (const char* line : {"Clear shader Hidden/Internal-Clear: 8 passes, text 1", "Material Vertex Color Only: pass usable 1"})
+        EXPECT_NE(Find(lines, line), -1) << line;
+    if (HasFailure())
+        for (const std::string& line : lines)
+            std::printf("console: %s\n", line.c_str());
 }

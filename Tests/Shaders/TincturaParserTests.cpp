@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
+#include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/Tinctura/TincturaParser.h"
 #include "Runtime/Shaders/Assets/Tinctura/TincturaScanner.h"
@@ -346,5 +347,30 @@ TEST_F(TincturaShaderTest, MalformedTextIsLoggedWithNameAndLineAndDrawsWithTheEr
     EXPECT_TRUE(shader->ParseText("Shader \"Test/Broken\" { SubShader { Pass { } } }"));
     EXPECT_TRUE(shader->IsSupported());
     EXPECT_TRUE(shader->GetErrors().empty());
+}
+TEST_F(TincturaShaderTest, TagsTheCasterAndDependenciesAreFoundAlongTheFallbacks)
+{
+    Shader* base = objects.Make<Shader>();
+    ASSERT_TRUE(base->ParseText(R"TXT(Shader "Test/Fallback Base" {
+        SubShader { Tags { "RenderType" = "FromFallback" } Pass { } Pass { Tags { "LightMode" = "ShadowCaster" } } }
+        Fallback "Test/Fallback Base" })TXT")) << "a fallback naming itself is no loop";
+    Shader* middle = objects.Make<Shader>();
+    ASSERT_TRUE(middle->ParseText("Shader \"Test/Fallback Middle\" { SubShader { Pass { } } Fallback \"Test/Fallback Base\" }"));
+    Shader* shader = objects.Make<Shader>();
+    ASSERT_TRUE(shader->ParseText(R"TXT(Shader "Test/Fallback Top" {
+        SubShader { Tags { "Queue" = "Overlay" } Pass { } }
+        Dependency "AddPassShader" = "Test/Fallback Middle"
+        Dependency "BaseMapShader" = "Test/Nowhere"
+        Fallback "Test/Fallback Middle" })TXT"));
+    Material* material = objects.Make<Material>();
+    material->SetShader(shader);
+
+    EXPECT_EQ(material->GetTag("RenderType", true, "none"), "FromFallback");
+    EXPECT_EQ(material->GetTag("RenderType", false, "none"), "none");
+    EXPECT_EQ(material->GetTag("Queue", false, "none"), "Overlay");
+    EXPECT_EQ(shader->GetShadowCasterPass(0), &base->GetSubShader(0).GetPass(1));
+    EXPECT_EQ(shader->GetDependency("AddPassShader"), middle);
+    EXPECT_EQ(shader->GetDependency("BaseMapShader"), nullptr);
+    EXPECT_EQ(shader->GetDependency("BillboardShader"), nullptr);
 }
 } // namespace
