@@ -202,13 +202,11 @@ TEST_P(TincturaDrawTest, TheGamesVertexColourTextDrawsVertexColoursThroughTheFix
                                  frame);
 }
 
-TEST_P(TincturaDrawTest, AMaterialsStencilComparisonReachesTheDevicesStencilRecord)
+TEST_P(TincturaDrawTest, AMaterialsStencilComparisonOnUIDefaultReachesTheDevicesStencilRecord)
 {
     Shader* shader = objects.Make<Shader>();
-    ASSERT_TRUE(shader->ParseText(R"TXT(Shader "Test/Stencilled" {
-        Properties { _StencilComp ("Comparison", Float) = 8 _Stencil ("Reference", Float) = 0 }
-        SubShader { Stencil { Ref [_Stencil] Comp [_StencilComp] Pass Keep } Pass { Color (1, 1, 1, 1) } }
-    })TXT"));
+    ASSERT_TRUE(shader->ParseText(GetNamedShaderTexts()[0].text));
+    ASSERT_EQ(shader->GetShaderName(), "UI/Default");
     Material* material = objects.Make<Material>();
     material->SetShader(shader);
     material->SetFloat(PropertyID("_StencilComp"), 6.0f);
@@ -304,10 +302,12 @@ TEST_P(TincturaDrawTest, ReloadingShadersRebuildsAllButTheErrorShaderAndMaterial
     ExpectNear(Pixel(EndFrame(), 16, 8), {0, 255, 0, 255}, "the material's colour after the reload");
 }
 
-TEST_P(TincturaDrawTest, EveryBuiltinShaderParsesBuildsAndCompilesItsPrograms)
+TEST_P(TincturaDrawTest, EveryBuiltinAndNamedShaderParsesBuildsAndCompilesItsPrograms)
 {
-    ASSERT_GE(GetBuiltinShaderTexts().size(), 18u);
-    for (const BuiltinShaderText& builtin : GetBuiltinShaderTexts())
+    ASSERT_EQ(GetBuiltinShaderTexts().size(), 18u);
+    std::vector<BuiltinShaderText> all = GetBuiltinShaderTexts();
+    all.insert(all.end(), GetNamedShaderTexts().begin(), GetNamedShaderTexts().end());
+    for (const BuiltinShaderText& builtin : all)
     {
         SCOPED_TRACE(builtin.fileName);
         Shader* shader = objects.Make<Shader>();

@@ -44,13 +44,14 @@ bool WriteShaderTextSeeds(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     bool written = !error;
-    for (const BuiltinShaderText& text : GetBuiltinShaderTexts())
-    {
-        std::string name;
-        for (const char* c = text.fileName; *c != '\0'; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? static_cast<char>(std::tolower(*c)) : '_';
-        written = written && WriteText(directory + "/builtin_" + name, text.text);
-    }
+    for (const auto& [prefix, texts] : {std::pair{"builtin_", &GetBuiltinShaderTexts()}, std::pair{"named_", &GetNamedShaderTexts()}})
+        for (const BuiltinShaderText& text : *texts)
+        {
+            std::string name;
+            for (const char* c = text.fileName; *c != '\0'; ++c)
+                name += std::isalnum(static_cast<unsigned char>(*c)) ? static_cast<char>(std::tolower(*c)) : '_';
+            written = written && WriteText(directory + "/" + prefix + name, text.text);
+        }
     for (const auto& [name, text] : kConstructs)
         written = written && WriteText(directory + "/" + name, text);
     return written;
