@@ -50,6 +50,11 @@ void InitCapsGLES30(GraphicsCaps& caps)
     caps.hasStencilInDepthTexture = caps.hasStencilInDepthCubemap = caps.hasTwoSidedStencil = true;
     caps.hasNativeDepthTexture = caps.hasNativeDepthCubemap = caps.hasNativeShadowMap = true;
     caps.hasHighPrecisionVertexHalf = true;
+    // Half-float textures filter linearly and depth textures sample in the core 3.0 API; its
+    // multisampled renderbuffers are resolved by blitting, never on their own, whatever a 2.0
+    // set-up earlier in the process chose.
+    caps.hasHalfFloatLinearFilter = caps.hasSampleableDepthBuffer = true;
+    caps.hasAutoMultiSampleResolve = false;
     caps.has3DTexture = true;
     caps.hasRenderTextureMips = false;
     caps.disableSoftShadows = false;

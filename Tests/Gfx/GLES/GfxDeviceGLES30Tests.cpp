@@ -157,6 +157,9 @@ TEST_F(GLES30DeviceTest, TheShellsChoiceOfOpenGLES3CreatesTheDeviceWithTheThreeZ
     EXPECT_TRUE(caps.gles.hasUniformBuffers);
     EXPECT_TRUE(caps.has3DTexture);
     EXPECT_FALSE(caps.hasRenderTextureMips);
+    EXPECT_TRUE(caps.hasHalfFloatLinearFilter);
+    EXPECT_TRUE(caps.hasSampleableDepthBuffer);
+    EXPECT_FALSE(caps.hasAutoMultiSampleResolve);
     EXPECT_FALSE(caps.gles.isEmulator);
     EXPECT_EQ(caps.gles.halfFloatType, static_cast<uint32_t>(GL_HALF_FLOAT));
     EXPECT_EQ(device->GetDefaultRTFormat(), 0);
