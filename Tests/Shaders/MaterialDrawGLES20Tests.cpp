@@ -119,16 +119,11 @@ protected:
         return frame;
     }
 
-    static std::array<int, 4> Pixel(const std::vector<uint8_t>& frame, int x, int y)
-    {
-        const uint8_t* p = &frame[4 * (y * kWidth + x)];
-        return {p[0], p[1], p[2], p[3]};
-    }
+    static RGBAPixel Pixel(const std::vector<uint8_t>& frame, int x, int y) { return FramePixel(frame, kWidth, x, y); }
 
-    static void ExpectNear(const std::array<int, 4>& actual, const std::array<int, 4>& expected, const char* what)
+    static void ExpectNear(const RGBAPixel& actual, const RGBAPixel& expected, const char* what)
     {
-        for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(actual[i], expected[i], 2) << what << " channel " << i;
+        ExpectPixelNear(actual, expected, 2, what);
     }
 
     void BeginFrame()

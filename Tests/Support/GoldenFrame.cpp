@@ -45,3 +45,15 @@ void ExpectMatchesGoldenFrame(const std::string& goldenPath, int width, int heig
         worst = std::max(worst, std::abs(static_cast<int>(rgba[i]) - static_cast<int>(golden[i])));
     EXPECT_LE(worst, tolerance) << "largest channel difference from the golden frame " << goldenPath;
 }
+
+RGBAPixel FramePixel(const std::vector<uint8_t>& rgba, int width, int x, int y)
+{
+    const uint8_t* p = &rgba.at(4 * (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)));
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void ExpectPixelNear(const RGBAPixel& actual, const RGBAPixel& expected, int tolerance, const char* what)
+{
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " channel " << i;
+}

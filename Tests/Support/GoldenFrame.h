@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,3 +10,11 @@
 // (read the diff). Failures are reported through GoogleTest.
 void ExpectMatchesGoldenFrame(const std::string& goldenPath, int width, int height, const std::vector<uint8_t>& rgba,
                               int tolerance = 2);
+
+using RGBAPixel = std::array<int, 4>;
+
+// One pixel of a read-back RGBA frame `width` pixels wide.
+RGBAPixel FramePixel(const std::vector<uint8_t>& rgba, int width, int x, int y);
+
+// Every channel of `actual` within `tolerance` of `expected`; `what` names the pixel in failures.
+void ExpectPixelNear(const RGBAPixel& actual, const RGBAPixel& expected, int tolerance, const char* what);
