@@ -110,6 +110,14 @@ private:
         Advance();
         return true;
     }
+    // Takes the keyword when it is the current token.
+    bool SkipWord(const char* word)
+    {
+        if (!m_Current.IsWord(word))
+            return false;
+        Advance();
+        return true;
+    }
     bool ExpectString(std::string& out, const char* what)
     {
         if (m_Current.kind != TokenKind::String)
@@ -299,9 +307,8 @@ bool Parser::ParseShader(ShaderDefinition& shader)
     bool sawFallback = false;
     while (!Closes())
     {
-        if (m_Current.IsWord("Properties"))
+        if (SkipWord("Properties"))
         {
-            Advance();
             if (!ParseProperties(shader))
                 return false;
         }
@@ -481,9 +488,8 @@ bool Parser::ParseSubShader(ShaderDefinition& shader)
     while (!Closes())
     {
         bool handled = false;
-        if (m_Current.IsWord("Tags"))
+        if (SkipWord("Tags"))
         {
-            Advance();
             if (!ParseTags(subShader.tags))
                 return false;
         }
@@ -529,9 +535,8 @@ bool Parser::ParsePass(ShaderPassDefinition& pass)
     while (!Closes())
     {
         bool handled = false;
-        if (m_Current.IsWord("Name"))
+        if (SkipWord("Name"))
         {
-            Advance();
             if (!ExpectString(pass.name, "the pass's name"))
                 return false;
         }
@@ -563,23 +568,20 @@ bool Parser::ParsePass(ShaderPassDefinition& pass)
 bool Parser::ParseStateCommand(ShaderPassStateDefinition& state, bool& handled)
 {
     handled = true;
-    if (m_Current.IsWord("Cull"))
+    if (SkipWord("Cull"))
     {
-        Advance();
         ForgetReference(ShaderStateField::CullMode, state);
         return ExpectStateValue(kCullModes, 2, state.raster.cullMode, "cull mode", ShaderStateField::CullMode, state);
     }
-    if (m_Current.IsWord("ZWrite"))
+    if (SkipWord("ZWrite"))
     {
-        Advance();
         ForgetReference(ShaderStateField::ZWrite, state);
         if (m_Current.IsSymbol('['))
             return ExpectReference(ShaderStateField::ZWrite, state);
         return ExpectOnOff(state.depth.depthWrite, "ZWrite");
     }
-    if (m_Current.IsWord("ZTest"))
+    if (SkipWord("ZTest"))
     {
-        Advance();
         ForgetReference(ShaderStateField::ZTest, state);
         // Switching the depth test off passes every fragment.
         if (m_Current.IsWord("Off"))
@@ -590,9 +592,8 @@ bool Parser::ParseStateCommand(ShaderPassStateDefinition& state, bool& handled)
         }
         return ExpectStateValue(kComparisons, 8, state.depth.depthFunc, "comparison", ShaderStateField::ZTest, state);
     }
-    if (m_Current.IsWord("Blend"))
+    if (SkipWord("Blend"))
     {
-        Advance();
         for (ShaderStateField field : {ShaderStateField::SrcBlend, ShaderStateField::DstBlend,
                                        ShaderStateField::SrcBlendAlpha, ShaderStateField::DstBlendAlpha})
             ForgetReference(field, state);
@@ -621,9 +622,8 @@ bool Parser::ParseStateCommand(ShaderPassStateDefinition& state, bool& handled)
                     state.propertyStates.push_back({alpha, state.propertyStates[i].nameID});
         return true;
     }
-    if (m_Current.IsWord("BlendOp"))
+    if (SkipWord("BlendOp"))
     {
-        Advance();
         ForgetReference(ShaderStateField::BlendOp, state);
         if (!ExpectStateValue(kBlendOperations, 4, state.blend.blendOp, "blend operation", ShaderStateField::BlendOp,
                               state))
@@ -633,9 +633,8 @@ bool Parser::ParseStateCommand(ShaderPassStateDefinition& state, bool& handled)
             return ExpectNamed(kBlendOperations, state.blend.blendOpAlpha, "blend operation");
         return true;
     }
-    if (m_Current.IsWord("ColorMask"))
+    if (SkipWord("ColorMask"))
     {
-        Advance();
         ForgetReference(ShaderStateField::ColorMask, state);
         if (m_Current.IsSymbol('['))
             return ExpectReference(ShaderStateField::ColorMask, state);
@@ -660,9 +659,8 @@ bool Parser::ParseStateCommand(ShaderPassStateDefinition& state, bool& handled)
         Advance();
         return true;
     }
-    if (m_Current.IsWord("Offset"))
+    if (SkipWord("Offset"))
     {
-        Advance();
         ForgetReference(ShaderStateField::OffsetFactor, state);
         ForgetReference(ShaderStateField::OffsetUnits, state);
         float factor = 0, units = 0;
@@ -688,9 +686,8 @@ bool Parser::ParseStateCommand(ShaderPassStateDefinition& state, bool& handled)
         state.raster.depthBias = static_cast<int32_t>(units);
         return true;
     }
-    if (m_Current.IsWord("AlphaTest"))
+    if (SkipWord("AlphaTest"))
     {
-        Advance();
         if (m_Current.IsWord("Off"))
         {
             Advance();
@@ -704,16 +701,10 @@ bool Parser::ParseStateCommand(ShaderPassStateDefinition& state, bool& handled)
             return ExpectFloatReference(state.alphaTestReference, "the alpha test's reference");
         return true;
     }
-    if (m_Current.IsWord("Stencil"))
-    {
-        Advance();
+    if (SkipWord("Stencil"))
         return ParseStencil(state);
-    }
-    if (m_Current.IsWord("Fog"))
-    {
-        Advance();
+    if (SkipWord("Fog"))
         return ParseFog(state);
-    }
     handled = false;
     return true;
 }
@@ -795,9 +786,8 @@ bool Parser::ParseFog(ShaderPassStateDefinition& state)
         return false;
     while (!Closes())
     {
-        if (m_Current.IsWord("Mode"))
+        if (SkipWord("Mode"))
         {
-            Advance();
             if (!ExpectNamed(kFogModes, state.fogMode, "fog mode"))
                 return false;
         }
@@ -816,24 +806,14 @@ bool Parser::ParseFog(ShaderPassStateDefinition& state)
 bool Parser::ParseFixedFunctionCommand(ShaderPassStateDefinition& state, bool& handled)
 {
     handled = true;
-    if (m_Current.IsWord("Lighting"))
-    {
-        Advance();
+    if (SkipWord("Lighting"))
         return ExpectOnOff(state.lighting, "Lighting");
-    }
-    if (m_Current.IsWord("SeparateSpecular"))
-    {
-        Advance();
+    if (SkipWord("SeparateSpecular"))
         return ExpectOnOff(state.separateSpecular, "SeparateSpecular");
-    }
-    if (m_Current.IsWord("Material"))
-    {
-        Advance();
+    if (SkipWord("Material"))
         return ParseMaterialBlock(state);
-    }
-    if (m_Current.IsWord("ColorMaterial"))
+    if (SkipWord("ColorMaterial"))
     {
-        Advance();
         if (m_Current.IsWord("AmbientAndDiffuse"))
             state.colorMaterial = 2;
         else if (m_Current.IsWord("Emission"))
@@ -843,22 +823,15 @@ bool Parser::ParseFixedFunctionCommand(ShaderPassStateDefinition& state, bool& h
         Advance();
         return true;
     }
-    if (m_Current.IsWord("Color"))
+    if (SkipWord("Color"))
     {
-        Advance();
         state.hasConstantColor = true;
         return ExpectColor(state.constantColor);
     }
-    if (m_Current.IsWord("BindChannels"))
-    {
-        Advance();
+    if (SkipWord("BindChannels"))
         return ParseBindChannels(state);
-    }
-    if (m_Current.IsWord("SetTexture"))
-    {
-        Advance();
+    if (SkipWord("SetTexture"))
         return ParseSetTexture(state);
-    }
     handled = false;
     return true;
 }
@@ -939,9 +912,8 @@ bool Parser::ParseSetTexture(ShaderPassStateDefinition& state)
         return false;
     while (!Closes())
     {
-        if (m_Current.IsWord("combine"))
+        if (SkipWord("combine"))
         {
-            Advance();
             if (!ParseCombine(stage.colorCombiner, stage.alphaCombiner))
                 return false;
         }
@@ -999,9 +971,8 @@ bool Parser::ParseProgram(ShaderPassDefinition& pass)
         std::string platform;
         if (!ExpectString(platform, "the subprogram's platform"))
             return false;
-        if (m_Current.IsWord("Keywords"))
+        if (SkipWord("Keywords"))
         {
-            Advance();
             if (!Open())
                 return false;
             while (!Closes())
@@ -1028,9 +999,8 @@ bool Parser::ParseProgram(ShaderPassDefinition& pass)
 bool Parser::ParseCombinerTerm(CombinerTerm& term)
 {
     bool oneMinus = false;
-    if (m_Current.IsWord("one"))
+    if (SkipWord("one"))
     {
-        Advance();
         if (!ExpectSymbol('-'))
             return false;
         oneMinus = true;
@@ -1038,11 +1008,8 @@ bool Parser::ParseCombinerTerm(CombinerTerm& term)
     if (!ExpectNamed(kCombinerSources, term.source, "combiner source"))
         return false;
     bool alpha = false;
-    if (m_Current.IsWord("alpha"))
-    {
-        Advance();
+    if (SkipWord("alpha"))
         alpha = true;
-    }
     term.operand = oneMinus ? (alpha ? CombinerOperand::OneMinusAlpha : CombinerOperand::OneMinusColor)
                             : (alpha ? CombinerOperand::Alpha : CombinerOperand::Color);
     return true;
