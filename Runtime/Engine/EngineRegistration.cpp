@@ -3,6 +3,7 @@
 // Every library's class declarations, so that a bare class takes the layout of its nearest
 // defined ancestor whichever library that ancestor lives in.
 #include "Modules/Animation/AnimationClasses.h"
+#include "Modules/Animator/AnimatorModule.h"
 #include "Modules/Audio/AudioClasses.h"
 #include "Modules/Audio/AudioModule.h"
 #include "Modules/Particles/ParticleClasses.h"
@@ -56,7 +57,7 @@ void RegisterAllClasses()
     RegisterCameraClasses();
     RegisterTextureClasses();
     RegisterRendererClasses();
-    InstallAnimationModule();
+    InstallAnimatorModule();
     RegisterParticleClasses();
     InstallPhysicsModule();
     RegisterPhysics2DModule();

@@ -44,6 +44,7 @@
 #include "Tests/Serialize/SerializedFileFixtures.h"
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
+#include "Tools/DataTool/KinetraSeeds.h"
 #include "Tools/DataTool/ShaderSeeds.h"
 #include "Tools/DataTool/WebFileCommands.h"
 #include "Tools/WebFile/WebFileWriter.h"
@@ -724,7 +725,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
               WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) &&
-              WriteShaderTextSeeds(folder);
+              WriteShaderTextSeeds(folder) && WriteKinetraConstantSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace

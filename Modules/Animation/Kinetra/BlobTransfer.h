@@ -6,7 +6,12 @@
 //
 // Reading an array whose elements the allocator cannot hold leaves it empty (count 0, null)
 // and consumes its stored elements, so the stream stays in step and no element is written
-// through a null pointer.
+// through a null pointer. A stored count that the bytes left cannot hold is refused before
+// anything is allocated: the reader turns out of bounds and the array reads as empty.
+//
+// Storage is placed at the natural alignment of what it holds: 16 bytes for four-float
+// vectors and the records holding them (types declare kBlobAlignment), at least 8 for records,
+// the element's own alignment for arrays (1 for bytes and bools, 4 for 32-bit values).
 
 #include "Modules/Animation/Kinetra/KinetraAllocator.h"
 #include "Modules/Animation/Kinetra/OffsetPtr.h"
@@ -15,18 +20,51 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 namespace kinetra
 {
 template <class T>
 concept BlobRecord = requires { T::kIsBlobRecord; };
 
-// Blob records (Clip, ValueArrayConstant) are placed at 8 bytes, array storage at 4.
+template <class T>
+concept OffsetPointer = requires { typename T::element_type; } && std::is_same_v<T, OffsetPtr<typename T::element_type>>;
+
+// Blob records (Clip, ValueArrayConstant) are placed at 8 bytes at least, arrays of 32-bit
+// values at 4.
 constexpr size_t kBlobRecordAlignment = 8;
 constexpr size_t kBlobArrayAlignment = 4;
 
+// The alignment storage of T is placed at inside a blob.
 template <class T>
-T* ConstructInBlob(memory::Allocator& allocator, size_t alignment = kBlobRecordAlignment)
+constexpr size_t BlobAlignmentOf()
+{
+    if constexpr (requires { T::kBlobAlignment; })
+        return T::kBlobAlignment > alignof(T) ? T::kBlobAlignment : alignof(T);
+    else
+        return alignof(T);
+}
+
+template <class T>
+constexpr size_t BlobRecordAlignmentOf()
+{
+    return BlobAlignmentOf<T>() > kBlobRecordAlignment ? BlobAlignmentOf<T>() : kBlobRecordAlignment;
+}
+
+// The least number of stream bytes one element takes, for the check of a stored count.
+template <class T>
+constexpr uint64_t BlobStreamSizeOf()
+{
+    if constexpr (requires { T::kMinimumStreamSize; })
+        return T::kMinimumStreamSize;
+    else if constexpr (BlobRecord<T> || OffsetPointer<T>)
+        return 1;
+    else
+        return SerializeTraits<T>::kMinimumStreamSize;
+}
+
+template <class T>
+T* ConstructInBlob(memory::Allocator& allocator, size_t alignment = BlobRecordAlignmentOf<T>())
 {
     void* storage = allocator.Allocate(sizeof(T), alignment);
     return storage != nullptr ? new (storage) T() : nullptr;
@@ -96,14 +134,15 @@ public:
 
     // An array behind an offset pointer, its count kept beside it in the record.
     template <class T>
-    void TransferArray(OffsetPtr<T>& pointer, uint32_t& count, const char* name, uint32_t metaFlags = 0)
+    void TransferArray(OffsetPtr<T>& pointer, uint32_t& count, const char* name, uint32_t metaFlags = 0,
+                       uint32_t elementMetaFlags = 0)
     {
         if constexpr (kIsBuildingTypeTree)
         {
             m_Transfer.BeginField(name, "vector", &pointer, metaFlags);
             m_Transfer.BeginArray("Array", "Array", nullptr, 0);
             T element{};
-            m_Transfer.Transfer(element, "data");
+            Transfer(element, "data", elementMetaFlags);
             m_Transfer.EndArray();
             m_Transfer.EndField();
         }
@@ -113,17 +152,86 @@ public:
             WriteArray(pointer, count);
     }
 
+    // A bool array: the stream is aligned after the elements and again after the field.
+    void TransferBoolArray(OffsetPtr<uint8_t>& pointer, uint32_t& count, const char* name)
+    {
+        if constexpr (kIsBuildingTypeTree)
+        {
+            m_Transfer.BeginField(name, "vector", &pointer, 0);
+            m_Transfer.BeginArray("Array", "Array", nullptr, 0);
+            bool element = false;
+            m_Transfer.Transfer(element, "data");
+            m_Transfer.EndArray();
+            m_Transfer.Align();
+            m_Transfer.EndField();
+        }
+        else
+        {
+            TransferArray(pointer, count, name);
+            if constexpr (kIsReading)
+            {
+                // Stored bytes other than 0 and 1 still read as bools.
+                uint8_t* flags = pointer.Get();
+                for (uint32_t i = 0; i < count; ++i)
+                    flags[i] = flags[i] != 0 ? 1 : 0;
+            }
+            m_Transfer.Align();
+        }
+        m_Transfer.Align();
+    }
+
+    // Two arrays with one count in memory, each with its own count in the stream: the count read
+    // last is kept. When it is larger than the first array's, that array grows to it (new
+    // elements with their defaults), so no element behind the count is missing.
+    template <class T>
+    void MatchSharedCount(OffsetPtr<T>& first, uint32_t firstCount, uint32_t& sharedCount)
+    {
+        if constexpr (kIsReading)
+        {
+            if (sharedCount <= firstCount)
+                return;
+            void* storage = m_Allocator.Allocate(static_cast<size_t>(sharedCount) * sizeof(T), BlobAlignmentOf<T>());
+            if (storage == nullptr)
+            {
+                sharedCount = firstCount;
+                return;
+            }
+            T* elements = static_cast<T*>(storage);
+            const T* old = first.Get();
+            for (uint32_t i = 0; i < sharedCount; ++i)
+                new (elements + i) T();
+            for (uint32_t i = 0; i < firstCount; ++i)
+                CopyElement(old[i], elements[i]);
+            first.Set(elements);
+        }
+        else
+            (void)first, (void)firstCount, (void)sharedCount;
+    }
+
 private:
     template <class T>
     static constexpr bool IsBulk()
     {
-        return SerializeTraits<T>::kIsBulkData && SerializeTraits<T>::kMinimumStreamSize == sizeof(T);
+        if constexpr (BlobRecord<T> || OffsetPointer<T>)
+            return false;
+        else
+            return SerializeTraits<T>::kIsBulkData && SerializeTraits<T>::kMinimumStreamSize == sizeof(T);
+    }
+
+    // Offset pointers are relative to their own address: a copy points at the same target.
+    template <class T>
+    static void CopyElement(const T& from, T& to)
+    {
+        if constexpr (OffsetPointer<T>)
+            to.Set(const_cast<T&>(from).Get());
+        else
+            to = from;
     }
 
     template <class T>
     void ReadArray(OffsetPtr<T>& pointer, uint32_t& count)
     {
-        constexpr uint64_t kStreamSize = SerializeTraits<T>::kMinimumStreamSize;
+        constexpr uint64_t kStreamSize = BlobStreamSizeOf<T>();
         auto& cache = m_Transfer.GetCache();
         uint32_t stored = 0;
         cache.ReadValue(stored);
@@ -132,7 +240,7 @@ private:
         count = 0;
         if (stored == 0 || !cache.CanReadElements(stored, kStreamSize))
             return;
-        void* storage = m_Allocator.Allocate(static_cast<size_t>(stored) * sizeof(T), kBlobArrayAlignment);
+        void* storage = m_Allocator.Allocate(static_cast<size_t>(stored) * sizeof(T), BlobAlignmentOf<T>());
         if (storage == nullptr)
         {
             cache.Skip(static_cast<uint64_t>(stored) * kStreamSize);
@@ -141,13 +249,14 @@ private:
         T* elements = static_cast<T*>(storage);
         for (uint32_t i = 0; i < stored; ++i)
             new (elements + i) T();
+        // Linked first: a part array's elements must not move while their parts are read.
+        pointer.Set(elements);
+        count = stored;
         if (IsBulk<T>() && (m_Transfer.GetFlags() & kTransferSwapEndian) == 0)
             cache.ReadDirect(elements, static_cast<uint64_t>(stored) * sizeof(T));
         else
             for (uint32_t i = 0; i < stored; ++i)
-                m_Transfer.Transfer(elements[i], "data");
-        pointer.Set(elements);
-        count = stored;
+                Transfer(elements[i], "data");
     }
 
     template <class T>
@@ -160,7 +269,7 @@ private:
             m_Transfer.GetCache().WriteBytes(elements, static_cast<uint64_t>(written) * sizeof(T));
         else
             for (uint32_t i = 0; i < written; ++i)
-                m_Transfer.Transfer(elements[i], "data");
+                Transfer(elements[i], "data");
     }
 
     TransferFunction& m_Transfer;

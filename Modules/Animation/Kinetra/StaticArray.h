@@ -51,15 +51,15 @@ struct SerializeTraits<kinetra::StaticArray<T, N>>
             static_assert(SerializeTraits<T>::kIsBulkData, "skipping surplus elements needs a fixed stream size");
             uint32_t count = 0;
             transfer.GetCache().ReadValue(count);
+            // A count the bytes left cannot hold is refused whole: the reader turns out of
+            // bounds and the entries keep what they held.
+            if (!transfer.GetCache().CanReadElements(count, SerializeTraits<T>::kMinimumStreamSize))
+                return;
             const uint32_t kept = count < N ? count : static_cast<uint32_t>(N);
             for (uint32_t i = 0; i < kept; ++i)
                 transfer.Transfer(data.m_Data[i], "data");
             if (count > N)
-            {
-                const uint64_t surplus = count - N;
-                if (transfer.GetCache().CanReadElements(surplus, SerializeTraits<T>::kMinimumStreamSize))
-                    transfer.GetCache().Skip(surplus * SerializeTraits<T>::kMinimumStreamSize);
-            }
+                transfer.GetCache().Skip(static_cast<uint64_t>(count - N) * SerializeTraits<T>::kMinimumStreamSize);
         }
         else if constexpr (TransferFunction::kIsWriting)
         {

@@ -2,6 +2,8 @@
 // The four-float vector and the translation-rotation-scale transform of the animation runtime's
 // constants, with their stream forms ("float4": x, y, z, w; "xform": t, q, s).
 
+#include <cstddef>
+
 namespace kinetra
 {
 struct float4
@@ -12,6 +14,8 @@ struct float4
     float w = 0.0f;
 
     static constexpr bool kIsBulkData = true;
+    // Arrays and records of them are placed 16-byte aligned, so each loads as one vector.
+    static constexpr size_t kBlobAlignment = 16;
     static const char* GetTypeString() { return "float4"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -31,6 +35,7 @@ struct xform
     float4 s{1.0f, 1.0f, 1.0f, 1.0f};
 
     static constexpr bool kIsBulkData = true;
+    static constexpr size_t kBlobAlignment = 16;
     static const char* GetTypeString() { return "xform"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

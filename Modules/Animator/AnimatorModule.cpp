@@ -1,0 +1,21 @@
+#include "Modules/Animator/AnimatorModule.h"
+
+#include "Modules/Animation/AnimationClasses.h"
+#include "Modules/Animator/Kinetra/PlugID.h"
+#include "Runtime/Objects/ModuleRegistration.h"
+#include "Runtime/Serialize/FormerFieldNameRegistry.h"
+
+void RegisterAnimatorClasses()
+{
+    RegisterAnimationClasses();
+    // Older controller and avatar data name some constant fields differently.
+    for (const char* className : {"ControllerConstant", "StateConstant", "AvatarConstant"})
+        RegisterRenamedFieldsOfClass(className);
+    // Built now, on the main thread, so the animators' worker jobs only ever read it.
+    kinetra::GetPlugTable();
+}
+
+void InstallAnimatorModule()
+{
+    SetEngineModuleRegistration(EngineModule::Animation, {&RegisterAnimatorClasses, nullptr});
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The per-controller record through which layers reach their clips: one entry per clip of the
+// controller (its constant, curve maps and object table, filled when the controller binds its
+// clips), the parameter map, the value constant of everything the clips can write, one mask per
+// layer, and the blended clip capacity that sizes every animator's evaluation buffers.
+
+#include "Modules/Animation/Kinetra/ClipMuscleConstant.h"
+#include "Modules/Animation/Kinetra/KinetraAllocator.h"
+#include "Modules/Animation/Kinetra/OffsetPtr.h"
+#include "Modules/Animator/Kinetra/ControllerConstant.h"
+#include "Modules/Animator/Kinetra/ValueArray.h"
+
+#include <cstdint>
+
+namespace kinetra
+{
+struct AnimationSetClip
+{
+    // Null until bound.
+    OffsetPtr<ClipMuscleConstant> m_Clip;
+    int32_t m_ClipIndex = -1;
+    uint32_t m_CurveCount = 0;
+    // Per value of each storage type, the clip's first curve that writes it, or -1.
+    OffsetPtr<int16_t> m_PositionCurveMap;
+    OffsetPtr<int16_t> m_QuaternionCurveMap;
+    OffsetPtr<int16_t> m_ScaleCurveMap;
+    OffsetPtr<int16_t> m_FloatCurveMap;
+    OffsetPtr<int16_t> m_IntCurveMap;
+    uint32_t m_ObjectCount = 0;
+    OffsetPtr<int32_t> m_ObjectTable;
+};
+
+struct AnimationSet
+{
+    uint32_t m_BlendedClipCapacity = 2;
+    uint32_t m_LayerCount = 0;
+    uint32_t m_ClipCount = 0;
+    OffsetPtr<AnimationSetClip> m_Clips;
+    uint32_t m_ValueCount = 0;
+    // Per controller parameter, the set's value a curve writes to it, or -1.
+    OffsetPtr<int32_t> m_ParameterMap;
+    OffsetPtr<ValueArrayConstant> m_ValueConstant;
+    OffsetPtr<OffsetPtr<ValueArrayMask>> m_LayerMasks;
+    int32_t m_GravityWeightIndex = -1;
+    uint32_t m_ObjectTableStride = 0xFFFFFFFFu;
+};
+
+// Twice the largest GetMaxBlendedClipCount over the blend trees of every state of every layer's
+// state machine (layers without a valid machine skipped), and at least 2.
+uint32_t GetBlendedClipCapacity(const ControllerConstant& controller);
+
+// Clip entries zero with clip index -1, the parameter map all -1, no value constant and no
+// masks yet; null when the allocator fails.
+AnimationSet* CreateAnimationSet(const ControllerConstant& controller, uint32_t clipCount, memory::Allocator& allocator);
+void DestroyAnimationSet(AnimationSet* set, memory::Allocator& allocator);
+} // namespace kinetra

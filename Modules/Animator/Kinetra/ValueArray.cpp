@@ -1,0 +1,595 @@
+#include "Modules/Animator/Kinetra/ValueArray.h"
+
+#include "Modules/Animator/Kinetra/QuaternionMath.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace kinetra
+{
+namespace
+{
+constexpr size_t kVectorAlignment = 16;
+constexpr size_t kScalarAlignment = 4;
+constexpr size_t kByteAlignment = 1;
+
+struct StorageCounts
+{
+    uint32_t bools = 0;
+    uint32_t ints = 0;
+    uint32_t floats = 0;
+    uint32_t positions = 0;
+    uint32_t quaternions = 0;
+    uint32_t scales = 0;
+};
+
+StorageCounts CountStorage(const ValueArrayConstant& constant)
+{
+    StorageCounts counts;
+    const ValueConstant* entries = constant.m_ValueArray.Get();
+    for (uint32_t i = 0; i < constant.m_Count; ++i)
+    {
+        switch (entries[i].m_Type)
+        {
+            case kBoolType:
+            case kTriggerType: ++counts.bools; break;
+            case kIntType: ++counts.ints; break;
+            case kFloatType: ++counts.floats; break;
+            case kPositionType: ++counts.positions; break;
+            case kQuaternionType: ++counts.quaternions; break;
+            case kScaleType: ++counts.scales; break;
+            default: break;
+        }
+    }
+    return counts;
+}
+
+// An array of count values set to value; nothing for count 0. False when the allocator fails.
+template <class T>
+bool AllocateFilled(OffsetPtr<T>& pointer, uint32_t& countField, uint32_t count, const T& value, size_t alignment,
+                    memory::Allocator& allocator)
+{
+    countField = count;
+    pointer.Reset();
+    if (count == 0)
+        return true;
+    void* storage = allocator.Allocate(static_cast<size_t>(count) * sizeof(T), alignment);
+    if (storage == nullptr)
+    {
+        countField = 0;
+        return false;
+    }
+    T* elements = static_cast<T*>(storage);
+    for (uint32_t i = 0; i < count; ++i)
+        new (elements + i) T(value);
+    pointer.Set(elements);
+    return true;
+}
+
+template <class Record>
+void ReleaseParts(Record& record, memory::Allocator& allocator)
+{
+    allocator.Deallocate(record.m_BoolValues.Get());
+    allocator.Deallocate(record.m_IntValues.Get());
+    allocator.Deallocate(record.m_FloatValues.Get());
+    allocator.Deallocate(record.m_PositionValues.Get());
+    allocator.Deallocate(record.m_QuaternionValues.Get());
+    allocator.Deallocate(record.m_ScaleValues.Get());
+}
+
+// The five masked parts of a mask, in one loop per operation.
+template <class Operation>
+void ForEachMaskPart(ValueArrayMask& mask, const ValueArrayMask* other, Operation operation)
+{
+    auto part = [&](OffsetPtr<uint8_t>& flags, uint32_t count, const OffsetPtr<uint8_t>* otherFlags, uint32_t otherCount) {
+        uint8_t* destination = flags.Get();
+        const uint8_t* source = otherFlags != nullptr ? otherFlags->Get() : nullptr;
+        const uint32_t bound = otherFlags != nullptr ? std::min(count, otherCount) : count;
+        for (uint32_t i = 0; i < bound; ++i)
+            destination[i] = operation(destination[i], source != nullptr ? source[i] : uint8_t(0));
+    };
+    part(mask.m_PositionValues, mask.m_PositionCount, other ? &other->m_PositionValues : nullptr,
+         other ? other->m_PositionCount : 0);
+    part(mask.m_QuaternionValues, mask.m_QuaternionCount, other ? &other->m_QuaternionValues : nullptr,
+         other ? other->m_QuaternionCount : 0);
+    part(mask.m_ScaleValues, mask.m_ScaleCount, other ? &other->m_ScaleValues : nullptr, other ? other->m_ScaleCount : 0);
+    part(mask.m_FloatValues, mask.m_FloatCount, other ? &other->m_FloatValues : nullptr, other ? other->m_FloatCount : 0);
+    part(mask.m_IntValues, mask.m_IntCount, other ? &other->m_IntValues : nullptr, other ? other->m_IntCount : 0);
+}
+
+// Where the value of a constant's entry lives in a value array; null for codes without storage
+// or an index beyond the array.
+struct ValueSlot
+{
+    void* address = nullptr;
+    size_t size = 0;
+};
+
+ValueSlot SlotOf(const ValueArray& values, const ValueConstant& entry)
+{
+    auto slot = [&](auto& pointer, uint32_t count) -> ValueSlot {
+        using Element = std::remove_pointer_t<decltype(pointer.Get())>;
+        if (entry.m_Index >= count)
+            return {};
+        return {const_cast<std::remove_const_t<Element>*>(pointer.Get()) + entry.m_Index, sizeof(Element)};
+    };
+    switch (entry.m_Type)
+    {
+        case kBoolType:
+        case kTriggerType: return slot(values.m_BoolValues, values.m_BoolCount);
+        case kIntType: return slot(values.m_IntValues, values.m_IntCount);
+        case kFloatType: return slot(values.m_FloatValues, values.m_FloatCount);
+        case kPositionType: return slot(values.m_PositionValues, values.m_PositionCount);
+        case kQuaternionType: return slot(values.m_QuaternionValues, values.m_QuaternionCount);
+        case kScaleType: return slot(values.m_ScaleValues, values.m_ScaleCount);
+        default: return {};
+    }
+}
+
+bool SameStorage(uint32_t a, uint32_t b)
+{
+    return a == b;
+}
+
+void CopyEntry(const ValueArray& source, const ValueConstant& from, ValueArray& destination, const ValueConstant& to)
+{
+    const ValueSlot read = SlotOf(source, from);
+    const ValueSlot write = SlotOf(destination, to);
+    if (read.address != nullptr && write.address != nullptr)
+        std::memcpy(write.address, read.address, read.size);
+}
+
+inline float Accumulate(float sum, float value, float weight) { return sum + weight * value; }
+inline float4 Accumulate(const float4& sum, const float4& value, float weight)
+{
+    return {sum.x + weight * value.x, sum.y + weight * value.y, sum.z + weight * value.z, sum.w + weight * value.w};
+}
+// Adds the weighted quaternion on the side of the sum so far, so q and -q reinforce each other.
+inline float4 AccumulateAligned(const float4& sum, const float4& q, float weight)
+{
+    return Accumulate(sum, q, QuaternionDot(sum, q) >= 0.0f ? weight : -weight);
+}
+
+inline float4 Add(const float4& a, const float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+inline float4 Sub(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
+inline float4 Scale(const float4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
+} // namespace
+
+ValueArrayConstant* CreateValueArrayConstant(uint32_t type, uint32_t count, memory::Allocator& allocator)
+{
+    ValueArrayConstant* constant = ConstructInBlob<ValueArrayConstant>(allocator);
+    if (constant == nullptr || count == 0)
+        return constant;
+    ValueConstant* entries = AllocateValueConstants(allocator, count, kScalarAlignment);
+    if (entries == nullptr)
+    {
+        allocator.Deallocate(constant);
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        entries[i].m_Type = type;
+        entries[i].m_Index = i;
+    }
+    constant->m_ValueArray.Set(entries);
+    constant->m_Count = count;
+    return constant;
+}
+
+ValueArrayConstant* CopyValueArrayConstant(const ValueArrayConstant& source, uint32_t count, memory::Allocator& allocator)
+{
+    count = std::min(count, source.m_Count);
+    ValueArrayConstant* constant = CreateValueArrayConstant(0, count, allocator);
+    if (constant != nullptr && count != 0)
+        std::memcpy(constant->m_ValueArray.Get(), source.m_ValueArray.Get(), count * sizeof(ValueConstant));
+    return constant;
+}
+
+void DestroyValueArrayConstant(ValueArrayConstant* constant, memory::Allocator& allocator)
+{
+    if (constant == nullptr)
+        return;
+    allocator.Deallocate(constant->m_ValueArray.Get());
+    allocator.Deallocate(constant);
+}
+
+uint32_t FindValueIndex(const ValueArrayConstant* constant, uint32_t id)
+{
+    if (constant == nullptr)
+        return kNoIndex;
+    const ValueConstant* entries = constant->m_ValueArray.Get();
+    for (uint32_t i = 0; i < constant->m_Count; ++i)
+    {
+        if (entries[i].m_ID == id)
+            return i;
+    }
+    return kNoIndex;
+}
+
+ValueArray* CreateValueArray(const ValueArrayConstant& constant, memory::Allocator& allocator)
+{
+    ValueArray* values = ConstructInBlob<ValueArray>(allocator);
+    if (values == nullptr)
+        return nullptr;
+    const StorageCounts counts = CountStorage(constant);
+    const bool made =
+        AllocateFilled(values->m_BoolValues, values->m_BoolCount, counts.bools, uint8_t(0), kByteAlignment, allocator) &&
+        AllocateFilled(values->m_IntValues, values->m_IntCount, counts.ints, int32_t(0), kScalarAlignment, allocator) &&
+        AllocateFilled(values->m_FloatValues, values->m_FloatCount, counts.floats, 0.0f, kScalarAlignment, allocator) &&
+        AllocateFilled(values->m_PositionValues, values->m_PositionCount, counts.positions, float4{}, kVectorAlignment,
+                       allocator) &&
+        AllocateFilled(values->m_QuaternionValues, values->m_QuaternionCount, counts.quaternions,
+                       float4{0.0f, 0.0f, 0.0f, 1.0f}, kVectorAlignment, allocator) &&
+        AllocateFilled(values->m_ScaleValues, values->m_ScaleCount, counts.scales, float4{1.0f, 1.0f, 1.0f, 1.0f},
+                       kVectorAlignment, allocator);
+    if (!made)
+    {
+        DestroyValueArray(values, allocator);
+        return nullptr;
+    }
+    return values;
+}
+
+void DestroyValueArray(ValueArray* values, memory::Allocator& allocator)
+{
+    if (values == nullptr)
+        return;
+    ReleaseParts(*values, allocator);
+    allocator.Deallocate(values);
+}
+
+ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant& constant, memory::Allocator& allocator)
+{
+    ValueArrayMask* mask = ConstructInBlob<ValueArrayMask>(allocator);
+    if (mask == nullptr)
+        return nullptr;
+    const StorageCounts counts = CountStorage(constant);
+    const uint8_t clear = 0;
+    const bool made =
+        AllocateFilled(mask->m_IntValues, mask->m_IntCount, counts.ints, clear, kByteAlignment, allocator) &&
+        AllocateFilled(mask->m_FloatValues, mask->m_FloatCount, counts.floats, clear, kByteAlignment, allocator) &&
+        AllocateFilled(mask->m_PositionValues, mask->m_PositionCount, counts.positions, clear, kByteAlignment, allocator) &&
+        AllocateFilled(mask->m_QuaternionValues, mask->m_QuaternionCount, counts.quaternions, clear, kByteAlignment,
+                       allocator) &&
+        AllocateFilled(mask->m_ScaleValues, mask->m_ScaleCount, counts.scales, clear, kByteAlignment, allocator);
+    if (!made)
+    {
+        DestroyValueArrayMask(mask, allocator);
+        return nullptr;
+    }
+    return mask;
+}
+
+void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator)
+{
+    if (mask == nullptr)
+        return;
+    ReleaseParts(*mask, allocator);
+    allocator.Deallocate(mask);
+}
+
+void SetValueArrayMask(ValueArrayMask& mask, bool flag)
+{
+    const uint8_t value = flag ? 1 : 0;
+    ForEachMaskPart(mask, nullptr, [value](uint8_t, uint8_t) { return value; });
+}
+
+void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
+{
+    ForEachMaskPart(destination, &source, [](uint8_t, uint8_t other) { return other; });
+}
+
+void OrValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& other)
+{
+    ForEachMaskPart(destination, &other, [](uint8_t own, uint8_t theirs) { return uint8_t(own | theirs); });
+}
+
+void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& other)
+{
+    ForEachMaskPart(destination, &other, [](uint8_t own, uint8_t theirs) { return uint8_t(own & theirs); });
+}
+
+void InvertValueArrayMask(ValueArrayMask& mask)
+{
+    ForEachMaskPart(mask, nullptr, [](uint8_t own, uint8_t) { return uint8_t(own ^ 1u); });
+}
+
+void ValueArrayCopy(const ValueArray& source, ValueArray& destination)
+{
+    auto copy = [](const auto& from, uint32_t fromCount, auto& to, uint32_t toCount) {
+        const uint32_t count = std::min(fromCount, toCount);
+        if (count != 0)
+            std::memcpy(to.Get(), from.Get(), count * sizeof(*from.Get()));
+    };
+    copy(source.m_BoolValues, source.m_BoolCount, destination.m_BoolValues, destination.m_BoolCount);
+    copy(source.m_IntValues, source.m_IntCount, destination.m_IntValues, destination.m_IntCount);
+    copy(source.m_FloatValues, source.m_FloatCount, destination.m_FloatValues, destination.m_FloatCount);
+    copy(source.m_PositionValues, source.m_PositionCount, destination.m_PositionValues, destination.m_PositionCount);
+    copy(source.m_QuaternionValues, source.m_QuaternionCount, destination.m_QuaternionValues,
+         destination.m_QuaternionCount);
+    copy(source.m_ScaleValues, source.m_ScaleCount, destination.m_ScaleValues, destination.m_ScaleCount);
+}
+
+void ValueArrayGather(const ValueArrayConstant& sourceConstant, const ValueArray& source,
+                      const ValueArrayConstant& destinationConstant, ValueArray& destination, const uint32_t* map)
+{
+    const ValueConstant* from = sourceConstant.m_ValueArray.Get();
+    const ValueConstant* to = destinationConstant.m_ValueArray.Get();
+    for (uint32_t i = 0; i < destinationConstant.m_Count; ++i)
+    {
+        const uint32_t m = map[i];
+        if (m == kNoIndex || m >= sourceConstant.m_Count || !SameStorage(to[i].m_Type, from[m].m_Type))
+            continue;
+        CopyEntry(source, from[m], destination, to[i]);
+    }
+}
+
+void ValueArrayScatter(const ValueArrayConstant& sourceConstant, const ValueArray& source,
+                       const ValueArrayConstant& destinationConstant, ValueArray& destination, const uint32_t* map)
+{
+    const ValueConstant* from = sourceConstant.m_ValueArray.Get();
+    const ValueConstant* to = destinationConstant.m_ValueArray.Get();
+    for (uint32_t i = 0; i < sourceConstant.m_Count; ++i)
+    {
+        const uint32_t m = map[i];
+        if (m == kNoIndex || m >= destinationConstant.m_Count || !SameStorage(from[i].m_Type, to[m].m_Type))
+            continue;
+        CopyEntry(source, from[i], destination, to[m]);
+    }
+}
+
+void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask)
+{
+    auto copy = [](const auto& from, auto& to, uint32_t count, const OffsetPtr<uint8_t>& flags) {
+        const auto* read = from.Get();
+        auto* write = to.Get();
+        const uint8_t* selected = flags.Get();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (selected[i])
+                write[i] = read[i];
+        }
+    };
+    copy(source.m_PositionValues, destination.m_PositionValues, destination.m_PositionCount, mask.m_PositionValues);
+    copy(source.m_QuaternionValues, destination.m_QuaternionValues, destination.m_QuaternionCount,
+         mask.m_QuaternionValues);
+    copy(source.m_ScaleValues, destination.m_ScaleValues, destination.m_ScaleCount, mask.m_ScaleValues);
+    copy(source.m_FloatValues, destination.m_FloatValues, destination.m_FloatCount, mask.m_FloatValues);
+    copy(source.m_IntValues, destination.m_IntValues, destination.m_IntCount, mask.m_IntValues);
+    copy(source.m_BoolValues, destination.m_BoolValues, std::min(destination.m_BoolCount, mask.m_BoolCount),
+         mask.m_BoolValues);
+}
+
+void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const ValueArray* const* inputs,
+                     const float* weights, uint32_t count, const ValueArrayMask& mask)
+{
+    float sum = 0.0f;
+    uint32_t heaviest = 0;
+    for (uint32_t j = 0; j < count; ++j)
+    {
+        sum += weights[j];
+        if (weights[j] > weights[heaviest])
+            heaviest = j;
+    }
+    const bool fill = defaults != nullptr && sum < 1.0f;
+    const float rest = 1.0f - sum;
+
+    // Input by input over all entries, so each pass runs over plain arrays; the order of the sums
+    // per entry stays the input order.
+    auto blendLinear = [&](auto member, uint32_t n, const OffsetPtr<uint8_t>& flags, auto zero) {
+        auto* out = (output.*member).Get();
+        const uint8_t* selected = flags.Get();
+        for (uint32_t i = 0; i < n; ++i)
+            out[i] = selected[i] ? zero : out[i];
+        for (uint32_t j = 0; j < count; ++j)
+        {
+            const auto* in = (inputs[j]->*member).Get();
+            const float w = weights[j];
+            for (uint32_t i = 0; i < n; ++i)
+                out[i] = selected[i] ? Accumulate(out[i], in[i], w) : out[i];
+        }
+        if (fill)
+        {
+            const auto* in = (defaults->*member).Get();
+            for (uint32_t i = 0; i < n; ++i)
+                out[i] = selected[i] ? Accumulate(out[i], in[i], rest) : out[i];
+        }
+    };
+    blendLinear(&ValueArray::m_PositionValues, output.m_PositionCount, mask.m_PositionValues, float4{});
+    blendLinear(&ValueArray::m_ScaleValues, output.m_ScaleCount, mask.m_ScaleValues, float4{});
+    blendLinear(&ValueArray::m_FloatValues, output.m_FloatCount, mask.m_FloatValues, 0.0f);
+
+    float4* rotations = output.m_QuaternionValues.Get();
+    const uint8_t* rotationFlags = mask.m_QuaternionValues.Get();
+    const uint32_t rotationCount = output.m_QuaternionCount;
+    for (uint32_t i = 0; i < rotationCount; ++i)
+        rotations[i] = rotationFlags[i] ? float4{} : rotations[i];
+    for (uint32_t j = 0; j < count; ++j)
+    {
+        const float4* in = inputs[j]->m_QuaternionValues.Get();
+        const float w = weights[j];
+        for (uint32_t i = 0; i < rotationCount; ++i)
+            rotations[i] = rotationFlags[i] ? AccumulateAligned(rotations[i], in[i], w) : rotations[i];
+    }
+    if (fill)
+    {
+        const float4* in = defaults->m_QuaternionValues.Get();
+        for (uint32_t i = 0; i < rotationCount; ++i)
+            rotations[i] = rotationFlags[i] ? AccumulateAligned(rotations[i], in[i], rest) : rotations[i];
+    }
+    for (uint32_t i = 0; i < rotationCount; ++i)
+    {
+        if (rotationFlags[i])
+            rotations[i] = QuaternionNormalize(rotations[i]);
+    }
+
+    if (count == 0)
+        return;
+    int32_t* ints = output.m_IntValues.Get();
+    const int32_t* chosen = inputs[heaviest]->m_IntValues.Get();
+    const uint8_t* intFlags = mask.m_IntValues.Get();
+    for (uint32_t i = 0; i < output.m_IntCount; ++i)
+    {
+        if (intFlags[i])
+            ints[i] = chosen[i];
+    }
+}
+
+void ValueArrayMix(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& mask, bool additive,
+                   ValueArray& result, ValueArrayMask& firstWrite, float weight)
+{
+    auto mixVectors = [&](const OffsetPtr<float4>& base, const OffsetPtr<float4>& layerValues, OffsetPtr<float4>& out,
+                          uint32_t n, const OffsetPtr<uint8_t>& flags, OffsetPtr<uint8_t>& first) {
+        const float4* fromDefaults = base.Get();
+        const float4* from = layerValues.Get();
+        float4* to = out.Get();
+        const uint8_t* selected = flags.Get();
+        uint8_t* firstFlags = first.Get();
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            if (!selected[i])
+                continue;
+            const float4 start = firstFlags[i] ? fromDefaults[i] : to[i];
+            if (additive)
+                to[i] = Add(start, Scale(from[i], weight));
+            else
+                to[i] = weight < 1.0f ? Add(start, Scale(Sub(from[i], start), weight)) : from[i];
+            firstFlags[i] = 0;
+        }
+    };
+    mixVectors(defaults.m_PositionValues, layer.m_PositionValues, result.m_PositionValues, layer.m_PositionCount,
+               mask.m_PositionValues, firstWrite.m_PositionValues);
+    mixVectors(defaults.m_ScaleValues, layer.m_ScaleValues, result.m_ScaleValues, layer.m_ScaleCount, mask.m_ScaleValues,
+               firstWrite.m_ScaleValues);
+
+    {
+        const float4* fromDefaults = defaults.m_QuaternionValues.Get();
+        const float4* from = layer.m_QuaternionValues.Get();
+        float4* to = result.m_QuaternionValues.Get();
+        const uint8_t* selected = mask.m_QuaternionValues.Get();
+        uint8_t* firstFlags = firstWrite.m_QuaternionValues.Get();
+        for (uint32_t i = 0; i < layer.m_QuaternionCount; ++i)
+        {
+            if (!selected[i])
+                continue;
+            const float4 start = firstFlags[i] ? fromDefaults[i] : to[i];
+            if (additive)
+                to[i] = QuaternionNormalize(QuaternionMultiply(start, QuaternionWeight(from[i], weight)));
+            else if (weight < 1.0f)
+            {
+                const float4 aligned = QuaternionDot(start, from[i]) >= 0.0f ? from[i] : Scale(from[i], -1.0f);
+                to[i] = QuaternionNormalize(Add(start, Scale(Sub(aligned, start), weight)));
+            }
+            else
+                to[i] = from[i];
+            firstFlags[i] = 0;
+        }
+    }
+    {
+        const float* fromDefaults = defaults.m_FloatValues.Get();
+        const float* from = layer.m_FloatValues.Get();
+        float* to = result.m_FloatValues.Get();
+        const uint8_t* selected = mask.m_FloatValues.Get();
+        uint8_t* firstFlags = firstWrite.m_FloatValues.Get();
+        for (uint32_t i = 0; i < layer.m_FloatCount; ++i)
+        {
+            if (!selected[i])
+                continue;
+            const float start = firstFlags[i] ? fromDefaults[i] : to[i];
+            if (additive)
+                to[i] = start + weight * from[i];
+            else
+                to[i] = weight < 1.0f ? weight * from[i] + (1.0f - weight) * start : from[i];
+            firstFlags[i] = 0;
+        }
+    }
+    {
+        const int32_t* fromDefaults = defaults.m_IntValues.Get();
+        const int32_t* from = layer.m_IntValues.Get();
+        int32_t* to = result.m_IntValues.Get();
+        const uint8_t* selected = mask.m_IntValues.Get();
+        uint8_t* firstFlags = firstWrite.m_IntValues.Get();
+        for (uint32_t i = 0; i < layer.m_IntCount; ++i)
+        {
+            if (!selected[i])
+                continue;
+            const int32_t start = firstFlags[i] ? fromDefaults[i] : to[i];
+            to[i] = weight > 0.5f ? from[i] : start;
+            firstFlags[i] = 0;
+        }
+    }
+}
+
+void ValueArraySubtract(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)
+{
+    auto subtract = [](const OffsetPtr<float4>& from, OffsetPtr<float4>& to, uint32_t n, const OffsetPtr<uint8_t>& flags) {
+        const float4* ref = from.Get();
+        float4* out = to.Get();
+        const uint8_t* selected = flags.Get();
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            if (selected[i])
+                out[i] = Sub(out[i], ref[i]);
+        }
+    };
+    subtract(reference.m_PositionValues, values.m_PositionValues, values.m_PositionCount, mask.m_PositionValues);
+    subtract(reference.m_ScaleValues, values.m_ScaleValues, values.m_ScaleCount, mask.m_ScaleValues);
+    const float4* refRotations = reference.m_QuaternionValues.Get();
+    float4* rotations = values.m_QuaternionValues.Get();
+    const uint8_t* rotationFlags = mask.m_QuaternionValues.Get();
+    for (uint32_t i = 0; i < values.m_QuaternionCount; ++i)
+    {
+        if (rotationFlags[i])
+            rotations[i] = QuaternionNormalize(QuaternionMultiply(QuaternionConjugate(refRotations[i]), rotations[i]));
+    }
+    const float* refFloats = reference.m_FloatValues.Get();
+    float* floats = values.m_FloatValues.Get();
+    const uint8_t* floatFlags = mask.m_FloatValues.Get();
+    for (uint32_t i = 0; i < values.m_FloatCount; ++i)
+    {
+        if (floatFlags[i])
+            floats[i] -= refFloats[i];
+    }
+}
+
+void ValueArrayAddDelta(const ValueArray& a, const ValueArray& b, ValueArray& output, const ValueArrayMask& mask,
+                        float weight)
+{
+    auto addDelta = [weight](const OffsetPtr<float4>& first, const OffsetPtr<float4>& second, OffsetPtr<float4>& to,
+                             uint32_t n, const OffsetPtr<uint8_t>& flags) {
+        const float4* pa = first.Get();
+        const float4* pb = second.Get();
+        float4* out = to.Get();
+        const uint8_t* selected = flags.Get();
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            if (selected[i])
+                out[i] = Add(out[i], Scale(Sub(pa[i], pb[i]), weight));
+        }
+    };
+    addDelta(a.m_PositionValues, b.m_PositionValues, output.m_PositionValues, output.m_PositionCount,
+             mask.m_PositionValues);
+    addDelta(a.m_ScaleValues, b.m_ScaleValues, output.m_ScaleValues, output.m_ScaleCount, mask.m_ScaleValues);
+    const float4* qa = a.m_QuaternionValues.Get();
+    const float4* qb = b.m_QuaternionValues.Get();
+    float4* rotations = output.m_QuaternionValues.Get();
+    const uint8_t* rotationFlags = mask.m_QuaternionValues.Get();
+    for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+    {
+        if (!rotationFlags[i])
+            continue;
+        const float4 delta = QuaternionWeight(QuaternionMultiply(QuaternionConjugate(qb[i]), qa[i]), weight);
+        rotations[i] = QuaternionNormalize(QuaternionMultiply(rotations[i], delta));
+    }
+    const float* fa = a.m_FloatValues.Get();
+    const float* fb = b.m_FloatValues.Get();
+    float* floats = output.m_FloatValues.Get();
+    const uint8_t* floatFlags = mask.m_FloatValues.Get();
+    for (uint32_t i = 0; i < output.m_FloatCount; ++i)
+    {
+        if (floatFlags[i])
+            floats[i] += (fa[i] - fb[i]) * weight;
+    }
+}
+} // namespace kinetra

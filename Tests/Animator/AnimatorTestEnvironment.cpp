@@ -1,0 +1,28 @@
+// The engine's classes and modules as the player's start-up sets them up: the animator module
+// fills the animation module's place in the module table.
+#include "Runtime/Engine/EngineRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageTables.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class AnimatorEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterAllClasses();
+        ClassRegistry::Initialize();
+        CreateMessageTables();
+        InitializeManagerClassIDs();
+        ClassRegistry::RunInitializeClassCallbacks();
+        BuildMessageTables();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const s_Environment =
+    ::testing::AddGlobalTestEnvironment(new AnimatorEnvironment);
+} // namespace

@@ -1,0 +1,58 @@
+#include "Tools/DataTool/KinetraSeeds.h"
+
+#include "Modules/Animation/Kinetra/ChainedAllocator.h"
+#include "Tools/KinetraBuilder/AvatarBuilder.h"
+#include "Tools/KinetraBuilder/ConstantStreams.h"
+#include "Tools/KinetraBuilder/ControllerBuilder.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace
+{
+constexpr uint8_t kControllerSeed = 0;
+constexpr uint8_t kAvatarSeed = 1;
+
+bool WriteSeed(const std::string& path, uint8_t kind, const std::vector<uint8_t>& stream)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.put(static_cast<char>(kind));
+    file.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+    return static_cast<bool>(file);
+}
+} // namespace
+
+// A sample controller with a 1D tree, an empty one, the sample cut short and with a layer count
+// far beyond its bytes; a humanoid avatar with hands and a root-motion bone, an empty one (a
+// default human written in full), and the humanoid cut short.
+bool WriteKinetraConstantSeeds(const std::string& folder)
+{
+    using namespace kinetra;
+    std::error_code error;
+    const std::string seeds = folder + "/kinetra_constant_read/";
+    std::filesystem::create_directories(seeds, error);
+    memory::ChainedAllocator allocator;
+
+    ControllerConstant* sample = builder::BuildControllerConstant(builder::SampleControllerDescription(4), allocator);
+    const std::vector<uint8_t> controller = builder::WriteRecordBytes(*sample, allocator);
+    std::vector<uint8_t> cut(controller.begin(), controller.begin() + static_cast<ptrdiff_t>(controller.size() / 2));
+    std::vector<uint8_t> huge = controller;
+    const uint32_t hugeCount = 0x10000000u;
+    std::memcpy(huge.data(), &hugeCount, sizeof(hugeCount));
+    ControllerConstant* empty = CreateControllerConstant(allocator);
+
+    AvatarConstant* humanoid = builder::BuildAvatarConstant(builder::SampleHumanoidDescription(), allocator);
+    const std::vector<uint8_t> avatar = builder::WriteRecordBytes(*humanoid, allocator);
+    std::vector<uint8_t> avatarCut(avatar.begin(), avatar.begin() + static_cast<ptrdiff_t>(avatar.size() * 2 / 3));
+    AvatarConstant* bare = CreateAvatarConstant(allocator);
+
+    return WriteSeed(seeds + "controller_sample", kControllerSeed, controller) &&
+           WriteSeed(seeds + "controller_empty", kControllerSeed, builder::WriteRecordBytes(*empty, allocator)) &&
+           WriteSeed(seeds + "controller_truncated", kControllerSeed, cut) &&
+           WriteSeed(seeds + "controller_layer_count_huge", kControllerSeed, huge) &&
+           WriteSeed(seeds + "avatar_humanoid", kAvatarSeed, avatar) &&
+           WriteSeed(seeds + "avatar_empty", kAvatarSeed, builder::WriteRecordBytes(*bare, allocator)) &&
+           WriteSeed(seeds + "avatar_truncated", kAvatarSeed, avatarCut);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Runs a constant record's binary transfers over flat bytes with the engine's own reader and
+// writer: how tests, the data tool's fuzz seeds, the fuzz driver and the benchmarks move
+// constants in and out of streams.
+
+#include "Modules/Animation/Kinetra/BlobTransfer.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kinetra::builder
+{
+template <class Record>
+std::vector<uint8_t> WriteRecordBytes(Record& record, memory::Allocator& allocator)
+{
+    BlockMemoryCacheWriter memory(kMemTempAlloc);
+    BinaryWriteTransfer writer(0);
+    writer.GetCache().InitWrite(memory);
+    BlobTransfer<BinaryWriteTransfer> blob(writer, allocator);
+    blob.Transfer(record, "record");
+    writer.GetCache().CompleteWriting();
+    std::vector<uint8_t> bytes(memory.GetFileLength());
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = memory.GetBlocks()[i / BlockMemoryCacheWriter::kBlockSize][i % BlockMemoryCacheWriter::kBlockSize];
+    return bytes;
+}
+
+struct ReadOutcome
+{
+    uint64_t end = 0;
+    bool outOfBounds = false;
+};
+
+// Reads from blocks of blockSize bytes (0: one block), so values may cross block ends.
+template <class Record>
+ReadOutcome ReadRecordBytes(Record& record, memory::Allocator& allocator, std::vector<uint8_t> bytes,
+                            uint64_t blockSize = 0)
+{
+    const uint64_t size = bytes.size();
+    bytes.resize((size + 4) & ~uint64_t(3));
+    std::vector<uint8_t*> blocks;
+    if (blockSize == 0)
+    {
+        blockSize = bytes.size();
+        blocks.push_back(bytes.data());
+    }
+    else
+    {
+        for (uint64_t offset = 0; offset < bytes.size(); offset += blockSize)
+            blocks.push_back(bytes.data() + offset);
+    }
+    MemoryCacherReadBlocks cacher(blocks.data(), static_cast<int32_t>(size), blockSize);
+    BinaryReadTransfer reader(0);
+    reader.GetCache().InitRead(cacher, 0, size);
+    BlobTransfer<BinaryReadTransfer> blob(reader, allocator);
+    blob.Transfer(record, "record");
+    ReadOutcome outcome;
+    outcome.outOfBounds = reader.GetCache().IsOutOfBounds();
+    outcome.end = reader.GetCache().End();
+    return outcome;
+}
+} // namespace kinetra::builder
