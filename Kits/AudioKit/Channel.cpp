@@ -1,6 +1,7 @@
 #include "Kits/AudioKit/System.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace AudioKit
@@ -293,6 +294,120 @@ Result Channel::get3DMinMaxDistance(float* minDistance, float* maxDistance)
             *minDistance = voice.minDistance;
         if (maxDistance != nullptr)
             *maxDistance = voice.maxDistance;
+        return kOK;
+    });
+}
+
+namespace
+{
+bool IsFinite(const Vector& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
+
+Result Channel::set3DConeOrientation(const Vector* orientation)
+{
+    if (orientation == nullptr || !IsFinite(*orientation))
+        return kErrInvalidParam;
+    return WithVoice([&](System::Voice& voice) {
+        voice.coneOrientation = *orientation;
+        return kOK;
+    });
+}
+
+Result Channel::get3DConeOrientation(Vector* orientation)
+{
+    if (orientation == nullptr)
+        return kErrInvalidParam;
+    return WithVoice([&](System::Voice& voice) {
+        *orientation = voice.coneOrientation;
+        return kOK;
+    });
+}
+
+Result Channel::set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume)
+{
+    if (!(insideAngle >= 0.0f) || !(outsideAngle >= insideAngle) || !(outsideAngle <= 360.0f) || !(outsideVolume >= 0.0f) ||
+        !(outsideVolume <= 1.0f))
+        return kErrInvalidParam;
+    return WithVoice([&](System::Voice& voice) {
+        voice.coneInsideAngle = insideAngle;
+        voice.coneOutsideAngle = outsideAngle;
+        voice.coneOutsideVolume = outsideVolume;
+        return kOK;
+    });
+}
+
+Result Channel::get3DConeSettings(float* insideAngle, float* outsideAngle, float* outsideVolume)
+{
+    return WithVoice([&](System::Voice& voice) {
+        if (insideAngle != nullptr)
+            *insideAngle = voice.coneInsideAngle;
+        if (outsideAngle != nullptr)
+            *outsideAngle = voice.coneOutsideAngle;
+        if (outsideVolume != nullptr)
+            *outsideVolume = voice.coneOutsideVolume;
+        return kOK;
+    });
+}
+
+Result Channel::set3DPanLevel(float level)
+{
+    if (!(level >= 0.0f) || !(level <= 1.0f))
+        return kErrInvalidParam;
+    return WithVoice([&](System::Voice& voice) {
+        voice.panLevel3D = level;
+        return kOK;
+    });
+}
+
+Result Channel::get3DPanLevel(float* level)
+{
+    if (level == nullptr)
+        return kErrInvalidParam;
+    return WithVoice([&](System::Voice& voice) {
+        *level = voice.panLevel3D;
+        return kOK;
+    });
+}
+
+Result Channel::set3DSpread(float angle)
+{
+    if (!(angle >= 0.0f) || !(angle <= 360.0f))
+        return kErrInvalidParam;
+    return WithVoice([&](System::Voice& voice) {
+        voice.spread3D = angle;
+        return kOK;
+    });
+}
+
+Result Channel::get3DSpread(float* angle)
+{
+    if (angle == nullptr)
+        return kErrInvalidParam;
+    return WithVoice([&](System::Voice& voice) {
+        *angle = voice.spread3D;
+        return kOK;
+    });
+}
+
+Result Channel::set3DDopplerLevel(float level)
+{
+    if (!(level >= 0.0f) || !(level <= 5.0f))
+        return kErrInvalidParam;
+    return WithVoice([&](System::Voice& voice) {
+        voice.dopplerLevel3D = level;
+        return kOK;
+    });
+}
+
+Result Channel::get3DDopplerLevel(float* level)
+{
+    if (level == nullptr)
+        return kErrInvalidParam;
+    return WithVoice([&](System::Voice& voice) {
+        *level = voice.dopplerLevel3D;
         return kOK;
     });
 }

@@ -45,6 +45,21 @@ public:
     Result get3DAttributes(Vector* position, Vector* velocity);
     Result set3DMinMaxDistance(float minDistance, float maxDistance);
     Result get3DMinMaxDistance(float* minDistance, float* maxDistance);
+    // The cone's axis in world space; (0, 0, 0) leaves the channel without a cone direction.
+    Result set3DConeOrientation(const Vector* orientation);
+    Result get3DConeOrientation(Vector* orientation);
+    // Angles in degrees (inside <= outside <= 360), outside volume in [0, 1].
+    Result set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume);
+    Result get3DConeSettings(float* insideAngle, float* outsideAngle, float* outsideVolume);
+    // How much of the position-derived pan a 3D channel takes: 0 none, 1 all of it.
+    Result set3DPanLevel(float level);
+    Result get3DPanLevel(float* level);
+    // Degrees in [0, 360] across which a multi-channel sound is spread (kept, not mixed).
+    Result set3DSpread(float angle);
+    Result get3DSpread(float* angle);
+    // Kept for the owner: the mixer applies no pitch shift from velocities.
+    Result set3DDopplerLevel(float level);
+    Result get3DDopplerLevel(float* level);
     Result setReverbProperties(const ReverbChannelProperties* properties);
     Result getReverbProperties(ReverbChannelProperties* properties);
     Result getCurrentSound(Sound** sound);

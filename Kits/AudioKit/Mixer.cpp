@@ -205,7 +205,7 @@ void System::MixVoice(int index, float* out, unsigned frames, bool groupPaused)
     {
         float pan3D = 0.0f;
         gain *= VoiceGain3D(voice, index, pan3D);
-        pan = std::clamp(pan + pan3D, -1.0f, 1.0f);
+        pan = std::clamp(pan + voice.panLevel3D * pan3D, -1.0f, 1.0f);
     }
     float left = 1.0f;
     float right = 1.0f;

@@ -436,6 +436,22 @@ Result System::set3DListenerAttributes(int listener, const Vector* position, con
     return kOK;
 }
 
+Result System::get3DListenerAttributes(int listener, Vector* position, Vector* velocity, Vector* forward, Vector* up)
+{
+    Lock lock(m_Lock);
+    if (listener != 0)
+        return kErrInvalidParam;
+    if (position != nullptr)
+        *position = m_ListenerPosition;
+    if (velocity != nullptr)
+        *velocity = m_ListenerVelocity;
+    if (forward != nullptr)
+        *forward = m_ListenerForward;
+    if (up != nullptr)
+        *up = m_ListenerUp;
+    return kOK;
+}
+
 Result System::getMasterChannelGroup(ChannelGroup** group)
 {
     Lock lock(m_Lock);
@@ -678,6 +694,13 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** 
     voice.velocity3D = {};
     voice.minDistance = 1.0f;
     voice.maxDistance = 10000.0f;
+    voice.coneOrientation = {};
+    voice.coneInsideAngle = 360.0f;
+    voice.coneOutsideAngle = 360.0f;
+    voice.coneOutsideVolume = 1.0f;
+    voice.panLevel3D = 1.0f;
+    voice.spread3D = 0.0f;
+    voice.dopplerLevel3D = 1.0f;
     voice.reverb = {};
     voice.userData = nullptr;
     MoveVoiceToGroup(index, m_Master);

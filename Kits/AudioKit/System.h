@@ -63,6 +63,7 @@ public:
     Result get3DSettings(float* dopplerScale, float* distanceFactor, float* rolloffScale);
     Result set3DListenerAttributes(int listener, const Vector* position, const Vector* velocity, const Vector* forward,
                                    const Vector* up);
+    Result get3DListenerAttributes(int listener, Vector* position, Vector* velocity, Vector* forward, Vector* up);
     Result getMasterChannelGroup(ChannelGroup** group);
     Result createChannelGroup(const char* name, ChannelGroup** group);
     Result createSound(const char* nameOrData, Mode mode, CreateSoundExInfo* info, Sound** sound);
@@ -116,6 +117,13 @@ private:
         Vector velocity3D;
         float minDistance = 1.0f;
         float maxDistance = 10000.0f;
+        Vector coneOrientation;
+        float coneInsideAngle = 360.0f;
+        float coneOutsideAngle = 360.0f;
+        float coneOutsideVolume = 1.0f;
+        float panLevel3D = 1.0f;
+        float spread3D = 0.0f;
+        float dopplerLevel3D = 1.0f;
         ReverbChannelProperties reverb;
         void* userData = nullptr;
         // Decoded frames [windowStart, windowStart + windowFrames) of a compressed sample or stream.

@@ -3,6 +3,11 @@
 #include "Kits/AudioKit/KitMemory.h"
 #include "Kits/AudioKit/System.h"
 #include "Modules/Audio/AudioClip.h"
+#include "Modules/Audio/AudioListener.h"
+#include "Modules/Audio/AudioSource.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Foundation/Utilities/CommandLine.h"
@@ -11,6 +16,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -41,11 +47,29 @@ void KitFree(void* pointer, AudioKit::MemoryType type)
     MemoryFree(pointer, AudioManager::MemoryLabelForKitType(type));
 }
 
-// The mixer's rolloff is the sources' own: until they land, a 3D channel plays at full gain.
-float EngineRolloff(AudioKit::Channel*, float)
+template <class T>
+void EraseValue(std::vector<T*>& list, T* value)
 {
-    return 1.0f;
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T* value)
+{
+    if (std::find(list.begin(), list.end(), value) == list.end())
+        list.push_back(value);
+}
+
+template <class T, class Function>
+void ForEachLiveObjectOf(Function function)
+{
+    DynamicArray<Object*> objects(kMemTempAlloc);
+    FindObjectsOfClass(T::kClassID, &objects, true);
+    for (Object* object : objects)
+        function(*static_cast<T*>(object));
+}
+
+constexpr int32_t kRigidbodyClassID = 54;
 } // namespace
 
 AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
@@ -58,6 +82,10 @@ AudioManager::~AudioManager()
     if (m_System != nullptr)
         m_System->release();
     m_System = nullptr;
+    m_PlayingSources.clear();
+    m_PausedSources.clear();
+    m_PendingStarts.clear();
+    m_Listeners.clear();
 }
 
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(AudioManager)
@@ -246,6 +274,8 @@ void AudioManager::CloseSoundSystem()
 {
     if (m_System != nullptr)
     {
+        ForEachLiveObjectOf<AudioSource>([](AudioSource& source) { source.Cleanup(); });
+        ForEachLiveObjectOf<AudioListener>([](AudioListener& listener) { listener.ReleaseFilterUnits(); });
         for (AudioKit::ChannelGroup** group :
              {&m_FXIgnoreVolumeGroup, &m_NoFXIgnoreVolumeGroup, &m_FXUseVolumeGroup, &m_NoFXUseVolumeGroup})
         {
@@ -264,6 +294,9 @@ void AudioManager::ReloadSoundSystem()
     CloseSoundSystem();
     InitSoundSystem();
     ForEachLiveAudioClip([](AudioClip& clip) { clip.Reload(); });
+    ForEachLiveObjectOf<AudioSource>([](AudioSource& source) { source.Awaken(AwakeMode::ManagerFromCode); });
+    for (AudioListener* listener : m_Listeners)
+        listener->ApplyFilters();
 }
 
 void AudioManager::SetPause(bool pause)
@@ -273,18 +306,159 @@ void AudioManager::SetPause(bool pause)
     m_IsPaused = pause;
     const uint64_t clock = GetDSPClock();
     if (pause)
+    {
         m_PauseDSPClock = clock;
+        // Iterate over a copy: pausing moves sources between the lists.
+        const std::vector<AudioSource*> playing = m_PlayingSources;
+        for (AudioSource* source : playing)
+        {
+            if (source->IsPlaying())
+            {
+                if (AudioKit::Channel* channel = source->GetMainChannel())
+                    channel->setPaused(true);
+                SetSourceListPaused(source, true);
+            }
+            for (const std::unique_ptr<AudioSource::OneShot>& record : source->GetOneShots())
+                record->channel->setPaused(true);
+        }
+        return;
+    }
+    const uint64_t pausedTicks = clock - m_PauseDSPClock;
+    const std::vector<AudioSource*> paused = m_PausedSources;
+    for (AudioSource* source : paused)
+    {
+        source->Play(0.0);
+        AudioKit::Channel* channel = source->GetMainChannel();
+        if (source->HasScheduledStart() && channel != nullptr)
+        {
+            unsigned high = 0;
+            unsigned low = 0;
+            if (channel->getDelay(AudioKit::kDelayTypeDSPClockStart, &high, &low) == AudioKit::kOK)
+            {
+                const uint64_t start = ((uint64_t(high) << 32) | low) + pausedTicks;
+                channel->setDelay(AudioKit::kDelayTypeDSPClockStart, static_cast<unsigned>(start >> 32),
+                                  static_cast<unsigned>(start & 0xffffffffu));
+            }
+        }
+    }
+    for (AudioSource* source : m_PlayingSources)
+        for (const std::unique_ptr<AudioSource::OneShot>& record : source->GetOneShots())
+            record->channel->setPaused(false);
+}
+
+void AudioManager::SetSourceListPaused(AudioSource* source, bool paused)
+{
+    EraseValue(paused ? m_PlayingSources : m_PausedSources, source);
+    AddOnce(paused ? m_PausedSources : m_PlayingSources, source);
+}
+
+void AudioManager::RemoveSource(AudioSource* source)
+{
+    EraseValue(m_PlayingSources, source);
+    EraseValue(m_PausedSources, source);
+    m_PendingStarts.erase(std::remove_if(m_PendingStarts.begin(), m_PendingStarts.end(),
+                                         [source](const PendingStart& pending) { return pending.source == source; }),
+                          m_PendingStarts.end());
+}
+
+void AudioManager::AddPendingStart(AudioSource* source, double delay)
+{
+    for (PendingStart& pending : m_PendingStarts)
+        if (pending.source == source)
+        {
+            pending.delay = delay;
+            return;
+        }
+    m_PendingStarts.push_back({source, delay});
+}
+
+void AudioManager::AddListener(AudioListener* listener)
+{
+    AddOnce(m_Listeners, listener);
+}
+
+void AudioManager::RemoveListener(AudioListener* listener)
+{
+    EraseValue(m_Listeners, listener);
+}
+
+void AudioManager::SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,
+                                         const Vector3f& up)
+{
+    if (!IsSystemStarted())
+        return;
+    const AudioKit::Vector kitPosition{position.x, position.y, position.z};
+    const AudioKit::Vector kitVelocity{velocity.x, velocity.y, velocity.z};
+    const AudioKit::Vector kitForward{forward.x, forward.y, forward.z};
+    const AudioKit::Vector kitUp{up.x, up.y, up.z};
+    m_System->set3DListenerAttributes(0, &kitPosition, &kitVelocity, &kitForward, &kitUp);
+}
+
+void AudioManager::SetRolloffScale(float scale)
+{
+    m_RolloffScale = scale;
+    if (IsSystemStarted())
+        ApplySettings();
+}
+
+int32_t AudioManager::GetAutomaticVelocityUpdateMode(GameObject& gameObject)
+{
+    if (gameObject.FindComponentDerivedFrom(kRigidbodyClassID) != nullptr)
+        return 1;
+    Transform* transform = gameObject.GetTransform();
+    for (Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
+         parent = parent->GetParent())
+    {
+        GameObject* ancestor = parent->GetGameObject();
+        if (ancestor != nullptr && ancestor->FindComponentDerivedFrom(kRigidbodyClassID) != nullptr)
+            return 1;
+    }
+    return 2;
 }
 
 void AudioManager::Update()
 {
     if (!IsSystemStarted())
         return;
+    if (!m_PendingStarts.empty())
+    {
+        const uint64_t clock = GetDSPClock();
+        for (const PendingStart& pending : m_PendingStarts)
+        {
+            AudioSource* source = pending.source;
+            AudioKit::Channel* channel = source->GetMainChannel();
+            if (channel == nullptr)
+                continue;
+            if (pending.delay != 0.0)
+            {
+                int rate = 0;
+                m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+                const uint64_t start = clock + static_cast<uint64_t>(pending.delay * rate);
+                channel->setDelay(AudioKit::kDelayTypeDSPClockStart, static_cast<unsigned>(start >> 32),
+                                  static_cast<unsigned>(start & 0xffffffffu));
+                source->SetHasScheduledStart(true);
+            }
+            const bool paused = source->IsPausedBySource() || m_IsPaused;
+            channel->setPaused(paused);
+            SetSourceListPaused(source, paused);
+        }
+        m_PendingStarts.clear();
+    }
+    for (size_t i = 0; i < m_Listeners.size(); ++i)
+        m_Listeners[i]->Update();
+    for (size_t i = 0; i < m_PlayingSources.size(); ++i)
+        m_PlayingSources[i]->Update();
     m_System->update();
 }
 
 void AudioManager::FixedUpdate()
 {
+    if (!IsSystemStarted())
+        return;
+    for (size_t i = 0; i < m_Listeners.size(); ++i)
+        m_Listeners[i]->FixedUpdate();
+    for (size_t i = 0; i < m_PlayingSources.size(); ++i)
+        m_PlayingSources[i]->FixedUpdate();
 }
 
 AudioKit::Channel* AudioManager::PlaySound(AudioKit::Sound* sound, bool paused)

@@ -6,9 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class WWW;
 class AudioClip;
+class AudioListener;
+class AudioSource;
+class GameObject;
+struct Vector3f;
 
 // The project's audio settings and the owner of the sound system: it starts the audio kit when
 // it is first awakened after loading, builds the fixed tree of channel groups every sound plays
@@ -76,6 +81,24 @@ public:
     // The mixer clock in output samples.
     uint64_t GetDSPClock() const;
 
+    // Sources with channels: those that play and those held by a pause, each in one list.
+    void SetSourceListPaused(AudioSource* source, bool paused);
+    void RemoveSource(AudioSource* source);
+    // A source whose new main channel gets its start at the next update, `delay` seconds on.
+    void AddPendingStart(AudioSource* source, double delay);
+    const std::vector<AudioSource*>& GetPlayingSources() const { return m_PlayingSources; }
+    const std::vector<AudioSource*>& GetPausedSources() const { return m_PausedSources; }
+    size_t GetPendingStartCount() const { return m_PendingStarts.size(); }
+    void AddListener(AudioListener* listener);
+    void RemoveListener(AudioListener* listener);
+    AudioListener* GetFirstListener() const { return m_Listeners.empty() ? nullptr : m_Listeners.front(); }
+    void SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,
+                               const Vector3f& up);
+    float GetRolloffScale() const { return m_RolloffScale; }
+    void SetRolloffScale(float scale);
+    // 1 (fixed step) when the game object or an ancestor has a Rigidbody, else 2 (every frame).
+    static int32_t GetAutomaticVelocityUpdateMode(GameObject& gameObject);
+
     // The kit's device-list callback: driver 0 again after a device change.
     static AudioKit::Result OnDeviceListChanged(AudioKit::System* system, AudioKit::SystemCallbackType type, void* data1,
                                                 void* data2);
@@ -109,6 +132,16 @@ private:
     std::string m_LastErrorText;
     AudioKit::Result m_LastErrorCode = AudioKit::kOK;
     uint64_t m_PauseDSPClock = 0;
+
+    struct PendingStart
+    {
+        AudioSource* source;
+        double delay;
+    };
+    std::vector<AudioSource*> m_PlayingSources;
+    std::vector<AudioSource*> m_PausedSources;
+    std::vector<PendingStart> m_PendingStarts;
+    std::vector<AudioListener*> m_Listeners;
 };
 
 AudioManager& GetAudioManager();

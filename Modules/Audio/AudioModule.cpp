@@ -32,9 +32,9 @@ void RegisterAudioModule()
 
 void RegisterAudioClasses()
 {
-    // The module's other classes (listener, source, behaviours, filters, reverb zone, camera
-    // texture) keep their bare entries until they are built.
-    AddClassCallbacksOfAll<AudioManager, AudioClip>();
+    // The filters, the reverb zone and the camera texture keep their bare entries until they
+    // are built.
+    AddClassCallbacksOfAll<AudioManager, AudioClip, AudioBehaviour, AudioListener, AudioSource>();
 }
 
 void InstallAudioModule()

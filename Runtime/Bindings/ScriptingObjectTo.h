@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Modules/Audio/AudioClip.h"
+#include "Modules/Audio/AudioSource.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Renderers/Mesh.h"

@@ -1,9 +1,12 @@
 // With KESTO_WRITE_AUDIO_SEEDS=<corpus folder> set, writes the seed inputs of the audio object
 // reader's fuzz driver (<folder>/audio_read): the audio manager as reset and with every setting
 // changed, clips with and without data, one cut short and one whose data count runs far past its
-// bytes. Without it, does nothing.
+// bytes, sources as reset, with every setting and custom curves, and cut short, and a listener.
+// Without it, does nothing.
 #include "Modules/Audio/AudioClip.h"
+#include "Modules/Audio/AudioListener.h"
 #include "Modules/Audio/AudioManager.h"
+#include "Modules/Audio/AudioSource.h"
 #include "Tests/AudioKit/SoundFixtures.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
 
@@ -56,4 +59,34 @@ TEST(AudioReadSeeds, WrittenOnRequest)
     WriteSeed(read / "audio_clip_wav", bytes);
     WriteSeed(read / "audio_clip_cut", cut);
     WriteSeed(read / "audio_clip_huge_count", huge);
+
+    AudioSource source(kMemBaseObject, ObjectCreationMode::Default);
+    source.Reset();
+    AudioSource tuned(kMemBaseObject, ObjectCreationMode::Default);
+    tuned.Reset();
+    tuned.SetVolume(0.5f);
+    tuned.SetPitch(-2.0f);
+    tuned.SetLoop(true);
+    tuned.SetMute(true);
+    tuned.SetPriority(7);
+    tuned.SetDopplerLevel(3.0f);
+    tuned.SetMinDistance(2.0f);
+    tuned.SetMaxDistance(40.0f);
+    tuned.SetPan(-0.5f);
+    tuned.SetRolloffMode(AudioSource::kRolloffCustom);
+    tuned.SetBypassEffects(true);
+    tuned.SetBypassListenerEffects(true);
+    tuned.SetBypassReverbZones(true);
+    const Keyframe keys[3] = {Keyframe(0.0f, 1.0f), Keyframe(0.5f, 0.25f), Keyframe(1.0f, 0.0f)};
+    tuned.GetRolloffCurve().Assign(keys, keys + 3);
+    tuned.GetPanLevelCurve().Assign(keys, keys + 2);
+    tuned.GetSpreadCurve().Assign(keys + 1, keys + 3);
+    const std::vector<uint8_t> tunedBytes = WriteObjectBytes(tuned);
+    std::vector<uint8_t> tunedCut = tunedBytes;
+    tunedCut.resize(tunedBytes.size() - 10);
+    AudioListener listener(kMemBaseObject, ObjectCreationMode::Default);
+    WriteSeed(read / "audio_source", WriteObjectBytes(source));
+    WriteSeed(read / "audio_source_every_setting", tunedBytes);
+    WriteSeed(read / "audio_source_cut", tunedCut);
+    WriteSeed(read / "audio_listener", WriteObjectBytes(listener));
 }

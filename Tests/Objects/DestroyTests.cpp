@@ -143,8 +143,9 @@ TEST_F(DestroyTest, DependentsBlockRemovalByExactClassInListOrder)
     EXPECT_TRUE(CanRemoveComponent(renderer, error));
 
     // Requirements naming a base class do not hold a derived component.
+    // The audio module is not in this binary: its source is the bare class here.
     GameObject* audio = MakeObject("Audio", nullptr, true, false);
-    Component* source = Attach<AudioSource>(audio);
+    Component* source = Attach<BareClass<82>>(audio);
     Attach<AudioLowPassFilter>(audio);
     EXPECT_TRUE(CanRemoveComponent(source, error)) << error;
 }
