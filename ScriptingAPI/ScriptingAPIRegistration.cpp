@@ -26,6 +26,7 @@
 #include "ScriptingAPI/Application/Touch.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Application/GameCenter.h"
+#include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/AttributeHelperEngine.h"
 #include "ScriptingAPI/Core/Debug.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
@@ -64,6 +65,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkTextAssetClasses),
         reinterpret_cast<void*>(&LinkMeshClasses),
         reinterpret_cast<void*>(&LinkTextureClasses),
+        reinterpret_cast<void*>(&LinkAudioClasses),
         reinterpret_cast<void*>(&LinkScriptHelperClasses),
         reinterpret_cast<void*>(&LinkKestoExceptionClasses),
         reinterpret_cast<void*>(&LinkStackTraceUtilityClasses),

@@ -1,6 +1,7 @@
 #include "Modules/Audio/AudioManager.h"
 
 #include "Kits/AudioKit/KitMemory.h"
+#include "Kits/AudioKit/OutputBackend.h"
 #include "Kits/AudioKit/System.h"
 #include "Modules/Audio/AudioClip.h"
 #include "Modules/Audio/AudioListener.h"
@@ -70,6 +71,15 @@ void ForEachLiveObjectOf(Function function)
 }
 
 constexpr int32_t kRigidbodyClassID = 54;
+
+// The frames the audio manager has updated, as seconds at the display's 60 Hz.
+constexpr double kFramesPerSecond = 60.0;
+uint64_t g_UpdatedFrames = 0;
+
+double SecondsOfMixedFrames()
+{
+    return static_cast<double>(g_UpdatedFrames) / kFramesPerSecond;
+}
 } // namespace
 
 AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
@@ -216,6 +226,18 @@ bool AudioManager::InitSoundSystem()
             {
                 m_System->setOutput(AudioKit::kOutputWavWriter);
                 m_System->setOutputFile(path.c_str());
+            }
+        }
+        else if (HasCommandLineFlag("audio-out"))
+        {
+            const std::string path = GetCommandLineValue("audio-out");
+            if (!path.empty())
+            {
+                // The file holds the run as heard at the display's rate, however fast the frames
+                // really go: each frame's update mixes one frame's worth of samples.
+                m_System->setOutput(AudioKit::kOutputWavWriter);
+                m_System->setOutputFile(path.c_str());
+                AudioKit::SetOutputClock(&SecondsOfMixedFrames);
             }
         }
     }
@@ -448,6 +470,7 @@ void AudioManager::Update()
         m_Listeners[i]->Update();
     for (size_t i = 0; i < m_PlayingSources.size(); ++i)
         m_PlayingSources[i]->Update();
+    ++g_UpdatedFrames;
     m_System->update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Kits/AudioKit/DSP.h"
 #include "Modules/Audio/AudioClasses.h"
+#include "Modules/Audio/AudioSourceBindings.h"
 #include "Platform/iOS/WWW.h"
 #include "Runtime/Foundation/Utilities/PathUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -39,7 +40,7 @@ void RegisterAudioClasses()
 
 void InstallAudioModule()
 {
-    SetEngineModuleRegistration(EngineModule::Audio, {&RegisterAudioModule, nullptr});
+    SetEngineModuleRegistration(EngineModule::Audio, {&RegisterAudioModule, &RegisterAudioSourceBindings});
 }
 
 void AudioModule::SetPause(bool paused)

@@ -29,6 +29,7 @@ TEST(ShellCommandLine, EveryArgumentIsAKnownOptionOrItsValue)
          ""},
         {{"-screen", "320x480@2", "-input", "keys.txt", "-batchmode", "-automated"}, KestoCommandLineRequest::Run, ""},
         {{"-audiowav", "mix.wav", "-fmodprofiler", "-audiodebuglevel", "3"}, KestoCommandLineRequest::Run, ""},
+        {{"-headless", "-audio-out", "mix.wav"}, KestoCommandLineRequest::Run, ""},
         // Names are compared ignoring case, as the engine reads them.
         {{"-HEADLESS", "-Frames", "3"}, KestoCommandLineRequest::Run, ""},
         {{"-h"}, KestoCommandLineRequest::Help, ""},
@@ -62,7 +63,7 @@ TEST(ShellCommandLine, UsageListsEveryOptionOnALineOfItsOwn)
 {
     const std::string usage = KestoShellUsage();
     for (const char* option : {"-headless", "-frames N", "-app <folder>", "-screen WxH[@scale]", "-png <file>",
-                               "-testcard", "-input <file>", "-batchmode", "-automated", "-audiowav <file>",
+                               "-testcard", "-input <file>", "-batchmode", "-automated", "-audiowav <file>", "-audio-out <file>",
                                "-audiodebuglevel N", "-fmodprofiler", "-h, --help"})
         EXPECT_NE(usage.find("\n  " + std::string(option) + " "), std::string::npos) << option << "\n" << usage;
 }

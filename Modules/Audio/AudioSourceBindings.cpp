@@ -1,0 +1,91 @@
+#include "Modules/Audio/AudioSourceBindings.h"
+
+#include "Kits/Lintra/LintraInternalCalls.h"
+#include "Modules/Audio/AudioSource.h"
+#include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Objects/ScriptingObjectConversion.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace
+{
+// Script delays in samples count at this rate whatever the mixer's own.
+constexpr double kScriptSampleRate = 44100.0;
+
+template <class Function>
+void RegisterAudioCall(const char* name, Function* function)
+{
+    static_assert(std::is_function_v<Function>, "bindings are plain functions");
+    lintra::runtime_api_add_internal_call(name, reinterpret_cast<const void*>(function));
+}
+
+float AudioSource_get_volume(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToOrThrow<AudioSource>(self)->GetVolume();
+}
+
+void AudioSource_set_volume(ScriptingObjectPtr self, float value)
+{
+    ScriptingObjectToOrThrow<AudioSource>(self)->SetVolume(value);
+}
+
+void AudioSource_set_clip(ScriptingObjectPtr self, ScriptingObjectPtr value)
+{
+    ScriptingObjectToOrThrow<AudioSource>(self)->SetClip(ScriptingObjectTo<AudioClip>(value));
+}
+
+void AudioSource_set_mute(ScriptingObjectPtr self, int32_t value)
+{
+    ScriptingObjectToOrThrow<AudioSource>(self)->SetMute(value != 0);
+}
+
+void AudioSource_Play(ScriptingObjectPtr self, uint64_t delay)
+{
+    if (delay != 0)
+    {
+        // The warning comes before the source is resolved, so a missing one still gets it.
+        AudioSource* source = ScriptingObjectTo<AudioSource>(self);
+        ReportLogMessage("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!", 0,
+                         "", 0, kLogModeWarning, source != nullptr ? source->GetInstanceID() : 0);
+    }
+    ScriptingObjectToOrThrow<AudioSource>(self)->Play(static_cast<double>(delay) / kScriptSampleRate);
+}
+
+void AudioSource_PlayDelayed(ScriptingObjectPtr self, float delay)
+{
+    AudioSource* source = ScriptingObjectToOrThrow<AudioSource>(self);
+    // NaN counts as no delay, as a negative one does.
+    source->Play(delay > 0.0f ? static_cast<double>(delay) : 0.0);
+}
+
+void AudioSource_Stop(ScriptingObjectPtr self)
+{
+    ScriptingObjectToOrThrow<AudioSource>(self)->Stop(true);
+}
+
+int32_t AudioSource_get_isPlaying(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToOrThrow<AudioSource>(self)->IsPlaying() ? 1 : 0;
+}
+
+void AudioSource_PlayOneShot(ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale)
+{
+    AudioSource* source = ScriptingObjectToOrThrow<AudioSource>(self);
+    if (AudioClip* audioClip = ScriptingObjectTo<AudioClip>(clip))
+        source->PlayOneShot(*audioClip, volumeScale);
+}
+} // namespace
+
+void RegisterAudioSourceBindings()
+{
+    RegisterAudioCall("KestoEngine.AudioSource::get_volume", &AudioSource_get_volume);
+    RegisterAudioCall("KestoEngine.AudioSource::set_volume", &AudioSource_set_volume);
+    RegisterAudioCall("KestoEngine.AudioSource::set_clip", &AudioSource_set_clip);
+    RegisterAudioCall("KestoEngine.AudioSource::set_mute", &AudioSource_set_mute);
+    RegisterAudioCall("KestoEngine.AudioSource::Play", &AudioSource_Play);
+    RegisterAudioCall("KestoEngine.AudioSource::PlayDelayed", &AudioSource_PlayDelayed);
+    RegisterAudioCall("KestoEngine.AudioSource::Stop", &AudioSource_Stop);
+    RegisterAudioCall("KestoEngine.AudioSource::get_isPlaying", &AudioSource_get_isPlaying);
+    RegisterAudioCall("KestoEngine.AudioSource::PlayOneShot", &AudioSource_PlayOneShot);
+}

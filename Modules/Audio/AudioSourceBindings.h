@@ -1,0 +1,5 @@
+#pragma once
+
+// The internal calls of KestoEngine.AudioSource, entered by the audio module's internal-call
+// registration.
+void RegisterAudioSourceBindings();
