@@ -6,6 +6,7 @@
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleReversiLevel.h"
 #include "Game/Sample/SampleServices.h"
+#include "Game/Sample/SampleSound.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
 #include "Kits/Json/JsonNode.h"
@@ -22,6 +23,7 @@ void RegisterSample()
     Sample::LinkSampleKits();
     Sample::LinkSampleServices();
     Sample::LinkSampleGui();
+    Sample::LinkSampleSound();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The script kits the game's code calls.

@@ -7,6 +7,7 @@ namespace
 ModuleRegistration g_Modules[kMaxModuleRegistrations] = {};
 int g_ModuleCount = 0;
 ModuleRegistration g_EngineModules[kEngineModuleCount] = {};
+bool g_InternalCallsRegistered = false;
 
 // The modules' internal calls are part of the core list.
 void NoInternalCalls()
@@ -47,6 +48,10 @@ void SetEngineModuleRegistration(EngineModule module, const ModuleRegistration& 
         g_EngineModules[index].registerInternalCalls = &NoInternalCalls;
     if (index < g_ModuleCount)
         g_Modules[index] = g_EngineModules[index];
+    // The runtime may have started (and the internal-call step run) before the module was
+    // installed: its calls are entered now, which callers still find on their first call.
+    if (g_InternalCallsRegistered && registration.registerInternalCalls != nullptr)
+        registration.registerInternalCalls();
 }
 
 void RegisterAllModules()
@@ -70,6 +75,7 @@ void RegisterModuleInternalCalls()
 {
     FillWhenEmpty();
     RunModules(&ModuleRegistration::registerInternalCalls);
+    g_InternalCallsRegistered = true;
 }
 
 int GetModuleRegistrationCount()

@@ -29,7 +29,8 @@ enum class EngineModule : int
 
 // The seam through which a built module fills its own place in the fixed order; a place no
 // module fills keeps an entry without classes (they stay bare). Set before the table is
-// filled, or it replaces the entry already there.
+// filled, or it replaces the entry already there; set after the modules' internal calls were
+// registered, it registers its own at once.
 void SetEngineModuleRegistration(EngineModule module, const ModuleRegistration& registration);
 
 // Appends a module; the table holds at most kMaxModuleRegistrations.

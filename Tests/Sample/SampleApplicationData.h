@@ -8,10 +8,15 @@
 // 8 x 8 PVRTC texture of one colour the device decodes in software as it uploads it, and
 // "Sample Walk", a compressed animation clip with a compiled constant kept in one block.
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies). With
-// effects, it holds "Sparks", a looping particle system that plays when the scene wakes.
+// effects, it holds "Sparks", a looping particle system that plays when the scene wakes. With
+// sound, it holds "Ears" (an audio listener at the origin) and "Music" (an audio source looping
+// "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
+// "Sounds/Tap" once on each touch that begins; SampleSoundData.h).
 // Shared by the sample tests and the data tool.
 #include "Game/Shell/CsvTable.h"
 #include "Modules/Animation/AnimationClip.h"
+#include "Modules/Audio/AudioListener.h"
+#include "Modules/Audio/AudioSource.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
@@ -25,12 +30,14 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Player/PlayerStartupData.h"
+#include "Tests/Sample/SampleSoundData.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -95,7 +102,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                        const std::vector<SampleTextResource>& texts = {},
                                                        const std::vector<int32_t>& moverOrders = {},
                                                        bool withKits = false, bool withBodies = false,
-                                                       bool withEffects = false)
+                                                       bool withEffects = false, bool withSound = false)
 {
     SerializedFileWriter writer;
     const SampleApplicationSettings settings(writer);
@@ -158,6 +165,12 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         for (const MonoScript* script : {&localisation, &notifications, &push, &adverts})
             scripts.GetScripts().insert(PPtr<MonoScript>(script->GetInstanceID()));
     }
+    MonoScript soundPlayer(kMemBaseObject, ObjectCreationMode::Default);
+    soundPlayer.SetInstanceID(-2045);
+    soundPlayer.Init(std::string(), "SoundPlayer", kSampleScriptNamespace, kSampleScriptAssembly, false);
+    soundPlayer.SetName("SoundPlayer");
+    if (withSound)
+        scripts.GetScripts().insert(PPtr<MonoScript>(soundPlayer.GetInstanceID()));
     std::vector<std::unique_ptr<MonoScript>> orderedMovers;
     int32_t scriptID = -2101;
     for (const int32_t order : moverOrders)
@@ -244,7 +257,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     if (withKits)
         allTexts.emplace_back(kSampleLocalisationTablePath, SampleLocalisationTable());
     std::unique_ptr<ResourceManager> ownResources;
-    if (resources == nullptr && !allTexts.empty())
+    if (resources == nullptr && (!allTexts.empty() || withSound))
     {
         ownResources = std::make_unique<ResourceManager>(kMemManager, ObjectCreationMode::Default);
         ownResources->SetInstanceID(-5001);
@@ -393,6 +406,69 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(gameObject));
         made.push_back(std::move(transform));
         made.push_back(std::move(effect));
+    }
+
+    AudioClip music(kMemBaseObject, ObjectCreationMode::Default);
+    AudioClip tap(kMemBaseObject, ObjectCreationMode::Default);
+    if (withSound)
+    {
+        writer.AddObject(pathID++, soundPlayer);
+        for (auto [clip, name, samples] : {std::tuple{&music, "Sample Music", SampleMusicSamples()},
+                                           std::tuple{&tap, "Sample Tap", SampleTapSamples()}})
+        {
+            clip->SetInstanceID(standInID);
+            standInID -= 2;
+            clip->SetName(name);
+            const std::vector<uint8_t> wav = SampleWavBytes(samples);
+            clip->SetData(wav.data(), wav.size(), true, false, AudioClip::kDecompressOnLoad, 20, 0);
+            clip->SetPersistent(true);
+            writer.AddObject(pathID++, *clip);
+        }
+        if (resources != nullptr)
+            resources->AddResource(ToLowerASCII(kSampleTapResourcePath), PPtr<Object>(tap.GetInstanceID()));
+
+        auto ears = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto earsTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto listener = std::make_unique<AudioListener>(kMemBaseObject, ObjectCreationMode::Default);
+        ears->SetName("Ears");
+        ears->AddComponentEntry(earsTransform.get());
+        ears->AddComponentEntry(listener.get());
+        earsTransform->Reset();
+        auto speaker = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto speakerTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto source = std::make_unique<AudioSource>(kMemBaseObject, ObjectCreationMode::Default);
+        auto player = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference reference(soundPlayer.GetInstanceID());
+        PPtrRemapper remapper(kTransferNoFlags, true, reference);
+        player->VirtualTransferRemap(remapper);
+        speaker->SetName("Music");
+        speaker->AddComponentEntry(speakerTransform.get());
+        speaker->AddComponentEntry(source.get());
+        speaker->AddComponentEntry(player.get());
+        speakerTransform->Reset();
+        speakerTransform->SetLocalPosition(kSampleMusicPosition);
+        source->Reset();
+        source->SetClip(&music);
+        source->SetLoop(true);
+        source->SetVolume(kSampleMusicVolume);
+        Object* const objects[] = {ears.get(), earsTransform.get(), listener.get(), speaker.get(), speakerTransform.get(),
+                                   source.get(), player.get()};
+        for (Object* object : objects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        ears->SetActive(true);
+        speaker->SetActive(true);
+        made.push_back(std::move(ears));
+        made.push_back(std::move(earsTransform));
+        made.push_back(std::move(listener));
+        made.push_back(std::move(speaker));
+        made.push_back(std::move(speakerTransform));
+        made.push_back(std::move(source));
+        made.push_back(std::move(player));
     }
 
     Texture2D ramp(kMemBaseObject, ObjectCreationMode::Default);

@@ -159,11 +159,11 @@ protected:
     // test anew with a folder of its own, so it is told the parent's folder through the
     // environment, where it finds the application and leaves its console.
     std::vector<std::string> Run(int frames, const std::string& inputScript = std::string(),
-                                 PlayerLoopObserver observer = nullptr)
+                                 PlayerLoopObserver observer = nullptr, const std::vector<std::string>& more = {})
     {
-        const char* parentFolder = std::getenv(kFolderVariable);
-        const std::string application = parentFolder != nullptr ? parentFolder : folder.Path();
+        const std::string application = ApplicationFolder();
         std::vector<std::string> arguments = {"-app", application, "-headless", "-frames", std::to_string(frames)};
+        arguments.insert(arguments.end(), more.begin(), more.end());
         if (!inputScript.empty())
         {
             folder.WriteFile("input.txt", inputScript);
@@ -179,6 +179,13 @@ protected:
         for (std::string line; std::getline(input, line);)
             lines.push_back(line);
         return lines;
+    }
+
+    // The folder of the application the runs play: the parent's, also inside a run's process.
+    std::string ApplicationFolder() const
+    {
+        const char* parentFolder = std::getenv(kFolderVariable);
+        return parentFolder != nullptr ? parentFolder : folder.Path();
     }
 
     // The index of the first line equal to `text`, or -1.
@@ -1594,4 +1601,61 @@ TEST_F(SampleRun, ThePlayersShadersAreReadFromTheirText)
     if (HasFailure())
         for (const std::string& line : lines)
             std::printf("console: %s\n", line.c_str());
+}
+
+namespace
+{
+// The samples of a 16-bit stereo WAV file as floats (the header's sizes are not trusted).
+std::vector<float> ReadStereoWav(const std::string& path)
+{
+    std::ifstream input(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    std::vector<float> samples;
+    const size_t data = bytes.find("data");
+    if (data == std::string::npos)
+        return samples;
+    for (size_t offset = data + 8; offset + 2 <= bytes.size(); offset += 2)
+    {
+        int16_t value = 0;
+        std::memcpy(&value, bytes.data() + offset, 2);
+        samples.push_back(value / 32768.0f);
+    }
+    return samples;
+}
+} // namespace
+
+TEST_F(SampleRun, TheMusicLoopsFromTheStartAndATapPlaysTheEffectIntoTheMixFile)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::string mixFile = ApplicationFolder() + "/mix.wav";
+    const std::vector<std::string> lines =
+        Run(80, "70 touch 0 down 100 200\n71 touch 0 up\n", nullptr, {"-audio-out", mixFile});
+    EXPECT_NE(Find(lines, "Music: frame 70 tap sound played"), -1);
+
+    // The listener at the origin looks along +z with +x on its right; the music plays 5 units
+    // away (logarithmic rolloff from 1), 3 of them to the right.
+    const std::vector<int16_t> music = SampleMusicSamples();
+    const float gain = kSampleMusicVolume * (1.0f / 5.0f);
+    const float left = 1.0f - 3.0f / 5.0f;
+    const float right = 1.0f;
+    const std::vector<float> mix = ReadStereoWav(mixFile);
+    // 79 mixing frames of 800 samples each: the first update only starts the clock.
+    ASSERT_GE(mix.size(), size_t(2 * 79 * 800));
+    // Within the 16-bit file's rounding.
+    constexpr float kTolerance = 1.5f / 32768.0f;
+    for (int32_t frame = 0; frame < kSampleSoundRate; ++frame)
+    {
+        const float m = music[frame % music.size()] / 32768.0f * gain;
+        ASSERT_NEAR(mix[2 * frame], m * left, kTolerance) << frame;
+        ASSERT_NEAR(mix[2 * frame + 1], m * right, kTolerance) << frame;
+    }
+    // After the tap the effect sounds above the music.
+    float loudestDifference = 0.0f;
+    for (size_t frame = kSampleSoundRate; 2 * frame + 1 < mix.size(); ++frame)
+    {
+        const float m = music[frame % music.size()] / 32768.0f * gain;
+        loudestDifference = std::max(loudestDifference, std::fabs(mix[2 * frame + 1] - m * right));
+    }
+    EXPECT_GT(loudestDifference, 0.05f);
 }

@@ -1,5 +1,4 @@
 #include "Modules/Audio/AudioSource.h"
-#include "Modules/Audio/AudioSourceBindings.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
@@ -21,9 +20,6 @@ protected:
     void SetUp() override
     {
         GameObjectApiTest::SetUp();
-        // This binary starts its runtime before the engine installs its modules, so the audio
-        // module's calls are entered here (the player enters them with the engine's list).
-        RegisterAudioSourceBindings();
         AudioKit::SetOutputBackend(&backend);
         AudioKit::SetOutputClock([] { return 100.0; });
         backend.speakerModes = {AudioKit::kSpeakerModeStereo};

@@ -257,7 +257,7 @@ int WriteApplication(int argc, char** argv)
     const std::string info = HostWritePropertyListJSON(HostBundle::DefaultInfo());
     const bool written = WriteBytes(std::string(argv[2]) + "/" + HostBundle::kInfoFileName,
                                     std::vector<uint8_t>(info.begin(), info.end())) &&
-                         WriteBytes(data + "/mainData", WriteSampleScriptsMainData(objects, texts, {}, true, true, true)) &&
+                         WriteBytes(data + "/mainData", WriteSampleScriptsMainData(objects, texts, {}, true, true, true, true)) &&
                          WriteBytes(data + "/sharedassets0.assets", WriteSharedAssets(false, "", 0)) &&
                          WriteBytes(data + "/level0", WriteSampleLevel("Level")) &&
                          WriteBytes(data + "/sharedassets1.assets", WriteSharedAssets(false, "", 0)) &&
