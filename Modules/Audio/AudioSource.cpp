@@ -690,7 +690,7 @@ bool AudioSource::Update3D(AudioKit::Channel* channel, OneShot*)
     return true;
 }
 
-float AudioSource::ComputeRolloff(float distance) const
+float AudioSource::ComputeRolloff(float distance)
 {
     const float minDistance = m_MinDistance;
     const float maxDistance = m_MaxDistance;
@@ -710,8 +710,7 @@ float AudioSource::ComputeRolloff(float distance) const
         gain = maxDistance - minDistance <= 0.0f ? 1.0f : (maxDistance - distance) / (maxDistance - minDistance);
         break;
     case kRolloffCustom:
-        // Read without the curve's cache: the kit's mixer thread calls this.
-        gain = maxDistance <= 0.0f ? 1.0f : m_RolloffCustomCurve.EvaluateWithoutCache(distance / maxDistance);
+        gain = maxDistance <= 0.0f ? 1.0f : m_RolloffCustomCurve.Evaluate(distance / maxDistance);
         break;
     default: gain = 1.0f; break;
     }
@@ -731,6 +730,6 @@ AudioSource* GetChannelOwnerSource(AudioKit::Channel* channel)
 
 float EngineRolloff(AudioKit::Channel* channel, float distance)
 {
-    const AudioSource* source = GetChannelOwnerSource(channel);
+    AudioSource* source = GetChannelOwnerSource(channel);
     return source != nullptr ? source->ComputeRolloff(distance) : 0.0f;
 }

@@ -95,8 +95,9 @@ public:
     void UpdateChannels();
     // The 3D attributes, pan level and spread of one channel; false when it is missing or gone.
     bool Update3D(AudioKit::Channel* channel, OneShot* record = nullptr);
-    // The gain at `distance` of the source's rolloff mode, in [0, 1].
-    float ComputeRolloff(float distance) const;
+    // The gain at `distance` of the source's rolloff mode, in [0, 1]. Evaluates the custom curve
+    // through its cache: the kit calls this only under its own lock.
+    float ComputeRolloff(float distance);
 
     float GetVolume() const { return m_Volume; }
     void SetVolume(float volume);
