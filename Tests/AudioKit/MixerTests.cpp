@@ -218,6 +218,45 @@ TEST_F(KitSystemTest, TheCustomRolloffDecidesA3DChannelsGain)
     EXPECT_FLOAT_EQ(mix[1], 0.25f);
 }
 
+TEST_F(KitSystemTest, ThePanLevelScalesThePanFromTheListenersRightAndBadSettingsAreRefused)
+{
+    ASSERT_EQ(m_System->set3DRolloffCallback([](Channel*, float) { return 1.0f; }), kOK);
+    Sound* sound = MakeSound(SoundFixtures::Wav16(std::vector<int16_t>(100, 16384), kRate, 1),
+                             kMode3D | kMode3DCustomRolloff | kModeLoopOff);
+    // Three units right and four ahead of a listener at the origin looking along +z: pan 0.6.
+    const Vector rightAhead{3.0f, 0.0f, 4.0f};
+    struct Row
+    {
+        float panLevel;
+        float left;
+    };
+    for (const Row row : {Row{1.0f, 0.4f}, Row{0.5f, 0.7f}, Row{0.0f, 1.0f}})
+    {
+        Channel* channel = nullptr;
+        ASSERT_EQ(m_System->playSound(kChannelFree, sound, true, &channel), kOK);
+        ASSERT_EQ(channel->set3DAttributes(&rightAhead, nullptr), kOK);
+        ASSERT_EQ(channel->set3DPanLevel(row.panLevel), kOK);
+        ASSERT_EQ(channel->setPaused(false), kOK);
+        const std::vector<float> mix = Pull(1);
+        EXPECT_FLOAT_EQ(mix[0], 0.5f * row.left) << row.panLevel;
+        EXPECT_FLOAT_EQ(mix[1], 0.5f) << row.panLevel;
+        channel->stop();
+    }
+
+    Channel* channel = nullptr;
+    ASSERT_EQ(m_System->playSound(kChannelFree, sound, true, &channel), kOK);
+    const Vector notANumber{std::nanf(""), 0.0f, 0.0f};
+    EXPECT_EQ(channel->set3DPanLevel(1.5f), kErrInvalidParam);
+    EXPECT_EQ(channel->set3DSpread(-1.0f), kErrInvalidParam);
+    EXPECT_EQ(channel->set3DDopplerLevel(6.0f), kErrInvalidParam);
+    EXPECT_EQ(channel->set3DConeSettings(90.0f, 45.0f, 1.0f), kErrInvalidParam);
+    EXPECT_EQ(channel->set3DConeOrientation(&notANumber), kErrInvalidParam);
+    EXPECT_EQ(channel->set3DSpread(180.0f), kOK);
+    float spread = 0.0f;
+    EXPECT_EQ(channel->get3DSpread(&spread), kOK);
+    EXPECT_EQ(spread, 180.0f);
+}
+
 TEST_F(KitSystemTest, AGroupsChainRunsItsUnitsInOrderUnlessBypassed)
 {
     Sound* sound = MakeSound(SoundFixtures::Wav16(std::vector<int16_t>(100, 8192), kRate, 1));
