@@ -71,6 +71,7 @@ void ForEachLiveObjectOf(Function function)
 }
 
 constexpr int32_t kRigidbodyClassID = 54;
+constexpr double kMaxStartDelayTicks = 9.0e18;
 
 // The frames the audio manager has updated, as seconds at the display's 60 Hz.
 constexpr double kFramesPerSecond = 60.0;
@@ -455,7 +456,10 @@ void AudioManager::Update()
             {
                 int rate = 0;
                 m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
-                const uint64_t start = clock + static_cast<uint64_t>(pending.delay * rate);
+                // A start further off than the clock can count waits near its end instead of
+                // wrapping (a script may ask for any delay).
+                const double ticks = std::min(pending.delay * rate, kMaxStartDelayTicks);
+                const uint64_t start = clock + static_cast<uint64_t>(ticks);
                 channel->setDelay(AudioKit::kDelayTypeDSPClockStart, static_cast<unsigned>(start >> 32),
                                   static_cast<unsigned>(start & 0xffffffffu));
                 source->SetHasScheduledStart(true);

@@ -284,7 +284,7 @@ void AudioSource::Play(double delay)
     ApplySettings();
     Update3D(m_Channel);
     m_Channel->setPosition(0, AudioKit::kTimeUnitPCM);
-    manager.AddPendingStart(this, std::max(delay, 0.0));
+    manager.AddPendingStart(this, delay > 0.0 ? delay : 0.0);
     m_Paused = false;
     const bool paused = manager.IsPaused();
     m_Channel->setPaused(paused);

@@ -7,6 +7,8 @@
 #include "Tests/AudioKit/SoundFixtures.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 
+#include <cmath>
+
 namespace AudioSourceApiTests
 {
 namespace
@@ -103,6 +105,13 @@ TEST_F(AudioSourceApiTest, ScriptsPlayDelayAndStopThroughTheEngineSource)
     EXPECT_FALSE(native->HasScheduledStart());
     source->PlayDelayed(0.25f);
     EXPECT_EQ(ScheduledDelay(*native), 12000u);
+    // Delays past what the mixer clock counts wait near its end; NaN is no delay.
+    source->PlayDelayed(1.0e30f);
+    EXPECT_EQ(ScheduledDelay(*native), 9000000000000000000u);
+    source->Play(~uint64_t(0));
+    EXPECT_EQ(ScheduledDelay(*native), 9000000000000000000u);
+    source->PlayDelayed(std::nanf(""));
+    EXPECT_EQ(ScheduledDelay(*native), 0u);
 
     // The same clip again leaves the source playing.
     source->set_clip(managedClip);
