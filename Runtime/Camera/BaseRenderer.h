@@ -60,6 +60,9 @@ public:
     // A renderer component also tells its game object ("OnBecameVisible"/"OnBecameInvisible").
     virtual void BecameVisible() { m_Visible = true; }
     virtual void BecameInvisible() { m_Visible = false; }
+    // A camera is about to draw the renderer: a renderer component sends "OnWillRenderObject"
+    // to its game object.
+    virtual void WillRenderObject() {}
     virtual int32_t GetLayer() const = 0;
     virtual float GetSortingOffset() const { return 0.0f; }
     virtual int32_t GetMaterialCount() const = 0;

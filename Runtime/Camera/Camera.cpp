@@ -410,14 +410,6 @@ void Camera::SetTargetBuffers(int32_t textureID, int32_t count, const RenderSurf
 
 // Frame seams
 
-void Camera::StandardCull(CullResults& results)
-{
-    m_IsCulling = true;
-    if (CameraFrameHooks& hooks = GetCameraFrameHooks(); hooks.cullCamera != nullptr)
-        hooks.cullCamera(*this, results);
-    m_IsCulling = false;
-}
-
 void Camera::Render(CullResults& results, int32_t renderFlags)
 {
     GetCameraRegistry().SetCurrentCamera(this);
@@ -429,23 +421,10 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
         m_IntermediateRenderers.Clear(0);
 }
 
-int32_t Camera::CalculateRenderingPath() const
-{
-    int32_t path = m_RenderingPath;
-    if (path == kRenderPathUsePlayerSettings)
-    {
-        const PlayerSettings* settings = GetPlayerSettingsIfExists();
-        path = settings != nullptr ? settings->GetMobileRenderingPath() : kRenderPathForward;
-    }
-    if (path == kRenderPathDeferredLighting && !GetGraphicsCaps().hasPrePassRenderLoop)
-        path = kRenderPathForward;
-    return path;
-}
-
 void Camera::WarnAboutHDRSupport()
 {
     const QualitySettings* quality = GetQualitySettingsIfExists();
-    if (quality != nullptr && quality->GetCurrent().antiAliasing > 0 && CalculateRenderingPath() == kRenderPathForward)
+    if (quality != nullptr && quality->GetCurrent().antiAliasing > 0 && GetRenderingPath() == kRenderPathForward)
         ReportLogMessage("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera "
                          "will render without HDR buffers. Disable Antialiasing in the Quality settings if you want "
                          "to use HDR.",

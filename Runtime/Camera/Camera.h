@@ -18,7 +18,10 @@
 #include <cstdint>
 #include <string>
 
+class Shader;
 struct CullResults;
+struct CullingParameters;
+struct SceneCullingParameters;
 
 // Cameras stand below the texture classes: they name the render texture by its table entry,
 // which serializes as "PPtr<RenderTexture>" all the same.
@@ -139,13 +142,22 @@ public:
     Vector3f ViewportToCameraPoint(const Vector3f& point) const;
     float GetFarPlaneWidth() const;
 
-    // The frame's seams: culling fills the results, rendering draws them. Until those parts
-    // exist both go through the registry's frame hooks, and rendering makes the camera
-    // current.
+    // Culling fills the results with what the camera sees: "OnPreCull" first, then the scene's
+    // node lists against the frustum, layers, LODs, cull distances and occlusion data, and
+    // "OnWillRenderObject" to the visible renderers that want it. Results stay invalid for a
+    // camera that cannot render, is inactive or is already culling.
+    void Cull(const CullingParameters& request, CullResults& results);
+    // Flags 4, or 6 with occlusion culling.
     void StandardCull(CullResults& results);
+    // With a replacement shader and tag; also for an inactive camera.
+    void ReplacementCull(Shader* shader, const std::string& tagName, CullResults& results);
+    // Rendering goes through the registry's frame hook, after the camera made itself current.
     void Render(CullResults& results, int32_t renderFlags);
-    // The rendering path this camera would use now (the player's when it says -1).
-    int32_t CalculateRenderingPath() const;
+    // The rendering path this camera draws with now: its own or the player's, deferred falling
+    // back to forward, forward to vertex-lit, where the device or the camera cannot do them.
+    int32_t GetRenderingPath() const;
+    // The view as the culling walk reads it.
+    void CalculateSceneCullingParameters(SceneCullingParameters& parameters) const;
 
     // Properties.
     float GetFov() const { return m_FieldOfView; }
@@ -173,7 +185,8 @@ public:
     void SetEventMask(uint32_t mask) { m_EventMask = mask; }
     const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
     void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
-    int32_t GetRenderingPath() const { return m_RenderingPath; }
+    // The stored path; -1 means the player's.
+    int32_t GetRenderingPathSetting() const { return m_RenderingPath; }
     void SetRenderingPath(int32_t path) { m_RenderingPath = path; }
     int32_t GetTransparencySortMode() const { return m_TransparencySortMode; }
     void SetTransparencySortMode(int32_t mode) { m_TransparencySortMode = mode; }
@@ -191,6 +204,14 @@ public:
     const Vector3f& GetVelocity() const { return m_Velocity; }
     bool IsRendering() const { return m_IsRendering; }
     bool IsCulling() const { return m_IsCulling; }
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullDistances(const float distances[32]);
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    bool IsWorldToCameraImplicit() const { return m_ImplicitWorldToCamera; }
+    // The shader and tag this camera renders with in place of the materials' (none by default).
+    void SetReplacementShader(Shader* shader, const std::string& tagName);
+    void ResetReplacementShader();
 
     // "OnTransformChanged": the matrices that depend on the transform are stale.
     void TransformChanged();
@@ -211,7 +232,12 @@ private:
     void WarnAboutHDRSupport();
     bool DrawsToScreen() const;
 
+    void PrepareSceneCulling(CullResults& results, bool useOcclusion, int32_t renderingPath);
+    void CullScene(CullResults& results);
+
     IntermediateRendererList m_IntermediateRenderers{kMemDynamicArray};
+    PPtr<Shader> m_ReplacementShader;
+    std::string m_ReplacementTag;
     mutable Matrix4x4f m_WorldToCamera;
     mutable Matrix4x4f m_Projection;
     mutable Matrix4x4f m_WorldToClip;

@@ -106,9 +106,7 @@ struct CameraFrameHooks
     // the renderer removals deferred during a camera, after it.
     void (*rebuildSceneRenderersIfRequested)() = nullptr;
     void (*applyDeferredRendererRemovals)() = nullptr;
-    // Culling one camera (Camera::StandardCull) and rendering it (Camera::Render), after the
-    // camera has made itself current.
-    void (*cullCamera)(Camera& camera, CullResults& results) = nullptr;
+    // Rendering one camera (Camera::Render), after the camera has made itself current.
     void (*renderCamera)(Camera& camera, CullResults& results, int32_t renderFlags) = nullptr;
     // The frame's renderer preparation: the particle jobs are waited for, then the renderers'
     // queued per-frame updates run.

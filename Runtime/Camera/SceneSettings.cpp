@@ -1,5 +1,6 @@
 #include "Runtime/Camera/SceneSettings.h"
 
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LODGroupRegistry.h"
 #include "Runtime/Camera/SceneRendererRegistry.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -18,6 +19,7 @@ void DestroySceneRegistries()
 {
     DestroyLODGroupRegistry();
     DestroySceneRendererRegistry();
+    FreeCullingArrayPool();
 }
 } // namespace
 

@@ -140,7 +140,6 @@ const EngineSeam kEngineSeams[] = {
     // The camera pass (Runtime/Camera/CameraRegistry.h).
     {"CameraFrameHooks.rebuildSceneRenderersIfRequested", [] { return GetCameraFrameHooks().rebuildSceneRenderersIfRequested != nullptr; }, SeamState::Installed, nullptr},
     {"CameraFrameHooks.applyDeferredRendererRemovals", [] { return GetCameraFrameHooks().applyDeferredRendererRemovals != nullptr; }, SeamState::Installed, nullptr},
-    {"CameraFrameHooks.cullCamera", [] { return GetCameraFrameHooks().cullCamera != nullptr; }, SeamState::Unfilled, "camera culling"},
     {"CameraFrameHooks.renderCamera", [] { return GetCameraFrameHooks().renderCamera != nullptr; }, SeamState::Unfilled, "rendering one camera"},
     {"CameraFrameHooks.waitForParticleJobs", [] { return GetCameraFrameHooks().waitForParticleJobs != nullptr; }, SeamState::Unfilled, "the particles module"},
     {"CameraFrameHooks.runQueuedRendererUpdates", [] { return GetCameraFrameHooks().runQueuedRendererUpdates != nullptr; }, SeamState::Unfilled, "the renderers (queued per-frame updates)"},

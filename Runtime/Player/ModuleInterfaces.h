@@ -19,6 +19,7 @@
 class AudioClip;
 class AudioCustomFilter;
 class MonoBehaviour;
+struct RendererNode;
 class WWW;
 enum class AwakeMode : int32_t;
 namespace AudioKit
@@ -125,6 +126,12 @@ class ITerrainManager
 {
 public:
     virtual ~ITerrainManager() = default;
+    // Prepares the terrains for the current camera; cameras call it only with a mask that is
+    // not 0.
+    virtual void CullAllTerrains(uint32_t cullingMask) = 0;
+    // The current camera's terrain renderer nodes and their world boxes, which culling walks
+    // as its last node list; the arrays stay the terrain's.
+    virtual void CollectTerrainRenderers(const RendererNode*& nodes, const AABB*& bounds, size_t& count) = 0;
 };
 
 // Animator module: avatar data and bone mapping for skinned meshes.

@@ -1,11 +1,13 @@
 // The classes, their initialisation and the message tables as the engine's start sets them up,
 // so that cameras hear their transforms change and the graphics settings class made the
-// camera registry.
+// camera registry; a stand-in behaviour hears "OnPreCull".
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageTables.h"
+#include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Tests/Camera/PreCullListener.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@ public:
         CreateMessageTables();
         InitializeManagerClassIDs();
         ClassRegistry::RunInitializeClassCallbacks();
+        RegisterMessageHandler(PreCullListener::kClassID, kOnPreCull, &PreCullListener::Hear,
+                               kOnPreCull.parameterKind);
         BuildMessageTables();
         InitPersistentManager();
     }

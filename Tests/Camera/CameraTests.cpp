@@ -122,7 +122,7 @@ TEST_F(CameraTest, LoadingRepairsOutOfRangeValues)
         loaded->CheckConsistency();
         EXPECT_FLOAT_EQ(loaded->GetNear(), c.expectedNear);
         EXPECT_FLOAT_EQ(loaded->GetFar(), c.expectedFar);
-        EXPECT_EQ(loaded->GetRenderingPath(), c.expectedPath);
+        EXPECT_EQ(loaded->GetRenderingPathSetting(), c.expectedPath);
     }
 }
 
