@@ -148,6 +148,11 @@ void SetRendererOfObjectFunction(RendererOfObjectFunction function)
     g_RendererOfObject = function;
 }
 
+RendererOfObjectFunction GetRendererOfObjectFunction()
+{
+    return g_RendererOfObject;
+}
+
 bool IsRendererOfObjectFunctionInstalled()
 {
     return g_RendererOfObject != nullptr;

@@ -150,6 +150,7 @@ protected:
 // references to renderers (LOD lists, loaded levels) reach nothing.
 using RendererOfObjectFunction = BaseRenderer* (*)(Object& object);
 void SetRendererOfObjectFunction(RendererOfObjectFunction function);
+RendererOfObjectFunction GetRendererOfObjectFunction();
 bool IsRendererOfObjectFunctionInstalled();
 BaseRenderer* GetRendererOfObject(Object& object);
 // The renderer of an instance ID (resolved, loading when needed), or null.

@@ -6,7 +6,8 @@
 
 void RegisterCameraClasses()
 {
-    AddClassCallbacksOfAll<GraphicsSettings, Camera, SceneSettings, LightmapSettings, LODGroup>();
+    AddClassCallbacksOfAll<GraphicsSettings, Camera, SceneSettings, LightmapSettings, LODGroup, OcclusionPortal,
+                           OcclusionArea>();
 
     QualityTargets targets = GetQualityTargets();
     targets.setLODBias = &SetLODBiasOfRegistry;

@@ -4,12 +4,14 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Objects/ClassType.h"
 
 // The camera library's classes: the camera and the graphics settings, whose class owns the
 // camera registry; the scene settings, whose class owns the scene renderer and LOD group
-// registries; the lightmap settings and LOD groups. Registered after the platform layer's.
+// registries; the lightmap settings, LOD groups, occlusion portals and areas. Registered after the platform layer's.
 
 template <>
 struct ClassType<Camera::kClassID>
@@ -39,6 +41,18 @@ template <>
 struct ClassType<LODGroup::kClassID>
 {
     using type = LODGroup;
+};
+
+template <>
+struct ClassType<OcclusionPortal::kClassID>
+{
+    using type = OcclusionPortal;
+};
+
+template <>
+struct ClassType<OcclusionArea::kClassID>
+{
+    using type = OcclusionArea;
 };
 
 void RegisterCameraClasses();

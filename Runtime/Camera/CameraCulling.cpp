@@ -1,5 +1,7 @@
 #include "Runtime/Camera/Camera.h"
 
+#include "Kits/Occlusion/OcclusionQuery.h"
+
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/CullingArrays.h"
@@ -18,7 +20,9 @@
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace
 {
@@ -172,9 +176,16 @@ void Camera::PrepareSceneCulling(CullResults& results, bool useOcclusion, int32_
     CullingArrays& arrays = results.GetArrays();
     for (CullingNodeList& list : results.nodeLists)
         list = CullingNodeList();
+    occlusion::Query* query = nullptr;
+    const uint32_t* gateStates = nullptr;
     if (HasSceneRendererRegistry())
     {
         SceneRendererRegistry& registry = GetSceneRendererRegistry();
+        if (useOcclusion)
+        {
+            query = registry.GetOcclusionQuery();
+            gateStates = registry.GetGateStates();
+        }
         results.nodeLists[kCullStaticRenderers] = {registry.GetNodeBounds(), registry.GetNodes(),
                                                    registry.GetStaticNodeCount()};
         results.nodeLists[kCullDynamicRenderers] = {registry.GetDynamicNodeBounds(), registry.GetDynamicNodes(),
@@ -194,14 +205,33 @@ void Camera::PrepareSceneCulling(CullResults& results, bool useOcclusion, int32_
     }
     for (int list = 0; list < kCullingNodeListCount; ++list)
         SizeIndexList(arrays.visibleIndices[list], results.nodeLists[list].count);
+    results.occlusionQuery = query;
+    results.gateStates = gateStates;
+    results.occlusionVisibility = nullptr;
+    if (query != nullptr)
+    {
+        DynamicArray<int32_t>& staticIndices = arrays.visibleIndices[kCullStaticRenderers];
+        const size_t staticCount = results.nodeLists[kCullStaticRenderers].count;
+        arrays.occlusionObjects.Bind(staticIndices.data(),
+                                     static_cast<int32_t>(std::min(staticIndices.capacity(), staticCount)));
+        arrays.occlusionBuffer.ResizeUninitialized(occlusion::kOcclusionBufferSize);
+        arrays.occlusionAreaIndices.ResizeUninitialized(static_cast<size_t>(query->GetAreaListLength()));
+        arrays.occlusionAreas.Bind(arrays.occlusionAreaIndices.data(),
+                                   static_cast<int32_t>(arrays.occlusionAreaIndices.size()));
+        if (arrays.occlusionBuffer.size() == occlusion::kOcclusionBufferSize)
+        {
+            auto* visibility = new (arrays.visibilityStorage) occlusion::Visibility(
+                &arrays.occlusionObjects, arrays.occlusionBuffer.data(), arrays.occlusionBuffer.size());
+            visibility->SetAreaList(&arrays.occlusionAreas);
+            results.occlusionVisibility = visibility;
+        }
+    }
 
     CalculateSceneCullingParameters(results.sceneCullParameters);
 
-    // Without the kit's answers the scene is culled by its planes alone.
-    (void)useOcclusion;
-    results.occlusionDataPresent = false;
-    results.useOcclusionForNodes = false;
-    results.useOcclusionForLights = false;
+    results.occlusionDataPresent = useOcclusion && (query != nullptr || gateStates != nullptr);
+    results.useOcclusionForNodes = results.occlusionDataPresent && query != nullptr;
+    results.useOcclusionForLights = results.useOcclusionForNodes;
 
     const LightmapSettings* lightmaps = GetLightmapSettingsIfExists();
     results.realtimeLightForLightmapped =
@@ -298,7 +328,10 @@ void Camera::CalculateSceneCullingParameters(SceneCullingParameters& parameters)
 void Camera::CullScene(CullResults& results)
 {
     CullingArrays& arrays = results.GetArrays();
-    CullNodeListsByFrustum(results.sceneCullParameters, results);
+    if (results.occlusionDataPresent)
+        CullNodeListsWithOcclusion(results.sceneCullParameters, results);
+    else
+        CullNodeListsByFrustum(results.sceneCullParameters, results);
 
     size_t visibleCount = 0;
     for (const DynamicArray<int32_t>& indices : arrays.visibleIndices)

@@ -17,7 +17,7 @@ struct CullingArrays;
 namespace occlusion
 {
 class Query;
-struct Visibility;
+class Visibility;
 } // namespace occlusion
 
 // The lists culling walks, in this order; each is a node array beside a box array.
@@ -132,6 +132,8 @@ struct CullResults
     // The kit's record of what the query saw (null without occlusion data); its object list
     // writes into the static list's visible indices.
     occlusion::Visibility* occlusionVisibility = nullptr;
+    // ORed with the query's own flag; 0 for camera culling.
+    uint32_t occlusionQueryFlags = 0;
 
     bool realtimeLightForLightmapped = false;
     bool forwardObjectsPresent = true;

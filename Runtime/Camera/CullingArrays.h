@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kits/Occlusion/OcclusionQuery.h"
 #include "Runtime/Camera/CullResults.h"
 
 class BaseRenderer;
@@ -16,6 +17,13 @@ struct CullingArrays
     DynamicArray<float> lodFades{kMemCulling};
     // Renderers that asked for "OnWillRenderObject", in visible order.
     DynamicArray<BaseRenderer*> willRenderObjects{kMemCulling};
+    // The occlusion kit's visibility record: its object list writes into the static list's
+    // indices, its buffer lives in the block below, and it is given the list of regions.
+    occlusion::IndexList occlusionObjects;
+    occlusion::IndexList occlusionAreas;
+    DynamicArray<int32_t> occlusionAreaIndices{kMemCulling};
+    DynamicArray<uint8_t, 16> occlusionBuffer{kMemCulling};
+    alignas(occlusion::Visibility) unsigned char visibilityStorage[sizeof(occlusion::Visibility)];
     CullingArrays* nextFree = nullptr;
 
     // Empties every array, keeping the storage.

@@ -1,5 +1,7 @@
 #include "Runtime/Camera/SceneCulling.h"
 
+#include "Kits/Occlusion/OcclusionQuery.h"
+
 #include "Runtime/Foundation/Geometry/ProjectionPlanes.h"
 
 #include <cmath>
@@ -147,6 +149,77 @@ void CullNodeListsByFrustum(const SceneCullingParameters& parameters, CullResult
         for (size_t k = 0; k < nodeList.count; ++k)
         {
             if (planes.Meets(nodeList.bounds[k]))
+                out[visible++] = static_cast<int32_t>(k);
+        }
+        indices.ResizeUninitialized(visible);
+        FilterNodeList(indices, nodeList.bounds, nodeList.nodes, parameters, lodMasks.data(), lodMasks.size());
+    }
+}
+
+void SetupOcclusionCameraDescriptor(const SceneCullingParameters& parameters, occlusion::CameraDescriptor& camera)
+{
+    static_assert(sizeof(Plane) == 4 * sizeof(float), "planes are handed over as four floats each");
+    camera.Init();
+    if (parameters.cullingPlaneCount >= 7)
+        camera.SetExtraPlanes(reinterpret_cast<const float(*)[4]>(parameters.cullingPlanes + 6),
+                              parameters.cullingPlaneCount - 6);
+    camera.SetCamera(&parameters.worldToClip.Get(0, 0), &parameters.position.x, 0, 0);
+}
+
+void CullNodeListsWithOcclusion(SceneCullingParameters& parameters, CullResults& results)
+{
+    occlusion::Query* query = results.occlusionQuery;
+    occlusion::Visibility* visibility = results.occlusionVisibility;
+    int32_t status = occlusion::kQueryStatusUnavailable;
+    if (query != nullptr && visibility != nullptr)
+    {
+        occlusion::CameraDescriptor camera;
+        SetupOcclusionCameraDescriptor(parameters, camera);
+        query->SetAuxiliary(nullptr);
+        status = query->QueryVisibility(results.occlusionQueryFlags | 2u, *visibility, camera);
+    }
+    // Any answer but success leaves the camera without occlusion data for this culling.
+    if (status != occlusion::kQueryStatusOK)
+    {
+        results.occlusionDataPresent = false;
+        results.useOcclusionForNodes = false;
+        results.useOcclusionForLights = false;
+        CullNodeListsByFrustum(parameters, results);
+        return;
+    }
+
+    DynamicArray<uint8_t>& lodMasks = results.GetLODMasks();
+    occlusion::IndexList& objects = *visibility->GetObjectList();
+    const CullingNodeList& staticList = results.nodeLists[kCullStaticRenderers];
+    DynamicArray<int32_t>& staticIndices = results.GetVisibleIndices(kCullStaticRenderers);
+    // The kit wrote into this list's storage; indices are node indices of the static part.
+    size_t count = 0;
+    for (int32_t i = 0; i < objects.size; ++i)
+    {
+        if (objects.indices[i] >= 0 && static_cast<size_t>(objects.indices[i]) < staticList.count)
+            objects.indices[count++] = objects.indices[i];
+    }
+    staticIndices.ResizeUninitialized(count);
+    FilterNodeList(staticIndices, staticList.bounds, staticList.nodes, parameters, lodMasks.data(), lodMasks.size());
+    objects.size = static_cast<int32_t>(staticIndices.size());
+
+    const occlusion::OcclusionBuffer& buffer = *visibility->GetBuffer();
+    for (int list = kCullDynamicRenderers; list < kCullingNodeListCount; ++list)
+    {
+        const CullingNodeList& nodeList = results.nodeLists[list];
+        DynamicArray<int32_t>& indices = results.GetVisibleIndices(list);
+        if (indices.capacity() < nodeList.count)
+            indices.Reserve(nodeList.count);
+        indices.ResizeUninitialized(0);
+        if (indices.capacity() < nodeList.count)
+            continue;
+        int32_t* out = indices.data();
+        size_t visible = 0;
+        for (size_t k = 0; k < nodeList.count; ++k)
+        {
+            const Vector3f min = nodeList.bounds[k].GetMin();
+            const Vector3f max = nodeList.bounds[k].GetMax();
+            if (buffer.IsBoxVisible(&min.x, &max.x, 0))
                 out[visible++] = static_cast<int32_t>(k);
         }
         indices.ResizeUninitialized(visible);

@@ -2,6 +2,11 @@
 
 #include "Runtime/Camera/CullResults.h"
 
+namespace occlusion
+{
+struct CameraDescriptor;
+}
+
 // The inner loop of camera culling: for each of the five node lists, the indices of the nodes
 // the camera sees. Without occlusion data each box is tested against the camera's planes; with
 // it the occlusion kit answers for the static objects and its occlusion buffer for the other
@@ -9,6 +14,13 @@
 
 // Leaves the visible indices of each list in the results' index lists.
 void CullNodeListsByFrustum(const SceneCullingParameters& parameters, CullResults& results);
+// The kit answers for the static list (its object indices are node indices) and its occlusion
+// buffer for the boxes of the others. When the kit cannot answer, the results stop claiming
+// occlusion data and the frustum walk runs instead.
+void CullNodeListsWithOcclusion(SceneCullingParameters& parameters, CullResults& results);
+// The camera as the kit sees it: the planes after the first six as extra clip planes, the
+// world-to-clip matrix and the position.
+void SetupOcclusionCameraDescriptor(const SceneCullingParameters& parameters, occlusion::CameraDescriptor& camera);
 
 // Keeps, in place and in order, the indices whose node is visible.
 void FilterNodeList(DynamicArray<int32_t>& indices, const AABB* bounds, const RendererNode* nodes,

@@ -1,13 +1,25 @@
 #include "Runtime/Camera/SceneRendererRegistry.h"
 
+#include "Kits/Occlusion/OcclusionData.h"
+#include "Kits/Occlusion/OcclusionQuery.h"
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+
+#include <cstring>
 
 #include <algorithm>
 
 namespace
 {
 SceneRendererRegistry* g_SceneRendererRegistry = nullptr;
+// The renderer components' base class.
+constexpr int32_t kRendererClassID = 25;
 
 void ReportInvalidHandle()
 {
@@ -26,6 +38,7 @@ SceneRendererRegistry::SceneRendererRegistry() = default;
 SceneRendererRegistry::~SceneRendererRegistry()
 {
     m_IntermediateRenderers.Free();
+    FreeOcclusionQuery();
 }
 
 int32_t SceneRendererRegistry::RegisterRenderer(BaseRenderer& renderer)
@@ -316,7 +329,7 @@ void SceneRendererRegistry::DropStaticNodes()
 
 void SceneRendererRegistry::RequestOcclusionRebuild()
 {
-    DropStaticNodes();
+    DropOcclusionData();
     m_RebuildRequested = true;
 }
 
@@ -325,8 +338,111 @@ void SceneRendererRegistry::RebuildIfRequested()
     if (!m_RebuildRequested || AreRemovalsDeferred())
         return;
     m_RebuildRequested = false;
-    RefreshDirtyBounds();
+    RebuildFromOcclusionData();
+}
+
+void SceneRendererRegistry::DropOcclusionData()
+{
+    FreeOcclusionQuery();
     DropStaticNodes();
+}
+
+void SceneRendererRegistry::FreeOcclusionQuery()
+{
+    m_OcclusionData = nullptr;
+    if (m_Query != nullptr)
+    {
+        occlusion::Query::Destroy(m_Query);
+        m_Query = nullptr;
+    }
+    if (m_QueryBlock != nullptr)
+    {
+        MemoryFree(m_QueryBlock, kMemCulling);
+        m_QueryBlock = nullptr;
+    }
+    if (m_GateStates != nullptr)
+    {
+        MemoryFree(m_GateStates, kMemCulling);
+        m_GateStates = nullptr;
+    }
+}
+
+void SceneRendererRegistry::RebuildFromOcclusionData()
+{
+    if (AreRemovalsDeferred())
+        return;
+    RefreshDirtyBounds();
+    DropOcclusionData();
+    auto* settings = static_cast<SceneSettings*>(GetGlobalManagerIfExists(kSceneSettingsSlot));
+    const occlusion::Data* data = settings != nullptr ? settings->GetOcclusionData() : nullptr;
+    if (occlusion::GetStatus(data) != occlusion::kStatusUsable)
+        return;
+
+    const SceneSettings::RendererList& objects = settings->GetPVSObjects();
+    const int32_t objectCount = occlusion::GetObjectCount(data);
+    DynamicArray<BaseRenderer*> renderers(kMemCulling);
+    renderers.ResizeWithValue(static_cast<size_t>(objectCount), nullptr);
+    if (renderers.size() != static_cast<size_t>(objectCount))
+        return;
+    for (int32_t i = 0; i < objectCount; ++i)
+    {
+        const int32_t user = occlusion::GetObjectUserIndex(data, i);
+        if (user < 0 || static_cast<size_t>(user) >= objects.size())
+            continue;
+        // Only what is loaded: the rebuild never loads an object.
+        Object* object = FindObjectByInstanceID(objects[static_cast<size_t>(user)].GetInstanceID());
+        if (object == nullptr || !IsDerivedFromChecked(object->GetClassID(), kRendererClassID))
+            continue;
+        renderers[static_cast<size_t>(i)] = GetRendererOfObject(*object);
+    }
+    ArrangeStaticNodes(renderers.data(), renderers.size());
+    if (m_StaticNodeCount != static_cast<size_t>(objectCount))
+        return;
+
+    m_QueryBlock = MemoryAllocate(occlusion::kQueryBlockSize, 16, kMemCulling, 0, "", __LINE__);
+    m_Query = occlusion::Query::Construct(m_QueryBlock, occlusion::kQueryBlockSize, data);
+    if (m_Query == nullptr)
+    {
+        DropOcclusionData();
+        return;
+    }
+    m_OcclusionData = data;
+
+    const SceneSettings::PortalList& portals = settings->GetPVSPortals();
+    const int32_t gateCount = occlusion::GetGateCount(data);
+    if (gateCount == 0 || portals.empty())
+        return;
+    const size_t stateBytes = occlusion::GetGateStateSize(data);
+    m_GateStates = static_cast<uint32_t*>(MemoryAllocate(stateBytes, 4, kMemCulling, 0, "", __LINE__));
+    if (m_GateStates == nullptr)
+        return;
+    std::memset(m_GateStates, 0, stateBytes);
+    m_Query->SetGateStates(m_GateStates);
+    for (int32_t gate = 0; gate < gateCount; ++gate)
+    {
+        const int64_t position = static_cast<int64_t>(occlusion::GetGateUserIndex(data, gate)) -
+                                 static_cast<int64_t>(objects.size());
+        if (position < 0 || static_cast<uint64_t>(position) >= portals.size())
+            continue;
+        Object* object = FindObjectByInstanceID(portals[static_cast<size_t>(position)].GetInstanceID());
+        if (object == nullptr || !IsDerivedFromChecked(object->GetClassID(), OcclusionPortal::kClassID))
+            continue;
+        auto* portal = static_cast<OcclusionPortal*>(object);
+        portal->SetGateIndex(gate);
+        occlusion::SetGateState(m_GateStates, gate, portal->IsGateOpen());
+    }
+}
+
+void SceneRendererRegistry::SetGateOpen(int32_t gate, bool open)
+{
+    if (m_Query == nullptr)
+        return;
+    if (static_cast<uint32_t>(gate) >= static_cast<uint32_t>(occlusion::GetGateCount(m_OcclusionData)))
+    {
+        ReportLogMessage("Invalid portal index", 0, "", __LINE__, kLogModeError, 0);
+        return;
+    }
+    occlusion::SetGateState(m_GateStates, gate, open);
 }
 
 void CreateSceneRendererRegistry()

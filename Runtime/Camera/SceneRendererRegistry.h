@@ -9,6 +9,11 @@
 #include <cstdint>
 
 class BaseRenderer;
+namespace occlusion
+{
+class Data;
+class Query;
+} // namespace occlusion
 
 // Every drawable renderer of the loaded scenes as culling sees it: a node, a world box and a
 // visibility byte per renderer in three parallel arrays, indexed by the renderer's scene handle.
@@ -75,15 +80,27 @@ public:
 
     // Lays out the static part: objectRenderers[i] is the renderer of object i of the occlusion
     // data (null when it has none or is not registered), and its node moves to index i; objects
-    // without a renderer get an empty slot. Culling calls this when it rebuilds from the data.
+    // without a renderer get an empty slot. The rebuild calls this with the scene's data.
     void ArrangeStaticNodes(BaseRenderer* const* objectRenderers, size_t objectCount);
     // Every node becomes dynamic again and the empty static slots go.
     void DropStaticNodes();
+    // Lets go of the occlusion data now; the rebuild follows before the next screen camera.
     void RequestOcclusionRebuild();
     bool IsRebuildRequested() const { return m_RebuildRequested; }
-    // Before each screen camera: a requested rebuild, done with the occlusion data the scene
-    // has (none yet: every node is dynamic).
+    // Before each screen camera: a requested rebuild.
     void RebuildIfRequested();
+    // Static nodes for the objects of the loaded scene's occlusion data (empty slots for
+    // objects whose renderer is missing), the kit's query over the data and the portals' gate
+    // states. Without data every node is dynamic.
+    void RebuildFromOcclusionData();
+    // Forgets the data (not freeing it), frees the query and the gate states; every node
+    // becomes dynamic.
+    void DropOcclusionData();
+    // With a query: a gate outside the data is an error ("Invalid portal index").
+    void SetGateOpen(int32_t gate, bool open);
+    const occlusion::Data* GetOcclusionData() const { return m_OcclusionData; }
+    occlusion::Query* GetOcclusionQuery() const { return m_Query; }
+    const uint32_t* GetGateStates() const { return m_GateStates; }
 
     IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     void ClearSceneIntermediateRenderers() { m_IntermediateRenderers.Clear(0); }
@@ -96,6 +113,7 @@ private:
     void MarkBoundsDirty(int32_t handle);
     void RemoveNode(int32_t handle);
     void SwapNodes(size_t a, size_t b);
+    void FreeOcclusionQuery();
 
     IntermediateRendererList m_IntermediateRenderers;
     DynamicArray<int32_t> m_DeferredRemovals{kMemDynamicArray};
@@ -104,6 +122,11 @@ private:
     DynamicArray<uint8_t> m_Visibility{kMemDynamicArray};
     DynamicArray<int32_t> m_DirtyBounds{kMemDynamicArray};
     size_t m_StaticNodeCount = 0;
+    const occlusion::Data* m_OcclusionData = nullptr;
+    // The query lives in a block of its own; the gate states are one bit per gate.
+    occlusion::Query* m_Query = nullptr;
+    void* m_QueryBlock = nullptr;
+    uint32_t* m_GateStates = nullptr;
     int32_t m_RemovalDeferral = 0;
     bool m_RebuildRequested = false;
 };

@@ -12,6 +12,8 @@
 // sound, it holds "Ears" (an audio listener at the origin) and "Music" (an audio source looping
 // "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
 // "Sounds/Tap" once on each touch that begins; SampleSoundData.h).
+// With effects, it also holds the scene's occlusion data: its settings with two rooms joined by
+// "Sample Portal", and an area.
 // Shared by the sample tests and the data tool.
 #include "Game/Shell/CsvTable.h"
 #include "Modules/Animation/AnimationClip.h"
@@ -20,6 +22,9 @@
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -29,6 +34,7 @@
 #include "Runtime/Serialize/PPtrRemapper.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Tests/Camera/TwoRoomOcclusion.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Sample/SampleSoundData.h"
 
@@ -469,6 +475,55 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(speakerTransform));
         made.push_back(std::move(source));
         made.push_back(std::move(player));
+    }
+
+    // The scene's baked occlusion: two rooms joined by an open portal ("Sample Portal"), listed
+    // without renderers (their static slots stay empty), and an occlusion area around the camera.
+    if (withEffects)
+    {
+        auto portalObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto portalTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto portal = std::make_unique<OcclusionPortal>(kMemBaseObject, ObjectCreationMode::Default);
+        portalObject->SetName("Sample Portal");
+        portalObject->AddComponentEntry(portalTransform.get());
+        portalObject->AddComponentEntry(portal.get());
+        portalTransform->Reset();
+        portalTransform->SetLocalPosition(Vector3f(0.0f, 0.0f, 10.0f));
+        portal->SetSize(Vector3f(4.0f, 4.0f, 1.0f));
+        auto areaObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto areaTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto area = std::make_unique<OcclusionArea>(kMemBaseObject, ObjectCreationMode::Default);
+        areaObject->SetName("Sample Occlusion Area");
+        areaObject->AddComponentEntry(areaTransform.get());
+        areaObject->AddComponentEntry(area.get());
+        areaTransform->Reset();
+        area->Reset();
+        area->SetSize(Vector3f(60.0f, 60.0f, 30.0f));
+        area->SetCenter(Vector3f(0.0f, 0.0f, -5.0f));
+        auto settings = std::make_unique<SceneSettings>(kMemManager, ObjectCreationMode::Default);
+        Object* const objects[] = {portalObject.get(), portalTransform.get(), portal.get(),
+                                   areaObject.get(),   areaTransform.get(),   area.get(),
+                                   settings.get()};
+        for (Object* object : objects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+        }
+        const std::vector<uint8_t> occlusionBytes = WriteTwoRoomOcclusion(0);
+        settings->SetOcclusionBytes(occlusionBytes.data(), occlusionBytes.size());
+        settings->GetPVSPortals().push_back(PPtr<OcclusionPortal>(portal->GetInstanceID()));
+        for (Object* object : objects)
+            writer.AddObject(pathID++, *object);
+        portalObject->SetActive(true);
+        areaObject->SetActive(true);
+        made.push_back(std::move(portalObject));
+        made.push_back(std::move(portalTransform));
+        made.push_back(std::move(portal));
+        made.push_back(std::move(areaObject));
+        made.push_back(std::move(areaTransform));
+        made.push_back(std::move(area));
+        made.push_back(std::move(settings));
     }
 
     Texture2D ramp(kMemBaseObject, ObjectCreationMode::Default);

@@ -36,6 +36,7 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Kits/Occlusion/OcclusionData.h"
 #include "Runtime/Camera/SceneRendererRegistry.h"
 #include "Runtime/Renderers/MeshIntermediateRenderer.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
@@ -414,10 +415,12 @@ public:
     int32_t GetLayer() const override { return 0; }
     int32_t GetMaterialCount() const override { return 0; }
     PPtr<Material> GetMaterial(int32_t) const override { return PPtr<Material>(); }
+    void Place(const Vector3f& center) { m_WorldAABB = AABB(center, Vector3f(0.5f, 0.5f, 0.5f)); }
 };
 
 // Each frame a script-time draw-once renderer joins the scene's queue; the probe renderer is
-// registered in the first frame and seen by a camera in that frame only.
+// registered in the first frame in front of the main camera, whose culling sees it, and moves
+// behind the camera in the second.
 void ProbeSceneRenderers(PlayerLoopStep step)
 {
     static ProbeRenderer probe;
@@ -431,13 +434,18 @@ void ProbeSceneRenderers(PlayerLoopStep step)
         AddMeshIntermediateRendererWithBounds(Matrix4x4f(), nullptr, AABB::zero, PPtr<Material>(), 0, true, true, 0,
                                               nullptr);
         if (frame == 1)
+        {
+            probe.Place(Vector3f(0.0f, 1.0f, 0.0f));
             probe.SetSceneHandle(registry.RegisterRenderer(probe));
+        }
+        else if (frame == 2)
+        {
+            probe.Place(Vector3f(0.0f, 1.0f, -30.0f));
+            registry.UpdateNode(probe.GetSceneHandle(), probe.GetCachedWorldAABB(), 0, false, 0, 0);
+        }
     }
     else if (step == PlayerLoopStep::CoroutinesEndOfFrame)
     {
-        const int32_t seen[] = {probe.GetSceneHandle()};
-        if (frame == 1)
-            registry.RecordVisibleNodes(nullptr, 0, seen, 1);
         ConsolePrintf("Frame %d: draw-once renderers at the frame's end %d\n", frame,
                       static_cast<int>(registry.GetIntermediateRenderers().GetCount()));
     }
@@ -1550,6 +1558,35 @@ TEST_F(SampleRun, TheScenesEffectWakesPlayingAndListedWithTheParticleManager)
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(3, std::string(), &TraceEffects);
     EXPECT_NE(Find(lines, "Effect Sparks: alive 1 playing 1 listed 1 of 1 duration 2.00"), -1);
+}
+
+namespace
+{
+// At each frame's end: the scene registry's occlusion state after the main camera's culling.
+void TraceOcclusion(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::CoroutinesEndOfFrame || !HasSceneRendererRegistry())
+        return;
+    const SceneRendererRegistry& registry = GetSceneRendererRegistry();
+    DynamicArray<Object*> portals(kMemTempAlloc);
+    FindObjectsOfClass(OcclusionPortal::kClassID, &portals, true);
+    const OcclusionPortal* portal = portals.empty() ? nullptr : static_cast<OcclusionPortal*>(portals[0]);
+    ConsolePrintf("Occlusion: query %d, static nodes %d, portal gate %d open %d\n",
+                  registry.GetOcclusionQuery() != nullptr, static_cast<int>(registry.GetStaticNodeCount()),
+                  portal != nullptr ? portal->GetGateIndex() : -2,
+                  occlusion::IsGateOpen(registry.GetGateStates(), 0));
+}
+} // namespace
+
+// The scene's settings carry occlusion data: the registry builds its static part and the query
+// before the main camera's first culling, and the portal gets its gate.
+TEST_F(SampleRun, TheScenesOcclusionDataIsInPlaceBeforeTheFirstCameraCulls)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(3, std::string(), &TraceOcclusion);
+    EXPECT_EQ(Count(lines, "Occlusion: query 1, static nodes 2, portal gate 0 open 1"), 5);
+    EXPECT_EQ(Count(lines, "Loading deprecated Occlusion Culling"), 0);
 }
 
 namespace

@@ -18,6 +18,9 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -38,6 +41,7 @@
 #include "Tests/Player/SampleLevel.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Tests/Camera/TwoRoomOcclusion.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
 #include "Tests/Serialize/HostileFiles.h"
 #include "Tests/Serialize/SampleScene.h"
@@ -340,6 +344,51 @@ bool WriteRenderNodeSeeds(const std::string& folder)
            WriteBytes(seeds + "lod_group", WriteObjectBytes(group)) &&
            WriteBytes(seeds + "lod_group_ten_levels", WriteObjectBytes(levels)) &&
            WriteBytes(seeds + "lod_group_truncated", cut);
+}
+
+// Seeds of the occlusion kit's loader: two rooms with a gate, empty tables, and the same block
+// with a wrong magic, cut short and with an object count far beyond its bytes. Seeds of the
+// occlusion reader: scene settings with and without the block, one whose block is not ours, a
+// closed portal and an area.
+bool WriteOcclusionSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/occlusion_data", error);
+    std::filesystem::create_directories(folder + "/occlusion_read", error);
+    const std::vector<uint8_t> rooms = WriteTwoRoomOcclusion();
+    std::vector<uint8_t> magic = rooms;
+    magic[0] ^= 0xFF;
+    const std::vector<uint8_t> cut(rooms.begin(), rooms.begin() + static_cast<std::ptrdiff_t>(rooms.size() / 2));
+    std::vector<uint8_t> huge = rooms;
+    huge[13] = 0x7F;
+    const std::vector<uint8_t> empty = occlusion::DataWriter().Write();
+
+    SceneSettings plain(kMemManager, ObjectCreationMode::FromLoadingThread);
+    SceneSettings baked(kMemManager, ObjectCreationMode::FromLoadingThread);
+    baked.SetOcclusionBytes(rooms.data(), rooms.size());
+    baked.GetPVSObjects().push_back(PPtr<RendererClassName>(-30));
+    baked.GetPVSObjects().push_back(PPtr<RendererClassName>(-32));
+    baked.GetPVSPortals().push_back(PPtr<OcclusionPortal>(-34));
+    std::vector<uint8_t> foreign = WriteObjectBytes(plain);
+    // The empty block's count, then the two empty lists: a block of eight bytes not ours.
+    foreign.resize(foreign.size() - 12);
+    for (uint8_t byte : {8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0})
+        foreign.push_back(byte);
+    OcclusionPortal portal(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    portal.SetOpen(false);
+    portal.SetSize(Vector3f(2.0f, 3.0f, 0.5f));
+    OcclusionArea area(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    area.Reset();
+    const std::string data = folder + "/occlusion_data/";
+    const std::string read = folder + "/occlusion_read/";
+    return WriteBytes(data + "two_rooms", rooms) && WriteBytes(data + "empty_tables", empty) &&
+           WriteBytes(data + "wrong_magic", magic) && WriteBytes(data + "truncated", cut) &&
+           WriteBytes(data + "huge_object_count", huge) &&
+           WriteBytes(read + "scene_settings", WriteObjectBytes(plain)) &&
+           WriteBytes(read + "scene_settings_baked", WriteObjectBytes(baked)) &&
+           WriteBytes(read + "scene_settings_foreign_block", foreign) &&
+           WriteBytes(read + "occlusion_portal", WriteObjectBytes(portal)) &&
+           WriteBytes(read + "occlusion_area", WriteObjectBytes(area));
 }
 
 // Seeds of the material reader: a reset material, one with a shader, keywords, a queue and a
@@ -724,7 +773,7 @@ int WriteFuzzSeeds(const std::string& folder)
     written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
-              WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) &&
+              WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&
               WriteShaderTextSeeds(folder) && WriteKinetraConstantSeeds(folder);
     return written ? 0 : 1;
 }
