@@ -4,6 +4,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageTables.h"
+#include "Runtime/Player/RuntimeInitialize.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@ class AnimatorEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // A process run without the engine (--kesto-no-runtime) sees the runtime's first uses.
+        if (!IsRuntimeInitialized())
+            return;
         RegisterAllClasses();
         ClassRegistry::Initialize();
         CreateMessageTables();

@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <latch>
 #include <memory>
 #include <thread>
 
@@ -95,6 +96,27 @@ TEST(PlugID, EveryEntryIsTheCrcOfItsNameAndRacingThreadsBuildOneTable)
     EXPECT_STREQ(table[kPlugGravityWeight].m_Name, "GravityWeight");
     EXPECT_STREQ(table[102].m_Name, "DynamicCurve");
     EXPECT_EQ(GetPlugID(kPlugGravityWeight), builder::NameID("GravityWeight"));
+}
+
+// Run in a process of its own without the engine's start-up, which builds the table itself.
+TEST(PlugIDFirstUse, EightThreadsRacingOnTheFirstLookUpBuildOneTable)
+{
+    if (GetPlugTableBuildCount() != 0)
+        GTEST_SKIP() << "the start-up built the table; CTest runs this case in a process of its own";
+    constexpr int kThreads = 8;
+    std::latch start(kThreads);
+    uint32_t ids[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&start, &ids, t] {
+            start.arrive_and_wait();
+            ids[t] = GetPlugID(kPlugGravityWeight);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(GetPlugTableBuildCount(), 1u);
+    for (uint32_t id : ids)
+        EXPECT_EQ(id, builder::NameID("GravityWeight"));
 }
 
 TEST(AnimatorModule, TheEngineStartUpRegistersTheConstantsFormerFieldNames)

@@ -11,6 +11,7 @@
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsWorld.h"
+#include "Modules/Animator/Kinetra/PlugID.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Modules/Physics2D/Box2DAdapter.h"
@@ -695,6 +696,30 @@ TEST_F(SampleRun, TheScenesAnimationClipIsReadWithItsCompiledConstant)
 {
     const std::vector<std::string> lines = Run(2, std::string(), &ProbeSampleClip);
     EXPECT_NE(Find(lines, "Clip Sample Walk range 0.00 1.50 rotations 1 keys 4 compressed 1 animator 1 constant 1 blocks 1"), -1);
+}
+
+namespace
+{
+// In the first script update: what the animator module's start-up left, the former field names of
+// the constants (an avatar's and a state's) and the plug table, built once before any frame.
+void ProbeAnimatorRuntime(PlayerLoopStep step)
+{
+    static bool s_Probed = false;
+    if (step != PlayerLoopStep::BehaviourUpdate || s_Probed)
+        return;
+    s_Probed = true;
+    const FormerFieldNameRegistry::Map& renames = GetFormerFieldNameRegistry()->GetMap();
+    const auto avatar = renames.find({"AvatarConstant", "m_AvatarSkeleton"});
+    const auto state = renames.find({"StateConstant", "m_PathID"});
+    ConsolePrintf("Animator runtime renames %d %d plug tables %u\n", avatar != renames.end() ? 1 : 0,
+                  state != renames.end() ? 1 : 0, kinetra::GetPlugTableBuildCount());
+}
+} // namespace
+
+TEST_F(SampleRun, ThePlayersStartUpInstallsTheAnimatorRuntime)
+{
+    const std::vector<std::string> lines = Run(1, std::string(), &ProbeAnimatorRuntime);
+    EXPECT_NE(Find(lines, "Animator runtime renames 1 1 plug tables 1"), -1);
 }
 
 // The level is a text resource of the application's data, read by the game's level loader

@@ -247,12 +247,15 @@ private:
             return;
         }
         T* elements = static_cast<T*>(storage);
-        for (uint32_t i = 0; i < stored; ++i)
-            new (elements + i) T();
+        const bool bulk = IsBulk<T>() && (m_Transfer.GetFlags() & kTransferSwapEndian) == 0;
+        // Plain values read as bytes need no construction first: the copy gives every byte.
+        if (!bulk)
+            for (uint32_t i = 0; i < stored; ++i)
+                new (elements + i) T();
         // Linked first: a part array's elements must not move while their parts are read.
         pointer.Set(elements);
         count = stored;
-        if (IsBulk<T>() && (m_Transfer.GetFlags() & kTransferSwapEndian) == 0)
+        if (bulk)
             cache.ReadDirect(elements, static_cast<uint64_t>(stored) * sizeof(T));
         else
             for (uint32_t i = 0; i < stored; ++i)
