@@ -118,6 +118,7 @@ void AudioSource::ApplyConsistencyRanges()
     m_DopplerLevel = std::clamp(m_DopplerLevel, 0.0f, 5.0f);
     m_MinDistance = std::max(m_MinDistance, 0.0f);
     m_MaxDistance = std::max(m_MaxDistance, m_MinDistance + kMinDistanceGap);
+    m_InverseMaxDistance = 1.0f / m_MaxDistance;
     if (m_RolloffCustomCurve.GetKeyCount() == 0)
     {
         const Keyframe keys[2] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f)};
@@ -547,6 +548,7 @@ void AudioSource::SetMinDistance(float distance)
 void AudioSource::SetMaxDistance(float distance)
 {
     m_MaxDistance = std::max(distance, m_MinDistance);
+    m_InverseMaxDistance = 1.0f / m_MaxDistance;
     ForEachChannel([&](AudioKit::Channel* channel, OneShot*) { channel->set3DMinMaxDistance(m_MinDistance, m_MaxDistance); });
 }
 
@@ -710,7 +712,7 @@ float AudioSource::ComputeRolloff(float distance)
         gain = maxDistance - minDistance <= 0.0f ? 1.0f : (maxDistance - distance) / (maxDistance - minDistance);
         break;
     case kRolloffCustom:
-        gain = maxDistance <= 0.0f ? 1.0f : m_RolloffCustomCurve.Evaluate(distance / maxDistance);
+        gain = maxDistance <= 0.0f ? 1.0f : m_RolloffCustomCurve.Evaluate(distance * m_InverseMaxDistance);
         break;
     default: gain = 1.0f; break;
     }

@@ -185,6 +185,8 @@ private:
     float m_ConeOutsideVolume = 1.0f;
     int32_t m_VelocityUpdateMode = kVelocityUndecided;
     Vector3f m_LastPosition = Vector3f::zero;
+    // 1 / MaxDistance, kept with it: the custom rolloff runs for every channel of every mix block.
+    float m_InverseMaxDistance = 1.0f / 500.0f;
 };
 
 // The source whose channel this is (main or one-shot), or null for a channel no source owns.
