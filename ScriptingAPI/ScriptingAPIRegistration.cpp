@@ -26,6 +26,7 @@
 #include "ScriptingAPI/Application/Touch.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Application/GameCenter.h"
+#include "ScriptingAPI/Core/AssetBundle.h"
 #include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/AttributeHelperEngine.h"
 #include "ScriptingAPI/Core/Debug.h"
@@ -62,6 +63,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkTransformClasses),
         reinterpret_cast<void*>(&LinkYieldInstructionClasses),
         reinterpret_cast<void*>(&LinkResourceClasses),
+        reinterpret_cast<void*>(&LinkAssetBundleClasses),
         reinterpret_cast<void*>(&LinkTextAssetClasses),
         reinterpret_cast<void*>(&LinkMeshClasses),
         reinterpret_cast<void*>(&LinkTextureClasses),

@@ -1,5 +1,6 @@
 #include "Game/Sample/RegisterSample.h"
 
+#include "Game/Sample/SampleBundles.h"
 #include "Game/Sample/SampleGui.h"
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleKits.h"
@@ -24,6 +25,7 @@ void RegisterSample()
     Sample::LinkSampleServices();
     Sample::LinkSampleGui();
     Sample::LinkSampleSound();
+    Sample::LinkSampleBundles();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The script kits the game's code calls.

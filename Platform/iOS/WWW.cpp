@@ -2,6 +2,8 @@
 
 #include "Kits/Host/HostURLLoader.h"
 #include "Platform/iOS/WWWStreamingReader.h"
+#include "Platform/iOS/WebFileStreamingReader.h"
+#include "Runtime/Player/AssetBundleLoading.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
@@ -170,6 +172,16 @@ void WWW::FeedStreamingReader(bool downloadComplete)
         m_FedBytes = size;
         UnlockPartialData();
     }
+}
+
+AssetBundle* WWW::GetAssetBundle()
+{
+    if (!IsDownloadingDone())
+        return nullptr;
+    FinishWebStream();
+    // Only the player's web-file reader unpacks containers; any other reader holds no bundle.
+    auto* reader = dynamic_cast<WebFileStreamingReader*>(GetStreamingReader());
+    return OpenAssetBundle(reader != nullptr ? &reader->GetReader() : nullptr, GetUrl().c_str(), true);
 }
 
 uint32_t WWW::GetStreamTotalSize() const

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+class AssetBundle;
 class Object;
 class WWWStreamingReader;
 
@@ -66,6 +67,9 @@ public:
     void FeedStreamingReader(bool downloadComplete);
     // The total size a stream header declared, 0 without one.
     uint32_t GetStreamTotalSize() const;
+    // The bundle of the downloaded container, opened on first asking (the same one after);
+    // null while the download runs, for data that is no bundle and for a refused bundle.
+    AssetBundle* GetAssetBundle();
     // The audio clip that reads from this request, null for none.
     Object* GetAudioClip() const { return m_AudioClip; }
     void SetAudioClip(Object* clip) { m_AudioClip = clip; }

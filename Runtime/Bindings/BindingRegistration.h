@@ -26,6 +26,7 @@
 #include "Runtime/Bindings/GradientBindings.h"
 #include "Runtime/Bindings/PlatformServiceBindings.h"
 #include "Runtime/Bindings/ResourceBindings.h"
+#include "Runtime/Bindings/AssetBundleBindings.h"
 #include "Runtime/Bindings/YieldInstructionBindings.h"
 #include "Runtime/Bindings/LoadingThreadAttachment.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
@@ -59,6 +60,7 @@ inline constexpr std::array kBindingFamilies{
     &RegisterGameCenterBindings,
     &RegisterPlatformServiceBindings,
     &RegisterResourceBindings,
+    &RegisterAssetBundleBindings,
     &RegisterTextAssetBindings,
     &RegisterTextureBindings,
     &RegisterYieldInstructionBindings,

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Player/AssetBundle.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
 #include "Runtime/Shaders/Assets/Material.h"

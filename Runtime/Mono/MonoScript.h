@@ -46,6 +46,7 @@ public:
     int32_t GetScriptType() const;
     MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
     uint32_t GetPropertiesHash() const { return m_PropertiesHash; }
+    void SetPropertiesHash(uint32_t hash) { m_PropertiesHash = hash; }
     int32_t GetExecutionOrder() const { return m_ExecutionOrder; }
     void SetExecutionOrder(int32_t order) { m_ExecutionOrder = order; }
     bool IsEditorScript() const { return m_IsEditorScript; }

@@ -58,7 +58,6 @@ using CapsuleCollider = BareClass<136>;
 using SkinnedMeshRenderer = BareClass<137>;
 using FixedJoint = BareClass<138>;
 using RaycastCollider = BareClass<140>;
-using AssetBundle = BareClass<142>;
 using CharacterController = BareClass<143>;
 using CharacterJoint = BareClass<144>;
 using SpringJoint = BareClass<145>;

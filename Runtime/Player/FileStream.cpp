@@ -177,6 +177,15 @@ size_t FileStream::GetBlockCount() const
     return m_Blocks.size();
 }
 
+uint8_t* const* FileStream::GetBlockTable() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    m_BlockTable.resize(m_Blocks.size());
+    for (size_t i = 0; i < m_Blocks.size(); ++i)
+        m_BlockTable[i] = m_Blocks[i].get();
+    return m_BlockTable.data();
+}
+
 std::string FileStream::GetError() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_Lock);

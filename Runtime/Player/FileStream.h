@@ -42,6 +42,10 @@ public:
     void SetExpectedCrc(uint32_t crc) { m_ExpectedCrc = crc; }
     // Entries of the memory block table (0 before the first data).
     size_t GetBlockCount() const;
+    // The memory blocks as a plain table, for serialized files read straight from them. Meant
+    // for a finished stream, whose blocks no longer change: the table stays valid as long as the
+    // stream.
+    uint8_t* const* GetBlockTable() const;
 
 protected:
     // Appends the entry when it ends within the bytes held so far.
@@ -59,4 +63,5 @@ protected:
     uint32_t m_ExpectedCrc = 0;
     bool m_LzmaHeaderParsed = false;
     WebFileBlocks m_Blocks;
+    mutable std::vector<uint8_t*> m_BlockTable;
 };

@@ -20,6 +20,7 @@ int32_t TimeManagerFrameCount()
 
 void RegisterPlayerClasses()
 {
-    AddClassCallbacksOfAll<TimeManager, QualitySettings, PlayerSettings, BuildSettings, ResourceManager, PreloadData>();
+    AddClassCallbacksOfAll<TimeManager, QualitySettings, PlayerSettings, BuildSettings, ResourceManager, PreloadData,
+                          AssetBundle>();
     SetDelayedCallClockFunctions(TimeManagerCurrentTime, TimeManagerFrameCount);
 }

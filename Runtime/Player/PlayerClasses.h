@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Objects/ClassType.h"
+#include "Runtime/Player/AssetBundle.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadData.h"
@@ -8,8 +9,8 @@
 #include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Player/TimeManager.h"
 
-// The player's classes: its settings managers, the time manager, the resource manager and
-// preload data. Registering them also gives the object model's delayed calls the player's clock.
+// The player's classes: its settings managers, the time manager, the resource manager, preload
+// data and asset bundles. Registering them also gives the object model's delayed calls the player's clock.
 
 template <>
 struct ClassType<TimeManager::kClassID>
@@ -45,6 +46,12 @@ template <>
 struct ClassType<PreloadData::kClassID>
 {
     using type = PreloadData;
+};
+
+template <>
+struct ClassType<AssetBundle::kClassID>
+{
+    using type = AssetBundle;
 };
 
 void RegisterPlayerClasses();

@@ -4,6 +4,7 @@
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraException.h"
 #include "ScriptingAPI/Application/Application.h"
+#include "ScriptingAPI/Core/AssetBundle.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 
 namespace KestoEngine
@@ -22,6 +23,7 @@ LINTRA_CLASS(WWW, "KestoEngine.dll", "KestoEngine", "WWW", lintra::Object, lintr
     LINTRA_METHOD(get_bytes, lintra::kMethodPublic)
     LINTRA_METHOD(get_texture, lintra::kMethodPublic)
     LINTRA_METHOD(get_textureNonReadable, lintra::kMethodPublic)
+    LINTRA_METHOD(get_assetBundle, lintra::kMethodPublic)
 LINTRA_END()
 LINTRA_CLASS(Event, "KestoEngine.dll", "KestoEngine", "Event", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
@@ -139,6 +141,12 @@ Texture2D* WWW::GetTexture(bool markNonReadable)
 {
     static Texture2D* (*s_Function)(WWW*, int32_t) = nullptr;
     return BindInternalCall(s_Function, "KestoEngine.WWW::GetTexture(System.Boolean)")(this, markNonReadable ? 1 : 0);
+}
+
+AssetBundle* WWW::get_assetBundle()
+{
+    static lintra::Object* (*s_Function)(WWW*) = nullptr;
+    return static_cast<AssetBundle*>(BindInternalCall(s_Function, "KestoEngine.WWW::get_assetBundle()")(this));
 }
 
 void WWW::InitWWW(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers)

@@ -12,6 +12,7 @@
 // native record through its pointer field, created and released by its own internal calls.
 namespace KestoEngine
 {
+struct AssetBundle;
 struct Texture2D;
 
 // A web request. A null m_Ptr means the request was disposed.
@@ -34,6 +35,8 @@ struct WWW : lintra::Object
     Texture2D* get_texture();
     Texture2D* get_textureNonReadable();
     Texture2D* GetTexture(bool markNonReadable);
+    // The downloaded asset bundle (the same one when asked again), or null.
+    AssetBundle* get_assetBundle();
 
     void InitWWW(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers);
     void DestroyWWW(bool cancel);

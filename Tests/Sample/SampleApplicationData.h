@@ -101,14 +101,17 @@ inline std::string SampleLocalisationTable()
 // With execution orders, mover i runs Sample.Mover through a script asset of its own with order
 // moverOrders[i]. With kits, the scene also holds "Kits" (the Sample.KitsDemo script, which uses
 // the JSON reader, the save file and a tween), "Services" (the Sample.ServicesDemo script, which
-// calls every outside service's stand-in) and "Gui" (the Sample.GuiDemo script, which builds a GUI
+// calls every outside service's stand-in), "Gui" (the Sample.GuiDemo script, which builds a GUI
 // with one button over the whole screen) and "GameManager" (the game's state, which loads the save
-// file when it wakes and saves it at pause and quit).
+// file when it wakes and saves it at pause and quit). With the bundle, the scene also holds
+// "Bundles" (the Sample.BundleDemo script, which loads the crate prefab from the asset bundle the
+// application keeps beside its data, WriteCrateBundle with the script).
 inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                        const std::vector<SampleTextResource>& texts = {},
                                                        const std::vector<int32_t>& moverOrders = {},
                                                        bool withKits = false, bool withBodies = false,
-                                                       bool withEffects = false, bool withSound = false)
+                                                       bool withEffects = false, bool withSound = false,
+                                                       bool withBundle = false)
 {
     SerializedFileWriter writer;
     const SampleApplicationSettings settings(writer);
@@ -138,6 +141,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     gui.SetInstanceID(-2027);
     gui.Init(std::string(), "GuiDemo", kSampleScriptNamespace, kSampleScriptAssembly, false);
     gui.SetName("GuiDemo");
+    MonoScript bundles(kMemBaseObject, ObjectCreationMode::Default);
+    bundles.SetInstanceID(-2041);
+    bundles.Init(std::string(), "BundleDemo", kSampleScriptNamespace, kSampleScriptAssembly, false);
+    bundles.SetName("BundleDemo");
     MonoScript gameState(kMemBaseObject, ObjectCreationMode::Default);
     gameState.SetInstanceID(-2029);
     gameState.Init(std::string(), "GameManager", "", kSampleScriptAssembly, false);
@@ -177,6 +184,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     soundPlayer.SetName("SoundPlayer");
     if (withSound)
         scripts.GetScripts().insert(PPtr<MonoScript>(soundPlayer.GetInstanceID()));
+    if (withBundle)
+        scripts.GetScripts().insert(PPtr<MonoScript>(bundles.GetInstanceID()));
     std::vector<std::unique_ptr<MonoScript>> orderedMovers;
     int32_t scriptID = -2101;
     for (const int32_t order : moverOrders)
@@ -201,6 +210,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     int32_t standInID = -7001;
     int32_t pathID = 11;
     writer.AddObject(10, reversi);
+    if (withBundle)
+        writer.AddObject(1900, bundles);
     if (withKits)
     {
         writer.AddObject(pathID++, kits);
@@ -331,6 +342,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         addScripted("PushHandler", push, Vector3f(0.0f, 0.0f, 0.0f));
         addScripted("ChartboostHandler", adverts, Vector3f(0.0f, 0.0f, 0.0f));
     }
+    if (withBundle)
+        addScripted("Bundles", bundles, Vector3f(0.0f, 0.0f, 0.0f));
     if (withBodies)
     {
         std::vector<Transform*> transforms;

@@ -7,6 +7,8 @@
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
 #include "Game/Sample/RegisterSample.h"
+#include "Game/Sample/SampleBundles.h"
+#include "Tests/Player/AssetBundleFixtures.h"
 #include "Kits/Host/HostApplication.h"
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Modules/Physics/PhysicsManager.h"
@@ -83,6 +85,7 @@
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -1720,4 +1723,79 @@ TEST_F(SampleRun, TheMusicLoopsFromTheStartAndATapPlaysTheEffectIntoTheMixFile)
         loudestDifference = std::max(loudestDifference, std::fabs(mix[2 * frame + 1] - m * right));
     }
     EXPECT_GT(loudestDifference, 0.05f);
+}
+
+namespace
+{
+// The crate bundle served over loopback to the sample's bundle script; each frame lets the URL
+// loader and the reader's worker move, so the download ends within the run on any machine.
+void ServeCrateBundleInFrames(PlayerLoopStep step)
+{
+    static LocalHTTPServer* s_Server = nullptr;
+    if (s_Server == nullptr)
+    {
+        CrateBundleOptions options;
+        options.withScript = true;
+        const std::vector<uint8_t> container = WriteCrateBundle(options);
+        const std::string body(container.begin(), container.end());
+        s_Server = new LocalHTTPServer(
+            [body](const LocalHTTPRequest&, LocalHTTPReply& reply) { reply.Respond(200, "OK", {}, body); });
+        Sample::SetBundleDemoURL(s_Server->URL("/Crate.kesto3d"));
+    }
+    if (step != PlayerLoopStep::UpdateWebFileReaders)
+        return;
+    for (int round = 0; round < 4; ++round)
+        HostMainURLLoader().Pump(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+} // namespace
+
+// A script downloads the crate bundle from a local server, takes the bundle, loads the prefab by
+// name and type and places it; the copy's own script wakes, starts and updates. Asked again, the
+// request gives the same bundle; the bundle's refusals reach the script as exceptions; after an
+// unload keeping its objects the prefab still places, while the bundle itself is gone; the same
+// download opens anew and an unload with its objects takes the prefab.
+TEST_F(SampleRun, AScriptLoadsAPrefabFromADownloadedBundleAndPlacesIt)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(40, std::string(), &ServeCrateBundleInFrames);
+
+    const std::vector<std::string> expected = {
+        "Bundles: opened True",
+        "Bundles: asked again, same bundle True",
+        "Bundles: loaded Crate",
+        "Bundles: main asset Crate",
+        "Bundles: notes A crate with a lid.",
+        "Bundles: load without type raises System.NullReferenceException '(null)'",
+        "Bundles: request asset is the prefab True",
+        "Bundles: request without bundle raises System.NullReferenceException '",
+        "Bundles: create request without operation raises System.NullReferenceException 'GetRef'",
+        "Crate(Clone): Awake",
+        "Bundles: placed Crate(Clone)",
+        "Bundles: unloaded keeping its objects, prefab alive True",
+        "Bundles: after unload Load raises System.NullReferenceException ''",
+        "Bundles: after unload mainAsset raises System.NullReferenceException ''",
+        "Bundles: reopened, new bundle True",
+        "Bundles: unloaded with its objects, prefab alive False",
+    };
+    // In order; a line ending in an open quote stands for any message.
+    int previous = -1;
+    for (const std::string& line : expected)
+    {
+        int at = -1;
+        for (size_t i = 0; i < lines.size() && at < 0; ++i)
+            if (lines[i] == line || (line.back() == '\'' && lines[i].rfind(line, 0) == 0 && lines[i].size() > line.size()))
+                at = static_cast<int>(i);
+        EXPECT_GT(at, previous) << line;
+        previous = std::max(previous, at);
+    }
+    // Both copies wake, start and update, each once.
+    EXPECT_EQ(Count(lines, "Crate(Clone): Awake"), 2);
+    EXPECT_EQ(Count(lines, "Crate(Clone): Start"), 2);
+    EXPECT_EQ(Count(lines, "Crate(Clone): Update"), 2);
+    EXPECT_LT(Find(lines, "Crate(Clone): Awake"), Find(lines, "Crate(Clone): Start"));
+    EXPECT_LT(Find(lines, "Crate(Clone): Start"), Find(lines, "Crate(Clone): Update"));
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("Bundles: download failed"), std::string::npos) << line;
 }

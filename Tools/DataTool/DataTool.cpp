@@ -9,7 +9,9 @@
 //   kesto-data write-default-resources <output>
 //   kesto-data write-resources <output> path=ClassName[>dependency-path]...
 //   kesto-data write-texture <output>
+//   kesto-data write-bundle <output>   (the crate prefab's asset bundle)
 //   kesto-data dump <file>
+#include "Game/Sample/SampleBundleFile.h"
 #include "Game/Shell/CsvTable.h"
 #include "Kits/Host/HostBundle.h"
 #include "Kits/Host/HostBundlePropertyList.h"
@@ -32,6 +34,7 @@
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Serialize/ObjectFile.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Tests/Player/AssetBundleFixtures.h"
 #include "Tests/Player/MainDataFixture.h"
 #include "Tests/Renderers/MeshFixtures.h"
 #include "Tests/Serialize/TransferSample.h"
@@ -75,6 +78,7 @@ constexpr const char* kUsage =
     "       kesto-data write-default-resources <output>\n"
     "       kesto-data write-resources <output> path=ClassName[>dependency-path]...\n"
     "       kesto-data write-texture <output>\n"
+    "       kesto-data write-bundle <output>\n"
     "       kesto-data dump <file>\n"
     "       kesto-data write-webfile <output> [--raw] [--levels-required N] name=path...\n"
     "       kesto-data dump-webfile <file>\n"
@@ -227,6 +231,8 @@ std::vector<uint8_t> SampleInputScript()
 // reacting to input and one reading a Reversi level), "sharedassets0.assets", scene 1 as
 // "level0" with its shared assets, and the default resources; beside "Data", "input.txt", the
 // scripted input the default run of run-player.sh plays.
+std::vector<uint8_t> WriteSampleBundle();
+
 int WriteApplication(int argc, char** argv)
 {
     int32_t objects = 3;
@@ -261,13 +267,52 @@ int WriteApplication(int argc, char** argv)
     const std::string info = HostWritePropertyListJSON(HostBundle::DefaultInfo());
     const bool written = WriteBytes(std::string(argv[2]) + "/" + HostBundle::kInfoFileName,
                                     std::vector<uint8_t>(info.begin(), info.end())) &&
-                         WriteBytes(data + "/mainData", WriteSampleScriptsMainData(objects, texts, {}, true, true, true, true)) &&
+                         WriteBytes(data + "/mainData", WriteSampleScriptsMainData(objects, texts, {}, true, true, true, true, true)) &&
+                         WriteBytes(data + "/" + Sample::kSampleBundleFileName, WriteSampleBundle()) &&
                          WriteBytes(data + "/sharedassets0.assets", WriteSharedAssets(false, "", 0)) &&
                          WriteBytes(data + "/level0", WriteSampleLevel("Level")) &&
                          WriteBytes(data + "/sharedassets1.assets", WriteSharedAssets(false, "", 0)) &&
                          WriteDefaultResources(data + "/kesto default resources") &&
                          WriteBytes(std::string(argv[2]) + "/input.txt", SampleInputScript());
     return written ? 0 : 1;
+}
+
+// The crate prefab with its script, as the sample application downloads it.
+std::vector<uint8_t> WriteSampleBundle()
+{
+    CrateBundleOptions options;
+    options.withScript = true;
+    return WriteCrateBundle(options);
+}
+
+// Seeds of the asset-bundle opening: the sample's bundle and a plain one, a stored container, a
+// bundle that refuses its checks, one without a bundle object, one with a run outside its table,
+// containers named as no bundle is, one whose second file cannot be read, and one cut short.
+bool WriteAssetBundleSeeds(const std::string& folder)
+{
+    const std::string seeds = folder + "/asset_bundle_open";
+    std::error_code error;
+    std::filesystem::create_directories(seeds, error);
+    CrateBundleOptions noBundle;
+    noBundle.bundlePathID = 0;
+    CrateBundleOptions oldRuntime;
+    oldRuntime.runtimeCompatibility = 0;
+    CrateBundleOptions outside;
+    outside.crateRunIndex = 3;
+    outside.crateRunSize = 1000;
+    WebFileWriteOptions raw;
+    raw.compressed = false;
+    std::vector<uint8_t> cut = WriteCrateBundle();
+    cut.resize(cut.size() * 2 / 3);
+    return WriteBytes(seeds + "/sample", WriteSampleBundle()) && WriteBytes(seeds + "/plain", WriteCrateBundle()) &&
+           WriteBytes(seeds + "/stored", WriteWebFile({{"CustomAssetBundle-1", WriteCrateBundleFile()}}, raw)) &&
+           WriteBytes(seeds + "/old_runtime", WriteCrateBundle(oldRuntime)) &&
+           WriteBytes(seeds + "/no_bundle_object", WriteCrateBundle(noBundle)) &&
+           WriteBytes(seeds + "/run_outside_table", WriteCrateBundle(outside)) &&
+           WriteBytes(seeds + "/not_a_bundle", WriteCrateBundle({}, "readme", {{"CAB-2", WriteCrateBundleFile()}})) &&
+           WriteBytes(seeds + "/unreadable_second", WriteCrateBundle({}, kCrateBundleFileName,
+                                                                     {{"CAB-broken", std::vector<uint8_t>(64, 0xEE)}})) &&
+           WriteBytes(seeds + "/cut_short", cut);
 }
 
 // Seeds of the camera reader: a default camera, one with every stored field set, one cut short,
@@ -770,7 +815,7 @@ int WriteFuzzSeeds(const std::string& folder)
                    WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
-    written = written && WriteCameraSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
+    written = written && WriteCameraSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
               WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&
@@ -792,7 +837,8 @@ int main(int argc, char** argv)
     if (argc < 3)
         return Usage();
     // Commands that take exactly one path.
-    for (const char* command : {"write-default-resources", "write-fuzz-seeds", "write-texture", "dump", "dump-webfile"})
+    for (const char* command :
+         {"write-default-resources", "write-fuzz-seeds", "write-texture", "write-bundle", "dump", "dump-webfile"})
         if (std::strcmp(argv[1], command) == 0 && argc != 3)
             return Usage();
     RuntimeInitialize();
@@ -816,6 +862,8 @@ int main(int argc, char** argv)
         result = WriteFuzzSeeds(argv[2]);
     else if (std::strcmp(argv[1], "write-texture") == 0)
         result = WriteTexture(argv[2]);
+    else if (std::strcmp(argv[1], "write-bundle") == 0)
+        result = WriteBytes(argv[2], WriteSampleBundle()) ? 0 : 1;
     else if (std::strcmp(argv[1], "write-default-resources") == 0)
         result = WriteDefaultResources(argv[2]) ? 0 : 1;
     else if (std::strcmp(argv[1], "write-resources") == 0)

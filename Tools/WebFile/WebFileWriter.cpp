@@ -22,25 +22,49 @@ void PutString(std::vector<uint8_t>& out, const std::string& text)
 void* EncoderAlloc(void*, size_t size) { return std::malloc(size); }
 void EncoderFree(void*, void* address) { std::free(address); }
 ISzAlloc g_EncoderAllocator = {&EncoderAlloc, &EncoderFree};
+
+// Inner files start on this boundary of the data stream: a serialized file read straight from the
+// stream's blocks aligns its fields by their place in the block.
+constexpr uint32_t kInnerFileAlignment = 16;
+
+size_t DirectorySize(const std::vector<WebFileInnerFile>& files)
+{
+    size_t size = 4;
+    for (const WebFileInnerFile& file : files)
+        size += file.name.size() + 1 + 8;
+    return size;
+}
+
+std::vector<uint32_t> InnerFileOffsets(const std::vector<WebFileInnerFile>& files)
+{
+    std::vector<uint32_t> offsets;
+    uint32_t offset = uint32_t(DirectorySize(files));
+    for (const WebFileInnerFile& file : files)
+    {
+        offset = (offset + kInnerFileAlignment - 1) / kInnerFileAlignment * kInnerFileAlignment;
+        offsets.push_back(offset);
+        offset += uint32_t(file.bytes.size());
+    }
+    return offsets;
+}
 } // namespace
 
 std::vector<uint8_t> WriteWebFileData(const std::vector<WebFileInnerFile>& files)
 {
-    size_t directorySize = 4;
-    for (const WebFileInnerFile& file : files)
-        directorySize += file.name.size() + 1 + 8;
+    const std::vector<uint32_t> offsets = InnerFileOffsets(files);
     std::vector<uint8_t> data;
     PutU32(data, uint32_t(files.size()));
-    uint32_t offset = uint32_t(directorySize);
-    for (const WebFileInnerFile& file : files)
+    for (size_t i = 0; i < files.size(); ++i)
     {
-        PutString(data, file.name);
-        PutU32(data, offset);
-        PutU32(data, uint32_t(file.bytes.size()));
-        offset += uint32_t(file.bytes.size());
+        PutString(data, files[i].name);
+        PutU32(data, offsets[i]);
+        PutU32(data, uint32_t(files[i].bytes.size()));
     }
-    for (const WebFileInnerFile& file : files)
-        data.insert(data.end(), file.bytes.begin(), file.bytes.end());
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        data.resize(offsets[i], 0);
+        data.insert(data.end(), files[i].bytes.begin(), files[i].bytes.end());
+    }
     return data;
 }
 
@@ -81,16 +105,12 @@ std::vector<uint8_t> WriteWebFile(const std::vector<WebFileInnerFile>& files, co
     PutU32(header, std::min(options.levelsRequired, levelCount));
     PutU32(header, levelCount);
     // Without files the one level is the directory.
-    uint32_t levelEnd = uint32_t(data.size() - [&] {
-        size_t sum = 0;
-        for (const WebFileInnerFile& file : files)
-            sum += file.bytes.size();
-        return sum;
-    }());
+    const std::vector<uint32_t> offsets = InnerFileOffsets(files);
+    uint32_t levelEnd = uint32_t(data.size());
     for (uint32_t level = 0; level < levelCount; ++level)
     {
         if (level < files.size())
-            levelEnd += uint32_t(files[level].bytes.size());
+            levelEnd = offsets[level] + uint32_t(files[level].bytes.size());
         PutU32(header, uint32_t(stream.size()));
         PutU32(header, levelEnd);
     }
