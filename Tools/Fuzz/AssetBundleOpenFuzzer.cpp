@@ -5,7 +5,11 @@
 // loaded from it. Nothing may fault, and no file of the container may stay open afterwards.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Runtime/Engine/EngineRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/LoadAwakeQueue.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/AssetBundle.h"
 #include "Runtime/Player/AssetBundleLoading.h"
 #include "Runtime/Player/PlayerInitEngine.h"
@@ -27,6 +31,10 @@ void YieldWhileWaiting(double) { std::this_thread::yield(); }
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
+    // The engine's classes as the player registers them, so the bundle objects can be made.
+    RegisterAllClasses();
+    ClassRegistry::Initialize();
+    ClassRegistry::RunInitializeClassCallbacks();
     InitializeEngine();
     InitPersistentManager();
     PlayerLoadGlobalManagers("mainData");
