@@ -366,17 +366,23 @@ TEST_F(AssetBundleTest, UnloadKeepsOrDeletesTheLoadedObjectsAndAlwaysTheBundle)
         ScriptingObject crate = bundle->Load("crate", ResourceTestClass("KestoEngine", "Object"));
         ASSERT_NE(crate, nullptr);
         const int32_t crateID = GetWrapperInstanceID(crate);
+        InstanceIDSet loaded;
+        GetPersistentManager().GetLoadedInstanceIDsOfFile(kCrateBundleFileName, loaded);
+        EXPECT_EQ(loaded.size(), 5u);
         bundle->Unload(unloadAll);
         EXPECT_FALSE(Exists(bundleID));
         EXPECT_EQ(Exists(crateID), !unloadAll);
         EXPECT_FALSE(GetPersistentManager().IsStreamOpen(kCrateBundleFileName));
-        if (Object* kept = FindObjectByInstanceID(crateID))
+        // Kept objects no longer belong to the file: the next bundle of the same files reads its own.
+        if (!unloadAll)
         {
-            // No longer of the file: the next bundle of the same files reads its own.
             EXPECT_NE(IDOf(2), crateID);
-            Track(kept);
-            for (size_t i = 0; i < static_cast<GameObject*>(kept)->GetComponentCount(); ++i)
-                Track(static_cast<GameObject*>(kept)->GetComponentAtIndex(i));
+        }
+        for (int32_t instanceID : loaded)
+        {
+            EXPECT_EQ(Exists(instanceID), !unloadAll && instanceID != bundleID) << instanceID;
+            if (Object* kept = FindObjectByInstanceID(instanceID))
+                Track(kept);
         }
     }
 }
