@@ -1,6 +1,13 @@
 #include "Classes/KestoAppController.h"
 
+#include "Classes/DisplayManager.h"
 #include "Classes/KestoRenderingAPI.h"
+#include "Classes/KestoView.h"
+#include "Kits/Host/HostGLContext.h"
+#include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Kits/Host/HostViewController.h"
+#include "Kits/Host/HostWindow.h"
 #include "Classes/KestoShell.h"
 #include "Kits/AudioKit/OutputBackend.h"
 #include "Kits/Host/HostBundle.h"
@@ -46,6 +53,14 @@ KestoAppController::KestoAppController(const KestoShellOptions& options, KestoRe
 
 KestoAppController::~KestoAppController()
 {
+    ReleaseViewHierarchy();
+    if (m_RenderingAPI == 2 || m_RenderingAPI == 3)
+        SetAppShellGLESHooks(AppShellGLESHooks());
+    if (m_OwnsDisplayManager)
+    {
+        DisplayManager::SetMainViewFactory(nullptr);
+        DisplayManager::Destroy();
+    }
     if (m_WebRequestRunLoop != nullptr)
         m_WebRequestRunLoop->RemoveSource(m_WebRequestSource);
     if (g_Controller == this)
@@ -69,9 +84,25 @@ bool KestoAppController::DidFinishLaunching(HostApplication& application, const 
     }
     PumpWebRequests(application.GetRunLoop());
     GetKestoPlayerInterface().startEngineNoGraphics(bundle.GetBundlePath().c_str());
+    if (m_Options.antiAliasing >= 0)
+        if (QualitySettings* quality = GetQualitySettingsIfExists())
+            for (QualitySetting& level : quality->GetLevels())
+                level.antiAliasing = m_Options.antiAliasing;
 
     SelectRenderingAPI();
-    RenderingAPI();
+    KestoRenderingView::InitializeForAPI(RenderingAPI());
+
+    if (DisplayManager::InstanceIfExists() == nullptr)
+    {
+        DisplayManager::Initialize();
+        m_OwnsDisplayManager = true;
+    }
+    DisplayManager::SetMainViewFactory([this] { return InitKestoView(); });
+    m_MainDisplay = DisplayManager::Instance().MainDisplay();
+    m_MainDisplay->CreateView(true, false);
+    m_Window = m_MainDisplay->GetWindow();
+    FollowWindowSize();
+    CreateViewHierarchy();
     PreStartKesto();
     return true;
 }
@@ -133,6 +164,8 @@ void KestoAppController::DidEnterBackground(HostApplication&)
 void KestoAppController::WillEnterForeground(HostApplication&)
 {
     ConsolePrintf("-> applicationWillEnterForeground()\n");
+    if (m_KestoView != nullptr)
+        m_KestoView->RecreateGLESSurfaceIfNeeded();
 }
 
 void KestoAppController::WillTerminate(HostApplication&)
@@ -209,7 +242,11 @@ void KestoAppController::StartKesto()
         return;
     }
     GetKestoPlayerInterface().startEngineGraphics();
-    GetKestoPlayerInterface().rebuildDisplayList();
+    DisplayManager::Instance().UpdateDisplayListInKesto();
+    // The splash screen's controller would give its orientation; without one the root
+    // controller's is the one the game starts in.
+    if (m_RootController != nullptr)
+        UpdateOrientationFromController(*m_RootController);
     GetKestoPlayerInterface().startPlayer();
     ShowGameUI();
     CreateDisplayLink();
@@ -228,10 +265,34 @@ void KestoAppController::SetPaused(bool paused)
 
 void KestoAppController::ShowGameUI()
 {
+    if (m_RootController != nullptr)
+        UpdateOrientationFromController(*m_RootController);
+    if (m_KestoView != nullptr)
+        m_KestoView->RecreateGLESSurface();
+    if (m_Window != nullptr && m_RootController != nullptr)
+        m_Window->SetRootViewController(m_RootController.get());
     m_EngineStarted = true;
+    RepaintHiddenFrame();
+    Repaint();
+    HostSetViewAnimationsEnabled(true);
+}
+
+void KestoAppController::RepaintHiddenFrame()
+{
     if (GetKestoPlayerInterface().isPaused())
         return;
     m_RepaintingOutsideDisplayLink = true;
     RepaintOutsideDisplayLink();
     m_RepaintingOutsideDisplayLink = false;
+}
+
+void KestoAppController::FollowWindowSize()
+{
+    // A desktop window may not have the device screen's size: the game view takes the window's,
+    // in points of the main screen.
+    int width = 0, height = 0;
+    if (m_KestoView == nullptr || !HostGLWindowSize(width, height) || width <= 0 || height <= 0)
+        return;
+    const double scale = m_KestoView->GetContentScaleFactor() > 0.0 ? m_KestoView->GetContentScaleFactor() : 1.0;
+    m_KestoView->SetBounds(width / scale, height / scale);
 }

@@ -7,7 +7,12 @@
 #include <memory>
 #include <string>
 
+class DisplayConnection;
 class HostDisplayLink;
+class HostView;
+class HostViewController;
+class HostWindow;
+class KestoView;
 class HostGLContext;
 class HostNotificationCenter;
 class HostRunLoop;
@@ -74,8 +79,31 @@ public:
     void CallbackGfxInited();
     void CallbackPresent(const KestoFrameStats& stats);
     void CallbackFramerateChange(int frameRate);
-    // Shows the game: marks the engine started and runs one frame that is not presented.
+    // Shows the game: orients it, builds its surface, marks the engine started and runs one
+    // frame that is not presented, then a normal one.
     void ShowGameUI();
+    // One frame that fills the surface but is not presented (unless paused).
+    void RepaintHiddenFrame();
+
+    // View handling.
+    void CreateViewHierarchy();
+    void ReleaseViewHierarchy();
+    // The game view for the main display's connection.
+    KestoView* InitKestoView();
+    std::unique_ptr<HostViewController> CreateAutorotatingKestoViewController();
+    std::unique_ptr<HostViewController> CreateKestoViewControllerForOrientation(int orientation);
+    std::unique_ptr<HostViewController> CreateRootViewController();
+    void TransitionToViewController(std::unique_ptr<HostViewController> controller);
+    void CheckOrientationRequest();
+    void OnForcedOrientation(int orientation);
+    void OrientKesto(int orientation);
+    void UpdateOrientationFromController(const HostViewController& controller);
+    KestoView* GetKestoView() const { return m_KestoView.get(); }
+    HostViewController* GetRootViewController() const { return m_RootController.get(); }
+    HostWindow* GetWindow() const { return m_Window; }
+    DisplayConnection* GetMainDisplay() const { return m_MainDisplay; }
+    // The game view takes the desktop window's size (a resize, or a window fitted to the desktop).
+    void FollowWindowSize();
     void RunShellFrame(bool lastFrame);
     // In the engine's shutdown (a clean-up of the start-up table, registered when Metal is
     // chosen): the Metal device, the shell's Metal surface and device and the framework go, and
@@ -92,6 +120,7 @@ public:
     // Frames run through RunShellFrame; scripted input counts its frames by it.
     uint64_t GetShellFrameCount() const { return m_ShellFrames; }
     HostApplication* GetApplication() const { return m_Application; }
+    const KestoShellOptions& GetOptions() const { return m_Options; }
 
 private:
     void PumpWebRequests(HostRunLoop& runLoop);
@@ -119,6 +148,12 @@ private:
     uint64_t m_DisplayLinkFrames = 0;
     uint64_t m_ShellFrames = 0;
     size_t m_NextScriptedInput = 0;
+    std::unique_ptr<KestoView> m_KestoView;
+    std::unique_ptr<HostViewController> m_RootController;
+    HostWindow* m_Window = nullptr;
+    DisplayConnection* m_MainDisplay = nullptr;
+    bool m_AutorotationRootInstalled = false;
+    bool m_OwnsDisplayManager = false;
 };
 
 // The delegate the engine's callbacks reach: the last one constructed and still alive.
@@ -133,3 +168,5 @@ void* KestoMetalDevice();
 // Chooses the rendering resolution for the player setting on this device, requests it and
 // makes the main context current (unless the API is Metal).
 void KestoInitMainDisplayRendering(int* outWidth, int* outHeight);
+// The OpenGL ES devices reach the shell's main surface and context (installed with the API).
+void KestoInstallShellSurfaceHooksGLES();

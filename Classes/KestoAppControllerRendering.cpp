@@ -1,11 +1,16 @@
 // The application delegate's rendering: the API choice, the display link and the frame.
 #include "Classes/KestoAppController.h"
 
+#include "Classes/DisplayManager.h"
+#include "Classes/KestoDisplaySurfaceGLES.h"
 #include "Classes/KestoMetalSurface.h"
+#include "Classes/KestoView.h"
+#include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoWindowInput.h"
 #include "Kits/Host/HostDisplayLink.h"
+#include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostRunLoop.h"
 #include "Kits/Host/HostSystem.h"
@@ -39,6 +44,16 @@ void KestoAppController::SelectRenderingAPI()
     m_MainContext = choice.mainContext;
     m_MetalDevice = choice.metalDevice;
     SetSelectedRenderingAPI(m_RenderingAPI);
+    if (m_RenderingAPI == kKestoRenderingAPIGLES2 || m_RenderingAPI == kKestoRenderingAPIGLES3)
+    {
+        KestoInstallShellSurfaceHooksGLES();
+        // The displays' surfaces are the device's objects: they go in the engine's shutdown,
+        // while the device still exists.
+        RegisterStartupShutdown(nullptr, [] {
+            if (DisplayManager* displays = DisplayManager::InstanceIfExists())
+                displays->ReleaseSurfaces();
+        });
+    }
     // The Metal objects go in the engine's shutdown, after the scene and before the memory
     // manager: the device lives in the engine's memory.
     if (m_RenderingAPI == kKestoRenderingAPIMetal)
@@ -84,6 +99,13 @@ void KestoAppController::RepaintDisplayLink()
 
 void KestoAppController::Repaint()
 {
+    CheckOrientationRequest();
+    if (m_KestoView != nullptr)
+    {
+        // The layout pass the window system runs between frames.
+        m_KestoView->LayoutIfNeeded();
+        m_KestoView->RecreateGLESSurfaceIfNeeded();
+    }
     if (GetKestoPlayerInterface().isPaused())
         return;
     RunShellFrame(false);
@@ -102,10 +124,15 @@ void KestoAppController::RunShellFrame(bool lastFrame)
     const bool metalFrame = m_RenderingAPI == kKestoRenderingAPIMetal && m_EngineStarted;
     if (metalFrame)
         KestoBeginMetalFrame();
+    DisplayManager* displays = DisplayManager::InstanceIfExists();
+    if (displays != nullptr)
+        displays->PrepareRendering();
     if (lastFrame)
         GetKestoPlayerInterface().runLastFrame();
     else
         GetKestoPlayerInterface().runFrame();
+    if (displays != nullptr)
+        displays->TeardownRendering();
     if (metalFrame)
         KestoEndMetalFrame();
 }
@@ -136,8 +163,19 @@ void KestoAppController::RepaintOutsideDisplayLink()
 
 void KestoAppController::CallbackGfxInited()
 {
+    // Surfaces are the graphics device's objects: without a device (a player that does not
+    // draw) none is built.
+    const bool device = GetCurrentGfxDevice() != nullptr;
+    const bool gles = m_RenderingAPI == kKestoRenderingAPIGLES2 || m_RenderingAPI == kKestoRenderingAPIGLES3;
+    if (gles && device)
+        InitRenderingGLES();
     m_RenderingInitialised = true;
+    GetKestoRenderingCapsGLES().renderingInitialised = device;
     ShouldAttachRenderDelegate();
+    if (m_KestoView != nullptr)
+        m_KestoView->RecreateGLESSurface();
+    if (m_MainDisplay != nullptr && m_MainDisplay->GetSurface() != nullptr)
+        m_MainDisplay->GetSurface()->screenshotAllowed = 1;
 }
 
 void KestoAppController::CallbackPresent(const KestoFrameStats&)
@@ -145,6 +183,8 @@ void KestoAppController::CallbackPresent(const KestoFrameStats&)
     if (m_RepaintingOutsideDisplayLink || m_ApplicationInactive)
         return;
     ++m_PresentedFrames;
+    if (DisplayManager* displays = DisplayManager::InstanceIfExists())
+        displays->Present();
 }
 
 void KestoAppController::CallbackFramerateChange(int frameRate)
@@ -189,11 +229,86 @@ void KestoInitMainDisplayRendering(int* outWidth, int* outHeight)
     int width = 0;
     int height = 0;
     QueryTargetResolution(GetKestoPlayerInterface().targetResolution(), width, height);
-    GetKestoPlayerInterface().requestResolution(static_cast<unsigned>(width), static_cast<unsigned>(height));
+    // A size asked for on the command line stands in for the player setting's.
+    if (const KestoAppController* controller = GetKestoAppController();
+        controller != nullptr && controller->GetOptions().renderWidth > 0)
+    {
+        width = controller->GetOptions().renderWidth;
+        height = controller->GetOptions().renderHeight;
+    }
+    // The screen's own size is asked for as none, so that the rendering size follows the game
+    // view when a desktop window gives it another size.
+    const HostDeviceDescription& device = HostCurrentDevice();
+    const bool native = width == device.screenWidth && height == device.screenHeight;
+    GetKestoPlayerInterface().requestResolution(native ? 0u : static_cast<unsigned>(width),
+                                                native ? 0u : static_cast<unsigned>(height));
     if (outWidth != nullptr)
         *outWidth = width;
     if (outHeight != nullptr)
         *outHeight = height;
     if (KestoShellRenderingAPI() != kKestoRenderingAPIMetal && KestoMainEAGLContext() != nullptr)
         HostGLMakeCurrent(KestoMainEAGLContext());
+    if (DisplayManager* displays = DisplayManager::InstanceIfExists(); displays != nullptr && displays->MainDisplay())
+        displays->MainDisplay()->InitRendering();
+}
+
+namespace
+{
+// What the OpenGL ES devices ask of the shell: its main context, and the main surface's engine
+// framebuffer as their back buffer. Presenting is the display manager's, on the present callback.
+const KestoDisplaySurfaceGLES* MainSurfaceGLES()
+{
+    DisplayManager* displays = DisplayManager::InstanceIfExists();
+    return displays != nullptr && displays->MainDisplay() != nullptr ? displays->MainDisplay()->GetSurfaceGLES()
+                                                                     : nullptr;
+}
+
+bool ShellMakeContextCurrent()
+{
+    HostGLContext* context = KestoMainEAGLContext();
+    return context != nullptr && HostGLMakeCurrent(context);
+}
+
+bool ShellPrepareContext()
+{
+    int width = 0, height = 0;
+    KestoInitMainDisplayRendering(&width, &height);
+    return ShellMakeContextCurrent();
+}
+
+void ShellPresent(const AppShellFrameStats&) {}
+
+void ShellClearCurrentContext()
+{
+    HostGLMakeCurrent(nullptr);
+}
+
+uint32_t ShellBackBufferFramebuffer()
+{
+    const KestoDisplaySurfaceGLES* surface = MainSurfaceGLES();
+    if (surface == nullptr)
+        return 0;
+    return surface->msaaFramebuffer != 0     ? surface->msaaFramebuffer
+           : surface->targetFramebuffer != 0 ? surface->targetFramebuffer
+                                             : surface->systemFramebuffer;
+}
+
+void ShellBackBufferSize(int& outWidth, int& outHeight)
+{
+    const KestoDisplaySurfaceGLES* surface = MainSurfaceGLES();
+    outWidth = surface != nullptr ? static_cast<int>(surface->targetWidth) : 0;
+    outHeight = surface != nullptr ? static_cast<int>(surface->targetHeight) : 0;
+}
+} // namespace
+
+void KestoInstallShellSurfaceHooksGLES()
+{
+    AppShellGLESHooks hooks;
+    hooks.prepareContext = ShellPrepareContext;
+    hooks.present = ShellPresent;
+    hooks.makeContextCurrent = ShellMakeContextCurrent;
+    hooks.clearCurrentContext = ShellClearCurrentContext;
+    hooks.backBufferFramebuffer = ShellBackBufferFramebuffer;
+    hooks.backBufferSize = ShellBackBufferSize;
+    SetAppShellGLESHooks(hooks);
 }

@@ -14,6 +14,19 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraPlayerHooks.h"
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Classes/DisplayManager.h"
+#include "Classes/KestoOrientation.h"
+#include "Kits/Host/HostScreen.h"
+#include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/Assets/ShaderDefinition.h"
+#include "Runtime/Shaders/TextureCombinerEncoding.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Textures/LowerResBlitTexture.h"
+#include "Runtime/Textures/Screen/ScreenManager.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Utilities/PlayerPrefs.h"
 #include "Runtime/Gfx/GfxDevice.h"
@@ -150,20 +163,41 @@ void ReportMainSurfaceAndNotify()
     KestoNotifyGfxInited();
 }
 
-// This shell drives one display: the main window (or the offscreen surface).
+// The engine's list of displays: every screen the display manager knows, in the system's order.
 void RebuildDisplayList()
 {
-    static const char s_MainDisplay = 0;
     const CommonScriptingClasses& classes = GetCommonScriptingClasses();
     if (classes.recreateDisplayList == kNullScriptingMethod || classes.systemIntPtr == nullptr)
         return;
-    ScriptingArray displays = ScriptingArrayNew(classes.systemIntPtr, 1);
+    std::vector<const void*> available;
+    for (HostScreen* screen : HostScreens())
+        if (KestoIsDisplayAvailable(screen))
+            available.push_back(screen);
+    if (available.empty())
+        available.push_back(&HostMainScreen());
+    ScriptingArray displays = ScriptingArrayNew(classes.systemIntPtr, static_cast<uint32_t>(available.size()));
     if (displays == nullptr)
         return;
-    *static_cast<const void**>(ScriptingArrayElementAddress(displays, 0, sizeof(void*))) = &s_MainDisplay;
+    for (size_t i = 0; i < available.size(); ++i)
+        *static_cast<const void**>(ScriptingArrayElementAddress(displays, static_cast<uint32_t>(i), sizeof(void*))) =
+            available[i];
     ScriptingInvocation invocation(classes.recreateDisplayList);
     invocation.AddArray(displays);
     invocation.InvokeWithoutExceptionOut();
+}
+
+// Cameras that draw into a display's surfaces draw to the screen again before the surfaces go.
+void ForgetCameraTargets(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    for (int32_t cameraID : GetCameraRegistry().ListCameras())
+    {
+        Object* object = FindObjectByInstanceID(cameraID);
+        if (object == nullptr || !IsDerivedFromChecked(object->GetClassID(), Camera::kClassID))
+            continue;
+        Camera& camera = *static_cast<Camera*>(object);
+        if ((color != nullptr && camera.TargetsSurface(color)) || (depth != nullptr && camera.TargetsSurface(depth)))
+            camera.SetTargetTexture(0);
+    }
 }
 
 // The shell's OpenGL ES 3.0 context gets the 3.0 device; the 2.0 device serves contexts where
@@ -199,10 +233,9 @@ bool ShellMetalSystemVersionFlag()
     return GetKestoOSVersionFlags().iOS81;
 }
 
-// The one display this shell drives.
 int32_t DisplayCount()
 {
-    return 1;
+    return KestoDisplayCount();
 }
 
 void SyncUserDefaults()
@@ -261,8 +294,86 @@ void InstallKestoEngineHooks()
     metal.systemVersionFlag = ShellMetalSystemVersionFlag;
     SetAppShellMetalHooks(metal);
 
+    KestoDisplayFunctions displays;
+    displays.systemSize = KestoDisplaySystemSize;
+    displays.renderBuffers = KestoDisplayRenderBuffers;
+    displays.setRenderingSize = KestoSetDisplayRenderingSize;
+    SetKestoDisplayFunctions(displays);
+    SetDisplaySurfacesForgetter(ForgetCameraTargets);
+    SetAutorotationRefresher(KestoRefreshAutorotation);
+
     SetPluginMessageReceiver(DeliverPluginMessage);
     SetDisplaysUpdatedReceiver(FireDisplaysUpdated);
+}
+
+namespace
+{
+// Draws a texture over the whole target: one fixed-function pass sampling "_MainTex" as it is.
+Material* BlitMaterial()
+{
+    static PPtr<Material> s_Material;
+    if (Material* material = s_Material)
+        return material;
+    ShaderDefinition definition;
+    definition.name = "Hidden/Kesto Display Blit";
+    ShaderPassDefinition pass;
+    pass.state.raster.cullMode = 0;
+    constexpr int32_t kCompareAlways = 8;
+    pass.state.depth = GfxDepthState{false, kCompareAlways};
+    pass.state.fogMode = 0;
+    const uint32_t replace =
+        EncodeTextureCombiner(CombinerOperation::Replace, CombinerSource::Texture, CombinerOperand::Color);
+    pass.state.textureStages.push_back(TextureStage("_MainTex", replace, replace));
+    definition.subShaders.push_back(SubShaderDefinition{{}, 0, {pass}});
+    constexpr int32_t kHideAndDontSave = 13;
+    Shader* shader = NewEngineObject<Shader>(AwakeMode::CreatedFromCode, kMemShader);
+    if (shader == nullptr)
+        return nullptr;
+    shader->SetHideFlags(kHideAndDontSave);
+    shader->SetDefinition(definition);
+    Material* material = Material::CreateWithShader(shader, kHideAndDontSave);
+    s_Material = PPtr<Material>(material);
+    return material;
+}
+} // namespace
+
+void KestoBlitToTargetGLES(uint32_t texture, int textureWidth, int textureHeight, int targetWidth, int targetHeight)
+{
+    GfxDevice* device = GetCurrentGfxDevice();
+    LowerResBlitTexture* blit = GetLowerResBlitTexture();
+    if (device == nullptr || blit == nullptr || textureWidth <= 0 || textureHeight <= 0)
+        return;
+    CameraRegistry& cameras = GetCameraRegistry();
+    const Rectf savedWindow = cameras.GetWindowRect();
+    cameras.SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(targetWidth), static_cast<float>(targetHeight)));
+    blit->SetSize(textureWidth, textureHeight);
+    blit->SetTexelSize(1.0f / static_cast<float>(textureWidth), 1.0f / static_cast<float>(textureHeight));
+    device->RegisterNativeTexture(blit->GetTextureID(), texture);
+
+    device->SetViewport(0, 0, targetWidth, targetHeight);
+    device->DisableScissor();
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    device->Clear(kGfxClearAll, black, 1.0f, 0);
+    Material* material = BlitMaterial();
+    if (material != nullptr)
+    {
+        material->SetTexture(FastPropertyName::FromString("_MainTex"), blit);
+        const Matrix4x4f identity;
+        device->SetProjectionMatrix(identity);
+        device->SetViewMatrix(identity);
+        if (material->ApplyPass(0) != nullptr)
+        {
+            const float corners[4][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1}};
+            device->ImmediateBegin(GfxPrimitiveType::Quads);
+            for (const auto& corner : corners)
+            {
+                device->ImmediateTexCoordAll(corner[2], corner[3], 0.0f);
+                device->ImmediateVertex(corner[0], corner[1], 0.0f);
+            }
+            device->ImmediateEnd();
+        }
+    }
+    cameras.SetWindowRect(savedWindow);
 }
 
 void KestoReportViewSize(int width, int height)

@@ -12,6 +12,10 @@ KestoPlayerInterface MakeKestoEnginePlayerInterface();
 void InstallKestoEngineHooks();
 // The game view now measures width by height pixels: screen cameras size themselves by it.
 void KestoReportViewSize(int width, int height);
+// Draws the GL texture (textureWidth x textureHeight) over the current target of targetWidth x
+// targetHeight through the screen manager's blit texture, with the camera window rectangle set
+// to the target for the draw.
+void KestoBlitToTargetGLES(uint32_t texture, int textureWidth, int textureHeight, int targetWidth, int targetHeight);
 
 // The engine's Metal functions the shell's frame calls (the device's entry points).
 class MTLCommandBuffer;

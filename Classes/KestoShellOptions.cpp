@@ -36,6 +36,8 @@ constexpr ShellOption kShellOptions[] = {
     {"screen", "WxH[@scale]", "the device's screen size in pixels and its scale"},
     {"png", "<file>", "save the last presented frame as a PNG file at the end"},
     {"testcard", nullptr, "draw a fixed test pattern under every frame"},
+    {"resolution", "WxH", "render at this size and scale the frame to the screen"},
+    {"antialiasing", "N", "multisample the frame with N samples (0, 2 or 4)"},
     {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
     {"input", "<file>", "scripted input, one event per line: <frame> key|touch ..."},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
@@ -156,6 +158,28 @@ KestoShellOptions ReadKestoShellOptions()
         }
         else
             Warn(FormatString("-screen needs WIDTHxHEIGHT or WIDTHxHEIGHT@SCALE, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("resolution"))
+    {
+        const std::string text = GetCommandLineValue("resolution");
+        HostDeviceDescription parsed;
+        if (text.find('@') == std::string::npos && HostParseScreenDescription(text, parsed))
+        {
+            options.renderWidth = parsed.screenWidth;
+            options.renderHeight = parsed.screenHeight;
+        }
+        else
+            Warn(FormatString("-resolution needs WIDTHxHEIGHT, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("antialiasing"))
+    {
+        const std::string text = GetCommandLineValue("antialiasing");
+        int samples = -1;
+        const std::from_chars_result parsed = std::from_chars(text.data(), text.data() + text.size(), samples);
+        if (parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && samples >= 0 && samples <= 8)
+            options.antiAliasing = samples;
+        else
+            Warn(FormatString("-antialiasing needs a sample count from 0 to 8, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("input"))
     {

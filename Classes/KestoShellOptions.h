@@ -21,6 +21,11 @@ struct KestoShellOptions
     bool metal = false;
     // Draw the test card under every frame (see KestoTestCard.h).
     bool testCard = false;
+    // The rendering size asked for at start ("-resolution"); 0: the screen's.
+    int renderWidth = 0;
+    int renderHeight = 0;
+    // The quality level's multisampling replaced ("-antialiasing"); -1: kept.
+    int antiAliasing = -1;
     // Input injected at the start of numbered frames (see KestoInputScript.h), in frame order.
     std::vector<KestoScriptedInput> inputScript;
 };
@@ -30,7 +35,8 @@ struct KestoShellOptions
 // parsed command line, applies the folder and the screen, and reports values it cannot use as
 // warnings; an input script that cannot be read or parsed is reported as an error and not used.
 // "-png <file>" names the file the last presented frame is saved in at the end; "-testcard"
-// draws the test card under every frame.
+// draws the test card under every frame; "-resolution WxH" renders at that size and
+// "-antialiasing N" with N samples.
 KestoShellOptions ReadKestoShellOptions();
 
 // What the command line asks before anything starts: a run, the list of options, or a stop

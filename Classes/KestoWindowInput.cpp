@@ -1,6 +1,6 @@
 #include "Classes/KestoWindowInput.h"
 
-#include "Classes/KestoEngineInterface.h"
+#include "Classes/KestoAppController.h"
 #include "Kits/Host/HostWindowInput.h"
 #include "Platform/iOS/ShellInterface.h"
 
@@ -8,9 +8,6 @@
 
 namespace
 {
-constexpr int kPortrait = 1;
-constexpr int kLandscapeLeft = 3;
-
 // The game view's touch handlers: the platform's touch identity is the host's touch number,
 // offset so that none is null.
 void DeliverTouch(const HostWindowTouch& windowTouch)
@@ -40,10 +37,10 @@ void KestoPumpWindowInput()
         return;
     int width = 0;
     int height = 0;
+    // The game view follows the window; its layout pass before the next frame rebuilds the
+    // surface at the new size.
     if (HostTakeWindowResize(width, height))
-    {
-        KestoSetSystemScreenSize(width, height, width > height ? kLandscapeLeft : kPortrait);
-        KestoReportViewSize(width, height);
-    }
+        if (KestoAppController* controller = GetKestoAppController())
+            controller->FollowWindowSize();
     HostDispatchSDLInput(GetHostInput(), DeliverTouch);
 }

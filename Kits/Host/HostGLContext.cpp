@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -81,8 +82,13 @@ bool OpenWindowDisplay(DisplayState& state, int width, int height)
         return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
+    // A phone's screen is taller than most desktops: the window keeps its shape and fits the
+    // part of the desktop left for windows, and follows the user's resizing from there.
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        HostFitWindowSize(width, height, usable.w, usable.h, width, height);
     state.window = SDL_CreateWindow("Kesto", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                    SDL_WINDOW_SHOWN);
+                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (state.window == nullptr || !SDL_GetWindowWMInfo(state.window, &info) || info.subsystem != SDL_SYSWM_X11)
@@ -386,14 +392,21 @@ bool HostGLReadBackBuffer(const HostGLBackBuffer& buffer, HostGLFrame& frame)
     return true;
 }
 
-bool HostGLPresentBackBuffer(const HostGLBackBuffer& buffer)
+bool HostGLPresentFramebuffer(uint32_t framebuffer, int width, int height, HostGLFrame* keep, bool toWindow)
 {
     DisplayState& state = State();
-    if (t_CurrentContext == nullptr || buffer.framebuffer == 0)
+    if (t_CurrentContext == nullptr || framebuffer == 0)
         return false;
-    if (state.keepPresentedFrames && !HostGLReadBackBuffer(buffer, state.lastFrame))
-        return false;
-    if (state.platform != HostGLPlatform::Window || state.windowSurface == EGL_NO_SURFACE)
+    HostGLFrame* target = keep;
+    if (toWindow)
+        target = state.keepPresentedFrames ? &state.lastFrame : nullptr;
+    if (target != nullptr)
+    {
+        const HostGLBackBuffer source{framebuffer, 0, 0, width, height};
+        if (!HostGLReadBackBuffer(source, *target))
+            return false;
+    }
+    if (!toWindow || state.platform != HostGLPlatform::Window || state.windowSurface == EGL_NO_SURFACE)
         return true;
     GLint previousRead = 0, previousDraw = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
@@ -403,16 +416,43 @@ bool HostGLPresentBackBuffer(const HostGLBackBuffer& buffer)
     EGLint surfaceWidth = 0, surfaceHeight = 0;
     eglQuerySurface(state.display, state.windowSurface, EGL_WIDTH, &surfaceWidth);
     eglQuerySurface(state.display, state.windowSurface, EGL_HEIGHT, &surfaceHeight);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, buffer.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     if (blit != nullptr)
-        blit(0, 0, buffer.width, buffer.height, 0, 0, surfaceWidth, surfaceHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        blit(0, 0, width, height, 0, 0, surfaceWidth, surfaceHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     const bool swapped = eglSwapBuffers(state.display, state.windowSurface) == EGL_TRUE;
     if (!swapped)
         SetError("eglSwapBuffers");
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw));
     return swapped;
+}
+
+bool HostGLPresentBackBuffer(const HostGLBackBuffer& buffer)
+{
+    return HostGLPresentFramebuffer(buffer.framebuffer, buffer.width, buffer.height, nullptr, true);
+}
+
+void HostFitWindowSize(int width, int height, int usableWidth, int usableHeight, int& outWidth, int& outHeight)
+{
+    outWidth = width;
+    outHeight = height;
+    if (width <= 0 || height <= 0 || usableWidth <= 0 || usableHeight <= 0)
+        return;
+    if (width <= usableWidth && height <= usableHeight)
+        return;
+    const double scale = std::min(static_cast<double>(usableWidth) / width, static_cast<double>(usableHeight) / height);
+    outWidth = std::max(1, static_cast<int>(width * scale));
+    outHeight = std::max(1, static_cast<int>(height * scale));
+}
+
+bool HostGLWindowSize(int& outWidth, int& outHeight)
+{
+    DisplayState& state = State();
+    if (state.window == nullptr)
+        return false;
+    SDL_GetWindowSize(state.window, &outWidth, &outHeight);
+    return true;
 }
 
 const HostGLFrame& HostGLLastPresentedFrame()

@@ -68,6 +68,14 @@ struct HostGLFrame
 // frame and, on the window platform, copies it to the window and swaps.
 bool HostGLPresentBackBuffer(const HostGLBackBuffer& buffer);
 const HostGLFrame& HostGLLastPresentedFrame();
+// Presents a framebuffer of the current context: its pixels are read into keep (when given) or,
+// for the window, kept as the last presented frame and copied to the window when there is one.
+bool HostGLPresentFramebuffer(uint32_t framebuffer, int width, int height, HostGLFrame* keep, bool toWindow);
+// The size a window of width x height gets on a desktop whose usable area is usableWidth x
+// usableHeight: unchanged when it fits, else scaled down to fit with its shape kept.
+void HostFitWindowSize(int width, int height, int usableWidth, int usableHeight, int& outWidth, int& outHeight);
+// The window's current size; false without a window.
+bool HostGLWindowSize(int& outWidth, int& outHeight);
 // Whether presenting keeps the frame (on at first). A program that never asks for the last
 // frame turns it off and saves a read-back of the whole drawable per frame; turning it off
 // drops the frame kept so far.

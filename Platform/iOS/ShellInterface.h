@@ -63,6 +63,20 @@ constexpr int32_t kKestoViewTouchesInGameCoordinates = 1;
 // The highest touch slot count; a touch beyond it is not reported.
 constexpr int32_t kKestoMaxTouches = 128;
 
+// The shell's displays as the engine's Display class reaches them (a display is the shell's
+// opaque screen pointer). Until the shell installs them the main screen is the only display.
+struct KestoDisplayFunctions
+{
+    void (*systemSize)(const void* display, int* outWidth, int* outHeight) = nullptr;
+    void (*renderBuffers)(const void* display, RenderSurfaceHandle* outColor, RenderSurfaceHandle* outDepth) = nullptr;
+    void (*setRenderingSize)(const void* display, int width, int height) = nullptr;
+};
+void SetKestoDisplayFunctions(const KestoDisplayFunctions& functions);
+const KestoDisplayFunctions& GetKestoDisplayFunctions();
+// What else must stop naming a display's surfaces before they go (the cameras that target them).
+void SetDisplaySurfacesForgetter(void (*forget)(RenderSurfaceHandle color, RenderSurfaceHandle depth));
+bool IsDisplaySurfacesForgetterInstalled();
+
 extern "C" {
 // Rendering set-up queries.
 int KestoSelectedRenderingAPI();

@@ -6,6 +6,9 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Gfx/GLES/BackBufferGLES30.h"
+#include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Gfx/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Player/QualitySettings.h"
 
@@ -16,6 +19,8 @@
 namespace
 {
 constexpr int kMaxAntiAliasing = 4;
+KestoDisplayFunctions g_DisplayFunctions;
+void (*g_SurfacesForgetter)(RenderSurfaceHandle, RenderSurfaceHandle) = nullptr;
 
 bool IsGLESAPI(int api)
 {
@@ -25,15 +30,39 @@ bool IsGLESAPI(int api)
     return false;
 }
 
-KestoSurfaceGLES* UpdateSurface(int api, RenderSurfaceHandle existing, bool color, uint32_t textureName,
+// Without an OpenGL ES device (tests of the interface alone) the surfaces are plain records of
+// what the shell declared; with one they are the device's own, which it can draw into.
+constexpr uint32_t kStandInSurfaceFlag = 0x80000000u;
+
+GfxDeviceGLES20* CurrentDeviceGLES()
+{
+    GfxDevice* device = GetCurrentGfxDevice();
+    if (device == nullptr)
+        return nullptr;
+    const GfxDeviceRenderer renderer = device->GetRenderer();
+    return renderer == GfxDeviceRenderer::OpenGLES20 || renderer == GfxDeviceRenderer::OpenGLES30
+               ? static_cast<GfxDeviceGLES20*>(device)
+               : nullptr;
+}
+
+bool IsGLES30(const GfxDeviceGLES20* device)
+{
+    return device != nullptr && device->GetRenderer() == GfxDeviceRenderer::OpenGLES30;
+}
+
+bool IsStandIn(RenderSurfaceHandle surface)
+{
+    return surface != nullptr && (surface->flags & kStandInSurfaceFlag) != 0;
+}
+
+KestoSurfaceGLES* UpdateStandIn(int api, RenderSurfaceHandle existing, bool color, uint32_t textureName,
                                 uint32_t renderbufferName, int width, int height, bool highPrecision, int samples,
                                 bool alwaysSet)
 {
-    if (!IsGLESAPI(api))
-        return nullptr;
     KestoSurfaceGLES* surface = static_cast<KestoSurfaceGLES*>(existing);
     if (surface == nullptr)
         surface = new KestoSurfaceGLES();
+    surface->flags |= kStandInSurfaceFlag;
     surface->api = api;
     surface->colorSurface = color;
     surface->textureName = textureName;
@@ -58,14 +87,82 @@ void ForgetBackBufferReferences(RenderSurfaceHandle surface)
         device->SetBackBufferDepthSurface(nullptr);
 }
 
+void DestroyDeviceSurface(GfxDeviceGLES20* device, RenderSurfaceHandle surface)
+{
+    if (IsGLES30(device))
+        DestroyColorSurfaceGLES30(surface);
+    else
+        device->DestroyShellSurface(AsSurfaceGLES20(surface));
+}
+
+RenderSurfaceHandle UpdateSurface(int api, RenderSurfaceHandle existing, bool color, uint32_t textureName,
+                                  uint32_t renderbufferName, int width, int height, bool highPrecision, int samples,
+                                  bool alwaysSet)
+{
+    if (!IsGLESAPI(api))
+        return nullptr;
+    GfxDeviceGLES20* device = CurrentDeviceGLES();
+    if (device == nullptr || IsStandIn(existing))
+        return UpdateStandIn(api, existing, color, textureName, renderbufferName, width, height, highPrecision,
+                             samples, alwaysSet);
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (!IsGLES30(device))
+    {
+        RenderSurfaceGLES20* record = AsSurfaceGLES20(existing);
+        return color ? CreateShellColorSurfaceGLES20(*device, record, textureName, renderbufferName, width, height,
+                                                     highPrecision, samples, alwaysSet)
+                     : CreateShellDepthSurfaceGLES20(*device, record, textureName, renderbufferName, width, height,
+                                                     highPrecision, samples, alwaysSet);
+    }
+    // The 3.0 device makes a new surface under the old one's texture ID; the old one goes.
+    RenderSurfaceHandle surface =
+        color ? CreateExternalColorSurfaceGLES30(existing, textureName, renderbufferName, width, height, highPrecision,
+                                                 samples, alwaysSet)
+              : CreateExternalDepthSurfaceGLES30(existing, textureName, renderbufferName, width, height, highPrecision,
+                                                 samples, alwaysSet);
+    if (existing != nullptr && surface != existing)
+    {
+        ForgetBackBufferReferences(existing);
+        DestroyColorSurfaceGLES30(existing);
+    }
+    return surface;
+}
+
 void DestroySurface(int api, RenderSurfaceHandle surface)
 {
     if (surface == nullptr || !IsGLESAPI(api))
         return;
     ForgetBackBufferReferences(surface);
-    delete static_cast<KestoSurfaceGLES*>(surface);
+    if (IsStandIn(surface))
+    {
+        delete static_cast<KestoSurfaceGLES*>(surface);
+        return;
+    }
+    if (GfxDeviceGLES20* device = CurrentDeviceGLES())
+        DestroyDeviceSurface(device, surface);
 }
 } // namespace
+
+void SetKestoDisplayFunctions(const KestoDisplayFunctions& functions)
+{
+    g_DisplayFunctions = functions;
+}
+
+const KestoDisplayFunctions& GetKestoDisplayFunctions()
+{
+    return g_DisplayFunctions;
+}
+
+void SetDisplaySurfacesForgetter(void (*forget)(RenderSurfaceHandle color, RenderSurfaceHandle depth))
+{
+    g_SurfacesForgetter = forget;
+}
+
+bool IsDisplaySurfacesForgetterInstalled()
+{
+    return g_SurfacesForgetter != nullptr;
+}
 
 extern "C" {
 int KestoSelectedRenderingAPI()
@@ -145,7 +242,17 @@ void KestoSetSystemScreenSize(int width, int height, int orientation)
 
 void KestoSetBackBuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
-    if (GfxDevice* device = GetCurrentGfxDevice())
+    GfxDeviceGLES20* gles = CurrentDeviceGLES();
+    if (gles != nullptr && !IsStandIn(color) && color != nullptr && depth != nullptr)
+    {
+        // The 3.0 device keeps its stand-ins as back buffer and draws them through the
+        // shell's framebuffer record; the 2.0 device takes the shell's records themselves.
+        if (IsGLES30(gles))
+            SetBackBufferAndBindGLES30(color, depth);
+        else
+            gles->SetBackBufferSurfaces(AsSurfaceGLES20(color), AsSurfaceGLES20(depth), false);
+    }
+    else if (GfxDevice* device = GetCurrentGfxDevice())
     {
         device->SetBackBufferColorSurface(color);
         device->SetBackBufferDepthSurface(depth);
@@ -157,6 +264,8 @@ void KestoSetBackBuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth)
 void KestoForgetDisplaySurfaces(RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
     KestoFinishRendering();
+    if (g_SurfacesForgetter != nullptr)
+        g_SurfacesForgetter(color, depth);
     ForgetBackBufferReferences(color);
     ForgetBackBufferReferences(depth);
 }
@@ -191,10 +300,19 @@ void KestoBindSurfacesToFramebufferGLES(int api, RenderSurfaceHandle color, Rend
 {
     if (!IsGLESAPI(api))
         return;
-    if (color != nullptr)
-        static_cast<KestoSurfaceGLES*>(color)->framebufferName = framebufferName;
-    if (depth != nullptr)
-        static_cast<KestoSurfaceGLES*>(depth)->framebufferName = framebufferName;
+    GfxDeviceGLES20* device = CurrentDeviceGLES();
+    if (device == nullptr || IsStandIn(color) || IsStandIn(depth))
+    {
+        if (IsStandIn(color))
+            static_cast<KestoSurfaceGLES*>(color)->framebufferName = framebufferName;
+        if (IsStandIn(depth))
+            static_cast<KestoSurfaceGLES*>(depth)->framebufferName = framebufferName;
+        return;
+    }
+    if (IsGLES30(device))
+        SetExternalFramebufferGLES30(color, depth, framebufferName);
+    else
+        device->SetShellSurfacesFramebuffer(AsSurfaceGLES20(color), AsSurfaceGLES20(depth), framebufferName);
 }
 
 void KestoSetRenderTargetGLES(int api, RenderSurfaceHandle color, RenderSurfaceHandle depth)
@@ -202,7 +320,7 @@ void KestoSetRenderTargetGLES(int api, RenderSurfaceHandle color, RenderSurfaceH
     if (!IsGLESAPI(api))
         return;
     GfxDevice* device = GetCurrentGfxDevice();
-    if (device == nullptr)
+    if (device == nullptr || IsStandIn(color) || IsStandIn(depth))
         return;
     device->SetRenderTargets(1, &color, depth, 0, 0);
     device->InvalidateState();

@@ -1,6 +1,7 @@
 #include "Runtime/Bindings/ScreenBindings.h"
 
 #include "Platform/iOS/ScreenManagerIPhone.h"
+#include "Platform/iOS/ShellInterface.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 
 #include <cstdint>
@@ -54,14 +55,23 @@ void SetAutorotation(int32_t allowed)
     GetScreenManagerIPhone().SetAllowedOrientation(Bit, allowed != 0);
 }
 
-// The main screen is the only display; any handle stands for it.
-void Display_GetSystemExtImpl(intptr_t /*display*/, int32_t* width, int32_t* height)
+// Until the shell offers its displays the main screen is the only one; any handle stands for it.
+void Display_GetSystemExtImpl(intptr_t display, int32_t* width, int32_t* height)
 {
+    if (const auto systemSize = GetKestoDisplayFunctions().systemSize)
+    {
+        int w = 0, h = 0;
+        systemSize(reinterpret_cast<const void*>(display), &w, &h);
+        *width = w;
+        *height = h;
+        return;
+    }
     const ScreenState& state = GetScreenState();
     *width = state.systemWidth;
     *height = state.systemHeight;
 }
 
+// Scripts see the screen's size for the rendering extent as well.
 void Display_GetRenderingExtImpl(intptr_t display, int32_t* width, int32_t* height)
 {
     Display_GetSystemExtImpl(display, width, height);
@@ -73,15 +83,22 @@ struct RenderBufferValue
     intptr_t bufferPtr;
 };
 
-void Display_GetRenderingBuffersImpl(intptr_t /*display*/, RenderBufferValue* color, RenderBufferValue* depth)
+void Display_GetRenderingBuffersImpl(intptr_t display, RenderBufferValue* color, RenderBufferValue* depth)
 {
-    // The shell's surface keeps its buffers to itself.
-    color->bufferPtr = 0;
-    depth->bufferPtr = 0;
+    RenderSurfaceHandle colorSurface = nullptr, depthSurface = nullptr;
+    if (const auto renderBuffers = GetKestoDisplayFunctions().renderBuffers)
+        renderBuffers(reinterpret_cast<const void*>(display), &colorSurface, &depthSurface);
+    color->bufferPtr = reinterpret_cast<intptr_t>(colorSurface);
+    depth->bufferPtr = reinterpret_cast<intptr_t>(depthSurface);
 }
 
-void Display_SetRenderingResolutionImpl(intptr_t /*display*/, int32_t width, int32_t height)
+void Display_SetRenderingResolutionImpl(intptr_t display, int32_t width, int32_t height)
 {
+    if (const auto setRenderingSize = GetKestoDisplayFunctions().setRenderingSize)
+    {
+        setRenderingSize(reinterpret_cast<const void*>(display), width, height);
+        return;
+    }
     GetScreenManagerIPhone().RequestResolution(width, height, kScreenIsFullScreen, 0);
 }
 

@@ -197,6 +197,14 @@ public:
     uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
     void SetTargetDisplay(uint32_t display) { m_TargetDisplay = display; }
     int32_t GetTargetTextureID() const { return m_TargetTexture.GetInstanceID(); }
+    // Whether the camera draws into the surface (one of its colour targets or its depth).
+    bool TargetsSurface(RenderSurfaceHandle surface) const
+    {
+        for (int32_t i = 0; i < m_TargetColorSurfaceCount && i < 4; ++i)
+            if (m_TargetColorSurfaces[i] == surface)
+                return true;
+        return m_TargetDepthSurface == surface;
+    }
     float GetStereoSeparation() const { return m_StereoSeparation; }
     float GetStereoConvergence() const { return m_StereoConvergence; }
     int32_t GetDepthTextureMode() const { return m_DepthTextureMode; }

@@ -10,7 +10,9 @@
 #include "Kits/Host/HostURLOpener.h"
 #include "Kits/TweenKit/TweenDriver.h"
 #include "Kits/TweenKit/TweenProperty.h"
+#include "Platform/iOS/ShellInterface.h"
 #include "Platform/iOS/WWWStreamingReader.h"
+#include "Runtime/Textures/Screen/ScreenManager.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Utilities/UserAuthorization.h"
 #include "Runtime/Gfx/GfxDevice.h"
@@ -173,7 +175,10 @@ const EngineSeam kEngineSeams[] = {
     {"System::SetRandomSeedSource", [] { return System::IsRandomSeedSourceInstalled(); }, SeamState::Conditional, "tests; the player uses the built-in clock seed"},
     // Reversi's own seed (Game/Reversi/ReversiRandom.h) is the game's: the level tool and tests
     // set it, the player seeds from the clock; the engine does not see the game to ask.
-    {"SetAppShellGLESHooks", [] { return GetAppShellGLESHooks().prepareContext != nullptr; }, SeamState::Conditional, "tests; the player runs over the host layer's EGL surface"},
+    {"SetAppShellGLESHooks", [] { return GetAppShellGLESHooks().prepareContext != nullptr; }, SeamState::Installed, nullptr},
+    {"SetKestoDisplayFunctions", [] { return GetKestoDisplayFunctions().systemSize != nullptr; }, SeamState::Installed, nullptr},
+    {"SetDisplaySurfacesForgetter", [] { return IsDisplaySurfacesForgetterInstalled(); }, SeamState::Installed, nullptr},
+    {"SetAutorotationRefresher", [] { return IsAutorotationRefresherInstalled(); }, SeamState::Installed, nullptr},
     {"SetAppShellMetalHooks", [] { return GetAppShellMetalHooks().device != nullptr; }, SeamState::Installed, nullptr},
     {"SetGfxDeviceFactory(OpenGLES30)", [] { return IsGfxDeviceFactoryInstalled(GfxDeviceRenderer::OpenGLES30); }, SeamState::Conditional, "the shell's graphics start-up (installed with the device)"},
     {"SetGfxDeviceFactory(Metal)", [] { return IsGfxDeviceFactoryInstalled(GfxDeviceRenderer::Metal); }, SeamState::Conditional, "the shell's graphics start-up (installed with the device)"},

@@ -175,10 +175,14 @@ void Display::RecreateDisplayList(lintra::ArrayOf<System::IntPtr>* nativeDisplay
 {
     EnsureDisplayStatics();
     const int32_t count = lintra::NotNull(nativeDisplay)->Length();
-    displays = lintra::NewArrayOf<Display*>(lintra::ClassOf<Display*>(), count);
+    // An empty list keeps the displays and the main one there are: main never names a display
+    // that is not in the list.
+    if (count == 0)
+        lintra::Raise(lintra::ExceptionKind::Argument, "There must be at least one display");
+    auto* list = lintra::NewArrayOf<Display*>(lintra::ClassOf<Display*>(), count);
     for (int32_t i = 0; i < count; ++i)
-        displays->Elements()[i] = New(nativeDisplay->Elements()[i].m_value);
-    // An empty list raises here and leaves the previous main display in place.
+        list->Elements()[i] = New(nativeDisplay->Elements()[i].m_value);
+    displays = list;
     _mainDisplay = displays->At(0);
 }
 

@@ -2,6 +2,9 @@
 #include "Classes/KestoPlayerInterface.h"
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
+#include "Classes/KestoOrientation.h"
+#include "Classes/KestoView.h"
+#include "Classes/KestoViewController.h"
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostFolders.h"
 #include "Kits/Host/HostNotificationCenter.h"
@@ -157,7 +160,9 @@ TEST_F(ShellAppController, LaunchFramesPauseResumeAndTerminateInOrder)
                            {3, HostApplicationEvent::FocusGained},
                            {5, HostApplicationEvent::Quit}});
     const std::vector<std::string> expected = {
-        "startEngineNoGraphics", "startEngineGraphics", "startPlayer", "runFrame", "setFocus(true)",
+        "startEngineNoGraphics", "startEngineGraphics", "startPlayer",
+        "runFrame", "runFrame",                                      // first showing: hidden, then shown
+        "setFocus(true)",
         "runFrame", "runFrame", "runFrame",                          // display-link frames 1 to 3
         "setFocus(false)", "setPaused(true)", "runLastFrame",        // resign active
         "setPaused(false)", "setFocus(true)",                        // active again
@@ -170,12 +175,13 @@ TEST_F(ShellAppController, LaunchFramesPauseResumeAndTerminateInOrder)
     EXPECT_TRUE(controller.IsRenderingInitialised());
     EXPECT_EQ(controller.GetDisplayLink()->GetFrameInterval(), 2);
 
-    // The frame at first showing is not presented; display-link frames and last frames are.
-    EXPECT_EQ(controller.GetPresentedFrameCount(), 7u);
+    // The first frame at first showing is not presented; the one after it, display-link frames
+    // and last frames are.
+    EXPECT_EQ(controller.GetPresentedFrameCount(), 8u);
 
     // Display-link frames come every second refresh at 60 Hz: 30 per second.
-    ASSERT_EQ(player.frameTimes.size(), 6u);
-    for (size_t i = 2; i < 4; ++i)
+    ASSERT_EQ(player.frameTimes.size(), 7u);
+    for (size_t i = 3; i < 5; ++i)
         EXPECT_NEAR(player.frameTimes[i] - player.frameTimes[i - 1], 2.0 / 60.0, 1e-9);
 
     const std::string text = console.Text();
@@ -211,7 +217,7 @@ TEST_F(ShellAppController, DisplayLinkTicksWhileInactiveRunNoFrame)
     application.Run(controller);
     EXPECT_GE(controller.GetDisplayLink()->GetFireCount(), ticksAtMinimise + 5);
     EXPECT_EQ(controller.GetDisplayLinkFrameCount(), 2u);
-    EXPECT_EQ(std::count(player.calls.begin(), player.calls.end(), "runFrame"), 3) << "first showing and two ticks";
+    EXPECT_EQ(std::count(player.calls.begin(), player.calls.end(), "runFrame"), 4) << "first showing and two ticks";
     EXPECT_EQ(std::count(player.calls.begin(), player.calls.end(), "runLastFrame"), 1);
 }
 
@@ -301,6 +307,47 @@ TEST_F(ShellAppController, BroadcastsForPluginsAndLaunchNotifications)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].payload, &notification);
     EXPECT_EQ(controller.SupportedInterfaceOrientations(), 30);
+}
+
+// The root controller follows the engine's request: a locked one on system 8, the
+// auto-rotating one for AutoRotation or on older systems; and a forced rotation turns the game
+// view, posts both notifications and shows one frame.
+TEST_F(ShellAppController, RequestedOrientationChoosesTheRootControllerAndRotatesTheView)
+{
+    static int s_Requested = 4;
+    KestoPlayerInterface fake = MakeFakeInterface();
+    fake.requestedOrientation = [] { return s_Requested; };
+    SetKestoPlayerInterface(fake);
+    KestoAppController controller(KestoShellOptions(), &factory);
+    RunScript(controller, {{1, HostApplicationEvent::Quit}});
+    ASSERT_NE(controller.GetKestoView(), nullptr);
+    EXPECT_NE(dynamic_cast<KestoLandscapeRightOnlyViewController*>(controller.GetRootViewController()), nullptr);
+    EXPECT_EQ(controller.GetRootViewController()->SupportedInterfaceOrientations(), 16);
+    EXPECT_EQ(controller.GetKestoView()->ContentOrientation(), kLandscapeRight);
+    EXPECT_GT(controller.GetKestoView()->GetBoundsWidth(), controller.GetKestoView()->GetBoundsHeight());
+
+    std::vector<std::string> heard;
+    HostNotificationCenter& views = HostDefaultNotificationCenter();
+    const auto will = views.AddObserver(kKestoViewWillRotate, nullptr, [&](const HostNotification& n) { heard.push_back(n.name); });
+    const auto did = views.AddObserver(kKestoViewDidRotate, nullptr, [&](const HostNotification& n) { heard.push_back(n.name); });
+    const auto frames = [&] { return std::count(player.calls.begin(), player.calls.end(), "runFrame"); };
+    const auto framesBefore = frames();
+    player.paused = false;
+    s_Requested = kPortrait;
+    controller.CheckOrientationRequest();
+    EXPECT_EQ(heard, (std::vector<std::string>{kKestoViewWillRotate, kKestoViewDidRotate}));
+    EXPECT_EQ(frames(), framesBefore + 1) << "one frame shows the turned picture";
+    EXPECT_NE(dynamic_cast<KestoPortraitOnlyViewController*>(controller.GetRootViewController()), nullptr);
+    EXPECT_LT(controller.GetKestoView()->GetBoundsWidth(), controller.GetKestoView()->GetBoundsHeight());
+    views.RemoveObserver(will);
+    views.RemoveObserver(did);
+
+    s_Requested = kAutoRotation;
+    EXPECT_NE(dynamic_cast<KestoDefaultViewController*>(controller.CreateRootViewController().get()), nullptr);
+    ConsoleCapture console;
+    EXPECT_EQ(controller.CreateKestoViewControllerForOrientation(7), nullptr);
+    EXPECT_TRUE(console.Contains("bad ScreenOrientation provided"));
+    EXPECT_EQ(g_ExitStatuses, (std::vector<int>{kKestoShellAssertionExitStatus}));
 }
 
 TEST(ShellProgramEntry, SystemLogHookOnlyWhenStandardOutputIsNotAFile)

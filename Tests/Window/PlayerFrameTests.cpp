@@ -3,7 +3,9 @@
 #include "Classes/KestoLastFrameCapture.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoTestCard.h"
+#include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostProcessExit.h"
+#include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/TemporaryDirectory.h"
 #include "Tests/Window/ChildProcess.h"
 #include "Tests/Window/VirtualDisplay.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -228,6 +231,66 @@ TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)
     // The saved frame is the card, not an empty one that a blank window would match as well.
     EXPECT_GE(TestCardFrameOf(frame, kFrames + 4), kFrames);
     EXPECT_EQ(DescribeDifferences(frame, screen), "");
+}
+// Rendering at half the screen's size with 4 samples: the frame is resolved, scaled to the
+// screen and shown; the window shows what was saved.
+TEST_F(PlayerFrameTest, HalfSizeMultisampledFrameMatchesItsGoldenAndTheWindow)
+{
+    constexpr int kWidth = 160, kHeight = 240;
+    const std::vector<std::string> options = {"-screen", "160x240@1", "-resolution", "80x120", "-antialiasing", "4"};
+    const std::string png = m_Folder / "half.png";
+    std::vector<std::string> headless = options;
+    headless.insert(headless.end(), {"-headless", "-png", png});
+    ASSERT_EQ(RunPlayer(headless, {}), 0) << PlayerLog();
+    Image frame;
+    std::string error;
+    ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+    ExpectMatchesGoldenFrame(
+        (std::filesystem::path(__FILE__).parent_path() / "Golden" / "half_size_multisampled_frame.png").string(),
+        kWidth, kHeight, frame.rgba);
+
+    if (!VirtualDisplay::ServerInstalled())
+        GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Start(480, 480, m_Folder / "xvfb.log", kServerTimeoutMilliseconds, error)) << error;
+    m_Folder.WriteFile("leaks.supp", "leak:libdbus-1.so\n");
+    const std::vector<std::string> environment = {"DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=",
+                                                  "SDL_VIDEODRIVER=x11",
+                                                  "LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+                                                      (m_Folder / "leaks.supp")};
+    const std::string windowPng = m_Folder / "half-window.png";
+    std::vector<std::string> windowed = options;
+    windowed.insert(windowed.end(), {"-png", windowPng});
+    ASSERT_EQ(RunPlayer(windowed, environment), 0) << PlayerLog();
+    const VirtualDisplay::Window* shown = nullptr;
+    const std::vector<VirtualDisplay::Window> windows = display.TopLevelWindows();
+    for (const VirtualDisplay::Window& window : windows)
+        if (window.mapped && window.width == kWidth && window.height == kHeight)
+            shown = &window;
+    ASSERT_NE(shown, nullptr) << PlayerLog();
+    Image screen{kWidth, kHeight, {}};
+    ASSERT_TRUE(display.ReadScreen(shown->x, shown->y, kWidth, kHeight, screen.rgba, error)) << error;
+    Image saved;
+    ASSERT_TRUE(ReadPNG(windowPng, saved, error)) << error;
+    EXPECT_EQ(DescribeDifferences(saved, screen), "");
+}
+
+// A phone's screen keeps its shape and fits the desktop; one that fits keeps its size.
+TEST(WindowSize, TallScreensFitTheUsableHeight)
+{
+    const struct
+    {
+        int width, height, usableWidth, usableHeight, fittedWidth, fittedHeight;
+    } cases[] = {{750, 1334, 1920, 1050, 590, 1050}, {160, 240, 480, 480, 160, 240}, {2000, 500, 1000, 1000, 1000, 250}};
+    for (const auto& c : cases)
+    {
+        int width = 0, height = 0;
+        HostFitWindowSize(c.width, c.height, c.usableWidth, c.usableHeight, width, height);
+        EXPECT_EQ(width, c.fittedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(height, c.fittedHeight) << c.width << "x" << c.height;
+    }
 }
 } // namespace
 

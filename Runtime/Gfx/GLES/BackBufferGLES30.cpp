@@ -31,7 +31,13 @@ RenderSurfaceBase* CreateExternalSurface(RenderSurfaceBase* previous, bool color
     const TextureID texture = previous != nullptr ? previous->textureID : device->CreateTextureID();
     device->RegisterNativeTexture(texture, textureName);
     RenderSurfaceGLES30* surface = nullptr;
-    if (textureName != 0)
+    if (!color && textureName == 0 && renderbufferName == 0)
+    {
+        // A depth the shell pairs with a framebuffer of its own that has none: nothing to make.
+        surface = NewSurfaceGLES30<DummyRenderSurfaceGLES30>(width, height, false);
+        surface->textureID = texture;
+    }
+    else if (textureName != 0)
         surface = NewSurfaceGLES30<RenderTexture2DGLES30>(*device, texture, format, width, height, true);
     else
     {
@@ -144,8 +150,14 @@ void DestroyColorSurfaceGLES30(RenderSurfaceBase* surface)
     if (surface == nullptr)
         return;
     // Framebuffers of the surface go with it, so none is left naming a freed surface.
+    RenderSurfaceGLES30* record = AsSurfaceGLES30(surface);
+    if (g_DefaultFramebuffer != nullptr && g_DefaultFramebuffer->key.Uses(record))
+        g_DefaultFramebuffer = nullptr;
+    if (g_Device != nullptr && g_Device->GetCurrentFramebuffer() != nullptr &&
+        g_Device->GetCurrentFramebuffer()->key.Uses(record))
+        g_Device->SetCurrentFramebuffer(nullptr);
     if (g_Device != nullptr && g_Device->GetFramebufferCacheIfCreated() != nullptr)
-        g_Device->GetFramebufferCacheIfCreated()->RemoveSurface(AsSurfaceGLES30(surface));
+        g_Device->GetFramebufferCacheIfCreated()->RemoveSurface(record);
     DeleteSurfaceGLES30(AsSurfaceGLES30(surface));
 }
 

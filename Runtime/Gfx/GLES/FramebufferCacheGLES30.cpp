@@ -21,7 +21,7 @@ GLuint CurrentFramebufferBinding()
 
 void FreeRecord(FramebufferGLES30* record)
 {
-    if (record->framebuffer != 0)
+    if (record->framebuffer != 0 && !record->adopted)
         GLES().DeleteFramebuffers(1, &record->framebuffer);
     record->~FramebufferGLES30();
     MemoryFree(record, kMemGfxDevice);
@@ -86,7 +86,14 @@ FramebufferGLES30* FramebufferCacheGLES30::GetOrCreate(const FramebufferKeyGLES3
 {
     const auto found = m_Framebuffers.find(key);
     if (found != m_Framebuffers.end())
+    {
+        if (existingName != -1)
+        {
+            found->second->framebuffer = static_cast<uint32_t>(existingName);
+            found->second->adopted = true;
+        }
         return found->second;
+    }
     void* memory = MemoryAllocate(sizeof(FramebufferGLES30), alignof(FramebufferGLES30), kMemGfxDevice, 0, "",
                                   __LINE__);
     FramebufferGLES30* record = new (memory) FramebufferGLES30();
@@ -94,6 +101,7 @@ FramebufferGLES30* FramebufferCacheGLES30::GetOrCreate(const FramebufferKeyGLES3
     if (existingName != -1)
     {
         record->framebuffer = static_cast<uint32_t>(existingName);
+        record->adopted = true;
         m_Framebuffers[record->key] = record;
         return record;
     }

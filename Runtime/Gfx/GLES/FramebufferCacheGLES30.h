@@ -28,6 +28,8 @@ struct FramebufferKeyOrderGLES30
 struct FramebufferGLES30
 {
     uint32_t framebuffer = 0;
+    // A framebuffer the shell made and owns: the cache names it but never deletes it.
+    bool adopted = false;
     FramebufferKeyGLES30 key;
 
     // The first colour surface that is present and not a dummy; null when there is none.
@@ -46,7 +48,8 @@ public:
     FramebufferCacheGLES30(const FramebufferCacheGLES30&) = delete;
     FramebufferCacheGLES30& operator=(const FramebufferCacheGLES30&) = delete;
 
-    // With an existing name (not -1) the record takes it and nothing is attached.
+    // With an existing name (not -1) the record takes it (an existing record too, since the
+    // shell rebuilds its framebuffers under the same surfaces) and nothing is attached.
     FramebufferGLES30* GetOrCreate(const FramebufferKeyGLES30& key, int64_t existingName = -1);
     RenderBufferGLES30* GetOrCreateRenderbuffer(uint32_t internalFormat, int width, int height);
     FramebufferGLES30* GetOrCreateForFormats(uint32_t colorFormat, uint32_t depthFormat, int width, int height);

@@ -206,6 +206,11 @@ public:
     // With markCleared both surfaces are cleared on first use and the default framebuffer
     // counts as read.
     void SetBackBufferSurfaces(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth, bool markCleared);
+    // The shell frees a surface it declared: no target set names it afterwards (the back buffer
+    // goes back to the device's own records) and the framebuffers recorded for it are
+    // forgotten, not deleted, since they are the shell's. The device's own records stay; any
+    // other record is freed.
+    void DestroyShellSurface(RenderSurfaceGLES20* surface);
     RenderSurfaceGLES20* GetBackBufferColorRecord() { return &m_BackBufferColorSurface; }
     RenderSurfaceGLES20* GetBackBufferDepthRecord() { return &m_BackBufferDepthSurface; }
     uint32_t GetTransformDirtyBits() const { return m_TransformDirty; }

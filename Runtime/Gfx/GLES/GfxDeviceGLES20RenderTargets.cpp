@@ -695,6 +695,34 @@ void GfxDeviceGLES20::SetBackBufferSurfaces(RenderSurfaceGLES20* color, RenderSu
     }
 }
 
+void GfxDeviceGLES20::DestroyShellSurface(RenderSurfaceGLES20* surface)
+{
+    if (surface == nullptr)
+        return;
+    for (auto entry = m_Framebuffers.begin(); entry != m_Framebuffers.end();)
+        entry = entry->first.Uses(surface) ? m_Framebuffers.erase(entry) : std::next(entry);
+    if (m_BackBufferTargets.Uses(surface))
+    {
+        const bool wasCurrent = m_CurrentTargets == m_BackBufferTargets;
+        m_BackBufferTargets.colors[0] = &m_BackBufferColorSurface;
+        m_BackBufferTargets.depth = &m_BackBufferDepthSurface;
+        m_BackBufferColor = &m_BackBufferColorSurface;
+        m_BackBufferDepth = &m_BackBufferDepthSurface;
+        m_Framebuffers.try_emplace(m_BackBufferTargets, 0);
+        if (wasCurrent)
+            m_CurrentTargets = m_BackBufferTargets;
+    }
+    if (m_CurrentTargets.Uses(surface))
+        m_CurrentTargets = m_BackBufferTargets;
+    if (m_BoundTargets.Uses(surface))
+    {
+        m_BoundTargets = RenderTargetSetGLES20();
+        m_TargetsBound = false;
+    }
+    if (surface != &m_BackBufferColorSurface && surface != &m_BackBufferDepthSurface)
+        delete surface;
+}
+
 RenderSurfaceGLES20* CreateShellColorSurfaceGLES20(GfxDeviceGLES20& device, RenderSurfaceGLES20* record,
                                                    uint32_t textureName, uint32_t renderbuffer, int width, int height,
                                                    bool color32, int samples, bool backBuffer)

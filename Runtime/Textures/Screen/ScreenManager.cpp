@@ -58,6 +58,11 @@ void ScreenManager::SetCursorInsideWindow(bool inside)
     SetShowCursor(GetShowCursor());
 }
 
+namespace
+{
+void (*g_AutorotationRefresher)() = nullptr;
+}
+
 void ScreenManager::RequestOrientation(ScreenOrientation orientation)
 {
     m_RequestedOrientation = orientation;
@@ -69,8 +74,19 @@ void ScreenManager::SetAllowedOrientation(int32_t orientationBit, bool allowed)
         m_AllowedAutorotation |= orientationBit;
     else
         m_AllowedAutorotation &= ~orientationBit;
-    // The desktop shell's view controller has no interface orientation to re-evaluate, so
-    // there is nobody to ask.
+    // The shell's controllers decide again which orientations the system may turn to.
+    if (g_AutorotationRefresher != nullptr)
+        g_AutorotationRefresher();
+}
+
+void SetAutorotationRefresher(void (*refresh)())
+{
+    g_AutorotationRefresher = refresh;
+}
+
+bool IsAutorotationRefresherInstalled()
+{
+    return g_AutorotationRefresher != nullptr;
 }
 
 void ScreenManager::SetSize(float width, float height)

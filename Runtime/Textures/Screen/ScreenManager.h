@@ -130,6 +130,10 @@ void InstallScreenManager(ScreenManager* manager);
 ScreenManager* GetScreenManagerPtr();
 ScreenManager& GetScreenManager();
 
+// The shell asks the system to re-evaluate its allowed orientations when one changes.
+void SetAutorotationRefresher(void (*refresh)());
+bool IsAutorotationRefresherInstalled();
+
 // The texture library makes the lower-resolution blit texture (a Texture, above this library).
 using LowerResBlitTextureFactory = Object* (*)();
 void SetLowerResBlitTextureFactory(LowerResBlitTextureFactory factory);

@@ -115,8 +115,10 @@ TEST_F(DisplayApiTest, SubscribersHearOneCallInOrderAndSeeTheNewList)
     EXPECT_EQ(s_Heard, std::vector<std::string>{"second"});
 }
 
-TEST_F(DisplayApiTest, AnEmptyListRaisesAndKeepsTheMainDisplay)
+// An empty list would leave main naming a display that is gone: the list and main stay.
+TEST_F(DisplayApiTest, AnEmptyListRaisesAndKeepsTheListAndTheMainDisplay)
 {
+    Display::RecreateDisplayList(Handles({3, 4}));
     Display* main = Display::get_main();
     try
     {
@@ -125,10 +127,11 @@ TEST_F(DisplayApiTest, AnEmptyListRaisesAndKeepsTheMainDisplay)
     }
     catch (lintra::ManagedException& thrown)
     {
-        EXPECT_EQ(lintra::ClassFullName(thrown.Get()->klass), "System.IndexOutOfRangeException");
+        EXPECT_EQ(lintra::ClassFullName(thrown.Get()->klass), "System.ArgumentException");
     }
-    EXPECT_EQ(Display::get_displays()->Length(), 0);
+    ASSERT_EQ(Display::get_displays()->Length(), 2);
     EXPECT_EQ(Display::get_main(), main);
+    EXPECT_EQ(Display::get_displays()->At(0), main);
 }
 
 TEST_F(DisplayApiTest, ScreenQueriesGoThroughTheEngine)
