@@ -35,10 +35,13 @@ HostGLContext* SurfaceContext()
     return main != nullptr ? main : HostGLCurrentContext();
 }
 
+// The engine's list holds a null placeholder for the main screen until its first rebuild.
 DisplayConnection* FindConnection(const void* screen)
 {
     DisplayManager* manager = DisplayManager::InstanceIfExists();
-    return manager != nullptr ? manager->Display(static_cast<const HostScreen*>(screen)) : nullptr;
+    if (manager == nullptr)
+        return nullptr;
+    return screen == nullptr ? manager->MainDisplay() : manager->Display(static_cast<const HostScreen*>(screen));
 }
 
 // Builds what the engine asks of a display it reaches for the first time.

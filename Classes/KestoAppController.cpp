@@ -6,6 +6,7 @@
 #include "Kits/Host/HostGLContext.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Kits/Host/HostScreen.h"
 #include "Kits/Host/HostViewController.h"
 #include "Kits/Host/HostWindow.h"
 #include "Classes/KestoShell.h"
@@ -98,6 +99,8 @@ bool KestoAppController::DidFinishLaunching(HostApplication& application, const 
         m_OwnsDisplayManager = true;
     }
     DisplayManager::SetMainViewFactory([this] { return InitKestoView(); });
+    if (m_Options.externalWidth > 0)
+        HostConnectScreen(m_Options.externalWidth, m_Options.externalHeight, 1.0, HostDefaultNotificationCenter());
     m_MainDisplay = DisplayManager::Instance().MainDisplay();
     m_MainDisplay->CreateView(true, false);
     m_Window = m_MainDisplay->GetWindow();

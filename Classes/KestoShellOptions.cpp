@@ -38,6 +38,7 @@ constexpr ShellOption kShellOptions[] = {
     {"testcard", nullptr, "draw a fixed test pattern under every frame"},
     {"resolution", "WxH", "render at this size and scale the frame to the screen"},
     {"antialiasing", "N", "multisample the frame with N samples (0, 2 or 4)"},
+    {"display", "WxH", "connect an external screen of that many pixels (scripts reach it through Display)"},
     {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
     {"input", "<file>", "scripted input, one event per line: <frame> key|touch ..."},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
@@ -170,6 +171,18 @@ KestoShellOptions ReadKestoShellOptions()
         }
         else
             Warn(FormatString("-resolution needs WIDTHxHEIGHT, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("display"))
+    {
+        const std::string text = GetCommandLineValue("display");
+        HostDeviceDescription parsed;
+        if (text.find('@') == std::string::npos && HostParseScreenDescription(text, parsed))
+        {
+            options.externalWidth = parsed.screenWidth;
+            options.externalHeight = parsed.screenHeight;
+        }
+        else
+            Warn(FormatString("-display needs WIDTHxHEIGHT, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("antialiasing"))
     {

@@ -24,6 +24,9 @@ struct KestoShellOptions
     // The rendering size asked for at start ("-resolution"); 0: the screen's.
     int renderWidth = 0;
     int renderHeight = 0;
+    // An external screen connected at launch ("-display"); 0: none.
+    int externalWidth = 0;
+    int externalHeight = 0;
     // The quality level's multisampling replaced ("-antialiasing"); -1: kept.
     int antiAliasing = -1;
     // Input injected at the start of numbered frames (see KestoInputScript.h), in frame order.
@@ -36,7 +39,7 @@ struct KestoShellOptions
 // warnings; an input script that cannot be read or parsed is reported as an error and not used.
 // "-png <file>" names the file the last presented frame is saved in at the end; "-testcard"
 // draws the test card under every frame; "-resolution WxH" renders at that size and
-// "-antialiasing N" with N samples.
+// "-antialiasing N" with N samples; "-display WxH" connects an external screen.
 KestoShellOptions ReadKestoShellOptions();
 
 // What the command line asks before anything starts: a run, the list of options, or a stop

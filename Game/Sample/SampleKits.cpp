@@ -8,6 +8,7 @@
 #include "Kits/Lintra/LintraStackTrace.h"
 #include "Kits/Prefs/Prefs.h"
 #include "Kits/TweenKit/Tween.h"
+#include "ScriptingAPI/Application/Display.h"
 #include "ScriptingAPI/Core/Debug.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -41,6 +42,18 @@ void KitsDemo::Start()
     Kits::Prefs::SetInt(runsKey, runs);
     Kits::Prefs::Flush();
     KestoEngine::Debug::Log(SampleLine(this, Format(KitsText("run {0} saved"), lintra::BoxValue(runs))));
+
+    // An external screen, when one is connected: its size, and a rendering size of half of it.
+    lintra::ArrayOf<KestoEngine::Display*>* displays = KestoEngine::Display::get_displays();
+    if (displays != nullptr && displays->Length() > 1)
+    {
+        KestoEngine::Display* external = displays->At(1);
+        const int32_t width = external->get_systemWidth(), height = external->get_systemHeight();
+        external->SetRenderingResolution(width / 2, height / 2);
+        KestoEngine::Debug::Log(SampleLine(this, Format(KitsText("display 2 of {0}: {1}x{2}"),
+                                                        lintra::BoxValue(displays->Length()),
+                                                        lintra::BoxValue(width), lintra::BoxValue(height))));
+    }
 
     KestoEngine::Vector3 up = get_transform()->get_position();
     startY = up.y;

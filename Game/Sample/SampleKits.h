@@ -9,7 +9,8 @@
 // the JSON reader and logs the permission's status, counts its runs in the save file
 // ("Sample.Runs", flushed at once) and starts a bounce of its transform (up one unit and back,
 // two ping-pong iterations of 0.25 s); it logs when the bounce first lifts it and where the
-// bounce ended when it is done.
+// bounce ended when it is done. With an external screen connected it logs that screen's size and
+// asks it to render at half of it.
 namespace Sample
 {
 struct KitsDemo : KestoEngine::MonoBehaviour

@@ -255,8 +255,9 @@ TEST_F(SampleRun, ScriptsAwakeAndStartOnceAndMoveTheirTransformEveryFrame)
         EXPECT_EQ(Count(lines, mover + ": Awake"), 1);
         EXPECT_EQ(Count(lines, mover + ": Start"), 1);
         const std::vector<UpdateLine> updates = UpdatesOf(lines, mover);
-        // The frame at first showing, the display-link frames and the last frame before quitting.
-        ASSERT_EQ(updates.size(), static_cast<size_t>(kFrames + 2));
+        // The two frames at first showing (filling the surface, then shown), the display-link
+        // frames and the last frame before quitting.
+        ASSERT_EQ(updates.size(), static_cast<size_t>(kFrames + 3));
         EXPECT_LT(Find(lines, mover + ": Awake"), Find(lines, mover + ": Start"));
         EXPECT_LT(Find(lines, mover + ": Start"), updates.front().line);
         float x = 0.0f;
@@ -310,7 +311,7 @@ TEST_F(SampleRun, ScriptedKeysAndTouchesReachTheInputScriptInTheirFrames)
     // Each reaction falls in the frame it names: after the mover's previous update and before
     // its next one.
     const std::vector<UpdateLine> updates = UpdatesOf(lines, "Mover 0");
-    ASSERT_EQ(updates.size(), 10u);
+    ASSERT_EQ(updates.size(), 11u);
     const int frames[] = {3, 4, 5, 7};
     for (size_t i = 0; i < expected.size(); ++i)
     {
@@ -329,7 +330,7 @@ TEST_F(SampleRun, ComponentMessagesReachTheScriptsHandlers)
     for (int32_t i = 0; i < kMovers; ++i)
     {
         const std::string quit = "Mover " + std::to_string(i) + ": OnApplicationQuit after " +
-                                 std::to_string(kFrames + 2) + " updates";
+                                 std::to_string(kFrames + 3) + " updates";
         EXPECT_EQ(Count(lines, quit), 1) << quit;
     }
 }
@@ -392,9 +393,9 @@ TEST_F(SampleRun, TheScenesCameraJoinsTheRegistryAndIsVisitedEveryFrame)
         if (line.rfind("Rendered camera: ", 0) == 0)
             rendered.push_back(line);
     }
-    // The frame at first showing, the display-link frames and the last frame before quitting.
-    EXPECT_EQ(rendered, std::vector<std::string>(kFrames + 2, "Rendered camera: Main Camera"));
-    EXPECT_EQ(Count(lines, "Main camera: Main Camera at depth 0"), kFrames + 2);
+    // The two frames at first showing, the display-link frames and the last frame before quitting.
+    EXPECT_EQ(rendered, std::vector<std::string>(kFrames + 3, "Rendered camera: Main Camera"));
+    EXPECT_EQ(Count(lines, "Main camera: Main Camera at depth 0"), kFrames + 3);
 }
 
 namespace

@@ -277,6 +277,18 @@ TEST_F(PlayerFrameTest, HalfSizeMultisampledFrameMatchesItsGoldenAndTheWindow)
     EXPECT_EQ(DescribeDifferences(saved, screen), "");
 }
 
+// An external screen connected at launch: the sample's script finds a second display with the
+// screen's size and asks for half of it, which the shell applies after that display's present.
+TEST_F(PlayerFrameTest, ExternalScreenReachesTheScriptsAsASecondDisplay)
+{
+    ASSERT_EQ(RunPlayer({"-headless", "-screen", "64x64@1", "-display", "320x200"}, {}), 0) << PlayerLog();
+    std::ifstream file(m_Folder / "player.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    EXPECT_NE(log.str().find("display 2 of 2: 320x200"), std::string::npos) << PlayerLog();
+    EXPECT_EQ(log.str().find("OpenGLES error"), std::string::npos) << PlayerLog();
+}
+
 // A phone's screen keeps its shape and fits the desktop; one that fits keeps its size.
 TEST(WindowSize, TallScreensFitTheUsableHeight)
 {
