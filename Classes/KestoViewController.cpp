@@ -94,6 +94,26 @@ int KestoViewControllerBase::PreferredStatusBarStyle() const
     return StatusBar().style;
 }
 
+void KestoAddMainViewListener(KestoMainViewListener& listener)
+{
+    HostNotificationCenter& center = HostDefaultNotificationCenter();
+    const std::pair<const char*, const std::function<void(const HostNotification&)>*> hooks[] = {
+        {kKestoMainViewDidDisappear, &listener.viewDidDisappear},
+        {kKestoMainViewWillDisappear, &listener.viewWillDisappear},
+        {kKestoMainViewDidAppear, &listener.viewDidAppear},
+        {kKestoMainViewWillAppear, &listener.viewWillAppear}};
+    for (const auto& [name, hook] : hooks)
+        if (*hook)
+            listener.observers.push_back(center.AddObserver(name, nullptr, *hook));
+}
+
+void KestoRemoveMainViewListener(KestoMainViewListener& listener)
+{
+    for (uint32_t observer : listener.observers)
+        HostDefaultNotificationCenter().RemoveObserver(observer);
+    listener.observers.clear();
+}
+
 int KestoAutorotatingOrientations()
 {
     const int requested = KestoRequestedOrientation();

@@ -2,6 +2,12 @@
 
 #include "Kits/Host/HostViewController.h"
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct HostNotification;
+
 class KestoView;
 
 constexpr const char* kKestoMainViewWillAppear = "kKestoMainViewWillAppear";
@@ -63,6 +69,20 @@ class KestoLandscapeLeftOnlyViewController final : public KestoLockedViewControl
 class KestoLandscapeRightOnlyViewController final : public KestoLockedViewController<16>
 {
 };
+
+// A plug-in's hooks for the main view's appearing and disappearing: the ones that are set are
+// registered on the default centre for the matching notification, from any sender; removing
+// takes all of them away again.
+struct KestoMainViewListener
+{
+    std::function<void(const HostNotification&)> viewDidDisappear;
+    std::function<void(const HostNotification&)> viewWillDisappear;
+    std::function<void(const HostNotification&)> viewDidAppear;
+    std::function<void(const HostNotification&)> viewWillAppear;
+    std::vector<uint32_t> observers;
+};
+void KestoAddMainViewListener(KestoMainViewListener& listener);
+void KestoRemoveMainViewListener(KestoMainViewListener& listener);
 
 // The answer of an auto-rotating controller for the engine's requested orientation.
 int KestoAutorotatingOrientations();

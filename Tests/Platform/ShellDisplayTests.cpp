@@ -373,6 +373,17 @@ TEST_F(ShellDisplayTest, ControllersAnswerTheOrientationsTheEngineAllows)
         EXPECT_EQ(KestoDefaultViewController().SupportedInterfaceOrientations(), r.answer) << r.requested;
     }
     EXPECT_EQ(KestoLandscapeRightOnlyViewController().SupportedInterfaceOrientations(), 16);
+
+    // Plug-ins hear the main view appear until they stop listening.
+    int appeared = 0;
+    KestoMainViewListener listener;
+    listener.viewDidAppear = [&](const HostNotification&) { ++appeared; };
+    KestoAddMainViewListener(listener);
+    KestoDefaultViewController root;
+    root.ViewDidAppear(false);
+    KestoRemoveMainViewListener(listener);
+    root.ViewDidAppear(false);
+    EXPECT_EQ(appeared, 1);
     EXPECT_EQ(KestoPortraitUpsideDownOnlyViewController().SupportedInterfaceOrientations(), 4);
 
     // Unknown orientations are portrait; the numbers 1 to 4 travel unchanged.
