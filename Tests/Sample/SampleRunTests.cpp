@@ -1614,7 +1614,8 @@ TEST_F(SampleRun, TheScenesOcclusionDataIsInPlaceBeforeTheFirstCameraCulls)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(3, std::string(), &TraceOcclusion);
-    EXPECT_EQ(Count(lines, "Occlusion: query 1, static nodes 2, portal gate 0 open 1"), 5);
+    // Every frame of the run: the two at first showing, three display-link frames and the last.
+    EXPECT_EQ(Count(lines, "Occlusion: query 1, static nodes 2, portal gate 0 open 1"), 6);
     EXPECT_EQ(Count(lines, "Loading deprecated Occlusion Culling"), 0);
 }
 
