@@ -45,6 +45,7 @@
 #include "ScriptingAPI/Events/KestoEvent.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/Particles/ParticleSystem.h"
 
 namespace KestoEngine
 {
@@ -53,6 +54,7 @@ void RegisterScriptingAPI()
     // One entry per registering translation unit: add a line when a new file declares classes.
     static void* volatile const s_Units[] = {
         reinterpret_cast<void*>(&LinkObjectClasses),
+        reinterpret_cast<void*>(&LinkParticleSystemClasses),
         reinterpret_cast<void*>(&LinkAnimationCurveClasses),
         reinterpret_cast<void*>(&LinkGradientClasses),
         reinterpret_cast<void*>(&LinkEngineObjectClasses),

@@ -1,6 +1,11 @@
 #include "Modules/Particles/InitialModule.h"
 
+#include "Modules/Particles/ParticleBuffer.h"
 #include "Modules/Particles/ParticleSystemMainState.h"
+#include "Modules/Particles/ParticleSystemRuntimeState.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+
+#include <algorithm>
 
 void InitialModule::CheckConsistency()
 {
@@ -13,4 +18,85 @@ void InitialModule::CheckConsistency()
 void InitialModule::ResetSeed(const ParticleSystemMainState& mainState)
 {
     m_Random.SetSeed(mainState.randomSeed != 0 ? mainState.randomSeed : GetParticleSeed());
+}
+
+void InitialModule::Start(const ParticleSystemMainState& mainState, ParticleBuffer& particles,
+                          const Matrix4x4f& emissionMatrix, size_t first, float emissionTime)
+{
+    const size_t count = particles.GetParticleCount();
+    if (first >= count)
+        return;
+    const float t = emissionTime / mainState.lengthInSec;
+    const int t16 = MinMaxGradient::ToTime16(t);
+    PackedGradient upper;
+    PackedGradient lower;
+    const bool gradientMode = startColor.minMaxState == MinMaxGradientMode::Gradient ||
+                              startColor.minMaxState == MinMaxGradientMode::TwoGradients;
+    if (gradientMode)
+        startColor.BuildOptimized(upper, lower);
+    const Vector3f position = emissionMatrix.GetPosition();
+    const Vector3f direction = emissionMatrix.GetAxisZ();
+    const bool rotationalSpeeds = particles.GetUsesRotationalSpeed();
+    const bool axes = particles.GetUsesAxisOfRotation();
+    const int accumulators = particles.GetNumEmitAccumulators();
+    for (size_t i = first; i < count; ++i)
+    {
+        // Lifetime, size and rotation share one factor, the colour takes the byte of the same draw.
+        const uint32_t draw = m_Random.Get();
+        const float r = Rand::ToFloat(draw);
+        const ColorRGBA color = startColor.Evaluate(t16, Rand::ToByte(draw), upper, lower);
+        const float size = startSize.Evaluate(t, r);
+        const float lifetime = std::max(startLifetime.Evaluate(t, r), 0.0f);
+        particles.position[i] = position;
+        particles.velocity[i] = direction;
+        particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        particles.lifetime[i] = lifetime;
+        particles.startLifetime[i] = lifetime;
+        particles.size[i] = std::max(size, 0.0f);
+        particles.rotation[i] = startRotation.Evaluate(t, r);
+        if (rotationalSpeeds)
+            particles.rotationalSpeed[i] = 0.0f;
+        particles.color[i] = color;
+        particles.randomSeed[i] = m_Random.Get();
+        if (axes)
+            particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+        for (int a = 0; a < accumulators; ++a)
+            particles.emitAccumulator[a][i] = 0.0f;
+    }
+}
+
+Vector3f InitialModule::GetGravity(const ParticleSystemMainState& mainState,
+                                   const ParticleSystemRuntimeState& runtimeState) const
+{
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr)
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    const Vector3f gravity = physics->GetGravity() * gravityModifier;
+    if (!mainState.moveWithTransform)
+        return gravity;
+    // Into the emitter's space; a degenerate emitter gives no gravity.
+    Matrix4x4f worldToLocal;
+    if (!Matrix4x4f::InvertAffine(runtimeState.localToWorld, worldToLocal))
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    return worldToLocal.MultiplyVector3(gravity);
+}
+
+void InitialModule::Update(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
+                           ParticleBuffer& particles, size_t first, size_t end, float dt) const
+{
+    // Below this a step's gravity is lost in the velocity anyway.
+    constexpr float kMinGravityStepSquared = 9.999999e-9f;
+    const Vector3f delta = GetGravity(mainState, runtimeState) * dt;
+    if (Dot(delta, delta) >= kMinGravityStepSquared)
+    {
+        for (size_t i = first; i < end; ++i)
+            particles.velocity[i] += delta;
+    }
+    for (size_t i = first; i < end; ++i)
+        particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+    if (particles.GetUsesRotationalSpeed())
+    {
+        for (size_t i = first; i < end; ++i)
+            particles.rotationalSpeed[i] = 0.0f;
+    }
 }

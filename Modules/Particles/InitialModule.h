@@ -2,8 +2,14 @@
 
 #include "Modules/Particles/ParticleSystemModule.h"
 #include "Modules/Particles/Rand.h"
+#include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Foundation/Math/Vector3.h"
 
+#include <cstddef>
+
+class ParticleBuffer;
 struct ParticleSystemMainState;
+struct ParticleSystemRuntimeState;
 
 // The start values of new particles and the cap on their number.
 class InitialModule : public ParticleSystemModule
@@ -32,6 +38,16 @@ public:
     }
 
     void CheckConsistency();
+    // Start values for the particles from `first` to the buffer's end, emitted at system time
+    // `emissionTime` from the matrix's position along its z axis (length 1; the emission step
+    // applies the start speed).
+    void Start(const ParticleSystemMainState& mainState, ParticleBuffer& particles, const Matrix4x4f& emissionMatrix,
+               size_t first, float emissionTime);
+    // Gravity for one step and the per-step accumulators cleared, over [first, end).
+    void Update(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
+                ParticleBuffer& particles, size_t first, size_t end, float dt) const;
+    // In simulation space; zero without a physics module.
+    Vector3f GetGravity(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState) const;
     // From the main state's seed, or a fresh one from the global counter when that is 0.
     void ResetSeed(const ParticleSystemMainState& mainState);
     Rand& GetRandom() { return m_Random; }

@@ -6,6 +6,9 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Player/LevelLoadingHooks.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Renderers/Mesh.h"
 
 #include <string>
@@ -38,23 +41,38 @@ void ParticleSystem::RegisterClassCallbacks()
                                                               &ParticleSystem::CleanupClass);
 }
 
+namespace
+{
+// A level that becomes current simulates its first frame at once.
+void SimulateFirstFrame()
+{
+    ParticleSystem::StartFrameSimulation();
+    ParticleSystem::CompleteFrameSimulation();
+}
+
+// The frame's particle step, the completion before rendering, the level's first frame and the
+// cameras' wait before they draw.
+void InstallParticleFrameHooks(bool install)
+{
+    PlayerLoopHooks& loop = GetPlayerLoopHooks();
+    loop.particlesStartFrame = install ? &ParticleSystem::StartFrameSimulation : nullptr;
+    loop.particlesCompleteFrame = install ? &ParticleSystem::CompleteFrameSimulation : nullptr;
+    GetLevelLoadingHooks().simulateParticlesFirstFrame = install ? &SimulateFirstFrame : nullptr;
+    GetCameraFrameHooks().waitForParticleJobs = install ? &ParticleSystem::WaitForJobs : nullptr;
+}
+} // namespace
+
 void ParticleSystem::InitializeClass()
 {
     CreateParticleSystemManager();
+    InstallParticleFrameHooks(true);
 }
 
 void ParticleSystem::CleanupClass()
 {
+    InstallParticleFrameHooks(false);
+    WaitForJobs();
     DestroyParticleSystemManager();
-}
-
-void ParticleSystem::WaitForJobs()
-{
-    // The frame's particle jobs are submitted and completed by the frame update; with none under
-    // way there is nothing to wait for.
-    ParticleSystemManager* manager = GetParticleSystemManager();
-    if (manager != nullptr)
-        manager->jobsRunning = false;
 }
 
 void ParticleSystem::AddToManager()
@@ -144,10 +162,16 @@ void ParticleSystem::Play(bool withPrewarm)
     state.playing = true;
     if (state.needRestart)
     {
-        // A prewarmed system starts without its delay; the warm-up itself runs with the step.
-        if (!m_MainState->prewarm)
+        // A prewarmed system starts without its delay.
+        if (m_MainState->prewarm)
+        {
+            if (withPrewarm)
+                Prewarm();
+        }
+        else
+        {
             state.delayT = m_MainState->startDelay;
-        (void)withPrewarm;
+        }
         state.playing = true;
         state.t = 0.0f;
         state.numLoops = 0;
@@ -168,8 +192,11 @@ void ParticleSystem::Clear(bool updateRenderer)
         m_RuntimeState->playing = false;
         RemoveFromManager();
     }
-    // The renderer's bounds follow with the frame update.
-    (void)updateRenderer;
+    if (updateRenderer)
+    {
+        UpdateBounds(m_Particles);
+        EndUpdate();
+    }
 }
 
 bool ParticleSystem::IsAlive() const

@@ -59,12 +59,59 @@ public:
     ParticleBuffer& GetParticles() { return m_Particles; }
     ParticleBuffer& GetStagingParticles() { return m_StagingParticles; }
 
-    // Every particle job of the frame is finished (or none was started) once this returns.
+    // The frame: StartFrameSimulation prepares every listed system and hands each to a job
+    // (those that raycast are finished before it returns); WaitForJobs finishes the others and
+    // completes every system, and may be called at any time; CompleteFrameSimulation waits,
+    // delivers collision messages and drops the systems that are done. Main thread only.
+    static void StartFrameSimulation();
     static void WaitForJobs();
+    static void CompleteFrameSimulation();
+    // Each listed system's share of the quality level's raycast budget for this frame.
+    static void ShareRaycastBudget();
+    static void* SimulateJob(void* system);
+    bool NeedsRaycastBudget();
+    void DeliverCollisionEvents();
+
+    // Simulates t seconds on the main thread now (from a fresh cycle with restart) and leaves
+    // the system paused there.
+    void Simulate(bool restart, float t);
+    void Prewarm();
+    // The time a restart must simulate to stand as if `requested` seconds had passed, with the
+    // emission accumulator set to match; false when nothing could be alive or float precision
+    // runs out.
+    bool ComputePrewarmTime(float& time, float requested);
+
+    // The work of one system for one frame: the main-thread preparation, the simulation proper
+    // (the job body, also run directly by Simulate) and the main-thread completion.
+    void BeginUpdate(bool fixedTimeStep, float dt);
+    void Update(ParticleBuffer& particles, bool fixedTimeStep, int64_t raycastCount, float dt);
+    void EndUpdate();
+    // Equal steps of at most kMaxStepLength, or the fixed timestep when one is asked for.
+    static float GetStepLength(bool fixedTimeStep, float dt);
+    void StepUpdate(ParticleBuffer& particles, size_t from, float step);
+    void EmitParticles(ParticleBuffer& particles, uint64_t continuousAmount, uint64_t amount, float t, float dt,
+                       float stepsRemaining);
+    void StartParticles(ParticleEmissionState& emissionState, const Matrix4x4f& emissionMatrix,
+                        ParticleBuffer& particles, size_t first, uint64_t continuousAmount,
+                        const Vector3f& emitterVelocity, float dt, float t, float stepsRemaining);
+    void UpdateParticles(ParticleBuffer& particles, size_t from, float dt);
+    void UpdateModulesPreSimulation(ParticleBuffer& particles, size_t from, size_t to, float dt);
+    void UpdateModulesPostSimulation(ParticleBuffer& particles, size_t from, float dt);
+    void IntegrateParticles(ParticleBuffer& particles, size_t from, float dt);
+    void KillParticle(ParticleBuffer& particles, size_t index);
+    void UpdateBounds(const ParticleBuffer& particles);
+    void MergeStagingParticles();
+
+    static constexpr float kMaxStepLength = 0.03f;
+    // Frames shorter than this are not simulated.
+    static constexpr float kMinFrameDeltaTime = 1e-4f;
 
     void AddToManager();
     void RemoveFromManager();
     int32_t GetManagerIndex() const { return m_ManagerIndex; }
+
+    // Whether this system's game object is there and active in the hierarchy.
+    bool IsActiveForSimulation();
 
     ParticleSystemMainState& GetMainState() { return *m_MainState; }
     const ParticleSystemMainState& GetMainState() const { return *m_MainState; }

@@ -13,6 +13,7 @@
 #include "Runtime/Bindings/ScriptableObjectBindings.h"
 #include "Runtime/Bindings/TextAssetBindings.h"
 #include "Runtime/Bindings/TextureBindings.h"
+#include "Modules/Particles/ParticleSystemBindings.h"
 #include "Runtime/Bindings/AnimationCurveBindings.h"
 #include "Runtime/Bindings/ApplicationBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
@@ -63,6 +64,7 @@ inline constexpr std::array kBindingFamilies{
     &RegisterAssetBundleBindings,
     &RegisterTextAssetBindings,
     &RegisterTextureBindings,
+    &RegisterParticleSystemBindings,
     &RegisterYieldInstructionBindings,
     &RegisterLoadingThreadAttachment,
 };

@@ -486,7 +486,8 @@ void TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(
 
 void Ping::Finalize()
 {
-    DestroyPing();
+    // The base finaliser runs also when releasing the native ping raises.
+    lintra::TryFinally([this] { DestroyPing(); }, [this] { lintra::Object::Finalize(); });
 }
 
 void Ping::ctor(lintra::String* address)

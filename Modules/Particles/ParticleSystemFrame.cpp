@@ -1,0 +1,272 @@
+// The frame of all listed systems: preparation, one job per system, the shared raycast budget,
+// completion and the delivery of collision messages.
+#include "Modules/Particles/ParticleSystem.h"
+
+#include "Modules/Particles/ParticleSystemManager.h"
+#include "Runtime/Foundation/Jobs/JobScheduler.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageDefinition.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/TimeManager.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int32_t kWorldCollision = 1;
+// Quality 2 raycasts on one frame in five.
+constexpr int32_t kLowQuality = 2;
+constexpr int32_t kLowQualityInterval = 4;
+
+float FrameDeltaTime()
+{
+    const TimeManager* time = GetTimeManagerIfExists();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+
+int32_t CurrentRaycastBudget()
+{
+    const QualitySettings* quality = GetQualitySettingsIfExists();
+    return quality != nullptr && !quality->GetLevels().empty() ? quality->GetCurrent().particleRaycastBudget : 0;
+}
+
+JobScheduler* ParticleJobScheduler(const ParticleSystemManager& manager)
+{
+    return manager.jobScheduler != nullptr ? manager.jobScheduler : GetJobScheduler();
+}
+
+// The game object a collision names: the object itself or the one a component sits on.
+GameObject* CollisionGameObject(int32_t instanceID)
+{
+    Object* object = FindObjectByInstanceID(instanceID);
+    if (object == nullptr)
+        return nullptr;
+    if (object->GetClassID() == GameObject::kClassID)
+        return static_cast<GameObject*>(object);
+    if (IsDerivedFrom(object->GetClassID(), Component::kClassID))
+        return static_cast<Component*>(object)->GetGameObject();
+    return nullptr;
+}
+} // namespace
+
+bool ParticleSystem::IsActiveForSimulation()
+{
+    GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
+void ParticleSystem::StartFrameSimulation()
+{
+    ParticleSystemManager* manager = GetParticleSystemManager();
+    if (manager == nullptr)
+        return;
+    const float dt = FrameDeltaTime();
+    if (dt < kMinFrameDeltaTime)
+        return;
+    DynamicArray<ParticleSystem*>& systems = manager->activeSystems;
+    for (size_t i = 0; i < systems.size();)
+    {
+        ParticleSystem& system = *systems[i];
+        if (system.IsActiveForSimulation())
+        {
+            system.m_RuntimeState->queueSubEmits = true;
+            system.BeginUpdate(false, dt);
+            ++i;
+        }
+        else
+        {
+            system.RemoveFromManager(); // the last system moved into this slot is visited next
+        }
+    }
+    manager->jobsRunning = true;
+    ShareRaycastBudget();
+
+    const int32_t count = static_cast<int32_t>(systems.size());
+    int32_t raycasting = 0;
+    for (ParticleSystem* system : systems)
+        raycasting += system->raycastCount > 0 ? 1 : 0;
+    JobScheduler* scheduler = ParticleJobScheduler(*manager);
+    if (scheduler == nullptr)
+    {
+        // No workers in this program: every system is simulated here, now.
+        manager->raycastJobGroup = -1;
+        manager->otherJobGroup = -1;
+        for (ParticleSystem* system : systems)
+        {
+            system->jobDeltaTime = dt;
+            SimulateJob(system);
+        }
+        return;
+    }
+    manager->raycastJobGroup = scheduler->BeginGroup(raycasting);
+    manager->otherJobGroup = scheduler->BeginGroup(count - raycasting);
+    for (ParticleSystem* system : systems)
+    {
+        system->jobDeltaTime = dt;
+        scheduler->SubmitJob(system->raycastCount >= 1 ? manager->raycastJobGroup : manager->otherJobGroup,
+                             &SimulateJob, system, nullptr);
+    }
+    // No physics query may still be running when the main thread goes on.
+    if (manager->raycastJobGroup >= 0)
+        scheduler->WaitForGroup(manager->raycastJobGroup);
+    manager->raycastJobGroup = -1;
+}
+
+void* ParticleSystem::SimulateJob(void* data)
+{
+    ParticleSystem& system = *static_cast<ParticleSystem*>(data);
+    if (ParticleSystemManager* manager = GetParticleSystemManager(); manager != nullptr && manager->jobObserver)
+        manager->jobObserver(system);
+    system.Update(system.m_Particles, false, system.raycastCount, system.jobDeltaTime);
+    return nullptr;
+}
+
+void ParticleSystem::WaitForJobs()
+{
+    ParticleSystemManager* manager = GetParticleSystemManager();
+    if (manager == nullptr || !manager->jobsRunning)
+        return;
+    if (JobScheduler* scheduler = ParticleJobScheduler(*manager); scheduler != nullptr && manager->otherJobGroup >= 0)
+        scheduler->WaitForGroup(manager->otherJobGroup);
+    manager->otherJobGroup = -1;
+    // Cleared first: a completion that reaches a script which waits again must find nothing to do.
+    // Every system prepared this frame is completed, even when the frame time changed since.
+    manager->jobsRunning = false;
+    DynamicArray<ParticleSystem*>& systems = manager->activeSystems;
+    for (size_t i = 0; i < systems.size(); ++i)
+        systems[i]->EndUpdate();
+}
+
+void ParticleSystem::CompleteFrameSimulation()
+{
+    WaitForJobs();
+    ParticleSystemManager* manager = GetParticleSystemManager();
+    if (manager == nullptr)
+        return;
+    DynamicArray<ParticleSystem*>& systems = manager->activeSystems;
+    // Scripts answering the messages may play, stop or destroy systems, so the list is read
+    // afresh at every turn.
+    for (size_t i = 0; i < systems.size(); ++i)
+    {
+        ParticleSystem& system = *systems[i];
+        if (!system.IsActiveForSimulation() || !system.m_CollisionModule->collisionMessages)
+            continue;
+        system.m_Particles.FlipCollisionEventBuffers();
+        system.DeliverCollisionEvents();
+    }
+    for (size_t i = 0; i < systems.size();)
+    {
+        ParticleSystem& system = *systems[i];
+        ParticleSystemRuntimeState& state = *system.m_RuntimeState;
+        if (system.GetParticleCount() == 0 && state.playing && state.stopEmitting)
+        {
+            state.playing = false;
+            system.RemoveFromManager();
+        }
+        else
+        {
+            ++i;
+        }
+    }
+}
+
+void ParticleSystem::DeliverCollisionEvents()
+{
+    const int32_t selfID = GetInstanceID();
+    int32_t lastDelivered = -1;
+    // The receivers may destroy either side; both are looked up again before each message.
+    for (size_t i = 0;; ++i)
+    {
+        const DynamicArray<ParticleCollisionEvent>& events = m_Particles.GetReadCollisionEvents();
+        if (i >= events.size())
+            return;
+        const int32_t otherID = events[i].otherInstanceID;
+        if (otherID == lastDelivered)
+            continue;
+        GameObject* other = CollisionGameObject(otherID);
+        GameObject* self = GetGameObject();
+        if (other == nullptr || self == nullptr)
+            continue;
+        lastDelivered = otherID;
+        self->SendMessageToComponents(kOnParticleCollision, MessagePayload::ObjectPointer(other, GameObject::kClassID));
+        if (FindObjectByInstanceID(selfID) != this)
+            return;
+        other = CollisionGameObject(otherID);
+        self = GetGameObject();
+        if (other != nullptr && self != nullptr)
+            other->SendMessageToComponents(kOnParticleCollision,
+                                           MessagePayload::ObjectPointer(self, GameObject::kClassID));
+        if (FindObjectByInstanceID(selfID) != this)
+            return;
+    }
+}
+
+bool ParticleSystem::NeedsRaycastBudget()
+{
+    GameObject* gameObject = GetGameObject();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy() && m_CollisionModule->enabled &&
+           m_CollisionModule->type == kWorldCollision && raycastCountdown == 0;
+}
+
+void ParticleSystem::ShareRaycastBudget()
+{
+    ParticleSystemManager* manager = GetParticleSystemManager();
+    if (manager == nullptr)
+        return;
+    DynamicArray<ParticleSystem*>& systems = manager->activeSystems;
+    int64_t sharers = 0;
+    for (ParticleSystem* system : systems)
+    {
+        const int32_t quality = system->m_CollisionModule->quality;
+        if (quality != system->lastCollisionQuality)
+        {
+            system->raycastInterval = quality == kLowQuality ? kLowQualityInterval : 0;
+            system->raycastCountdown = system->raycastInterval;
+            system->lastCollisionQuality = quality;
+        }
+        system->raycastCount = 0;
+    }
+    for (ParticleSystem* system : systems)
+    {
+        if (!system->NeedsRaycastBudget())
+            continue;
+        if (system->m_CollisionModule->quality < 1)
+            system->raycastCount = static_cast<int32_t>(system->GetParticleCount());
+        else
+            ++sharers;
+    }
+    if (sharers > 0)
+    {
+        int64_t budget = CurrentRaycastBudget();
+        const int64_t share = std::max<int64_t>(budget / sharers, 0);
+        const auto isSharer = [](ParticleSystem& system) {
+            return system.NeedsRaycastBudget() && system.m_CollisionModule->quality >= 1;
+        };
+        for (ParticleSystem* system : systems)
+        {
+            if (!isSharer(*system))
+                continue;
+            system->raycastCount =
+                static_cast<int32_t>(std::min<int64_t>(share, static_cast<int64_t>(system->GetParticleCount())));
+            budget = std::max<int64_t>(budget - system->raycastCount, 0);
+        }
+        for (ParticleSystem* system : systems)
+        {
+            if (!isSharer(*system))
+                continue;
+            const int64_t extra =
+                std::min<int64_t>(static_cast<int64_t>(system->GetParticleCount()) - system->raycastCount, budget);
+            system->raycastCount += static_cast<int32_t>(extra);
+            budget -= extra;
+        }
+    }
+    for (ParticleSystem* system : systems)
+    {
+        if (system->raycastCountdown > 0)
+            --system->raycastCountdown;
+        else
+            system->raycastCountdown = system->raycastInterval;
+    }
+}

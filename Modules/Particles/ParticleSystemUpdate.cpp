@@ -1,0 +1,296 @@
+// The work of one system for one frame: the preparation and completion on the main thread and
+// the simulation proper between them, which runs as the system's job or directly for Simulate.
+#include "Modules/Particles/ParticleSystem.h"
+
+#include "Runtime/Foundation/Math/Matrix3x3.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/TimeManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// Shorter steps are not run: a stopped or nearly stopped system stays as it is.
+constexpr float kMinStepLength = 1e-5f;
+// The module constant of a particle's start-speed random value.
+constexpr uint32_t kStartSpeedRandomConstant = 0x96AA4DE3u;
+// Half the diagonal of a unit quad, the farthest a particle's corner reaches from its centre.
+constexpr float kSizeMarginFactor = 0.71f;
+
+float FixedTimestep()
+{
+    const TimeManager* time = GetTimeManagerIfExists();
+    return time != nullptr ? time->GetFixedDeltaTime() : TimeManager::kDefaultFixedTimestep;
+}
+
+float UpperEndOfRange(const MinMaxCurve& curve)
+{
+    float lowest;
+    float highest;
+    curve.GetRange(lowest, highest);
+    return highest;
+}
+} // namespace
+
+float ParticleSystem::GetStepLength(bool fixedTimeStep, float dt)
+{
+    if (fixedTimeStep)
+        return FixedTimestep();
+    if (dt <= kMaxStepLength)
+        return dt;
+    return dt / std::ceil(dt / kMaxStepLength);
+}
+
+void ParticleSystem::BeginUpdate(bool /*fixedTimeStep*/, float dt)
+{
+    ParticleSystemRuntimeState& state = *m_RuntimeState;
+    GameObject* gameObject = GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform != nullptr)
+    {
+        const Vector3f previous = state.localToWorld.GetPosition();
+        Vector3f position;
+        Quaternionf rotation;
+        transform->GetPositionAndRotation(position, rotation);
+        state.localToWorld.SetTR(position, rotation);
+        state.worldToLocal.SetTRInverse(position, rotation);
+        const Matrix3x3f scale = transform->GetWorldScale3x3();
+        state.emitterScale = Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+        if (state.playing && dt > kMinFrameDeltaTime)
+            state.emitterVelocity =
+                m_MainState->moveWithTransform ? Vector3f(0.0f, 0.0f, 0.0f) : (position - previous) / dt;
+    }
+    MergeStagingParticles();
+    if (m_RotationModule->enabled || m_RotationBySpeedModule->enabled)
+    {
+        m_Particles.SetUsesRotationalSpeed();
+        m_StagingParticles.SetUsesRotationalSpeed();
+    }
+}
+
+void ParticleSystem::Update(ParticleBuffer& particles, bool fixedTimeStep, int64_t raycastCount, float dt)
+{
+    ParticleSystemRuntimeState& state = *m_RuntimeState;
+    const ParticleSystemMainState& main = *m_MainState;
+    state.raycastsLeft = raycastCount;
+    const float sdt = std::max(main.speed, 0.0f) * dt;
+    const float step = GetStepLength(fixedTimeStep, sdt);
+    if (!(step >= kMinStepLength))
+        return;
+    if (state.playing)
+    {
+        state.accumulatedDt += sdt;
+        if (m_EmissionModule.IsDistanceMode())
+        {
+            // Distance emission is asked once for the whole frame, also after the cycle ended.
+            float end = state.accumulatedDt + state.t;
+            end = main.looping ? std::fmod(end, main.lengthInSec) : std::min(main.lengthInSec, end);
+            EmissionCounts counts;
+            if (m_EmissionModule.enabled)
+                counts = m_EmissionModule.Emit(state.emissionState, state.emitterVelocity, state.t, end, sdt,
+                                               main.lengthInSec);
+            EmitParticles(particles, counts.rate, counts.total, end, sdt, 0.0f);
+        }
+        StepUpdate(particles, 0, step);
+    }
+    UpdateBounds(particles);
+}
+
+void ParticleSystem::StepUpdate(ParticleBuffer& particles, size_t from, float step)
+{
+    ParticleSystemRuntimeState& state = *m_RuntimeState;
+    const ParticleSystemMainState& main = *m_MainState;
+    if (state.delayT > 0.0f)
+    {
+        // Only the time beyond what is left of the delay is simulated.
+        const float left = state.delayT - state.accumulatedDt;
+        state.accumulatedDt = left > 0.0f ? 0.0f : -left;
+        state.delayT = std::max(left, 0.0f);
+    }
+    if (state.accumulatedDt < step)
+        return;
+    const int stepCount = static_cast<int>(state.accumulatedDt / step) - 1;
+    int k = 0;
+    while (state.accumulatedDt >= step)
+    {
+        const float t0 = state.t;
+        state.t += step;
+        if (main.looping && state.t > main.lengthInSec)
+        {
+            state.t -= main.lengthInSec;
+            ++state.numLoops;
+        }
+        if (!main.looping)
+            state.t = std::min(main.lengthInSec, state.t);
+        const float t1 = state.t;
+        if (!main.looping && t1 >= main.lengthInSec)
+        {
+            state.needRestart = true;
+            state.stopEmitting = true;
+        }
+        const float stepsRemaining = static_cast<float>(stepCount - k);
+        UpdateParticles(particles, from, step);
+        if (!m_EmissionModule.IsDistanceMode() && !state.stopEmitting)
+        {
+            EmissionCounts counts;
+            if (m_EmissionModule.enabled)
+                counts = m_EmissionModule.Emit(state.emissionState, state.emitterVelocity, t0, t1, step,
+                                               main.lengthInSec);
+            EmitParticles(particles, counts.rate, counts.total, t1, step, stepsRemaining);
+        }
+        state.accumulatedDt -= step;
+        MergeStagingParticles();
+        ++k;
+    }
+}
+
+void ParticleSystem::EmitParticles(ParticleBuffer& particles, uint64_t continuousAmount, uint64_t amount, float t,
+                                   float dt, float stepsRemaining)
+{
+    if (amount == 0)
+        return;
+    ParticleSystemRuntimeState& state = *m_RuntimeState;
+    const size_t from = particles.GetParticleCount();
+    // Compared as unsigned counts: a cap below the live count cuts the buffer down to it.
+    const uint64_t cap = static_cast<uint64_t>(std::max<int32_t>(m_InitialModule.maxNumParticles, 0));
+    const uint64_t wanted = static_cast<uint64_t>(from) + std::min<uint64_t>(amount, cap);
+    const size_t newCount = static_cast<size_t>(std::min(cap, wanted));
+    particles.SetParticleCount(newCount);
+    const Matrix4x4f emissionMatrix =
+        m_MainState->moveWithTransform ? Matrix4x4f() : state.localToWorld;
+    StartParticles(state.emissionState, emissionMatrix, particles, std::min(newCount, from), continuousAmount,
+                   state.emitterVelocity, dt, t, stepsRemaining);
+}
+
+void ParticleSystem::StartParticles(ParticleEmissionState& emissionState, const Matrix4x4f& emissionMatrix,
+                                    ParticleBuffer& particles, size_t first, uint64_t continuousAmount,
+                                    const Vector3f& emitterVelocity, float dt, float t, float stepsRemaining)
+{
+    const ParticleSystemMainState& main = *m_MainState;
+    m_InitialModule.Start(main, particles, emissionMatrix, first, t);
+    const size_t emitted = particles.GetParticleCount();
+    const float normalizedTime = t / main.lengthInSec;
+    const Vector3f inherited = emitterVelocity * m_InitialModule.inheritVelocity;
+    for (size_t i = first; i < emitted; ++i)
+    {
+        const float r = ParticleRandomValue(particles.randomSeed[i], kStartSpeedRandomConstant);
+        particles.velocity[i] *= m_InitialModule.startSpeed.Evaluate(normalizedTime, r);
+        particles.velocity[i] += inherited;
+    }
+    // Each rate-emitted particle was born at its share of the step and lives the rest of it now;
+    // burst particles are born at the step's end.
+    const bool rotationalSpeeds = particles.GetUsesRotationalSpeed();
+    size_t i = first;
+    while (i < particles.GetParticleCount())
+    {
+        const uint64_t j = i - first;
+        const float frac = j < continuousAmount ? std::clamp((static_cast<float>(j) + emissionState.toEmitAccumulator) *
+                                                                 emissionState.emissionGap,
+                                                             0.0f, 1.0f)
+                                                : 0.0f;
+        const float age = frac * dt;
+        UpdateModulesPreSimulation(particles, i, i + 1, age);
+        particles.position[i] -= emitterVelocity * ((frac + stepsRemaining) * dt);
+        particles.lifetime[i] -= age;
+        if (particles.lifetime[i] < 0.0f)
+        {
+            KillParticle(particles, i);
+            continue;
+        }
+        particles.position[i] += (particles.velocity[i] + particles.animatedVelocity[i]) * (frac * dt);
+        if (rotationalSpeeds)
+            particles.rotation[i] += particles.rotationalSpeed[i] * frac * dt;
+        ++i;
+    }
+}
+
+void ParticleSystem::UpdateParticles(ParticleBuffer& particles, size_t from, float dt)
+{
+    UpdateModulesPreSimulation(particles, from, particles.GetParticleCount(), dt);
+    IntegrateParticles(particles, from, dt);
+    UpdateModulesPostSimulation(particles, from, dt);
+}
+
+void ParticleSystem::UpdateModulesPreSimulation(ParticleBuffer& particles, size_t from, size_t to, float dt)
+{
+    m_InitialModule.Update(*m_MainState, *m_RuntimeState, particles, from, to, dt);
+}
+
+void ParticleSystem::UpdateModulesPostSimulation(ParticleBuffer& /*particles*/, size_t /*from*/, float /*dt*/)
+{
+}
+
+void ParticleSystem::IntegrateParticles(ParticleBuffer& particles, size_t from, float dt)
+{
+    size_t i = from;
+    while (i < particles.GetParticleCount())
+    {
+        particles.lifetime[i] -= dt;
+        if (particles.lifetime[i] < 0.0f)
+            KillParticle(particles, i); // the particle moved in is tested next
+        else
+            ++i;
+    }
+    const size_t count = particles.GetParticleCount();
+    for (i = from; i < count; ++i)
+        particles.position[i] += (particles.velocity[i] + particles.animatedVelocity[i]) * dt;
+    if (particles.GetUsesRotationalSpeed())
+    {
+        for (i = from; i < count; ++i)
+            particles.rotation[i] += particles.rotationalSpeed[i] * dt;
+    }
+}
+
+void ParticleSystem::KillParticle(ParticleBuffer& particles, size_t index)
+{
+    particles.KillParticle(index);
+}
+
+void ParticleSystem::UpdateBounds(const ParticleBuffer& particles)
+{
+    ParticleSystemRuntimeState& state = *m_RuntimeState;
+    const size_t count = particles.GetParticleCount();
+    if (count == 0)
+    {
+        state.minAABB = Vector3f(0.0f, 0.0f, 0.0f);
+        state.maxAABB = Vector3f(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    Vector3f low = particles.position[0];
+    Vector3f high = low;
+    for (size_t i = 1; i < count; ++i)
+    {
+        const Vector3f& p = particles.position[i];
+        low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    float margin = kSizeMarginFactor * UpperEndOfRange(m_InitialModule.startSize);
+    if (m_SizeModule->enabled)
+        margin *= UpperEndOfRange(m_SizeModule->curve);
+    if (m_SizeBySpeedModule->enabled)
+        margin *= UpperEndOfRange(m_SizeBySpeedModule->curve);
+    margin = std::max(margin, 0.0f);
+    const Vector3f grow(margin, margin, margin);
+    state.minAABB = low - grow;
+    state.maxAABB = high + grow;
+}
+
+void ParticleSystem::MergeStagingParticles()
+{
+    const size_t staged = m_StagingParticles.GetParticleCount();
+    if (staged == 0)
+        return;
+    const size_t count = m_Particles.GetParticleCount();
+    m_Particles.SetParticleCount(count + staged);
+    m_Particles.CopyFromBuffer(m_StagingParticles, count, m_Particles.GetUsesAxisOfRotation(),
+                               m_Particles.GetNumEmitAccumulators() > 0);
+    m_StagingParticles.SetParticleCount(0);
+}
+
+void ParticleSystem::EndUpdate()
+{
+    MergeStagingParticles();
+}
