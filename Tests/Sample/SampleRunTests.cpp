@@ -91,6 +91,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1617,6 +1618,77 @@ TEST_F(SampleRun, TheScenesOcclusionDataIsInPlaceBeforeTheFirstCameraCulls)
     // Every frame of the run: the two at first showing, three display-link frames and the last.
     EXPECT_EQ(Count(lines, "Occlusion: query 1, static nodes 2, portal gate 0 open 1"), 6);
     EXPECT_EQ(Count(lines, "Loading deprecated Occlusion Culling"), 0);
+
+namespace
+{
+// The particle frame of the sample's effect as the player runs it: where the main thread was when
+// the job began and on which thread, and whether the frame was complete before the renderers.
+struct EffectFrameTrace
+{
+    std::atomic<int> mainStep{-1};
+    std::atomic<int> jobs{0};
+    std::atomic<int> stepAtJob{-1};
+    std::atomic<bool> jobOnWorker{false};
+    std::thread::id mainThread;
+    int frames = 0;
+};
+EffectFrameTrace s_EffectFrame;
+
+void RecordEffectJob(ParticleSystem&)
+{
+    s_EffectFrame.stepAtJob.store(s_EffectFrame.mainStep.load());
+    s_EffectFrame.jobOnWorker.store(std::this_thread::get_id() != s_EffectFrame.mainThread);
+    s_EffectFrame.jobs.fetch_add(1);
+}
+
+void TraceEffectFrames(PlayerLoopStep step)
+{
+    EffectFrameTrace& trace = s_EffectFrame;
+    trace.mainStep.store(static_cast<int>(step));
+    ParticleSystemManager* manager = GetParticleSystemManager();
+    if (manager == nullptr)
+        return;
+    if (step == PlayerLoopStep::TimeUpdate && manager->jobObserver == nullptr)
+    {
+        trace.mainThread = std::this_thread::get_id();
+        manager->jobObserver = &RecordEffectJob;
+    }
+    if (step == PlayerLoopStep::ParticlesStartFrame)
+        trace.jobs.store(0);
+    if (step == PlayerLoopStep::LateBehaviourUpdate)
+    {
+        // The late update goes on only once a worker has the job in hand.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (trace.jobs.load() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+    }
+    if (step != PlayerLoopStep::UpdateCameraRenderers || ++trace.frames != 4)
+        return;
+    DynamicArray<Object*> systems(kMemTempAlloc);
+    FindObjectsOfClass(ParticleSystem::kClassID, &systems, true);
+    for (Object* object : systems)
+    {
+        auto* system = static_cast<ParticleSystem*>(object);
+        ConsolePrintf("Effect %s frame: jobs %d, on a worker %d, begun during the late update %d, complete before "
+                      "the renderers %d, particles %d\n",
+                      system->GetGameObject()->GetNameText(), trace.jobs.load(), trace.jobOnWorker.load() ? 1 : 0,
+                      trace.stepAtJob.load() >= static_cast<int>(PlayerLoopStep::ParticlesStartFrame) &&
+                          trace.stepAtJob.load() <= static_cast<int>(PlayerLoopStep::LateBehaviourUpdate),
+                      manager->jobsRunning ? 0 : 1, system->GetParticleCount() > 0 ? 1 : 0);
+    }
+}
+} // namespace
+
+// Through the player's own loop: the effect is prepared at the particle step, simulated by a job
+// on a worker while LateUpdate runs and complete before the renderers' update, emitting as it goes.
+TEST_F(SampleRun, TheEffectIsSimulatedOnAWorkerWhileLateUpdateRuns)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(6, std::string(), &TraceEffectFrames);
+    EXPECT_NE(Find(lines, "Effect Sparks frame: jobs 1, on a worker 1, begun during the late update 1, complete "
+                          "before the renderers 1, particles 1"),
+              -1);
 }
 
 namespace

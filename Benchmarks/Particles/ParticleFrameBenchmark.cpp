@@ -1,0 +1,121 @@
+// A frame of 200 playing systems of 500 particles each (prepare, one job per system, wait,
+// complete), with the jobs on every worker of the machine against one worker in the same run;
+// with 8 processors the first is to be at least 3x faster. "allocations" counts the engine
+// allocations per frame outside "TempAlloc", on every thread: 0.
+#include "Modules/Particles/ParticleSystem.h"
+#include "Modules/Particles/ParticleSystemManager.h"
+#include "Runtime/Foundation/Jobs/JobScheduler.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Foundation/Utilities/PlatformServices.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageTables.h"
+#include "Runtime/Player/TimeManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int kSystems = 200;
+constexpr int32_t kParticlesPerSystem = 500;
+constexpr double kFrameTime = 1.0 / 60.0;
+
+std::atomic<int64_t> s_Allocations{0};
+void CountAllocationOutsideTemp(size_t, MemoryLabel label)
+{
+    if (label != kMemTempAlloc)
+        s_Allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The classes started as the player starts them, the time manager on a clock the benchmark
+// moves, and the systems, full, made once for every benchmark of the program.
+struct EffectsFixture
+{
+    EffectsFixture()
+    {
+        CreateMessageTables();
+        InitializeManagerClassIDs();
+        ClassRegistry::RunInitializeClassCallbacks();
+        BuildMessageTables();
+        time = static_cast<TimeManager*>(
+            ClassRegistry::CreateObject(TimeManager::kClassID, 0, kMemManager, ObjectCreationMode::Default));
+        SetGlobalManager(kTimeManagerSlot, time);
+        time->SetRealtimeClock(RealtimeClock{&Now, this});
+        time->Awaken(AwakeMode::ManagerFromCode);
+        time->ResetTime();
+        for (int i = 0; i < kSystems; ++i)
+        {
+            GameObject* gameObject = CreateGameObjectWithComponents("Effect", "Transform", nullptr);
+            auto* system = static_cast<ParticleSystem*>(AddComponentByName(*gameObject, "ParticleSystem", nullptr));
+            system->GetInitialModule().maxNumParticles = kParticlesPerSystem;
+            // Twice what the cap lets live, so the buffer stays full as particles die and are born.
+            system->GetEmissionModule().rate.scalar = 1000.0f;
+            system->GetInitialModule().startLifetime.scalar = 1.0f;
+            system->GetInitialModule().startLifetime.BuildOptimizedCurves();
+        }
+        allWorkers = std::make_unique<JobScheduler>(JobWorkerCountForProcessors(QueryProcessorCount()),
+                                                    kJobSchedulerGroupCount, -1);
+        oneWorker = std::make_unique<JobScheduler>(1, kJobSchedulerGroupCount, -1);
+        GetParticleSystemManager()->jobScheduler = allWorkers.get();
+        for (int frame = 0; frame < 60; ++frame)
+            Frame();
+    }
+
+    static double Now(void* fixture) { return static_cast<EffectsFixture*>(fixture)->now; }
+    void Frame()
+    {
+        now += kFrameTime;
+        time->Update();
+        ParticleSystem::StartFrameSimulation();
+        ParticleSystem::CompleteFrameSimulation();
+    }
+
+    TimeManager* time = nullptr;
+    double now = 10.0;
+    std::unique_ptr<JobScheduler> allWorkers;
+    std::unique_ptr<JobScheduler> oneWorker;
+};
+
+EffectsFixture& Effects()
+{
+    static EffectsFixture effects;
+    return effects;
+}
+
+void RunFrames(benchmark::State& state, JobScheduler& scheduler)
+{
+    EffectsFixture& effects = Effects();
+    GetParticleSystemManager()->jobScheduler = &scheduler;
+    effects.Frame();
+    s_Allocations = 0;
+    SetAllocationObserver(&CountAllocationOutsideTemp);
+    for (auto _ : state)
+        effects.Frame();
+    SetAllocationObserver(nullptr);
+    size_t particles = 0;
+    for (ParticleSystem* system : GetParticleSystemManager()->activeSystems)
+        particles += system->GetParticleCount();
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(s_Allocations.load()), benchmark::Counter::kAvgIterations);
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["workers"] = scheduler.GetWorkerCount();
+}
+
+void BM_FrameOnAllWorkers(benchmark::State& state)
+{
+    RunFrames(state, *Effects().allWorkers);
+}
+BENCHMARK(BM_FrameOnAllWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_FrameOnOneWorker(benchmark::State& state)
+{
+    RunFrames(state, *Effects().oneWorker);
+}
+BENCHMARK(BM_FrameOnOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
+} // namespace

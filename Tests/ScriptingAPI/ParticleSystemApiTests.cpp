@@ -1,0 +1,188 @@
+#include "Kits/Lintra/LintraRegistration.h"
+#include "Modules/Particles/ParticleSystem.h"
+#include "Modules/Particles/ParticleSystemManager.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/ScriptingObjectConversion.h"
+#include "ScriptingAPI/Core/MonoBehaviour.h"
+#include "ScriptingAPI/Particles/ParticleSystem.h"
+#include "Tests/ScriptingAPI/GameObjectApiFixture.h"
+
+#include <cmath>
+
+// A game script that counts the particle collisions it is told of.
+struct CollisionCounter : KestoEngine::MonoBehaviour
+{
+    LINTRA_OBJECT(CollisionCounter, KestoEngine::MonoBehaviour)
+    int32_t collisions;
+    KestoEngine::GameObject* lastOther;
+    void OnParticleCollision(KestoEngine::GameObject* other)
+    {
+        ++collisions;
+        lastOther = other;
+    }
+};
+
+// clang-format off
+LINTRA_CLASS(CollisionCounter, "Assembly-CSharp.dll", "", "CollisionCounter", KestoEngine::MonoBehaviour, lintra::kClassPublic)
+    LINTRA_FIELD(collisions, lintra::kFieldPublic)
+    LINTRA_FIELD(lastOther, lintra::kFieldPublic)
+    LINTRA_METHOD(OnParticleCollision, lintra::kMethodPrivate)
+LINTRA_END()
+// clang-format on
+
+namespace ParticleSystemApiTests
+{
+namespace
+{
+class ParticleSystemApiTest : public GameObjectApiTest
+{
+protected:
+    void SetUp() override
+    {
+        GameObjectApiTest::SetUp();
+        if (GetParticleSystemManager() == nullptr)
+            ParticleSystem::InitializeClass();
+    }
+
+    // A game object with a stopped system, under `parent` when one is given.
+    ::GameObject& NewObject(const char* name, bool withSystem, ::GameObject* parent = nullptr)
+    {
+        KestoEngine::GameObject* managed = NewGameObject(name);
+        ::GameObject& native = *ScriptingObjectTo<::GameObject>(managed);
+        if (parent != nullptr)
+            native.GetTransform()->SetParent(parent->GetTransform());
+        if (withSystem)
+            Stop(*static_cast<::ParticleSystem*>(AddComponentByName(native, "ParticleSystem", nullptr)));
+        return native;
+    }
+
+    static ::ParticleSystem& SystemOf(::GameObject& gameObject)
+    {
+        return *static_cast<::ParticleSystem*>(gameObject.FindComponentDerivedFrom(::ParticleSystem::kClassID));
+    }
+    static KestoEngine::ParticleSystem* ManagedSystemOf(::GameObject& gameObject)
+    {
+        return static_cast<KestoEngine::ParticleSystem*>(CreateOrGetScriptingWrapper(&SystemOf(gameObject)));
+    }
+    static void Stop(::ParticleSystem& system)
+    {
+        system.GetRuntimeState().stopEmitting = true;
+        system.Clear();
+        system.GetRuntimeState().needRestart = true;
+    }
+};
+
+TEST_F(ParticleSystemApiTest, PlayAndIsAliveReachTheSystemsBelowThroughSystemsOnly)
+{
+    // root -> a (system), root -> b (none) -> c (system)
+    ::GameObject& root = NewObject("Root", true);
+    ::GameObject& a = NewObject("A", true, &root);
+    ::GameObject& b = NewObject("B", false, &root);
+    ::GameObject& c = NewObject("C", true, &b);
+    KestoEngine::ParticleSystem* managed = ManagedSystemOf(root);
+    EXPECT_FALSE(managed->IsAlive());
+
+    lintra::ArrayOf<KestoEngine::ParticleSystem*>* systems = KestoEngine::ParticleSystem::GetParticleSystems(managed);
+    ASSERT_EQ(systems->Length(), 2);
+    EXPECT_EQ(systems->At(0), managed);
+    EXPECT_EQ(systems->At(1), ManagedSystemOf(a));
+
+    managed->Play();
+    EXPECT_TRUE(SystemOf(root).GetRuntimeState().playing);
+    EXPECT_TRUE(SystemOf(a).GetRuntimeState().playing);
+    EXPECT_FALSE(SystemOf(c).GetRuntimeState().playing);
+
+    // Alive while any of them lives; without children only the root counts.
+    Stop(SystemOf(root));
+    EXPECT_TRUE(managed->IsAlive());
+    EXPECT_FALSE(managed->IsAlive(false));
+    Stop(SystemOf(a));
+    EXPECT_FALSE(managed->IsAlive());
+    managed->Play(false);
+    EXPECT_TRUE(SystemOf(root).GetRuntimeState().playing);
+    EXPECT_FALSE(SystemOf(a).GetRuntimeState().playing);
+    Stop(SystemOf(root));
+}
+
+TEST_F(ParticleSystemApiTest, SettersStoreWhatTheSystemUses)
+{
+    ::GameObject& gameObject = NewObject("Effect", true);
+    ::ParticleSystem& system = SystemOf(gameObject);
+    KestoEngine::ParticleSystem* managed = ManagedSystemOf(gameObject);
+
+    managed->set_startColor(KestoEngine::Color(1.5f, -0.25f, 0.5f, std::nanf("")));
+    EXPECT_EQ(system.GetInitialModule().startColor.maxColor, ColorRGBA(255, 0, 128, 0));
+    managed->set_startColor(KestoEngine::Color(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_EQ(system.GetInitialModule().startColor.maxColor, ColorRGBA(51, 102, 153, 255));
+    EXPECT_EQ(system.GetInitialModule().startColor.minMaxState, MinMaxGradientMode::Color);
+
+    managed->set_maxParticles(77);
+    EXPECT_EQ(system.GetInitialModule().maxNumParticles, 77);
+    managed->set_maxParticles(-5);
+    EXPECT_EQ(system.GetInitialModule().maxNumParticles, 0);
+
+    managed->set_simulationSpace(KestoEngine::ParticleSystemSimulationSpace::World);
+    EXPECT_FALSE(system.GetMainState().moveWithTransform);
+    managed->set_simulationSpace(KestoEngine::ParticleSystemSimulationSpace::Local);
+    EXPECT_TRUE(system.GetMainState().moveWithTransform);
+    managed->set_loop(false);
+    EXPECT_FALSE(system.GetMainState().looping);
+}
+
+TEST_F(ParticleSystemApiTest, CallsOnAMissingSystemRaiseNullReference)
+{
+    ::GameObject& gameObject = NewObject("Gone", true);
+    KestoEngine::ParticleSystem* managed = ManagedSystemOf(gameObject);
+    DestroyObjectChecked(&SystemOf(gameObject), true);
+    const std::function<void()> calls[] = {
+        [&] { managed->Play(); },
+        [&] { managed->Play(false); },
+        [&] { managed->IsAlive(); },
+        [&] { managed->IsAlive(false); },
+        [&] { managed->set_loop(true); },
+        [&] { managed->set_maxParticles(3); },
+    };
+    for (const auto& call : calls)
+        EXPECT_EQ(CatchRaise(call).className, "System.NullReferenceException");
+}
+
+TEST_F(ParticleSystemApiTest, CollisionsGiveOnePairOfMessagesPerObjectAndFrame)
+{
+    ::GameObject& effect = NewObject("Effect", true);
+    ::GameObject& wall = NewObject("Wall", false);
+    ::GameObject& gone = NewObject("Gone", false);
+    KestoEngine::GameObject* managedEffect = static_cast<KestoEngine::GameObject*>(CreateOrGetScriptingWrapper(&effect));
+    KestoEngine::GameObject* managedWall = static_cast<KestoEngine::GameObject*>(CreateOrGetScriptingWrapper(&wall));
+    auto* onEffect = static_cast<CollisionCounter*>(managedEffect->AddComponent<CollisionCounter>());
+    auto* onWall = static_cast<CollisionCounter*>(managedWall->AddComponent<CollisionCounter>());
+    ::ParticleSystem& system = SystemOf(effect);
+    system.GetCollisionModule().collisionMessages = true;
+    system.GetRuntimeState().needRestart = true;
+    system.Play();
+    system.GetParticles().SetParticleCount(1); // still alive after the frame
+    const int32_t goneID = gone.GetInstanceID();
+    DestroyObjectChecked(&gone, true);
+    // Sorted by the other object's ID as the collision module leaves them.
+    for (int32_t id : {goneID, wall.GetInstanceID(), wall.GetInstanceID()})
+    {
+        ParticleCollisionEvent event{};
+        event.otherInstanceID = id;
+        system.GetParticles().AddCollisionEvent(event);
+    }
+    ParticleSystem::CompleteFrameSimulation();
+    EXPECT_EQ(onEffect->collisions, 1);
+    EXPECT_EQ(onEffect->lastOther, managedWall);
+    EXPECT_EQ(onWall->collisions, 1);
+    EXPECT_EQ(onWall->lastOther, managedEffect);
+    // The next frame has no events of its own.
+    ParticleSystem::CompleteFrameSimulation();
+    EXPECT_EQ(onEffect->collisions, 1);
+    system.GetParticles().SetParticleCount(0);
+    Stop(system);
+}
+} // namespace
+} // namespace ParticleSystemApiTests
