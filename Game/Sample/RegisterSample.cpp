@@ -1,6 +1,7 @@
 #include "Game/Sample/RegisterSample.h"
 
 #include "Game/Sample/SampleBundles.h"
+#include "Game/Sample/SampleEffectWatcher.h"
 #include "Game/Sample/SampleGui.h"
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleKits.h"
@@ -26,6 +27,7 @@ void RegisterSample()
     Sample::LinkSampleGui();
     Sample::LinkSampleSound();
     Sample::LinkSampleBundles();
+    Sample::LinkSampleEffectWatcher();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The script kits the game's code calls.

@@ -65,6 +65,8 @@ void ParticleSystem::StartFrameSimulation()
     const float dt = FrameDeltaTime();
     if (dt < kMinFrameDeltaTime)
         return;
+    // A level's first frame may begin while this frame's jobs still run; they finish first.
+    WaitForJobs();
     DynamicArray<ParticleSystem*>& systems = manager->activeSystems;
     for (size_t i = 0; i < systems.size();)
     {

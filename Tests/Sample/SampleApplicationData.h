@@ -8,7 +8,8 @@
 // 8 x 8 PVRTC texture of one colour the device decodes in software as it uploads it, and
 // "Sample Walk", a compressed animation clip with a compiled constant kept in one block.
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies). With
-// effects, it holds "Sparks", a looping particle system that plays when the scene wakes. With
+// effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
+// the script that tints it, plays it and asks whether it is alive. With
 // sound, it holds "Ears" (an audio listener at the origin) and "Music" (an audio source looping
 // "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
 // "Sounds/Tap" once on each touch that begins; SampleSoundData.h).
@@ -186,6 +187,13 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         scripts.GetScripts().insert(PPtr<MonoScript>(soundPlayer.GetInstanceID()));
     if (withBundle)
         scripts.GetScripts().insert(PPtr<MonoScript>(bundles.GetInstanceID()));
+    // The effect's script plays it and asks whether it is alive.
+    MonoScript effectWatcher(kMemBaseObject, ObjectCreationMode::Default);
+    effectWatcher.SetInstanceID(-2051);
+    effectWatcher.Init(std::string(), "EffectWatcher", kSampleScriptNamespace, kSampleScriptAssembly, false);
+    effectWatcher.SetName("EffectWatcher");
+    if (withEffects)
+        scripts.GetScripts().insert(PPtr<MonoScript>(effectWatcher.GetInstanceID()));
     std::vector<std::unique_ptr<MonoScript>> orderedMovers;
     int32_t scriptID = -2101;
     for (const int32_t order : moverOrders)
@@ -413,7 +421,13 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         effect->GetShapeModule().type = ShapeModule::kSphere;
         effect->GetShapeModule().radius = 0.25f;
         effect->GetColorModule().enabled = true;
-        Object* const objects[] = {gameObject.get(), transform.get(), effect.get()};
+        auto watcher = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference reference(effectWatcher.GetInstanceID());
+        PPtrRemapper remapper(kTransferNoFlags, true, reference);
+        watcher->VirtualTransferRemap(remapper);
+        gameObject->AddComponentEntry(watcher.get());
+        writer.AddObject(pathID++, effectWatcher);
+        Object* const objects[] = {gameObject.get(), transform.get(), effect.get(), watcher.get()};
         for (Object* object : objects)
         {
             object->SetInstanceID(standInID);
@@ -425,6 +439,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(gameObject));
         made.push_back(std::move(transform));
         made.push_back(std::move(effect));
+        made.push_back(std::move(watcher));
     }
 
     AudioClip music(kMemBaseObject, ObjectCreationMode::Default);

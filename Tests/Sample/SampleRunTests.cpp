@@ -1689,6 +1689,9 @@ TEST_F(SampleRun, TheEffectIsSimulatedOnAWorkerWhileLateUpdateRuns)
     EXPECT_NE(Find(lines, "Effect Sparks frame: jobs 1, on a worker 1, begun during the late update 1, complete "
                           "before the renderers 1, particles 1"),
               -1);
+    // The effect's script tints and plays it and asks whether it is alive.
+    EXPECT_NE(Find(lines, "Sparks: Effect started: alive True"), -1);
+    EXPECT_NE(Find(lines, "Sparks: Effect at quit: alive True"), -1);
 }
 
 namespace

@@ -7,7 +7,6 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
-#include "ScriptingAPI/Core/MonoBehaviour.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 
