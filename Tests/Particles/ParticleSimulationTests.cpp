@@ -142,6 +142,8 @@ FrameTrace* s_Trace = nullptr;
 void TraceStep(PlayerLoopStep step)
 {
     s_Trace->mainStep.store(static_cast<int>(step));
+    if (step == PlayerLoopStep::ParticlesStartFrame)
+        s_Trace->jobsStarted.store(0);
     if (step == PlayerLoopStep::LateBehaviourUpdate)
     {
         // The job is the workers' while the late update runs: wait until one has taken it.

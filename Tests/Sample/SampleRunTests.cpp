@@ -1670,25 +1670,31 @@ void TraceEffectFrames(PlayerLoopStep step)
     {
         auto* system = static_cast<ParticleSystem*>(object);
         ConsolePrintf("Effect %s frame: jobs %d, on a worker %d, begun during the late update %d, complete before "
-                      "the renderers %d, particles %d\n",
+                      "the renderers %d, cycle advanced %d\n",
                       system->GetGameObject()->GetNameText(), trace.jobs.load(), trace.jobOnWorker.load() ? 1 : 0,
                       trace.stepAtJob.load() >= static_cast<int>(PlayerLoopStep::ParticlesStartFrame) &&
                           trace.stepAtJob.load() <= static_cast<int>(PlayerLoopStep::LateBehaviourUpdate),
-                      manager->jobsRunning ? 0 : 1, system->GetParticleCount() > 0 ? 1 : 0);
+                      manager->jobsRunning ? 0 : 1, system->GetRuntimeState().t > 0.0f ? 1 : 0);
     }
 }
 } // namespace
 
 // Through the player's own loop: the effect is prepared at the particle step, simulated by a job
-// on a worker while LateUpdate runs and complete before the renderers' update, emitting as it goes.
+// on a worker while LateUpdate runs and complete before the renderers' update, its cycle advancing
+// (frames take real time here, too little for a particle by the fourth).
 TEST_F(SampleRun, TheEffectIsSimulatedOnAWorkerWhileLateUpdateRuns)
 {
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(6, std::string(), &TraceEffectFrames);
-    EXPECT_NE(Find(lines, "Effect Sparks frame: jobs 1, on a worker 1, begun during the late update 1, complete "
-                          "before the renderers 1, particles 1"),
-              -1);
+    const std::string expected = "Effect Sparks frame: jobs 1, on a worker 1, begun during the late update 1, "
+                                 "complete before the renderers 1, cycle advanced 1";
+    EXPECT_NE(Find(lines, expected), -1) << [&] {
+        std::string seen;
+        for (const std::string& line : lines)
+            seen += line.rfind("Effect", 0) == 0 ? line + "\n" : std::string();
+        return seen;
+    }();
     // The effect's script tints and plays it and asks whether it is alive.
     EXPECT_NE(Find(lines, "Sparks: Effect started: alive True"), -1);
     EXPECT_NE(Find(lines, "Sparks: Effect at quit: alive True"), -1);

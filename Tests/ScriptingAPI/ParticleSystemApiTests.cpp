@@ -1,7 +1,10 @@
 #include "Kits/Lintra/LintraRegistration.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Objects/MessageDefinition.h"
+#include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -45,6 +48,15 @@ protected:
         GameObjectApiTest::SetUp();
         if (GetParticleSystemManager() == nullptr)
             ParticleSystem::InitializeClass();
+        // Engine messages reach scripts as in the player, whose start-up runs every class's
+        // initialisation before the tables are built.
+        const MessageHandlerTable* table = GetMessageHandlerTable();
+        ASSERT_NE(table, nullptr);
+        if (!table->HasMessageSupport(::MonoBehaviour::kClassID, kOnParticleCollision.messageID))
+        {
+            ::MonoBehaviour::InitializeClass();
+            BuildMessageTables();
+        }
     }
 
     // A game object with a stopped system, under `parent` when one is given.
