@@ -2,6 +2,7 @@
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Objects/MessageTables.h"
@@ -57,6 +58,14 @@ protected:
             ::MonoBehaviour::InitializeClass();
             BuildMessageTables();
         }
+    }
+
+    // The script asset that adding the counter made for its class goes with the objects.
+    void TearDown() override
+    {
+        GameObjectApiTest::TearDown();
+        if (MonoScript* script = FindScriptForClass(&lintra::ClassStorage<CollisionCounter>()))
+            DeleteObject(script);
     }
 
     // A game object with a stopped system, under `parent` when one is given.
