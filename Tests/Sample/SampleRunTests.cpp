@@ -1618,6 +1618,7 @@ TEST_F(SampleRun, TheScenesOcclusionDataIsInPlaceBeforeTheFirstCameraCulls)
     // Every frame of the run: the two at first showing, three display-link frames and the last.
     EXPECT_EQ(Count(lines, "Occlusion: query 1, static nodes 2, portal gate 0 open 1"), 6);
     EXPECT_EQ(Count(lines, "Loading deprecated Occlusion Culling"), 0);
+}
 
 namespace
 {
