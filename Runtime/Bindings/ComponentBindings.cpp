@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectServices.h"
 #include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"

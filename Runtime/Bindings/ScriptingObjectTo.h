@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Player/AssetBundle.h"
+#include "Runtime/Renderers/BareRendererClasses.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -23,8 +24,8 @@
 // System.NullReferenceException with an empty message instead. Missing means: a null
 // reference, instance ID 0, an ID that resolves to nothing, or an object of another class (a
 // cached pointer is class-tested too). The object model declares the members of Transform,
-// Renderer, MeshFilter and LineRenderer, the camera library Camera's, the
-// renderers library Mesh's; the rest of the family is here, on the same steps
+// the camera library Camera's, the renderers library Mesh's, Renderer's, MeshFilter's and
+// LineRenderer's; the rest of the family is here, on the same steps
 // (ScriptingObjectToObjectOfClass).
 
 Object* ScriptingObjectToObject(ScriptingObject wrapper);

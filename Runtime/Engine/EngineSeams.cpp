@@ -36,6 +36,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -144,11 +145,11 @@ const EngineSeam kEngineSeams[] = {
     {"CameraFrameHooks.applyDeferredRendererRemovals", [] { return GetCameraFrameHooks().applyDeferredRendererRemovals != nullptr; }, SeamState::Installed, nullptr},
     {"CameraFrameHooks.renderCamera", [] { return GetCameraFrameHooks().renderCamera != nullptr; }, SeamState::Unfilled, "rendering one camera"},
     {"CameraFrameHooks.waitForParticleJobs", [] { return GetCameraFrameHooks().waitForParticleJobs != nullptr; }, SeamState::Installed, nullptr},
-    {"CameraFrameHooks.runQueuedRendererUpdates", [] { return GetCameraFrameHooks().runQueuedRendererUpdates != nullptr; }, SeamState::Unfilled, "the renderers (queued per-frame updates)"},
+    {"CameraFrameHooks.runQueuedRendererUpdates", [] { return GetCameraFrameHooks().runQueuedRendererUpdates != nullptr; }, SeamState::Installed, nullptr},
     {"SetRenderTextureQueries", [] { return GetRenderTextureQueries().getSize != nullptr; }, SeamState::Installed, nullptr},
     {"SetDisplayCountFunction", [] { return IsDisplayCountFunctionInstalled(); }, SeamState::Installed, nullptr},
     // The render nodes (Runtime/Camera/BaseRenderer.h).
-    {"SetRendererOfObjectFunction", [] { return IsRendererOfObjectFunctionInstalled(); }, SeamState::Unfilled, "the renderer components (a Renderer's render node)"},
+    {"SetRendererOfObjectFunction", [] { return IsRendererOfObjectFunctionInstalled(); }, SeamState::Installed, nullptr},
     {"SetBuiltinDefaultTexture", [] { return GetBuiltinDefaultTexture() != 0; }, SeamState::Unfilled, "the built-in textures (textures library)"},
     // Set...Function seams.
     {"SetScriptExecutionOrderFunction", [] { return IsScriptExecutionOrderFunctionInstalled(); }, SeamState::Installed,
@@ -198,7 +199,9 @@ const EngineSeam kEngineSeams[] = {
     {"SetTweenDriverAvailableFunction", [] { return Kits::IsTweenDriverAvailableFunctionInstalled(); }, SeamState::Installed, nullptr},
     {"RegisterTweenProperty(\"_Color\")", [] { return Kits::FindTweenProperty("_Color") != nullptr; }, SeamState::Unfilled, "the renderers (a renderer's material colour)"},
     {"RegisterTweenProperty(\"Opacity\")", [] { return Kits::FindTweenProperty("Opacity") != nullptr; }, SeamState::Installed, nullptr},
-    {"SetRendererBatchRoutine(Mesh)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Mesh); }, SeamState::Unfilled, "the mesh renderers (batched drawing)"},
+    {"SetRendererBatchRoutine(Mesh)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Mesh); }, SeamState::Installed, nullptr},
+    // The mesh filter (Runtime/Renderers/MeshFilter.h).
+    {"SetMeshParticleEmitterMeshFunction", [] { return IsMeshParticleEmitterMeshFunctionInstalled(); }, SeamState::Unfilled, "the particles module (legacy mesh particle emitter)"},
     {"SetRendererBatchRoutine(Sprite)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Sprite); }, SeamState::Unfilled, "the sprite renderers (batched drawing)"},
     {"SetRendererBatchRoutine(Particle)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Particle); }, SeamState::Unfilled, "the particles module (batched drawing)"},
     {"SetWWWStreamingReaderFactory", [] { return GetWWWStreamingReaderFactory().create != nullptr; }, SeamState::Installed, nullptr},

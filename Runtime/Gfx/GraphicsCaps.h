@@ -59,6 +59,8 @@ struct GraphicsCaps
     bool hasHighPrecisionVertexHalf = false;
     bool hasPrePassRenderLoop = false; // deferred lighting; set by device creation
     bool disableSoftShadows = false;
+    // Passes that read tangents are drawn one by one instead of in dynamic batches.
+    bool noDynamicBatchingWithTangents = false;
 
     struct GLES
     {

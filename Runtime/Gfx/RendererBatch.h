@@ -2,13 +2,16 @@
 
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
+#include "Runtime/Gfx/ShaderChannelMap.h"
 
 #include <cstdint>
 
-// A material pass as batching sees it: bit 0 of its flags allows batching.
+// A material pass as batching sees it: bit 0 of its flags allows batching; the channels are
+// what the set-up pass reads (null: the pass draws nothing).
 struct MaterialPass
 {
     uint32_t flags = 0;
+    const ShaderChannelMap* channels = nullptr;
 };
 
 // Renderer kinds that batch.

@@ -44,32 +44,3 @@ Transform* ScriptingObjectToTransformOrThrow(ScriptingObjectPtr wrapper)
     return ScriptingObjectToOrThrow<Transform>(wrapper);
 }
 
-Renderer* ScriptingObjectToRenderer(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectTo<Renderer>(wrapper);
-}
-
-Renderer* ScriptingObjectToRendererOrThrow(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectToOrThrow<Renderer>(wrapper);
-}
-
-MeshFilter* ScriptingObjectToMeshFilter(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectTo<MeshFilter>(wrapper);
-}
-
-MeshFilter* ScriptingObjectToMeshFilterOrThrow(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectToOrThrow<MeshFilter>(wrapper);
-}
-
-LineRenderer* ScriptingObjectToLineRenderer(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectTo<LineRenderer>(wrapper);
-}
-
-LineRenderer* ScriptingObjectToLineRendererOrThrow(ScriptingObjectPtr wrapper)
-{
-    return ScriptingObjectToOrThrow<LineRenderer>(wrapper);
-}

@@ -30,9 +30,3 @@ T* ScriptingObjectToOrThrow(ScriptingObjectPtr wrapper)
 
 Transform* ScriptingObjectToTransform(ScriptingObjectPtr wrapper);
 Transform* ScriptingObjectToTransformOrThrow(ScriptingObjectPtr wrapper);
-Renderer* ScriptingObjectToRenderer(ScriptingObjectPtr wrapper);
-Renderer* ScriptingObjectToRendererOrThrow(ScriptingObjectPtr wrapper);
-MeshFilter* ScriptingObjectToMeshFilter(ScriptingObjectPtr wrapper);
-MeshFilter* ScriptingObjectToMeshFilterOrThrow(ScriptingObjectPtr wrapper);
-LineRenderer* ScriptingObjectToLineRenderer(ScriptingObjectPtr wrapper);
-LineRenderer* ScriptingObjectToLineRendererOrThrow(ScriptingObjectPtr wrapper);

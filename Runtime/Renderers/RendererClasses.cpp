@@ -1,10 +1,35 @@
-#include "Runtime/Renderers/RendererClasses.h"
+#include "Runtime/Renderers/BareRendererClasses.h"
 
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Renderers/BuiltinMeshes.h"
 
+namespace
+{
+BaseRenderer* RendererOfObject(Object& object)
+{
+    auto* renderer = dynamic_cast<Renderer*>(&object);
+    return renderer;
+}
+} // namespace
+
 void RegisterRendererClasses()
 {
-    AddClassCallbacksOfAll<Mesh>();
+    AddClassCallbacksOfAll<Mesh, Renderer, MeshRenderer, MeshFilter>();
     InstallBuiltinMeshContent();
+    SetRendererBatchRoutine(BatchRendererKind::Mesh, &MeshRenderer::RenderBatch);
+    SetRendererOfObjectFunction(&RendererOfObject);
+    GetCameraFrameHooks().runQueuedRendererUpdates = &Renderer::RunQueuedUpdates;
+}
+
+LineRenderer* ScriptingObjectToLineRenderer(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectTo<LineRenderer>(wrapper);
+}
+
+LineRenderer* ScriptingObjectToLineRendererOrThrow(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectToOrThrow<LineRenderer>(wrapper);
 }

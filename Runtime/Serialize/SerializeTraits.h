@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/ResourceImage.h"
@@ -158,6 +159,20 @@ struct SerializeTraits<Vector3f> : FloatMembersSerializeTraits<Vector3f>
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");
         transfer.Transfer(data.z, "z");
+    }
+};
+
+template <>
+struct SerializeTraits<Vector4f> : FloatMembersSerializeTraits<Vector4f>
+{
+    static const char* GetTypeString() { return "Vector4f"; }
+    template <class TransferFunction>
+    static void Transfer(Vector4f& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+        transfer.Transfer(data.w, "w");
     }
 };
 

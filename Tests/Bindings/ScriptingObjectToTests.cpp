@@ -1,6 +1,8 @@
 // The lookup of native objects behind wrappers: every member of the family over the missing
 // cases, the class test on both paths, liveness, equality and the instance-ID form.
 #include "Runtime/Bindings/ScriptingObjectTo.h"
+#include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Tests/Bindings/WrapperTestSupport.h"
 
 #include <string>

@@ -10,6 +10,8 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"

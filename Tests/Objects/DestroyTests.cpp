@@ -4,6 +4,7 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Tests/Objects/SceneFixture.h"
 #include "Tests/Support/ConsoleCapture.h"

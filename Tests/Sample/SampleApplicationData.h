@@ -31,6 +31,9 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Renderers/BuiltinMeshes.h"
+#include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PPtrRemapper.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
@@ -229,9 +232,43 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         for (MonoScript* script : {&localisation, &notifications, &push, &adverts})
             writer.AddObject(pathID++, *script);
     }
-    // A game object with a behaviour of each script, in order.
+    // With effects the scene shows meshes: a cube on every mover and a floor (a plane) below
+    // them, each object with a mesh filter and a mesh renderer.
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    auto addMesh = [&](const char* shape, const char* name) -> const Mesh* {
+        if (!withEffects)
+            return nullptr;
+        auto mesh = std::make_unique<Mesh>(kMemBaseObject, ObjectCreationMode::Default);
+        MeshGeometry geometry;
+        MakeBuiltinMeshGeometry(shape, geometry);
+        AssignMeshGeometry(*mesh, geometry);
+        mesh->SetName(name);
+        mesh->SetInstanceID(standInID);
+        standInID -= 2;
+        mesh->SetPersistent(true);
+        writer.AddObject(pathID++, *mesh);
+        meshes.push_back(std::move(mesh));
+        return meshes.back().get();
+    };
+    const Mesh* moverMesh = addMesh("Cube.fbx", "Sample Cube");
+    const Mesh* floorMesh = addMesh("Plane.fbx", "Sample Floor");
+    // The filter and renderer that show a mesh on a game object about to be written.
+    auto addMeshComponents = [&](GameObject& gameObject, const Mesh& mesh, std::vector<Object*>& objects) {
+        auto filter = std::make_unique<MeshFilter>(kMemBaseObject, ObjectCreationMode::Default);
+        auto renderer = std::make_unique<MeshRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+        filter->SetSharedMesh(PPtr<Mesh>(&mesh));
+        renderer->Reset();
+        gameObject.AddComponentEntry(filter.get());
+        gameObject.AddComponentEntry(renderer.get());
+        objects.push_back(filter.get());
+        objects.push_back(renderer.get());
+        made.push_back(std::move(filter));
+        made.push_back(std::move(renderer));
+    };
+
+    // A game object with a behaviour of each script, in order (and a mesh when given).
     auto addScriptedWith = [&](const std::string& name, std::vector<const MonoScript*> behaviourScripts,
-                               const Vector3f& position) {
+                               const Vector3f& position, const Mesh* shownMesh = nullptr) {
         auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
         auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
         std::vector<Object*> objects = {gameObject.get(), transform.get()};
@@ -250,6 +287,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             objects.push_back(behaviour.get());
             behaviours.push_back(std::move(behaviour));
         }
+        if (shownMesh != nullptr)
+            addMeshComponents(*gameObject, *shownMesh, objects);
         transform->Reset();
         transform->SetLocalPosition(position);
         gameObject->SetActive(true);
@@ -266,8 +305,9 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         for (std::unique_ptr<MonoBehaviour>& behaviour : behaviours)
             made.push_back(std::move(behaviour));
     };
-    auto addScripted = [&](const std::string& name, const MonoScript& script, const Vector3f& position) {
-        addScriptedWith(name, {&script}, position);
+    auto addScripted = [&](const std::string& name, const MonoScript& script, const Vector3f& position,
+                           const Mesh* shownMesh = nullptr) {
+        addScriptedWith(name, {&script}, position, shownMesh);
     };
     // The resource manager among the settings' global managers lists the texts (the writer
     // writes it later, filled); where the settings could not make one, this file has its own.
@@ -334,8 +374,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     for (int32_t i = 0; i < moverCount; ++i)
     {
         const MonoScript& script = static_cast<size_t>(i) < orderedMovers.size() ? *orderedMovers[i] : mover;
-        addScripted("Mover " + std::to_string(i), script, Vector3f(0.0f, static_cast<float>(i), 0.0f));
+        addScripted("Mover " + std::to_string(i), script, Vector3f(0.0f, static_cast<float>(i), 0.0f), moverMesh);
     }
+    if (floorMesh != nullptr)
+        addScriptedWith("Floor", {}, Vector3f(0.0f, -1.0f, 0.0f), floorMesh);
     addScripted("Input", reactor, Vector3f(0.0f, 0.0f, 0.0f));
     if (!texts.empty())
         addScripted("Reversi", reversi, Vector3f(0.0f, 0.0f, 0.0f));

@@ -72,6 +72,8 @@
 #include "Runtime/Shaders/Assets/ShaderFromText.h"
 #include "Runtime/Renderers/BuiltinMeshes.h"
 #include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Camera/SceneRendererRegistry.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
@@ -1680,6 +1682,35 @@ void TraceEffectFrames(PlayerLoopStep step)
 }
 } // namespace
 
+namespace
+{
+// In the third frame's script update: every mesh renderer of the scene, whether the queued pass
+// put it in the scene registry, the mesh it draws and whether its node's box is where the
+// renderer's world box is now (moved renderers' nodes wait in the dirty list for culling).
+void TraceMeshRenderers(PlayerLoopStep step)
+{
+    static int s_Updates = 0;
+    if (step != PlayerLoopStep::BehaviourUpdate || ++s_Updates != 3)
+        return;
+    DynamicArray<Object*> renderers(kMemTempAlloc);
+    FindObjectsOfClass(MeshRenderer::kClassID, &renderers, false);
+    const SceneRendererRegistry& registry = GetSceneRendererRegistry();
+    ConsolePrintf("Mesh renderers %zu, scene nodes %zu\n", renderers.size(), registry.GetNodeCount());
+    for (Object* object : renderers)
+    {
+        auto* renderer = static_cast<MeshRenderer*>(object);
+        const int32_t handle = renderer->GetSceneHandle();
+        const Mesh* mesh = renderer->GetMeshForRendering();
+        const float nodeX = handle >= 0 ? registry.GetNodeBounds()[handle].m_Center.x : -1.0f;
+        const float objectX = renderer->GetWorldAABB().m_Center.x;
+        ConsolePrintf("Mesh renderer %s: in scene %d, mesh %s\n", renderer->GetGameObject()->GetNameText(), handle >= 0,
+                      mesh != nullptr ? mesh->GetName().c_str() : "none");
+        ConsolePrintf("Mesh renderer %s: node box current %d\n", renderer->GetGameObject()->GetNameText(),
+                      handle >= 0 && std::fabs(nodeX - objectX) < 0.001f);
+    }
+}
+} // namespace
+
 // Through the player's own loop: the effect is prepared at the particle step, simulated by a job
 // on a worker while LateUpdate runs and complete before the renderers' update, its cycle advancing
 // (frames take real time here, too little for a particle by the fourth).
@@ -1699,6 +1730,21 @@ TEST_F(SampleRun, TheEffectIsSimulatedOnAWorkerWhileLateUpdateRuns)
     // The effect's script tints and plays it and asks whether it is alive.
     EXPECT_NE(Find(lines, "Sparks: Effect started: alive True"), -1);
     EXPECT_NE(Find(lines, "Sparks: Effect at quit: alive True"), -1);
+}
+
+// The scene's floor and the cubes on its movers are read with their filters and renderers; the
+// player's renderer preparation puts them into the scene registry (the floor's box is current;
+// the movers' boxes are refreshed by culling).
+TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 1) + ", scene nodes " + std::to_string(kMovers + 1)), -1);
+    EXPECT_NE(Find(lines, "Mesh renderer Floor: in scene 1, mesh Sample Floor"), -1);
+    EXPECT_NE(Find(lines, "Mesh renderer Floor: node box current 1"), -1);
+    for (int32_t i = 0; i < kMovers; ++i)
+        EXPECT_NE(Find(lines, "Mesh renderer Mover " + std::to_string(i) + ": in scene 1, mesh Sample Cube"), -1);
 }
 
 namespace

@@ -1,0 +1,71 @@
+#include "Runtime/Renderers/GameObjectBounds.h"
+
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/Renderer.h"
+
+namespace
+{
+// A renderer that counts: switched on in an active object.
+Renderer* DrawnRenderer(GameObject& gameObject)
+{
+    auto* renderer = static_cast<Renderer*>(gameObject.FindComponentDerivedFrom(Renderer::kClassID));
+    if (renderer == nullptr || !gameObject.IsActiveInHierarchy() || !renderer->GetVisibilitySwitch())
+        return nullptr;
+    return renderer;
+}
+
+Mesh* FilterMesh(GameObject& gameObject)
+{
+    auto* filter = static_cast<MeshFilter*>(gameObject.FindComponentExact(MeshFilter::kClassID));
+    return filter != nullptr ? filter->GetSharedMesh() : nullptr;
+}
+} // namespace
+
+bool GetGameObjectWorldAABB(GameObject& gameObject, AABB& outBox)
+{
+    if (Renderer* renderer = DrawnRenderer(gameObject))
+    {
+        outBox = renderer->GetWorldAABB();
+        return true;
+    }
+    Transform* transform = gameObject.GetTransform();
+    Mesh* mesh = FilterMesh(gameObject);
+    if (mesh != nullptr && transform != nullptr)
+    {
+        outBox = TransformAABB(mesh->GetLocalAABB(), transform->GetLocalToWorldMatrix());
+        return true;
+    }
+    outBox = AABB::zero;
+    return false;
+}
+
+bool GetGameObjectLocalAABB(GameObject& gameObject, AABB& outBox)
+{
+    Transform* transform = gameObject.GetTransform();
+    if (Renderer* renderer = DrawnRenderer(gameObject); renderer != nullptr && transform != nullptr)
+    {
+        if (renderer->IsTransformDirty() || renderer->IsBoundsDirty())
+        {
+            renderer->UpdateTransformInfo();
+            renderer->ClearDirtyFlags();
+        }
+        outBox = TransformAABB(renderer->GetLocalAABB(), transform->GetWorldToLocalMatrix() * renderer->GetWorldMatrix());
+        return true;
+    }
+    if (Mesh* mesh = FilterMesh(gameObject))
+    {
+        outBox = mesh->GetLocalAABB();
+        return true;
+    }
+    outBox = AABB::zero;
+    return false;
+}
+
+AABB GetGameObjectWorldAABBValue(GameObject& gameObject)
+{
+    AABB box;
+    GetGameObjectWorldAABB(gameObject, box);
+    return box;
+}

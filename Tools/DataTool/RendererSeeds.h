@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Seeds of the renderer reader: mesh renderers and mesh filters as the engine writes them,
+// written to folder/renderer_read.
+bool WriteRendererSeeds(const std::string& folder);
