@@ -14,7 +14,8 @@
 namespace
 {
 constexpr int32_t kTransformClassID = 4;
-constexpr int32_t kMeshFilterClassID = 33;
+// A component class still bare: the Component fields and nothing else.
+constexpr int32_t kPlainComponentClassID = 41;
 
 std::vector<std::pair<int32_t, Object*>> g_Added;
 
@@ -36,18 +37,18 @@ protected:
     {
         gameObject = New<GameObject>(GameObject::kClassID);
         transform = New<Component>(kTransformClassID);
-        meshFilter = New<Component>(kMeshFilterClassID);
+        plainComponent = New<Component>(kPlainComponentClassID);
     }
     void TearDown() override
     {
         for (Object* object : {static_cast<Object*>(gameObject), static_cast<Object*>(transform),
-                               static_cast<Object*>(meshFilter)})
+                               static_cast<Object*>(plainComponent)})
             DeleteObject(object);
     }
 
     GameObject* gameObject = nullptr;
     Component* transform = nullptr;
-    Component* meshFilter = nullptr;
+    Component* plainComponent = nullptr;
 };
 } // namespace
 
@@ -63,11 +64,11 @@ TEST_F(ComponentTest, DetachedComponentAnswersItsClassNameAndIgnoresRenames)
 TEST_F(ComponentTest, RenamingAComponentRenamesItsGameObject)
 {
     gameObject->AddComponentEntry(transform);
-    gameObject->AddComponentEntry(meshFilter);
-    meshFilter->SetName("Rock");
+    gameObject->AddComponentEntry(plainComponent);
+    plainComponent->SetName("Rock");
     EXPECT_EQ(gameObject->GetName(), "Rock");
     EXPECT_EQ(transform->GetName(), "Rock");
-    EXPECT_EQ(meshFilter->GetName(), "Rock");
+    EXPECT_EQ(plainComponent->GetName(), "Rock");
 }
 
 TEST_F(ComponentTest, CheckConsistencyAppendsAComponentItsGameObjectLacks)
@@ -80,29 +81,29 @@ TEST_F(ComponentTest, CheckConsistencyAppendsAComponentItsGameObjectLacks)
 
     gameObject->AddComponentEntry(transform);
     // A loaded mesh filter that names the game object which does not list it.
-    meshFilter->SetGameObjectInternal(gameObject);
+    plainComponent->SetGameObjectInternal(gameObject);
     transform->CheckConsistency();
     EXPECT_EQ(gameObject->GetComponentCount(), 1u);
     EXPECT_TRUE(capture.Prints().empty());
 
-    meshFilter->CheckConsistency();
+    plainComponent->CheckConsistency();
     ASSERT_EQ(gameObject->GetComponentCount(), 2u);
-    EXPECT_EQ(gameObject->GetComponentAtIndex(1), meshFilter);
-    EXPECT_EQ(gameObject->GetComponentClassIDAtIndex(1), kMeshFilterClassID);
-    EXPECT_TRUE(capture.Contains("CheckConsistency: GameObject does not reference component MeshFilter. Fixing."));
+    EXPECT_EQ(gameObject->GetComponentAtIndex(1), plainComponent);
+    EXPECT_EQ(gameObject->GetComponentClassIDAtIndex(1), kPlainComponentClassID);
+    EXPECT_TRUE(capture.Contains("CheckConsistency: GameObject does not reference component OcclusionPortal. Fixing."));
     ASSERT_EQ(g_Added.size(), 1u);
     EXPECT_EQ(g_Added[0].first, transform->GetInstanceID());
-    EXPECT_EQ(g_Added[0].second, meshFilter);
+    EXPECT_EQ(g_Added[0].second, plainComponent);
     DestroyMessageTables();
 }
 
 TEST_F(ComponentTest, GameObjectReferenceIsWrittenReadAndLeftOutOfClones)
 {
-    gameObject->AddComponentEntry(meshFilter);
+    gameObject->AddComponentEntry(plainComponent);
     std::vector<uint8_t> expected;
     AppendWord(expected, static_cast<uint32_t>(gameObject->GetInstanceID()));
     AppendWord(expected, 0);
-    const std::vector<uint8_t> bytes = WriteObjectBytes(*meshFilter);
+    const std::vector<uint8_t> bytes = WriteObjectBytes(*plainComponent);
     EXPECT_EQ(bytes, expected);
 
     EXPECT_EQ(ReadObjectBytes(*transform, bytes), bytes.size());
@@ -110,8 +111,8 @@ TEST_F(ComponentTest, GameObjectReferenceIsWrittenReadAndLeftOutOfClones)
     EXPECT_EQ(transform->GetGameObject(), gameObject);
 
     // A clone keeps the game object its creator gave it: nothing is written or read.
-    EXPECT_TRUE(WriteObjectBytes(*meshFilter, kTransferCloning).empty());
-    Component* clone = New<Component>(kMeshFilterClassID);
+    EXPECT_TRUE(WriteObjectBytes(*plainComponent, kTransferCloning).empty());
+    Component* clone = New<Component>(kPlainComponentClassID);
     GameObject* creatorsChoice = New<GameObject>(GameObject::kClassID);
     clone->SetGameObjectInternal(creatorsChoice);
     EXPECT_EQ(ReadObjectBytes(*clone, bytes, kTransferCloning), 0u);
@@ -123,7 +124,7 @@ TEST_F(ComponentTest, GameObjectReferenceIsWrittenReadAndLeftOutOfClones)
 TEST_F(ComponentTest, TypeTreeNamesTheGameObjectReference)
 {
     TypeTree tree;
-    GenerateTypeTree(*meshFilter, tree, 0);
+    GenerateTypeTree(*plainComponent, tree, 0);
     EXPECT_EQ(tree.m_Type, "Component");
     ASSERT_EQ(tree.m_Children.size(), 1u);
     EXPECT_EQ(tree.m_Children.front().m_Name, "m_GameObject");
