@@ -1695,7 +1695,7 @@ void TraceMeshRenderers(PlayerLoopStep step)
     DynamicArray<Object*> renderers(kMemTempAlloc);
     FindObjectsOfClass(MeshRenderer::kClassID, &renderers, false);
     const SceneRendererRegistry& registry = GetSceneRendererRegistry();
-    ConsolePrintf("Mesh renderers %zu, scene nodes %zu\n", renderers.size(), registry.GetNodeCount());
+    ConsolePrintf("Mesh renderers %zu, dynamic scene nodes %zu\n", renderers.size(), registry.GetDynamicNodeCount());
     for (Object* object : renderers)
     {
         auto* renderer = static_cast<MeshRenderer*>(object);
@@ -1740,7 +1740,7 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 1) + ", scene nodes " + std::to_string(kMovers + 1)), -1);
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 1) + ", dynamic scene nodes " + std::to_string(kMovers + 1)), -1);
     EXPECT_NE(Find(lines, "Mesh renderer Floor: in scene 1, mesh Sample Floor"), -1);
     EXPECT_NE(Find(lines, "Mesh renderer Floor: node box current 1"), -1);
     for (int32_t i = 0; i < kMovers; ++i)
