@@ -5,6 +5,7 @@
 #include "Modules/Particles/ParticleSystem.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Text/Fonts/FontClasses.h"
 #include "Runtime/Textures/TextureClasses.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"

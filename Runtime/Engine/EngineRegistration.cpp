@@ -20,6 +20,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Renderers/RendererClasses.h"
 #include "Runtime/Shaders/Assets/ShaderClasses.h"
+#include "Runtime/Text/Fonts/FontClasses.h"
 #include "Runtime/Textures/TextureClasses.h"
 
 #include <utility>
@@ -56,6 +57,7 @@ void RegisterAllClasses()
     RegisterPlatformClasses();
     RegisterCameraClasses();
     RegisterTextureClasses();
+    RegisterFontClasses();
     RegisterRendererClasses();
     InstallAnimatorModule();
     RegisterParticleClasses();

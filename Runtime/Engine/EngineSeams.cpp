@@ -40,6 +40,8 @@
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Text/Fonts/Font.h"
+#include "Runtime/Textures/Texture2D.h"
 
 namespace
 {
@@ -168,6 +170,9 @@ const EngineSeam kEngineSeams[] = {
     // The built-in shaders' texts and the sprite material's shader.
     {"SetBuiltinResourceContent(Shader)", [] { return IsBuiltinResourceContentInstalled(Shader::kClassID); }, SeamState::Installed, nullptr},
     {"SetBuiltinResourceContent(Material)", [] { return IsBuiltinResourceContentInstalled(Material::kClassID); }, SeamState::Installed, nullptr},
+    // The built-in font's bytes and its glyph texture.
+    {"SetBuiltinResourceContent(Font)", [] { return IsBuiltinResourceContentInstalled(Font::kClassID); }, SeamState::Installed, nullptr},
+    {"SetBuiltinResourceContent(Texture2D)", [] { return IsBuiltinResourceContentInstalled(Texture2D::kClassID); }, SeamState::Installed, nullptr},
     // The physics module, which cooks meshes' collision meshes among its other work.
     {"SetIPhysics", [] { return GetIPhysics() != nullptr; }, SeamState::Installed, nullptr},
     {"SetConsolePrintHook", [] { return IsConsolePrintHookInstalled(); }, SeamState::Conditional, "the shell, when standard output is not a terminal or file"},

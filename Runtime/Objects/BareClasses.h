@@ -42,7 +42,6 @@ using FlareLayer = BareClass<124>;
 using HaloLayer = BareClass<125>;
 using NavMeshLayers = BareClass<126>;
 using HaloManager = BareClass<127>;
-using Font = BareClass<128>;
 using GUITexture = BareClass<131>;
 using GUIText = BareClass<132>;
 using GUIElement = BareClass<133>;

@@ -28,6 +28,12 @@ bool IsBuiltinResourceContentInstalled(int32_t classID)
     return content != ContentByClass().end() && content->second != nullptr;
 }
 
+BuiltinResourceContent GetBuiltinResourceContent(int32_t classID)
+{
+    const auto content = ContentByClass().find(classID);
+    return content != ContentByClass().end() ? content->second : nullptr;
+}
+
 bool WriteDefaultResourcesFile(const std::string& path, const std::vector<int32_t>& omitted)
 {
     std::vector<BuiltinResourceRow> rows = GetBuiltinResourceRows();

@@ -19,3 +19,5 @@ bool WriteDefaultResourcesFile(const std::string& path, const std::vector<int32_
 using BuiltinResourceContent = void (*)(Object& object, const char* name);
 void SetBuiltinResourceContent(int32_t classID, BuiltinResourceContent content);
 bool IsBuiltinResourceContentInstalled(int32_t classID);
+// The content installed for a class; null when none.
+BuiltinResourceContent GetBuiltinResourceContent(int32_t classID);

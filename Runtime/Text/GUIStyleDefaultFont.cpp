@@ -1,5 +1,7 @@
 #include "Runtime/Text/GUIStyleDefaultFont.h"
 
+#include "Runtime/Foundation/Log/LogSink.h"
+
 namespace
 {
 Object* s_DefaultFont = nullptr;
@@ -11,7 +13,11 @@ namespace GUIStyle
 void SetDefaultFont(Object* font)
 {
     if (font == nullptr && s_BuiltinFontLoader != nullptr)
+    {
         font = s_BuiltinFontLoader();
+        if (font == nullptr)
+            ReportLogMessage("Couldn't load default font!", 0, __FILE__, __LINE__, kLogModeError, 0);
+    }
     s_DefaultFont = font;
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Text/TextGeneratorCache.h"
 
+#include <functional>
 #include <unordered_map>
 
 namespace
@@ -12,10 +13,17 @@ struct CachedLayout
     uint32_t lastUsedFrame = 0;
 };
 
+// Looked up by a view of the key, so a lookup never copies it into a string.
+struct KeyHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+};
+
 struct TextGeneratorCache
 {
     uint32_t frame = 0;
-    std::unordered_map<std::string, CachedLayout> layouts;
+    std::unordered_map<std::string, CachedLayout, KeyHash, std::equal_to<>> layouts;
 };
 
 TextGeneratorCache& Cache()
@@ -25,7 +33,7 @@ TextGeneratorCache& Cache()
 }
 } // namespace
 
-TextLayout* FindCachedTextLayout(const std::string& key)
+TextLayout* FindCachedTextLayout(std::string_view key)
 {
     TextGeneratorCache& cache = Cache();
     const auto it = cache.layouts.find(key);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Cached text layouts, keyed by what was laid out (text, font, size, style, extent). A layout
 // unused for more than 5 frames is deleted by the once-per-frame clean-up. Main thread only.
@@ -13,8 +14,9 @@ public:
     virtual ~TextLayout() = default;
 };
 
-// The layout cached under the key, or null; a hit counts as a use in this frame.
-TextLayout* FindCachedTextLayout(const std::string& key);
+// The layout cached under the key, or null; a hit counts as a use in this frame and allocates
+// nothing.
+TextLayout* FindCachedTextLayout(std::string_view key);
 // Caches a layout (replacing one under the same key) as used in this frame.
 TextLayout* CacheTextLayout(const std::string& key, std::unique_ptr<TextLayout> layout);
 size_t GetCachedTextLayoutCount();

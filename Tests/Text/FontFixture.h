@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Runtime/Text/Fonts/Font.h"
+#include "Runtime/Text/Fonts/FontClasses.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Tests/Support/MadeObjects.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+// The bytes of the font the built-in font is made from.
+inline const std::vector<uint8_t>& BuiltinFontBytes()
+{
+    static const std::vector<uint8_t> bytes = [] {
+        std::ifstream file(GetBuiltinFontFilePath(), std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }();
+    return bytes;
+}
+
+// A dynamic font over the built-in font's bytes at size 16 with a glyph texture of its own.
+inline Font* MakeDynamicFont(MadeObjects& made, int size = 16)
+{
+    Font* font = made.Make<Font>();
+    font->SetName("Test Font");
+    Texture2D* texture = made.Make<Texture2D>();
+    font->SetTexture(texture);
+    font->SetDynamicFontData(BuiltinFontBytes().data(), BuiltinFontBytes().size(), size);
+    return font;
+}
