@@ -39,6 +39,8 @@ constexpr ShellOption kShellOptions[] = {
     {"resolution", "WxH", "render at this size and scale the frame to the screen"},
     {"antialiasing", "N", "multisample the frame with N samples (0, 2 or 4)"},
     {"display", "WxH", "connect an external screen of that many pixels (scripts reach it through Display)"},
+    {"sampleframe", nullptr, "draw the sample frame (a lit cube, a quad and a line of text) at the render step"},
+    {"gles2", nullptr, "refuse OpenGL ES 3 contexts, as a device without them would"},
     {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
     {"input", "<file>", "scripted input, one event per line: <frame> key|touch ..."},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
@@ -118,6 +120,8 @@ KestoShellOptions ReadKestoShellOptions()
     KestoShellOptions options;
     options.headless = HasCommandLineFlag("headless");
     options.testCard = HasCommandLineFlag("testcard");
+    options.sampleFrame = HasCommandLineFlag("sampleframe");
+    options.refuseGLES3 = HasCommandLineFlag("gles2");
     options.metal = HasCommandLineFlag("metal");
 
     if (HasCommandLineFlag("frames"))

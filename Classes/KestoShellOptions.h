@@ -29,6 +29,10 @@ struct KestoShellOptions
     int externalHeight = 0;
     // The quality level's multisampling replaced ("-antialiasing"); -1: kept.
     int antiAliasing = -1;
+    // Draw the sample frame at the render step (see KestoSampleFrame.h).
+    bool sampleFrame = false;
+    // Refuse OpenGL ES 3 contexts, as a device without them would ("-gles2").
+    bool refuseGLES3 = false;
     // Input injected at the start of numbered frames (see KestoInputScript.h), in frame order.
     std::vector<KestoScriptedInput> inputScript;
 };
@@ -38,7 +42,8 @@ struct KestoShellOptions
 // parsed command line, applies the folder and the screen, and reports values it cannot use as
 // warnings; an input script that cannot be read or parsed is reported as an error and not used.
 // "-png <file>" names the file the last presented frame is saved in at the end; "-testcard"
-// draws the test card under every frame; "-resolution WxH" renders at that size and
+// draws the test card under every frame, "-sampleframe" the sample frame over it; "-gles2"
+// refuses OpenGL ES 3 contexts; "-resolution WxH" renders at that size and
 // "-antialiasing N" with N samples; "-display WxH" connects an external screen.
 KestoShellOptions ReadKestoShellOptions();
 

@@ -7,10 +7,12 @@
 #include "Classes/KestoPlayerInterface.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
+#include "Classes/KestoSampleFrame.h"
 #include "Classes/KestoTestCard.h"
 #include "Game/Sample/RegisterSample.h"
 #include "Kits/Host/HostApplication.h"
 #include "Kits/Host/HostDevice.h"
+#include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostQuitSignals.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
@@ -83,6 +85,10 @@ int main(int argc, char** argv)
     KestoSaveLastFrameAtExit(options.framePNGPath);
     if (options.testCard)
         KestoInstallTestCard();
+    if (options.sampleFrame)
+        KestoInstallSampleFrame();
+    if (options.refuseGLES3)
+        HostGLSetRefusedContextVersion(3);
     if (options.metal)
         SetKestoMetalLayer(KestoCreateSystemMetalDevice);
 

@@ -1,5 +1,6 @@
 // Layout of text into glyph quads: anchors, wrapping, truncation, best fit, rich text, line
 // spacing, cursor and line records, the layout cache and the quad limit.
+#include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Text/Fonts/TextGenerator.h"
 #include "Runtime/Text/TextGeneratorCache.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -14,6 +15,12 @@
 
 namespace
 {
+size_t g_Allocations = 0;
+void CountAllocation(size_t, MemoryLabel)
+{
+    ++g_Allocations;
+}
+
 class TextGeneratorTest : public ::testing::Test
 {
 protected:
@@ -256,6 +263,13 @@ TEST_F(TextGeneratorTest, EqualInputsReuseTheCachedLayout)
     EXPECT_TRUE(other.LastLayoutWasCached());
     ASSERT_EQ(other.GetVertices().size(), first.size());
     EXPECT_EQ(std::memcmp(other.GetVertices().data(), first.data(), first.size() * sizeof(UIVertex)), 0);
+    // Once its arrays have room, a hit allocates nothing.
+    g_Allocations = 0;
+    SetAllocationObserver(&CountAllocation);
+    other.Populate("cached", settings);
+    SetAllocationObserver(nullptr);
+    EXPECT_TRUE(other.LastLayoutWasCached());
+    EXPECT_EQ(g_Allocations, 0u);
     settings.color = ColorRGBA(1, 2, 3, 4);
     ASSERT_TRUE(other.Populate("cached", settings));
     EXPECT_FALSE(other.LastLayoutWasCached());

@@ -194,6 +194,35 @@ TEST_F(PlayerFrameTest, WithoutTheMetalOptionThePlayerDrawsWithOpenGLES)
     EXPECT_EQ(log.str().find("Metal frames"), std::string::npos);
 }
 
+// The sample frame: a lit, textured cube, an immediate quad and a line of text in the built-in
+// font, drawn by the 3.0 device and, with version 3 refused, by the 2.0 device alike.
+TEST_F(PlayerFrameTest, SampleFrameMatchesTheGoldenFrameOnBothDevices)
+{
+    constexpr int kWidth = 160, kHeight = 120;
+    const std::string golden =
+        (std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_frame.png").string();
+    for (const char* device : {"3.0", "2.0"})
+    {
+        SCOPED_TRACE(device);
+        const std::string png = m_Folder / "sample.png";
+        std::vector<std::string> options = {"-headless", "-sampleframe", "-screen",
+                                            std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png};
+        if (std::string(device) == "2.0")
+            options.push_back("-gles2");
+        ASSERT_EQ(RunPlayer(options, {}), 0) << PlayerLog();
+        std::ifstream file(m_Folder / "player.log");
+        std::stringstream log;
+        log << file.rdbuf();
+        EXPECT_EQ(log.str().find("Couldn't load default font!"), std::string::npos) << PlayerLog();
+        Image frame;
+        std::string error;
+        ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+        ASSERT_EQ(frame.width, kWidth);
+        ASSERT_EQ(frame.height, kHeight);
+        ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba);
+    }
+}
+
 TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)
 {
     if (!VirtualDisplay::ServerInstalled())

@@ -215,6 +215,8 @@ bool Font::EnsureTexture()
     Texture2D* texture = m_Texture;
     if (texture == nullptr)
         return false;
+    // The font writes glyphs into the pixels after every upload, so they must stay in memory.
+    texture->SetIsReadable(true);
     if (m_TextureReady && texture->HasPixelData())
         return true;
     // First use: an empty texture of the starting size.
@@ -252,6 +254,8 @@ void Font::WriteGlyphPixels(const FontCharacterInfo& info, const RasterizedGlyph
 bool Font::PlaceGlyphs(std::vector<PendingGlyph>& glyphs)
 {
     Texture2D* texture = m_Texture;
+    if (texture == nullptr || texture->GetRawImageData() == nullptr)
+        return false;
     const int textureWidth = texture->GetDataWidth();
     const int textureHeight = texture->GetDataHeight();
     // Check every glyph fits before touching the texture, so a failed batch leaves it as it was.
