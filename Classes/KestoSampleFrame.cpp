@@ -61,8 +61,15 @@ struct CubeGeometry
                 vertices.insert(vertices.end(), {position[0], position[1], position[2], normal[0], normal[1],
                                                  normal[2], (c[0] + 1) / 2, (c[1] + 1) / 2});
             }
-            indices.insert(indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
-                                           base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+            // Every face wound the same way seen from outside, whichever way its axes turn (the
+            // depth flip below mirrors them all alike), so the pass culls the hidden ones.
+            const float outward = (u[1] * v[2] - u[2] * v[1]) * n[0] + (u[2] * v[0] - u[0] * v[2]) * n[1] +
+                                  (u[0] * v[1] - u[1] * v[0]) * n[2];
+            const uint16_t second = static_cast<uint16_t>(outward > 0 ? base + 2 : base + 1);
+            const uint16_t third = static_cast<uint16_t>(outward > 0 ? base + 1 : base + 2);
+            const uint16_t fifth = static_cast<uint16_t>(outward > 0 ? base + 3 : base + 2);
+            const uint16_t sixth = static_cast<uint16_t>(outward > 0 ? base + 2 : base + 3);
+            indices.insert(indices.end(), {base, second, third, base, fifth, sixth});
         }
     }
 };

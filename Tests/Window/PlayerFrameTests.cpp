@@ -201,7 +201,12 @@ TEST_F(PlayerFrameTest, SampleFrameMatchesTheGoldenFrameOnBothDevices)
     constexpr int kWidth = 160, kHeight = 120;
     const std::string golden =
         (std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_frame.png").string();
-    for (const char* device : {"3.0", "2.0"})
+    const struct
+    {
+        const char* device;
+        const char* created;
+    } runs[] = {{"3.0", "Creating OpenGL ES 3.0 graphics device"}, {"2.0", "Creating OpenGLES2.0 graphics device"}};
+    for (const auto& [device, created] : runs)
     {
         SCOPED_TRACE(device);
         const std::string png = m_Folder / "sample.png";
@@ -214,6 +219,7 @@ TEST_F(PlayerFrameTest, SampleFrameMatchesTheGoldenFrameOnBothDevices)
         std::stringstream log;
         log << file.rdbuf();
         EXPECT_EQ(log.str().find("Couldn't load default font!"), std::string::npos) << PlayerLog();
+        EXPECT_NE(log.str().find(created), std::string::npos) << PlayerLog();
         Image frame;
         std::string error;
         ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
