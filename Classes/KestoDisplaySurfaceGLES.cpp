@@ -15,7 +15,6 @@
 #include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
 
-#include <source_location>
 
 namespace
 {
@@ -28,9 +27,10 @@ constexpr GLenum kDepthFormat24 = 0x81A6;      // GL_DEPTH_COMPONENT24_OES
 constexpr GLenum kDepthFormatPacked = 0x88F0;  // GL_DEPTH24_STENCIL8_OES
 
 // Every GL call of the surfaces is followed by this check, naming where it stands.
-void CheckGL(std::source_location where = std::source_location::current())
+// The builtins rather than std::source_location: the sanitizer build's clang lacks the latter.
+void CheckGL(const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    CheckErrorGLES(where.file_name(), static_cast<int>(where.line()));
+    CheckErrorGLES(file, line);
 }
 
 const GLESDispatch& gl()
