@@ -7,6 +7,7 @@ cd "$(dirname "$0")"
 Tools/Setup/install-packages.sh
 if [ "${KESTO_SANITIZE:-0}" = "1" ]; then
   build_dir=build/sanitize
+  export LSAN_OPTIONS="suppressions=$PWD/Tools/Setup/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTO_SANITIZE=ON -DKESTO_BUILD_BENCHMARKS=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 else

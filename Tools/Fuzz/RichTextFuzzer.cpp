@@ -18,19 +18,22 @@
 
 namespace
 {
+// Both live as long as the process; the font refers to its texture by instance ID only, so the
+// texture is held here too, where the leak check sees it.
+Texture2D* g_GlyphTexture = nullptr;
 Font* g_Font = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
-    auto* texture = ConstructEngineObject<Texture2D>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(texture);
-    texture->Reset();
+    g_GlyphTexture = ConstructEngineObject<Texture2D>(kMemBaseObject, ObjectCreationMode::Default);
+    AssignNewInstanceID(g_GlyphTexture);
+    g_GlyphTexture->Reset();
     g_Font = ConstructEngineObject<Font>(kMemBaseObject, ObjectCreationMode::Default);
     AssignNewInstanceID(g_Font);
     g_Font->Reset();
-    g_Font->SetTexture(texture);
+    g_Font->SetTexture(g_GlyphTexture);
     std::ifstream file(GetBuiltinFontFilePath(), std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     g_Font->SetDynamicFontData(bytes.data(), bytes.size(), 16);

@@ -52,14 +52,17 @@ void FixedFunctionCacheGLES::Clear()
     fragmentShaders.clear();
 }
 
+// The caches live as long as the process: a player that exits without destroying its device
+// (a signal, the last frame's exit) keeps its programs, and no GL call may run from a static
+// destructor after the context is gone.
 FixedFunctionCacheGLES& GetFixedFunctionCacheGLES20()
 {
-    static FixedFunctionCacheGLES cache;
+    static FixedFunctionCacheGLES& cache = *new FixedFunctionCacheGLES;
     return cache;
 }
 
 FixedFunctionCacheGLES& GetFixedFunctionCacheGLES30()
 {
-    static FixedFunctionCacheGLES cache;
+    static FixedFunctionCacheGLES& cache = *new FixedFunctionCacheGLES;
     return cache;
 }
