@@ -205,7 +205,8 @@ void DrawText(GfxDevice& device, int width, int height)
     auto* font = static_cast<Font*>(GUIStyle::GetDefaultFont());
     if (font == nullptr || font->GetClassID() != Font::kClassID)
         return;
-    static TextGenerator generator;
+    // Kept for the process's life (never destroyed at exit), so its layouts stay valid between frames.
+    static TextGenerator& generator = *new TextGenerator;
     TextGenerationSettings settings;
     settings.font = font;
     settings.color = ColorRGBA(255, 255, 255, 255);
