@@ -31,6 +31,7 @@ const ColorRGBAf kDefaultBackgroundColor(49.0f / 255.0f, 77.0f / 255.0f, 121.0f 
 
 int32_t (*g_DisplayCount)() = nullptr;
 RenderTextureQueries g_RenderTextureQueries;
+void (*g_GUILayerRender)(Camera& camera) = nullptr;
 
 Object* ResolveRenderTexture(int32_t textureID)
 {
@@ -576,6 +577,16 @@ void SetDisplayCountFunction(int32_t (*displayCount)())
 bool IsDisplayCountFunctionInstalled()
 {
     return g_DisplayCount != nullptr;
+}
+
+void SetGUILayerRenderFunction(void (*renderGUILayer)(Camera& camera))
+{
+    g_GUILayerRender = renderGUILayer;
+}
+
+void (*GetGUILayerRenderFunction())(Camera& camera)
+{
+    return g_GUILayerRender;
 }
 
 void SetRenderTextureQueries(const RenderTextureQueries& queries)

@@ -336,6 +336,11 @@ void Camera::Transfer(TransferFunction& transfer)
 void SetDisplayCountFunction(int32_t (*displayCount)());
 bool IsDisplayCountFunctionInstalled();
 
+// Draws the camera's GUI layer as the last step of its render; the immediate-mode GUI library
+// installs it. Without it a camera draws no GUI layer.
+void SetGUILayerRenderFunction(void (*renderGUILayer)(Camera& camera));
+void (*GetGUILayerRenderFunction())(Camera& camera);
+
 // What cameras ask of render textures; the textures library answers. Without it a target
 // texture has no size and no surfaces of its own.
 struct RenderTextureQueries
