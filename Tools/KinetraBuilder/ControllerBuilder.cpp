@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -59,9 +60,21 @@ void BuildTransitions(OffsetPtr<OffsetPtr<TransitionConstant>>& pointer, uint32_
     count = transitions != nullptr ? n : 0;
 }
 
-// The derived tables of a 2D node: magnitudes, pair vectors with their inverse squared
-// lengths, and every other child as a neighbour.
-Blend2dDataConstant* Build2dData(const std::vector<float2>& positions, memory::Allocator& allocator)
+// The signed angle from direction a to direction b; 0 when either is the origin.
+float SignedAngle(const float2& a, const float2& b)
+{
+    const float lengths = std::sqrt(a.x * a.x + a.y * a.y) * std::sqrt(b.x * b.x + b.y * b.y);
+    if (lengths == 0.0f)
+        return 0.0f;
+    const float angle = std::acos(std::clamp((a.x * b.x + a.y * b.y) / lengths, -1.0f, 1.0f));
+    return a.x * b.y - a.y * b.x < 0.0f ? -angle : angle;
+}
+
+// The derived tables of a 2D node: magnitudes, per ordered pair a vector and a scale, and every
+// other child as a neighbour. The cartesian pair is the difference of the positions with its
+// inverse squared length; the directional pair is (signed angle, magnitude difference over the
+// average magnitude) with that inverse average magnitude.
+Blend2dDataConstant* Build2dData(const std::vector<float2>& positions, uint32_t type, memory::Allocator& allocator)
 {
     Blend2dDataConstant* data = ConstructInBlob<Blend2dDataConstant>(allocator);
     if (data == nullptr)
@@ -79,6 +92,19 @@ Blend2dDataConstant* Build2dData(const std::vector<float2>& positions, memory::A
             pairs[i + j * n] = pair;
             const float lengthSquared = pair.x * pair.x + pair.y * pair.y;
             inverses[i + j * n] = lengthSquared > 0.0f ? 1.0f / lengthSquared : 0.0f;
+        }
+    }
+    if (type == kBlend2dFreeformDirectional)
+    {
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            for (uint32_t j = 0; j < n; ++j)
+            {
+                const float average = 0.5f * (magnitudes[i] + magnitudes[j]);
+                const float inverse = average > 0.0f ? 1.0f / average : 0.0f;
+                pairs[i + j * n] = {SignedAngle(positions[i], positions[j]), (magnitudes[j] - magnitudes[i]) * inverse};
+                inverses[i + j * n] = inverse;
+            }
         }
     }
     AssignArray(data->m_ChildPositionArray, data->m_ChildPositionCount, positions, allocator);
@@ -120,7 +146,7 @@ BlendTreeNodeConstant* BuildNode(const BlendNodeDescription& description, BuildP
             node->m_Blend1dData.Set(data);
         }
         else
-            node->m_Blend2dData.Set(Build2dData(description.positions, state.allocator));
+            node->m_Blend2dData.Set(Build2dData(description.positions, description.type, state.allocator));
     }
     node->m_ClipID = description.clipID;
     if (description.clipID != kNoIndex)
@@ -160,7 +186,7 @@ StateConstant* BuildState(const StateDescription& description, BuildProgress& st
     for (uint32_t s = 0; indices != nullptr && leafInfos != nullptr && trees != nullptr && s < sets; ++s)
     {
         const BlendTreeDescription& tree = description.blendTrees[s];
-        indices[s] = static_cast<int32_t>(s);
+        indices[s] = tree.absent ? -1 : static_cast<int32_t>(s);
         leafInfos[s].m_IndexOffset = state.nextClipIndex;
         std::vector<uint32_t> clipIDs;
         for (const BlendNodeDescription& node : tree.nodes)
@@ -169,7 +195,8 @@ StateConstant* BuildState(const StateDescription& description, BuildProgress& st
                 clipIDs.push_back(node.clipID);
         }
         AssignArray(leafInfos[s].m_IDArray, leafInfos[s].m_Count, clipIDs, allocator);
-        trees[s].Set(BuildBlendTree(tree, state));
+        if (!tree.absent)
+            trees[s].Set(BuildBlendTree(tree, state));
     }
     constant->m_BlendTreeConstantIndexArray.Set(indices);
     constant->m_LeafInfoArray.Set(leafInfos);

@@ -54,6 +54,8 @@ struct BlendNodeDescription
 struct BlendTreeDescription
 {
     std::vector<BlendNodeDescription> nodes;
+    // No motion in this motion set: the state's tree index is -1 and no tree is built.
+    bool absent = false;
 };
 
 // One blend tree per motion set; a plain clip state is a tree of one leaf.
