@@ -16,7 +16,9 @@
 // With effects, it also holds the scene's occlusion data: its settings with two rooms joined by
 // "Sample Portal", and an area.
 // Shared by the sample tests and the data tool.
+#include "Game/Sample/RegisterSample.h"
 #include "Game/Shell/CsvTable.h"
+#include "Kits/Lintra/LintraRuntime.h"
 #include "Modules/Animation/AnimationClip.h"
 #include "Modules/Audio/AudioListener.h"
 #include "Modules/Audio/AudioSource.h"
@@ -26,9 +28,12 @@
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Renderers/BuiltinMeshes.h"
@@ -102,6 +107,17 @@ inline std::string SampleLocalisationTable()
     }) + "\n";
 }
 
+// The script runtime as the player starts it, with the sample's classes: the writer below writes
+// behaviours with their scripts' fields only while it runs. Starts once per process.
+inline void StartSampleScriptRuntime()
+{
+    if (lintra::IsInitialized())
+        return;
+    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
+    RegisterSample();
+    CreateRootScriptingDomain();
+}
+
 // With execution orders, mover i runs Sample.Mover through a script asset of its own with order
 // moverOrders[i]. With kits, the scene also holds "Kits" (the Sample.KitsDemo script, which uses
 // the JSON reader, the save file and a tween), "Services" (the Sample.ServicesDemo script, which
@@ -171,6 +187,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     // The manager lists every script asset of the build, as real data does; the scripts are read
     // later than the manager's awakening, so their classes are found in the opened assemblies.
     scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
+    // With a running runtime the manager knows the engine's classes, so that the behaviours below
+    // are written with their scripts' fields (the manager is the process's own from its making).
+    if (lintra::IsInitialized())
+        scripts.Awaken(AwakeMode::ManagerFromCode);
     scripts.GetScripts() = {PPtr<MonoScript>(mover.GetInstanceID()), PPtr<MonoScript>(reactor.GetInstanceID()),
                             PPtr<MonoScript>(reversi.GetInstanceID())};
     if (withKits)
@@ -283,6 +303,14 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             SampleScriptReference reference(script->GetInstanceID());
             PPtrRemapper remapper(kTransferNoFlags, true, reference);
             behaviour->VirtualTransferRemap(remapper);
+            // The player reads the script's own fields after the native ones, so the behaviour is
+            // written with those of a newly constructed instance, as the game's data holds them.
+            ScriptingImage image = ScriptingImageOpen(script->GetAssemblyName().c_str());
+            ScriptingClass klass = image != nullptr ? ScriptingClassFromName(image, script->GetNamespace().c_str(),
+                                                                             script->GetScriptClassName().c_str())
+                                                    : nullptr;
+            if (klass != nullptr)
+                behaviour->SetScriptClass(klass);
             gameObject->AddComponentEntry(behaviour.get());
             objects.push_back(behaviour.get());
             behaviours.push_back(std::move(behaviour));

@@ -126,9 +126,7 @@ constexpr const char* kFolderVariable = "KESTO_SAMPLE_RUN_FOLDER";
     UpdateKestoOSVersionFlags();
     if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
         std::_Exit(2);
-    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-    RegisterSample();
-    CreateRootScriptingDomain();
+    StartSampleScriptRuntime();
     KestoShellOptions options = ReadKestoShellOptions();
     options.windowWidth = HostCurrentDevice().screenWidth;
     options.windowHeight = HostCurrentDevice().screenHeight;
@@ -157,6 +155,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(mkdir((folder / "Data").c_str(), 0755), 0);
+        StartSampleScriptRuntime();
         const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers);
         folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
         const std::vector<uint8_t> shared = WriteSharedAssets(false, "", 0);
@@ -797,6 +796,9 @@ TEST_F(SampleRun, TheGamesServiceObjectsStartWithThePlayer)
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(8);
 
+    // Their behaviours carry their scripts' fields, so the file reads to its end.
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("is corrupted!"), std::string::npos) << line;
     EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 3"), 1);
     EXPECT_EQ(Count(lines, "Merci"), 1);
     EXPECT_EQ(Count(lines, "[Notifications] SetNotificationsEnabled(True)"), 1);

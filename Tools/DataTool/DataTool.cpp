@@ -842,6 +842,9 @@ int main(int argc, char** argv)
          {"write-default-resources", "write-fuzz-seeds", "write-texture", "write-bundle", "dump", "dump-webfile"})
         if (std::strcmp(argv[1], command) == 0 && argc != 3)
             return Usage();
+    // The sample's script classes in a running runtime, so that script components are written
+    // with the fields their classes hold, as the player reads them after the native ones.
+    StartSampleScriptRuntime();
     RuntimeInitialize();
     RegisterAllClasses();
     ClassRegistry::Initialize();
