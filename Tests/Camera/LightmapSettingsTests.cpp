@@ -104,7 +104,9 @@ TEST(LightmapSettings, AppendingStopsAtTheLimitOf254)
         else
             EXPECT_FALSE(console.Contains("Can't append"));
         if (row.total > row.present)
+        {
             EXPECT_EQ(settings.GetLightmaps()[row.present].m_Lightmap.GetInstanceID(), 5000);
+        }
     }
 }
 

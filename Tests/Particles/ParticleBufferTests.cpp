@@ -44,9 +44,13 @@ void ExpectConsistentLengths(const ParticleBuffer& buffer)
     EXPECT_EQ(buffer.lifetime.size(), n);
     EXPECT_EQ(buffer.startLifetime.size(), n);
     if (buffer.GetUsesRotationalSpeed())
+    {
         EXPECT_EQ(buffer.rotationalSpeed.size(), n);
+    }
     if (buffer.GetUsesAxisOfRotation())
+    {
         EXPECT_EQ(buffer.axisOfRotation.size(), n);
+    }
     for (int a = 0; a < buffer.GetNumEmitAccumulators(); ++a)
         EXPECT_EQ(buffer.emitAccumulator[a].size(), n);
 }

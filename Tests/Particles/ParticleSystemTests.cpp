@@ -221,7 +221,9 @@ TEST(ParticleSystemData, TheTypeTreeListsTheMainStateThenTheModulesInOrder)
     for (const TypeTree& child : tree.m_Children)
     {
         if (std::string(child.m_Name.c_str()).ends_with("Module"))
+        {
             EXPECT_EQ(child.m_Type, child.m_Name);
+        }
     }
     const TypeTree* shape = TypeTree::FindNodeByPath(tree, "ShapeModule");
     ASSERT_NE(shape, nullptr);

@@ -1482,7 +1482,9 @@ TEST_F(SampleRun, ThePlayersStartUpMakesThe2DWorldWhoseStepsMoveTheSampleBodies)
             EXPECT_EQ(lines[i - 1], "Hook 3D step");
         }
         if (line == "Hook 2D interpolation")
+        {
             EXPECT_EQ(lines[i - 1], "Hook 3D interpolation");
+        }
         char name[32] = {};
         int n = 0;
         float x = 0.0f, y = 0.0f, z = 0.0f, qx = 0.0f, qy = 0.0f, qz = 0.0f, qw = 0.0f;
