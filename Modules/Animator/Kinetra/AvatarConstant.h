@@ -81,6 +81,9 @@ struct Skeleton
     uint32_t m_AxesCount = 0;
     OffsetPtr<Axes> m_AxesArray;
 
+    // The first node whose ID is id, -1 when none has it.
+    static int32_t FindNodeIndex(const Skeleton& skeleton, uint32_t id);
+
     static const char* GetTypeString() { return "Skeleton"; }
     template <class TransferFunction>
     void Transfer(BlobTransfer<TransferFunction>& transfer)
