@@ -2,11 +2,13 @@
 // A small humanoid built in code for the pose tests: a root, hips, spine, chest, neck, head,
 // both eyes, legs, shoulders, arms, hands and a three-phalanx thumb on the left hand, standing
 // in a T-pose facing +z with its right side on +x. Every node has axes of type 1 with limits
-// of ±1 radian and identity pre and post rotations, so a value reads as an angle.
+// of ±1 radian, so a value reads as an angle, and pre and post rotations that turn the axes' x
+// along the bone toward its first child (identity for a node without children).
 
 #include "Modules/Animation/Kinetra/ChainedAllocator.h"
 #include "Modules/Animator/Kinetra/AvatarConstant.h"
 #include "Modules/Animator/Kinetra/HumanModel.h"
+#include "Modules/Animator/Kinetra/PoseMath.h"
 #include "Modules/Animator/Kinetra/Skeleton.h"
 #include "Tools/KinetraBuilder/BuilderArrays.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
@@ -53,7 +55,7 @@ inline const std::vector<NodeDescription>& StandardNodes()
         {"RightUpperArm", 16, {0.1f, 0.0f, 0.0f, 0.0f}, kRightUpperArm},
         {"RightLowerArm", 17, {0.3f, 0.0f, 0.0f, 0.0f}, kRightLowerArm},
         {"RightHand", 18, {0.25f, 0.0f, 0.0f, 0.0f}, kRightHand},
-        {"LeftThumb1", 15, {-0.03f, 0.0f, 0.03f, 0.0f}, -1},
+        {"LeftThumb1", 15, {-0.04f, 0.0f, 0.0f, 0.0f}, -1},
         {"LeftThumb2", 20, {-0.03f, 0.0f, 0.0f, 0.0f}, -1},
         {"LeftThumb3", 21, {-0.02f, 0.0f, 0.0f, 0.0f}, -1},
         {"LeftEye", 5, {-0.03f, 0.05f, 0.08f, 0.0f}, kLeftEye},
@@ -65,6 +67,18 @@ inline const std::vector<NodeDescription>& StandardNodes()
 inline float BoneLength(const float4& p)
 {
     return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+}
+
+// The rotation turning the x axis toward direction (a half turn about y for -x).
+inline float4 TurnFromX(const float4& direction)
+{
+    const float length = BoneLength(direction);
+    if (!(length > 0.0f))
+        return {0.0f, 0.0f, 0.0f, 1.0f};
+    const float4 d{direction.x / length, direction.y / length, direction.z / length, 0.0f};
+    if (d.x < -0.9999f)
+        return {0.0f, 1.0f, 0.0f, 0.0f};
+    return NormalizeQuaternion({0.0f, -d.z, d.y, 1.0f + d.x});
 }
 
 // A skeleton and its default local pose; every node gets the standard axes.
@@ -85,13 +99,14 @@ struct SkeletonFixture
             axes[i].m_Limit.m_Min = {-1.0f, -1.0f, -1.0f, 0.0f};
             axes[i].m_Limit.m_Max = {1.0f, 1.0f, 1.0f, 0.0f};
             axes[i].m_Type = 1;
-            // A bone's length is the distance to its first child.
+            // A bone's length is the distance to its first child, and its axes' x runs toward it.
             axes[i].m_Length = 0.0f;
             for (uint32_t c = i + 1; c < count; ++c)
             {
                 if (nodes[c].parent == static_cast<int32_t>(i))
                 {
                     axes[i].m_Length = BoneLength(nodes[c].position);
+                    axes[i].m_PreQ = axes[i].m_PostQ = TurnFromX(nodes[c].position);
                     break;
                 }
             }

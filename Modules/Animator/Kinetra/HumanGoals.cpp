@@ -247,13 +247,19 @@ void HumanTakeEndTwist(const Human& human, SkeletonPose& local, SkeletonPose& gl
         return;
     xform* l = local.m_X.Get();
     // The end's rotation in its axes frame splits into a swing and a twist about x that share
-    // one twist whichever side it stands on. The twist, seen from the middle bone's frame, is
-    // a turn about the end bone's axis: the middle bone takes it, the end bone gives it up.
+    // one twist whichever side of the swing it stands on. The middle bone takes that twist as
+    // a turn about its own bone (the line to the end node), so the end stays where it is and
+    // keeps its world rotation. Only the part of the twist along the middle bone can move: an
+    // end whose twist axis runs across the middle bone keeps the rest rather than leave its goal.
+    const float4 boneDirection = Normalize3(l[end].t);
+    const float4 twistAxis = QuaternionRotate(axes->m_PreQ, {1.0f, 0.0f, 0.0f, 0.0f});
+    const float along = Dot3(boneDirection, twistAxis);
+    if (Dot3(boneDirection, boneDirection) == 0.0f)
+        return;
     const float4 r = QuaternionMultiplyNormalized(QuaternionMultiply(QuaternionConjugate(axes->m_PreQ), l[end].q),
                                                   axes->m_PostQ);
-    const float4 twist = NormalizeQuaternion({r.x, 0.0f, 0.0f, r.w});
-    const float4 turn =
-        QuaternionMultiplyNormalized(QuaternionMultiply(axes->m_PreQ, twist), QuaternionConjugate(axes->m_PreQ));
+    const float twistAngle = 2.0f * std::atan2(r.x, r.w);
+    const float4 turn = QuaternionAxisAngle(boneDirection, twistAngle * along);
     l[middle].q = QuaternionMultiplyNormalized(l[middle].q, turn);
     l[end].q = QuaternionMultiplyNormalized(QuaternionConjugate(turn), l[end].q);
 }

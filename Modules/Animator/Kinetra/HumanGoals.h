@@ -20,8 +20,9 @@ float4 HumanAxesToBoneRotation(const Human& human, int32_t bone, const float4& q
 // global of the end node's parent must be current.
 void HumanSetGoalRotation(const Human& human, const float4& rotation, int32_t goal, SkeletonPose& local,
                           SkeletonPose& global);
-// Moves the end bone's twist about its bone axis into the middle bone; the end bone's world
-// rotation stays and it is left without twist.
+// Moves the end bone's twist about its bone axis into the middle bone as a turn about the middle
+// bone itself: the end keeps its world rotation and its place, and is left without twist where
+// its twist axis runs along the middle bone (a hand on its forearm).
 void HumanTakeEndTwist(const Human& human, SkeletonPose& local, SkeletonPose& global, int32_t middleBone,
                        int32_t endBone);
 } // namespace kinetra
