@@ -9,7 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #if defined(__SSE__)
-#include <xmmintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace kinetra
@@ -140,13 +140,74 @@ inline float4 QuaternionAligned(const float4& a, const float4& b)
     return std::signbit(QuaternionDot(a, b)) ? -b : b;
 }
 
+#if defined(__SSE__)
+namespace simd
+{
+inline __m128 Load(const float4& v)
+{
+    return _mm_loadu_ps(&v.x);
+}
+inline void Store(float4& v, __m128 value)
+{
+    _mm_storeu_ps(&v.x, value);
+}
+template <int X, int Y, int Z, int W>
+inline __m128 Swizzle(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(W, Z, Y, X));
+}
+// The cross product of the x, y, z lanes; w comes out 0.
+inline __m128 Cross(__m128 a, __m128 b)
+{
+    return _mm_sub_ps(_mm_mul_ps(Swizzle<1, 2, 0, 3>(a), Swizzle<2, 0, 1, 3>(b)),
+                      _mm_mul_ps(Swizzle<2, 0, 1, 3>(a), Swizzle<1, 2, 0, 3>(b)));
+}
+// The Hamilton product with the same sums as QuaternionMultiply.
+inline __m128 QuaternionProduct(__m128 a, __m128 b)
+{
+    const __m128 flipW = _mm_set_ps(-0.0f, 0.0f, 0.0f, 0.0f);
+    const __m128 aw = Swizzle<3, 3, 3, 3>(a);
+    __m128 r = _mm_mul_ps(aw, b);
+    r = _mm_add_ps(r, _mm_xor_ps(_mm_mul_ps(Swizzle<0, 1, 2, 0>(a), Swizzle<3, 3, 3, 0>(b)), flipW));
+    r = _mm_add_ps(r, _mm_xor_ps(_mm_mul_ps(Swizzle<1, 2, 0, 1>(a), Swizzle<2, 0, 1, 1>(b)), flipW));
+    r = _mm_sub_ps(r, _mm_mul_ps(Swizzle<2, 0, 1, 2>(a), Swizzle<1, 2, 0, 2>(b)));
+    return r;
+}
+inline float Dot4(__m128 a)
+{
+    __m128 squares = _mm_mul_ps(a, a);
+    __m128 pairs = _mm_add_ps(squares, _mm_movehl_ps(squares, squares));
+    return _mm_cvtss_f32(_mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
+}
+} // namespace simd
+#endif
+
 // Parent p composed with child c: scale per axis, then rotation, then translation.
 inline xform XformMul(const xform& p, const xform& c)
 {
     xform result;
+#if defined(__SSE__)
+    using namespace simd;
+    const __m128 pq = Load(p.q);
+    const __m128 ps = Load(p.s);
+    const __m128 v = _mm_mul_ps(ps, Load(c.t));
+    const __m128 twice = _mm_set1_ps(2.0f);
+    const __m128 t = _mm_mul_ps(Cross(pq, v), twice);
+    const __m128 rotated = _mm_add_ps(_mm_add_ps(v, _mm_mul_ps(Swizzle<3, 3, 3, 3>(pq), t)), Cross(pq, t));
+    const __m128 keepXYZ = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    Store(result.t, _mm_add_ps(Load(p.t), _mm_and_ps(rotated, keepXYZ)));
+    const __m128 q = QuaternionProduct(pq, Load(c.q));
+    const float lengthSquared = Dot4(q);
+    if (lengthSquared > kNormalizeEpsilon)
+        Store(result.q, _mm_mul_ps(q, _mm_set1_ps(ReciprocalSqrt(lengthSquared))));
+    else
+        result.q = {0.0f, 0.0f, 0.0f, 1.0f};
+    Store(result.s, _mm_mul_ps(ps, Load(c.s)));
+#else
     result.t = p.t + QuaternionRotate(p.q, p.s * c.t);
     result.q = QuaternionMultiplyNormalized(p.q, c.q);
     result.s = p.s * c.s;
+#endif
     return result;
 }
 
