@@ -69,11 +69,11 @@ float4 ElementaryRotation(int axis, float angle)
 float4 EulerZYXAngles(const float4& r)
 {
     const float test = r.w * r.y - r.x * r.z;
-    constexpr float kHalfPi = 1.5707963f;
+    constexpr float kQuarterTurn = 1.5707963f;
     if (test > kPoleTest)
-        return {0.0f, kHalfPi, 2.0f * std::atan2(-r.x, r.w), 0.0f};
+        return {0.0f, kQuarterTurn, 2.0f * std::atan2(-r.x, r.w), 0.0f};
     if (test < -kPoleTest)
-        return {0.0f, -kHalfPi, 2.0f * std::atan2(r.x, r.w), 0.0f};
+        return {0.0f, -kQuarterTurn, 2.0f * std::atan2(r.x, r.w), 0.0f};
     const float roll = std::atan2(2.0f * (r.w * r.x + r.y * r.z), 1.0f - 2.0f * (r.x * r.x + r.y * r.y));
     const float pitch = std::asin(2.0f * test);
     const float yaw = std::atan2(2.0f * (r.w * r.z + r.x * r.y), 1.0f - 2.0f * (r.y * r.y + r.z * r.z));
