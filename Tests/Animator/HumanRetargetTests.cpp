@@ -148,7 +148,9 @@ TEST(HumanToSkeleton, TwistMovesDownTheLimbWithoutTurningTheChildInTheWorld)
         const xform handBefore = fixture.Global(hand);
         const xform armBefore = fixture.Global(lowerArm);
 
-        HumanTwistSolve(*fixture.human, *fixture.local, *fixture.global, kLeftLowerArm, kLeftHand, c.twist);
+        // Through all eight solves: the upper arm, without twist of its own, passes nothing on.
+        fixture.human->m_ForeArmTwist = c.twist;
+        HumanDistributeTwist(*fixture.human, *fixture.local, *fixture.global);
         SkeletonPoseLocalToGlobal(*fixture.skeleton, *fixture.local, *fixture.global);
         EXPECT_NEAR(NodeDoF(fixture, kLeftLowerArm).x, 0.4f * c.kept, 1e-4f);
         EXPECT_NEAR(NodeDoF(fixture, kLeftHand).x, 0.4f * (1.0f - c.kept) + c.childValues.x, 1e-4f);
@@ -188,7 +190,9 @@ TEST(HumanGoals, EndTwistMovesIntoTheMiddleBoneAndTheEndKeepsItsWorldRotation)
         EXPECT_LT(RotationDistance(fixture.Global(hand).q, handBefore.q), 1e-6f);
         EXPECT_LT(Distance(fixture.Global(hand).t, handBefore.t), 1e-5f);
         if (c.end.y == 0.0f && c.end.z == 0.0f)
+        {
             EXPECT_NEAR(NodeDoF(fixture, kLeftLowerArm).x, c.middle.x + c.end.x, 1e-4f);
+        }
     }
 }
 
@@ -229,7 +233,9 @@ TEST(HumanGoals, GoalsPullEndsToTheirPositionsAndTurnThemToTheirRotations)
                   1e-5f);
         // A hand, whose twist runs along the forearm, is left without twist.
         if (goal >= kLeftHandGoal)
+        {
             EXPECT_NEAR(NodeDoF(fixture, limb.end).x, 0.0f, 1e-4f);
+        }
     }
 }
 

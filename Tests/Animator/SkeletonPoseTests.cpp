@@ -391,3 +391,62 @@ TEST(SkeletonLimb, TwoBoneSolverAtHalfWeightEndsBetween)
     EXPECT_LT(moved, Distance(start, target));
 }
 } // namespace skeletonposetests
+
+namespace skeletonposetests
+{
+bool IsFinite(const xform& x)
+{
+    for (float v : {x.t.x, x.t.y, x.t.z, x.q.x, x.q.y, x.q.z, x.q.w, x.s.x, x.s.y, x.s.z})
+    {
+        if (!std::isfinite(v))
+            return false;
+    }
+    return true;
+}
+
+TEST(SkeletonLimb, DegenerateLimbsAndTargetsStayFinite)
+{
+    struct Case
+    {
+        const char* what;
+        bool straight;
+        float4 target;
+    };
+    // A straight limb has no bending plane; a target on the top has no direction.
+    const Case cases[] = {
+        {"a straight limb toward a near target", true, {0.8f, 0.0f, 0.0f, 0.0f}},
+        {"a target on the top node", false, {0.5f, 0.0f, 0.0f, 0.0f}},
+        {"a straight limb with its target on the top", true, {0.5f, 0.0f, 0.0f, 0.0f}},
+        {"a target straight behind the limb", true, {-3.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SkeletonFixture fixture(ChainNodes(4));
+        if (!c.straight)
+            SkeletonSetDoF(*fixture.skeleton, *fixture.local, {0.0f, 0.0f, 0.6f, 0.0f}, 2);
+        SkeletonPoseLocalToGlobal(*fixture.skeleton, *fixture.local, *fixture.global);
+        SkeletonStretchLimb(1, 2, 3, c.target, 0.05f, *fixture.local, *fixture.global);
+        SkeletonTwoBoneIK(*fixture.skeleton, 1, 2, 3, c.target, *fixture.local, *fixture.global, 1.0f);
+        SkeletonPoseLocalToGlobal(*fixture.skeleton, *fixture.local, *fixture.global);
+        for (uint32_t i = 0; i < fixture.skeleton->m_Count; ++i)
+            EXPECT_TRUE(IsFinite(fixture.global->m_X[i])) << "node " << i;
+    }
+
+    // A limb of zero length is not stretched; a parent of zero scale divides to a finite value.
+    SkeletonFixture collapsed({{"A", -1, {}, -1}, {"B", 0, {}, -1}, {"C", 1, {}, -1}, {"D", 2, {}, -1}});
+    SkeletonPoseLocalToGlobal(*collapsed.skeleton, *collapsed.local, *collapsed.global);
+    SkeletonStretchLimb(1, 2, 3, {1.0f, 0.0f, 0.0f, 0.0f}, 0.05f, *collapsed.local, *collapsed.global);
+    EXPECT_EQ(collapsed.Local(2).t.x, 0.0f);
+    collapsed.Global(1).s = {0.0f, 0.0f, 0.0f, 1.0f};
+    collapsed.Global(2).t = {1.0f, 1.0f, 1.0f, 0.0f};
+    SkeletonPoseGlobalToLocalChain(*collapsed.skeleton, *collapsed.global, *collapsed.local, 2, 2);
+    EXPECT_TRUE(IsFinite(collapsed.Local(2)));
+
+    // Opposite bone directions have no shortest arc: the rotation stays a unit rotation.
+    AxesFixture axes({1, kUnitLimitMin, kUnitLimitMax, kPositive, kNoRotation, kNoRotation});
+    float4 rotation = Identity();
+    SkeletonAlignBoneAxis(*axes.skeleton, {0.0f, 1.0f, 0.0f, 0.0f}, rotation, 0);
+    EXPECT_NEAR(QuaternionDot(rotation, rotation), 1.0f, 1e-6f);
+}
+} // namespace skeletonposetests
