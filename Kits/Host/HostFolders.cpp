@@ -98,3 +98,8 @@ std::string HostCachesFolder()
 {
     return UnderDataFolder("Caches");
 }
+
+std::string HostLibraryFolder()
+{
+    return UnderDataFolder("Library");
+}

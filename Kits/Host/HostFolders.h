@@ -22,7 +22,8 @@ std::string HostUserDataFolder();
 // Overrides the data folder for this process; an empty path returns to the environment.
 void SetHostUserDataFolder(const std::string& path);
 
-// "<data folder>/Documents" and "<data folder>/Caches"; empty when there is no data folder.
-// Neither is created here.
+// "<data folder>/Documents", "<data folder>/Caches" and "<data folder>/Library"; empty when
+// there is no data folder. None is created here.
 std::string HostDocumentsFolder();
 std::string HostCachesFolder();
+std::string HostLibraryFolder();

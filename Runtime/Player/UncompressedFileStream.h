@@ -20,7 +20,7 @@ public:
     uint64_t GetTotalSize() const override { return m_ExpectedSize; }
     uint64_t GetProcessedSize() const override { return m_Received.load(std::memory_order_acquire); }
 
-private:
+protected:
     uint64_t m_ExpectedSize = 0;
     // Read by the main thread while the worker feeds; raised only once the bytes are in the
     // blocks.

@@ -13,6 +13,8 @@ namespace
 std::atomic<WebFileReaderSleepFunction> s_ReaderSleep{nullptr};
 
 constexpr char kCantParseHeader[] = "Invalid Kesto Web File (Can't parse header).";
+constexpr int kCompressedDiskCacheKind = 1;
+constexpr int kUncompressedDiskCacheKind = 3;
 } // namespace
 
 void SetWebFileReaderSleepFunction(WebFileReaderSleepFunction sleep)
@@ -273,20 +275,28 @@ bool WebFileReader::CreateFileStream()
 {
     std::lock_guard<std::recursive_mutex> lock(WebFileReaderRegistry::GetLock());
     std::string error;
-    std::unique_ptr<FileStream> stream = CreateMemoryFileStream(m_Header, m_ExpectedCrc, error);
+    const std::string cacheURL = GetCacheURL();
+    std::unique_ptr<FileStream> stream =
+        cacheURL.empty() ? CreateMemoryFileStream(m_Header, m_ExpectedCrc, error)
+                         : CreateDiskCacheFileStream(m_Header, cacheURL, m_Version, m_ExpectedCrc, error);
     if (stream == nullptr)
     {
         Fail(error);
         return false;
     }
+    m_Stream.store(stream.release(), std::memory_order_release);
+    return true;
+}
+
+bool WebFileReader::FallBackToMemory()
+{
+    std::lock_guard<std::recursive_mutex> lock(WebFileReaderRegistry::GetLock());
+    delete m_Stream.exchange(nullptr, std::memory_order_acq_rel);
     {
-        // No disk cache exists yet, so the data stays in memory as it does when a disk-cache
-        // stream fails on its first bytes.
         std::lock_guard<std::mutex> textLock(m_TextLock);
         m_CacheURL.clear();
     }
-    m_Stream.store(stream.release(), std::memory_order_release);
-    return true;
+    return CreateFileStream();
 }
 
 bool WebFileReader::ProcessSegment(const uint8_t* data, size_t length)
@@ -305,7 +315,8 @@ bool WebFileReader::ProcessSegment(const uint8_t* data, size_t length)
         length -= m_Header.headerSize;
         m_HeaderParsed.store(true, std::memory_order_release);
     }
-    if (GetStream() == nullptr && !CreateFileStream())
+    const bool createdNow = GetStream() == nullptr;
+    if (createdNow && !CreateFileStream())
     {
         RequestStop();
         return false;
@@ -314,6 +325,21 @@ bool WebFileReader::ProcessSegment(const uint8_t* data, size_t length)
     stream->Feed(data, length);
     if (!stream->HasError())
         return true;
+    // A disk-cache stream that fails on its first data (no room, no folder) gives way to a
+    // memory stream: the download goes on without being cached.
+    if (createdNow && !GetCacheURL().empty())
+    {
+        stream->Abort();
+        if (!FallBackToMemory())
+        {
+            RequestStop();
+            return false;
+        }
+        stream = GetStream();
+        stream->Feed(data, length);
+        if (!stream->HasError())
+            return true;
+    }
     Fail(stream->GetError());
     stream->Abort();
     return false;
@@ -353,9 +379,17 @@ void WebFileReader::Update()
     const bool levelless = levelCount == 0 && IsComplete();
     if (levels == m_LevelsAvailable && !levelless)
         return;
+    // The disk-cache kinds list their files once, from the first data, and the files are
+    // whole only once the entry is stored.
+    const int kind = stream->GetKind();
+    if (kind == kCompressedDiskCacheKind || kind == kUncompressedDiskCacheKind)
+    {
+        if (!IsComplete())
+            return;
+    }
     // The file list names the files complete so far; a directory not yet whole is tried again
     // next frame.
-    if (!stream->ReadDirectoryFromBlocks(true))
+    else if (!stream->ReadDirectoryFromBlocks(true))
         return;
     m_LevelsAvailable = levels;
     m_Loadable.store(levels >= m_Header.levelsRequired, std::memory_order_release);

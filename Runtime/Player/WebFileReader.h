@@ -33,8 +33,9 @@ void SetWebFileReaderSleepFunction(WebFileReaderSleepFunction sleep);
 class WebFileReader
 {
 public:
-    // cacheURL may be null. There is no disk cache yet: a reader given one keeps its data in
-    // memory and clears it when it makes its stream.
+    // cacheURL may be null; with one (a download made for the cache) the inner files go to a
+    // new entry of the download cache instead of memory, unless the cache fails on the first
+    // data, which clears the URL and keeps the data in memory after all.
     WebFileReader(const char* cacheURL, int32_t version, uint32_t expectedCrc);
     WebFileReader(const WebFileReader&) = delete;
     WebFileReader& operator=(const WebFileReader&) = delete;
@@ -88,6 +89,8 @@ private:
     void WorkerLoop();
     bool ProcessSegment(const uint8_t* data, size_t length);
     bool CreateFileStream();
+    // Replaces a disk-cache stream by a memory stream and forgets the cache URL.
+    bool FallBackToMemory();
     void EndOfData();
     void Fail(const std::string& error);
     uint8_t* AcquireSegmentBuffer();

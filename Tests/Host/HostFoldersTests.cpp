@@ -65,6 +65,7 @@ TEST(HostFolders, DataFolderFollowsSettingThenEnvironment)
         EXPECT_EQ(HostUserDataFolder(), c.expected);
         EXPECT_EQ(HostDocumentsFolder(), *c.expected ? std::string(c.expected) + "/Documents" : "");
         EXPECT_EQ(HostCachesFolder(), *c.expected ? std::string(c.expected) + "/Caches" : "");
+        EXPECT_EQ(HostLibraryFolder(), *c.expected ? std::string(c.expected) + "/Library" : "");
     }
     ScopedEnvironment kesto("KESTO_DATA_HOME", "/from/env");
     SetHostUserDataFolder("/set/here/");

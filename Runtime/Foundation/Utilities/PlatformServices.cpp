@@ -1,5 +1,6 @@
 #include "Runtime/Foundation/Utilities/PlatformServices.h"
 
+#include "Kits/Host/HostFileAttributes.h"
 #include "Kits/Host/HostFolders.h"
 #include "Kits/Host/HostSystem.h"
 
@@ -16,6 +17,16 @@ std::string DocumentsFolderPath()
 std::string CachesFolderPath()
 {
     return HostCachesFolder();
+}
+
+std::string GetLibraryFolder()
+{
+    return HostLibraryFolder();
+}
+
+int ExcludeFileFromBackup(const std::string& path)
+{
+    return HostExcludeFileFromBackup(path);
 }
 
 int QueryProcessorCount()

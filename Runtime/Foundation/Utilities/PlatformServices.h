@@ -10,6 +10,11 @@ std::string ApplicationBundlePath();
 // The user's documents and caches folders; empty when the platform has none.
 std::string DocumentsFolderPath();
 std::string CachesFolderPath();
+// The user's Library folder, the base of the asset-bundle download cache; empty when the
+// platform has none. Asked anew on every call.
+std::string GetLibraryFolder();
+// Keeps the file out of the user's backups; the system call's result (0, or -1 on failure).
+int ExcludeFileFromBackup(const std::string& path);
 // Number of processors; 0 when the query fails.
 int QueryProcessorCount();
 // Seconds since the first call, on the monotonic clock.
