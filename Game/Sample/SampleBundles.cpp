@@ -28,6 +28,7 @@ LINTRA_END()
 namespace
 {
 std::string s_BundleURL;
+BundleDemoRequestFunction s_BundleRequestFunction = nullptr;
 
 // Named apart from the other sample scripts' helpers: the library may compile as one unit.
 lintra::String* BundleText(const std::string& text)
@@ -63,8 +64,12 @@ std::string Raised(const std::function<void()>& call)
 System::Collections::IteratorBlock LoadCrateSteps(BundleDemo* self, lintra::String* url)
 {
     using namespace KestoEngine;
-    auto* request = lintra::New<WWW>(&lintra::ClassStorage<WWW>());
-    request->ctor(url);
+    WWW* request = s_BundleRequestFunction != nullptr ? s_BundleRequestFunction(url) : nullptr;
+    if (request == nullptr)
+    {
+        request = lintra::New<WWW>(&lintra::ClassStorage<WWW>());
+        request->ctor(url);
+    }
     co_yield request;
     lintra::String* error = request->get_error();
     if (error != nullptr && !BundleUtf8(error).empty())
@@ -122,6 +127,11 @@ System::Collections::IteratorBlock LoadCrateSteps(BundleDemo* self, lintra::Stri
 void SetBundleDemoURL(const std::string& url)
 {
     s_BundleURL = url;
+}
+
+void SetBundleDemoRequestFunction(BundleDemoRequestFunction function)
+{
+    s_BundleRequestFunction = function;
 }
 
 void CrateLog::Awake()

@@ -2,6 +2,7 @@
 
 #include "Game/Sample/SampleBundleFile.h"
 #include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
+#include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 
 #include <cstdint>
@@ -37,6 +38,11 @@ struct BundleDemo : KestoEngine::MonoBehaviour
 
 // Replaces the download's URL (empty: the file beside the application's data).
 void SetBundleDemoURL(const std::string& url);
+
+// Hands the script a request made elsewhere (one made for the download cache, which no script
+// call makes) in place of the one it would make for the URL; null: the script makes its own.
+using BundleDemoRequestFunction = KestoEngine::WWW* (*)(lintra::String* url);
+void SetBundleDemoRequestFunction(BundleDemoRequestFunction function);
 
 void LinkSampleBundles();
 } // namespace Sample

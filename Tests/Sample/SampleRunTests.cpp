@@ -9,6 +9,11 @@
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleBundles.h"
 #include "Tests/Player/AssetBundleFixtures.h"
+#include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Lintra/LintraHeap.h"
+#include "Runtime/Player/CacheEntryInfo.h"
+#include "Runtime/Player/CachePaths.h"
+#include "Runtime/Player/DownloadCache.h"
 #include "Kits/Host/HostApplication.h"
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Modules/Physics/PhysicsManager.h"
@@ -1932,4 +1937,91 @@ TEST_F(SampleRun, AScriptLoadsAPrefabFromADownloadedBundleAndPlacesIt)
     EXPECT_LT(Find(lines, "Crate(Clone): Start"), Find(lines, "Crate(Clone): Update"));
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("Bundles: download failed"), std::string::npos) << line;
+}
+
+namespace
+{
+// The run's cache budget: the whole of it, or too little for the crate.
+uint64_t s_CrateCacheMaximum = DownloadCache::kSharedMaximum;
+
+// The bundle script's request, made for the download cache at version 2 as no script call can.
+KestoEngine::WWW* MakeCachedCrateRequest(lintra::String* url)
+{
+    auto* request = lintra::New<KestoEngine::WWW>(&lintra::ClassStorage<KestoEngine::WWW>());
+    const std::string address = System::StringMembers::ToUTF8(url);
+    request->m_Ptr = reinterpret_cast<intptr_t>(CreateWWW(address.c_str(), nullptr, -1, {}, true, 2, 0));
+    return request;
+}
+
+void ServeCrateBundleForTheCache(PlayerLoopStep step)
+{
+    static bool s_Prepared = false;
+    if (!s_Prepared)
+    {
+        s_Prepared = true;
+        GetDownloadCache().SetCurrentCache(DownloadCache::kSharedFolderName, s_CrateCacheMaximum);
+        Sample::SetBundleDemoRequestFunction(&MakeCachedCrateRequest);
+    }
+    ServeCrateBundleInFrames(step);
+}
+} // namespace
+
+// The crate download handed to the bundle script as a request made for the download cache: with
+// room its files become an entry of the cache on disk (the cache has no load-back, so the bundle
+// does not open); without room the download goes on in memory and the script places the prefab.
+// (One run per test: a run is a death test, whose child process replays the test up to its run.)
+void ExpectCrateDownloadMadeForTheCache(SampleRun& test, const std::vector<std::string>& lines, const std::string& entry,
+                                        bool cached)
+{
+    int cachedLines = 0;
+    for (const std::string& line : lines)
+        cachedLines += line.find("/Crate.kesto3d cached to " + entry) != std::string::npos;
+    EXPECT_EQ(cachedLines, cached ? 1 : 0);
+    EXPECT_EQ(Count(lines, "Bundles: opened True") > 0, !cached);
+    EXPECT_EQ(Count(lines, "Bundles: opened False") > 0, cached);
+    EXPECT_EQ(Count(lines, "Crate(Clone): Awake"), cached ? 0 : 2);
+    EXPECT_EQ(Count(lines, "Bundles: placed Crate(Clone)") > 0, !cached);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("Bundles: download failed"), std::string::npos) << line;
+
+    std::vector<std::string> names;
+    EXPECT_EQ(ReadCacheEntryInfo(entry, nullptr, &names), cached);
+    EXPECT_EQ(names.empty(), !cached);
+    struct stat status{};
+    EXPECT_EQ(stat((entry + "/__lock").c_str(), &status), -1);
+    for (const std::string& name : names)
+        EXPECT_EQ(stat((entry + "/" + name).c_str(), &status), 0) << name;
+    if (test.HasFailure())
+        for (const std::string& line : lines)
+            std::printf("console: %s\n", line.c_str());
+}
+
+TEST_F(SampleRun, ABundleDownloadMadeForTheCacheLeavesItsEntryOnDisk)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    // The run's process finds the parent's folder in the environment.
+    const char* parentHome = std::getenv("KESTO_DATA_HOME");
+    const std::string dataHome = parentHome != nullptr ? std::string(parentHome) : folder / "data-home";
+    s_CrateCacheMaximum = DownloadCache::kSharedMaximum;
+    setenv("KESTO_DATA_HOME", dataHome.c_str(), 1);
+    const std::vector<std::string> lines = Run(40, std::string(), &ServeCrateBundleForTheCache);
+    unsetenv("KESTO_DATA_HOME");
+    ExpectCrateDownloadMadeForTheCache(*this, lines,
+                                       dataHome + "/Library/KestoCache/Shared/" + GetCacheEntryName("/Crate.kesto3d", 2), true);
+}
+
+TEST_F(SampleRun, ABundleDownloadMadeForTheCacheWithoutRoomOpensFromMemory)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    // The run's process finds the parent's folder in the environment.
+    const char* parentHome = std::getenv("KESTO_DATA_HOME");
+    const std::string dataHome = parentHome != nullptr ? std::string(parentHome) : folder / "data-home";
+    s_CrateCacheMaximum = 64;
+    setenv("KESTO_DATA_HOME", dataHome.c_str(), 1);
+    const std::vector<std::string> lines = Run(40, std::string(), &ServeCrateBundleForTheCache);
+    unsetenv("KESTO_DATA_HOME");
+    ExpectCrateDownloadMadeForTheCache(*this, lines,
+                                       dataHome + "/Library/KestoCache/Shared/" + GetCacheEntryName("/Crate.kesto3d", 2), false);
 }
