@@ -394,4 +394,21 @@ TEST_F(DiskCacheStreamTest, AReaderMadeForTheCacheStoresItsEntryOrGoesOnInMemory
         GetDownloadCache().SetCurrentCache(DownloadCache::kSharedFolderName, DownloadCache::kSharedMaximum);
     }
 }
+// A store that fails once all data is in is the reader's failure, with the store's reason.
+TEST_F(DiskCacheStreamTest, AStoreThatFailsFailsTheReader)
+{
+    MakeFolder(Shared());
+    WriteText(EntryPath(3), "a file where the entry goes");
+    WebFileReader* reader = new WebFileReader(kURL, 3, 0);
+    reader->AddRef();
+    const std::vector<uint8_t> container = WriteWebFile(kTwoFiles);
+    reader->FeedDownloadedData(container.data(), container.size(), true);
+    reader->WaitForWorker();
+    EXPECT_TRUE(reader->IsFailed());
+    EXPECT_TRUE(reader->IsDone());
+    EXPECT_EQ(reader->GetError(), "Couldn't move cache data into place.");
+    reader->Release();
+    EXPECT_FALSE(IsDirectory(EntryPath(3)));
+    EXPECT_TRUE(Names(Root() + "/Temp").empty());
+}
 } // namespace DiskCacheStreamTests

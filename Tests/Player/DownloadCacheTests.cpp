@@ -99,7 +99,9 @@ TEST_F(DownloadCacheTest, EntryInfoIsWrittenAndReadBackLineByLine)
         EXPECT_EQ(ReadCacheEntryInfo(entry, &time, c.withNames ? &names : nullptr), c.result) << c.text;
         EXPECT_EQ(time, c.time) << c.text;
         if (c.withNames)
+        {
             EXPECT_EQ(names, c.names) << c.text;
+        }
     }
 }
 
@@ -189,7 +191,9 @@ TEST_F(DownloadCacheTest, TheScanCountsEntriesAndDeletesExpiredOnes)
         MakeFolder(Shared() + "/" + entry.name);
         WriteText(Shared() + "/" + entry.name + "/data", std::string(100, 'd'));
         if (entry.time >= 0)
+        {
             ASSERT_GT(WriteCacheEntryInfo(Shared() + "/" + entry.name, {"data"}, entry.time), 0);
+        }
     }
     CacheFolder folder;
     folder.SetMaximum(DownloadCache::kSharedMaximum);

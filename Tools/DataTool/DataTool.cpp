@@ -49,6 +49,7 @@
 #include "Tests/Serialize/HostileFiles.h"
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
+#include "Tools/DataTool/DownloadCacheSeeds.h"
 #include "Tools/DataTool/RendererSeeds.h"
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
@@ -820,7 +821,8 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
               WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&
-              WriteShaderTextSeeds(folder) && WriteKinetraConstantSeeds(folder) && WriteRendererSeeds(folder);
+              WriteShaderTextSeeds(folder) && WriteKinetraConstantSeeds(folder) && WriteRendererSeeds(folder) &&
+              WriteDownloadCacheSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
