@@ -345,3 +345,33 @@ TEST(HumanGoals, AHumanMissingBonesGoesThroughEveryStepWithFiniteResults)
     EXPECT_LT(RotationDistance(fixture.Local(fixture.Node("LeftLowerArm")).q, Identity()), 1e-7f);
 }
 } // namespace humanretargettests
+
+namespace humanretargettests
+{
+TEST(HumanToSkeleton, AMusclePosePlacesNothingButSetsTheRotationsAndGoals)
+{
+    HumanPose body = NewPose();
+    body.m_DoFArray[18] = -0.5f;
+    body.m_DoFArray[0] = 0.4f;
+    HumanPose muscles = NewPose();
+    muscles.m_DoFArray[36] = 0.6f;
+    muscles.m_GoalArray[kLeftHandGoal].m_X.t = {0.3f, 0.2f, 0.1f, 0.0f};
+    muscles.m_GoalArray[kLeftHandGoal].m_WeightT = 0.5f;
+
+    HumanFixture alone;
+    Retarget(alone, body);
+    HumanFixture both;
+    HumanPose work;
+    HumanPoseToSkeletonPose(*both.human, body, &muscles, xform{}, work, *both.local, *both.global);
+    // The body is placed by the first pose's muscles.
+    const int32_t hips = both.BoneNode(kHips);
+    EXPECT_LT(Distance(both.Local(hips).t, alone.Local(hips).t), 1e-6f);
+    EXPECT_LT(RotationDistance(both.Local(hips).q, alone.Local(hips).q), 1e-6f);
+    // The rotations and the goals are the muscle pose's.
+    EXPECT_NEAR(NodeDoF(both, kLeftUpperArm).z, 0.6f, 1e-5f);
+    EXPECT_NEAR(NodeDoF(both, kLeftUpperLeg).z, 0.0f, 1e-6f);
+    EXPECT_NEAR(NodeDoF(both, kSpine).z, 0.0f, 1e-6f);
+    EXPECT_EQ(work.m_GoalArray[kLeftHandGoal].m_WeightT, 0.5f);
+    EXPECT_LT(Distance(work.m_GoalArray[kLeftHandGoal].m_X.t, {0.3f, 0.2f, 0.1f, 0.0f}), 1e-6f);
+}
+} // namespace humanretargettests
