@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -24,8 +25,8 @@ bool WriteSeed(const std::string& path, uint8_t kind, const std::vector<uint8_t>
 }
 } // namespace
 
-// A sample controller with a 1D tree, an empty one, the sample cut short and with a layer count
-// far beyond its bytes; a humanoid avatar with hands and a root-motion bone, an empty one (a
+// A sample controller with a 1D tree, one whose states also play the three 2D node types, an
+// empty one, the sample cut short and with a layer count far beyond its bytes; a humanoid avatar with hands and a root-motion bone, an empty one (a
 // default human written in full), and the humanoid cut short.
 bool WriteKinetraConstantSeeds(const std::string& folder)
 {
@@ -42,6 +43,24 @@ bool WriteKinetraConstantSeeds(const std::string& folder)
     const uint32_t hugeCount = 0x10000000u;
     std::memcpy(huge.data(), &hugeCount, sizeof(hugeCount));
     ControllerConstant* empty = CreateControllerConstant(allocator);
+    builder::ControllerDescription blended = builder::SampleControllerDescription(4);
+    const uint32_t types[] = {kBlend2dFreeformCartesian, kBlend2dFreeformDirectional, kBlend2dSimpleDirectional};
+    const uint32_t states[] = {0, 2, 3};
+    for (uint32_t t = 0; t < 3; ++t)
+    {
+        builder::BlendNodeDescription root;
+        root.type = types[t];
+        root.parameterID = builder::NameID("Speed");
+        root.parameterYID = builder::NameID("Speed");
+        root.children = {1, 2, 3};
+        root.positions = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+        builder::BlendTreeDescription tree;
+        tree.nodes = {root, {}, {}, {}};
+        for (uint32_t l = 1; l <= 3; ++l)
+            tree.nodes[l].clipID = builder::NameID("Blend " + std::to_string(t) + "." + std::to_string(l));
+        blended.stateMachines[0].states[states[t]].blendTrees[0] = tree;
+    }
+    ControllerConstant* blendedConstant = builder::BuildControllerConstant(blended, allocator);
 
     AvatarConstant* humanoid = builder::BuildAvatarConstant(builder::SampleHumanoidDescription(), allocator);
     const std::vector<uint8_t> avatar = builder::WriteRecordBytes(*humanoid, allocator);
@@ -49,6 +68,8 @@ bool WriteKinetraConstantSeeds(const std::string& folder)
     AvatarConstant* bare = CreateAvatarConstant(allocator);
 
     return WriteSeed(seeds + "controller_sample", kControllerSeed, controller) &&
+           WriteSeed(seeds + "controller_blend_2d", kControllerSeed,
+                     builder::WriteRecordBytes(*blendedConstant, allocator)) &&
            WriteSeed(seeds + "controller_empty", kControllerSeed, builder::WriteRecordBytes(*empty, allocator)) &&
            WriteSeed(seeds + "controller_truncated", kControllerSeed, cut) &&
            WriteSeed(seeds + "controller_layer_count_huge", kControllerSeed, huge) &&

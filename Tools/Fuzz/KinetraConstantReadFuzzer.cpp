@@ -2,14 +2,17 @@
 // record (even: a controller constant, odd: an avatar constant), the rest is its stream. Any
 // bytes must read within the input with at most a logged corruption message, never a fault or
 // an allocation beyond what the bytes can describe; the blended clip capacity and an animation
-// set are then made from a controller as the animator would. What was read writes, and that
-// writing reads and writes back to the same bytes.
+// set are then made from a controller as the animator would; a controller that passes the
+// index check is stepped a few times as an animator would step it. What was read writes, and
+// that writing reads and writes back to the same bytes.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Modules/Animation/Kinetra/ChainedAllocator.h"
 #include "Modules/Animator/Kinetra/AnimationSet.h"
 #include "Modules/Animator/Kinetra/AvatarConstant.h"
 #include "Modules/Animator/Kinetra/ControllerConstant.h"
+#include "Modules/Animator/Kinetra/ControllerConstantValidation.h"
+#include "Modules/Animator/Kinetra/StateMachine.h"
 #include "Tools/KinetraBuilder/ConstantStreams.h"
 
 #include <vector>
@@ -18,6 +21,44 @@ namespace
 {
 // Small blocks so that values cross block ends.
 constexpr uint64_t kBlockSize = 64;
+// The clip list the stepped controllers get: clips without constants, so every length is 0.
+constexpr uint32_t kClipCount = 64;
+
+// Every state machine of a checked controller, stepped with a goto request to its first state
+// in the middle step.
+void StepStateMachines(const kinetra::ControllerConstant& controller, kinetra::memory::ChainedAllocator& allocator)
+{
+    using namespace kinetra;
+    const ValueArrayConstant* definitions = controller.m_Values.Get();
+    ValueArray* values = definitions != nullptr ? CreateValueArray(*definitions, allocator) : nullptr;
+    std::vector<uint8_t> flags(values != nullptr ? values->m_BoolCount : 0, 0);
+    std::vector<AnimationSetClip> clips(kClipCount);
+    const uint32_t capacity = GetBlendedClipCapacity(controller);
+    for (uint32_t m = 0; m < controller.m_StateMachineCount; ++m)
+    {
+        const StateMachineConstant& machine = *controller.m_StateMachineArray[m];
+        StateMachineMemory* memory = CreateStateMachineMemory(machine, allocator);
+        StateMachineWorkspace* workspace = CreateStateMachineWorkspace(machine, capacity, allocator);
+        StateMachineOutput* output = CreateStateMachineOutput(machine, capacity, allocator);
+        if (memory == nullptr || workspace == nullptr || output == nullptr)
+            continue;
+        workspace->m_Definitions = definitions;
+        workspace->m_TriggerResetFlags = flags.data();
+        workspace->m_TriggerResetFlagCount = static_cast<uint32_t>(flags.size());
+        std::vector<float> timingWeights(machine.m_MotionSetCount, 1.0f);
+        GotoStateRequest request;
+        const StateMachineInput input{0.1f, values, timingWeights.data(), &request};
+        for (int step = 0; step < 3; ++step)
+        {
+            if (step == 1 && machine.m_StateConstantCount > 0)
+            {
+                request = {machine.m_StateConstantArray[0]->m_PathID, 0.5f, 0.25f, 0.0f, 0.0f};
+                memory->m_ActiveGotoState = true;
+            }
+            EvaluateStateMachine(machine, input, *output, *memory, *workspace, {clips.data(), kClipCount});
+        }
+    }
+}
 
 template <class Record>
 void ReadWriteRead(Record& record, kinetra::memory::ChainedAllocator& allocator, const std::vector<uint8_t>& bytes,
@@ -61,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (set == nullptr || set->m_BlendedClipCapacity != capacity)
             __builtin_trap();
         kinetra::DestroyAnimationSet(set, allocator);
+        if (kinetra::FindControllerConstantFault(*controller, kClipCount).empty())
+            StepStateMachines(*controller, allocator);
     }
     else
     {
