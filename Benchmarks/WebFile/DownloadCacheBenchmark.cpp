@@ -34,11 +34,23 @@ std::string MakeScratchFolder()
     return mkdtemp(pattern) != nullptr ? std::string(pattern) : std::string();
 }
 
+// The folders made once per count; they go when the program ends.
+struct EntryFolders
+{
+    std::map<int, std::string> byCount;
+    ~EntryFolders()
+    {
+        std::error_code ignored;
+        for (const auto& [count, folder] : byCount)
+            std::filesystem::remove_all(folder, ignored);
+    }
+};
+
 // A user data folder whose cache holds `count` entries, made once per count.
 const std::string& DataFolderWithEntries(int count)
 {
-    static std::map<int, std::string> s_Folders;
-    std::string& folder = s_Folders[count];
+    static EntryFolders s_Folders;
+    std::string& folder = s_Folders.byCount[count];
     if (!folder.empty())
         return folder;
     folder = MakeScratchFolder();
@@ -49,7 +61,8 @@ const std::string& DataFolderWithEntries(int count)
         const std::string entry = shared + GetCacheEntryName("http://bench/entry" + std::to_string(i), 0);
         std::filesystem::create_directory(entry);
         std::ofstream(entry + "/CAB-file") << "bytes of entry " << i;
-        WriteCacheEntryInfo(entry, {"CAB-file"}, 1700000000 + i);
+        // Recent, so the scan keeps them all.
+        WriteCacheEntryInfo(entry, {"CAB-file"}, GetCacheTime() - i);
     }
     return folder;
 }
@@ -64,10 +77,14 @@ void BM_FirstDownloadCache(benchmark::State& state)
         benchmark::DoNotOptimize(cache.get());
         state.PauseTiming();
         cache->GetCurrentFolder()->WaitForScan();
-        if (cache->GetCurrentFolder()->GetEntries().size() != size_t(state.range(0)))
-            state.SkipWithError("the scan missed entries");
+        const bool allFound = cache->GetCurrentFolder()->GetEntries().size() == size_t(state.range(0));
         cache.reset();
         state.ResumeTiming();
+        if (!allFound)
+        {
+            state.SkipWithError("the scan missed entries");
+            break;
+        }
     }
     SetHostUserDataFolder("");
 }

@@ -3,6 +3,7 @@
 // clean-up of temporary folders at start-up. The cache's clock is the test's.
 #include "Runtime/Player/CacheEntryInfo.h"
 #include "Runtime/Player/CacheFolder.h"
+#include "Runtime/Player/UncompressedFileStreamDiskCache.h"
 #include "Tests/Player/DownloadCacheFixture.h"
 
 #include <fcntl.h>
@@ -314,6 +315,10 @@ TEST_F(DownloadCacheTest, AnEmptyRootDisablesTheCache)
     cache.Init();
     EXPECT_FALSE(cache.GetCurrentFolder()->FreeSpace(1));
     EXPECT_EQ(cache.GetCurrentFolder()->GetEntryPath("x", false), "");
+    // A stream without a temporary folder fails before it writes anything anywhere.
+    UncompressedFileStreamDiskCache stream("http://host/a.bundle", 0, 10);
+    EXPECT_EQ(stream.GetError(), "Couldn't write to cache file!");
+    EXPECT_EQ(stream.GetWriter().GetTempFolder(), "");
 
     for (const auto& [name, value] : saved)
         setenv(name.c_str(), value.c_str(), 1);
