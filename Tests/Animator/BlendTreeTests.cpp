@@ -217,6 +217,21 @@ TEST(BlendTree, SimpleDirectionalWeights)
                        });
 }
 
+TEST(BlendTree, SimpleDirectionalChildrenInOppositeDirectionsStayFinite)
+{
+    // Left and right only: a blend point off their line lies in no wedge between them.
+    TreeBench bench({TreeOverLeaves(kBlend2dSimpleDirectional, "X", "Y", {}, {{-1, 0}, {1, 0}}, {"L", "R"}),
+                     TreeOverLeaves(kBlend2dSimpleDirectional, "X", "Y", {}, {{0, 0}, {-1, 0}, {1, 0}},
+                                    {"C", "L2", "R2"})},
+                    {1, 1, 1, 1, 1});
+    ASSERT_EQ(bench.Evaluate(0, 0.0f, 0.5f), 2u);
+    EXPECT_EQ(bench.WeightOf("L"), 0.5f);
+    EXPECT_EQ(bench.WeightOf("R"), 0.5f);
+    EXPECT_EQ(bench.Output().m_Duration, 1.0f);
+    ASSERT_EQ(bench.Evaluate(1, 0.0f, -0.5f), 1u);
+    EXPECT_EQ(bench.WeightOf("C"), 1.0f);
+}
+
 TEST(BlendTree, FreeformDirectionalWeights)
 {
     ExpectCrossWeights(kBlend2dFreeformDirectional,

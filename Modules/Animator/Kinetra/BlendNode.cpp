@@ -114,11 +114,14 @@ void Blend2dSimpleDirectional(const float2* positions, uint32_t count, float x, 
         }
     }
     float remainder = 1.0f;
-    if (left >= 0 && right >= 0)
+    const float det =
+        left >= 0 && right >= 0 ? positions[left].x * positions[right].y - positions[left].y * positions[right].x : 0.0f;
+    // Two children in opposite directions span no wedge for a blend point off their line: the
+    // remainder stays whole rather than dividing by their zero determinant.
+    if (det != 0.0f)
     {
         const float2& a = positions[left];
         const float2& c = positions[right];
-        const float det = a.x * c.y - a.y * c.x;
         float ua = (c.y * x - c.x * y) / det;
         float uc = (a.x * y - a.y * x) / det;
         remainder = 1.0f - ua - uc;
