@@ -7,16 +7,20 @@
 #include "Kits/Metal/MetalLayer.h"
 #include "Kits/Metal/MetalRenderPass.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
 {
 // FNV-1a over the bytes from offset to the end of the buffer: shaders may read any of them.
-uint64_t ChecksumRange(const MTLBuffer& buffer, uint64_t offset)
+uint64_t ChecksumRange(const MTLBuffer& buffer, uint64_t offset, uint64_t length)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(buffer.contents());
     uint64_t hash = 1469598103934665603ull;
-    for (uint64_t i = offset; i < buffer.length(); ++i)
+    const uint64_t end = length == 0 || length > buffer.length() - std::min(offset, buffer.length())
+                             ? buffer.length()
+                             : offset + length;
+    for (uint64_t i = offset; i < end; ++i)
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash;
 }
@@ -97,12 +101,17 @@ void MTLCommandBuffer::KeepAlive(MTLObject* object)
     m_Kept.push_back(object);
 }
 
-void MTLCommandBuffer::BindBufferRange(MTLBuffer* buffer, uint64_t offset)
+void MTLCommandBuffer::BindBufferRange(MTLBuffer* buffer, uint64_t offset, uint64_t length)
 {
-    for (const BufferRange& range : m_BoundRanges)
+    for (BufferRange& range : m_BoundRanges)
         if (range.buffer == buffer && range.offset == offset)
+        {
+            // The longest read counts; 0 reads to the end.
+            if (range.length != 0 && (length == 0 || length > range.length))
+                range.length = length;
             return;
-    m_BoundRanges.push_back({buffer, offset, 0});
+        }
+    m_BoundRanges.push_back({buffer, offset, length, 0});
 }
 
 void MTLCommandBuffer::addCompletedHandler(CompletedHandler handler)
@@ -134,7 +143,7 @@ void MTLCommandBuffer::commit()
         return;
     }
     for (BufferRange& range : m_BoundRanges)
-        range.checksum = ChecksumRange(*range.buffer, range.offset);
+        range.checksum = ChecksumRange(*range.buffer, range.offset, range.length);
     MTLCommandRecord record;
     record.kind = MTLCommandKind::Commit;
     Record(record);
@@ -165,7 +174,7 @@ MTLCommandBufferStatus MTLCommandBuffer::status() const
 void MTLCommandBuffer::Complete()
 {
     for (const BufferRange& range : m_BoundRanges)
-        if (ChecksumRange(*range.buffer, range.offset) != range.checksum)
+        if (ChecksumRange(*range.buffer, range.offset, range.length) != range.checksum)
             MetalReportValidationError("buffer rewritten while in flight ('" + range.buffer->label() + "' from offset " +
                                        std::to_string(range.offset) + ")");
     for (MTLDrawable* drawable : m_Drawables)

@@ -48,7 +48,9 @@ public:
     // Used by the encoders and the timeline.
     void Record(const MTLCommandRecord& record);
     void KeepAlive(MTLObject* object);
-    void BindBufferRange(MTLBuffer* buffer, uint64_t offset);
+    // The bytes of the buffer the GPU reads from offset on: length of them, or all up to the
+    // buffer's end when length is 0.
+    void BindBufferRange(MTLBuffer* buffer, uint64_t offset, uint64_t length = 0);
     void EncoderEnded(const MTLObject* encoder);
     bool CheckOpen(const char* selector) const;
     void Complete();
@@ -58,6 +60,7 @@ private:
     {
         MTLBuffer* buffer;
         uint64_t offset;
+        uint64_t length;
         uint64_t checksum;
     };
 

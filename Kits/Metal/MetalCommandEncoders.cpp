@@ -263,8 +263,12 @@ void MTLRenderCommandEncoder::SetBuffer(MTLBuffer* buffer, uint64_t offset, uint
     if (buffer != nullptr)
     {
         m_CommandBuffer->KeepAlive(buffer);
-        m_CommandBuffer->BindBufferRange(buffer, offset);
+        // What a draw reads of a vertex buffer is known only when it draws.
+        if (fragment)
+            m_CommandBuffer->BindBufferRange(buffer, offset);
     }
+    if (!fragment)
+        m_VertexBuffers[index] = {buffer, offset};
     MTLCommandRecord record;
     record.kind = fragment ? MTLCommandKind::SetFragmentBuffer : MTLCommandKind::SetVertexBuffer;
     record.object = buffer;
@@ -356,10 +360,32 @@ bool MTLRenderCommandEncoder::CheckDraw(const char* selector) const
     return true;
 }
 
+void MTLRenderCommandEncoder::BindVertexRanges(uint64_t highestVertex)
+{
+    const MTLRenderPipelineSettings& pipeline = m_Pipeline->settings();
+    for (uint32_t index = 0; index <= kMTLMaxBufferIndex; ++index)
+    {
+        const VertexBufferBinding& binding = m_VertexBuffers[index];
+        if (binding.buffer == nullptr)
+            continue;
+        uint64_t length = 0;
+        const bool described = pipeline.hasVertexDescriptor && index < MTLVertexDescriptorSettings::kLayoutCount &&
+                               (pipeline.vertexDescriptor.layoutMask & (1u << index)) != 0;
+        if (described)
+        {
+            const MTLVertexBufferLayoutSettings& layout = pipeline.vertexDescriptor.layouts[index];
+            length = layout.stepFunction == MTLVertexStepFunction::PerVertex ? layout.stride * (highestVertex + 1)
+                                                                                : layout.stride;
+        }
+        m_CommandBuffer->BindBufferRange(binding.buffer, binding.offset, length);
+    }
+}
+
 void MTLRenderCommandEncoder::drawPrimitives(MTLPrimitiveType primitive, uint64_t vertexStart, uint64_t vertexCount)
 {
     if (!CheckDraw("drawPrimitives:vertexStart:vertexCount:"))
         return;
+    BindVertexRanges(vertexCount != 0 ? vertexStart + vertexCount - 1 : 0);
     MTLCommandRecord record;
     record.kind = MTLCommandKind::DrawPrimitives;
     record.primitive = primitive;
@@ -382,7 +408,23 @@ void MTLRenderCommandEncoder::drawIndexedPrimitives(MTLPrimitiveType primitive, 
         return;
     }
     m_CommandBuffer->KeepAlive(indexBuffer);
-    m_CommandBuffer->BindBufferRange(indexBuffer, indexBufferOffset);
+    m_CommandBuffer->BindBufferRange(indexBuffer, indexBufferOffset, indexCount * indexBytes);
+    uint64_t highest = 0;
+    const uint8_t* indices = static_cast<const uint8_t*>(indexBuffer->contents()) + indexBufferOffset;
+    for (uint64_t i = 0; i < indexCount; ++i)
+    {
+        uint32_t index = 0;
+        if (indexBytes == 2)
+        {
+            uint16_t value;
+            std::memcpy(&value, indices + i * 2, 2);
+            index = value;
+        }
+        else
+            std::memcpy(&index, indices + i * 4, 4);
+        highest = std::max<uint64_t>(highest, index);
+    }
+    BindVertexRanges(highest);
     MTLCommandRecord record;
     record.kind = MTLCommandKind::DrawIndexedPrimitives;
     record.primitive = primitive;

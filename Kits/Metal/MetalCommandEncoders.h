@@ -57,6 +57,17 @@ private:
     void SetTexture(MTLTexture* texture, uint32_t index, bool fragment);
     void SetSampler(MTLSamplerState* sampler, uint32_t index, bool fragment);
     bool CheckDraw(const char* selector) const;
+    // Marks what the draw reads of each bound vertex buffer: per the pipeline's vertex
+    // descriptor, vertices up to highestVertex of a per-vertex layout, one element of a constant
+    // layout, and the rest of the buffer where no layout says.
+    void BindVertexRanges(uint64_t highestVertex);
+
+    struct VertexBufferBinding
+    {
+        MTLBuffer* buffer = nullptr;
+        uint64_t offset = 0;
+    };
+    VertexBufferBinding m_VertexBuffers[kMTLMaxBufferIndex + 1];
 
     MTLCommandBuffer* m_CommandBuffer;
     MTLRenderPassSettings m_Pass;

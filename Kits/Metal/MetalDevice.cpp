@@ -136,28 +136,41 @@ MTLLibrary* MTLDevice::newLibraryWithSource(const std::string& source, MTLCompil
     return new MTLLibrary(source);
 }
 
-MTLRenderPipelineState* MTLDevice::newRenderPipelineStateWithDescriptor(const MTLRenderPipelineDescriptor* descriptor)
+MTLRenderPipelineState* MTLDevice::newRenderPipelineStateWithDescriptor(const MTLRenderPipelineDescriptor* descriptor,
+                                                                        MTLCompileError** error)
 {
     const char* selector = "newRenderPipelineStateWithDescriptor:error:";
+    if (error != nullptr)
+        *error = nullptr;
     if (descriptor == nullptr)
         return nullptr;
+    const auto fail = [&](const std::string& reason) -> MTLRenderPipelineState* {
+        MetalReportValidationError(std::string(selector) + " " + reason);
+        if (error != nullptr)
+            *error = new MTLCompileError(std::string("Pipeline creation failed"), reason);
+        return nullptr;
+    };
     for (int i = 0; i < MTLRenderPipelineSettings::kColorAttachmentCount; ++i)
     {
         const MTLRenderPipelineColorAttachment& color = descriptor->settings.colorAttachments[i];
         if (color.blendingEnabled && color.pixelFormat == MTLPixelFormatInvalid)
-        {
-            MetalReportValidationError(std::string(selector) + " blending on colour attachment " + std::to_string(i) +
-                                       " of pixel format 0");
-            return nullptr;
-        }
+            return fail("blending on colour attachment " + std::to_string(i) + " of pixel format 0");
     }
     if (descriptor->settings.vertexFunction.empty())
+        return fail("no vertex function");
+    if (descriptor->settings.hasVertexDescriptor)
     {
-        MetalReportValidationError(std::string(selector) + " no vertex function");
-        return nullptr;
+        const MTLVertexDescriptorSettings& vertex = descriptor->settings.vertexDescriptor;
+        for (uint32_t i = 0; i < MTLVertexDescriptorSettings::kAttributeCount; ++i)
+            if ((vertex.attributeMask & (1u << i)) != 0 && vertex.attributes[i].format == MTLVertexFormatInvalid)
+                return fail("vertex attribute " + std::to_string(i) + " has an invalid format");
     }
     if (MetalShouldFail(selector))
+    {
+        if (error != nullptr)
+            *error = new MTLCompileError(std::string("Pipeline creation failed"), std::string("injected failure"));
         return nullptr;
+    }
     MTLRenderPipelineState* state = new MTLRenderPipelineState(descriptor->settings);
     state->setLabel(descriptor->label());
     return state;

@@ -37,8 +37,11 @@ public:
     // Null with an error (retained, for the caller) when the source fails the compiler's checks
     // (MetalCheckLibrarySource); error may be null.
     MTLLibrary* newLibraryWithSource(const std::string& source, MTLCompileError** error = nullptr);
-    // Blending on a colour attachment of pixel format 0 is refused, as a debug layer does.
-    MTLRenderPipelineState* newRenderPipelineStateWithDescriptor(const MTLRenderPipelineDescriptor* descriptor);
+    // Blending on a colour attachment of pixel format 0, a missing vertex function and a stored
+    // vertex attribute of the invalid format are refused, as a debug layer does; a refused or
+    // failed state hands back an error (retained, for the caller) when error is not null.
+    MTLRenderPipelineState* newRenderPipelineStateWithDescriptor(const MTLRenderPipelineDescriptor* descriptor,
+                                                                 MTLCompileError** error = nullptr);
     MTLDepthStencilState* newDepthStencilStateWithDescriptor(const MTLDepthStencilDescriptor* descriptor);
 
     MTLTimelineMode timelineMode() const { return m_TimelineMode; }

@@ -23,6 +23,14 @@ const MTLClass kClasses[] = {
     {"MTLRenderPipelineDescriptor", AllocObject<MTLRenderPipelineDescriptor>},
     {"MTLDepthStencilDescriptor", AllocObject<MTLDepthStencilDescriptor>},
     {"MTLStencilDescriptor", AllocObject<MTLStencilDescriptor>},
+    {"MTLRenderPipelineColorAttachmentDescriptor", AllocObject<MTLRenderPipelineColorAttachmentDescriptor>},
+    {"MTLRenderPassAttachmentDescriptor", AllocObject<MTLRenderPassAttachmentDescriptor>},
+    {"MTLRenderPassColorAttachmentDescriptor", AllocObject<MTLRenderPassColorAttachmentDescriptor>},
+    {"MTLRenderPassDepthAttachmentDescriptor", AllocObject<MTLRenderPassDepthAttachmentDescriptor>},
+    {"MTLRenderPassStencilAttachmentDescriptor", AllocObject<MTLRenderPassStencilAttachmentDescriptor>},
+    {"MTLVertexDescriptor", AllocObject<MTLVertexDescriptor>},
+    {"MTLVertexAttributeDescriptor", AllocObject<MTLVertexAttributeDescriptor>},
+    {"MTLVertexBufferLayoutDescriptor", AllocObject<MTLVertexBufferLayoutDescriptor>},
 };
 } // namespace
 

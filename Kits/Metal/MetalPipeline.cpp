@@ -155,3 +155,47 @@ MTLFunction* MTLLibrary::newFunctionWithName(const std::string& name) const
         return nullptr;
     return new MTLFunction(name);
 }
+
+void MTLVertexDescriptor::setAttributeAtIndexedSubscript(const MTLVertexAttributeDescriptor* attribute,
+                                                         uint32_t index)
+{
+    if (index >= MTLVertexDescriptorSettings::kAttributeCount)
+    {
+        MetalReportValidationError("attributes setObject:atIndexedSubscript: index " + std::to_string(index) +
+                                   " out of range");
+        return;
+    }
+    settings.attributes[index] = attribute != nullptr ? attribute->settings : MTLVertexAttributeSettings();
+    if (attribute != nullptr)
+        settings.attributeMask |= 1u << index;
+    else
+        settings.attributeMask &= ~(1u << index);
+}
+
+void MTLVertexDescriptor::setLayoutAtIndexedSubscript(const MTLVertexBufferLayoutDescriptor* layout, uint32_t index)
+{
+    if (index >= MTLVertexDescriptorSettings::kLayoutCount)
+    {
+        MetalReportValidationError("layouts setObject:atIndexedSubscript: index " + std::to_string(index) +
+                                   " out of range");
+        return;
+    }
+    settings.layouts[index] = layout != nullptr ? layout->settings : MTLVertexBufferLayoutSettings();
+    if (layout != nullptr)
+        settings.layoutMask |= 1u << index;
+    else
+        settings.layoutMask &= ~(1u << index);
+}
+
+void MTLRenderPipelineDescriptor::setColorAttachmentAtIndexedSubscript(
+    const MTLRenderPipelineColorAttachmentDescriptor* attachment, uint32_t index)
+{
+    if (index >= static_cast<uint32_t>(MTLRenderPipelineSettings::kColorAttachmentCount))
+    {
+        MetalReportValidationError("colorAttachments setObject:atIndexedSubscript: index " + std::to_string(index) +
+                                   " out of range");
+        return;
+    }
+    settings.colorAttachments[index] =
+        attachment != nullptr ? attachment->settings : MTLRenderPipelineColorAttachment();
+}

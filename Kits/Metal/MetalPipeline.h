@@ -2,6 +2,7 @@
 
 #include "Kits/Metal/MetalObject.h"
 #include "Kits/Metal/MetalTypes.h"
+#include "Kits/Metal/MetalVertexDescriptor.h"
 
 #include <optional>
 #include <string>
@@ -56,11 +57,28 @@ private:
     std::string m_Source;
 };
 
+// Write mask bits as Metal numbers them: red 8, green 4, blue 2, alpha 1.
+constexpr uint32_t MTLColorWriteMaskAll = 15;
+
 struct MTLRenderPipelineColorAttachment
 {
     MTLPixelFormat pixelFormat = MTLPixelFormatInvalid;
     bool blendingEnabled = false;
-    uint32_t writeMask = 15;
+    uint32_t writeMask = MTLColorWriteMaskAll;
+    MTLBlendOperation rgbBlendOperation = MTLBlendOperation::Add;
+    MTLBlendOperation alphaBlendOperation = MTLBlendOperation::Add;
+    MTLBlendFactor sourceRGBBlendFactor = MTLBlendFactor::One;
+    MTLBlendFactor destinationRGBBlendFactor = MTLBlendFactor::Zero;
+    MTLBlendFactor sourceAlphaBlendFactor = MTLBlendFactor::One;
+    MTLBlendFactor destinationAlphaBlendFactor = MTLBlendFactor::Zero;
+};
+
+// One colour attachment of a pipeline descriptor, stored into it by index.
+class MTLRenderPipelineColorAttachmentDescriptor final : public MTLObject
+{
+public:
+    const char* className() const override { return "MTLRenderPipelineColorAttachmentDescriptor"; }
+    MTLRenderPipelineColorAttachment settings;
 };
 
 struct MTLRenderPipelineSettings
@@ -71,6 +89,8 @@ struct MTLRenderPipelineSettings
     MTLPixelFormat stencilAttachmentPixelFormat = MTLPixelFormatInvalid;
     uint32_t sampleCount = 1;
     std::string vertexFunction, fragmentFunction;
+    bool hasVertexDescriptor = false;
+    MTLVertexDescriptorSettings vertexDescriptor;
 };
 
 class MTLRenderPipelineDescriptor final : public MTLObject
@@ -82,6 +102,15 @@ public:
     {
         settings.fragmentFunction = function ? function->name() : "";
     }
+    // Copies the vertex descriptor's settings, as Metal copies the descriptor; null removes it.
+    void setVertexDescriptor(const MTLVertexDescriptor* descriptor)
+    {
+        settings.hasVertexDescriptor = descriptor != nullptr;
+        settings.vertexDescriptor = descriptor != nullptr ? descriptor->settings : MTLVertexDescriptorSettings();
+    }
+    // colorAttachments[index] = attachment; an index past the attachments is reported and ignored.
+    void setColorAttachmentAtIndexedSubscript(const MTLRenderPipelineColorAttachmentDescriptor* attachment,
+                                              uint32_t index);
     MTLRenderPipelineSettings settings;
 };
 

@@ -47,3 +47,32 @@ public:
     const char* className() const override { return "MTLRenderPassDescriptor"; }
     MTLRenderPassSettings settings;
 };
+
+// The attachment descriptor classes, for code that makes attachments on their own.
+class MTLRenderPassAttachmentDescriptor final : public MTLObject
+{
+public:
+    const char* className() const override { return "MTLRenderPassAttachmentDescriptor"; }
+    MTLRenderPassAttachment settings;
+};
+
+class MTLRenderPassColorAttachmentDescriptor final : public MTLObject
+{
+public:
+    const char* className() const override { return "MTLRenderPassColorAttachmentDescriptor"; }
+    MTLRenderPassColorAttachment settings;
+};
+
+class MTLRenderPassDepthAttachmentDescriptor final : public MTLObject
+{
+public:
+    const char* className() const override { return "MTLRenderPassDepthAttachmentDescriptor"; }
+    MTLRenderPassDepthAttachment settings;
+};
+
+class MTLRenderPassStencilAttachmentDescriptor final : public MTLObject
+{
+public:
+    const char* className() const override { return "MTLRenderPassStencilAttachmentDescriptor"; }
+    MTLRenderPassStencilAttachment settings;
+};

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 
 namespace
@@ -287,6 +289,7 @@ TEST_F(MetalKitTest, CompletionWaitsForTheTimelineAndFindsBuffersRewrittenInFlig
     MetalRelease(descriptor);
     encoder->setRenderPipelineState(pipeline);
     encoder->setVertexBuffer(vertices, 16, 0);
+    encoder->drawPrimitives(MTLPrimitiveType::Triangle, 0, 3);
     encoder->endEncoding();
     MetalRelease(encoder);
     second->commit();
@@ -296,6 +299,74 @@ TEST_F(MetalKitTest, CompletionWaitsForTheTimelineAndFindsBuffersRewrittenInFlig
     EXPECT_NE(MetalValidationErrors()[0].find("buffer rewritten while in flight ('Vertices' from offset 16)"),
               std::string::npos);
     MetalRelease(second);
+    MetalRelease(vertices);
+    MetalRelease(pipeline);
+    MetalRelease(target);
+}
+
+// A pipeline's vertex descriptor says what its draws read of a vertex buffer: the vertices up
+// to the highest one drawn of a per-vertex layout, one element of a constant layout. Bytes past
+// them may be written while the GPU works, which is how transient geometry is appended.
+TEST_F(MetalKitTest, DrawsReadOnlyTheVerticesTheirVertexDescriptorCovers)
+{
+    m_ExpectErrors = true;
+    Start(MTLTimelineMode::Manual);
+    MTLTexture* target = MakeTexture(MTLPixelFormatBGRA8Unorm, 4, 4);
+    MTLRenderPipelineDescriptor* descriptor = new MTLRenderPipelineDescriptor();
+    descriptor->settings.vertexFunction = "vs";
+    descriptor->settings.colorAttachments[0].pixelFormat = MTLPixelFormatBGRA8Unorm;
+    MTLVertexDescriptor* vertex = new MTLVertexDescriptor();
+    MTLVertexBufferLayoutDescriptor* perVertex = new MTLVertexBufferLayoutDescriptor();
+    perVertex->setStride(16);
+    vertex->setLayoutAtIndexedSubscript(perVertex, 1);
+    MTLVertexBufferLayoutDescriptor* constant = new MTLVertexBufferLayoutDescriptor();
+    constant->setStride(16);
+    constant->setStepFunction(MTLVertexStepFunction::Constant);
+    vertex->setLayoutAtIndexedSubscript(constant, 5);
+    descriptor->setVertexDescriptor(vertex);
+    MTLRenderPipelineState* pipeline = m_Device->newRenderPipelineStateWithDescriptor(descriptor);
+    for (MTLObject* object : std::initializer_list<MTLObject*>{descriptor, vertex, perVertex, constant})
+        MetalRelease(object);
+    MTLBuffer* vertices = m_Device->newBufferWithLength(256);
+    vertices->setLabel("Appended");
+    MTLBuffer* indices = m_Device->newBufferWithLength(64);
+    const uint16_t drawn[3] = {0, 4, 2};
+    std::memcpy(indices->contents(), drawn, sizeof(drawn));
+    MTLRenderCommandEncoder* encoder = OpenPass(target);
+    encoder->setRenderPipelineState(pipeline);
+    encoder->setVertexBuffer(vertices, 0, 1);
+    encoder->setVertexBuffer(vertices, 128, 5);
+    encoder->drawIndexedPrimitives(MTLPrimitiveType::Triangle, 3, MTLIndexType::UInt16, indices, 0);
+    encoder->endEncoding();
+    MetalRelease(encoder);
+    m_CommandBuffer->commit();
+    // Vertex 4 ends at byte 80; the constant element at 128 ends at 144; the indices at byte 6.
+    auto* bytes = static_cast<uint8_t*>(vertices->contents());
+    bytes[80] = bytes[100] = bytes[144] = 7;
+    static_cast<uint8_t*>(indices->contents())[6] = 7;
+    m_Queue->CompleteCommitted();
+    EXPECT_TRUE(MetalValidationErrors().empty()) << MetalValidationErrors().front();
+
+    MTLCommandBuffer* second = m_Queue->commandBuffer();
+    MTLRenderPassDescriptor* pass = new MTLRenderPassDescriptor();
+    pass->settings.colorAttachments[0].texture = target;
+    encoder = second->renderCommandEncoderWithDescriptor(pass);
+    MetalRelease(pass);
+    encoder->setRenderPipelineState(pipeline);
+    encoder->setVertexBuffer(vertices, 0, 1);
+    encoder->setVertexBuffer(vertices, 128, 5);
+    encoder->drawIndexedPrimitives(MTLPrimitiveType::Triangle, 3, MTLIndexType::UInt16, indices, 0);
+    encoder->endEncoding();
+    MetalRelease(encoder);
+    second->commit();
+    bytes[79] = 1;
+    bytes[143] = 1;
+    second->waitUntilCompleted();
+    ASSERT_EQ(MetalValidationErrors().size(), 2u);
+    EXPECT_NE(MetalValidationErrors()[0].find("('Appended' from offset 0)"), std::string::npos);
+    EXPECT_NE(MetalValidationErrors()[1].find("('Appended' from offset 128)"), std::string::npos);
+    MetalRelease(second);
+    MetalRelease(indices);
     MetalRelease(vertices);
     MetalRelease(pipeline);
     MetalRelease(target);

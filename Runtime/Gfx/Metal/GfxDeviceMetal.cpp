@@ -10,7 +10,11 @@
 #include "Runtime/Gfx/GraphicsHelper.h"
 #include "Runtime/Gfx/Metal/AppShellMetal.h"
 #include "Runtime/Gfx/Metal/RenderPassMetal.h"
-#include "Runtime/Gfx/Metal/VertexBuffersMetal.h"
+#include "Runtime/Gfx/Metal/DynamicMetalVBO.h"
+#include "Runtime/Gfx/Metal/GpuProgramMetal.h"
+#include "Runtime/Gfx/Metal/MetalBufferFunctions.h"
+#include "Runtime/Gfx/Metal/MetalDescriptorClasses.h"
+#include "Runtime/Gfx/Metal/MetalVBO.h"
 #include "Runtime/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/Textures/Image/ImageSize.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
@@ -19,31 +23,26 @@
 #include <cstring>
 #include <limits>
 
-namespace
-{
-// Until the fixed-function shaders exist, immediate geometry draws with this one program pair
-// (position and colour).
-constexpr const char* kImmediateProgramSource =
-    "vertex float4 immediate_vertex(uint id [[vertex_id]]) { return float4(0); }\n"
-    "fragment half4 immediate_fragment() { return half4(1); }\n";
-
-MTLPrimitiveType ImmediatePrimitive(GfxPrimitiveType type)
-{
-    return type == GfxPrimitiveType::TriangleStrip ? MTLPrimitiveType::TriangleStrip : MTLPrimitiveType::Triangle;
-}
-} // namespace
 
 GfxDeviceMetal::GfxDeviceMetal(MTLDevice* device) : m_Device(device), m_ConstantBuffer(device)
 {
     MetalRetain(m_Device);
-    MTLFrameworkBundle* bundle = ShellGetMetalFrameworkBundle();
-    const MTLClass* textureDescriptor = bundle != nullptr ? bundle->classNamed("MTLTextureDescriptor") : nullptr;
-    const MTLClass* samplerDescriptor = bundle != nullptr ? bundle->classNamed("MTLSamplerDescriptor") : nullptr;
-    const MTLClass* passDescriptor = bundle != nullptr ? bundle->classNamed("MTLRenderPassDescriptor") : nullptr;
-    m_RenderPipelineDescriptorClass = bundle != nullptr ? bundle->classNamed("MTLRenderPipelineDescriptor") : nullptr;
-    m_DepthStencilDescriptorClass = bundle != nullptr ? bundle->classNamed("MTLDepthStencilDescriptor") : nullptr;
-    m_StencilDescriptorClass = bundle != nullptr ? bundle->classNamed("MTLStencilDescriptor") : nullptr;
+    LoadMetalDescriptorClasses();
+    const MetalDescriptorClasses& classes = GetMetalDescriptorClasses();
+    const MTLClass* textureDescriptor = classes.texture;
+    const MTLClass* samplerDescriptor = classes.sampler;
+    const MTLClass* passDescriptor = classes.renderPass;
+    m_RenderPipelineDescriptorClass = classes.renderPipeline;
+    m_DepthStencilDescriptorClass = classes.depthStencil;
+    m_StencilDescriptorClass = classes.stencil;
     m_ConstantBuffer.Init(0);
+    if (m_Device != nullptr)
+    {
+        static const float kDefaultAttribute[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        m_DefaultAttributeBuffer = CreateMetalBuffer(*m_Device, kDefaultAttribute, sizeof(kDefaultAttribute));
+        if (m_DefaultAttributeBuffer != nullptr)
+            m_DefaultAttributeBuffer->setLabel("DefaultAttribute");
+    }
     m_Textures = std::make_unique<TextureManagerMetal>(m_Device, textureDescriptor, samplerDescriptor);
     for (TextureStageStateMetal& stage : m_Stages)
         InitTextureStageState(stage);
@@ -64,12 +63,22 @@ GfxDeviceMetal::GfxDeviceMetal(MTLDevice* device) : m_Device(device), m_Constant
 GfxDeviceMetal::~GfxDeviceMetal()
 {
     MetalRenderPassShutdown();
+    ForgetVertexBufferBindings();
     m_DynamicVBO.reset();
     m_Textures.reset();
-    for (auto& entry : m_ImmediatePipelines)
+    for (auto& entry : m_RenderPipelines)
         MetalRelease(entry.second);
-    m_ImmediatePipelines.clear();
-    MetalRelease(m_ImmediateLibrary);
+    m_RenderPipelines.clear();
+    MetalRelease(m_CurrentPipeline);
+    m_CurrentPipeline = nullptr;
+    for (GpuProgramMetal*& program : m_FixedFunctionPrograms)
+    {
+        delete program;
+        program = nullptr;
+    }
+    m_VertexDescriptors.Clear();
+    m_QuadIndexRing.Release();
+    MetalRelease(m_DefaultAttributeBuffer);
     for (auto& entry : m_DepthStencilStates)
         MetalRelease(entry.second);
     m_DepthStencilStates.clear();
@@ -85,42 +94,6 @@ void GfxDeviceMetal::Clear(uint32_t clearFlags, const float color[4], float dept
         MetalBeginRenderPass(clearFlags, color, stencil, depth);
     else
         GraphicsHelper::ClearByDrawing(clearFlags, color);
-}
-
-void GfxDeviceMetal::SetWorldMatrix(const Matrix4x4f& matrix) { m_World = matrix; }
-
-void GfxDeviceMetal::SetViewMatrix(const Matrix4x4f& matrix)
-{
-    m_View = matrix;
-    m_World.SetIdentity();
-    std::memcpy(m_BuiltinParamValues.matrices[kShaderMatView], matrix.m_Data, sizeof(matrix.m_Data));
-}
-
-void GfxDeviceMetal::SetProjectionMatrix(const Matrix4x4f& matrix)
-{
-    m_Projection = matrix;
-    std::memcpy(m_BuiltinParamValues.matrices[kShaderMatProj], matrix.m_Data, sizeof(matrix.m_Data));
-}
-
-void GfxDeviceMetal::GetWorldViewMatrix(float outMatrix[16]) const
-{
-    std::memcpy(outMatrix, (m_View * m_World).m_Data, 16 * sizeof(float));
-}
-
-const float* GfxDeviceMetal::GetViewMatrix() const { return m_View.m_Data; }
-
-const float* GfxDeviceMetal::GetDeviceProjectionMatrix() const
-{
-    // Metal's clip space runs from 0 to w in depth.
-    m_DeviceProjection = m_Projection;
-    MakeDeviceProjection(m_DeviceProjection, false, GetInvertProjectionMatrix());
-    return m_DeviceProjection.m_Data;
-}
-
-void GfxDeviceMetal::SetWorldTransformType(int scaleKind, bool mirrored)
-{
-    m_WorldTransformKind = scaleKind;
-    m_MirroredWorld = mirrored;
 }
 
 void GfxDeviceMetal::SetFFLighting(bool, bool, int) {}
@@ -172,35 +145,10 @@ void GfxDeviceMetal::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
     combiners = nullptr;
 }
 
-void GfxDeviceMetal::SetPassTextures(TextureCombinersHandle*, const ShaderPropertySheet*) {}
-
-void GfxDeviceMetal::SetTexture(int shaderStage, int unit, int samplerUnit, TextureID texture, TextureDimension,
-                                float mipBias)
+void GfxDeviceMetal::SetPassTextures(TextureCombinersHandle* combiners, const ShaderPropertySheet*)
 {
-    if (shaderStage < 0 || shaderStage >= kShaderTypeCount || unit < 0 || unit >= 32)
-        return;
-    // +infinity keeps the bias the unit has.
-    if (mipBias != std::numeric_limits<float>::infinity())
-        m_BoundTextureBias[shaderStage][unit] = mipBias;
-    if (m_BoundTextures[shaderStage][unit] == texture)
-        return;
-    m_BoundTextures[shaderStage][unit] = texture;
-    m_TextureDirty[shaderStage][unit] = true;
-    (void)samplerUnit;
-}
-
-void GfxDeviceMetal::ApplyTextureBindings()
-{
-    MTLRenderCommandEncoder* encoder = MetalCurrentRenderEncoder();
-    for (int stage = 0; stage < kShaderTypeCount; ++stage)
-        for (int unit = 0; unit < 32; ++unit)
-        {
-            if (!m_TextureDirty[stage][unit])
-                continue;
-            m_TextureDirty[stage][unit] = false;
-            // An ID without a record (deleted) binds nothing: the slot keeps what it had.
-            m_Textures->BindMetalTexture(encoder, stage, unit, unit, m_BoundTextures[stage][unit]);
-        }
+    const auto* metal = reinterpret_cast<const TextureCombinersMetal*>(combiners);
+    m_ActiveTextureStageCount = metal != nullptr ? std::clamp(metal->stageCount, 0, 8) : 0;
 }
 
 void GfxDeviceMetal::SetTextureParams(TextureID texture, TextureDimension, int filter, int wrap, int anisoLevel,
@@ -215,6 +163,7 @@ void GfxDeviceMetal::SetTextureTransform(int unit, TextureDimension dimension, i
     if (unit < 0 || unit >= 8)
         return;
     TextureStageStateMetal& stage = m_Stages[unit];
+    m_ActiveTextureStageCount = std::max(m_ActiveTextureStageCount, unit + 1);
     stage.dimension = static_cast<int32_t>(dimension);
     stage.identityMatrix = identity;
     if (matrix != nullptr)
@@ -247,7 +196,7 @@ void GfxDeviceMetal::SetAmbient(const float color[4])
 
 VBO* GfxDeviceMetal::CreateVBO()
 {
-    VBOMetal* vbo = new VBOMetal();
+    MetalVBO* vbo = new MetalVBO(*this);
     LinkVertexBuffer(*vbo);
     return vbo;
 }
@@ -257,9 +206,12 @@ void GfxDeviceMetal::DeleteVBO(VBO* vbo) { delete vbo; }
 DynamicVBO& GfxDeviceMetal::GetDynamicVBO()
 {
     if (!m_DynamicVBO)
-        m_DynamicVBO = std::make_unique<DynamicVBOMetal>();
+        m_DynamicVBO = std::make_unique<DynamicMetalVBO>(*this, DynamicMetalVBO::kInitialVertexCapacity,
+                                                         DynamicMetalVBO::kInitialIndexCapacity);
     return *m_DynamicVBO;
 }
+
+DynamicVBO* GfxDeviceMetal::GetDynamicVBOIfCreated() { return m_DynamicVBO.get(); }
 
 void GfxDeviceMetal::RegisterNativeTexture(TextureID texture, uint64_t native)
 {
@@ -335,107 +287,6 @@ void GfxDeviceMetal::PresentFrame()
     MetalEndRenderPass();
     PresentFrameToAppShellMetal();
     InvalidateState();
-}
-
-void GfxDeviceMetal::ImmediateBegin(GfxPrimitiveType type)
-{
-    m_ImmediateType = type;
-    m_ImmediateVertices.clear();
-}
-
-void GfxDeviceMetal::ImmediateColor(float r, float g, float b, float a)
-{
-    const float color[4] = {r, g, b, a};
-    std::memcpy(m_CurrentVertex.color, color, sizeof(color));
-}
-
-void GfxDeviceMetal::ImmediateVertex(float x, float y, float z)
-{
-    m_CurrentVertex.position[0] = x;
-    m_CurrentVertex.position[1] = y;
-    m_CurrentVertex.position[2] = z;
-    m_ImmediateVertices.push_back(m_CurrentVertex);
-}
-
-MTLRenderPipelineState* GfxDeviceMetal::ImmediatePipelineForPass()
-{
-    MTLRenderCommandEncoder* encoder = MetalCurrentRenderEncoder();
-    if (encoder == nullptr || m_Device == nullptr)
-        return nullptr;
-    const MTLRenderPassSettings& pass = encoder->pass();
-    std::vector<uint32_t> key;
-    for (const MTLRenderPassColorAttachment& color : pass.colorAttachments)
-        key.push_back(color.texture != nullptr ? color.texture->pixelFormat() : MTLPixelFormatInvalid);
-    key.push_back(pass.depthAttachment.texture != nullptr ? pass.depthAttachment.texture->pixelFormat() : 0);
-    key.push_back(pass.stencilAttachment.texture != nullptr ? pass.stencilAttachment.texture->pixelFormat() : 0);
-    auto found = m_ImmediatePipelines.find(key);
-    if (found != m_ImmediatePipelines.end())
-        return found->second;
-    if (m_ImmediateLibrary == nullptr)
-        m_ImmediateLibrary = m_Device->newLibraryWithSource(kImmediateProgramSource);
-    MTLRenderPipelineDescriptor* descriptor =
-        MTLFrameworkBundle::Alloc<MTLRenderPipelineDescriptor>(m_RenderPipelineDescriptorClass);
-    if (m_ImmediateLibrary == nullptr || descriptor == nullptr)
-    {
-        MetalRelease(descriptor);
-        return nullptr;
-    }
-    MTLFunction* vertex = m_ImmediateLibrary->newFunctionWithName("immediate_vertex");
-    MTLFunction* fragment = m_ImmediateLibrary->newFunctionWithName("immediate_fragment");
-    descriptor->setVertexFunction(vertex);
-    descriptor->setFragmentFunction(fragment);
-    for (int i = 0; i < MTLRenderPipelineSettings::kColorAttachmentCount; ++i)
-        descriptor->settings.colorAttachments[i].pixelFormat = key[i];
-    descriptor->settings.depthAttachmentPixelFormat = key[4];
-    descriptor->settings.stencilAttachmentPixelFormat = key[5];
-    descriptor->setLabel("ImmediatePipeline");
-    MTLRenderPipelineState* pipeline = m_Device->newRenderPipelineStateWithDescriptor(descriptor);
-    MetalRelease(descriptor);
-    MetalRelease(vertex);
-    MetalRelease(fragment);
-    if (pipeline != nullptr)
-        m_ImmediatePipelines[key] = pipeline;
-    return pipeline;
-}
-
-void GfxDeviceMetal::ImmediateEnd()
-{
-    if (m_ImmediateVertices.empty())
-        return;
-    MetalEnsureRenderPass();
-    MTLRenderCommandEncoder* encoder = MetalCurrentRenderEncoder();
-    MTLRenderPipelineState* pipeline = ImmediatePipelineForPass();
-    // A refused constant block means the bound programs' values could not be written.
-    if (encoder == nullptr || pipeline == nullptr || m_ConstantBuffer.IsBlockRefused())
-    {
-        m_ImmediateVertices.clear();
-        return;
-    }
-    std::vector<ImmediateVertexMetal> vertices;
-    if (m_ImmediateType == GfxPrimitiveType::Quads)
-    {
-        for (size_t quad = 0; quad + 4 <= m_ImmediateVertices.size(); quad += 4)
-            for (int corner : {0, 1, 2, 0, 2, 3})
-                vertices.push_back(m_ImmediateVertices[quad + corner]);
-    }
-    else
-        vertices = m_ImmediateVertices;
-    m_ImmediateVertices.clear();
-    if (vertices.empty())
-        return;
-    MTLBuffer* buffer = m_Device->newBufferWithBytes(vertices.data(), vertices.size() * sizeof(ImmediateVertexMetal));
-    if (buffer == nullptr)
-        return;
-    buffer->setLabel("ImmediateVertices");
-    encoder->setRenderPipelineState(pipeline);
-    ApplyRenderStatesForDraw(*encoder);
-    encoder->setVertexBuffer(buffer, 0, 0);
-    ApplyTextureBindings();
-    encoder->drawPrimitives(ImmediatePrimitive(m_ImmediateType), 0, vertices.size());
-    // The command buffer keeps the buffer until the GPU is done with it.
-    MetalRelease(buffer);
-    const uint32_t count = static_cast<uint32_t>(vertices.size());
-    m_Stats.AddDrawCall(m_ImmediateType == GfxPrimitiveType::TriangleStrip ? count - 2 : count / 3, count);
 }
 
 bool GfxDeviceMetal::IsTexGenPositionUnit(int unit) const

@@ -3,8 +3,10 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Gfx/GfxThreadableDevice.h"
 #include "Runtime/Gfx/Metal/ConstantBufferMetal.h"
+#include "Runtime/Gfx/Metal/QuadIndexRingMetal.h"
 #include "Runtime/Gfx/Metal/RenderSurfaceMetal.h"
 #include "Runtime/Gfx/Metal/TextureManagerMetal.h"
+#include "Runtime/Gfx/Metal/VertexDescriptorCacheMetal.h"
 
 #include <atomic>
 #include <map>
@@ -18,6 +20,8 @@ class MTLDevice;
 class MTLRenderCommandEncoder;
 class MTLLibrary;
 class MTLRenderPipelineState;
+class DynamicMetalVBO;
+class GpuProgramMetal;
 struct MTLClass;
 struct GraphicsCaps;
 
@@ -31,6 +35,7 @@ public:
     ~GfxDeviceMetal() override;
 
     void InvalidateState() override;
+    void SetInvertProjectionMatrix(bool invert) override;
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
     const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
     const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
@@ -92,7 +97,7 @@ public:
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
-    DynamicVBO* GetDynamicVBOIfCreated() override { return m_DynamicVBO.get(); }
+    DynamicVBO* GetDynamicVBOIfCreated() override;
 
     GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
@@ -134,10 +139,10 @@ public:
     void FinishRendering() override {}
 
     void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float, float, float) override {}
+    void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
-    void ImmediateTexCoordAll(float, float, float) override {}
-    void ImmediateTexCoord(int, float, float, float) override {}
+    void ImmediateTexCoordAll(float s, float t, float r) override;
+    void ImmediateTexCoord(int unit, float s, float t, float r) override;
     void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
 
@@ -164,7 +169,65 @@ public:
     int CreateFogVariant(GpuProgram*, FogMode, GpuProgramParamTable&, ShaderChannelMap&) override { return 0; }
     void RegisterNativeTextureObject(TextureID texture, void* native) override;
 
+    // Programs a pass binds: programs, tables and value blocks per program type (1 vertex,
+    // 2 fragment). Opens the render pass, makes a new constant block with a slice per program
+    // and writes the programs' values and textures into it.
+    void SetProgramsWithParams(GpuProgram* const programs[kShaderTypeCount],
+                               const GpuProgramParamTable* const params[kShaderTypeCount],
+                               const uint8_t* const values[kShaderTypeCount]);
+
+    // Draw preparation, in the order the vertex buffers call it: the streams (stream n at
+    // vertex-buffer index n + 1, skipped when the same buffer and offset are bound there), the
+    // vertex descriptor, the default attribute when the descriptor reads it, then PrepareDraw.
+    void SetVertexBuffer(MTLBuffer* buffer, uint32_t offset, int stream);
+    // Four 1.0 floats at vertex-buffer index 5, bound every time it is asked for.
+    void BindDefaultAttributeBuffer();
+    const VertexDescriptorEntryMetal* GetVertexDescriptor(const ShaderChannelMap& channels,
+                                                          const ChannelInfo (&vertexChannels)[kShaderChannelCount],
+                                                          uint32_t packedStrides);
+    const VertexDescriptorEntryMetal* GetVertexDescriptorForDefaultLayout(const ShaderChannelMap& channels,
+                                                                          uint32_t channelMask);
+    const VertexDescriptorEntryMetal* GetImmediateVertexDescriptor(int texCoordCount, uint32_t channelMask);
+    // Builds the pipeline key from the bound programs (the fixed-function pair when a pass bound
+    // none), the layout, the blend state and the targets; sets the pipeline and the render states
+    // that changed and writes the draw's built-in values. False when the draw must be skipped:
+    // no layout, no pipeline for the key, or a refused constant block.
+    bool PrepareDraw(const VertexDescriptorEntryMetal* layout, const ShaderChannelMap& channels);
+    // The per-draw values: derived matrices, texture matrices and the scale for each bound
+    // program, the constant block's binding, the property overrides (one draw only), then a
+    // fresh copy of the block for the next draw.
+    void ApplyStateForDraw(bool immediate);
+    void ApplyPropertyOverrides(int shaderType);
+
+    // The render pipeline key, compared bytewise (zeroed before it is filled).
+    struct RenderPipelineKey
+    {
+        GpuProgramMetal* vertexProgram;
+        GpuProgramMetal* fragmentProgram;
+        const VertexDescriptorEntryMetal* layout;
+        const DeviceBlendState* blend;
+        uint64_t colorFormats[4];
+        uint64_t depthFormat;
+        uint64_t stencilFormat;
+        int32_t fogMode;
+        uint32_t sampleCount;
+        uint8_t depthWrite;
+        uint8_t hasStencil;
+    };
+    // The pipeline of the key, made on first use; null (kept, and reported once) when the
+    // device refuses it.
+    MTLRenderPipelineState* GetRenderPipelineState(const RenderPipelineKey& key);
+    size_t GetRenderPipelineCount() const { return m_RenderPipelines.size(); }
+    MTLRenderPipelineState* GetCurrentRenderPipeline() const { return m_CurrentPipeline; }
+    // The key the last PrepareDraw used.
+    const RenderPipelineKey& GetLastPipelineKey() const { return m_LastPipelineKey; }
+    bool GetMeshHasVertexColor() const { return m_MeshHasVertexColor; }
+
     TextureManagerMetal& GetTextureManager() { return *m_Textures; }
+    MTLDevice* GetMetalDevice() const { return m_Device; }
+    QuadIndexRingMetal& GetQuadIndexRing() { return m_QuadIndexRing; }
+    VertexDescriptorCacheMetal& GetVertexDescriptorCache() { return m_VertexDescriptors; }
+    MTLBuffer* GetDefaultAttributeBuffer() const { return m_DefaultAttributeBuffer; }
     ConstantBufferMetal& GetConstantBuffer() { return m_ConstantBuffer; }
 
     // The Metal depth-stencil state of the combination, made once and kept for the device's
@@ -189,10 +252,23 @@ public:
     void SetCompletedFrame(uint64_t frame) { m_CompletedFrame.store(frame); }
 
 private:
+    // The 76-byte vertex of immediate mode.
     struct ImmediateVertexMetal
     {
         float position[3];
-        float color[4];
+        float normal[3];
+        uint8_t color[4];
+        float texCoords[4][3];
+    };
+    static_assert(sizeof(ImmediateVertexMetal) == 76);
+    struct RenderPipelineKeyLess
+    {
+        bool operator()(const RenderPipelineKey& a, const RenderPipelineKey& b) const;
+    };
+    struct VertexBufferBinding
+    {
+        MTLBuffer* buffer = nullptr;
+        uint32_t offset = 0;
     };
     struct DepthStencilKey
     {
@@ -205,14 +281,22 @@ private:
         bool operator()(const DepthStencilKey& a, const DepthStencilKey& b) const;
     };
     void ApplyRasterState(MTLRenderCommandEncoder& encoder);
-    void ApplyTextureBindings();
-    MTLRenderPipelineState* ImmediatePipelineForPass();
+    TexGenStageMasks GetTexGenStageMasks() const;
+    // Binds the fixed-function program pair and its tables and writes their values.
+    bool BindFixedFunctionPrograms();
+    void FillPipelineTargets(RenderPipelineKey& key) const;
+    void ForgetVertexBufferBindings();
+    const Matrix4x4f& GetWorldView();
+    // What a program reads as "glstate_matrix_texture" of the stage.
+    Matrix4x4f TextureMatrixForStage(int stage);
 
     MTLDevice* m_Device;
     const MTLClass* m_RenderPipelineDescriptorClass = nullptr;
     std::unique_ptr<TextureManagerMetal> m_Textures;
     Matrix4x4f m_World, m_View, m_Projection;
-    mutable Matrix4x4f m_DeviceProjection;
+    mutable Matrix4x4f m_WorldView;
+    // Bit 0: the world matrix changed, bit 1: the view changed, since world-view was formed.
+    mutable uint32_t m_TransformDirty = 0;
     int m_WorldTransformKind = -1;
     bool m_MirroredWorld = false;
     bool m_UserBackface = false;
@@ -238,18 +322,30 @@ private:
     GpuProgram* m_BoundPrograms[kShaderTypeCount] = {};
     const GpuProgramParamTable* m_BoundParams[kShaderTypeCount] = {};
     GpuProgram* m_UserPrograms[kShaderTypeCount] = {};
-    // Program types x texture indices: the IDs bound, and which still have to reach the encoder.
+    // Program types x texture indices: the IDs bound on the encoder, with their mip bias.
     TextureID m_BoundTextures[kShaderTypeCount][32] = {};
     float m_BoundTextureBias[kShaderTypeCount][32] = {};
-    bool m_TextureDirty[kShaderTypeCount][32] = {};
     TextureStageStateMetal m_Stages[8];
+    // Stages a pass set up (its texture combiners or the texture transforms of its programs);
+    // texture matrices of later stages are the identity.
+    int m_ActiveTextureStageCount = 0;
     float m_Color[4] = {1, 1, 1, 1};
     std::vector<ImmediateVertexMetal> m_ImmediateVertices;
     ImmediateVertexMetal m_CurrentVertex{};
+    uint32_t m_ImmediateChannelMask = 0;
     GfxPrimitiveType m_ImmediateType = GfxPrimitiveType::Triangles;
-    MTLLibrary* m_ImmediateLibrary = nullptr;
-    std::map<std::vector<uint32_t>, MTLRenderPipelineState*> m_ImmediatePipelines;
-    std::unique_ptr<DynamicVBO> m_DynamicVBO;
+    std::unique_ptr<DynamicMetalVBO> m_DynamicVBO;
+    VertexDescriptorCacheMetal m_VertexDescriptors;
+    QuadIndexRingMetal m_QuadIndexRing;
+    MTLBuffer* m_DefaultAttributeBuffer = nullptr;
+    VertexBufferBinding m_VertexBufferBindings[kMaxVertexStreams];
+    std::map<RenderPipelineKey, MTLRenderPipelineState*, RenderPipelineKeyLess> m_RenderPipelines;
+    MTLRenderPipelineState* m_CurrentPipeline = nullptr;
+    RenderPipelineKey m_LastPipelineKey{};
+    bool m_MeshHasVertexColor = false;
+    // The fixed-function program pair passes without programs draw with, and their tables.
+    GpuProgramMetal* m_FixedFunctionPrograms[2] = {};
+    std::unique_ptr<GpuProgramParamTable> m_FixedFunctionTables[2];
     std::atomic<uint64_t> m_FrameNumber{0};
     std::atomic<uint64_t> m_CompletedFrame{0};
 };

@@ -4,6 +4,7 @@
 
 #include "Runtime/Gfx/GpuProgramParamTable.h"
 #include "Runtime/Gfx/Metal/GpuProgramMetal.h"
+#include "Runtime/Gfx/Metal/RenderPassMetal.h"
 
 namespace
 {
@@ -18,8 +19,18 @@ void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const programs[kShaderType
                                           const GpuProgramParamTable* const params[kShaderTypeCount],
                                           const uint8_t* const values[kShaderTypeCount])
 {
+    SetProgramsWithParams(programs, params, values);
+}
+
+void GfxDeviceMetal::SetProgramsWithParams(GpuProgram* const programs[kShaderTypeCount],
+                                           const GpuProgramParamTable* const params[kShaderTypeCount],
+                                           const uint8_t* const values[kShaderTypeCount])
+{
+    MetalEnsureRenderPass();
     m_ConstantBuffer.BeginBlock();
-    for (int type = 0; type < kShaderTypeCount; ++type)
+    // The pass's programs set up their texture stages afresh.
+    m_ActiveTextureStageCount = 0;
+    for (int type = 1; type < kShaderTypeCount; ++type)
     {
         GpuProgramMetal* program = AsMetalProgram(programs[type]);
         m_BoundPrograms[type] = program;
@@ -30,7 +41,7 @@ void GfxDeviceMetal::SetShadersThreadable(GpuProgram* const programs[kShaderType
     }
     if (!m_ConstantBuffer.EndBlock())
         return;
-    for (int type = 0; type < kShaderTypeCount; ++type)
+    for (int type = 1; type < kShaderTypeCount; ++type)
     {
         if (m_BoundPrograms[type] != nullptr && m_BoundParams[type] != nullptr)
             static_cast<GpuProgramMetal*>(m_BoundPrograms[type])

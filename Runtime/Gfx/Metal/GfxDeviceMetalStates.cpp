@@ -246,6 +246,7 @@ void GfxDeviceMetal::InvalidateState()
 {
     m_ImmediateVertices.clear();
     m_CurrentVertex = ImmediateVertexMetal{};
+    m_ImmediateChannelMask = 0;
     m_CurrentBlend = nullptr;
     m_CurrentDepth = nullptr;
     m_CurrentStencil = nullptr;
@@ -262,7 +263,11 @@ void GfxDeviceMetal::InvalidateState()
         for (TextureID& texture : m_BoundTextures[type])
             texture = -1;
     }
-    std::memset(m_TextureDirty, 0, sizeof(m_TextureDirty));
+    m_ActiveTextureStageCount = 0;
+    // The first draw after a target switch or a present sets its pipeline and buffers again.
+    MetalRelease(m_CurrentPipeline);
+    m_CurrentPipeline = nullptr;
+    ForgetVertexBufferBindings();
     for (TextureStageStateMetal& stage : m_Stages)
         InitTextureStageState(stage);
 }

@@ -96,7 +96,8 @@ TEST_F(MetalDeviceTest, FirstClearIsTheLoadActionAndASecondOneDrawsAQuad)
     EXPECT_EQ(pass.colorAttachments[0].loadAction, MTLLoadAction::Clear);
     EXPECT_EQ(pass.colorAttachments[0].storeAction, MTLStoreAction::Store);
     EXPECT_EQ(pass.depthAttachment.loadAction, MTLLoadAction::Clear);
-    const std::vector<MTLCommandRecord> draws = OfKind(records, MTLCommandKind::DrawPrimitives);
+    // The drawn clear is an immediate quad: six indices from the quad index buffer.
+    const std::vector<MTLCommandRecord> draws = OfKind(records, MTLCommandKind::DrawIndexedPrimitives);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].count, 6u);
     EXPECT_EQ(OfKind(records, MTLCommandKind::PresentDrawable).size(), 0u) << "this shell presents nothing";
@@ -234,7 +235,7 @@ TEST_F(MetalDeviceTest, RedundantTargetChangesSplitNoPass)
     EXPECT_EQ(Device().GetFrameStats().renderTargetChanges - changesBefore, 1);
     const std::vector<MTLCommandRecord> records = EndShellFrame();
     EXPECT_EQ(OfKind(records, MTLCommandKind::BeginRenderPass).size(), 1u);
-    EXPECT_EQ(OfKind(records, MTLCommandKind::DrawPrimitives).size(), 1u);
+    EXPECT_EQ(OfKind(records, MTLCommandKind::DrawIndexedPrimitives).size(), 1u);
     Device().DestroyRenderSurface(color);
 }
 

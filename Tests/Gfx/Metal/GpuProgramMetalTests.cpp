@@ -4,6 +4,7 @@
 #include "Runtime/Gfx/GpuProgramParamTable.h"
 #include "Runtime/Gfx/Metal/GpuProgramMetal.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 #include "Tests/Gfx/Metal/MetalDeviceFixture.h"
 #include "Tests/Gfx/Metal/MetalProgramTexts.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -267,6 +268,10 @@ TEST_F(MetalProgramTest, FragmentTexturesGetTheirBiasAndTransformAndVertexTextur
 
     std::unique_ptr<GpuProgramMetal> fragment = Make(kFragment);
     std::unique_ptr<GpuProgramMetal> vertex = Make(kVertex);
+    // Only textures the device knows are bound and remembered.
+    const uint8_t texel[4] = {255, 255, 255, 255};
+    for (TextureID id : {40, 41, 42})
+        Device().UploadTexture2D(id, TextureDimension::Tex2D, texel, 4, 1, 1, kTexFormatRGBA32, 1, 0, 0, 0);
     BeginShellFrame();
     {
         GpuProgram* vertexOnly[kShaderTypeCount] = {nullptr, vertex.get()};
@@ -315,10 +320,11 @@ TEST_F(MetalProgramTest, AProgramsBlockLargerThanABufferIsRefusedAndItsDrawSkipp
     params.AddVector("_Color", 599000, 0, 4);
     params.Finish({{"_Color", {1, 1, 1, 1}}});
     std::unique_ptr<GpuProgramMetal> program = Make(kVertex);
+    std::unique_ptr<GpuProgramMetal> fragment = Make(kFragment);
     BeginShellFrame();
     const float black[4] = {0, 0, 0, 1};
     Device().Clear(kGfxClearColor, black, 1.0f, 0);
-    GpuProgram* programs[kShaderTypeCount] = {nullptr, program.get()};
+    GpuProgram* programs[kShaderTypeCount] = {nullptr, program.get(), fragment.get()};
     const GpuProgramParamTable* tables[kShaderTypeCount] = {nullptr, &params.table};
     const uint8_t* values[kShaderTypeCount] = {nullptr, params.values.data()};
     ConsoleCapture console;
@@ -329,6 +335,7 @@ TEST_F(MetalProgramTest, AProgramsBlockLargerThanABufferIsRefusedAndItsDrawSkipp
         Device().ImmediateVertex(static_cast<float>(i), 0.0f, 0.0f);
     Device().ImmediateEnd();
     EXPECT_TRUE(OfKind(CurrentRecords(), MTLCommandKind::DrawPrimitives).empty());
+    EXPECT_TRUE(OfKind(CurrentRecords(), MTLCommandKind::SetRenderPipelineState).empty());
     EndShellFrame();
 }
 

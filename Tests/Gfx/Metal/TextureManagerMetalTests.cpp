@@ -185,7 +185,7 @@ TEST_F(MetalDeviceTest, ADeletedTextureBindsNothing)
     const std::vector<MTLCommandRecord> textures = OfKind(CurrentRecords(), MTLCommandKind::SetFragmentTexture);
     ASSERT_EQ(textures.size(), 1u);
     EXPECT_EQ(textures[0].object, kept);
-    EXPECT_EQ(OfKind(CurrentRecords(), MTLCommandKind::DrawPrimitives).size(), 2u);
+    EXPECT_EQ(OfKind(CurrentRecords(), MTLCommandKind::DrawIndexedPrimitives).size(), 2u);
     EndShellFrame();
 }
 
