@@ -132,7 +132,7 @@ VertexDescriptorEntryMetal VertexDescriptorCacheMetal::BuildDescriptor(const Lay
         if (channel < 0)
             continue;
         ChannelInfo info = key.channels[channel];
-        if ((key.sourceMask & (1u << channel)) == 0 || info.dimension == 0)
+        if (info.dimension == 0)
         {
             info = ChannelInfo{static_cast<uint8_t>(kDefaultAttributeStream), 0,
                                static_cast<uint8_t>(VertexChannelFormat::Float), 4};
