@@ -30,22 +30,41 @@ void GfxDeviceMetal::SetProgramsWithParams(GpuProgram* const programs[kShaderTyp
     m_ConstantBuffer.BeginBlock();
     // The pass's programs set up their texture stages afresh.
     m_ActiveTextureStageCount = 0;
-    for (int type = 1; type < kShaderTypeCount; ++type)
+    const uint8_t* stageValues[kShaderTypeCount] = {};
+    for (int type = 0; type < kShaderTypeCount; ++type)
     {
-        GpuProgramMetal* program = AsMetalProgram(programs[type]);
+        m_BoundPrograms[type] = nullptr;
+        m_UserPrograms[type] = nullptr;
+        m_BoundParams[type] = nullptr;
+    }
+    // Each program goes to the slot of its own stage (1 vertex, 2 fragment), whichever slot of
+    // the pass's list it came in: the shader passes list vertex and fragment first.
+    for (int index = 0; index < kShaderTypeCount; ++index)
+    {
+        GpuProgramMetal* program = AsMetalProgram(programs[index]);
+        if (program == nullptr)
+            continue;
+        const int type = program->GetStage();
+        if (type < 0 || type >= kShaderTypeCount)
+            continue;
         m_BoundPrograms[type] = program;
         m_UserPrograms[type] = program;
-        m_BoundParams[type] = program != nullptr ? params[type] : nullptr;
-        if (program != nullptr && params[type] != nullptr && !params[type]->GetConstantBuffers().empty())
-            m_ConstantBuffer.ReserveStage(program->GetStage(), params[type]->GetConstantBuffers().front().size);
+        m_BoundParams[type] = params[index];
+        stageValues[type] = values[index];
+    }
+    for (int type = 0; type < kShaderTypeCount; ++type)
+    {
+        const GpuProgramParamTable* table = m_BoundParams[type];
+        if (m_BoundPrograms[type] != nullptr && table != nullptr && !table->GetConstantBuffers().empty())
+            m_ConstantBuffer.ReserveStage(type, table->GetConstantBuffers().front().size);
     }
     if (!m_ConstantBuffer.EndBlock())
         return;
-    for (int type = 1; type < kShaderTypeCount; ++type)
+    for (int type = 0; type < kShaderTypeCount; ++type)
     {
         if (m_BoundPrograms[type] != nullptr && m_BoundParams[type] != nullptr)
             static_cast<GpuProgramMetal*>(m_BoundPrograms[type])
-                ->ApplyParameters(*this, *m_BoundParams[type], values[type]);
+                ->ApplyParameters(*this, *m_BoundParams[type], stageValues[type]);
     }
 }
 

@@ -77,7 +77,7 @@ protected:
     }
 
     // The pass of the two test programs: the vertex program reads "glstate_matrix_mvp" at 0 of
-    // its 64-byte buffer, the fragment program "_Color" at 0 of its 16 bytes.
+    // its 64-byte buffer, the fragment program "_Color" at 0 of its 16 bytes and "_MainTex".
     void BindProgramPass(const ShaderPropertySheet* properties = nullptr)
     {
         if (!m_Vertex)
@@ -89,6 +89,7 @@ protected:
             m_VertexTable.Finalize();
             m_FragmentTable.AddConstantBuffer("$Globals", 16);
             m_FragmentTable.AddVectorParam(0, 0, 4, "_Color", 0, nullptr);
+            m_FragmentTable.AddTextureParam("_MainTex", 0, 0, TextureDimension::Tex2D, nullptr);
             m_FragmentTable.Finalize();
         }
         GpuProgram* programs[kShaderTypeCount] = {nullptr, m_Vertex.get(), m_Fragment.get()};
