@@ -8,11 +8,14 @@
 #include "Kits/Metal/MetalRenderPass.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
-// FNV-1a over the bytes from offset to the end of the buffer: shaders may read any of them.
+// FNV-1a over the bytes a range reads: length of them from offset, or up to the end of the buffer
+// when the length is not known (shaders may read any of them).
 uint64_t ChecksumRange(const MTLBuffer& buffer, uint64_t offset, uint64_t length)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(buffer.contents());
@@ -103,15 +106,34 @@ void MTLCommandBuffer::KeepAlive(MTLObject* object)
 
 void MTLCommandBuffer::BindBufferRange(MTLBuffer* buffer, uint64_t offset, uint64_t length)
 {
-    for (BufferRange& range : m_BoundRanges)
-        if (range.buffer == buffer && range.offset == offset)
-        {
-            // The longest read counts; 0 reads to the end.
-            if (range.length != 0 && (length == 0 || length > range.length))
-                range.length = length;
-            return;
-        }
     m_BoundRanges.push_back({buffer, offset, length, 0});
+}
+
+void MTLCommandBuffer::MergeBoundRanges()
+{
+    // Overlapping reads of one buffer become one range, checked once: a buffer bound at many
+    // offsets (a constant ring) is read through in one pass at commit and at completion.
+    const auto end = [](const BufferRange& range) {
+        const uint64_t size = range.buffer->length();
+        return range.length == 0 || range.offset + range.length > size ? size : range.offset + range.length;
+    };
+    std::sort(m_BoundRanges.begin(), m_BoundRanges.end(), [](const BufferRange& a, const BufferRange& b) {
+        return a.buffer != b.buffer ? std::less<MTLBuffer*>()(a.buffer, b.buffer) : a.offset < b.offset;
+    });
+    std::vector<BufferRange> merged;
+    for (const BufferRange& range : m_BoundRanges)
+    {
+        if (!merged.empty() && merged.back().buffer == range.buffer && range.offset <= end(merged.back()))
+        {
+            BufferRange& last = merged.back();
+            const uint64_t newEnd = std::max(end(last), end(range));
+            last.length = newEnd - last.offset;
+            continue;
+        }
+        merged.push_back(range);
+        merged.back().length = end(range) - range.offset;
+    }
+    m_BoundRanges = std::move(merged);
 }
 
 void MTLCommandBuffer::addCompletedHandler(CompletedHandler handler)
@@ -142,6 +164,7 @@ void MTLCommandBuffer::commit()
         MetalReportValidationError("commit while an encoder has not ended");
         return;
     }
+    MergeBoundRanges();
     for (BufferRange& range : m_BoundRanges)
         range.checksum = ChecksumRange(*range.buffer, range.offset, range.length);
     MTLCommandRecord record;

@@ -56,6 +56,7 @@ public:
     void Complete();
 
 private:
+    void MergeBoundRanges();
     struct BufferRange
     {
         MTLBuffer* buffer;

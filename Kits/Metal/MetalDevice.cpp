@@ -15,7 +15,13 @@ namespace
 constexpr uint64_t kMaxBufferLength = 256ull * 1024 * 1024;
 constexpr uint32_t kMaxTextureSize = 8192;
 std::atomic<uint64_t> g_LibraryCompileCount{0};
+std::atomic<uint64_t> g_BufferCreationCount{0};
 } // namespace
+
+uint64_t MetalBufferCreationCount()
+{
+    return g_BufferCreationCount.load();
+}
 
 uint64_t MetalLibraryCompileCount()
 {
@@ -43,6 +49,7 @@ MTLBuffer* MTLDevice::newBufferWithLength(uint64_t length)
     }
     if (MetalShouldFail("newBufferWithLength:"))
         return nullptr;
+    g_BufferCreationCount.fetch_add(1);
     return new MTLBuffer(length);
 }
 
@@ -55,6 +62,7 @@ MTLBuffer* MTLDevice::newBufferWithBytes(const void* bytes, uint64_t length)
     }
     if (MetalShouldFail("newBufferWithBytes:length:"))
         return nullptr;
+    g_BufferCreationCount.fetch_add(1);
     MTLBuffer* buffer = new MTLBuffer(length);
     std::memcpy(buffer->contents(), bytes, length);
     return buffer;

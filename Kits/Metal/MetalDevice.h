@@ -54,6 +54,8 @@ private:
 // Libraries compiled by every device so far (calls of newLibraryWithSource that got as far as
 // the compiler), so tests can see that a program is compiled once.
 uint64_t MetalLibraryCompileCount();
+// Buffers made by every device so far, so that tests and benchmarks see that a path makes none.
+uint64_t MetalBufferCreationCount();
 
 // The system's default device (retained by the caller); its queues complete command buffers on
 // a thread of their own. Null when a failure was injected ("MTLCreateSystemDefaultDevice").

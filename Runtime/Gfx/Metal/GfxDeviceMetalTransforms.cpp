@@ -199,7 +199,8 @@ void GfxDeviceMetal::ApplyStateForDraw(bool)
             std::memcpy(destination, m_BuiltinParamValues.scale, static_cast<size_t>(scaleBytes));
         for (int stage = 0; stage < kMetalTextureStages; ++stage)
             writeMatrix(kObjectMatrixTexture0 + stage, [&] { return TextureMatrixForStage(stage); });
-        if (encoder != nullptr)
+        // A program without constants reads no buffer 0.
+        if (encoder != nullptr && sliceSize > 0)
             m_ConstantBuffer.Bind(program->GetStage(), *encoder);
     }
     for (int type = 1; type < kShaderTypeCount; ++type)
