@@ -150,6 +150,7 @@ void KestoAppController::ReleaseMetal()
     KestoDestroyMetalSurface();
     ConsolePrintf("Metal frames: %llu begun, %llu completed\n", static_cast<unsigned long long>(KestoMetalFramesBegun()),
                   static_cast<unsigned long long>(KestoMetalFramesCompleted()));
+    ConsolePrintf("Metal draws committed: %llu\n", static_cast<unsigned long long>(KestoMetalDrawsCommitted()));
     MetalRelease(static_cast<MTLDevice*>(m_MetalDevice));
     m_MetalDevice = nullptr;
     KestoUnloadMetalFramework();

@@ -25,6 +25,8 @@ struct ShellMetalSurface
     RenderSurfaceMetal depth;
     std::atomic<uint64_t> framesBegun{0};
     std::atomic<uint64_t> framesCompleted{0};
+    // Draw calls the committed frames encoded.
+    uint64_t drawsCommitted = 0;
 };
 
 ShellMetalSurface g_MetalSurface;
@@ -157,8 +159,16 @@ void KestoEndMetalFrame()
         g_MetalSurface.framesCompleted.store(frame, std::memory_order_release);
         KestoFrameCompletedMTL(frame);
     });
+    for (const MTLCommandRecord& record : commandBuffer->records())
+        if (record.kind == MTLCommandKind::DrawPrimitives || record.kind == MTLCommandKind::DrawIndexedPrimitives)
+            ++g_MetalSurface.drawsCommitted;
     commandBuffer->commit();
     MetalRelease(commandBuffer);
+}
+
+uint64_t KestoMetalDrawsCommitted()
+{
+    return g_MetalSurface.drawsCommitted;
 }
 
 uint64_t KestoMetalFramesBegun()

@@ -41,3 +41,5 @@ void KestoEndMetalFrame();
 // Frames the shell began, and the last one the GPU finished.
 uint64_t KestoMetalFramesBegun();
 uint64_t KestoMetalFramesCompleted();
+// Draw calls of the frames committed so far.
+uint64_t KestoMetalDrawsCommitted();

@@ -180,8 +180,29 @@ TEST_F(PlayerFrameTest, MetalRunDrawsEveryFrameThroughTheMetalDevice)
     ASSERT_TRUE(std::regex_search(text, frames, std::regex("Metal frames: (\\d+) begun, (\\d+) completed"))) << PlayerLog();
     EXPECT_GE(std::stoi(frames[1]), kFrames);
     EXPECT_EQ(frames[1], frames[2]);
+    // Each frame's card rectangles are one draw through the device's pipelines and buffers.
+    std::smatch draws;
+    ASSERT_TRUE(std::regex_search(text, draws, std::regex("Metal draws committed: (\\d+)"))) << PlayerLog();
+    EXPECT_GE(std::stoi(draws[1]), kFrames);
     EXPECT_NE(text.find("Metal objects alive at exit: 0"), std::string::npos) << PlayerLog();
     EXPECT_EQ(text.find("Metal validation"), std::string::npos) << PlayerLog();
+}
+
+// The sample frame on the Metal device: its meshes, immediate quad and text go through the
+// device's vertex buffers, descriptors and pipelines without misusing the layer.
+TEST_F(PlayerFrameTest, MetalSampleFrameDrawsItsMeshesAndTextThroughTheMetalDevice)
+{
+    ASSERT_EQ(RunPlayer({"-headless", "-metal", "-sampleframe", "-screen", "160x120@1"}, {}), 0) << PlayerLog();
+    std::ifstream file(m_Folder / "player.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    const std::string text = log.str();
+    std::smatch draws;
+    ASSERT_TRUE(std::regex_search(text, draws, std::regex("Metal draws committed: (\\d+)"))) << PlayerLog();
+    EXPECT_GE(std::stoi(draws[1]), 3 * kFrames) << "the cube, the quad and the text each frame";
+    EXPECT_NE(text.find("Metal objects alive at exit: 0"), std::string::npos) << PlayerLog();
+    EXPECT_EQ(text.find("Metal validation"), std::string::npos) << PlayerLog();
+    EXPECT_EQ(text.find("Error creating pipeline state"), std::string::npos) << PlayerLog();
 }
 
 TEST_F(PlayerFrameTest, WithoutTheMetalOptionThePlayerDrawsWithOpenGLES)
