@@ -2,6 +2,7 @@
 // that has a program, filled with the programs' values.
 #include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
 
+#include "Kits/Metal/MetalPipeline.h"
 #include "Runtime/Gfx/GpuProgramParamTable.h"
 #include "Runtime/Gfx/Metal/GpuProgramMetal.h"
 #include "Runtime/Gfx/Metal/RenderPassMetal.h"
@@ -84,6 +85,22 @@ void GfxDeviceMetal::DeleteGpuProgram(GpuProgram* program)
             m_UserPrograms[type] = nullptr;
             m_BoundParams[type] = nullptr;
         }
+    }
+    // Nor stay in a pipeline key: a program made later at its address would find its pipeline.
+    for (auto entry = m_RenderPipelines.begin(); entry != m_RenderPipelines.end();)
+    {
+        if (entry->first.vertexProgram != program && entry->first.fragmentProgram != program)
+        {
+            ++entry;
+            continue;
+        }
+        if (entry->second != nullptr && entry->second == m_CurrentPipeline)
+        {
+            MetalRelease(m_CurrentPipeline);
+            m_CurrentPipeline = nullptr;
+        }
+        MetalRelease(entry->second);
+        entry = m_RenderPipelines.erase(entry);
     }
     GfxDevice::DeleteGpuProgram(program);
 }

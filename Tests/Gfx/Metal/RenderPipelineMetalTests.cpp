@@ -125,3 +125,22 @@ TEST_F(MetalDrawTest, ARefusedPipelineIsReportedOnceAndItsDrawsAreSkipped)
     EndShellFrame();
 }
 } // namespace RenderPipelineMetalTests
+
+namespace RenderPipelineMetalTests
+{
+// A deleted program takes its pipelines with it: one made later at its address must not find them.
+TEST_F(MetalDrawTest, ADeletedProgramsPipelinesGoWithIt)
+{
+    const QuadMeshFixture mesh(1, true);
+    MetalVBO& vbo = UploadMesh(mesh);
+    BeginShellFrame();
+    BindProgramPass();
+    vbo.DrawIndexRange(PositionAndColorInputs(), 0, 4, GfxPrimitiveType::Quads, 0, 4);
+    BindFixedFunctionPass();
+    vbo.DrawIndexRange(PositionAndColorInputs(), 0, 4, GfxPrimitiveType::Quads, 0, 4);
+    EXPECT_EQ(Device().GetRenderPipelineCount(), 2u);
+    Device().DeleteGpuProgram(m_Vertex.release());
+    EXPECT_EQ(Device().GetRenderPipelineCount(), 1u) << "the fixed-function pipeline stays";
+    EndShellFrame();
+}
+} // namespace RenderPipelineMetalTests
