@@ -6,6 +6,10 @@ namespace
 {
 int s_Argc = 0;
 const char** s_Argv = nullptr;
+// The arguments are kept as copies: a caller's array (a test's, a tool's) may be gone by the
+// time the script runtime or a later start-up step asks for it.
+std::vector<std::string> s_Arguments;
+std::vector<const char*> s_ArgumentPointers;
 bool s_Batchmode = false;
 bool s_Automated = false;
 
@@ -17,8 +21,15 @@ bool IsOption(const char* argument, const char* name)
 
 void ParseCommandLine(int argc, const char** argv)
 {
-    s_Argc = argc;
-    s_Argv = argv;
+    s_Arguments.clear();
+    for (int i = 0; i < argc && argv != nullptr; ++i)
+        s_Arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
+    s_ArgumentPointers.clear();
+    for (const std::string& argument : s_Arguments)
+        s_ArgumentPointers.push_back(argument.c_str());
+    s_ArgumentPointers.push_back(nullptr);
+    s_Argc = static_cast<int>(s_Arguments.size());
+    s_Argv = s_ArgumentPointers.data();
     s_Batchmode = HasCommandLineFlag("batchmode");
     s_Automated = HasCommandLineFlag("automated");
 }

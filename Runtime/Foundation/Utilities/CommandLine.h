@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// The process's command line as the application shell hands it over (not copied), and the
+// The process's command line as the application shell hands it over (kept as a copy), and the
 // two flags the engine reads from it. Options are arguments of a dash and a name; the name
 // is compared ignoring ASCII case.
 
