@@ -46,7 +46,6 @@
 #include "Runtime/Player/PlayerInterface.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PluginMessageBridge.h"
-#include "Runtime/Text/GUIDispatcher.h"
 
 namespace
 {
@@ -243,16 +242,6 @@ void SyncUserDefaults()
     PlayerPrefs::Sync();
 }
 
-// The immediate-mode GUI's events and repaint reach the scripts' OnGUI.
-bool DispatchGUIEventToScripts(const GUIEvent&)
-{
-    return DoGUIOnScriptBehaviours(0);
-}
-
-void RepaintScriptGUI()
-{
-    DoGUIOnScriptBehaviours(0);
-}
 } // namespace
 
 void InstallKestoEngineHooks()
@@ -280,9 +269,6 @@ void InstallKestoEngineHooks()
     InstallPlatformPlayerHooks();
     InstallCameraPlayerHooks();
     SetDisplayCountFunction(DisplayCount);
-
-    GetGUIDispatcher().SetEventHandler(DispatchGUIEventToScripts);
-    GetGUIDispatcher().SetRepaintHandler(RepaintScriptGUI);
 
     AppShellMetalHooks metal;
     metal.device = ShellMetalDevice;

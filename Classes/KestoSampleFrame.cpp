@@ -202,7 +202,7 @@ void DrawColoredQuad(GfxDevice& device)
 // The line in the built-in font, in pixels from the lower left, drawn with the font's material.
 void DrawText(GfxDevice& device, int width, int height)
 {
-    auto* font = static_cast<Font*>(GUIStyle::GetDefaultFont());
+    auto* font = static_cast<Font*>(GUIDefaultFont::GetDefaultFont());
     if (font == nullptr || font->GetClassID() != Font::kClassID)
         return;
     // Kept for the process's life (never destroyed at exit), so its layouts stay valid between frames.

@@ -4,6 +4,7 @@
 #include "Modules/Audio/AudioSource.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/IMGUI/IMGUIClasses.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Text/Fonts/FontClasses.h"
 #include "Runtime/Textures/TextureClasses.h"

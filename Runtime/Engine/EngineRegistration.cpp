@@ -11,6 +11,7 @@
 #include "Modules/Physics2D/Physics2DClasses.h"
 #include "Platform/iOS/PlatformClasses.h"
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/IMGUI/IMGUIClasses.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ClassType.h"
@@ -58,6 +59,7 @@ void RegisterAllClasses()
     RegisterCameraClasses();
     RegisterTextureClasses();
     RegisterFontClasses();
+    RegisterIMGUIClasses();
     RegisterRendererClasses();
     InstallAnimatorModule();
     RegisterParticleClasses();

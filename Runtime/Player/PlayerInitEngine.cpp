@@ -34,7 +34,6 @@
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "Runtime/Shaders/ShaderPassGlobals.h"
-#include "Runtime/Text/GUIDispatcher.h"
 #include "Runtime/Text/GUIStyleDefaultFont.h"
 #include "Runtime/Text/SystemFontTable.h"
 #include "Runtime/Text/TextGeneratorCache.h"
@@ -203,7 +202,7 @@ bool InitializeEngine()
     CreateMessageTables();
     InitializeManagerClassIDs();
     RunHook(s_StartupHooks.createScreenManager);
-    CreateGUIManager();
+    RunHook(s_StartupHooks.createGUIManager);
     CreateSystemFontTable();
     ClassRegistry::RunInitializeClassCallbacks();
     InstallUnloadUnusedAssetsHook();
@@ -259,8 +258,8 @@ bool PlayerInitEngineGraphics()
         ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    GUIStyle::SetBuiltinFontLoader(LoadBuiltinFont);
-    GUIStyle::SetDefaultFont(nullptr);
+    GUIDefaultFont::SetBuiltinFontLoader(LoadBuiltinFont);
+    GUIDefaultFont::SetDefaultFont(nullptr);
     return true;
 }
 
@@ -315,7 +314,7 @@ void CleanupEngine()
     ClassRegistry::RunCleanupClassCallbacks();
     DestroyMessageTables();
     ReleaseShadersSharedState();
-    DestroyGUIManager();
+    RunHook(s_StartupHooks.destroyGUIManager);
     DestroySystemFontTable();
     if (s_EngineGraphicsInitialized)
         DestroyJobScheduler();

@@ -15,6 +15,9 @@ struct PlayerStartupHooks
     // The top-level class registration (every library's classes); run once per process.
     void (*registerClasses)() = nullptr;
     void (*createScreenManager)() = nullptr;
+    // The immediate-mode GUI manager, made after the classes registered and destroyed at clean-up.
+    void (*createGUIManager)() = nullptr;
+    void (*destroyGUIManager)() = nullptr;
     void (*destroyScreenManager)() = nullptr;
     // Empty text when the GPU is supported, else the reason; the capability record answers.
     std::string (*gpuNotSupportedReason)() = &GetGPUUnsupportedReason;

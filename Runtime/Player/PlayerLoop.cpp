@@ -17,7 +17,6 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "Runtime/Text/DynamicFontFrameCounter.h"
-#include "Runtime/Text/GUIDispatcher.h"
 #include "Runtime/Text/TextGeneratorCache.h"
 
 #include <cmath>
@@ -263,11 +262,12 @@ bool PlayerLoop(bool batchMode, bool render)
     RunHook(s_LoopHooks.physicsInterpolation);
     RunHook(s_LoopHooks.physics2DInterpolation);
     Reach(PlayerLoopStep::GUIProcessInputEvents);
-    GetGUIDispatcher().ProcessInputEvents();
+    RunHook(s_LoopHooks.guiProcessInputEvents);
     if (const BuildSettings* build = GetBuildSettingsIfExists(); build != nullptr && build->usesOnMouseEvents)
     {
         Reach(PlayerLoopStep::SendMouseEvents);
-        RunHook(s_LoopHooks.sendMouseEvents, GetGUIDispatcher().GetMouseUsed() ? 1 : 0, 1);
+        const bool guiUsedMouse = s_LoopHooks.guiMouseUsed != nullptr && s_LoopHooks.guiMouseUsed();
+        RunHook(s_LoopHooks.sendMouseEvents, guiUsedMouse ? 1 : 0, 1);
     }
     Reach(PlayerLoopStep::Navigation);
     RunHook(s_LoopHooks.navigation);
@@ -399,7 +399,7 @@ void PlayerRenderFrame(bool present)
         device->BeginFrame();
     RunHook(s_LoopHooks.renderCameras);
     RunHook(s_LoopHooks.canvasOverlays);
-    GetGUIDispatcher().Repaint();
+    RunHook(s_LoopHooks.guiRepaint);
     s_Loop.frameRendered = true;
     if (present)
     {

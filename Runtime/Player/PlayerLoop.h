@@ -117,6 +117,11 @@ struct PlayerLoopHooks
     void (*renderCameras)() = nullptr;
     void (*sceneEndFrame)() = nullptr;
     void (*finalizeScriptHandles)() = nullptr; // finalizers of script handles, and the releases they queued
+    // The immediate-mode GUI: the pass of the frame's input events, whether the GUI used the
+    // mouse in it, and the repaint over everything.
+    void (*guiProcessInputEvents)() = nullptr;
+    bool (*guiMouseUsed)() = nullptr;
+    void (*guiRepaint)() = nullptr;
     // The scripts' mouse events: (GUI used the mouse, 1).
     void (*sendMouseEvents)(int guiUsedMouse, int second) = nullptr;
     // Platform layer.

@@ -8,7 +8,7 @@ Object* s_DefaultFont = nullptr;
 Object* (*s_BuiltinFontLoader)() = nullptr;
 }
 
-namespace GUIStyle
+namespace GUIDefaultFont
 {
 void SetDefaultFont(Object* font)
 {
@@ -30,4 +30,4 @@ void SetBuiltinFontLoader(Object* (*loader)())
 {
     s_BuiltinFontLoader = loader;
 }
-} // namespace GUIStyle
+} // namespace GUIDefaultFont

@@ -6,7 +6,6 @@
 #include "Runtime/Player/PlayerInitEngine.h"
 #include "Runtime/Player/PlayerInterface.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Text/GUIDispatcher.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -47,13 +46,15 @@ protected:
 TEST_F(PlayerStartupTest, WithoutMainDataTheStartFailsBeforeAnyClassSetUp)
 {
     TemporaryDirectory application;
-    const bool guiBefore = GUIManagerExists();
+    static int s_GUIManagersMade = 0;
+    s_GUIManagersMade = 0;
+    GetPlayerStartupHooks().createGUIManager = [] { ++s_GUIManagersMade; };
     ConsoleCapture capture;
     KestoStartEngineNoGraphics(application.Path().c_str());
     EXPECT_EQ(capture.Text(), "No mainData file was found, quitting player!\n   engine intialization failed\n");
     EXPECT_EQ(g_ExitStatuses, std::vector<int>{1});
     // The engine's initialisation was never reached.
-    EXPECT_EQ(GUIManagerExists(), guiBefore);
+    EXPECT_EQ(s_GUIManagersMade, 0);
 }
 
 TEST_F(PlayerStartupTest, GraphicsDeviceFailureEndsWithItsText)

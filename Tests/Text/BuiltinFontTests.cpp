@@ -52,14 +52,14 @@ TEST(BuiltinFont, TheDefaultResourcesHoldARealFontWithItsMaterialAndTexture)
 
     // The GUI's default font is this one once the player's loader is in place; without a font the
     // loader's failure is reported.
-    GUIStyle::SetBuiltinFontLoader([]() -> Object* { return nullptr; });
+    GUIDefaultFont::SetBuiltinFontLoader([]() -> Object* { return nullptr; });
     {
         ConsoleCapture console;
-        GUIStyle::SetDefaultFont(nullptr);
+        GUIDefaultFont::SetDefaultFont(nullptr);
         EXPECT_TRUE(console.Contains("Couldn't load default font!"));
     }
-    GUIStyle::SetBuiltinFontLoader(nullptr);
-    GUIStyle::SetDefaultFont(nullptr);
+    GUIDefaultFont::SetBuiltinFontLoader(nullptr);
+    GUIDefaultFont::SetDefaultFont(nullptr);
 
     ObjectRegistryAutoLock lock;
     for (const BuiltinResourceEntry& entry : table.GetEntries())

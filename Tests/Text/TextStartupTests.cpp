@@ -1,7 +1,6 @@
-// The start-up slice of text and GUI: the layout cache's frame-age eviction, the GUI
-// dispatcher's mouse flag and the dynamic-font frame counter.
+// The start-up slice of text: the layout cache's frame-age eviction and the dynamic-font frame
+// counter.
 #include "Runtime/Text/DynamicFontFrameCounter.h"
-#include "Runtime/Text/GUIDispatcher.h"
 #include "Runtime/Text/TextGeneratorCache.h"
 
 #include <gtest/gtest.h>
@@ -37,41 +36,6 @@ TEST_F(TextGeneratorCacheTest, ClearEmptiesAtOnce)
     CacheTextLayout("b", std::make_unique<TextLayout>());
     ClearTextGeneratorCache();
     EXPECT_EQ(GetCachedTextLayoutCount(), 0u);
-}
-
-bool UseMouseDowns(const GUIEvent& event)
-{
-    return event.type == GUIEventType::MouseDown || event.type == GUIEventType::KeyDown;
-}
-
-TEST(GUIDispatcherTest, MouseFlagIsSetByUsedMouseEventsAndClearedByRepaint)
-{
-    GUIDispatcher dispatcher;
-    dispatcher.SetEventHandler(UseMouseDowns);
-    struct Case
-    {
-        GUIEventType type;
-        bool mouseUsed;
-    };
-    const Case cases[] = {{GUIEventType::MouseDown, true}, {GUIEventType::MouseUp, false}, {GUIEventType::KeyDown, false}};
-    for (const Case& c : cases)
-    {
-        GUIEvent event;
-        event.type = c.type;
-        dispatcher.QueueEvent(event);
-        dispatcher.ProcessInputEvents();
-        EXPECT_EQ(dispatcher.GetMouseUsed(), c.mouseUsed) << static_cast<int>(c.type);
-        dispatcher.Repaint();
-        EXPECT_FALSE(dispatcher.GetMouseUsed());
-    }
-}
-
-TEST(GUIDispatcherTest, ManagerLivesFromCreationToDestruction)
-{
-    CreateGUIManager();
-    EXPECT_TRUE(GUIManagerExists());
-    DestroyGUIManager();
-    EXPECT_FALSE(GUIManagerExists());
 }
 
 TEST(DynamicFontFrameCounterTest, AdvancesByOnePerCall)

@@ -79,6 +79,11 @@ const ShaderDefinition* FindBuiltinShaderDefinition(const std::string& fileName)
     return &parsed->emplace(fileName, std::move(definition)).first->second;
 }
 
+Shader* FindBuiltinShader(const char* fileName)
+{
+    return Fetch(fileName);
+}
+
 bool IsBuiltinShaderLookupInstalled()
 {
     return Builtins().lookup != nullptr;

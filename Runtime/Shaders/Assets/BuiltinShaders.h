@@ -21,6 +21,10 @@ using BuiltinShaderLookup = Shader* (*)(const char* fileName);
 void SetBuiltinShaderLookup(BuiltinShaderLookup lookup);
 bool IsBuiltinShaderLookupInstalled();
 
+// A built-in shader object by file name ("Internal-GUITextureBlit.shader") through the installed
+// lookup, awake and hidden; null without a lookup or when the resources lack it.
+Shader* FindBuiltinShader(const char* fileName);
+
 // Fetches the error shader from the built-in resources, or makes it in code when they lack it.
 void CreateBuiltinErrorShader();
 bool HasBuiltinErrorShader();

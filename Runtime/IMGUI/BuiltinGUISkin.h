@@ -1,0 +1,8 @@
+#pragma once
+
+class Object;
+
+// The built-in skin "GameSkin/GameSkin.guiskin" (a script object of the default resources):
+// loaded on first request, afterwards found by the instance ID kept then. Null, with one error,
+// when the resources lack it; the caller reads its managed object.
+Object* GetBuiltinGUISkin();

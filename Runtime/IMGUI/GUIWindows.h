@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Runtime/Foundation/Math/Rect.h"
+#include "Runtime/Mono/ScriptingBackend.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GUIState;
+class GUIStyle;
+struct GUIContent;
+
+// What a window runs for its contents: a native function, or a managed window delegate called
+// through the managed GUI's window entry point.
+struct GUIWindowFunction
+{
+    void (*native)(int32_t windowID, void* userData) = nullptr;
+    void* userData = nullptr;
+    ScriptingObject managed = nullptr;
+};
+
+// The windows the GUI has seen, by ID, with the rectangle each keeps between passes.
+class GUIWindowList
+{
+public:
+    struct Window
+    {
+        int32_t id = 0;
+        Rectf rect;
+    };
+    Window* Find(int32_t id);
+    Window& FindOrAdd(int32_t id, const Rectf& rect, bool& added);
+    void Clear() { m_Windows.clear(); }
+
+private:
+    std::vector<Window> m_Windows;
+};
+
+// A window: its rectangle is the client rectangle the first time (and on layout passes when
+// forced), afterwards the one it keeps (moved by GUIMoveWindow). On repaint the style draws it
+// with the title; then its function runs with the window's rectangle as clip. Answers the
+// window's rectangle. A managed style and skin are handed to the managed entry point as given.
+Rectf GUIWindow(GUIState& state, int32_t windowID, const Rectf& clientRect, const GUIWindowFunction& function,
+                const GUIContent& title, const GUIStyle* style, ScriptingObject managedStyle, ScriptingObject skin,
+                bool forceRectOnLayout, bool isModal);
+// The rectangle of the window with the ID; a zero rectangle for an unknown window.
+Rectf GUIGetWindowRect(GUIState& state, int32_t windowID);
+void GUIMoveWindow(GUIState& state, int32_t windowID, const Rectf& rect);
