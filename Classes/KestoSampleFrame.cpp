@@ -3,6 +3,12 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/VBO.h"
+#include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/GUIControls.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIWindows.h"
+#include "Runtime/Mono/ObjectGUIState.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -239,6 +245,74 @@ void DrawText(GfxDevice& device, int width, int height)
     device.ImmediateEnd();
 }
 
+// A square texture: a frame `border` pixels wide around a filled middle.
+Texture2D* FramedTexture(PPtr<Texture2D>& kept, const char* name, int size, int border, const uint8_t frame[4],
+                         const uint8_t fill[4])
+{
+    if (Texture2D* texture = kept)
+        return texture;
+    auto* texture = NewEngineObject<Texture2D>(AwakeMode::CreatedFromCode, kMemTexture);
+    if (texture == nullptr || !texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1, 0))
+        return nullptr;
+    texture->SetHideFlags(kHideAndDontSave);
+    texture->SetName(name);
+    uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const bool edge = x < border || y < border || x >= size - border || y >= size - border;
+            std::memcpy(pixels + (y * size + x) * 4, edge ? frame : fill, 4);
+        }
+    texture->SetFilterMode(0);
+    texture->UpdateImageData();
+    kept = PPtr<Texture2D>(texture);
+    return texture;
+}
+
+void DrawGUIPanelContents(int32_t, void* button)
+{
+    GUIButton(GetGUIState(), Rectf(5.0f, 17.0f, 42.0f, 18.0f), MakeTempGUIContent("OK"), *static_cast<GUIStyle*>(button));
+}
+
+// A small GUI window titled "GUI" with a button, drawn by the immediate-mode GUI in a repaint
+// pass over the picture, as a script's OnGUI draws it.
+void DrawGUIPanel(int width, int height)
+{
+    static PPtr<Texture2D> s_WindowTexture, s_ButtonTexture;
+    const uint8_t windowFrame[4] = {40, 40, 50, 255}, windowFill[4] = {220, 220, 210, 230};
+    const uint8_t buttonFrame[4] = {30, 60, 200, 255}, buttonFill[4] = {150, 190, 255, 255};
+    Texture2D* windowTexture = FramedTexture(s_WindowTexture, "Sample Window", 12, 3, windowFrame, windowFill);
+    Texture2D* buttonTexture = FramedTexture(s_ButtonTexture, "Sample Button", 8, 2, buttonFrame, buttonFill);
+    if (windowTexture == nullptr || buttonTexture == nullptr)
+        return;
+    static GUIStyle& window = *new GUIStyle;
+    static GUIStyle& button = *new GUIStyle;
+    window.m_Normal.m_Background = PPtr<Texture2D>(windowTexture);
+    window.m_Border = RectOffset{3, 3, 3, 3};
+    window.m_Padding = RectOffset{2, 2, 1, 2};
+    window.m_Alignment = kUpperCenter;
+    window.m_FontSize = 11;
+    button.m_Normal.m_Background = PPtr<Texture2D>(buttonTexture);
+    button.m_Border = RectOffset{2, 2, 2, 2};
+    button.m_Alignment = kMiddleCenter;
+    button.m_FontSize = 11;
+
+    GUIState& state = GetGUIState();
+    EventRecord repaint;
+    repaint.type = EventType::Repaint;
+    repaint.mousePositionX = repaint.mousePositionY = -1.0f;
+    state.SetEvent(repaint);
+    state.SetScreenRect(Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
+    static ObjectGUIState& objectState = *new ObjectGUIState;
+    state.BeginOnGUI(objectState);
+    GUIWindowFunction contents;
+    contents.native = &DrawGUIPanelContents;
+    contents.userData = &button;
+    GUIWindow(state, 1, Rectf(static_cast<float>(width) - 56.0f, 4.0f, 52.0f, 40.0f), contents,
+              MakeTempGUIContent("GUI"), &window, nullptr, nullptr, false, false);
+    state.EndOnGUI();
+}
+
 void DrawSampleFrame()
 {
     if (g_RenderBeforeSampleFrame != nullptr)
@@ -255,6 +329,7 @@ void DrawSampleFrame()
     DrawCube(*device);
     DrawColoredQuad(*device);
     DrawText(*device, width, height);
+    DrawGUIPanel(width, height);
 }
 } // namespace
 

@@ -28,7 +28,7 @@ GUIWindowList::Window& GUIWindowList::FindOrAdd(int32_t id, const Rectf& rect, b
 
 namespace
 {
-void RunWindowFunction(GUIState& state, int32_t windowID, const Rectf& rect, const GUIWindowFunction& function,
+void RunWindowFunction(int32_t windowID, const Rectf& rect, const GUIWindowFunction& function,
                        ScriptingObject managedStyle, ScriptingObject skin, bool forceRect)
 {
     if (function.native != nullptr)
@@ -48,7 +48,6 @@ void RunWindowFunction(GUIState& state, int32_t windowID, const Rectf& rect, con
     invocation.AddFloat(rect.height);
     invocation.AddObject(managedStyle);
     invocation.InvokeWithoutExceptionOut();
-    (void)state;
 }
 } // namespace
 
@@ -68,7 +67,7 @@ Rectf GUIWindow(GUIState& state, int32_t windowID, const Rectf& clientRect, cons
         style->Draw(state, rect, title, false, false, false, false);
     const EventRecord& event = state.GetCurrentEvent();
     GUIClipPush(state.clipState, event, rect, Vector2f(0.0f, 0.0f), false, 0.0f, 0.0f);
-    RunWindowFunction(state, windowID, rect, function, managedStyle, skin, forced);
+    RunWindowFunction(windowID, rect, function, managedStyle, skin, forced);
     GUIClipPop(state.clipState, event);
     return rect;
 }

@@ -11,11 +11,14 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/IMGUI/IMGUIFixture.h"
+#include "Tests/Objects/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -74,6 +77,33 @@ TEST_F(GUIElementTest, ATextureElementTakesItsTexturesSize)
     // The transform's scale adds a share of the camera's rectangle.
     element->GetGameObject()->GetTransform()->SetLocalScale(Vector3f(0.5f, 0.0f, 1.0f));
     EXPECT_EQ(element->GetScreenRect(Rectf(0.0f, 0.0f, 200.0f, 100.0f)), Rectf(38.0f, 42.0f, 124.0f, 16.0f));
+}
+
+// After the behaviour's fields: the texture reference (8 bytes), the colour (16), the pixel
+// inset (16) and the four borders (16).
+TEST_F(GUIElementTest, ATextureElementWritesItsFieldsInOrder)
+{
+    GUITexture* element = MakeTextureElement(0.5f, 0.5f, 0.0f, 24, 16);
+    element->SetColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    element->SetBorders(1, 2, 3, 4);
+    const std::vector<uint8_t> bytes = WriteObjectBytes(*element);
+    ASSERT_EQ(bytes.size(), 12u + 8 + 16 + 16 + 16);
+    const auto floatAt = [&](size_t at) {
+        float value = 0.0f;
+        std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    };
+    const auto intAt = [&](size_t at) {
+        int32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    };
+    EXPECT_EQ(floatAt(20), 0.25f);
+    EXPECT_EQ(floatAt(32), 1.0f);
+    EXPECT_EQ(floatAt(36), -12.0f);
+    EXPECT_EQ(floatAt(48), 16.0f);
+    for (int border = 0; border < 4; ++border)
+        EXPECT_EQ(intAt(52 + 4 * static_cast<size_t>(border)), border + 1);
 }
 
 TEST_F(GUIElementTest, HitTestIsHalfOpen)

@@ -50,6 +50,7 @@
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
 #include "Tools/DataTool/DownloadCacheSeeds.h"
+#include "Tools/DataTool/GUISeeds.h"
 #include "Tools/DataTool/RendererSeeds.h"
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
@@ -822,7 +823,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteRenderTextureSeeds(folder) &&
               WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&
               WriteShaderTextSeeds(folder) && WriteKinetraConstantSeeds(folder) && WriteRendererSeeds(folder) &&
-              WriteDownloadCacheSeeds(folder);
+              WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
