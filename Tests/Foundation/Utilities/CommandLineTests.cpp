@@ -33,7 +33,10 @@ TEST_F(CommandLineTest, FlagsIgnoreCase)
     EXPECT_TRUE(IsAutomated());
     EXPECT_FALSE(IsInteractiveSession());
     EXPECT_EQ(GetArgc(), 3);
-    EXPECT_EQ(GetArgv(), arguments);
+    // A copy, which outlives the caller's array.
+    EXPECT_NE(GetArgv(), arguments);
+    EXPECT_STREQ(GetArgv()[1], "-BatchMode");
+    EXPECT_EQ(GetArgv()[3], nullptr);
 
     const char* onlyAutomated[] = {"player", "-automated", "batchmode", "--batchmode"};
     Parse(onlyAutomated);
