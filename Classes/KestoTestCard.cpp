@@ -13,7 +13,7 @@
 
 namespace
 {
-void (*g_RenderAfterCard)() = nullptr;
+void (*g_RenderBeforeCard)() = nullptr;
 uint64_t g_CardFrame = 0;
 
 KestoTestCardRect Rect(int x, int y, int width, int height, uint8_t red, uint8_t green, uint8_t blue)
@@ -94,8 +94,11 @@ void DrawCardRects(GfxDevice& device, const std::vector<KestoTestCardRect>& rect
     device.ImmediateEnd();
 }
 
+// The cameras draw first; the card covers the whole frame after them.
 void DrawCard()
 {
+    if (g_RenderBeforeCard != nullptr)
+        g_RenderBeforeCard();
     GfxDevice* device = GetCurrentGfxDevice();
     const RenderSurfaceHandle backBuffer = device != nullptr ? device->GetBackBufferColorSurface() : nullptr;
     if (backBuffer != nullptr && backBuffer->width > 0 && backBuffer->height > 0)
@@ -111,8 +114,6 @@ void DrawCard()
         DrawCardRects(*device, rects, width, height);
         ++g_CardFrame;
     }
-    if (g_RenderAfterCard != nullptr)
-        g_RenderAfterCard();
 }
 } // namespace
 
@@ -158,7 +159,7 @@ void KestoInstallTestCard()
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     if (hooks.renderCameras == DrawCard)
         return;
-    g_RenderAfterCard = hooks.renderCameras;
+    g_RenderBeforeCard = hooks.renderCameras;
     hooks.renderCameras = DrawCard;
-    assert(g_RenderAfterCard != DrawCard);
+    assert(g_RenderBeforeCard != DrawCard);
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 // "-testcard": a fixed pattern of coloured rectangles that the graphics device draws at the
-// start of every frame's rendering, under whatever the cameras draw, so that a frame's way from
+// end of every frame's rendering, over whatever the cameras drew, so that a frame's way from
 // the device to a file or a window can be checked pixel for pixel. The pattern has no symmetry
 // (a flipped, mirrored or shifted copy differs), its colours are exact in 8 bits per channel
 // (a swapped channel differs), and one square steps sideways with every frame (a stale frame

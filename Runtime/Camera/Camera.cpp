@@ -409,19 +409,6 @@ void Camera::SetTargetBuffers(int32_t textureID, int32_t count, const RenderSurf
     }
 }
 
-// Frame seams
-
-void Camera::Render(CullResults& results, int32_t renderFlags)
-{
-    GetCameraRegistry().SetCurrentCamera(this);
-    m_IsRendering = true;
-    if (CameraFrameHooks& hooks = GetCameraFrameHooks(); hooks.renderCamera != nullptr)
-        hooks.renderCamera(*this, results, renderFlags);
-    m_IsRendering = false;
-    if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)
-        m_IntermediateRenderers.Clear(0);
-}
-
 void Camera::WarnAboutHDRSupport()
 {
     const QualitySettings* quality = GetQualitySettingsIfExists();

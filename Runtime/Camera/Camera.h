@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+class CameraRenderLoop;
+class Material;
 class Shader;
 struct CullResults;
 struct CullingParameters;
@@ -27,10 +29,26 @@ struct SceneCullingParameters;
 // which serializes as "PPtr<RenderTexture>" all the same.
 using RenderTextureReference = BareClass<84>;
 
-// Render flag of Camera::Render: bind the camera's own target first.
+// Render flags of Camera::Render and Camera::RenderStandalone.
+// Image effects, flares and "OnRenderObject" run even when the camera is disabled.
+constexpr int32_t kRenderFlagForced = 1;
+// Bind the camera's own target first.
 constexpr int32_t kRenderFlagSetRenderTarget = 2;
-// Render flag of Camera::Render: the renderers queued for this camera stay for its next render.
+// RenderStandalone only: the device state is neither saved nor restored.
+constexpr int32_t kRenderFlagDontRestoreState = 8;
+// A replacement render: no "OnPreRender"/"OnPostRender", no GUI layer.
+constexpr int32_t kRenderFlagReplacement = 32;
+// The renderers queued for this camera stay for its next render.
 constexpr int32_t kRenderFlagKeepIntermediateRenderers = 64;
+
+// Flags of Camera::SetupRender.
+constexpr int32_t kSetupRenderTarget = 2;
+constexpr int32_t kSetupImageFilters = 4;
+constexpr int32_t kSetupFinalFilterTarget = 16;
+
+// Bits of the depth texture mode.
+constexpr int32_t kDepthTextureModeDepth = 1;
+constexpr int32_t kDepthTextureModeDepthNormals = 2;
 
 // Clear flags and rendering paths as stored.
 enum CameraClearFlags : uint32_t
@@ -63,6 +81,7 @@ public:
     static constexpr bool kIsAbstract = false;
 
     Camera(MemoryLabel label, ObjectCreationMode mode);
+    ~Camera() override;
 
     int32_t GetClassID() const override { return kClassID; }
     void Awaken(AwakeMode mode) override;
@@ -151,8 +170,34 @@ public:
     void StandardCull(CullResults& results);
     // With a replacement shader and tag; also for an inactive camera.
     void ReplacementCull(Shader* shader, const std::string& tagName, CullResults& results);
-    // Rendering goes through the registry's frame hook, after the camera made itself current.
+    // Draws the culled camera: depth textures, target, viewport and built-in values,
+    // "OnPreRender", the render loop, "OnPostRender", "OnRenderObject", the GUI layer. A frame
+    // hook installed in its place (tests) is called instead, with the camera made current.
     void Render(CullResults& results, int32_t renderFlags);
+    // Culls and renders this camera on its own, optionally with a replacement shader and tag,
+    // saving and restoring the device state around it unless flag 8 is given.
+    void RenderStandalone(int32_t renderFlags, Shader* replacementShader, const std::string& replacementTag);
+    void SetupRender(int32_t setupFlags);
+    // Makes the camera the registry's current camera and sets up its target and viewport.
+    void SetupCurrent();
+    void SetCameraShaderProperties();
+    // Clears the target rectangle as the clear flags say; colourOnly keeps only the colour.
+    void Clear(bool colourOnly);
+    // The skybox material drawn around the camera, for clear flags 1.
+    void RenderSkybox();
+    // The enabled Skybox component's material, else the render settings' one; null for none.
+    Material* GetSkyboxMaterial() const;
+    // The rectangle to draw into on the current target.
+    Rectf GetTargetRect() const;
+    bool NeedsIntermediate() const;
+    int32_t IntermediateSampleCount() const;
+    bool MustGrabBackBuffer(bool needsIntermediate) const;
+    bool IsHDRActive() const { return m_HDRActive; }
+    // The render texture drawn into now (null for the camera's surfaces); only while rendering.
+    Object* GetCurrentTarget() const;
+    Object* GetDepthTexture() const;
+    Object* GetDepthNormalsTexture() const;
+    CameraRenderLoop& GetRenderLoop();
     // The rendering path this camera draws with now: its own or the player's, deferred falling
     // back to forward, forward to vertex-lit, where the device or the camera cannot do them.
     int32_t GetRenderingPath() const;
@@ -242,6 +287,16 @@ private:
 
     void PrepareSceneCulling(CullResults& results, bool useOcclusion, int32_t renderingPath);
     void CullScene(CullResults& results);
+    void RenderCulled(CullResults& results, int32_t renderFlags);
+    void RenderDepthTextures(CullResults& results);
+    void RenderDepthTexture(CullResults& results, PPtr<Object>& slot, Shader* shader, int32_t format,
+                            const float clearColor[4], const char* propertyName);
+    void ReleaseDepthTextures();
+
+    CameraRenderLoop* m_RenderLoop = nullptr;
+    PPtr<Object> m_CurrentTarget;
+    PPtr<Object> m_DepthTexture;
+    PPtr<Object> m_DepthNormalsTexture;
 
     IntermediateRendererList m_IntermediateRenderers{kMemDynamicArray};
     PPtr<Shader> m_ReplacementShader;
@@ -332,6 +387,10 @@ void Camera::Transfer(TransferFunction& transfer)
     }
 }
 
+// The device clear mask of clear flags: 1 and 2 (and unknown values) colour, depth and stencil,
+// 3 depth and stencil, 4 nothing; colourOnly keeps only the colour bit.
+uint32_t GetCameraClearMask(uint32_t clearFlags, bool colourOnly);
+
 // The number of displays cameras may target; one when the shell has installed nothing.
 void SetDisplayCountFunction(int32_t (*displayCount)());
 bool IsDisplayCountFunctionInstalled();
@@ -347,6 +406,25 @@ struct RenderTextureQueries
 {
     bool (*getSize)(Object& texture, int32_t& width, int32_t& height) = nullptr;
     void (*getSurfaces)(Object& texture, RenderSurfaceHandle& color, RenderSurfaceHandle& depth) = nullptr;
+    // Whether the device can render into textures at all.
+    bool (*isUsable)() = nullptr;
+    // The texture with its surfaces made; null when it cannot have them (or render textures
+    // are unusable).
+    Object* (*ensureCreated)(Object* texture) = nullptr;
+    // Binds surfaces (the texture's own when colors is null; the back buffer when both are
+    // null) and notes the texture as the active one.
+    void (*bindTargets)(Object* texture, int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                        int32_t mipLevel, int32_t face) = nullptr;
+    // The render texture the device draws into now; null for the back buffer.
+    Object* (*getActive)() = nullptr;
+    int32_t (*getAntiAliasing)(Object& texture) = nullptr;
+    bool (*isCubemap)(Object& texture) = nullptr;
+    // The temporary-texture pool: a side of -1 is the current camera's; null when it has none.
+    Object* (*acquireTemporary)(int32_t width, int32_t height, int32_t depth, int32_t format, int32_t readWrite,
+                                int32_t antiAliasing) = nullptr;
+    void (*releaseTemporary)(Object& texture) = nullptr;
+    void (*setPointFiltering)(Object& texture) = nullptr;
+    void (*setGlobalTexture)(const char* name, Object* texture) = nullptr;
 };
 void SetRenderTextureQueries(const RenderTextureQueries& queries);
 const RenderTextureQueries& GetRenderTextureQueries();

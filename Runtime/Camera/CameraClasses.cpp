@@ -7,7 +7,7 @@
 void RegisterCameraClasses()
 {
     AddClassCallbacksOfAll<GraphicsSettings, Camera, SceneSettings, LightmapSettings, LODGroup, OcclusionPortal,
-                           OcclusionArea>();
+                           OcclusionArea, RenderSettings, Skybox>();
 
     QualityTargets targets = GetQualityTargets();
     targets.setLODBias = &SetLODBiasOfRegistry;

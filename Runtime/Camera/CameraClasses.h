@@ -6,12 +6,15 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Objects/ClassType.h"
 
 // The camera library's classes: the camera and the graphics settings, whose class owns the
 // camera registry; the scene settings, whose class owns the scene renderer and LOD group
-// registries; the lightmap settings, LOD groups, occlusion portals and areas. Registered after the platform layer's.
+// registries; the lightmap settings, LOD groups, occlusion portals and areas; the render
+// settings and the skybox. Registered after the platform layer's.
 
 template <>
 struct ClassType<Camera::kClassID>
@@ -53,6 +56,18 @@ template <>
 struct ClassType<OcclusionArea::kClassID>
 {
     using type = OcclusionArea;
+};
+
+template <>
+struct ClassType<RenderSettings::kClassID>
+{
+    using type = RenderSettings;
+};
+
+template <>
+struct ClassType<Skybox::kClassID>
+{
+    using type = Skybox;
 };
 
 void RegisterCameraClasses();

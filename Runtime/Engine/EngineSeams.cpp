@@ -145,7 +145,7 @@ const EngineSeam kEngineSeams[] = {
     // The camera pass (Runtime/Camera/CameraRegistry.h).
     {"CameraFrameHooks.rebuildSceneRenderersIfRequested", [] { return GetCameraFrameHooks().rebuildSceneRenderersIfRequested != nullptr; }, SeamState::Installed, nullptr},
     {"CameraFrameHooks.applyDeferredRendererRemovals", [] { return GetCameraFrameHooks().applyDeferredRendererRemovals != nullptr; }, SeamState::Installed, nullptr},
-    {"CameraFrameHooks.renderCamera", [] { return GetCameraFrameHooks().renderCamera != nullptr; }, SeamState::Unfilled, "rendering one camera"},
+    {"CameraFrameHooks.renderCamera", [] { return GetCameraFrameHooks().renderCamera != nullptr; }, SeamState::Conditional, "tests; cameras render themselves without it"},
     {"CameraFrameHooks.waitForParticleJobs", [] { return GetCameraFrameHooks().waitForParticleJobs != nullptr; }, SeamState::Installed, nullptr},
     {"CameraFrameHooks.runQueuedRendererUpdates", [] { return GetCameraFrameHooks().runQueuedRendererUpdates != nullptr; }, SeamState::Installed, nullptr},
     {"SetRenderTextureQueries", [] { return GetRenderTextureQueries().getSize != nullptr; }, SeamState::Installed, nullptr},

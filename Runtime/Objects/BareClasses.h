@@ -8,7 +8,6 @@
 
 using ParticleAnimator = BareClass<12>;
 using EllipsoidParticleEmitter = BareClass<15>;
-using Skybox = BareClass<45>;
 using Collider2D = BareClass<53>;
 using Rigidbody = BareClass<54>;
 using Collider = BareClass<56>;
@@ -30,7 +29,6 @@ using AnimatorController = BareClass<91>;
 using RuntimeAnimatorController = BareClass<93>;
 using Animator = BareClass<95>;
 using TextMesh = BareClass<102>;
-using RenderSettings = BareClass<104>;
 using Light = BareClass<108>;
 using Animation = BareClass<111>;
 using Projector = BareClass<119>;

@@ -331,6 +331,11 @@ void Renderer::BecameVisible()
     SendMessageToGameObject(kOnBecameVisible, MessagePayload{});
 }
 
+void Renderer::WillRenderObject()
+{
+    SendMessageToGameObject(kOnWillRenderObject, MessagePayload{});
+}
+
 void Renderer::BecameInvisible()
 {
     m_Visible = false;

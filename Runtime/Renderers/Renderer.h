@@ -69,6 +69,8 @@ public:
     // Render node ----------------------------------------------------------------------------
     void BecameVisible() override;
     void BecameInvisible() override;
+    // "OnWillRenderObject" to the game object's scripts.
+    void WillRenderObject() override;
     int32_t GetLayer() const override;
     void UpdateTransformInfo() override;
     int32_t GetMaterialCount() const override { return static_cast<int32_t>(m_Materials.size()); }

@@ -1,6 +1,8 @@
 #include "Runtime/Textures/TextureClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Player/BuiltinResourceFile.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Player/PlayerInitEngine.h"
@@ -14,6 +16,11 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Screenshots.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -95,6 +102,94 @@ void GetRenderTextureSurfaces(Object& object, RenderSurfaceHandle& color, Render
         depth = texture->GetDepthSurface();
     }
 }
+
+RenderTexture* AsRenderTextureOrNull(Object* object)
+{
+    return object != nullptr ? AsRenderTexture(*object) : nullptr;
+}
+
+Object* EnsureRenderTextureCreated(Object* texture)
+{
+    return RenderTexture::EnsureCreated(AsRenderTextureOrNull(texture));
+}
+
+void BindRenderTextureTargets(Object* texture, int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                              int32_t mipLevel, int32_t face)
+{
+    RenderTexture* renderTexture = AsRenderTextureOrNull(texture);
+    if (colors == nullptr)
+        RenderTexture::BindAsTarget(renderTexture, mipLevel, face, 0);
+    else
+        RenderTexture::BindTargets(count, colors, depth, renderTexture, mipLevel, face, 0);
+}
+
+Object* GetActiveRenderTextureObject()
+{
+    return GetActiveRenderTexture();
+}
+
+int32_t GetRenderTextureAntiAliasing(Object& object)
+{
+    const RenderTexture* texture = AsRenderTexture(object);
+    return texture != nullptr ? texture->GetAntiAliasing() : 1;
+}
+
+bool IsCubemapRenderTexture(Object& object)
+{
+    const RenderTexture* texture = AsRenderTexture(object);
+    return texture != nullptr && texture->GetDimension() == TextureDimension::Cube;
+}
+
+Object* AcquireTemporaryRenderTexture(int32_t width, int32_t height, int32_t depth, int32_t format, int32_t readWrite,
+                                      int32_t antiAliasing)
+{
+    TempBufferPool* pool = GetTempBufferPoolIfExists();
+    return pool != nullptr ? pool->Acquire(width, height, depth, format, 0, readWrite, antiAliasing) : nullptr;
+}
+
+void ReleaseTemporaryRenderTexture(Object& object)
+{
+    TempBufferPool* pool = GetTempBufferPoolIfExists();
+    if (RenderTexture* texture = AsRenderTexture(object); pool != nullptr && texture != nullptr)
+        pool->Release(texture);
+}
+
+void SetTexturePointFiltering(Object& object)
+{
+    if (IsDerivedFromChecked(object.GetClassID(), Texture::kClassID))
+        static_cast<Texture&>(object).SetFilterMode(0);
+}
+
+void SetGlobalTextureObject(const char* name, Object* object)
+{
+    Texture* texture = object != nullptr && IsDerivedFromChecked(object->GetClassID(), Texture::kClassID)
+                           ? static_cast<Texture*>(object)
+                           : nullptr;
+    SetGlobalShaderTexture(name, texture);
+}
+
+// The default spot cookie: a soft disc, opaque in the middle and fading out to the edge.
+void FillSoftSpotCookie(Texture2D& texture)
+{
+    constexpr int kSide = 32;
+    if (!texture.InitTexture(kSide, kSide, kTexFormatAlpha8, 0, 1, 0) || texture.GetRawImageData() == nullptr)
+        return;
+    uint8_t* pixels = texture.GetRawImageData();
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+        {
+            const float dx = (x + 0.5f) / kSide * 2.0f - 1.0f, dy = (y + 0.5f) / kSide * 2.0f - 1.0f;
+            const float radius = std::sqrt(dx * dx + dy * dy);
+            const float soft = std::clamp((1.0f - radius) / 0.5f, 0.0f, 1.0f);
+            pixels[y * kSide + x] = static_cast<uint8_t>(soft * soft * (3.0f - 2.0f * soft) * 255.0f + 0.5f);
+        }
+}
+
+void FillBuiltinTextureOfTextures(Object& object, const char* name)
+{
+    if (std::strcmp(name, "Soft.psd") == 0)
+        FillSoftSpotCookie(static_cast<Texture2D&>(object));
+}
 } // namespace
 
 void Texture2D::RegisterClassCallbacks()
@@ -124,7 +219,22 @@ void RegisterTextureClasses()
     RenderTextureQueries queries;
     queries.getSize = &GetRenderTextureSize;
     queries.getSurfaces = &GetRenderTextureSurfaces;
+    queries.isUsable = &RenderTexture::IsUsable;
+    queries.ensureCreated = &EnsureRenderTextureCreated;
+    queries.bindTargets = &BindRenderTextureTargets;
+    queries.getActive = &GetActiveRenderTextureObject;
+    queries.getAntiAliasing = &GetRenderTextureAntiAliasing;
+    queries.isCubemap = &IsCubemapRenderTexture;
+    queries.acquireTemporary = &AcquireTemporaryRenderTexture;
+    queries.releaseTemporary = &ReleaseTemporaryRenderTexture;
+    queries.setPointFiltering = &SetTexturePointFiltering;
+    queries.setGlobalTexture = &SetGlobalTextureObject;
     SetRenderTextureQueries(queries);
+    RenderSettingsTextures settingsTextures;
+    settingsTextures.attenuation = [] { return static_cast<Object*>(GetAttenuationRampTexture()); };
+    settingsTextures.haloFalloff = [] { return static_cast<Object*>(GetRadialFalloffTexture()); };
+    SetRenderSettingsTextures(settingsTextures);
+    SetBuiltinResourceContent(Texture2D::kClassID, &FillBuiltinTextureOfTextures);
 
     PlayerStartupHooks& startup = GetPlayerStartupHooks();
     startup.createScreenManager = &CreateScreenManagerAndTempBufferPool;

@@ -25,6 +25,9 @@ public:
         ClassRegistry::RunInitializeClassCallbacks();
         RegisterMessageHandler(PreCullListener::kClassID, kOnPreCull, &PreCullListener::Hear,
                                kOnPreCull.parameterKind);
+        for (const MessageDefinition* traced : PreCullListener::TracedMessages())
+            RegisterMessageHandler(PreCullListener::kClassID, *traced, &PreCullListener::HearTraced,
+                                   traced->parameterKind);
         BuildMessageTables();
         InitPersistentManager();
     }

@@ -4,8 +4,10 @@
 // action.
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageDefinition.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 struct PreCullListener
@@ -26,8 +28,36 @@ struct PreCullListener
     static void Hear(Object* receiver, int32_t, const MessagePayload&)
     {
         Heard().push_back(receiver);
+        Messages().push_back("OnPreCull");
         if (OnHear())
             OnHear()(receiver);
+    }
+    // The names of the messages heard, in order ("OnPreCull" and those TracedMessages lists).
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    static std::function<void(const std::string&)>& OnMessage()
+    {
+        static std::function<void(const std::string&)> onMessage;
+        return onMessage;
+    }
+    static const std::vector<const MessageDefinition*>& TracedMessages()
+    {
+        static const std::vector<const MessageDefinition*> traced = {&kOnPreRender, &kOnPostRender,
+                                                                     &kOnWillRenderObject, &kOnBecameVisible};
+        return traced;
+    }
+    static void HearTraced(Object*, int32_t messageID, const MessagePayload&)
+    {
+        for (const MessageDefinition* definition : TracedMessages())
+            if (definition->messageID == messageID)
+            {
+                Messages().push_back(definition->name);
+                if (OnMessage())
+                    OnMessage()(definition->name);
+            }
     }
     // A listener on the game object; the caller owns it.
     static Object* AddTo(GameObject& gameObject)
@@ -41,5 +71,7 @@ struct PreCullListener
     {
         Heard().clear();
         OnHear() = nullptr;
+        Messages().clear();
+        OnMessage() = nullptr;
     }
 };

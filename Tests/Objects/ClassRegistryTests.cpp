@@ -260,7 +260,7 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<Transform, RectTransform>);
     static_assert(std::is_base_of_v<Component, Transform>);
     static_assert(std::is_base_of_v<EditorExtension, Component>);
-    static_assert(std::is_base_of_v<GameManager, RenderSettings>);
+    static_assert(std::is_base_of_v<GameManager, NavMeshSettings>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
     static_assert(sizeof(RectTransform) == sizeof(Transform));
     static_assert(BareClass<117>::kIsAbstract == false && BareClass<27>::kIsAbstract);

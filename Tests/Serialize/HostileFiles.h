@@ -68,31 +68,31 @@ inline std::vector<uint8_t> WriteObjects(std::initializer_list<std::pair<int32_t
     return writer.Write();
 }
 
-// A skybox (2) on a game object (1) whose game-object reference names the skybox itself.
+// A network view (2) on a game object (1) whose game-object reference names the view itself.
 inline std::vector<uint8_t> WriteComponentNamingItselfAsGameObject()
 {
     GameObject gameObject(kMemBaseObject, ObjectCreationMode::Default);
-    Skybox skybox(kMemBaseObject, ObjectCreationMode::Default);
+    NetworkView view(kMemBaseObject, ObjectCreationMode::Default);
     gameObject.SetInstanceID(-3000);
-    skybox.SetInstanceID(-3002);
+    view.SetInstanceID(-3002);
     gameObject.SetPersistent(true);
-    skybox.SetPersistent(true);
+    view.SetPersistent(true);
     gameObject.SetName("Sky");
-    gameObject.AddComponentEntry(&skybox);
-    RedirectReferences(skybox, gameObject.GetInstanceID(), skybox.GetInstanceID());
-    return WriteObjects({{1, &gameObject}, {2, &skybox}});
+    gameObject.AddComponentEntry(&view);
+    RedirectReferences(view, gameObject.GetInstanceID(), view.GetInstanceID());
+    return WriteObjects({{1, &gameObject}, {2, &view}});
 }
 
-// A game object (1) whose component list names the game object itself as a skybox, beside
+// A game object (1) whose component list names the game object itself as a network view, beside
 // its transform (2).
 inline std::vector<uint8_t> WriteGameObjectListingItselfAsComponent()
 {
     GameObjectWithTransform root(-3100, "Mirror");
-    Skybox skybox(kMemBaseObject, ObjectCreationMode::Default);
-    skybox.SetInstanceID(-3110);
-    skybox.SetPersistent(true);
-    root.gameObject.AddComponentEntry(&skybox);
-    RedirectReferences(root.gameObject, skybox.GetInstanceID(), root.gameObject.GetInstanceID());
+    NetworkView view(kMemBaseObject, ObjectCreationMode::Default);
+    view.SetInstanceID(-3110);
+    view.SetPersistent(true);
+    root.gameObject.AddComponentEntry(&view);
+    RedirectReferences(root.gameObject, view.GetInstanceID(), root.gameObject.GetInstanceID());
     return WriteObjects({{1, &root.gameObject}, {2, &root.transform}});
 }
 
@@ -149,9 +149,9 @@ inline const std::vector<Example>& Examples()
 {
     static const std::vector<Example> examples = {
         {"component_naming_itself_as_game_object", &WriteComponentNamingItselfAsGameObject,
-         "expects a GameObject but finds a Skybox"},
+         "expects a GameObject but finds a NetworkView"},
         {"game_object_listing_itself_as_component", &WriteGameObjectListingItselfAsComponent,
-         "expects a Skybox but finds a GameObject"},
+         "expects a NetworkView but finds a GameObject"},
         {"transform_that_is_its_own_child", &WriteTransformThatIsItsOwnChild, "Transform hierarchy cycle: path ID 2"},
         {"transform_parent_cycle", &WriteTransformParentCycle, "Transform hierarchy cycle"},
         {"transform_with_game_object_as_parent", &WriteTransformWithGameObjectAsParent,
