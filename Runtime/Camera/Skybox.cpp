@@ -20,6 +20,8 @@ constexpr float kInfiniteFarOffset = -1.999999f;
 constexpr float kNearScale = 0.01f;
 // The cube is this many far distances out, so that nothing of it is clipped at the near plane.
 constexpr float kCubeScaleInFarDistances = 10.0f;
+// The dynamic buffer's block of quads, drawn with its shared quad indices.
+constexpr int kDynamicQuadBlock = 2;
 constexpr uint32_t kPositionAndFirstUV =
     (1u << static_cast<int>(ShaderChannel::Vertex)) | (1u << static_cast<int>(ShaderChannel::TexCoord0));
 } // namespace
@@ -114,8 +116,7 @@ void DrawSkyboxMaterial(Material* material, const Camera& camera)
         {
             void* vertices = nullptr;
             void* indices = nullptr;
-            if (!buffer.AcquireBlock(kPositionAndFirstUV, kVerticesPerFace, 0,
-                                     DynamicBlockTypeForTopology(GfxPrimitiveType::Quads), &vertices, &indices))
+            if (!buffer.AcquireBlock(kPositionAndFirstUV, kVerticesPerFace, 0, kDynamicQuadBlock, &vertices, &indices))
                 continue;
             std::memcpy(vertices, kSkyboxCubeVertices[face * kVerticesPerFace], sizeof(float) * 5 * kVerticesPerFace);
             buffer.ReleaseBlock(kVerticesPerFace, 0);

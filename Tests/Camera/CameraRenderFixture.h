@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/ShaderPassGlobals.h"
+#include "Runtime/Textures/TempBufferPool.h"
 #include "Tests/Camera/CullingFixture.h"
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"
@@ -30,6 +31,9 @@ protected:
         m_Device = CreatePlainDeviceGLES20();
         ASSERT_NE(m_Device, nullptr);
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, kWidth, kHeight));
+        // The player's start makes the pool depth textures come from.
+        if (GetTempBufferPoolIfExists() == nullptr)
+            CreateTempBufferPool();
     }
 
     void TearDown() override
