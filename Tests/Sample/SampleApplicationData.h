@@ -29,7 +29,10 @@
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -126,6 +129,17 @@ inline void StartSampleScriptRuntime()
 // file when it wakes and saves it at pause and quit). With the bundle, the scene also holds
 // "Bundles" (the Sample.BundleDemo script, which loads the crate prefab from the asset bundle the
 // application keeps beside its data, WriteCrateBundle with the script).
+// The sample sky: faces +z, -z, +x, -x, +y, -y, each a pass of one colour, bright towards the top.
+inline std::string SampleSkyShaderText()
+{
+    const char* const faces[6] = {"0.45,0.65,0.9,1", "0.4,0.55,0.8,1", "0.5,0.7,0.9,1",
+                                  "0.5,0.7,0.9,1",   "0.7,0.85,1,1",   "0.3,0.35,0.4,1"};
+    std::string text = "Shader \"Sample/Sky\" { SubShader { Tags { \"Queue\"=\"Background\" } ";
+    for (const char* face : faces)
+        text += std::string("Pass { ZWrite Off Cull Off Fog { Mode Off } Color (") + face + ") } ";
+    return text + "} }";
+}
+
 inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                        const std::vector<SampleTextResource>& texts = {},
                                                        const std::vector<int32_t>& moverOrders = {},
@@ -386,18 +400,49 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         transform->SetLocalPosition(Vector3f(0.0f, 1.0f, -10.0f));
         camera->Reset();
         camera->SetClearFlags(kCameraClearSolidColor);
-        Object* const objects[] = {gameObject.get(), transform.get(), camera.get()};
+        std::vector<Object*> objects = {gameObject.get(), transform.get(), camera.get()};
+        // With effects the camera shows a sky of six faces, each drawn by a pass of its own.
+        std::unique_ptr<Shader> skyShader;
+        std::unique_ptr<Material> skyMaterial;
+        std::unique_ptr<Skybox> skybox;
+        if (withEffects)
+        {
+            skyShader = std::make_unique<Shader>(kMemBaseObject, ObjectCreationMode::Default);
+            skyShader->SetName("Sample Sky");
+            skyShader->SetScript(SampleSkyShaderText());
+            skyMaterial = std::make_unique<Material>(kMemBaseObject, ObjectCreationMode::Default);
+            skyMaterial->Reset();
+            skyMaterial->SetName("Sample Sky");
+            skybox = std::make_unique<Skybox>(kMemBaseObject, ObjectCreationMode::Default);
+            skybox->Reset();
+            skybox->SetEnabled(true);
+            gameObject->AddComponentEntry(skybox.get());
+            camera->SetClearFlags(kCameraClearSkybox);
+            objects.insert(objects.end(), {skybox.get(), skyMaterial.get(), skyShader.get()});
+        }
         for (Object* object : objects)
         {
             object->SetInstanceID(standInID);
             standInID -= 2;
             object->SetPersistent(true);
-            writer.AddObject(pathID++, *object);
         }
+        if (withEffects)
+        {
+            skyMaterial->SetShader(skyShader.get());
+            skybox->SetMaterial(skyMaterial.get());
+        }
+        for (Object* object : objects)
+            writer.AddObject(pathID++, *object);
         gameObject->SetActive(true);
         made.push_back(std::move(gameObject));
         made.push_back(std::move(transform));
         made.push_back(std::move(camera));
+        if (withEffects)
+        {
+            made.push_back(std::move(skybox));
+            made.push_back(std::move(skyMaterial));
+            made.push_back(std::move(skyShader));
+        }
     }
     for (int32_t i = 0; i < moverCount; ++i)
     {

@@ -110,11 +110,15 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(s_AppWritten) << s_AppError; }
 
-    // Runs the player on the sample application with the test card; its exit status.
-    int RunPlayer(const std::vector<std::string>& options, const std::vector<std::string>& environment)
+    // Runs the player on the sample application, with the test card unless told otherwise; its
+    // exit status.
+    int RunPlayer(const std::vector<std::string>& options, const std::vector<std::string>& environment,
+                  bool testCard = true)
     {
-        std::vector<std::string> arguments = {KESTO_PLAYER_PROGRAM, "-app",    *s_Folder / "App",
-                                              "-testcard",          "-frames", std::to_string(kFrames)};
+        std::vector<std::string> arguments = {KESTO_PLAYER_PROGRAM, "-app", *s_Folder / "App", "-frames",
+                                              std::to_string(kFrames)};
+        if (testCard)
+            arguments.push_back("-testcard");
         arguments.insert(arguments.end(), options.begin(), options.end());
         std::string error;
         const int status =
@@ -248,6 +252,23 @@ TEST_F(PlayerFrameTest, SampleFrameMatchesTheGoldenFrameOnBothDevices)
         ASSERT_EQ(frame.height, kHeight);
         ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba);
     }
+}
+
+// The sample scene as its camera draws it: the clear, then the sky's front face.
+TEST_F(PlayerFrameTest, TheSampleScenesCameraShowsItsSkybox)
+{
+    constexpr int kWidth = 48, kHeight = 72;
+    const std::string png = m_Folder / "sky.png";
+    const std::vector<std::string> options = {"-headless", "-screen",
+                                              std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png};
+    ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
+    Image frame;
+    std::string error;
+    ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+    ExpectMatchesGoldenFrame((std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_skybox.png").string(),
+                             kWidth, kHeight, frame.rgba);
 }
 
 TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)

@@ -22,6 +22,8 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
@@ -347,6 +349,35 @@ bool WriteCameraSeeds(const std::string& folder)
            WriteBytes(folder + "/camera_read/camera_truncated", cut) &&
            WriteBytes(folder + "/camera_read/graphics_settings", WriteObjectBytes(settings)) &&
            WriteBytes(folder + "/camera_read/graphics_settings_huge_count", huge);
+}
+
+// Seeds of the render-settings reader: default settings, settings with fog, ambient and
+// strengths set (density and halo strength out of range, as a damaged file has them), the same
+// cut short, and a skybox with a material reference.
+bool WriteRenderSettingsSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/render_settings_read", error);
+    RenderSettings plain(kMemManager, ObjectCreationMode::FromLoadingThread);
+    plain.Reset();
+    RenderSettings configured(kMemManager, ObjectCreationMode::FromLoadingThread);
+    configured.Reset();
+    configured.SetFog(true);
+    configured.SetFogMode(RenderSettings::kFogLinear);
+    configured.SetFogDensity(3.0f);
+    configured.SetLinearFogStart(5.0f);
+    configured.SetLinearFogEnd(40.0f);
+    configured.SetAmbientLight(ColorRGBAf(0.4f, 0.2f, 0.8f, 1.0f));
+    configured.SetHaloStrength(-1.0f);
+    configured.SetFlareFadeSpeed(9.0f);
+    std::vector<uint8_t> cut = WriteObjectBytes(configured);
+    cut.resize(cut.size() / 2);
+    Skybox skybox(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    skybox.Reset();
+    return WriteBytes(folder + "/render_settings_read/render_settings", WriteObjectBytes(plain)) &&
+           WriteBytes(folder + "/render_settings_read/render_settings_every_field", WriteObjectBytes(configured)) &&
+           WriteBytes(folder + "/render_settings_read/render_settings_truncated", cut) &&
+           WriteBytes(folder + "/render_settings_read/skybox", WriteObjectBytes(skybox));
 }
 
 // Seeds of the render-node reader: lightmap settings fresh and with three lightmaps in
@@ -818,7 +849,7 @@ int WriteFuzzSeeds(const std::string& folder)
                    WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
-    written = written && WriteCameraSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
+    written = written && WriteCameraSeeds(folder) && WriteRenderSettingsSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
               WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&
