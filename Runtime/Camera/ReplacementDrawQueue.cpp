@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/ShaderTags.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -124,7 +125,8 @@ void DrawNodesWithReplacement(const DynamicArray<VisibleNode>& nodes, Shader& sh
     records.Reserve(nodes.size() / 4 + 1);
     for (const VisibleNode& node : nodes)
     {
-        if (node.renderer == nullptr)
+        // A degenerate transform is not drawn.
+        if (node.renderer == nullptr || !std::isfinite(node.inverseScale))
             continue;
         const float distance = ViewZ(view, node.worldAABB.m_Center);
         for (int32_t slot = 0, count = node.renderer->GetMaterialCount(); slot < count; ++slot)

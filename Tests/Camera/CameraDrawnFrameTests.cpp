@@ -6,6 +6,7 @@
 #include "Runtime/Shaders/Assets/BuiltinShaderTexts.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Tests/Camera/CameraRenderFixture.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -136,5 +137,29 @@ TEST_F(CameraDrawnFrameTest, ADepthTextureOfQueuedCubesCanBeShown)
     m_Device->ImmediateEnd();
     m_Device->EndFrame();
     Finish("depth_texture_shown.png");
+}
+} // namespace camera_drawn_frame_tests
+
+namespace camera_drawn_frame_tests
+{
+// Without its hidden shader a depth texture is skipped without a word and looked for again at
+// the next render.
+TEST_F(CameraDrawnFrameTest, AMissingDepthShaderSkipsTheDepthTextureUntilItIsThere)
+{
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[1])
+        GTEST_SKIP() << "no depth render textures on this device";
+    MakeCamera("camera", 0.0f, true, [](Camera& c) { c.SetDepthTextureMode(kDepthTextureModeDepth); });
+    TempBufferPool& pool = GetTempBufferPool();
+    pool.DestroyAll();
+    const int32_t created = pool.GetCreatedCount();
+    ConsoleCapture console;
+    RenderFrame();
+    EXPECT_EQ(pool.GetCreatedCount(), created);
+    EXPECT_EQ(console.Text(), "");
+
+    MakeShader(*FindBuiltinShaderText("Camera-DepthTexture.shader"));
+    RenderFrame();
+    EXPECT_EQ(pool.GetCreatedCount(), created + 1);
+    EXPECT_EQ(pool.GetTakenCount(), 0u) << "handed back after the render";
 }
 } // namespace camera_drawn_frame_tests

@@ -3,6 +3,7 @@
 // level managers a scene carries, a global manager that a level load must never read, and the
 // shared-assets files beside them. Shared by the tests, the loading benchmark and the data tool.
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/GameObject.h"
