@@ -64,9 +64,12 @@ TEST_F(IntermediateRendererTest, ACameraSeesOnlyItsOwnQueueAndTheSceneQueueUntil
     EXPECT_EQ(MeshUserCount(*mesh), 3u);
 
     // The first camera renders: its queue goes. The second keeps its queue for its next render.
+    // A frame hook stands in for the drawing, which these cameras without game objects could not do.
+    GetCameraFrameHooks().renderCamera = [](Camera&, CullResults&, int32_t) {};
     CullResults results;
     first->Render(results, kRenderFlagSetRenderTarget);
     second->Render(results, kRenderFlagKeepIntermediateRenderers);
+    GetCameraFrameHooks().renderCamera = nullptr;
     EXPECT_EQ(first->GetIntermediateRenderers().GetCount(), 0u);
     EXPECT_EQ(second->GetIntermediateRenderers().GetCount(), 1u);
     // Every camera of the frame still sees the scene's queue; the frame's end deletes it.
