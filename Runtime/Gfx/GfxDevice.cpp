@@ -179,40 +179,45 @@ void GfxDevice::BeginSkinning(int count)
     m_SkinningEntries.Reserve(static_cast<size_t>(std::max(count, 0)));
 }
 
-bool GfxDevice::SkinMesh(const SkinMeshInfo& skin, VBO* destination)
+bool GfxDevice::SkinMesh(const SkinningRecord& skin, VBO* destination)
 {
-    SkinMeshInfo info = skin;
+    SkinningRecord record = skin;
     if (destination != nullptr)
     {
         VertexStreamData mapped;
         if (!destination->MapStream(mapped, 0))
         {
-            info.FreeBuffer();
+            record.FreeBuffer();
             return false;
         }
-        info.outVertices = mapped.buffer;
+        record.destinationVertices = mapped.buffer;
     }
     // Jobs keep pointers into the list, so it must never move while they run.
     if (m_SkinningEntries.size() == m_SkinningEntries.capacity() && m_SkinningGroup >= 0)
     {
         ReportLogMessage("More meshes skinned than BeginSkinning reserved; skinning this one at once", 0, "",
                          __LINE__, kLogModeError, 0);
-        SkinMeshJob(&info);
+        SkinningJob(&record);
         if (destination != nullptr)
             destination->UnmapStream(0);
-        info.FreeBuffer();
+        record.FreeBuffer();
         return true;
     }
     SkinningEntry* entry = m_SkinningEntries.AppendSlot();
     if (entry == nullptr)
+    {
+        if (destination != nullptr)
+            destination->UnmapStream(0);
+        record.FreeBuffer();
         return false;
-    entry->info = info;
+    }
+    entry->record = record;
     entry->destination = destination;
     JobScheduler* scheduler = GetJobScheduler();
     if (scheduler != nullptr && m_SkinningGroup >= 0)
-        scheduler->SubmitJob(m_SkinningGroup, SkinMeshJob, &entry->info, nullptr);
+        scheduler->SubmitJob(m_SkinningGroup, SkinningJob, &entry->record, nullptr);
     else
-        SkinMeshJob(&entry->info);
+        SkinningJob(&entry->record);
     return true;
 }
 
@@ -226,7 +231,7 @@ void GfxDevice::EndSkinning()
     {
         if (entry.destination != nullptr)
             entry.destination->UnmapStream(0);
-        entry.info.FreeBuffer();
+        entry.record.FreeBuffer();
     }
     m_SkinningEntries.ResizeWithValue(0, SkinningEntry{});
 }

@@ -7,7 +7,7 @@
 #include "Runtime/Gfx/GfxDeviceTypes.h"
 #include "Runtime/Gfx/GpuProgramParamTable.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
-#include "Runtime/Gfx/SkinMeshInfo.h"
+#include "Runtime/Gfx/SkinningRecord.h"
 #include "Runtime/Gfx/VBO.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
@@ -132,9 +132,16 @@ public:
     virtual void DeleteVBO(VBO* vbo) = 0;
     virtual DynamicVBO& GetDynamicVBO() = 0;
 
+    // The CPU skinning batch, one open at a time on the main thread: each queued record is
+    // skinned by a job into the mapped stream 0 of its buffer (or its own destination without
+    // one); EndSkinning waits, unmaps and frees the records' buffers. A record whose buffer
+    // cannot be mapped is dropped (false) with its buffer freed.
     virtual void BeginSkinning(int count);
-    virtual bool SkinMesh(const SkinMeshInfo& skin, VBO* destination);
+    virtual bool SkinMesh(const SkinningRecord& record, VBO* destination);
     virtual void EndSkinning();
+    // The devices here have no fences to wait on: 0.
+    virtual uint32_t BeginCPUFence() { return 0; }
+    virtual void EndCPUFence() {}
 
     virtual void BeginStaticBatching(const ShaderChannelMap& channels, GfxPrimitiveType topology);
     // False when the mesh would not fit into the batch's index buffer; it is then skipped.
@@ -331,7 +338,7 @@ protected:
 private:
     struct SkinningEntry
     {
-        SkinMeshInfo info;
+        SkinningRecord record;
         VBO* destination;
     };
     struct StaticBatchState

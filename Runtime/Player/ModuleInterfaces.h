@@ -59,6 +59,8 @@ class Mesh;
 // core, defined and owned by the module.
 struct CookedMeshStream;
 struct PhysicsMesh;
+// A skinned renderer's cloth of the physics module.
+struct SkinnedClothHandle;
 
 enum class PhysicsMeshKind : int32_t
 {
@@ -100,6 +102,12 @@ public:
     virtual void ReleaseCookedStream(CookedMeshStream* /*stream*/) {}
     virtual void ReleaseTriangleMesh(PhysicsMesh* /*mesh*/) {}
     virtual void ReleaseConvexMesh(PhysicsMesh* /*mesh*/) {}
+    // Hands a renderer's CPU-skinned vertices (normals and tangents null when absent) to its
+    // skinned cloth.
+    virtual void SetSkinnedClothVertices(SkinnedClothHandle* /*cloth*/, const void* /*vertices*/, const void* /*normals*/,
+                                         const void* /*tangents*/, int32_t /*stride*/)
+    {
+    }
 
 protected:
     ~IPhysics() = default;
@@ -134,11 +142,34 @@ public:
     virtual void CollectTerrainRenderers(const RendererNode*& nodes, const AABB*& bounds, size_t& count) = 0;
 };
 
+// The inputs of the animator module's job that writes one skinned renderer's palette:
+// out[i] = base x TRS(pose of node skeletonIndices[i]) x bindPoses[i].
+struct AnimatorSkinningJob
+{
+    const void* avatarData = nullptr;
+    const uint16_t* skeletonIndices = nullptr;
+    float base[16] = {};
+    int32_t boneCount = 0;
+    const Matrix4x4f* bindPoses = nullptr;
+    Matrix4x4f* outMatrices = nullptr;
+};
+
 // Animator module: avatar data and bone mapping for skinned meshes.
 class IAnimation
 {
 public:
     virtual ~IAnimation() = default;
+    // The animator's avatar runtime data; null when it has none.
+    virtual const void* GetAvatarData(Object& animator) = 0;
+    // World matrices of the skeleton nodes; false when they cannot be given.
+    virtual bool GetBoneWorldMatrices(Object& animator, const uint16_t* skeletonIndices, int32_t count,
+                                      Matrix4x4f* outMatrices) = 0;
+    // A job function taking an AnimatorSkinningJob; null when the module offers none.
+    virtual void* (*GetSkinningJobFunction())(void*) = 0;
+    // Maps bone name hashes to skeleton node indices; false (with the module's own error) for an
+    // animator without skeleton data or a hash the skeleton lacks.
+    virtual bool MapBonesToSkeleton(Object& animator, const uint32_t* boneNameHashes, int32_t count,
+                                    uint16_t* outIndices) = 0;
 };
 
 // Legacy animation module: animation state for the legacy network synchronisation.

@@ -9,7 +9,6 @@
 using ParticleRenderer = BareClass<26>;
 using TrailRenderer = BareClass<96>;
 using LineRenderer = BareClass<120>;
-using SkinnedMeshRenderer = BareClass<137>;
 using ClothRenderer = BareClass<161>;
 using ParticleSystemRenderer = BareClass<199>;
 using SpriteRenderer = BareClass<212>;

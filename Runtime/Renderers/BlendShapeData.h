@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// The hash channels keep of their names (and blend-shape curves of theirs): the CRC-32 of the
+// name's bytes.
+uint32_t ComputeBlendShapeNameHash(const std::string& name);
+
 // One mesh vertex moved by a blend shape: offsets of position, normal and tangent.
 struct BlendShapeVertex
 {
@@ -77,6 +81,11 @@ struct BlendShapeData
     std::vector<float> fullWeights;
 
     bool Empty() const { return vertices.empty() && shapes.empty() && channels.empty() && fullWeights.empty(); }
+    // The channel's name; empty for an index outside the channels.
+    const std::string& GetChannelName(int32_t index) const;
+    // The first channel with exactly this name or name hash; -1 when none has it.
+    int32_t FindChannelByName(const std::string& name) const;
+    int32_t FindChannelByNameHash(uint32_t hash) const;
 
     static const char* GetTypeString() { return "BlendShapeData"; }
     template <class TransferFunction>

@@ -134,6 +134,8 @@ public:
     // One box per bind pose around the vertices each bone moves (blend-shape offsets included).
     const std::vector<MinMaxAABB>& GetBoneBounds();
     int32_t GetMaxBoneIndex();
+    // Skin read from a file may name bones below 0.
+    bool HasNegativeBoneIndex();
     // 4: the skin itself (BoneInfluence); 2: BoneInfluence2 per vertex; 1: an int32 bone index
     // per vertex; null without skin or for any other count.
     const void* GetSkinInfluences(int bonesPerVertex);
@@ -263,6 +265,7 @@ private:
     std::vector<BoneInfluence2> m_Skin2;
     std::vector<int32_t> m_Skin1;
     int32_t m_MaxBoneIndex = -1;
+    bool m_NegativeBoneIndex = false;
     bool m_ValidateAfterRead = false;
 };
 

@@ -16,11 +16,21 @@ int32_t Mesh::GetMaxBoneIndex()
     if (m_MaxBoneIndex == -1)
     {
         m_MaxBoneIndex = 0;
+        m_NegativeBoneIndex = false;
         for (const BoneInfluence& influence : m_Skin)
             for (int32_t bone : influence.boneIndex)
+            {
                 m_MaxBoneIndex = std::max(m_MaxBoneIndex, bone);
+                m_NegativeBoneIndex = m_NegativeBoneIndex || bone < 0;
+            }
     }
     return m_MaxBoneIndex;
+}
+
+bool Mesh::HasNegativeBoneIndex()
+{
+    GetMaxBoneIndex();
+    return m_NegativeBoneIndex;
 }
 
 const void* Mesh::GetSkinInfluences(int bonesPerVertex)

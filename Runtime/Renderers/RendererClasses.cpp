@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Renderers/BuiltinMeshes.h"
 
 namespace
@@ -17,11 +18,12 @@ BaseRenderer* RendererOfObject(Object& object)
 
 void RegisterRendererClasses()
 {
-    AddClassCallbacksOfAll<Mesh, Renderer, MeshRenderer, MeshFilter>();
+    AddClassCallbacksOfAll<Mesh, Renderer, MeshRenderer, MeshFilter, SkinnedMeshRenderer>();
     InstallBuiltinMeshContent();
     SetRendererBatchRoutine(BatchRendererKind::Mesh, &MeshRenderer::RenderBatch);
     SetRendererOfObjectFunction(&RendererOfObject);
     GetCameraFrameHooks().runQueuedRendererUpdates = &Renderer::RunQueuedUpdates;
+    GetPlayerLoopHooks().skinAll = &SkinnedMeshRenderer::SkinAllForFrame;
 }
 
 LineRenderer* ScriptingObjectToLineRenderer(ScriptingObjectPtr wrapper)

@@ -200,17 +200,19 @@ struct SkinFixture
         poses[0].SetTranslate(Vector3f(1, 0, 0));
         poses[1].SetTranslate(Vector3f(2, 0, 0));
     }
-    SkinMeshInfo Info(void* output)
+    SkinningRecord Info(void* output)
     {
-        SkinMeshInfo info;
-        info.inVertices = positions.data();
-        info.outVertices = output;
-        info.compactSkin = bones.data();
-        info.cachedPose = poses;
+        SkinningRecord info;
+        info.sourceVertices = positions.data();
+        info.destinationVertices = output;
+        info.influences = bones.data();
         info.vertexCount = static_cast<int32_t>(bones.size());
+        info.sourceStride = info.destinationStride = 12;
         info.bonesPerVertex = 1;
         info.boneCount = 2;
-        info.allocatedBuffer = MemoryAllocate(64, 16, kMemSkinning, 0, "", __LINE__);
+        EXPECT_TRUE(info.AllocateBuffer());
+        info.boneMatrices[0] = poses[0];
+        info.boneMatrices[1] = poses[1];
         return info;
     }
     std::vector<float> positions;
