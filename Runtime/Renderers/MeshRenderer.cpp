@@ -12,7 +12,7 @@
 namespace
 {
 // The pre-scaled copy is the engine's own: hidden, never saved, never unloaded.
-constexpr int32_t kHiddenEngineObjectFlags = 13;
+constexpr int32_t kScaledMeshObjectFlags = 13;
 
 MeshRenderer& AsMeshRenderer(Object* receiver)
 {
@@ -170,7 +170,7 @@ Mesh* MeshRenderer::GetMeshForRendering()
         m_ScaledMesh->mesh = NewEngineObject<Mesh>(AwakeMode::CreatedFromCode, kMemRenderer);
         if (m_ScaledMesh->mesh == nullptr)
             return m_CachedMesh;
-        m_ScaledMesh->mesh->SetHideFlags(kHiddenEngineObjectFlags);
+        m_ScaledMesh->mesh->SetHideFlags(kScaledMeshObjectFlags);
     }
     m_MeshChanged = false;
     m_ScaledMesh->scale = residualScale;

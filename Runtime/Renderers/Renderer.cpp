@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/RendererAnimationBinding.h"
 
 #include <algorithm>
 #include <array>
@@ -53,11 +54,13 @@ void InitializeRendererClass()
 {
     if (GetMessageHandlerTable() != nullptr)
         Renderer::RegisterMessageHandlers();
+    RegisterRendererAnimationBindings();
 }
 
 void CleanupRendererClass()
 {
     Renderer::ForgetHiddenRoot();
+    CleanupRendererAnimationBindings();
 }
 
 Transform* ResolveTransform(PPtr<Transform> reference)

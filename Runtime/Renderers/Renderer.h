@@ -157,6 +157,7 @@ public:
 
     // The renderer's own property values, made on first use and kept until it goes.
     RendererPropertyStorage& GetOrCreatePropertyBlock();
+    bool HasPropertyBlock() const { return m_PropertyStorage != nullptr; }
     // After changing the storage's vectors: the node sees the new values and hash.
     void CommitPropertyBlock();
 

@@ -14,6 +14,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Renderers/BlendshapePropertyBinding.h"
 #include "Runtime/Renderers/DrawMesh.h"
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
 
@@ -42,7 +43,7 @@ UserListNode<SkinnedMeshRenderer>& SkinnedList()
     return head;
 }
 
-Mesh* ResolveMesh(PPtr<Mesh> reference)
+Mesh* ResolveSkinnedMesh(PPtr<Mesh> reference)
 {
     if (reference.IsNull())
         return nullptr;
@@ -50,7 +51,7 @@ Mesh* ResolveMesh(PPtr<Mesh> reference)
     return object != nullptr && object->GetClassID() == Mesh::kClassID ? static_cast<Mesh*>(object) : nullptr;
 }
 
-Transform* ResolveBone(PPtr<Transform> reference)
+Transform* ResolveSkinBone(PPtr<Transform> reference)
 {
     if (reference.IsNull())
         return nullptr;
@@ -62,6 +63,7 @@ void InitializeSkinnedMeshRendererClass()
     RegisterRenamedFieldsOfClass(SkinnedMeshRenderer::kClassName);
     if (GetMessageHandlerTable() != nullptr)
         SkinnedMeshRenderer::RegisterMessageHandlers();
+    RegisterBlendshapePropertyBinding();
 }
 
 // Temporary matrices: on the stack for small skeletons, else 16-byte aligned from TempAlloc.
@@ -267,7 +269,7 @@ void SkinnedMeshRenderer::SetRootBone(PPtr<Transform> root)
 
 void SkinnedMeshRenderer::UpdateCachedMesh()
 {
-    Mesh* mesh = ResolveMesh(m_Mesh);
+    Mesh* mesh = ResolveSkinnedMesh(m_Mesh);
     if (mesh != m_CachedMesh)
     {
         m_MeshChanged = true;
@@ -443,7 +445,7 @@ bool SkinnedMeshRenderer::CalculateBoneWorldMatrices(int32_t count, Matrix4x4f* 
     bool anyResolved = false;
     for (int32_t i = 0; i < count; ++i)
     {
-        if (Transform* bone = ResolveBone(m_Bones[static_cast<size_t>(i)]))
+        if (Transform* bone = ResolveSkinBone(m_Bones[static_cast<size_t>(i)]))
         {
             out[i] = bone->GetLocalToWorldMatrix();
             anyResolved = true;
@@ -506,7 +508,7 @@ bool SkinnedMeshRenderer::CalculateRootLocalBounds(MinMaxAABB& out)
 
 Transform* SkinnedMeshRenderer::GetRootBoneOrSelf()
 {
-    if (Transform* root = ResolveBone(m_RootBone))
+    if (Transform* root = ResolveSkinBone(m_RootBone))
         return root;
     return GetTransformForRendering();
 }
@@ -1009,5 +1011,6 @@ void SkinnedMeshRenderer::Render(int32_t subMesh, const ShaderChannelMap& channe
 
 void SkinnedMeshRenderer::RegisterClassCallbacks()
 {
-    ClassRegistration<SkinnedMeshRenderer>::RegisterClassCallbacks(&InitializeSkinnedMeshRendererClass);
+    ClassRegistration<SkinnedMeshRenderer>::RegisterClassCallbacks(&InitializeSkinnedMeshRendererClass, nullptr,
+                                                                   &CleanupBlendshapePropertyBinding);
 }

@@ -84,11 +84,11 @@ uint32_t ComputePropertyNameHash(const char* name)
         crc32(0L, reinterpret_cast<const Bytef*>(name), static_cast<uInt>(std::strlen(name))));
 }
 
-int32_t FindPropertyIDByNameHash(uint32_t hash)
+int32_t FindPropertyIDByNameHash(uint32_t hash, uint32_t mask)
 {
     const PropertyNameTable& table = Table();
     for (size_t id = 0; id < table.names.size(); ++id)
-        if (ComputePropertyNameHash(table.names[id].c_str()) == hash)
+        if ((ComputePropertyNameHash(table.names[id].c_str()) & mask) == (hash & mask))
             return static_cast<int32_t>(id);
     return FastPropertyName::kInvalid;
 }

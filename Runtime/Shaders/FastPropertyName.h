@@ -28,8 +28,8 @@ struct FastPropertyName
 
 // The name hash of property and attribute names: CRC-32 of the name's bytes.
 uint32_t ComputePropertyNameHash(const char* name);
-// The registered property whose name hashes to the value; -1 when none.
-int32_t FindPropertyIDByNameHash(uint32_t hash);
+// The registered property whose name hash, under the mask, equals the value; -1 when none.
+int32_t FindPropertyIDByNameHash(uint32_t hash, uint32_t mask = 0xFFFFFFFFu);
 
 // Frees the interned names together with the built-in name lists; the next lookup starts a
 // fresh table with IDs from 0.
