@@ -1,5 +1,6 @@
 #include "Game/Sample/RegisterSample.h"
 
+#include "Game/Sample/SampleBoneTurner.h"
 #include "Game/Sample/SampleBundles.h"
 #include "Game/Sample/SampleEffectWatcher.h"
 #include "Game/Sample/SampleGui.h"
@@ -28,6 +29,7 @@ void RegisterSample()
     Sample::LinkSampleSound();
     Sample::LinkSampleBundles();
     Sample::LinkSampleEffectWatcher();
+    Sample::LinkSampleBoneTurner();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The script kits the game's code calls.

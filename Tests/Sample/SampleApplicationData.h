@@ -42,6 +42,7 @@
 #include "Runtime/Renderers/BuiltinMeshes.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PPtrRemapper.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
@@ -229,8 +230,16 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     effectWatcher.SetInstanceID(-2051);
     effectWatcher.Init(std::string(), "EffectWatcher", kSampleScriptNamespace, kSampleScriptAssembly, false);
     effectWatcher.SetName("EffectWatcher");
+    // The skinned arm's upper bone turns through its script.
+    MonoScript boneTurner(kMemBaseObject, ObjectCreationMode::Default);
+    boneTurner.SetInstanceID(-2053);
+    boneTurner.Init(std::string(), "BoneTurner", kSampleScriptNamespace, kSampleScriptAssembly, false);
+    boneTurner.SetName("BoneTurner");
     if (withEffects)
+    {
         scripts.GetScripts().insert(PPtr<MonoScript>(effectWatcher.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(boneTurner.GetInstanceID()));
+    }
     std::vector<std::unique_ptr<MonoScript>> orderedMovers;
     int32_t scriptID = -2101;
     for (const int32_t order : moverOrders)
@@ -555,6 +564,102 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(transform));
         made.push_back(std::move(effect));
         made.push_back(std::move(watcher));
+    }
+
+    // With effects the scene also holds "Arm": a skinned strip two units long on two bones, the
+    // lower ("Arm Lower") at the arm's origin and the upper ("Arm Upper") one unit up, which the
+    // BoneTurner script turns about z.
+    std::unique_ptr<Mesh> armMesh;
+    if (withEffects)
+    {
+        armMesh = std::make_unique<Mesh>(kMemBaseObject, ObjectCreationMode::Default);
+        MeshGeometry geometry;
+        std::vector<BoneInfluence> skin;
+        constexpr int kSegments = 4;
+        for (int i = 0; i <= kSegments; ++i)
+        {
+            const float y = 2.0f * static_cast<float>(i) / kSegments;
+            for (float x : {-0.2f, 0.2f})
+            {
+                geometry.positions.push_back(Vector3f(x, y, 0.0f));
+                geometry.normals.push_back(Vector3f(0.0f, 0.0f, -1.0f));
+                BoneInfluence influence;
+                influence.weight[0] = 1.0f;
+                influence.boneIndex[0] = 2 * i > kSegments ? 1 : 0;
+                skin.push_back(influence);
+            }
+        }
+        std::vector<uint16_t> indices;
+        for (int i = 0; i < kSegments; ++i)
+        {
+            const uint16_t b = static_cast<uint16_t>(2 * i);
+            indices.insert(indices.end(), {b, uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 3)});
+        }
+        geometry.subMeshes.push_back(indices);
+        armMesh->GetSkin() = skin;
+        Matrix4x4f lowerPose, upperPose;
+        upperPose.SetTranslate(Vector3f(0.0f, -1.0f, 0.0f));
+        armMesh->GetBindPoses() = {lowerPose, upperPose};
+        AssignMeshGeometry(*armMesh, geometry);
+        armMesh->SetName("Sample Arm");
+        armMesh->SetInstanceID(standInID);
+        standInID -= 2;
+        armMesh->SetPersistent(true);
+        writer.AddObject(pathID++, *armMesh);
+
+        auto arm = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto armTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto skinned = std::make_unique<SkinnedMeshRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+        auto lower = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto lowerTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto upper = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto upperTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto turner = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference reference(boneTurner.GetInstanceID());
+        PPtrRemapper remapper(kTransferNoFlags, true, reference);
+        turner->VirtualTransferRemap(remapper);
+        arm->SetName("Arm");
+        lower->SetName("Arm Lower");
+        upper->SetName("Arm Upper");
+        arm->AddComponentEntry(armTransform.get());
+        arm->AddComponentEntry(skinned.get());
+        lower->AddComponentEntry(lowerTransform.get());
+        upper->AddComponentEntry(upperTransform.get());
+        upper->AddComponentEntry(turner.get());
+        for (Transform* transform : {armTransform.get(), lowerTransform.get(), upperTransform.get()})
+            transform->Reset();
+        armTransform->SetLocalPosition(Vector3f(-2.0f, 0.0f, 0.0f));
+        upperTransform->SetLocalPosition(Vector3f(0.0f, 1.0f, 0.0f));
+        lowerTransform->SetParentLinkInternal(armTransform.get());
+        armTransform->AppendChildEntry(lowerTransform.get());
+        upperTransform->SetParentLinkInternal(lowerTransform.get());
+        lowerTransform->AppendChildEntry(upperTransform.get());
+        Object* const objects[] = {arm.get(), armTransform.get(), skinned.get(), lower.get(), lowerTransform.get(),
+                                   upper.get(), upperTransform.get(), turner.get()};
+        for (Object* object : objects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+        }
+        skinned->Reset();
+        skinned->SetMesh(PPtr<Mesh>(armMesh.get()));
+        skinned->SetBones({PPtr<Transform>(lowerTransform.get()), PPtr<Transform>(upperTransform.get())});
+        skinned->SetRootBone(PPtr<Transform>(lowerTransform.get()));
+        skinned->SetUpdateWhenOffscreen(true);
+        writer.AddObject(pathID++, boneTurner);
+        for (Object* object : objects)
+            writer.AddObject(pathID++, *object);
+        for (GameObject* gameObject : {arm.get(), lower.get(), upper.get()})
+            gameObject->SetActive(true);
+        made.push_back(std::move(arm));
+        made.push_back(std::move(armTransform));
+        made.push_back(std::move(skinned));
+        made.push_back(std::move(lower));
+        made.push_back(std::move(lowerTransform));
+        made.push_back(std::move(upper));
+        made.push_back(std::move(upperTransform));
+        made.push_back(std::move(turner));
     }
 
     AudioClip music(kMemBaseObject, ObjectCreationMode::Default);

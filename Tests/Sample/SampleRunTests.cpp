@@ -1603,6 +1603,67 @@ TEST_F(SampleRun, TheScenesEffectWakesPlayingAndListedWithTheParticleManager)
 
 namespace
 {
+// After each frame's skinning pass: the arm's place in the skinned list, its buffer and its top
+// corner in the lower bone's space.
+void TraceSkinnedArm(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::PluginMessages)
+        return;
+    DynamicArray<Object*> renderers(kMemTempAlloc);
+    FindObjectsOfClass(SkinnedMeshRenderer::kClassID, &renderers, true);
+    for (Object* object : renderers)
+    {
+        auto* renderer = static_cast<SkinnedMeshRenderer*>(object);
+        VBO* vbo = renderer->GetSkinnedVertexBuffer();
+        float top[3] = {0, 0, 0};
+        VertexStreamData mapped;
+        if (vbo != nullptr && vbo->MapStream(mapped, 0))
+        {
+            if (mapped.vertexCount == 10)
+                std::memcpy(top, mapped.buffer + 9 * mapped.stride, sizeof(top));
+            vbo->UnmapStream(0);
+        }
+        ConsolePrintf("Skinned renderer %s: listed %d buffer %d top %.3f %.3f\n", renderer->GetGameObject()->GetNameText(),
+                      renderer->IsInSkinnedList(), vbo != nullptr, top[0], top[1]);
+    }
+}
+} // namespace
+
+// The scene's arm is skinned by the player's own frame: it becomes visible through the main
+// camera's culling, joins the skinned list, and the frame's pass bends it as its script turns
+// the upper bone.
+TEST_F(SampleRun, TheScenesSkinnedArmBendsAsItsScriptTurnsTheBone)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(5, std::string(), &TraceSkinnedArm);
+    const bool turned = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Arm Upper: Update 2 bone angle ", 0) == 0;
+    });
+    EXPECT_TRUE(turned) << [&] {
+        std::string seen;
+        for (const std::string& line : lines)
+            seen += line.find("Arm") != std::string::npos ? line + "\n" : std::string();
+        return seen;
+    }();
+    int bentFrames = 0;
+    for (const std::string& line : lines)
+    {
+        float x = 0.0f, y = 0.0f;
+        if (std::sscanf(line.c_str(), "Skinned renderer Arm: listed 1 buffer 1 top %f %f", &x, &y) == 2 && x < 0.199f &&
+            y > 1.0f)
+            ++bentFrames;
+    }
+    EXPECT_GE(bentFrames, 2) << [&] {
+        std::string seen;
+        for (const std::string& line : lines)
+            seen += line.find("Arm") != std::string::npos ? line + "\n" : std::string();
+        return seen;
+    }();
+}
+
+namespace
+{
 // At each frame's end: the scene registry's occlusion state after the main camera's culling.
 void TraceOcclusion(PlayerLoopStep step)
 {
