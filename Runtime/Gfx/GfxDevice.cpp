@@ -174,7 +174,7 @@ void GfxDevice::DeleteGpuProgram(GpuProgram* program)
 
 void GfxDevice::BeginSkinning(int count)
 {
-    JobScheduler* scheduler = GetJobScheduler();
+    JobScheduler* scheduler = m_SkinningScheduler != nullptr ? m_SkinningScheduler : GetJobScheduler();
     m_SkinningGroup = scheduler ? scheduler->BeginGroup(count) : -1;
     m_SkinningEntries.Reserve(static_cast<size_t>(std::max(count, 0)));
 }
@@ -213,7 +213,7 @@ bool GfxDevice::SkinMesh(const SkinningRecord& skin, VBO* destination)
     }
     entry->record = record;
     entry->destination = destination;
-    JobScheduler* scheduler = GetJobScheduler();
+    JobScheduler* scheduler = m_SkinningScheduler != nullptr ? m_SkinningScheduler : GetJobScheduler();
     if (scheduler != nullptr && m_SkinningGroup >= 0)
         scheduler->SubmitJob(m_SkinningGroup, SkinningJob, &entry->record, nullptr);
     else
@@ -223,7 +223,7 @@ bool GfxDevice::SkinMesh(const SkinningRecord& skin, VBO* destination)
 
 void GfxDevice::EndSkinning()
 {
-    JobScheduler* scheduler = GetJobScheduler();
+    JobScheduler* scheduler = m_SkinningScheduler != nullptr ? m_SkinningScheduler : GetJobScheduler();
     if (scheduler != nullptr && m_SkinningGroup >= 0)
         scheduler->WaitForGroup(m_SkinningGroup);
     m_SkinningGroup = -1;

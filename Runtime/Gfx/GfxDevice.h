@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class JobScheduler;
 class GpuProgramParameters;
 struct CompiledShaderProgram;
 
@@ -138,6 +139,8 @@ public:
     // cannot be mapped is dropped (false) with its buffer freed.
     virtual void BeginSkinning(int count);
     virtual bool SkinMesh(const SkinningRecord& record, VBO* destination);
+    // The scheduler the batch's jobs run on; null (the default) for the global one.
+    void SetSkinningJobScheduler(JobScheduler* scheduler) { m_SkinningScheduler = scheduler; }
     virtual void EndSkinning();
     // The devices here have no fences to wait on: 0.
     virtual uint32_t BeginCPUFence() { return 0; }
@@ -376,6 +379,7 @@ private:
 
     DynamicArray<SkinningEntry> m_SkinningEntries{kMemDynamicArray};
     int32_t m_SkinningGroup = -1;
+    JobScheduler* m_SkinningScheduler = nullptr;
     uint16_t* m_StaticBatchIndices = nullptr;
     StaticBatchState m_StaticBatch;
     DynamicBatchState m_DynamicBatch;

@@ -1810,7 +1810,8 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 1) + ", dynamic scene nodes " + std::to_string(kMovers + 1)), -1);
+    // The skinned arm is a dynamic node too.
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 1) + ", dynamic scene nodes " + std::to_string(kMovers + 2)), -1);
     EXPECT_NE(Find(lines, "Mesh renderer Floor: in scene 1, mesh Sample Floor"), -1);
     EXPECT_NE(Find(lines, "Mesh renderer Floor: node box current 1"), -1);
     for (int32_t i = 0; i < kMovers; ++i)
