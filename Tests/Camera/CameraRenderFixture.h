@@ -39,6 +39,8 @@ protected:
     void TearDown() override
     {
         SetLinearColorSpace(false);
+        // The pool's textures (also those a render took) go while their device is still there.
+        DestroyTempBufferPool();
         CameraCullingTest::TearDown();
         if (m_Device != nullptr)
             DestroyPlainDeviceGLES20(m_Device);
