@@ -9,6 +9,7 @@
 #include "Runtime/Player/UncompressedFileStreamDiskCache.h"
 #include "Runtime/Player/WebFileReader.h"
 #include "Runtime/Player/WebFileReaderRegistry.h"
+#include "Tests/Player/ListedDirectoryStream.h"
 #include "Tests/Player/DownloadCacheFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tools/WebFile/WebFileWriter.h"
@@ -36,37 +37,6 @@ std::vector<uint8_t> Numbered(size_t size, uint8_t seed)
     for (size_t i = 0; i < size; ++i)
         bytes[i] = uint8_t(seed + i * 31 + i / 251);
     return bytes;
-}
-
-// A data stream with a directory of our own making: names, starts and sizes as given, the bytes
-// after the directory numbered by their position.
-struct ListedFile
-{
-    std::string name;
-    uint32_t start;
-    uint32_t size;
-};
-
-std::vector<uint8_t> DirectoryStream(const std::vector<ListedFile>& files, size_t total)
-{
-    std::vector<uint8_t> data;
-    auto put = [&data](uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            data.push_back(uint8_t(value >> shift));
-    };
-    put(uint32_t(files.size()));
-    for (const ListedFile& file : files)
-    {
-        data.insert(data.end(), file.name.begin(), file.name.end());
-        data.push_back(0);
-        put(file.start);
-        put(file.size);
-    }
-    const size_t directory = data.size();
-    data.resize(std::max(total, directory));
-    for (size_t i = directory; i < data.size(); ++i)
-        data[i] = uint8_t(i * 7 + i / 509);
-    return data;
 }
 
 std::vector<uint8_t> Slice(const std::vector<uint8_t>& data, size_t start, size_t size)

@@ -1,6 +1,7 @@
 #include "Tools/DataTool/DownloadCacheSeeds.h"
 
 #include "Runtime/Player/CacheEntryInfo.h"
+#include "Tests/Player/ListedDirectoryStream.h"
 #include "Tools/WebFile/WebFileWriter.h"
 
 #include <algorithm>
@@ -34,36 +35,6 @@ std::vector<uint8_t> WrittenInfo(const std::string& scratch, bool entry)
         WriteCacheFolderInfo(scratch, 1712960000, 1690000000);
     std::ifstream input(scratch + "/__info", std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-}
-
-struct ListedSeedFile
-{
-    std::string name;
-    uint32_t start;
-    uint32_t size;
-};
-
-// A data stream with a directory of our own making, the bytes after it numbered.
-std::vector<uint8_t> ListedStream(const std::vector<ListedSeedFile>& files, size_t total)
-{
-    std::vector<uint8_t> data;
-    auto put = [&data](uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            data.push_back(uint8_t(value >> shift));
-    };
-    put(uint32_t(files.size()));
-    for (const ListedSeedFile& file : files)
-    {
-        data.insert(data.end(), file.name.begin(), file.name.end());
-        data.push_back(0);
-        put(file.start);
-        put(file.size);
-    }
-    const size_t directory = data.size();
-    data.resize(std::max(total, directory));
-    for (size_t i = directory; i < data.size(); ++i)
-        data[i] = uint8_t(i * 7 + i / 509);
-    return data;
 }
 
 // The driver's input: a flags byte (bit 0 compressed, bit 1 given up, the rest the version),
@@ -105,10 +76,10 @@ bool WriteDownloadCacheSeeds(const std::string& folder)
            WriteCacheSeed(streams + "ours_compressed", WithFlags(1, WriteWebFileData(files))) &&
            WriteCacheSeed(streams + "ours_given_up", WithFlags(2 | 4, WriteWebFileData(files))) &&
            WriteCacheSeed(streams + "out_of_order",
-                     WithFlags(0, ListedStream({{"CAB-late", 1000, 3000}, {"CAB-early", 200, 800}}, 4000))) &&
+                     WithFlags(0, DirectoryStream({{"CAB-late", 1000, 3000}, {"CAB-early", 200, 800}}, 4000))) &&
            WriteCacheSeed(streams + "overlapping",
-                     WithFlags(0, ListedStream({{"CAB-a", 200, 3000}, {"CAB-b", 300, 50}}, 3200))) &&
+                     WithFlags(0, DirectoryStream({{"CAB-a", 200, 3000}, {"CAB-b", 300, 50}}, 3200))) &&
            WriteCacheSeed(streams + "hostile_names",
-                     WithFlags(1, ListedStream({{"../escape", 100, 10}, {"__info", 110, 5}, {"a/b", 115, 5}, {"..", 120, 1}}, 121))) &&
-           WriteCacheSeed(streams + "past_the_end", WithFlags(0, ListedStream({{"CAB-a", 100, 10}, {"CAB-b", 110, 9000}}, 200)));
+                     WithFlags(1, DirectoryStream({{"../escape", 100, 10}, {"__info", 110, 5}, {"a/b", 115, 5}, {"..", 120, 1}}, 121))) &&
+           WriteCacheSeed(streams + "past_the_end", WithFlags(0, DirectoryStream({{"CAB-a", 100, 10}, {"CAB-b", 110, 9000}}, 200)));
 }
