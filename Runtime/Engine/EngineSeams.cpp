@@ -207,7 +207,7 @@ const EngineSeam kEngineSeams[] = {
     {"SetRendererBatchRoutine(Mesh)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Mesh); }, SeamState::Installed, nullptr},
     // The mesh filter (Runtime/Renderers/MeshFilter.h).
     {"SetMeshParticleEmitterMeshFunction", [] { return IsMeshParticleEmitterMeshFunctionInstalled(); }, SeamState::Unfilled, "the particles module (legacy mesh particle emitter)"},
-    {"SetRendererBatchRoutine(Sprite)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Sprite); }, SeamState::Unfilled, "the sprite renderers (batched drawing)"},
+    {"SetRendererBatchRoutine(Sprite)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Sprite); }, SeamState::Installed, nullptr},
     {"SetRendererBatchRoutine(Particle)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Particle); }, SeamState::Unfilled, "the particles module (batched drawing)"},
     {"SetWWWStreamingReaderFactory", [] { return GetWWWStreamingReaderFactory().create != nullptr; }, SeamState::Installed, nullptr},
     // The animation module (Modules/Animation): legacy states that play a clip hear of its changes.

@@ -374,7 +374,7 @@ bool GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexSour
     return true;
 }
 
-bool GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteRenderData* sprite, uint32_t vertexCount,
+bool GfxDevice::DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertexSource* sprite, uint32_t vertexCount,
                                    const uint16_t* indices, uint32_t indexCount, uint32_t color)
 {
     DynamicBatchState& batch = m_DynamicBatch;

@@ -21,7 +21,7 @@ constexpr int kShaderTypeCount = 6;
 constexpr int kMaxSupportedTextureUnits = 8;
 
 // A sprite's vertices for dynamic batching: position and texture coordinate (20 bytes each).
-struct SpriteRenderData
+struct SpriteVertexSource
 {
     const void* vertices = nullptr;
 };
@@ -158,7 +158,7 @@ public:
                                   uint32_t vertexCount, const uint16_t* indexSource, uint32_t firstIndexByte,
                                   uint32_t indexCount);
     virtual void EndDynamicBatching(uint32_t transformType);
-    virtual bool DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteRenderData* sprite, uint32_t vertexCount,
+    virtual bool DynamicBatchSprite(const Matrix4x4f* matrix, const SpriteVertexSource* sprite, uint32_t vertexCount,
                                     const uint16_t* indices, uint32_t indexCount, uint32_t color);
     virtual void AddBatchingStats(int triangles, int vertices, int drawCalls);
 

@@ -167,4 +167,4 @@ class GpuProgram;
 class GpuProgramParamTable;
 class ImageView;
 struct MaterialPropertyBlock;
-struct SpriteRenderData;
+struct SpriteVertexSource;

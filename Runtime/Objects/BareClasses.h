@@ -77,7 +77,6 @@ using NavMeshAgent = BareClass<195>;
 using NavMeshSettings = BareClass<196>;
 using LightProbes = BareClass<197>;
 using NavMeshObstacle = BareClass<208>;
-using Sprite = BareClass<213>;
 using LightProbeGroup = BareClass<220>;
 using AnimatorOverrideController = BareClass<221>;
 using CanvasRenderer = BareClass<222>;

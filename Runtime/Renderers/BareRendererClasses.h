@@ -7,11 +7,8 @@
 // class gets a definition of its own.
 
 using ParticleRenderer = BareClass<26>;
-using TrailRenderer = BareClass<96>;
-using LineRenderer = BareClass<120>;
 using ClothRenderer = BareClass<161>;
 using ParticleSystemRenderer = BareClass<199>;
-using SpriteRenderer = BareClass<212>;
 
 // The line renderer behind a managed wrapper (see Runtime/Bindings/ScriptingObjectTo.h).
 LineRenderer* ScriptingObjectToLineRenderer(ScriptingObjectPtr wrapper);

@@ -9,7 +9,7 @@
 #include "Runtime/Gfx/VertexData.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/ScriptingRuntimeFunctions.h"
-#include "Runtime/Renderers/AssetUserList.h"
+#include "Runtime/Camera/AssetUserList.h"
 #include "Runtime/Renderers/BlendShapeData.h"
 #include "Runtime/Renderers/BoneInfluence.h"
 #include "Runtime/Renderers/CompressedMesh.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Camera/IntermediateRenderer.h"
-#include "Runtime/Renderers/AssetUserList.h"
+#include "Runtime/Camera/AssetUserList.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
-#include "Runtime/Renderers/AssetUserList.h"
+#include "Runtime/Camera/AssetUserList.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Shaders/Assets/Material.h"
 

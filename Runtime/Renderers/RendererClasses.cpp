@@ -18,9 +18,11 @@ BaseRenderer* RendererOfObject(Object& object)
 
 void RegisterRendererClasses()
 {
-    AddClassCallbacksOfAll<Mesh, Renderer, MeshRenderer, MeshFilter, SkinnedMeshRenderer>();
+    AddClassCallbacksOfAll<Mesh, Renderer, MeshRenderer, MeshFilter, SkinnedMeshRenderer, SpriteRenderer, LineRenderer,
+                           TrailRenderer>();
     InstallBuiltinMeshContent();
     SetRendererBatchRoutine(BatchRendererKind::Mesh, &MeshRenderer::RenderBatch);
+    SetRendererBatchRoutine(BatchRendererKind::Sprite, &SpriteRenderer::RenderBatch);
     SetRendererOfObjectFunction(&RendererOfObject);
     GetCameraFrameHooks().runQueuedRendererUpdates = &Renderer::RunQueuedUpdates;
     GetPlayerLoopHooks().skinAll = &SkinnedMeshRenderer::SkinAllForFrame;

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "Runtime/Objects/ClassType.h"
+#include "Runtime/Renderers/LineRenderer.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Renderers/TrailRenderer.h"
 
 // The renderers library's classes: the mesh, the Renderer base, the mesh filter, the mesh
-// renderer and the skinned mesh renderer. Registered after the camera library's; registering also fills the seams the camera
-// and graphics libraries leave for renderers.
+// renderer, the skinned mesh renderer, and the sprite, line and trail renderers. Registered
+// after the camera library's; registering also fills the seams the camera and graphics
+// libraries leave for renderers.
 
 template <>
 struct ClassType<Mesh::kClassID>
@@ -39,6 +43,24 @@ template <>
 struct ClassType<SkinnedMeshRenderer::kClassID>
 {
     using type = SkinnedMeshRenderer;
+};
+
+template <>
+struct ClassType<SpriteRenderer::kClassID>
+{
+    using type = SpriteRenderer;
+};
+
+template <>
+struct ClassType<LineRenderer::kClassID>
+{
+    using type = LineRenderer;
+};
+
+template <>
+struct ClassType<TrailRenderer::kClassID>
+{
+    using type = TrailRenderer;
 };
 
 void RegisterRendererClasses();

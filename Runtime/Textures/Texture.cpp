@@ -5,6 +5,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/Image/ImageView.h"
+#include "Runtime/Textures/Sprite.h"
 
 namespace
 {
@@ -202,11 +203,13 @@ void Texture::SetGlobalMipSkip(int count, bool reload)
     g_GlobalMipSkip = count;
     if (!reload)
         return;
-    // Procedural materials and sprites refresh here once their systems exist.
+    // Procedural materials refresh here once their system exists.
     ForEachReloadableTexture([](Texture& texture) {
         texture.UnloadFromGfxDevice(false);
         texture.UploadToGfxDevice();
     });
+    // The device sizes may have changed with the upload.
+    Sprite::InvalidateAllUVs();
 }
 
 void Texture::SetAnisoFilteringMode(int mode, bool force)
@@ -242,4 +245,5 @@ void Texture::ReloadAll(bool unload, bool reload, bool force)
         if (reload)
             texture.UploadToGfxDevice();
     });
+    Sprite::InvalidateAllUVs();
 }

@@ -199,7 +199,7 @@ void Texture2D::RegisterClassCallbacks()
 
 void RegisterTextureClasses()
 {
-    AddClassCallbacksOfAll<Texture, Texture2D, RenderTexture, Cubemap, Texture3D, SparseTexture>();
+    AddClassCallbacksOfAll<Texture, Texture2D, RenderTexture, Cubemap, Texture3D, SparseTexture, Sprite>();
 
     QualityTargets targets = GetQualityTargets();
     targets.setAnisotropicFiltering = &SetAnisotropicFilteringFromQuality;

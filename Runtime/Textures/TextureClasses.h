@@ -5,11 +5,12 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/SparseTexture.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
 
 // The textures library's classes: the texture base, the 2D texture, the render texture, the cube
-// map, the volume and the sparse texture. Registered after the camera library's; the
+// map, the volume, the sparse texture and the sprite. Registered after the camera library's; the
 // registration also installs what lower layers ask of textures (quality targets, the device-loss
 // reload and render-texture release, the loading thread's uploads, a material's textures and
 // default textures, the render-texture pool's start, ageing and end, what cameras ask of their
@@ -49,6 +50,12 @@ template <>
 struct ClassType<SparseTexture::kClassID>
 {
     using type = SparseTexture;
+};
+
+template <>
+struct ClassType<Sprite::kClassID>
+{
+    using type = Sprite;
 };
 
 void RegisterTextureClasses();

@@ -169,7 +169,7 @@ TEST_F(Batching, SpritesAreTransformedWithTheirColour)
     const uint32_t mask = (1u << 0) | (1u << 2) | (1u << 3);
     device.BeginDynamicBatching(channels, mask, 4, 6, GfxPrimitiveType::Triangles);
     const float sprite[4][5] = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {1, 1, 0, 1, 1}, {0, 1, 0, 0, 1}};
-    SpriteRenderData data;
+    SpriteVertexSource data;
     data.vertices = sprite;
     const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
     Matrix4x4f move;

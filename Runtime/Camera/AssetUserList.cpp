@@ -1,4 +1,4 @@
-#include "Runtime/Renderers/AssetUserList.h"
+#include "Runtime/Camera/AssetUserList.h"
 
 void NotifyAssetUsers(AssetUserNode& list, AssetNotification kind)
 {
