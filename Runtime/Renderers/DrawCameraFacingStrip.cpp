@@ -32,10 +32,7 @@ bool DrawCameraFacingStrip(LineParameters& parameters, const Vector3f* points, i
     void* noIndices = nullptr;
     if (!vbo.AcquireBlock(kStripChannelMask, vertexCount, 0, kStripWithoutIndicesBlock, &vertices, &noIndices) ||
         vertices == nullptr)
-    {
-        vbo.ReleaseBlock(0, 0);
         return false;
-    }
     parameters.outVertices = static_cast<StripVertex*>(vertices);
     parameters.cameraMatrix = camera.GetWorldToCameraMatrix();
     BuildCameraFacingStrip(parameters, points, count);

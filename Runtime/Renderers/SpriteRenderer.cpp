@@ -219,11 +219,7 @@ void SpriteRenderer::Render(int32_t, const ShaderChannelMap& channels)
     if (!vbo.AcquireBlock(mask, vertexCount, indexCount, DynamicBlockTypeForTopology(GfxPrimitiveType::Triangles),
                           &vertices, &indices) ||
         vertices == nullptr || indices == nullptr)
-    {
-        // A block that was opened is closed empty, which draws nothing.
-        vbo.ReleaseBlock(0, 0);
         return;
-    }
     const bool normals = (mask & (1u << static_cast<int>(ShaderChannel::Normal))) != 0;
     const bool tangents = (mask & (1u << static_cast<int>(ShaderChannel::Tangent))) != 0;
     TransformSpriteVertices(static_cast<uint8_t*>(vertices), Matrix4x4f(), data.vertices.data(), vertexCount,

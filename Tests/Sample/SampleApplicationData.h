@@ -14,7 +14,8 @@
 // "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
 // "Sounds/Tap" once on each touch that begins; SampleSoundData.h).
 // With effects, it also holds the scene's occlusion data: its settings with two rooms joined by
-// "Sample Portal", and an area.
+// "Sample Portal", and an area; a trail behind "Mover 0"; and "Sprite" (a sprite renderer showing
+// "Sample Sprite", cut from "Sample Ramp").
 // Shared by the sample tests and the data tool.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Shell/CsvTable.h"
@@ -43,6 +44,8 @@
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Renderers/TrailRenderer.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PPtrRemapper.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
@@ -311,7 +314,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
 
     // A game object with a behaviour of each script, in order (and a mesh when given).
     auto addScriptedWith = [&](const std::string& name, std::vector<const MonoScript*> behaviourScripts,
-                               const Vector3f& position, const Mesh* shownMesh = nullptr) {
+                               const Vector3f& position, const Mesh* shownMesh = nullptr, bool trailed = false) {
         auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
         auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
         std::vector<Object*> objects = {gameObject.get(), transform.get()};
@@ -340,6 +343,19 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         }
         if (shownMesh != nullptr)
             addMeshComponents(*gameObject, *shownMesh, objects);
+        if (trailed)
+        {
+            // A second-long trail, wide at the object and narrowing to nothing, with a point for
+            // every frame the object moved.
+            auto trail = std::make_unique<TrailRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+            trail->Reset();
+            trail->SetTime(1.0f);
+            trail->SetWidths(0.3f, 0.0f);
+            trail->SetMinVertexDistance(0.0f);
+            gameObject->AddComponentEntry(trail.get());
+            objects.push_back(trail.get());
+            made.push_back(std::move(trail));
+        }
         transform->Reset();
         transform->SetLocalPosition(position);
         gameObject->SetActive(true);
@@ -456,7 +472,9 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     for (int32_t i = 0; i < moverCount; ++i)
     {
         const MonoScript& script = static_cast<size_t>(i) < orderedMovers.size() ? *orderedMovers[i] : mover;
-        addScripted("Mover " + std::to_string(i), script, Vector3f(0.0f, static_cast<float>(i), 0.0f), moverMesh);
+        // With effects the first mover draws a trail behind it.
+        addScriptedWith("Mover " + std::to_string(i), {&script}, Vector3f(0.0f, static_cast<float>(i), 0.0f), moverMesh,
+                        withEffects && i == 0);
     }
     if (floorMesh != nullptr)
         addScriptedWith("Floor", {}, Vector3f(0.0f, -1.0f, 0.0f), floorMesh);
@@ -788,6 +806,50 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     }
     ramp.RebuildMipMap();
     writer.AddObject(pathID++, ramp);
+
+    // With effects, "Sample Sprite" shows the whole ramp (two units wide, its coordinates made
+    // from its mapping at its awakening) on the object "Sprite".
+    Sprite rampSprite(kMemBaseObject, ObjectCreationMode::Default);
+    if (withEffects)
+    {
+        rampSprite.SetInstanceID(standInID);
+        standInID -= 2;
+        rampSprite.SetName("Sample Sprite");
+        rampSprite.SetRect(Rectf(0, 0, 6, 4));
+        rampSprite.SetPixelsToUnits(3);
+        SpriteRenderData& data = rampSprite.GetRenderDataForWriting();
+        data.texture = PPtr<Texture2D>(ramp.GetInstanceID());
+        data.vertices = {{{-1, -2.0f / 3, 0}, {}}, {{1, -2.0f / 3, 0}, {}}, {{1, 2.0f / 3, 0}, {}}, {{-1, 2.0f / 3, 0}, {}}};
+        data.indices = {0, 1, 2, 0, 2, 3};
+        data.textureRect = Rectf(0, 0, 6, 4);
+        data.settingsRaw = SpriteRenderData::kGenerateUVsBit;
+        data.uvTransform = Vector4f(3, 3, 3, 2);
+        rampSprite.SetPersistent(true);
+        writer.AddObject(pathID++, rampSprite);
+
+        auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto renderer = std::make_unique<SpriteRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+        gameObject->SetName("Sprite");
+        gameObject->AddComponentEntry(transform.get());
+        gameObject->AddComponentEntry(renderer.get());
+        transform->Reset();
+        transform->SetLocalPosition(Vector3f(-2.0f, 0.5f, 0.0f));
+        renderer->Reset();
+        renderer->SetSprite(rampSprite.GetInstanceID());
+        Object* const objects[] = {gameObject.get(), transform.get(), renderer.get()};
+        for (Object* object : objects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        gameObject->SetActive(true);
+        made.push_back(std::move(gameObject));
+        made.push_back(std::move(transform));
+        made.push_back(std::move(renderer));
+    }
 
     // PVRTC, which no Mesa driver samples: the device decodes it in software as it uploads.
     Texture2D blocks(kMemBaseObject, ObjectCreationMode::Default);

@@ -78,6 +78,9 @@
 #include "Runtime/Renderers/BuiltinMeshes.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Renderers/TrailRenderer.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Camera/SceneRendererRegistry.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/Resources.h"
@@ -1816,6 +1819,63 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     EXPECT_NE(Find(lines, "Mesh renderer Floor: node box current 1"), -1);
     for (int32_t i = 0; i < kMovers; ++i)
         EXPECT_NE(Find(lines, "Mesh renderer Mover " + std::to_string(i) + ": in scene 1, mesh Sample Cube"), -1);
+}
+
+namespace
+{
+// In the fourth script update: each sprite renderer with its sprite, whether its texture is bound
+// as "_MainTex", whether the sprite's coordinates were generated when it woke (the corner's), and
+// whether the queued pass put it into the scene; each trail with its points, its newest point
+// at its object.
+void TraceSpritesAndTrails(PlayerLoopStep step)
+{
+    static int s_Updates = 0;
+    if (step != PlayerLoopStep::BehaviourUpdate || ++s_Updates != 4)
+        return;
+    DynamicArray<Object*> objects(kMemTempAlloc);
+    FindObjectsOfClass(SpriteRenderer::kClassID, &objects, false);
+    for (Object* object : objects)
+    {
+        auto* renderer = static_cast<SpriteRenderer*>(object);
+        const Sprite* sprite = renderer->GetResolvedSprite();
+        TextureID texture = 0;
+        const ShaderPropertyBlock* block = renderer->GetTextureProperties();
+        const bool bound = block != nullptr && block->GetTexture(FastPropertyName::FromString("_MainTex"), texture) &&
+                           texture != 0;
+        const bool generated = sprite != nullptr && !sprite->GetRenderData().uvsDirty &&
+                               sprite->GetRenderData().vertices.size() == 4;
+        const Vector2f corner = generated ? sprite->GetRenderData().vertices[2].uv : Vector2f(-1, -1);
+        ConsolePrintf("Sprite renderer %s: sprite %s, texture bound %d, coordinates generated %d, corner %.2f %.2f, "
+                      "in scene %d\n",
+                      renderer->GetGameObject()->GetNameText(), sprite != nullptr ? sprite->GetName().c_str() : "none",
+                      bound, generated, corner.x, corner.y, renderer->GetSceneHandle() >= 0);
+    }
+    objects.clear();
+    FindObjectsOfClass(TrailRenderer::kClassID, &objects, false);
+    for (Object* object : objects)
+    {
+        auto* trail = static_cast<TrailRenderer*>(object);
+        const Vector3f at = trail->GetGameObject()->GetTransform()->GetPosition();
+        const bool newestAtObject = !trail->GetPoints().empty() && SqrMagnitude(trail->GetPoints().front() - at) < 1e-8f;
+        ConsolePrintf("Trail on %s: more than one point %d, newest at the object %d, updated every frame %d\n",
+                      trail->GetGameObject()->GetNameText(), trail->GetPoints().size() > 1, newestAtObject,
+                      trail->IsUpdateQueued());
+    }
+}
+} // namespace
+
+// The scene's sprite and the trail behind its first mover are read and run through the player's
+// frames: the sprite's coordinates are made at its awakening, its renderer binds the texture and
+// enters the scene; the trail gathers the mover's path.
+TEST_F(SampleRun, TheScenesSpriteAndTrailRunThroughThePlayersFrames)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(6, std::string(), &TraceSpritesAndTrails);
+    EXPECT_NE(Find(lines, "Sprite renderer Sprite: sprite Sample Sprite, texture bound 1, coordinates generated 1, "
+                          "corner 1.00 1.00, in scene 1"),
+              -1);
+    EXPECT_NE(Find(lines, "Trail on Mover 0: more than one point 1, newest at the object 1, updated every frame 1"), -1);
 }
 
 namespace

@@ -854,7 +854,8 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteRenderTextureSeeds(folder) &&
               WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&
               WriteShaderTextSeeds(folder) && WriteKinetraConstantSeeds(folder) && WriteRendererSeeds(folder) &&
-              WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder);
+              WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
+              WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
