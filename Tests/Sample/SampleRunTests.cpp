@@ -1813,8 +1813,8 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
-    // The skinned arm is a dynamic node too.
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 1) + ", dynamic scene nodes " + std::to_string(kMovers + 2)), -1);
+    // The skinned arm, the sprite renderer and the trail are dynamic nodes beside the mesh renderers.
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 1) + ", dynamic scene nodes " + std::to_string(kMovers + 4)), -1);
     EXPECT_NE(Find(lines, "Mesh renderer Floor: in scene 1, mesh Sample Floor"), -1);
     EXPECT_NE(Find(lines, "Mesh renderer Floor: node box current 1"), -1);
     for (int32_t i = 0; i < kMovers; ++i)
@@ -1850,7 +1850,7 @@ void TraceSpritesAndTrails(PlayerLoopStep step)
                       renderer->GetGameObject()->GetNameText(), sprite != nullptr ? sprite->GetName().c_str() : "none",
                       bound, generated, corner.x, corner.y, renderer->GetSceneHandle() >= 0);
     }
-    objects.clear();
+    objects.Clear();
     FindObjectsOfClass(TrailRenderer::kClassID, &objects, false);
     for (Object* object : objects)
     {

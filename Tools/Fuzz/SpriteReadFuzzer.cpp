@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MemoryCacherReadBlocks source(&block, static_cast<int32_t>(size), bytes.size());
     Sprite sprite(kMemBaseObject, ObjectCreationMode::Default);
     ReadFromSource(sprite, source, size);
-    SpriteRenderData& data = sprite.GetRenderDataForWriting();
-    data.UpdateUVs();
-    const uint32_t drawn = data.GetIndexCount();
+    SpriteRenderData& render = sprite.GetRenderDataForWriting();
+    render.UpdateUVs();
+    const uint32_t drawn = render.GetIndexCount();
     for (uint32_t i = 0; i < drawn; ++i)
-        if (data.indices[i] >= data.vertices.size())
+        if (render.indices[i] >= render.vertices.size())
             __builtin_trap();
     sprite.GetBounds();
     sprite.GetPadding();
