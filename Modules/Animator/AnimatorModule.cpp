@@ -1,6 +1,7 @@
 #include "Modules/Animator/AnimatorModule.h"
 
 #include "Modules/Animation/AnimationClasses.h"
+#include "Modules/Animator/Kinetra/ClipMuscle.h"
 #include "Modules/Animator/Kinetra/PlugID.h"
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
@@ -11,8 +12,9 @@ void RegisterAnimatorClasses()
     // Older controller and avatar data name some constant fields differently.
     for (const char* className : {"ControllerConstant", "StateConstant", "AvatarConstant"})
         RegisterRenamedFieldsOfClass(className);
-    // Built now, on the main thread, so the animators' worker jobs only ever read it.
+    // Built now, on the main thread, so the animators' worker jobs only ever read them.
     kinetra::GetPlugTable();
+    kinetra::InitClipMuscleSlotNames();
 }
 
 void InstallAnimatorModule()
