@@ -853,7 +853,8 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
               WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&
-              WriteShaderTextSeeds(folder) && WriteKinetraConstantSeeds(folder) && WriteRendererSeeds(folder) &&
+              WriteShaderTextSeeds(folder) && WriteKinetraConstantSeeds(folder) && WriteClipSampleSeeds(folder) &&
+              WriteRendererSeeds(folder) &&
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder);
     return written ? 0 : 1;

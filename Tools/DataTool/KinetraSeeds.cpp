@@ -2,6 +2,7 @@
 
 #include "Modules/Animation/Kinetra/ChainedAllocator.h"
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
+#include "Tools/KinetraBuilder/ClipBuilder.h"
 #include "Tools/KinetraBuilder/ConstantStreams.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
 
@@ -76,4 +77,43 @@ bool WriteKinetraConstantSeeds(const std::string& folder)
            WriteSeed(seeds + "avatar_humanoid", kAvatarSeed, avatar) &&
            WriteSeed(seeds + "avatar_empty", kAvatarSeed, builder::WriteRecordBytes(*bare, allocator)) &&
            WriteSeed(seeds + "avatar_truncated", kAvatarSeed, avatarCut);
+}
+
+bool WriteClipSampleSeeds(const std::string& folder)
+{
+    using namespace kinetra;
+    std::error_code error;
+    const std::string seeds = folder + "/clip_sample/";
+    std::filesystem::create_directories(seeds, error);
+    auto write = [&seeds](const char* name, const std::vector<uint8_t>& bytes) {
+        std::ofstream file(seeds + name, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(file);
+    };
+    memory::ChainedAllocator allocator;
+    ClipMuscleConstant* walk = builder::BuildClipMuscleConstant(builder::SampleWalkClipDescription(), allocator);
+
+    // Every slot group fed, every option on: motion, root, goals, muscles and fingers.
+    builder::ClipDescription full = builder::SampleWalkClipDescription();
+    full.constantCurves.push_back(0.3f);
+    for (int slot = 14; slot < kMuscleClipIndexCount; slot += 3)
+        full.indexArray[slot] = static_cast<int32_t>(slot % 7);
+    full.loopBlend = full.heightFromFeet = full.mirror = true;
+    full.keepOriginalOrientation = full.keepOriginalPositionXZ = full.keepOriginalPositionY = true;
+    full.orientationOffsetY = 45.0f;
+    full.level = 0.1f;
+    full.cycleOffset = 0.25f;
+    ClipMuscleConstant* options = builder::BuildClipMuscleConstant(full, allocator);
+    if (walk == nullptr || options == nullptr)
+        return false;
+    const std::vector<uint8_t> walkBytes = builder::WriteRecordBytes(*walk, allocator);
+
+    // The first group's key count far beyond the stream.
+    ClipMuscleConstant* damaged = builder::BuildClipMuscleConstant(builder::SampleWalkClipDescription(), allocator);
+    damaged->m_Clip->m_StreamedClip.data[1] = 0x7FFFFFFF;
+    damaged->m_Clip->m_DenseClip.m_FrameCount = 100000;
+    damaged->m_IndexArray[0] = 1000;
+    const std::vector<uint8_t> cut(walkBytes.begin(), walkBytes.begin() + walkBytes.size() / 2);
+    return write("walk", walkBytes) && write("all_options", builder::WriteRecordBytes(*options, allocator)) &&
+           write("damaged_stream", builder::WriteRecordBytes(*damaged, allocator)) && write("truncated", cut);
 }

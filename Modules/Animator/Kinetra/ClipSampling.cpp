@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace kinetra
 {
@@ -111,6 +114,22 @@ bool FindDenseFrames(const DenseClip& dense, float time, DenseFrames& frames)
     return true;
 }
 
+// Four curves per vector where the build has them.
+void LerpFrames(const float* a, const float* b, float fraction, float* out, uint32_t count)
+{
+    uint32_t k = 0;
+#if defined(__SSE__)
+    const __m128 f = _mm_set1_ps(fraction);
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128 va = _mm_loadu_ps(a + k);
+        _mm_storeu_ps(out + k, _mm_add_ps(va, _mm_mul_ps(f, _mm_sub_ps(_mm_loadu_ps(b + k), va))));
+    }
+#endif
+    for (; k < count; ++k)
+        out[k] = a[k] + fraction * (b[k] - a[k]);
+}
+
 float ConstantValue(const ConstantClip& constants, uint32_t index)
 {
     return index < constants.dataSize && !constants.data.IsNull() ? constants.data.Get()[index] : 0.0f;
@@ -125,7 +144,12 @@ uint32_t StreamedCurvesInCache(const Clip& clip, const ClipMemory& memory)
 
 uint32_t GetClipCurveCount(const Clip& clip)
 {
-    return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount + clip.m_ConstantClip.dataSize;
+    // Saturated: counts read from a file may add up past 32 bits, and a wrapped sum would let
+    // curve indices past the real curves through.
+    const uint64_t count = static_cast<uint64_t>(clip.m_StreamedClip.curveCount) + clip.m_DenseClip.m_CurveCount +
+                           clip.m_ConstantClip.dataSize;
+    return count < std::numeric_limits<uint32_t>::max() ? static_cast<uint32_t>(count)
+                                                        : std::numeric_limits<uint32_t>::max();
 }
 
 ClipMemory* CreateClipMemory(const Clip& clip, uint32_t totalCurveCount, memory::Allocator& allocator)
@@ -134,8 +158,11 @@ ClipMemory* CreateClipMemory(const Clip& clip, uint32_t totalCurveCount, memory:
     if (memory == nullptr)
         return nullptr;
     const uint32_t streamed = clip.m_StreamedClip.curveCount;
-    // Cleared, so a curve whose first key lies ahead reads 0 rather than stale memory.
-    if (!AssignRuntimeArray(memory->m_KeyCache, streamed * kStreamedKeyFloats, allocator))
+    const uint64_t cacheFloats = static_cast<uint64_t>(streamed) * kStreamedKeyFloats;
+    // Cleared, so a curve whose first key lies ahead reads 0 rather than stale memory. A count
+    // whose cache could not even be sized is refused like a failed allocation.
+    if (cacheFloats > std::numeric_limits<uint32_t>::max() ||
+        !AssignRuntimeArray(memory->m_KeyCache, static_cast<uint32_t>(cacheFloats), allocator))
     {
         allocator.Deallocate(memory);
         return nullptr;
@@ -193,20 +220,28 @@ void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& 
         const uint32_t evaluated = cached < count ? cached : count;
         const float* cache = memory.m_KeyCache.Get();
         uint32_t i = 0;
-        // Four curves per step: independent Horner chains the compiler keeps in flight together.
+#if defined(__SSE__)
+        // Four curves per vector: the four cache entries transposed into start times and
+        // coefficients, then one Horner chain for all four.
+        const __m128 t = _mm_set1_ps(time);
         for (; i + 4 <= evaluated; i += 4)
         {
             const float* entry = cache + static_cast<size_t>(i) * kStreamedKeyFloats;
-            float d[4], v[4];
-            for (int lane = 0; lane < 4; ++lane)
-                d[lane] = time - entry[lane * kStreamedKeyFloats];
-            for (int lane = 0; lane < 4; ++lane)
-                v[lane] = entry[lane * kStreamedKeyFloats + 1] * d[lane] + entry[lane * kStreamedKeyFloats + 2];
-            for (int lane = 0; lane < 4; ++lane)
-                v[lane] = v[lane] * d[lane] + entry[lane * kStreamedKeyFloats + 3];
-            for (int lane = 0; lane < 4; ++lane)
-                values[i + lane] = v[lane] * d[lane] + entry[lane * kStreamedKeyFloats + 4];
+            __m128 starts = _mm_loadu_ps(entry);
+            __m128 c0 = _mm_loadu_ps(entry + kStreamedKeyFloats);
+            __m128 c1 = _mm_loadu_ps(entry + 2 * kStreamedKeyFloats);
+            __m128 c2 = _mm_loadu_ps(entry + 3 * kStreamedKeyFloats);
+            _MM_TRANSPOSE4_PS(starts, c0, c1, c2);
+            // After the transpose: starts, c0, c1, c2 of the four curves in that order.
+            const __m128 c3 = _mm_set_ps(entry[3 * kStreamedKeyFloats + 4], entry[2 * kStreamedKeyFloats + 4],
+                                         entry[kStreamedKeyFloats + 4], entry[4]);
+            const __m128 d = _mm_sub_ps(t, starts);
+            __m128 v = _mm_add_ps(_mm_mul_ps(c0, d), c1);
+            v = _mm_add_ps(_mm_mul_ps(v, d), c2);
+            v = _mm_add_ps(_mm_mul_ps(v, d), c3);
+            _mm_storeu_ps(values + i, v);
         }
+#endif
         for (; i < evaluated; ++i)
             values[i] = EvaluateSegment(cache + static_cast<size_t>(i) * kStreamedKeyFloats, time);
         for (; i < count; ++i)
@@ -222,10 +257,7 @@ void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& 
         float* out = values + written;
         DenseFrames frames;
         if (FindDenseFrames(dense, time, frames))
-        {
-            for (uint32_t k = 0; k < count; ++k)
-                out[k] = frames.a[k] + frames.fraction * (frames.b[k] - frames.a[k]);
-        }
+            LerpFrames(frames.a, frames.b, frames.fraction, out, count);
         else
         {
             for (uint32_t k = 0; k < count; ++k)
