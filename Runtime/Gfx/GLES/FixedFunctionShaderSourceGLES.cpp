@@ -209,7 +209,7 @@ void AppendVertexColor(std::string& s, const Key& key, const std::string& diffus
     if (key.lightCount > 0)
     {
         s += "    vec3 eyeNormal    = normalize(_glesNormalMatrix * _glesNormal);\n";
-        for (int light = 0; light < key.lightCount && light < Key::kMaxLights; ++light)
+        for (int light = 0; light < key.lightCount && light < kMaxGeneratedLightsGLES; ++light)
         {
             const std::string j = std::to_string(light);
             s += "    LightSourceParameters light" + j + ";\n";
@@ -345,7 +345,7 @@ std::string BuildVertexShaderSource(const FixedFunctionStateGLES& key, int glslV
         s += "    vec4 atten;\n";
         s += "};\n";
         s += "uniform vec4 glstate_lightmodel_ambient;\n";
-        for (int light = 0; light < Key::kMaxLights; ++light)
+        for (int light = 0; light < kMaxGeneratedLightsGLES; ++light)
         {
             const std::string j = std::to_string(light);
             s += "uniform vec4 kesto_LightColor" + j + ";\n";

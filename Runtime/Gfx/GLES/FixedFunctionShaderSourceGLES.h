@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-struct FixedFunctionStateGLES;
+#include "Runtime/Gfx/GLES/FixedFunctionStateGLES.h"
 
 // The GLSL texts that emulate the fixed-function pipeline for one key. Version 200 gives
 // OpenGL ES 2.0 texts (attribute/varying), 300 and above "#version N es" texts (in/out).

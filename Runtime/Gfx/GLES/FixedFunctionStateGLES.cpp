@@ -113,19 +113,3 @@ bool FixedFunctionProgramKeyLess::operator()(const FixedFunctionStateGLES& a, co
                                    b.fogMode, b.alphaTestFunction, b.flags),
                           a, b);
 }
-
-bool FixedFunctionVertexKeyLess::operator()(const FixedFunctionStateGLES& a, const FixedFunctionStateGLES& b) const
-{
-    return LessThenStages(std::tie(a.lightTypes, a.stageMatrixBits, a.cubeStages, a.stageCount, a.lightCount,
-                                   a.fogMode, a.flags),
-                          std::tie(b.lightTypes, b.stageMatrixBits, b.cubeStages, b.stageCount, b.lightCount,
-                                   b.fogMode, b.flags),
-                          a, b);
-}
-
-bool FixedFunctionFragmentKeyLess::operator()(const FixedFunctionStateGLES& a,
-                                              const FixedFunctionStateGLES& b) const
-{
-    return LessThenStages(std::tie(a.cubeStages, a.stageCount, a.fogMode, a.alphaTestFunction),
-                          std::tie(b.cubeStages, b.stageCount, b.fogMode, b.alphaTestFunction), a, b);
-}

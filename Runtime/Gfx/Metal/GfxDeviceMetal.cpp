@@ -71,11 +71,9 @@ GfxDeviceMetal::~GfxDeviceMetal()
     m_RenderPipelines.clear();
     MetalRelease(m_CurrentPipeline);
     m_CurrentPipeline = nullptr;
-    for (GpuProgramMetal*& program : m_FixedFunctionPrograms)
-    {
-        delete program;
-        program = nullptr;
-    }
+    m_FixedFunctionCache.Clear();
+    MetalRelease(m_FogBuffer);
+    m_FogBuffer = nullptr;
     m_VertexDescriptors.Clear();
     m_QuadIndexRing.Release();
     MetalRelease(m_DefaultAttributeBuffer);
@@ -94,24 +92,6 @@ void GfxDeviceMetal::Clear(uint32_t clearFlags, const float color[4], float dept
         MetalBeginRenderPass(clearFlags, color, stencil, depth);
     else
         GraphicsHelper::ClearByDrawing(clearFlags, color);
-}
-
-void GfxDeviceMetal::SetFFLighting(bool, bool, int) {}
-
-void GfxDeviceMetal::SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
-                                 const float emission[4], float shininess)
-{
-    std::memcpy(m_BuiltinParamValues.vectors[kShaderVecFrontMaterialAmbient], ambient, 16);
-    std::memcpy(m_BuiltinParamValues.vectors[kShaderVecFrontMaterialDiffuse], diffuse, 16);
-    std::memcpy(m_BuiltinParamValues.vectors[kShaderVecFrontMaterialSpecular], specular, 16);
-    std::memcpy(m_BuiltinParamValues.vectors[kShaderVecFrontMaterialEmission], emission, 16);
-    m_BuiltinParamValues.vectors[kShaderVecFrontMaterialShininess][0] = shininess;
-}
-
-void GfxDeviceMetal::SetColor(const float color[4])
-{
-    std::memcpy(m_Color, color, sizeof(m_Color));
-    std::memcpy(m_BuiltinParamValues.vectors[kShaderVecFFColor], color, 16);
 }
 
 void GfxDeviceMetal::SetViewport(int x, int y, int width, int height)
@@ -145,53 +125,16 @@ void GfxDeviceMetal::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
     combiners = nullptr;
 }
 
-void GfxDeviceMetal::SetPassTextures(TextureCombinersHandle* combiners, const ShaderPropertySheet*)
-{
-    const auto* metal = reinterpret_cast<const TextureCombinersMetal*>(combiners);
-    m_ActiveTextureStageCount = metal != nullptr ? std::clamp(metal->stageCount, 0, 8) : 0;
-}
-
 void GfxDeviceMetal::SetTextureParams(TextureID texture, TextureDimension, int filter, int wrap, int anisoLevel,
                                       bool hasMips, int)
 {
     m_Textures->SetMetalTextureParams(texture, filter, wrap, anisoLevel, hasMips);
 }
 
-void GfxDeviceMetal::SetTextureTransform(int unit, TextureDimension dimension, int texGenMode, bool identity,
-                                         const float matrix[16])
-{
-    if (unit < 0 || unit >= 8)
-        return;
-    TextureStageStateMetal& stage = m_Stages[unit];
-    m_ActiveTextureStageCount = std::max(m_ActiveTextureStageCount, unit + 1);
-    stage.dimension = static_cast<int32_t>(dimension);
-    stage.identityMatrix = identity;
-    if (matrix != nullptr)
-        std::memcpy(stage.matrix, matrix, sizeof(stage.matrix));
-    SetTexGenMode(stage, texGenMode);
-}
-
 void GfxDeviceMetal::SetTextureName(TextureID texture, const char* name)
 {
     if (MTLTexture* metalTexture = m_Textures->GetMetalTexture(texture))
         metalTexture->setLabel(name != nullptr ? name : "");
-}
-
-void GfxDeviceMetal::DisableLights(int firstLight)
-{
-    for (int i = std::max(firstLight, 0); i < 8; ++i)
-        std::memset(m_BuiltinParamValues.vectors[kShaderVecLightColor0 + i], 0, 16);
-}
-
-void GfxDeviceMetal::SetLight(int index, const GfxVertexLight& light)
-{
-    if (index >= 0 && index < 8)
-        ComputeLightParameters(index, light);
-}
-
-void GfxDeviceMetal::SetAmbient(const float color[4])
-{
-    std::memcpy(m_BuiltinParamValues.vectors[kShaderVecLightModelAmbient], color, 16);
 }
 
 VBO* GfxDeviceMetal::CreateVBO()
@@ -287,26 +230,6 @@ void GfxDeviceMetal::PresentFrame()
     MetalEndRenderPass();
     PresentFrameToAppShellMetal();
     InvalidateState();
-}
-
-bool GfxDeviceMetal::IsTexGenPositionUnit(int unit) const
-{
-    return unit >= 0 && unit < 8 && m_Stages[unit].positionTexGen != 0;
-}
-
-bool GfxDeviceMetal::IsTexGenNormalUnit(int unit) const
-{
-    return unit >= 0 && unit < 8 && m_Stages[unit].normalTexGen != 0;
-}
-
-bool GfxDeviceMetal::AnyTexGenPosition() const
-{
-    return std::any_of(std::begin(m_Stages), std::end(m_Stages), [](const TextureStageStateMetal& s) { return s.positionTexGen != 0; });
-}
-
-bool GfxDeviceMetal::AnyTexGenNormal() const
-{
-    return std::any_of(std::begin(m_Stages), std::end(m_Stages), [](const TextureStageStateMetal& s) { return s.normalTexGen != 0; });
 }
 
 int GfxDeviceMetal::GetCurrentTargetWidth() const { return MetalCurrentTargetWidth(); }

@@ -2,7 +2,9 @@
 
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Gfx/GfxThreadableDevice.h"
+#include "Runtime/Gfx/FixedFunctionState.h"
 #include "Runtime/Gfx/Metal/ConstantBufferMetal.h"
+#include "Runtime/Gfx/Metal/FixedFunctionProgramCacheMetal.h"
 #include "Runtime/Gfx/Metal/QuadIndexRingMetal.h"
 #include "Runtime/Gfx/Metal/RenderSurfaceMetal.h"
 #include "Runtime/Gfx/Metal/TextureManagerMetal.h"
@@ -23,6 +25,7 @@ class MTLRenderPipelineState;
 class DynamicMetalVBO;
 class GpuProgramMetal;
 struct MTLClass;
+struct ShaderLabTextureEnvironment;
 struct GraphicsCaps;
 
 // The graphics device over Metal (renderer type 16). Render passes open lazily on the frame's
@@ -91,8 +94,10 @@ public:
     void DisableLights(int firstLight) override;
     void SetLight(int index, const GfxVertexLight& light) override;
     void SetAmbient(const float color[4]) override;
-    void EnableFog(const GfxFogParams& fog) override { m_FogParams = fog; }
-    void DisableFog() override { m_FogParams.mode = FogMode::Disabled; }
+    // Writes the fog values the generated programs read and, when they changed, a new record
+    // of the fog buffer that fogged pass programs read.
+    void EnableFog(const GfxFogParams& fog) override;
+    void DisableFog() override;
 
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
@@ -162,7 +167,7 @@ public:
 
     void SetIsThreadedDevice(bool) override {}
     bool IsTextureUnitUsable(uint32_t) const override { return true; }
-    void SetTextures(TextureCombinersHandle*, const TextureBinding*, const float*) override {}
+    void SetTextures(TextureCombinersHandle* combiners, const TextureBinding* bindings, const float* colors) override;
     void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                               const GpuProgramParamTable* const params[kShaderTypeCount],
                               const uint8_t* const values[kShaderTypeCount]) override;
@@ -198,6 +203,29 @@ public:
     // fresh copy of the block for the next draw.
     void ApplyStateForDraw(bool immediate);
     void ApplyPropertyOverrides(int shaderType);
+
+    // The pass's texture stages: binds each active stage's texture and transform and keeps its
+    // constant colour, combiner keys and dimension. At most the eight stage records are active.
+    void SetTextureCombinersMetal(int stageCount, const ShaderLabTextureEnvironment* stages,
+                                  const TextureBinding* bindings, const float* colors);
+    // The key of the coming draw's generated programs (the channel map tells about normals).
+    void BuildFixedFunctionState(FixedFunctionState& state, const ShaderChannelMap& channels) const;
+    FixedFunctionProgramCacheMetal& GetFixedFunctionPrograms() { return m_FixedFunctionCache; }
+    const GpuProgramParamTable* GetFixedFunctionParamTable(int index) const { return m_FixedFunctionTables[index].get(); }
+    // The current fog record at vertex buffer 6 and fragment buffer 1 (fogged pass programs).
+    void BindFogBuffer(MTLRenderCommandEncoder& encoder);
+    MTLBuffer* GetFogBuffer() const { return m_FogBuffer; }
+    uint64_t GetFogWriteOffset() const { return m_FogWriteOffset; }
+    int GetActiveLightCount() const { return m_ActiveLightCount; }
+    int GetActiveTextureStageCount() const { return m_ActiveTextureStageCount; }
+    // The channel map of the last draw, which immediate geometry drawn with pass programs uses.
+    const ShaderChannelMap& GetChannelMap() const { return m_ChannelMap; }
+    size_t GetImmediateVertexCount() const { return m_ImmediateVertices.size(); }
+    const uint8_t* GetImmediateColor() const { return m_CurrentVertex.color; }
+    // Immediate primitives longer than this are drawn in pieces.
+    static constexpr size_t kImmediateFlushVertexCount = 2044;
+    static constexpr uint64_t kFogBufferBytes = 32768;
+    static constexpr uint64_t kFogRecordBytes = 32;
 
     // The render pipeline key, compared bytewise (zeroed before it is filled).
     struct RenderPipelineKey
@@ -282,8 +310,10 @@ private:
     };
     void ApplyRasterState(MTLRenderCommandEncoder& encoder);
     TexGenStageMasks GetTexGenStageMasks() const;
-    // Binds the fixed-function program pair and its tables and writes their values.
-    bool BindFixedFunctionPrograms();
+    // Binds the generated program pair of the current state and the shared tables and writes
+    // their values; false when the state has no programs (the draw is skipped).
+    bool BindFixedFunctionPrograms(const ShaderChannelMap& channels);
+    void UploadFogRecord();
     void FillPipelineTargets(RenderPipelineKey& key) const;
     void ForgetVertexBufferBindings();
     const Matrix4x4f& GetWorldView();
@@ -334,6 +364,7 @@ private:
     ImmediateVertexMetal m_CurrentVertex{};
     uint32_t m_ImmediateChannelMask = 0;
     GfxPrimitiveType m_ImmediateType = GfxPrimitiveType::Triangles;
+    ShaderChannelMap m_ChannelMap;
     std::unique_ptr<DynamicMetalVBO> m_DynamicVBO;
     VertexDescriptorCacheMetal m_VertexDescriptors;
     QuadIndexRingMetal m_QuadIndexRing;
@@ -343,9 +374,21 @@ private:
     MTLRenderPipelineState* m_CurrentPipeline = nullptr;
     RenderPipelineKey m_LastPipelineKey{};
     bool m_MeshHasVertexColor = false;
-    // The fixed-function program pair passes without programs draw with, and their tables.
-    GpuProgramMetal* m_FixedFunctionPrograms[2] = {};
+    // Generated programs of passes without programs, and the two tables they share.
+    FixedFunctionProgramCacheMetal m_FixedFunctionCache;
     std::unique_ptr<GpuProgramParamTable> m_FixedFunctionTables[2];
+    // Lighting of the generated programs.
+    int32_t m_LightTypes[8] = {};
+    int m_ActiveLightCount = 0;
+    int m_ColorMaterialMode = 0;
+    bool m_LightingOn = false;
+    bool m_SeparateSpecular = false;
+    // The fog ring: 32-byte records (parameters, then the colour as halves) and the last values
+    // uploaded; the frame that last used the buffer decides whether a wrap may rewrite it.
+    MTLBuffer* m_FogBuffer = nullptr;
+    uint64_t m_FogWriteOffset = 0;
+    float m_FogCache[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    uint64_t m_FogLastUseFrame = 0;
     std::atomic<uint64_t> m_FrameNumber{0};
     std::atomic<uint64_t> m_CompletedFrame{0};
 };

@@ -2,12 +2,15 @@
 // pipeline key and its cache, the fixed-function program pair, and immediate mode on top.
 #include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
 
+#include "Kits/Metal/MetalBuffer.h"
 #include "Kits/Metal/MetalCommandEncoders.h"
 #include "Kits/Metal/MetalDevice.h"
 #include "Kits/Metal/MetalFrameworkBundle.h"
 #include "Kits/Metal/MetalPipeline.h"
 #include "Kits/Metal/MetalTexture.h"
 #include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Foundation/Log/FormatString.h"
+#include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Gfx/GpuProgramParamTable.h"
 #include "Runtime/Gfx/Metal/DynamicMetalVBO.h"
 #include "Runtime/Gfx/Metal/GpuProgramMetal.h"
@@ -20,24 +23,6 @@
 
 namespace
 {
-// Until the fixed-function program generator exists, passes without programs draw with this
-// pair: the position through the model-view-projection matrix, in the pass's colour.
-constexpr const char* kFixedFunctionProgramSource =
-    "#include <metal_stdlib>\n"
-    "using namespace metal;\n"
-    "struct FixedFunctionInput { float4 position [[attribute(0)]]; };\n"
-    "struct FixedFunctionOutput { float4 position [[position]]; half4 color; };\n"
-    "struct FixedFunctionUniforms { float4x4 glstate_matrix_mvp; float4 _glesFFColor; };\n"
-    "vertex FixedFunctionOutput fixedFunctionVertex(FixedFunctionInput input [[stage_in]],\n"
-    "    constant FixedFunctionUniforms& uniforms [[buffer(0)]])\n"
-    "{\n"
-    "    FixedFunctionOutput output;\n"
-    "    output.position = uniforms.glstate_matrix_mvp * input.position;\n"
-    "    output.color = half4(uniforms._glesFFColor);\n"
-    "    return output;\n"
-    "}\n"
-    "fragment half4 fixedFunctionFragment(FixedFunctionOutput input [[stage_in]]) { return input.color; }\n";
-
 constexpr int kColorChannel = 2;
 constexpr int kColorInput = 2;
 
@@ -116,51 +101,6 @@ const VertexDescriptorEntryMetal* GfxDeviceMetal::GetImmediateVertexDescriptor(i
     return m_VertexDescriptors.GetImmediateDescriptor(texCoordCount, channelMask, GetTexGenStageMasks());
 }
 
-bool GfxDeviceMetal::BindFixedFunctionPrograms()
-{
-    if (m_FixedFunctionPrograms[0] == nullptr && m_Device != nullptr)
-    {
-        MTLLibrary* library = CompileMetalLibrary(*m_Device, kFixedFunctionProgramSource);
-        if (library != nullptr)
-        {
-            m_FixedFunctionPrograms[0] = GpuProgramMetal::CreateFromLibrary(m_Device, GpuProgramMetal::kVertexStage,
-                                                                            library, "fixedFunctionVertex");
-            m_FixedFunctionPrograms[1] = GpuProgramMetal::CreateFromLibrary(
-                m_Device, GpuProgramMetal::kFragmentStage, library, "fixedFunctionFragment");
-            MetalRelease(library);
-        }
-        auto vertexTable = std::make_unique<GpuProgramParamTable>();
-        vertexTable->AddConstantBuffer("FixedFunctionVertex", 80);
-        vertexTable->AddMatrixParam(0, 0, "glstate_matrix_mvp", 4, 4, 0, nullptr);
-        vertexTable->AddVectorParam(64, 0, 4, "_glesFFColor", 0, nullptr);
-        vertexTable->Finalize();
-        auto fragmentTable = std::make_unique<GpuProgramParamTable>();
-        fragmentTable->Finalize();
-        m_FixedFunctionTables[0] = std::move(vertexTable);
-        m_FixedFunctionTables[1] = std::move(fragmentTable);
-    }
-    if (m_FixedFunctionPrograms[0] == nullptr || m_FixedFunctionPrograms[1] == nullptr)
-        return false;
-    for (int i = 0; i < 2; ++i)
-    {
-        m_BoundPrograms[i + 1] = m_FixedFunctionPrograms[i];
-        m_BoundParams[i + 1] = m_FixedFunctionTables[i].get();
-    }
-    m_ConstantBuffer.BeginBlock();
-    for (int i = 0; i < 2; ++i)
-    {
-        const auto& buffers = m_FixedFunctionTables[i]->GetConstantBuffers();
-        m_ConstantBuffer.ReserveStage(i + 1, buffers.empty() ? 0 : buffers.front().size);
-    }
-    if (!m_ConstantBuffer.EndBlock())
-        return false;
-    for (int stage = 0; stage < m_ActiveTextureStageCount && stage < 8; ++stage)
-        std::memcpy(m_BuiltinParamValues.vectors[kShaderVecTextureEnvColor0 + stage], m_Stages[stage].constantColor, 16);
-    for (int i = 0; i < 2; ++i)
-        m_FixedFunctionPrograms[i]->WriteFixedFunctionParams(*this, *m_FixedFunctionTables[i], m_BuiltinParamValues);
-    return true;
-}
-
 void GfxDeviceMetal::FillPipelineTargets(RenderPipelineKey& key) const
 {
     const MetalTargetSet& targets = MetalActiveTargetSet();
@@ -185,14 +125,17 @@ bool GfxDeviceMetal::PrepareDraw(const VertexDescriptorEntryMetal* layout, const
     if (layout == nullptr)
         return false;
     m_MeshHasVertexColor = channels.sourceForTarget[kColorInput] == kColorChannel;
+    if (&channels != &m_ChannelMap)
+        m_ChannelMap = channels;
     int fogMode = std::max(static_cast<int>(m_FogParams.mode), 0);
     if (m_UserPrograms[1] == nullptr)
         fogMode = 0;
-    if (m_BoundPrograms[1] == nullptr || m_BoundPrograms[2] == nullptr)
+    const bool fixedFunction = m_UserPrograms[1] == nullptr || m_UserPrograms[2] == nullptr;
+    if (fixedFunction)
     {
         // The fog of a fixed-function pass is part of its generated programs.
         fogMode = 0;
-        if (!BindFixedFunctionPrograms())
+        if (!BindFixedFunctionPrograms(channels))
             return false;
     }
     if (m_ConstantBuffer.IsBlockRefused())
@@ -223,6 +166,8 @@ bool GfxDeviceMetal::PrepareDraw(const VertexDescriptorEntryMetal* layout, const
         encoder->setRenderPipelineState(pipeline);
     }
     ApplyRenderStatesForDraw(*encoder);
+    if (fogMode > 0)
+        BindFogBuffer(*encoder);
     return true;
 }
 
@@ -295,6 +240,17 @@ void GfxDeviceMetal::ImmediateBegin(GfxPrimitiveType type)
 
 void GfxDeviceMetal::ImmediateVertex(float x, float y, float z)
 {
+    // Long primitives are drawn in pieces of whole triangles or quads, so that one draw stays
+    // inside the dynamic buffer.
+    const size_t count = m_ImmediateVertices.size();
+    const size_t primitiveSize = m_ImmediateType == GfxPrimitiveType::Triangles ? 3 : 4;
+    if (count >= kImmediateFlushVertexCount && count % primitiveSize == 0)
+    {
+        const uint32_t channels = m_ImmediateChannelMask;
+        ImmediateEnd();
+        ImmediateBegin(m_ImmediateType);
+        m_ImmediateChannelMask = channels;
+    }
     m_CurrentVertex.position[0] = x;
     m_CurrentVertex.position[1] = y;
     m_CurrentVertex.position[2] = z;
@@ -331,8 +287,14 @@ void GfxDeviceMetal::ImmediateTexCoordAll(float s, float t, float r)
 
 void GfxDeviceMetal::ImmediateTexCoord(int unit, float s, float t, float r)
 {
-    if (unit < 0 || unit >= 4)
+    constexpr int kLastUnit = 3;
+    if (unit < 0 || unit > kLastUnit)
+    {
+        ReportLogMessage(
+            FormatString("Invalid unit for GL texcoord (got %i but only 0..%i valid)", unit, kLastUnit).c_str(), 0, "",
+            __LINE__, kLogModeError, 0);
         return;
+    }
     m_CurrentVertex.texCoords[unit][0] = s;
     m_CurrentVertex.texCoords[unit][1] = t;
     m_CurrentVertex.texCoords[unit][2] = r;
@@ -344,13 +306,18 @@ void GfxDeviceMetal::ImmediateEnd()
 {
     if (m_ImmediateVertices.empty())
         return;
-    // Immediate geometry feeds the standard inputs of whatever it carries.
-    ShaderChannelMap channels;
-    for (int channel = 0; channel < kShaderChannelCount; ++channel)
-        if (m_ImmediateChannelMask & (1u << channel))
-            channels.Bind(channel, StandardInputForChannel(channel));
+    // A pass program reads the inputs its channel map gives; generated programs read the
+    // position and the coordinates of the active stages.
+    int texCoordCount = 0;
+    if (!IsShaderActive(1))
+    {
+        texCoordCount = std::clamp(m_ActiveTextureStageCount, 0, 8);
+        m_ChannelMap = ShaderChannelMap();
+        m_ChannelMap.Bind(static_cast<int>(ShaderChannel::Vertex), 1);
+    }
+    const ShaderChannelMap channels = m_ChannelMap;
     auto& dynamic = static_cast<DynamicMetalVBO&>(GetDynamicVBO());
-    dynamic.DrawImmediateVertices(m_ImmediateType, 0, m_ImmediateChannelMask, channels,
+    dynamic.DrawImmediateVertices(m_ImmediateType, texCoordCount, m_ImmediateChannelMask, channels,
                                   static_cast<uint32_t>(m_ImmediateVertices.size()), m_ImmediateVertices.data());
     m_ImmediateVertices.clear();
 }

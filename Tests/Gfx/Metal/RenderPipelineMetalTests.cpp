@@ -47,7 +47,8 @@ TEST_F(MetalDrawTest, ThePipelineIsMadeOncePerKey)
     EXPECT_EQ(Device().GetRenderPipelineCount(), 4u);
     Device().DisableFog();
     draw();
-    EXPECT_EQ(Device().GetRenderPipelineCount(), 4u);
+    EXPECT_EQ(Device().GetLastPipelineKey().fogMode, 0);
+    EXPECT_EQ(Device().GetRenderPipelineCount(), 5u) << "without fog other generated programs draw";
     EndShellFrame();
 }
 
