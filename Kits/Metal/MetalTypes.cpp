@@ -34,6 +34,7 @@ uint32_t MTLPixelFormatBytesPerBlock(MTLPixelFormat format)
     {
     case MTLPixelFormatA8Unorm:
     case MTLPixelFormatR8Unorm:
+    case MTLPixelFormatR8Unorm_sRGB:
     case MTLPixelFormatStencil8: return 1;
     case MTLPixelFormatR16Unorm:
     case MTLPixelFormatR16Float:
@@ -42,6 +43,9 @@ uint32_t MTLPixelFormatBytesPerBlock(MTLPixelFormat format)
     case MTLPixelFormatABGR4Unorm:
     case MTLPixelFormatBGR5A1Unorm: return 2;
     case MTLPixelFormatR32Float:
+    case MTLPixelFormatR32Uint:
+    case MTLPixelFormatRGB10A2Unorm:
+    case MTLPixelFormatRG11B10Float:
     case MTLPixelFormatRG16Float:
     case MTLPixelFormatRGBA8Unorm:
     case MTLPixelFormatRGBA8Unorm_sRGB:
@@ -50,8 +54,10 @@ uint32_t MTLPixelFormatBytesPerBlock(MTLPixelFormat format)
     case MTLPixelFormatDepth32Float:
     case MTLPixelFormatDepth24Unorm_Stencil8: return 4;
     case MTLPixelFormatRG32Float:
+    case MTLPixelFormatRG32Uint:
     case MTLPixelFormatRGBA16Float: return 8;
-    case MTLPixelFormatRGBA32Float: return 16;
+    case MTLPixelFormatRGBA32Float:
+    case MTLPixelFormatRGBA32Uint: return 16;
     default: break;
     }
     if (MTLPixelFormatIsPVRTC(format))

@@ -22,6 +22,7 @@ class MTLDevice;
 class MTLRenderCommandEncoder;
 class MTLLibrary;
 class MTLRenderPipelineState;
+class MTLTexture;
 class DynamicMetalVBO;
 class GpuProgramMetal;
 struct MTLClass;
@@ -151,9 +152,15 @@ public:
     void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
 
-    bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadbackImage(ImageView&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    // The read-backs end the pass, commit the command buffer and wait for the GPU; drawing goes
+    // on in a new command buffer and a new pass on the same targets. y counts from the bottom.
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    bool ReadbackImage(ImageView& image, int x, int y, int width, int height, int destinationX,
+                       int destinationY) override;
+    // Copies a region of the active colour surface into the surface's texture when both have the
+    // same pixel format; the pass ends either way.
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
     void ApplyFixedFunctionOrProgram(bool) override {}
     bool IsTexGenPositionUnit(int unit) const override;
     bool IsTexGenNormalUnit(int unit) const override;
@@ -208,6 +215,14 @@ public:
     // constant colour, combiner keys and dimension. At most the eight stage records are active.
     void SetTextureCombinersMetal(int stageCount, const ShaderLabTextureEnvironment* stages,
                                   const TextureBinding* bindings, const float* colors);
+    // The surface's pixels (its resolve texture when multisampled) of the region, after the GPU
+    // finished what was committed: RGBA32 for the RGBA8 pixel formats, else BGRA32; false (and
+    // nothing read) for a surface without a texture or a region outside it.
+    bool ReadRenderSurfacePixels(const RenderSurfaceMetal& surface, int x, int y, int width, int height,
+                                 std::vector<uint8_t>& outPixels, ImageView& outImage);
+    // The surface's texture ID (a new one for a texture without a surface) now naming the texture.
+    TextureID AssignRenderSurfaceTextureID(RenderSurfaceMetal* surface, MTLTexture* texture);
+
     // The key of the coming draw's generated programs (the channel map tells about normals).
     void BuildFixedFunctionState(FixedFunctionState& state, const ShaderChannelMap& channels) const;
     FixedFunctionProgramCacheMetal& GetFixedFunctionPrograms() { return m_FixedFunctionCache; }

@@ -272,6 +272,37 @@ void MetalEndRenderPass()
     g_Pass.active.depth = nullptr;
 }
 
+void MetalEndPassKeepingTargets()
+{
+    for (RenderSurfaceMetal* surface : {g_Pass.active.colors[0], g_Pass.active.depth})
+        if (surface != nullptr)
+        {
+            surface->loadAction = 0;
+            surface->storeAction = 0;
+        }
+    if (g_Pass.encoder != nullptr)
+    {
+        if (g_Pass.encoderState == MetalEncoderState::PassOpen)
+            g_Pass.encoder->endEncoding();
+        MetalRelease(g_Pass.encoder);
+        g_Pass.encoder = nullptr;
+    }
+    g_Pass.encoderState = MetalEncoderState::TargetsSet;
+}
+
+void MetalCommitAndWait()
+{
+    MTLCommandBuffer* buffer = g_Pass.commandBuffer;
+    g_Pass.commandBuffer = nullptr;
+    if (buffer != nullptr)
+    {
+        buffer->commit();
+        buffer->waitUntilCompleted();
+        MetalRelease(buffer);
+    }
+    MetalEnsureCommandBuffer();
+}
+
 void MetalSetViewport(const int rect[4])
 {
     std::memcpy(g_Pass.viewport, rect, sizeof(g_Pass.viewport));

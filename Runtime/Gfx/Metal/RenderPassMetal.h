@@ -56,6 +56,13 @@ void MetalEnsureRenderPass();
 // flags: bit 0 colour, bit 1 depth, bit 2 stencil.
 void MetalBeginRenderPass(uint32_t clearFlags, const float clearColor[4], int clearStencil, float clearDepth);
 void MetalEndRenderPass();
+// Before the CPU reads or copies what was drawn: the active surfaces keep their contents for
+// the next pass (load and store bytes 0), the open encoder ends, and the targets stay set with
+// no pass open, so the next draw opens a new pass on them.
+void MetalEndPassKeepingTargets();
+// Commits the pending command buffer and waits until the GPU finished it; the next work goes
+// into a new command buffer from the shell's queue.
+void MetalCommitAndWait();
 // Rectangles: x, y, width, height.
 void MetalSetViewport(const int rect[4]);
 void MetalSetScissorRect(const int rect[4]);

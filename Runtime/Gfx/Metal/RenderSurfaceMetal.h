@@ -28,3 +28,20 @@ struct RenderSurfaceMetal : RenderSurfaceBase
     // stencil texture.
     MTLTexture* secondTexture = nullptr;
 };
+
+// What a surface record is made with besides its flags.
+struct RenderSurfaceDescriptionMetal
+{
+    int width = 0;
+    int height = 0;
+    int samples = 1;
+    int backBuffer = 0;
+};
+// Fills a record (a new one when none is given), keeping the textures it holds: sample count
+// clamped to 1..4. With the no-storage flag the record is storage-less: flags exactly that bit,
+// one sample, texture ID 0. The shell makes its drawable's records with it.
+RenderSurfaceMetal* InitRenderSurfaceMetal(RenderSurfaceMetal* surface, bool color, TextureID texture, uint32_t flags,
+                                           const RenderSurfaceDescriptionMetal& description);
+// Releases the record's textures and frees it.
+void FreeRenderSurfaceMetal(RenderSurfaceMetal* surface);
+bool IsStorageLessSurface(const RenderSurfaceMetal* surface);
