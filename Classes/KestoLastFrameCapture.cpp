@@ -1,7 +1,10 @@
 #include "Classes/KestoLastFrameCapture.h"
 
+#include "Classes/KestoMetalSurface.h"
+
 #include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostProcessExit.h"
+#include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 
 namespace
@@ -24,6 +27,7 @@ void KestoSaveLastFrameAtExit(const std::string& path)
 {
     g_FramePath = path;
     HostGLSetKeepPresentedFrames(!path.empty());
+    KestoKeepMetalFrames(!path.empty());
     if (path.empty())
         return;
     if (GetHostExitFunction() != SaveThenExit)
@@ -39,5 +43,15 @@ bool KestoSaveLastFrameIfAsked()
         return true;
     const std::string path = std::move(g_FramePath);
     g_FramePath.clear();
+    // On Metal the frames were read back through the device's screenshot.
+    if (KestoHasKeptMetalFrame())
+    {
+        std::string error;
+        if (KestoSaveLastMetalFramePNG(path, error))
+            return true;
+        const std::string message = "Could not save the frame to " + path + ": " + error;
+        ReportLogMessage(message.c_str(), 0, "", 0, kLogModeError, 0);
+        return false;
+    }
     return SaveLastPresentedFramePNG(path);
 }

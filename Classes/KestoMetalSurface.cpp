@@ -1,6 +1,8 @@
 #include "Classes/KestoMetalSurface.h"
 
 #include "Classes/KestoEngineInterface.h"
+#include "Classes/KestoEngineInterfaceMetal.h"
+#include "Kits/Host/HostPNGWriter.h"
 #include "Kits/Metal/MetalCommandBuffer.h"
 #include "Kits/Metal/MetalDevice.h"
 #include "Kits/Metal/MetalFrameworkBundle.h"
@@ -12,6 +14,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -21,8 +24,16 @@ struct ShellMetalSurface
     CAMetalLayer* layer = nullptr;
     MTLCommandQueue* queue = nullptr;
     MTLDrawable* drawable = nullptr;
-    RenderSurfaceMetal color;
-    RenderSurfaceMetal depth;
+    // The engine's records of the drawable and the depth buffer.
+    RenderSurfaceMetal* color = nullptr;
+    RenderSurfaceMetal* depth = nullptr;
+    int width = 0;
+    int height = 0;
+    // With -png: each presented frame read back (RGBA8, rows from the top).
+    bool keepFrames = false;
+    std::vector<uint8_t> lastFrame;
+    int lastFrameWidth = 0;
+    int lastFrameHeight = 0;
     std::atomic<uint64_t> framesBegun{0};
     std::atomic<uint64_t> framesCompleted{0};
     // Draw calls the committed frames encoded.
@@ -33,12 +44,18 @@ ShellMetalSurface g_MetalSurface;
 
 void ReleaseSurfaceRecords()
 {
-    for (RenderSurfaceMetal* record : {&g_MetalSurface.color, &g_MetalSurface.depth})
-    {
-        MetalRelease(record->texture);
-        MetalRelease(record->secondTexture);
-        *record = RenderSurfaceMetal();
-    }
+    KestoDestroySurfaceMTL(g_MetalSurface.color);
+    KestoDestroySurfaceMTL(g_MetalSurface.depth);
+    g_MetalSurface.color = nullptr;
+    g_MetalSurface.depth = nullptr;
+}
+uint64_t CountDraws(const MTLCommandBuffer& commandBuffer)
+{
+    uint64_t draws = 0;
+    for (const MTLCommandRecord& record : commandBuffer.records())
+        if (record.kind == MTLCommandKind::DrawPrimitives || record.kind == MTLCommandKind::DrawIndexedPrimitives)
+            ++draws;
+    return draws;
 }
 } // namespace
 
@@ -71,27 +88,23 @@ void KestoCreateMetalSurface(MTLDevice* device, int width, int height)
         g_MetalSurface.queue = device->newCommandQueue();
     }
     g_MetalSurface.layer->setDrawableSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    RenderSurfaceMetal& depth = g_MetalSurface.depth;
-    if (depth.texture == nullptr || depth.width != width || depth.height != height)
+    RenderSurfaceMetal* depth = g_MetalSurface.depth;
+    MTLTexture* depthTexture = depth != nullptr ? depth->texture : nullptr;
+    MetalRetain(depthTexture);
+    if (depthTexture == nullptr || depth->width != width || depth->height != height)
     {
-        MetalRelease(depth.texture);
+        MetalRelease(depthTexture);
         MTLTextureDescriptor* descriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(
             MTLPixelFormatDepth32Float, g_MetalSurface.layer->drawableWidth(), g_MetalSurface.layer->drawableHeight(),
             false);
-        depth.texture = device->newTextureWithDescriptor(descriptor);
+        depthTexture = device->newTextureWithDescriptor(descriptor);
         MetalRelease(descriptor);
     }
-    depth.width = width;
-    depth.height = height;
-    depth.samples = 1;
-    depth.colorSurface = false;
-    depth.backBuffer = true;
-    RenderSurfaceMetal& color = g_MetalSurface.color;
-    color.width = width;
-    color.height = height;
-    color.samples = 1;
-    color.colorSurface = true;
-    color.backBuffer = true;
+    g_MetalSurface.depth = KestoCreateDepthSurfaceMTL(depth, depthTexture, width, height, 1);
+    MetalRelease(depthTexture);
+    g_MetalSurface.color = KestoCreateColorSurfaceMTL(g_MetalSurface.color, nullptr, width, height, 1);
+    g_MetalSurface.width = width;
+    g_MetalSurface.height = height;
 }
 
 MTLCommandQueue* KestoMetalCommandQueue()
@@ -131,9 +144,12 @@ bool KestoBeginMetalFrame()
         return false;
     MetalRelease(g_MetalSurface.drawable);
     g_MetalSurface.drawable = g_MetalSurface.layer->nextDrawable();
-    MetalAssign(g_MetalSurface.color.texture, g_MetalSurface.drawable != nullptr ? g_MetalSurface.drawable->texture() : nullptr);
+    // The record's texture ID follows the drawable, so the frame can be bound like any texture.
+    g_MetalSurface.color = KestoCreateColorSurfaceMTL(
+        g_MetalSurface.color, g_MetalSurface.drawable != nullptr ? g_MetalSurface.drawable->texture() : nullptr,
+        g_MetalSurface.width, g_MetalSurface.height, 1);
     const uint64_t frame = g_MetalSurface.framesBegun.fetch_add(1, std::memory_order_acq_rel) + 1;
-    KestoBeginFrameMTL(&g_MetalSurface.color, &g_MetalSurface.depth, frame);
+    KestoBeginFrameMTL(g_MetalSurface.color, g_MetalSurface.depth, frame);
     return g_MetalSurface.drawable != nullptr;
 }
 
@@ -141,6 +157,21 @@ void KestoPresentMetalFrame()
 {
     if (g_MetalSurface.drawable == nullptr)
         return;
+    if (g_MetalSurface.keepFrames && g_MetalSurface.width > 0 && g_MetalSurface.height > 0)
+    {
+        // The read-back waits for the frame's work; what is presented then goes into a new
+        // command buffer.
+        // Its draws are committed with the read-back, so they are counted here.
+        if (MTLCommandBuffer* drawn = KestoCurrentCommandBufferMTL())
+            g_MetalSurface.drawsCommitted += CountDraws(*drawn);
+        std::vector<uint8_t> frame(size_t(g_MetalSurface.width) * size_t(g_MetalSurface.height) * 4);
+        if (KestoCaptureScreenshot(0, 0, g_MetalSurface.width, g_MetalSurface.height, frame.data()))
+        {
+            g_MetalSurface.lastFrame = std::move(frame);
+            g_MetalSurface.lastFrameWidth = g_MetalSurface.width;
+            g_MetalSurface.lastFrameHeight = g_MetalSurface.height;
+        }
+    }
     if (MTLCommandBuffer* commandBuffer = KestoCurrentCommandBufferMTL())
         commandBuffer->presentDrawable(g_MetalSurface.drawable);
 }
@@ -149,7 +180,8 @@ void KestoEndMetalFrame()
 {
     MTLCommandBuffer* commandBuffer = KestoTakeCommandBufferMTL();
     // The drawable's texture stays with the command buffer until the GPU is done with it.
-    MetalAssign(g_MetalSurface.color.texture, static_cast<MTLTexture*>(nullptr));
+    if (g_MetalSurface.color != nullptr)
+        MetalAssign(g_MetalSurface.color->texture, static_cast<MTLTexture*>(nullptr));
     MetalRelease(g_MetalSurface.drawable);
     g_MetalSurface.drawable = nullptr;
     if (commandBuffer == nullptr)
@@ -159,9 +191,7 @@ void KestoEndMetalFrame()
         g_MetalSurface.framesCompleted.store(frame, std::memory_order_release);
         KestoFrameCompletedMTL(frame);
     });
-    for (const MTLCommandRecord& record : commandBuffer->records())
-        if (record.kind == MTLCommandKind::DrawPrimitives || record.kind == MTLCommandKind::DrawIndexedPrimitives)
-            ++g_MetalSurface.drawsCommitted;
+    g_MetalSurface.drawsCommitted += CountDraws(*commandBuffer);
     commandBuffer->commit();
     MetalRelease(commandBuffer);
 }
@@ -196,4 +226,25 @@ size_t KestoReportMetalObjectsAtExit()
         ReportLogMessage(message.c_str(), 0, "", 0, kLogModeError, 0);
     }
     return alive;
+}
+
+void KestoKeepMetalFrames(bool keep)
+{
+    g_MetalSurface.keepFrames = keep;
+}
+
+bool KestoHasKeptMetalFrame()
+{
+    return !g_MetalSurface.lastFrame.empty();
+}
+
+bool KestoSaveLastMetalFramePNG(const std::string& path, std::string& error)
+{
+    if (g_MetalSurface.lastFrame.empty())
+    {
+        error = "no frame was presented";
+        return false;
+    }
+    return HostWritePNG(path, g_MetalSurface.lastFrameWidth, g_MetalSurface.lastFrameHeight,
+                        g_MetalSurface.lastFrame.data(), error);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class MTLCommandQueue;
 class MTLDevice;
@@ -43,3 +44,8 @@ uint64_t KestoMetalFramesBegun();
 uint64_t KestoMetalFramesCompleted();
 // Draw calls of the frames committed so far.
 uint64_t KestoMetalDrawsCommitted();
+// With -png: every presented frame is read back through the device's screenshot (rows from the
+// top) and the last one can be saved.
+void KestoKeepMetalFrames(bool keep);
+bool KestoHasKeptMetalFrame();
+bool KestoSaveLastMetalFramePNG(const std::string& path, std::string& error);

@@ -4,6 +4,7 @@
 // draw.
 #include "Kits/Metal/MetalCommandBuffer.h"
 #include "Kits/Metal/MetalCommandQueue.h"
+#include "Kits/Metal/MetalDebugLayer.h"
 #include "Kits/Metal/MetalDevice.h"
 #include "Kits/Metal/MetalFrameworkBundle.h"
 #include "Kits/Metal/MetalTexture.h"
@@ -14,6 +15,8 @@
 #include "Runtime/Gfx/Metal/GpuProgramMetal.h"
 #include "Runtime/Gfx/Metal/MetalVBO.h"
 #include "Runtime/Gfx/Metal/RenderPassMetal.h"
+#include "Runtime/Shaders/ShaderLabTextureEnvironment.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +40,13 @@ constexpr const char* kBenchFragmentText = "metal_fs\n"
                                            "#include <metal_stdlib>\n"
                                            "using namespace metal;\n"
                                            "fragment half4 xlatMtlMain () { return half4(1.0); }\n";
+
+constexpr const char* kBenchFragmentValuesText = "metal_fs\n"
+                                                 "#include <metal_stdlib>\n"
+                                                 "using namespace metal;\n"
+                                                 "struct xlatMtlShaderUniform { float4 _Color; };\n"
+                                                 "fragment half4 xlatMtlMain (constant xlatMtlShaderUniform& _mtl_u "
+                                                 "[[buffer(0)]]) { return half4(_mtl_u._Color); }\n";
 
 MTLDevice* g_BenchMetal = nullptr;
 MTLCommandQueue* g_BenchQueue = nullptr;
@@ -85,12 +95,17 @@ struct MetalDrawBench
         vertexTable.AddMatrixParam(0, 0, "glstate_matrix_mvp", 4, 4, 0, nullptr);
         vertexTable.Finalize();
         fragmentTable.Finalize();
+        fragmentWithValues.reset(GpuProgramMetal::CreateFromSource(g_BenchMetal, kBenchFragmentValuesText));
+        fragmentValuesTable.AddConstantBuffer("$Globals", 16);
+        fragmentValuesTable.AddVectorParam(0, 0, 4, "_Color", 0, nullptr);
+        fragmentValuesTable.Finalize();
     }
     ~MetalDrawBench()
     {
         mesh.reset();
         vertex.reset();
         fragment.reset();
+        fragmentWithValues.reset();
         DestroyGfxDeviceMetal(device);
         SetAppShellMetalHooks(AppShellMetalHooks());
         MetalRelease(color.texture);
@@ -99,16 +114,34 @@ struct MetalDrawBench
         MetalRelease(g_BenchMetal);
     }
 
+    enum class DrawMode
+    {
+        Programs,
+        // The fragment program reads a value from its constant buffer, as the generated one does.
+        ProgramsWithFragmentValues,
+        // No programs: the draws go through the generated programs of ten states, in ten runs.
+        FixedFunction,
+    };
+
     // One frame of draws; the encoder calls it recorded.
-    size_t DrawFrame(const std::vector<Matrix4x4f>& worlds)
+    size_t DrawFrame(const std::vector<Matrix4x4f>& worlds, DrawMode mode = DrawMode::Programs)
     {
         MetalBeginFrameRendering(&color, nullptr, ++frame);
         device->BeginFrame();
-        GpuProgram* programs[kShaderTypeCount] = {vertex.get(), fragment.get()};
-        GpuProgramParamTable* tables[kShaderTypeCount] = {&vertexTable, &fragmentTable};
-        GraphicsHelper::SetShaders(programs, tables, nullptr);
+        const bool values = mode == DrawMode::ProgramsWithFragmentValues;
+        GpuProgram* programs[kShaderTypeCount] = {vertex.get(), values ? fragmentWithValues.get() : fragment.get()};
+        GpuProgramParamTable* tables[kShaderTypeCount] = {&vertexTable, values ? &fragmentValuesTable : &fragmentTable};
+        GpuProgram* none[kShaderTypeCount] = {};
+        GpuProgramParamTable* noTables[kShaderTypeCount] = {};
+        const bool fixedFunction = mode == DrawMode::FixedFunction;
+        GraphicsHelper::SetShaders(fixedFunction ? none : programs, fixedFunction ? noTables : tables, nullptr);
+        size_t index = 0;
+        int current = -1;
         for (const Matrix4x4f& world : worlds)
         {
+            const int wanted = static_cast<int>(index++ * kFixedFunctionStates / worlds.size());
+            if (fixedFunction && wanted != current)
+                SetFixedFunctionState(current = wanted);
             device->SetWorldMatrix(world);
             mesh->DrawIndexRange(channels, 0, 6, GfxPrimitiveType::Triangles, 0, 4);
         }
@@ -122,19 +155,33 @@ struct MetalDrawBench
         return calls;
     }
 
+    // State k: 1 + k / 2 texture stages, fog on for odd k: ten distinct vertex and fragment keys.
+    static constexpr int kFixedFunctionStates = 10;
+    void SetFixedFunctionState(int k)
+    {
+        static const ShaderLabTextureEnvironment kStages[5] = {};
+        static const TextureBinding kBindings[5] = {};
+        static const float kColors[20] = {};
+        device->SetTextureCombinersMetal(1 + k / 2, kStages, kBindings, kColors);
+        GfxFogParams fog;
+        fog.mode = k % 2 != 0 ? FogMode::Linear : FogMode::Disabled;
+        fog.end = 10.0f;
+        device->EnableFog(fog);
+    }
+
     GfxDeviceMetal* device = nullptr;
     RenderSurfaceMetal color;
     std::unique_ptr<MetalVBO> mesh;
     ShaderChannelMap channels;
-    std::unique_ptr<GpuProgramMetal> vertex, fragment;
-    GpuProgramParamTable vertexTable, fragmentTable;
+    std::unique_ptr<GpuProgramMetal> vertex, fragment, fragmentWithValues;
+    GpuProgramParamTable vertexTable, fragmentTable, fragmentValuesTable;
     uint64_t frame = 0;
 };
 
-std::vector<Matrix4x4f> MovingWorlds()
+std::vector<Matrix4x4f> MovingWorlds(int count = kDrawsPerFrame)
 {
-    std::vector<Matrix4x4f> worlds(kDrawsPerFrame);
-    for (int i = 0; i < kDrawsPerFrame; ++i)
+    std::vector<Matrix4x4f> worlds(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
         worlds[size_t(i)].SetTranslate(Vector3f(float(i % 100), float(i / 100), 0.0f));
     return worlds;
 }
@@ -156,6 +203,46 @@ void MetalDrawsOfOneMesh(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
 }
 BENCHMARK(MetalDrawsOfOneMesh)->Unit(benchmark::kMillisecond);
+
+// 1,000 draws without programs over ten fixed-function states per frame (a run of draws per
+// state, as materials sort them), against the same draws with one pass of programs whose
+// fragment program reads a value too: each state's program pair is generated and compiled once
+// in the whole run (counted), and a draw then costs the key, a cache lookup and the values of
+// the larger uniform structs.
+constexpr int kFixedFunctionDraws = 1'000;
+
+// The layer's check of buffers in flight hashes every constant byte a frame binds, which would
+// weigh the larger fixed-function structs by the layer's cost rather than the device's.
+struct WithoutInFlightChecks
+{
+    WithoutInFlightChecks() { MetalSetCheckBuffersInFlight(false); }
+    ~WithoutInFlightChecks() { MetalSetCheckBuffersInFlight(true); }
+};
+
+void MetalFixedFunctionDrawsOverTenStates(benchmark::State& state)
+{
+    const WithoutInFlightChecks unchecked;
+    MetalDrawBench bench;
+    const std::vector<Matrix4x4f> worlds = MovingWorlds(kFixedFunctionDraws);
+    for (auto _ : state)
+        bench.DrawFrame(worlds, MetalDrawBench::DrawMode::FixedFunction);
+    const FixedFunctionProgramCacheMetal& cache = bench.device->GetFixedFunctionPrograms();
+    state.counters["vertex_programs_generated"] = double(cache.GeneratedVertexPrograms());
+    state.counters["fragment_programs_generated"] = double(cache.GeneratedFragmentPrograms());
+    state.SetItemsProcessed(state.iterations() * kFixedFunctionDraws);
+}
+BENCHMARK(MetalFixedFunctionDrawsOverTenStates)->Unit(benchmark::kMicrosecond);
+
+void MetalProgramDrawsOfTheSameCount(benchmark::State& state)
+{
+    const WithoutInFlightChecks unchecked;
+    MetalDrawBench bench;
+    const std::vector<Matrix4x4f> worlds = MovingWorlds(kFixedFunctionDraws);
+    for (auto _ : state)
+        bench.DrawFrame(worlds, MetalDrawBench::DrawMode::ProgramsWithFragmentValues);
+    state.SetItemsProcessed(state.iterations() * kFixedFunctionDraws);
+}
+BENCHMARK(MetalProgramDrawsOfTheSameCount)->Unit(benchmark::kMicrosecond);
 
 // The floor: the model-view-projection products of the same draws and their stores.
 void MatrixProductsOfTheDraws(benchmark::State& state)

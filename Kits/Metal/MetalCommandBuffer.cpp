@@ -164,6 +164,8 @@ void MTLCommandBuffer::commit()
         MetalReportValidationError("commit while an encoder has not ended");
         return;
     }
+    if (!MetalChecksBuffersInFlight())
+        m_BoundRanges.clear();
     MergeBoundRanges();
     for (BufferRange& range : m_BoundRanges)
         range.checksum = ChecksumRange(*range.buffer, range.offset, range.length);

@@ -1,5 +1,7 @@
 #include "Kits/Metal/MetalDebugLayer.h"
 
+#include <atomic>
+
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -43,6 +45,18 @@ void MetalClearValidationErrors()
 {
     std::lock_guard<std::mutex> lock(DebugMutex());
     Errors().clear();
+}
+
+std::atomic<bool> g_CheckBuffersInFlight{true};
+
+void MetalSetCheckBuffersInFlight(bool check)
+{
+    g_CheckBuffersInFlight.store(check);
+}
+
+bool MetalChecksBuffersInFlight()
+{
+    return g_CheckBuffersInFlight.load();
 }
 
 void MetalSetPrintValidationErrors(bool print)

@@ -14,6 +14,11 @@ std::vector<std::string> MetalValidationErrors();
 void MetalClearValidationErrors();
 // Whether errors are also printed (on by default).
 void MetalSetPrintValidationErrors(bool print);
+// Whether committed command buffers check that the buffer ranges they read are not rewritten
+// before they complete (on by default). Benchmarks of the engine's own cost turn it off, as a
+// debug layer is off when speed is measured.
+void MetalSetCheckBuffersInFlight(bool check);
+bool MetalChecksBuffersInFlight();
 
 // The next call of the selector (for example "newTextureWithDescriptor:") after skip further
 // calls fails: it returns nothing. One failure per injection.

@@ -209,6 +209,41 @@ TEST_F(PlayerFrameTest, MetalSampleFrameDrawsItsMeshesAndTextThroughTheMetalDevi
     EXPECT_EQ(text.find("Error creating pipeline state"), std::string::npos) << PlayerLog();
 }
 
+// The sample scene on Metal: its camera, light, meshes, skybox and GUI draw through the device
+// (passes without programs through generated programs) every frame, and with -png every frame is
+// read back through the device's screenshot, which shows the camera's clear colour (the
+// recording layer clears but does not rasterise).
+TEST_F(PlayerFrameTest, MetalSampleSceneIsReadBackThroughTheScreenshot)
+{
+    constexpr int kWidth = 40, kHeight = 30;
+    const std::string png = m_Folder / "metal.png";
+    ASSERT_EQ(RunPlayer({"-headless", "-metal", "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
+                         "-png", png},
+                        {}, false),
+              0)
+        << PlayerLog();
+    std::ifstream file(m_Folder / "player.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    const std::string text = log.str();
+    std::smatch draws;
+    ASSERT_TRUE(std::regex_search(text, draws, std::regex("Metal draws committed: (\\d+)"))) << PlayerLog();
+    EXPECT_GE(std::stoi(draws[1]), 3 * kFrames) << "the scene's meshes and GUI each frame";
+    EXPECT_NE(text.find("Metal objects alive at exit: 0"), std::string::npos) << PlayerLog();
+    EXPECT_EQ(text.find("Metal validation"), std::string::npos) << PlayerLog();
+    EXPECT_EQ(text.find("could not be made"), std::string::npos) << PlayerLog();
+    EXPECT_EQ(text.find("Error creating pipeline state"), std::string::npos) << PlayerLog();
+    Image frame;
+    std::string error;
+    ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+    const uint8_t clear[4] = {49, 77, 121, 5};
+    for (size_t pixel : {size_t(0), size_t(kWidth * kHeight - 1), size_t(kWidth * (kHeight / 2) + 7)})
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_EQ(frame.rgba[pixel * 4 + size_t(channel)], clear[channel]) << pixel << " " << channel;
+}
+
 TEST_F(PlayerFrameTest, WithoutTheMetalOptionThePlayerDrawsWithOpenGLES)
 {
     ASSERT_EQ(RunPlayer({"-headless", "-screen", "64x64@1"}, {}), 0) << PlayerLog();

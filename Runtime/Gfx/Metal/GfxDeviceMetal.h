@@ -391,6 +391,9 @@ private:
     bool m_MeshHasVertexColor = false;
     // Generated programs of passes without programs, and the two tables they share.
     FixedFunctionProgramCacheMetal m_FixedFunctionCache;
+    FixedFunctionState m_LastFixedFunctionState{};
+    FixedFunctionProgramCacheMetal::Programs m_LastFixedFunctionPrograms;
+    bool m_HasLastFixedFunctionState = false;
     std::unique_ptr<GpuProgramParamTable> m_FixedFunctionTables[2];
     // Lighting of the generated programs.
     int32_t m_LightTypes[8] = {};

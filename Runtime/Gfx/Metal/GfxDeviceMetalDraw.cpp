@@ -307,13 +307,16 @@ void GfxDeviceMetal::ImmediateEnd()
     if (m_ImmediateVertices.empty())
         return;
     // A pass program reads the inputs its channel map gives; generated programs read the
-    // position and the coordinates of the active stages.
+    // position, the coordinates of the active stages and, once a colour was given, the vertex
+    // colours (without them every vertex would take the constant colour).
     int texCoordCount = 0;
     if (!IsShaderActive(1))
     {
         texCoordCount = std::clamp(m_ActiveTextureStageCount, 0, 8);
         m_ChannelMap = ShaderChannelMap();
         m_ChannelMap.Bind(static_cast<int>(ShaderChannel::Vertex), 1);
+        if ((m_ImmediateChannelMask & 4u) != 0)
+            m_ChannelMap.Bind(kColorChannel, kColorInput);
     }
     const ShaderChannelMap channels = m_ChannelMap;
     auto& dynamic = static_cast<DynamicMetalVBO&>(GetDynamicVBO());

@@ -331,7 +331,14 @@ bool GfxDeviceMetal::BindFixedFunctionPrograms(const ShaderChannelMap& channels)
     }
     FixedFunctionState state;
     BuildFixedFunctionState(state, channels);
-    const FixedFunctionProgramCacheMetal::Programs programs = m_FixedFunctionCache.Find(m_Device, state);
+    // Runs of draws share their state: the pair of the last state is taken without a lookup.
+    if (!m_HasLastFixedFunctionState || std::memcmp(&state, &m_LastFixedFunctionState, sizeof(state)) != 0)
+    {
+        m_LastFixedFunctionPrograms = m_FixedFunctionCache.Find(m_Device, state);
+        m_LastFixedFunctionState = state;
+        m_HasLastFixedFunctionState = true;
+    }
+    const FixedFunctionProgramCacheMetal::Programs programs = m_LastFixedFunctionPrograms;
     if (programs.vertex == nullptr || programs.fragment == nullptr)
         return false;
     GpuProgramMetal* const pair[2] = {programs.vertex, programs.fragment};

@@ -363,6 +363,14 @@ void GpuProgramMetal::WriteFixedFunctionParams(GfxDeviceMetal& device, const Gpu
     float elements[kMatrixElements];
     for (const GpuProgramValueParam& param : params.GetConstantBuffers().front().params)
     {
+        // The generated structs hold float4 vectors: copied straight from the built-in values.
+        const int index = FastPropertyName::BuiltinIndex(param.nameID);
+        if (param.rows == 1 && param.columns == 4 && param.dataType == 0 && index < kBuiltinVectorParamCount &&
+            destination != nullptr && param.location >= 0 && param.location <= sliceSize - 16)
+        {
+            std::memcpy(destination + param.location, builtins.vectors[index], 16);
+            continue;
+        }
         BuiltinValues(param, builtins, elements);
         StoreParam(param, elements, destination, sliceSize);
     }

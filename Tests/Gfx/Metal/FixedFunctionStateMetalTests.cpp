@@ -394,7 +394,19 @@ TEST_F(FixedFunctionMetalTest, ImmediateGeometryKeepsThePassChannelMapOfAProgram
     EXPECT_EQ(Device().GetChannelMap().sourceForTarget[1], static_cast<uint8_t>(ShaderChannel::Vertex));
     EXPECT_EQ(Device().GetChannelMap().sourceForTarget[2], ShaderChannelMap::kNoSource)
         << "generated programs get a fresh map of the position";
-    EXPECT_EQ(Records(MTLCommandKind::DrawIndexedPrimitives).size(), 3u);
+    EXPECT_TRUE(Device().GetLastPipelineKey().vertexProgram != m_Vertex.get());
+
+    // Vertices given colours draw them rather than the constant colour.
+    Device().ImmediateBegin(GfxPrimitiveType::Quads);
+    for (int i = 0; i < 4; ++i)
+    {
+        Device().ImmediateColor(1, 0, 0, 1);
+        Device().ImmediateVertex(float(i & 1), float(i >> 1), 0);
+    }
+    Device().ImmediateEnd();
+    EXPECT_EQ(Device().GetChannelMap().sourceForTarget[2], static_cast<uint8_t>(ShaderChannel::Color));
+    EXPECT_FALSE(CurrentState(Device().GetChannelMap()).Has(FixedFunctionState::kNoVertexColors));
+    EXPECT_EQ(Records(MTLCommandKind::DrawIndexedPrimitives).size(), 4u);
     EndShellFrame();
 }
 } // namespace FixedFunctionStateMetalTests
