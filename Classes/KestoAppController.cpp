@@ -14,9 +14,13 @@
 #include "Kits/Host/HostBundle.h"
 #include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostDisplayLink.h"
+#include "Kits/Host/HostFolders.h"
+#include "Kits/Host/HostLocalNotifications.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostRunLoop.h"
 #include "Kits/Host/HostURLLoader.h"
+#include "Platform/iOS/LocalNotifications.h"
+#include "Platform/iOS/ShellInterface.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 
@@ -66,6 +70,11 @@ KestoAppController::~KestoAppController()
         m_WebRequestRunLoop->RemoveSource(m_WebRequestSource);
     if (g_Controller == this)
         g_Controller = nullptr;
+    if (m_Application != nullptr)
+    {
+        HostSharedLocalNotifications().SetDeliveryHandler({});
+        HostSharedLocalNotifications().SetRemoteRegistrationHandlers({}, {});
+    }
 }
 
 bool KestoAppController::DidFinishLaunching(HostApplication& application, const HostLaunchOptions& options)
@@ -84,6 +93,7 @@ bool KestoAppController::DidFinishLaunching(HostApplication& application, const 
         ReportLogMessage(message.c_str(), 0, "", 0, kLogModeWarningNoStackTrace, 0);
     }
     PumpWebRequests(application.GetRunLoop());
+    ConnectNotificationService();
     GetKestoPlayerInterface().startEngineNoGraphics(bundle.GetBundlePath().c_str());
     if (m_Options.antiAliasing >= 0)
         if (QualitySettings* quality = GetQualitySettingsIfExists())
@@ -108,6 +118,24 @@ bool KestoAppController::DidFinishLaunching(HostApplication& application, const 
     CreateViewHierarchy();
     PreStartKesto();
     return true;
+}
+
+void KestoAppController::ConnectNotificationService()
+{
+    HostLocalNotificationService& service = HostSharedLocalNotifications();
+    const std::string library = HostLibraryFolder();
+    if (!library.empty() && service.GetSchedulePath().empty())
+        service.SetSchedulePath(library + "/" + HostLocalNotificationService::kScheduleFileName);
+    service.SetDeliveryHandler([this](const HostLocalNotification& notification) {
+        const HostPropertyListValue delivered = LocalNotificationToPropertyList(notification);
+        DidReceiveLocalNotification(&delivered);
+    });
+    service.SetRemoteRegistrationHandlers(
+        [this](const std::vector<uint8_t>& token) {
+            const KestoDeviceToken data{token.data(), token.size()};
+            DidRegisterForRemoteNotificationsWithDeviceToken(&data);
+        },
+        [this](const char* description) { DidFailToRegisterForRemoteNotificationsWithError(description); });
 }
 
 // Web requests advance only when their loader is pumped; the run loop does it while any

@@ -55,6 +55,9 @@ public:
     void DidReceiveRemoteNotification(const void* payload);
     void DidRegisterForRemoteNotificationsWithDeviceToken(const void* token);
     void DidFailToRegisterForRemoteNotificationsWithError(const void* error);
+    // The application's notification service keeps its schedule in the library folder and
+    // hands due notifications and registration answers to the methods above.
+    void ConnectNotificationService();
     // Posts kKestoOnOpenURL with "url", "sourceApplication" and "annotation" for the values
     // given (null: left out); true.
     bool OpenURL(const char* url, const char* sourceApplication, const char* annotation);

@@ -1,7 +1,9 @@
 #include "Platform/iOS/PlatformPlayerHooks.h"
 
 #include "Platform/iOS/InputManager.h"
+#include "Platform/iOS/LocalNotifications.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
+#include "Platform/iOS/SystemFontLists.h"
 #include "Platform/iOS/TouchInput.h"
 #include "Platform/iOS/WebFileStreamingReader.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
@@ -112,4 +114,6 @@ void InstallPlatformPlayerHooks()
     GetLevelLoadingHooks().resetPlatformInput = ResetPlatformInput;
 
     InstallWebFileReaderHooks();
+    SetSystemFontRowSource(GetRunningSystemFontRows);
+    InstallLocalNotificationWarnings();
 }

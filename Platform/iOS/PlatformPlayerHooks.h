@@ -8,7 +8,8 @@ class WWW;
 // start, the touch commit before each frame and the touch reset at clean-up, the cursor flags
 // (mouse over the screen each frame, cleared on pause and at shutdown), the platform's input
 // resets, and the hardware-statistics report at graphics start-up with its release at clean-up;
-// also the web requests' web-file reader and its per-frame update.
+// also the web requests' web-file reader and its per-frame update, and the system font rows of
+// the running system's version.
 void InstallPlatformPlayerHooks();
 
 // Tells the screen manager whether the input manager's mouse position lies on the screen.

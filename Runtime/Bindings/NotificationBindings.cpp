@@ -1,97 +1,86 @@
 #include "Runtime/Bindings/NotificationBindings.h"
 
+#include "Platform/iOS/LocalNotifications.h"
 #include "Platform/iOS/ReceivedNotifications.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 
-#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace
 {
-std::vector<LocalNotificationRecord> s_Scheduled;
-uint64_t s_NextIdentifier = 1;
-int32_t s_RemoteTypes = 0;
-
-LocalNotificationRecord* RecordOf(KestoEngine::LocalNotification* self)
+LocalNotificationHandle* HandleOf(KestoEngine::LocalNotification* self)
 {
-    return self != nullptr ? reinterpret_cast<LocalNotificationRecord*>(self->m_Ptr) : nullptr;
+    return self != nullptr ? reinterpret_cast<LocalNotificationHandle*>(self->m_Ptr) : nullptr;
 }
 
 void LocalNotification_InitWrapper(KestoEngine::LocalNotification* self)
 {
     CheckNotNullOrRaise(self);
-    delete RecordOf(self);
-    auto* record = new LocalNotificationRecord();
-    record->identifier = s_NextIdentifier++;
-    self->m_Ptr = reinterpret_cast<intptr_t>(record);
+    delete HandleOf(self);
+    auto* handle = new LocalNotificationHandle();
+    CreateLocalNotification(*handle);
+    self->m_Ptr = reinterpret_cast<intptr_t>(handle);
 }
 
 void LocalNotification_Destroy(KestoEngine::LocalNotification* self)
 {
-    LocalNotificationRecord* record = RecordOf(self);
-    if (record == nullptr)
+    LocalNotificationHandle* handle = HandleOf(self);
+    if (handle == nullptr)
         return;
     self->m_Ptr = 0;
-    delete record;
+    DestroyLocalNotification(*handle);
+    delete handle;
 }
 
 void LocalNotification_SetFireDate(KestoEngine::LocalNotification* self, double seconds)
 {
-    if (LocalNotificationRecord* record = RecordOf(self))
-        record->fireDateSeconds = seconds;
+    if (LocalNotificationHandle* handle = HandleOf(self))
+        SetLocalNotificationFireDate(*handle, seconds);
 }
 
 ScriptingString LocalNotification_get_alertBody(KestoEngine::LocalNotification* self)
 {
-    const LocalNotificationRecord* record = RecordOf(self);
-    if (record == nullptr || !record->alertBody)
-        return nullptr;
-    return ScriptingStringNew(record->alertBody->c_str());
+    const LocalNotificationHandle* handle = HandleOf(self);
+    const char* body = handle != nullptr ? GetLocalNotificationAlertBody(*handle) : nullptr;
+    return body != nullptr ? ScriptingStringNew(body) : nullptr;
 }
 
 void LocalNotification_set_alertBody(KestoEngine::LocalNotification* self, ScriptingString text)
 {
-    LocalNotificationRecord* record = RecordOf(self);
-    if (record == nullptr)
+    LocalNotificationHandle* handle = HandleOf(self);
+    if (handle == nullptr)
         return;
     if (ScriptingStringIsNull(text))
-        record->alertBody.reset();
+        SetLocalNotificationAlertBody(*handle, nullptr);
     else
-        record->alertBody = ScriptingStringToUTF8(text);
+        SetLocalNotificationAlertBody(*handle, ScriptingStringToUTF8(text).c_str());
 }
 
-LocalNotificationRecord* NotificationOrRaise(KestoEngine::LocalNotification* notification)
+const LocalNotificationHandle* HandleOrRaise(KestoEngine::LocalNotification* notification)
 {
     CheckNotNullOrRaise(notification);
-    return RecordOf(notification);
-}
-
-void EraseFromSchedule(uint64_t identifier)
-{
-    std::erase_if(s_Scheduled, [identifier](const LocalNotificationRecord& r) { return r.identifier == identifier; });
+    return HandleOf(notification);
 }
 
 void NotificationServices_ScheduleLocalNotification(KestoEngine::LocalNotification* notification)
 {
-    const LocalNotificationRecord* record = NotificationOrRaise(notification);
-    if (record == nullptr)
-        return;
-    // Scheduling again replaces the earlier entry, as the system does for the same notification.
-    EraseFromSchedule(record->identifier);
-    s_Scheduled.push_back(*record);
+    if (const LocalNotificationHandle* handle = HandleOrRaise(notification))
+        ScheduleLocalNotification(*handle);
 }
 
 void NotificationServices_CancelLocalNotification(KestoEngine::LocalNotification* notification)
 {
-    if (const LocalNotificationRecord* record = NotificationOrRaise(notification))
-        EraseFromSchedule(record->identifier);
+    if (const LocalNotificationHandle* handle = HandleOrRaise(notification))
+        CancelLocalNotification(*handle);
 }
 
 void NotificationServices_CancelAllLocalNotifications()
 {
-    s_Scheduled.clear();
+    CancelAllLocalNotifications();
 }
 
 lintra::ArrayOf<KestoEngine::LocalNotification*>* NotificationServices_get_scheduledLocalNotifications()
@@ -99,13 +88,14 @@ lintra::ArrayOf<KestoEngine::LocalNotification*>* NotificationServices_get_sched
     ScriptingClass klass = GetCommonScriptingClasses().localNotification;
     if (klass == nullptr)
         klass = &lintra::ClassStorage<KestoEngine::LocalNotification>();
-    const int32_t count = static_cast<int32_t>(s_Scheduled.size());
+    std::vector<std::unique_ptr<LocalNotificationHandle>> handles = GetScheduledLocalNotifications();
+    const int32_t count = static_cast<int32_t>(handles.size());
     auto* array = static_cast<lintra::ArrayOf<KestoEngine::LocalNotification*>*>(ScriptingArrayNew(klass, count));
     for (int32_t i = 0; i < count; ++i)
     {
-        // A new object without its constructor, holding a copy of the scheduled notification.
+        // A new object without its constructor; its finaliser releases the copy it holds.
         auto* wrapper = static_cast<KestoEngine::LocalNotification*>(ScriptingObjectNew(klass));
-        wrapper->m_Ptr = reinterpret_cast<intptr_t>(new LocalNotificationRecord(s_Scheduled[i]));
+        wrapper->m_Ptr = reinterpret_cast<intptr_t>(handles[i].release());
         ScriptingArraySetObject(array, i, wrapper);
     }
     return array;
@@ -118,21 +108,9 @@ void NotificationServices_ClearLocalNotifications()
 
 void NotificationServices_RegisterForRemoteNotificationTypes(int32_t types)
 {
-    // A new registration starts without the token or error of an earlier one.
-    ClearRemoteNotificationRegistration();
-    s_RemoteTypes = types;
+    RegisterForRemoteNotificationTypes(types);
 }
 } // namespace
-
-const std::vector<LocalNotificationRecord>& GetScheduledLocalNotifications()
-{
-    return s_Scheduled;
-}
-
-int32_t GetRemoteNotificationTypes()
-{
-    return s_RemoteTypes;
-}
 
 void RegisterNotificationBindings()
 {

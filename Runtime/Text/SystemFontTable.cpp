@@ -7,34 +7,8 @@
 
 namespace
 {
-// FreeType's answers for the DejaVu files of Debian's font packages (fonts-dejavu-core and
-// fonts-dejavu-extra): one face per file.
-constexpr SystemFontRow kBuiltinRows[] = {
-    {"DejaVuMathTeXGyre", 0, {"DejaVu Math TeX Gyre", "Regular", 0, 2585}},
-    {"DejaVuSans-Bold", 0, {"DejaVu Sans", "Bold", 2, 2649}},
-    {"DejaVuSans-BoldOblique", 0, {"DejaVu Sans", "Bold Oblique", 3, 2649}},
-    {"DejaVuSans-ExtraLight", 0, {"DejaVu Sans", "ExtraLight", 0, 2649}},
-    {"DejaVuSans-Oblique", 0, {"DejaVu Sans", "Oblique", 1, 2649}},
-    {"DejaVuSans", 0, {"DejaVu Sans", "Book", 0, 2649}},
-    {"DejaVuSansCondensed-Bold", 0, {"DejaVu Sans", "Condensed Bold", 2, 2649}},
-    {"DejaVuSansCondensed-BoldOblique", 0, {"DejaVu Sans", "Condensed Bold Oblique", 3, 2649}},
-    {"DejaVuSansCondensed-Oblique", 0, {"DejaVu Sans", "Condensed Oblique", 1, 2649}},
-    {"DejaVuSansCondensed", 0, {"DejaVu Sans", "Condensed", 0, 2649}},
-    {"DejaVuSansMono-Bold", 0, {"DejaVu Sans Mono", "Bold", 2, 2589}},
-    {"DejaVuSansMono-BoldOblique", 0, {"DejaVu Sans Mono", "Bold Oblique", 3, 2589}},
-    {"DejaVuSansMono-Oblique", 0, {"DejaVu Sans Mono", "Oblique", 1, 2589}},
-    {"DejaVuSansMono", 0, {"DejaVu Sans Mono", "Book", 0, 2589}},
-    {"DejaVuSerif-Bold", 0, {"DejaVu Serif", "Bold", 2, 2649}},
-    {"DejaVuSerif-BoldItalic", 0, {"DejaVu Serif", "Bold Italic", 3, 2649}},
-    {"DejaVuSerif-Italic", 0, {"DejaVu Serif", "Italic", 1, 2649}},
-    {"DejaVuSerif", 0, {"DejaVu Serif", "Book", 0, 2649}},
-    {"DejaVuSerifCondensed-Bold", 0, {"DejaVu Serif", "Condensed Bold", 2, 2649}},
-    {"DejaVuSerifCondensed-BoldItalic", 0, {"DejaVu Serif", "Condensed Bold Italic", 3, 2649}},
-    {"DejaVuSerifCondensed-Italic", 0, {"DejaVu Serif", "Condensed Italic", 1, 2649}},
-    {"DejaVuSerifCondensed", 0, {"DejaVu Serif", "Condensed", 0, 2649}},
-};
-
 std::span<const SystemFontRow> g_Rows;
+SystemFontRowSource g_RowSource = nullptr;
 std::unique_ptr<SystemFontTable> g_Table;
 std::vector<std::string> g_Folders = {"/usr/share/fonts/truetype", "/usr/share/fonts/opentype", "/usr/local/share/fonts"};
 
@@ -58,9 +32,9 @@ const std::map<int32_t, SystemFontFace>* SystemFontTable::FindFile(const std::st
     return found != m_Files.end() ? &found->second : nullptr;
 }
 
-std::span<const SystemFontRow> GetBuiltinSystemFontRows()
+void SetSystemFontRowSource(SystemFontRowSource source)
 {
-    return kBuiltinRows;
+    g_RowSource = source;
 }
 
 void SetSystemFontRows(std::span<const SystemFontRow> rows)
@@ -72,7 +46,9 @@ void BuildSystemFontTable(SystemFontTable& table)
 {
     if (!table.IsEmpty())
         return;
-    const std::span<const SystemFontRow> rows = g_Rows.empty() ? GetBuiltinSystemFontRows() : g_Rows;
+    std::span<const SystemFontRow> rows = g_Rows;
+    if (rows.empty() && g_RowSource != nullptr)
+        rows = g_RowSource();
     for (const SystemFontRow& row : rows)
         table.AddFace(row.fileKey, row.faceIndex, row.face);
 }

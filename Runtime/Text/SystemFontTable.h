@@ -9,9 +9,8 @@
 // The facts of the system's font files that the font code would otherwise read from each file
 // with FreeType: per file key (the file name without folder and extension) and face index,
 // the family name, style name, FreeType style flags (1 italic, 2 bold) and face flags. The
-// built-in rows describe the font packages this platform's installs carry (DejaVu under
-// /usr/share/fonts); a program may replace them, and the folders searched, before the first
-// lookup. Main thread only.
+// rows come from the platform layer, which knows the system's version; files the rows do not
+// name (the fonts installed on this machine among them) are read with FreeType. Main thread.
 
 struct SystemFontFace
 {
@@ -42,9 +41,10 @@ private:
     std::map<std::string, std::map<int32_t, SystemFontFace>> m_Files;
 };
 
-// The rows BuildSystemFontTable adds: the built-in ones unless replaced (the rows must outlive
-// the table; an empty span restores the built-in rows).
-std::span<const SystemFontRow> GetBuiltinSystemFontRows();
+// The rows BuildSystemFontTable adds: the platform's source (asked when the table is built),
+// unless rows were set (they must outlive the table; an empty span goes back to the source).
+using SystemFontRowSource = std::span<const SystemFontRow> (*)();
+void SetSystemFontRowSource(SystemFontRowSource source);
 void SetSystemFontRows(std::span<const SystemFontRow> rows);
 // Fills the table once: a table that has entries is left as it is.
 void BuildSystemFontTable(SystemFontTable& table);

@@ -3,6 +3,8 @@
 #include "Kits/Host/HostURLLoader.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Platform/iOS/InputEventQueue.h"
+#include "Kits/Host/HostLocalNotifications.h"
+#include "Platform/iOS/LocalNotifications.h"
 #include "Platform/iOS/ReceivedNotifications.h"
 #include "Runtime/Bindings/GameCenterBindings.h"
 #include "Runtime/Bindings/NotificationBindings.h"
@@ -154,7 +156,7 @@ TEST(PlatformApiEvent, RecordsStartIgnoredAndUseMarksThemUsed)
     }
 }
 
-TEST(PlatformApiNotifications, AnInMemoryScheduleOfCopies)
+TEST(PlatformApiNotifications, TheApplicationsScheduleOfCopies)
 {
     NotificationServices::CancelAllLocalNotifications();
     LocalNotification* wake = NewManaged<LocalNotification>();
@@ -176,8 +178,8 @@ TEST(PlatformApiNotifications, AnInMemoryScheduleOfCopies)
 
     // A listed copy cancels the original.
     NotificationServices::CancelLocalNotification(listed->Elements()[1]);
-    ASSERT_EQ(GetScheduledLocalNotifications().size(), 1u);
-    EXPECT_FALSE(GetScheduledLocalNotifications()[0].alertBody.has_value());
+    ASSERT_EQ(HostSharedLocalNotifications().GetScheduled().size(), 1u);
+    EXPECT_FALSE(HostSharedLocalNotifications().GetScheduled()[0].alertBody.has_value());
 
     wake->set_alertBody(nullptr);
     EXPECT_EQ(wake->get_alertBody(), nullptr);
@@ -189,7 +191,7 @@ TEST(PlatformApiNotifications, AnInMemoryScheduleOfCopies)
     EXPECT_EQ(wake->get_alertBody(), nullptr);
     silent->Destroy();
     NotificationServices::CancelAllLocalNotifications();
-    EXPECT_TRUE(GetScheduledLocalNotifications().empty());
+    EXPECT_TRUE(HostSharedLocalNotifications().GetScheduled().empty());
 
     for (auto call : {&NotificationServices::ScheduleLocalNotification, &NotificationServices::CancelLocalNotification})
     {
@@ -213,7 +215,7 @@ TEST(PlatformApiNotifications, ScriptsClearWhatTheApplicationReceivedAndRegister
     SetRemoteNotificationDeviceToken(token, sizeof(token));
     SetRemoteNotificationError("offline");
     NotificationServices::RegisterForRemoteNotificationTypes(7);
-    EXPECT_EQ(GetRemoteNotificationTypes(), 7);
+    EXPECT_EQ(GetRegisteredRemoteNotificationTypes(), 7);
     EXPECT_FALSE(GetRemoteNotificationDeviceToken().has_value());
     EXPECT_TRUE(GetRemoteNotificationError().empty());
     ResetReceivedNotifications();

@@ -7,6 +7,8 @@
 #include "Game/Shell/NotificationsManager.h"
 #include "Game/Shell/PushHandler.h"
 #include "Kits/Services/GameThrive.h"
+#include "Kits/Host/HostLocalNotifications.h"
+#include "Platform/iOS/LocalNotifications.h"
 #include "Runtime/Bindings/NotificationBindings.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
@@ -27,6 +29,12 @@ namespace
 double PlatformSeconds(DateTime utc)
 {
     return utc.Subtract(DateTime::New(2001, 1, 1, 0, 0, 0, DateTimeKind::Utc)).get_TotalSeconds();
+}
+
+// What the application has scheduled, in fire-date order.
+std::vector<HostLocalNotification> GetScheduled()
+{
+    return HostSharedLocalNotifications().GetScheduled();
 }
 
 class NotificationsTest : public GameShellTest
@@ -63,27 +71,27 @@ TEST_F(NotificationsTest, TwoSceneChangesLeaveOneReminderThreeDaysAfterTheSecond
     Game::SetGameClockForTesting(second);
     game->GoToStartScene();
 
-    const std::vector<LocalNotificationRecord>& scheduled = GetScheduledLocalNotifications();
+    const std::vector<HostLocalNotification> scheduled = GetScheduled();
     ASSERT_EQ(scheduled.size(), 1u);
     EXPECT_EQ(scheduled[0].alertBody, "Come back to your world");
-    EXPECT_DOUBLE_EQ(scheduled[0].fireDateSeconds, PlatformSeconds(second.AddDays(3)));
+    EXPECT_DOUBLE_EQ(scheduled[0].fireDate, PlatformSeconds(second.AddDays(3)));
     EXPECT_TRUE(LoggedLine("[Notifications] ScheduleInactivityNotification, date: " +
                            second.ToLocalTime().AddDays(3).ToText()));
 
     // In the player's language; the reminder of the old text goes when found by it.
     game->LOCALISATION_LANGUAGE = 2;
     game->GoToHelpScene();
-    EXPECT_EQ(GetScheduledLocalNotifications().size(), 1u) << "the help screen leaves the reminder alone";
+    EXPECT_EQ(GetScheduled().size(), 1u) << "the help screen leaves the reminder alone";
     game->GoToStartScene();
-    ASSERT_EQ(GetScheduledLocalNotifications().size(), 2u) << "a reminder is found again only by its text";
-    EXPECT_EQ(GetScheduledLocalNotifications()[1].alertBody, "Vuelve a tu mundo");
+    ASSERT_EQ(GetScheduled().size(), 2u) << "a reminder is found again only by its text";
+    EXPECT_EQ(GetScheduled()[1].alertBody, "Vuelve a tu mundo");
 
     ClearLog();
     game->set_notificationsOn(false);
     EXPECT_TRUE(LoggedLine("[Notifications] Clearing all notifications."));
-    EXPECT_TRUE(GetScheduledLocalNotifications().empty());
+    EXPECT_TRUE(GetScheduled().empty());
     game->GoToStartScene();
-    EXPECT_TRUE(GetScheduledLocalNotifications().empty()) << "with the option off nothing is scheduled";
+    EXPECT_TRUE(GetScheduled().empty()) << "with the option off nothing is scheduled";
 }
 
 TEST_F(NotificationsTest, FindingByTextCancelsOnlyWhenAsked)
@@ -94,11 +102,11 @@ TEST_F(NotificationsTest, FindingByTextCancelsOnlyWhenAsked)
     manager->ScheduleIosNotification(Text("Come back"), when.AddDays(1));
 
     EXPECT_TRUE(manager->FindIosNotificationWithAlertBody(Text("Come back"), false));
-    EXPECT_EQ(GetScheduledLocalNotifications().size(), 3u);
+    EXPECT_EQ(GetScheduled().size(), 3u);
     EXPECT_FALSE(manager->FindIosNotificationWithAlertBody(Text("Nothing"), true));
     EXPECT_TRUE(manager->FindIosNotificationWithAlertBody(Text("Come back"), true));
-    ASSERT_EQ(GetScheduledLocalNotifications().size(), 1u);
-    EXPECT_EQ(GetScheduledLocalNotifications()[0].alertBody, "Something else");
+    ASSERT_EQ(GetScheduled().size(), 1u);
+    EXPECT_EQ(GetScheduled()[0].alertBody, "Something else");
 }
 
 // With localisation off (or no table) the reminder keeps its text, empty at first, and is
@@ -108,14 +116,14 @@ TEST_F(NotificationsTest, WithoutLocalisationTheReminderKeepsItsText)
     game->LOCALISATION_ENABLED = false;
     manager->SetNotificationsEnabled(true);
     manager->ScheduleInactivityNotification();
-    ASSERT_EQ(GetScheduledLocalNotifications().size(), 1u);
-    EXPECT_EQ(GetScheduledLocalNotifications()[0].alertBody, "");
+    ASSERT_EQ(GetScheduled().size(), 1u);
+    EXPECT_EQ(GetScheduled()[0].alertBody, "");
 }
 
 TEST_F(NotificationsTest, StartRegistersForRemoteNotificationsAndTheOtherPlatformStaysInert)
 {
     manager->Start();
-    EXPECT_EQ(GetRemoteNotificationTypes(), 7);
+    EXPECT_EQ(GetRegisteredRemoteNotificationTypes(), 7);
     EXPECT_FALSE(Game::AndroidLocalNotifications::CanCreateNotifications());
 }
 

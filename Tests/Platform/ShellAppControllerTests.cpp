@@ -7,10 +7,15 @@
 #include "Classes/KestoViewController.h"
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostFolders.h"
+#include "Kits/Host/HostLocalNotifications.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostProcessExit.h"
 #include "Kits/Host/HostRunLoop.h"
+#include "Platform/iOS/LocalNotifications.h"
+#include "Platform/iOS/ReceivedNotifications.h"
+#include "Platform/iOS/ShellInterface.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +312,49 @@ TEST_F(ShellAppController, BroadcastsForPluginsAndLaunchNotifications)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].payload, &notification);
     EXPECT_EQ(controller.SupportedInterfaceOrientations(), 30);
+}
+
+// A notification due 2 s ahead on the run loop's clock is listed until then, reaches the
+// delegate when due (a broadcast, then the engine's received list) and leaves the schedule.
+TEST_F(ShellAppController, DueLocalNotificationsReachTheDelegateAndTheReceivedList)
+{
+    TemporaryDirectory folder;
+    HostLocalNotificationService service(loop, folder / HostLocalNotificationService::kScheduleFileName);
+    service.SetReferenceTimeAtClockZero(0.0);
+    HostSetSharedLocalNotifications(&service);
+    ResetReceivedNotifications();
+    KestoPlayerInterface engine = MakeFakeInterface();
+    engine.handleLocalNotification = [](const void* notification) {
+        Log("handleLocalNotification");
+        KestoHandleLocalNotification(notification);
+    };
+    SetKestoPlayerInterface(engine);
+
+    LocalNotificationHandle due;
+    CreateLocalNotification(due);
+    SetLocalNotificationFireDate(due, clock.Now() + 2.0);
+    SetLocalNotificationAlertBody(due, "Your world misses you");
+    ScheduleLocalNotification(due);
+    ASSERT_EQ(GetScheduledLocalNotifications().size(), 1u);
+
+    KestoAppController controller(KestoShellOptions(), &factory);
+    std::vector<double> seenAt;
+    KestoAppDelegateListener listener;
+    listener.didReceiveLocalNotification = [&](const HostNotification& n) {
+        EXPECT_EQ(n.object, &controller);
+        seenAt.push_back(clock.Now());
+    };
+    KestoRegisterAppDelegateListener(center, listener);
+    RunScript(controller, {{90, HostApplicationEvent::Quit}});
+
+    ASSERT_EQ(seenAt.size(), 1u);
+    EXPECT_NEAR(seenAt[0], 2.0, 1.0 / 60.0);
+    ASSERT_EQ(GetReceivedLocalNotificationList().size(), 1u);
+    EXPECT_EQ(GetReceivedLocalNotificationList()[0].alertBody, "Your world misses you");
+    EXPECT_DOUBLE_EQ(GetReceivedLocalNotificationList()[0].fireDateSeconds, 2.0);
+    EXPECT_TRUE(service.GetScheduled().empty());
+    HostSetSharedLocalNotifications(nullptr);
+    ResetReceivedNotifications();
 }
 
 // The root controller follows the engine's request: a locked one on system 8, the

@@ -93,27 +93,19 @@ TEST_F(SystemFontTableTest, AddedFaceOverwritesAndWithoutATableNothingIsFound)
     EXPECT_FALSE(GetSystemFontInfo("Single", 0, info));
 }
 
-TEST_F(SystemFontTableTest, BuiltinRowsAgreeWithTheInstalledFiles)
+TEST_F(SystemFontTableTest, InstalledFilesTheRowsDoNotNameAreReadWithFreeType)
 {
-    if (!std::filesystem::exists(kDejaVuFolder))
+    const std::string path = std::string(kDejaVuFolder) + "/DejaVuSans.ttf";
+    if (!std::filesystem::exists(path))
         GTEST_SKIP() << "no DejaVu fonts in " << kDejaVuFolder;
-    DestroySystemFontTable();
-    int checked = 0;
-    for (const SystemFontRow& row : GetBuiltinSystemFontRows())
-    {
-        const std::string path = std::string(kDejaVuFolder) + "/" + row.fileKey + ".ttf";
-        if (!std::filesystem::exists(path))
-            continue;
-        // Without a table the metadata comes from FreeType.
-        FontMetadata read;
-        ASSERT_TRUE(GetFontMetadata(path, row.faceIndex, read)) << path;
-        EXPECT_EQ(read.familyName, row.face.familyName) << path;
-        EXPECT_EQ(read.styleName, row.face.styleName) << path;
-        EXPECT_EQ(read.styleFlags, row.face.styleFlags) << path;
-        EXPECT_EQ(read.faceFlags, row.face.faceFlags) << path;
-        ++checked;
-    }
-    EXPECT_GT(checked, 0);
+    SetSystemFontRows(kCollectionRows);
+    SystemFontInfo info;
+    EXPECT_FALSE(GetSystemFontInfo("DejaVuSans", 0, info));
+    FontMetadata read;
+    ASSERT_TRUE(GetFontMetadata(path, 0, read));
+    EXPECT_EQ(read.familyName, "DejaVu Sans");
+    EXPECT_EQ(read.styleName, "Book");
+    EXPECT_EQ(read.faceCount, 1);
 }
 
 TEST_F(SystemFontTableTest, MetadataOfAKnownFileComesFromTheTableWithoutOpeningIt)
