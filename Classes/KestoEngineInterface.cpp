@@ -5,6 +5,7 @@
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
 #include "Kits/Host/HostBundle.h"
+#include "Platform/iOS/GameCenter/GameCenterPlatformState.h"
 #include "Platform/iOS/HardwareStats.h"
 #include "Platform/iOS/InputManager.h"
 #include "Platform/iOS/PlatformInput.h"
@@ -290,6 +291,14 @@ void InstallKestoEngineHooks()
 
     SetPluginMessageReceiver(DeliverPluginMessage);
     SetDisplaysUpdatedReceiver(FireDisplaysUpdated);
+
+    GameCenterShellHooks gameCenter;
+    gameCenter.rootViewController = [] {
+        KestoAppController* controller = GetKestoAppController();
+        return controller != nullptr ? controller->GetRootViewController() : nullptr;
+    };
+    gameCenter.isSystem50OrLater = [] { return GetKestoOSVersionFlags().iOS50; };
+    SetGameCenterShellHooks(gameCenter);
 }
 
 namespace

@@ -27,7 +27,7 @@ option(KESTO_JUMBO_BUILD "Compile the sources of the listed targets in batches (
 set(KESTO_JUMBO_BATCH_SIZE 16 CACHE STRING "Sources per jumbo batch (0: one unit per target)")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KESTO_JUMBO_BATCH_SIZE})
 set(KESTO_JUMBO_TARGETS
-    kesto_host kesto_foundation kesto_lintra kesto_shaders kesto_text kesto_platform
+    kesto_host kesto_foundation kesto_lintra kesto_shaders kesto_text kesto_platform kesto_gamecenter
     kesto_mono kesto_player kesto_bindings kesto_gfx kesto_shell
     kesto_classlibrary kesto_scripting_api kesto_image kesto_camera kesto_services
     kesto_game_sample kesto_json kesto_prefs kesto_tweenkit kesto_guikit kesto_engine

@@ -23,6 +23,14 @@ bool IsInterfaceOrientation(int orientation)
 constexpr double kRotationDuration = 0.3;
 } // namespace
 
+HostViewController::~HostViewController()
+{
+    if (m_Presented != nullptr)
+        m_Presented->m_Presenting = nullptr;
+    if (m_Presenting != nullptr)
+        m_Presenting->m_Presented = nullptr;
+}
+
 bool HostViewController::RotateToInterfaceOrientation(int orientation)
 {
     if (!IsInterfaceOrientation(orientation) || orientation == m_Orientation || !ShouldAutorotate() ||
@@ -65,4 +73,44 @@ bool HostViewAnimationsEnabled()
 void HostSetViewAnimationsEnabled(bool enabled)
 {
     g_AnimationsEnabled = enabled;
+}
+
+void HostViewController::PresentViewController(HostViewController* controller, bool animated,
+                                               std::function<void()> completion)
+{
+    if (controller == nullptr || m_Presented != nullptr || controller->m_Presenting != nullptr)
+        return;
+    controller->ViewWillAppear(animated);
+    m_Presented = controller;
+    controller->m_Presenting = this;
+    controller->ViewDidAppear(animated);
+    if (completion)
+        completion();
+}
+
+void HostViewController::PresentModalViewController(HostViewController* controller, bool animated)
+{
+    PresentViewController(controller, animated, {});
+}
+
+void HostViewController::DismissViewControllerAnimated(bool animated, std::function<void()> completion)
+{
+    if (m_Presented == nullptr)
+    {
+        if (m_Presenting != nullptr)
+            m_Presenting->DismissViewControllerAnimated(animated, std::move(completion));
+        return;
+    }
+    HostViewController* shown = m_Presented;
+    shown->ViewWillDisappear(animated);
+    m_Presented = nullptr;
+    shown->m_Presenting = nullptr;
+    shown->ViewDidDisappear(animated);
+    if (completion)
+        completion();
+}
+
+void HostViewController::DismissModalViewControllerAnimated(bool animated)
+{
+    DismissViewControllerAnimated(animated, {});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class HostView;
 
 // Interface orientations with the platform's numbers and their mask bits (1 << orientation).
@@ -15,7 +17,8 @@ constexpr int kHostInterfaceOrientationMaskAll = 30;
 class HostViewController
 {
 public:
-    virtual ~HostViewController() = default;
+    // A controller that goes away leaves its presentation links.
+    virtual ~HostViewController();
 
     HostView* GetView() const { return m_View; }
     // Not owned.
@@ -42,7 +45,20 @@ public:
     // Rotates the key window's root controller to the device's orientation when it allows it.
     static void AttemptRotationToDeviceOrientation();
 
+    // Shows another controller (not owned) over this one; the completion runs once it is shown.
+    // The modal form is the older systems' call. A controller already showing one shows nothing.
+    void PresentViewController(HostViewController* controller, bool animated, std::function<void()> completion);
+    void PresentModalViewController(HostViewController* controller, bool animated);
+    // On the presenting controller it takes the shown one away; on the shown one it asks its
+    // presenter to.
+    void DismissViewControllerAnimated(bool animated, std::function<void()> completion);
+    void DismissModalViewControllerAnimated(bool animated);
+    HostViewController* GetPresentedViewController() const { return m_Presented; }
+    HostViewController* GetPresentingViewController() const { return m_Presenting; }
+
 private:
+    HostViewController* m_Presented = nullptr;
+    HostViewController* m_Presenting = nullptr;
     HostView* m_View = nullptr;
     int m_Orientation = kHostInterfaceOrientationPortrait;
     bool m_WantsFullScreenLayout = false;

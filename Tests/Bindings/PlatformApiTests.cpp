@@ -6,6 +6,7 @@
 #include "Kits/Host/HostLocalNotifications.h"
 #include "Platform/iOS/LocalNotifications.h"
 #include "Platform/iOS/ReceivedNotifications.h"
+#include "Platform/iOS/GameCenter/GameCenterCallbacks.h"
 #include "Runtime/Bindings/GameCenterBindings.h"
 #include "Runtime/Bindings/NotificationBindings.h"
 #include "Runtime/Player/PlayerLoop.h"

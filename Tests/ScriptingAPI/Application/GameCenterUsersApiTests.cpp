@@ -1,7 +1,9 @@
-// GameCenterPlatform.Internal_LoadUsers without Game Center: the users callback is answered at
-// once with nobody found, as the other requests answer "not available".
+// GameCenterPlatform.Internal_LoadUsers without the game-services framework: an empty or
+// missing list is answered at the end of a frame without asking anyone; a list of IDs goes to
+// a framework that is not there and so is never answered.
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraHeap.h"
+#include "Platform/iOS/GameCenter/GameCenterCallbacks.h"
 #include "ScriptingAPI/Application/GameCenter.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +14,27 @@ using KestoEngine::SocialPlatforms::GameCenter::GameCenterPlatform;
 
 namespace
 {
-TEST(GameCenterUsersApi, LoadingUsersAnswersAnEmptyListAtOnce)
+TEST(GameCenterUsersApi, AnEmptyListIsAnsweredAtTheEndOfTheFrameAndIDsWaitForTheFramework)
 {
+    ClearGameCenterCallbacks();
     auto* ids = lintra::NewArrayOf<lintra::String*>(lintra::ClassOf<lintra::String*>(), 2);
     ids->Elements()[0] = System::StringMembers::FromUTF8("G:1");
     ids->Elements()[1] = System::StringMembers::FromUTF8("G:2");
-    for (lintra::ArrayOf<lintra::String*>* request : {ids, static_cast<lintra::ArrayOf<lintra::String*>*>(nullptr)})
+    auto* empty = lintra::NewArrayOf<lintra::String*>(lintra::ClassOf<lintra::String*>(), 0);
+    struct Case
     {
-        GameCenterPlatform::s_Users = nullptr;
-        GameCenterPlatform::Internal_LoadUsers(request);
-        ASSERT_NE(GameCenterPlatform::s_Users, nullptr);
-        EXPECT_EQ(GameCenterPlatform::s_Users->Length(), 0);
+        lintra::ArrayOf<lintra::String*>* request;
+        int32_t answers;
+    };
+    for (const Case test : {Case{empty, 1}, Case{nullptr, 1}, Case{ids, 0}})
+    {
+        const int32_t before = GameCenterPlatform::s_UsersLoaded;
+        GameCenterPlatform::Internal_LoadUsers(test.request);
+        EXPECT_EQ(GameCenterPlatform::s_UsersLoaded, before) << "not answered inside the call";
+        RunGameCenterCallbacks();
+        EXPECT_EQ(GameCenterPlatform::s_UsersLoaded, before + test.answers);
     }
-    GameCenterPlatform::s_Users = nullptr;
+    ClearGameCenterCallbacks();
 }
 } // namespace
 } // namespace GameCenterUsersApiTests

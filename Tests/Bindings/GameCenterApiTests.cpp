@@ -1,0 +1,393 @@
+// Game Center through the scripts' internal calls over a scripted game-services framework whose
+// completions run on its own thread: authentication with the player's photo, friends with
+// their photos, achievements through the cache, leaderboards delivered to their owner, failed
+// loads logged, the standard views on the root controller, and the end-of-frame queue that
+// hands the scripts one answer per frame.
+#include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Host/HostDevice.h"
+#include "Kits/Host/HostGameKit.h"
+#include "Kits/Lintra/LintraHeap.h"
+#include "Platform/iOS/GameCenter/AchievementWrapper.h"
+#include "Platform/iOS/GameCenter/GameCenterCallbacks.h"
+#include "Platform/iOS/GameCenter/GameCenterPlatformState.h"
+#include "Platform/iOS/GameCenter/GameKitClasses.h"
+#include "Platform/iOS/GameCenter/LeaderboardWrapper.h"
+#include "Platform/iOS/GameCenter/PlayerWrapper.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "ScriptingAPI/Application/GameCenter.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
+#include "Tests/Bindings/AppApiTestSupport.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/ScriptManagerSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GameCenterApiTests
+{
+using namespace KestoEngine::SocialPlatforms::GameCenter;
+using Log = std::vector<std::string>;
+
+namespace
+{
+lintra::String* Text(const char* text)
+{
+    return System::StringMembers::FromUTF8(text);
+}
+
+std::string Utf8(lintra::String* text)
+{
+    return text != nullptr ? System::StringMembers::ToUTF8(text) : std::string("(null)");
+}
+
+// A PNG of the given size, encoded by the engine's own texture.
+HostImage Image(int32_t width, int32_t height)
+{
+    auto* texture = lintra::New<KestoEngine::Texture2D>(&lintra::ClassStorage<KestoEngine::Texture2D>());
+    texture->ctor(width, height);
+    lintra::ArrayOf<uint8_t>* png = texture->EncodeToPNG();
+    HostImage image;
+    image.width = static_cast<float>(width);
+    image.height = static_cast<float>(height);
+    image.png.assign(png->Elements(), png->Elements() + png->Length());
+    return image;
+}
+
+HostGKPlayer Player(const char* id, const char* alias, bool isFriend, std::optional<HostImage> photo)
+{
+    HostGKPlayer player;
+    player.playerID = id;
+    player.alias = alias;
+    player.isFriend = isFriend;
+    player.photo = std::move(photo);
+    return player;
+}
+
+void ResetGameCenter()
+{
+    ClearGameCenterCallbacks();
+    ResetAchievementWrapper();
+    ResetLeaderboardWrapper();
+    PlayerWrapper::ResetCounters();
+    ResetGameCenterPlatformState();
+    ResetGameKitClasses();
+    HostInstallGameKit(nullptr);
+    GameCenterPlatform::CallbackLog().clear();
+}
+
+class GameCenterApi : public AppApiTest
+{
+protected:
+    void SetUp() override
+    {
+        AppApiTest::SetUp();
+        EnsureScriptManagerOverTestAssemblies();
+        ResetGameCenter();
+        HostDeviceDescription device;
+        device.systemVersion = "8.1";
+        SetHostDeviceDescription(device);
+        script.localPlayer = Player("G:local", "Me", false, Image(8, 4));
+        script.friendIDs = {"G:ann", "G:bob"};
+        script.players = {Player("G:ann", "Ann", true, Image(4, 4)), Player("G:bob", "Bob", true, std::nullopt)};
+    }
+    void TearDown() override
+    {
+        if (kit != nullptr)
+            kit->WaitUntilIdle();
+        ResetGameCenter();
+        kit.reset();
+        SetGameCenterShellHooks(GameCenterShellHooks());
+        ResetHostDeviceDescription();
+        // The photos and placeholders made; their wrappers keep only handles.
+        DynamicArray<Object*> textures(kMemTempAlloc);
+        FindObjectsOfClass(::Texture2D::kClassID, &textures, true);
+        for (Object* texture : textures)
+            DestroyObjectChecked(texture, true);
+        AppApiTest::TearDown();
+    }
+
+    void InstallKit()
+    {
+        kit = std::make_shared<HostGameKit>(script);
+        HostInstallGameKit(kit);
+    }
+
+    // Ends one frame once the framework has answered what it was asked.
+    void EndFrame()
+    {
+        if (kit != nullptr)
+            kit->WaitUntilIdle();
+        GetPlayerLoopHooks().gameCenterStep();
+    }
+    void EndFrames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            EndFrame();
+    }
+    Log& Callbacks() { return GameCenterPlatform::CallbackLog(); }
+
+    void Authenticate()
+    {
+        GameCenterPlatform::Internal_Authenticate();
+        EndFrames(2);
+        ASSERT_EQ(Callbacks(), Log{"AuthenticateCallbackWrapper(1)"});
+        Callbacks().clear();
+    }
+
+    HostGameKitScript script;
+    std::shared_ptr<HostGameKit> kit;
+};
+
+TEST_F(GameCenterApi, WithoutTheFrameworkAuthenticationIsRefusedWithinTheCall)
+{
+    GameCenterPlatform::Internal_Authenticate();
+    EXPECT_EQ(Callbacks(), Log{"AuthenticateCallbackWrapper(0)"});
+    EXPECT_FALSE(GameCenterPlatform::Internal_Authenticated());
+    EXPECT_EQ(Utf8(GameCenterPlatform::Internal_UserID()), "");
+    GameCenterPlatform::Internal_LoadFriends();
+    EXPECT_EQ(Callbacks().back(), "FriendsCallbackWrapper(0)");
+    // The image is a new placeholder, kept.
+    KestoEngine::Texture2D* image = GameCenterPlatform::Internal_UserImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->get_width(), 76);
+    EXPECT_EQ(GetQueuedGameCenterCallbackCount(), 0u);
+}
+
+TEST_F(GameCenterApi, AuthenticationLoadsThePhotoThenAnswersAtAFramesEnd)
+{
+    InstallKit();
+    GameCenterPlatform::Internal_Authenticate();
+    EXPECT_TRUE(Callbacks().empty()) << "the framework answers later";
+    EndFrames(2);
+    EXPECT_EQ(Callbacks(), Log{"AuthenticateCallbackWrapper(1)"});
+    EXPECT_EQ(kit->GetCalls(), (std::vector<std::string>{"authenticate", "loadPhoto G:local"}));
+    EXPECT_TRUE(GameCenterPlatform::Internal_Authenticated());
+    EXPECT_EQ(Utf8(GameCenterPlatform::Internal_UserName()), "Me");
+    EXPECT_EQ(Utf8(GameCenterPlatform::Internal_UserID()), "G:local");
+    KestoEngine::Texture2D* photo = GameCenterPlatform::Internal_UserImage();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->get_width(), 8);
+    EXPECT_EQ(photo->get_height(), 4);
+
+    // Already authenticated: answered within the call.
+    GameCenterPlatform::Internal_Authenticate();
+    EXPECT_EQ(Callbacks().back(), "AuthenticateCallbackWrapper(1)");
+    EXPECT_EQ(Callbacks().size(), 2u);
+}
+
+TEST_F(GameCenterApi, QueuedAnswersReachScriptsOnePerFrameOldestFirstAndAThrowingOneIsLogged)
+{
+    QueueGameCenterCallback("ScoreCallbackWrapper", 1);
+    // A negative size makes the managed array throw.
+    QueueGameCenterCallback("ClearFriends", -1);
+    QueueGameCenterCallback("ProgressCallbackWrapper", 0);
+    QueueGameCenterCallback("TriggerUsersCallbackWrapper");
+    ConsoleCapture console;
+    const Log expected = {"ScoreCallbackWrapper(1)", "ClearFriends(-1)", "ProgressCallbackWrapper(0)",
+                          "TriggerUsersCallbackWrapper()"};
+    for (size_t frame = 1; frame <= expected.size(); ++frame)
+    {
+        EndFrame();
+        EXPECT_EQ(Callbacks(), Log(expected.begin(), expected.begin() + static_cast<ptrdiff_t>(frame)));
+    }
+    EXPECT_TRUE(console.Contains("OverflowException")) << console.Text();
+    EndFrame();
+    EXPECT_EQ(Callbacks().size(), expected.size());
+}
+
+TEST_F(GameCenterApi, FriendsArriveOneByOneWithAnImagePerPhotoThenTheTrigger)
+{
+    InstallKit();
+    Authenticate();
+    GameCenterPlatform::Internal_LoadFriends();
+    EndFrames(3);
+    EXPECT_EQ(Callbacks(), (Log{"ClearFriends(2)", "SetFriends(0)", "SetFriends(1)", "SetFriendImage(0)",
+                                "SetFriendImage(1)", "TriggerFriendsCallbackWrapper(1)"}));
+    ASSERT_NE(GameCenterPlatform::s_Friends, nullptr);
+    ASSERT_EQ(GameCenterPlatform::s_Friends->Length(), 2);
+    const GcUserProfileData& ann = GameCenterPlatform::s_Friends->Elements()[0];
+    EXPECT_EQ(Utf8(ann.userName), "Ann");
+    EXPECT_EQ(Utf8(ann.userID), "G:ann");
+    EXPECT_EQ(ann.isFriend, 1);
+    ASSERT_NE(ann.image, nullptr);
+    EXPECT_EQ(ann.image->get_width(), 4);
+    // A photo that fails to load gives the placeholder.
+    ASSERT_NE(GameCenterPlatform::s_Friends->Elements()[1].image, nullptr);
+    EXPECT_EQ(GameCenterPlatform::s_Friends->Elements()[1].image->get_width(), 76);
+}
+
+TEST_F(GameCenterApi, AProgressReportAnswersFromTheCacheAndAgainAfterTheReload)
+{
+    struct Case
+    {
+        double cached;
+        Log answers;
+        size_t reported;
+    };
+    const Case cases[] = {
+        {20.0, {"ProgressCallbackWrapper(1)", "ProgressCallbackWrapper(0)"}, 1},
+        {60.0, {"ProgressCallbackWrapper(0)", "ProgressCallbackWrapper(0)"}, 0},
+        {100.0, {"ProgressCallbackWrapper(0)", "ProgressCallbackWrapper(0)"}, 0},
+    };
+    for (const Case& test : cases)
+    {
+        ResetGameCenter();
+        HostGKAchievement achievement;
+        achievement.identifier = "sample.first";
+        achievement.percentComplete = test.cached;
+        script.achievements = {achievement};
+        InstallKit();
+        GameCenterPlatform::Internal_LoadAchievements();
+        EndFrame();
+        ASSERT_EQ(Callbacks(), Log{"AchievementCallbackWrapper(1)"});
+        ASSERT_EQ(GameCenterPlatform::s_Achievements->Length(), 1);
+        EXPECT_DOUBLE_EQ(GameCenterPlatform::s_Achievements->Elements()[0].m_PercentCompleted, test.cached);
+        Callbacks().clear();
+
+        GameCenterPlatform::Internal_ReportProgress(Text("sample.first"), 50.0);
+        EndFrames(4);
+        EXPECT_EQ(Callbacks(), test.answers) << test.cached;
+        EXPECT_EQ(kit->GetReportedAchievements().size(), test.reported) << test.cached;
+        kit->WaitUntilIdle();
+    }
+}
+
+TEST_F(GameCenterApi, ALeaderboardReceivesItsScoresThenTheAnswerAndAFailureOnlyTheAnswer)
+{
+    HostGKScore mine;
+    mine.category = "board";
+    mine.playerID = "G:local";
+    mine.value = (int64_t{1} << 32) + 2;
+    mine.formattedValue = "4294967298";
+    mine.rank = 2;
+    HostGKScore best = mine;
+    best.playerID = "G:ann";
+    best.rank = 1;
+    HostGKScore third = mine;
+    third.playerID = "G:bob";
+    third.rank = 3;
+    script.scores["board"] = {best, mine, third};
+    script.titles["board"] = "Best players";
+    struct Case
+    {
+        bool fails;
+        const char* answer;
+    };
+    for (const Case test : {Case{false, "LeaderboardCallbackWrapper(1)"}, Case{true, "LeaderboardCallbackWrapper(0)"}})
+    {
+        ResetGameCenter();
+        script.errors.clear();
+        if (test.fails)
+            script.errors["loadScores"] = "offline";
+        InstallKit();
+        ConsoleCapture console;
+        auto* board = lintra::New<GcLeaderboard>(&lintra::ClassStorage<GcLeaderboard>());
+        board->Internal_LoadScores(Text("board"), 1, 2, 0, 2);
+        EXPECT_TRUE(board->Loading());
+        EndFrame();
+        EXPECT_FALSE(board->Loading());
+        EXPECT_EQ(Callbacks(), Log{test.answer});
+        EXPECT_EQ(console.Contains("Failed to load scores offline\n"), test.fails);
+        if (test.fails)
+        {
+            EXPECT_EQ(board->m_Scores, nullptr) << "nothing is called on the owner";
+            EXPECT_EQ(board->m_Title, nullptr);
+        }
+        else
+        {
+            ASSERT_NE(board->m_Scores, nullptr);
+            ASSERT_EQ(board->m_Scores->Length(), 2);
+            EXPECT_EQ(Utf8(board->m_Scores->Elements()[0].m_PlayerID), "G:ann");
+            EXPECT_EQ(Utf8(board->m_LocalUserScore.m_PlayerID), "G:local");
+            EXPECT_EQ(board->m_LocalUserScore.m_ValueLow, 2);
+            EXPECT_EQ(board->m_LocalUserScore.m_ValueHigh, 1);
+            EXPECT_EQ(board->m_MaxRange, 3u);
+            EXPECT_EQ(Utf8(board->m_Title), "Best players");
+        }
+        board->Dispose();
+        board->Dispose();
+        EXPECT_EQ(board->m_InternalLeaderboard, 0);
+    }
+}
+
+TEST_F(GameCenterApi, FailedLoadsAreLoggedAndStillAnswered)
+{
+    script.errors = {{"loadAchievementDescriptions", "no network"}, {"loadAchievements", "no network"}};
+    InstallKit();
+    ConsoleCapture console;
+    GameCenterPlatform::Internal_LoadAchievementDescriptions();
+    GameCenterPlatform::Internal_LoadAchievements();
+    GameCenterPlatform::Internal_LoadScores(Text("board"));
+    EndFrames(3);
+    EXPECT_TRUE(console.Contains("Failed to load achievement descriptions no network\n"));
+    EXPECT_TRUE(console.Contains("Failed to load achievements no network\n"));
+    EXPECT_EQ(Callbacks(), (Log{"AchievementCallbackWrapper(0)", "ScoreLoaderCallbackWrapper(0)",
+                                "ClearAchievementDescriptions(0)", "TriggerAchievementDescriptionCallback()"}));
+}
+
+TEST_F(GameCenterApi, DescriptionsArriveWithTheirImagesAndOneTriggerAfterTheLast)
+{
+    HostGKAchievementDescription first;
+    first.identifier = "sample.first";
+    first.title = "First";
+    first.maximumPoints = 10;
+    first.image = Image(2, 2);
+    HostGKAchievementDescription second = first;
+    second.identifier = "sample.second";
+    second.image.reset();
+    script.descriptions = {first, second};
+    InstallKit();
+    GameCenterPlatform::Internal_LoadAchievementDescriptions();
+    EndFrames(2);
+    EXPECT_EQ(Callbacks(), (Log{"ClearAchievementDescriptions(2)", "SetAchievementDescription(0)",
+                                "SetAchievementDescription(1)", "SetAchievementDescriptionImage(0)",
+                                "TriggerAchievementDescriptionCallback()"}));
+    const GcAchievementDescriptionData& data = GameCenterPlatform::s_AchievementDescriptions->Elements()[0];
+    EXPECT_EQ(Utf8(data.m_Title), "First");
+    EXPECT_EQ(data.m_Points, 10);
+    ASSERT_NE(data.m_Image, nullptr);
+    EXPECT_EQ(data.m_Image->get_width(), 2);
+}
+
+TEST_F(GameCenterApi, TheStandardViewsArePresentedOnTheRootControllerAndDismissedWhenDone)
+{
+    InstallKit();
+    static HostViewController* s_Root = nullptr;
+    static bool s_System50 = true;
+    HostViewController root;
+    s_Root = &root;
+    GameCenterShellHooks hooks;
+    hooks.rootViewController = [] { return s_Root; };
+    hooks.isSystem50OrLater = [] { return s_System50; };
+    SetGameCenterShellHooks(hooks);
+    for (const bool system50 : {true, false})
+    {
+        s_System50 = system50;
+        GameCenterPlatform::Internal_ShowAchievementsUI();
+        HostGKAchievementViewController* view = GetAchievementWrapper().GetAchievementsView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(root.GetPresentedViewController(), view);
+        view->Finish();
+        EXPECT_EQ(root.GetPresentedViewController(), nullptr);
+        EXPECT_EQ(GetAchievementWrapper().GetAchievementsView(), nullptr);
+
+        GameCenterPlatform::Internal_ShowSpecificLeaderboardUI(Text("board"), 1);
+        HostGKLeaderboardViewController* board = GetLeaderboardWrapper().GetLeaderboardController();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->category, "board");
+        EXPECT_EQ(board->timeScope, 1);
+        EXPECT_EQ(root.GetPresentedViewController(), board);
+        board->Finish();
+        EXPECT_EQ(root.GetPresentedViewController(), nullptr);
+        EXPECT_EQ(GetLeaderboardWrapper().GetLeaderboardController(), nullptr);
+    }
+    s_Root = nullptr;
+}
+} // namespace
+} // namespace GameCenterApiTests
