@@ -1,15 +1,17 @@
 #include "Modules/Animation/AnimationClasses.h"
 
+#include "Modules/Animation/AnimationEventBindings.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ModuleRegistration.h"
 
 void RegisterAnimationClasses()
 {
-    AddClassCallbacksOfAll<Motion, AnimationClip>();
+    AddClassCallbacksOfAll<Motion, AnimationClip, Animation>();
 }
 
-void InstallAnimationModule()
+void RegisterAnimationModule()
 {
-    // The curve calls scripts make are in the engine's own list of internal calls.
-    SetEngineModuleRegistration(EngineModule::Animation, {&RegisterAnimationClasses, nullptr});
+    // The curve calls scripts make are in the engine's own list; the event and state calls are
+    // the module's.
+    SetEngineModuleRegistration(EngineModule::Animation, {&RegisterAnimationClasses, &RegisterAnimationBindings});
 }

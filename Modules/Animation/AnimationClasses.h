@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Modules/Animation/Animation.h"
 #include "Modules/Animation/AnimationClip.h"
 #include "Modules/Animation/Motion.h"
 #include "Runtime/Objects/ClassType.h"
 
-// The animation module's classes; the animator, controllers, avatars and the legacy component
-// keep their bare entries until they are built.
+// The animation module's classes: clips and the legacy Animation component; the animator,
+// controllers and avatars keep their bare entries until they are built.
 
 template <>
 struct ClassType<Motion::kClassID>
@@ -19,6 +20,12 @@ struct ClassType<AnimationClip::kClassID>
     using type = AnimationClip;
 };
 
+template <>
+struct ClassType<Animation::kClassID>
+{
+    using type = Animation;
+};
+
 void RegisterAnimationClasses();
-// Fills the module's place in the engine's module table.
-void InstallAnimationModule();
+// Fills the module's place in the engine's module table: its classes and its internal calls.
+void RegisterAnimationModule();

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+class Component;
+
 class AnimationClip : public Motion
 {
 public:
@@ -66,6 +68,9 @@ public:
     // awakening; (0, 1) for a clip with none of them.
     std::pair<float, float> GetRange();
     bool HasEvents() const { return !m_Events.empty(); }
+    // The animator's entry: every event in the interval passed over, on the scripts of the
+    // target's game object; a wrapped interval (from > to) fires the tail, then the head.
+    void FireAnimationEvents(Component* target, float fromTime, float toTime);
     // Null unless both the constant and its size are set.
     kinetra::ClipMuscleConstant* GetMuscleClipConstant() const;
 

@@ -1,6 +1,7 @@
 #include "Modules/Animator/AnimatorModule.h"
 
 #include "Modules/Animation/AnimationClasses.h"
+#include "Modules/Animation/AnimationEventBindings.h"
 #include "Modules/Animator/Kinetra/ClipMuscle.h"
 #include "Modules/Animator/Kinetra/PlugID.h"
 #include "Runtime/Objects/ModuleRegistration.h"
@@ -19,5 +20,5 @@ void RegisterAnimatorClasses()
 
 void InstallAnimatorModule()
 {
-    SetEngineModuleRegistration(EngineModule::Animation, {&RegisterAnimatorClasses, nullptr});
+    SetEngineModuleRegistration(EngineModule::Animation, {&RegisterAnimatorClasses, &RegisterAnimationBindings});
 }

@@ -59,7 +59,7 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerLoopHooks.physics2DFixedStep", [] { return GetPlayerLoopHooks().physics2DFixedStep != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.physics2DInterpolation", [] { return GetPlayerLoopHooks().physics2DInterpolation != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.navigation", [] { return GetPlayerLoopHooks().navigation != nullptr; }, SeamState::Unfilled, "the navigation module"},
-    {"PlayerLoopHooks.legacyAnimation", [] { return GetPlayerLoopHooks().legacyAnimation != nullptr; }, SeamState::Unfilled, "the animation module (Animation)"},
+    {"PlayerLoopHooks.legacyAnimation", [] { return GetPlayerLoopHooks().legacyAnimation != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.canvasRects", [] { return GetPlayerLoopHooks().canvasRects != nullptr; }, SeamState::Unfilled, "the UI module (canvases)"},
     {"PlayerLoopHooks.canvasCameraSpace", [] { return GetPlayerLoopHooks().canvasCameraSpace != nullptr; }, SeamState::Unfilled, "the UI module (canvases)"},
     {"PlayerLoopHooks.canvasWillRender", [] { return GetPlayerLoopHooks().canvasWillRender != nullptr; }, SeamState::Unfilled, "the UI module (canvases)"},
@@ -211,7 +211,8 @@ const EngineSeam kEngineSeams[] = {
     {"SetRendererBatchRoutine(Particle)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Particle); }, SeamState::Unfilled, "the particles module (batched drawing)"},
     {"SetWWWStreamingReaderFactory", [] { return GetWWWStreamingReaderFactory().create != nullptr; }, SeamState::Installed, nullptr},
     // The animation module (Modules/Animation): legacy states that play a clip hear of its changes.
-    {"AnimationClip::SetClipChangedHandler", [] { return AnimationClip::GetClipChangedHandler() != nullptr; }, SeamState::Unfilled, "the legacy animation component (AnimationState)"},
+    {"AnimationClip::SetClipChangedHandler", [] { return AnimationClip::GetClipChangedHandler() != nullptr; }, SeamState::Installed, nullptr},
+    {"SetAnimationStateNetworkProvider", [] { return GetAnimationStateNetworkProvider() != nullptr; }, SeamState::Installed, nullptr},
 };
 } // namespace
 

@@ -30,7 +30,6 @@ using RuntimeAnimatorController = BareClass<93>;
 using Animator = BareClass<95>;
 using TextMesh = BareClass<102>;
 using Light = BareClass<108>;
-using Animation = BareClass<111>;
 using Projector = BareClass<119>;
 using Flare = BareClass<121>;
 using Halo = BareClass<122>;

@@ -172,11 +172,20 @@ public:
                                     uint16_t* outIndices) = 0;
 };
 
-// Legacy animation module: animation state for the legacy network synchronisation.
+// Legacy animation module: animation state for the legacy network synchronisation. Each state
+// is one record of kRecordSize bytes: enabled (byte 0), weight (float at 4), time (float at 8).
 class IAnimationStateNetworkProvider
 {
-protected:
-    ~IAnimationStateNetworkProvider() = default;
+public:
+    static constexpr size_t kRecordSize = 12;
+    virtual ~IAnimationStateNetworkProvider() = default;
+    // The component's state count, its states built first.
+    virtual int32_t GetStateCount(Object& animation) = 0;
+    // The records of the first count states; the buffer holds count records.
+    virtual void Pack(Object& animation, uint8_t* buffer, int32_t count) = 0;
+    // Applies at most count records from the received bytes, never more than they hold or than
+    // the component has states; records with a non-finite weight or time are refused.
+    virtual void Unpack(Object& animation, const uint8_t* buffer, int32_t count, size_t byteLength) = 0;
 };
 
 IAudio* GetIAudio();

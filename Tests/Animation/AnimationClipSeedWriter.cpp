@@ -2,6 +2,7 @@
 // reader's fuzz driver (<folder>/animation_clip_read): an empty clip, a clip with a curve of
 // every kind and events, the same compressed, one with a compiled constant holding arrays, and
 // cut and inflated-count copies. Without it, does nothing.
+#include "Modules/Animation/Animation.h"
 #include "Modules/Animation/AnimationClip.h"
 #include "Tests/Animation/BlobStreams.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
@@ -103,3 +104,44 @@ TEST(AnimationClipSeeds, WrittenOnRequest)
     WriteSeed(read / "invalid_type", WriteObjectBytes(compiled));
 }
 } // namespace animationclipseedwriter
+
+namespace animationseedwriter
+{
+// The seeds of the Animation component reader (<folder>/animation_read): defaults, every field
+// set with two clip references and culling type 2, a cut copy and one whose clip count is huge.
+TEST(AnimationClipSeeds, AnimationComponentWrittenOnRequest)
+{
+    const char* folder = std::getenv("KESTO_WRITE_ANIMATION_SEEDS");
+    if (folder == nullptr || *folder == 0)
+        GTEST_SKIP() << "KESTO_WRITE_ANIMATION_SEEDS is not set";
+    const std::filesystem::path read = std::filesystem::path(folder) / "animation_read";
+    std::filesystem::create_directories(read);
+
+    Animation plain(kMemBaseObject, ObjectCreationMode::Default);
+    animationclipseedwriter::WriteSeed(read / "defaults", WriteObjectBytes(plain));
+
+    Animation full(kMemBaseObject, ObjectCreationMode::Default);
+    full.SetClip(PPtr<AnimationClip>(7));
+    full.SetClips({PPtr<AnimationClip>(7), PPtr<AnimationClip>(9)});
+    full.SetWrapMode(2);
+    full.SetPlayAutomatically(false);
+    full.SetAnimatePhysics(true);
+    full.SetCullingType(2);
+    const std::vector<uint8_t> fullBytes = WriteObjectBytes(full);
+    animationclipseedwriter::WriteSeed(read / "every_field", fullBytes);
+    animationclipseedwriter::WriteSeed(
+        read / "cut", std::vector<uint8_t>(fullBytes.begin(), fullBytes.begin() + fullBytes.size() / 2));
+    // The clip count is the first byte where a copy with one clip more differs.
+    Animation more(kMemBaseObject, ObjectCreationMode::Default);
+    more.SetClip(PPtr<AnimationClip>(7));
+    more.SetClips({PPtr<AnimationClip>(7), PPtr<AnimationClip>(9), PPtr<AnimationClip>(9)});
+    const std::vector<uint8_t> moreBytes = WriteObjectBytes(more);
+    size_t count = 0;
+    while (count < fullBytes.size() && fullBytes[count] == moreBytes[count])
+        ++count;
+    ASSERT_LT(count + 3, fullBytes.size());
+    std::vector<uint8_t> hugeCount = fullBytes;
+    hugeCount[count + 3] = 0x7f;
+    animationclipseedwriter::WriteSeed(read / "clip_count_huge", hugeCount);
+}
+} // namespace animationseedwriter

@@ -25,11 +25,16 @@ Quaternionf Turn(float angle)
 class AnimationClipTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { MotionListener::Reset(); }
+    void SetUp() override
+    {
+        MotionListener::Reset();
+        m_ClipChangedHandler = AnimationClip::GetClipChangedHandler();
+    }
     void TearDown() override
     {
         MotionListener::Reset();
-        AnimationClip::SetClipChangedHandler(nullptr);
+        // The legacy states' handler, installed by the Animation class's start.
+        AnimationClip::SetClipChangedHandler(m_ClipChangedHandler);
         for (Object* object : made)
             DeleteObject(object);
     }
@@ -86,6 +91,7 @@ protected:
     }
 
     std::vector<Object*> made;
+    AnimationClip::ClipChangedHandler m_ClipChangedHandler = nullptr;
 };
 
 TEST_F(AnimationClipTest, UncompressedAndCompressedClipsRoundTrip)

@@ -46,7 +46,7 @@ TEST(ModuleInterfaces, GettersAnswerNullUntilAModulePublishes)
     EXPECT_NE(GetIRaycast(), nullptr);
     EXPECT_EQ(GetITerrainManager(), nullptr);
     EXPECT_EQ(GetIAnimation(), nullptr);
-    EXPECT_EQ(GetAnimationStateNetworkProvider(), nullptr);
+    EXPECT_NE(GetAnimationStateNetworkProvider(), nullptr) << "the Animation class publishes it as it starts";
 
     CountingAudio audio;
     SetIAudio(&audio);

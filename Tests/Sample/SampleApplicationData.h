@@ -6,7 +6,8 @@
 // (Reversi's levels) as text assets that the resource manager lists by path; "Sample Ramp", a
 // mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device, "Sample Blocks", an
 // 8 x 8 PVRTC texture of one colour the device decodes in software as it uploads it, and
-// "Sample Walk", a compressed animation clip with a compiled constant kept in one block.
+// "Sample Walk", a compressed animation clip with a compiled constant kept in one block, and
+// "Waver", whose legacy Animation component loops the legacy clip "Sample Wave".
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies). With
 // effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
 // the script that tints it, plays it and asks whether it is alive. With
@@ -20,6 +21,7 @@
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Shell/CsvTable.h"
 #include "Kits/Lintra/LintraRuntime.h"
+#include "Modules/Animation/Animation.h"
 #include "Modules/Animation/AnimationClip.h"
 #include "Modules/Audio/AudioListener.h"
 #include "Modules/Audio/AudioSource.h"
@@ -880,6 +882,43 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     walk.GetEvents().push_back(footstep);
     walk.SetMuscleClipSize(2048);
     writer.AddObject(pathID++, walk);
+
+    // "Waver": a legacy Animation component that plays the looping legacy clip "Sample Wave"
+    // from its awakening, updated by the legacy animation manager every frame.
+    AnimationClip wave(kMemBaseObject, ObjectCreationMode::Default);
+    wave.SetInstanceID(standInID);
+    standInID -= 2;
+    wave.SetName("Sample Wave");
+    wave.SetWrapMode(2);
+    FloatCurve sway;
+    sway.attribute = "m_Value";
+    const Keyframe swayKeys[] = {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)};
+    sway.curve.Assign(swayKeys, swayKeys + 2);
+    wave.GetFloatCurves().push_back(sway);
+    writer.AddObject(pathID++, wave);
+    {
+        auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto animation = std::make_unique<Animation>(kMemBaseObject, ObjectCreationMode::Default);
+        gameObject->SetName("Waver");
+        gameObject->AddComponentEntry(transform.get());
+        gameObject->AddComponentEntry(animation.get());
+        transform->Reset();
+        animation->SetClip(PPtr<AnimationClip>(wave.GetInstanceID()));
+        animation->SetClips({PPtr<AnimationClip>(wave.GetInstanceID())});
+        Object* const objects[] = {gameObject.get(), transform.get(), animation.get()};
+        for (Object* object : objects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        gameObject->SetActive(true);
+        made.push_back(std::move(gameObject));
+        made.push_back(std::move(transform));
+        made.push_back(std::move(animation));
+    }
 
     std::vector<uint8_t> bytes = writer.Write();
     // Components before their game objects, as on a stack.

@@ -54,6 +54,7 @@
 #include "Runtime/Gfx/GLES/FixedFunctionProgramGLES.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
+#include "Modules/Animation/Animation.h"
 #include "Runtime/Engine/EngineSeams.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
@@ -710,6 +711,35 @@ TEST_F(SampleRun, TheScenesAnimationClipIsReadWithItsCompiledConstant)
 {
     const std::vector<std::string> lines = Run(2, std::string(), &ProbeSampleClip);
     EXPECT_NE(Find(lines, "Clip Sample Walk range 0.00 1.50 rotations 1 keys 4 compressed 1 animator 1 constant 1 blocks 1"), -1);
+}
+
+namespace
+{
+// Right after the frame's animation step of the third frame: the sample's legacy component,
+// woken playing its default clip, has been advanced by the legacy animation manager.
+void ProbeLegacyAnimation(PlayerLoopStep step)
+{
+    static int s_Frames = 0;
+    if (step != PlayerLoopStep::NetworkUpdate || ++s_Frames != 3)
+        return;
+    DynamicArray<Object*> components(kMemTempAlloc);
+    FindObjectsOfClass(Animation::kClassID, &components, false);
+    for (Object* object : components)
+    {
+        auto& animation = *static_cast<Animation*>(object);
+        const AnimationState* state = animation.GetStates().empty() ? nullptr : animation.GetStates()[0];
+        ConsolePrintf("Legacy %s states %zu playing %d weight %.2f advanced %d listed %d\n", animation.GetName().c_str(),
+                      animation.GetStates().size(), state != nullptr && state->IsEnabled() ? 1 : 0,
+                      state != nullptr ? state->GetWeight() : 0.0f, state != nullptr && state->GetTime() > 0.0 ? 1 : 0,
+                      animation.IsInManagerList() ? 1 : 0);
+    }
+}
+} // namespace
+
+TEST_F(SampleRun, TheScenesLegacyAnimationPlaysThroughThePlayersFrame)
+{
+    const std::vector<std::string> lines = Run(4, std::string(), &ProbeLegacyAnimation);
+    EXPECT_NE(Find(lines, "Legacy Waver states 1 playing 1 weight 1.00 advanced 1 listed 1"), -1);
 }
 
 namespace

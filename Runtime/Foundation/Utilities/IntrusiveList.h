@@ -28,6 +28,8 @@ public:
     ~IntrusiveList() { Clear(); }
 
     bool IsEmpty() const { return m_Root.next == &m_Root; }
+    // The first node, null when empty.
+    IntrusiveListNode* Front() { return IsEmpty() ? nullptr : m_Root.next; }
     // Unlinks the node from any list first.
     void PushFront(IntrusiveListNode& node) { InsertAfter(m_Root, node); }
     void PushBack(IntrusiveListNode& node) { InsertAfter(*m_Root.prev, node); }
