@@ -21,12 +21,15 @@ bool HasFontExtension(const std::filesystem::path& path)
 }
 } // namespace
 
-void SystemFontTable::AddFace(const std::string& fileKey, int32_t faceIndex, const SystemFontFace& face)
+void SystemFontTable::AddFace(std::string_view fileKey, int32_t faceIndex, const SystemFontFace& face)
 {
-    m_Files[fileKey][faceIndex] = face;
+    auto file = m_Files.find(fileKey);
+    if (file == m_Files.end())
+        file = m_Files.emplace(std::string(fileKey), std::map<int32_t, SystemFontFace>()).first;
+    file->second[faceIndex] = face;
 }
 
-const std::map<int32_t, SystemFontFace>* SystemFontTable::FindFile(const std::string& fileKey) const
+const std::map<int32_t, SystemFontFace>* SystemFontTable::FindFile(std::string_view fileKey) const
 {
     const auto found = m_Files.find(fileKey);
     return found != m_Files.end() ? &found->second : nullptr;

@@ -4,6 +4,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The facts of the system's font files that the font code would otherwise read from each file
@@ -32,13 +33,14 @@ class SystemFontTable
 public:
     bool IsEmpty() const { return m_Files.empty(); }
     size_t GetFileCount() const { return m_Files.size(); }
-    // Finds or creates the file's faces and the face, and overwrites its fields.
-    void AddFace(const std::string& fileKey, int32_t faceIndex, const SystemFontFace& face);
+    // Finds or creates the file's faces and the face, and overwrites its fields. The key is
+    // copied only when the file is new.
+    void AddFace(std::string_view fileKey, int32_t faceIndex, const SystemFontFace& face);
     // The file's faces by index; null when the file is unknown.
-    const std::map<int32_t, SystemFontFace>* FindFile(const std::string& fileKey) const;
+    const std::map<int32_t, SystemFontFace>* FindFile(std::string_view fileKey) const;
 
 private:
-    std::map<std::string, std::map<int32_t, SystemFontFace>> m_Files;
+    std::map<std::string, std::map<int32_t, SystemFontFace>, std::less<>> m_Files;
 };
 
 // The rows BuildSystemFontTable adds: the platform's source (asked when the table is built),

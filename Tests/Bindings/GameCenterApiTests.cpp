@@ -18,6 +18,7 @@
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "Tests/Bindings/AppApiTestSupport.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -87,6 +88,7 @@ protected:
     void SetUp() override
     {
         AppApiTest::SetUp();
+        m_PreviousScriptManager = GetGlobalManagerIfExists(kMonoManagerSlot);
         EnsureScriptManagerOverTestAssemblies();
         ResetGameCenter();
         HostDeviceDescription device;
@@ -109,6 +111,13 @@ protected:
         FindObjectsOfClass(::Texture2D::kClassID, &textures, true);
         for (Object* texture : textures)
             DestroyObjectChecked(texture, true);
+        // A script manager made here goes with the test, as later tests replace the slot's.
+        if (m_PreviousScriptManager == nullptr)
+        {
+            if (::Object* made = GetGlobalManagerIfExists(kMonoManagerSlot))
+                DeleteObject(made);
+            SetGlobalManager(kMonoManagerSlot, nullptr);
+        }
         AppApiTest::TearDown();
     }
 
@@ -142,6 +151,7 @@ protected:
 
     HostGameKitScript script;
     std::shared_ptr<HostGameKit> kit;
+    ::Object* m_PreviousScriptManager = nullptr;
 };
 
 TEST_F(GameCenterApi, WithoutTheFrameworkAuthenticationIsRefusedWithinTheCall)
