@@ -1,3 +1,4 @@
+#include "Classes/KestoMotionSensors.h"
 #include "Classes/KestoAppController.h"
 
 #include "Classes/DisplayManager.h"
@@ -58,6 +59,7 @@ KestoAppController::KestoAppController(const KestoShellOptions& options, KestoRe
 
 KestoAppController::~KestoAppController()
 {
+    KestoStopMotionSensors();
     ReleaseViewHierarchy();
     if (m_RenderingAPI == 2 || m_RenderingAPI == 3)
         SetAppShellGLESHooks(AppShellGLESHooks());

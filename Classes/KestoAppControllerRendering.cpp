@@ -118,6 +118,7 @@ void KestoAppController::RunShellFrame(bool lastFrame)
                         HostMonotonicSeconds());
     if (m_Application != nullptr && m_Application->IsWindowed())
         KestoPumpWindowInput();
+    KestoDeliverInjectedTouches();
     GetKestoPlayerInterface().updateInput();
     // On Metal the frame runs inside the drawable's frame: a command buffer taken and
     // committed around the player loop.

@@ -1,3 +1,5 @@
+#include "Classes/KestoGameControllers.h"
+#include "Classes/KestoMotionSensors.h"
 #include "Classes/KestoEngineInterface.h"
 
 #include "Classes/KestoAppController.h"
@@ -6,6 +8,7 @@
 #include "Classes/KestoShell.h"
 #include "Kits/Host/HostBundle.h"
 #include "Platform/iOS/GameCenter/GameCenterPlatformState.h"
+#include "Platform/iOS/TouchInput.h"
 #include "Platform/iOS/HardwareStats.h"
 #include "Platform/iOS/InputManager.h"
 #include "Platform/iOS/PlatformInput.h"
@@ -267,7 +270,10 @@ void InstallKestoEngineHooks()
     shell.requestResolution = RequestResolution;
     shell.requestedOrientation = RequestedOrientation;
     shell.rebuildDisplayList = RebuildDisplayList;
+    shell.startMotionSensors = KestoStartMotionSensors;
+    shell.updateMotionSensors = KestoUpdateMotionSensors;
     InstallPlatformPlayerHooks();
+    SetGameControllerPoll(KestoPollGameControllers);
     InstallCameraPlayerHooks();
     SetDisplayCountFunction(DisplayCount);
 

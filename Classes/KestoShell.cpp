@@ -1,3 +1,4 @@
+#include "Classes/KestoGameControllers.h"
 #include "Classes/KestoShell.h"
 
 #include "Kits/Host/HostApplication.h"
@@ -113,6 +114,7 @@ void KestoPrepareShell()
     KestoInstallExceptionLogger();
     UpdateKestoOSVersionFlags();
     InstallEngineDeviceQueries();
+    KestoLookUpGameControllerClass();
     if (KestoStreamNeedsSystemLog(stdout))
         SetConsolePrintHook(KestoSystemLogPrintHook);
     // The documents folder is the process's configuration folder.

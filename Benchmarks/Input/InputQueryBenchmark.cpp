@@ -6,6 +6,7 @@
 // engine allocator handed out (each is first padded up to its high-water mark, so a single
 // allocation during the run raises some allocator's peak).
 #include "Platform/iOS/InputManager.h"
+#include "Platform/iOS/TouchInput.h"
 #include "Runtime/Foundation/Memory/BaseAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -197,4 +199,75 @@ void BM_UpdateAxesFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_UpdateAxesFrame);
+
+constexpr int kMovingTouches = 10;
+constexpr int kTouchFrames = 1000;
+
+// 10 fingers moving over 1,000 frames: one event per finger and frame, then the commit. The
+// commit copies only the slots below the high-water mark, and nothing is allocated.
+void BM_TouchFrames(benchmark::State& state)
+{
+    InitTouchInput();
+    KestoTouch touches[kMovingTouches];
+    const void* all[kMovingTouches];
+    for (int i = 0; i < kMovingTouches; ++i)
+    {
+        touches[i].touch = &touches[i];
+        touches[i].viewWidth = 320.0f;
+        touches[i].viewHeight = 480.0f;
+        all[i] = &touches[i];
+    }
+    ProcessTouchEvents(nullptr, touches, kMovingTouches, all, kMovingTouches);
+    CommitTouchFrame();
+    const AllocationWatch watch;
+    for (auto _ : state)
+    {
+        for (int frame = 0; frame < kTouchFrames; ++frame)
+        {
+            for (int i = 0; i < kMovingTouches; ++i)
+            {
+                KestoTouch& touch = touches[i];
+                touch.phase = KestoTouchPhase::Moved;
+                touch.previousX = touch.x;
+                touch.previousY = touch.y;
+                touch.x = static_cast<float>((frame + i) % 320);
+                touch.y = static_cast<float>((frame * 3 + i) % 480);
+                touch.timestamp += 1.0 / 60.0;
+                ProcessTouchEvents(nullptr, &touch, 1, all, kMovingTouches);
+            }
+            CommitTouchFrame();
+        }
+        benchmark::DoNotOptimize(GetTouchCount());
+    }
+    watch.Report(state);
+    state.SetItemsProcessed(state.iterations() * kTouchFrames);
+    ResetTouchInput();
+}
+BENCHMARK(BM_TouchFrames)->Unit(benchmark::kMicrosecond);
+
+// The cost the high-water mark saves: copying the whole 128-slot table every frame.
+void BM_CopyWholeTouchTable(benchmark::State& state)
+{
+    struct Slot
+    {
+        Touch touch;
+        const void* touchObject;
+        uint32_t frame;
+        float timestamp;
+        int32_t deferredEndPhase;
+    };
+    static Slot s_Live[kKestoMaxTouches];
+    static Slot s_Snapshot[kKestoMaxTouches];
+    for (auto _ : state)
+    {
+        for (int frame = 0; frame < kTouchFrames; ++frame)
+        {
+            s_Live[frame % kKestoMaxTouches].frame = static_cast<uint32_t>(frame);
+            std::memcpy(s_Snapshot, s_Live, sizeof(s_Live));
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTouchFrames);
+}
+BENCHMARK(BM_CopyWholeTouchTable)->Unit(benchmark::kMicrosecond);
 } // namespace

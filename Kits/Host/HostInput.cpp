@@ -89,11 +89,6 @@ float WindowHeight(uint32_t windowID)
     return static_cast<float>(height);
 }
 
-bool IsEndedPhase(HostTouchPhase phase)
-{
-    return phase == HostTouchPhase::Ended || phase == HostTouchPhase::Canceled;
-}
-
 double SecondsNow()
 {
     return static_cast<double>(SDL_GetTicks64()) / 1000.0;
@@ -103,6 +98,47 @@ double SecondsNow()
 void HostInput::Inject(const HostInputEvent& event)
 {
     m_Queue.push_back(event);
+}
+
+void HostInput::DispatchTouches(float screenWidth, float screenHeight, float viewWidth, float viewHeight,
+                                HostTouchTracker::Handler handler, void* context)
+{
+    const float scaleX = screenWidth > 0.0f ? viewWidth / screenWidth : 1.0f;
+    const float scaleY = screenHeight > 0.0f ? viewHeight / screenHeight : 1.0f;
+    size_t kept = m_QueueStart;
+    for (size_t i = m_QueueStart; i < m_Queue.size(); ++i)
+    {
+        const HostInputEvent& event = m_Queue[i];
+        HostWindowTouch touch;
+        switch (event.kind)
+        {
+        case HostInputEventKind::TouchDown: touch.phase = HostTouchPhase::Began; break;
+        case HostInputEventKind::TouchMove: touch.phase = HostTouchPhase::Moved; break;
+        case HostInputEventKind::TouchUp: touch.phase = HostTouchPhase::Ended; break;
+        case HostInputEventKind::TouchCancel: touch.phase = HostTouchPhase::Canceled; break;
+        default: m_Queue[kept++] = event; continue;
+        }
+        touch.touchId = event.id;
+        touch.x = event.x * scaleX;
+        touch.y = viewHeight - event.y * scaleY;
+        touch.windowWidth = viewWidth;
+        touch.windowHeight = viewHeight;
+        touch.tapCount = std::max<int32_t>(1, event.tapCount);
+        touch.time = event.time;
+        m_TouchTracker.Apply(touch, handler, context);
+    }
+    m_Queue.resize(kept);
+}
+
+void HostInput::SetControllerPausedHandler(int32_t slot, HostControllerPausedHandler handler)
+{
+    if (slot >= 0 && slot < kMaxControllers)
+        m_PausedHandlers[slot] = handler;
+}
+
+HostControllerPausedHandler HostInput::GetControllerPausedHandler(int32_t slot) const
+{
+    return slot >= 0 && slot < kMaxControllers ? m_PausedHandlers[slot] : nullptr;
 }
 
 bool HostInput::HandleSDLEvent(const SDL_Event& sdl)
@@ -250,25 +286,19 @@ bool HostInput::HandleSDLEvent(const SDL_Event& sdl)
 void HostInput::PumpSDLInput()
 {
     // Without a touch handler every input event, touches included, comes here.
-    HostDispatchSDLInput(*this, nullptr);
+    HostDispatchSDLInput(*this, nullptr, nullptr);
 }
 
 bool HostInput::EnableGameControllers()
 {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    if (m_ControllersEnabled)
+        return true;
+    // Without SDL's events (a run without a window) controllers are injected only.
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return false;
+    m_ControllersEnabled = true;
     // Controllers already attached are announced as added events on the next pump.
     return true;
-}
-
-HostTouch* HostInput::FindTouch(int32_t fingerId)
-{
-    for (HostTouch& touch : m_Touches)
-    {
-        if (touch.fingerId == fingerId && !IsEndedPhase(touch.phase))
-            return &touch;
-    }
-    return nullptr;
 }
 
 void HostInput::ApplyEvent(const HostInputEvent& event)
@@ -276,46 +306,20 @@ void HostInput::ApplyEvent(const HostInputEvent& event)
     switch (event.kind)
     {
     case HostInputEventKind::TouchDown:
-    {
-        HostTouch* existing = FindTouch(event.id);
-        if (existing != nullptr)
-            // A second down without an up: the platform lost the up, so the old touch ends.
-            existing->phase = HostTouchPhase::Canceled;
-        HostTouch touch;
-        touch.fingerId = event.id;
-        touch.positionX = touch.rawPositionX = event.x;
-        touch.positionY = touch.rawPositionY = event.y;
-        touch.tapCount = std::max<int32_t>(1, event.tapCount);
-        touch.phase = HostTouchPhase::Began;
-        m_Touches.push_back(touch);
-        m_TouchTimes.push_back(event.time);
-        return;
-    }
     case HostInputEventKind::TouchMove:
     case HostInputEventKind::TouchUp:
     case HostInputEventKind::TouchCancel:
-    {
-        HostTouch* touch = FindTouch(event.id);
-        if (touch == nullptr)
-            return;
-        const size_t index = static_cast<size_t>(touch - m_Touches.data());
-        if (event.kind != HostInputEventKind::TouchCancel)
-        {
-            touch->deltaX += event.x - touch->positionX;
-            touch->deltaY += event.y - touch->positionY;
-            touch->positionX = touch->rawPositionX = event.x;
-            touch->positionY = touch->rawPositionY = event.y;
-        }
-        touch->timeDelta = static_cast<float>(event.time - m_TouchTimes[index]);
-        m_TouchTimes[index] = event.time;
-        if (event.kind == HostInputEventKind::TouchUp)
-            touch->phase = HostTouchPhase::Ended;
-        else if (event.kind == HostInputEventKind::TouchCancel)
-            touch->phase = HostTouchPhase::Canceled;
-        else if (touch->phase != HostTouchPhase::Began)
-            touch->phase = HostTouchPhase::Moved;
+        // Touches reach the shell through DispatchTouches; one nobody dispatched is dropped.
         return;
-    }
+    case HostInputEventKind::Text:
+        if (m_TextHandler != nullptr)
+        {
+            char text[sizeof(event.text) + 1] = {};
+            for (size_t i = 0; i < sizeof(event.text) && event.text[i] != '\0'; ++i)
+                text[i] = event.text[i];
+            m_TextHandler(text);
+        }
+        return;
     case HostInputEventKind::Key:
         m_KeyChanges.push_back(HostKeyChange{event.code, event.down});
         return;
@@ -327,6 +331,8 @@ void HostInput::ApplyEvent(const HostInputEvent& event)
             m_Controllers[event.id].connected = event.kind == HostInputEventKind::ControllerAdded;
             m_Controllers[event.id].removedThisFrame = event.kind == HostInputEventKind::ControllerRemoved;
             m_Controllers[event.id].extended = event.code == 0;
+            // A new controller gets its pause handler from whoever polls it.
+            m_PausedHandlers[event.id] = nullptr;
         }
         return;
     case HostInputEventKind::ControllerAxis:
@@ -334,6 +340,13 @@ void HostInput::ApplyEvent(const HostInputEvent& event)
             m_Controllers[event.id].axes[event.code] = std::isfinite(event.value) ? event.value : 0.0f;
         return;
     case HostInputEventKind::ControllerButton:
+        // The start button is no held button: each press goes to the pause handler.
+        if (event.code == 0)
+        {
+            if (event.down && event.id >= 0 && event.id < kMaxControllers && m_PausedHandlers[event.id] != nullptr)
+                m_PausedHandlers[event.id](event.id);
+            return;
+        }
         if (event.id >= 0 && event.id < kMaxControllers && event.code >= 0 &&
             event.code < HostControllerState::kButtonCount)
             m_Controllers[event.id].buttons[event.code] = event.down;
@@ -341,60 +354,27 @@ void HostInput::ApplyEvent(const HostInputEvent& event)
     }
 }
 
-void HostInput::BeginFrame(double now)
+void HostInput::BeginFrame(double)
 {
     m_KeyChanges.clear();
     for (HostControllerState& controller : m_Controllers)
         controller.removedThisFrame = false;
-    for (size_t i = m_Touches.size(); i-- > 0;)
+    // Handlers may inject further events; those wait for the next frame.
+    const size_t end = m_Queue.size();
+    for (m_QueueStart = 0; m_QueueStart < end;)
     {
-        if (IsEndedPhase(m_Touches[i].phase))
-        {
-            m_Touches.erase(m_Touches.begin() + static_cast<std::ptrdiff_t>(i));
-            m_TouchTimes.erase(m_TouchTimes.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
-    for (size_t i = 0; i < m_Touches.size(); ++i)
-    {
-        HostTouch& touch = m_Touches[i];
-        touch.phase = HostTouchPhase::Stationary;
-        touch.deltaX = 0.0f;
-        touch.deltaY = 0.0f;
-        touch.timeDelta = static_cast<float>(now - m_TouchTimes[i]);
-    }
-    while (!m_Queue.empty())
-    {
-        const HostInputEvent event = m_Queue.front();
-        m_Queue.pop_front();
+        const HostInputEvent event = m_Queue[m_QueueStart++];
         ApplyEvent(event);
     }
-    m_FrameTime = now;
-}
-
-int32_t HostInput::CountActiveTouches() const
-{
-    int32_t count = 0;
-    for (const HostTouch& touch : m_Touches)
-    {
-        if (!IsEndedPhase(touch.phase))
-            ++count;
-    }
-    return count;
-}
-
-bool HostInput::GetFrameTouch(int32_t index, HostTouch& touch) const
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_Touches.size())
-        return false;
-    touch = m_Touches[static_cast<size_t>(index)];
-    return true;
+    m_Queue.erase(m_Queue.begin(), m_Queue.begin() + static_cast<std::ptrdiff_t>(end));
+    m_QueueStart = 0;
 }
 
 void HostInput::Clear()
 {
     m_Queue.clear();
-    m_Touches.clear();
-    m_TouchTimes.clear();
+    m_QueueStart = 0;
+    m_TouchTracker.Clear();
     m_KeyChanges.clear();
     for (HostControllerState& controller : m_Controllers)
         controller = HostControllerState();

@@ -1,46 +1,20 @@
 #pragma once
 
+#include "Kits/Host/HostTouchTracker.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
-// The platform's input as the engine sees it once per frame: the touches of the frame, the key
-// changes since the previous frame and the game controllers. A desktop mouse is touch 0;
+// The platform's input as the engine sees it once per frame: the key changes since the
+// previous frame, the game controllers and the open touches. A desktop mouse is touch 0;
 // keyboard and controller events come from SDL2. A run without a window (tests, batch runs)
 // injects the same events by hand, so everything downstream behaves alike.
 //
-// Positions are in screen pixels with the origin at the bottom left, as touch screens report
-// them to the engine; the SDL translation flips window coordinates accordingly.
+// Injected touch positions are in screen pixels with the origin at the bottom left; they
+// reach the shell's touch handler through DispatchTouches, as the window's touches do.
 
 union SDL_Event;
-
-enum class HostTouchPhase : int32_t
-{
-    Began = 0,
-    Moved = 1,
-    Stationary = 2,
-    Ended = 3,
-    Canceled = 4,
-};
-
-struct HostTouch
-{
-    int32_t fingerId = 0;
-    float positionX = 0.0f;
-    float positionY = 0.0f;
-    // Where the touch is without any view scaling; this layer does not scale, so it is the
-    // position itself.
-    float rawPositionX = 0.0f;
-    float rawPositionY = 0.0f;
-    // Movement since the previous frame.
-    float deltaX = 0.0f;
-    float deltaY = 0.0f;
-    // Seconds since the touch last changed.
-    float timeDelta = 0.0f;
-    int32_t tapCount = 1;
-    HostTouchPhase phase = HostTouchPhase::Began;
-};
 
 enum class HostInputEventKind : uint8_t
 {
@@ -55,8 +29,11 @@ enum class HostInputEventKind : uint8_t
     ControllerRemoved,
     // Axis 0-3 of an extended gamepad, already in the engine's sense (y up).
     ControllerAxis,
-    // Button 0-19 in the engine's numbering of gamepad buttons.
+    // Button 0-19 in the engine's numbering of gamepad buttons; button 0 (start) goes to the
+    // controller's pause handler instead of being held.
     ControllerButton,
+    // Text typed on the keyboard, for the focused text editor (`text`).
+    Text,
 };
 
 struct HostInputEvent
@@ -74,6 +51,8 @@ struct HostInputEvent
     float value = 0.0f;
     // Seconds on the caller's clock; touches measure their time deltas with it.
     double time = 0.0;
+    // Typed text (UTF-8, up to 31 bytes) of a Text event.
+    char text[32] = {};
 };
 
 struct HostControllerState
@@ -88,6 +67,9 @@ struct HostControllerState
     float axes[kAxisCount] = {};
     bool buttons[kButtonCount] = {};
 };
+
+// Called on a press of the controller's start button, with the controller's slot.
+using HostControllerPausedHandler = void (*)(int32_t slot);
 
 struct HostKeyChange
 {
@@ -107,40 +89,49 @@ public:
     // Moves the input events waiting in SDL's queue into this queue, leaving every other event
     // to whoever runs the application's event loop. Does nothing before SDL is started.
     void PumpSDLInput();
-    // Opens the game controllers SDL knows and watches for new ones.
+    // Opens the game controllers SDL knows and watches for new ones, once SDL's events run;
+    // false before.
     bool EnableGameControllers();
 
-    // Starts a frame: drops the touches that ended in the previous frame, marks the others
-    // stationary, then applies the queued events in order.
-    void BeginFrame(double now);
+    // Hands the queued touch events, in order, to the touch handler as changes of a view of
+    // the given size in points covering a screen of the given pixels (the positions scaled to
+    // points and flipped to the top-left origin), and takes them out of the queue.
+    void DispatchTouches(float screenWidth, float screenHeight, float viewWidth, float viewHeight,
+                         HostTouchTracker::Handler handler, void* context);
+    HostTouchTracker& GetTouchTracker() { return m_TouchTracker; }
 
-    // Touches whose phase is neither ended nor cancelled.
-    int32_t CountActiveTouches() const;
-    // Every touch of this frame, the ones that ended in it included.
-    int32_t CountFrameTouches() const { return static_cast<int32_t>(m_Touches.size()); }
-    bool GetFrameTouch(int32_t index, HostTouch& touch) const;
+    // Starts a frame: applies the queued key, controller and text events in order (touch
+    // events left in the queue are dropped).
+    void BeginFrame(double now);
 
     const std::vector<HostKeyChange>& GetKeyChanges() const { return m_KeyChanges; }
     const HostControllerState& GetController(int index) const { return m_Controllers[index]; }
-    size_t GetQueuedEventCount() const { return m_Queue.size(); }
+    size_t GetQueuedEventCount() const { return m_Queue.size() - m_QueueStart; }
+
+    void SetControllerPausedHandler(int32_t slot, HostControllerPausedHandler handler);
+    HostControllerPausedHandler GetControllerPausedHandler(int32_t slot) const;
+    // Where typed text goes; null drops it.
+    using TextHandler = void (*)(const char* text);
+    void SetTextHandler(TextHandler handler) { m_TextHandler = handler; }
 
     // Forgets touches, key changes, controllers and queued events.
     void Clear();
 
 private:
-    HostTouch* FindTouch(int32_t fingerId);
     void ApplyEvent(const HostInputEvent& event);
 
-    std::deque<HostInputEvent> m_Queue;
-    std::vector<HostTouch> m_Touches;
-    // When each touch last changed, parallel to m_Touches.
-    std::vector<double> m_TouchTimes;
+    // Emptied after every frame, so a run stops allocating once it reached its busiest frame.
+    std::vector<HostInputEvent> m_Queue;
+    size_t m_QueueStart = 0;
+    HostTouchTracker m_TouchTracker;
+    TextHandler m_TextHandler = nullptr;
+    bool m_ControllersEnabled = false;
     std::vector<HostKeyChange> m_KeyChanges;
+    HostControllerPausedHandler m_PausedHandlers[kMaxControllers] = {};
     HostControllerState m_Controllers[kMaxControllers];
     // SDL's controller handle and instance ID per slot; -1 for a free slot.
     void* m_ControllerHandles[kMaxControllers] = {};
     int32_t m_ControllerInstances[kMaxControllers] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    double m_FrameTime = 0.0;
 };
 
 // The process's input, fed by the application's event loop or by injection.

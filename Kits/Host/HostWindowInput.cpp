@@ -42,9 +42,9 @@ bool WindowSize(uint32_t windowID, float& width, float& height)
 
 // True when the event was a touch of the window (handed over or deliberately dropped); false
 // for every other event, and for all of them when there is no handler.
-bool DispatchTouch(const SDL_Event& sdl, const std::function<void(const HostWindowTouch&)>& handler)
+bool DispatchTouch(const SDL_Event& sdl, HostInput& input, HostTouchTracker::Handler handler, void* context)
 {
-    if (!handler)
+    if (handler == nullptr)
         return false;
     HostWindowTouch touch;
     touch.time = HostMonotonicSeconds();
@@ -85,12 +85,12 @@ bool DispatchTouch(const SDL_Event& sdl, const std::function<void(const HostWind
     default:
         return false;
     }
-    handler(touch);
+    input.GetTouchTracker().Apply(touch, handler, context);
     return true;
 }
 } // namespace
 
-void HostDispatchSDLInput(HostInput& input, const std::function<void(const HostWindowTouch&)>& touchHandler)
+void HostDispatchSDLInput(HostInput& input, HostTouchTracker::Handler touchHandler, void* context)
 {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0)
         return;
@@ -102,7 +102,7 @@ void HostDispatchSDLInput(HostInput& input, const std::function<void(const HostW
     {
         for (int i = 0; i < count; ++i)
         {
-            if (!DispatchTouch(events[i], touchHandler))
+            if (!DispatchTouch(events[i], input, touchHandler, context))
                 input.HandleSDLEvent(events[i]);
         }
     }

@@ -3,31 +3,17 @@
 #include "Kits/Host/HostInput.h"
 
 #include <cstdint>
-#include <functional>
 
 // The window's touches as the shell's game view receives them: SDL's finger events and the
 // left mouse button (the mouse is one touch of its own), in window points with the origin at
-// the top left, together with the window's size at the event. Window size changes are
+// the top left, together with the window's size at the event, tracked by the host input's
+// touch tracker (previous locations, the set of all touches). Window size changes are
 // watched separately, since the application's event pump consumes the window events.
-
-struct HostWindowTouch
-{
-    // 0 for the mouse, 1 + SDL's finger number for a finger.
-    int64_t touchId = 0;
-    HostTouchPhase phase = HostTouchPhase::Began;
-    float x = 0.0f;
-    float y = 0.0f;
-    float windowWidth = 0.0f;
-    float windowHeight = 0.0f;
-    int32_t tapCount = 1;
-    // HostMonotonicSeconds at the dispatch.
-    double time = 0.0;
-};
 
 // Takes SDL's waiting input events: touches and the left mouse button go to the handler,
 // every other input event (keys, controllers) into the host input's queue; with no handler
 // everything goes to the host input. Does nothing before SDL is started.
-void HostDispatchSDLInput(HostInput& input, const std::function<void(const HostWindowTouch&)>& touchHandler);
+void HostDispatchSDLInput(HostInput& input, HostTouchTracker::Handler touchHandler, void* context);
 
 // Starts watching the window's size changes (once; later calls do nothing). False before
 // SDL's events are up.

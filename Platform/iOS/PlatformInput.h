@@ -7,19 +7,12 @@
 class InputManager;
 class InputEventQueue;
 
-// The input step of a frame, before the player loop: the platform's key changes, controllers
-// and touches go into the input manager and the event queue. A controller in slot i drives
-// joystick row i + 1 and the buttons named "joystick <i+1> button <b>" and "joystick button <b>".
-// The first form feeds the installed input manager and the engine's queue, with the screen
-// manager's height for the events' flipped y.
+// The input step of a frame, after the touch commit and before the player loop: the
+// platform's key changes go into the input manager and the committed touches drive the
+// emulated mouse and its events. The first form feeds the installed input manager and the
+// engine's queue, with the screen manager's height for the events' flipped y.
 void FeedPlatformInput(HostInput& host, double now);
 void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight, InputManager& input, InputEventQueue& queue);
-
-// The touches of the process's current frame (GetHostInput), for scripts: those neither
-// ended nor cancelled, all of the frame's, and a copy of one of them (false when there is none).
-int32_t CountActiveTouches();
-int32_t CountFrameTouches();
-bool GetFrameTouch(int32_t index, HostTouch& touch);
 
 // The player loop's share of input: the axes at its input step, the reset request sampled
 // before the GUI's event pass, and the housekeeping at the end of the frame (frame state,

@@ -29,6 +29,9 @@ struct KestoTouch
     KestoTouchPhase phase = KestoTouchPhase::Began;
     float x = 0.0f;
     float y = 0.0f;
+    // Where the touch was at its previous event (its location for a touch that begins).
+    float previousX = 0.0f;
+    float previousY = 0.0f;
     // Bounds of the view the location is measured in (the game view's for a game-coordinate
     // view); 0 or less leaves the location in screen pixels.
     float viewWidth = 0.0f;
@@ -128,11 +131,16 @@ void KestoSetAttitude(float x, float y, float z, float w);
 // Any thread.
 void KestoQueueAcceleration(float x, float y, float z, double timestamp);
 
-// Touches: all four do the same; each touch carries its own phase.
+// Touches: all four do the same; each touch carries its own phase. `allTouches` lists the
+// touch objects of every touch of the event, the handler's included.
 void KestoSetViewTouchProcessing(const void* view, int mode);
 void KestoRemoveViewTouchProcessing(const void* view);
-void KestoTouchesBegan(const void* view, const KestoTouch* touches, int count);
-void KestoTouchesMoved(const void* view, const KestoTouch* touches, int count);
-void KestoTouchesEnded(const void* view, const KestoTouch* touches, int count);
-void KestoTouchesCancelled(const void* view, const KestoTouch* touches, int count);
+void KestoTouchesBegan(const void* view, const KestoTouch* touches, int count, const void* const* allTouches,
+                       int allCount);
+void KestoTouchesMoved(const void* view, const KestoTouch* touches, int count, const void* const* allTouches,
+                       int allCount);
+void KestoTouchesEnded(const void* view, const KestoTouch* touches, int count, const void* const* allTouches,
+                       int allCount);
+void KestoTouchesCancelled(const void* view, const KestoTouch* touches, int count, const void* const* allTouches,
+                           int allCount);
 }

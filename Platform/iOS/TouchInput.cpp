@@ -6,6 +6,7 @@
 #include "Platform/iOS/KeyNames.h"
 #include "Platform/iOS/PlatformInput.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Threads/RecursiveMutex.h"
 
 #include <algorithm>
@@ -14,25 +15,39 @@
 
 namespace
 {
-struct FingerSlot
+constexpr int32_t kNoDeferredEnd = 0;
+
+// A touch as scripts see it, followed by what the layer tracks of its platform touch.
+struct TouchSlot : Touch
 {
-    const void* touch = nullptr;
-    // The touch ended; the slot is freed at the next commit.
-    bool ended = false;
-    // The touch began since the last commit.
-    bool begunThisFrame = false;
-    // An end that came in the frame the touch began waits one commit, so that scripts see
-    // the touch begin in one frame and end in the next.
-    bool hasDeferredEnd = false;
-    HostInputEvent deferredEnd;
+    // The platform touch the slot tracks (not owned); null when the slot is free.
+    const void* touchObject = nullptr;
+    // The frame counter at the slot's last update.
+    uint32_t frame = 0;
+    // Seconds of the slot's last event, never negative.
+    float timestamp = 0.0f;
+    // An end phase that arrived in the frame the touch began, applied at the next commit.
+    int32_t deferredEndPhase = kNoDeferredEnd;
 };
 
 struct TouchState
 {
-    FingerSlot slots[kKestoMaxTouches];
+    TouchState()
+    {
+        for (int32_t i = 0; i < kKestoMaxTouches; ++i)
+            live[i].m_FingerId = i;
+    }
+
+    TouchSlot live[kKestoMaxTouches];
+    // 1 + the highest slot in use: a high-water mark that bounds every scan.
+    uint32_t liveCount = 0;
+    TouchSlot snapshot[kKestoMaxTouches];
+    uint32_t snapshotCount = 0;
     uint32_t frameCounter = 0;
+    // Registration happens when views come and go, never per event.
     std::set<const void*> ignoredViews;
     std::set<const void*> gameCoordinateViews;
+    void (*controllerPoll)() = nullptr;
 };
 
 struct AccelerationState
@@ -53,50 +68,146 @@ AccelerationState& Acceleration()
     return s_State;
 }
 
+bool IsEndPhase(int32_t phase)
+{
+    return phase == static_cast<int32_t>(KestoTouchPhase::Ended) || phase == static_cast<int32_t>(KestoTouchPhase::Canceled);
+}
+
 bool IsEndPhase(KestoTouchPhase phase)
 {
-    return phase == KestoTouchPhase::Ended || phase == KestoTouchPhase::Canceled;
+    return IsEndPhase(static_cast<int32_t>(phase));
 }
 
-// The slot of a touch that is still open, or a new one for a touch that begins; -1 when the
-// touch is unknown or every slot is taken.
-int32_t FindOrTakeSlot(const void* touch, KestoTouchPhase phase)
+// An earlier frame's slot stays open unless an end waits in it; a slot updated in this frame
+// is open while neither its phase nor a waiting end has ended it. A platform touch that ended
+// earlier in the frame therefore never re-enters its old slot.
+bool IsOpenFor(const TouchSlot& slot, uint32_t frame)
 {
-    for (int32_t i = 0; i < kKestoMaxTouches; ++i)
+    if (slot.frame < frame)
+        return !IsEndPhase(slot.deferredEndPhase);
+    return !IsEndPhase(slot.m_Phase) && !IsEndPhase(slot.deferredEndPhase);
+}
+
+void FreeEndedSlots(uint32_t frame)
+{
+    for (uint32_t i = 0; i < g_Touches.liveCount; ++i)
     {
-        const FingerSlot& slot = g_Touches.slots[i];
-        if (slot.touch == touch && !slot.ended && !slot.hasDeferredEnd)
-            return i;
+        TouchSlot& slot = g_Touches.live[i];
+        if (slot.frame < frame && (slot.touchObject == nullptr || IsEndPhase(slot.m_Phase)))
+            slot.touchObject = nullptr;
     }
-    if (phase != KestoTouchPhase::Began)
-        return -1;
-    for (int32_t i = 0; i < kKestoMaxTouches; ++i)
+    uint32_t count = g_Touches.liveCount;
+    while (count > 0 && g_Touches.live[count - 1].touchObject == nullptr)
+        --count;
+    g_Touches.liveCount = count;
+}
+
+// The slot of the touch, or a free one taken for it; null when all are taken.
+TouchSlot* SlotFor(const void* touchObject, uint32_t frame)
+{
+    for (uint32_t i = 0; i < g_Touches.liveCount; ++i)
     {
-        if (g_Touches.slots[i].touch == nullptr)
+        TouchSlot& slot = g_Touches.live[i];
+        if (slot.touchObject == touchObject && IsOpenFor(slot, frame))
+            return &slot;
+    }
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kKestoMaxTouches); ++i)
+    {
+        TouchSlot& slot = g_Touches.live[i];
+        if (slot.touchObject == nullptr)
         {
-            g_Touches.slots[i].touch = touch;
-            g_Touches.slots[i].ended = false;
-            return i;
+            slot.touchObject = touchObject;
+            g_Touches.liveCount = std::max(g_Touches.liveCount, i + 1);
+            return &slot;
         }
     }
-    return -1;
+    return nullptr;
 }
 
-HostInputEventKind EventKind(KestoTouchPhase phase)
+void StartSlotFrame(TouchSlot& slot, KestoTouchPhase phase)
 {
-    switch (phase)
+    slot.m_PositionDelta = Vector2f(0.0f, 0.0f);
+    slot.m_TimeDelta = 0.0f;
+    slot.m_TapCount = 0;
+    slot.m_Phase = phase;
+    slot.deferredEndPhase = kNoDeferredEnd;
+}
+
+// Within one frame an end always wins, except over Began, whose end waits for the next frame
+// so that scripts see the touch begin; Moved wins over Stationary and nothing else changes.
+void MergePhase(TouchSlot& slot, KestoTouchPhase phase)
+{
+    if (IsEndPhase(phase) && slot.m_Phase == KestoTouchPhase::Began)
+        slot.deferredEndPhase = static_cast<int32_t>(phase);
+    else if (IsEndPhase(phase))
+        slot.m_Phase = phase;
+    else if (phase == KestoTouchPhase::Moved && slot.m_Phase == KestoTouchPhase::Stationary)
+        slot.m_Phase = KestoTouchPhase::Moved;
+}
+
+void FoldTouch(TouchSlot& slot, const KestoTouch& touch, uint32_t frame)
+{
+    if (touch.phase == KestoTouchPhase::Began)
     {
-    case KestoTouchPhase::Began: return HostInputEventKind::TouchDown;
-    case KestoTouchPhase::Ended: return HostInputEventKind::TouchUp;
-    case KestoTouchPhase::Canceled: return HostInputEventKind::TouchCancel;
-    default: return HostInputEventKind::TouchMove;
+        slot.timestamp = static_cast<float>(touch.timestamp);
+        StartSlotFrame(slot, touch.phase);
+    }
+    else if (slot.frame < frame)
+        StartSlotFrame(slot, touch.phase);
+    else
+        MergePhase(slot, touch.phase);
+
+    float x = 0.0f;
+    float y = 0.0f;
+    float previousX = 0.0f;
+    float previousY = 0.0f;
+    ViewPointToScreen(touch.viewWidth, touch.viewHeight, touch.x, touch.y, x, y);
+    ViewPointToScreen(touch.viewWidth, touch.viewHeight, touch.previousX, touch.previousY, previousX, previousY);
+    slot.m_Position = Vector2f(x, y);
+    slot.m_RawPosition = Vector2f(touch.x, touch.y);
+    slot.m_PositionDelta = Vector2f(slot.m_PositionDelta.x + x - previousX, slot.m_PositionDelta.y + y - previousY);
+    slot.m_TapCount = touch.tapCount;
+
+    // Clock jumps and reordered events never make time run backwards.
+    const float timestamp = static_cast<float>(touch.timestamp);
+    slot.m_TimeDelta = std::max(0.0f, slot.m_TimeDelta + std::max(0.0f, timestamp - slot.timestamp));
+    slot.frame = frame;
+    slot.timestamp = std::max(0.0f, timestamp);
+}
+
+bool Contains(const void* const* touches, int count, const void* touch)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (touches[i] == touch)
+            return true;
+    }
+    return false;
+}
+
+// The platform forgot a touch without ending it (a lost event): it is cancelled, and counted
+// in this frame so that scripts see it end.
+void CancelStaleTouches(const void* const* allTouches, int allCount, uint32_t frame)
+{
+    for (uint32_t i = 0; i < g_Touches.liveCount; ++i)
+    {
+        TouchSlot& slot = g_Touches.live[i];
+        if (slot.touchObject == nullptr || IsEndPhase(slot.m_Phase) || IsEndPhase(slot.deferredEndPhase))
+            continue;
+        if (allTouches == nullptr || !Contains(allTouches, allCount, slot.touchObject))
+        {
+            slot.m_Phase = KestoTouchPhase::Canceled;
+            if (slot.frame < frame)
+                slot.m_PositionDelta = Vector2f(0.0f, 0.0f);
+            slot.frame = frame;
+            ReportLogMessage("Stale touch detected!", 0, __FILE__, __LINE__, kLogModeError, 0);
+        }
     }
 }
 
-void ResetFingerSlots()
+bool IsCountedTouch(const TouchSlot& slot, uint32_t frame)
 {
-    for (FingerSlot& slot : g_Touches.slots)
-        slot = FingerSlot();
+    return slot.touchObject != nullptr && slot.frame == frame;
 }
 
 void SetTriple(float (&target)[3], float x, float y, float z)
@@ -112,6 +223,7 @@ void ViewPointToScreen(float viewWidth, float viewHeight, float x, float y, floa
     const ScreenManagerIPhone& screen = GetScreenManagerIPhone();
     const float width = static_cast<float>(screen.GetWidth());
     const float height = static_cast<float>(screen.GetHeight());
+    // A view without a size has nothing to scale from: its points are taken as pixels.
     if (!(viewWidth > 0.0f) || !(viewHeight > 0.0f))
     {
         outX = x;
@@ -122,88 +234,86 @@ void ViewPointToScreen(float viewWidth, float viewHeight, float x, float y, floa
     outY = height * (1.0f - y / viewHeight);
 }
 
-void ProcessTouchEvents(const void* view, const KestoTouch* touches, int count)
+void ProcessTouchEvents(const void* view, const KestoTouch* touches, int count, const void* const* allTouches,
+                        int allCount)
 {
-    ProcessTouchEvents(view, touches, count, GetHostInput());
-}
-
-void ProcessTouchEvents(const void* view, const KestoTouch* touches, int count, HostInput& input)
-{
-    if (touches == nullptr || count <= 0)
-        return;
-    for (int i = 0; i < count; ++i)
+    const uint32_t frame = g_Touches.frameCounter;
+    FreeEndedSlots(frame);
+    for (int i = 0; touches != nullptr && i < count; ++i)
     {
         const KestoTouch& touch = touches[i];
         const void* touchView = touch.view != nullptr ? touch.view : view;
-        if (touch.touch == nullptr || g_Touches.ignoredViews.count(touchView) != 0)
+        if (touch.touch == nullptr || IsViewTouchIgnored(touchView))
             continue;
-        if (touch.phase == KestoTouchPhase::Stationary)
+        if (!std::isfinite(touch.x) || !std::isfinite(touch.y) || !std::isfinite(touch.previousX) ||
+            !std::isfinite(touch.previousY))
             continue;
-        if (!std::isfinite(touch.x) || !std::isfinite(touch.y))
+        TouchSlot* slot = SlotFor(touch.touch, frame);
+        if (slot == nullptr)
             continue;
-        const int32_t finger = FindOrTakeSlot(touch.touch, touch.phase);
-        if (finger < 0)
-            continue;
-        FingerSlot& slot = g_Touches.slots[finger];
-
-        HostInputEvent event;
-        event.kind = EventKind(touch.phase);
-        event.id = finger;
-        ViewPointToScreen(touch.viewWidth, touch.viewHeight, touch.x, touch.y, event.x, event.y);
-        event.tapCount = std::max<int32_t>(1, touch.tapCount);
-        event.time = std::max(0.0, touch.timestamp);
-        if (touch.phase == KestoTouchPhase::Began)
-        {
-            slot.begunThisFrame = true;
-        }
-        else if (IsEndPhase(touch.phase) && slot.begunThisFrame)
-        {
-            slot.hasDeferredEnd = true;
-            slot.deferredEnd = event;
-            continue;
-        }
-        else if (IsEndPhase(touch.phase))
-        {
-            slot.ended = true;
-        }
-        input.Inject(event);
+        FoldTouch(*slot, touch, frame);
     }
+    CancelStaleTouches(allTouches, allCount, frame);
 }
 
 void CommitTouchFrame()
 {
-    CommitTouchFrame(GetHostInput(), HostMonotonicSeconds());
-}
-
-void CommitTouchFrame(HostInput& input, double now)
-{
-    for (FingerSlot& slot : g_Touches.slots)
+    const uint32_t frame = g_Touches.frameCounter;
+    for (uint32_t i = 0; i < g_Touches.liveCount; ++i)
     {
-        if (slot.ended)
-            slot = FingerSlot();
-    }
-    if (GetInputManagerIfExists() != nullptr)
-        FeedPlatformInput(input, now);
-    else
-        input.BeginFrame(now);
-    // Ends held back this frame reach the next one.
-    for (FingerSlot& slot : g_Touches.slots)
-    {
-        slot.begunThisFrame = false;
-        if (slot.hasDeferredEnd)
+        TouchSlot& slot = g_Touches.live[i];
+        if (slot.frame < frame && slot.touchObject != nullptr && !IsEndPhase(slot.m_Phase) &&
+            IsEndPhase(slot.deferredEndPhase))
         {
-            input.Inject(slot.deferredEnd);
-            slot.hasDeferredEnd = false;
-            slot.ended = true;
+            slot.m_Phase = static_cast<KestoTouchPhase>(slot.deferredEndPhase);
+            slot.deferredEndPhase = kNoDeferredEnd;
+            slot.m_PositionDelta = Vector2f(0.0f, 0.0f);
+            slot.frame = frame;
         }
     }
-    ++g_Touches.frameCounter;
+    // A touch without events this frame held still; its time delta keeps its last value.
+    for (uint32_t i = 0; i < g_Touches.liveCount; ++i)
+    {
+        TouchSlot& slot = g_Touches.live[i];
+        if (slot.frame < frame && slot.touchObject != nullptr && !IsEndPhase(slot.m_Phase))
+        {
+            slot.m_Phase = KestoTouchPhase::Stationary;
+            slot.m_PositionDelta = Vector2f(0.0f, 0.0f);
+            slot.frame = frame;
+        }
+    }
+    g_Touches.snapshotCount = g_Touches.liveCount;
+    std::copy(g_Touches.live, g_Touches.live + g_Touches.liveCount, g_Touches.snapshot);
+    g_Touches.frameCounter = frame + 1;
+
+    HostInput& host = GetHostInput();
+    if (GetInputManagerIfExists() != nullptr)
+        FeedPlatformInput(host, HostMonotonicSeconds());
+    else
+        host.BeginFrame(HostMonotonicSeconds());
+    if (g_Touches.controllerPoll != nullptr)
+        g_Touches.controllerPoll();
+}
+
+void ResetTouches()
+{
+    g_Touches.liveCount = 0;
+    g_Touches.snapshotCount = 0;
+    for (int32_t i = 0; i < kKestoMaxTouches; ++i)
+    {
+        TouchSlot& slot = g_Touches.live[i];
+        slot.m_FingerId = i;
+        slot.touchObject = nullptr;
+        slot.frame = 0;
+        slot.m_Phase = KestoTouchPhase::Canceled;
+        slot.deferredEndPhase = kNoDeferredEnd;
+    }
 }
 
 void InitTouchInput()
 {
     g_Touches.frameCounter = 1;
-    ResetFingerSlots();
+    ResetTouches();
     GetHostInput().Clear();
     AccelerationState& acceleration = Acceleration();
     RecursiveMutexAutoLock lock(acceleration.mutex);
@@ -214,7 +324,7 @@ void InitTouchInput()
 
 void ResetTouchInput()
 {
-    ResetFingerSlots();
+    ResetTouches();
     GetHostInput().Clear();
     ClearAccelerationEvents();
 }
@@ -224,14 +334,51 @@ uint32_t GetTouchFrameCounter()
     return g_Touches.frameCounter;
 }
 
-int32_t GetTouchFingerId(const void* touch)
+uint32_t GetActiveTouchCount()
 {
-    for (int32_t i = 0; i < kKestoMaxTouches; ++i)
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < g_Touches.snapshotCount; ++i)
     {
-        if (touch != nullptr && g_Touches.slots[i].touch == touch)
-            return i;
+        const TouchSlot& slot = g_Touches.snapshot[i];
+        if (slot.touchObject != nullptr && !IsEndPhase(slot.m_Phase))
+            ++count;
     }
-    return -1;
+    return count;
+}
+
+uint32_t GetTouchCount()
+{
+    const uint32_t lastFrame = g_Touches.frameCounter - 1;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < g_Touches.snapshotCount; ++i)
+    {
+        if (IsCountedTouch(g_Touches.snapshot[i], lastFrame))
+            ++count;
+    }
+    return count;
+}
+
+bool GetTouch(uint32_t index, Touch& touch)
+{
+    const uint32_t lastFrame = g_Touches.frameCounter - 1;
+    for (uint32_t i = 0; i < g_Touches.snapshotCount; ++i)
+    {
+        const TouchSlot& slot = g_Touches.snapshot[i];
+        if (!IsCountedTouch(slot, lastFrame))
+            continue;
+        if (index == 0)
+        {
+            touch = slot;
+            return true;
+        }
+        --index;
+    }
+    return false;
+}
+
+void SetGameControllerPoll(void (*poll)())
+{
+    g_Touches.controllerPoll = poll;
 }
 
 void SetViewTouchProcessing(const void* view, int32_t mode)
@@ -249,6 +396,11 @@ void RemoveViewTouchProcessing(const void* view)
     g_Touches.gameCoordinateViews.erase(view);
 }
 
+bool IsViewTouchIgnored(const void* view)
+{
+    return view != nullptr && g_Touches.ignoredViews.count(view) != 0;
+}
+
 void QueueAccelerationEvent(float x, float y, float z, double timestamp)
 {
     AccelerationState& state = Acceleration();
@@ -259,7 +411,8 @@ void QueueAccelerationEvent(float x, float y, float z, double timestamp)
     event.x = x;
     event.y = y;
     event.z = z;
-    event.timeDelta = state.lastTimestamp > 0.0 ? static_cast<float>(timestamp - state.lastTimestamp) : 0.0f;
+    event.timeDelta =
+        state.lastTimestamp > 0.0 ? std::max(0.0f, static_cast<float>(timestamp - state.lastTimestamp)) : 0.0f;
     state.events.push_back(event);
     SetTriple(state.last, x, y, z);
     state.lastTimestamp = timestamp;
@@ -347,23 +500,27 @@ void KestoRemoveViewTouchProcessing(const void* view)
     RemoveViewTouchProcessing(view);
 }
 
-void KestoTouchesBegan(const void* view, const KestoTouch* touches, int count)
+void KestoTouchesBegan(const void* view, const KestoTouch* touches, int count, const void* const* allTouches,
+                       int allCount)
 {
-    ProcessTouchEvents(view, touches, count);
+    ProcessTouchEvents(view, touches, count, allTouches, allCount);
 }
 
-void KestoTouchesMoved(const void* view, const KestoTouch* touches, int count)
+void KestoTouchesMoved(const void* view, const KestoTouch* touches, int count, const void* const* allTouches,
+                       int allCount)
 {
-    ProcessTouchEvents(view, touches, count);
+    ProcessTouchEvents(view, touches, count, allTouches, allCount);
 }
 
-void KestoTouchesEnded(const void* view, const KestoTouch* touches, int count)
+void KestoTouchesEnded(const void* view, const KestoTouch* touches, int count, const void* const* allTouches,
+                       int allCount)
 {
-    ProcessTouchEvents(view, touches, count);
+    ProcessTouchEvents(view, touches, count, allTouches, allCount);
 }
 
-void KestoTouchesCancelled(const void* view, const KestoTouch* touches, int count)
+void KestoTouchesCancelled(const void* view, const KestoTouch* touches, int count, const void* const* allTouches,
+                           int allCount)
 {
-    ProcessTouchEvents(view, touches, count);
+    ProcessTouchEvents(view, touches, count, allTouches, allCount);
 }
 }

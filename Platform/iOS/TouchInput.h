@@ -1,38 +1,64 @@
 #pragma once
 
 #include "Platform/iOS/ShellInterface.h"
+#include "Runtime/Foundation/Math/Vector2.h"
 
 #include <cstdint>
 #include <vector>
 
-class HostInput;
+// The engine's touch layer between the shell's touch events and the frame's input. Every
+// platform touch folds into a fixed table of 128 slots (the slot index is the finger id); once
+// per frame the commit settles the frame's phases, copies the slots into a snapshot and
+// advances the touch frame counter. Scripts and the touch-to-mouse emulation read only the
+// snapshot, so every script of a frame sees the same touches. No memory is allocated per
+// touch event. Main thread only, except the acceleration queue, which has a lock of its own.
 
-// The engine's touch layer between the shell's touch events and the frame's input. Each
-// platform touch gets the lowest free finger id of 0..127 for its life; its events become the
-// host input's touch events in screen pixels (origin bottom-left), and the commit before each
-// frame hands the frame's touches, keys and controllers to the input manager. A touch that
-// begins and ends between two commits is seen beginning in one frame and ending in the next.
-// A finger id freed by an ended touch is given out again only after the next commit. Main
-// thread only, except the acceleration queue, which has a lock of its own.
+// What scripts get of one touch.
+struct Touch
+{
+    int32_t m_FingerId = 0;
+    // Screen pixels, origin at the bottom left.
+    Vector2f m_Position;
+    // Points of the view the touch was measured in, origin at the top left, unconverted.
+    Vector2f m_RawPosition;
+    Vector2f m_PositionDelta;
+    // Seconds covered by the touch's events of the frame.
+    float m_TimeDelta = 0.0f;
+    int32_t m_TapCount = 0;
+    KestoTouchPhase m_Phase = KestoTouchPhase::Canceled;
+};
 
-void ProcessTouchEvents(const void* view, const KestoTouch* touches, int count);
-void ProcessTouchEvents(const void* view, const KestoTouch* touches, int count, HostInput& input);
-// Frees the finger ids of ended touches, feeds the host input into the input manager (at the
-// host's monotonic clock) and advances the touch frame counter.
+// Folds one touch event into the slots: `touches` are the handler's touches, `allTouches`
+// every touch object of the event; an open touch missing from `allTouches` is cancelled as
+// stale. A touch on an ignored view is skipped; a touch without a free slot is dropped.
+void ProcessTouchEvents(const void* view, const KestoTouch* touches, int count, const void* const* allTouches,
+                        int allCount);
+// Settles the frame's phases, takes the snapshot, advances the counter, then runs the
+// touch-to-mouse emulation (with the host's key changes) and the shell's controller poll.
 void CommitTouchFrame();
-void CommitTouchFrame(HostInput& input, double now);
 // Frame counter 1, no touches, no acceleration events.
 void InitTouchInput();
 // No touches, no acceleration events.
 void ResetTouchInput();
+void ResetTouches();
 uint32_t GetTouchFrameCounter();
-// The finger id a platform touch holds; -1 when it holds none.
-int32_t GetTouchFingerId(const void* touch);
+
+// Snapshot touches that are neither ended nor cancelled.
+uint32_t GetActiveTouchCount();
+// Snapshot touches updated in the last committed frame, ended ones included.
+uint32_t GetTouchCount();
+// The index-th touch counted by GetTouchCount, in slot order; false, with `touch` untouched,
+// when there is none.
+bool GetTouch(uint32_t index, Touch& touch);
+
+// The shell's game-controller poll, run at the end of every commit; null for none.
+void SetGameControllerPoll(void (*poll)());
 
 // Mode kKestoViewTouchesIgnored or kKestoViewTouchesInGameCoordinates; any other mode (or the
 // removal) leaves the view in neither set.
 void SetViewTouchProcessing(const void* view, int32_t mode);
 void RemoveViewTouchProcessing(const void* view);
+bool IsViewTouchIgnored(const void* view);
 
 // A view location in the screen manager's pixels: x scaled from the view's width, y scaled
 // and flipped from its height.
@@ -43,7 +69,7 @@ struct AccelerationEvent
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    // Seconds since the previous sample; 0 for the first.
+    // Seconds since the previous sample; 0 for the first, never negative.
     float timeDelta = 0.0f;
 };
 

@@ -1,6 +1,6 @@
 #include "Platform/iOS/TouchMouseEmulation.h"
 
-#include "Kits/Host/HostInput.h"
+#include "Platform/iOS/TouchInput.h"
 #include "Platform/iOS/InputEventQueue.h"
 #include "Platform/iOS/InputManager.h"
 
@@ -13,10 +13,10 @@ constexpr int32_t kEmulatedButtons = 3;
 constexpr float kMovementThreshold = 0.000001f;
 } // namespace
 
-void TouchMouseEmulation::UpdateMouseFromTouches(const HostInput& touches, InputManager& input,
+void TouchMouseEmulation::UpdateMouseFromTouches(InputManager& input,
                                                  InputEventQueue& queue, int32_t screenHeight)
 {
-    const int32_t active = touches.CountActiveTouches();
+    const int32_t active = static_cast<int32_t>(GetActiveTouchCount());
     bool buttonDown[kEmulatedButtons];
     for (int32_t i = 0; i < kEmulatedButtons; ++i)
     {
@@ -31,18 +31,18 @@ void TouchMouseEmulation::UpdateMouseFromTouches(const HostInput& touches, Input
     }
     m_PreviousActiveCount = active;
 
-    const int32_t frameTouches = touches.CountFrameTouches();
+    const uint32_t frameTouches = GetTouchCount();
     if (frameTouches > 0)
     {
         float sumX = 0.0f;
         float sumY = 0.0f;
-        HostTouch touch;
-        for (int32_t i = 0; i < frameTouches; ++i)
+        Touch touch;
+        for (uint32_t i = 0; i < frameTouches; ++i)
         {
-            if (touches.GetFrameTouch(i, touch))
+            if (GetTouch(i, touch))
             {
-                sumX += touch.positionX;
-                sumY += touch.positionY;
+                sumX += touch.m_Position.x;
+                sumY += touch.m_Position.y;
             }
         }
         const float scale = 1.0f / static_cast<float>(frameTouches);
@@ -53,17 +53,17 @@ void TouchMouseEmulation::UpdateMouseFromTouches(const HostInput& touches, Input
         m_LastPosition = position;
     }
 
-    SendTouchMouseEvents(touches, input, queue, buttonDown, screenHeight);
+    SendTouchMouseEvents(input, queue, buttonDown, screenHeight);
 }
 
-void TouchMouseEmulation::SendTouchMouseEvents(const HostInput& touches, InputManager& input, InputEventQueue& queue,
+void TouchMouseEmulation::SendTouchMouseEvents(InputManager& input, InputEventQueue& queue,
                                                const bool buttonDown[3], int32_t screenHeight)
 {
     const Vector2f delta = input.mouseDelta;
     const Vector2f scroll = input.mouseScrollDelta;
     if (delta.x * delta.x + delta.y * delta.y + scroll.x * scroll.x + scroll.y * scroll.y > kMovementThreshold)
     {
-        EventRecord event = MakeTouchMouseEvent(touches, input, screenHeight);
+        EventRecord event = MakeTouchMouseEvent(input, screenHeight);
         event.type = EventType::MouseMove;
         event.button = 0;
         if (buttonDown[0] && m_PreviousButtonDown[0])
@@ -81,17 +81,17 @@ void TouchMouseEmulation::SendTouchMouseEvents(const HostInput& touches, InputMa
     {
         if (buttonDown[button] != m_PreviousButtonDown[button])
         {
-            SendTouchMouseButtonEvent(touches, input, queue, button, buttonDown[button], screenHeight);
+            SendTouchMouseButtonEvent(input, queue, button, buttonDown[button], screenHeight);
             m_PreviousButtonDown[button] = buttonDown[button];
         }
     }
 }
 
-void TouchMouseEmulation::SendTouchMouseButtonEvent(const HostInput& touches, const InputManager& input,
+void TouchMouseEmulation::SendTouchMouseButtonEvent(const InputManager& input,
                                                     InputEventQueue& queue, int32_t button, bool down,
                                                     int32_t screenHeight)
 {
-    EventRecord event = MakeTouchMouseEvent(touches, input, screenHeight);
+    EventRecord event = MakeTouchMouseEvent(input, screenHeight);
     event.type = down ? EventType::MouseDown : EventType::MouseUp;
     event.button = button;
     queue.Push(event);
@@ -105,7 +105,7 @@ void TouchMouseEmulation::SendTouchMouseButtonEvent(const HostInput& touches, co
     queue.Push(away);
 }
 
-EventRecord TouchMouseEmulation::MakeTouchMouseEvent(const HostInput& touches, const InputManager& input,
+EventRecord TouchMouseEmulation::MakeTouchMouseEvent(const InputManager& input,
                                                      int32_t screenHeight) const
 {
     EventRecord event;
@@ -116,12 +116,12 @@ EventRecord TouchMouseEmulation::MakeTouchMouseEvent(const HostInput& touches, c
     event.deltaY = input.mouseDelta.y;
     event.pressure = 1.0f;
     event.clickCount = 1;
-    const int32_t active = touches.CountActiveTouches();
-    HostTouch touch;
+    const int32_t active = static_cast<int32_t>(GetActiveTouchCount());
+    Touch touch;
     for (int32_t i = 0; i < active; ++i)
     {
-        if (touches.GetFrameTouch(i, touch))
-            event.clickCount = std::max(event.clickCount, touch.tapCount);
+        if (GetTouch(static_cast<uint32_t>(i), touch))
+            event.clickCount = std::max(event.clickCount, touch.m_TapCount);
     }
     return event;
 }

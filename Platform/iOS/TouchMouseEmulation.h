@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-class HostInput;
 class InputEventQueue;
 class InputManager;
 
@@ -15,15 +14,15 @@ class InputManager;
 class TouchMouseEmulation
 {
 public:
-    void UpdateMouseFromTouches(const HostInput& touches, InputManager& input, InputEventQueue& queue,
+    void UpdateMouseFromTouches(InputManager& input, InputEventQueue& queue,
                                 int32_t screenHeight);
 
 private:
-    void SendTouchMouseEvents(const HostInput& touches, InputManager& input, InputEventQueue& queue,
+    void SendTouchMouseEvents(InputManager& input, InputEventQueue& queue,
                               const bool buttonDown[3], int32_t screenHeight);
-    void SendTouchMouseButtonEvent(const HostInput& touches, const InputManager& input, InputEventQueue& queue,
+    void SendTouchMouseButtonEvent(const InputManager& input, InputEventQueue& queue,
                                    int32_t button, bool down, int32_t screenHeight);
-    EventRecord MakeTouchMouseEvent(const HostInput& touches, const InputManager& input, int32_t screenHeight) const;
+    EventRecord MakeTouchMouseEvent(const InputManager& input, int32_t screenHeight) const;
 
     // Kept for the whole run; a pause does not clear them.
     Vector2f m_LastPosition = Vector2f(0.0f, 0.0f);

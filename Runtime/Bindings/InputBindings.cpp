@@ -4,6 +4,7 @@
 #include "Platform/iOS/InputManager.h"
 #include "Platform/iOS/KeyNames.h"
 #include "Platform/iOS/PlatformInput.h"
+#include "Platform/iOS/TouchInput.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ManagerForCall.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -148,25 +149,25 @@ ScriptingString Input_get_inputString()
 
 KestoEngine::Touch Input_GetTouch(int32_t index)
 {
-    if (index < 0 || index >= CountFrameTouches())
+    if (index < 0 || static_cast<uint32_t>(index) >= GetTouchCount())
         RaiseKestoException("Index out of bounds.");
-    HostTouch touch;
-    if (!GetFrameTouch(index, touch))
+    ::Touch touch;
+    if (!GetTouch(static_cast<uint32_t>(index), touch))
         RaiseKestoException("Internal error.");
     KestoEngine::Touch result{};
-    result.m_FingerId = touch.fingerId;
-    result.m_Position = KestoEngine::Vector2(touch.positionX, touch.positionY);
-    result.m_RawPosition = KestoEngine::Vector2(touch.rawPositionX, touch.rawPositionY);
-    result.m_PositionDelta = KestoEngine::Vector2(touch.deltaX, touch.deltaY);
-    result.m_TimeDelta = touch.timeDelta;
-    result.m_TapCount = touch.tapCount;
-    result.m_Phase = static_cast<KestoEngine::TouchPhase>(touch.phase);
+    result.m_FingerId = touch.m_FingerId;
+    result.m_Position = KestoEngine::Vector2(touch.m_Position.x, touch.m_Position.y);
+    result.m_RawPosition = KestoEngine::Vector2(touch.m_RawPosition.x, touch.m_RawPosition.y);
+    result.m_PositionDelta = KestoEngine::Vector2(touch.m_PositionDelta.x, touch.m_PositionDelta.y);
+    result.m_TimeDelta = touch.m_TimeDelta;
+    result.m_TapCount = touch.m_TapCount;
+    result.m_Phase = static_cast<KestoEngine::TouchPhase>(touch.m_Phase);
     return result;
 }
 
 int32_t Input_get_touchCount()
 {
-    return CountFrameTouches();
+    return static_cast<int32_t>(GetTouchCount());
 }
 
 void Input_set_imeCompositionMode(int32_t mode)

@@ -114,9 +114,9 @@ const EngineSeam kEngineSeams[] = {
     // The shell interface (Runtime/Player/PlayerInterface.h).
     {"KestoInterfaceHooks.startGraphicsDevice", [] { return GetKestoInterfaceHooks().startGraphicsDevice != nullptr; }, SeamState::Installed, nullptr},
     {"KestoInterfaceHooks.notifyGfxInited", [] { return GetKestoInterfaceHooks().notifyGfxInited != nullptr; }, SeamState::Installed, nullptr},
-    {"KestoInterfaceHooks.startMotionSensors", [] { return GetKestoInterfaceHooks().startMotionSensors != nullptr; }, SeamState::Unfilled, "the motion sensors (platform layer)"},
+    {"KestoInterfaceHooks.startMotionSensors", [] { return GetKestoInterfaceHooks().startMotionSensors != nullptr; }, SeamState::Installed, nullptr},
     {"KestoInterfaceHooks.initTouchInput", [] { return GetKestoInterfaceHooks().initTouchInput != nullptr; }, SeamState::Installed, nullptr},
-    {"KestoInterfaceHooks.updateMotionSensors", [] { return GetKestoInterfaceHooks().updateMotionSensors != nullptr; }, SeamState::Unfilled, "the motion sensors (platform layer)"},
+    {"KestoInterfaceHooks.updateMotionSensors", [] { return GetKestoInterfaceHooks().updateMotionSensors != nullptr; }, SeamState::Installed, nullptr},
     {"KestoInterfaceHooks.commitTouchFrame", [] { return GetKestoInterfaceHooks().commitTouchFrame != nullptr; }, SeamState::Installed, nullptr},
     {"KestoInterfaceHooks.applyInitialScreenSettings", [] { return GetKestoInterfaceHooks().applyInitialScreenSettings != nullptr; }, SeamState::Installed, nullptr},
     {"KestoInterfaceHooks.requestResolution", [] { return GetKestoInterfaceHooks().requestResolution != nullptr; }, SeamState::Installed, nullptr},

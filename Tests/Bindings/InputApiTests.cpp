@@ -1,6 +1,7 @@
 // Scripts' input queries through the managed Input class and its bindings.
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Host/HostInput.h"
+#include "Platform/iOS/TouchInput.h"
 #include "ScriptingAPI/Application/Input.h"
 #include "Tests/Bindings/AppApiTestSupport.h"
 
@@ -22,6 +23,7 @@ protected:
     }
     void TearDown() override
     {
+        ResetTouchInput();
         GetHostInput().Clear();
         AppApiTest::TearDown();
     }
@@ -103,31 +105,39 @@ TEST_F(InputApiTest, AxesAndButtonsByName)
 TEST_F(InputApiTest, TouchesOfTheFrame)
 {
     EXPECT_EQ(Input::get_touchCount(), 0);
-    lintra::ArrayOf<Touch>* none = Input::get_touches();
+    lintra::ArrayOf<KestoEngine::Touch>* none = Input::get_touches();
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->Length(), 0);
 
-    HostInputEvent down;
-    down.kind = HostInputEventKind::TouchDown;
-    down.id = 7;
-    down.x = 10.0f;
-    down.y = 20.0f;
-    down.tapCount = 2;
-    GetHostInput().Inject(down);
-    GetHostInput().BeginFrame(1.0);
+    // Two touches begin through the shell's entry point; the second one's slot is finger 1.
+    InitTouchInput();
+    KestoTouch down[2];
+    for (KestoTouch& touch : down)
+    {
+        touch.touch = &touch;
+        touch.x = touch.previousX = 10.0f;
+        touch.y = touch.previousY = 20.0f;
+        touch.tapCount = 2;
+    }
+    const void* const all[] = {&down[0], &down[1]};
+    ProcessTouchEvents(nullptr, down, 2, all, 2);
+    down[0].phase = KestoTouchPhase::Ended;
+    ProcessTouchEvents(nullptr, down, 1, all, 2);
+    CommitTouchFrame();
+    CommitTouchFrame();
 
-    ASSERT_EQ(Input::get_touchCount(), 1);
-    const Touch touch = Input::GetTouch(0);
-    EXPECT_EQ(touch.get_fingerId(), 7);
+    ASSERT_EQ(Input::get_touchCount(), 2);
+    const KestoEngine::Touch touch = Input::GetTouch(1);
+    EXPECT_EQ(touch.get_fingerId(), 1);
     EXPECT_EQ(touch.get_position().x, 10.0f);
     EXPECT_EQ(touch.get_position().y, 20.0f);
     EXPECT_EQ(touch.get_tapCount(), 2);
-    EXPECT_EQ(touch.get_phase(), TouchPhase::Began);
-    lintra::ArrayOf<Touch>* touches = Input::get_touches();
-    ASSERT_EQ(touches->Length(), 1);
-    EXPECT_EQ(touches->Elements()[0].get_fingerId(), 7);
+    EXPECT_EQ(touch.get_phase(), KestoEngine::TouchPhase::Stationary);
+    lintra::ArrayOf<KestoEngine::Touch>* touches = Input::get_touches();
+    ASSERT_EQ(touches->Length(), 2);
+    EXPECT_EQ(touches->Elements()[0].get_phase(), KestoEngine::TouchPhase::Ended);
 
-    for (int32_t index : {1, -1, INT_MIN})
+    for (int32_t index : {2, -1, INT_MIN})
     {
         const RaisedException raised = CatchRaise([&] { Input::GetTouch(index); });
         EXPECT_EQ(raised.className, "KestoEngine.KestoException") << index;

@@ -36,7 +36,12 @@ protected:
     std::vector<HostWindowTouch> Dispatch(HostInput& input)
     {
         std::vector<HostWindowTouch> touches;
-        HostDispatchSDLInput(input, [&touches](const HostWindowTouch& touch) { touches.push_back(touch); });
+        HostDispatchSDLInput(
+            input,
+            [](const HostWindowTouch& touch, void* context) {
+                static_cast<std::vector<HostWindowTouch>*>(context)->push_back(touch);
+            },
+            &touches);
         return touches;
     }
 };

@@ -18,88 +18,90 @@ HostInputEvent TouchEvent(HostInputEventKind kind, int32_t finger, float x, floa
     return event;
 }
 
-std::vector<HostTouch> FrameTouches(const HostInput& input)
+// What the shell's touch handler receives, with the event's set of all touches copied out.
+struct Delivered
 {
-    std::vector<HostTouch> touches;
-    HostTouch touch;
-    for (int32_t i = 0; input.GetFrameTouch(i, touch); ++i)
-        touches.push_back(touch);
-    return touches;
+    HostWindowTouch touch;
+    std::vector<const void*> all;
+};
+
+std::vector<Delivered> Dispatch(HostInput& input)
+{
+    std::vector<Delivered> delivered;
+    // A 100 x 200 point view over a 200 x 400 pixel screen.
+    input.DispatchTouches(
+        200.0f, 400.0f, 100.0f, 200.0f,
+        [](const HostWindowTouch& touch, void* context) {
+            Delivered entry{touch, std::vector<const void*>(touch.allTouches, touch.allTouches + touch.allTouchCount)};
+            static_cast<std::vector<Delivered>*>(context)->push_back(entry);
+        },
+        &delivered);
+    return delivered;
 }
 } // namespace
 
-TEST(HostInputTouches, PhasesDeltasAndTimesFollowTheInjectedEvents)
+TEST(HostInputTouches, InjectedTouchesCarryPreviousLocationsAndTheSetOfAllTouches)
 {
     HostInput input;
     input.Inject(TouchEvent(HostInputEventKind::TouchDown, 0, 10.0f, 20.0f, 1.0, 2));
-    input.BeginFrame(1.0);
-    std::vector<HostTouch> touches = FrameTouches(input);
-    ASSERT_EQ(touches.size(), 1u);
-    EXPECT_EQ(touches[0].phase, HostTouchPhase::Began);
-    EXPECT_EQ(touches[0].tapCount, 2);
-    EXPECT_EQ(touches[0].positionX, 10.0f);
-    EXPECT_EQ(touches[0].rawPositionY, 20.0f);
-    EXPECT_EQ(touches[0].deltaX, 0.0f);
+    input.Inject(TouchEvent(HostInputEventKind::TouchDown, 7, 50.0f, 60.0f, 1.0));
+    input.Inject(TouchEvent(HostInputEventKind::TouchMove, 0, 30.0f, 40.0f, 1.5));
+    HostInputEvent key;
+    key.kind = HostInputEventKind::Key;
+    key.code = 32;
+    key.down = true;
+    input.Inject(key);
+    input.Inject(TouchEvent(HostInputEventKind::TouchUp, 7, 50.0f, 60.0f, 2.0));
+    input.Inject(TouchEvent(HostInputEventKind::TouchCancel, 0, 0.0f, 0.0f, 2.0));
+    const std::vector<Delivered> delivered = Dispatch(input);
+    ASSERT_EQ(delivered.size(), 5u);
 
-    // Two moves in one frame add up; a second finger begins.
-    input.Inject(TouchEvent(HostInputEventKind::TouchMove, 0, 12.0f, 20.0f, 1.25));
-    input.Inject(TouchEvent(HostInputEventKind::TouchMove, 0, 15.0f, 18.0f, 1.5));
-    input.Inject(TouchEvent(HostInputEventKind::TouchDown, 7, 50.0f, 60.0f, 1.5));
-    input.BeginFrame(1.5);
-    touches = FrameTouches(input);
-    ASSERT_EQ(touches.size(), 2u);
-    EXPECT_EQ(touches[0].phase, HostTouchPhase::Moved);
-    EXPECT_EQ(touches[0].deltaX, 5.0f);
-    EXPECT_EQ(touches[0].deltaY, -2.0f);
-    EXPECT_FLOAT_EQ(touches[0].timeDelta, 0.25f);
-    EXPECT_EQ(touches[1].fingerId, 7);
-    EXPECT_EQ(input.CountActiveTouches(), 2);
+    // Pixels from the bottom left become points from the top left.
+    const HostWindowTouch& down = delivered[0].touch;
+    EXPECT_EQ(down.phase, HostTouchPhase::Began);
+    EXPECT_EQ(down.x, 5.0f);
+    EXPECT_EQ(down.y, 190.0f);
+    EXPECT_EQ(down.previousX, 5.0f);
+    EXPECT_EQ(down.tapCount, 2);
+    EXPECT_EQ(delivered[0].all, std::vector<const void*>{down.identity});
 
-    // Lifted and cancelled fingers count in their last frame but are not active, then go.
-    input.Inject(TouchEvent(HostInputEventKind::TouchUp, 0, 15.0f, 18.0f, 2.0));
-    input.Inject(TouchEvent(HostInputEventKind::TouchCancel, 7, 0.0f, 0.0f, 2.0));
-    input.BeginFrame(2.0);
-    touches = FrameTouches(input);
-    ASSERT_EQ(touches.size(), 2u);
-    EXPECT_EQ(touches[0].phase, HostTouchPhase::Ended);
-    EXPECT_EQ(touches[0].deltaX, 0.0f);
-    EXPECT_EQ(touches[1].phase, HostTouchPhase::Canceled);
-    EXPECT_EQ(touches[1].positionX, 50.0f) << "a cancel does not move the touch";
-    EXPECT_EQ(input.CountActiveTouches(), 0);
-    input.BeginFrame(2.5);
-    EXPECT_EQ(input.CountFrameTouches(), 0);
+    const HostWindowTouch& move = delivered[2].touch;
+    EXPECT_EQ(move.identity, down.identity);
+    EXPECT_EQ(move.previousX, 5.0f);
+    EXPECT_EQ(move.previousY, 190.0f);
+    EXPECT_EQ(move.x, 15.0f);
+    EXPECT_EQ(delivered[2].all.size(), 2u);
+
+    // An ending touch is still in its own event's set, and gone from the next.
+    EXPECT_EQ(delivered[3].all.size(), 2u);
+    const HostWindowTouch& cancel = delivered[4].touch;
+    EXPECT_EQ(cancel.phase, HostTouchPhase::Canceled);
+    EXPECT_EQ(cancel.x, 15.0f) << "a cancel does not move the touch";
+    EXPECT_EQ(delivered[4].all, std::vector<const void*>{cancel.identity});
+    EXPECT_EQ(input.GetTouchTracker().GetOpenCount(), 0);
+    // The key stays for the frame.
+    EXPECT_EQ(input.GetQueuedEventCount(), 1u);
 }
 
-TEST(HostInputTouches, HeldTouchesStayAsStationaryAndStrayEventsAreIgnored)
+TEST(HostInputTouches, StrayEventsAreDroppedAndASecondDownCancelsTheOpenTouch)
 {
     HostInput input;
     input.Inject(TouchEvent(HostInputEventKind::TouchMove, 3, 1.0f, 1.0f, 0.0));
     input.Inject(TouchEvent(HostInputEventKind::TouchUp, 3, 1.0f, 1.0f, 0.0));
-    input.BeginFrame(0.0);
-    EXPECT_EQ(input.CountFrameTouches(), 0);
+    EXPECT_TRUE(Dispatch(input).empty());
 
-    input.Inject(TouchEvent(HostInputEventKind::TouchDown, 3, 1.0f, 1.0f, 0.0));
-    input.BeginFrame(0.0);
-    input.BeginFrame(0.5);
-    std::vector<HostTouch> touches = FrameTouches(input);
-    ASSERT_EQ(touches.size(), 1u);
-    EXPECT_EQ(touches[0].phase, HostTouchPhase::Stationary);
-    EXPECT_FLOAT_EQ(touches[0].timeDelta, 0.5f);
+    input.Inject(TouchEvent(HostInputEventKind::TouchDown, 3, 2.0f, 2.0f, 0.0));
+    input.Inject(TouchEvent(HostInputEventKind::TouchDown, 3, 8.0f, 8.0f, 1.0));
+    const std::vector<Delivered> delivered = Dispatch(input);
+    ASSERT_EQ(delivered.size(), 3u);
+    EXPECT_EQ(delivered[1].touch.phase, HostTouchPhase::Canceled);
+    EXPECT_EQ(delivered[2].touch.phase, HostTouchPhase::Began);
+    EXPECT_EQ(input.GetTouchTracker().GetOpenCount(), 1);
 
-    // A second down of a finger that is still down ends the old touch.
-    input.Inject(TouchEvent(HostInputEventKind::TouchDown, 3, 9.0f, 9.0f, 1.0));
-    input.BeginFrame(1.0);
-    touches = FrameTouches(input);
-    ASSERT_EQ(touches.size(), 2u);
-    EXPECT_EQ(touches[0].phase, HostTouchPhase::Canceled);
-    EXPECT_EQ(touches[1].phase, HostTouchPhase::Began);
-    EXPECT_EQ(input.CountActiveTouches(), 1);
-
-    HostTouch untouched;
-    untouched.fingerId = 99;
-    EXPECT_FALSE(input.GetFrameTouch(2, untouched));
-    EXPECT_FALSE(input.GetFrameTouch(-1, untouched));
-    EXPECT_EQ(untouched.fingerId, 99);
+    // Touch events nobody dispatched do not survive the frame.
+    input.Inject(TouchEvent(HostInputEventKind::TouchMove, 3, 4.0f, 4.0f, 2.0));
+    input.BeginFrame(2.0);
+    EXPECT_EQ(input.GetQueuedEventCount(), 0u);
 }
 
 TEST(HostInputControllers, OutOfRangeSlotsAxesAndButtonsAreIgnored)

@@ -2,6 +2,9 @@
 #include "Platform/iOS/InputEventQueue.h"
 #include "Platform/iOS/InputManager.h"
 #include "Platform/iOS/PlatformInput.h"
+#include "Platform/iOS/TouchInput.h"
+#include "Classes/KestoGameControllers.h"
+#include "Platform/iOS/KeyNames.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -199,7 +202,13 @@ TEST(PlatformInputFeed, KeysControllersAndTheCInterfaceReachTheInstalledManager)
     SetGlobalManager(kInputManagerSlot, input);
     EXPECT_EQ(&GetInputManager(), input);
 
-    HostInput host;
+    // The player's input step: the touch commit, which feeds the host's keys and ends with
+    // the shell's controller poll.
+    InitTouchInput();
+    KestoResetGameControllers();
+    KestoLookUpGameControllerClass();
+    SetGameControllerPoll(KestoPollGameControllers);
+    HostInput& host = GetHostInput();
     HostInputEvent event;
     event.kind = HostInputEventKind::Key;
     event.code = 'w';
@@ -218,13 +227,14 @@ TEST(PlatformInputFeed, KeysControllersAndTheCInterfaceReachTheInstalledManager)
     event.down = true;
     host.Inject(event);
 
-    FeedPlatformInput(host, 1.0);
+    CommitTouchFrame();
     EXPECT_TRUE(input->GetKeyDown('w'));
-    // Slot 1 is joystick row 2 and its buttons carry the names of joystick 2 and of any joystick.
-    EXPECT_EQ(input->GetJoystickAxisValue(2, 1), -0.8f);
-    EXPECT_TRUE(input->GetKeyDown(KeyCodeFromName("joystick 2 button 14")));
+    // The only controller is joystick 1, whatever its slot; its buttons carry the names of
+    // joystick 1 and of any joystick.
+    EXPECT_EQ(input->GetJoystickAxisValue(1, 1), -0.8f);
+    EXPECT_TRUE(input->GetKeyDown(KeyCodeFromName("joystick 1 button 14")));
     EXPECT_TRUE(input->GetKeyDown(KeyCodeFromName("joystick button 14")));
-    EXPECT_FALSE(input->GetKey(KeyCodeFromName("joystick 1 button 14")));
+    EXPECT_FALSE(input->GetKey(KeyCodeFromName("joystick 2 button 14")));
     input->UpdateAxes(0.1f);
     // The inverted joystick axis turns the stick pulled down into up, stronger than 'w' held.
     EXPECT_FLOAT_EQ(input->GetAxis("Vertical"), (0.8f - 0.19f) / (1.0f - 0.19f));
@@ -234,12 +244,12 @@ TEST(PlatformInputFeed, KeysControllersAndTheCInterfaceReachTheInstalledManager)
     event.id = 1;
     host.Inject(event);
     InputEndOfFrame(false);
-    FeedPlatformInput(host, 2.0);
-    EXPECT_EQ(input->GetJoystickAxisValue(2, 1), 0.0f);
+    CommitTouchFrame();
+    EXPECT_EQ(input->GetJoystickAxisValue(1, 1), 0.0f);
     EXPECT_TRUE(input->GetKeyUp(KeyCodeFromName("joystick button 14")));
     EXPECT_TRUE(input->GetKey('w'));
 
-    // Two controllers, one holding a button: the button of every joystick stays held.
+    // Two controllers, the second holding a button: the button of every joystick stays held.
     for (const int32_t slot : {0, 3})
     {
         event.kind = HostInputEventKind::ControllerAdded;
@@ -256,13 +266,15 @@ TEST(PlatformInputFeed, KeysControllersAndTheCInterfaceReachTheInstalledManager)
     for (int frame = 0; frame < 3; ++frame)
     {
         InputEndOfFrame(false);
-        FeedPlatformInput(host, 3.0 + frame);
+        CommitTouchFrame();
         EXPECT_TRUE(input->GetKey(anyShoulder)) << frame;
         EXPECT_EQ(input->GetKeyDown(anyShoulder), frame == 0) << frame;
         EXPECT_FALSE(input->GetKeyUp(anyShoulder)) << frame;
-        EXPECT_TRUE(input->GetKey(KeyCodeFromName("joystick 4 button 8")));
+        EXPECT_TRUE(input->GetKey(KeyCodeFromName("joystick 2 button 8")));
         EXPECT_FALSE(input->GetKey(KeyCodeFromName("joystick 1 button 8")));
     }
+    SetGameControllerPoll(nullptr);
+    KestoResetGameControllers();
 
     KestoInputSetKeyState('q', true);
     EXPECT_TRUE(input->GetKeyDown('q'));
@@ -274,21 +286,22 @@ TEST(PlatformInputFeed, KeysControllersAndTheCInterfaceReachTheInstalledManager)
     EXPECT_EQ(KestoInputKeyCodeForName(nullptr), 0);
     EXPECT_EQ(KestoInputKeyCodeForName("Joystick 3 button 1"), 0);
 
-    // The process's own host input is what scripts' touch queries read.
-    HostInputEvent touch;
-    touch.kind = HostInputEventKind::TouchDown;
-    touch.x = 30.0f;
-    touch.y = 40.0f;
-    GetHostInput().Inject(touch);
-    FeedPlatformInput(GetHostInput(), 3.0);
-    EXPECT_EQ(CountActiveTouches(), 1);
-    EXPECT_EQ(CountFrameTouches(), 1);
-    HostTouch seen;
-    ASSERT_TRUE(GetFrameTouch(0, seen));
-    EXPECT_EQ(seen.positionY, 40.0f);
-    EXPECT_FALSE(GetFrameTouch(1, seen));
+    // A committed touch is what scripts' touch queries read, and it presses the emulated mouse.
+    KestoTouch touch;
+    touch.touch = &touch;
+    touch.x = touch.previousX = 30.0f;
+    touch.y = touch.previousY = 40.0f;
+    const void* const all[] = {&touch};
+    KestoTouchesBegan(nullptr, &touch, 1, all, 1);
+    CommitTouchFrame();
+    EXPECT_EQ(GetActiveTouchCount(), 1u);
+    EXPECT_EQ(GetTouchCount(), 1u);
+    Touch seen;
+    ASSERT_TRUE(GetTouch(0, seen));
+    EXPECT_EQ(seen.m_Position.y, 40.0f);
+    EXPECT_FALSE(GetTouch(1, seen));
     EXPECT_TRUE(input->GetKeyDown(323));
-    GetHostInput().Clear();
+    ResetTouchInput();
 
     DeleteObject(input);
     EXPECT_EQ(GetInputManagerIfExists(), nullptr);

@@ -1,6 +1,7 @@
 #include "Kits/Host/HostInput.h"
 #include "Platform/iOS/InputEventQueue.h"
 #include "Platform/iOS/InputManager.h"
+#include "Platform/iOS/TouchInput.h"
 #include "Platform/iOS/TouchMouseEmulation.h"
 
 #include <gtest/gtest.h>
@@ -48,21 +49,46 @@ std::ostream& operator<<(std::ostream& out, const KeyState& key)
     return out << "{get " << key.held << ", down " << key.down << ", up " << key.up << "}";
 }
 
-// One emulation over injected touches, run frame by frame as the platform's input step does,
-// with the end-of-frame housekeeping after each frame.
+// One emulation over touches from the shell's entry points, committed frame by frame as the
+// platform's input step does, with the end-of-frame housekeeping after each frame. Positions
+// are screen pixels (a view without a size passes them through).
 class TouchMouseTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { InitTouchInput(); }
+    void TearDown() override { ResetTouchInput(); }
+
     void Touch(HostInputEventKind kind, int32_t finger, float x, float y, int32_t taps = 1)
     {
-        HostInputEvent event;
-        event.kind = kind;
-        event.id = finger;
-        event.x = x;
-        event.y = y;
-        event.tapCount = taps;
-        event.time = m_Now;
-        m_Host.Inject(event);
+        FingerState& state = m_Fingers[finger];
+        KestoTouch touch;
+        touch.touch = &state;
+        touch.phase = kind == HostInputEventKind::TouchDown   ? KestoTouchPhase::Began
+                      : kind == HostInputEventKind::TouchMove ? KestoTouchPhase::Moved
+                      : kind == HostInputEventKind::TouchUp   ? KestoTouchPhase::Ended
+                                                              : KestoTouchPhase::Canceled;
+        if (touch.phase == KestoTouchPhase::Began)
+        {
+            state = FingerState{x, y, taps, true};
+        }
+        touch.x = x;
+        touch.y = y;
+        touch.previousX = state.x;
+        touch.previousY = state.y;
+        // The platform repeats a touch's tap count with each of its events.
+        touch.tapCount = state.taps;
+        touch.timestamp = m_Now;
+        state.x = x;
+        state.y = y;
+        std::vector<const void*> all;
+        for (const FingerState& open : m_Fingers)
+        {
+            if (open.open)
+                all.push_back(&open);
+        }
+        ProcessTouchEvents(nullptr, &touch, 1, all.data(), static_cast<int>(all.size()));
+        if (touch.phase == KestoTouchPhase::Ended || touch.phase == KestoTouchPhase::Canceled)
+            state.open = false;
     }
 
     // Runs the frame's input and answers the events it queued.
@@ -71,8 +97,8 @@ protected:
         m_Input.ClearFrameState();
         m_Queue.Clear();
         m_Now += 1.0 / 60.0;
-        m_Host.BeginFrame(m_Now);
-        m_Emulation.UpdateMouseFromTouches(m_Host, m_Input, m_Queue, kScreenHeight);
+        CommitTouchFrame();
+        m_Emulation.UpdateMouseFromTouches(m_Input, m_Queue, kScreenHeight);
         std::vector<Seen> seen;
         for (int32_t i = 0; i < m_Queue.Count(); ++i)
         {
@@ -84,7 +110,14 @@ protected:
 
     KeyState Key(int32_t code) const { return {m_Input.GetKey(code), m_Input.GetKeyDown(code), m_Input.GetKeyUp(code)}; }
 
-    HostInput m_Host;
+    struct FingerState
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        int32_t taps = 1;
+        bool open = false;
+    };
+    FingerState m_Fingers[8];
     InputManager m_Input{kMemManager, ObjectCreationMode::Default};
     InputEventQueue m_Queue;
     TouchMouseEmulation m_Emulation;

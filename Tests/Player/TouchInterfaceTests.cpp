@@ -1,6 +1,7 @@
-// The shell's touch entry points: finger ids, view-to-screen positions, ignored views, the
-// commit into the frame's touches, and the acceleration samples of a frame.
+// The shell's touch entry points: finger ids, phases within a frame, the stale check, the
+// committed snapshot scripts read, ignored views, and the acceleration samples of a frame.
 #include "Kits/Host/HostInput.h"
+#include "Tests/Support/ConsoleCapture.h"
 #include "Platform/iOS/PlatformPlayerHooks.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Platform/iOS/ShellInterface.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -21,18 +23,46 @@ const void* Identity(uintptr_t n)
     return reinterpret_cast<const void*>(n);
 }
 
-KestoTouch Touch(uintptr_t id, KestoTouchPhase phase, float x = 0.0f, float y = 0.0f)
+KestoTouch MakeTouch(uintptr_t id, KestoTouchPhase phase, float x = 0.0f, float y = 0.0f)
 {
     KestoTouch touch;
     touch.touch = Identity(id);
     touch.phase = phase;
-    touch.x = x;
-    touch.y = y;
+    touch.x = touch.previousX = x;
+    touch.y = touch.previousY = y;
     // A view of half the screen's size in points.
     touch.viewWidth = 320.0f;
     touch.viewHeight = 480.0f;
     touch.timestamp = 1.0;
     return touch;
+}
+
+struct Seen
+{
+    int32_t finger;
+    KestoTouchPhase phase;
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen)
+{
+    return out << "{" << seen.finger << ", " << static_cast<int>(seen.phase) << "}";
+}
+
+std::vector<Touch> SnapshotTouches()
+{
+    std::vector<Touch> touches(GetTouchCount());
+    for (uint32_t i = 0; i < touches.size(); ++i)
+        EXPECT_TRUE(GetTouch(i, touches[i]));
+    return touches;
+}
+
+std::vector<Seen> SnapshotSeen()
+{
+    std::vector<Seen> seen;
+    for (const Touch& touch : SnapshotTouches())
+        seen.push_back({touch.m_FingerId, touch.m_Phase});
+    return seen;
 }
 
 class TouchInterfaceTest : public ::testing::Test
@@ -50,22 +80,28 @@ protected:
         ResetScreenState();
     }
 
+    // One platform event; its set of all touches holds every touch open before it and every
+    // touch it carries, as the platform keeps them.
     void Process(const std::vector<KestoTouch>& touches, const void* view = nullptr)
     {
-        ProcessTouchEvents(view, touches.data(), static_cast<int>(touches.size()), m_Input);
+        std::vector<const void*> all = m_Open;
+        for (const KestoTouch& touch : touches)
+        {
+            if (std::find(all.begin(), all.end(), touch.touch) == all.end())
+                all.push_back(touch.touch);
+        }
+        ProcessTouchEvents(view, touches.data(), static_cast<int>(touches.size()), all.data(),
+                           static_cast<int>(all.size()));
+        for (const KestoTouch& touch : touches)
+        {
+            m_Open.erase(std::remove(m_Open.begin(), m_Open.end(), touch.touch), m_Open.end());
+            if (touch.phase != KestoTouchPhase::Ended && touch.phase != KestoTouchPhase::Canceled)
+                m_Open.push_back(touch.touch);
+        }
     }
-    void Commit() { CommitTouchFrame(m_Input, ++m_Now); }
+    void Commit() { CommitTouchFrame(); }
 
-    std::vector<HostTouch> FrameTouches() const
-    {
-        std::vector<HostTouch> touches(static_cast<size_t>(m_Input.CountFrameTouches()));
-        for (size_t i = 0; i < touches.size(); ++i)
-            m_Input.GetFrameTouch(static_cast<int32_t>(i), touches[i]);
-        return touches;
-    }
-
-    HostInput m_Input;
-    double m_Now = 10.0;
+    std::vector<const void*> m_Open;
 };
 
 TEST_F(TouchInterfaceTest, LocationsAreScaledToTheScreenWithTheOriginAtTheBottomLeft)
@@ -84,129 +120,175 @@ TEST_F(TouchInterfaceTest, LocationsAreScaledToTheScreenWithTheOriginAtTheBottom
         EXPECT_FLOAT_EQ(y, test.screenY) << test.y;
     }
 
-    Process({Touch(1, KestoTouchPhase::Began, 160, 120)});
+    Process({MakeTouch(1, KestoTouchPhase::Began, 160, 120)});
     Commit();
-    const std::vector<HostTouch> touches = FrameTouches();
+    const std::vector<Touch> touches = SnapshotTouches();
     ASSERT_EQ(touches.size(), 1u);
-    EXPECT_EQ(touches[0].fingerId, 0);
-    EXPECT_FLOAT_EQ(touches[0].positionX, 320.0f);
-    EXPECT_FLOAT_EQ(touches[0].positionY, 720.0f);
-    EXPECT_EQ(touches[0].phase, HostTouchPhase::Began);
+    EXPECT_EQ(touches[0].m_FingerId, 0);
+    EXPECT_FLOAT_EQ(touches[0].m_Position.x, 320.0f);
+    EXPECT_FLOAT_EQ(touches[0].m_Position.y, 720.0f);
+    // The raw position stays in the view's points.
+    EXPECT_FLOAT_EQ(touches[0].m_RawPosition.x, 160.0f);
+    EXPECT_FLOAT_EQ(touches[0].m_RawPosition.y, 120.0f);
+    EXPECT_EQ(touches[0].m_Phase, KestoTouchPhase::Began);
 }
 
-TEST_F(TouchInterfaceTest, TouchLifeThroughTheFourEntryPoints)
+// Each row is a run of frames: the events of each frame, then the touches scripts see after
+// its commit (finger id and phase, in slot order).
+TEST_F(TouchInterfaceTest, FingerIdsAndPhasesOverFrames)
 {
-    const KestoTouch began = Touch(7, KestoTouchPhase::Began, 10, 10);
-    KestoTouchesBegan(nullptr, &began, 1);
-    // The C entry points feed the process's host input.
-    EXPECT_EQ(GetHostInput().GetQueuedEventCount(), 1u);
-    EXPECT_EQ(GetTouchFingerId(Identity(7)), 0);
-    const KestoTouch moved = Touch(7, KestoTouchPhase::Moved, 20, 10);
-    KestoTouchesMoved(nullptr, &moved, 1);
-    const KestoTouch ended = Touch(7, KestoTouchPhase::Ended, 20, 10);
-    KestoTouchesEnded(nullptr, &ended, 1);
-    // It began in this frame, so its end waits for the commit.
-    EXPECT_EQ(GetHostInput().GetQueuedEventCount(), 2u);
-    const KestoTouch cancelled = Touch(8, KestoTouchPhase::Canceled);
-    KestoTouchesCancelled(nullptr, &cancelled, 1);
-    // A touch never seen beginning is not reported.
-    EXPECT_EQ(GetHostInput().GetQueuedEventCount(), 2u);
-    GetHostInput().Clear();
-}
-
-TEST_F(TouchInterfaceTest, FingerIdsAreTheLowestFreeAndAnEndedOneIsReusedOnlyAfterTheCommit)
-{
-    Process({Touch(1, KestoTouchPhase::Began), Touch(2, KestoTouchPhase::Began)});
-    EXPECT_EQ(GetTouchFingerId(Identity(1)), 0);
-    EXPECT_EQ(GetTouchFingerId(Identity(2)), 1);
-    Commit();
-
-    Process({Touch(1, KestoTouchPhase::Ended)});
-    // The same platform touch object beginning again in that frame is a new touch.
-    Process({Touch(1, KestoTouchPhase::Began), Touch(3, KestoTouchPhase::Began)});
-    EXPECT_EQ(GetTouchFingerId(Identity(3)), 3);
-    Commit();
-    Process({Touch(4, KestoTouchPhase::Began)});
-    EXPECT_EQ(GetTouchFingerId(Identity(4)), 0);
-    Commit();
-    const std::vector<HostTouch> touches = FrameTouches();
-    std::vector<int32_t> ids;
-    for (const HostTouch& touch : touches)
-        ids.push_back(touch.fingerId);
-    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 0}));
-}
-
-TEST_F(TouchInterfaceTest, ATapWithinOneFrameBeginsInThatFrameAndEndsInTheNext)
-{
-    // A quick click: down and up between two frames, and the mouse's identity clicking again.
-    Process({Touch(1, KestoTouchPhase::Began, 10, 10), Touch(1, KestoTouchPhase::Ended, 10, 10),
-             Touch(1, KestoTouchPhase::Began, 20, 20)});
-    EXPECT_EQ(GetTouchFingerId(Identity(1)), 0);
+    using P = KestoTouchPhase;
     struct Frame
     {
-        std::vector<HostTouchPhase> phases;
+        std::vector<KestoTouch> events;
+        std::vector<Seen> seen;
     };
-    const Frame frames[] = {
-        {{HostTouchPhase::Began, HostTouchPhase::Began}},
-        {{HostTouchPhase::Ended, HostTouchPhase::Stationary}},
-        {{HostTouchPhase::Stationary}},
-    };
-    for (const Frame& frame : frames)
+    struct Case
     {
-        Commit();
-        std::vector<HostTouchPhase> phases;
-        for (const HostTouch& touch : FrameTouches())
-            phases.push_back(touch.phase);
-        EXPECT_EQ(phases, frame.phases);
+        const char* name;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"the middle of three fingers lifts: a new touch takes id 3 in that frame, id 1 later",
+         {{{MakeTouch(1, P::Began), MakeTouch(2, P::Began), MakeTouch(3, P::Began)},
+           {{0, P::Began}, {1, P::Began}, {2, P::Began}}},
+          {{MakeTouch(2, P::Ended), MakeTouch(4, P::Began)},
+           {{0, P::Stationary}, {1, P::Ended}, {2, P::Stationary}, {3, P::Began}}},
+          {{MakeTouch(5, P::Began)}, {{0, P::Stationary}, {1, P::Began}, {2, P::Stationary}, {3, P::Stationary}}}}},
+        {"Moved after Stationary gives Moved; Stationary after Moved stays Moved; Moved after Began stays Began",
+         {{{MakeTouch(1, P::Began), MakeTouch(2, P::Began)}, {{0, P::Began}, {1, P::Began}}},
+          {{MakeTouch(1, P::Stationary), MakeTouch(1, P::Moved), MakeTouch(2, P::Moved), MakeTouch(2, P::Stationary),
+            MakeTouch(3, P::Began), MakeTouch(3, P::Moved)},
+           {{0, P::Moved}, {1, P::Moved}, {2, P::Began}}}}},
+        {"a tap within one frame begins in it and ends in the next; its id is free after that",
+         {{{MakeTouch(1, P::Began), MakeTouch(1, P::Ended), MakeTouch(1, P::Began)}, {{0, P::Began}, {1, P::Began}}},
+          {{}, {{0, P::Ended}, {1, P::Stationary}}},
+          {{MakeTouch(2, P::Began)}, {{0, P::Began}, {1, P::Stationary}}}}},
+        {"a frame without events leaves the touches Stationary; ended ones are counted once",
+         {{{MakeTouch(1, P::Began), MakeTouch(2, P::Began)}, {{0, P::Began}, {1, P::Began}}},
+          {{MakeTouch(1, P::Ended), MakeTouch(2, P::Canceled)}, {{0, P::Ended}, {1, P::Canceled}}},
+          {{}, {}}}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        InitTouchInput();
+        m_Open.clear();
+        for (size_t i = 0; i < test.frames.size(); ++i)
+        {
+            if (!test.frames[i].events.empty())
+                Process(test.frames[i].events);
+            Commit();
+            EXPECT_EQ(SnapshotSeen(), test.frames[i].seen) << "frame " << i;
+        }
     }
-    // The tapped finger id is free again; the second click keeps id 1.
-    Process({Touch(2, KestoTouchPhase::Began)});
-    EXPECT_EQ(GetTouchFingerId(Identity(2)), 0);
+}
+
+TEST_F(TouchInterfaceTest, DeltasAndTimesAddUpWithinAFrameAndAQuietFrameZeroesTheDelta)
+{
+    KestoTouch began = MakeTouch(1, KestoTouchPhase::Began, 100, 100);
+    began.timestamp = 2.0;
+    began.tapCount = 2;
+    Process({began});
+    Commit();
+    KestoTouch first = MakeTouch(1, KestoTouchPhase::Moved, 110, 100);
+    first.previousX = 100;
+    first.timestamp = 2.25;
+    KestoTouch second = MakeTouch(1, KestoTouchPhase::Moved, 110, 80);
+    second.previousX = 110;
+    second.previousY = 100;
+    second.timestamp = 2.5;
+    // An event from the past adds no time.
+    KestoTouch late = second;
+    late.previousY = 80;
+    late.timestamp = 1.0;
+    Process({first, second, late});
+    Commit();
+    std::vector<Touch> touches = SnapshotTouches();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_FLOAT_EQ(touches[0].m_PositionDelta.x, 20.0f);
+    EXPECT_FLOAT_EQ(touches[0].m_PositionDelta.y, 40.0f);
+    EXPECT_FLOAT_EQ(touches[0].m_TimeDelta, 0.5f);
+
+    Commit();
+    touches = SnapshotTouches();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].m_Phase, KestoTouchPhase::Stationary);
+    EXPECT_FLOAT_EQ(touches[0].m_PositionDelta.x, 0.0f);
+    EXPECT_FLOAT_EQ(touches[0].m_PositionDelta.y, 0.0f);
+    EXPECT_FLOAT_EQ(touches[0].m_TimeDelta, 0.5f) << "the time delta keeps its last value";
+    EXPECT_EQ(GetActiveTouchCount(), 1u);
+}
+
+TEST_F(TouchInterfaceTest, ATouchMissingFromTheSetOfAllTouchesIsCancelledAsStale)
+{
+    Process({MakeTouch(1, KestoTouchPhase::Began), MakeTouch(2, KestoTouchPhase::Began)});
+    Commit();
+    ConsoleCapture console;
+    const KestoTouch moved = MakeTouch(1, KestoTouchPhase::Moved, 5, 5);
+    const void* const onlyFirst[] = {Identity(1)};
+    ProcessTouchEvents(nullptr, &moved, 1, onlyFirst, 1);
+    Commit();
+    EXPECT_EQ(SnapshotSeen(), (std::vector<Seen>{{0, KestoTouchPhase::Moved}, {1, KestoTouchPhase::Canceled}}));
+    size_t reports = 0;
+    for (const ConsoleCapture::Print& print : console.Prints())
+        reports += print.text.find("Stale touch detected!") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reports, 1u);
+
+    // An empty set cancels every open touch.
+    ProcessTouchEvents(nullptr, nullptr, 0, nullptr, 0);
+    Commit();
+    EXPECT_EQ(SnapshotSeen(), (std::vector<Seen>{{0, KestoTouchPhase::Canceled}}));
 }
 
 TEST_F(TouchInterfaceTest, OneHundredTwentyEightTouchesAtMost)
 {
     std::vector<KestoTouch> touches;
     for (uintptr_t i = 1; i <= 129; ++i)
-        touches.push_back(Touch(i, KestoTouchPhase::Began));
+        touches.push_back(MakeTouch(i, KestoTouchPhase::Began));
     Process(touches);
-    EXPECT_EQ(GetTouchFingerId(Identity(1)), 0);
-    EXPECT_EQ(GetTouchFingerId(Identity(128)), 127);
-    EXPECT_EQ(GetTouchFingerId(Identity(129)), -1);
     Commit();
-    EXPECT_EQ(m_Input.CountActiveTouches(), 128);
+    const std::vector<Touch> seen = SnapshotTouches();
+    ASSERT_EQ(seen.size(), 128u);
+    EXPECT_EQ(seen.back().m_FingerId, 127);
+    EXPECT_EQ(GetActiveTouchCount(), 128u);
+
+    Touch untouched;
+    untouched.m_FingerId = 99;
+    EXPECT_FALSE(GetTouch(128, untouched));
+    EXPECT_EQ(untouched.m_FingerId, 99);
 }
 
 TEST_F(TouchInterfaceTest, IgnoredViewsKeepTheirTouchesFromTheGame)
 {
     const void* toolbar = Identity(0x100);
     KestoSetViewTouchProcessing(toolbar, kKestoViewTouchesIgnored);
-    KestoTouch onToolbar = Touch(1, KestoTouchPhase::Began);
+    KestoTouch onToolbar = MakeTouch(1, KestoTouchPhase::Began);
     onToolbar.view = toolbar;
     Process({onToolbar});
     // The event's view counts when the touch names none.
-    Process({Touch(2, KestoTouchPhase::Began)}, toolbar);
+    Process({MakeTouch(2, KestoTouchPhase::Began)}, toolbar);
     Commit();
-    EXPECT_EQ(m_Input.CountFrameTouches(), 0);
+    EXPECT_EQ(GetTouchCount(), 0u);
 
     // Game coordinates, or removal, let the view's touches through again.
     KestoSetViewTouchProcessing(toolbar, kKestoViewTouchesInGameCoordinates);
+    onToolbar.touch = Identity(3);
     Process({onToolbar});
     KestoRemoveViewTouchProcessing(toolbar);
-    Process({Touch(2, KestoTouchPhase::Began)}, toolbar);
+    Process({MakeTouch(4, KestoTouchPhase::Began)}, toolbar);
     Commit();
-    EXPECT_EQ(m_Input.CountFrameTouches(), 2);
+    EXPECT_EQ(GetTouchCount(), 2u);
 }
 
 TEST_F(TouchInterfaceTest, BadTouchesAreDropped)
 {
-    KestoTouch noIdentity = Touch(0, KestoTouchPhase::Began);
-    KestoTouch notANumber = Touch(5, KestoTouchPhase::Began, std::numeric_limits<float>::quiet_NaN(), 0.0f);
+    KestoTouch noIdentity = MakeTouch(0, KestoTouchPhase::Began);
+    KestoTouch notANumber = MakeTouch(5, KestoTouchPhase::Began, std::numeric_limits<float>::quiet_NaN(), 0.0f);
     Process({noIdentity, notANumber});
-    ProcessTouchEvents(nullptr, nullptr, 3, m_Input);
-    Process({});
+    ProcessTouchEvents(nullptr, nullptr, 3, nullptr, 0);
     Commit();
-    EXPECT_EQ(m_Input.CountFrameTouches(), 0);
+    EXPECT_EQ(GetTouchCount(), 0u);
 }
 
 TEST_F(TouchInterfaceTest, AccelerationSamplesStartAfreshEachFrame)
@@ -231,23 +313,24 @@ TEST_F(TouchInterfaceTest, TheFramesInputUpdateCommitsTheTouchesAndCleanUpForget
 {
     InstallPlatformPlayerHooks();
     ASSERT_FALSE(KestoIsPaused());
-    const KestoTouch began = Touch(9, KestoTouchPhase::Began, 160, 240);
-    KestoTouchesBegan(nullptr, &began, 1);
-    EXPECT_EQ(GetHostInput().CountFrameTouches(), 0);
+    const KestoTouch began = MakeTouch(9, KestoTouchPhase::Began, 160, 240);
+    const void* const all[] = {began.touch};
+    KestoTouchesBegan(nullptr, &began, 1, all, 1);
+    EXPECT_EQ(GetTouchCount(), 0u);
 
     const uint32_t frame = GetTouchFrameCounter();
     KestoUpdateInput();
     EXPECT_EQ(GetTouchFrameCounter(), frame + 1);
-    HostTouch touch;
-    ASSERT_TRUE(GetHostInput().GetFrameTouch(0, touch));
-    EXPECT_EQ(touch.phase, HostTouchPhase::Began);
-    EXPECT_FLOAT_EQ(touch.positionX, 320.0f);
-    EXPECT_FLOAT_EQ(touch.positionY, 480.0f);
+    Touch touch;
+    ASSERT_TRUE(GetTouch(0, touch));
+    EXPECT_EQ(touch.m_Phase, KestoTouchPhase::Began);
+    EXPECT_FLOAT_EQ(touch.m_Position.x, 320.0f);
+    EXPECT_FLOAT_EQ(touch.m_Position.y, 480.0f);
 
     // The player's clean-up forgets every touch.
     GetPlayerStartupHooks().resetTouchInput();
-    EXPECT_EQ(GetHostInput().CountFrameTouches(), 0);
-    EXPECT_EQ(GetTouchFingerId(Identity(9)), -1);
+    EXPECT_EQ(GetTouchCount(), 0u);
+    EXPECT_EQ(GetActiveTouchCount(), 0u);
     GetKestoInterfaceHooks() = KestoInterfaceHooks();
     GetPlayerStartupHooks() = PlayerStartupHooks();
 }

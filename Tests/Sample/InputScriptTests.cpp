@@ -122,19 +122,27 @@ TEST(SampleInputScript, EachFrameQueuesWhatIsDueByThen)
     InjectScriptedInput(events, next, 3, input, 1.5);
     EXPECT_EQ(input.GetQueuedEventCount(), 2u);
     EXPECT_EQ(next, 2u);
-    input.BeginFrame(1.5);
-    HostTouch touch;
-    ASSERT_TRUE(input.GetFrameTouch(0, touch));
-    EXPECT_EQ(touch.phase, HostTouchPhase::Began);
-    EXPECT_FLOAT_EQ(touch.positionX, 3.0f);
+    // Touches reach the shell's handler measured in the game view (here 1:1, 100 points high).
+    std::vector<HostWindowTouch> touches;
+    const HostTouchTracker::Handler collect = [](const HostWindowTouch& touch, void* context) {
+        static_cast<std::vector<HostWindowTouch>*>(context)->push_back(touch);
+    };
+    input.DispatchTouches(100.0f, 100.0f, 100.0f, 100.0f, collect, &touches);
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].phase, HostTouchPhase::Began);
+    EXPECT_EQ(touches[1].phase, HostTouchPhase::Moved);
+    EXPECT_FLOAT_EQ(touches[1].x, 3.0f);
+    EXPECT_FLOAT_EQ(touches[1].y, 96.0f);
     InjectScriptedInput(events, next, 9, input, 2.0);
     InjectScriptedInput(events, next, 10, input, 2.5);
     EXPECT_EQ(input.GetQueuedEventCount(), 1u);
-    input.BeginFrame(2.5);
-    ASSERT_TRUE(input.GetFrameTouch(0, touch));
-    EXPECT_EQ(touch.phase, HostTouchPhase::Ended);
-    EXPECT_FLOAT_EQ(touch.positionY, 4.0f);
-    EXPECT_FLOAT_EQ(touch.timeDelta, 0.5f);
+    touches.clear();
+    input.DispatchTouches(100.0f, 100.0f, 100.0f, 100.0f, collect, &touches);
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, HostTouchPhase::Ended);
+    // An up without a position lifts the finger where it last was.
+    EXPECT_FLOAT_EQ(touches[0].y, 96.0f);
+    EXPECT_DOUBLE_EQ(touches[0].time, 2.0) << "stamped when frame 9 queued it";
 }
 
 TEST(SampleInputScript, TheShellOptionReportsAnUnusableScriptAndRunsWithoutIt)
