@@ -1,3 +1,4 @@
+#include "Classes/KeyboardDelegate.h"
 #include "Classes/KestoMotionSensors.h"
 #include "Classes/KestoAppController.h"
 
@@ -60,6 +61,7 @@ KestoAppController::KestoAppController(const KestoShellOptions& options, KestoRe
 KestoAppController::~KestoAppController()
 {
     KestoStopMotionSensors();
+    KeyboardDelegate::Destroy();
     ReleaseViewHierarchy();
     if (m_RenderingAPI == 2 || m_RenderingAPI == 3)
         SetAppShellGLESHooks(AppShellGLESHooks());
@@ -118,6 +120,7 @@ bool KestoAppController::DidFinishLaunching(HostApplication& application, const 
     m_Window = m_MainDisplay->GetWindow();
     FollowWindowSize();
     CreateViewHierarchy();
+    KeyboardDelegate::Initialize();
     PreStartKesto();
     return true;
 }

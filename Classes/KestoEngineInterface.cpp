@@ -1,3 +1,4 @@
+#include "Classes/KeyboardDelegate.h"
 #include "Classes/KestoGameControllers.h"
 #include "Classes/KestoMotionSensors.h"
 #include "Classes/KestoEngineInterface.h"
@@ -274,6 +275,7 @@ void InstallKestoEngineHooks()
     shell.updateMotionSensors = KestoUpdateMotionSensors;
     InstallPlatformPlayerHooks();
     SetGameControllerPoll(KestoPollGameControllers);
+    InstallKestoKeyboardFunctions();
     InstallCameraPlayerHooks();
     SetDisplayCountFunction(DisplayCount);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -147,6 +148,128 @@ void FillTouchUpPositions(std::vector<KestoScriptedInput>& events)
     }
 }
 
+std::string ParseTextLine(uint64_t frame, const std::vector<std::string_view>& words,
+                          std::vector<KestoScriptedInput>& events)
+{
+    if (words.size() < 3)
+        return "\"text\" needs the text typed";
+    std::string text(words[2]);
+    for (size_t i = 3; i < words.size(); ++i)
+        text.append(" ").append(words[i]);
+    // One event carries up to 31 bytes; a longer text is typed in pieces, never splitting a
+    // UTF-8 sequence.
+    KestoScriptedInput scripted;
+    scripted.frame = frame;
+    scripted.event.kind = HostInputEventKind::Text;
+    constexpr size_t kPiece = sizeof(scripted.event.text) - 1;
+    for (size_t at = 0; at < text.size();)
+    {
+        size_t length = std::min(kPiece, text.size() - at);
+        while (at + length < text.size() && length > 0 && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+            --length;
+        if (length == 0)
+            length = std::min(kPiece, text.size() - at);
+        std::fill(std::begin(scripted.event.text), std::end(scripted.event.text), '\0');
+        std::copy_n(text.data() + at, length, scripted.event.text);
+        events.push_back(scripted);
+        at += length;
+    }
+    return std::string();
+}
+
+std::string ParseKeyboardLine(uint64_t frame, const std::vector<std::string_view>& words,
+                              std::vector<KestoScriptedInput>& events)
+{
+    if (words.size() < 3)
+        return "\"keyboard\" needs return, done, cancel or move";
+    KestoScriptedInput scripted;
+    scripted.frame = frame;
+    scripted.event.kind = HostInputEventKind::KeyboardAction;
+    const std::string_view action = words[2];
+    if (action == "return" || action == "done" || action == "cancel")
+    {
+        if (words.size() != 3)
+            return "\"keyboard " + std::string(action) + "\" takes nothing more";
+        scripted.event.code = action == "return" ? 0 : action == "done" ? 1 : 2;
+    }
+    else if (action == "move")
+    {
+        if (words.size() != 4 || !ParseCoordinate(words[3], scripted.event.value))
+            return "\"keyboard move\" needs a y within +-1e+06";
+        scripted.event.code = 3;
+    }
+    else
+        return "\"keyboard\" needs return, done, cancel or move, not " + Quoted(action);
+    events.push_back(scripted);
+    return std::string();
+}
+
+std::string ParseControllerLine(uint64_t frame, const std::vector<std::string_view>& words,
+                                std::vector<KestoScriptedInput>& events)
+{
+    if (words.size() < 4)
+        return "\"controller\" needs a slot and add, remove, axis, button or pause";
+    KestoScriptedInput scripted;
+    scripted.frame = frame;
+    HostInputEvent& event = scripted.event;
+    if (!ParseNumber(words[2], event.id) || event.id < 0 || event.id > kKestoInputScriptMaxController)
+        return FormatString("the controller slot must be a number from 0 to %d, not %s", kKestoInputScriptMaxController,
+                            Quoted(words[2]).c_str());
+    const std::string_view action = words[3];
+    if (action == "add")
+    {
+        if (words.size() > 5 || (words.size() == 5 && words[4] != "standard"))
+            return "\"controller add\" takes only \"standard\"";
+        event.kind = HostInputEventKind::ControllerAdded;
+        event.code = words.size() == 5 ? 1 : 0;
+    }
+    else if (action == "remove" || action == "pause")
+    {
+        if (words.size() != 4)
+            return "\"controller " + std::string(action) + "\" takes nothing more";
+        event.kind = action == "remove" ? HostInputEventKind::ControllerRemoved : HostInputEventKind::ControllerButton;
+        event.down = true;
+    }
+    else if (action == "axis")
+    {
+        if (words.size() != 6 || !ParseNumber(words[4], event.code) || event.code < 0 || event.code > 3 ||
+            !ParseNumber(words[5], event.value) || !std::isfinite(event.value) || std::fabs(event.value) > 1.0f)
+            return "\"controller axis\" needs an axis from 0 to 3 and a value from -1 to 1";
+        event.kind = HostInputEventKind::ControllerAxis;
+    }
+    else if (action == "button")
+    {
+        if (words.size() != 6 || !ParseNumber(words[4], event.code) || event.code < 1 || event.code > 15 ||
+            (words[5] != "down" && words[5] != "up" && words[5] != "press"))
+            return "\"controller button\" needs a button from 1 to 15 and down, up or press";
+        event.kind = HostInputEventKind::ControllerButton;
+        event.down = words[5] != "up";
+        if (words[5] == "press")
+        {
+            events.push_back(scripted);
+            scripted.frame = frame + 1;
+            event.down = false;
+        }
+    }
+    else
+        return "\"controller\" needs add, remove, axis, button or pause, not " + Quoted(action);
+    events.push_back(scripted);
+    return std::string();
+}
+
+std::string ParseAccelerationLine(uint64_t frame, const std::vector<std::string_view>& words,
+                                  std::vector<KestoScriptedInput>& events)
+{
+    KestoScriptedInput scripted;
+    scripted.frame = frame;
+    scripted.event.kind = HostInputEventKind::Acceleration;
+    if (words.size() != 5 || !ParseCoordinate(words[2], scripted.event.x) ||
+        !ParseCoordinate(words[3], scripted.event.y) || !ParseCoordinate(words[4], scripted.event.value))
+        return "\"accel\" needs x, y and z within +-1e+06";
+    events.push_back(scripted);
+    return std::string();
+}
+
 std::string ParseLine(const std::vector<std::string_view>& words, std::vector<KestoScriptedInput>& events)
 {
     uint64_t frame = 0;
@@ -154,12 +277,20 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         return FormatString("a line starts with a frame number from 1 to %llu, not %s",
                             static_cast<unsigned long long>(kKestoInputScriptMaxFrame), Quoted(words[0]).c_str());
     if (words.size() < 2)
-        return "a frame number needs an event (key or touch)";
+        return "a frame number needs an event (key, touch, text, keyboard, controller or accel)";
     if (words[1] == "key")
         return ParseKeyLine(frame, words, events);
     if (words[1] == "touch")
         return ParseTouchLine(frame, words, events);
-    return "unknown event " + Quoted(words[1]) + " (key or touch)";
+    if (words[1] == "text")
+        return ParseTextLine(frame, words, events);
+    if (words[1] == "keyboard")
+        return ParseKeyboardLine(frame, words, events);
+    if (words[1] == "controller")
+        return ParseControllerLine(frame, words, events);
+    if (words[1] == "accel")
+        return ParseAccelerationLine(frame, words, events);
+    return "unknown event " + Quoted(words[1]) + " (key, touch, text, keyboard, controller or accel)";
 }
 } // namespace
 

@@ -16,8 +16,18 @@
 //   <frame> touch <finger> down|move <x> <y>
 //   <frame> touch <finger> up [<x> <y>]
 //   <frame> touch <finger> cancel
+//   <frame> text <text>                           typed on the on-screen keyboard
+//   <frame> keyboard return|done|cancel           Return, or a toolbar's Done or Cancel
+//   <frame> keyboard move <y>                     the keyboard's top moves to window y
+//   <frame> controller <slot> add [standard]      a pad joins (extended unless standard)
+//   <frame> controller <slot> remove
+//   <frame> controller <slot> axis <axis> <value>
+//   <frame> controller <slot> button <button> down|up|press
+//   <frame> controller <slot> pause               a press of the start button
+//   <frame> accel <x> <y> <z>                     the accelerometer reads this from now on
 // Key names are the input manager's ("space", "a", "left shift", "up"); touch positions are
-// screen pixels from the bottom left.
+// screen pixels from the bottom left; typed text is the rest of the line, words joined by
+// single spaces.
 struct KestoScriptedInput
 {
     uint64_t frame = 0;
@@ -27,6 +37,7 @@ struct KestoScriptedInput
 constexpr uint64_t kKestoInputScriptMaxFrame = 1000000000;
 constexpr int32_t kKestoInputScriptMaxFinger = 31;
 constexpr size_t kKestoInputScriptMaxBytes = 1 << 20;
+constexpr int32_t kKestoInputScriptMaxController = 10;
 
 // The events in frame order (lines of the same frame keep their order). False with a message
 // naming the line on the first bad line; the events are then left empty.

@@ -1,3 +1,4 @@
+#include "Classes/KeyboardDelegate.h"
 #include "Classes/KestoView.h"
 
 #include "Classes/DisplayManager.h"
@@ -68,6 +69,7 @@ void KestoView::LayoutSubviews()
 void KestoView::WillRotateTo(int orientation)
 {
     m_CurOrientation = orientation;
+    KeyboardDelegate::StartReorientation();
     HostDefaultNotificationCenter().Post(kKestoViewWillRotate, this);
 }
 
@@ -79,6 +81,7 @@ void KestoView::DidRotate()
     KestoAppController* controller = GetKestoAppController();
     if (controller != nullptr && controller->IsEngineStarted() && !controller->IsPaused())
         controller->RepaintOutsideDisplayLink();
+    KeyboardDelegate::FinishReorientation();
     HostDefaultNotificationCenter().Post(kKestoViewDidRotate, this);
 }
 

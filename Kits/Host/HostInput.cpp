@@ -1,11 +1,15 @@
 #include "Kits/Host/HostInput.h"
 
+#include "Kits/Host/HostMotionManager.h"
+#include "Kits/Host/HostTextInput.h"
 #include "Kits/Host/HostWindowInput.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -147,8 +151,21 @@ bool HostInput::HandleSDLEvent(const SDL_Event& sdl)
     event.time = SecondsNow();
     switch (sdl.type)
     {
+    case SDL_TEXTINPUT:
+        event.kind = HostInputEventKind::Text;
+        std::strncpy(event.text, sdl.text.text, sizeof(event.text) - 1);
+        Inject(event);
+        return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // Return while editing is the system keyboard's, not the game's.
+        if (sdl.type == SDL_KEYDOWN && sdl.key.keysym.sym == SDLK_RETURN && GetHostSystemKeyboard().IsShown())
+        {
+            event.kind = HostInputEventKind::KeyboardAction;
+            event.code = 0;
+            Inject(event);
+            return true;
+        }
         // Auto-repeat is no new press.
         if (sdl.key.repeat != 0)
             return true;
@@ -312,13 +329,24 @@ void HostInput::ApplyEvent(const HostInputEvent& event)
         // Touches reach the shell through DispatchTouches; one nobody dispatched is dropped.
         return;
     case HostInputEventKind::Text:
-        if (m_TextHandler != nullptr)
+        GetHostSystemKeyboard().TypeText(std::string(event.text, strnlen(event.text, sizeof(event.text))));
+        return;
+    case HostInputEventKind::KeyboardAction:
+        switch (event.code)
         {
-            char text[sizeof(event.text) + 1] = {};
-            for (size_t i = 0; i < sizeof(event.text) && event.text[i] != '\0'; ++i)
-                text[i] = event.text[i];
-            m_TextHandler(text);
+        case 0: GetHostSystemKeyboard().PressReturn(); break;
+        case 1: GetHostSystemKeyboard().TapToolbarItem(HostBarItemKind::Done); break;
+        case 2: GetHostSystemKeyboard().TapToolbarItem(HostBarItemKind::Cancel); break;
+        case 3:
+            if (std::isfinite(event.value))
+                GetHostSystemKeyboard().MoveTo(event.value);
+            break;
+        default: break;
         }
+        return;
+    case HostInputEventKind::Acceleration:
+        if (std::isfinite(event.x) && std::isfinite(event.y) && std::isfinite(event.value))
+            SetHostAccelerometerReading(event.x, event.y, event.value);
         return;
     case HostInputEventKind::Key:
         m_KeyChanges.push_back(HostKeyChange{event.code, event.down});

@@ -32,8 +32,13 @@ enum class HostInputEventKind : uint8_t
     // Button 0-19 in the engine's numbering of gamepad buttons; button 0 (start) goes to the
     // controller's pause handler instead of being held.
     ControllerButton,
-    // Text typed on the keyboard, for the focused text editor (`text`).
+    // Text typed on the system keyboard, for the editor being edited (`text`).
     Text,
+    // The system keyboard: `code` 0 Return, 1 the toolbar's Done, 2 its Cancel, 3 the keyboard
+    // moves to window y `value`.
+    KeyboardAction,
+    // The accelerometer reads (x, y, value) from now on.
+    Acceleration,
 };
 
 struct HostInputEvent
@@ -100,7 +105,7 @@ public:
                          HostTouchTracker::Handler handler, void* context);
     HostTouchTracker& GetTouchTracker() { return m_TouchTracker; }
 
-    // Starts a frame: applies the queued key, controller and text events in order (touch
+    // Starts a frame: applies the queued key, controller and keyboard events in order (touch
     // events left in the queue are dropped).
     void BeginFrame(double now);
 
@@ -110,9 +115,6 @@ public:
 
     void SetControllerPausedHandler(int32_t slot, HostControllerPausedHandler handler);
     HostControllerPausedHandler GetControllerPausedHandler(int32_t slot) const;
-    // Where typed text goes; null drops it.
-    using TextHandler = void (*)(const char* text);
-    void SetTextHandler(TextHandler handler) { m_TextHandler = handler; }
 
     // Forgets touches, key changes, controllers and queued events.
     void Clear();
@@ -124,7 +126,6 @@ private:
     std::vector<HostInputEvent> m_Queue;
     size_t m_QueueStart = 0;
     HostTouchTracker m_TouchTracker;
-    TextHandler m_TextHandler = nullptr;
     bool m_ControllersEnabled = false;
     std::vector<HostKeyChange> m_KeyChanges;
     HostControllerPausedHandler m_PausedHandlers[kMaxControllers] = {};

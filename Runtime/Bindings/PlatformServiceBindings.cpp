@@ -1,5 +1,6 @@
 #include "Runtime/Bindings/PlatformServiceBindings.h"
 
+#include "Platform/iOS/OnScreenKeyboard.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Player/LevelLoadingHooks.h"
@@ -7,33 +8,18 @@
 
 namespace
 {
-KeyboardRecord* KeyboardOf(KestoEngine::TouchScreenKeyboard* self)
+OnScreenKeyboard* KeyboardOf(KestoEngine::TouchScreenKeyboard* self)
 {
-    return self != nullptr ? reinterpret_cast<KeyboardRecord*>(self->m_Ptr) : nullptr;
+    return self != nullptr ? reinterpret_cast<OnScreenKeyboard*>(self->m_Ptr) : nullptr;
 }
 
-void ShowKeyboard(KeyboardRecord& record, bool show)
+void TouchScreenKeyboard_Destroy(KestoEngine::TouchScreenKeyboard* self)
 {
-    KeyboardBridgeState& bridge = GetKeyboardBridgeState();
-    record.active = show;
-    if (show)
-    {
-        record.done = false;
-        record.canceled = false;
-        bridge.shown = &record;
-    }
-    else if (bridge.shown == &record)
-        bridge.shown = nullptr;
-}
-
-void DestroyKeyboard(KestoEngine::TouchScreenKeyboard* self)
-{
-    KeyboardRecord* record = KeyboardOf(self);
-    if (record == nullptr)
+    OnScreenKeyboard* keyboard = KeyboardOf(self);
+    if (keyboard == nullptr)
         return;
-    ShowKeyboard(*record, false);
     self->m_Ptr = 0;
-    delete record;
+    delete keyboard;
 }
 
 void TouchScreenKeyboard_InternalConstructorHelper(
@@ -42,69 +28,59 @@ void TouchScreenKeyboard_InternalConstructorHelper(
 {
     CheckNotNullOrRaise(self);
     CheckNotNullOrRaise(arguments);
-    DestroyKeyboard(self);
-    auto* record = new KeyboardRecord();
-    record->text = ScriptingStringToUTF8OrEmpty(text);
-    record->placeholder = ScriptingStringToUTF8OrEmpty(placeholder);
-    record->keyboardType = static_cast<int32_t>(arguments->keyboardType);
-    record->autocorrection = arguments->autocorrection != 0;
-    record->multiline = arguments->multiline != 0;
-    record->secure = arguments->secure != 0;
-    record->alert = arguments->alert != 0;
-    self->m_Ptr = reinterpret_cast<intptr_t>(record);
-    // Opening a keyboard shows it.
-    ShowKeyboard(*record, true);
-}
-
-void TouchScreenKeyboard_Destroy(KestoEngine::TouchScreenKeyboard* self)
-{
-    DestroyKeyboard(self);
+    // A second construction lets go of the keyboard it held instead of leaking it.
+    TouchScreenKeyboard_Destroy(self);
+    auto* keyboard = new OnScreenKeyboard(ScriptingStringToUTF8OrEmpty(text), static_cast<int32_t>(arguments->keyboardType),
+                                          arguments->autocorrection != 0, arguments->multiline != 0,
+                                          arguments->secure != 0, arguments->alert != 0,
+                                          ScriptingStringToUTF8OrEmpty(placeholder));
+    self->m_Ptr = reinterpret_cast<intptr_t>(keyboard);
 }
 
 ScriptingString TouchScreenKeyboard_get_text(KestoEngine::TouchScreenKeyboard* self)
 {
-    const KeyboardRecord* record = KeyboardOf(self);
-    return ScriptingStringNew(record != nullptr ? record->text.c_str() : "");
+    const OnScreenKeyboard* keyboard = KeyboardOf(self);
+    return ScriptingStringNew(keyboard != nullptr ? keyboard->GetText().c_str() : "");
 }
 
 void TouchScreenKeyboard_set_text(KestoEngine::TouchScreenKeyboard* self, ScriptingString text)
 {
-    if (KeyboardRecord* record = KeyboardOf(self))
-        record->text = ScriptingStringToUTF8OrEmpty(text);
+    if (OnScreenKeyboard* keyboard = KeyboardOf(self))
+        keyboard->SetText(ScriptingStringToUTF8OrEmpty(text));
 }
 
 int32_t TouchScreenKeyboard_get_active(KestoEngine::TouchScreenKeyboard* self)
 {
-    const KeyboardRecord* record = KeyboardOf(self);
-    return record != nullptr && record->active ? 1 : 0;
+    const OnScreenKeyboard* keyboard = KeyboardOf(self);
+    return keyboard != nullptr && keyboard->IsActive() ? 1 : 0;
 }
 
 void TouchScreenKeyboard_set_active(KestoEngine::TouchScreenKeyboard* self, int32_t value)
 {
-    if (KeyboardRecord* record = KeyboardOf(self))
-        ShowKeyboard(*record, value != 0);
+    if (OnScreenKeyboard* keyboard = KeyboardOf(self))
+        keyboard->SetActive(value != 0);
 }
 
 int32_t TouchScreenKeyboard_get_done(KestoEngine::TouchScreenKeyboard* self)
 {
-    const KeyboardRecord* record = KeyboardOf(self);
-    return record != nullptr && record->done ? 1 : 0;
+    const OnScreenKeyboard* keyboard = KeyboardOf(self);
+    return keyboard != nullptr && keyboard->IsDone() ? 1 : 0;
 }
 
 int32_t TouchScreenKeyboard_get_wasCanceled(KestoEngine::TouchScreenKeyboard* self)
 {
-    const KeyboardRecord* record = KeyboardOf(self);
-    return record != nullptr && record->canceled ? 1 : 0;
+    const OnScreenKeyboard* keyboard = KeyboardOf(self);
+    return keyboard != nullptr && keyboard->WasCanceled() ? 1 : 0;
 }
 
 void TouchScreenKeyboard_set_hideInput(int32_t value)
 {
-    GetKeyboardBridgeState().hideInput = value != 0;
+    OnScreenKeyboard::SetInputHidden(value != 0);
 }
 
 int32_t TouchScreenKeyboard_get_visible()
 {
-    return GetKeyboardBridgeState().shown != nullptr ? 1 : 0;
+    return OnScreenKeyboard::IsVisible() ? 1 : 0;
 }
 
 PingStarter s_PingStarter = nullptr;
@@ -173,12 +149,6 @@ void PingRecord::Complete(int32_t milliseconds)
     done = true;
 }
 
-KeyboardBridgeState& GetKeyboardBridgeState()
-{
-    static KeyboardBridgeState s_State;
-    return s_State;
-}
-
 void PingRecord::Retain()
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -196,19 +166,9 @@ void PingRecord::Release()
         delete this;
 }
 
-void HideOnScreenKeyboard()
-{
-    KeyboardBridgeState& bridge = GetKeyboardBridgeState();
-    if (bridge.shown == nullptr)
-        return;
-    bridge.shown->active = false;
-    bridge.shown->done = true;
-    bridge.shown = nullptr;
-}
-
 void RegisterPlatformServiceBindings()
 {
-    GetLevelLoadingHooks().hideOnScreenKeyboard = &HideOnScreenKeyboard;
+    GetLevelLoadingHooks().hideOnScreenKeyboard = &OnScreenKeyboard::Hide;
     RegisterInternalCall("KestoEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper",
                          &TouchScreenKeyboard_InternalConstructorHelper);
     RegisterInternalCall("KestoEngine.TouchScreenKeyboard::Destroy", &TouchScreenKeyboard_Destroy);

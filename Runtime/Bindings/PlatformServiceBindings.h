@@ -4,35 +4,10 @@
 #include <mutex>
 #include <string>
 
-// KestoEngine.TouchScreenKeyboard over the shell's keyboard bridge, and KestoEngine.Ping over
+// KestoEngine.TouchScreenKeyboard over the engine's OnScreenKeyboard (which level activation
+// also hides before a level changes), and KestoEngine.Ping over
 // the networking module's ping records.
 void RegisterPlatformServiceBindings();
-
-// The keyboard record: what the script opened it with and what the user has done since.
-struct KeyboardRecord
-{
-    std::string text;
-    std::string placeholder;
-    int32_t keyboardType = 0;
-    bool autocorrection = false;
-    bool multiline = false;
-    bool secure = false;
-    bool alert = false;
-    bool active = false;
-    bool done = false;
-    bool canceled = false;
-};
-
-// The shell's keyboard: the record it shows (null while hidden) and the hide-input flag.
-struct KeyboardBridgeState
-{
-    KeyboardRecord* shown = nullptr;
-    bool hideInput = false;
-};
-KeyboardBridgeState& GetKeyboardBridgeState();
-// Closes the shown keyboard as its done key would: no longer active, done. Registering the
-// bindings installs it for level activation, which hides the keyboard before a level changes.
-void HideOnScreenKeyboard();
 
 // The networking module's ping record, shared with its worker; the last Release destroys it.
 // `time` (milliseconds) stays -1 until the worker finishes.

@@ -2,6 +2,7 @@
 // the engine log to a script's log callback.
 #include "Kits/ClassLibrary/System/Delegate.h"
 #include "Kits/ClassLibrary/System/String.h"
+#include "Platform/iOS/OnScreenKeyboard.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Bindings/ApplicationBindings.h"
 #include "Runtime/Bindings/PlatformServiceBindings.h"
@@ -156,18 +157,84 @@ TEST_F(ApplicationApiTest, ScreenSizeOrientationAndRequests)
     ResetScreenState();
 }
 
-TEST_F(ApplicationApiTest, OnScreenKeyboardRecord)
+namespace
 {
+// A stand-in for the shell's keyboard: it records what the engine hands over and answers
+// with what a test sets.
+struct ShellKeyboardRecord
+{
+    int shows = 0;
+    int hides = 0;
+    int32_t type = -1;
+    bool autocorrection = false;
+    bool multiline = false;
+    bool secure = false;
+    bool alert = false;
+    std::string openedWith;
+    bool openedWithText = false;
+    std::string placeholder;
+    std::string text;
+    bool active = false;
+    bool inputHidden = false;
+};
+ShellKeyboardRecord g_ShellKeyboard;
+
+KestoKeyboardFunctions RecordingKeyboard()
+{
+    KestoKeyboardFunctions functions;
+    functions.show = [](int32_t type, bool autocorrection, bool multiline, bool secure, bool alert, const char* text,
+                        const char* placeholder) {
+        ShellKeyboardRecord& k = g_ShellKeyboard;
+        ++k.shows;
+        k.type = type;
+        k.autocorrection = autocorrection;
+        k.multiline = multiline;
+        k.secure = secure;
+        k.alert = alert;
+        k.openedWithText = text != nullptr;
+        k.openedWith = text != nullptr ? text : "";
+        k.placeholder = placeholder;
+        k.text = k.openedWith;
+        k.active = true;
+    };
+    functions.hide = [] {
+        ++g_ShellKeyboard.hides;
+        g_ShellKeyboard.active = false;
+    };
+    functions.setText = [](const char* text) { g_ShellKeyboard.text = text; };
+    functions.getText = [](std::string& text) { text = g_ShellKeyboard.text; };
+    functions.isActive = [] { return g_ShellKeyboard.active; };
+    functions.isDone = [] { return !g_ShellKeyboard.active; };
+    functions.wasCanceled = [] { return false; };
+    functions.setInputHidden = [](bool hidden) { g_ShellKeyboard.inputHidden = hidden; };
+    return functions;
+}
+} // namespace
+
+TEST_F(ApplicationApiTest, TheKeyboardCallsReachTheShellsKeyboard)
+{
+    // Before the shell installs its keyboard every query answers false and "".
+    SetKestoKeyboardFunctions(KestoKeyboardFunctions());
+    TouchScreenKeyboard* early =
+        TouchScreenKeyboard::Open(Text("name"), TouchScreenKeyboardType::Default, false, false, false);
+    EXPECT_FALSE(early->get_active());
+    EXPECT_FALSE(TouchScreenKeyboard::get_visible());
+    EXPECT_EQ(Utf8(early->get_text()), "");
+    early->Destroy();
+
+    g_ShellKeyboard = ShellKeyboardRecord();
+    SetKestoKeyboardFunctions(RecordingKeyboard());
     TouchScreenKeyboard* keyboard =
         TouchScreenKeyboard::Open(Text("name"), TouchScreenKeyboardType::EmailAddress, true, false, true);
     ASSERT_NE(keyboard->m_Ptr, 0);
-    const KeyboardRecord& record = *reinterpret_cast<KeyboardRecord*>(keyboard->m_Ptr);
-    EXPECT_EQ(record.keyboardType, 7);
-    EXPECT_TRUE(record.autocorrection);
-    EXPECT_FALSE(record.multiline);
-    EXPECT_TRUE(record.secure);
-    EXPECT_FALSE(record.alert);
-    EXPECT_EQ(record.placeholder, "");
+    EXPECT_EQ(g_ShellKeyboard.shows, 1);
+    EXPECT_EQ(g_ShellKeyboard.type, 7);
+    EXPECT_TRUE(g_ShellKeyboard.autocorrection);
+    EXPECT_FALSE(g_ShellKeyboard.multiline);
+    EXPECT_TRUE(g_ShellKeyboard.secure);
+    EXPECT_FALSE(g_ShellKeyboard.alert);
+    EXPECT_EQ(g_ShellKeyboard.openedWith, "name");
+    EXPECT_EQ(g_ShellKeyboard.placeholder, "");
     EXPECT_TRUE(TouchScreenKeyboard::get_visible());
     EXPECT_TRUE(keyboard->get_active());
     EXPECT_EQ(Utf8(keyboard->get_text()), "name");
@@ -175,22 +242,36 @@ TEST_F(ApplicationApiTest, OnScreenKeyboardRecord)
     EXPECT_EQ(Utf8(keyboard->get_text()), "other");
     keyboard->set_active(false);
     EXPECT_FALSE(TouchScreenKeyboard::get_visible());
+    EXPECT_TRUE(keyboard->get_done());
+    // Opening again starts an empty edit with the settings kept.
+    keyboard->set_active(true);
+    EXPECT_EQ(g_ShellKeyboard.shows, 2);
+    EXPECT_FALSE(g_ShellKeyboard.openedWithText);
+    EXPECT_EQ(g_ShellKeyboard.type, 7);
     TouchScreenKeyboard::set_hideInput(true);
-    EXPECT_TRUE(GetKeyboardBridgeState().hideInput);
+    EXPECT_TRUE(g_ShellKeyboard.inputHidden);
 
+    // A destroyed keyboard does not hide, answers false and "", and ignores setters.
     keyboard->Destroy();
     EXPECT_EQ(keyboard->m_Ptr, 0);
+    EXPECT_EQ(g_ShellKeyboard.hides, 1);
     EXPECT_EQ(Utf8(keyboard->get_text()), "");
     EXPECT_FALSE(keyboard->get_active());
     EXPECT_FALSE(keyboard->get_done());
     EXPECT_FALSE(keyboard->get_wasCanceled());
     keyboard->set_text(Text("ignored"));
+    keyboard->set_active(true);
+    EXPECT_EQ(g_ShellKeyboard.text, "");
+    EXPECT_EQ(g_ShellKeyboard.shows, 2);
     keyboard->Destroy();
     TouchScreenKeyboard::set_hideInput(false);
+    SetKestoKeyboardFunctions(KestoKeyboardFunctions());
 }
 
-TEST_F(ApplicationApiTest, ALevelChangeClosesTheShownKeyboardAsDone)
+TEST_F(ApplicationApiTest, ALevelChangeHidesTheKeyboard)
 {
+    g_ShellKeyboard = ShellKeyboardRecord();
+    SetKestoKeyboardFunctions(RecordingKeyboard());
     TouchScreenKeyboard* keyboard =
         TouchScreenKeyboard::Open(Text("name"), TouchScreenKeyboardType::Default, false, false, false);
     ASSERT_TRUE(keyboard->get_active());
@@ -199,11 +280,9 @@ TEST_F(ApplicationApiTest, ALevelChangeClosesTheShownKeyboardAsDone)
     ASSERT_NE(hide, nullptr);
     hide();
     EXPECT_FALSE(keyboard->get_active());
-    EXPECT_TRUE(keyboard->get_done());
-    EXPECT_FALSE(keyboard->get_wasCanceled());
-    EXPECT_FALSE(TouchScreenKeyboard::get_visible());
-    hide();
+    EXPECT_EQ(g_ShellKeyboard.hides, 1);
     keyboard->Destroy();
+    SetKestoKeyboardFunctions(KestoKeyboardFunctions());
 }
 
 // The script log callback needs a running MonoManager over the engine and game images.

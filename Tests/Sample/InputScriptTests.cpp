@@ -80,8 +80,8 @@ TEST(SampleInputScript, BadTextIsRefusedWithTheLineAndTheReason)
         {"1000000001 key down space", "line 1: a line starts with a frame number"},
         {"x key down space", "not \"x\""},
         {"-3 key down space", "not \"-3\""},
-        {"1", "line 1: a frame number needs an event (key or touch)"},
-        {"1 jump", "line 1: unknown event \"jump\" (key or touch)"},
+        {"1", "line 1: a frame number needs an event (key, touch, text, keyboard, controller or accel)"},
+        {"1 jump", "line 1: unknown event \"jump\" (key, touch, text, keyboard, controller or accel)"},
         {"\n# fine\n1 key down", "line 3: \"key\" needs down, up or press and a key name"},
         {"1 key hold space", "\"key\" needs down, up or press, not \"hold\""},
         {"1 key down spac", "unknown key name \"spac\""},
@@ -97,6 +97,17 @@ TEST(SampleInputScript, BadTextIsRefusedWithTheLineAndTheReason)
         {"1 touch 0 down 1 inf", "a position needs two numbers"},
         {"1 touch 0 down 1 2000001", "a position needs two numbers"},
         {"1 touch 0 down 1x 2", "a position needs two numbers"},
+        {"1 text", "\"text\" needs the text typed"},
+        {"1 keyboard jump", "\"keyboard\" needs return, done, cancel or move, not \"jump\""},
+        {"1 keyboard done now", "\"keyboard done\" takes nothing more"},
+        {"1 keyboard move nan", "\"keyboard move\" needs a y"},
+        {"1 controller 11 add", "the controller slot must be a number from 0 to 10, not \"11\""},
+        {"1 controller 0 add basic", "\"controller add\" takes only \"standard\""},
+        {"1 controller 0 axis 4 0.5", "\"controller axis\" needs an axis from 0 to 3"},
+        {"1 controller 0 axis 1 1.5", "\"controller axis\" needs an axis from 0 to 3 and a value from -1 to 1"},
+        {"1 controller 0 button 0 down", "\"controller button\" needs a button from 1 to 15"},
+        {"1 controller 0 shake", "needs add, remove, axis, button or pause, not \"shake\""},
+        {"1 accel 1 2", "\"accel\" needs x, y and z"},
         {std::string(kKestoInputScriptMaxBytes + 1, '#'), "more than 1048576 bytes"},
     };
     for (const Case& entry : cases)
@@ -107,6 +118,39 @@ TEST(SampleInputScript, BadTextIsRefusedWithTheLineAndTheReason)
         EXPECT_NE(error.find(entry.error), std::string::npos) << entry.text.substr(0, 40) << " gave: " << error;
         EXPECT_TRUE(events.empty()) << entry.text.substr(0, 40);
     }
+}
+
+TEST(SampleInputScript, KeyboardControllerAndSensorLines)
+{
+    std::vector<KestoScriptedInput> events;
+    std::string error;
+    const std::string longText = "a  longer text than one event carries: \xC3\xA4\xC3\xB6";
+    ASSERT_TRUE(ParseKestoInputScript("3 keyboard move 480\n2 text " + longText +
+                                          "\n1 controller 2 add standard\n1 controller 2 button 5 press\n"
+                                          "1 controller 2 pause\n4 accel 0.5 -0.25 -1\n",
+                                      events, error))
+        << error;
+    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(events[0].event.kind, HostInputEventKind::ControllerAdded);
+    EXPECT_EQ(events[0].event.code, 1);
+    EXPECT_EQ(events[0].event.id, 2);
+    EXPECT_EQ(events[2].event.kind, HostInputEventKind::ControllerButton);
+    EXPECT_EQ(events[2].event.code, 0) << "pause is the start button";
+    // The press lets go in the next frame, after frame 2's text.
+    std::string typed;
+    for (const KestoScriptedInput& scripted : events)
+    {
+        if (scripted.event.kind == HostInputEventKind::Text)
+            typed += scripted.event.text;
+    }
+    EXPECT_EQ(typed, "a longer text than one event carries: \xC3\xA4\xC3\xB6") << "words joined by single spaces";
+    EXPECT_EQ(events[5].frame, 2u);
+    EXPECT_FALSE(events[5].event.down);
+    EXPECT_EQ(events[6].event.kind, HostInputEventKind::KeyboardAction);
+    EXPECT_EQ(events[6].event.code, 3);
+    EXPECT_FLOAT_EQ(events[6].event.value, 480.0f);
+    EXPECT_EQ(events[7].event.kind, HostInputEventKind::Acceleration);
+    EXPECT_FLOAT_EQ(events[7].event.value, -1.0f);
 }
 
 TEST(SampleInputScript, EachFrameQueuesWhatIsDueByThen)
