@@ -72,6 +72,22 @@ void InputReactor::Update()
         }
     }
 
+    using KestoEngine::TouchScreenKeyboard;
+    const bool openEmpty = Input::GetKeyDown(KeyCode::K);
+    if (openEmpty || Input::GetKeyDown(KeyCode::L))
+    {
+        keyboard = TouchScreenKeyboard::Open(Text(openEmpty ? "" : "start"), KestoEngine::TouchScreenKeyboardType::Default,
+                                             false, false);
+        Debug::Log(SampleLine(this, Format(Text("frame {0} keyboard opened"), frame)));
+    }
+    else if (keyboard != nullptr && keyboard->get_done())
+    {
+        Debug::Log(SampleLine(this, Format(Text(keyboard->get_wasCanceled() ? "frame {0} keyboard canceled with \"{1}\""
+                                                                           : "frame {0} keyboard done with \"{1}\""),
+                                           frame, keyboard->get_text())));
+        keyboard = nullptr;
+    }
+
     const int32_t count = Input::get_touchCount();
     for (int32_t i = 0; i < count; ++i)
     {

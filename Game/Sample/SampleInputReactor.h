@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 
 #include <cstdint>
 
 // The sample application's input script: logs, with the number of the frame it sees them in,
 // each watched key that went down and each touch that began or ended, with its position, and
-// counts the keys that went down in the preference "Sample.KeysDown" across runs.
+// counts the keys that went down in the preference "Sample.KeysDown" across runs. K opens the
+// on-screen keyboard empty, L with "start"; the text it ends with is logged.
 namespace Sample
 {
 struct InputReactor : KestoEngine::MonoBehaviour
@@ -14,6 +16,7 @@ struct InputReactor : KestoEngine::MonoBehaviour
     LINTRA_OBJECT(InputReactor, KestoEngine::MonoBehaviour)
 
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, updates)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, KestoEngine::TouchScreenKeyboard*, keyboard)
 
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Update)
 };

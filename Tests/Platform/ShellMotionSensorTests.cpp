@@ -3,6 +3,10 @@
 #include "Classes/KestoMotionSensors.h"
 #include "Kits/Host/HostMotionManager.h"
 #include "Platform/iOS/TouchInput.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,41 @@ struct SampleLog
     std::condition_variable arrived;
     std::vector<HostAcceleration> samples;
 };
+
+TEST(ShellMotionSensors, TheGraphicsStartRunsTheAccelerometerAtThePlayersFrequencyOnce)
+{
+    struct Case
+    {
+        int32_t frequency;
+        bool runs;
+    };
+    const Case cases[] = {{60, true}, {1, true}, {0, false}, {-5, false}};
+    for (const Case& test : cases)
+    {
+        auto* player = static_cast<PlayerSettings*>(
+            ClassRegistry::CreateObject(PlayerSettings::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+        player->accelerometerFrequency = test.frequency;
+        Object* previous = GetPlayerSettingsIfExists();
+        SetGlobalManager(kPlayerSettingsSlot, player);
+        KestoStartMotionSensors();
+        HostMotionManager* manager = KestoGetMotionManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->IsAccelerometerActive(), test.runs) << test.frequency;
+        if (test.runs)
+        {
+            EXPECT_DOUBLE_EQ(manager->GetAccelerometerUpdateInterval(), 1.0f / static_cast<float>(test.frequency));
+            // A second start keeps the running accelerometer and its schedule.
+            player->accelerometerFrequency = 2;
+            KestoStartMotionSensors();
+            EXPECT_EQ(KestoGetMotionManager(), manager);
+            EXPECT_DOUBLE_EQ(manager->GetAccelerometerUpdateInterval(), 1.0f / static_cast<float>(test.frequency));
+        }
+        KestoStopMotionSensors();
+        EXPECT_EQ(KestoGetMotionManager(), nullptr);
+        SetGlobalManager(kPlayerSettingsSlot, previous);
+        DeleteObject(player);
+    }
+}
 
 TEST(ShellMotionSensors, TheAccelerometerSamplesOnItsOwnScheduleAndTurnsItsReadings)
 {

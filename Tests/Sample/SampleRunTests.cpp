@@ -295,6 +295,29 @@ TEST_F(SampleRun, ScriptsAwakeAndStartOnceAndMoveTheirTransformEveryFrame)
         EXPECT_NE(line.rfind("Input:", 0), 0u) << line;
 }
 
+TEST_F(SampleRun, AScriptsKeyboardTakesTypedTextAndEndsWithDoneOrCancel)
+{
+    const std::vector<std::string> lines = Run(14, "3 key press k\n"
+                                                   "5 text abc\n"
+                                                   "6 keyboard done\n"
+                                                   "8 key press l\n"
+                                                   "10 text xyz\n"
+                                                   "11 keyboard cancel\n");
+    std::vector<std::string> keyboard;
+    for (const std::string& line : lines)
+    {
+        if (line.find("keyboard") != std::string::npos && line.rfind("Input: ", 0) == 0)
+            keyboard.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "Input: frame 3 keyboard opened",
+        "Input: frame 6 keyboard done with \"abc\"",
+        "Input: frame 8 keyboard opened",
+        "Input: frame 11 keyboard canceled with \"start\"",
+    };
+    EXPECT_EQ(keyboard, expected);
+}
+
 TEST_F(SampleRun, ScriptedKeysAndTouchesReachTheInputScriptInTheirFrames)
 {
     const std::vector<std::string> lines = Run(8, "3 key press space\n"

@@ -1,6 +1,8 @@
 // libFuzzer driver for the scripted input of headless runs (the shell's "-input" file): any
 // text parses or fails with a message, never faults. A good parse gives events in frame order,
-// within the frame, finger and coordinate bounds; a failed one gives no events.
+// within the frame, finger, controller-slot and coordinate bounds; a failed one gives no
+// events. The events are then applied as a frame applies them (typed text and keyboard actions
+// reach the system keyboard, readings the accelerometer).
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Classes/KestoInputScript.h"
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (scripted.frame < previous || scripted.frame < 1 || scripted.frame > kKestoInputScriptMaxFrame + 1)
             __builtin_trap();
         previous = scripted.frame;
-        if (!std::isfinite(event.x) || !std::isfinite(event.y))
+        if (!std::isfinite(event.x) || !std::isfinite(event.y) || !std::isfinite(event.value))
             __builtin_trap();
         if (event.kind == HostInputEventKind::Key ? event.code <= 0
                                                   : event.id < 0 || event.id > kKestoInputScriptMaxFinger)
