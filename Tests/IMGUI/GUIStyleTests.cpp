@@ -240,9 +240,13 @@ TEST(GUIStyle, DescribesItsTwentySixFields)
             EXPECT_EQ(child.m_Children.front().m_Type, "PPtr<Texture2D>");
         }
         if (i == 13)
+        {
             EXPECT_EQ(child.m_Type, "PPtr<Font>");
+        }
         if (i == 21)
+        {
             EXPECT_EQ(child.m_MetaFlags & 0x200000u, 0x200000u);
+        }
         ++i;
     }
 }

@@ -38,8 +38,10 @@ TEST(RendererMaterialAnimationBinding, AttributesParseIntoPropertyComponentAndKi
         GenericBinding parsed;
         EXPECT_EQ(binding.ParseAttribute(row.attribute, row.reference, parsed), row.parses) << row.attribute;
         if (row.parses)
+        {
             EXPECT_EQ(parsed.attribute, Binding::Attribute(ComputePropertyNameHash(row.property), row.component, row.kind))
                 << row.attribute;
+        }
     }
 }
 
@@ -67,7 +69,9 @@ TEST(RendererAnimationBindingSlots, MaterialSlotPathsParseForReferenceCurvesOnly
         GenericBinding parsed;
         EXPECT_EQ(binding.ParseAttribute(row.attribute, row.reference, parsed), row.parses) << row.attribute;
         if (row.parses)
+        {
             EXPECT_EQ(parsed.attribute, row.slot);
+        }
     }
 }
 
