@@ -64,7 +64,6 @@ using AudioEchoFilter = BareClass<168>;
 using AudioLowPassFilter = BareClass<169>;
 using AudioDistortionFilter = BareClass<170>;
 using AudioFilter = BareClass<181>;
-using WindZone = BareClass<182>;
 using Cloth = BareClass<183>;
 using SubstanceArchive = BareClass<184>;
 using ProceduralMaterial = BareClass<185>;

@@ -19,7 +19,7 @@ BaseRenderer* RendererOfObject(Object& object)
 void RegisterRendererClasses()
 {
     AddClassCallbacksOfAll<Mesh, Renderer, MeshRenderer, MeshFilter, SkinnedMeshRenderer, SpriteRenderer, LineRenderer,
-                           TrailRenderer>();
+                           TrailRenderer, WindZone>();
     InstallBuiltinMeshContent();
     SetRendererBatchRoutine(BatchRendererKind::Mesh, &MeshRenderer::RenderBatch);
     SetRendererBatchRoutine(BatchRendererKind::Sprite, &SpriteRenderer::RenderBatch);

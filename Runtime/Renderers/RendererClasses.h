@@ -9,9 +9,10 @@
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Renderers/TrailRenderer.h"
+#include "Runtime/Renderers/WindZone.h"
 
 // The renderers library's classes: the mesh, the Renderer base, the mesh filter, the mesh
-// renderer, the skinned mesh renderer, and the sprite, line and trail renderers. Registered
+// renderer, the skinned mesh renderer, the sprite, line and trail renderers, and the wind zone. Registered
 // after the camera library's; registering also fills the seams the camera and graphics
 // libraries leave for renderers.
 
@@ -61,6 +62,12 @@ template <>
 struct ClassType<TrailRenderer::kClassID>
 {
     using type = TrailRenderer;
+};
+
+template <>
+struct ClassType<WindZone::kClassID>
+{
+    using type = WindZone;
 };
 
 void RegisterRendererClasses();

@@ -4,6 +4,7 @@
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Textures/SpriteOutline.h"
 
 #include <string>
 
@@ -161,4 +162,13 @@ void Sprite::InvalidateAllUVs()
     FindObjectsOfClass(kClassID, &sprites, false);
     for (Object* object : sprites)
         static_cast<Sprite*>(object)->m_RD.uvsDirty = true;
+}
+
+void Sprite::GenerateOutline(int alphaTolerance, bool detectHoles, int extrude,
+                             std::vector<std::vector<Vector2f>>& paths, float detail)
+{
+    SpriteOutlineOutputs outputs;
+    outputs.paths = &paths;
+    GenerateSpriteOutline(m_RD.texture, m_Rect, m_Offset, alphaTolerance, detectHoles ? 1u : 0u,
+                          extrude < 0 ? static_cast<int>(m_Extrude) : extrude, 1, m_PixelsToUnits, detail, outputs);
 }

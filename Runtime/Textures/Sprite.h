@@ -103,6 +103,12 @@ public:
     void SetPixelsToUnits(float pixelsToUnits) { m_PixelsToUnits = pixelsToUnits; }
     uint32_t GetExtrude() const { return m_Extrude; }
     void SetExtrude(uint32_t extrude) { m_Extrude = extrude; }
+
+    // The closed outlines of the sprite's opaque pixels in sprite-local units, conservative
+    // (mode 1): what a polygon collider takes as its default shape. A negative extrude takes the
+    // sprite's own.
+    void GenerateOutline(int alphaTolerance, bool detectHoles, int extrude, std::vector<std::vector<Vector2f>>& paths,
+                         float detail);
     // The resolved texture, or null.
     Texture2D* GetTexture() const;
 

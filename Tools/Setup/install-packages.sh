@@ -23,6 +23,7 @@ packages=(
   libsparsehash-dev
   libsquish-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libpng-dev
+  libglu1-mesa-dev
   libjpeg62-turbo-dev zlib1g-dev
   libcurl4-openssl-dev
   libvorbis-dev libmpg123-dev libxmp-dev
