@@ -34,6 +34,22 @@ constexpr std::array<int32_t, 512> MakeDoubledTable()
 
 constexpr std::array<int32_t, 512> kTable = MakeDoubledTable();
 
+// A non-negative, finite coordinate's lattice cell modulo 256 and its fraction. Below 2^24 the
+// truncating cast is the floor, without a library call; beyond, every float is whole and an
+// integer cast could overflow, so fmod (exact there) takes over.
+int32_t SplitCoordinate(float value, float& fraction)
+{
+    constexpr float kExactIntegers = 16777216.0f;
+    if (value < kExactIntegers)
+    {
+        const auto whole = static_cast<int32_t>(value);
+        fraction = value - static_cast<float>(whole);
+        return whole & 255;
+    }
+    fraction = 0.0f;
+    return static_cast<int32_t>(std::fmod(value, 256.0f));
+}
+
 float Fade(float t)
 {
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
@@ -57,13 +73,10 @@ float PerlinNoise::Noise(float x, float y)
         return 0.0f;
     x = std::fabs(x);
     y = std::fabs(y);
-    const float wholeX = std::floor(x);
-    const float wholeY = std::floor(y);
-    // fmod is exact here and, unlike an integer cast, defined for every finite float.
-    const auto cellX = static_cast<int32_t>(std::fmod(wholeX, 256.0f));
-    const auto cellY = static_cast<int32_t>(std::fmod(wholeY, 256.0f));
-    const float fx = x - wholeX;
-    const float fy = y - wholeY;
+    float fx = 0.0f;
+    float fy = 0.0f;
+    const int32_t cellX = SplitCoordinate(x, fx);
+    const int32_t cellY = SplitCoordinate(y, fy);
     const float u = Fade(fx);
     const float v = Fade(fy);
     const int32_t a = kTable[cellX] + cellY;

@@ -15,8 +15,8 @@
 // "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
 // "Sounds/Tap" once on each touch that begins; SampleSoundData.h).
 // With effects, it also holds the scene's occlusion data: its settings with two rooms joined by
-// "Sample Portal", and an area; a trail behind "Mover 0"; and "Sprite" (a sprite renderer showing
-// "Sample Sprite", cut from "Sample Ramp").
+// "Sample Portal", and an area; a trail behind "Mover 0"; "Sprite" (a sprite renderer showing
+// "Sample Sprite", cut from "Sample Ramp"); and "Wind" (a directional wind zone).
 // Shared by the sample tests and the data tool.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Shell/CsvTable.h"
@@ -48,6 +48,7 @@
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Renderers/TrailRenderer.h"
+#include "Runtime/Renderers/WindZone.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PPtrRemapper.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
@@ -851,6 +852,31 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(gameObject));
         made.push_back(std::move(transform));
         made.push_back(std::move(renderer));
+
+        // "Wind": a steady directional zone blowing along +x.
+        auto windObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto windTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto wind = std::make_unique<WindZone>(kMemBaseObject, ObjectCreationMode::Default);
+        windObject->SetName("Wind");
+        windObject->AddComponentEntry(windTransform.get());
+        windObject->AddComponentEntry(wind.get());
+        windTransform->Reset();
+        windTransform->SetLocalRotation(Quaternionf(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f)));
+        wind->SetWindMain(2.0f);
+        wind->SetWindTurbulence(0.5f);
+        wind->SetWindPulseMagnitude(0.0f);
+        Object* const windObjects[] = {windObject.get(), windTransform.get(), wind.get()};
+        for (Object* object : windObjects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        windObject->SetActive(true);
+        made.push_back(std::move(windObject));
+        made.push_back(std::move(windTransform));
+        made.push_back(std::move(wind));
     }
 
     // PVRTC, which no Mesa driver samples: the device decodes it in software as it uploads.

@@ -81,6 +81,7 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Renderers/TrailRenderer.h"
+#include "Runtime/Renderers/WindZone.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Camera/SceneRendererRegistry.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
@@ -1913,6 +1914,11 @@ void TraceSpritesAndTrails(PlayerLoopStep step)
         ConsolePrintf("Trail on %s: more than one point %d, newest at the object %d, updated every frame %d\n",
                       trail->GetGameObject()->GetNameText(), trail->GetPoints().size() > 1, newestAtObject,
                       trail->IsUpdateQueued());
+        const Vector4f wind = GetWindForceAt(GetWindZoneList(), trail->GetWorldAABB());
+        // Rounded to the printed digits, and adding zero turns -0 into 0.
+        const auto shown = [](float value) { return std::round(value * 100.0f) / 100.0f + 0.0f; };
+        ConsolePrintf("Wind on %s: %.2f %.2f %.2f turbulence %.2f\n", trail->GetGameObject()->GetNameText(),
+                      shown(wind.x), shown(wind.y), shown(wind.z), shown(wind.w));
     }
 }
 } // namespace
@@ -1929,6 +1935,8 @@ TEST_F(SampleRun, TheScenesSpriteAndTrailRunThroughThePlayersFrames)
                           "corner 1.00 1.00, in scene 1"),
               -1);
     EXPECT_NE(Find(lines, "Trail on Mover 0: more than one point 1, newest at the object 1, updated every frame 1"), -1);
+    // The scene's wind zone joined the zone list when its object became active.
+    EXPECT_NE(Find(lines, "Wind on Mover 0: 2.00 0.00 0.00 turbulence 0.50"), -1);
 }
 
 namespace

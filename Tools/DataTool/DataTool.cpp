@@ -53,6 +53,7 @@
 #include "Tests/Serialize/SerializedFileFixtures.h"
 #include "Tools/DataTool/DownloadCacheSeeds.h"
 #include "Tools/DataTool/GUISeeds.h"
+#include "Tools/DataTool/OutlineAndWindSeeds.h"
 #include "Tools/DataTool/RendererSeeds.h"
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
@@ -856,7 +857,8 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteShaderTextSeeds(folder) && WriteKinetraConstantSeeds(folder) && WriteClipSampleSeeds(folder) &&
               WriteRendererSeeds(folder) &&
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
-              WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder);
+              WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
+              WriteWindZoneSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
