@@ -1,4 +1,5 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 
 #include "Runtime/Mono/ObjectGUIState.h"
 
@@ -447,11 +448,18 @@ void MonoBehaviour::InitializeClass()
 {
     if (GetMessageHandlerTable() != nullptr)
         RegisterGeneralMessageHandler(kClassID, &MonoBehaviour::HandleMessage, &MonoBehaviour::CanHandleMessage);
+    RegisterMonoBehaviourPropertyBinding();
+}
+
+void MonoBehaviour::CleanupClass()
+{
+    CleanupMonoBehaviourPropertyBinding();
 }
 
 void MonoBehaviour::RegisterClassCallbacks()
 {
-    ClassRegistration<MonoBehaviour>::RegisterClassCallbacks(&MonoBehaviour::InitializeClass, nullptr, nullptr);
+    ClassRegistration<MonoBehaviour>::RegisterClassCallbacks(&MonoBehaviour::InitializeClass, nullptr,
+                                                             &MonoBehaviour::CleanupClass);
 }
 
 MonoBehaviour* ScriptComponentAt(GameObject& gameObject, size_t index)

@@ -158,6 +158,7 @@ public:
 
     static void RegisterClassCallbacks();
     static void InitializeClass();
+    static void CleanupClass();
 
 protected:
     PPtr<MonoScript> m_Script;

@@ -16,17 +16,30 @@ TypeTreeBuilder& Builder(FieldTransferContext& context)
     return context.GetTransfer<TypeTreeBuilder>();
 }
 
+// A value with no place in the instance: the node records no address (not the local's).
 template <class T>
 void Leaf(TypeTreeBuilder& builder, const char* name, uint32_t metaFlags = 0)
 {
     T value{};
-    builder.Transfer(value, name, metaFlags);
+    builder.BeginField(name, SerializeTraits<T>::GetTypeString(), nullptr, metaFlags | SerializeTraits<T>::kMetaFlags);
+    SerializeTraits<T>::Transfer(value, builder);
+    builder.EndField();
 }
 
-void Floats(TypeTreeBuilder& builder, std::initializer_list<const char*> names, uint32_t metaFlags = 0)
+// Consecutive floats; with the first one's address in the instance, each node records where its
+// value lies (the animation binding cache binds script fields through these addresses).
+void Floats(TypeTreeBuilder& builder, std::initializer_list<const char*> names, uint32_t metaFlags = 0,
+            uint8_t* first = nullptr)
 {
     for (const char* name : names)
-        Leaf<float>(builder, name, metaFlags);
+    {
+        builder.BeginField(name, "float", first, metaFlags);
+        float value = 0.0f;
+        builder.TransferBasicData(value);
+        builder.EndField();
+        if (first != nullptr)
+            first += sizeof(float);
+    }
 }
 
 void Vector3Node(TypeTreeBuilder& builder, const char* name)
@@ -71,13 +84,14 @@ const char* ElementTypeName(ScriptFieldKind kind)
     }
 }
 
-// One node of the kind, named name; the alignment after small values is the caller's.
+// One node of the kind, named name; the alignment after small values is the caller's. address is
+// the value's place in a live instance, or null.
 void DescribeKind(TypeTreeBuilder& builder, ScriptFieldKind kind, const char* name, ScriptingClass valueClass,
-                  uint32_t metaFlags)
+                  uint32_t metaFlags, uint8_t* address = nullptr)
 {
     if (const char* typeName = ElementTypeName(kind))
     {
-        builder.BeginField(name, typeName, nullptr, metaFlags);
+        builder.BeginField(name, typeName, address, metaFlags);
         uint8_t bytes[8] = {};
         const uint32_t size = ScriptFieldKindFixedSize(kind);
         switch (size)
@@ -94,25 +108,25 @@ void DescribeKind(TypeTreeBuilder& builder, ScriptFieldKind kind, const char* na
     {
     case ScriptFieldKind::String: StringNode(builder, name, metaFlags); return;
     case ScriptFieldKind::Vector3:
-        builder.BeginField(name, "Vector3f", nullptr, metaFlags | kFloatMembers);
-        Floats(builder, {"x", "y", "z"});
+        builder.BeginField(name, "Vector3f", address, metaFlags | kFloatMembers);
+        Floats(builder, {"x", "y", "z"}, 0, address);
         break;
     case ScriptFieldKind::Vector2:
-        builder.BeginField(name, "Vector2f", nullptr, metaFlags | kFloatMembers);
-        Floats(builder, {"x", "y"});
+        builder.BeginField(name, "Vector2f", address, metaFlags | kFloatMembers);
+        Floats(builder, {"x", "y"}, 0, address);
         break;
     case ScriptFieldKind::Vector4:
-        builder.BeginField(name, "Vector4f", nullptr, metaFlags | kFloatMembers);
-        Floats(builder, {"x", "y", "z", "w"});
+        builder.BeginField(name, "Vector4f", address, metaFlags | kFloatMembers);
+        Floats(builder, {"x", "y", "z", "w"}, 0, address);
         break;
     case ScriptFieldKind::Rect:
-        builder.BeginField(name, "Rectf", nullptr, metaFlags);
+        builder.BeginField(name, "Rectf", address, metaFlags);
         builder.SetVersion(2);
-        Floats(builder, {"x", "y", "width", "height"});
+        Floats(builder, {"x", "y", "width", "height"}, 0, address);
         break;
     case ScriptFieldKind::Quaternion:
-        builder.BeginField(name, "Quaternionf", nullptr, metaFlags | kFloatMembers);
-        Floats(builder, {"x", "y", "z", "w"});
+        builder.BeginField(name, "Quaternionf", address, metaFlags | kFloatMembers);
+        Floats(builder, {"x", "y", "z", "w"}, 0, address);
         break;
     case ScriptFieldKind::Matrix4x4:
     {
@@ -133,8 +147,8 @@ void DescribeKind(TypeTreeBuilder& builder, ScriptFieldKind kind, const char* na
         Vector3Node(builder, "m_Extent");
         break;
     case ScriptFieldKind::Color:
-        builder.BeginField(name, "ColorRGBA", nullptr, metaFlags | kFloatMembers);
-        Floats(builder, {"r", "g", "b", "a"}, 1);
+        builder.BeginField(name, "ColorRGBA", address, metaFlags | kFloatMembers);
+        Floats(builder, {"r", "g", "b", "a"}, 1, address);
         break;
     case ScriptFieldKind::Color32:
         builder.BeginField(name, "ColorRGBA", nullptr, metaFlags);
@@ -169,7 +183,8 @@ void DescribeKind(TypeTreeBuilder& builder, ScriptFieldKind kind, const char* na
 void DescribeValue(const FieldTransferCommand& command, FieldTransferContext& context)
 {
     TypeTreeBuilder& builder = Builder(context);
-    DescribeKind(builder, command.valueKind, command.fieldName, command.valueClass, command.metaFlags);
+    uint8_t* address = context.instance != nullptr ? context.FieldAddress(command) : nullptr;
+    DescribeKind(builder, command.valueKind, command.fieldName, command.valueClass, command.metaFlags, address);
     if (ScriptFieldKindAlignsAfter(command.valueKind))
         builder.Align();
 }

@@ -74,9 +74,11 @@ void SpriteRenderer::RegisterClassCallbacks()
 
 void SpriteRenderer::InitializeClass()
 {
+    if (GetCustomAnimationBinding(kCustomBindingSprite) == g_AnimationBinding)
+        RegisterCustomAnimationBinding(0, kCustomBindingSprite, nullptr);
     delete g_AnimationBinding;
     g_AnimationBinding = new SpriteRendererAnimationBinding();
-    // The animation binding cache registers the binding for class 212 once it exists.
+    RegisterCustomAnimationBinding(kClassID, kCustomBindingSprite, g_AnimationBinding);
     CallbackArray& graphicsReady = GetGlobalCallbacks()[GlobalCallbacks::kDidInitializeGraphics];
     graphicsReady.Unregister(&FindDefaultSpriteMaterial);
     graphicsReady.Register(&FindDefaultSpriteMaterial);
@@ -85,6 +87,9 @@ void SpriteRenderer::InitializeClass()
 void SpriteRenderer::CleanupClass()
 {
     GetGlobalCallbacks()[GlobalCallbacks::kDidInitializeGraphics].Unregister(&FindDefaultSpriteMaterial);
+    // The slot must not keep a freed binding.
+    if (GetCustomAnimationBinding(kCustomBindingSprite) == g_AnimationBinding)
+        RegisterCustomAnimationBinding(0, kCustomBindingSprite, nullptr);
     delete g_AnimationBinding;
     g_AnimationBinding = nullptr;
     g_DefaultMaterialID = 0;

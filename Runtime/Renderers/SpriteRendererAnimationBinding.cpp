@@ -46,3 +46,37 @@ int32_t SpriteRendererAnimationBinding::Bind(uint32_t attribute, uint32_t& outBo
     outBoundAttribute = attribute;
     return kBoundValueClassID;
 }
+
+float SpriteRendererAnimationBinding::ReadFloat(const CurveTarget&)
+{
+    return 0.0f;
+}
+
+void SpriteRendererAnimationBinding::WriteFloat(const CurveTarget&, float)
+{
+}
+
+void SpriteRendererAnimationBinding::WriteReference(const CurveTarget& target, int32_t instanceID)
+{
+    if (target.target != nullptr)
+        SetPPtrValue(*target.target, instanceID);
+}
+
+int32_t SpriteRendererAnimationBinding::ReadReference(const CurveTarget& target)
+{
+    return target.target != nullptr ? GetPPtrValue(*target.target) : 0;
+}
+
+bool SpriteRendererAnimationBinding::ParseAttribute(const std::string& attribute, bool isReferenceCurve,
+                                                    GenericBinding& out)
+{
+    return ParseAttribute(attribute, isReferenceCurve, out.attribute);
+}
+
+int32_t SpriteRendererAnimationBinding::Bind(Object&, const GenericBinding& binding, CurveTarget& inOut)
+{
+    uint32_t bound = 0;
+    const int32_t result = Bind(binding.attribute, bound);
+    inOut.address = bound;
+    return result;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Objects/AnimationBinding.h"
+
 #include <cstdint>
 #include <string>
 
@@ -7,9 +9,8 @@ class Object;
 
 // How animation clips swap the sprite of a SpriteRenderer: an object-reference curve on
 // "m_Sprite" binds here (custom binding type 23 for class 212). The operations keep the slot
-// order of the animation binding interface; the binding cache registers this object once it
-// exists.
-class SpriteRendererAnimationBinding
+// order of the animation binding interface; the renderer's class initialisation registers it.
+class SpriteRendererAnimationBinding : public IAnimationBinding
 {
 public:
     static constexpr int32_t kCustomBindingType = 23;
@@ -26,6 +27,13 @@ public:
     int32_t Bind(uint32_t attribute, uint32_t& outBoundAttribute) const;
     std::string PropertyPathToAttribute() const { return std::string(); }
     std::string AttributeToPropertyPath() const { return std::string(); }
+
+    float ReadFloat(const CurveTarget& target) override;
+    void WriteFloat(const CurveTarget& target, float value) override;
+    void WriteReference(const CurveTarget& target, int32_t instanceID) override;
+    int32_t ReadReference(const CurveTarget& target) override;
+    bool ParseAttribute(const std::string& attribute, bool isReferenceCurve, GenericBinding& out) override;
+    int32_t Bind(Object& target, const GenericBinding& binding, CurveTarget& inOut) override;
 };
 
 // The class's one binding, made at class initialisation and freed at clean-up; null between.
