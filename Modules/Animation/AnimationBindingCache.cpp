@@ -12,6 +12,8 @@
 
 #include <new>
 
+static_assert(AnimationBindingCache::kClassTableCount == ClassRegistry::kClassCount);
+
 namespace
 {
 AnimationBindingCache* g_Cache = nullptr;
@@ -93,9 +95,12 @@ int32_t AnimationBindingCache::BindObjectReference(const GenericBinding& binding
 int32_t AnimationBindingCache::BindComponentProperty(const GenericBinding& binding, Transform& transform,
                                                      CurveTarget& target)
 {
+    // Class IDs come from clip files: one outside the registry names no component.
     GameObject* gameObject = transform.GetGameObject();
-    Component* component = gameObject != nullptr ? gameObject->FindComponentDerivedFrom(binding.classID) : nullptr;
-    if (component == nullptr || binding.classID >= kClassTableCount)
+    if (gameObject == nullptr || binding.classID >= kClassTableCount)
+        return -1;
+    Component* component = gameObject->FindComponentDerivedFrom(binding.classID);
+    if (component == nullptr)
         return -1;
     ClassPropertyTable*& table = m_ClassTables[binding.classID];
     if (table == nullptr)
@@ -137,7 +142,7 @@ int32_t AnimationBindingCache::BindScriptProperty(const GenericBinding& binding,
 int32_t AnimationBindingCache::BindCustom(const GenericBinding& binding, Transform& transform, CurveTarget& target)
 {
     GameObject* gameObject = transform.GetGameObject();
-    if (gameObject == nullptr)
+    if (gameObject == nullptr || binding.classID >= kClassTableCount)
         return -1;
     Component* component = binding.classID == MonoBehaviour::kClassID
                                ? FindComponentOfClassOrScript(*gameObject, MonoBehaviour::kClassID,

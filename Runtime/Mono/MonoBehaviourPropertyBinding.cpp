@@ -6,7 +6,7 @@
 
 namespace
 {
-MonoBehaviourPropertyBinding* g_Binding = nullptr;
+MonoBehaviourPropertyBinding* g_MonoBehaviourPropertyBinding = nullptr;
 constexpr char kEnabledAttribute[] = "m_Enabled";
 
 Behaviour* AsBehaviour(const CurveTarget& target)
@@ -39,16 +39,16 @@ bool MonoBehaviourPropertyBinding::ParseAttribute(const std::string& attribute, 
 
 void RegisterMonoBehaviourPropertyBinding()
 {
-    if (g_Binding == nullptr)
-        g_Binding = new MonoBehaviourPropertyBinding();
-    RegisterCustomAnimationBinding(MonoBehaviour::kClassID, kCustomBindingMonoBehaviour, g_Binding);
+    if (g_MonoBehaviourPropertyBinding == nullptr)
+        g_MonoBehaviourPropertyBinding = new MonoBehaviourPropertyBinding();
+    RegisterCustomAnimationBinding(MonoBehaviour::kClassID, kCustomBindingMonoBehaviour, g_MonoBehaviourPropertyBinding);
 }
 
 void CleanupMonoBehaviourPropertyBinding()
 {
     // The slot must not keep a freed binding.
-    if (GetCustomAnimationBinding(kCustomBindingMonoBehaviour) == g_Binding)
+    if (GetCustomAnimationBinding(kCustomBindingMonoBehaviour) == g_MonoBehaviourPropertyBinding)
         RegisterCustomAnimationBinding(0, kCustomBindingMonoBehaviour, nullptr);
-    delete g_Binding;
-    g_Binding = nullptr;
+    delete g_MonoBehaviourPropertyBinding;
+    g_MonoBehaviourPropertyBinding = nullptr;
 }

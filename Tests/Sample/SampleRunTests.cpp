@@ -18,6 +18,8 @@
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsWorld.h"
+#include "Modules/Animation/AnimationBindingCache.h"
+#include "Modules/Animation/AnimationPathHash.h"
 #include "Modules/Animator/Kinetra/PlugID.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
@@ -783,6 +785,54 @@ void ProbeAnimatorRuntime(PlayerLoopStep step)
                   state != renames.end() ? 1 : 0, kinetra::GetPlugTableBuildCount());
 }
 } // namespace
+
+namespace
+{
+// In the first script update: the binding cache the start-up created binds each sprite renderer's
+// "m_Sprite" through the renderer's own custom binding and reads its sprite back.
+void ProbeAnimationBindings(PlayerLoopStep step)
+{
+    static bool s_Probed = false;
+    if (step != PlayerLoopStep::BehaviourUpdate || s_Probed)
+        return;
+    s_Probed = true;
+    AnimationBindingCache* cache = GetAnimationBindingCache();
+    int registered = 0;
+    for (int32_t type = kCustomBindingBlendShape; type <= kCustomBindingMonoBehaviour; ++type)
+        registered += GetCustomAnimationBinding(type) != nullptr ? 1 : 0;
+    ConsolePrintf("Animation binding cache %d custom bindings %d\n", cache != nullptr ? 1 : 0, registered);
+    DynamicArray<Object*> objects(kMemTempAlloc);
+    FindObjectsOfClass(SpriteRenderer::kClassID, &objects, false);
+    for (Object* object : objects)
+    {
+        auto* renderer = static_cast<SpriteRenderer*>(object);
+        GenericBinding binding;
+        binding.path = ComputeCrc32(renderer->GetGameObject()->GetNameText());
+        binding.classID = SpriteRenderer::kClassID;
+        binding.customType = kCustomBindingSprite;
+        binding.isPPtrCurve = 1;
+        CurveTarget target;
+        const int32_t result =
+            cache != nullptr ? cache->BindObjectReference(binding, *renderer->GetGameObject()->GetTransform(), target) : -1;
+        ConsolePrintf("Sprite binding %s %d reads its sprite %d\n", renderer->GetGameObject()->GetNameText(), result,
+                      result != -1 && GetCurveTargetReference(target) == renderer->GetSprite().GetInstanceID() ? 1 : 0);
+    }
+}
+} // namespace
+
+TEST_F(SampleRun, ThePlayersStartUpCreatesTheAnimationBindingCache)
+{
+    const std::vector<std::string> lines = Run(1, std::string(), &ProbeAnimationBindings);
+    EXPECT_NE(Find(lines, "Animation binding cache 1 custom bindings 5"), -1);
+    bool sawSprite = false;
+    for (const std::string& line : lines)
+        if (line.rfind("Sprite binding ", 0) == 0)
+        {
+            sawSprite = true;
+            EXPECT_NE(line.find(" 213 reads its sprite 1"), std::string::npos) << line;
+        }
+    EXPECT_TRUE(sawSprite);
+}
 
 TEST_F(SampleRun, ThePlayersStartUpInstallsTheAnimatorRuntime)
 {
