@@ -4,7 +4,7 @@
 #include "Modules/Animation/AnimationBindingCache.h"
 #include "Modules/Animation/AnimationPathHash.h"
 #include "Modules/Animator/AnimatorBoundValues.h"
-#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/GenerateTypeTree.h"
@@ -78,7 +78,8 @@ BENCHMARK(BM_TableBindAgainstTypeTreeWalk);
 void BM_ApplyFloatValuesAgainstPlainStores(benchmark::State& state)
 {
     constexpr uint32_t kCount = 1000;
-    auto* target = ConstructEngineObject<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+    // A target whose awakening does nothing: the measure is the write-back's own cost.
+    auto* target = ConstructEngineObject<TextAsset>(kMemBaseObject, ObjectCreationMode::Default);
     std::vector<float> fields(kCount);
     std::vector<CurveTarget> targets(kCount);
     for (uint32_t i = 0; i < kCount; ++i)

@@ -309,9 +309,12 @@ void ApplyGenericValues(const CurveTarget* targets, uint32_t count, Write write)
         const CurveTarget& target = targets[i];
         if (target.kind == kCurveTargetUnbound || !write(target, i))
             continue;
-        if (pending != nullptr && pending != target.target)
-            pending->Awaken(AwakeMode::AnimatedPropertiesChanged);
-        pending = target.target;
+        if (pending != target.target) [[unlikely]]
+        {
+            if (pending != nullptr)
+                pending->Awaken(AwakeMode::AnimatedPropertiesChanged);
+            pending = target.target;
+        }
     }
     if (pending != nullptr)
         pending->Awaken(AwakeMode::AnimatedPropertiesChanged);
@@ -510,8 +513,32 @@ void ApplyFloatValues(const AnimatorValueBindings& bindings, const kinetra::Valu
 {
     const float* floats = values.m_FloatValues.Get();
     const uint32_t count = std::min(bindings.floatValueCount, values.m_FloatCount);
-    ApplyGenericValues(bindings.floatValues, count,
-                       [floats](const CurveTarget& target, uint32_t i) { return SetCurveTargetFloat(target, floats[i]); });
+    const CurveTarget* targets = bindings.floatValues;
+    Object* pending = nullptr;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const CurveTarget& target = targets[i];
+        const float value = floats[i];
+        bool changed;
+        // Plain float fields, nearly every animated value, are stored here without a call; an
+        // unbound value (kind 0) changes nothing there either.
+        if (target.kind == kCurveTargetFloat) [[likely]]
+        {
+            auto* field = reinterpret_cast<float*>(target.address);
+            changed = *field != value;
+            *field = value;
+        }
+        else
+            changed = target.kind != kCurveTargetUnbound && SetCurveTargetFloat(target, value);
+        if (changed && pending != target.target) [[unlikely]]
+        {
+            if (pending != nullptr)
+                pending->Awaken(AwakeMode::AnimatedPropertiesChanged);
+            pending = target.target;
+        }
+    }
+    if (pending != nullptr)
+        pending->Awaken(AwakeMode::AnimatedPropertiesChanged);
 }
 
 void ApplyReferenceValues(const AnimatorValueBindings& bindings, const kinetra::ValueArray& values)

@@ -1,6 +1,7 @@
 #pragma once
 // A behaviour of test builds only with animatable fields, which counts how often the animator's
-// write-back awakens it. It takes class ID 7, which no engine class uses.
+// write-back awakens it. It takes class ID 7, which no engine class uses; the test environment
+// registers it before the registry computes its derivations.
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
@@ -31,9 +32,6 @@ public:
         transfer.Transfer(m_Speed, "m_Speed");
     }
     void VirtualTransferTypeTree(TypeTreeBuilder& builder) override { TransferObjectTypeTree(*this, builder); }
-
-    // Adds the class once the registry exists; later calls change nothing.
-    static void Register() { ClassRegistration<AnimatedProbe>::RegisterClassInfo(); }
 
     float m_Level = 0.0f;
     float m_Speed = 0.0f;

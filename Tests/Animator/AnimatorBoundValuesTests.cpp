@@ -22,8 +22,7 @@ class AnimatorBoundValuesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (ClassRegistry::FindClass(AnimatedProbe::kClassID) == nullptr)
-            AnimatedProbe::Register();
+        ASSERT_NE(ClassRegistry::FindClass(AnimatedProbe::kClassID), nullptr);
         ASSERT_NE(GetAnimationBindingCache(), nullptr);
         // Root -> Arm -> Hand, and a second "Arm" after the first one's subtree.
         m_Root = MakeTransform("Root", nullptr);

@@ -1,6 +1,7 @@
 // The engine's classes and modules as the player's start-up sets them up: the animator module
-// fills the animation module's place in the module table.
+// fills the animation module's place in the module table; one test behaviour joins them.
 #include "Runtime/Engine/EngineRegistration.h"
+#include "Tests/Animator/AnimatedProbe.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageTables.h"
@@ -19,6 +20,8 @@ public:
         if (!IsRuntimeInitialized())
             return;
         RegisterAllClasses();
+        // The test behaviour the bound-value tests animate, with the engine's derivation bits.
+        ClassRegistration<AnimatedProbe>::RegisterClassCallbacks();
         ClassRegistry::Initialize();
         CreateMessageTables();
         InitializeManagerClassIDs();
