@@ -13,6 +13,13 @@
 class Object;
 class TypeTree;
 
+// Kinds of a curve target besides the custom binding types (20-24).
+constexpr int32_t kCurveTargetUnbound = 0;
+constexpr int32_t kCurveTargetFloat = 5;
+constexpr int32_t kCurveTargetBoolByte = 6;
+constexpr int32_t kCurveTargetGameObjectActive = 7;
+constexpr int32_t kCurveTargetScriptReference = 9;
+
 struct PropertyRecord
 {
     uint32_t attributeHash;

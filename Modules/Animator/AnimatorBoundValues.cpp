@@ -312,12 +312,12 @@ void ApplyGenericValues(const CurveTarget* targets, uint32_t count, Write write)
         if (pending != target.target) [[unlikely]]
         {
             if (pending != nullptr)
-                pending->Awaken(AwakeMode::AnimatedPropertiesChanged);
+                pending->Awaken(kAwakeAnimatedPropertiesChanged);
             pending = target.target;
         }
     }
     if (pending != nullptr)
-        pending->Awaken(AwakeMode::AnimatedPropertiesChanged);
+        pending->Awaken(kAwakeAnimatedPropertiesChanged);
 }
 } // namespace
 
@@ -533,12 +533,12 @@ void ApplyFloatValues(const AnimatorValueBindings& bindings, const kinetra::Valu
         if (changed && pending != target.target) [[unlikely]]
         {
             if (pending != nullptr)
-                pending->Awaken(AwakeMode::AnimatedPropertiesChanged);
+                pending->Awaken(kAwakeAnimatedPropertiesChanged);
             pending = target.target;
         }
     }
     if (pending != nullptr)
-        pending->Awaken(AwakeMode::AnimatedPropertiesChanged);
+        pending->Awaken(kAwakeAnimatedPropertiesChanged);
 }
 
 void ApplyReferenceValues(const AnimatorValueBindings& bindings, const kinetra::ValueArray& values)

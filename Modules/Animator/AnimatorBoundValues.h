@@ -8,10 +8,14 @@
 #include "Modules/Animator/ControllerClipBindings.h"
 #include "Modules/Animator/Kinetra/AvatarConstant.h"
 #include "Modules/Animator/Kinetra/ValueArray.h"
+#include "Runtime/Objects/Object.h"
 
 #include <cstdint>
 
 class Transform;
+
+// The awakening a target gets after the write-back changed its fields.
+constexpr AwakeMode kAwakeAnimatedPropertiesChanged = static_cast<AwakeMode>(16);
 
 struct ExposedTransform
 {

@@ -230,7 +230,11 @@ uint32_t FillClipCurveMaps(const kinetra::ClipMuscleConstant& muscle, const Anim
     uint64_t count = animatedEnd;
     for (size_t i = 0; i < muscle.m_IndexArray.size(); ++i)
         count = std::max<uint64_t>(count, static_cast<uint64_t>(std::max(muscle.m_IndexArray[i], -1) + 1));
-    return static_cast<uint32_t>(std::min<uint64_t>(count, UINT32_MAX));
+    // Human-curve indices and bindings come from the clip file: never more curves than the clip
+    // holds, so evaluation reads nothing beyond them.
+    const kinetra::Clip& clip = *muscle.m_Clip.Get();
+    const uint64_t held = uint64_t(SampledCurveCount(clip)) + clip.m_ConstantClip.dataSize;
+    return static_cast<uint32_t>(std::min(count, held));
 }
 
 bool MaskAllows(const kinetra::SkeletonMask& mask, uint32_t id)
@@ -310,10 +314,11 @@ ControllerClipBindings* BuildControllerClipBindings(const kinetra::ControllerCon
     {
         AnimationClip* clip = clips[c];
         const kinetra::ClipMuscleConstant* muscle = clip != nullptr ? clip->GetMuscleClipConstant() : nullptr;
-        records[c].m_Clip.Set(const_cast<kinetra::ClipMuscleConstant*>(muscle));
         records[c].m_ClipIndex = static_cast<int32_t>(c);
+        // A constant without curves has nothing to sample: the clip counts as having none.
         if (muscle == nullptr || muscle->m_Clip.Get() == nullptr)
             continue;
+        records[c].m_Clip.Set(const_cast<kinetra::ClipMuscleConstant*>(muscle));
         const AnimationClipBindingConstant& constant = clip->GetBindingConstant();
         const uint32_t objectCount = static_cast<uint32_t>(constant.pptrCurveMapping.size());
         if (objectCount != 0)

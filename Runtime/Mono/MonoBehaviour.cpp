@@ -451,15 +451,10 @@ void MonoBehaviour::InitializeClass()
     RegisterMonoBehaviourPropertyBinding();
 }
 
-void MonoBehaviour::CleanupClass()
-{
-    CleanupMonoBehaviourPropertyBinding();
-}
-
 void MonoBehaviour::RegisterClassCallbacks()
 {
     ClassRegistration<MonoBehaviour>::RegisterClassCallbacks(&MonoBehaviour::InitializeClass, nullptr,
-                                                             &MonoBehaviour::CleanupClass);
+                                                             &CleanupMonoBehaviourPropertyBinding);
 }
 
 MonoBehaviour* ScriptComponentAt(GameObject& gameObject, size_t index)

@@ -158,7 +158,6 @@ public:
 
     static void RegisterClassCallbacks();
     static void InitializeClass();
-    static void CleanupClass();
 
 protected:
     PPtr<MonoScript> m_Script;

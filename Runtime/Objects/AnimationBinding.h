@@ -2,9 +2,9 @@
 // What animation binds values through: the generic binding of one curve, the place a bound
 // curve reads and writes (CurveTarget), and the custom bindings other libraries register for
 // values no serialized field reaches (blend-shape weights, renderer materials and their
-// properties, sprites, the enabled flag of scripts). Kept below the libraries that implement
-// custom bindings so each can register its own from its class initialisation, before or after
-// the animation binding cache exists: this table is the cache's custom-binding slots.
+// properties, sprites). Kept below the libraries that implement custom bindings so each can
+// register its own from its class initialisation; the animation binding cache serves curves
+// through this table.
 
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/SerializeTraits.h"
@@ -45,13 +45,6 @@ struct CurveTarget
     IAnimationBinding* binding = nullptr;
     Object* target = nullptr;
 };
-
-// Kinds of a curve target besides the custom binding types.
-constexpr int32_t kCurveTargetUnbound = 0;
-constexpr int32_t kCurveTargetFloat = 5;
-constexpr int32_t kCurveTargetBoolByte = 6;
-constexpr int32_t kCurveTargetGameObjectActive = 7;
-constexpr int32_t kCurveTargetScriptReference = 9;
 
 // Bind results other than -1 (failure) and class IDs of referenced objects.
 constexpr int32_t kBoundTypeBool = 100001;

@@ -35,8 +35,6 @@ enum class AwakeMode : int32_t
     LoadedOnLoadingThread = 3,
     CreatedFromCode = 4,
     Activation = 8,
-    // The animator wrote new values into the object's fields.
-    AnimatedPropertiesChanged = 16,
 };
 
 // Codes passed to event callbacks.

@@ -2,6 +2,7 @@
 // A behaviour of test builds only with animatable fields, which counts how often the animator's
 // write-back awakens it. It takes class ID 7, which no engine class uses; the test environment
 // registers it before the registry computes its derivations.
+#include "Modules/Animator/AnimatorBoundValues.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
@@ -20,7 +21,7 @@ public:
 
     void Awaken(AwakeMode mode) override
     {
-        if (mode == AwakeMode::AnimatedPropertiesChanged)
+        if (mode == kAwakeAnimatedPropertiesChanged)
             ++m_AnimatedAwakenings;
     }
 

@@ -195,6 +195,7 @@ TEST_F(ControllerClipBindingsTest, BindingsBeyondTheClipsCurvesAndUnknownTransfo
     const kinetra::AnimationSetClip& record = bindings->animationSet->m_Clips.Get()[0];
     EXPECT_EQ(record.m_FloatCurveMap.Get()[0], 1);
     EXPECT_EQ(record.m_PositionCurveMap.Get()[0], 2);
+    EXPECT_EQ(record.m_CurveCount, 4u) << "never more curves than the clip holds";
     EXPECT_EQ(bindings->animationSet->m_ValueConstant->m_Count, 2u);
 }
 
