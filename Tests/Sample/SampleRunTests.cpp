@@ -822,6 +822,9 @@ void ProbeAnimationBindings(PlayerLoopStep step)
 
 TEST_F(SampleRun, ThePlayersStartUpCreatesTheAnimationBindingCache)
 {
+    // The scene with its sprite, as the sprite's own run has it.
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(1, std::string(), &ProbeAnimationBindings);
     EXPECT_NE(Find(lines, "Animation binding cache 1 custom bindings 5"), -1);
     bool sawSprite = false;
