@@ -1,5 +1,6 @@
 // An animator's values bound to its hierarchy: paths to transforms, generic values to curve
 // targets, defaults from the current state, the write-back and the destruction of targets.
+#include "Modules/Animation/Kinetra/ChainedAllocator.h"
 #include "Modules/Animation/AnimationBindingCache.h"
 #include "Modules/Animator/AnimatorBoundValues.h"
 #include "Runtime/Objects/GameObject.h"
@@ -99,7 +100,8 @@ protected:
     }
 
     kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
-    kinetra::memory::KinetraAllocator m_ConstantAllocator{kMemAnimation};
+    // The constants go with the test.
+    kinetra::memory::ChainedAllocator m_ConstantAllocator;
     MadeObjects m_Made;
     Transform* m_Root = nullptr;
     Transform* m_Arm = nullptr;

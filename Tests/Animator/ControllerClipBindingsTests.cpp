@@ -1,5 +1,6 @@
 // A controller's clips merged into one value set: constant transform values behind the animated
 // ones, per-clip curve maps, layer masks, parameter curves and the scratch memory of the build.
+#include "Modules/Animation/Kinetra/ChainedAllocator.h"
 #include "Modules/Animator/ControllerClipBindings.h"
 #include "Modules/Animator/Kinetra/PlugID.h"
 #include "Tests/Animator/ClipBindingFixtures.h"
@@ -65,7 +66,8 @@ protected:
     }
 
     kinetra::memory::KinetraAllocator m_Allocator{kMemAnimation};
-    kinetra::memory::KinetraAllocator m_ControllerAllocator{kMemAnimation};
+    // The constants go with the test.
+    kinetra::memory::ChainedAllocator m_ControllerAllocator;
     MadeObjects m_Made;
     ControllerClipBindings* m_Bindings = nullptr;
 };
