@@ -45,6 +45,18 @@
 #include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Events/KestoEvent.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
+#include "ScriptingAPI/IMGUI/GUI.h"
+#include "ScriptingAPI/IMGUI/GUIClip.h"
+#include "ScriptingAPI/IMGUI/GUIContent.h"
+#include "ScriptingAPI/IMGUI/GUIEnums.h"
+#include "ScriptingAPI/IMGUI/GUILayout.h"
+#include "ScriptingAPI/IMGUI/GUILayoutUtility.h"
+#include "ScriptingAPI/IMGUI/GUISkin.h"
+#include "ScriptingAPI/IMGUI/GUIStyle.h"
+#include "ScriptingAPI/IMGUI/GUIStyleState.h"
+#include "ScriptingAPI/IMGUI/GUIUtility.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "ScriptingAPI/IMGUI/TextEditor.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 
@@ -91,6 +103,21 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&SocialPlatforms::GameCenter::LinkGameCenterClasses),
         reinterpret_cast<void*>(&LinkTrackedReferenceClasses),
         reinterpret_cast<void*>(&Events::LinkEventClasses),
+        reinterpret_cast<void*>(&LinkGUIClasses),
+        reinterpret_cast<void*>(&LinkGUIClipClasses),
+        reinterpret_cast<void*>(&LinkGUIContentClasses),
+        reinterpret_cast<void*>(&LinkGUIEnumClasses),
+        reinterpret_cast<void*>(&LinkGUILayoutClasses),
+        reinterpret_cast<void*>(&LinkGUILayoutEntryClasses),
+        reinterpret_cast<void*>(&LinkGUILayoutGroupClasses),
+        reinterpret_cast<void*>(&LinkGUILayoutOptionClasses),
+        reinterpret_cast<void*>(&LinkGUILayoutUtilityClasses),
+        reinterpret_cast<void*>(&LinkGUISkinClasses),
+        reinterpret_cast<void*>(&LinkGUIStyleClasses),
+        reinterpret_cast<void*>(&LinkGUIStyleStateClasses),
+        reinterpret_cast<void*>(&LinkGUIUtilityClasses),
+        reinterpret_cast<void*>(&LinkRectOffsetClasses),
+        reinterpret_cast<void*>(&LinkTextEditorClasses),
         reinterpret_cast<void*>(&Vector2::Lerp),
         reinterpret_cast<void*>(&Vector3::Project),
         reinterpret_cast<void*>(&Vector4::Lerp),

@@ -22,6 +22,7 @@
 #include "Runtime/Bindings/PlayerPrefsBindings.h"
 #include "Runtime/Bindings/WWWBindings.h"
 #include "Runtime/Bindings/EventBindings.h"
+#include "Runtime/Bindings/IMGUIBindings.h"
 #include "Runtime/Bindings/NotificationBindings.h"
 #include "Runtime/Bindings/GameCenterBindings.h"
 #include "Runtime/Bindings/GradientBindings.h"
@@ -57,6 +58,7 @@ inline constexpr std::array kBindingFamilies{
     &RegisterPlayerPrefsBindings,
     &RegisterWWWBindings,
     &RegisterEventBindings,
+    &RegisterIMGUIBindings,
     &RegisterNotificationBindings,
     &RegisterGameCenterBindings,
     &RegisterPlatformServiceBindings,

@@ -3,6 +3,7 @@
 #include "Platform/iOS/EventRecord.h"
 #include "Platform/iOS/InputEventQueue.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 
@@ -19,9 +20,20 @@ EventRecord& RecordOrRaise(KestoEngine::Event* self)
     return *reinterpret_cast<EventRecord*>(self->m_Ptr);
 }
 
+bool IsGUIStateEvent(const EventRecord* record)
+{
+    return record == &GetGUIState().GetCurrentEvent();
+}
+
 void ReleaseRecord(KestoEngine::Event* self)
 {
     auto* record = reinterpret_cast<EventRecord*>(self->m_Ptr);
+    // The master event shows the GUI state's own record, which is never freed.
+    if (IsGUIStateEvent(record))
+    {
+        self->m_Ptr = 0;
+        return;
+    }
     // The field is cleared with the record, so a second Cleanup or a late accessor finds
     // nothing instead of freed memory.
     self->m_Ptr = 0;
@@ -51,15 +63,27 @@ int32_t Event_get_rawType(KestoEngine::Event* self)
     return static_cast<int32_t>(RecordOrRaise(self).type);
 }
 
-// Without an immediate-mode GUI state to filter by, every control sees the raw type.
+// The GUI state's event is seen as the GUI sees it (ignored input while the GUI is disabled);
+// any other record shows its raw type.
 int32_t Event_get_type(KestoEngine::Event* self)
 {
-    return static_cast<int32_t>(RecordOrRaise(self).type);
+    const EventRecord& record = RecordOrRaise(self);
+    if (IsGUIStateEvent(&record))
+        return static_cast<int32_t>(GetGUIState().GetEventTypeForControl(GetGUIState().hotControl));
+    return static_cast<int32_t>(record.type);
 }
 
-int32_t Event_GetTypeForControl(KestoEngine::Event* self, int32_t /*controlID*/)
+int32_t Event_GetTypeForControl(KestoEngine::Event* self, int32_t controlID)
 {
-    return static_cast<int32_t>(RecordOrRaise(self).type);
+    const EventRecord& record = RecordOrRaise(self);
+    if (IsGUIStateEvent(&record))
+        return static_cast<int32_t>(GetGUIState().GetEventTypeForControl(controlID));
+    return static_cast<int32_t>(record.type);
+}
+
+intptr_t Event_Internal_GetMasterEventPtr()
+{
+    return reinterpret_cast<intptr_t>(&GetGUIState().GetCurrentEvent());
 }
 
 void Event_Internal_GetMousePosition(KestoEngine::Event* self, KestoEngine::Vector2* value)
@@ -133,4 +157,5 @@ void RegisterEventBindings()
     RegisterInternalCall("KestoEngine.Event::Use", &Event_Use);
     RegisterInternalCall("KestoEngine.Event::PopEvent", &Event_PopEvent);
     RegisterInternalCall("KestoEngine.Event::Internal_SetNativeEvent", &Event_Internal_SetNativeEvent);
+    RegisterInternalCall("KestoEngine.Event::Internal_GetMasterEventPtr", &Event_Internal_GetMasterEventPtr);
 }

@@ -61,6 +61,15 @@ bool GUIDispatcher::DispatchEvent(EventRecord& event)
     UpdateUserAuthorizationDialog();
     GUIState& state = GetGUIState();
     state.SetScreenRect(GetCameraScreenRectForGUI(nullptr));
+    if (event.type != EventType::Layout && event.type != EventType::Used)
+    {
+        // Every event is preceded by a layout pass, in which the behaviours that lay out
+        // measure what the event's pass then places.
+        EventRecord layout = event;
+        layout.type = EventType::Layout;
+        state.SetEvent(layout);
+        DoGUIOnScriptBehaviours(0, true);
+    }
     state.SetEvent(event);
     const bool used = DoGUIOnScriptBehaviours(0) || state.GetEventType() == EventType::Used;
     if (used)

@@ -168,7 +168,7 @@ bool MonoBehaviour::PrepareForUnload()
     return StillAlive(instance, this);
 }
 
-bool DoGUIOnScriptBehaviours(int32_t skinMode)
+bool DoGUIOnScriptBehaviours(int32_t skinMode, bool layoutPassOnly)
 {
     // OnGUI may destroy any behaviour, so the walk holds instance IDs, not nodes.
     std::vector<int32_t> behaviours;
@@ -182,6 +182,8 @@ bool DoGUIOnScriptBehaviours(int32_t skinMode)
         if (behaviour == nullptr || !behaviour->GetGUINode().IsInList())
             continue;
         const bool layout = behaviour->GetUseGUILayout();
+        if (layoutPassOnly && !layout)
+            continue;
         if (behaviour->DoGUI(layout ? 1 : 0, layout ? skinMode : 0))
             return true;
     }

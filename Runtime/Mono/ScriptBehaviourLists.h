@@ -15,8 +15,9 @@ struct ObjectGUIState;
 BehaviourList& GetGUIBehaviours();
 // The immediate-mode GUI's pass over the scripts: MonoBehaviour::DoGUI on each behaviour of
 // the GUI list in joining order (layout and skin mode 0 for those that switched GUI layout
-// off), until one uses the event; whether one did.
-bool DoGUIOnScriptBehaviours(int32_t skinMode);
+// off), until one uses the event; whether one did. A layout pass only reaches the behaviours
+// that lay out.
+bool DoGUIOnScriptBehaviours(int32_t skinMode, bool layoutPassOnly = false);
 // Scripts with OnRenderObject, in joining order; the camera registry calls
 // MonoBehaviour::CallRenderObject on them after rendering.
 BehaviourList& GetRenderObjectBehaviours();

@@ -3,6 +3,7 @@
 
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraException.h"
+#include "Kits/Lintra/LintraHeap.h"
 #include "ScriptingAPI/Application/Application.h"
 #include "ScriptingAPI/Core/AssetBundle.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
@@ -27,9 +28,19 @@ LINTRA_CLASS(WWW, "KestoEngine.dll", "KestoEngine", "WWW", lintra::Object, lintr
 LINTRA_END()
 LINTRA_CLASS(Event, "KestoEngine.dll", "KestoEngine", "Event", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
+    LINTRA_STATIC_FIELD(s_Current, lintra::kFieldPrivate)
+    LINTRA_STATIC_FIELD(s_MasterEvent, lintra::kFieldPrivate)
     LINTRA_CTOR(ctor)
     LINTRA_METHOD(get_rawType, lintra::kMethodPublic)
+    LINTRA_METHOD(get_type, lintra::kMethodPublic)
+    LINTRA_METHOD(get_keyCode, lintra::kMethodPublic)
+    LINTRA_METHOD(get_modifiers, lintra::kMethodPublic)
+    LINTRA_METHOD(get_character, lintra::kMethodPublic)
+    LINTRA_METHOD(PopEvent, lintra::kMethodPublic)
     LINTRA_METHOD(Use, lintra::kMethodPublic)
+    LINTRA_METHOD(get_current, lintra::kMethodPublic)
+    LINTRA_METHOD(set_current, lintra::kMethodPublic)
+    LINTRA_METHOD(Internal_MakeMasterEventCurrent, lintra::kMethodPrivate)
 LINTRA_END()
 LINTRA_CLASS(LocalNotification, "KestoEngine.dll", "KestoEngine", "LocalNotification", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
@@ -164,6 +175,49 @@ void WWW::DestroyWWW(bool cancel)
 }
 
 // --- Event
+
+Event* Event::s_Current = nullptr;
+Event* Event::s_MasterEvent = nullptr;
+
+Event* Event::get_current()
+{
+    if (s_Current == nullptr)
+        Internal_MakeMasterEventCurrent();
+    return s_Current;
+}
+
+void Event::set_current(Event* value)
+{
+    // Setting null goes back to the GUI state's own event.
+    if (value == nullptr)
+        value = s_MasterEvent != nullptr ? s_MasterEvent : get_current();
+    s_Current = value;
+    Internal_SetNativeEvent(value->m_Ptr);
+}
+
+void Event::Internal_MakeMasterEventCurrent()
+{
+    if (s_MasterEvent == nullptr)
+    {
+        // Made without its own record: it shows the GUI state's event, which lives for the run.
+        s_MasterEvent = lintra::New<Event>(&lintra::ClassStorage<Event>());
+        s_MasterEvent->m_Ptr = Internal_GetMasterEventPtr();
+    }
+    s_Current = s_MasterEvent;
+    Internal_SetNativeEvent(s_MasterEvent->m_Ptr);
+}
+
+void Event::Internal_SetNativeEvent(intptr_t nativeEvent)
+{
+    static void (*s_Function)(intptr_t) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Event::Internal_SetNativeEvent(System.IntPtr)")(nativeEvent);
+}
+
+intptr_t Event::Internal_GetMasterEventPtr()
+{
+    static intptr_t (*s_Function)() = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Event::Internal_GetMasterEventPtr()")();
+}
 
 void Event::ctor()
 {

@@ -42,11 +42,20 @@ struct WWW : lintra::Object
     void DestroyWWW(bool cancel);
 };
 
-// An immediate-mode GUI event record.
+// An immediate-mode GUI event record. The current event of a GUI pass is the master event,
+// whose record is the GUI state's own.
 struct Event : lintra::Object
 {
     LINTRA_OBJECT(Event, lintra::Object)
     intptr_t m_Ptr;
+
+    static Event* s_Current;
+    static Event* s_MasterEvent;
+    static Event* get_current();
+    static void set_current(Event* value);
+    static void Internal_MakeMasterEventCurrent();
+    static void Internal_SetNativeEvent(intptr_t nativeEvent);
+    static intptr_t Internal_GetMasterEventPtr();
 
     void ctor();
     void Finalize() override;

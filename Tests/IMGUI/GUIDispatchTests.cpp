@@ -136,7 +136,9 @@ TEST_F(GUIDispatchTest, AButtonIsClickedByAQueuedPressAndRelease)
 
     GetPlayerLoopHooks().guiProcessInputEvents();
     EXPECT_EQ(s_Record.clicks, 1);
-    EXPECT_EQ(s_Record.events, (std::vector<EventType>{EventType::MouseDown, EventType::MouseUp, EventType::KeyDown}));
+    // Each event comes after a layout pass of its own.
+    EXPECT_EQ(s_Record.events, (std::vector<EventType>{EventType::Layout, EventType::MouseDown, EventType::Layout,
+                                                        EventType::MouseUp, EventType::Layout, EventType::KeyDown}));
     ASSERT_EQ(queue.Count(), 2);
     EXPECT_EQ(queue.At(0).type, EventType::MouseMove);
     EXPECT_EQ(queue.At(1).type, EventType::KeyDown);
@@ -195,7 +197,8 @@ TEST_F(GUIDispatchTest, ControlIDsAreStablePerHintAcrossPasses)
         dispatcher.DispatchEvent(layout);
         dispatcher.Repaint();
     }
-    ASSERT_EQ(s_Record.labelIDs.size(), 4u);
+    // The explicit layout, then the repaint's own layout pass and the repaint, twice.
+    ASSERT_EQ(s_Record.labelIDs.size(), 6u);
     for (int32_t id : s_Record.labelIDs)
         EXPECT_EQ(id, s_Record.labelIDs[0]);
 
