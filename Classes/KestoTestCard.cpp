@@ -14,6 +14,7 @@
 namespace
 {
 void (*g_RenderBeforeCard)() = nullptr;
+void (*g_GUIRepaintUnderCard)() = nullptr;
 uint64_t g_CardFrame = 0;
 
 KestoTestCardRect Rect(int x, int y, int width, int height, uint8_t red, uint8_t green, uint8_t blue)
@@ -94,11 +95,21 @@ void DrawCardRects(GfxDevice& device, const std::vector<KestoTestCardRect>& rect
     device.ImmediateEnd();
 }
 
-// The cameras draw first; the card covers the whole frame after them.
+// The cameras and the scripts' GUI draw first; the card covers the whole frame after them. The
+// GUI's repaint, which the frame runs after the cameras, is taken under the card at the first
+// card (the GUI installs it after the card is set up).
 void DrawCard()
 {
     if (g_RenderBeforeCard != nullptr)
         g_RenderBeforeCard();
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    if (hooks.guiRepaint != nullptr)
+    {
+        g_GUIRepaintUnderCard = hooks.guiRepaint;
+        hooks.guiRepaint = nullptr;
+    }
+    if (g_GUIRepaintUnderCard != nullptr)
+        g_GUIRepaintUnderCard();
     GfxDevice* device = GetCurrentGfxDevice();
     const RenderSurfaceHandle backBuffer = device != nullptr ? device->GetBackBufferColorSurface() : nullptr;
     if (backBuffer != nullptr && backBuffer->width > 0 && backBuffer->height > 0)

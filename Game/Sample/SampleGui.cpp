@@ -9,9 +9,11 @@
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraStackTrace.h"
 #include "ScriptingAPI/Application/Input.h"
+#include "ScriptingAPI/Application/Screen.h"
 #include "ScriptingAPI/Core/Debug.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/IMGUI/GUI.h"
 
 namespace Sample
 {
@@ -63,6 +65,21 @@ void GuiDemo::Start()
 void GuiDemo::Update()
 {
     ++updates;
+}
+
+void GuiDemo::OnGUI()
+{
+    LINTRA_FRAME_AT(&GuiDemo::OnGUI, "GuiDemo.cs", 40);
+    using KestoEngine::GUI;
+    using KestoEngine::Rect;
+    // A screen too small for the panel keeps its picture.
+    const float bottom = static_cast<float>(KestoEngine::Screen::get_height());
+    if (bottom < 200.0f)
+        return;
+    GUI::Label(Rect(10.0f, bottom - 100.0f, 260.0f, 30.0f), GuiDemoText("Kesto immediate GUI"));
+    if (GUI::Button(Rect(10.0f, bottom - 64.0f, 160.0f, 48.0f), GuiDemoText("GUI Button")))
+        KestoEngine::Debug::Log(SampleLine(this, System::StringMembers::Format(GuiDemoText("frame {0} GUI button clicked"),
+                                                                                lintra::BoxValue(updates))));
 }
 
 void GuiDemo::OnPlayClicked(dfControl* control, dfMouseEventArgs*)

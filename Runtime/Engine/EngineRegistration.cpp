@@ -17,6 +17,7 @@
 #include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Player/BuiltinScriptContent.h"
 #include "Runtime/Player/BuiltinShaderContent.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Renderers/RendererClasses.h"
@@ -55,6 +56,7 @@ void RegisterAllClasses()
     RegisterShaderClasses();
     RegisterPlayerClasses();
     InstallBuiltinShaderContent();
+    InstallBuiltinScriptContent();
     RegisterPlatformClasses();
     RegisterCameraClasses();
     RegisterTextureClasses();

@@ -33,3 +33,9 @@ Object* GetBuiltinGUISkin()
     s_SkinInstanceID = skin->GetInstanceID();
     return skin;
 }
+
+void ForgetBuiltinGUISkin()
+{
+    s_SkinInstanceID = 0;
+    s_MissingReported = false;
+}

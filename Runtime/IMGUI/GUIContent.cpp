@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/GUIContent.h"
 
+#include "Runtime/Foundation/Utilities/UnicodeConversion.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
 
 #include <cstring>
@@ -11,6 +12,20 @@ GUIContent& TempContent()
     // Kept for the process's life: the record's strings keep their capacity between calls.
     static GUIContent& content = *new GUIContent;
     return content;
+}
+
+// The text converted into the record's own string, whose capacity is kept from call to call:
+// a control drawn every frame converts its text without allocating.
+void AssignUTF8(std::string& target, ScriptingString source)
+{
+    if (source == nullptr)
+    {
+        target.clear();
+        return;
+    }
+    const int count = source->length;
+    target.resize(static_cast<size_t>(count) * 4);
+    target.resize(static_cast<size_t>(ConvertUTF16ToUTF8(source->Chars(), count, target.data())));
 }
 
 template <class T>
@@ -34,8 +49,8 @@ GUIContent& MakeTempGUIContent(ScriptingObject content)
     if (content == nullptr)
         return temp;
     ScriptingClass klass = ScriptingObjectGetClass(content);
-    temp.text = ScriptingStringToUTF8OrEmpty(ReadField<ScriptingString>(content, klass, "m_Text"));
-    temp.tooltip = ScriptingStringToUTF8OrEmpty(ReadField<ScriptingString>(content, klass, "m_Tooltip"));
+    AssignUTF8(temp.text, ReadField<ScriptingString>(content, klass, "m_Text"));
+    AssignUTF8(temp.tooltip, ReadField<ScriptingString>(content, klass, "m_Tooltip"));
     if (ScriptingObject image = ReadField<ScriptingObject>(content, klass, "m_Image"))
         temp.imageID = GetWrapperInstanceID(image);
     return temp;

@@ -41,6 +41,7 @@ void GUIState::BeginOnGUI(ObjectGUIState& objectState)
     }
     GetControlIDs().BeginPass();
     clipState.BeginPass(m_ScreenRect);
+    changed = false;
     keyboardControl = objectState.keyboardControl != 0 ? objectState.keyboardControl : keyboardControl;
 }
 

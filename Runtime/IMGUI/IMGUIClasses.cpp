@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/IMGUIClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/IMGUI/BuiltinGUISkinContent.h"
 #include "Runtime/IMGUI/GUIDispatcher.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyleScriptFields.h"
@@ -66,4 +67,5 @@ void RegisterIMGUIClasses()
 
     SetGUILayerRenderFunction(&DrawCameraGUILayer);
     RegisterGUIStyleScriptFields();
+    InstallBuiltinGUISkinContent();
 }

@@ -19,5 +19,8 @@ bool WriteDefaultResourcesFile(const std::string& path, const std::vector<int32_
 using BuiltinResourceContent = void (*)(Object& object, const char* name);
 void SetBuiltinResourceContent(int32_t classID, BuiltinResourceContent content);
 bool IsBuiltinResourceContentInstalled(int32_t classID);
+// While the file is written: the built-in object of the class and row name (every row's
+// object exists before any content is filled); null otherwise.
+Object* FindBuiltinResourceBeingWritten(int32_t classID, const char* name);
 // The content installed for a class; null when none.
 BuiltinResourceContent GetBuiltinResourceContent(int32_t classID);

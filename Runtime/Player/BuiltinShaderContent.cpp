@@ -18,7 +18,7 @@ void FillBuiltinShader(Object& object, const char* name)
         static_cast<Shader&>(object).ParseText(*text);
 }
 
-// The rows are written in local-ID order, so the sprite shader exists when its material is filled.
+// The rows are filled in local-ID order, so the sprite shader has its text when its material is filled.
 void FillBuiltinMaterial(Object& object, const char* name)
 {
     if (std::strcmp(name, kSpriteMaterial) != 0)

@@ -279,7 +279,7 @@ void GUI::CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* skin, in
                              float height, GUIStyle* style)
 {
     // The window runs inside its owner's pass: the owner's layout comes back afterwards.
-    LayoutCache* outer = GUILayoutUtility::current;
+    LayoutCache* outer = GUILayoutUtility::Current();
     GUILayoutOptions* options = nullptr;
     if (forceRect != 0)
     {

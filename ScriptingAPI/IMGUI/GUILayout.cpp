@@ -53,7 +53,7 @@ void LeaveMargins()
 {
     if (!IsGUILayoutPass())
         return;
-    lintra::List<GUILayoutEntry*>* entries = GUILayoutUtility::current->topLevel->entries;
+    lintra::List<GUILayoutEntry*>* entries = GUILayoutUtility::Current()->topLevel->entries;
     entries->get_Item(entries->get_Count() - 1)->consideredForMargin = false;
 }
 
@@ -104,7 +104,7 @@ void GUILayout::Box(lintra::String* text, GUILayoutOptions* options)
 void GUILayout::Space(float pixels)
 {
     GUIStyle* space = GUILayoutUtility::get_spaceStyle();
-    if (GUILayoutUtility::current->topLevel->isVertical)
+    if (GUILayoutUtility::Current()->topLevel->isVertical)
         GUILayoutUtility::GetRect(0.0f, pixels, space, OneOption(Height(pixels)));
     else
         GUILayoutUtility::GetRect(pixels, 0.0f, space, OneOption(Width(pixels)));
@@ -113,7 +113,7 @@ void GUILayout::Space(float pixels)
 
 void GUILayout::FlexibleSpace()
 {
-    const bool vertical = GUILayoutUtility::current->topLevel->isVertical;
+    const bool vertical = GUILayoutUtility::Current()->topLevel->isVertical;
     GUILayoutOption* option = GUILayoutOption::New(vertical ? GUILayoutOption::stretchHeight : GUILayoutOption::stretchWidth,
                                                    kFlexibleWeight);
     GUILayoutUtility::GetRect(0.0f, 0.0f, GUILayoutUtility::get_spaceStyle(), OneOption(option));

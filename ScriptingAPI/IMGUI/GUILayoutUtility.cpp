@@ -17,6 +17,8 @@ GUILayoutUtility::CacheTable* GUILayoutUtility::s_StoredLayouts = nullptr;
 GUILayoutUtility::CacheTable* GUILayoutUtility::s_StoredWindows = nullptr;
 LayoutCache* GUILayoutUtility::current = nullptr;
 GUIStyle* GUILayoutUtility::s_SpaceStyle = nullptr;
+bool GUILayoutUtility::s_PendingBegin = false;
+int32_t GUILayoutUtility::s_PendingID = 0;
 
 // clang-format off
 LINTRA_CLASS(LayoutCache, "KestoEngine.dll", "KestoEngine", "GUILayoutUtility/LayoutCache", lintra::Object, lintra::kClassNotPublic | lintra::kClassSealed)
@@ -29,6 +31,8 @@ LINTRA_CLASS(GUILayoutUtility, "KestoEngine.dll", "KestoEngine", "GUILayoutUtili
     LINTRA_STATIC_FIELD(s_StoredWindows, lintra::kFieldPrivate)
     LINTRA_STATIC_FIELD(current, lintra::kFieldPrivate)
     LINTRA_STATIC_FIELD(s_SpaceStyle, lintra::kFieldPrivate)
+    LINTRA_STATIC_FIELD(s_PendingBegin, lintra::kFieldPrivate)
+    LINTRA_STATIC_FIELD(s_PendingID, lintra::kFieldPrivate)
     LINTRA_METHOD_OVERLOAD(GetRect, Rect (*)(GUIContent*, GUIStyle*, GUILayoutOptions*), lintra::kMethodPublic)
     LINTRA_METHOD_OVERLOAD(GetRect, Rect (*)(float, float, GUIStyle*, GUILayoutOptions*), lintra::kMethodPublic)
     LINTRA_METHOD(GetLastRect, lintra::kMethodPublic)
@@ -69,6 +73,16 @@ void LayoutCache::Reset(GUILayoutGroup* group)
     topLevel = group;
     layoutGroups->Clear();
     layoutGroups->Add(group);
+}
+
+LayoutCache* GUILayoutUtility::Current()
+{
+    if (s_PendingBegin)
+    {
+        s_PendingBegin = false;
+        Begin(s_PendingID);
+    }
+    return current;
 }
 
 LayoutCache* GUILayoutUtility::SelectIDList(int32_t instanceID, bool isWindow)
@@ -142,6 +156,7 @@ bool GUILayoutUtility::CheckBalanced()
 
 GUILayoutGroup* GUILayoutUtility::BeginLayoutGroup(GUIStyle* style, GUILayoutOptions* options, bool vertical)
 {
+    Current();
     GUILayoutGroup* group = nullptr;
     if (LayoutEventType() == EventType::Layout)
     {
@@ -163,7 +178,7 @@ GUILayoutGroup* GUILayoutUtility::BeginLayoutGroup(GUIStyle* style, GUILayoutOpt
 
 void GUILayoutUtility::EndLayoutGroup()
 {
-    lintra::List<GUILayoutGroup*>* groups = current->layoutGroups;
+    lintra::List<GUILayoutGroup*>* groups = Current()->layoutGroups;
     if (groups->get_Count() <= 1)
     {
         Debug::LogError(LayoutText("GUILayout: EndLayoutGroup without a BeginLayoutGroup."));
@@ -176,6 +191,7 @@ void GUILayoutUtility::EndLayoutGroup()
 Rect GUILayoutUtility::DoGetRect(float minWidth, float maxWidth, float minHeight, float maxHeight, GUIStyle* style,
                                  GUILayoutOptions* options)
 {
+    Current();
     switch (LayoutEventType())
     {
     case EventType::Layout:
@@ -204,6 +220,7 @@ Rect GUILayoutUtility::GetRect(float width, float height, GUIStyle* style, GUILa
 
 Rect GUILayoutUtility::GetLastRect()
 {
+    Current();
     if (LayoutEventType() == EventType::Layout)
         return kLayoutDummyRect;
     return current->topLevel->GetLastRect();

@@ -32,6 +32,12 @@ struct GUILayoutUtility : lintra::Object
     static CacheTable* s_StoredWindows;
     static LayoutCache* current;
     static GUIStyle* s_SpaceStyle;
+    // The behaviour whose pass began without laying anything out yet.
+    static bool s_PendingBegin;
+    static int32_t s_PendingID;
+
+    // The current layout, begun for the pending behaviour on first use.
+    static LayoutCache* Current();
 
     static LayoutCache* SelectIDList(int32_t instanceID, bool isWindow);
     // A behaviour's pass begins: a fresh root group on layout, the cursors rewound otherwise.

@@ -140,18 +140,22 @@ GUISkin* GUIUtility::GetDefaultSkin()
 
 void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout)
 {
+    // Nothing here calls into the engine: the engine has made the GUI state current (and
+    // cleared its changed flag); the skin and the layout are taken up when first used.
     s_SkinMode = skinMode;
     s_OriginalID = instanceID;
-    Event::Internal_MakeMasterEventCurrent();
-    GUI::set_skin(nullptr);
-    if (useGUILayout != 0)
-        GUILayoutUtility::Begin(instanceID);
-    GUI::set_changed(false);
+    GUI::s_Skin = nullptr;
+    GUISkin::s_Current = nullptr;
+    GUILayoutUtility::s_PendingBegin = useGUILayout != 0;
+    GUILayoutUtility::s_PendingID = instanceID;
 }
 
 void GUIUtility::EndGUI(int32_t layoutType)
 {
-    if (layoutType != 0)
+    // A pass that laid nothing out keeps what the last layout made.
+    const bool laidOut = !GUILayoutUtility::s_PendingBegin;
+    GUILayoutUtility::s_PendingBegin = false;
+    if (layoutType != 0 && laidOut)
     {
         GUILayoutUtility::SelectIDList(s_OriginalID, false);
         GUILayoutUtility::CheckBalanced();
@@ -163,9 +167,13 @@ void GUIUtility::EndGUI(int32_t layoutType)
 
 bool GUIUtility::EndGUIFromException(lintra::Exception* exception)
 {
-    GUILayoutUtility::SelectIDList(s_OriginalID, false);
-    // Groups left open by the interrupted pass must not spill into the next one.
-    GUILayoutUtility::current->Reset(GUILayoutUtility::current->root);
+    if (!GUILayoutUtility::s_PendingBegin)
+    {
+        GUILayoutUtility::SelectIDList(s_OriginalID, false);
+        // Groups left open by the interrupted pass must not spill into the next one.
+        GUILayoutUtility::current->Reset(GUILayoutUtility::current->root);
+    }
+    GUILayoutUtility::s_PendingBegin = false;
     GUIContent::ClearStaticCache();
     if (exception == nullptr)
         return false;

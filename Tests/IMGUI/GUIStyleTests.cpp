@@ -255,9 +255,13 @@ TEST(GUIStyle, DescribesItsTwentySixFields)
 TEST(GUIStyle, AScriptFieldRoundTripsThroughItsNativeStyle)
 {
     ScriptingClass panelClass = FindScriptingClassInAssemblies("Assembly-CSharp.dll", "", "StyledPanel");
-    ScriptingClass styleClass = FindScriptingClassInAssemblies("Assembly-CSharp.dll", "KestoEngine", "GUIStyle");
+    // The test's own style class, standing in for the engine's while the test runs.
+    ScriptingClass styleClass = ScriptingClassFromName(ScriptingImageOpen("Assembly-CSharp.dll"), "KestoEngine", "GUIStyle");
     ASSERT_NE(panelClass, nullptr);
     ASSERT_NE(styleClass, nullptr);
+    ScriptingClass& engineStyle = MonoManagerSingleton().GetCommonClasses().guiStyle;
+    const ScriptingClass engineStyleClass = engineStyle;
+    engineStyle = styleClass;
     auto* source = static_cast<styletests::StyledPanel*>(ScriptingObjectNew(panelClass));
     source->look = static_cast<styletests::GUIStyle*>(ScriptingObjectNew(styleClass));
     GUIStyle native = DistinctStyle();
@@ -275,6 +279,7 @@ TEST(GUIStyle, AScriptFieldRoundTripsThroughItsNativeStyle)
     ExpectSameStyle(*read, native);
     EXPECT_EQ(copy->after, 77);
     delete read;
+    engineStyle = engineStyleClass;
 }
 
 class GUIStyleMeasureTest : public ::testing::Test

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Foundation/Utilities/CopyBuffer.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/IMGUI/BuiltinGUISkin.h"
 #include "Runtime/IMGUI/DrawGUITexture.h"
 #include "Runtime/IMGUI/GUIDispatcher.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -132,6 +133,7 @@ protected:
     {
         s_OnGUI = nullptr;
         s_Skin = nullptr;
+        ForgetBuiltinGUISkin();
         GetGUIState().hotControl = 0;
         GetGUIState().color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, kWidth, kHeight));
@@ -143,6 +145,8 @@ protected:
     {
         s_OnGUI = nullptr;
         s_Skin = nullptr;
+        ForgetBuiltinGUISkin();
+        KestoEngine::GUIUtility::s_FallbackSkin = nullptr;
         GetInputEventQueue().Clear();
         m_Made.DeleteAll();
     }
@@ -487,6 +491,7 @@ TEST_F(ManagedGUITest, UnbalancedGroupsAreLoggedAndTheNextFrameWorks)
 TEST_F(ManagedGUITest, AnExceptionInOnGUIEndsThePassAndTheNextFrameWorks)
 {
     ConsoleCapture console;
+    s_Skin = MakeSkin();
     int mode = 1;
     int drawn = 0;
     s_OnGUI = [&] {

@@ -1,5 +1,8 @@
 #include "Tests/Mono/ScriptFieldTestClasses.h"
 
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingBackend.h"
+
 #include "Kits/Lintra/LintraRegistration.h"
 #include "Runtime/Mono/ScriptFieldEngineValues.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -106,9 +109,19 @@ const ScriptEngineValueHandlers s_RectOffsetHandlers = {
 };
 } // namespace
 
+ScriptingClass FakeRectOffsetClass()
+{
+    return ScriptingClassFromName(ScriptingImageOpen("Assembly-CSharp.dll"), "KestoEngine", "RectOffset");
+}
+
+// The engine has a RectOffset class of its own: the script manager's table names the fake as
+// the engine's offset class, so fields of the fake take its handlers (or, without them, are
+// reported as the engine's offsets are).
 void RegisterRectOffsetHandlers()
 {
     SetScriptEngineValueHandlers(ScriptFieldKind::RectOffset, &s_RectOffsetHandlers);
+    if (MonoManager* manager = MonoManagerSingletonIfExists())
+        manager->GetCommonClasses().rectOffset = FakeRectOffsetClass();
 }
 void UnregisterRectOffsetHandlers()
 {

@@ -5,6 +5,7 @@
 // managed API does not declare yet (namespace KestoEngine, in the script image).
 #include "Kits/Lintra/LintraList.h"
 #include "Kits/Lintra/LintraObject.h"
+#include "Runtime/Mono/ScriptingBackend.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/ISerializationCallbackReceiver.h"
 #include "ScriptingAPI/Math/Bounds.h"
@@ -245,4 +246,6 @@ void ResetCallbackOrder();
 void RegisterRectOffsetHandlers();
 void UnregisterRectOffsetHandlers();
 int32_t* RectOffsetValues(RectOffset* offset);
+// The test's own RectOffset class (the engine has one of the same name).
+ScriptingClass FakeRectOffsetClass();
 } // namespace scriptfields

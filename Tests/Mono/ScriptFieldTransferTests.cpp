@@ -157,7 +157,7 @@ protected:
         e->inner->label = Text("inside");
         e->inner->target = m_Transform;
         e->pair = {3.5f, 9, 0xAB};
-        e->padding = static_cast<RectOffset*>(ScriptingObjectNew(TestClass("KestoEngine", "RectOffset")));
+        e->padding = static_cast<RectOffset*>(ScriptingObjectNew(scriptfields::FakeRectOffsetClass()));
         e->padding->ctor();
         RectOffsetValues(e->padding)[2] = -40;
         e->numbers = ArrayOfValues<int32_t>(ElementClassOf(m_Everything, "numbers"), {5, -6, 7});

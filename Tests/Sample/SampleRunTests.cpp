@@ -965,6 +965,33 @@ TEST_F(SampleRun, AScriptedTouchClicksTheSampleGuisButton)
     EXPECT_EQ(began, 1);
 }
 
+// The GUI script's immediate-mode GUI in the player's frames: a scripted tap on its button logs
+// the click once; the engine finds every GUI class it calls and the built-in skin of the
+// default resources the data tool writes.
+TEST_F(SampleRun, AScriptedTapClicksTheImmediateModeGUIButtonOnce)
+{
+    if (std::getenv(kFolderVariable) == nullptr)
+    {
+        const std::string command = std::string("'") + KESTO_DATA_PROGRAM + "' write-default-resources '" +
+                                    (folder / "Data/kesto default resources") + "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(8, "3 touch 0 down 40 40\n5 touch 0 up 40 40\n");
+
+    int clicks = 0;
+    for (const std::string& line : lines)
+    {
+        clicks += line.rfind("Gui: frame ", 0) == 0 && line.find(" GUI button clicked") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(line.find("GUI skin"), std::string::npos) << line;
+        const bool missing = line.find("Unable to find") != std::string::npos;
+        EXPECT_FALSE(missing && (line.find(".GUI") != std::string::npos || line.find(".Event") != std::string::npos))
+            << line;
+    }
+    EXPECT_EQ(clicks, 1);
+}
+
 namespace
 {
 // The service demo's lines ("Services: frame N what"), as (frame, what) in order.

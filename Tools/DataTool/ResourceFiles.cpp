@@ -1,5 +1,7 @@
 #include "Tools/DataTool/ResourceFiles.h"
 
+#include "Kits/Lintra/LintraRuntime.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/BuiltinResourceFile.h"
@@ -11,6 +13,13 @@
 
 bool WriteDefaultResources(const std::string& output)
 {
+    // A script manager over the engine's assembly while the file is written, so the built-in
+    // script objects (the GUI skin) are written with their classes' fields.
+    MonoManager scripts(kMemManager, ObjectCreationMode::Default);
+    scripts.SetInstanceID(-2093);
+    scripts.GetAssemblyNames() = {"KestoEngine.dll"};
+    if (lintra::IsInitialized())
+        scripts.Awaken(AwakeMode::ManagerFromCode);
     if (!WriteDefaultResourcesFile(output))
     {
         std::fprintf(stderr, "cannot write %s\n", output.c_str());
