@@ -1,6 +1,8 @@
 #include "Runtime/IMGUI/BuiltinGUISkinContent.h"
 
 #include "Kits/Lintra/LintraCast.h"
+#include "Kits/Lintra/LintraException.h"
+#include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -174,8 +176,19 @@ void FillBuiltinScriptObject(Object& object, const char* name)
     }
     auto& behaviour = static_cast<MonoBehaviour&>(object);
     behaviour.SetScript(PPtr<MonoScript>(script->GetInstanceID()));
-    if (auto* skin = lintra::As<KestoEngine::GUISkin>(behaviour.GetInstance()))
+    auto* skin = lintra::As<KestoEngine::GUISkin>(behaviour.GetInstance());
+    if (skin == nullptr)
+        return;
+    // Styling goes through the GUI's internal calls; a program without them writes plain styles.
+    try
+    {
         StyleSkin(*skin);
+    }
+    catch (const lintra::ManagedException&)
+    {
+        ReportLogMessage("The built-in GUI skin is written with plain styles: the GUI's internal calls are missing", 0,
+                         __FILE__, __LINE__, kLogModeError, 0);
+    }
 }
 } // namespace
 

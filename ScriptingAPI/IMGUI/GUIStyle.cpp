@@ -95,7 +95,9 @@ GUIStyle* GUIStyle::New()
 
 void GUIStyle::Finalize()
 {
-    Cleanup();
+    // A style whose making failed owns nothing.
+    if (m_Ptr != 0)
+        Cleanup();
 }
 
 lintra::String* GUIStyle::get_name()

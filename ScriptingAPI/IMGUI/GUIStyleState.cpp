@@ -37,7 +37,7 @@ GUIStyleState* GUIStyleState::FromStyle(lintra::Object* sourceStyle, intptr_t so
 
 void GUIStyleState::Finalize()
 {
-    if (m_SourceStyle == nullptr)
+    if (m_SourceStyle == nullptr && m_Ptr != 0)
         Cleanup();
 }
 

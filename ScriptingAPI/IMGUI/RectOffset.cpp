@@ -63,7 +63,7 @@ RectOffset* RectOffset::FromStyle(lintra::Object* sourceStyle, intptr_t source)
 void RectOffset::Finalize()
 {
     // An offset inside a style's record is freed with the style.
-    if (m_SourceStyle == nullptr)
+    if (m_SourceStyle == nullptr && m_Ptr != 0)
         Cleanup();
 }
 
