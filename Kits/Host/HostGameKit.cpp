@@ -34,7 +34,7 @@ void HostGameKit::RunCompletions()
     std::unique_lock<std::mutex> lock(m_QueueMutex);
     for (;;)
     {
-        m_QueueChanged.wait(lock, [this] { return m_Stopping || !m_Queue.empty(); });
+        m_QueueChanged.wait(lock, [this] { return m_Stopping || (!m_Held && !m_Queue.empty()); });
         if (m_Queue.empty())
             return;
         std::function<void()> work = std::move(m_Queue.front());
@@ -59,8 +59,18 @@ void HostGameKit::Complete(std::function<void()> work)
 
 void HostGameKit::WaitUntilIdle()
 {
+    HoldCompletions(false);
     std::unique_lock<std::mutex> lock(m_QueueMutex);
     m_QueueChanged.wait(lock, [this] { return m_Queue.empty() && !m_Running; });
+}
+
+void HostGameKit::HoldCompletions(bool hold)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_QueueMutex);
+        m_Held = hold;
+    }
+    m_QueueChanged.notify_all();
 }
 
 HostGKErrorOrNone HostGameKit::ErrorFor(std::string_view call) const

@@ -158,8 +158,11 @@ public:
     std::vector<std::string> GetCalls() const;
     std::vector<HostGKScore> GetReportedScores() const;
     std::vector<HostGKAchievement> GetReportedAchievements() const;
-    // Returns once every completion queued so far has run.
+    // Returns once every completion queued so far has run; releases held completions first.
     void WaitUntilIdle();
+    // While held, completions queue up and none runs, so that a test can see a request in flight
+    // before its answer; the kit's thread would otherwise race the test's next look.
+    void HoldCompletions(bool hold);
     // Whether the calling thread is the kit's completion thread.
     bool IsCompletionThread() const { return std::this_thread::get_id() == m_Thread.get_id(); }
 
@@ -181,6 +184,7 @@ private:
     std::deque<std::function<void()>> m_Queue;
     bool m_Running = false;
     bool m_Stopping = false;
+    bool m_Held = false;
     std::thread m_Thread;
 };
 

@@ -298,6 +298,7 @@ TEST_F(GameCenterApi, ALeaderboardReceivesItsScoresThenTheAnswerAndAFailureOnlyT
         InstallKit();
         ConsoleCapture console;
         auto* board = lintra::New<GcLeaderboard>(&lintra::ClassStorage<GcLeaderboard>());
+        kit->HoldCompletions(true);
         board->Internal_LoadScores(Text("board"), 1, 2, 0, 2);
         EXPECT_TRUE(board->Loading());
         EndFrame();
