@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,24 @@
 
 namespace
 {
+// The leaks a windowed player may have that are not ours (SDL's session-bus connection loses a
+// block inside libdbus), after the suppressions the sanitizer run itself was given.
+std::string WindowedPlayerLeakSuppressions()
+{
+    std::string suppressions = "leak:libdbus-1.so\n";
+    const char* options = std::getenv("LSAN_OPTIONS");
+    std::smatch found;
+    const std::string text = options != nullptr ? options : "";
+    if (std::regex_search(text, found, std::regex("suppressions=([^:]+)")))
+    {
+        std::ifstream file(found[1].str());
+        std::stringstream contents;
+        contents << file.rdbuf();
+        suppressions += contents.str();
+    }
+    return suppressions;
+}
+
 constexpr int kProgramTimeoutMilliseconds = 120000;
 constexpr int kServerTimeoutMilliseconds = 20000;
 constexpr int kFrames = 6;
@@ -314,9 +333,8 @@ TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)
     std::string error;
     ASSERT_TRUE(display.Start(480, 480, m_Folder / "xvfb.log", kServerTimeoutMilliseconds, error)) << error;
 
-    // SDL's session-bus connection loses a block inside libdbus; a sanitizer build of the player
-    // must not fail for a leak that is not ours.
-    m_Folder.WriteFile("leaks.supp", "leak:libdbus-1.so\n");
+    // A sanitizer build of the player must not fail for a leak that is not ours.
+    m_Folder.WriteFile("leaks.supp", WindowedPlayerLeakSuppressions());
     const std::vector<std::string> environment = {"DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=",
                                                   "SDL_VIDEODRIVER=x11",
                                                   "LSAN_OPTIONS=print_suppressions=0:suppressions=" +
@@ -367,7 +385,7 @@ TEST_F(PlayerFrameTest, HalfSizeMultisampledFrameMatchesItsGoldenAndTheWindow)
         GTEST_SKIP() << "Xvfb is not installed";
     VirtualDisplay display;
     ASSERT_TRUE(display.Start(480, 480, m_Folder / "xvfb.log", kServerTimeoutMilliseconds, error)) << error;
-    m_Folder.WriteFile("leaks.supp", "leak:libdbus-1.so\n");
+    m_Folder.WriteFile("leaks.supp", WindowedPlayerLeakSuppressions());
     const std::vector<std::string> environment = {"DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=",
                                                   "SDL_VIDEODRIVER=x11",
                                                   "LSAN_OPTIONS=print_suppressions=0:suppressions=" +

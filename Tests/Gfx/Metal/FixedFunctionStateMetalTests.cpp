@@ -363,7 +363,8 @@ TEST_F(FixedFunctionMetalTest, LongImmediatePrimitivesAreDrawnInWholePieces)
         Device().ImmediateVertex(0, 0, 0);
         ASSERT_EQ(Records(row.draw).size(), drawsBefore + 1) << row.flushedAt;
         EXPECT_EQ(Device().GetImmediateVertexCount(), 1u) << "the new vertex starts the next piece";
-        const MTLCommandRecord& flushed = Records(row.draw).back();
+        // A copy: Records answers a fresh list.
+        const MTLCommandRecord flushed = Records(row.draw).back();
         EXPECT_EQ(row.type == GfxPrimitiveType::Quads ? flushed.count / 6 * 4 : flushed.count, row.flushedAt);
         for (int i = 0; i < 3; ++i)
             Device().ImmediateVertex(0, 0, 0);
