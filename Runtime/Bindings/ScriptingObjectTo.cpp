@@ -183,16 +183,6 @@ Animator* ScriptingObjectToAnimatorOrThrow(ScriptingObject wrapper)
     return ScriptingObjectToOrThrow<Animator>(wrapper);
 }
 
-Light* ScriptingObjectToLight(ScriptingObject wrapper)
-{
-    return ScriptingObjectTo<Light>(wrapper);
-}
-
-Light* ScriptingObjectToLightOrThrow(ScriptingObject wrapper)
-{
-    return ScriptingObjectToOrThrow<Light>(wrapper);
-}
-
 MonoBehaviour* ScriptingObjectToMonoBehaviour(ScriptingObject wrapper)
 {
     return ScriptingObjectTo<MonoBehaviour>(wrapper);

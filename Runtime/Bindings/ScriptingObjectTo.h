@@ -4,6 +4,7 @@
 #include "Modules/Audio/AudioSource.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/IMGUI/IMGUIClasses.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Text/Fonts/FontClasses.h"
@@ -26,7 +27,7 @@
 // System.NullReferenceException with an empty message instead. Missing means: a null
 // reference, instance ID 0, an ID that resolves to nothing, or an object of another class (a
 // cached pointer is class-tested too). The object model declares the members of Transform,
-// the camera library Camera's, the renderers library Mesh's, Renderer's, MeshFilter's and
+// the camera library Camera's and Light's, the renderers library Mesh's, Renderer's, MeshFilter's and
 // LineRenderer's; the rest of the family is here, on the same steps
 // (ScriptingObjectToObjectOfClass).
 
@@ -66,8 +67,6 @@ GUILayer* ScriptingObjectToGUILayer(ScriptingObject wrapper);
 GUILayer* ScriptingObjectToGUILayerOrThrow(ScriptingObject wrapper);
 Animator* ScriptingObjectToAnimator(ScriptingObject wrapper);
 Animator* ScriptingObjectToAnimatorOrThrow(ScriptingObject wrapper);
-Light* ScriptingObjectToLight(ScriptingObject wrapper);
-Light* ScriptingObjectToLightOrThrow(ScriptingObject wrapper);
 MonoBehaviour* ScriptingObjectToMonoBehaviour(ScriptingObject wrapper);
 MonoBehaviour* ScriptingObjectToMonoBehaviourOrThrow(ScriptingObject wrapper);
 Font* ScriptingObjectToFont(ScriptingObject wrapper);

@@ -71,6 +71,8 @@ public:
     virtual uintptr_t GetStaticBatchKey() const { return 0; }
     virtual uint32_t GetCombinedMeshKey() const { return 0; }
     virtual int32_t GetSecondarySortKey() const { return 0; }
+    // Whether the renderer is lit by light probes instead of baked lightmaps.
+    virtual bool UsesLightProbes() const { return false; }
 
     // The world bounds, brought up to date first when the transform or bounds changed.
     const AABB& GetWorldAABB();

@@ -22,6 +22,7 @@ class CameraRenderLoop;
 class Material;
 class Shader;
 struct CullResults;
+struct CullingArrays;
 struct CullingParameters;
 struct SceneCullingParameters;
 
@@ -287,6 +288,10 @@ private:
 
     void PrepareSceneCulling(CullResults& results, bool useOcclusion, int32_t renderingPath);
     void CullScene(CullResults& results);
+    // Copies each visible renderer's matrices and bounds into its node.
+    void FillVisibleNodes(CullingArrays& arrays);
+    // Active lights, the lights of each visible node and the shadowed lights.
+    void CullLightsAndNodeLights(CullResults& results);
     void RenderCulled(CullResults& results, int32_t renderFlags);
     void RenderDepthTextures(CullResults& results);
     void RenderDepthTexture(CullResults& results, PPtr<Object>& slot, Shader* shader, int32_t format,

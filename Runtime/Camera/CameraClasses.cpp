@@ -7,7 +7,7 @@
 void RegisterCameraClasses()
 {
     AddClassCallbacksOfAll<GraphicsSettings, Camera, SceneSettings, LightmapSettings, LODGroup, OcclusionPortal,
-                           OcclusionArea, RenderSettings, Skybox>();
+                           OcclusionArea, RenderSettings, Skybox, Light>();
 
     QualityTargets targets = GetQualityTargets();
     targets.setLODBias = &SetLODBiasOfRegistry;

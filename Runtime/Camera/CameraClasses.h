@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
@@ -14,7 +15,7 @@
 // The camera library's classes: the camera and the graphics settings, whose class owns the
 // camera registry; the scene settings, whose class owns the scene renderer and LOD group
 // registries; the lightmap settings, LOD groups, occlusion portals and areas; the render
-// settings and the skybox. Registered after the platform layer's.
+// settings, the skybox and lights. Registered after the platform layer's.
 
 template <>
 struct ClassType<Camera::kClassID>
@@ -62,6 +63,12 @@ template <>
 struct ClassType<RenderSettings::kClassID>
 {
     using type = RenderSettings;
+};
+
+template <>
+struct ClassType<Light::kClassID>
+{
+    using type = Light;
 };
 
 template <>

@@ -6,6 +6,8 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/CullingArrays.h"
 #include "Runtime/Camera/LODGroupRegistry.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Camera/SceneRendererRegistry.h"
@@ -16,6 +18,7 @@
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/ShaderTags.h"
@@ -358,6 +361,9 @@ void Camera::CullScene(CullResults& results)
         }
     }
 
+    if (results.cullShadowCasters)
+        CullLightsAndNodeLights(results);
+
     if (HasSceneRendererRegistry())
     {
         SceneRendererRegistry& registry = GetSceneRendererRegistry();
@@ -377,6 +383,11 @@ void Camera::CullScene(CullResults& results)
             renderer->WillRenderObject();
     }
 
+    FillVisibleNodes(arrays);
+}
+
+void Camera::FillVisibleNodes(CullingArrays& arrays)
+{
     // The renderers lie wherever their components do: ask for the ones a few nodes ahead while
     // copying this one.
     constexpr size_t kPrefetchDistance = 8;
@@ -387,5 +398,55 @@ void Camera::CullScene(CullResults& results)
         if (i + kPrefetchDistance < count)
             __builtin_prefetch(nodes[i + kPrefetchDistance].renderer);
         CopyRendererData(nodes[i]);
+    }
+}
+
+void Camera::CullLightsAndNodeLights(CullResults& results)
+{
+    CullingArrays& arrays = results.GetArrays();
+    CullLightsForCamera(MakeLightCullingCamera(*this, results), ShadowCullData(), arrays.activeLights);
+    FillVisibleNodes(arrays);
+
+    arrays.lightIndices.ResizeUninitialized(0);
+    arrays.lightOffsets.ResizeUninitialized(0);
+    if (results.forwardObjectsPresent)
+    {
+        const size_t count = arrays.visibleNodes.size();
+        arrays.lightIndices.Reserve(count * 3);
+        arrays.lightOffsets.ResizeUninitialized(count + 1);
+        const LightmapSettings* lightmaps = GetLightmapSettingsIfExists();
+        const bool dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmaps;
+        const bool probesSkipBaked = !dualLightmaps && lightmaps != nullptr && lightmaps->GetLightProbes() != nullptr &&
+                                     results.renderingPath != kRenderPathVertexLit;
+        const bool deferred = results.renderingPath == kRenderPathDeferredLighting;
+        for (size_t i = 0; i < count; ++i)
+        {
+            arrays.lightOffsets[i] = static_cast<int32_t>(arrays.lightIndices.size());
+            const VisibleNode& node = arrays.visibleNodes[i];
+            BaseRenderer& renderer = *node.renderer;
+            if (deferred && !renderer.GetNeedsForward())
+                continue;
+            const bool skipBaked =
+                renderer.IsLightmapped() || (probesSkipBaked && renderer.GetRendererType() != kRendererTypeIntermediate &&
+                                             renderer.UsesLightProbes());
+            CollectLightsAffectingBounds(arrays.activeLights, node.worldAABB, node.localAABB, node.worldMatrix,
+                                         renderer.GetRendererType(), 1u << (renderer.GetLayer() & 31), skipBaked,
+                                         dualLightmaps, node.inverseScale, arrays.lightIndices);
+        }
+        arrays.lightOffsets[count] = static_cast<int32_t>(arrays.lightIndices.size());
+    }
+
+    arrays.shadowedLights.ResizeUninitialized(0);
+    const QualitySettings* quality = GetQualitySettingsIfExists();
+    const bool shadowsOn = quality != nullptr && quality->GetCurrent().shadows != 0;
+    for (size_t i = 0; i < arrays.activeLights.lights.size(); ++i)
+    {
+        ActiveLight& active = arrays.activeLights.lights[i];
+        active.shadowedLightIndex = -1;
+        if (shadowsOn && active.onScreen && active.castsShadowsHere && active.light->GetShadowType() != kShadowNone)
+        {
+            active.shadowedLightIndex = static_cast<int32_t>(arrays.shadowedLights.size());
+            arrays.shadowedLights.push_back(static_cast<int32_t>(i));
+        }
     }
 }

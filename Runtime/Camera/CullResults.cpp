@@ -18,6 +18,10 @@ void CullingArrays::Clear()
     lodMasks.ResizeUninitialized(0);
     lodFades.ResizeUninitialized(0);
     willRenderObjects.ResizeUninitialized(0);
+    activeLights.Clear();
+    lightIndices.ResizeUninitialized(0);
+    lightOffsets.ResizeUninitialized(0);
+    shadowedLights.ResizeUninitialized(0);
 }
 
 CullResults::CullResults() = default;
@@ -71,6 +75,39 @@ DynamicArray<uint8_t>& CullResults::GetLODMasks()
 DynamicArray<float>& CullResults::GetLODFades()
 {
     return GetArrays().lodFades;
+}
+
+ActiveLights& CullResults::GetActiveLights()
+{
+    return GetArrays().activeLights;
+}
+
+DynamicArray<int32_t>& CullResults::GetLightIndices()
+{
+    return GetArrays().lightIndices;
+}
+
+DynamicArray<int32_t>& CullResults::GetLightOffsets()
+{
+    return GetArrays().lightOffsets;
+}
+
+DynamicArray<int32_t>& CullResults::GetShadowedLights()
+{
+    return GetArrays().shadowedLights;
+}
+
+const int32_t* CullResults::GetNodeLights(size_t node, size_t& count)
+{
+    const CullingArrays& arrays = GetArrays();
+    if (node + 1 >= arrays.lightOffsets.size())
+    {
+        count = 0;
+        return nullptr;
+    }
+    const int32_t begin = arrays.lightOffsets[node];
+    count = static_cast<size_t>(arrays.lightOffsets[node + 1] - begin);
+    return arrays.lightIndices.data() + begin;
 }
 
 void FreeCullingArrayPool()

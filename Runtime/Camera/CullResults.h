@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct ActiveLights;
 class BaseRenderer;
 class Camera;
 class Shader;
@@ -119,6 +120,14 @@ struct CullResults
     // One mask byte and one fade per LOD group record.
     DynamicArray<uint8_t>& GetLODMasks();
     DynamicArray<float>& GetLODFades();
+    // The camera's active lights and, per visible node, the indices of those that touch it
+    // (filled only when the culling asked for lights, and only while forward objects exist).
+    ActiveLights& GetActiveLights();
+    DynamicArray<int32_t>& GetLightIndices();
+    DynamicArray<int32_t>& GetLightOffsets();
+    DynamicArray<int32_t>& GetShadowedLights();
+    // The active-light indices of visible node `node`; null and 0 without per-node lists.
+    const int32_t* GetNodeLights(size_t node, size_t& count);
 
     CullingNodeList nodeLists[kCullingNodeListCount];
     SceneCullingParameters sceneCullParameters;

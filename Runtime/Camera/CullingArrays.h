@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kits/Occlusion/OcclusionQuery.h"
+#include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullResults.h"
 
 class BaseRenderer;
@@ -17,6 +18,13 @@ struct CullingArrays
     DynamicArray<float> lodFades{kMemCulling};
     // Renderers that asked for "OnWillRenderObject", in visible order.
     DynamicArray<BaseRenderer*> willRenderObjects{kMemCulling};
+    // The camera's active lights; visible node i is touched by the active lights
+    // lightIndices[lightOffsets[i]] up to lightIndices[lightOffsets[i + 1]].
+    ActiveLights activeLights;
+    DynamicArray<int32_t> lightIndices{kMemCulling};
+    DynamicArray<int32_t> lightOffsets{kMemCulling};
+    // Indices of the active lights that cast shadows in this camera.
+    DynamicArray<int32_t> shadowedLights{kMemCulling};
     // The occlusion kit's visibility record: its object list writes into the static list's
     // indices, its buffer lives in the block below, and it is given the list of regions.
     occlusion::IndexList occlusionObjects;

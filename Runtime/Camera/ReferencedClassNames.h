@@ -18,3 +18,8 @@ struct RendererClassName
 {
     static constexpr const char* kClassName = "Renderer";
 };
+
+struct TextureClassName
+{
+    static constexpr const char* kClassName = "Texture";
+};

@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ColorSpaceConversion.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -174,11 +175,18 @@ void RenderSettings::VirtualTransferTypeTree(TypeTreeBuilder& builder)
 void RenderSettings::InitializeClass()
 {
     RegisterRenamedFieldsOfClass(kClassName);
+    CreateLightManager();
+}
+
+void RenderSettings::CleanupClass()
+{
+    DestroyLightManager();
 }
 
 void RenderSettings::RegisterClassCallbacks()
 {
-    ClassRegistration<RenderSettings>::RegisterClassCallbacks(&RenderSettings::InitializeClass);
+    ClassRegistration<RenderSettings>::RegisterClassCallbacks(&RenderSettings::InitializeClass, nullptr,
+                                                              &RenderSettings::CleanupClass);
 }
 
 RenderSettings* GetRenderSettingsIfExists()
@@ -192,4 +200,9 @@ RenderSettings* GetRenderSettingsIfExists()
 void SetRenderSettingsTextures(const RenderSettingsTextures& textures)
 {
     g_Textures = textures;
+}
+
+Object* GetBuiltinAttenuationTextureObject()
+{
+    return g_Textures.attenuation != nullptr ? g_Textures.attenuation() : nullptr;
 }

@@ -40,7 +40,9 @@ public:
     void Transfer(TransferFunction& transfer);
 
     static void RegisterClassCallbacks();
+    // The class's life holds the light manager's.
     static void InitializeClass();
+    static void CleanupClass();
 
     // Ambient light to the device (halved, linear in linear colour space).
     void ApplyAmbient() const;
@@ -138,3 +140,5 @@ struct RenderSettingsTextures
     Object* (*haloFalloff)() = nullptr;
 };
 void SetRenderSettingsTextures(const RenderSettingsTextures& textures);
+// The built-in attenuation texture point lights sample; null before the textures exist.
+Object* GetBuiltinAttenuationTextureObject();

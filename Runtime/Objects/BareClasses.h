@@ -29,7 +29,6 @@ using AnimatorController = BareClass<91>;
 using RuntimeAnimatorController = BareClass<93>;
 using Animator = BareClass<95>;
 using TextMesh = BareClass<102>;
-using Light = BareClass<108>;
 using Projector = BareClass<119>;
 using Flare = BareClass<121>;
 using Halo = BareClass<122>;

@@ -135,6 +135,7 @@ public:
     Transform* GetTransformForRendering();
     Vector3f GetLightProbeAnchorPosition(const Vector3f& point) const;
     bool GetUseLightProbes() const { return m_UseLightProbes; }
+    bool UsesLightProbes() const override { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
     PPtr<Transform> GetLightProbeAnchor() const { return m_LightProbeAnchor; }
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }

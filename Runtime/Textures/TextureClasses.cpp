@@ -1,6 +1,7 @@
 #include "Runtime/Textures/TextureClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Player/BuiltinResourceFile.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
@@ -82,6 +83,16 @@ RenderTexture* AsRenderTexture(Object& object)
 {
     return IsDerivedFromChecked(object.GetClassID(), RenderTexture::kClassID) ? static_cast<RenderTexture*>(&object)
                                                                               : nullptr;
+}
+
+bool GetTextureSize(Object& object, int32_t& width, int32_t& height)
+{
+    if (!IsDerivedFromChecked(object.GetClassID(), Texture::kClassID))
+        return false;
+    const Texture& texture = static_cast<const Texture&>(object);
+    width = texture.GetDataWidth();
+    height = texture.GetDataHeight();
+    return true;
 }
 
 bool GetRenderTextureSize(Object& object, int32_t& width, int32_t& height)
@@ -234,6 +245,9 @@ void RegisterTextureClasses()
     settingsTextures.attenuation = [] { return static_cast<Object*>(GetAttenuationRampTexture()); };
     settingsTextures.haloFalloff = [] { return static_cast<Object*>(GetRadialFalloffTexture()); };
     SetRenderSettingsTextures(settingsTextures);
+    LightTextureQueries lightTextures;
+    lightTextures.getTextureSize = &GetTextureSize;
+    SetLightTextureQueries(lightTextures);
     SetBuiltinResourceContent(Texture2D::kClassID, &FillBuiltinTextureOfTextures);
 
     PlayerStartupHooks& startup = GetPlayerStartupHooks();

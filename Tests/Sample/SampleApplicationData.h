@@ -1,7 +1,7 @@
 #pragma once
 // The sample application's "mainData": the settings managers, the script manager naming the
 // script assemblies, the two sample scripts, and scene 0: "Main Camera" (tagged "MainCamera",
-// at (0, 1, -10) looking along z), "Mover 0" ... "Mover N-1" (a transform at (0, i, 0) and the
+// at (0, 1, -10) looking along z), "Sun" (a directional light tilted 45 degrees down), "Mover 0" ... "Mover N-1" (a transform at (0, i, 0) and the
 // Sample.Mover script) and "Input" (the Sample.InputReactor script); the text resources
 // (Reversi's levels) as text assets that the resource manager lists by path; "Sample Ramp", a
 // mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device, "Sample Blocks", an
@@ -28,6 +28,7 @@
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -471,6 +472,32 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             made.push_back(std::move(skyMaterial));
             made.push_back(std::move(skyShader));
         }
+    }
+    {
+        // "Sun": a directional light looking down at the movers from above and behind.
+        auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto light = std::make_unique<Light>(kMemBaseObject, ObjectCreationMode::Default);
+        gameObject->SetName("Sun");
+        gameObject->AddComponentEntry(transform.get());
+        gameObject->AddComponentEntry(light.get());
+        transform->Reset();
+        transform->SetLocalPosition(Vector3f(0.0f, 3.0f, -3.0f));
+        transform->SetLocalRotation(Quaternionf(0.3826834f, 0.0f, 0.0f, 0.9238795f));
+        light->Reset();
+        light->SetType(kLightDirectional);
+        light->SetColor(ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f));
+        for (Object* object : std::initializer_list<Object*>{gameObject.get(), transform.get(), light.get()})
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        gameObject->SetActive(true);
+        made.push_back(std::move(gameObject));
+        made.push_back(std::move(transform));
+        made.push_back(std::move(light));
     }
     for (int32_t i = 0; i < moverCount; ++i)
     {

@@ -2,6 +2,10 @@
 // it: its scripts log Awake and Start once and an Update in every frame with the transform
 // moving by its speed times the frame's time step; with scripted input, the input script logs
 // the key and the touches in the frames they were scripted for.
+#include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoEngineInterface.h"
 #include "Classes/KestoShell.h"
@@ -433,6 +437,56 @@ TEST_F(SampleRun, TheScenesCameraJoinsTheRegistryAndIsVisitedEveryFrame)
     // The two frames at first showing, the display-link frames and the last frame before quitting.
     EXPECT_EQ(rendered, std::vector<std::string>(kFrames + 3, "Rendered camera: Main Camera"));
     EXPECT_EQ(Count(lines, "Main camera: Main Camera at depth 0"), kFrames + 3);
+}
+
+namespace
+{
+// After each frame: the main camera culled again on its own, with the lights it found.
+void ProbeLights(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::CoroutinesEndOfFrame)
+        return;
+    Camera* main = FindMainCamera();
+    if (main == nullptr || !HasLightManager())
+    {
+        ConsolePrintf("Lights: no %s\n", main == nullptr ? "main camera" : "light manager");
+        return;
+    }
+    CullResults results;
+    main->StandardCull(results);
+    ActiveLights& lights = results.GetActiveLights();
+    size_t litNodes = 0;
+    for (size_t node = 0; node < results.GetVisibleNodeCount(); ++node)
+    {
+        size_t count = 0;
+        results.GetNodeLights(node, count);
+        litNodes += count > 0 ? 1 : 0;
+    }
+    ConsolePrintf("Lights: %zu in the scene, %zu active, main %s, %zu of %zu nodes lit\n", GetLightManager().GetCount(),
+                  static_cast<size_t>(lights.lights.size()),
+                  lights.hasMainLight ? lights.lights[0].light->GetName().c_str() : "none", litNodes,
+                  results.GetVisibleNodeCount());
+}
+} // namespace
+
+TEST_F(SampleRun, TheScenesSunLightsEveryVisibleNodeAsTheMainLight)
+{
+    constexpr int kFrames = 2;
+    // With effects the movers carry meshes that the camera sees.
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(kFrames, std::string(), &ProbeLights);
+    int lit = 0;
+    for (const std::string& line : lines)
+    {
+        size_t litNodes = 0;
+        size_t visibleNodes = 0;
+        if (std::sscanf(line.c_str(), "Lights: 1 in the scene, 1 active, main Sun, %zu of %zu nodes lit", &litNodes,
+                        &visibleNodes) == 2 &&
+            litNodes == visibleNodes && visibleNodes > 0)
+            ++lit;
+    }
+    EXPECT_EQ(lit, kFrames + 3);
 }
 
 namespace

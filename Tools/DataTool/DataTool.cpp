@@ -19,6 +19,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
@@ -381,6 +382,34 @@ bool WriteRenderSettingsSeeds(const std::string& folder)
            WriteBytes(folder + "/render_settings_read/render_settings_every_field", WriteObjectBytes(configured)) &&
            WriteBytes(folder + "/render_settings_read/render_settings_truncated", cut) &&
            WriteBytes(folder + "/render_settings_read/skybox", WriteObjectBytes(skybox));
+}
+
+// Seeds of the light reader: a fresh light, a spot light with every field set (its angle and
+// shadow values out of range, as a damaged file has them) and the same cut short.
+bool WriteLightSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/light_read", error);
+    Light plain(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    plain.Reset();
+    Light configured(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    configured.Reset();
+    configured.SetType(kLightSpot);
+    configured.SetColor(ColorRGBAf(1.0f, 0.8f, 0.6f, 1.0f));
+    configured.SetIntensity(2.0f);
+    configured.SetRange(25.0f);
+    configured.SetSpotAngle(190.0f);
+    configured.GetShadows() = ShadowSettings{kShadowSoft, 1024, 0.8f, 20.0f, 0.5f, 9.0f};
+    configured.SetCookie(PPtr<TextureClassName>(-12));
+    configured.SetFlare(PPtr<Flare>(-14));
+    configured.SetDrawHalo(true);
+    configured.SetCullingMask(0x0000FFFFu);
+    configured.SetLightmapping(kLightmappingBakedOnly);
+    std::vector<uint8_t> cut = WriteObjectBytes(configured);
+    cut.resize(cut.size() / 2);
+    return WriteBytes(folder + "/light_read/light", WriteObjectBytes(plain)) &&
+           WriteBytes(folder + "/light_read/light_every_field", WriteObjectBytes(configured)) &&
+           WriteBytes(folder + "/light_read/light_truncated", cut);
 }
 
 // Seeds of the render-node reader: lightmap settings fresh and with three lightmaps in
@@ -852,7 +881,7 @@ int WriteFuzzSeeds(const std::string& folder)
                    WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
-    written = written && WriteCameraSeeds(folder) && WriteRenderSettingsSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
+    written = written && WriteCameraSeeds(folder) && WriteRenderSettingsSeeds(folder) && WriteLightSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
               WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&
