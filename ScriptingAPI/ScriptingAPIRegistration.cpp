@@ -44,7 +44,11 @@
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Events/KestoEvent.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/Light.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/IMGUI/GUI.h"
 #include "ScriptingAPI/IMGUI/GUIClip.h"
 #include "ScriptingAPI/IMGUI/GUIContent.h"
@@ -83,6 +87,10 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkTextAssetClasses),
         reinterpret_cast<void*>(&LinkMeshClasses),
         reinterpret_cast<void*>(&LinkTextureClasses),
+        reinterpret_cast<void*>(&LinkMaterialClasses),
+        reinterpret_cast<void*>(&LinkCameraClasses),
+        reinterpret_cast<void*>(&LinkLightClasses),
+        reinterpret_cast<void*>(&LinkRendererClasses),
         reinterpret_cast<void*>(&LinkAudioClasses),
         reinterpret_cast<void*>(&LinkScriptHelperClasses),
         reinterpret_cast<void*>(&LinkKestoExceptionClasses),

@@ -13,6 +13,8 @@
 #include "Runtime/Bindings/ScriptableObjectBindings.h"
 #include "Runtime/Bindings/TextAssetBindings.h"
 #include "Runtime/Bindings/TextureBindings.h"
+#include "Runtime/Bindings/CameraBindings.h"
+#include "Runtime/Bindings/RendererBindings.h"
 #include "Modules/Particles/ParticleSystemBindings.h"
 #include "Runtime/Bindings/AnimationCurveBindings.h"
 #include "Runtime/Bindings/ApplicationBindings.h"
@@ -66,6 +68,8 @@ inline constexpr std::array kBindingFamilies{
     &RegisterAssetBundleBindings,
     &RegisterTextAssetBindings,
     &RegisterTextureBindings,
+    &RegisterCameraBindings,
+    &RegisterRendererBindings,
     &RegisterParticleSystemBindings,
     &RegisterYieldInstructionBindings,
     &RegisterLoadingThreadAttachment,

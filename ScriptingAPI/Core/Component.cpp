@@ -4,6 +4,8 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 
 namespace KestoEngine
 {
@@ -45,15 +47,15 @@ Component* Component::get_rigidbody()
     return CallGetter(this, s_Function, "KestoEngine.Component::get_rigidbody()");
 }
 
-Component* Component::get_camera()
+Camera* Component::get_camera()
 {
-    static Component* (*s_Function)(Component*) = nullptr;
+    static Camera* (*s_Function)(Component*) = nullptr;
     return CallGetter(this, s_Function, "KestoEngine.Component::get_camera()");
 }
 
-Component* Component::get_renderer()
+Renderer* Component::get_renderer()
 {
-    static Component* (*s_Function)(Component*) = nullptr;
+    static Renderer* (*s_Function)(Component*) = nullptr;
     return CallGetter(this, s_Function, "KestoEngine.Component::get_renderer()");
 }
 

@@ -14,6 +14,9 @@ namespace KestoEngine
 struct GameObject;
 struct Transform;
 struct Coroutine;
+struct Camera;
+struct Light;
+struct Renderer;
 
 // Whether a message that no script receives should be reported (the engine never does).
 enum class SendMessageOptions : int32_t
@@ -60,8 +63,8 @@ struct Component : Object
     Transform* InternalGetTransform();
     GameObject* InternalGetGameObject();
     Component* get_rigidbody();
-    Component* get_camera();
-    Component* get_renderer();
+    Camera* get_camera();
+    Renderer* get_renderer();
     Component* get_collider();
 
     Component* GetComponent(lintra::Type* type);

@@ -5,6 +5,9 @@
 #include "Kits/Lintra/LintraException.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/Light.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 
 namespace KestoEngine
 {
@@ -222,21 +225,21 @@ void GameObject::set_isStatic(bool value)
                                                                                          value ? 1 : 0);
 }
 
-Component* GameObject::get_camera()
+Camera* GameObject::get_camera()
 {
-    static Component* (*s_Function)(GameObject*) = nullptr;
+    static Camera* (*s_Function)(GameObject*) = nullptr;
     return CallGetter(this, s_Function, "KestoEngine.GameObject::get_camera()");
 }
 
-Component* GameObject::get_light()
+Light* GameObject::get_light()
 {
-    static Component* (*s_Function)(GameObject*) = nullptr;
+    static Light* (*s_Function)(GameObject*) = nullptr;
     return CallGetter(this, s_Function, "KestoEngine.GameObject::get_light()");
 }
 
-Component* GameObject::get_renderer()
+Renderer* GameObject::get_renderer()
 {
-    static Component* (*s_Function)(GameObject*) = nullptr;
+    static Renderer* (*s_Function)(GameObject*) = nullptr;
     return CallGetter(this, s_Function, "KestoEngine.GameObject::get_renderer()");
 }
 

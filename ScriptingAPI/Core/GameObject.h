@@ -42,9 +42,9 @@ struct GameObject : Object
     int32_t get_layer();
     void set_layer(int32_t value);
     void set_isStatic(bool value);
-    Component* get_camera();
-    Component* get_light();
-    Component* get_renderer();
+    Camera* get_camera();
+    Light* get_light();
+    Renderer* get_renderer();
     Component* get_guiText();
     Component* get_guiTexture();
     Component* get_collider();
