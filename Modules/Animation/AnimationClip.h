@@ -101,6 +101,12 @@ public:
     void SetBounds(const AABB& bounds) { m_Bounds = bounds; }
     uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }
     void SetMuscleClipSize(uint32_t size) { m_MuscleClipSize = size; }
+    // A constant compiled into this clip's allocator, and the size its reading reserves.
+    void SetMuscleClip(kinetra::ClipMuscleConstant* constant, uint32_t size)
+    {
+        m_MuscleClip = constant;
+        m_MuscleClipSize = size;
+    }
     // The constant as held, whatever its size says.
     kinetra::ClipMuscleConstant* GetHeldMuscleClip() const { return m_MuscleClip; }
 

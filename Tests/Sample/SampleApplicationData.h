@@ -6,8 +6,9 @@
 // (Reversi's levels) as text assets that the resource manager lists by path; "Sample Ramp", a
 // mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device, "Sample Blocks", an
 // 8 x 8 PVRTC texture of one colour the device decodes in software as it uploads it, and
-// "Sample Walk", a compressed animation clip with a compiled constant kept in one block, and
-// "Waver", whose legacy Animation component loops the legacy clip "Sample Wave".
+// "Sample Walk", a compressed animation clip whose constant the clip builder compiles (kept in
+// one block when read), and "Waver", whose legacy Animation component loops the legacy clip
+// "Sample Wave".
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies). With
 // effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
 // the script that tints it, plays it and asks whether it is alive. With
@@ -41,6 +42,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBackend.h"
+#include "Tools/KinetraBuilder/ClipBuilder.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Renderers/BuiltinMeshes.h"
@@ -933,7 +935,11 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     footstep.time = 0.75f;
     footstep.functionName = "Footstep";
     walk.GetEvents().push_back(footstep);
-    walk.SetMuscleClipSize(2048);
+    // Compiled as the animator plays it: the walk's motion, root and a muscle in all three
+    // curve forms.
+    walk.SetMuscleClip(kinetra::builder::BuildClipMuscleConstant(kinetra::builder::SampleWalkClipDescription(),
+                                                                 walk.GetAllocator()),
+                       8192);
     writer.AddObject(pathID++, walk);
 
     // "Waver": a legacy Animation component that plays the looping legacy clip "Sample Wave"

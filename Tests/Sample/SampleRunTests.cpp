@@ -24,6 +24,8 @@
 #include "Modules/Physics/PhysicsWorld.h"
 #include "Modules/Animation/AnimationBindingCache.h"
 #include "Modules/Animation/AnimationPathHash.h"
+#include "Modules/Animation/Kinetra/ChainedAllocator.h"
+#include "Modules/Animator/Kinetra/GenericClipMotion.h"
 #include "Modules/Animator/Kinetra/PlugID.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
@@ -783,6 +785,26 @@ void ProbeSampleClip(PlayerLoopStep step)
                       clip.GetRotationCurves().empty() ? 0 : clip.GetRotationCurves()[0].curve.GetKeyCount(),
                       clip.IsCompressed() ? 1 : 0, clip.IsAnimatorMotion() ? 1 : 0,
                       clip.GetMuscleClipConstant() != nullptr ? 1 : 0, clip.GetAllocator().GetBlockCount());
+        const kinetra::ClipMuscleConstant* constant = clip.GetMuscleClipConstant();
+        if (constant == nullptr)
+            continue;
+        // Played as the animator plays a clip: its curves, root motion and pose.
+        kinetra::memory::ChainedAllocator allocator;
+        const uint32_t curveCount = kinetra::GetClipMuscleCurveCount(*constant);
+        kinetra::ClipMemory* memory = kinetra::CreateClipMemory(*constant->m_Clip.Get(), curveCount, allocator);
+        kinetra::ClipOutput* values = kinetra::CreateClipOutput(curveCount, allocator);
+        kinetra::ClipMotionInput input;
+        input.m_PreviousTime = 0.2f;
+        input.m_Time = 0.5f;
+        kinetra::MotionOutput motion;
+        kinetra::ComputeGenericClipMotion(*constant, input, motion, *memory);
+        kinetra::EvaluateClip(*constant->m_Clip.Get(), 0.25f, *memory, *values);
+        kinetra::HumanPose pose;
+        kinetra::HumanPoseFromClipValues(*constant, values->m_Values.Get(), pose);
+        ConsolePrintf("Clip %s curves %u delta %.2f %.2f %.2f root %.2f %.2f %.2f %s %.2f\n", clip.GetName().c_str(),
+                      curveCount, motion.m_DX.t.x, motion.m_DX.t.y, motion.m_DX.t.z, pose.m_RootX.t.x,
+                      pose.m_RootX.t.y, pose.m_RootX.t.z, kinetra::GetClipMuscleSlotName(kinetra::kClipBodyMuscleSlot),
+                      pose.m_DoFArray[0]);
     }
 }
 } // namespace
@@ -791,6 +813,9 @@ TEST_F(SampleRun, TheScenesAnimationClipIsReadWithItsCompiledConstant)
 {
     const std::vector<std::string> lines = Run(2, std::string(), &ProbeSampleClip);
     EXPECT_NE(Find(lines, "Clip Sample Walk range 0.00 1.50 rotations 1 keys 4 compressed 1 animator 1 constant 1 blocks 1"), -1);
+    // A step of 0.3 along z; the root swayed right, bobbed down and walked a quarter; the spine
+    // leans by its constant, under the slot name the animator's start-up gave it.
+    EXPECT_NE(Find(lines, "Clip Sample Walk curves 8 delta 0.00 0.00 0.30 root 0.05 0.98 0.25 Spine Front-Back 0.10"), -1);
 }
 
 namespace

@@ -194,8 +194,10 @@ ClipDescription SampleWalkClipDescription()
         bob.push_back(1.0f + 0.02f * std::cos(2.0f * kTwoPi * f / 30.0f));
     description.denseCurves = {bob};
     description.denseSampleRate = 30.0f;
-    // Constant: both rotations' w and a slight forward lean of the spine.
-    description.constantCurves = {1.0f, 1.0f, 0.1f};
+    // Constant: both rotations' w, a slight forward lean of the spine and the motion's x (root
+    // motion is read only from clips that animate "MotionT.x").
+    description.constantCurves = {1.0f, 1.0f, 0.1f, 0.0f};
+    description.indexArray[0] = 7;  // MotionT.x
     description.indexArray[2] = 0;  // MotionT.z
     description.indexArray[9] = 1;  // RootT.z
     description.indexArray[7] = 2;  // RootT.x
