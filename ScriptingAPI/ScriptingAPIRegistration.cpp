@@ -27,6 +27,10 @@
 #include "ScriptingAPI/Application/Touch.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Application/GameCenter.h"
+#include "ScriptingAPI/Canvas/Canvas.h"
+#include "ScriptingAPI/Canvas/DrivenTransformProperties.h"
+#include "ScriptingAPI/Canvas/RectTransform.h"
+#include "ScriptingAPI/Canvas/RectTransformUtility.h"
 #include "ScriptingAPI/Core/AssetBundle.h"
 #include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/AttributeHelperEngine.h"
@@ -81,6 +85,10 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkScriptableObjectClasses),
         reinterpret_cast<void*>(&LinkGameObjectClasses),
         reinterpret_cast<void*>(&LinkTransformClasses),
+        reinterpret_cast<void*>(&LinkRectTransformClasses),
+        reinterpret_cast<void*>(&LinkRectTransformUtilityClasses),
+        reinterpret_cast<void*>(&LinkDrivenTransformPropertiesClasses),
+        reinterpret_cast<void*>(&LinkCanvasClasses),
         reinterpret_cast<void*>(&LinkYieldInstructionClasses),
         reinterpret_cast<void*>(&LinkResourceClasses),
         reinterpret_cast<void*>(&LinkAssetBundleClasses),

@@ -7,6 +7,7 @@
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleKits.h"
 #include "Game/Sample/SampleMover.h"
+#include "Game/Sample/SampleRectReporter.h"
 #include "Game/Sample/SampleReversiLevel.h"
 #include "Game/Sample/SampleServices.h"
 #include "Game/Sample/SampleSound.h"
@@ -30,6 +31,7 @@ void RegisterSample()
     Sample::LinkSampleBundles();
     Sample::LinkSampleEffectWatcher();
     Sample::LinkSampleBoneTurner();
+    Sample::LinkSampleRectReporter();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The script kits the game's code calls.

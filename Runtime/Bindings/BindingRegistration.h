@@ -15,6 +15,7 @@
 #include "Runtime/Bindings/TextureBindings.h"
 #include "Runtime/Bindings/CameraBindings.h"
 #include "Runtime/Bindings/RendererBindings.h"
+#include "Runtime/Bindings/RectTransformBindings.h"
 #include "Modules/Particles/ParticleSystemBindings.h"
 #include "Runtime/Bindings/AnimationCurveBindings.h"
 #include "Runtime/Bindings/ApplicationBindings.h"
@@ -70,6 +71,7 @@ inline constexpr std::array kBindingFamilies{
     &RegisterTextureBindings,
     &RegisterCameraBindings,
     &RegisterRendererBindings,
+    &RegisterRectTransformBindings,
     &RegisterParticleSystemBindings,
     &RegisterYieldInstructionBindings,
     &RegisterLoadingThreadAttachment,

@@ -18,6 +18,7 @@
 #include "Runtime/Objects/ScriptingObjectConversion.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/UI/UIClasses.h"
 
 #include <cstdint>
 

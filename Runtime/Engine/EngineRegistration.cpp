@@ -24,6 +24,7 @@
 #include "Runtime/Shaders/Assets/ShaderClasses.h"
 #include "Runtime/Text/Fonts/FontClasses.h"
 #include "Runtime/Textures/TextureClasses.h"
+#include "Runtime/UI/UIClasses.h"
 
 #include <utility>
 
@@ -68,6 +69,7 @@ void RegisterAllClasses()
     InstallPhysicsModule();
     RegisterPhysics2DModule();
     InstallAudioModule();
+    InstallUIModule();
     RegisterModuleClasses();
     AddBareClassCallbacksOfTable(std::make_index_sequence<kClassTableSize>());
 }

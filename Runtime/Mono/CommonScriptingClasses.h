@@ -115,6 +115,7 @@ struct CommonScriptingClasses
     ScriptingMethod callWindowDelegate = kNullScriptingMethod;
     ScriptingMethod makeMasterEventCurrent = kNullScriptingMethod;
     ScriptingMethod doSendMouseEvents = kNullScriptingMethod;
+    ScriptingMethod sendReapplyDrivenProperties = kNullScriptingMethod;
     ScriptingMethod setProjectFolder = kNullScriptingMethod;
 
     ScriptingClass systemEnum = nullptr;

@@ -78,7 +78,6 @@ using LightProbeGroup = BareClass<220>;
 using AnimatorOverrideController = BareClass<221>;
 using CanvasRenderer = BareClass<222>;
 using Canvas = BareClass<223>;
-using RectTransform = BareClass<224>;
 using CanvasGroup = BareClass<225>;
 using AnchoredJoint2D = BareClass<229>;
 using Joint2D = BareClass<230>;

@@ -24,6 +24,9 @@ enum TransformChangeBits : int32_t
     kAnimatePhysics = 0x10,
     kParentChanged = 0x20,
     kTransformAwakened = 0x40,
+    // The same bit from the UI transform: it moved its own local position to follow its
+    // rectangle. In both meanings the UI transform does not feed the position back.
+    kPositionSetByRectLayout = 0x40,
     kSiblingOrderChanged = 0x80,
     // What the scale setters, Reset and SetParent without kept world values send.
     kPositionRotationScaleChanged = kPositionChanged | kRotationChanged | kScaleChanged,
@@ -207,6 +210,8 @@ protected:
     virtual void CaptureRectForReparent(Vector3f& worldPosition, TransformRect& rect);
     virtual void RestoreRectAfterReparent(const Vector3f& worldPosition, const TransformRect& rect);
     void SetTransformChangedWanted(bool wanted) { m_TransformChangedWanted = wanted ? 1 : 0; }
+    // The caller sends the change itself, with the bits that describe it.
+    void SetLocalPositionWithoutNotification(const Vector3f& position) { m_LocalPosition = position; }
 
 private:
     Transform* ResolveParentLink() const;

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Assets/ShaderClasses.h"
+#include "Runtime/UI/UIClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -262,7 +263,7 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<EditorExtension, Component>);
     static_assert(std::is_base_of_v<GameManager, NavMeshSettings>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
-    static_assert(sizeof(RectTransform) == sizeof(Transform));
+    static_assert(sizeof(CanvasGroup) == sizeof(Behaviour));
     static_assert(BareClass<117>::kIsAbstract == false && BareClass<27>::kIsAbstract);
     EXPECT_STREQ(RectTransform::kClassName, "RectTransform");
 }

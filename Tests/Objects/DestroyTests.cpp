@@ -97,7 +97,7 @@ TEST_F(DestroyTest, TransformIsRefusedUnlessForcedAndRectTransformAlways)
 
     GameObject* rect = Make<GameObject>();
     rect->SetName("Panel");
-    Object* rectTransform = Make<BareClass<Transform::kRectTransformClassID>>();
+    Object* rectTransform = Make<RectTransform>();
     rect->AddComponentEntry(static_cast<Component*>(rectTransform));
     for (bool force : {false, true})
     {

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/UI/UIClasses.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
@@ -73,6 +74,8 @@ protected:
     {
         GameObject::InitializeClass();
         CreateMessageTables();
+        // The rect transform follows its transform's changes, as in the engine.
+        RectTransform::InitializeClass();
         for (const MessageDefinition* definition :
              {&kOnTransformChanged, &kOnTransformParentChanged, &kOnBeforeTransformParentChanged,
               &kOnTransformChildrenChanged, &kOnLayersChanged})

@@ -18,6 +18,9 @@
 // With effects, it also holds the scene's occlusion data: its settings with two rooms joined by
 // "Sample Portal", and an area; a trail behind "Mover 0"; "Sprite" (a sprite renderer showing
 // "Sample Sprite", cut from "Sample Ramp"); and "Wind" (a directional wind zone).
+// With the kits, it holds a UI rectangle: "Rect Root" (a rect transform 400 x 300 about its
+// centre) and in it "Rect Panel" (anchored over the middle half of the width and the whole height,
+// 20 narrower, pivot top left), whose Sample.RectReporter script logs its rect when it starts.
 // Shared by the sample tests and the data tool.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Shell/CsvTable.h"
@@ -29,6 +32,7 @@
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/UI/RectTransform.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
@@ -244,6 +248,12 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     boneTurner.SetInstanceID(-2053);
     boneTurner.Init(std::string(), "BoneTurner", kSampleScriptNamespace, kSampleScriptAssembly, false);
     boneTurner.SetName("BoneTurner");
+    MonoScript rectReporter(kMemBaseObject, ObjectCreationMode::Default);
+    rectReporter.SetInstanceID(-2055);
+    rectReporter.Init(std::string(), "RectReporter", kSampleScriptNamespace, kSampleScriptAssembly, false);
+    rectReporter.SetName("RectReporter");
+    if (withKits)
+        scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
     if (withEffects)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(effectWatcher.GetInstanceID()));
@@ -575,6 +585,49 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         }
         for (Object* object : written)
             writer.AddObject(pathID++, *object);
+    }
+
+    if (withKits)
+    {
+        auto root = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto rootRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto panel = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto panelRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto reporter = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference reference(rectReporter.GetInstanceID());
+        PPtrRemapper remapper(kTransferNoFlags, true, reference);
+        reporter->VirtualTransferRemap(remapper);
+        root->SetName("Rect Root");
+        panel->SetName("Rect Panel");
+        root->AddComponentEntry(rootRect.get());
+        panel->AddComponentEntry(panelRect.get());
+        panel->AddComponentEntry(reporter.get());
+        rootRect->Reset();
+        panelRect->Reset();
+        rootRect->SetSizeDelta(Vector2f(400.0f, 300.0f));
+        panelRect->SetParentLinkInternal(rootRect.get());
+        rootRect->AppendChildEntry(panelRect.get());
+        panelRect->SetAnchorMin(Vector2f(0.25f, 0.0f));
+        panelRect->SetAnchorMax(Vector2f(0.75f, 1.0f));
+        panelRect->SetSizeDelta(Vector2f(-20.0f, 0.0f));
+        panelRect->SetPivot(Vector2f(0.0f, 1.0f));
+        Object* const objects[] = {root.get(), rootRect.get(), panel.get(), panelRect.get(), reporter.get()};
+        for (Object* object : objects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+        }
+        writer.AddObject(pathID++, rectReporter);
+        for (Object* object : objects)
+            writer.AddObject(pathID++, *object);
+        root->SetActive(true);
+        panel->SetActive(true);
+        made.push_back(std::move(root));
+        made.push_back(std::move(rootRect));
+        made.push_back(std::move(panel));
+        made.push_back(std::move(panelRect));
+        made.push_back(std::move(reporter));
     }
 
     if (withEffects)

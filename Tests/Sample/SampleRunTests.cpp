@@ -1003,6 +1003,16 @@ TEST_F(SampleRun, TheGamesServiceObjectsStartWithThePlayer)
     EXPECT_EQ(Count(lines, "[Chartboost] TryCacheInterstitial."), 3);
 }
 
+// The scene's rect transforms are read, linked and placed at their awakening: the panel's script
+// reads the rect its anchors give inside the root's 400 x 300 rectangle.
+TEST_F(SampleRun, TheScenesRectPanelLogsTheRectItsAnchorsGive)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(2);
+    EXPECT_EQ(Count(lines, "Rect Panel: rect (0, -300, 180, 300)"), 1);
+}
+
 // The GUI kit in the player's frames: the sample's button over the whole GUI takes a scripted
 // touch (the desktop mouse's path) as a press, a release and a click with its bound method, each
 // once and in that order; the press stays in the frame's touches for the scene's own scripts.

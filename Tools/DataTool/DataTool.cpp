@@ -20,6 +20,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/UI/RectTransform.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
@@ -67,6 +68,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -410,6 +412,29 @@ bool WriteLightSeeds(const std::string& folder)
     return WriteBytes(folder + "/light_read/light", WriteObjectBytes(plain)) &&
            WriteBytes(folder + "/light_read/light_every_field", WriteObjectBytes(configured)) &&
            WriteBytes(folder + "/light_read/light_truncated", cut);
+}
+
+// Seeds of the rect-transform reader: a fresh one, one with every vector set (a NaN anchor and an
+// infinite size among them, as a damaged file has them) and the same cut inside its vectors.
+bool WriteRectTransformSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/rect_transform_read", error);
+    RectTransform plain(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    plain.Reset();
+    RectTransform configured(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    configured.Reset();
+    configured.SetLocalPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    configured.SetAnchorMin(Vector2f(0.25f, std::nanf("")));
+    configured.SetAnchorMax(Vector2f(0.75f, 1.0f));
+    configured.SetAnchoredPosition(Vector2f(12.0f, -4.0f));
+    configured.SetSizeDelta(Vector2f(-20.0f, INFINITY));
+    configured.SetPivot(Vector2f(0.0f, 1.0f));
+    std::vector<uint8_t> cut = WriteObjectBytes(configured);
+    cut.resize(cut.size() - 14);
+    return WriteBytes(folder + "/rect_transform_read/rect_transform", WriteObjectBytes(plain)) &&
+           WriteBytes(folder + "/rect_transform_read/rect_transform_every_vector", WriteObjectBytes(configured)) &&
+           WriteBytes(folder + "/rect_transform_read/rect_transform_truncated", cut);
 }
 
 // Seeds of the render-node reader: lightmap settings fresh and with three lightmaps in
@@ -881,7 +906,7 @@ int WriteFuzzSeeds(const std::string& folder)
                    WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
-    written = written && WriteCameraSeeds(folder) && WriteRenderSettingsSeeds(folder) && WriteLightSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
+    written = written && WriteCameraSeeds(folder) && WriteRenderSettingsSeeds(folder) && WriteLightSeeds(folder) && WriteRectTransformSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
               WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&

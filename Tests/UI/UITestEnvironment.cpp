@@ -1,0 +1,27 @@
+// Every engine class registered, as the engine's start does, so that rect transforms and the
+// components beside them can be added by name, and the persistent manager sprites load through.
+#include "Runtime/Engine/EngineRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class UIEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterAllClasses();
+        ClassRegistry::Initialize();
+        GameObject::InitializeClass();
+        InitPersistentManager();
+    }
+    void TearDown() override { CleanupPersistentManager(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const s_Environment =
+    ::testing::AddGlobalTestEnvironment(new UIEnvironment);
+} // namespace
