@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<uint8_t> bytes(data, data + size);
     uint8_t* block = bytes.data();
-    MemoryCacherReadBlocks source(&block, static_cast<int32_t>(size), size + 4);
+    // The reader takes whole 4-byte blocks; one block covering the input keeps it a single read.
+    MemoryCacherReadBlocks source(&block, static_cast<int32_t>(size), (size / 4 + 1) * 4);
     Light light(kMemBaseObject, ObjectCreationMode::Default);
     ReadFromSource(light, source, size);
     light.CheckConsistency();
