@@ -5,6 +5,9 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoView.h"
+#include "Classes/ActivityIndicator.h"
+#include "Classes/RenderPluginDelegate.h"
+#include "Classes/SplashScreen.h"
 #include "Kits/Host/HostGLContext.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -39,6 +42,23 @@ HostNotificationCenter& KestoAppController::Center() const
 KestoAppController* GetKestoAppController()
 {
     return g_Controller;
+}
+
+HostNotificationCenter& KestoApplicationNotificationCenter()
+{
+    return g_Controller != nullptr ? g_Controller->Center() : HostDefaultNotificationCenter();
+}
+
+bool KestoRenderDelegatePerform(KestoSelector selector)
+{
+    IRenderPluginDelegate* delegate = g_Controller != nullptr ? g_Controller->GetRenderDelegate().get() : nullptr;
+    return delegate != nullptr && KestoSendMessage(*delegate, selector);
+}
+
+void KestoRenderDelegatePerformWithArg(KestoSelector selector, const KestoMessageArgument& argument)
+{
+    if (IRenderPluginDelegate* delegate = g_Controller != nullptr ? g_Controller->GetRenderDelegate().get() : nullptr)
+        KestoSendMessage(*delegate, selector, argument);
 }
 
 KestoAppController::KestoAppController(const KestoShellOptions& options, KestoRenderingContextFactory* factory)
@@ -279,9 +299,10 @@ void KestoAppController::StartKesto()
     }
     GetKestoPlayerInterface().startEngineGraphics();
     DisplayManager::Instance().UpdateDisplayListInKesto();
-    // The splash screen's controller would give its orientation; without one the root
-    // controller's is the one the game starts in.
-    if (m_RootController != nullptr)
+    // The game starts in the splash screen's orientation (the root controller's without one).
+    if (SplashScreenController* splash = SplashScreenController::Instance())
+        UpdateOrientationFromController(*splash);
+    else if (m_RootController != nullptr)
         UpdateOrientationFromController(*m_RootController);
     GetKestoPlayerInterface().startPlayer();
     ShowGameUI();
@@ -301,12 +322,17 @@ void KestoAppController::SetPaused(bool paused)
 
 void KestoAppController::ShowGameUI()
 {
+    StopLoadingSpinner();
+    DismissSplashScreen();
     if (m_RootController != nullptr)
         UpdateOrientationFromController(*m_RootController);
     if (m_KestoView != nullptr)
         m_KestoView->RecreateGLESSurface();
     if (m_Window != nullptr && m_RootController != nullptr)
+    {
         m_Window->SetRootViewController(m_RootController.get());
+        m_Window->BringSubviewToFront(m_RootController->GetView());
+    }
     m_EngineStarted = true;
     RepaintHiddenFrame();
     Repaint();

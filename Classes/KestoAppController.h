@@ -17,6 +17,9 @@ class HostGLContext;
 class HostNotificationCenter;
 class HostRunLoop;
 class KestoRenderingContextFactory;
+class IRenderPluginDelegate;
+enum class KestoSelector : uint8_t;
+struct KestoMessageArgument;
 
 // Broadcasts for native plug-ins, posted with the application delegate as object.
 constexpr const char* kKestoDidReceiveLocalNotification = "kKestoDidReceiveLocalNotification";
@@ -66,7 +69,10 @@ public:
     // First start of the player, on the first activation.
     void StartKesto();
     virtual void PreStartKesto() {}
+    // Where a build sets the render delegate; none by default, and then every hook is skipped.
     virtual void ShouldAttachRenderDelegate() {}
+    const std::shared_ptr<IRenderPluginDelegate>& GetRenderDelegate() const { return m_RenderDelegate; }
+    void SetRenderDelegate(std::shared_ptr<IRenderPluginDelegate> delegate) { m_RenderDelegate = std::move(delegate); }
     bool IsPaused() const;
     void SetPaused(bool paused);
 
@@ -125,10 +131,11 @@ public:
     HostApplication* GetApplication() const { return m_Application; }
     const KestoShellOptions& GetOptions() const { return m_Options; }
 
-private:
-    void PumpWebRequests(HostRunLoop& runLoop);
     // The application's centre, where plug-ins listen; the default one before launch.
     HostNotificationCenter& Center() const;
+
+private:
+    void PumpWebRequests(HostRunLoop& runLoop);
 
     KestoShellOptions m_Options;
     KestoRenderingContextFactory* m_Factory;
@@ -157,10 +164,18 @@ private:
     DisplayConnection* m_MainDisplay = nullptr;
     bool m_AutorotationRootInstalled = false;
     bool m_OwnsDisplayManager = false;
+    std::shared_ptr<IRenderPluginDelegate> m_RenderDelegate;
 };
 
 // The delegate the engine's callbacks reach: the last one constructed and still alive.
 KestoAppController* GetKestoAppController();
+
+// The application's notification centre (the default one before launch), where plug-ins listen.
+HostNotificationCenter& KestoApplicationNotificationCenter();
+// Sends an optional hook to the render delegate when there is one and it answers the hook;
+// true when it was sent.
+bool KestoRenderDelegatePerform(KestoSelector selector);
+void KestoRenderDelegatePerformWithArg(KestoSelector selector, const KestoMessageArgument& argument);
 
 // The shell's functions the engine calls.
 void KestoNotifyGfxInited();

@@ -9,6 +9,7 @@
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoWindowInput.h"
+#include "Classes/RenderPluginDelegate.h"
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostGLContext.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
+#include "Runtime/Textures/Screenshots.h"
 
 #include <algorithm>
 
@@ -91,6 +93,10 @@ void KestoAppController::RepaintDisplayLink()
 {
     if (m_ApplicationInactive)
         return;
+    // The request is served at this frame's present.
+    if (!m_Options.screenshotPath.empty() &&
+        m_DisplayLinkFrames + 1 == static_cast<uint64_t>(m_Options.screenshotFrame))
+        QueueScreenshot(m_Options.screenshotPath, m_Options.screenshotSupersize);
     Repaint();
     ++m_DisplayLinkFrames;
     if (m_Options.frames > 0 && m_DisplayLinkFrames == static_cast<uint64_t>(m_Options.frames) && m_Application != nullptr)
@@ -174,6 +180,9 @@ void KestoAppController::CallbackGfxInited()
     m_RenderingInitialised = true;
     GetKestoRenderingCapsGLES().renderingInitialised = device;
     ShouldAttachRenderDelegate();
+    // Sent whether the delegate answers it or not, before the main surface's buffers exist.
+    if (m_RenderDelegate != nullptr)
+        m_RenderDelegate->MainDisplayInited(m_MainDisplay != nullptr ? m_MainDisplay->GetSurface() : nullptr);
     if (m_KestoView != nullptr)
         m_KestoView->RecreateGLESSurface();
     if (m_MainDisplay != nullptr && m_MainDisplay->GetSurface() != nullptr)

@@ -7,6 +7,12 @@
 #include "Classes/KestoShell.h"
 #include "Classes/KestoView.h"
 #include "Classes/KestoViewController.h"
+#include "Classes/ActivityIndicator.h"
+#include "Classes/KestoRenderingAPI.h"
+#include "Classes/RenderPluginDelegate.h"
+#include "Classes/SplashScreen.h"
+#include "Kits/Host/HostGLContext.h"
+#include "Kits/Host/HostViewRenderer.h"
 #include "Kits/Host/HostScreen.h"
 #include "Kits/Host/HostView.h"
 #include "Kits/Host/HostWindow.h"
@@ -80,10 +86,19 @@ void KestoAppController::CreateViewHierarchy()
     m_RootController->SetView(m_KestoView.get());
     m_Window->MakeKeyAndVisible();
     HostSetViewAnimationsEnabled(false);
+    PresentSplashScreen(*m_Window);
+    StartLoadingSpinner(SplashScreen::Instance(), KestoLoadingIndicatorStyle());
+    // A desktop window shows the splash until the game view replaces it.
+    const bool gles = m_RenderingAPI == kKestoRenderingAPIGLES2 || m_RenderingAPI == kKestoRenderingAPIGLES3;
+    if (gles && m_MainContext != nullptr && m_Application != nullptr && m_Application->IsWindowed() &&
+        HostGLMakeCurrent(m_MainContext))
+        HostPresentWindowViews(*m_Window);
 }
 
 void KestoAppController::ReleaseViewHierarchy()
 {
+    StopLoadingSpinner();
+    DismissSplashScreen();
     if (m_Window != nullptr)
         m_Window->SetRootViewController(nullptr);
     m_RootController.reset();
@@ -151,5 +166,7 @@ void KestoAppController::OrientKesto(int orientation)
 
 void KestoAppController::UpdateOrientationFromController(const HostViewController& controller)
 {
-    OrientKesto(KestoOrientationFromInterface(controller.GetInterfaceOrientation()));
+    const int orientation = KestoOrientationFromInterface(controller.GetInterfaceOrientation());
+    KestoRenderDelegatePerformWithArg(KestoSelector::OnOrientationChange, KestoMessageArgument::Integer(orientation));
+    OrientKesto(orientation);
 }

@@ -5,6 +5,7 @@
 #include "Classes/KestoEngineInterface.h"
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
+#include "Classes/RenderPluginDelegate.h"
 #include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostGLLayer.h"
 #include "Platform/iOS/ShellInterface.h"
@@ -381,7 +382,16 @@ void PreparePresentGLES(KestoDisplaySurfaceGLES& surface)
                 gl().BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             CheckGL();
         }
+        if (surface.screenshotAllowed != 0 && KestoIsScreenshotRequested())
+        {
+            gl().BindFramebuffer(GL_FRAMEBUFFER,
+                                 surface.targetFramebuffer != 0 ? surface.targetFramebuffer : surface.systemFramebuffer);
+            CheckGL();
+            KestoCaptureScreenshot();
+        }
     }
+    // Plug-ins see the resolved frame before it is scaled to the screen.
+    KestoRenderDelegatePerform(KestoSelector::OnFrameResolved);
     if (surface.targetColorTexture != 0)
     {
         ContextScopeGLES scope(KestoMainScreenContextGLES());

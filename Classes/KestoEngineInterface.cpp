@@ -17,6 +17,7 @@
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Platform/iOS/ShellInterface.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Textures/Screenshots.h"
 #include "Runtime/Camera/CameraPlayerHooks.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Classes/DisplayManager.h"
@@ -439,4 +440,14 @@ void KestoSetBackBufferMTL(RenderSurfaceMetal* color, RenderSurfaceMetal* depth)
 void KestoSetRenderTargetMTL(RenderSurfaceMetal* color, RenderSurfaceMetal* depth)
 {
     MetalSetRenderTargetsDirect(MakeMetalTargetSet(1, &color, depth, 0, 0));
+}
+
+bool KestoIsScreenshotRequested()
+{
+    return IsScreenshotQueued();
+}
+
+void KestoCaptureScreenshot()
+{
+    CaptureQueuedScreenshot();
 }

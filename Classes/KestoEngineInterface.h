@@ -10,6 +10,10 @@
 KestoPlayerInterface MakeKestoEnginePlayerInterface();
 // Fills the player's hooks from the platform layer, the device and the script runtime.
 void InstallKestoEngineHooks();
+// A screenshot request waits for the next presented frame; its capture reads the back buffer
+// bound now (and, supersized, renders the frame again).
+bool KestoIsScreenshotRequested();
+void KestoCaptureScreenshot();
 // The game view now measures width by height pixels: screen cameras size themselves by it.
 void KestoReportViewSize(int width, int height);
 // Draws the GL texture (textureWidth x textureHeight) over the current target of targetWidth x

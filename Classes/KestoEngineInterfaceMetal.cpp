@@ -59,7 +59,7 @@ void KestoDestroySurfaceMTL(RenderSurfaceMetal* surface)
     FreeRenderSurfaceMetal(surface);
 }
 
-bool KestoCaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32)
+bool KestoReadBackFrameMTL(int x, int y, int width, int height, uint8_t* rgba32)
 {
     GfxDevice* device = GetCurrentGfxDevice();
     return device != nullptr && device->CaptureScreenshot(x, y, width, height, rgba32);

@@ -22,4 +22,4 @@ RenderSurfaceMetal* KestoCreateSurfaceWithoutTextureMTL(RenderSurfaceMetal* surf
 void KestoDestroySurfaceMTL(RenderSurfaceMetal* surface);
 // RGBA32 pixels of the back buffer's region (y from the bottom) after the GPU finished the work
 // so far; false without a device or when the region cannot be read.
-bool KestoCaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32);
+bool KestoReadBackFrameMTL(int x, int y, int width, int height, uint8_t* rgba32);

@@ -1,4 +1,7 @@
 #include "Classes/KestoMetalSurface.h"
+#include "Classes/DisplayManager.h"
+#include "Classes/KestoAppController.h"
+#include "Classes/RenderPluginDelegate.h"
 
 #include "Classes/KestoEngineInterface.h"
 #include "Classes/KestoEngineInterfaceMetal.h"
@@ -157,6 +160,12 @@ void KestoPresentMetalFrame()
 {
     if (g_MetalSurface.drawable == nullptr)
         return;
+    DisplayManager* displays = DisplayManager::InstanceIfExists();
+    const KestoDisplaySurfaceBase* main =
+        displays != nullptr && displays->MainDisplay() != nullptr ? displays->MainDisplay()->GetSurface() : nullptr;
+    if (main != nullptr && main->screenshotAllowed != 0 && KestoIsScreenshotRequested())
+        KestoCaptureScreenshot();
+    KestoRenderDelegatePerform(KestoSelector::OnFrameResolved);
     if (g_MetalSurface.keepFrames && g_MetalSurface.width > 0 && g_MetalSurface.height > 0)
     {
         // The read-back waits for the frame's work; what is presented then goes into a new
@@ -165,7 +174,7 @@ void KestoPresentMetalFrame()
         if (MTLCommandBuffer* drawn = KestoCurrentCommandBufferMTL())
             g_MetalSurface.drawsCommitted += CountDraws(*drawn);
         std::vector<uint8_t> frame(size_t(g_MetalSurface.width) * size_t(g_MetalSurface.height) * 4);
-        if (KestoCaptureScreenshot(0, 0, g_MetalSurface.width, g_MetalSurface.height, frame.data()))
+        if (KestoReadBackFrameMTL(0, 0, g_MetalSurface.width, g_MetalSurface.height, frame.data()))
         {
             g_MetalSurface.lastFrame = std::move(frame);
             g_MetalSurface.lastFrameWidth = g_MetalSurface.width;

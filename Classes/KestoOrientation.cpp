@@ -1,5 +1,7 @@
 #include "Classes/KestoOrientation.h"
 
+#include "Classes/KestoShell.h"
+#include "Kits/Host/HostView.h"
 #include "Kits/Host/HostViewController.h"
 
 #include <cmath>
@@ -86,4 +88,23 @@ void ConfigureShellFeatures()
 bool KestoShellUsesGyroscope()
 {
     return g_UsesGyroscope;
+}
+
+void FitViewToOrientation(const HostViewController& controller, HostView* view, KestoAffineTransform& viewTransform,
+                          int target)
+{
+    const int current = KestoOrientationFromInterface(controller.GetInterfaceOrientation());
+    const KestoAffineTransform t = GetKestoOSVersionFlags().iOS80 ? RotationBetweenOrientations(current, target)
+                                                                   : RotationForOrientation(target);
+    const double w = view != nullptr ? view->GetBoundsWidth() : 0.0;
+    const double h = view != nullptr ? view->GetBoundsHeight() : 0.0;
+    KestoAffineTransform inverse;
+    inverse.a = viewTransform.a;
+    inverse.b = viewTransform.c;
+    inverse.c = viewTransform.b;
+    inverse.d = viewTransform.d;
+    const KestoAffineTransform m = Concat(inverse, t);
+    viewTransform = t;
+    if (view != nullptr)
+        view->SetFrame(0.0, 0.0, std::fabs(w * m.a + h * m.c), std::fabs(w * m.b + h * m.d));
 }

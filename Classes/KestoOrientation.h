@@ -29,6 +29,13 @@ KestoAffineTransform RotationForOrientation(int orientation);
 // The inverse of the rotation for from, followed by the rotation for to.
 KestoAffineTransform RotationBetweenOrientations(int from, int to);
 
+class HostView;
+class HostViewController;
+// Turns a view to the target engine orientation from the controller's: its transform (kept by
+// the caller, as views here have none) becomes the rotation between them and its bounds the
+// size that rotation gives. A null view takes only the transform.
+void FitViewToOrientation(const HostViewController& controller, HostView* view, KestoAffineTransform& viewTransform,
+                          int target);
 // Asks the system to turn to the device's orientation where the allowed orientations changed.
 void KestoRefreshAutorotation();
 // Called once at program entry: the shell's motion code never starts the gyroscope.

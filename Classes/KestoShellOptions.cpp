@@ -42,6 +42,9 @@ constexpr ShellOption kShellOptions[] = {
     {"sampleframe", nullptr, "draw the sample frame (a lit cube, a quad and a line of text) at the render step"},
     {"gles2", nullptr, "refuse OpenGL ES 3 contexts, as a device without them would"},
     {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
+    {"screenshot", "<file>", "save a screenshot of a presented frame as a PNG file"},
+    {"screenshotframe", "N", "the display-link frame whose present the screenshot takes (default 1)"},
+    {"supersize", "N", "the screenshot at N times the screen's width and height, rendered N x N times"},
     {"input", "<file>", "scripted input, one event per line: <frame> key|touch ..."},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
     {"automated", nullptr, "a run driven by a test harness (as -batchmode)"},
@@ -50,6 +53,17 @@ constexpr ShellOption kShellOptions[] = {
     {"audiodebuglevel", "N", "the audio kit's debug level"},
     {"fmodprofiler", nullptr, "start the sound system with its profiler flag"},
 };
+
+// Leaves value alone unless the whole text is a number above 0.
+bool ParsePositive(const std::string& text, int& value)
+{
+    int parsed = 0;
+    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || parsed <= 0)
+        return false;
+    value = parsed;
+    return true;
+}
 
 bool AsksForHelp(const char* argument)
 {
@@ -206,6 +220,24 @@ KestoShellOptions ReadKestoShellOptions()
             Warn("-input needs the file of scripted input");
         else if (!LoadKestoInputScript(path, options.inputScript, error))
             ReportLogMessage(("-input: " + error).c_str(), 0, "", 0, kLogModeError | kLogModeNoStackTrace, 0);
+    }
+    if (HasCommandLineFlag("screenshot"))
+    {
+        options.screenshotPath = GetCommandLineValue("screenshot");
+        if (options.screenshotPath.empty())
+            Warn("-screenshot needs the file to save the screenshot in");
+    }
+    if (HasCommandLineFlag("screenshotframe"))
+    {
+        const std::string text = GetCommandLineValue("screenshotframe");
+        if (!ParsePositive(text, options.screenshotFrame))
+            Warn(FormatString("-screenshotframe needs a positive frame number, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("supersize"))
+    {
+        const std::string text = GetCommandLineValue("supersize");
+        if (!ParsePositive(text, options.screenshotSupersize))
+            Warn(FormatString("-supersize needs a positive factor, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("png"))
     {

@@ -33,6 +33,11 @@ struct KestoShellOptions
     bool sampleFrame = false;
     // Refuse OpenGL ES 3 contexts, as a device without them would ("-gles2").
     bool refuseGLES3 = false;
+    // A screenshot queued before the display-link frame of that number ("-screenshot",
+    // "-screenshotframe") at this supersize factor ("-supersize"); empty path: none.
+    std::string screenshotPath;
+    int screenshotFrame = 1;
+    int screenshotSupersize = 1;
     // Input injected at the start of numbered frames (see KestoInputScript.h), in frame order.
     std::vector<KestoScriptedInput> inputScript;
 };
@@ -44,7 +49,8 @@ struct KestoShellOptions
 // "-png <file>" names the file the last presented frame is saved in at the end; "-testcard"
 // draws the test card under every frame, "-sampleframe" the sample frame over it; "-gles2"
 // refuses OpenGL ES 3 contexts; "-resolution WxH" renders at that size and
-// "-antialiasing N" with N samples; "-display WxH" connects an external screen.
+// "-antialiasing N" with N samples; "-display WxH" connects an external screen; "-screenshot
+// <file>" saves the present of frame "-screenshotframe N" at factor "-supersize N".
 KestoShellOptions ReadKestoShellOptions();
 
 // What the command line asks before anything starts: a run, the list of options, or a stop

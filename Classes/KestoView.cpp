@@ -1,5 +1,6 @@
 #include "Classes/KeyboardDelegate.h"
 #include "Classes/KestoView.h"
+#include "Classes/RenderPluginDelegate.h"
 
 #include "Classes/DisplayManager.h"
 #include "Classes/KestoAppController.h"
@@ -69,6 +70,7 @@ void KestoView::LayoutSubviews()
 void KestoView::WillRotateTo(int orientation)
 {
     m_CurOrientation = orientation;
+    KestoRenderDelegatePerformWithArg(KestoSelector::OnOrientationChange, KestoMessageArgument::Integer(orientation));
     KeyboardDelegate::StartReorientation();
     HostDefaultNotificationCenter().Post(kKestoViewWillRotate, this);
 }
@@ -122,6 +124,8 @@ void KestoView::RecreateGLESSurface()
         params.use32BitColor = KestoUse32BitDisplayBuffer();
         params.use24BitDepth = KestoUse24BitDepthBuffer();
         params.useVideoTextureCache = false;
+        KestoRenderDelegatePerformWithArg(KestoSelector::OnBeforeMainDisplaySurfaceRecreate,
+                                          KestoMessageArgument::Pointer(&params));
         DisplayConnection& main = *manager->MainDisplay();
         main.RecreateSurface(params);
         if (const KestoDisplaySurfaceBase* surface = main.GetSurface(); surface != nullptr && surface->api != apiMetal)
@@ -129,6 +133,7 @@ void KestoView::RecreateGLESSurface()
             KestoSetBackBuffer(surface->engineColorBuffer, surface->engineDepthBuffer);
             KestoReportViewSize(static_cast<int>(surface->targetWidth), static_cast<int>(surface->targetHeight));
         }
+        KestoRenderDelegatePerform(KestoSelector::OnAfterMainDisplaySurfaceRecreate);
         if (controller != nullptr && controller->IsEngineStarted())
             controller->RepaintHiddenFrame();
     }

@@ -428,6 +428,32 @@ bool HostGLPresentFramebuffer(uint32_t framebuffer, int width, int height, HostG
     return swapped;
 }
 
+bool HostGLPresentPixels(const uint8_t* rgba, int width, int height)
+{
+    if (t_CurrentContext == nullptr || rgba == nullptr || width <= 0 || height <= 0)
+        return false;
+    GLint previousTexture = 0, previousFramebuffer = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool presented = complete && HostGLPresentFramebuffer(framebuffer, width, height, nullptr, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    if (!complete)
+        SetError("glCheckFramebufferStatus");
+    return presented;
+}
+
 bool HostGLPresentBackBuffer(const HostGLBackBuffer& buffer)
 {
     return HostGLPresentFramebuffer(buffer.framebuffer, buffer.width, buffer.height, nullptr, true);

@@ -71,6 +71,9 @@ const HostGLFrame& HostGLLastPresentedFrame();
 // Presents a framebuffer of the current context: its pixels are read into keep (when given) or,
 // for the window, kept as the last presented frame and copied to the window when there is one.
 bool HostGLPresentFramebuffer(uint32_t framebuffer, int width, int height, HostGLFrame* keep, bool toWindow);
+// Presents RGBA8 pixels (rows from the bottom) made on the processor, as a presented
+// framebuffer of that size is: kept as the last presented frame and shown in the window.
+bool HostGLPresentPixels(const uint8_t* rgba, int width, int height);
 // The size a window of width x height gets on a desktop whose usable area is usableWidth x
 // usableHeight: unchanged when it fits, else scaled down to fit with its shape kept.
 void HostFitWindowSize(int width, int height, int usableWidth, int usableHeight, int& outWidth, int& outHeight);

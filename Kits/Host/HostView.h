@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <vector>
 
 class HostGLLayer;
 class HostWindow;
@@ -32,6 +34,26 @@ public:
     bool IsExclusiveTouch() const { return m_ExclusiveTouch; }
     void SetExclusiveTouch(bool exclusive) { m_ExclusiveTouch = exclusive; }
 
+    // The frame's origin in the superview (points); the size is the bounds.
+    double GetFrameX() const { return m_X; }
+    double GetFrameY() const { return m_Y; }
+    void SetFrame(double x, double y, double width, double height);
+    // Moves the view so that its centre is at (x, y) of the superview.
+    void SetCenter(double x, double y);
+    // RGBA in 0..1; a clear colour (alpha 0) draws nothing.
+    const std::array<float, 4>& GetBackgroundColor() const { return m_BackgroundColor; }
+    void SetBackgroundColor(const std::array<float, 4>& color) { m_BackgroundColor = color; }
+    bool IsHidden() const { return m_Hidden; }
+    void SetHidden(bool hidden) { m_Hidden = hidden; }
+
+    // Subviews (not owned), drawn after their superview in order; a view is in one superview at
+    // most, and leaves it when it goes.
+    void AddSubview(HostView* view);
+    void RemoveFromSuperview();
+    void BringSubviewToFront(HostView* view);
+    HostView* GetSuperview() const { return m_Superview; }
+    const std::vector<HostView*>& GetSubviews() const { return m_Subviews; }
+
     // Null for a view without a rendering layer.
     HostGLLayer* GetLayer() const { return m_Layer.get(); }
     HostWindow* GetWindow() const { return m_Window; }
@@ -44,6 +66,12 @@ public:
     virtual void LayoutSubviews() {}
 
 private:
+    double m_X = 0.0;
+    double m_Y = 0.0;
+    std::array<float, 4> m_BackgroundColor{0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_Hidden = false;
+    HostView* m_Superview = nullptr;
+    std::vector<HostView*> m_Subviews;
     double m_Width = 0.0;
     double m_Height = 0.0;
     double m_Scale = 1.0;

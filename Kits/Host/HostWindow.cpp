@@ -10,17 +10,48 @@ HostWindow* g_KeyWindow = nullptr;
 
 HostWindow::~HostWindow()
 {
-    if (m_RootView != nullptr && m_RootView->GetWindow() == this)
-        m_RootView->SetWindow(nullptr);
+    AddSubview(nullptr);
     if (g_KeyWindow == this)
         g_KeyWindow = nullptr;
 }
 
 void HostWindow::AddSubview(HostView* view)
 {
-    m_RootView = view;
-    if (view != nullptr)
-        view->SetWindow(this);
+    if (view == nullptr)
+    {
+        for (HostView* shown : m_Views)
+            if (shown->GetWindow() == this)
+                shown->SetWindow(nullptr);
+        m_Views.clear();
+        return;
+    }
+    view->RemoveFromSuperview();
+    RemoveView(view);
+    m_Views.push_back(view);
+    view->SetWindow(this);
+}
+
+void HostWindow::RemoveView(HostView* view)
+{
+    for (auto it = m_Views.begin(); it != m_Views.end(); ++it)
+        if (*it == view)
+        {
+            m_Views.erase(it);
+            if (view->GetWindow() == this)
+                view->SetWindow(nullptr);
+            return;
+        }
+}
+
+void HostWindow::BringSubviewToFront(HostView* view)
+{
+    for (auto it = m_Views.begin(); it != m_Views.end(); ++it)
+        if (*it == view)
+        {
+            m_Views.erase(it);
+            m_Views.push_back(view);
+            return;
+        }
 }
 
 void HostWindow::SetRootViewController(HostViewController* controller)

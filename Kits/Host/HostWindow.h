@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class HostScreen;
 class HostView;
 class HostViewController;
@@ -21,9 +23,13 @@ public:
     bool IsHidden() const { return m_Hidden; }
     void SetHidden(bool hidden) { m_Hidden = hidden; }
 
-    HostView* GetRootView() const { return m_RootView; }
-    // Adds the view (not owned) as the window's content.
+    // The frontmost of the window's views; null when it has none.
+    HostView* GetRootView() const { return m_Views.empty() ? nullptr : m_Views.back(); }
+    // Adds the view (not owned) in front of the window's others; null takes every view away.
     void AddSubview(HostView* view);
+    void RemoveView(HostView* view);
+    void BringSubviewToFront(HostView* view);
+    const std::vector<HostView*>& GetViews() const { return m_Views; }
     HostViewController* GetRootViewController() const { return m_RootViewController; }
     // Not owned; its view becomes the window's content.
     void SetRootViewController(HostViewController* controller);
@@ -33,7 +39,7 @@ public:
 
 private:
     HostScreen* m_Screen = nullptr;
-    HostView* m_RootView = nullptr;
+    std::vector<HostView*> m_Views;
     HostViewController* m_RootViewController = nullptr;
     bool m_Hidden = true;
 };

@@ -94,7 +94,6 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerLoopHooks.resumePlatformInput", [] { return GetPlayerLoopHooks().resumePlatformInput != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.resetPlatformInput", [] { return GetPlayerLoopHooks().resetPlatformInput != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.presentToShell", [] { return GetPlayerLoopHooks().presentToShell != nullptr; }, SeamState::Installed, nullptr},
-    {"PlayerLoopHooks.captureQueuedScreenshot", [] { return GetPlayerLoopHooks().captureQueuedScreenshot != nullptr; }, SeamState::Installed, nullptr},
     // Start-up and shutdown (Runtime/Player/PlayerInitEngine.h).
     {"PlayerStartupHooks.registerClasses", [] { return GetPlayerStartupHooks().registerClasses != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.createScreenManager", [] { return GetPlayerStartupHooks().createScreenManager != nullptr; }, SeamState::Installed, nullptr},

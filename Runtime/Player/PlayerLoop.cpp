@@ -446,7 +446,6 @@ void PresentFrameToShell()
 
 void PresentFrame()
 {
-    RunHook(s_LoopHooks.captureQueuedScreenshot);
     if (GfxDevice* device = GetCurrentGfxDevice())
         device->PresentFrame();
     PresentFrameToShell();

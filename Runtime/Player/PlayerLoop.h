@@ -138,8 +138,6 @@ struct PlayerLoopHooks
     void (*resetPlatformInput)() = nullptr;
     // The present hands the frame statistics to the shell.
     void (*presentToShell)(const KestoFrameStats& stats) = nullptr;
-    // Just before the device presents: a queued screenshot reads the frame back.
-    void (*captureQueuedScreenshot)() = nullptr;
 };
 
 PlayerLoopHooks& GetPlayerLoopHooks();

@@ -256,6 +256,5 @@ void RegisterTextureClasses()
     SetLowerResBlitTextureFactory(&CreateLowerResBlitTexture);
     SetMaterialTextureResolver(&ResolveMaterialTexture);
     SetBuiltinDefaultTextureFunction(&GetBuiltinDefaultTextureID);
-    GetPlayerLoopHooks().captureQueuedScreenshot = &CaptureQueuedScreenshot;
     GetPlayerStartupHooks().stopScreenshotThread = &StopScreenshotThread;
 }

@@ -5,6 +5,7 @@
 #include "Classes/KestoOrientation.h"
 #include "Classes/KestoView.h"
 #include "Classes/KestoViewController.h"
+#include "Classes/RenderPluginDelegate.h"
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostFolders.h"
 #include "Kits/Host/HostLocalNotifications.h"
@@ -433,6 +434,53 @@ TEST_F(ShellAppController, MainDisplayRenderingRequestsTheTargetResolution)
     EXPECT_EQ(player.calls, (std::vector<std::string>{"requestResolution 320x480"}));
     EXPECT_EQ(KestoShellRenderingAPI(), 2);
     EXPECT_EQ(KestoMainEAGLContext(), controller.GetMainContext());
+}
+
+// A plug-in's delegate attached where builds attach it hears "did become active" on the
+// activations after the main display is known: not the first, which starts the player.
+class DelegateAttachingController : public KestoAppController
+{
+public:
+    struct Listener : RenderPluginDelegate
+    {
+        std::vector<std::string>* heard = nullptr;
+        bool Answers(KestoSelector selector) const override
+        {
+            return selector == KestoSelector::DidBecomeActive || RenderPluginDelegate::Answers(selector);
+        }
+        void MainDisplayInited(KestoDisplaySurfaceBase* surface) override
+        {
+            RenderPluginDelegate::MainDisplayInited(surface);
+            heard->push_back("mainDisplayInited");
+        }
+        void DidBecomeActive(const HostNotification&) override { heard->push_back("didBecomeActive"); }
+    };
+
+    DelegateAttachingController(KestoRenderingContextFactory* factory, std::vector<std::string>& heard)
+        : KestoAppController(KestoShellOptions(), factory), m_Heard(heard)
+    {
+    }
+    void ShouldAttachRenderDelegate() override
+    {
+        auto listener = std::make_shared<Listener>();
+        listener->heard = &m_Heard;
+        SetRenderDelegate(listener);
+    }
+
+private:
+    std::vector<std::string>& m_Heard;
+};
+
+TEST_F(ShellAppController, ADelegateHearsActivationsOnlyAfterTheMainDisplayIsKnown)
+{
+    std::vector<std::string> heard;
+    DelegateAttachingController controller(&factory, heard);
+    RunScript(controller, {{2, HostApplicationEvent::FocusLost},
+                           {2, HostApplicationEvent::FocusGained},
+                           {3, HostApplicationEvent::FocusLost},
+                           {3, HostApplicationEvent::FocusGained},
+                           {4, HostApplicationEvent::Quit}});
+    EXPECT_EQ(heard, (std::vector<std::string>{"mainDisplayInited", "didBecomeActive", "didBecomeActive"}));
 }
 
 TEST(ShellProgramEntry, ConfigurationFolderIsTheDocumentsFolder)

@@ -10,6 +10,8 @@
 #include "Classes/KestoEngineInterface.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
+#include "Classes/DisplayManager.h"
+#include "Classes/RenderPluginDelegate.h"
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleBundles.h"
 #include "Tests/Player/AssetBundleFixtures.h"
@@ -131,6 +133,10 @@ namespace
 constexpr int32_t kMovers = 2;
 constexpr const char* kFolderVariable = "KESTO_SAMPLE_RUN_FOLDER";
 
+// The application delegate a run uses: a plain one unless a test makes its own.
+using ControllerFactory = std::unique_ptr<KestoAppController> (*)(const KestoShellOptions& options);
+ControllerFactory g_MakeController = nullptr;
+
 // The whole program in this (child) process, on a manual clock so frames need no waiting; the
 // console goes to `consoleFile`, then the process ends with status 0.
 [[noreturn]] void RunSampleApplication(std::vector<std::string> arguments, const std::string& consoleFile,
@@ -156,9 +162,10 @@ constexpr const char* kFolderVariable = "KESTO_SAMPLE_RUN_FOLDER";
     HostNotificationCenter center;
     HostApplication application(loop, center);
     application.SetWindowed(false);
-    KestoAppController controller(options);
+    std::unique_ptr<KestoAppController> controller =
+        g_MakeController != nullptr ? g_MakeController(options) : std::make_unique<KestoAppController>(options);
     SetPlayerLoopObserver(observer);
-    application.Run(controller);
+    application.Run(*controller);
     ConsolePrintf("Screen manager and render-texture pool after shutdown: %d %d\n", GetScreenManagerPtr() != nullptr,
                   GetTempBufferPoolIfExists() != nullptr);
     ConsolePrintf("Physics worlds after shutdown: 2D %d 3D %d\n", GetPhysics2DWorld() != nullptr,
@@ -2376,4 +2383,92 @@ TEST_F(SampleRun, ABundleDownloadMadeForTheCacheWithoutRoomOpensFromMemory)
     unsetenv("KESTO_DATA_HOME");
     ExpectCrateDownloadMadeForTheCache(*this, lines,
                                        dataHome + "/Library/KestoCache/Shared/" + GetCacheEntryName("/Crate.kesto3d", 2), false);
+}
+
+namespace
+{
+// Prints every render hook it hears with what the hook can see of the main surface.
+class PrintingRenderDelegate : public RenderPluginDelegate
+{
+public:
+    bool Answers(KestoSelector) const override { return true; }
+    void MainDisplayInited(KestoDisplaySurfaceBase* surface) override
+    {
+        RenderPluginDelegate::MainDisplayInited(surface);
+        ConsolePrintf("hook mainDisplayInited buffers %d\n", Built());
+    }
+    void OnBeforeMainDisplaySurfaceRecreate(const RenderingSurfaceParams* params) override
+    {
+        ConsolePrintf("hook before %dx%d samples %d\n", params->renderWidth, params->renderHeight, params->sampleCount);
+    }
+    void OnAfterMainDisplaySurfaceRecreate() override { ConsolePrintf("hook after buffers %d\n", Built()); }
+    void OnOrientationChange(int orientation) override { ConsolePrintf("hook orientation %d\n", orientation); }
+    void OnFrameResolved() override { ConsolePrintf("hook frameResolved\n"); }
+
+private:
+    int Built() const
+    {
+        const KestoDisplaySurfaceBase* surface = GetMainDisplaySurface();
+        return surface != nullptr && surface->engineColorBuffer != nullptr ? 1 : 0;
+    }
+};
+
+class PrintingDelegateController : public KestoAppController
+{
+public:
+    using KestoAppController::KestoAppController;
+    void ShouldAttachRenderDelegate() override { SetRenderDelegate(std::make_shared<PrintingRenderDelegate>()); }
+    void WillTerminate(HostApplication& application) override
+    {
+        ConsolePrintf("presented frames %llu\n", static_cast<unsigned long long>(GetPresentedFrameCount()));
+        KestoAppController::WillTerminate(application);
+    }
+};
+
+std::vector<std::string> HookLines(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> hooks;
+    for (const std::string& line : lines)
+        if (line.rfind("hook ", 0) == 0)
+            hooks.push_back(line);
+    return hooks;
+}
+} // namespace
+
+// The plug-in's delegate hears the main display before its buffers exist, each rebuild between
+// its two hooks, the orientation before the game turns to it, and one resolved frame per
+// presented frame of the one display.
+TEST_F(SampleRun, ARenderDelegateHearsItsHooksInTheShellsOrder)
+{
+    g_MakeController = [](const KestoShellOptions& options) -> std::unique_ptr<KestoAppController> {
+        return std::make_unique<PrintingDelegateController>(options);
+    };
+    const std::vector<std::string> lines = Run(3);
+    g_MakeController = nullptr;
+    const std::vector<std::string> hooks = HookLines(lines);
+    ASSERT_GE(hooks.size(), 4u);
+    EXPECT_EQ(hooks[0], "hook mainDisplayInited buffers 0");
+    int rebuilds = 0, resolved = 0, orientations = 0;
+    for (size_t i = 1; i < hooks.size(); ++i)
+    {
+        if (hooks[i].rfind("hook before ", 0) == 0)
+        {
+            ++rebuilds;
+            ASSERT_LT(i + 1, hooks.size());
+            EXPECT_EQ(hooks[i + 1], "hook after buffers 1");
+        }
+        if (hooks[i] == "hook frameResolved")
+        {
+            ++resolved;
+            EXPECT_GT(orientations, 0) << "the orientation comes before the first frame";
+        }
+        if (hooks[i].rfind("hook orientation ", 0) == 0)
+            ++orientations;
+    }
+    EXPECT_GE(rebuilds, 1);
+    unsigned long long presented = 0;
+    for (const std::string& line : lines)
+        std::sscanf(line.c_str(), "presented frames %llu", &presented);
+    EXPECT_GT(presented, 0u);
+    EXPECT_EQ(static_cast<unsigned long long>(resolved), presented);
 }

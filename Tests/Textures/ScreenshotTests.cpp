@@ -1,5 +1,5 @@
-// Screenshots through the player's present: the queued request reads the frame back and the
-// screenshot thread stores it as an RGB PNG file.
+// Screenshots: the queued request is read back by the capture (which the shell's present runs)
+// and the screenshot thread stores it as an RGB PNG file.
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Foundation/Files/FileUtilities.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -35,7 +35,7 @@ void FillFrame(TextureRecordingDevice& device)
 }
 } // namespace ScreenshotTests
 
-TEST(Screenshots, AQueuedRequestIsStoredAtTheNextPresent)
+TEST(Screenshots, AQueuedRequestIsStoredByTheCapture)
 {
     CurrentTextureDevice current;
     ScreenshotTests::FillFrame(current.device);
@@ -45,7 +45,10 @@ TEST(Screenshots, AQueuedRequestIsStoredAtTheNextPresent)
     TemporaryDirectory folder;
     QueueScreenshot(folder / "shot.png", 1);
     ASSERT_TRUE(IsScreenshotQueued());
+    // The player's own present leaves the request to the shell's.
     PresentFrame();
+    ASSERT_TRUE(IsScreenshotQueued());
+    CaptureQueuedScreenshot();
     EXPECT_FALSE(IsScreenshotQueued());
     StopScreenshotThread();
     registry.SetWindowRect(previous);
@@ -75,6 +78,26 @@ TEST(Screenshots, FailuresAreReportedAndTheRequestIsConsumed)
     }
     EXPECT_FALSE(IsScreenshotQueued());
     EXPECT_TRUE(console.Contains("Failed to capture screen shot"));
+
+    {
+        // A factor whose image size overflows is a failed capture, not an allocation.
+        CurrentTextureDevice current;
+        ScreenshotTests::FillFrame(current.device);
+        CameraRegistry& registry = GetCameraRegistry();
+        const Rectf previous = registry.GetWindowRect();
+        registry.SetWindowRect(Rectf{0.0f, 0.0f, 4000.0f, 3000.0f});
+        QueueScreenshot(folder / "huge.png", 1 << 20);
+        CaptureQueuedScreenshot();
+        registry.SetWindowRect(previous);
+        EXPECT_FALSE(IsScreenshotQueued());
+        const std::string text = console.Text();
+        EXPECT_NE(text.find("Failed to capture screen shot", text.find("Failed to capture screen shot") + 1),
+                  std::string::npos)
+            << "the second failure is reported too";
+        StopScreenshotThread();
+        std::string none;
+        EXPECT_FALSE(ReadFileToString(none, folder / "huge.png"));
+    }
 
     std::vector<uint8_t> pixels(16, 9);
     const ImageView image(2, 2, 8, kTexFormatRGBA32, pixels.data());

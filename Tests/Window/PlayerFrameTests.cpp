@@ -181,6 +181,32 @@ TEST_F(PlayerFrameTest, HeadlessRunSavesTheFrameItPresentedLast)
     }
 }
 
+// "-screenshot" queues a request before a display-link frame and that frame's present stores it:
+// an earlier card than the last one, at the screen's size; "-supersize 2" doubles both sides.
+TEST_F(PlayerFrameTest, TheScreenshotOptionStoresTheFrameItNames)
+{
+    const std::string shot = m_Folder / "shot.png", last = m_Folder / "last.png", big = m_Folder / "big.png";
+    ASSERT_EQ(RunPlayer({"-headless", "-screen", "75x41@1", "-screenshot", shot, "-screenshotframe", "3", "-png", last},
+                        {}),
+              0)
+        << PlayerLog();
+    Image image, lastImage;
+    std::string error;
+    ASSERT_TRUE(ReadPNG(shot, image, error)) << error;
+    ASSERT_TRUE(ReadPNG(last, lastImage, error)) << error;
+    EXPECT_EQ(image.width, 75);
+    EXPECT_EQ(image.height, 41);
+    const int card = TestCardFrameOf(image, kFrames + 4);
+    EXPECT_GE(card, 0) << "the screenshot is a frame's card";
+    EXPECT_LT(card, TestCardFrameOf(lastImage, kFrames + 4));
+
+    ASSERT_EQ(RunPlayer({"-headless", "-screen", "75x41@1", "-screenshot", big, "-supersize", "2"}, {}), 0)
+        << PlayerLog();
+    ASSERT_TRUE(ReadPNG(big, image, error)) << error;
+    EXPECT_EQ(image.width, 150);
+    EXPECT_EQ(image.height, 82);
+}
+
 TEST_F(PlayerFrameTest, FrameThatCannotBeSavedEndsTheRunWithStatusOne)
 {
     EXPECT_EQ(RunPlayer({"-headless", "-screen", "32x32@1", "-png", m_Folder / "missing-folder/frame.png"}, {}), 1);
