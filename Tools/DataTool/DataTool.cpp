@@ -15,6 +15,7 @@
 #include "Game/Shell/CsvTable.h"
 #include "Kits/Host/HostBundle.h"
 #include "Kits/Host/HostBundlePropertyList.h"
+#include "Kits/Host/HostPNGWriter.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -748,6 +749,32 @@ bool WriteLoadImageSeeds(const std::string& folder)
     return written;
 }
 
+// Seeds of the image views' PNG decoding: pictures our PNG writer made, one cut short, and one
+// whose header claims a side larger than the decoder takes (the IHDR width rewritten).
+bool WriteHostPictureSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/host_picture", error);
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 5 * 3; ++i)
+        rgba.insert(rgba.end(), {static_cast<uint8_t>(i * 17), 40, static_cast<uint8_t>(255 - i * 9),
+                                 static_cast<uint8_t>(i % 2 == 0 ? 255 : 128)});
+    std::string failure;
+    const std::string path = folder + "/host_picture/rgba_5x3.png";
+    if (!HostWritePNG(path, 5, 3, rgba.data(), failure))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> huge = bytes;
+    // The width is the first field of the header chunk, right after its length and type.
+    if (huge.size() < 24)
+        return false;
+    huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0;
+    return WriteBytes(folder + "/host_picture/cut_rgba_5x3.png",
+                      std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() * 2 / 3)) &&
+           WriteBytes(folder + "/host_picture/huge_rgba.png", huge);
+}
+
 // Seeds of the cube, volume and sparse texture reader: a kind byte (0 cube, 1 volume, 2 sparse)
 // before each object's bytes; a mip-mapped cube, a mip-mapped volume, one whose image data is
 // shorter than its levels, and a sparse texture.
@@ -909,7 +936,7 @@ int WriteFuzzSeeds(const std::string& folder)
     written = written && WriteCameraSeeds(folder) && WriteRenderSettingsSeeds(folder) && WriteLightSeeds(folder) && WriteRectTransformSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
-              WriteLoadImageSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&
+              WriteLoadImageSeeds(folder) && WriteHostPictureSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&
               WriteShaderTextSeeds(folder) && WriteKinetraConstantSeeds(folder) && WriteClipSampleSeeds(folder) &&
               WriteRendererSeeds(folder) &&
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
