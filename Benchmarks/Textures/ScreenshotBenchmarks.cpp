@@ -81,6 +81,8 @@ void BM_ReadPixelsOfTheSameRectangle(benchmark::State& state)
     if (device == nullptr)
         return;
     std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    // The device binds its back buffer for a read, so the bare read sees the same framebuffer.
+    device->CaptureScreenshot(0, 0, 1, 1, pixels.data());
     for (auto _ : state)
     {
         GetRealGLESDispatch().ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
