@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Math/MatrixKernels.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Gfx/GPUSkinningInfo.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -854,14 +855,30 @@ bool SkinnedMeshRenderer::PrepareSkinWithGPU(SkinnedMeshRenderer& renderer, uint
         return false;
     if (!record.gpu)
         return true;
-    // The device's GPU skinning takes its source data here; the devices of this build offer
-    // no GPU skinning info, so no renderer reaches this yet.
+    // The device's GPU skinning takes its source layout and data here; a changed layout sends
+    // the data again as a changed mesh does.
     GfxDevice* device = GetCurrentGfxDevice();
     Mesh* mesh = renderer.m_CachedMesh;
-    if (device != nullptr && mesh != nullptr && renderer.m_MeshChanged)
+    GPUSkinningInfo* info = renderer.m_GPUSkinningInfo;
+    if (device != nullptr && mesh != nullptr)
     {
-        device->UpdateSkinSourceData(renderer.m_GPUSkinningInfo, record.sourceVertices, record.influences, true);
-        renderer.m_MeshChanged = false;
+        const uint32_t channels = mesh->GetVertexData().GetStream(0).channelMask & kSkinnedStreamChannels;
+        const bool layoutChanged = info->GetVertexCount() != record.vertexCount || info->GetChannelMask() != channels ||
+                                   info->GetStride() != record.sourceStride || info->GetDestVBO() != renderer.m_VBO ||
+                                   info->GetBonesPerVertex() != record.bonesPerVertex;
+        if (layoutChanged)
+        {
+            info->SetVertexCount(record.vertexCount);
+            info->SetChannelMask(channels);
+            info->SetStride(record.sourceStride);
+            info->SetDestVBO(renderer.m_VBO);
+            info->SetBonesPerVertex(record.bonesPerVertex);
+        }
+        if (renderer.m_MeshChanged || layoutChanged)
+        {
+            device->UpdateSkinSourceData(info, record.sourceVertices, record.influences, true);
+            renderer.m_MeshChanged = false;
+        }
     }
     record.gpuInfo = renderer.m_GPUSkinningInfo;
     return true;
@@ -953,8 +970,9 @@ bool SkinnedMeshRenderer::SkinForDraw(SkinnedMeshRenderer& renderer, uint32_t ch
     device->BeginSkinning(1);
     SkinningRecord record;
     const bool prepared = PrepareSkinWithGPU(renderer, channelMask, 0, record, nullptr);
+    // The draw follows at once: a GPU pass queued here runs now, not at a later flush.
     if (prepared)
-        SubmitSkin(renderer, record, false, fence, 0);
+        SubmitSkin(renderer, record, true, fence, 0);
     device->EndSkinning();
     device->EndCPUFence();
     return prepared;

@@ -124,6 +124,8 @@ public:
     SkinnedClothHandle* GetCloth() const { return m_Cloth; }
     bool HasClothInPlayMode() const { return m_Cloth != nullptr && IsPlayMode(); }
     VBO* GetSkinnedVertexBuffer() const { return m_VBO; }
+    // The device's GPU skinning record; null where the device skins on the CPU only.
+    GPUSkinningInfo* GetGPUSkinningInfo() const { return m_GPUSkinningInfo; }
     const std::vector<uint8_t>& GetCPUBuffer() const { return m_CPUBuffer; }
     bool GetSkinBeforeDraw() const { return m_SkinBeforeDraw; }
 

@@ -1,6 +1,16 @@
 #include "Kits/Host/HostGLContext.h"
 #include "Runtime/Foundation/Math/MathUtility.h"
+#include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Gfx/GLES/BufferPoolGLES30.h"
+#include "Runtime/Gfx/GLES/GLES3VBO.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Gfx/GLES/GfxDeviceGLES30.h"
+#include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Gfx/GraphicsCaps.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Tests/Renderers/SkinnedMeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
@@ -17,15 +27,13 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 64;
 
 // A two-bone strip bent a quarter turn at its middle joint, and a quad whose blend shape pulls
-// its top edge up and to the right at half weight, both skinned by the frame's pass on the
-// device's jobs and drawn from their own vertex buffers with vertex colours, in clip space.
-TEST_F(SkinnedRendererTest, ABentStripAndAMorphedQuadMatchTheGoldenFrame)
+// its top edge up and to the right at half weight, both skinned by the frame's pass and drawn
+// from their own vertex buffers with vertex colours, in clip space. The strip's renderer is
+// handed back for the caller's checks.
+class SkinnedFrameTest : public SkinnedRendererTest
 {
-    if (!OpenHeadlessGLDisplay(kWidth, kHeight))
-        GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
-    ConsoleCapture quiet;
-    GfxDeviceGLES20* device = CreatePlainDeviceGLES20();
-    ASSERT_NE(device, nullptr);
+protected:
+    SkinnedMeshRenderer* DrawStripAndMorph(GfxDeviceGLES20* device, std::vector<uint8_t>& frame)
     {
         MeshGeometry strip = StripGeometry(1.2f, 6, 0.3f);
         for (size_t v = 0; v < strip.positions.size(); ++v)
@@ -81,16 +89,71 @@ TEST_F(SkinnedRendererTest, ABentStripAndAMorphedQuadMatchTheGoldenFrame)
         device->EndFrame();
         EXPECT_EQ(device->GetFrameStats().drawCalls, 2);
 
-        std::vector<uint8_t> frame(4 * kWidth * kHeight);
-        ASSERT_TRUE(device->CaptureScreenshot(0, 0, kWidth, kHeight, frame.data()));
+        frame.assign(4 * kWidth * kHeight, 0);
+        EXPECT_TRUE(device->CaptureScreenshot(0, 0, kWidth, kHeight, frame.data()));
         device->PresentFrame();
-        ExpectMatchesGoldenFrame((std::filesystem::path(KESTO_RENDERERS_GOLDEN) / "skinned_strip_and_morph.png").string(),
-                                 kWidth, kHeight, frame);
         if (none != nullptr)
             device->DeleteTextureCombiners(none);
-        // The renderers give their buffers back while the device is there.
-        m_Made.DeleteAll();
+        return bent;
     }
+};
+
+const std::string kGoldenFrame = (std::filesystem::path(KESTO_RENDERERS_GOLDEN) / "skinned_strip_and_morph.png").string();
+
+// On the 2.0 device both are skinned on the CPU by the device's jobs.
+TEST_F(SkinnedFrameTest, ABentStripAndAMorphedQuadMatchTheGoldenFrame)
+{
+    if (!OpenHeadlessGLDisplay(kWidth, kHeight))
+        GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
+    ConsoleCapture quiet;
+    GfxDeviceGLES20* device = CreatePlainDeviceGLES20();
+    ASSERT_NE(device, nullptr);
+    std::vector<uint8_t> frame;
+    SkinnedMeshRenderer* bent = DrawStripAndMorph(device, frame);
+    EXPECT_EQ(bent->GetGPUSkinningInfo(), nullptr) << "the 2.0 device skins on the CPU only";
+    ExpectMatchesGoldenFrame(kGoldenFrame, kWidth, kHeight, frame);
+    // The renderers give their buffers back while the device is there.
+    m_Made.DeleteAll();
     DestroyPlainDeviceGLES20(device);
+}
+
+// On the 3.0 device, with GPU skinning in the player's settings, the strip is skinned by
+// transform feedback (the blend-shaped quad stays on the CPU): the same frame.
+TEST_F(SkinnedFrameTest, TheStripSkinnedOnTheGPUDrawsTheSameFrame)
+{
+    ReleaseHostSurfaceGLES();
+    if (!OpenHeadlessGLDisplay(kWidth, kHeight))
+        GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
+    const GraphicsCaps savedCaps = GetGraphicsCaps();
+    ConsoleCapture quiet;
+    GfxDeviceGLES30* device = CreatePlainDeviceGLES30();
+    if (device == nullptr)
+    {
+        ReleaseHostSurfaceGLES();
+        GetGraphicsCaps() = savedCaps;
+        GTEST_SKIP() << "no OpenGL ES 3 context";
+    }
+    auto* settings = static_cast<PlayerSettings*>(
+        ClassRegistry::CreateObject(PlayerSettings::kClassID, 0, kMemManager, ObjectCreationMode::Default));
+    settings->gpuSkinning = true;
+    SetGlobalManager(kPlayerSettingsSlot, settings);
+    std::vector<uint8_t> frame;
+    SkinnedMeshRenderer* bent = DrawStripAndMorph(device, frame);
+    ASSERT_NE(bent->GetGPUSkinningInfo(), nullptr);
+    auto* target = dynamic_cast<GLES3VBO*>(bent->GetSkinnedVertexBuffer());
+    ASSERT_NE(target, nullptr);
+    const GLES3VBO::Stream& stream = target->GetStream(0);
+    ASSERT_NE(stream.buffers[stream.current], nullptr);
+    EXPECT_EQ(stream.buffers[stream.current]->GetBinding(), kDataBufferFeedbackOutput) << "drawn from the feedback output";
+    ExpectMatchesGoldenFrame(kGoldenFrame, kWidth, kHeight, frame);
+    m_Made.DeleteAll();
+    SetGlobalManager(kPlayerSettingsSlot, nullptr);
+    DeleteObject(settings);
+    GetBufferPoolGLES30().DeleteAll();
+    DestroyPlainDeviceGLES20(device);
+    GetGraphicsCaps() = savedCaps;
+    ResetGLExtensionStringCache();
+    ReleaseHostSurfaceGLES();
+    SetSelectedRenderingAPI(2);
 }
 } // namespace skinned_mesh_drawn_frame_tests

@@ -3,6 +3,7 @@
 #include "Kits/Host/HostGLContext.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Gfx/GLES/GfxDeviceGLES30.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 
 bool OpenHeadlessGLDisplay(int width, int height)
@@ -12,13 +13,10 @@ bool OpenHeadlessGLDisplay(int width, int height)
     return HostGLOpenDisplay(false, 0, 0) != HostGLPlatform::NoDisplay;
 }
 
-GfxDeviceGLES20* CreatePlainDeviceGLES20()
+namespace headless_gles
 {
-    SetSelectedRenderingAPI(2);
-    RegisterGfxDeviceGLES20();
-    auto* device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
-    if (device == nullptr)
-        return nullptr;
+void SetPlainDeviceState(GfxDeviceGLES20* device)
+{
     SetCurrentGfxDevice(device);
     const Matrix4x4f identity;
     device->SetProjectionMatrix(identity);
@@ -28,6 +26,28 @@ GfxDeviceGLES20* CreatePlainDeviceGLES20()
     device->SetBlendState(device->CreateBlendState(GfxBlendState{}), 0.0f);
     device->SetRasterState(device->CreateRasterState(GfxRasterState{0, 0, 0.0f}));
     device->SetDepthState(device->CreateDepthState(GfxDepthState{}));
+}
+} // namespace headless_gles
+
+GfxDeviceGLES20* CreatePlainDeviceGLES20()
+{
+    SetSelectedRenderingAPI(2);
+    RegisterGfxDeviceGLES20();
+    auto* device = static_cast<GfxDeviceGLES20*>(CreateGfxDeviceGLES20());
+    if (device == nullptr)
+        return nullptr;
+    headless_gles::SetPlainDeviceState(device);
+    return device;
+}
+
+GfxDeviceGLES30* CreatePlainDeviceGLES30()
+{
+    SetSelectedRenderingAPI(3);
+    RegisterGfxDeviceGLES30();
+    auto* device = static_cast<GfxDeviceGLES30*>(CreateGfxDeviceGLES30());
+    if (device == nullptr)
+        return nullptr;
+    headless_gles::SetPlainDeviceState(device);
     return device;
 }
 

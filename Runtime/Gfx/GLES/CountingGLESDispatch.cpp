@@ -102,6 +102,25 @@ void CountedDrawBuffers(GLsizei count, const GLenum* buffers)
     if (inner != nullptr && inner->DrawBuffers != nullptr)
         inner->DrawBuffers(count, buffers);
 }
+
+// The captured outputs are logged by name ("glTransformFeedbackVaryings(3, 2, [out_pos, out_normal], 35980)").
+void CountedTransformFeedbackVaryings(GLuint program, GLsizei count, const GLchar* const* varyings, GLenum mode)
+{
+    CountingGLESDispatch* counter = CountingGLESDispatch::Active();
+    if (counter->Logging())
+    {
+        std::string names = "[";
+        for (GLsizei i = 0; varyings != nullptr && i < count; ++i)
+            names += std::string(i > 0 ? ", " : "") + varyings[i];
+        counter->Record("glTransformFeedbackVaryings(" + std::to_string(program) + ", " + std::to_string(count) + ", " +
+                        names + "], " + std::to_string(mode) + ")");
+    }
+    else
+        counter->Record(std::string());
+    const GLESDispatch* inner = counter->Inner();
+    if (inner != nullptr && inner->TransformFeedbackVaryings != nullptr)
+        inner->TransformFeedbackVaryings(program, count, varyings, mode);
+}
 } // namespace
 
 CountingGLESDispatch::CountingGLESDispatch(const GLESDispatch* inner)
@@ -203,6 +222,18 @@ CountingGLESDispatch::CountingGLESDispatch(const GLESDispatch* inner)
     Wrap<&GLESDispatch::TexImage3D>(t, "glTexImage3D");
     Wrap<&GLESDispatch::CompressedTexSubImage2D>(t, "glCompressedTexSubImage2D");
     Wrap<&GLESDispatch::RenderbufferStorageMultisample>(t, "glRenderbufferStorageMultisample");
+    Wrap<&GLESDispatch::GenVertexArrays>(t, "glGenVertexArrays");
+    Wrap<&GLESDispatch::DeleteVertexArrays>(t, "glDeleteVertexArrays");
+    Wrap<&GLESDispatch::BindVertexArray>(t, "glBindVertexArray");
+    Wrap<&GLESDispatch::VertexAttribIPointer>(t, "glVertexAttribIPointer");
+    Wrap<&GLESDispatch::GenTransformFeedbacks>(t, "glGenTransformFeedbacks");
+    Wrap<&GLESDispatch::DeleteTransformFeedbacks>(t, "glDeleteTransformFeedbacks");
+    Wrap<&GLESDispatch::BindTransformFeedback>(t, "glBindTransformFeedback");
+    Wrap<&GLESDispatch::BeginTransformFeedback>(t, "glBeginTransformFeedback");
+    Wrap<&GLESDispatch::EndTransformFeedback>(t, "glEndTransformFeedback");
+    Wrap<&GLESDispatch::GetUniformBlockIndex>(t, "glGetUniformBlockIndex");
+    Wrap<&GLESDispatch::Flush>(t, "glFlush");
+    t.TransformFeedbackVaryings = &CountedTransformFeedbackVaryings;
     t.InvalidateFramebuffer = &CountedInvalidateFramebuffer;
     t.DrawBuffers = &CountedDrawBuffers;
     t.GetString = &CountedGetString;

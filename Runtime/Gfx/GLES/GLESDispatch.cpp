@@ -111,6 +111,18 @@ GLESDispatch LoadRealDispatch()
     LoadGLFunction(gl.TexImage3D, "glTexImage3D");
     LoadGLFunction(gl.CompressedTexSubImage2D, "glCompressedTexSubImage2D");
     LoadGLFunction(gl.RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
+    LoadGLFunction(gl.GenVertexArrays, "glGenVertexArrays");
+    LoadGLFunction(gl.DeleteVertexArrays, "glDeleteVertexArrays");
+    LoadGLFunction(gl.BindVertexArray, "glBindVertexArray");
+    LoadGLFunction(gl.VertexAttribIPointer, "glVertexAttribIPointer");
+    LoadGLFunction(gl.GenTransformFeedbacks, "glGenTransformFeedbacks");
+    LoadGLFunction(gl.DeleteTransformFeedbacks, "glDeleteTransformFeedbacks");
+    LoadGLFunction(gl.BindTransformFeedback, "glBindTransformFeedback");
+    LoadGLFunction(gl.BeginTransformFeedback, "glBeginTransformFeedback");
+    LoadGLFunction(gl.EndTransformFeedback, "glEndTransformFeedback");
+    LoadGLFunction(gl.TransformFeedbackVaryings, "glTransformFeedbackVaryings");
+    LoadGLFunction(gl.GetUniformBlockIndex, "glGetUniformBlockIndex");
+    LoadGLFunction(gl.Flush, "glFlush");
     return gl;
 }
 } // namespace

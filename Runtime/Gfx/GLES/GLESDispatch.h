@@ -117,6 +117,21 @@ struct GLESDispatch
     void (*TexImage3D)(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLsizei depth, GLint border, GLenum format, GLenum type, const void* pixels) = nullptr;
     void (*CompressedTexSubImage2D)(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLsizei imageSize, const void* data) = nullptr;
     void (*RenderbufferStorageMultisample)(GLenum target, GLsizei samples, GLenum internalformat, GLsizei width, GLsizei height) = nullptr;
+
+    // OpenGL ES 3.0 core: vertex arrays, integer attributes, transform feedback and uniform
+    // block lookup (GPU skinning of the 3.0 device).
+    void (*GenVertexArrays)(GLsizei n, GLuint* arrays) = nullptr;
+    void (*DeleteVertexArrays)(GLsizei n, const GLuint* arrays) = nullptr;
+    void (*BindVertexArray)(GLuint array) = nullptr;
+    void (*VertexAttribIPointer)(GLuint index, GLint size, GLenum type, GLsizei stride, const void* pointer) = nullptr;
+    void (*GenTransformFeedbacks)(GLsizei n, GLuint* ids) = nullptr;
+    void (*DeleteTransformFeedbacks)(GLsizei n, const GLuint* ids) = nullptr;
+    void (*BindTransformFeedback)(GLenum target, GLuint id) = nullptr;
+    void (*BeginTransformFeedback)(GLenum primitiveMode) = nullptr;
+    void (*EndTransformFeedback)() = nullptr;
+    void (*TransformFeedbackVaryings)(GLuint program, GLsizei count, const GLchar* const* varyings, GLenum bufferMode) = nullptr;
+    GLuint (*GetUniformBlockIndex)(GLuint program, const GLchar* uniformBlockName) = nullptr;
+    void (*Flush)() = nullptr;
 };
 
 // The table the devices call through; the real one until another is installed.

@@ -9,6 +9,8 @@
 #include "Runtime/Gfx/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/Gfx/GLES/TextureSamplingGLES.h"
 #include "Runtime/Gfx/GLES/TextureUploadGLES30.h"
+#include "Runtime/Gfx/GLES/TransformFeedbackPrograms.h"
+#include "Runtime/Gfx/GLES/TransformFeedbackSkinningInfo.h"
 #include "Runtime/Gfx/GLES/VertexAttributeSetGLES3.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
@@ -48,6 +50,7 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20("Creating OpenGL ES 3.0 gra
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    ReleaseSkinningPrograms();
     if (m_FramebufferCache != nullptr)
     {
         m_FramebufferCache->~FramebufferCacheGLES30();
@@ -63,6 +66,41 @@ GfxDeviceGLES30::~GfxDeviceGLES30()
     m_BackBufferColor = m_BackBufferDepth = nullptr;
     if (GetCurrentDeviceGLES30() == this)
         SetCurrentDeviceGLES30(nullptr);
+}
+
+GPUSkinningInfo* GfxDeviceGLES30::CreateGPUSkinningInfo()
+{
+    if (!GetGraphicsCaps().gles.hasTransformFeedbackSkinning)
+        return nullptr;
+    void* memory = MemoryAllocate(sizeof(TransformFeedbackSkinningInfo), alignof(TransformFeedbackSkinningInfo),
+                                  kMemGfxDevice, 0, __FILE__, __LINE__);
+    return memory != nullptr ? new (memory) TransformFeedbackSkinningInfo() : nullptr;
+}
+
+void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
+{
+    if (info == nullptr)
+        return;
+    info->~GPUSkinningInfo();
+    MemoryFree(info, kMemGfxDevice);
+}
+
+void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
+{
+    if (info != nullptr)
+        info->SkinOnGPU(lastThisFrame);
+}
+
+void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty)
+{
+    if (info != nullptr)
+        info->UpdateSourceData(vertices, skin, dirty);
+}
+
+void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses)
+{
+    if (info != nullptr)
+        info->UpdateBones(boneCount, poses);
 }
 
 FramebufferCacheGLES30& GfxDeviceGLES30::GetFramebufferCache()

@@ -60,6 +60,13 @@ public:
     int GetCurrentTargetWidth() const override;
     int GetCurrentTargetHeight() const override;
 
+    // Transform-feedback skinning: a record only when the capability record offers it.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
+
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) override;
     bool ReadbackImage(ImageView& image, int left, int bottom, int width, int height, int destX,
                        int destY) override;
@@ -87,6 +94,8 @@ private:
     RenderSurfaceBase* m_HostColor = nullptr;
     RenderSurfaceBase* m_HostDepth = nullptr;
 };
+
+struct GraphicsCaps;
 
 // The OpenGL ES 3.0 capability set-up, after the common step.
 void InitCapsGLES30(GraphicsCaps& caps);
