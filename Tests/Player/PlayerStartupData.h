@@ -41,6 +41,8 @@ struct SampleApplicationSettings
         time.SetInstanceID(-2007);
         player.companyName = "Kesto";
         player.productName = "Sample";
+        // Skinned meshes are skinned on the GPU where the device offers it (the 3.0 device).
+        player.gpuSkinning = true;
         build.levels = {"Assets/Scenes/Sample.kesto", "Assets/Scenes/Level.kesto"};
         build.m_Version = "4.6.3f1";
         build.usesOnMouseEvents = false;

@@ -60,6 +60,8 @@
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Gfx/GLES/DynamicGLES3VBO.h"
 #include "Runtime/Gfx/GLES/GLES3VBO.h"
+#include "Runtime/Gfx/GLES/GLESDispatch.h"
+#include "Runtime/Gfx/GLES/GLESEntryPoints.h"
 #include "Runtime/Gfx/GLES/FixedFunctionProgramCacheGLES.h"
 #include "Runtime/Gfx/GLES/FixedFunctionProgramGLES.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
@@ -1850,21 +1852,38 @@ void TraceSkinnedArm(PlayerLoopStep step)
         VBO* vbo = renderer->GetSkinnedVertexBuffer();
         float top[3] = {0, 0, 0};
         VertexStreamData mapped;
-        if (vbo != nullptr && vbo->MapStream(mapped, 0))
+        auto* gles3 = dynamic_cast<GLES3VBO*>(vbo);
+        const DataBufferGLES30* feedback =
+            gles3 != nullptr ? gles3->GetStream(0).buffers[gles3->GetStream(0).current] : nullptr;
+        const bool gpu = renderer->GetGPUSkinningInfo() != nullptr && feedback != nullptr &&
+                         feedback->GetBinding() == kDataBufferFeedbackOutput;
+        if (gpu && gles3->GetVertexCount() == 10)
+        {
+            // Skinned by transform feedback: read back what the GPU wrote.
+            const uint32_t stride = gles3->GetStream(0).stride;
+            GLES().BindBuffer(GL_COPY_READ_BUFFER, feedback->GetName());
+            if (const void* written = GetGLESEntryPoints().MapBufferRange(GL_COPY_READ_BUFFER, 9 * stride, sizeof(top),
+                                                                          GL_MAP_READ_BIT))
+                std::memcpy(top, written, sizeof(top));
+            GetGLESEntryPoints().UnmapBuffer(GL_COPY_READ_BUFFER);
+            GLES().BindBuffer(GL_COPY_READ_BUFFER, 0);
+        }
+        else if (!gpu && vbo != nullptr && vbo->MapStream(mapped, 0))
         {
             if (mapped.vertexCount == 10)
                 std::memcpy(top, mapped.buffer + 9 * mapped.stride, sizeof(top));
             vbo->UnmapStream(0);
         }
-        ConsolePrintf("Skinned renderer %s: listed %d buffer %d top %.3f %.3f\n", renderer->GetGameObject()->GetNameText(),
-                      renderer->IsInSkinnedList(), vbo != nullptr, top[0], top[1]);
+        ConsolePrintf("Skinned renderer %s: listed %d buffer %d top %.3f %.3f gpu %d\n",
+                      renderer->GetGameObject()->GetNameText(), renderer->IsInSkinnedList(), vbo != nullptr, top[0],
+                      top[1], gpu);
     }
 }
 } // namespace
 
 // The scene's arm is skinned by the player's own frame: it becomes visible through the main
 // camera's culling, joins the skinned list, and the frame's pass bends it as its script turns
-// the upper bone.
+// the upper bone. On the 3.0 device the sample's settings skin it on the GPU.
 TEST_F(SampleRun, TheScenesSkinnedArmBendsAsItsScriptTurnsTheBone)
 {
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
@@ -1879,14 +1898,23 @@ TEST_F(SampleRun, TheScenesSkinnedArmBendsAsItsScriptTurnsTheBone)
             seen += line.find("Arm") != std::string::npos ? line + "\n" : std::string();
         return seen;
     }();
-    int bentFrames = 0;
+    int bentFrames = 0, gpuFrames = 0;
     for (const std::string& line : lines)
     {
         float x = 0.0f, y = 0.0f;
-        if (std::sscanf(line.c_str(), "Skinned renderer Arm: listed 1 buffer 1 top %f %f", &x, &y) == 2 && x < 0.199f &&
-            y > 1.0f)
+        int gpu = 0;
+        if (std::sscanf(line.c_str(), "Skinned renderer Arm: listed 1 buffer 1 top %f %f gpu %d", &x, &y, &gpu) == 3 &&
+            x < 0.199f && y > 1.0f)
+        {
             ++bentFrames;
+            gpuFrames += gpu;
+        }
     }
+    const bool gles30 = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Creating OpenGL ES 3.0 graphics device") != std::string::npos;
+    });
+    if (gles30)
+        EXPECT_EQ(gpuFrames, bentFrames) << "the 3.0 device skins the arm by transform feedback";
     EXPECT_GE(bentFrames, 2) << [&] {
         std::string seen;
         for (const std::string& line : lines)
