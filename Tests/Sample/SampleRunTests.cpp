@@ -1914,7 +1914,9 @@ TEST_F(SampleRun, TheScenesSkinnedArmBendsAsItsScriptTurnsTheBone)
         return line.find("Creating OpenGL ES 3.0 graphics device") != std::string::npos;
     });
     if (gles30)
+    {
         EXPECT_EQ(gpuFrames, bentFrames) << "the 3.0 device skins the arm by transform feedback";
+    }
     EXPECT_GE(bentFrames, 2) << [&] {
         std::string seen;
         for (const std::string& line : lines)
