@@ -5,6 +5,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/Image/ImageView.h"
+#include "Runtime/Textures/ProceduralMaterial.h"
 #include "Runtime/Textures/Sprite.h"
 
 namespace
@@ -203,11 +204,11 @@ void Texture::SetGlobalMipSkip(int count, bool reload)
     g_GlobalMipSkip = count;
     if (!reload)
         return;
-    // Procedural materials refresh here once their system exists.
     ForEachReloadableTexture([](Texture& texture) {
         texture.UnloadFromGfxDevice(false);
         texture.UploadToGfxDevice();
     });
+    ProceduralMaterial::ReloadAll(true, true);
     // The device sizes may have changed with the upload.
     Sprite::InvalidateAllUVs();
 }
@@ -245,5 +246,6 @@ void Texture::ReloadAll(bool unload, bool reload, bool force)
         if (reload)
             texture.UploadToGfxDevice();
     });
+    ProceduralMaterial::ReloadAll(unload, reload);
     Sprite::InvalidateAllUVs();
 }

@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Screenshots.h"
+#include "Runtime/Textures/SubstanceSystem.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <algorithm>
@@ -196,6 +197,17 @@ void FillSoftSpotCookie(Texture2D& texture)
         }
 }
 
+Material* CloneProceduralMaterial(const Material& source)
+{
+    return ProceduralMaterial::Clone(static_cast<const ProceduralMaterial&>(source));
+}
+
+void UpdateProceduralTextures()
+{
+    if (SubstanceSystem* system = GetSubstanceSystem())
+        system->Update(false);
+}
+
 void FillBuiltinTextureOfTextures(Object& object, const char* name)
 {
     if (std::strcmp(name, "Soft.psd") == 0)
@@ -210,7 +222,8 @@ void Texture2D::RegisterClassCallbacks()
 
 void RegisterTextureClasses()
 {
-    AddClassCallbacksOfAll<Texture, Texture2D, RenderTexture, Cubemap, Texture3D, SparseTexture, Sprite>();
+    AddClassCallbacksOfAll<Texture, Texture2D, RenderTexture, Cubemap, Texture3D, SparseTexture, Sprite, SubstanceArchive,
+                           ProceduralMaterial, ProceduralTexture>();
 
     QualityTargets targets = GetQualityTargets();
     targets.setAnisotropicFiltering = &SetAnisotropicFilteringFromQuality;
@@ -255,6 +268,8 @@ void RegisterTextureClasses()
     startup.destroyScreenManager = &DestroyScreenManagerAndTempBufferPool;
     SetLowerResBlitTextureFactory(&CreateLowerResBlitTexture);
     SetMaterialTextureResolver(&ResolveMaterialTexture);
+    SetMaterialCloneFunction(ProceduralMaterial::kClassID, &CloneProceduralMaterial);
+    GetPlayerLoopHooks().updateProceduralTextures = &UpdateProceduralTextures;
     SetBuiltinDefaultTextureFunction(&GetBuiltinDefaultTextureID);
     GetPlayerStartupHooks().stopScreenshotThread = &StopScreenshotThread;
 }

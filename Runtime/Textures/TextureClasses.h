@@ -8,9 +8,13 @@
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
+#include "Runtime/Textures/ProceduralMaterial.h"
+#include "Runtime/Textures/ProceduralTexture.h"
+#include "Runtime/Textures/SubstanceArchive.h"
 
 // The textures library's classes: the texture base, the 2D texture, the render texture, the cube
-// map, the volume, the sparse texture and the sprite. Registered after the camera library's; the
+// map, the volume, the sparse texture, the sprite, and the procedural package, material and
+// texture. Registered after the camera library's; the
 // registration also installs what lower layers ask of textures (quality targets, the device-loss
 // reload and render-texture release, the loading thread's uploads, a material's textures and
 // default textures, the render-texture pool's start, ageing and end, what cameras ask of their
@@ -56,6 +60,24 @@ template <>
 struct ClassType<Sprite::kClassID>
 {
     using type = Sprite;
+};
+
+template <>
+struct ClassType<SubstanceArchive::kClassID>
+{
+    using type = SubstanceArchive;
+};
+
+template <>
+struct ClassType<ProceduralMaterial::kClassID>
+{
+    using type = ProceduralMaterial;
+};
+
+template <>
+struct ClassType<ProceduralTexture::kClassID>
+{
+    using type = ProceduralTexture;
 };
 
 void RegisterTextureClasses();

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Assets/ShaderClasses.h"
+#include "Runtime/Textures/TextureClasses.h"
 #include "Runtime/UI/UIClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -223,17 +224,17 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // ProceduralMaterial stays bare until the procedural-texture kit defines it; it is a material.
-    using ProceduralMaterial = BareClass<185>;
-    static_assert(std::is_base_of_v<Material, ProceduralMaterial>);
+    // WebCamTexture stays bare until a camera-capture layer defines it; it is a texture.
+    using WebCamTexture = BareClass<158>;
+    static_assert(std::is_base_of_v<Texture, WebCamTexture>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* procedural = ClassRegistry::CreateObject(185, 0, kMemBaseObject, ObjectCreationMode::Default);
-    ASSERT_NE(procedural, nullptr);
-    EXPECT_EQ(procedural->GetClassID(), 185);
-    EXPECT_NE(dynamic_cast<Material*>(procedural), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(185)->instanceSize, static_cast<int32_t>(sizeof(ProceduralMaterial)));
-    DeleteObject(procedural);
+    Object* webCam = ClassRegistry::CreateObject(158, 0, kMemBaseObject, ObjectCreationMode::Default);
+    ASSERT_NE(webCam, nullptr);
+    EXPECT_EQ(webCam->GetClassID(), 158);
+    EXPECT_NE(dynamic_cast<Texture*>(webCam), nullptr);
+    EXPECT_EQ(ClassRegistry::FindClass(158)->instanceSize, static_cast<int32_t>(sizeof(WebCamTexture)));
+    DeleteObject(webCam);
 }
 
 TEST(ClassRegistry, ClassIDsOutsideTheMatrixAreRefused)

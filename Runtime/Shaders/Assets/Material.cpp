@@ -127,13 +127,34 @@ Material* Material::CreateFromMaterial(const Material& source, int32_t hideFlags
         return nullptr;
     material->SetHideFlags(hideFlags);
     material->SetName(source.GetName().c_str());
-    material->m_Shader = source.m_Shader;
-    material->m_ShaderKeywords = source.m_ShaderKeywords;
-    material->m_KeywordSet = source.m_KeywordSet;
-    material->m_CustomRenderQueue = source.m_CustomRenderQueue;
-    material->m_SavedProperties = source.m_SavedProperties;
-    material->BuildPropertySheet();
+    material->CopyMaterialPart(source);
     return material;
+}
+
+void Material::CopyMaterialPart(const Material& source)
+{
+    m_Shader = source.m_Shader;
+    m_ShaderKeywords = source.m_ShaderKeywords;
+    m_KeywordSet = source.m_KeywordSet;
+    m_CustomRenderQueue = source.m_CustomRenderQueue;
+    m_SavedProperties = source.m_SavedProperties;
+    InvalidateCachedProperties();
+    BuildPropertySheet();
+}
+
+namespace
+{
+struct MaterialCloneEntry
+{
+    int32_t classID = 0;
+    MaterialCloneFunction clone = nullptr;
+};
+MaterialCloneEntry g_MaterialClone;
+} // namespace
+
+void SetMaterialCloneFunction(int32_t classID, MaterialCloneFunction clone)
+{
+    g_MaterialClone = MaterialCloneEntry{classID, clone};
 }
 
 Material* Material::GetDefault()
@@ -156,7 +177,15 @@ Material* Material::GetInstantiatedMaterial(Material* material, const Object& ow
     Material* source = material != nullptr ? material : GetDefault();
     if (source == nullptr)
         return nullptr;
-    Material* copy = CreateFromMaterial(*source, 0);
+    Material* copy = nullptr;
+    if (g_MaterialClone.clone != nullptr && source->GetClassID() == g_MaterialClone.classID)
+    {
+        copy = g_MaterialClone.clone(*source);
+        if (copy != nullptr)
+            copy->CopyMaterialPart(*source);
+    }
+    else
+        copy = CreateFromMaterial(*source, 0);
     if (copy == nullptr)
         return nullptr;
     copy->SetName((source->GetName() + " (Instance)").c_str());

@@ -18,6 +18,13 @@
 
 class ShaderChannelMap;
 
+class Material;
+// Makes the object a renderer's own copy of a shared material starts from, for material classes
+// with a clone of their own (procedural materials, class 185); the library that defines the
+// class installs it. The Material part is copied after it.
+using MaterialCloneFunction = Material* (*)(const Material& source);
+void SetMaterialCloneFunction(int32_t classID, MaterialCloneFunction clone);
+
 // Materials stand below the texture classes: they name the texture class by its table entry,
 // which serializes as "PPtr<Texture>" all the same.
 using TextureReference = BareClass<27>;
@@ -94,6 +101,8 @@ public:
     static Material* CreateWithShader(Shader* shader, int32_t hideFlags, int32_t flags = 0);
     // A copy with the same shader, saved properties, keywords and queue.
     static Material* CreateFromMaterial(const Material& source, int32_t hideFlags);
+    // Takes the shader, keywords, queue and saved properties of the source and builds the sheet.
+    void CopyMaterialPart(const Material& source);
     // The engine's default material, made on first use.
     static Material* GetDefault();
     // The material itself when the owner already owns it, else a copy named with " (Instance)"
