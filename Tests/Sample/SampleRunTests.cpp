@@ -68,6 +68,7 @@
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Modules/Animation/Animation.h"
 #include "Runtime/Engine/EngineSeams.h"
+#include "Runtime/Textures/SubstanceSystem.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Foundation/Utilities/UserAuthorization.h"
@@ -612,6 +613,9 @@ void ProbeStartedPlayer(PlayerLoopStep step)
         if (seam.state == SeamState::Unfilled && seam.isInstalled())
             ConsolePrintf("Seam filled but listed as unfilled: %s\n", seam.name);
     }
+    // The package class's start-up made the procedural texture system with its kit context.
+    if (GetSubstanceSystem() == nullptr || GetSubstanceSystem()->GetContext() == nullptr)
+        ConsolePrintf("Seam missing: the procedural texture system\n");
     // The device of the player's start-up makes OpenGL ES programs from their text: the 3.0
     // device takes the texts marked for OpenGL ES 3.
     const GfxDeviceRenderer renderer = GetCurrentGfxDevice()->GetRenderer();

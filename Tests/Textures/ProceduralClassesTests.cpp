@@ -201,22 +201,7 @@ TEST_F(ProceduralClasses, AMaterialThatKeepsItsPixelsCopiesLevelZeroOfItsRGBAOut
     ProceduralAssets& assets = Make({{"Kept", "marble", {{110, 1}, {110, 0}}, ProceduralMaterial::kFlagForceGenerate}});
     PackSubstances(assets.materials);
     ASSERT_NE(assets.materials[0]->GetSubstanceHandle(), nullptr);
-    SubstanceSystem& system = *GetSubstanceSystem();
-    system.ClearOutputMap();
-    std::vector<uint32_t> uids;
-    for (ProceduralTexture* texture : assets.materials[0]->GetOutputTextures())
-    {
-        system.MapOutput(texture->GetLinkedUID(), texture);
-        uids.push_back(texture->GetLinkedUID());
-    }
-    ASSERT_EQ(proceduralkit::PushOutputs(assets.materials[0]->GetSubstanceHandle(), proceduralkit::kPushOutputsUIDs,
-                                         uids.data(), 2),
-              proceduralkit::kOK);
-    ASSERT_EQ(proceduralkit::StartComputation(assets.materials[0]->GetSubstanceHandle(), 0), proceduralkit::kOK);
-    ASSERT_EQ(system.GetCurrentOutputs().size(), 2u);
-    for (auto& [texture, output] : system.GetCurrentOutputs())
-        texture->UploadGeneratedData(output);
-    system.ReleaseCurrentOutputs();
+    ASSERT_TRUE(GenerateOutputs(*assets.materials[0]));
 
     ProceduralTexture& rgba = *assets.textures[0][0];
     ProceduralTexture& pvrtc = *assets.textures[0][1];

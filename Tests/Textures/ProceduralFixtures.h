@@ -9,6 +9,7 @@
 #include "Runtime/Textures/ProceduralMaterial.h"
 #include "Runtime/Textures/ProceduralTexture.h"
 #include "Runtime/Textures/SubstanceArchive.h"
+#include "Runtime/Textures/SubstanceSystem.h"
 
 #include <cstring>
 #include <string>
@@ -68,6 +69,23 @@ inline proceduralkit::Package FixturePackage()
     return package;
 }
 
+// The fixture package with two more prototypes that have no inputs: "moss" (outputs 310 noise
+// and 311 constant) and "sand" (410 checker and 411 gradient), at the default 16 × 16.
+inline proceduralkit::Package FourPrototypePackage()
+{
+    using namespace proceduralkit;
+    Package package = FixturePackage();
+    PackagePrototype moss;
+    moss.name = "moss";
+    moss.outputs = {KitOutput(310, Generator::Noise, kBrickA, kMarbleB, 8), KitOutput(311, Generator::Constant, kBrickA, kBrickB, 1)};
+    PackagePrototype sand;
+    sand.name = "sand";
+    sand.outputs = {KitOutput(410, Generator::Checker, kBrickB, kMarbleA, 2), KitOutput(411, Generator::Gradient, kBrickB, kMarbleA, 1)};
+    package.prototypes.push_back(moss);
+    package.prototypes.push_back(sand);
+    return package;
+}
+
 struct OutputSpec
 {
     uint32_t packageUID;
@@ -111,6 +129,8 @@ inline std::vector<SubstanceInput> PrototypeInputs(const std::string& prototype,
         return {MaterialInput("$outputsize", kInputInteger2, 0, uid(101), 4, 4),
                 MaterialInput("$randomseed", kInputInteger, 1, uid(102), 3),
                 MaterialInput("$time", kInputFloat, 2, uid(103), 0)};
+    if (prototype != "brick")
+        return {};
     return {MaterialInput("$outputsize", kInputInteger2, 3, uid(201), 3, 3),
             MaterialInput("$randomseed", kInputInteger, 4, uid(202), 5)};
 }
@@ -186,5 +206,30 @@ inline ProceduralAssets MakeProceduralAssets(const std::vector<MaterialSpec>& sp
         assets.textures.push_back(textures);
     }
     return assets;
+}
+// Computes every output of a linked material through the system's context and hands each
+// image to its texture, as the system's update will; false when the kit refused.
+inline bool GenerateOutputs(ProceduralMaterial& material)
+{
+    SubstanceSystem& system = *GetSubstanceSystem();
+    proceduralkit::Handle* handle = material.GetSubstanceHandle();
+    if (handle == nullptr)
+        return false;
+    system.ClearOutputMap();
+    system.SetCurrentMaterial(&material);
+    std::vector<uint32_t> uids;
+    for (ProceduralTexture* texture : material.GetOutputTextures())
+    {
+        system.MapOutput(texture->GetLinkedUID(), texture);
+        uids.push_back(texture->GetLinkedUID());
+    }
+    const bool computed = proceduralkit::PushOutputs(handle, proceduralkit::kPushOutputsUIDs, uids.data(),
+                                                     static_cast<uint32_t>(uids.size())) == proceduralkit::kOK &&
+                          proceduralkit::StartComputation(handle, 0) == proceduralkit::kOK;
+    for (auto& [texture, output] : system.GetCurrentOutputs())
+        texture->UploadGeneratedData(output);
+    system.ReleaseCurrentOutputs();
+    system.SetCurrentMaterial(nullptr);
+    return computed;
 }
 } // namespace procedural_fixtures

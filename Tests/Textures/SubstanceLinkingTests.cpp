@@ -58,31 +58,6 @@ protected:
         return materials;
     }
 
-    // Computes every output of the material through the system's context and hands each image
-    // to its texture.
-    void Generate(ProceduralMaterial& material)
-    {
-        SubstanceSystem& system = *GetSubstanceSystem();
-        system.ClearOutputMap();
-        system.SetCurrentMaterial(&material);
-        std::vector<uint32_t> uids;
-        for (ProceduralTexture* texture : material.GetOutputTextures())
-        {
-            system.MapOutput(texture->GetLinkedUID(), texture);
-            uids.push_back(texture->GetLinkedUID());
-        }
-        proceduralkit::Handle* handle = material.GetSubstanceHandle();
-        ASSERT_NE(handle, nullptr);
-        ASSERT_EQ(proceduralkit::PushOutputs(handle, proceduralkit::kPushOutputsUIDs, uids.data(),
-                                             static_cast<uint32_t>(uids.size())),
-                  proceduralkit::kOK);
-        ASSERT_EQ(proceduralkit::StartComputation(handle, 0), proceduralkit::kOK);
-        for (auto& [texture, output] : system.GetCurrentOutputs())
-            texture->UploadGeneratedData(output);
-        system.ReleaseCurrentOutputs();
-        system.SetCurrentMaterial(nullptr);
-    }
-
     TemporaryDirectory m_Directory;
     std::vector<int32_t> m_Loaded;
     int m_Files = 0;
@@ -205,7 +180,7 @@ TEST_F(LoadedProcedurals, RoutesFollowTheUsageModeAndAnARGB32TexturesAlphaGoesFi
         PackSubstances(materials);
         ASSERT_FALSE(materials[0]->HasFlag(ProceduralMaterial::kFlagBroken));
         current.device.uploads.clear();
-        Generate(*materials[0]);
+        ASSERT_TRUE(GenerateOutputs(*materials[0]));
         ASSERT_EQ(current.device.uploads.size(), 1u);
         const TextureRecordingDevice::Upload& upload = current.device.uploads[0];
         EXPECT_EQ(upload.width, 16);

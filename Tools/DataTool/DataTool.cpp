@@ -9,6 +9,7 @@
 //   kesto-data write-default-resources <output>
 //   kesto-data write-resources <output> path=ClassName[>dependency-path]...
 //   kesto-data write-texture <output>
+//   kesto-data write-procedural <output>   (a procedural package with two materials and their textures)
 //   kesto-data write-bundle <output>   (the crate prefab's asset bundle)
 //   kesto-data dump <file>
 #include "Game/Sample/SampleBundleFile.h"
@@ -57,6 +58,7 @@
 #include "Tools/DataTool/DownloadCacheSeeds.h"
 #include "Tools/DataTool/GUISeeds.h"
 #include "Tools/DataTool/OutlineAndWindSeeds.h"
+#include "Tools/DataTool/ProceduralSeeds.h"
 #include "Tools/DataTool/RendererSeeds.h"
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
@@ -88,6 +90,7 @@ constexpr const char* kUsage =
     "       kesto-data write-default-resources <output>\n"
     "       kesto-data write-resources <output> path=ClassName[>dependency-path]...\n"
     "       kesto-data write-texture <output>\n"
+    "       kesto-data write-procedural <output>\n"
     "       kesto-data write-bundle <output>\n"
     "       kesto-data dump <file>\n"
     "       kesto-data write-webfile <output> [--raw] [--levels-required N] name=path...\n"
@@ -941,7 +944,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteRendererSeeds(folder) &&
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
-              WriteWindZoneSeeds(folder);
+              WriteWindZoneSeeds(folder) && WriteProceduralSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
@@ -960,7 +963,8 @@ int main(int argc, char** argv)
         return Usage();
     // Commands that take exactly one path.
     for (const char* command :
-         {"write-default-resources", "write-fuzz-seeds", "write-texture", "write-bundle", "dump", "dump-webfile"})
+         {"write-default-resources", "write-fuzz-seeds", "write-texture", "write-procedural", "write-bundle", "dump",
+          "dump-webfile"})
         if (std::strcmp(argv[1], command) == 0 && argc != 3)
             return Usage();
     // The sample's script classes in a running runtime, so that script components are written
@@ -987,6 +991,8 @@ int main(int argc, char** argv)
         result = WriteFuzzSeeds(argv[2]);
     else if (std::strcmp(argv[1], "write-texture") == 0)
         result = WriteTexture(argv[2]);
+    else if (std::strcmp(argv[1], "write-procedural") == 0)
+        result = WriteBytes(argv[2], WriteProceduralSample()) ? 0 : 1;
     else if (std::strcmp(argv[1], "write-bundle") == 0)
         result = WriteBytes(argv[2], WriteSampleBundle()) ? 0 : 1;
     else if (std::strcmp(argv[1], "write-default-resources") == 0)

@@ -1,0 +1,112 @@
+#include "Kits/Host/HostGLContext.h"
+#include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Shaders/ShaderLabTextureEnvironment.h"
+#include "Runtime/Textures/PackSubstances.h"
+#include "Tests/Gfx/GLES/FixedFunctionTestKeys.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/HeadlessGLES.h"
+#include "Tests/Textures/ProceduralFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace procedural_drawn_frame_tests
+{
+using namespace procedural_fixtures;
+
+constexpr int kFrameWidth = 64;
+constexpr int kFrameHeight = 32;
+
+std::string ProceduralGoldenPath()
+{
+    return (std::filesystem::path(__FILE__).parent_path() / "Golden" / "procedural_textures.png").string();
+}
+
+// A textured quad from x0 to x1 (clip space) over the middle of the frame.
+void DrawTexturedQuad(GfxDeviceGLES20& device, TextureCombinersHandle* combiners, TextureID texture, float x0, float x1)
+{
+    TextureBinding binding{};
+    binding.textureID = texture;
+    binding.flags = 2 | 0x100;
+    std::memcpy(binding.matrix, Matrix4x4f().m_Data, sizeof(binding.matrix));
+    const float noColors[4] = {0, 0, 0, 0};
+    device.SetTextures(combiners, &binding, noColors);
+    const float corners[4][4] = {{x0, -0.75f, 0, 0}, {x1, -0.75f, 1, 0}, {x1, 0.75f, 1, 1}, {x0, 0.75f, 0, 1}};
+    device.ImmediateBegin(GfxPrimitiveType::Quads);
+    for (const auto& corner : corners)
+    {
+        device.ImmediateColor(1, 1, 1, 1);
+        device.ImmediateTexCoordAll(corner[2], corner[3], 0);
+        device.ImmediateVertex(corner[0], corner[1], 0.5f);
+    }
+    device.ImmediateEnd();
+}
+
+// Left: a texture showing its baked 4 × 4 pixels. Middle: the kit's noise output (RGBA32).
+// Right: the kit's checker output as PVRTC, which the device decodes in software.
+TEST(ProceduralDrawnFrame, BakedAndGeneratedTexturesAreDrawn)
+{
+    if (!OpenHeadlessGLDisplay(kFrameWidth, kFrameHeight))
+        GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
+    ConsoleCapture quiet;
+    CreateSubstanceSystem();
+    auto* device = CreatePlainDeviceGLES20();
+    ASSERT_NE(device, nullptr);
+    {
+        ProceduralAssets assets = MakeProceduralAssets({{"Drawn", "marble", {{112, 1}, {111, 0}}}});
+        ProceduralMaterial& material = *assets.materials[0];
+        material.ResolveReferences(false);
+        material.SetFlags(0);
+        for (ProceduralTexture* texture : assets.textures[0])
+            texture->SetFilterMode(0);
+        PackSubstances(assets.materials);
+        ASSERT_TRUE(GenerateOutputs(material));
+
+        ProceduralTexture* baked = NewEngineObject<ProceduralTexture>(AwakeMode::CreatedFromCode, kMemBaseObject);
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+            {
+                const bool light = ((x ^ y) & 1) != 0;
+                const uint8_t pixel[4] = {static_cast<uint8_t>(light ? 250 : 30), static_cast<uint8_t>(60 * y),
+                                          static_cast<uint8_t>(light ? 40 : 200), 255};
+                pixels.insert(pixels.end(), pixel, pixel + 4);
+            }
+        baked->SetBakedData(pixels, TextureParameters{4, 4, 1, kTexFormatRGBA32});
+        baked->SetFilterMode(0);
+        baked->Awaken(AwakeMode::LoadedOnDemand);
+        ASSERT_EQ(baked->GetUploadState(), ProceduralTexture::kStateBaked);
+        ASSERT_EQ(assets.textures[0][1]->GetUploadState(), ProceduralTexture::kStateGenerated);
+
+        device->BeginFrame();
+        const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+        device->Clear(3, grey, 1.0f, 0);
+        device->SetFFLighting(false, false, 0);
+        ShaderLabTextureEnvironment stage{};
+        stage.textureNameID = stage.colorVectorNameID = -1;
+        stage.textureDimension = 2;
+        stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
+        TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, &stage, nullptr, true, false);
+        ASSERT_NE(combiners, nullptr);
+        DrawTexturedQuad(*device, combiners, baked->GetTextureID(), -0.95f, -0.35f);
+        DrawTexturedQuad(*device, combiners, assets.textures[0][0]->GetTextureID(), -0.3f, 0.3f);
+        DrawTexturedQuad(*device, combiners, assets.textures[0][1]->GetTextureID(), 0.35f, 0.95f);
+        device->EndFrame();
+
+        std::vector<uint8_t> frame(4 * kFrameWidth * kFrameHeight);
+        ASSERT_TRUE(device->CaptureScreenshot(0, 0, kFrameWidth, kFrameHeight, frame.data()));
+        device->PresentFrame();
+        ExpectMatchesGoldenFrame(ProceduralGoldenPath(), kFrameWidth, kFrameHeight, frame);
+        device->DeleteTextureCombiners(combiners);
+        material.ReleaseLinkedSubstance();
+        DeleteObject(baked);
+        assets.DestroyAll();
+    }
+    DestroyPlainDeviceGLES20(device);
+}
+} // namespace procedural_drawn_frame_tests
