@@ -116,13 +116,13 @@ public:
             if (input.identifier == kOutputSizeIdentifier)
             {
                 source.sizeInput = index;
-                source.constantSize[0] = isConstant ? constant->second[0] : static_cast<int32_t>(input.defaultValue[0]);
-                source.constantSize[1] = isConstant ? constant->second[1] : static_cast<int32_t>(input.defaultValue[1]);
+                source.constantSize[0] = isConstant ? constant->second[0] : TruncateToInt32(input.defaultValue[0]);
+                source.constantSize[1] = isConstant ? constant->second[1] : TruncateToInt32(input.defaultValue[1]);
             }
             else if (input.identifier == kRandomSeedIdentifier)
             {
                 source.seedInput = index;
-                source.constantSeed = isConstant ? constant->second[0] : static_cast<int32_t>(input.defaultValue[0]);
+                source.constantSeed = isConstant ? constant->second[0] : TruncateToInt32(input.defaultValue[0]);
             }
             else if (input.identifier == kTimeIdentifier)
             {

@@ -2,6 +2,7 @@
 
 #include "Kits/ProceduralTextures/ProceduralKit.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace proceduralkit
@@ -134,6 +135,17 @@ bool IsSupportedOutputFormat(int32_t code)
     return code == kOutputRGBA8 || code == kOutputDXT1 || code == kOutputPVRTC4 || code == kOutputDXT5;
 }
 
+int32_t TruncateToInt32(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483520.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
 int InputComponentCount(int32_t type)
 {
     switch (type)
@@ -213,14 +225,13 @@ bool ReadPackage(const void* bytes, size_t size, Package& package)
         {
             output.uid = in.U32();
             const uint8_t generator = in.U8();
-            in.U8();
-            in.U8();
-            in.U8();
+            const bool padded = in.U8() == 0 && in.U8() == 0 && in.U8() == 0;
             in.Take(output.colorA, 4);
             in.Take(output.colorB, 4);
             output.cells = in.U32();
             output.imageInput = in.U32();
-            if (!ValidGenerator(generator) || output.cells == 0 || output.cells > kMaxCells)
+            // Padding is zero: a package has one form, so it writes back to its own bytes.
+            if (!padded || !ValidGenerator(generator) || output.cells == 0 || output.cells > kMaxCells)
                 return false;
             output.generator = static_cast<Generator>(generator);
         }
@@ -309,9 +320,7 @@ bool ReadLinkedBinary(const void* bytes, size_t size, LinkedBinary& binary)
     {
         source.uid = in.U32();
         const uint8_t generator = in.U8();
-        in.U8();
-        in.U8();
-        in.U8();
+        const bool padded = in.U8() == 0 && in.U8() == 0 && in.U8() == 0;
         in.Take(source.colorA, 4);
         in.Take(source.colorB, 4);
         source.cells = in.U32();
@@ -323,7 +332,7 @@ bool ReadLinkedBinary(const void* bytes, size_t size, LinkedBinary& binary)
         source.constantSize[1] = in.I32();
         source.constantSeed = in.I32();
         source.constantTime = in.F32();
-        if (!ValidGenerator(generator) || source.cells == 0 || source.cells > kMaxCells ||
+        if (!padded || !ValidGenerator(generator) || source.cells == 0 || source.cells > kMaxCells ||
             !validInput(source.sizeInput) || !validInput(source.seedInput) || !validInput(source.timeInput) ||
             !validInput(source.imageInput))
             return false;

@@ -114,6 +114,9 @@ struct LinkedBinary
 std::vector<uint8_t> WriteLinkedBinary(const LinkedBinary& binary);
 bool ReadLinkedBinary(const void* bytes, size_t size, LinkedBinary& binary);
 
+// A float truncated to int32, saturating at the type's ends; NaN gives 0.
+int32_t TruncateToInt32(float value);
+
 // Components of an input type (0 for images and the types nothing sets).
 int InputComponentCount(int32_t type);
 bool IsIntegerInputType(int32_t type);

@@ -60,9 +60,7 @@ void FreeCompleted(Handle& handle, OutputTexture& texture)
 
 int32_t ClampSideLog2(float value)
 {
-    if (!std::isfinite(value))
-        return 0;
-    return std::clamp(static_cast<int32_t>(value), 0, kMaxSideLog2);
+    return std::clamp(TruncateToInt32(value), 0, kMaxSideLog2);
 }
 
 struct SourceShape
@@ -90,8 +88,7 @@ GeneratorValues ValuesOf(const Handle& handle, const LinkedSource& source)
     values.time = source.constantTime;
     if (source.seedInput != kNoInput)
     {
-        const float seed = handle.values[source.seedInput][0];
-        values.seed = std::isfinite(seed) && std::fabs(seed) < 2.0e9f ? static_cast<int32_t>(seed) : 0;
+        values.seed = TruncateToInt32(handle.values[source.seedInput][0]);
     }
     if (source.timeInput != kNoInput)
         values.time = handle.values[source.timeInput][0];

@@ -231,4 +231,29 @@ TEST_F(ProceduralClasses, AMaterialThatKeepsItsPixelsCopiesLevelZeroOfItsRGBAOut
         }
     assets.materials[0]->ReleaseLinkedSubstance();
 }
+
+TEST_F(ProceduralClasses, ADeviceReloadMakesGeneratedTexturesForgetTheirShapeAndReuploadsBakedOnes)
+{
+    CurrentTextureDevice current;
+    ProceduralAssets& assets = Make({{"Generated", "marble", {{110}}}, {"Baked", "marble", {{110}}, 0, 3}});
+    PackSubstances({assets.materials[0]});
+    ASSERT_TRUE(GenerateOutputs(*assets.materials[0]));
+    ProceduralTexture& generated = *assets.textures[0][0];
+    ASSERT_EQ(generated.GetDataWidth(), 16);
+    ProceduralTexture& baked = *assets.textures[1][0];
+    baked.SetBakedData(std::vector<uint8_t>(8 * 8 * 4, 60), TextureParameters{8, 8, 1, kTexFormatRGBA32});
+    baked.Awaken(AwakeMode::LoadedOnDemand);
+    ASSERT_EQ(baked.GetUploadState(), ProceduralTexture::kStateBaked);
+
+    Texture::ReloadAll(true, true, false);
+    // The next generated image is uploaded as a new texture.
+    EXPECT_EQ(generated.GetDataWidth(), 0);
+    EXPECT_EQ(generated.GetUploadedTextureFormat(), ProceduralTexture::kNoTextureFormat);
+    ASSERT_TRUE(GenerateOutputs(*assets.materials[0]));
+    EXPECT_EQ(current.device.uploads.back().flags, 1u);
+    // Loading behaviour 3 unloads and uploads its textures again; its baked bytes are gone, and a
+    // texture made in code has no file to read them from, so it shows nothing until generated.
+    EXPECT_EQ(baked.GetUploadState(), ProceduralTexture::kStateNone);
+    assets.materials[0]->ReleaseLinkedSubstance();
+}
 } // namespace procedural_classes_tests
