@@ -13,7 +13,7 @@
 namespace
 {
 // A class still bare, so an asset with the name as its only field.
-constexpr int32_t kBareAssetClassID = 184;
+constexpr int32_t kBareAssetClassID = 194; // NavMesh
 
 NamedObject* NewAsset(MemoryLabel label = kMemGeometry)
 {
