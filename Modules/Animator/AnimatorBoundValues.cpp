@@ -5,6 +5,8 @@
 #include "Runtime/Foundation/Memory/LabelledStlAllocator.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 
 #include <cmath>
 #include <cstring>
@@ -39,15 +41,41 @@ int32_t SkeletonNodeOfPath(const kinetra::Skeleton* skeleton, uint32_t pathHash)
     return skeleton != nullptr ? kinetra::Skeleton::FindNodeIndex(*skeleton, pathHash) : -1;
 }
 
+// Without a hierarchy a transform's node is the position of its path hash among the avatar's
+// name IDs (only the transforms right below the root are exposed, whose path is their name).
+int32_t NameIDNodeOfPath(const kinetra::AvatarConstant& avatar, uint32_t pathHash)
+{
+    const uint32_t* ids = avatar.m_SkeletonNameIDArray.Get();
+    for (uint32_t i = 0; ids != nullptr && i < avatar.m_SkeletonNameIDCount; ++i)
+        if (ids[i] == pathHash)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
 // Depth-first pre-order from the root, with each transform's path hash and skeleton node.
-void CollectHierarchyTransforms(Transform& transform, uint32_t state, const kinetra::Skeleton* skeleton,
+template <class NodeOfPath>
+void CollectHierarchyTransforms(Transform& transform, uint32_t state, const NodeOfPath& nodeOfPath,
                                 TransformPathList& records)
 {
     const uint32_t pathHash = FinishPathHash(state);
-    records.push_back({pathHash, &transform, SkeletonNodeOfPath(skeleton, pathHash)});
+    records.push_back({pathHash, &transform, nodeOfPath(pathHash)});
     for (size_t i = 0; i < transform.GetChildCount(); ++i)
         if (Transform* child = transform.ChildAt(i))
-            CollectHierarchyTransforms(*child, AppendPathHash(state, TransformName(*child)), skeleton, records);
+            CollectHierarchyTransforms(*child, AppendPathHash(state, TransformName(*child)), nodeOfPath, records);
+}
+
+void CollectHierarchyTransforms(Transform& root, const kinetra::Skeleton* skeleton, TransformPathList& records)
+{
+    CollectHierarchyTransforms(root, kPathHashRootState,
+                               [skeleton](uint32_t pathHash) { return SkeletonNodeOfPath(skeleton, pathHash); },
+                               records);
+}
+
+void CollectHierarchyTransformsByNameID(Transform& root, const kinetra::AvatarConstant& avatar,
+                                        TransformPathList& records)
+{
+    CollectHierarchyTransforms(root, kPathHashRootState,
+                               [&avatar](uint32_t pathHash) { return NameIDNodeOfPath(avatar, pathHash); }, records);
 }
 
 Transform* FindTransformOfPath(const TransformPathList& records, uint32_t pathHash)
@@ -198,10 +226,11 @@ struct TransformKindCounters
     int32_t Next(uint32_t kind) { return kind >= 1 && kind <= 3 ? counts[kind]++ : -1; }
 };
 
+// transformNodes: the skeleton node of each kept transform binding, or -1.
 void FillAvatarValueBinding(const ControllerClipBindings& clipBindings, uint32_t keptTransforms,
-                            const TransformPathList& records, Transform* const* matches,
-                            const kinetra::AvatarConstant& avatar, const kinetra::ControllerConstant& controller,
-                            kinetra::memory::Allocator& allocator, AvatarValueBinding& out)
+                            const int32_t* transformNodes, const kinetra::AvatarConstant& avatar,
+                            const kinetra::ControllerConstant& controller, kinetra::memory::Allocator& allocator,
+                            AvatarValueBinding& out)
 {
     out.avatar = &avatar;
     out.controller = &controller;
@@ -231,7 +260,7 @@ void FillAvatarValueBinding(const ControllerClipBindings& clipBindings, uint32_t
                 if (kind < 1 || kind > 3)
                     continue;
                 ++counters[kind];
-                const int32_t node = matches[i] != nullptr ? SkeletonNodeOfTransform(records, matches[i]) : -1;
+                const int32_t node = transformNodes[i];
                 if (ValidNode(node, skeleton->m_Count))
                     out.skeletonValueIndices[3 * node + kind - 1] = counters[kind];
             }
@@ -329,7 +358,7 @@ SkeletonTransformBinding* BindSkeletonTransforms(Transform& root, const kinetra:
     if (binding == nullptr || skeleton == nullptr || skeleton->m_Count == 0)
         return binding;
     TransformPathList records;
-    CollectHierarchyTransforms(root, kPathHashRootState, skeleton, records);
+    CollectHierarchyTransforms(root, skeleton, records);
 
     const uint32_t count = skeleton->m_Count;
     binding->nodeTransforms = AllocateRecords<Transform*>(count, allocator);
@@ -378,6 +407,50 @@ void UnregisterSkeletonBindingCallbacks(SkeletonTransformBinding& binding)
         ForgetTarget(binding.exposed[i].transform, &OnSkeletonTransformDestroyed, &binding);
 }
 
+SkeletonTransformBinding* BindExposedTransforms(Transform& root, const kinetra::AvatarConstant& avatar,
+                                                kinetra::memory::Allocator& allocator)
+{
+    auto* binding = AllocateRecords<SkeletonTransformBinding>(1, allocator);
+    if (binding == nullptr)
+        return nullptr;
+    TransformPathList records;
+    CollectHierarchyTransformsByNameID(root, avatar, records);
+    const kinetra::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+
+    std::vector<ExposedTransform, LabelledStlAllocator<ExposedTransform, kMemTempAlloc>> exposed;
+    for (const TransformPathRecord& record : records)
+    {
+        if (record.transform->GetParent() != &root)
+            continue;
+        int32_t poseNode = record.skeletonIndex;
+        // A skinned mesh is placed by the node of its root bone, when the skeleton has it.
+        GameObject* gameObject = record.transform->GetGameObject();
+        auto* skin = gameObject != nullptr ? static_cast<SkinnedMeshRenderer*>(
+                                                 gameObject->FindComponentDerivedFrom(SkinnedMeshRenderer::kClassID))
+                                           : nullptr;
+        Mesh* mesh = skin != nullptr ? skin->GetMesh() : nullptr;
+        if (mesh != nullptr && mesh->GetRootBoneNameHash() != 0 && skeleton != nullptr)
+        {
+            const int32_t boneNode = kinetra::Skeleton::FindNodeIndex(*skeleton, mesh->GetRootBoneNameHash());
+            if (boneNode != -1)
+                poseNode = boneNode;
+        }
+        if (poseNode != -1)
+            exposed.push_back({record.transform, record.skeletonIndex, poseNode});
+    }
+    const uint32_t count = static_cast<uint32_t>(exposed.size());
+    binding->exposed = AllocateRecords<ExposedTransform>(count, allocator);
+    if (binding->exposed == nullptr)
+        return binding;
+    binding->exposedCount = count;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        binding->exposed[i] = exposed[i];
+        WatchTarget(exposed[i].transform, &OnSkeletonTransformDestroyed, binding);
+    }
+    return binding;
+}
+
 void DestroySkeletonTransformBinding(SkeletonTransformBinding* binding, kinetra::memory::Allocator& allocator)
 {
     if (binding == nullptr)
@@ -387,7 +460,12 @@ void DestroySkeletonTransformBinding(SkeletonTransformBinding* binding, kinetra:
     allocator.Deallocate(binding);
 }
 
-uint32_t CountTransformValuesToKeep(const ControllerClipBindings& clipBindings, Transform* const* matches)
+namespace
+{
+// currentValue(i, kind, out) gives the current value of transform binding i and its float count,
+// 0 when it has none.
+template <class CurrentValue>
+uint32_t CountConstantValuesDiffering(const ControllerClipBindings& clipBindings, const CurrentValue& currentValue)
 {
     uint32_t kept = clipBindings.animatedTransformCount;
     uint32_t offset = 0;
@@ -396,8 +474,7 @@ uint32_t CountTransformValuesToKeep(const ControllerClipBindings& clipBindings, 
         const uint32_t kind = clipBindings.transformBindings[i].attribute;
         const uint32_t count = static_cast<uint32_t>(BindingCurveCount(kind));
         float current[4];
-        if (matches[i] != nullptr && offset + count <= clipBindings.constantValueCount &&
-            CurrentTransformValue(*matches[i], kind, current) == count)
+        if (offset + count <= clipBindings.constantValueCount && currentValue(i, kind, current) == count)
         {
             for (uint32_t k = 0; k < count; ++k)
                 if (std::fabs(current[k] - clipBindings.constantValues[offset + k]) >= kConstantPoseTolerance)
@@ -411,36 +488,113 @@ uint32_t CountTransformValuesToKeep(const ControllerClipBindings& clipBindings, 
     return kept;
 }
 
-AnimatorValueBindings* BindAnimatorValues(const ControllerClipBindings& clipBindings, Transform& root,
-                                          const kinetra::AvatarConstant& avatar,
-                                          const kinetra::ControllerConstant& controller, bool dropConstantValues,
-                                          kinetra::memory::Allocator& allocator)
+// The value of a transform property in a skeleton pose node, as up to four floats.
+uint32_t PoseTransformValue(const kinetra::xform& node, uint32_t kind, float out[4])
 {
-    TransformPathList records;
-    CollectHierarchyTransforms(root, kPathHashRootState, avatar.m_AvatarSkeleton.Get(), records);
-    std::vector<Transform*, LabelledStlAllocator<Transform*, kMemTempAlloc>> matches(clipBindings.transformBindingCount);
-    for (uint32_t i = 0; i < clipBindings.transformBindingCount; ++i)
-        matches[i] = FindTransformOfPath(records, clipBindings.transformBindings[i].path);
+    const kinetra::float4* source = kind == kTransformValuePosition   ? &node.t
+                                    : kind == kTransformValueRotation ? &node.q
+                                    : kind == kTransformValueScale    ? &node.s
+                                                                      : nullptr;
+    if (source == nullptr)
+        return 0;
+    out[0] = source->x, out[1] = source->y, out[2] = source->z;
+    out[3] = kind == kTransformValueRotation ? source->w : 0.0f;
+    return kind == kTransformValueRotation ? 4 : 3;
+}
 
-    const uint32_t kept = dropConstantValues ? CountTransformValuesToKeep(clipBindings, matches.data())
-                                             : clipBindings.transformBindingCount;
+AnimatorValueBindings* AllocateValueBindings(const ControllerClipBindings& clipBindings, uint32_t transformValueCount,
+                                             kinetra::memory::Allocator& allocator)
+{
     auto* bindings = AllocateRecords<AnimatorValueBindings>(1, allocator);
     if (bindings == nullptr)
         return nullptr;
-    bindings->droppedConstantValues = dropConstantValues && kept == clipBindings.animatedTransformCount;
-    bindings->transformValueCount = kept;
-    bindings->transformValues = AllocateRecords<CurveTarget>(kept, allocator);
+    bindings->transformValueCount = transformValueCount;
+    bindings->transformValues = AllocateRecords<CurveTarget>(transformValueCount, allocator);
     bindings->floatValueCount = clipBindings.floatBindingCount;
     bindings->floatValues = AllocateRecords<CurveTarget>(clipBindings.floatBindingCount, allocator);
     bindings->referenceValueCount = clipBindings.referenceBindingCount;
     bindings->referenceValues = AllocateRecords<CurveTarget>(clipBindings.referenceBindingCount, allocator);
-    if ((kept != 0 && bindings->transformValues == nullptr) ||
+    if ((transformValueCount != 0 && bindings->transformValues == nullptr) ||
         (bindings->floatValueCount != 0 && bindings->floatValues == nullptr) ||
         (bindings->referenceValueCount != 0 && bindings->referenceValues == nullptr))
     {
         DestroyAnimatorValueBindings(bindings, allocator);
         return nullptr;
     }
+    return bindings;
+}
+
+// Floats and object references through the binding cache, each on the transform transformOfPath
+// finds for its path (none: it stays unbound).
+template <class TransformOfPath>
+void BindGenericValues(const ControllerClipBindings& clipBindings, AnimatorValueBindings& bindings,
+                       const TransformOfPath& transformOfPath)
+{
+    AnimationBindingCache* cache = GetAnimationBindingCache();
+    if (cache == nullptr)
+        return;
+    for (uint32_t i = 0; i < bindings.floatValueCount; ++i)
+        if (Transform* transform = transformOfPath(clipBindings.floatBindings[i].path))
+            cache->BindGeneric(clipBindings.floatBindings[i], *transform, bindings.floatValues[i]);
+    for (uint32_t i = 0; i < bindings.referenceValueCount; ++i)
+        if (Transform* transform = transformOfPath(clipBindings.referenceBindings[i].path))
+            cache->BindObjectReference(clipBindings.referenceBindings[i], *transform, bindings.referenceValues[i]);
+}
+
+void WatchValueTargets(AnimatorValueBindings& bindings)
+{
+    for (const auto& [targets, count] : {std::pair{bindings.transformValues, bindings.transformValueCount},
+                                         std::pair{bindings.floatValues, bindings.floatValueCount},
+                                         std::pair{bindings.referenceValues, bindings.referenceValueCount}})
+        for (uint32_t i = 0; i < count; ++i)
+            if (targets[i].kind != kCurveTargetUnbound)
+                WatchTarget(targets[i].target, &OnValueTargetDestroyed, &bindings);
+}
+
+const kinetra::xform* AvatarPoseNode(const kinetra::AvatarConstant& avatar, int32_t node)
+{
+    const kinetra::SkeletonPose* pose = avatar.m_AvatarSkeletonPose.Get();
+    if (pose == nullptr || pose->m_X.Get() == nullptr || !ValidNode(node, pose->m_Count))
+        return nullptr;
+    return pose->m_X.Get() + node;
+}
+} // namespace
+
+uint32_t CountTransformValuesToKeep(const ControllerClipBindings& clipBindings, Transform* const* matches)
+{
+    return CountConstantValuesDiffering(clipBindings, [matches](uint32_t i, uint32_t kind, float out[4]) {
+        return matches[i] != nullptr ? CurrentTransformValue(*matches[i], kind, out) : 0u;
+    });
+}
+
+uint32_t CountTransformValuesToKeepInPose(const ControllerClipBindings& clipBindings,
+                                          const kinetra::AvatarConstant& avatar)
+{
+    const kinetra::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    return CountConstantValuesDiffering(clipBindings, [&](uint32_t i, uint32_t kind, float out[4]) {
+        const kinetra::xform* node =
+            AvatarPoseNode(avatar, SkeletonNodeOfPath(skeleton, clipBindings.transformBindings[i].path));
+        return node != nullptr ? PoseTransformValue(*node, kind, out) : 0u;
+    });
+}
+
+AnimatorValueBindings* BindAnimatorValues(const ControllerClipBindings& clipBindings, Transform& root,
+                                          const kinetra::AvatarConstant& avatar,
+                                          const kinetra::ControllerConstant& controller, bool dropConstantValues,
+                                          kinetra::memory::Allocator& allocator)
+{
+    TransformPathList records;
+    CollectHierarchyTransforms(root, avatar.m_AvatarSkeleton.Get(), records);
+    std::vector<Transform*, LabelledStlAllocator<Transform*, kMemTempAlloc>> matches(clipBindings.transformBindingCount);
+    for (uint32_t i = 0; i < clipBindings.transformBindingCount; ++i)
+        matches[i] = FindTransformOfPath(records, clipBindings.transformBindings[i].path);
+
+    const uint32_t kept = dropConstantValues ? CountTransformValuesToKeep(clipBindings, matches.data())
+                                             : clipBindings.transformBindingCount;
+    AnimatorValueBindings* bindings = AllocateValueBindings(clipBindings, kept, allocator);
+    if (bindings == nullptr)
+        return nullptr;
+    bindings->droppedConstantValues = dropConstantValues && kept == clipBindings.animatedTransformCount;
 
     TransformKindCounters counters;
     for (uint32_t i = 0; i < kept; ++i)
@@ -463,25 +617,68 @@ AnimatorValueBindings* BindAnimatorValues(const ControllerClipBindings& clipBind
         }
     }
 
-    if (AnimationBindingCache* cache = GetAnimationBindingCache())
-    {
-        for (uint32_t i = 0; i < bindings->floatValueCount; ++i)
-            if (Transform* transform = FindTransformOfPath(records, clipBindings.floatBindings[i].path))
-                cache->BindGeneric(clipBindings.floatBindings[i], *transform, bindings->floatValues[i]);
-        for (uint32_t i = 0; i < bindings->referenceValueCount; ++i)
-            if (Transform* transform = FindTransformOfPath(records, clipBindings.referenceBindings[i].path))
-                cache->BindObjectReference(clipBindings.referenceBindings[i], *transform, bindings->referenceValues[i]);
-    }
+    BindGenericValues(clipBindings, *bindings,
+                      [&records](uint32_t path) { return FindTransformOfPath(records, path); });
 
-    FillAvatarValueBinding(clipBindings, kept, records, matches.data(), avatar, controller, allocator,
+    std::vector<int32_t, LabelledStlAllocator<int32_t, kMemTempAlloc>> transformNodes(kept);
+    for (uint32_t i = 0; i < kept; ++i)
+        transformNodes[i] = matches[i] != nullptr ? SkeletonNodeOfTransform(records, matches[i]) : -1;
+    FillAvatarValueBinding(clipBindings, kept, transformNodes.data(), avatar, controller, allocator,
                            bindings->avatarBinding);
-    for (const auto& [targets, count] : {std::pair{bindings->transformValues, bindings->transformValueCount},
-                                         std::pair{bindings->floatValues, bindings->floatValueCount},
-                                         std::pair{bindings->referenceValues, bindings->referenceValueCount}})
-        for (uint32_t i = 0; i < count; ++i)
-            if (targets[i].kind != kCurveTargetUnbound)
-                WatchTarget(targets[i].target, &OnValueTargetDestroyed, bindings);
+    WatchValueTargets(*bindings);
     InitializeAnimatorDefaultValues(*bindings);
+    return bindings;
+}
+
+AnimatorValueBindings* BindAnimatorValuesOptimized(const ControllerClipBindings& clipBindings, Transform& root,
+                                                   const kinetra::AvatarConstant& avatar,
+                                                   const kinetra::ControllerConstant& controller,
+                                                   bool dropConstantValues, kinetra::memory::Allocator& allocator)
+{
+    TransformPathList records;
+    CollectHierarchyTransformsByNameID(root, avatar, records);
+    const uint32_t kept = dropConstantValues ? CountTransformValuesToKeepInPose(clipBindings, avatar)
+                                             : clipBindings.transformBindingCount;
+    // The skeleton pose carries the transform values, so none is bound to a transform.
+    AnimatorValueBindings* bindings = AllocateValueBindings(clipBindings, 0, allocator);
+    if (bindings == nullptr)
+        return nullptr;
+    bindings->droppedConstantValues = dropConstantValues && kept == clipBindings.animatedTransformCount;
+
+    const kinetra::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    BindGenericValues(clipBindings, *bindings, [&](uint32_t path) -> Transform* {
+        const int32_t node = SkeletonNodeOfPath(skeleton, path);
+        if (node == -1)
+            return nullptr;
+        for (const TransformPathRecord& record : records)
+            if (record.skeletonIndex == node)
+                return record.transform;
+        return nullptr;
+    });
+
+    std::vector<int32_t, LabelledStlAllocator<int32_t, kMemTempAlloc>> transformNodes(kept);
+    for (uint32_t i = 0; i < kept; ++i)
+        transformNodes[i] = SkeletonNodeOfPath(skeleton, clipBindings.transformBindings[i].path);
+    FillAvatarValueBinding(clipBindings, kept, transformNodes.data(), avatar, controller, allocator,
+                           bindings->avatarBinding);
+    WatchValueTargets(*bindings);
+    InitializeAnimatorDefaultValues(*bindings);
+
+    // The kept transform values start from the avatar's own skeleton pose.
+    if (kinetra::ValueArray* values = bindings->avatarBinding.defaultValues)
+    {
+        TransformKindCounters counters;
+        for (uint32_t i = 0; i < kept; ++i)
+        {
+            const uint32_t kind = clipBindings.transformBindings[i].attribute;
+            const int32_t index = counters.Next(kind);
+            kinetra::float4* slot = TransformValueSlot(*values, kind, index);
+            const kinetra::xform* node = AvatarPoseNode(avatar, transformNodes[i]);
+            float current[4];
+            if (slot != nullptr && node != nullptr && PoseTransformValue(*node, kind, current) != 0)
+                *slot = {current[0], current[1], current[2], current[3]};
+        }
+    }
     return bindings;
 }
 
@@ -598,4 +795,16 @@ void FlushAnimatedTransforms(Transform& root, const AnimatorValueBindings* bindi
 {
     if ((bindings != nullptr && bindings->bits != 0) || (skeletonBinding != nullptr && skeletonBinding->bits != 0))
         root.SendPendingTransformChanges();
+}
+
+void ApplyExposedTransformPose(const SkeletonTransformBinding& binding, const kinetra::SkeletonPose& pose)
+{
+    const kinetra::xform* nodes = pose.m_X.Get();
+    for (uint32_t i = 0; nodes != nullptr && i < binding.exposedCount; ++i)
+    {
+        const ExposedTransform& exposed = binding.exposed[i];
+        if (exposed.transform != nullptr && ValidNode(exposed.poseIndex, pose.m_Count))
+            exposed.transform->SetPositionAndRotation(AsVector(nodes[exposed.poseIndex].t),
+                                                      Normalized(nodes[exposed.poseIndex].q));
+    }
 }

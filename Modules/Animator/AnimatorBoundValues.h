@@ -83,6 +83,10 @@ struct AnimatorValueBindings
 
 SkeletonTransformBinding* BindSkeletonTransforms(Transform& root, const kinetra::AvatarConstant& avatar,
                                                  kinetra::memory::Allocator& allocator);
+// Without a hierarchy: the transforms right below the root, each placed by the skeleton node of
+// its name (or of its skinned mesh's root bone); those without a node are left out.
+SkeletonTransformBinding* BindExposedTransforms(Transform& root, const kinetra::AvatarConstant& avatar,
+                                                kinetra::memory::Allocator& allocator);
 void DestroySkeletonTransformBinding(SkeletonTransformBinding* binding, kinetra::memory::Allocator& allocator);
 void UnregisterSkeletonBindingCallbacks(SkeletonTransformBinding& binding);
 
@@ -92,12 +96,22 @@ AnimatorValueBindings* BindAnimatorValues(const ControllerClipBindings& clipBind
                                           const kinetra::AvatarConstant& avatar,
                                           const kinetra::ControllerConstant& controller, bool dropConstantValues,
                                           kinetra::memory::Allocator& allocator);
+// Without a hierarchy: no transform values (the skeleton pose carries them), generic values on
+// the first transform whose name ID is the skeleton node of their path, transform defaults from
+// the avatar's skeleton pose.
+AnimatorValueBindings* BindAnimatorValuesOptimized(const ControllerClipBindings& clipBindings, Transform& root,
+                                                   const kinetra::AvatarConstant& avatar,
+                                                   const kinetra::ControllerConstant& controller,
+                                                   bool dropConstantValues, kinetra::memory::Allocator& allocator);
 void DestroyAnimatorValueBindings(AnimatorValueBindings* bindings, kinetra::memory::Allocator& allocator);
 void UnregisterAnimatorBindingCallbacks(AnimatorValueBindings& bindings);
 
 // The transform values of the clips' constant part to keep: the animated ones and every
 // constant one up to the last whose value differs from the transform's current one.
 uint32_t CountTransformValuesToKeep(const ControllerClipBindings& clipBindings, Transform* const* matches);
+// The same against the avatar's skeleton pose at each binding's node (no node: not compared).
+uint32_t CountTransformValuesToKeepInPose(const ControllerClipBindings& clipBindings,
+                                          const kinetra::AvatarConstant& avatar);
 
 // Main thread: generic values to their targets, each changed target awakened once per run of
 // changes on it.
@@ -109,6 +123,8 @@ void ApplySkeletonPoseToTransforms(const SkeletonTransformBinding& binding, cons
 // The root's own values, then its pending changes are sent.
 void ApplyRootTransformValues(const AnimatorValueBindings& bindings, const kinetra::ValueArray& values, Transform& root);
 bool HasRootTransformValues(const AnimatorValueBindings& bindings);
+// Main thread: each exposed transform to the world position and rotation of its pose node.
+void ApplyExposedTransformPose(const SkeletonTransformBinding& binding, const kinetra::SkeletonPose& globalPose);
 // Sends the root's pending transform changes when either binding binds a transform.
 void FlushAnimatedTransforms(Transform& root, const AnimatorValueBindings* bindings,
                              const SkeletonTransformBinding* skeletonBinding);

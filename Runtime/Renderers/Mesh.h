@@ -98,6 +98,7 @@ public:
     BlendShapeData& GetBlendShapeData() { return m_Shapes; }
     void SetLocalAABB(const AABB& bounds) { m_LocalAABB = bounds; }
     void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
     uint8_t GetMeshCompression() const { return m_MeshCompression; }
     void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
     uint8_t GetStreamCompression() const { return m_StreamCompression; }

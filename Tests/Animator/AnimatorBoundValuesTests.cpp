@@ -5,6 +5,8 @@
 #include "Modules/Animator/AnimatorBoundValues.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Tests/Animator/AnimatedProbe.h"
 #include "Tests/Animator/ClipBindingFixtures.h"
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
@@ -235,5 +237,116 @@ TEST_F(AnimatorBoundValuesTest, ConstantValuesThatHoldThePoseAreDropped)
     ASSERT_EQ(m_ClipBindings->transformBindingCount, 3u);
     EXPECT_EQ(m_Values->transformValueCount, 1u) << "a missing transform cannot differ";
     EXPECT_TRUE(m_Values->droppedConstantValues);
+}
+
+// Without a hierarchy only the root's children are exposed, each placed by the node of its name,
+// or of its skinned mesh's root bone; a child without a node is left out.
+TEST_F(AnimatorBoundValuesTest, ExposedTransformsAreTheRootsChildrenPlacedByTheirNodes)
+{
+    Transform* stray = MakeTransform("Stray", m_Root);
+    Mesh* mesh = m_Made.Make<Mesh>();
+    mesh->SetRootBoneNameHash(ComputeCrc32("Arm/Hand"));
+    auto* skin = m_Made.Make<SkinnedMeshRenderer>();
+    m_SecondArm->GetGameObject()->AddComponentEntry(skin);
+    skin->SetMesh(PPtr<Mesh>(mesh));
+
+    SkeletonTransformBinding* binding = BindExposedTransforms(*m_Root, *m_Avatar, m_Allocator);
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(binding->nodeCount, 0u);
+    EXPECT_EQ(binding->bits, 0u);
+    ASSERT_EQ(binding->exposedCount, 2u) << "the stray child has no node";
+    EXPECT_EQ(binding->exposed[0].transform, m_Arm);
+    EXPECT_EQ(binding->exposed[0].skeletonIndex, 1);
+    EXPECT_EQ(binding->exposed[0].poseIndex, 1);
+    EXPECT_EQ(binding->exposed[1].transform, m_SecondArm);
+    EXPECT_EQ(binding->exposed[1].poseIndex, 2) << "the skinned mesh's root bone";
+
+    // A global pose: node i at (0, i, 0), rotated by an unnormalised quaternion.
+    kinetra::SkeletonPose* pose = kinetra::builder::BuildSkeletonPose(3, 1.0f, m_ConstantAllocator);
+    pose->m_X.Get()[2].q = {0, 0, 0, 2};
+    ApplyExposedTransformPose(*binding, *pose);
+    EXPECT_EQ(m_Arm->GetPosition().y, 1.0f);
+    EXPECT_EQ(m_SecondArm->GetPosition().y, 2.0f);
+    EXPECT_EQ(m_SecondArm->GetRotation().w, 1.0f);
+    EXPECT_EQ(stray->GetPosition().y, 0.0f);
+
+    // A destroyed exposed transform is forgotten.
+    m_Made.Forget(skin);
+    DeleteObject(skin);
+    m_Made.Forget(m_SecondArm);
+    m_SecondArm->RemoveFromParent(false);
+    DeleteObject(m_SecondArm);
+    EXPECT_EQ(binding->exposed[1].transform, nullptr);
+    ApplyExposedTransformPose(*binding, *pose);
+    UnregisterSkeletonBindingCallbacks(*binding);
+    DestroySkeletonTransformBinding(binding, m_Allocator);
+}
+
+TEST_F(AnimatorBoundValuesTest, OptimizedValuesBindGenericsByNodeAndTakeTransformDefaultsFromThePose)
+{
+    AnimationClip* clip = MakeCompiledClip(m_Made,
+                                           {Position("Arm"), Rotation("Arm/Hand"), Position("Nowhere"),
+                                            FloatBinding("Arm", kLevel, 7), FloatBinding("Arm/Hand", kLevel, 7),
+                                            FloatBinding("Missing", kLevel, 7)},
+                                           13, {});
+    std::vector<PPtr<AnimationClip>> clips{PPtr<AnimationClip>(clip)};
+    m_ClipBindings = BuildControllerClipBindings(m_Controller, clips, m_Allocator);
+    ASSERT_NE(m_ClipBindings, nullptr);
+    m_ArmProbe->m_Level = 0.5f;
+    m_Values = BindAnimatorValuesOptimized(*m_ClipBindings, *m_Root, *m_Avatar, *m_Controller, false, m_Allocator);
+    ASSERT_NE(m_Values, nullptr);
+
+    EXPECT_EQ(m_Values->transformValueCount, 0u);
+    EXPECT_EQ(m_Values->bits, 0u);
+    EXPECT_FALSE(HasRootTransformValues(*m_Values));
+    const int32_t armLevel = FloatIndex(m_ArmProbe, &AnimatedProbe::m_Level);
+    ASSERT_NE(armLevel, -1) << "the node of \"Arm\" is the first arm's by name";
+    EXPECT_EQ(FloatIndex(m_HandProbe, &AnimatedProbe::m_Level), -1) << "the hand is not exposed by its name";
+
+    const kinetra::ValueArray& defaults = *m_Values->avatarBinding.defaultValues;
+    EXPECT_EQ(defaults.m_FloatValues.Get()[armLevel], 0.5f);
+    // The skeleton table names the nodes' values; the avatar's pose puts node i at (0, 0.1 i, 0).
+    const int32_t* table = m_Values->avatarBinding.skeletonValueIndices;
+    const int32_t armPosition = table[3 * 1 + 0];
+    const int32_t handRotation = table[3 * 2 + 1];
+    ASSERT_GE(armPosition, 0);
+    ASSERT_EQ(handRotation, 0);
+    EXPECT_EQ(table[3 * 0 + 0], -1);
+    EXPECT_FLOAT_EQ(defaults.m_PositionValues.Get()[armPosition].y, 0.1f);
+    EXPECT_EQ(defaults.m_QuaternionValues.Get()[handRotation].w, 1.0f);
+}
+
+TEST_F(AnimatorBoundValuesTest, OptimizedConstantValuesAreComparedWithTheAvatarsPose)
+{
+    // "Arm" rests at (0, 0.1, 0) in the avatar's pose, "Arm/Hand" at (0, 0.2, 0); constant values
+    // follow their path hashes.
+    const std::vector<GenericBinding> bindings{Rotation("Arm/Hand"), Position("Arm"), Position("Arm/Hand")};
+    const bool armFirst = ComputeCrc32("Arm") < ComputeCrc32("Arm/Hand");
+    struct Row
+    {
+        float armY, handY;
+        uint32_t kept;
+    };
+    for (const Row& row : {Row{0.1f, 0.2f, 1u}, Row{0.1f, 5.0f, armFirst ? 3u : 2u}, Row{4.0f, 0.2f, armFirst ? 2u : 3u}})
+    {
+        std::vector<float> constants{0, row.armY, 0, 0, row.handY, 0};
+        if (!armFirst)
+            std::swap(constants[1], constants[4]);
+        const uint32_t kept = row.kept;
+        AnimationClip* clip = MakeCompiledClip(m_Made, bindings, 4, constants);
+        std::vector<PPtr<AnimationClip>> clips{PPtr<AnimationClip>(clip)};
+        ControllerClipBindings* clipBindings = BuildControllerClipBindings(m_Controller, clips, m_Allocator);
+        ASSERT_NE(clipBindings, nullptr);
+        ASSERT_EQ(clipBindings->animatedTransformCount, 1u);
+        EXPECT_EQ(CountTransformValuesToKeepInPose(*clipBindings, *m_Avatar), kept);
+        AnimatorValueBindings* values =
+            BindAnimatorValuesOptimized(*clipBindings, *m_Root, *m_Avatar, *m_Controller, true, m_Allocator);
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ(values->droppedConstantValues, kept == 1u);
+        EXPECT_EQ(values->avatarBinding.valueConstant->m_Count, kept);
+        UnregisterAnimatorBindingCallbacks(*values);
+        DestroyAnimatorValueBindings(values, m_Allocator);
+        DestroyControllerClipBindings(clipBindings, m_Allocator);
+    }
 }
 } // namespace animatorboundvaluestests
