@@ -14,9 +14,15 @@ const StartupShutdownRegistration s_BindingCacheRegistration(&CreateAnimationBin
                                                              &DestroyAnimationBindingCache, 0);
 } // namespace
 
+void RegisterAnimationClipClasses()
+{
+    AddClassCallbacksOfAll<Animation, AnimationClip>();
+}
+
 void RegisterAnimationClasses()
 {
-    AddClassCallbacksOfAll<Motion, AnimationClip, Animation>();
+    RegisterAnimationClipClasses();
+    AddClassCallbacksOf<Motion>();
 }
 
 void RegisterAnimationModule()

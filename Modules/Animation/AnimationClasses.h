@@ -26,6 +26,10 @@ struct ClassType<Animation::kClassID>
     using type = Animation;
 };
 
+// The legacy component and the clip, the head of the module's class list; the animator module
+// follows them with its own classes and Motion.
+void RegisterAnimationClipClasses();
+// The list without the animator: the clip classes, then Motion.
 void RegisterAnimationClasses();
 // Fills the module's place in the engine's module table: its classes and its internal calls.
 void RegisterAnimationModule();

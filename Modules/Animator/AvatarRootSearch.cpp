@@ -89,7 +89,9 @@ Transform* FindAvatarRoot(const kinetra::Skeleton& skeleton, const uint32_t* nam
     uint32_t bestScore = 0;
     for (size_t i = 0; i < candidates.size(); ++i)
     {
-        const uint32_t score = hasTransformHierarchy
+        // Both scores count matches among the children: a leaf scores 0 and cannot win.
+        const uint32_t score = candidates[i]->GetChildCount() == 0 ? 0
+                               : hasTransformHierarchy
                                    ? CountSkeletonPathMatches(*candidates[i], skeleton, 0, kPathHashRootState)
                                    : CountChildNameMatches(*candidates[i], skeleton, nameIDs, nameIDCount);
         if (score > bestScore)

@@ -1,8 +1,14 @@
 #pragma once
 // A behaviour of test builds only with animatable fields, which counts how often the animator's
-// write-back awakens it. It takes class ID 7, which no engine class uses; the test environment
-// registers it before the registry computes its derivations.
+// write-back awakens it. It also stands in for an animator as a user of controllers and avatars:
+// it links into their user lists and, told of a change, drops what it took from them. It takes
+// class ID 7, which no engine class uses; the test environment registers it before the registry
+// computes its derivations.
+#include "Modules/Animation/ObjectLinkList.h"
 #include "Modules/Animator/AnimatorBoundValues.h"
+#include "Modules/Animator/AnimatorClasses.h"
+#include "Runtime/Objects/MessageDefinition.h"
+#include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
@@ -34,7 +40,56 @@ public:
     }
     void VirtualTransferTypeTree(TypeTreeBuilder& builder) override { TransferObjectTypeTree(*this, builder); }
 
+    static void InitializeClass()
+    {
+        RegisterMessageHandler(kClassID, kOnDidModifyAnimatorController, &OnControllerModified,
+                               kOnDidModifyAnimatorController.parameterKind);
+        RegisterMessageHandler(kClassID, kOnDidModifyAvatar, &OnAvatarModified, kOnDidModifyAvatar.parameterKind);
+    }
+
+    // Takes the controller's constant and bindings, as an animator binding it would.
+    void BindController(RuntimeAnimatorController& controller)
+    {
+        controller.GetUserList().LinkNode(m_ControllerNode);
+        m_Constant = controller.GetControllerConstant();
+        m_ClipBindings = controller.GetClipBindingSet();
+    }
+    void UseAvatar(Avatar& avatar)
+    {
+        avatar.GetUserList().LinkNode(m_AvatarNode);
+        m_Avatar = &avatar;
+    }
+    bool IsBound() const { return m_Constant != nullptr; }
+
+    struct Heard
+    {
+        AnimatedProbe* probe;
+        // The avatar still held its constant.
+        bool constantAlive;
+    };
+    static inline std::vector<Heard> s_AvatarMessages;
+
     float m_Level = 0.0f;
     float m_Speed = 0.0f;
     int m_AnimatedAwakenings = 0;
+    int m_ControllerChanges = 0;
+    ObjectLinkNode m_ControllerNode{this};
+    ObjectLinkNode m_AvatarNode{this};
+    const kinetra::ControllerConstant* m_Constant = nullptr;
+    ControllerClipBindings* m_ClipBindings = nullptr;
+    Avatar* m_Avatar = nullptr;
+
+private:
+    static void OnControllerModified(Object* receiver, int32_t, const MessagePayload&)
+    {
+        auto* probe = static_cast<AnimatedProbe*>(receiver);
+        ++probe->m_ControllerChanges;
+        probe->m_Constant = nullptr;
+        probe->m_ClipBindings = nullptr;
+    }
+    static void OnAvatarModified(Object* receiver, int32_t, const MessagePayload&)
+    {
+        auto* probe = static_cast<AnimatedProbe*>(receiver);
+        s_AvatarMessages.push_back({probe, probe->m_Avatar != nullptr && probe->m_Avatar->GetAvatarConstant() != nullptr});
+    }
 };

@@ -20,8 +20,9 @@ public:
         if (!IsRuntimeInitialized())
             return;
         RegisterAllClasses();
-        // The test behaviour the bound-value tests animate, with the engine's derivation bits.
-        ClassRegistration<AnimatedProbe>::RegisterClassCallbacks();
+        // The test behaviour the bound-value tests animate and the asset tests link as a user, with
+        // the engine's derivation bits.
+        ClassRegistration<AnimatedProbe>::RegisterClassCallbacks(&AnimatedProbe::InitializeClass);
         ClassRegistry::Initialize();
         CreateMessageTables();
         InitializeManagerClassIDs();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Modules/Animator/AnimatorController.h"
+#include "Modules/Animator/AnimatorOverrideController.h"
+#include "Modules/Animator/Avatar.h"
+#include "Modules/Animator/RuntimeAnimatorController.h"
+#include "Runtime/Objects/ClassType.h"
+
+// The animator module's asset classes; the Animator component keeps its bare entry until it is
+// built.
+
+template <>
+struct ClassType<Avatar::kClassID>
+{
+    using type = Avatar;
+};
+
+template <>
+struct ClassType<AnimatorController::kClassID>
+{
+    using type = AnimatorController;
+};
+
+template <>
+struct ClassType<RuntimeAnimatorController::kClassID>
+{
+    using type = RuntimeAnimatorController;
+};
+
+template <>
+struct ClassType<AnimatorOverrideController::kClassID>
+{
+    using type = AnimatorOverrideController;
+};
