@@ -4,6 +4,7 @@
 // avatars, a sample controller with names and clips, refused constants and cut copies. Without
 // the variable, does nothing.
 #include "Modules/Animator/AnimatorClasses.h"
+#include "Modules/Animator/Kinetra/ControllerConstantValidation.h"
 #include "Tests/Animator/ClipBindingFixtures.h"
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
@@ -61,7 +62,11 @@ TEST(AnimatorAssetSeeds, WrittenOnRequest)
     controller->SetName("Sample");
     controller->SetControllerConstant(
         kinetra::builder::BuildControllerConstant(kinetra::builder::SampleControllerDescription(3), controller->GetAllocator()));
-    for (int i = 0; i < 3; ++i)
+    // As many clips as the leaves take, so the constant passes its check.
+    while (controller->GetAnimationClips().size() < 64 &&
+           !kinetra::FindControllerConstantFault(*controller->GetHeldControllerConstant(),
+                                                 static_cast<uint32_t>(controller->GetAnimationClips().size()))
+                .empty())
         controller->GetAnimationClips().push_back(
             PPtr<AnimationClip>(clipbindingfixtures::MakeCompiledClip(made, {clipbindingfixtures::Position("Hips")}, 3, {})));
     controller->GetNameTable() = {{kinetra::builder::NameID("Base Layer"), "Base Layer"}};

@@ -7,8 +7,9 @@
 // mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device, "Sample Blocks", an
 // 8 x 8 PVRTC texture of one colour the device decodes in software as it uploads it, and
 // "Sample Walk", a compressed animation clip whose constant the clip builder compiles (kept in
-// one block when read), and "Waver", whose legacy Animation component loops the legacy clip
-// "Sample Wave".
+// one block when read), "Sample Avatar" (a humanoid avatar) and "Sample Controller" (an animator
+// controller whose clip list names "Sample Walk"), and "Waver", whose legacy Animation component
+// loops the legacy clip "Sample Wave".
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies). With
 // effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
 // the script that tints it, plays it and asks whether it is alive. With
@@ -27,6 +28,8 @@
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Modules/Animation/Animation.h"
 #include "Modules/Animation/AnimationClip.h"
+#include "Modules/Animator/AnimatorClasses.h"
+#include "Modules/Animator/Kinetra/ControllerConstantValidation.h"
 #include "Modules/Audio/AudioListener.h"
 #include "Modules/Audio/AudioSource.h"
 #include "Modules/Particles/ParticleSystem.h"
@@ -63,6 +66,8 @@
 #include "Tests/Camera/TwoRoomOcclusion.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Sample/SampleSoundData.h"
+#include "Tools/KinetraBuilder/AvatarBuilder.h"
+#include "Tools/KinetraBuilder/ControllerBuilder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -994,6 +999,33 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                                  walk.GetAllocator()),
                        8192);
     writer.AddObject(pathID++, walk);
+
+    // The animator's assets, read and awakened with the level: a humanoid avatar with the names
+    // of its first bones, and the three-state sample controller whose every clip is the walk.
+    Avatar avatar(kMemBaseObject, ObjectCreationMode::Default);
+    avatar.SetInstanceID(standInID);
+    standInID -= 2;
+    avatar.SetName("Sample Avatar");
+    const kinetra::builder::AvatarDescription humanoid = kinetra::builder::SampleHumanoidDescription();
+    avatar.SetAvatarConstant(kinetra::builder::BuildAvatarConstant(humanoid, avatar.GetAllocator()));
+    for (size_t i = 0; i < humanoid.skeleton.names.size() && i < 4; ++i)
+        avatar.GetNameTable()[kinetra::builder::NameID(humanoid.skeleton.names[i])] = humanoid.skeleton.names[i];
+    writer.AddObject(pathID++, avatar);
+    AnimatorController controller(kMemBaseObject, ObjectCreationMode::Default);
+    controller.SetInstanceID(standInID);
+    standInID -= 2;
+    controller.SetName("Sample Controller");
+    kinetra::ControllerConstant* controllerConstant = kinetra::builder::BuildControllerConstant(
+        kinetra::builder::SampleControllerDescription(3), controller.GetAllocator());
+    controller.SetControllerConstant(controllerConstant);
+    // As many clips as the leaves take.
+    while (controller.GetAnimationClips().size() < 64 &&
+           !kinetra::FindControllerConstantFault(*controllerConstant,
+                                                 static_cast<uint32_t>(controller.GetAnimationClips().size()))
+                .empty())
+        controller.GetAnimationClips().push_back(PPtr<AnimationClip>(walk.GetInstanceID()));
+    controller.GetNameTable()[kinetra::builder::NameID("Base Layer")] = "Base Layer";
+    writer.AddObject(pathID++, controller);
 
     // "Waver": a legacy Animation component that plays the looping legacy clip "Sample Wave"
     // from its awakening, updated by the legacy animation manager every frame.

@@ -104,6 +104,8 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tests/Player/SampleLevel.h"
+#include "Modules/Animation/AnimationPathHash.h"
+#include "Modules/Animator/AnimatorClasses.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/AnalyticsRecorder.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -829,6 +831,51 @@ TEST_F(SampleRun, TheScenesAnimationClipIsReadWithItsCompiledConstant)
     // A step of 0.3 along z; the root swayed right, bobbed down and walked a quarter; the spine
     // leans by its constant, under the slot name the animator's start-up gave it.
     EXPECT_NE(Find(lines, "Clip Sample Walk curves 8 delta 0.00 0.00 0.30 root 0.05 0.98 0.25 Spine Front-Back 0.10"), -1);
+}
+
+namespace
+{
+// Once the level is loaded: the animator's assets as read and awakened with it.
+void ProbeAnimatorAssets(PlayerLoopStep step)
+{
+    static bool s_Probed = false;
+    if (step != PlayerLoopStep::BehaviourUpdate || s_Probed)
+        return;
+    s_Probed = true;
+    DynamicArray<Object*> found(kMemTempAlloc);
+    FindObjectsOfClass(Avatar::kClassID, &found, false);
+    for (Object* object : found)
+    {
+        auto& avatar = *static_cast<Avatar*>(object);
+        const kinetra::AvatarConstant* constant = avatar.GetAvatarConstant();
+        ConsolePrintf("Avatar %s constant %d human %d mapped %u names %zu\n", avatar.GetName().c_str(),
+                      constant != nullptr ? 1 : 0, avatar.HasHumanSkeleton() ? 1 : 0,
+                      constant != nullptr ? constant->m_HumanSkeletonIndexCount : 0, avatar.GetNameTable().size());
+    }
+    found.Clear();
+    FindObjectsOfClass(AnimatorController::kClassID, &found, false);
+    for (Object* object : found)
+    {
+        auto& controller = *static_cast<AnimatorController*>(object);
+        ControllerClipBindings* bindings = controller.GetClipBindingSet();
+        ConsolePrintf("Controller %s constant %d bindings %d clips %zu dependencies %zu transforms %u base '%s'\n",
+                      controller.GetName().c_str(), controller.GetControllerConstant() != nullptr ? 1 : 0,
+                      bindings != nullptr ? 1 : 0, controller.GetAnimationClipList().size(),
+                      controller.GetClipDependencyList().size(), bindings != nullptr ? bindings->transformBindingCount : 0,
+                      controller.NameForID(ComputeCrc32("Base Layer")).c_str());
+    }
+}
+} // namespace
+
+TEST_F(SampleRun, TheScenesAvatarAndControllerAreReadAndAwakenedWithTheLevel)
+{
+    const std::vector<std::string> lines = Run(2, std::string(), &ProbeAnimatorAssets);
+    EXPECT_NE(Find(lines, "Avatar Sample Avatar constant 1 human 1 mapped 20 names 4"), -1);
+    // Every clip of the list is the walk, linked once per entry; its compiled constant carries no
+    // generic bindings, so the merged set has no transform values.
+    EXPECT_NE(Find(lines, "Controller Sample Controller constant 1 bindings 1 clips 5 dependencies 5 transforms 0 "
+                          "base 'Base Layer'"),
+              -1);
 }
 
 namespace
