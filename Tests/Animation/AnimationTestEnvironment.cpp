@@ -30,8 +30,8 @@ public:
         CreateMessageTables();
         InitializeManagerClassIDs();
         ClassRegistry::RunInitializeClassCallbacks();
-        // The controller classes that will listen to motions are still bare: one of them
-        // stands in for every user here.
+        // The controller's own handler gives way to one that records: the controller stands in
+        // for every user here.
         RegisterMessageHandler(MotionListener::kClassID, kOnDidModifyMotion, &RecordMotionMessage,
                                kOnDidModifyMotion.parameterKind);
         BuildMessageTables();

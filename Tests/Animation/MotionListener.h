@@ -1,7 +1,6 @@
 #pragma once
-// A stand-in user of motions: objects of a still-bare controller class whose handler of
-// "OnDidModifyMotion" (installed by the test environment) records each receiver and may run a
-// test's action.
+// A stand-in user of motions: animator controllers whose handler of "OnDidModifyMotion" is
+// replaced by the test environment's, which records each receiver and may run a test's action.
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 
@@ -10,7 +9,7 @@
 
 struct MotionListener
 {
-    // RuntimeAnimatorController's concrete bare subclass, AnimatorController.
+    // AnimatorController.
     static constexpr int32_t kClassID = 91;
 
     static std::vector<Object*>& Heard();
