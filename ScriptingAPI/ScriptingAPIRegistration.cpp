@@ -52,6 +52,11 @@
 #include "ScriptingAPI/Graphics/Light.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
+#include "ScriptingAPI/Graphics/Shader.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/GeometryUtility.h"
+#include "ScriptingAPI/Graphics/BoneWeight.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/IMGUI/GUI.h"
 #include "ScriptingAPI/IMGUI/GUIClip.h"
@@ -96,6 +101,11 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkMeshClasses),
         reinterpret_cast<void*>(&LinkTextureClasses),
         reinterpret_cast<void*>(&LinkMaterialClasses),
+        reinterpret_cast<void*>(&LinkShaderClasses),
+        reinterpret_cast<void*>(&LinkSpriteClasses),
+        reinterpret_cast<void*>(&LinkGraphicsClasses),
+        reinterpret_cast<void*>(&LinkGeometryUtilityClasses),
+        reinterpret_cast<void*>(&LinkBoneWeightClasses),
         reinterpret_cast<void*>(&LinkCameraClasses),
         reinterpret_cast<void*>(&LinkLightClasses),
         reinterpret_cast<void*>(&LinkRendererClasses),

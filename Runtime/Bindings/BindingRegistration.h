@@ -13,6 +13,9 @@
 #include "Runtime/Bindings/ScriptableObjectBindings.h"
 #include "Runtime/Bindings/TextAssetBindings.h"
 #include "Runtime/Bindings/TextureBindings.h"
+#include "Runtime/Bindings/MeshBindings.h"
+#include "Runtime/Bindings/MaterialBindings.h"
+#include "Runtime/Bindings/SpriteBindings.h"
 #include "Runtime/Bindings/CameraBindings.h"
 #include "Runtime/Bindings/RendererBindings.h"
 #include "Runtime/Bindings/RectTransformBindings.h"
@@ -69,6 +72,9 @@ inline constexpr std::array kBindingFamilies{
     &RegisterAssetBundleBindings,
     &RegisterTextAssetBindings,
     &RegisterTextureBindings,
+    &RegisterMeshBindings,
+    &RegisterMaterialBindings,
+    &RegisterSpriteBindings,
     &RegisterCameraBindings,
     &RegisterRendererBindings,
     &RegisterRectTransformBindings,

@@ -5,8 +5,12 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/ScreenReadPermission.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/Math/Color.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,6 +67,45 @@ void Texture2D_Internal_Create(ScriptingObject self, int32_t width, int32_t heig
     texture->Awaken(AwakeMode::CreatedFromCode);
 }
 
+int32_t RenderTexture_Internal_GetWidth(ScriptingObject self)
+{
+    return ScriptingObjectToRenderTextureOrThrow(self)->GetWidth();
+}
+
+int32_t RenderTexture_Internal_GetHeight(ScriptingObject self)
+{
+    return ScriptingObjectToRenderTextureOrThrow(self)->GetHeight();
+}
+
+void Texture2D_INTERNAL_CALL_SetPixel(ScriptingObject self, int32_t x, int32_t y, const ColorRGBAf* color)
+{
+    ReadableTextureOrRaise(self)->SetPixel(0, x, y, *color);
+}
+
+KestoEngine::Color Texture2D_GetPixelBilinear(ScriptingObject self, float u, float v)
+{
+    const ColorRGBAf sample = ReadableTextureOrRaise(self)->GetPixelBilinear(0, u, v);
+    return KestoEngine::Color(sample.r, sample.g, sample.b, sample.a);
+}
+
+void Texture2D_Apply(ScriptingObject self, int32_t updateMipmaps, int32_t makeNoLongerReadable)
+{
+    ReadableTextureOrRaise(self)->Apply(updateMipmaps != 0, makeNoLongerReadable != 0);
+}
+
+void Texture2D_INTERNAL_CALL_ReadPixels(ScriptingObject self, const Rectf* source, int32_t destX, int32_t destY,
+                                        int32_t recalculateMipMaps)
+{
+    Texture2D* texture = ReadableTextureOrRaise(self);
+    if (!IsScreenReadAllowed())
+        RaiseSecurityException("Reading from the screen is not allowed when you have used a downloaded texture "
+                               "without proper crossdomain.xml authorization");
+    GfxDevice* device = GetCurrentGfxDevice();
+    const bool flip = device != nullptr && device->GetInvertProjectionMatrix();
+    texture->ReadPixels(0, source->x, source->y, source->width, source->height, destX, destY, flip,
+                        recalculateMipMaps != 0);
+}
+
 ScriptingObject Texture2D_get_whiteTexture()
 {
     Texture2D* white = Texture2D::GetWhiteTexture();
@@ -104,7 +147,13 @@ void RegisterTextureBindings()
     RegisterInternalCall("KestoEngine.Texture::Internal_GetWidth", &Texture_Internal_GetWidth);
     RegisterInternalCall("KestoEngine.Texture::Internal_GetHeight", &Texture_Internal_GetHeight);
     RegisterInternalCall("KestoEngine.Texture2D::Internal_Create", &Texture2D_Internal_Create);
+    RegisterInternalCall("KestoEngine.RenderTexture::Internal_GetWidth", &RenderTexture_Internal_GetWidth);
+    RegisterInternalCall("KestoEngine.RenderTexture::Internal_GetHeight", &RenderTexture_Internal_GetHeight);
     RegisterInternalCall("KestoEngine.Texture2D::get_whiteTexture", &Texture2D_get_whiteTexture);
+    RegisterInternalCall("KestoEngine.Texture2D::INTERNAL_CALL_SetPixel", &Texture2D_INTERNAL_CALL_SetPixel);
+    RegisterInternalCall("KestoEngine.Texture2D::GetPixelBilinear", &Texture2D_GetPixelBilinear);
+    RegisterInternalCall("KestoEngine.Texture2D::Apply", &Texture2D_Apply);
+    RegisterInternalCall("KestoEngine.Texture2D::INTERNAL_CALL_ReadPixels", &Texture2D_INTERNAL_CALL_ReadPixels);
     RegisterInternalCall("KestoEngine.Texture2D::LoadImage", &Texture2D_LoadImage);
     RegisterInternalCall("KestoEngine.Texture2D::EncodeToPNG", &Texture2D_EncodeToPNG);
     RegisterInternalCall("KestoEngine.Texture2D::EncodeToJPG", &Texture2D_EncodeToJPG);

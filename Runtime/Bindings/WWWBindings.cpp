@@ -6,6 +6,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/ScreenReadPermission.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 
@@ -129,7 +130,10 @@ ScriptingObject WWW_GetTexture(KestoEngine::WWW* self, int32_t markNonReadable)
         const uint8_t* data = request->GetData();
         texture->LoadImage(data, data != nullptr ? request->GetSize() : 0, 0, markNonReadable != 0);
         if (request->GetSecurityPolicy() != kAccessAllowedPolicy)
+        {
             texture->SetReadAllowed(false);
+            ForbidScreenRead();
+        }
     }
     return CreateOrGetScriptingWrapper(texture);
 }

@@ -9,13 +9,13 @@
 
 namespace
 {
-// What the message names for each guarded member.
+// What the message names for each guarded member; the error names no object, only the mesh.
 bool ReadableOrReport(const Mesh& mesh, const char* access)
 {
     if (mesh.GetIsReadable())
         return true;
     const std::string message = std::string("Not allowed to ") + access + " on mesh '" + mesh.GetName() + "'";
-    ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, mesh.GetInstanceID());
+    ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, 0);
     return false;
 }
 

@@ -4,14 +4,18 @@
 #include "Kits/Host/HostURLLoader.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
+#include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
+#include "Kits/Host/HostGLContext.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/ScreenReadPermission.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "Tests/Bindings/AppApiTestSupport.h"
+#include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Support/LocalHTTPServer.h"
 #include "Tests/Support/ScriptManagerSetup.h"
 
@@ -178,4 +182,90 @@ TEST_F(TextureApiTest, AWebRequestsTextureDecodesTheDownloadedImage)
     slow->Dispose();
     image->Dispose();
     server.OpenGate();
+}
+
+TEST_F(TextureApiTest, NewTexturesAreARGB32WithMipmapsAndTheirPixelsSurviveAPNG)
+{
+    auto* texture = lintra::New<ScriptTexture>(&lintra::ClassStorage<ScriptTexture>());
+    texture->ctor(32, 32);
+    ::Texture2D* native = ScriptingObjectToTexture2D(texture);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetTextureFormat(), kTexFormatARGB32);
+    EXPECT_TRUE(native->HasMipMap());
+
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            texture->SetPixel(x, y, KestoEngine::Color(x / 31.0f, y / 31.0f, 0.5f, 1.0f));
+    texture->Apply();
+    // The pixels rise evenly, so the middle samples half way.
+    const KestoEngine::Color middle = texture->GetPixelBilinear(0.5f, 0.5f);
+    EXPECT_NEAR(middle.r, 0.5f, 0.02f);
+    EXPECT_NEAR(middle.g, 0.5f, 0.02f);
+
+    ScriptTexture* decoded = NewTexture(2, 2);
+    ASSERT_TRUE(decoded->LoadImage(texture->EncodeToPNG()));
+    ::Texture2D* back = ScriptingObjectToTexture2D(decoded);
+    ASSERT_EQ(back->GetDataWidth(), 32);
+    std::vector<ColorRGBA> original(32 * 32), reread(32 * 32);
+    ASSERT_TRUE(native->GetPixels32Level(0, original.data()));
+    ASSERT_TRUE(back->GetPixels32Level(0, reread.data()));
+    EXPECT_EQ(std::memcmp(original.data(), reread.data(), original.size() * sizeof(ColorRGBA)), 0);
+    EXPECT_EQ(original[31 * 32 + 31].r, 255);
+    EXPECT_EQ(original[31 * 32 + 31].b, 128);
+}
+
+// Every pixel call guards the texture's readability; LoadImage alone does not.
+TEST_F(TextureApiTest, PixelCallsOnAnUnreadableTextureRaiseAndChangeNothing)
+{
+    ScriptTexture* texture = NewTexture(4, 4);
+    ::Texture2D* native = ScriptingObjectToTexture2D(texture);
+    native->SetName("Board");
+    std::memset(native->GetRawImageData(), 9, native->GetCompleteImageSize());
+    native->SetIsReadable(false);
+    const std::function<void()> calls[] = {
+        [&] { texture->SetPixel(0, 0, KestoEngine::Color(1, 1, 1, 1)); },
+        [&] { texture->GetPixelBilinear(0.5f, 0.5f); },
+        [&] { texture->Apply(); },
+        [&] { texture->ReadPixels(KestoEngine::Rect(0, 0, 4, 4), 0, 0); },
+    };
+    for (const auto& call : calls)
+    {
+        const RaisedException raised = CatchRaise(call);
+        EXPECT_EQ(raised.className, "KestoEngine.KestoException");
+        EXPECT_EQ(raised.message, "Texture 'Board' is not readable, the texture memory can not be accessed from "
+                                  "scripts. You can make the texture readable in the Texture Import Settings.");
+    }
+    EXPECT_EQ(native->GetRawImageData()[0], 9);
+    EXPECT_TRUE(texture->LoadImage(ManagedBytes(SmallPNG())));
+}
+
+TEST_F(TextureApiTest, ReadPixelsFillsTheTextureFromAClearedFrameUnlessScreenReadingIsForbidden)
+{
+    if (!OpenHeadlessGLDisplay(16, 16))
+        GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
+    GfxDeviceGLES20* device = CreatePlainDeviceGLES20();
+    ASSERT_NE(device, nullptr);
+    ScriptTexture* texture = NewTexture(8, 8, kTexFormatARGB32, false);
+    device->BeginFrame();
+    const float clear[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+    device->Clear(3, clear, 1.0f, 0);
+    texture->ReadPixels(KestoEngine::Rect(0, 0, 8, 8), 0, 0);
+
+    ForbidScreenRead();
+    const RaisedException forbidden = CatchRaise([&] { texture->ReadPixels(KestoEngine::Rect(0, 0, 8, 8), 0, 0); });
+    ResetScreenReadPermission();
+    device->EndFrame();
+    DestroyPlainDeviceGLES20(device);
+
+    std::vector<ColorRGBA> pixels(64);
+    ASSERT_TRUE(ScriptingObjectToTexture2D(texture)->GetPixels32Level(0, pixels.data()));
+    for (const ColorRGBA& pixel : {pixels[0], pixels[63]})
+    {
+        EXPECT_EQ(pixel.r, 255);
+        EXPECT_NEAR(pixel.g, 128, 1);
+        EXPECT_EQ(pixel.b, 0);
+    }
+    EXPECT_EQ(forbidden.className, "System.Security.SecurityException");
+    EXPECT_EQ(forbidden.message, "Reading from the screen is not allowed when you have used a downloaded texture "
+                                 "without proper crossdomain.xml authorization");
 }
