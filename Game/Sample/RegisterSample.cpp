@@ -6,6 +6,7 @@
 #include "Game/Sample/SampleGui.h"
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleKits.h"
+#include "Game/Sample/SampleMeshMaker.h"
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleRectReporter.h"
 #include "Game/Sample/SampleReversiLevel.h"
@@ -32,6 +33,7 @@ void RegisterSample()
     Sample::LinkSampleEffectWatcher();
     Sample::LinkSampleBoneTurner();
     Sample::LinkSampleRectReporter();
+    Sample::LinkSampleMeshMaker();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The script kits the game's code calls.

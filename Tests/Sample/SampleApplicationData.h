@@ -17,7 +17,8 @@
 // "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
 // "Sounds/Tap" once on each touch that begins; SampleSoundData.h).
 // With effects, it also holds the scene's occlusion data: its settings with two rooms joined by
-// "Sample Portal", and an area; a trail behind "Mover 0"; "Sprite" (a sprite renderer showing
+// "Sample Portal", and an area; a trail behind "Mover 0"; "Mesh Maker", whose Sample.MeshMaker
+// script makes two quads with their meshes, materials and a texture in code; "Sprite" (a sprite renderer showing
 // "Sample Sprite", cut from "Sample Ramp"); and "Wind" (a directional wind zone).
 // With the kits, it holds a UI rectangle: "Rect Root" (a rect transform 400 x 300 about its
 // centre) and in it "Rect Panel" (anchored over the middle half of the width and the whole height,
@@ -259,10 +260,16 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     rectReporter.SetName("RectReporter");
     if (withKits)
         scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
+    // The script that makes two quads with their materials and a texture in code.
+    MonoScript meshMaker(kMemBaseObject, ObjectCreationMode::Default);
+    meshMaker.SetInstanceID(-2057);
+    meshMaker.Init(std::string(), "MeshMaker", kSampleScriptNamespace, kSampleScriptAssembly, false);
+    meshMaker.SetName("MeshMaker");
     if (withEffects)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(effectWatcher.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(boneTurner.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(meshMaker.GetInstanceID()));
     }
     std::vector<std::unique_ptr<MonoScript>> orderedMovers;
     int32_t scriptID = -2101;
@@ -525,6 +532,11 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     }
     if (floorMesh != nullptr)
         addScriptedWith("Floor", {}, Vector3f(0.0f, -1.0f, 0.0f), floorMesh);
+    if (withEffects)
+    {
+        writer.AddObject(pathID++, meshMaker);
+        addScripted("Mesh Maker", meshMaker, Vector3f(0.0f, 0.0f, 0.0f));
+    }
     addScripted("Input", reactor, Vector3f(0.0f, 0.0f, 0.0f));
     if (!texts.empty())
         addScripted("Reversi", reversi, Vector3f(0.0f, 0.0f, 0.0f));

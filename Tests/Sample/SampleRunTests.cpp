@@ -2194,6 +2194,9 @@ TEST_F(SampleRun, TheScenesSpriteAndTrailRunThroughThePlayersFrames)
     EXPECT_NE(Find(lines, "Trail on Mover 0: more than one point 1, newest at the object 1, updated every frame 1"), -1);
     // The scene's wind zone joined the zone list when its object became active.
     EXPECT_NE(Find(lines, "Wind on Mover 0: 2.00 0.00 0.00 turbulence 0.50"), -1);
+    // The mesh maker's Start made its quads, materials and checker texture through the bindings
+    // (without the default resources, both materials are of its text shader).
+    EXPECT_NE(Find(lines, "Mesh Maker: Made quads: Sample/Scripted Tint and Sample/Scripted Tint, checker 64x64"), -1);
 }
 
 namespace
