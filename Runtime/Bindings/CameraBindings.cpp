@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Math/Bounds.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Color32.h"
@@ -20,6 +21,7 @@
 #include "ScriptingAPI/Math/Rect.h"
 #include "ScriptingAPI/Math/Vector3.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -301,6 +303,11 @@ struct DrawTextureArguments
     ColorRGBA color;
     ScriptingObject material;
 };
+
+// The record arrives in the script type's memory.
+static_assert(sizeof(DrawTextureArguments) == sizeof(KestoEngine::InternalDrawTextureArguments));
+static_assert(offsetof(DrawTextureArguments, color) == offsetof(KestoEngine::InternalDrawTextureArguments, color));
+static_assert(offsetof(DrawTextureArguments, material) == offsetof(KestoEngine::InternalDrawTextureArguments, mat));
 
 void Graphics_DrawTexture(const DrawTextureArguments* arguments)
 {

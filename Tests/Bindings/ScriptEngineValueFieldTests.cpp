@@ -159,6 +159,9 @@ TEST(ScriptEngineValueFields, AGradientRefusesMoreThanEightKeysAndACurveWithoutI
     EXPECT_THROW(gradient->set_alphaKeys(tooMany), lintra::ManagedException);
     EXPECT_EQ(gradient->get_alphaKeys()->Length(), 2) << "nothing changed";
     gradient->Cleanup();
+    // The pointer goes with the record, so the finaliser's clean-up after an early one frees nothing.
+    EXPECT_EQ(gradient->m_Ptr, 0);
+    gradient->Cleanup();
 
     KestoEngine::AnimationCurve* unmade = Make<KestoEngine::AnimationCurve>();
     EXPECT_THROW(unmade->Evaluate(0.0f), lintra::ManagedException);

@@ -70,11 +70,11 @@ protected:
     // Meshes, materials and shaders the scripts made are destroyed with the test.
     void TearDown() override
     {
+        m_Objects.DeleteAll();
         for (int32_t id : MadeByScripts())
             if (std::find(m_Before.begin(), m_Before.end(), id) == m_Before.end())
-                if (Object* object = DereferenceInstanceID(id); object != nullptr && !m_Objects.Holds(object))
+                if (Object* object = DereferenceInstanceID(id))
                     DestroyObjectChecked(object, true);
-        m_Objects.DeleteAll();
         GameObjectApiTest::TearDown();
     }
 

@@ -27,7 +27,6 @@ public:
 
     // Takes over an object made elsewhere.
     void Adopt(Object* object) { m_Objects.push_back(object); }
-    bool Holds(const Object* object) const { return std::find(m_Objects.begin(), m_Objects.end(), object) != m_Objects.end(); }
     // For an object the test deletes itself.
     void Forget(Object* object) { std::erase(m_Objects, object); }
 
