@@ -21,8 +21,6 @@ LINTRA_CLASS(Camera, "Assembly-CSharp.dll", "KestoEngine", "Camera", KestoEngine
 LINTRA_CLASS(Renderer, "Assembly-CSharp.dll", "KestoEngine", "Renderer", KestoEngine::Component, kClassPublic) LINTRA_END()
 LINTRA_CLASS(MeshRenderer, "Assembly-CSharp.dll", "KestoEngine", "MeshRenderer", Renderer, kClassPublic) LINTRA_END()
 LINTRA_CLASS(Collider, "Assembly-CSharp.dll", "KestoEngine", "Collider", KestoEngine::Component, kClassPublic) LINTRA_END()
-LINTRA_CLASS(Texture, "Assembly-CSharp.dll", "KestoEngine", "Texture", KestoEngine::Object, kClassPublic) LINTRA_END()
-LINTRA_CLASS(RenderTexture, "Assembly-CSharp.dll", "KestoEngine", "RenderTexture", Texture, kClassPublic) LINTRA_END()
 LINTRA_CLASS(Collision, "Assembly-CSharp.dll", "KestoEngine", "Collision", lintra::Object, kClassPublic) LINTRA_END()
 LINTRA_CLASS(BitStream, "Assembly-CSharp.dll", "KestoEngine", "BitStream", lintra::Object, kClassPublic) LINTRA_END()
 LINTRA_CLASS(NetworkMessageInfo, "Assembly-CSharp.dll", "KestoEngine", "NetworkMessageInfo", lintra::Object, kClassPublic) LINTRA_END()

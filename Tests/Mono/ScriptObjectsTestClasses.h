@@ -4,6 +4,7 @@
 #include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
 #include "Kits/Lintra/LintraObject.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 
 #include <cstdint>
 #include <string>
@@ -37,14 +38,9 @@ struct Collider : KestoEngine::Component
 {
     LINTRA_OBJECT(Collider, KestoEngine::Component)
 };
-struct Texture : KestoEngine::Object
-{
-    LINTRA_OBJECT(Texture, KestoEngine::Object)
-};
-struct RenderTexture : Texture
-{
-    LINTRA_OBJECT(RenderTexture, Texture)
-};
+// The engine's own texture classes.
+using KestoEngine::RenderTexture;
+using KestoEngine::Texture;
 struct Collision : lintra::Object
 {
     LINTRA_OBJECT(Collision, lintra::Object)

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -76,10 +77,10 @@ TEST_F(ScriptObjectsWrapperTest, AnObjectGetsOneWrapperThatLosesItsPointerWithTh
 
 TEST_F(ScriptObjectsWrapperTest, ClassesWithoutManagedTwinGetNoWrapper)
 {
-    // A mesh filter's nearest managed ancestor is Component; a manager's is only Object.
-    GameObject* gameObject = MakeGameObject("Mesh");
-    Component* filter = AddComponent<MeshFilter>(*gameObject);
-    ScriptingObject wrapper = GetOrCreateScriptingWrapper(filter);
+    // An occlusion area's nearest managed ancestor is Component; a manager's is only Object.
+    GameObject* gameObject = MakeGameObject("Area");
+    Component* area = AddComponent<OcclusionArea>(*gameObject);
+    ScriptingObject wrapper = GetOrCreateScriptingWrapper(area);
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(ScriptingObjectGetClass(wrapper), GetCommonScriptingClasses().component);
     EXPECT_EQ(GetOrCreateScriptingWrapper(&MonoManagerSingleton()), nullptr);
