@@ -73,6 +73,12 @@ public:
     virtual int32_t GetSecondarySortKey() const { return 0; }
     // Whether the renderer is lit by light probes instead of baked lightmaps.
     virtual bool UsesLightProbes() const { return false; }
+    // Where the renderer samples the light probes: its anchor's position, else the given point
+    // (the centre of its world bounds).
+    virtual Vector3f GetLightProbePosition(const Vector3f& point) const { return point; }
+    // The probe cell the renderer was last found in (-1 when none); the probe search starts there.
+    virtual int32_t GetLastLightProbeTetrahedron() const { return -1; }
+    virtual void SetLastLightProbeTetrahedron(int32_t) {}
 
     // The world bounds, brought up to date first when the transform or bounds changed.
     const AABB& GetWorldAABB();

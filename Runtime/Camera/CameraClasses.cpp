@@ -1,13 +1,16 @@
 #include "Runtime/Camera/CameraClasses.h"
 
 #include "Runtime/Camera/LODGroupRegistry.h"
+#include "Runtime/Camera/LightShaderParameters.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/QualitySettings.h"
 
 void RegisterCameraClasses()
 {
     AddClassCallbacksOfAll<GraphicsSettings, Camera, SceneSettings, LightmapSettings, LODGroup, OcclusionPortal,
-                           OcclusionArea, RenderSettings, Skybox, Light>();
+                           OcclusionArea, RenderSettings, Skybox, Light, LightProbes, LightProbeGroup>();
+
+    InitializeLightShaderParameters();
 
     QualityTargets targets = GetQualityTargets();
     targets.setLODBias = &SetLODBiasOfRegistry;

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
@@ -15,7 +16,7 @@
 // The camera library's classes: the camera and the graphics settings, whose class owns the
 // camera registry; the scene settings, whose class owns the scene renderer and LOD group
 // registries; the lightmap settings, LOD groups, occlusion portals and areas; the render
-// settings, the skybox and lights. Registered after the platform layer's.
+// settings, the skybox, lights and light probes. Registered after the platform layer's.
 
 template <>
 struct ClassType<Camera::kClassID>
@@ -75,6 +76,18 @@ template <>
 struct ClassType<Skybox::kClassID>
 {
     using type = Skybox;
+};
+
+template <>
+struct ClassType<LightProbes::kClassID>
+{
+    using type = LightProbes;
+};
+
+template <>
+struct ClassType<LightProbeGroup::kClassID>
+{
+    using type = LightProbeGroup;
 };
 
 void RegisterCameraClasses();

@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Utilities/BitField.h"
+#include "Runtime/Gfx/GfxDeviceTypes.h"
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
@@ -175,6 +176,8 @@ public:
     int32_t GetLightKeyword() const { return m_LightKeyword; }
     bool IsVertexLightRecordValid() const { return m_VertexLightRecordValid; }
     void SetVertexLightRecordValid(bool valid) { m_VertexLightRecordValid = valid; }
+    // The fixed-function light the vertex-lit setup sends, kept until the light changes.
+    GfxVertexLight& GetVertexLightRecord() { return m_VertexLightRecord; }
 
     // The light manager's list links.
     Light* m_PreviousInList = nullptr;
@@ -208,6 +211,7 @@ private:
     int32_t m_HaloHandle = 0;
     int32_t m_FlareHandle = -1;
     bool m_VertexLightRecordValid = false;
+    GfxVertexLight m_VertexLightRecord;
 };
 
 template <class TransferFunction>

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
@@ -28,9 +29,11 @@ void LightmapSettings::Awaken(AwakeMode mode)
     RebuildTextureCache();
 }
 
-Object* LightmapSettings::GetLightProbes() const
+LightProbes* LightmapSettings::GetLightProbes() const
 {
-    return m_LightProbes.IsNull() ? nullptr : DereferenceInstanceID(m_LightProbes.GetInstanceID());
+    Object* object = m_LightProbes.IsNull() ? nullptr : DereferenceInstanceID(m_LightProbes.GetInstanceID());
+    return object != nullptr && object->GetClassID() == LightProbes::kClassID ? static_cast<LightProbes*>(object)
+                                                                              : nullptr;
 }
 
 void LightmapSettings::SetLightmaps(const LightmapList& lightmaps)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class LightProbes;
 class LoadAwakeQueue;
 
 // One lightmap: its first and second texture, and a third that is not stored (zero after
@@ -70,7 +71,7 @@ public:
     void Transfer(TransferFunction& transfer);
 
     // The light probes object, or null (resolved, loading when needed).
-    Object* GetLightProbes() const;
+    LightProbes* GetLightProbes() const;
     PPtr<LightProbesClassName> GetLightProbesReference() const { return m_LightProbes; }
     void SetLightProbesReference(PPtr<LightProbesClassName> probes) { m_LightProbes = probes; }
     bool IsDualLightmapsInForward() const

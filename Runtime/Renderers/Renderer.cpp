@@ -511,7 +511,7 @@ BatchRendererKind Renderer::GetBatchKind() const
     }
 }
 
-Vector3f Renderer::GetLightProbeAnchorPosition(const Vector3f& point) const
+Vector3f Renderer::GetLightProbePosition(const Vector3f& point) const
 {
     if (const Transform* anchor = ResolveTransform(m_LightProbeAnchor))
         return anchor->GetPosition();

@@ -133,14 +133,14 @@ public:
     // Other ----------------------------------------------------------------------------------
     // The statically batched renderer's root (or the hidden root), else its own transform.
     Transform* GetTransformForRendering();
-    Vector3f GetLightProbeAnchorPosition(const Vector3f& point) const;
+    Vector3f GetLightProbePosition(const Vector3f& point) const override;
     bool GetUseLightProbes() const { return m_UseLightProbes; }
     bool UsesLightProbes() const override { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
     PPtr<Transform> GetLightProbeAnchor() const { return m_LightProbeAnchor; }
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
-    int32_t GetLastLightProbeTetrahedron() const { return m_LastLightProbeTetrahedron; }
-    void SetLastLightProbeTetrahedron(int32_t index) { m_LastLightProbeTetrahedron = index; }
+    int32_t GetLastLightProbeTetrahedron() const override { return m_LastLightProbeTetrahedron; }
+    void SetLastLightProbeTetrahedron(int32_t index) override { m_LastLightProbeTetrahedron = index; }
 
     uint32_t GetSortingLayerID() const;
     uint32_t GetStoredSortingLayerID() const { return m_SortingLayerID; }

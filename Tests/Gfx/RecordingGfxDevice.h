@@ -122,6 +122,16 @@ public:
     const uint8_t* lastShaderValues[kShaderTypeCount] = {};
     std::vector<uint8_t> lastShaderValueCopy;
     bool texGenPosition = false;
+    bool scissorEnabled = false;
+    int scissor[4] = {0, 0, 0, 0};
+    struct SetLightRecord
+    {
+        int index;
+        GfxVertexLight light;
+    };
+    std::vector<SetLightRecord> setLights;
+    // The index the last DisableLights kept the lights below; -1 before any.
+    int keptLightCount = -1;
 
     void SetRecording(bool recording) { m_IsRecording = recording; }
     bool HasCall(const std::string& name) const
@@ -165,10 +175,17 @@ public:
     void SetColor(const float color[4]) override { std::memcpy(lastColor, color, sizeof(lastColor)); calls.push_back("SetColor"); }
     void SetViewport(int x, int y, int w, int h) override { viewport[0] = x; viewport[1] = y; viewport[2] = w; viewport[3] = h; }
     void GetViewport(int out[4]) const override { std::memcpy(out, viewport, sizeof(viewport)); }
-    void SetScissorRect(int, int, int, int) override {}
-    void DisableScissor() override {}
-    bool IsScissorEnabled() const override { return false; }
-    void GetScissorRect(int out[4]) const override { std::memset(out, 0, 16); }
+    void SetScissorRect(int x, int y, int w, int h) override
+    {
+        scissorEnabled = true;
+        scissor[0] = x;
+        scissor[1] = y;
+        scissor[2] = w;
+        scissor[3] = h;
+    }
+    void DisableScissor() override { scissorEnabled = false; }
+    bool IsScissorEnabled() const override { return scissorEnabled; }
+    void GetScissorRect(int out[4]) const override { std::memcpy(out, scissor, sizeof(scissor)); }
     TextureCombinersHandle* CreateTextureCombiners(int, const ShaderLabTextureEnvironment*, const ShaderPropertySheet*, bool, bool) override { return nullptr; }
     void DeleteTextureCombiners(TextureCombinersHandle*& c) override { c = nullptr; }
     void SetPassTextures(TextureCombinersHandle*, const ShaderPropertySheet*) override {}
@@ -184,8 +201,12 @@ public:
     void SetTextureName(TextureID, const char*) override {}
     bool IsShaderActive(int) const override { return false; }
     void DestroyCompiledProgram(CompiledShaderProgram*& p) override { p = nullptr; }
-    void DisableLights(int) override {}
-    void SetLight(int index, const GfxVertexLight& light) override { ComputeLightParameters(index, light); }
+    void DisableLights(int firstLight) override { keptLightCount = firstLight; }
+    void SetLight(int index, const GfxVertexLight& light) override
+    {
+        setLights.push_back({index, light});
+        ComputeLightParameters(index, light);
+    }
     void SetAmbient(const float*) override {}
     void EnableFog(const GfxFogParams& fog) override { lastFog = fog; calls.push_back("EnableFog"); }
     void DisableFog() override {}
