@@ -71,20 +71,24 @@ struct BoxProbes
     int innerCount = 0;
 };
 
-// hullForm: -1 (cubic) or -2 (quadratic) as the hull cells' fourth index.
-inline BoxProbes MakeBoxProbes(int32_t hullForm, HullRays rays)
+// hullForm: -1 (cubic) or -2 (quadratic) as the hull cells' fourth index. The box is
+// [-1, 1]³ unless a centre and half size are given; coefficient j of a probe at p is
+// coefficient(j, p).
+inline BoxProbes MakeBoxProbes(int32_t hullForm, HullRays rays, const Vector3f& centre = Vector3f(0.0f, 0.0f, 0.0f),
+                               float halfSize = 1.0f, float (*coefficient)(int, const Vector3f&) = &LinearCoefficient)
 {
     BoxProbes box;
     for (int i = 0; i < 8; ++i)
     {
-        const Vector3f p((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        const Vector3f corner((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        const Vector3f p = centre + corner * halfSize;
         box.positions.push_back(p);
         LightProbeCoefficients c;
         for (int j = 0; j < kLightProbeCoefficientCount; ++j)
-            c.sh[j] = LinearCoefficient(j, p);
+            c.sh[j] = coefficient(j, p);
         box.coefficients.push_back(c);
-        box.hullRays.push_back(rays == HullRays::Diagonal ? p * (1.0f / std::sqrt(3.0f))
-                                                          : Vector3f(p.x, p.y, 0.0f) * (1.0f / std::sqrt(2.0f)));
+        box.hullRays.push_back(rays == HullRays::Diagonal ? corner * (1.0f / std::sqrt(3.0f))
+                                                          : Vector3f(corner.x, corner.y, 0.0f) * (1.0f / std::sqrt(2.0f)));
     }
 
     // Six inner cells around the diagonal from corner 0 to corner 7.
@@ -121,7 +125,7 @@ inline BoxProbes MakeBoxProbes(int32_t hullForm, HullRays rays)
         const Vec3d q0 = ToD(box.positions[face[0]]), q1 = ToD(box.positions[face[1]]),
                     q2 = ToD(box.positions[face[2]]);
         const Vec3d normal = CrossD(Sub(q2, q0), Sub(q1, q0));
-        if (DotD(normal, Scale(Add(Add(q0, q1), q2), 1.0 / 3.0)) < 0.0)
+        if (DotD(normal, Sub(Scale(Add(Add(q0, q1), q2), 1.0 / 3.0), ToD(centre))) < 0.0)
             std::swap(face[1], face[2]);
         hullCellOfFace[key] = box.innerCount + static_cast<int>(hullFaces.size());
         hullFaces.push_back(face);

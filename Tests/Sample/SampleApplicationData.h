@@ -17,8 +17,10 @@
 // "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
 // "Sounds/Tap" once on each touch that begins; SampleSoundData.h).
 // With effects, it also holds the scene's occlusion data: its settings with two rooms joined by
-// "Sample Portal", and an area; a trail behind "Mover 0"; "Mesh Maker", whose Sample.MeshMaker
-// script makes two quads with their meshes, materials and a texture in code; "Sprite" (a sprite renderer showing
+// "Sample Portal", and an area; its lightmap settings naming "Sample Light Probes", eight probes
+// around the movers, whose mesh renderers use them; a trail behind "Mover 0"; "Mesh Maker", whose
+// Sample.MeshMaker script makes two quads with their meshes, materials and a texture in code;
+// "Sprite" (a sprite renderer showing
 // "Sample Sprite", cut from "Sample Ramp"); and "Wind" (a directional wind zone).
 // With the kits, it holds a UI rectangle: "Rect Root" (a rect transform 400 x 300 about its
 // centre) and in it "Rect Panel" (anchored over the middle half of the width and the whole height,
@@ -38,6 +40,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -64,6 +68,7 @@
 #include "Runtime/Serialize/PPtrRemapper.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Tests/Camera/LightProbeFixture.h"
 #include "Tests/Camera/TwoRoomOcclusion.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Sample/SampleSoundData.h"
@@ -332,6 +337,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         auto renderer = std::make_unique<MeshRenderer>(kMemBaseObject, ObjectCreationMode::Default);
         filter->SetSharedMesh(PPtr<Mesh>(&mesh));
         renderer->Reset();
+        // With effects the scene has light probes, and its meshes are lit by them.
+        renderer->SetUseLightProbes(withEffects);
         gameObject.AddComponentEntry(filter.get());
         gameObject.AddComponentEntry(renderer.get());
         objects.push_back(filter.get());
@@ -869,9 +876,20 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         area->SetSize(Vector3f(60.0f, 60.0f, 30.0f));
         area->SetCenter(Vector3f(0.0f, 0.0f, -5.0f));
         auto settings = std::make_unique<SceneSettings>(kMemManager, ObjectCreationMode::Default);
+        // The movers' baked light probes: a box of eight around them, brighter higher up.
+        auto probes = std::make_unique<LightProbes>(kMemBaseObject, ObjectCreationMode::Default);
+        probes->SetName("Sample Light Probes");
+        const float moverSpan = static_cast<float>(std::max(moverCount, 1));
+        light_probe_fixture::Load(*probes, light_probe_fixture::MakeBoxProbes(
+                                               -1, light_probe_fixture::HullRays::Diagonal,
+                                               Vector3f(0.0f, moverSpan * 0.5f - 0.5f, 0.0f), moverSpan + 1.0f,
+                                               [](int j, const Vector3f& p) {
+                                                   return j < 3 ? 0.4f + 0.05f * p.y + 0.1f * j : 0.0f;
+                                               }));
+        auto lightmaps = std::make_unique<LightmapSettings>(kMemManager, ObjectCreationMode::Default);
         Object* const objects[] = {portalObject.get(), portalTransform.get(), portal.get(),
                                    areaObject.get(),   areaTransform.get(),   area.get(),
-                                   settings.get()};
+                                   settings.get(),     probes.get(),          lightmaps.get()};
         for (Object* object : objects)
         {
             object->SetInstanceID(standInID);
@@ -881,6 +899,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         const std::vector<uint8_t> occlusionBytes = WriteTwoRoomOcclusion(0);
         settings->SetOcclusionBytes(occlusionBytes.data(), occlusionBytes.size());
         settings->GetPVSPortals().push_back(PPtr<OcclusionPortal>(portal->GetInstanceID()));
+        lightmaps->SetLightProbesReference(PPtr<LightProbesClassName>(probes->GetInstanceID()));
         for (Object* object : objects)
             writer.AddObject(pathID++, *object);
         portalObject->SetActive(true);
@@ -892,6 +911,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(areaTransform));
         made.push_back(std::move(area));
         made.push_back(std::move(settings));
+        made.push_back(std::move(probes));
+        made.push_back(std::move(lightmaps));
     }
 
     Texture2D ramp(kMemBaseObject, ObjectCreationMode::Default);

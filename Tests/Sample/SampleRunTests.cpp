@@ -4,6 +4,9 @@
 // the key and the touches in the frames they were scripted for.
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ForwardObjectLights.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Classes/KestoAppController.h"
@@ -501,6 +504,71 @@ TEST_F(SampleRun, TheScenesSunLightsEveryVisibleNodeAsTheMainLight)
             ++lit;
     }
     EXPECT_EQ(lit, kFrames + 3);
+}
+
+namespace
+{
+// After each frame: the forward light records of the main camera's visible nodes, built from a
+// fresh culling with the scene's light probes, the quality level's pixel lights and ambient.
+void ProbeForwardLights(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::CoroutinesEndOfFrame)
+        return;
+    Camera* main = FindMainCamera();
+    if (main == nullptr || !HasLightManager())
+        return;
+    CullResults results;
+    main->StandardCull(results);
+    const ActiveLights& lights = results.GetActiveLights();
+    ForwardObjectLightsOptions options;
+    options.probes = GetSceneLightProbes();
+    const QualitySettings* quality = GetQualitySettingsIfExists();
+    options.pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    if (const RenderSettings* settings = GetRenderSettingsIfExists())
+        options.ambient = settings->GetAmbientLight();
+    LightRecordBuffer buffer(kMemRenderer);
+    size_t withSun = 0;
+    size_t probeLit = 0;
+    for (size_t node = 0; node < results.GetVisibleNodeCount(); ++node)
+    {
+        const VisibleNode& visible = results.GetVisibleNodes()[node];
+        size_t count = 0;
+        const int32_t* indices = results.GetNodeLights(node, count);
+        const ForwardObjectLights& record =
+            GetForwardObjectLights(buffer, BuildForwardObjectLights(buffer, indices, count, lights, visible, options));
+        withSun += record.mainLight != nullptr && record.mainLight->light->GetName() == "Sun" ? 1 : 0;
+        // Probe light adds to the ambient term.
+        probeLit += visible.renderer->UsesLightProbes() && visible.renderer->GetLastLightProbeTetrahedron() >= 0 &&
+                            record.sh[0] > options.ambient.r * 3.5449078f + 0.1f
+                        ? 1
+                        : 0;
+    }
+    ConsolePrintf("Forward lights: %zu records, %zu with main Sun, %zu probe-lit, probes %s\n",
+                  results.GetVisibleNodeCount(), withSun, probeLit,
+                  options.probes != nullptr ? options.probes->GetName().c_str() : "none");
+}
+} // namespace
+
+TEST_F(SampleRun, TheScenesObjectsGetForwardLightRecordsWithTheSunAndTheProbes)
+{
+    constexpr int kFrames = 2;
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(kFrames, std::string(), &ProbeForwardLights);
+    int good = 0;
+    for (const std::string& line : lines)
+    {
+        size_t records = 0, withSun = 0, probeLit = 0;
+        char probes[64] = {};
+        if (std::sscanf(line.c_str(), "Forward lights: %zu records, %zu with main Sun, %zu probe-lit, probes %63[^\n]",
+                        &records, &withSun, &probeLit, probes) == 4 &&
+            records > 0 && withSun == records && probeLit >= static_cast<size_t>(kMovers) &&
+            std::string(probes) == "Sample Light Probes")
+            ++good;
+        else if (line.rfind("Forward lights: ", 0) == 0)
+            ADD_FAILURE() << line;
+    }
+    EXPECT_EQ(good, kFrames + 3);
 }
 
 namespace
