@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<uint8_t> bytes(data, data + size);
     uint8_t* block = bytes.data();
-    MemoryCacherReadBlocks source(&block, static_cast<int32_t>(size), size + 4);
+    // Blocks are whole multiples of four bytes.
+    MemoryCacherReadBlocks source(&block, static_cast<int32_t>(size), (size / 4 + 1) * 4);
     LightProbes probes(kMemBaseObject, ObjectCreationMode::Default);
     ReadFromSource(probes, source, size);
 
