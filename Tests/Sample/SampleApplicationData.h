@@ -165,6 +165,15 @@ inline std::string SampleSkyShaderText()
     return text + "} }";
 }
 
+// Every script asset of the sample is named after its class.
+inline void SetUpSampleScript(MonoScript& script, int32_t instanceID, const char* className,
+                              const char* nameSpace = kSampleScriptNamespace)
+{
+    script.SetInstanceID(instanceID);
+    script.Init(std::string(), className, nameSpace, kSampleScriptAssembly, false);
+    script.SetName(className);
+}
+
 inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                        const std::vector<SampleTextResource>& texts = {},
                                                        const std::vector<int32_t>& moverOrders = {},
@@ -182,32 +191,16 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     MonoScript services(kMemBaseObject, ObjectCreationMode::Default);
     MonoScript gui(kMemBaseObject, ObjectCreationMode::Default);
     scripts.SetInstanceID(-2013);
-    mover.SetInstanceID(-2015);
-    reactor.SetInstanceID(-2017);
-    reversi.SetInstanceID(-2021);
-    mover.Init(std::string(), "Mover", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    mover.SetName("Mover");
-    reactor.Init(std::string(), "InputReactor", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    reactor.SetName("InputReactor");
-    reversi.Init(std::string(), "ReversiLevelReader", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    reversi.SetName("ReversiLevelReader");
-    kits.SetInstanceID(-2023);
-    kits.Init(std::string(), "KitsDemo", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    kits.SetName("KitsDemo");
-    services.SetInstanceID(-2025);
-    services.Init(std::string(), "ServicesDemo", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    services.SetName("ServicesDemo");
-    gui.SetInstanceID(-2027);
-    gui.Init(std::string(), "GuiDemo", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    gui.SetName("GuiDemo");
+    SetUpSampleScript(mover, -2015, "Mover");
+    SetUpSampleScript(reactor, -2017, "InputReactor");
+    SetUpSampleScript(reversi, -2021, "ReversiLevelReader");
+    SetUpSampleScript(kits, -2023, "KitsDemo");
+    SetUpSampleScript(services, -2025, "ServicesDemo");
+    SetUpSampleScript(gui, -2027, "GuiDemo");
     MonoScript bundles(kMemBaseObject, ObjectCreationMode::Default);
-    bundles.SetInstanceID(-2041);
-    bundles.Init(std::string(), "BundleDemo", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    bundles.SetName("BundleDemo");
+    SetUpSampleScript(bundles, -2041, "BundleDemo");
     MonoScript gameState(kMemBaseObject, ObjectCreationMode::Default);
-    gameState.SetInstanceID(-2029);
-    gameState.Init(std::string(), "GameManager", "", kSampleScriptAssembly, false);
-    gameState.SetName("GameManager");
+    SetUpSampleScript(gameState, -2029, "GameManager", "");
     // The game's persistent service objects beside the game state: the localisation table on the
     // game state's object, the reminder, the push client's start and the advert pacing.
     MonoScript localisation(kMemBaseObject, ObjectCreationMode::Default);
@@ -218,10 +211,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     for (auto [script, className] : {std::pair{&localisation, "CSVReader"}, std::pair{&notifications, "NotificationsManager"},
                                      std::pair{&push, "PushHandler"}, std::pair{&adverts, "ChartboostHandler"}})
     {
-        script->SetInstanceID(gameScriptID);
+        SetUpSampleScript(*script, gameScriptID, className, "");
         gameScriptID -= 2;
-        script->Init(std::string(), className, "", kSampleScriptAssembly, false);
-        script->SetName(className);
     }
     // The manager lists every script asset of the build, as real data does; the scripts are read
     // later than the manager's awakening, so their classes are found in the opened assemblies.
@@ -242,34 +233,24 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             scripts.GetScripts().insert(PPtr<MonoScript>(script->GetInstanceID()));
     }
     MonoScript soundPlayer(kMemBaseObject, ObjectCreationMode::Default);
-    soundPlayer.SetInstanceID(-2045);
-    soundPlayer.Init(std::string(), "SoundPlayer", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    soundPlayer.SetName("SoundPlayer");
+    SetUpSampleScript(soundPlayer, -2045, "SoundPlayer");
     if (withSound)
         scripts.GetScripts().insert(PPtr<MonoScript>(soundPlayer.GetInstanceID()));
     if (withBundle)
         scripts.GetScripts().insert(PPtr<MonoScript>(bundles.GetInstanceID()));
     // The effect's script plays it and asks whether it is alive.
     MonoScript effectWatcher(kMemBaseObject, ObjectCreationMode::Default);
-    effectWatcher.SetInstanceID(-2051);
-    effectWatcher.Init(std::string(), "EffectWatcher", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    effectWatcher.SetName("EffectWatcher");
+    SetUpSampleScript(effectWatcher, -2051, "EffectWatcher");
     // The skinned arm's upper bone turns through its script.
     MonoScript boneTurner(kMemBaseObject, ObjectCreationMode::Default);
-    boneTurner.SetInstanceID(-2053);
-    boneTurner.Init(std::string(), "BoneTurner", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    boneTurner.SetName("BoneTurner");
+    SetUpSampleScript(boneTurner, -2053, "BoneTurner");
     MonoScript rectReporter(kMemBaseObject, ObjectCreationMode::Default);
-    rectReporter.SetInstanceID(-2055);
-    rectReporter.Init(std::string(), "RectReporter", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    rectReporter.SetName("RectReporter");
+    SetUpSampleScript(rectReporter, -2055, "RectReporter");
     if (withKits)
         scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
     // The script that makes two quads with their materials and a texture in code.
     MonoScript meshMaker(kMemBaseObject, ObjectCreationMode::Default);
-    meshMaker.SetInstanceID(-2057);
-    meshMaker.Init(std::string(), "MeshMaker", kSampleScriptNamespace, kSampleScriptAssembly, false);
-    meshMaker.SetName("MeshMaker");
+    SetUpSampleScript(meshMaker, -2057, "MeshMaker");
     if (withEffects)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(effectWatcher.GetInstanceID()));
@@ -281,10 +262,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     for (const int32_t order : moverOrders)
     {
         auto script = std::make_unique<MonoScript>(kMemBaseObject, ObjectCreationMode::Default);
-        script->SetInstanceID(scriptID);
+        SetUpSampleScript(*script, scriptID, "Mover");
         scriptID -= 2;
-        script->Init(std::string(), "Mover", kSampleScriptNamespace, kSampleScriptAssembly, false);
-        script->SetName("Mover");
         script->SetExecutionOrder(order);
         scripts.GetScripts().insert(PPtr<MonoScript>(script->GetInstanceID()));
         orderedMovers.push_back(std::move(script));
