@@ -13,6 +13,7 @@
 #include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Textures/CompressedBlockFixtures.h"
 #include "Tests/Textures/TextureFixtures.h"
+#include "Tests/Textures/TexturedQuad.h"
 
 #include <gtest/gtest.h>
 
@@ -100,27 +101,13 @@ TEST(CompressedTextureDrawnFrame, PVRTCAndETC2DecodedAtUploadAreDrawnOnQuads)
         stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
         TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, &stage, nullptr, true, false);
         ASSERT_NE(combiners, nullptr);
-        const float noColors[4] = {0, 0, 0, 0};
         // Each texture on a square quad over its half of the frame, texel for 2 × 2 pixels.
         const Texture2D* textures[2] = {pvrtc.get(), etc2.get()};
         for (int half = 0; half < 2; ++half)
         {
-            TextureBinding binding{};
-            binding.textureID = textures[half]->GetTextureID();
-            binding.flags = 2 | 0x100;
-            std::memcpy(binding.matrix, Matrix4x4f().m_Data, sizeof(binding.matrix));
-            device->SetTextures(combiners, &binding, noColors);
+            BindTextureToFirstUnit(*device, combiners, textures[half]->GetTextureID());
             const float left = half == 0 ? -1.0f : 0.0f;
-            const float corners[4][4] = {
-                {left, -1, 0, 0}, {left + 1, -1, 1, 0}, {left + 1, 1, 1, 1}, {left, 1, 0, 1}};
-            device->ImmediateBegin(GfxPrimitiveType::Quads);
-            for (const auto& corner : corners)
-            {
-                device->ImmediateColor(1, 1, 1, 1);
-                device->ImmediateTexCoordAll(corner[2], corner[3], 0);
-                device->ImmediateVertex(corner[0], corner[1], 0.5f);
-            }
-            device->ImmediateEnd();
+            DrawTexturedQuad(*device, left, -1, left + 1, 1);
         }
         device->EndFrame();
 

@@ -8,6 +8,7 @@
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Textures/ProceduralFixtures.h"
+#include "Tests/Textures/TexturedQuad.h"
 
 #include <gtest/gtest.h>
 
@@ -25,26 +26,6 @@ constexpr int kFrameHeight = 32;
 std::string ProceduralGoldenPath()
 {
     return (std::filesystem::path(__FILE__).parent_path() / "Golden" / "procedural_textures.png").string();
-}
-
-// A textured quad from x0 to x1 (clip space) over the middle of the frame.
-void DrawTexturedQuad(GfxDeviceGLES20& device, TextureCombinersHandle* combiners, TextureID texture, float x0, float x1)
-{
-    TextureBinding binding{};
-    binding.textureID = texture;
-    binding.flags = 2 | 0x100;
-    std::memcpy(binding.matrix, Matrix4x4f().m_Data, sizeof(binding.matrix));
-    const float noColors[4] = {0, 0, 0, 0};
-    device.SetTextures(combiners, &binding, noColors);
-    const float corners[4][4] = {{x0, -0.75f, 0, 0}, {x1, -0.75f, 1, 0}, {x1, 0.75f, 1, 1}, {x0, 0.75f, 0, 1}};
-    device.ImmediateBegin(GfxPrimitiveType::Quads);
-    for (const auto& corner : corners)
-    {
-        device.ImmediateColor(1, 1, 1, 1);
-        device.ImmediateTexCoordAll(corner[2], corner[3], 0);
-        device.ImmediateVertex(corner[0], corner[1], 0.5f);
-    }
-    device.ImmediateEnd();
 }
 
 // Left: a texture showing its baked 4 × 4 pixels. Middle: the kit's noise output (RGBA32).
@@ -93,9 +74,12 @@ TEST(ProceduralDrawnFrame, BakedAndGeneratedTexturesAreDrawn)
         stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
         TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, &stage, nullptr, true, false);
         ASSERT_NE(combiners, nullptr);
-        DrawTexturedQuad(*device, combiners, baked->GetTextureID(), -0.95f, -0.35f);
-        DrawTexturedQuad(*device, combiners, assets.textures[0][0]->GetTextureID(), -0.3f, 0.3f);
-        DrawTexturedQuad(*device, combiners, assets.textures[0][1]->GetTextureID(), 0.35f, 0.95f);
+        BindTextureToFirstUnit(*device, combiners, baked->GetTextureID());
+        DrawTexturedQuad(*device, -0.95f, -0.75f, -0.35f, 0.75f);
+        BindTextureToFirstUnit(*device, combiners, assets.textures[0][0]->GetTextureID());
+        DrawTexturedQuad(*device, -0.3f, -0.75f, 0.3f, 0.75f);
+        BindTextureToFirstUnit(*device, combiners, assets.textures[0][1]->GetTextureID());
+        DrawTexturedQuad(*device, 0.35f, -0.75f, 0.95f, 0.75f);
         device->EndFrame();
 
         std::vector<uint8_t> frame(4 * kFrameWidth * kFrameHeight);

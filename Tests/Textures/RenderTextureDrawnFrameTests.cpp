@@ -12,6 +12,7 @@
 #include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Textures/RenderTextureFixtures.h"
 #include "Tests/Textures/TextureFixtures.h"
+#include "Tests/Textures/TexturedQuad.h"
 
 #include <gtest/gtest.h>
 
@@ -67,22 +68,8 @@ protected:
     // The texture over the rectangle (clip space), its corners on the rectangle's corners.
     void DrawTexture(TextureID texture, float left, float bottom, float right, float top)
     {
-        TextureBinding binding{};
-        binding.textureID = texture;
-        binding.flags = 2 | 0x100;
-        const Matrix4x4f identity;
-        std::memcpy(binding.matrix, identity.m_Data, sizeof(binding.matrix));
-        const float noColors[4] = {0, 0, 0, 0};
-        device->SetTextures(combiners, &binding, noColors);
-        const float corners[4][4] = {{left, bottom, 0, 0}, {right, bottom, 1, 0}, {right, top, 1, 1}, {left, top, 0, 1}};
-        device->ImmediateBegin(GfxPrimitiveType::Quads);
-        for (const auto& corner : corners)
-        {
-            device->ImmediateColor(1, 1, 1, 1);
-            device->ImmediateTexCoordAll(corner[2], corner[3], 0);
-            device->ImmediateVertex(corner[0], corner[1], 0.5f);
-        }
-        device->ImmediateEnd();
+        BindTextureToFirstUnit(*device, combiners, texture);
+        DrawTexturedQuad(*device, left, bottom, right, top);
     }
 
     GfxDeviceGLES20* device = nullptr;

@@ -8,6 +8,7 @@
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Textures/TextureFixtures.h"
+#include "Tests/Textures/TexturedQuad.h"
 
 #include <gtest/gtest.h>
 
@@ -80,22 +81,9 @@ TEST(Texture2DDrawnFrame, AFrameReadBackIntoATextureIsDrawnOnAQuad)
         stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
         TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, &stage, nullptr, true, false);
         ASSERT_NE(combiners, nullptr);
-        TextureBinding binding{};
-        binding.textureID = flipped->GetTextureID();
-        binding.flags = 2 | 0x100;
-        std::memcpy(binding.matrix, Matrix4x4f().m_Data, sizeof(binding.matrix));
-        const float noColors[4] = {0, 0, 0, 0};
-        device->SetTextures(combiners, &binding, noColors);
+        BindTextureToFirstUnit(*device, combiners, flipped->GetTextureID());
         // A quad over the middle half of the frame, the texture's corners on its corners.
-        const float corners[4][4] = {{-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 1}, {-0.5f, 0.5f, 0, 1}};
-        device->ImmediateBegin(GfxPrimitiveType::Quads);
-        for (const auto& corner : corners)
-        {
-            device->ImmediateColor(1, 1, 1, 1);
-            device->ImmediateTexCoordAll(corner[2], corner[3], 0);
-            device->ImmediateVertex(corner[0], corner[1], 0.5f);
-        }
-        device->ImmediateEnd();
+        DrawTexturedQuad(*device, -0.5f, -0.5f, 0.5f, 0.5f);
         device->EndFrame();
 
         std::vector<uint8_t> frame(4 * kWidth * kHeight);

@@ -7,6 +7,7 @@
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Textures/TextureFixtures.h"
+#include "Tests/Textures/TexturedQuad.h"
 
 #include <gtest/gtest.h>
 
@@ -44,22 +45,6 @@ Texture2DPointer SpriteImage(int size, ColorRGBA colour, const std::function<boo
         }
     }
     return texture;
-}
-
-void DrawQuad(GfxDevice& device, float x0, float y0, float x1, float y1, const Rectf& uv)
-{
-    const float corners[4][4] = {{x0, y0, uv.x, uv.y},
-                                 {x1, y0, uv.x + uv.width, uv.y},
-                                 {x1, y1, uv.x + uv.width, uv.y + uv.height},
-                                 {x0, y1, uv.x, uv.y + uv.height}};
-    device.ImmediateBegin(GfxPrimitiveType::Quads);
-    for (const auto& corner : corners)
-    {
-        device.ImmediateColor(1, 1, 1, 1);
-        device.ImmediateTexCoordAll(corner[2], corner[3], 0);
-        device.ImmediateVertex(corner[0], corner[1], 0.5f);
-    }
-    device.ImmediateEnd();
 }
 
 // Three generated sprite images (a disc, a ring and a triangle) packed into one atlas and
@@ -101,17 +86,12 @@ TEST(TextureAtlasDrawnFrame, SpriteImagesPackedIntoAnAtlasAreDrawnThroughTheirRe
         stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
         TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, &stage, nullptr, true, false);
         ASSERT_NE(combiners, nullptr);
-        TextureBinding binding{};
-        binding.textureID = atlas->GetTextureID();
-        binding.flags = 2 | 0x100;
-        std::memcpy(binding.matrix, Matrix4x4f().m_Data, sizeof(binding.matrix));
-        const float noColors[4] = {0, 0, 0, 0};
-        device->SetTextures(combiners, &binding, noColors);
+        BindTextureToFirstUnit(*device, combiners, atlas->GetTextureID());
         // Clip space: the whole atlas (2:1) over the left half, the three images on the right.
-        DrawQuad(*device, -1.0f, -0.5f, 0.0f, 0.5f, Rectf(0, 0, 1, 1));
-        DrawQuad(*device, 0.05f, -0.3f, 0.35f, 0.3f, rects[0]);
-        DrawQuad(*device, 0.37f, -0.3f, 0.67f, 0.3f, rects[1]);
-        DrawQuad(*device, 0.69f, -0.3f, 0.99f, 0.3f, rects[2]);
+        DrawTexturedQuad(*device, -1.0f, -0.5f, 0.0f, 0.5f);
+        DrawTexturedQuad(*device, 0.05f, -0.3f, 0.35f, 0.3f, rects[0]);
+        DrawTexturedQuad(*device, 0.37f, -0.3f, 0.67f, 0.3f, rects[1]);
+        DrawTexturedQuad(*device, 0.69f, -0.3f, 0.99f, 0.3f, rects[2]);
         device->EndFrame();
 
         std::vector<uint8_t> frame(4 * kFrameWidth * kFrameHeight);
