@@ -37,7 +37,9 @@ void AnimatorController::RegisterClassCallbacks()
 
 void AnimatorController::InitializeClass()
 {
-    RegisterMessageHandler(kClassID, kOnDidModifyMotion, &OnControllerClipModified, kOnDidModifyMotion.parameterKind);
+    // Programs that register the classes without the engine's start have no message tables.
+    if (GetMessageHandlerTable() != nullptr)
+        RegisterMessageHandler(kClassID, kOnDidModifyMotion, &OnControllerClipModified, kOnDidModifyMotion.parameterKind);
 }
 
 const kinetra::ControllerConstant* AnimatorController::GetControllerConstant()

@@ -36,6 +36,9 @@ void AnimatorOverrideController::RegisterClassCallbacks()
 
 void AnimatorOverrideController::InitializeClass()
 {
+    // Programs that register the classes without the engine's start have no message tables.
+    if (GetMessageHandlerTable() == nullptr)
+        return;
     RegisterMessageHandler(kClassID, kOnDidModifyAnimatorController, &OnOverrideSourceModified,
                            kOnDidModifyAnimatorController.parameterKind);
     RegisterMessageHandler(kClassID, kOnDidModifyMotion, &OnOverrideSourceModified, kOnDidModifyMotion.parameterKind);

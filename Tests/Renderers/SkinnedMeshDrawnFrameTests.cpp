@@ -112,8 +112,9 @@ TEST_F(SkinnedFrameTest, ABentStripAndAMorphedQuadMatchTheGoldenFrame)
     SkinnedMeshRenderer* bent = DrawStripAndMorph(device, frame);
     EXPECT_EQ(bent->GetGPUSkinningInfo(), nullptr) << "the 2.0 device skins on the CPU only";
     ExpectMatchesGoldenFrame(kGoldenFrame, kWidth, kHeight, frame);
-    // The renderers give their buffers back while the device is there.
+    // The renderers and meshes give their buffers back while the device is there.
     m_Made.DeleteAll();
+    m_Meshes.clear();
     DestroyPlainDeviceGLES20(device);
 }
 
@@ -147,6 +148,7 @@ TEST_F(SkinnedFrameTest, TheStripSkinnedOnTheGPUDrawsTheSameFrame)
     EXPECT_EQ(stream.buffers[stream.current]->GetBinding(), kDataBufferFeedbackOutput) << "drawn from the feedback output";
     ExpectMatchesGoldenFrame(kGoldenFrame, kWidth, kHeight, frame);
     m_Made.DeleteAll();
+    m_Meshes.clear();
     SetGlobalManager(kPlayerSettingsSlot, nullptr);
     DeleteObject(settings);
     GetBufferPoolGLES30().DeleteAll();
