@@ -49,15 +49,6 @@ HeapFigures MeasureHeap()
 
 int64_t s_Rendered = 0;
 
-template <class T>
-T* Make()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
-}
-
 // 64 cameras of mixed depths on active game objects, in a fresh registry.
 struct CameraScene
 {
@@ -70,9 +61,9 @@ struct CameraScene
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, 1280.0f, 720.0f));
         for (int i = 0; i < count; ++i)
         {
-            auto* gameObject = Make<GameObject>();
-            auto* transform = Make<Transform>();
-            auto* camera = Make<Camera>();
+            auto* gameObject = NewUnawakenedEngineObject<GameObject>();
+            auto* transform = NewUnawakenedEngineObject<Transform>();
+            auto* camera = NewUnawakenedEngineObject<Camera>();
             camera->SetDepth(static_cast<float>((i * 37) % 11));
             gameObject->AddComponentEntry(transform);
             gameObject->AddComponentEntry(camera);

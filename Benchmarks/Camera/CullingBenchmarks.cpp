@@ -43,15 +43,6 @@ public:
     PPtr<Material> GetMaterial(int32_t) const override { return PPtr<Material>(); }
 };
 
-template <class T>
-T* MakeCullObject()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
-}
-
 // A camera at the origin looking down +z over renderers spread around it, about half of them
 // inside its frustum, registered with the scene registry.
 struct CullScene
@@ -71,9 +62,9 @@ struct CullScene
         if (!HasCameraRegistry())
             CreateCameraRegistry();
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, 1280.0f, 720.0f));
-        auto* gameObject = MakeCullObject<GameObject>();
-        auto* transform = MakeCullObject<Transform>();
-        camera = MakeCullObject<Camera>();
+        auto* gameObject = NewUnawakenedEngineObject<GameObject>();
+        auto* transform = NewUnawakenedEngineObject<Transform>();
+        camera = NewUnawakenedEngineObject<Camera>();
         gameObject->AddComponentEntry(transform);
         gameObject->AddComponentEntry(camera);
         gameObject->SetActive(true);

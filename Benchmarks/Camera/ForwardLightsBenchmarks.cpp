@@ -44,15 +44,6 @@ public:
     PPtr<Material> GetMaterial(int32_t) const override { return PPtr<Material>(); }
 };
 
-template <class T>
-T* MakeBenchObject()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
-}
-
 // Eight lights (a main directional one, another directional, three point and three spot lights)
 // and 2,000 objects spread among them.
 struct ForwardLightsScene
@@ -108,9 +99,9 @@ struct ForwardLightsScene
 
     Light* Attach(const Vector3f& position)
     {
-        GameObject* gameObject = MakeBenchObject<GameObject>();
-        auto* transform = MakeBenchObject<Transform>();
-        Light* light = MakeBenchObject<Light>();
+        GameObject* gameObject = NewUnawakenedEngineObject<GameObject>();
+        auto* transform = NewUnawakenedEngineObject<Transform>();
+        Light* light = NewUnawakenedEngineObject<Light>();
         gameObject->AddComponentEntry(transform);
         gameObject->AddComponentEntry(light);
         transform->SetPosition(position);

@@ -37,15 +37,6 @@ void CountAllocation(size_t, MemoryLabel)
     ++s_Allocations;
 }
 
-template <class T>
-T* MakeBenchObject()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
-}
-
 // A camera at the origin looking down +z, lights of every kind spread around it, and the boxes
 // of objects in front of it.
 struct LightScene
@@ -67,7 +58,7 @@ struct LightScene
         if (!HasCameraRegistry())
             CreateCameraRegistry();
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, 1280.0f, 720.0f));
-        camera = Attach<Camera>(MakeBenchObject<GameObject>(), Vector3f(0.0f, 0.0f, 0.0f));
+        camera = Attach<Camera>(NewUnawakenedEngineObject<GameObject>(), Vector3f(0.0f, 0.0f, 0.0f));
         uint32_t seed = 4242;
         auto next = [&seed] {
             seed = seed * 1664525u + 1013904223u;
@@ -76,7 +67,7 @@ struct LightScene
         for (int i = 0; i < kLights; ++i)
         {
             const Vector3f position(next() * 200.0f - 100.0f, next() * 60.0f - 30.0f, next() * 300.0f - 50.0f);
-            Light* light = Attach<Light>(MakeBenchObject<GameObject>(), position);
+            Light* light = Attach<Light>(NewUnawakenedEngineObject<GameObject>(), position);
             light->SetType(i % 20 == 0 ? kLightDirectional : (i % 3 == 0 ? kLightSpot : kLightPoint));
             light->SetRange(5.0f + next() * 20.0f);
         }
@@ -97,8 +88,8 @@ struct LightScene
     template <class T>
     T* Attach(GameObject* gameObject, const Vector3f& position)
     {
-        auto* transform = MakeBenchObject<Transform>();
-        T* component = MakeBenchObject<T>();
+        auto* transform = NewUnawakenedEngineObject<Transform>();
+        T* component = NewUnawakenedEngineObject<T>();
         gameObject->AddComponentEntry(transform);
         gameObject->AddComponentEntry(component);
         transform->SetPosition(position);

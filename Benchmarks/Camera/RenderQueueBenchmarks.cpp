@@ -41,15 +41,6 @@ private:
     Material* m_Materials[2];
 };
 
-template <class T>
-T* MakeQueueObject()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
-}
-
 // A camera, two materials on one shader, and the visible nodes of 2,000 renderers in front of it.
 struct QueueScene
 {
@@ -62,13 +53,13 @@ struct QueueScene
     {
         DestroyCameraRegistry();
         CreateCameraRegistry();
-        auto* gameObject = MakeQueueObject<GameObject>();
-        auto* transform = MakeQueueObject<Transform>();
-        camera = MakeQueueObject<Camera>();
+        auto* gameObject = NewUnawakenedEngineObject<GameObject>();
+        auto* transform = NewUnawakenedEngineObject<Transform>();
+        camera = NewUnawakenedEngineObject<Camera>();
         gameObject->AddComponentEntry(transform);
         gameObject->AddComponentEntry(camera);
         gameObject->SetActive(true);
-        auto* shader = MakeQueueObject<Shader>();
+        auto* shader = NewUnawakenedEngineObject<Shader>();
         shader->ParseText("Shader \"Bench/Plain\" { SubShader { Pass { Color (1,1,1,1) } } }");
         Material* opaque = Material::CreateWithShader(shader, 0);
         Material* transparent = Material::CreateWithShader(shader, 0);

@@ -34,15 +34,6 @@ void CountSkinningAllocation(size_t, MemoryLabel label)
         g_SkinningAllocations.fetch_add(1, std::memory_order_relaxed);
 }
 
-template <class T>
-T* MakeObject()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
-}
-
 struct SkinningScene
 {
     RecordingGfxDevice device;
@@ -84,7 +75,7 @@ struct SkinningScene
         std::vector<PPtr<Transform>> bonePointers;
         for (int b = 0; b < kBones; ++b)
         {
-            Transform* bone = MakeObject<Transform>();
+            Transform* bone = NewUnawakenedEngineObject<Transform>();
             bone->SetLocalPosition(Vector3f(static_cast<float>(b), 0.5f, 0.0f));
             bones.push_back(bone);
             objects.push_back(bone);
@@ -92,9 +83,9 @@ struct SkinningScene
         }
         for (int r = 0; r < kRenderers; ++r)
         {
-            auto* gameObject = MakeObject<GameObject>();
-            auto* transform = MakeObject<Transform>();
-            auto* renderer = MakeObject<SkinnedMeshRenderer>();
+            auto* gameObject = NewUnawakenedEngineObject<GameObject>();
+            auto* transform = NewUnawakenedEngineObject<Transform>();
+            auto* renderer = NewUnawakenedEngineObject<SkinnedMeshRenderer>();
             gameObject->AddComponentEntry(transform);
             gameObject->AddComponentEntry(renderer);
             gameObject->SetActive(true);

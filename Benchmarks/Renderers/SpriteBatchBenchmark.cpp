@@ -37,15 +37,6 @@ void CountAllocation(size_t, MemoryLabel)
     g_Allocations.fetch_add(1, std::memory_order_relaxed);
 }
 
-template <class T>
-T* MakeObject()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
-}
-
 struct SpriteScene
 {
     QuietDevice device;
@@ -63,14 +54,14 @@ struct SpriteScene
             channels.Bind(channel, StandardInputForChannel(channel));
         pass.flags = 1;
         pass.channels = &channels;
-        sprite = MakeObject<Sprite>();
+        sprite = NewUnawakenedEngineObject<Sprite>();
         SpriteRenderData& data = sprite->GetRenderDataForWriting();
         data.vertices = {{{-0.5f, -0.5f, 0}, {0, 0}}, {{0.5f, -0.5f, 0}, {1, 0}}, {{0.5f, 0.5f, 0}, {1, 1}},
                          {{-0.5f, 0.5f, 0}, {0, 1}}};
         data.indices = {0, 1, 2, 0, 2, 3};
         for (int i = 0; i < kSpriteCount; ++i)
         {
-            renderers.push_back(MakeObject<SpriteRenderer>());
+            renderers.push_back(NewUnawakenedEngineObject<SpriteRenderer>());
             renderers.back()->SetSprite(sprite->GetInstanceID());
             BatchInstance entry{};
             entry.world.SetTranslate(Vector3f(float(i % 40), float(i / 40), 0));
@@ -137,7 +128,7 @@ struct StripScene
         SetCurrentGfxDevice(&device);
         if (!HasCameraRegistry())
             CreateCameraRegistry();
-        camera = MakeObject<Camera>();
+        camera = NewUnawakenedEngineObject<Camera>();
         GetCameraRegistry().SetCurrentCamera(camera);
         for (int channel : {0, 2, 3})
             channels.Bind(channel, StandardInputForChannel(channel));
@@ -162,7 +153,7 @@ void ReportAllocations(benchmark::State& state)
 void BM_LineStripAtTheStackLimit(benchmark::State& state)
 {
     StripScene scene;
-    LineRenderer* line = MakeObject<LineRenderer>();
+    LineRenderer* line = NewUnawakenedEngineObject<LineRenderer>();
     std::vector<Vector3f> points;
     for (size_t i = 0; i < LineRenderer::kStackPoints; ++i)
         points.emplace_back(float(i), float(i % 7), 10.0f);
@@ -186,9 +177,9 @@ BENCHMARK(BM_LineStripAtTheStackLimit)->Unit(benchmark::kMicrosecond);
 void BM_TrailStripAtTheStackLimit(benchmark::State& state)
 {
     StripScene scene;
-    GameObject* gameObject = MakeObject<GameObject>();
-    Transform* transform = MakeObject<Transform>();
-    TrailRenderer* trail = MakeObject<TrailRenderer>();
+    GameObject* gameObject = NewUnawakenedEngineObject<GameObject>();
+    Transform* transform = NewUnawakenedEngineObject<Transform>();
+    TrailRenderer* trail = NewUnawakenedEngineObject<TrailRenderer>();
     gameObject->AddComponentEntry(transform);
     gameObject->AddComponentEntry(trail);
     trail->SetMinVertexDistance(0.0f);

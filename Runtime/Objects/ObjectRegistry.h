@@ -82,15 +82,25 @@ T* ConstructEngineObject(MemoryLabel label, ObjectCreationMode mode)
     return new (storage) T(label, mode);
 }
 
-// An asset made from code: constructed, named, reset and awakened.
+// An object made from code whose fields the caller sets before it wakes: constructed, given an
+// instance ID and reset, not yet awakened.
 template <class T>
-T* NewEngineObject(AwakeMode mode, MemoryLabel label)
+T* NewUnawakenedEngineObject(MemoryLabel label = kMemBaseObject)
 {
     T* object = ConstructEngineObject<T>(label, ObjectCreationMode::Default);
     if (object == nullptr)
         return nullptr;
     AssignNewInstanceID(object);
     object->Reset();
-    object->Awaken(mode);
+    return object;
+}
+
+// An asset made from code: constructed, named, reset and awakened.
+template <class T>
+T* NewEngineObject(AwakeMode mode, MemoryLabel label)
+{
+    T* object = NewUnawakenedEngineObject<T>(label);
+    if (object != nullptr)
+        object->Awaken(mode);
     return object;
 }

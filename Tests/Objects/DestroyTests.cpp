@@ -39,15 +39,6 @@ public:
     std::function<void(DestroyHook*)> onWillDestroy;
 };
 
-template <class T>
-T* MakeUnowned()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
-}
-
 class DestroyTest : public SceneTest
 {
 protected:
@@ -172,7 +163,7 @@ TEST_F(DestroyTest, AssetBundlesAreRefusedAndOtherAssetsDeletedAtOnce)
               std::string::npos);
     EXPECT_EQ(FindObjectByInstanceID(bundle->GetInstanceID()), bundle);
 
-    Object* material = MakeUnowned<Material>();
+    Object* material = NewUnawakenedEngineObject<Material>();
     const int32_t materialID = material->GetInstanceID();
     EXPECT_EQ(Destroy(material), "");
     EXPECT_EQ(FindObjectByInstanceID(materialID), nullptr);
@@ -182,14 +173,14 @@ TEST_F(DestroyTest, AssetBundlesAreRefusedAndOtherAssetsDeletedAtOnce)
 TEST_F(DestroyTest, HierarchyIsDeletedInPostOrderAndDetachedFromItsParent)
 {
     GameObject* parent = MakeObject("Parent", nullptr, true, false);
-    GameObject* root = MakeUnowned<GameObject>();
-    Transform* rootTransform = MakeUnowned<Transform>();
-    Component* extra = MakeUnowned<Probe>();
+    GameObject* root = NewUnawakenedEngineObject<GameObject>();
+    Transform* rootTransform = NewUnawakenedEngineObject<Transform>();
+    Component* extra = NewUnawakenedEngineObject<Probe>();
     root->AddComponentEntry(rootTransform);
     root->AddComponentEntry(extra);
     rootTransform->SetParent(parent->GetTransform(), kDisableTransformMessages);
-    GameObject* child = MakeUnowned<GameObject>();
-    Transform* childTransform = MakeUnowned<Transform>();
+    GameObject* child = NewUnawakenedEngineObject<GameObject>();
+    Transform* childTransform = NewUnawakenedEngineObject<Transform>();
     child->AddComponentEntry(childTransform);
     childTransform->SetParent(rootTransform, kDisableTransformMessages);
 
@@ -207,9 +198,9 @@ TEST_F(DestroyTest, HierarchyIsDeletedInPostOrderAndDetachedFromItsParent)
 
 TEST_F(DestroyTest, ObjectsAddedByDestroyCallbacksAreDestroyedToo)
 {
-    GameObject* root = MakeUnowned<GameObject>();
-    root->AddComponentEntry(MakeUnowned<Transform>());
-    DestroyHook* hook = MakeUnowned<DestroyHook>();
+    GameObject* root = NewUnawakenedEngineObject<GameObject>();
+    root->AddComponentEntry(NewUnawakenedEngineObject<Transform>());
+    DestroyHook* hook = NewUnawakenedEngineObject<DestroyHook>();
     root->AddComponentEntry(hook);
     std::vector<int32_t> lateIDs;
     // More objects than the counting pass saw, well past any doubling of its count.
@@ -217,11 +208,11 @@ TEST_F(DestroyTest, ObjectsAddedByDestroyCallbacksAreDestroyedToo)
         GameObject* owner = self->GetGameObject();
         for (int i = 0; i < 20; ++i)
         {
-            Component* late = MakeUnowned<Probe>();
+            Component* late = NewUnawakenedEngineObject<Probe>();
             owner->AddComponentEntry(late);
             lateIDs.push_back(late->GetInstanceID());
-            GameObject* lateChild = MakeUnowned<GameObject>();
-            Transform* lateTransform = MakeUnowned<Transform>();
+            GameObject* lateChild = NewUnawakenedEngineObject<GameObject>();
+            Transform* lateTransform = NewUnawakenedEngineObject<Transform>();
             lateChild->AddComponentEntry(lateTransform);
             // SetParent refuses a parent being destroyed; link as a loader would.
             lateTransform->SetParentLinkInternal(owner->GetTransform());
@@ -236,9 +227,9 @@ TEST_F(DestroyTest, ObjectsAddedByDestroyCallbacksAreDestroyedToo)
 
 TEST_F(DestroyTest, DestroyingAGameObjectFromItsOwnDestroyCallbackIsRefusedOnce)
 {
-    GameObject* root = MakeUnowned<GameObject>();
-    root->AddComponentEntry(MakeUnowned<Transform>());
-    DestroyHook* hook = MakeUnowned<DestroyHook>();
+    GameObject* root = NewUnawakenedEngineObject<GameObject>();
+    root->AddComponentEntry(NewUnawakenedEngineObject<Transform>());
+    DestroyHook* hook = NewUnawakenedEngineObject<DestroyHook>();
     root->AddComponentEntry(hook);
     const int32_t rootID = root->GetInstanceID();
     std::string inner;
@@ -277,8 +268,8 @@ TEST_F(DestroyTest, DestroyingWhileAGameObjectIsBeingDeactivatedIsRefused)
 
 TEST_F(DestroyTest, AGameObjectBeingDeactivatedSurvivesItsAncestorsDestructionDetached)
 {
-    GameObject* root = MakeUnowned<GameObject>();
-    Transform* rootTransform = MakeUnowned<Transform>();
+    GameObject* root = NewUnawakenedEngineObject<GameObject>();
+    Transform* rootTransform = NewUnawakenedEngineObject<Transform>();
     root->AddComponentEntry(rootTransform);
     root->Awaken(AwakeMode::LoadedOnDemand);
     rootTransform->Awaken(AwakeMode::LoadedOnDemand);

@@ -18,9 +18,7 @@ public:
     template <class T>
     T* Make()
     {
-        T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-        AssignNewInstanceID(object);
-        object->Reset();
+        T* object = NewUnawakenedEngineObject<T>();
         m_Objects.push_back(object);
         return object;
     }

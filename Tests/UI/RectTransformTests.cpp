@@ -98,7 +98,7 @@ protected:
         m_Objects.push_back(gameObject->GetInstanceID());
         auto* rect = static_cast<RectTransform*>(gameObject->GetTransform());
         if (listening)
-            gameObject->AddComponentEntry(Attachable<Listener>());
+            gameObject->AddComponentEntry(NewUnawakenedEngineObject<Listener>());
         if (parent != nullptr)
             rect->SetParent(parent, kLocalPositionStays);
         rect->SetAnchorMin(values.anchorMin);
@@ -108,16 +108,6 @@ protected:
         rect->SetAnchoredPosition(values.anchoredPosition);
         Heard().clear();
         return rect;
-    }
-
-    // A component the game object will own (and destroy).
-    template <class T>
-    static T* Attachable()
-    {
-        T* component = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-        AssignNewInstanceID(component);
-        component->Reset();
-        return component;
     }
 
     // The root of the examples: the rect (-200, -150, 400, 300).
@@ -386,7 +376,7 @@ TEST_F(RectTransformTest, ASpriteBesideItGivesSizeAndPivot)
         RectTransform* rect = MakeRect("Sprite", nullptr, RectValues(), false);
         if (c.renderer)
         {
-            auto* renderer = Attachable<SpriteRenderer>();
+            auto* renderer = NewUnawakenedEngineObject<SpriteRenderer>();
             rect->GetGameObject()->AddComponentEntry(renderer);
             if (c.sprite)
             {

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -150,15 +151,24 @@ TEST_F(PlayerCommandLine, SampleApplicationStartsWithoutWarnings)
     EXPECT_NE(output.find("Mover 0: Start"), std::string::npos) << output;
 }
 
+// The signal-ended player's environment. Under the sanitizers its exit skips the leak scan: this
+// player's main thread reaches a loaded library's thread-local block that the allocator places 16
+// bytes into a page, which the leak checker's runtime takes for the C library's own block header
+// and reads as a range from 0x4333, faulting its tracer. The address checks still run.
+std::vector<std::string> PlayerEnvironment(const std::string& home)
+{
+    std::vector<std::string> environment = {"KESTO_DATA_HOME=" + home};
+#if defined(KESTO_SANITIZE)
+    const char* options = std::getenv("ASAN_OPTIONS");
+    environment.push_back(std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") + ":detect_leaks=0");
+#endif
+    return environment;
+}
+
 // The player runs with no frame limit until the signal; the run loop takes the request and the
 // application quits as the window system would ask it to.
 TEST_F(PlayerCommandLine, TerminationSignalEndsThePlayerInOrder)
 {
-#if defined(KESTO_SANITIZE)
-    // The leak checker's own tracer faults while scanning the signal-ended player's memory (a
-    // range at 0x4338) and turns a clean exit into status 134; the plain build runs this test.
-    GTEST_SKIP() << "the leak checker faults at the signal-ended player's exit";
-#endif
     ASSERT_TRUE(s_AppWritten) << s_AppError;
     const struct
     {
@@ -175,7 +185,7 @@ TEST_F(PlayerCommandLine, TerminationSignalEndsThePlayerInOrder)
         std::string error;
         ASSERT_TRUE(player.Start({KESTO_PLAYER_PROGRAM, "-app", *s_Folder / "App", "-headless", "-screen", "32x32@1",
                                   "-input", folder / "keys.txt", "-png", folder / "last.png"},
-                                 {"KESTO_DATA_HOME=" + (folder / "home")}, log, -1, error))
+                                 PlayerEnvironment(folder / "home"), log, -1, error))
             << error;
         // The key has gone down, so a preference is waiting to be synced.
         ASSERT_TRUE(WaitForLogText(log, "key Space down", kRunTimeoutMilliseconds)) << TailOfFile(log, 30);
