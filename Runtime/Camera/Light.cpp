@@ -228,6 +228,36 @@ void Light::Precompute()
 void Light::SetIntensity(float intensity)
 {
     m_Intensity = std::clamp(intensity, 0.0f, kMaxIntensity);
+    LightValuesChanged();
+}
+
+void Light::SetType(int32_t type)
+{
+    m_Type = type;
+    LightValuesChanged();
+}
+
+void Light::SetColor(const ColorRGBAf& color)
+{
+    m_Color = color;
+    LightValuesChanged();
+}
+
+void Light::SetRange(float range)
+{
+    m_Range = range;
+    LightValuesChanged();
+}
+
+void Light::SetSpotAngle(float angle)
+{
+    m_SpotAngle = angle;
+    LightValuesChanged();
+}
+
+// The vertex-lit setup sends the cached record as it stands, so every value it holds drops it.
+void Light::LightValuesChanged()
+{
     m_VertexLightRecordValid = false;
     Precompute();
 }

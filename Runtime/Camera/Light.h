@@ -129,16 +129,17 @@ public:
     void TransformChanged();
 
     int32_t GetType() const { return m_Type; }
-    void SetType(int32_t type) { m_Type = type; }
+    // These four drop the vertex-light record and recompute, as SetIntensity does.
+    void SetType(int32_t type);
     const ColorRGBAf& GetColor() const { return m_Color; }
-    void SetColor(const ColorRGBAf& color) { m_Color = color; }
+    void SetColor(const ColorRGBAf& color);
     float GetIntensity() const { return m_Intensity; }
     // Clamped to [0, 8]; drops the vertex-light record and recomputes.
     void SetIntensity(float intensity);
     float GetRange() const { return m_Range; }
-    void SetRange(float range) { m_Range = range; }
+    void SetRange(float range);
     float GetSpotAngle() const { return m_SpotAngle; }
-    void SetSpotAngle(float angle) { m_SpotAngle = angle; }
+    void SetSpotAngle(float angle);
     float GetCookieSize() const { return m_CookieSize; }
     void SetCookieSize(float size) { m_CookieSize = size; }
     const ShadowSettings& GetShadows() const { return m_Shadows; }
@@ -185,6 +186,7 @@ public:
 
 private:
     void CacheTransform();
+    void LightValuesChanged();
 
     Matrix4x4f m_WorldToLocal;
     Vector3f m_WorldPosition{0.0f, 0.0f, 0.0f};

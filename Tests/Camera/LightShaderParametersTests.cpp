@@ -327,6 +327,28 @@ TEST_F(LightShaderParametersTest, VertexLightRecordsAndTheDeviceMaximum)
     EXPECT_EQ(m_Device.setLights[2].light.color[0], 0.25f) << "final colour x fade";
     EXPECT_EQ(m_Device.setLights[2].light.color[3], 0.5f) << "alpha kept";
     EXPECT_TRUE(point->IsVertexLightRecordValid());
+    // A changed value reaches the device with the next setup, whichever setter changed it.
+    const struct
+    {
+        const char* name;
+        void (*change)(Light&);
+        float (*sent)(const GfxVertexLight&);
+        float expected;
+    } changes[] = {
+        {"range", [](Light& l) { l.SetRange(3.0f); }, [](const GfxVertexLight& r) { return r.range; }, 3.0f},
+        {"colour", [](Light& l) { l.SetColor(ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f)); },
+         [](const GfxVertexLight& r) { return r.color[0]; }, 0.0f},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        m_Device.setLights.clear();
+        change.change(*point);
+        EXPECT_FALSE(point->IsVertexLightRecordValid());
+        SetupVertexLights(4, lights, m_Device);
+        ASSERT_EQ(m_Device.setLights.size(), 3u);
+        EXPECT_EQ(change.sent(m_Device.setLights[2].light), change.expected);
+    }
     GetGraphicsCaps().maxLights = 8;
     SetupVertexLights(2, lights, m_Device);
     EXPECT_EQ(m_Device.keptLightCount, 2);
