@@ -48,7 +48,13 @@ function(kesto_add_test name folder)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} kesto_test_support GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  # The sanitized Debug build runs the larger programs (whole player runs, drawn frames) several
+  # times slower, more so on a loaded machine; a hang still ends well within the CI's budget.
+  if(KESTO_SANITIZE)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  else()
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # Writes the link graph among the given libraries, one line per library (its name, then the
