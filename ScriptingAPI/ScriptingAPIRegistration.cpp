@@ -26,7 +26,6 @@
 #include "ScriptingAPI/Application/SystemInfo.h"
 #include "ScriptingAPI/Application/Touch.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
-#include "ScriptingAPI/Application/GameCenter.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
 #include "ScriptingAPI/Canvas/DrivenTransformProperties.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
@@ -38,6 +37,15 @@
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/SocialPlatforms/Achievement.h"
+#include "ScriptingAPI/SocialPlatforms/AchievementDescription.h"
+#include "ScriptingAPI/SocialPlatforms/GameCenter/GameCenterData.h"
+#include "ScriptingAPI/SocialPlatforms/GameCenter/GameCenterPlatform.h"
+#include "ScriptingAPI/SocialPlatforms/GameCenter/GcLeaderboard.h"
+#include "ScriptingAPI/SocialPlatforms/Leaderboard.h"
+#include "ScriptingAPI/SocialPlatforms/Score.h"
+#include "ScriptingAPI/SocialPlatforms/SocialPlatformTypes.h"
+#include "ScriptingAPI/SocialPlatforms/UserProfile.h"
 #include "ScriptingAPI/Core/KestoException.h"
 #include "ScriptingAPI/Core/ScriptAttributes.h"
 #include "ScriptingAPI/Core/StackTraceUtility.h"
@@ -126,7 +134,15 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkSystemInfoClasses),
         reinterpret_cast<void*>(&LinkTouchClasses),
         reinterpret_cast<void*>(&LinkPlatformServiceClasses),
-        reinterpret_cast<void*>(&SocialPlatforms::GameCenter::LinkGameCenterClasses),
+        reinterpret_cast<void*>(&SocialPlatforms::LinkSocialPlatformTypes),
+        reinterpret_cast<void*>(&SocialPlatforms::Impl::LinkUserProfileClasses),
+        reinterpret_cast<void*>(&SocialPlatforms::Impl::LinkAchievementClasses),
+        reinterpret_cast<void*>(&SocialPlatforms::Impl::LinkAchievementDescriptionClasses),
+        reinterpret_cast<void*>(&SocialPlatforms::Impl::LinkScoreClasses),
+        reinterpret_cast<void*>(&SocialPlatforms::Impl::LinkLeaderboardClasses),
+        reinterpret_cast<void*>(&SocialPlatforms::GameCenter::LinkGameCenterDataClasses),
+        reinterpret_cast<void*>(&SocialPlatforms::GameCenter::LinkGcLeaderboardClasses),
+        reinterpret_cast<void*>(&SocialPlatforms::GameCenter::LinkGameCenterPlatformClasses),
         reinterpret_cast<void*>(&LinkTrackedReferenceClasses),
         reinterpret_cast<void*>(&Events::LinkEventClasses),
         reinterpret_cast<void*>(&LinkGUIClasses),

@@ -56,7 +56,8 @@ void NotificationsManager::Start()
 
 void NotificationsManager::ConfigurePushNotifications()
 {
-    KestoEngine::NotificationServices::RegisterForRemoteNotificationTypes(kRemoteNotificationTypes);
+    KestoEngine::NotificationServices::RegisterForRemoteNotificationTypes(
+        static_cast<KestoEngine::RemoteNotificationType>(kRemoteNotificationTypes));
 }
 
 void NotificationsManager::SetNotificationsEnabled(bool value)

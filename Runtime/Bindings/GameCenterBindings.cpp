@@ -10,7 +10,7 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "ScriptingAPI/Application/GameCenter.h"
+#include "ScriptingAPI/SocialPlatforms/GameCenter/GcLeaderboard.h"
 
 #include <memory>
 #include <string>

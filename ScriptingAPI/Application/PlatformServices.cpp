@@ -1,7 +1,9 @@
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 
+#include "Kits/ClassLibrary/System/Enum.h"
 #include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Lintra/LintraClassInit.h"
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "ScriptingAPI/Application/Application.h"
@@ -10,6 +12,14 @@
 
 namespace KestoEngine
 {
+static const lintra::ClassDefinition& s_RemoteNotificationType = lintra::DefineValueType<RemoteNotificationType>(
+    "KestoEngine.dll", "KestoEngine", "RemoteNotificationType", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_RemoteNotificationTypeNames = System::EnumMembers::DefineNames<RemoteNotificationType>(
+    {{"None", RemoteNotificationType::None},
+     {"Badge", RemoteNotificationType::Badge},
+     {"Sound", RemoteNotificationType::Sound},
+     {"Alert", RemoteNotificationType::Alert}},
+    true);
 static const lintra::ClassDefinition& s_TouchScreenKeyboardType = lintra::DefineValueType<TouchScreenKeyboardType>(
     "KestoEngine.dll", "KestoEngine", "TouchScreenKeyboardType", lintra::kClassPublic, nullptr,
     lintra::EnumBaseClass());
@@ -44,14 +54,23 @@ LINTRA_CLASS(Event, "KestoEngine.dll", "KestoEngine", "Event", lintra::Object, l
 LINTRA_END()
 LINTRA_CLASS(LocalNotification, "KestoEngine.dll", "KestoEngine", "LocalNotification", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
+    LINTRA_STATIC_FIELD(m_NSReferenceDateTicks, lintra::kFieldPrivate)
     LINTRA_CTOR(ctor)
+    LINTRA_CCTOR(StaticConstructor)
     LINTRA_METHOD(get_alertBody, lintra::kMethodPublic)
     LINTRA_METHOD(set_alertBody, lintra::kMethodPublic)
     LINTRA_METHOD(set_fireDate, lintra::kMethodPublic)
+    LINTRA_METHOD(SetFireDate, lintra::kMethodPrivate)
+    LINTRA_METHOD(InitWrapper, lintra::kMethodPrivate)
+    LINTRA_METHOD(Destroy, lintra::kMethodPrivate)
 LINTRA_END()
 LINTRA_CLASS(NotificationServices, "KestoEngine.dll", "KestoEngine", "NotificationServices", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_METHOD(ScheduleLocalNotification, lintra::kMethodPublic)
+    LINTRA_METHOD(CancelLocalNotification, lintra::kMethodPublic)
+    LINTRA_METHOD(CancelAllLocalNotifications, lintra::kMethodPublic)
     LINTRA_METHOD(get_scheduledLocalNotifications, lintra::kMethodPublic)
+    LINTRA_METHOD(ClearLocalNotifications, lintra::kMethodPublic)
+    LINTRA_METHOD(RegisterForRemoteNotificationTypes, lintra::kMethodPublic)
 LINTRA_END()
 LINTRA_STRUCT(TouchScreenKeyboard_InternalConstructorHelperArguments, "KestoEngine.dll", "KestoEngine", "TouchScreenKeyboard_InternalConstructorHelperArguments", lintra::kClassNotPublic)
     LINTRA_FIELD(keyboardType, lintra::kFieldPublic)
@@ -328,9 +347,16 @@ void LocalNotification::ctor()
     InitWrapper();
 }
 
+int64_t LocalNotification::m_NSReferenceDateTicks = 0;
+
+void LocalNotification::StaticConstructor()
+{
+    m_NSReferenceDateTicks = System::DateTime::New(2001, 1, 1, 0, 0, 0, System::DateTimeKind::Utc).get_Ticks();
+}
+
 void LocalNotification::Finalize()
 {
-    Destroy();
+    lintra::TryFinally([this] { Destroy(); }, [this] { lintra::Object::Finalize(); });
 }
 
 lintra::String* LocalNotification::get_alertBody()
@@ -354,9 +380,9 @@ void LocalNotification::SetFireDate(double secondsSinceReferenceDate)
 
 void LocalNotification::set_fireDate(System::DateTime value)
 {
-    // The platform counts fire dates in seconds from its reference date, 2001-01-01 in UTC.
-    const System::DateTime referenceDate = System::DateTime::New(2001, 1, 1, 0, 0, 0, System::DateTimeKind::Utc);
-    SetFireDate(value.ToUniversalTime().Subtract(referenceDate).get_TotalSeconds());
+    lintra::EnsureClassInitialized(&lintra::ClassStorage<LocalNotification>());
+    const int64_t ticks = value.ToUniversalTime().get_Ticks() - m_NSReferenceDateTicks;
+    SetFireDate(static_cast<double>(ticks) / static_cast<double>(System::TimeSpan::TicksPerSecond));
 }
 
 void LocalNotification::InitWrapper()
@@ -405,9 +431,9 @@ void NotificationServices::ClearLocalNotifications()
     BindInternalCall(s_Function, "KestoEngine.NotificationServices::ClearLocalNotifications()")();
 }
 
-void NotificationServices::RegisterForRemoteNotificationTypes(int32_t types)
+void NotificationServices::RegisterForRemoteNotificationTypes(RemoteNotificationType types)
 {
-    static void (*s_Function)(int32_t) = nullptr;
+    static void (*s_Function)(RemoteNotificationType) = nullptr;
     BindInternalCall(
         s_Function,
         "KestoEngine.NotificationServices::RegisterForRemoteNotificationTypes(KestoEngine.RemoteNotificationType)")(

@@ -77,17 +77,33 @@ struct Event : lintra::Object
     void Internal_GetMouseDelta(Vector2& value);
 };
 
+// The alert kinds a remote notification may use (flags).
+enum class RemoteNotificationType : int32_t
+{
+    None = 0,
+    Badge = 1,
+    Sound = 2,
+    Alert = 4,
+};
+
+// One local notification of the platform: a fire date and an alert text. The host's
+// notification lives behind m_Ptr from construction until finalisation.
 struct LocalNotification : lintra::Object
 {
     LINTRA_OBJECT(LocalNotification, lintra::Object)
     intptr_t m_Ptr;
+    // The ticks of 2001-01-01 00:00:00 UTC, the platform's reference date.
+    static int64_t m_NSReferenceDateTicks;
 
     void ctor();
+    static void StaticConstructor();
+    // Releases the host's notification, then the base finaliser runs whatever Destroy raised.
     void Finalize() override;
     lintra::String* get_alertBody();
     void set_alertBody(lintra::String* value);
     void SetFireDate(double secondsSinceReferenceDate);
-    // The moment it fires (a local or unspecified date-time is taken as local time).
+    // The moment it fires (a local or unspecified date-time is taken as local time), passed
+    // as seconds since the reference date with the fraction kept.
     void set_fireDate(System::DateTime value);
 
     void InitWrapper();
@@ -97,12 +113,13 @@ struct LocalNotification : lintra::Object
 struct NotificationServices : lintra::Object
 {
     LINTRA_OBJECT(NotificationServices, lintra::Object)
+    // A null notification raises System.NullReferenceException "(null)".
     static void ScheduleLocalNotification(LocalNotification* notification);
     static void CancelLocalNotification(LocalNotification* notification);
     static void CancelAllLocalNotifications();
     static lintra::ArrayOf<LocalNotification*>* get_scheduledLocalNotifications();
     static void ClearLocalNotifications();
-    static void RegisterForRemoteNotificationTypes(int32_t types);
+    static void RegisterForRemoteNotificationTypes(RemoteNotificationType notificationTypes);
 };
 
 // The keyboard options handed to the native constructor; the flags are 1 or 0.

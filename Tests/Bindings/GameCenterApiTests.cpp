@@ -14,7 +14,9 @@
 #include "Platform/iOS/GameCenter/LeaderboardWrapper.h"
 #include "Platform/iOS/GameCenter/PlayerWrapper.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "ScriptingAPI/Application/GameCenter.h"
+#include "Kits/ClassLibrary/System/LambdaDelegate.h"
+#include "Kits/Lintra/LintraClassInit.h"
+#include "ScriptingAPI/SocialPlatforms/GameCenter/GameCenterPlatform.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "Tests/Bindings/AppApiTestSupport.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -33,6 +35,11 @@
 namespace GameCenterApiTests
 {
 using namespace KestoEngine::SocialPlatforms::GameCenter;
+using KestoEngine::SocialPlatforms::IAchievement;
+using KestoEngine::SocialPlatforms::Impl::Achievement;
+using KestoEngine::SocialPlatforms::Impl::Leaderboard;
+using KestoEngine::SocialPlatforms::Impl::Score;
+using KestoEngine::SocialPlatforms::Impl::UserProfile;
 using Log = std::vector<std::string>;
 
 namespace
@@ -79,7 +86,19 @@ void ResetGameCenter()
     ResetGameCenterPlatformState();
     ResetGameKitClasses();
     HostInstallGameKit(nullptr);
+    lintra::EnsureClassInitialized(&lintra::ClassStorage<GameCenterPlatform>());
+    GameCenterPlatform::StaticConstructor();
     GameCenterPlatform::CallbackLog().clear();
+}
+
+// What the achievements callback received last.
+lintra::ArrayOf<IAchievement*>* g_LoadedAchievements = nullptr;
+
+void ListenForAchievements()
+{
+    g_LoadedAchievements = nullptr;
+    GameCenterPlatform::s_AchievementLoaderCallback = System::DelegateFromLambda<AchievementsCallback>(
+        [](lintra::ArrayOf<IAchievement*>* loaded) { g_LoadedAchievements = loaded; });
 }
 
 class GameCenterApi : public AppApiTest
@@ -219,17 +238,17 @@ TEST_F(GameCenterApi, FriendsArriveOneByOneWithAnImagePerPhotoThenTheTrigger)
     EndFrames(3);
     EXPECT_EQ(Callbacks(), (Log{"ClearFriends(2)", "SetFriends(0)", "SetFriends(1)", "SetFriendImage(0)",
                                 "SetFriendImage(1)", "TriggerFriendsCallbackWrapper(1)"}));
-    ASSERT_NE(GameCenterPlatform::s_Friends, nullptr);
-    ASSERT_EQ(GameCenterPlatform::s_Friends->Length(), 2);
-    const GcUserProfileData& ann = GameCenterPlatform::s_Friends->Elements()[0];
-    EXPECT_EQ(Utf8(ann.userName), "Ann");
-    EXPECT_EQ(Utf8(ann.userID), "G:ann");
-    EXPECT_EQ(ann.isFriend, 1);
-    ASSERT_NE(ann.image, nullptr);
-    EXPECT_EQ(ann.image->get_width(), 4);
+    ASSERT_NE(GameCenterPlatform::s_friends, nullptr);
+    ASSERT_EQ(GameCenterPlatform::s_friends->Length(), 2);
+    UserProfile* ann = GameCenterPlatform::s_friends->Elements()[0];
+    EXPECT_EQ(Utf8(ann->get_userName()), "Ann");
+    EXPECT_EQ(Utf8(ann->get_id()), "G:ann");
+    EXPECT_TRUE(ann->get_isFriend());
+    ASSERT_NE(ann->get_image(), nullptr);
+    EXPECT_EQ(ann->get_image()->get_width(), 4);
     // A photo that fails to load gives the placeholder.
-    ASSERT_NE(GameCenterPlatform::s_Friends->Elements()[1].image, nullptr);
-    EXPECT_EQ(GameCenterPlatform::s_Friends->Elements()[1].image->get_width(), 76);
+    ASSERT_NE(GameCenterPlatform::s_friends->Elements()[1]->get_image(), nullptr);
+    EXPECT_EQ(GameCenterPlatform::s_friends->Elements()[1]->get_image()->get_width(), 76);
 }
 
 TEST_F(GameCenterApi, AProgressReportAnswersFromTheCacheAndAgainAfterTheReload)
@@ -253,11 +272,14 @@ TEST_F(GameCenterApi, AProgressReportAnswersFromTheCacheAndAgainAfterTheReload)
         achievement.percentComplete = test.cached;
         script.achievements = {achievement};
         InstallKit();
+        ListenForAchievements();
         GameCenterPlatform::Internal_LoadAchievements();
         EndFrame();
         ASSERT_EQ(Callbacks(), Log{"AchievementCallbackWrapper(1)"});
-        ASSERT_EQ(GameCenterPlatform::s_Achievements->Length(), 1);
-        EXPECT_DOUBLE_EQ(GameCenterPlatform::s_Achievements->Elements()[0].m_PercentCompleted, test.cached);
+        ASSERT_NE(g_LoadedAchievements, nullptr);
+        ASSERT_EQ(g_LoadedAchievements->Length(), 1);
+        EXPECT_DOUBLE_EQ(static_cast<Achievement*>(g_LoadedAchievements->Elements()[0])->get_percentCompleted(),
+                         test.cached);
         Callbacks().clear();
 
         GameCenterPlatform::Internal_ReportProgress(Text("sample.first"), 50.0);
@@ -297,7 +319,8 @@ TEST_F(GameCenterApi, ALeaderboardReceivesItsScoresThenTheAnswerAndAFailureOnlyT
             script.errors["loadScores"] = "offline";
         InstallKit();
         ConsoleCapture console;
-        auto* board = lintra::New<GcLeaderboard>(&lintra::ClassStorage<GcLeaderboard>());
+        Leaderboard* generic = Leaderboard::New();
+        GcLeaderboard* board = GcLeaderboard::New(generic);
         kit->HoldCompletions(true);
         board->Internal_LoadScores(Text("board"), 1, 2, 0, 2);
         EXPECT_TRUE(board->Loading());
@@ -307,19 +330,19 @@ TEST_F(GameCenterApi, ALeaderboardReceivesItsScoresThenTheAnswerAndAFailureOnlyT
         EXPECT_EQ(console.Contains("Failed to load scores offline\n"), test.fails);
         if (test.fails)
         {
-            EXPECT_EQ(board->m_Scores, nullptr) << "nothing is called on the owner";
-            EXPECT_EQ(board->m_Title, nullptr);
+            EXPECT_EQ(generic->m_Scores->Length(), 0) << "nothing is called on the owner";
+            EXPECT_EQ(Utf8(generic->m_Title), "Invalid");
         }
         else
         {
-            ASSERT_NE(board->m_Scores, nullptr);
-            ASSERT_EQ(board->m_Scores->Length(), 2);
-            EXPECT_EQ(Utf8(board->m_Scores->Elements()[0].m_PlayerID), "G:ann");
-            EXPECT_EQ(Utf8(board->m_LocalUserScore.m_PlayerID), "G:local");
-            EXPECT_EQ(board->m_LocalUserScore.m_ValueLow, 2);
-            EXPECT_EQ(board->m_LocalUserScore.m_ValueHigh, 1);
-            EXPECT_EQ(board->m_MaxRange, 3u);
-            EXPECT_EQ(Utf8(board->m_Title), "Best players");
+            ASSERT_NE(generic->m_Scores, nullptr);
+            ASSERT_EQ(generic->m_Scores->Length(), 2);
+            EXPECT_EQ(Utf8(static_cast<Score*>(generic->m_Scores->Elements()[0])->get_userID()), "G:ann");
+            auto* local = static_cast<Score*>(generic->m_LocalUserScore);
+            EXPECT_EQ(Utf8(local->get_userID()), "G:local");
+            EXPECT_EQ(local->get_value(), (int64_t{1} << 32) + 2);
+            EXPECT_EQ(generic->m_MaxRange, 3u);
+            EXPECT_EQ(Utf8(generic->m_Title), "Best players");
         }
         board->Dispose();
         board->Dispose();
@@ -359,11 +382,11 @@ TEST_F(GameCenterApi, DescriptionsArriveWithTheirImagesAndOneTriggerAfterTheLast
     EXPECT_EQ(Callbacks(), (Log{"ClearAchievementDescriptions(2)", "SetAchievementDescription(0)",
                                 "SetAchievementDescription(1)", "SetAchievementDescriptionImage(0)",
                                 "TriggerAchievementDescriptionCallback()"}));
-    const GcAchievementDescriptionData& data = GameCenterPlatform::s_AchievementDescriptions->Elements()[0];
-    EXPECT_EQ(Utf8(data.m_Title), "First");
-    EXPECT_EQ(data.m_Points, 10);
-    ASSERT_NE(data.m_Image, nullptr);
-    EXPECT_EQ(data.m_Image->get_width(), 2);
+    auto* data = GameCenterPlatform::s_adCache->Elements()[0];
+    EXPECT_EQ(Utf8(data->get_title()), "First");
+    EXPECT_EQ(data->get_points(), 10);
+    ASSERT_NE(data->get_image(), nullptr);
+    EXPECT_EQ(data->get_image()->get_width(), 2);
 }
 
 TEST_F(GameCenterApi, TheStandardViewsArePresentedOnTheRootControllerAndDismissedWhenDone)

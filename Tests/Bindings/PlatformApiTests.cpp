@@ -10,7 +10,9 @@
 #include "Runtime/Bindings/GameCenterBindings.h"
 #include "Runtime/Bindings/NotificationBindings.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "ScriptingAPI/Application/GameCenter.h"
+#include "Kits/ClassLibrary/System/LambdaDelegate.h"
+#include "Kits/Lintra/LintraClassInit.h"
+#include "ScriptingAPI/SocialPlatforms/GameCenter/GameCenterPlatform.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "Tests/Bindings/AppApiTestSupport.h"
 #include "Tests/Support/LocalHTTPServer.h"
@@ -215,24 +217,39 @@ TEST(PlatformApiNotifications, ScriptsClearWhatTheApplicationReceivedAndRegister
     const uint8_t token[] = {1, 2, 3};
     SetRemoteNotificationDeviceToken(token, sizeof(token));
     SetRemoteNotificationError("offline");
-    NotificationServices::RegisterForRemoteNotificationTypes(7);
+    NotificationServices::RegisterForRemoteNotificationTypes(static_cast<KestoEngine::RemoteNotificationType>(7));
     EXPECT_EQ(GetRegisteredRemoteNotificationTypes(), 7);
     EXPECT_FALSE(GetRemoteNotificationDeviceToken().has_value());
     EXPECT_TRUE(GetRemoteNotificationError().empty());
     ResetReceivedNotifications();
 }
 
+// What the authentication and friends callbacks answered last (-1: nothing yet).
+int32_t g_AuthenticateResult = -1;
+int32_t g_FriendsResult = -1;
+
+void ListenForAnswers()
+{
+    lintra::EnsureClassInitialized(&lintra::ClassStorage<GameCenterPlatform>());
+    g_AuthenticateResult = -1;
+    g_FriendsResult = -1;
+    using KestoEngine::SocialPlatforms::BoolCallback;
+    GameCenterPlatform::s_AuthenticateCallback =
+        System::DelegateFromLambda<BoolCallback>([](bool result) { g_AuthenticateResult = result ? 1 : 0; });
+    GameCenterPlatform::s_FriendsCallback =
+        System::DelegateFromLambda<BoolCallback>([](bool result) { g_FriendsResult = result ? 1 : 0; });
+}
+
 TEST(PlatformApiGameCenter, WithoutGameCenterEveryAnswerIsNo)
 {
-    GameCenterPlatform::s_AuthenticateResult = -1;
-    GameCenterPlatform::s_FriendsResult = -1;
+    ListenForAnswers();
     GameCenterPlatform::Internal_Authenticate();
-    EXPECT_EQ(GameCenterPlatform::s_AuthenticateResult, 0);
+    EXPECT_EQ(g_AuthenticateResult, 0);
     EXPECT_FALSE(GameCenterPlatform::Internal_Authenticated());
     EXPECT_EQ(System::StringMembers::ToUTF8(GameCenterPlatform::Internal_UserName()), "");
     EXPECT_FALSE(GameCenterPlatform::Internal_Underage());
     GameCenterPlatform::Internal_LoadFriends();
-    EXPECT_EQ(GameCenterPlatform::s_FriendsResult, 0);
+    EXPECT_EQ(g_FriendsResult, 0);
     GameCenterPlatform::Internal_ReportScore(10, Text("board"));
     GameCenterPlatform::Internal_ReportProgress(Text("achievement"), 50.0);
     GameCenterPlatform::Internal_ShowAchievementsUI();
@@ -254,8 +271,7 @@ TEST(PlatformApiGameCenter, WithoutGameCenterEveryAnswerIsNo)
 
 TEST(PlatformApiGameCenter, QueuedAnswersReachTheScriptsOnePerFrameOldestFirst)
 {
-    GameCenterPlatform::s_AuthenticateResult = -1;
-    GameCenterPlatform::s_FriendsResult = -1;
+    ListenForAnswers();
     QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
     QueueGameCenterCallback("FriendsCallbackWrapper", 0);
     QueueGameCenterCallback("FriendsCallbackWrapper", 1);
@@ -266,8 +282,8 @@ TEST(PlatformApiGameCenter, QueuedAnswersReachTheScriptsOnePerFrameOldestFirst)
     for (const auto& [authenticate, friends] : expected)
     {
         endOfFrame();
-        EXPECT_EQ(GameCenterPlatform::s_AuthenticateResult, authenticate);
-        EXPECT_EQ(GameCenterPlatform::s_FriendsResult, friends);
+        EXPECT_EQ(g_AuthenticateResult, authenticate);
+        EXPECT_EQ(g_FriendsResult, friends);
     }
 }
 } // namespace

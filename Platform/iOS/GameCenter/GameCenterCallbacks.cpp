@@ -4,7 +4,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingThreadAttachment.h"
-#include "ScriptingAPI/Application/GameCenter.h"
+#include "ScriptingAPI/SocialPlatforms/GameCenter/GameCenterPlatform.h"
 
 #include <deque>
 #include <mutex>

@@ -2,7 +2,7 @@
 
 #include "Kits/Host/HostGameKit.h"
 #include "Runtime/Mono/ScriptingBackend.h"
-#include "ScriptingAPI/Application/GameCenter.h"
+#include "ScriptingAPI/SocialPlatforms/GameCenter/GameCenterData.h"
 
 #include <vector>
 
