@@ -12,6 +12,7 @@
 #include "Kits/Services/GameThrive.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Core/Debug.h"
+#include "ScriptingAPI/SocialPlatforms/GameCenter/GameCenterPlatform.h"
 
 #include <string>
 
@@ -170,6 +171,20 @@ void ServicesDemo::Start()
                    self->Say(ServicesText("GCOnReportAchievementFailed " + Utf8(error)));
                }));
     Kits::GameCenterPlugin::authenticateLocalPlayer(true);
+
+    // The scripts' social platform over the Game Center layer: the sign-in's answer, then a
+    // score, which needs a signed-in player.
+    using KestoEngine::SocialPlatforms::BoolCallback;
+    using KestoEngine::SocialPlatforms::GameCenter::GameCenterPlatform;
+    GameCenterPlatform* social = GameCenterPlatform::New();
+    social->Authenticate(social->get_localUser(), System::DelegateFromLambda<BoolCallback>([self, social](bool signedIn) {
+        self->Say(ServicesText(std::string("social signed in ") + (signedIn ? "True" : "False")));
+        social->ReportScore(10, ServicesText("sample.board"),
+                            System::DelegateFromLambda<BoolCallback>([self](bool reported) {
+                                self->Say(ServicesText(std::string("social score reported ") +
+                                                       (reported ? "True" : "False")));
+                            }));
+    }));
 
     // The event URL as the analytics client builds it: base, action, key, then the properties,
     // the identity and the escaped event name.

@@ -1257,6 +1257,12 @@ TEST_F(SampleRun, OfflineServicesLogEveryCallAndAnswerAFrameLater)
 
     const int start = FrameOf(services, "calls made");
     EXPECT_EQ(FrameOf(services, "hasInterstitial False"), start);
+    // The social platform is refused within the call, and its score needs a signed-in player.
+    EXPECT_EQ(FrameOf(services, "social signed in False"), start);
+    EXPECT_EQ(FrameOf(services, "social score reported False"), start);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Must authenticate first") != std::string::npos;
+    }));
     const std::pair<std::string, int> answers[] = {
         {"didFailToLoadInterstitial Internet unavailable: the advertising service is offline here at location Default", 1},
         {"early login error FB is not initialised: call FB.Init first", 1},

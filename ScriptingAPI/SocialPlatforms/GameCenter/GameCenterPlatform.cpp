@@ -25,6 +25,11 @@ BoolCallback* GameCenterPlatform::s_ResetAchievements = nullptr;
 Impl::LocalUser* GameCenterPlatform::m_LocalUser = nullptr;
 lintra::List<GcLeaderboard*>* GameCenterPlatform::m_GcBoards = nullptr;
 
+// The callback classes are named in the signatures below, so they are recorded with them.
+static const bool s_CallbackClasses = (BoolCallback::Definition(), DescriptionsCallback::Definition(),
+                                       AchievementsCallback::Definition(), ScoresCallback::Definition(),
+                                       UsersCallback::Definition(), true);
+
 // clang-format off
 LINTRA_CLASS(GameCenterPlatform, "KestoEngine.dll", "KestoEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", lintra::Object, lintra::kClassPublic)
     LINTRA_IMPLEMENTS(ISocialPlatform)

@@ -288,20 +288,23 @@ TEST_F(GameCenterPlatformTest, ALeaderboardLoadFillsItsBoardThenAnswersAndAFilte
         bool filtered;
         int32_t rangeLocation;
         int32_t rangeLength;
+        int32_t playerScope;
         size_t playerIDs;
+        int32_t scores;
     };
-    for (const Case test : {Case{false, 1, 20, 0}, Case{true, 1, 10, 2}})
+    // A filter asks for its players with the range 1..10 and the global scope.
+    for (const Case test : {Case{false, 1, 20, 1, 0, 2}, Case{true, 1, 10, 0, 1, 1}})
     {
         g_Answers.clear();
         Leaderboard* board = platform->CreateLeaderboard();
         board->set_id(Text("board"));
         board->set_range(Range{1, 20});
         board->set_timeScope(TimeScope::Week);
+        board->set_userScope(UserScope::FriendsOnly);
         if (test.filtered)
         {
-            auto* ids = lintra::NewArrayOf<lintra::String*>(lintra::ClassOf<lintra::String*>(), 2);
+            auto* ids = lintra::NewArrayOf<lintra::String*>(lintra::ClassOf<lintra::String*>(), 1);
             ids->Elements()[0] = Text("G:ann");
-            ids->Elements()[1] = Text("G:42");
             board->SetUserFilter(ids);
         }
         kit->HoldCompletions(true);
@@ -314,12 +317,13 @@ TEST_F(GameCenterPlatformTest, ALeaderboardLoadFillsItsBoardThenAnswersAndAFilte
         EXPECT_EQ(handle->leaderboard->rangeLocation, test.rangeLocation);
         EXPECT_EQ(handle->leaderboard->rangeLength, test.rangeLength);
         EXPECT_EQ(handle->leaderboard->timeScope, 1);
+        EXPECT_EQ(handle->leaderboard->playerScope, test.playerScope);
         EXPECT_EQ(handle->leaderboard->playerIDs.size(), test.playerIDs);
         EndFrames(2);
         EXPECT_FALSE(platform->GetLoading(board));
         EXPECT_EQ(g_Answers, std::vector<std::string>{"board true"});
         EXPECT_EQ(Utf8(board->get_title()), "Best players");
-        ASSERT_EQ(board->get_scores()->Length(), 2);
+        ASSERT_EQ(board->get_scores()->Length(), test.scores);
         EXPECT_EQ(Utf8(board->get_scores()->Elements()[0]->ToString()).substr(0, 54),
                   "Rank: '1' Value: '5000000000' Category: 'board' Player");
         EXPECT_EQ(static_cast<Impl::Score*>(board->get_localUserScore())->get_value(), 5000000000);
