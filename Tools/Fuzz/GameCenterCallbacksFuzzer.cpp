@@ -12,6 +12,7 @@
 #include "Kits/Lintra/LintraClassInit.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Platform/iOS/GameCenter/GameCenterCallbacks.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
