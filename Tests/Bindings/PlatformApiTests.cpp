@@ -9,13 +9,19 @@
 #include "Platform/iOS/GameCenter/GameCenterCallbacks.h"
 #include "Runtime/Bindings/GameCenterBindings.h"
 #include "Runtime/Bindings/NotificationBindings.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Kits/ClassLibrary/System/LambdaDelegate.h"
 #include "Kits/Lintra/LintraClassInit.h"
 #include "ScriptingAPI/SocialPlatforms/GameCenter/GameCenterPlatform.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "Tests/Bindings/AppApiTestSupport.h"
 #include "Tests/Support/LocalHTTPServer.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace PlatformApiTests
 {
@@ -228,9 +234,27 @@ TEST(PlatformApiNotifications, ScriptsClearWhatTheApplicationReceivedAndRegister
 int32_t g_AuthenticateResult = -1;
 int32_t g_FriendsResult = -1;
 
+// The textures a test's sign-in made (the local user's image and the stand-in photo) go with it.
+void DestroyTexturesMadeSince(const std::vector<::Object*>& before)
+{
+    DynamicArray<::Object*> textures(kMemTempAlloc);
+    FindObjectsOfClass(::Texture2D::kClassID, &textures, true);
+    for (::Object* texture : textures)
+        if (std::find(before.begin(), before.end(), texture) == before.end())
+            DestroyObjectChecked(texture, true);
+}
+
+std::vector<::Object*> TexturesNow()
+{
+    DynamicArray<::Object*> textures(kMemTempAlloc);
+    FindObjectsOfClass(::Texture2D::kClassID, &textures, true);
+    return std::vector<::Object*>(textures.begin(), textures.end());
+}
+
 void ListenForAnswers()
 {
     lintra::EnsureClassInitialized(&lintra::ClassStorage<GameCenterPlatform>());
+    GameCenterPlatform::StaticConstructor();
     g_AuthenticateResult = -1;
     g_FriendsResult = -1;
     using KestoEngine::SocialPlatforms::BoolCallback;
@@ -242,6 +266,7 @@ void ListenForAnswers()
 
 TEST(PlatformApiGameCenter, WithoutGameCenterEveryAnswerIsNo)
 {
+    const std::vector<::Object*> before = TexturesNow();
     ListenForAnswers();
     GameCenterPlatform::Internal_Authenticate();
     EXPECT_EQ(g_AuthenticateResult, 0);
@@ -267,10 +292,12 @@ TEST(PlatformApiGameCenter, WithoutGameCenterEveryAnswerIsNo)
     EXPECT_EQ(board->m_InternalLeaderboard, 0);
     board->Dispose();
     EXPECT_FALSE(board->Loading());
+    DestroyTexturesMadeSince(before);
 }
 
 TEST(PlatformApiGameCenter, QueuedAnswersReachTheScriptsOnePerFrameOldestFirst)
 {
+    const std::vector<::Object*> before = TexturesNow();
     ListenForAnswers();
     QueueGameCenterCallback("AuthenticateCallbackWrapper", 1);
     QueueGameCenterCallback("FriendsCallbackWrapper", 0);
@@ -285,6 +312,7 @@ TEST(PlatformApiGameCenter, QueuedAnswersReachTheScriptsOnePerFrameOldestFirst)
         EXPECT_EQ(g_AuthenticateResult, authenticate);
         EXPECT_EQ(g_FriendsResult, friends);
     }
+    DestroyTexturesMadeSince(before);
 }
 } // namespace
 } // namespace PlatformApiTests

@@ -13,7 +13,6 @@
 #include "Kits/Lintra/LintraHeap.h"
 #include "Platform/iOS/GameCenter/GameCenterCallbacks.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Bindings/ScriptingObjectTo.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -71,7 +70,7 @@ struct Reader
     int32_t Small() { return static_cast<int32_t>(Byte() % 12) - 2; }
 };
 
-// A static is a root of the collector, so the texture the calls share stays alive.
+// A static is a root of the collector, so the texture the calls of one input share stays alive.
 KestoEngine::Texture2D* g_Texture = nullptr;
 lintra::Array* g_DescriptionsAnswer = nullptr;
 bool g_DescriptionsAnswered = false;
@@ -263,15 +262,14 @@ void PlayOne(Reader& input, GcLeaderboard* board)
     }
 }
 
-// The stand-in photos made meanwhile go with the input; the shared texture stays.
+// The shared texture and the stand-in photos made meanwhile go with the input.
 void DestroyMadeTextures()
 {
-    ::Texture2D* kept = ScriptingObjectToTexture2D(g_Texture);
     DynamicArray<Object*> textures(kMemTempAlloc);
     FindObjectsOfClass(::Texture2D::kClassID, &textures, true);
     for (Object* texture : textures)
-        if (texture != kept)
-            DestroyObjectChecked(texture, true);
+        DestroyObjectChecked(texture, true);
+    g_Texture = nullptr;
 }
 } // namespace
 
@@ -279,7 +277,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
     StartScripts();
-    g_Texture = KestoEngine::SocialPlatforms::Impl::NewTexture(4, 4);
     return 0;
 }
 
@@ -288,6 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     lintra::EnsureClassInitialized(&lintra::ClassStorage<GameCenterPlatform>());
     GameCenterPlatform::StaticConstructor();
     ListenOnEverySlot();
+    g_Texture = Impl::NewTexture(4, 4);
     GcLeaderboard* board = GcLeaderboard::New(Impl::Leaderboard::New());
     Reader input{data, size};
     for (int steps = 0; input.More() && steps < 256; ++steps)

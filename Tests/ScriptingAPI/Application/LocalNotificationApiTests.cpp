@@ -109,11 +109,15 @@ TEST(LocalNotificationApi, SchedulingAddsOneListedEntryAndCancellingAllEmptiesTh
 
     LocalNotification* second = NewNotification();
     NotificationServices::ScheduleLocalNotification(second);
-    EXPECT_EQ(NotificationServices::get_scheduledLocalNotifications()->Length(), 2);
+    lintra::ArrayOf<LocalNotification*>* both = NotificationServices::get_scheduledLocalNotifications();
+    EXPECT_EQ(both->Length(), 2);
 
     NotificationServices::CancelAllLocalNotifications();
     EXPECT_EQ(NotificationServices::get_scheduledLocalNotifications()->Length(), 0);
-    listed->Elements()[0]->Destroy();
+    // The copies are released here rather than by finalisers the test never runs.
+    for (lintra::ArrayOf<LocalNotification*>* copies : {listed, both})
+        for (int32_t i = 0; i < copies->Length(); ++i)
+            copies->Elements()[i]->Destroy();
     first->Destroy();
     second->Destroy();
 }

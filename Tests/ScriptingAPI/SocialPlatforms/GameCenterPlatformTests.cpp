@@ -105,6 +105,9 @@ void ResetGameCenter()
     ResetGameKitClasses();
     HostInstallGameKit(nullptr);
     lintra::EnsureClassInitialized(&lintra::ClassStorage<GameCenterPlatform>());
+    // The platform keeps its loads for the whole run; a test's loads end with the test.
+    for (int32_t i = 0; i < GameCenterPlatform::m_GcBoards->get_Count(); ++i)
+        GameCenterPlatform::m_GcBoards->get_Item(i)->Dispose();
     GameCenterPlatform::StaticConstructor();
     GameCenterPlatform::CallbackLog().clear();
     g_Answers.clear();
