@@ -1,6 +1,13 @@
 #include "Kits/GuiKit/GuiKitRegistration.h"
 
+#include "Kits/GuiKit/dfAtlas.h"
 #include "Kits/GuiKit/dfButton.h"
+#include "Kits/GuiKit/dfDynamicFont.h"
+#include "Kits/GuiKit/dfGUIBatch.h"
+#include "Kits/GuiKit/dfRenderData.h"
+#include "Kits/GuiKit/dfRichTextLabel.h"
+#include "Kits/GuiKit/dfSpriteAnimation.h"
+#include "Kits/GuiKit/dfTextureSprite.h"
 #include "Kits/GuiKit/dfControl.h"
 #include "Kits/GuiKit/dfEventBinding.h"
 #include "Kits/GuiKit/dfGUIManager.h"
@@ -48,5 +55,12 @@ void RegisterGuiKit()
     LinkSpriteClasses();
     LinkTextboxClasses();
     LinkTweenPlayableClasses();
+    LinkAtlasClasses();
+    LinkDynamicFontClasses();
+    LinkRenderDataClasses();
+    LinkGUIBatchClasses();
+    LinkRichTextLabelClasses();
+    LinkTextureSpriteClasses();
+    LinkSpriteAnimationClasses();
     Kits::RegisterTweenProperty(Kits::TweenProperty{"Opacity", 1, &ReadOpacity, &WriteOpacity});
 }

@@ -1,7 +1,10 @@
 #include "Kits/GuiKit/dfControl.h"
 
 #include "Kits/ClassLibrary/System/String.h"
+#include "Kits/GuiKit/dfAtlas.h"
+#include "Kits/GuiKit/dfDynamicFont.h"
 #include "Kits/GuiKit/dfEventBinding.h"
+#include "Kits/GuiKit/dfRenderData.h"
 #include "Kits/GuiKit/dfGUIManager.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -53,6 +56,7 @@ void dfControl::ctor()
     isVisible = true;
     isInteractive = true;
     opacity = 1.0f;
+    isEnabled = true;
     color = KestoEngine::Color32(255, 255, 255, 255);
 }
 
@@ -124,6 +128,7 @@ Vector2 dfControl::get_Size()
 void dfControl::set_Size(Vector2 value)
 {
     size = Vector2(ClampSize(value.x), ClampSize(value.y));
+    Invalidate();
 }
 
 float dfControl::get_Width()
@@ -134,6 +139,7 @@ float dfControl::get_Width()
 void dfControl::set_Width(float value)
 {
     size.x = ClampSize(value);
+    Invalidate();
 }
 
 float dfControl::get_Height()
@@ -144,6 +150,7 @@ float dfControl::get_Height()
 void dfControl::set_Height(float value)
 {
     size.y = ClampSize(value);
+    Invalidate();
 }
 
 // Read from the transform every time, so scripts that move the object move the control.
@@ -228,6 +235,7 @@ KestoEngine::Color32 dfControl::get_Color()
 void dfControl::set_Color(KestoEngine::Color32 value)
 {
     color = value;
+    Invalidate();
 }
 
 dfControl* dfControl::get_Parent()
@@ -282,6 +290,127 @@ void dfControl::RaiseClick(dfMouseEventArgs* args)
     lintra::ClassInfo* argsClass = &lintra::ClassStorage<dfMouseEventArgs>();
     SendGuiMessage(get_gameObject(), "OnClick", controlClass, this, argsClass, args);
     RaiseBoundEvent(this, "Click", controlClass, this, argsClass, args);
+}
+
+bool dfControl::get_IsEnabled()
+{
+    return isEnabled;
+}
+
+void dfControl::set_IsEnabled(bool value)
+{
+    isEnabled = value;
+    Invalidate();
+}
+
+dfAtlas* dfControl::get_Atlas()
+{
+    return atlas;
+}
+
+void dfControl::set_Atlas(dfAtlas* value)
+{
+    atlas = value;
+    Invalidate();
+}
+
+void dfControl::Invalidate()
+{
+    isControlInvalidated = true;
+}
+
+bool dfControl::UpdateRenderData()
+{
+    LINTRA_FRAME_AT(&dfControl::UpdateRenderData, "dfControl.cs", 400);
+    const float opacityNow = CalculateOpacity();
+    const int32_t resourceVersion = GetResourceVersion();
+    if (renderData != nullptr && !isControlInvalidated && opacityNow == renderedOpacity &&
+        resourceVersion == renderedResourceVersion)
+        return false;
+    if (renderData == nullptr)
+    {
+        renderData = dfRenderData::New();
+        textRenderData = dfRenderData::New();
+    }
+    renderData->Clear();
+    textRenderData->Clear();
+    renderedOpacity = opacityNow;
+    isControlInvalidated = false;
+    OnRebuildRenderData();
+    // Building may have asked the font for glyphs and moved the others: take the version after.
+    renderedResourceVersion = GetResourceVersion();
+    renderVersion += 1;
+    return true;
+}
+
+dfRenderData* dfControl::GetRenderData()
+{
+    return renderData;
+}
+
+dfRenderData* dfControl::GetTextRenderData()
+{
+    return textRenderData;
+}
+
+int32_t dfControl::get_RenderVersion()
+{
+    return renderVersion;
+}
+
+dfAtlas* dfControl::ResolveAtlas()
+{
+    if (KestoEngine::Object::op_Implicit(atlas))
+        return atlas;
+    dfGUIManager* manager = GetManager();
+    if (manager != nullptr && KestoEngine::Object::op_Implicit(manager->defaultAtlas))
+        return manager->defaultAtlas;
+    ReportMissingResource("atlas");
+    return nullptr;
+}
+
+dfDynamicFont* dfControl::FindFont(dfDynamicFont* own)
+{
+    if (KestoEngine::Object::op_Implicit(own))
+        return own;
+    dfGUIManager* manager = GetManager();
+    if (manager != nullptr && KestoEngine::Object::op_Implicit(manager->defaultFont))
+        return manager->defaultFont;
+    return nullptr;
+}
+
+dfDynamicFont* dfControl::ResolveFont(dfDynamicFont* own)
+{
+    dfDynamicFont* found = FindFont(own);
+    if (found == nullptr)
+        ReportMissingResource("font");
+    return found;
+}
+
+KestoEngine::Color32 dfControl::ApplyOpacity(KestoEngine::Color32 value)
+{
+    value.a = static_cast<uint8_t>(static_cast<float>(value.a) * renderedOpacity + 0.5f);
+    return value;
+}
+
+void dfControl::OnRebuildRenderData()
+{
+}
+
+int32_t dfControl::GetResourceVersion()
+{
+    return 0;
+}
+
+void dfControl::ReportMissingResource(const char* what)
+{
+    if (reportedMissingResource)
+        return;
+    reportedMissingResource = true;
+    KestoEngine::Debug::LogError(
+        System::StringMembers::Format(lintra::NewStringUTF8("GUI control \"{0}\" has no {1}: it is not drawn"),
+                                      get_gameObject()->get_name(), lintra::NewStringUTF8(what)),
+        this);
 }
 
 dfControl* FindControlOf(KestoEngine::Transform* transform)

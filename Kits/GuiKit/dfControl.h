@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Kits/GuiKit/dfAtlas.h"
+#include "Kits/GuiKit/dfDynamicFont.h"
+#include "Kits/GuiKit/dfRenderData.h"
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraDeclaredMembers.h"
 #include "Kits/Lintra/LintraRegistration.h"
@@ -9,6 +12,7 @@
 #include "ScriptingAPI/Math/Color32.h"
 #include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Math/Vector3.h"
+#include "ScriptingAPI/Math/Matrix4x4.h"
 
 #include <cstdint>
 
@@ -65,8 +69,21 @@ struct dfControl : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, zindex)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfAnchorStyle, anchorStyle)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::Color32, color)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, isEnabled)
+    // The atlas its sprites come from; the manager's default atlas when null.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfAtlas*, atlas)
     // Whether the missing manager was reported already (not serialized).
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, bool, warnedNoManager)
+    // What it draws (not serialized): made again when invalidated, when the opacity down the
+    // tree changed or when its font's glyphs moved. The second holds a button's text.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, dfRenderData*, renderData)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, dfRenderData*, textRenderData)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, bool, isControlInvalidated)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, float, renderedOpacity)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, renderedResourceVersion)
+    // Counts rebuilds: the manager redraws a batch only when one of its parts changed.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, renderVersion)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, bool, reportedMissingResource)
 
     void ctor();
 
@@ -105,12 +122,40 @@ struct dfControl : KestoEngine::MonoBehaviour
     dfGUIManager* GetManager();
     // Whether a point in GUI pixels (manager centre, y up) lies inside the control's rectangle.
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, HitTest, KestoEngine::Vector2 point)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, get_IsEnabled)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, set_IsEnabled, bool value)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, dfAtlas*, get_Atlas)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, set_Atlas, dfAtlas* value)
+    // Asks for new render data at the next frame.
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, Invalidate)
+    // Rebuilds the render data when anything it shows changed; answers whether it did.
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, UpdateRenderData)
+    // The last render data (the sprite part, or the text of a text-only control) and the text of
+    // controls that draw both; either may be null or empty.
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, dfRenderData*, GetRenderData)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, dfRenderData*, GetTextRenderData)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, int32_t, get_RenderVersion)
+    // The atlas to draw from: its own, else the manager's default; null (with one error for the
+    // control) when there is none.
+    dfAtlas* ResolveAtlas();
+    // The same for fonts: the given one, else the manager's default.
+    dfDynamicFont* ResolveFont(dfDynamicFont* own);
+    // As ResolveFont without reporting.
+    dfDynamicFont* FindFont(dfDynamicFont* own);
+    // The colour with the control's opacity down the tree in its alpha.
+    KestoEngine::Color32 ApplyOpacity(KestoEngine::Color32 color);
 
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
 
     // The click path of a press and release inside the control: the control's own handling,
     // the object's OnClick handlers, then the bindings of "Click".
     virtual void RaiseClick(dfMouseEventArgs* args);
+    // Fills renderData (and textRenderData), already cleared, in the control's own space.
+    virtual void OnRebuildRenderData();
+    // What else its look depends on (a font's glyph texture); a change rebuilds it.
+    virtual int32_t GetResourceVersion();
+    // Reports a missing atlas or font once per control.
+    void ReportMissingResource(const char* what);
 };
 
 // Whether a point lies in the rectangle whose top-left corner and size are given, in GUI pixels

@@ -1,6 +1,10 @@
 #include "Kits/GuiKit/dfGUIManager.h"
 
 #include "Kits/GuiKit/dfEventBinding.h"
+#include "Kits/GuiKit/dfGUIBatch.h"
+#include "Kits/GuiKit/dfRenderData.h"
+#include "Kits/Lintra/LintraHeap.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraStackTrace.h"
@@ -10,9 +14,13 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
+#include <algorithm>
+
 // clang-format off
 LINTRA_CLASS(dfGUIManager, "Assembly-CSharp.dll", "", "dfGUIManager", KestoEngine::MonoBehaviour, lintra::kClassPublic)
     LINTRA_CTOR(ctor)
+LINTRA_END()
+LINTRA_CLASS(dfGUICamera, "Assembly-CSharp.dll", "", "dfGUICamera", KestoEngine::MonoBehaviour, lintra::kClassPublic)
 LINTRA_END()
 // clang-format on
 
@@ -25,6 +33,20 @@ constexpr int32_t kDefaultFixedWidth = 640;
 constexpr int32_t kDefaultFixedHeight = 960;
 // The scripted input and the host know fingers 0 to 31.
 constexpr int32_t kFingers = 32;
+// Whole quads under the 16-bit index range.
+constexpr int32_t kMaxBatchQuads = 65532 / 4;
+// The GUI camera stands back from the GUI's plane, looking at it along +z.
+constexpr float kCameraDistance = 10.0f;
+
+void SetLayerInHierarchy(KestoEngine::Transform* transform, int32_t layer)
+{
+    KestoEngine::GameObject* object = transform->get_gameObject();
+    if (object->get_layer() != layer)
+        object->set_layer(layer);
+    const int32_t count = transform->get_childCount();
+    for (int32_t i = 0; i < count; ++i)
+        SetLayerInHierarchy(transform->GetChild(i), layer);
+}
 
 void SendMouseEvent(const char* message, const char* eventName, dfControl* control, dfMouseEventArgs* args)
 {
@@ -187,6 +209,172 @@ void dfGUIManager::Update()
     ProcessInput();
 }
 
+void dfGUIManager::LateUpdate()
+{
+    UpdateRenderBatches();
+}
+
+void dfGUIManager::UpdateRenderBatches()
+{
+    LINTRA_FRAME_AT(&dfGUIManager::UpdateRenderBatches, "dfGUIManager.cs", 400);
+    if (parts == nullptr)
+    {
+        parts = dfGUIBatchParts::New();
+        batches = lintra::List<dfGUIBatch*>::New();
+        batchMaterials = lintra::List<KestoEngine::Material*>::New();
+        batchFirstParts = lintra::List<int32_t>::New();
+        batchPartCounts = lintra::List<int32_t>::New();
+    }
+    parts->Clear();
+    batchMaterials->Clear();
+    batchFirstParts->Clear();
+    batchPartCounts->Clear();
+    rebuiltControlCount = 0;
+    rebuiltBatchCount = 0;
+
+    lintra::List<dfControl*>* order = GetRenderOrder();
+    const float pixel = PixelsToUnits();
+    const KestoEngine::Matrix4x4 pixelScale = KestoEngine::Matrix4x4::Scale(KestoEngine::Vector3(pixel, pixel, pixel));
+    KestoEngine::Material* currentMaterial = nullptr;
+    int32_t currentQuads = 0;
+    const int32_t controls = order->get_Count();
+    for (int32_t c = 0; c < controls; ++c)
+    {
+        dfControl* control = order->get_Item(c);
+        if (!KestoEngine::Object::op_Implicit(control) || !control->get_enabled() || !control->GetIsVisibleInHierarchy())
+            continue;
+        if (control->UpdateRenderData())
+        {
+            rebuiltControlCount += 1;
+            if (renderCamera != nullptr)
+                SetLayerInHierarchy(control->get_transform(), kGuiKitLayer);
+        }
+        const KestoEngine::Matrix4x4 matrix = control->get_transform()->get_localToWorldMatrix() * pixelScale;
+        for (dfRenderData* data : {control->GetRenderData(), control->GetTextRenderData()})
+        {
+            if (data == nullptr || !KestoEngine::Object::op_Implicit(data->Material))
+                continue;
+            const int32_t quads = data->get_QuadCount();
+            // A part too large for one batch continues in the next.
+            for (int32_t first = 0; first < quads;)
+            {
+                if (data->Material != currentMaterial || currentQuads == kMaxBatchQuads)
+                {
+                    batchMaterials->Add(data->Material);
+                    batchFirstParts->Add(parts->data->get_Count());
+                    batchPartCounts->Add(0);
+                    currentMaterial = data->Material;
+                    currentQuads = 0;
+                }
+                const int32_t taken = std::min(quads - first, kMaxBatchQuads - currentQuads);
+                parts->Add(data, control->get_RenderVersion(), first, taken, matrix);
+                const int32_t last = batchPartCounts->get_Count() - 1;
+                batchPartCounts->set_Item(last, batchPartCounts->get_Item(last) + 1);
+                currentQuads += taken;
+                first += taken;
+            }
+        }
+    }
+    batchCount = batchMaterials->get_Count();
+    for (int32_t b = 0; b < batchCount; ++b)
+    {
+        if (b == batches->get_Count())
+            batches->Add(dfGUIBatch::New());
+        if (UpdateGuiBatch(batches->get_Item(b), batchMaterials->get_Item(b), parts, batchFirstParts->get_Item(b),
+                           batchPartCounts->get_Item(b)))
+            rebuiltBatchCount += 1;
+    }
+}
+
+int32_t dfGUIManager::get_BatchCount()
+{
+    return batchCount;
+}
+
+dfGUIBatch* dfGUIManager::GetBatch(int32_t index)
+{
+    return index >= 0 && index < batchCount ? batches->get_Item(index) : nullptr;
+}
+
+int32_t dfGUIManager::get_RebuiltBatchCount()
+{
+    return rebuiltBatchCount;
+}
+
+int32_t dfGUIManager::get_RebuiltControlCount()
+{
+    return rebuiltControlCount;
+}
+
+void dfGUIManager::RenderBatches()
+{
+    LINTRA_FRAME_AT(&dfGUIManager::RenderBatches, "dfGUIManager.cs", 500);
+    const KestoEngine::Matrix4x4 identity = KestoEngine::Matrix4x4::get_identity();
+    for (int32_t b = 0; b < batchCount; ++b)
+    {
+        dfGUIBatch* batch = batches->get_Item(b);
+        // The material is read now: a texture swapped since the batch was built draws at once.
+        if (!KestoEngine::Object::op_Implicit(batch->Material) || batch->Mesh == nullptr || !batch->Material->SetPass(0))
+            continue;
+        KestoEngine::Graphics::DrawMeshNow(batch->Mesh, identity);
+    }
+}
+
+KestoEngine::Camera* dfGUIManager::SetupCamera()
+{
+    LINTRA_FRAME_AT(&dfGUIManager::SetupCamera, "dfGUIManager.cs", 560);
+    if (KestoEngine::Object::op_Implicit(renderCamera))
+        return renderCamera;
+    // Above every scene camera, which stop seeing the kit's layer.
+    float depth = 0.0f;
+    lintra::ArrayOf<KestoEngine::Camera*>* cameras = KestoEngine::Camera::get_allCameras();
+    for (int32_t i = 0; cameras != nullptr && i < cameras->Length(); ++i)
+    {
+        KestoEngine::Camera* scene = cameras->Elements()[i];
+        if (!KestoEngine::Object::op_Implicit(scene))
+            continue;
+        depth = std::max(depth, scene->get_depth() + 1.0f);
+        scene->set_cullingMask(scene->get_cullingMask() & ~(1 << kGuiKitLayer));
+    }
+    auto* holder = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
+    holder->ctor(lintra::NewStringUTF8("GUI Camera"));
+    holder->get_transform()->SetParent(get_transform(), false);
+    holder->get_transform()->set_localPosition(KestoEngine::Vector3(0.0f, 0.0f, -kCameraDistance));
+    KestoEngine::Camera* camera = holder->AddComponent<KestoEngine::Camera>();
+    camera->set_orthographic(true);
+    camera->set_orthographicSize(1.0f);
+    camera->set_nearClipPlane(0.01f);
+    camera->set_farClipPlane(2.0f * kCameraDistance);
+    camera->set_clearFlags(KestoEngine::CameraClearFlags::Depth);
+    camera->set_cullingMask(1 << kGuiKitLayer);
+    // The whole GUI stretched over the screen, as touches are scaled to it.
+    const float halfWidth = static_cast<float>(fixedWidth) / static_cast<float>(fixedHeight < 1 ? 1 : fixedHeight);
+    camera->set_projectionMatrix(KestoEngine::Matrix4x4::Ortho(-halfWidth, halfWidth, -1.0f, 1.0f, 0.01f, 2.0f * kCameraDistance));
+    camera->set_depth(depth);
+    holder->AddComponent<dfGUICamera>()->manager = this;
+    renderCamera = camera;
+    SetLayerInHierarchy(get_transform(), kGuiKitLayer);
+    return camera;
+}
+
+bool dfGUIManager::IsPressed(dfControl* control)
+{
+    if (pressed == nullptr || control == nullptr)
+        return false;
+    for (int32_t i = 0; i < kFingers; ++i)
+    {
+        if (pressed->Elements()[i] == control)
+            return true;
+    }
+    return false;
+}
+
+void dfGUICamera::OnPostRender()
+{
+    if (KestoEngine::Object::op_Implicit(manager))
+        manager->RenderBatches();
+}
+
 void dfGUIManager::Press(int32_t fingerId, Vector2 point)
 {
     // Of two managers (a scene and an overlay scene's), only an active one takes input.
@@ -201,6 +389,8 @@ void dfGUIManager::Press(int32_t fingerId, Vector2 point)
     pressed->Elements()[fingerId] = control;
     if (control == nullptr)
         return;
+    // Pressed buttons show their pressed sprite.
+    control->Invalidate();
     eventArgs->Source = control;
     eventArgs->Position = point;
     eventArgs->FingerId = fingerId;
@@ -216,6 +406,7 @@ void dfGUIManager::Release(int32_t fingerId, Vector2 point)
     pressed->Elements()[fingerId] = nullptr;
     if (!KestoEngine::Object::op_Implicit(control))
         return;
+    control->Invalidate();
     eventArgs->Source = control;
     eventArgs->Position = point;
     eventArgs->FingerId = fingerId;
@@ -229,8 +420,11 @@ void dfGUIManager::Release(int32_t fingerId, Vector2 point)
 
 void dfGUIManager::Cancel(int32_t fingerId)
 {
-    if (pressed != nullptr && fingerId >= 0 && fingerId < kFingers)
-        pressed->Elements()[fingerId] = nullptr;
+    if (pressed == nullptr || fingerId < 0 || fingerId >= kFingers)
+        return;
+    if (dfControl* control = pressed->Elements()[fingerId]; KestoEngine::Object::op_Implicit(control))
+        control->Invalidate();
+    pressed->Elements()[fingerId] = nullptr;
 }
 
 void LinkGUIManagerClasses()

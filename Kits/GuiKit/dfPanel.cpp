@@ -1,5 +1,7 @@
 #include "Kits/GuiKit/dfPanel.h"
 
+#include "Kits/GuiKit/dfRenderData.h"
+#include "Kits/GuiKit/dfSprite.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraStackTrace.h"
 
@@ -16,6 +18,12 @@ lintra::String* dfPanel::get_BackgroundSprite()
 void dfPanel::set_BackgroundSprite(lintra::String* value)
 {
     backgroundSprite = value;
+    Invalidate();
+}
+
+void dfPanel::OnRebuildRenderData()
+{
+    BuildControlSprite(this, renderData, backgroundSprite, ApplyOpacity(color));
 }
 
 void LinkPanelClasses()

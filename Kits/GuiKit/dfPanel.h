@@ -11,6 +11,8 @@ struct dfPanel : dfControl
 
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, lintra::String*, get_BackgroundSprite)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, set_BackgroundSprite, lintra::String* value)
+
+    void OnRebuildRenderData() override;
 };
 
 void LinkPanelClasses();

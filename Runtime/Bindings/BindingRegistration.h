@@ -15,6 +15,7 @@
 #include "Runtime/Bindings/TextureBindings.h"
 #include "Runtime/Bindings/MeshBindings.h"
 #include "Runtime/Bindings/MaterialBindings.h"
+#include "Runtime/Bindings/GuiFontBindings.h"
 #include "Runtime/Bindings/SpriteBindings.h"
 #include "Runtime/Bindings/CameraBindings.h"
 #include "Runtime/Bindings/RendererBindings.h"
@@ -74,6 +75,7 @@ inline constexpr std::array kBindingFamilies{
     &RegisterTextureBindings,
     &RegisterMeshBindings,
     &RegisterMaterialBindings,
+    &RegisterGuiFontBindings,
     &RegisterSpriteBindings,
     &RegisterCameraBindings,
     &RegisterRendererBindings,

@@ -93,6 +93,11 @@ int32_t Camera_get_orthographic(ScriptingObject self)
     return SelfCamera(self).GetOrthographic() ? 1 : 0;
 }
 
+void Camera_set_orthographic(ScriptingObject self, int32_t value)
+{
+    SelfCamera(self).SetOrthographic(value != 0);
+}
+
 void Camera_set_transparencySortMode(ScriptingObject self, int32_t value)
 {
     SelfCamera(self).SetTransparencySortMode(value);
@@ -177,6 +182,11 @@ void Camera_INTERNAL_get_worldToCameraMatrix(ScriptingObject self, Matrix4x4f* v
 void Camera_INTERNAL_get_projectionMatrix(ScriptingObject self, Matrix4x4f* value)
 {
     *value = SelfCamera(self).GetProjectionMatrix();
+}
+
+void Camera_INTERNAL_set_projectionMatrix(ScriptingObject self, const Matrix4x4f* value)
+{
+    SelfCamera(self).SetProjectionMatrix(*value);
 }
 
 int32_t Camera_get_clearFlags(ScriptingObject self)
@@ -367,6 +377,7 @@ void RegisterCameraBindings()
     RegisterInternalCall("KestoEngine.Camera::get_orthographicSize", &Camera_get_orthographicSize);
     RegisterInternalCall("KestoEngine.Camera::set_orthographicSize", &Camera_set_orthographicSize);
     RegisterInternalCall("KestoEngine.Camera::get_orthographic", &Camera_get_orthographic);
+    RegisterInternalCall("KestoEngine.Camera::set_orthographic", &Camera_set_orthographic);
     RegisterInternalCall("KestoEngine.Camera::set_transparencySortMode", &Camera_set_transparencySortMode);
     RegisterInternalCall("KestoEngine.Camera::get_depth", &Camera_get_depth);
     RegisterInternalCall("KestoEngine.Camera::set_depth", &Camera_set_depth);
@@ -385,6 +396,7 @@ void RegisterCameraBindings()
     RegisterInternalCall("KestoEngine.Camera::INTERNAL_get_worldToCameraMatrix",
                          &Camera_INTERNAL_get_worldToCameraMatrix);
     RegisterInternalCall("KestoEngine.Camera::INTERNAL_get_projectionMatrix", &Camera_INTERNAL_get_projectionMatrix);
+    RegisterInternalCall("KestoEngine.Camera::INTERNAL_set_projectionMatrix", &Camera_INTERNAL_set_projectionMatrix);
     RegisterInternalCall("KestoEngine.Camera::get_clearFlags", &Camera_get_clearFlags);
     RegisterInternalCall("KestoEngine.Camera::set_clearFlags", &Camera_set_clearFlags);
     RegisterInternalCall("KestoEngine.Camera::INTERNAL_CALL_WorldToScreenPoint",

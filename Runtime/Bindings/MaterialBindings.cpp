@@ -6,6 +6,9 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Player/ScriptingStringToPropertyID.h"
+#include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Renderers/DrawMesh.h"
+#include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -107,6 +110,28 @@ void Material_set_renderQueue(ScriptingObject self, int32_t queue)
         material.SetCustomRenderQueue(queue);
 }
 
+// The channels of the pass the last SetPass applied: Graphics.DrawMeshNow draws with them. Null
+// until a pass was applied, or after one that failed, so nothing is drawn with stale state.
+const ShaderChannelMap* s_CurrentPassChannels = nullptr;
+
+int32_t Material_SetPass(ScriptingObject self, int32_t pass)
+{
+    Material& material = SelfMaterial(self);
+    s_CurrentPassChannels = nullptr;
+    if (pass < 0 || pass >= material.GetPassCount())
+        return 0;
+    s_CurrentPassChannels = material.ApplyPass(pass);
+    return s_CurrentPassChannels != nullptr ? 1 : 0;
+}
+
+void Graphics_INTERNAL_CALL_DrawMeshNow2(ScriptingObject mesh, const Matrix4x4f* matrix, int32_t subMeshIndex)
+{
+    Mesh* resolved = ScriptingObjectToMeshOrThrow(mesh);
+    if (s_CurrentPassChannels == nullptr || GetCurrentGfxDevice() == nullptr)
+        return;
+    DrawMeshWithMatrix(*s_CurrentPassChannels, *resolved, *matrix, subMeshIndex, 0);
+}
+
 void Material_Internal_CreateWithString(ScriptingObject self, ScriptingString contents)
 {
     CheckNewMaterialWrapper(self);
@@ -144,6 +169,8 @@ void RegisterMaterialBindings()
     RegisterInternalCall("KestoEngine.Material::SetFloat", &Material_SetFloat);
     RegisterInternalCall("KestoEngine.Material::HasProperty", &Material_HasProperty);
     RegisterInternalCall("KestoEngine.Material::set_renderQueue", &Material_set_renderQueue);
+    RegisterInternalCall("KestoEngine.Material::SetPass", &Material_SetPass);
+    RegisterInternalCall("KestoEngine.Graphics::INTERNAL_CALL_DrawMeshNow2", &Graphics_INTERNAL_CALL_DrawMeshNow2);
     RegisterInternalCall("KestoEngine.Material::Internal_CreateWithString", &Material_Internal_CreateWithString);
     RegisterInternalCall("KestoEngine.Material::Internal_CreateWithShader", &Material_Internal_CreateWithShader);
     RegisterInternalCall("KestoEngine.Material::Internal_CreateWithMaterial", &Material_Internal_CreateWithMaterial);

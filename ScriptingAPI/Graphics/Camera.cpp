@@ -27,6 +27,7 @@ LINTRA_CLASS(Camera, "KestoEngine.dll", "KestoEngine", "Camera", Behaviour, lint
     LINTRA_METHOD(get_pixelHeight, lintra::kMethodPublic)
     LINTRA_METHOD(set_renderingPath, lintra::kMethodPublic)
     LINTRA_METHOD(get_orthographic, lintra::kMethodPublic)
+    LINTRA_METHOD(set_orthographic, lintra::kMethodPublic)
     LINTRA_METHOD(get_isOrthoGraphic, lintra::kMethodPublic)
     LINTRA_METHOD(set_transparencySortMode, lintra::kMethodPublic)
     LINTRA_METHOD(set_backgroundColor, lintra::kMethodPublic)
@@ -45,6 +46,8 @@ LINTRA_CLASS(Camera, "KestoEngine.dll", "KestoEngine", "Camera", Behaviour, lint
     LINTRA_METHOD(INTERNAL_get_pixelRect, lintra::kMethodPrivate)
     LINTRA_METHOD(INTERNAL_get_worldToCameraMatrix, lintra::kMethodPrivate)
     LINTRA_METHOD(INTERNAL_get_projectionMatrix, lintra::kMethodPrivate)
+    LINTRA_METHOD(set_projectionMatrix, lintra::kMethodPublic)
+    LINTRA_METHOD(INTERNAL_set_projectionMatrix, lintra::kMethodPrivate)
     LINTRA_METHOD(WorldToScreenPoint, lintra::kMethodPublic)
     LINTRA_METHOD(WorldToViewportPoint, lintra::kMethodPublic)
     LINTRA_METHOD(ViewportToWorldPoint, lintra::kMethodPublic)
@@ -88,6 +91,12 @@ int32_t (*s_GetOrthographic)(Camera*) = nullptr;
 bool Camera::get_orthographic()
 {
     return BindInternalCall(s_GetOrthographic, "KestoEngine.Camera::get_orthographic()")(lintra::NotNull(this)) != 0;
+}
+
+void Camera::set_orthographic(bool value)
+{
+    static void (*s_Function)(Camera*, int32_t) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Camera::set_orthographic(System.Boolean)")(lintra::NotNull(this), value ? 1 : 0);
 }
 
 bool Camera::get_isOrthoGraphic()
@@ -179,6 +188,18 @@ Matrix4x4 Camera::get_projectionMatrix()
     Matrix4x4 value;
     INTERNAL_get_projectionMatrix(value);
     return value;
+}
+
+void Camera::set_projectionMatrix(Matrix4x4 value)
+{
+    INTERNAL_set_projectionMatrix(value);
+}
+
+void Camera::INTERNAL_set_projectionMatrix(Matrix4x4& value)
+{
+    static void (*s_Function)(Camera*, Matrix4x4*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Camera::INTERNAL_set_projectionMatrix(KestoEngine.Matrix4x4&)")(
+        lintra::NotNull(this), &value);
 }
 
 void Camera::INTERNAL_get_projectionMatrix(Matrix4x4& value)

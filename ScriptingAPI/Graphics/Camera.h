@@ -56,6 +56,7 @@ struct Camera : Behaviour
     float get_orthographicSize();
     void set_orthographicSize(float value);
     bool get_orthographic();
+    void set_orthographic(bool value);
     // The same call, through the same resolved slot, as orthographic.
     bool get_isOrthoGraphic();
     void set_transparencySortMode(TransparencySortMode value);
@@ -85,6 +86,9 @@ struct Camera : Behaviour
     void INTERNAL_get_pixelRect(Rect& value);
     void INTERNAL_get_worldToCameraMatrix(Matrix4x4& value);
     void INTERNAL_get_projectionMatrix(Matrix4x4& value);
+    // A projection of the script's own; the camera stops deriving it from its settings.
+    void set_projectionMatrix(Matrix4x4 value);
+    void INTERNAL_set_projectionMatrix(Matrix4x4& value);
 
     Vector3 WorldToScreenPoint(Vector3 position);
     Vector3 WorldToViewportPoint(Vector3 position);

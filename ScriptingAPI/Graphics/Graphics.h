@@ -3,6 +3,7 @@
 #include "Kits/Lintra/LintraObject.h"
 #include "Kits/Lintra/LintraRegistration.h"
 #include "ScriptingAPI/Math/Color32.h"
+#include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Rect.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 namespace KestoEngine
 {
 struct Material;
+struct Mesh;
 struct Texture;
 
 // What Graphics.DrawTexture draws: a rectangle of the screen, the texture's source rectangle,
@@ -32,6 +34,11 @@ struct Graphics : lintra::Object
     LINTRA_OBJECT(Graphics, lintra::Object)
 
     static void DrawTexture(InternalDrawTextureArguments& arguments);
+    // Draws the mesh now with the pass the last Material.SetPass applied, seen from the camera
+    // being rendered; sub-mesh -1 draws all of them.
+    static void DrawMeshNow(Mesh* mesh, Matrix4x4 matrix);
+    static void DrawMeshNow(Mesh* mesh, Matrix4x4 matrix, int32_t materialIndex);
+    static void INTERNAL_CALL_DrawMeshNow2(Mesh* mesh, Matrix4x4& matrix, int32_t materialIndex);
 };
 
 void LinkGraphicsClasses();

@@ -35,6 +35,7 @@ LINTRA_CLASS(Material, "KestoEngine.dll", "KestoEngine", "Material", Object, lin
     LINTRA_METHOD_OVERLOAD(HasProperty, bool (Self::*)(int32_t), lintra::kMethodPublic)
     LINTRA_METHOD_OVERLOAD(HasProperty, bool (Self::*)(lintra::String*), lintra::kMethodPublic)
     LINTRA_METHOD(set_renderQueue, lintra::kMethodPublic)
+    LINTRA_METHOD(SetPass, lintra::kMethodPublic)
     LINTRA_METHOD(Internal_CreateWithString, lintra::kMethodPrivate)
     LINTRA_METHOD(Internal_CreateWithShader, lintra::kMethodPrivate)
     LINTRA_METHOD(Internal_CreateWithMaterial, lintra::kMethodPrivate)
@@ -252,5 +253,11 @@ void Material::set_renderQueue(int32_t value)
 {
     static void (*s_Function)(Material*, int32_t) = nullptr;
     BindInternalCall(s_Function, "KestoEngine.Material::set_renderQueue(System.Int32)")(this, value);
+}
+
+bool Material::SetPass(int32_t pass)
+{
+    static int32_t (*s_Function)(Material*, int32_t) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Material::SetPass(System.Int32)")(lintra::NotNull(this), pass) != 0;
 }
 } // namespace KestoEngine

@@ -55,6 +55,9 @@ struct Material : Object
     bool HasProperty(int32_t nameID);
     bool HasProperty(lintra::String* propertyName);
     void set_renderQueue(int32_t value);
+    // Sets the device up for the pass; Graphics.DrawMeshNow then draws with it. False for a pass
+    // the shader lacks or one that cannot be applied.
+    bool SetPass(int32_t pass);
 
     static void Internal_CreateWithString(Material* mono, lintra::String* contents);
     static void Internal_CreateWithShader(Material* mono, Shader* shader);

@@ -3,6 +3,9 @@
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
 #include "Kits/GuiKit/dfLabel.h"
+#include "Kits/GuiKit/dfSpriteAnimation.h"
+#include "Kits/GuiKit/dfTextureSprite.h"
+#include "Tests/GuiKit/GuiRenderFixture.h"
 #include "Kits/GuiKit/dfSprite.h"
 #include "Kits/GuiKit/dfTextbox.h"
 #include "Kits/GuiKit/dfTweenPlayableBase.h"
@@ -41,7 +44,10 @@ public:
               &lintra::ClassStorage<dfButton>(), &lintra::ClassStorage<dfSprite>(), &lintra::ClassStorage<dfTextbox>(),
               &lintra::ClassStorage<dfEventBinding>(), &lintra::ClassStorage<dfTweenVector3>(),
               &lintra::ClassStorage<dfTweenVector2>(), &lintra::ClassStorage<dfTweenFloat>(),
-              &lintra::ClassStorage<GuiEventRecorder>()})
+              &lintra::ClassStorage<GuiEventRecorder>(), &lintra::ClassStorage<dfAtlas>(),
+              &lintra::ClassStorage<dfDynamicFont>(), &lintra::ClassStorage<dfRichTextLabel>(),
+              &lintra::ClassStorage<dfTextureSprite>(), &lintra::ClassStorage<dfSpriteAnimation>(),
+              &lintra::ClassStorage<dfGUICamera>(), &lintra::ClassStorage<GuiLinkRecorder>()})
         {
             if (MonoScript* script = FindScriptForClass(klass))
                 DeleteObject(script);

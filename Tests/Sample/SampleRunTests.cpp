@@ -1141,7 +1141,7 @@ TEST_F(SampleRun, TheScenesRectPanelLogsTheRectItsAnchorsGive)
     EXPECT_EQ(Count(lines, "Rect Panel: rect (0, -300, 180, 300)"), 1);
 }
 
-// The GUI kit in the player's frames: the sample's button over the whole GUI takes a scripted
+// The GUI kit in the player's frames: the sample's button in the GUI's bottom-right corner takes a scripted
 // touch (the desktop mouse's path) as a press, a release and a click with its bound method, each
 // once and in that order; the press stays in the frame's touches for the scene's own scripts.
 TEST_F(SampleRun, AScriptedTouchClicksTheSampleGuisButton)
@@ -1151,7 +1151,7 @@ TEST_F(SampleRun, AScriptedTouchClicksTheSampleGuisButton)
     const char* parentHome = std::getenv("KESTO_DATA_HOME");
     const std::string dataHome = parentHome != nullptr ? std::string(parentHome) : folder / "data-home";
     setenv("KESTO_DATA_HOME", dataHome.c_str(), 1);
-    const std::vector<std::string> lines = Run(6, "3 touch 0 down 5 5\n5 touch 0 up 5 5\n");
+    const std::vector<std::string> lines = Run(6, "3 touch 0 down 700 30\n5 touch 0 up 700 30\n");
     unsetenv("KESTO_DATA_HOME");
 
     EXPECT_EQ(Count(lines, "Gui: built UI Root"), 1);

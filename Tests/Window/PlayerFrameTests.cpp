@@ -351,6 +351,38 @@ TEST_F(PlayerFrameTest, TheSampleScenesCameraShowsItsSkybox)
                              kWidth, kHeight, frame.rgba);
 }
 
+// The sample's GUI drawn by its GUI camera over the scene: the status panel with its label and
+// star from the atlas generated in code, and the play button, after a scripted tap on the button
+// changed the label; the 3.0 device and, with version 3 refused, the 2.0 device draw it alike.
+TEST_F(PlayerFrameTest, SampleGuiAfterAClickOnItsButtonMatchesTheGoldenFrameOnBothDevices)
+{
+    constexpr int kWidth = 320, kHeight = 480;
+    const std::string golden = (std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_gui.png").string();
+    // The button covers the GUI's bottom-right corner; input counts from the bottom left.
+    m_Folder.WriteFile("tap.txt", "2 touch 0 down 300 30\n4 touch 0 up 300 30\n");
+    for (const char* device : {"3.0", "2.0"})
+    {
+        SCOPED_TRACE(device);
+        const std::string png = m_Folder / "gui.png";
+        std::vector<std::string> options = {"-headless", "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
+                                            "-input", m_Folder / "tap.txt", "-png", png};
+        if (std::string(device) == "2.0")
+            options.push_back("-gles2");
+        ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
+        std::ifstream file(m_Folder / "player.log");
+        std::stringstream log;
+        log << file.rdbuf();
+        EXPECT_NE(log.str().find("Gui: frame "), std::string::npos) << PlayerLog();
+        EXPECT_EQ(log.str().find("it is not drawn"), std::string::npos) << PlayerLog();
+        Image frame;
+        std::string error;
+        ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+        ASSERT_EQ(frame.width, kWidth);
+        ASSERT_EQ(frame.height, kHeight);
+        ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba);
+    }
+}
+
 TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)
 {
     if (!VirtualDisplay::ServerInstalled())

@@ -230,12 +230,13 @@ bool ReadTextResources(const std::string& folder, std::vector<SampleTextResource
     return true;
 }
 
-// The sample run's scripted input (-input): a tap at frame 30 near the screen's bottom-left
-// corner, on the sample GUI's button, which covers the whole GUI; a tap at frame 40 on its
-// immediate-mode button near the bottom left (input positions count from the bottom left).
+// The sample run's scripted input (-input): a tap at frame 30 near the screen's bottom-right
+// corner, on the sample GUI's button; a tap at frame 40 on its immediate-mode button near the
+// bottom left (input positions count from the bottom left).
 std::vector<uint8_t> SampleInputScript()
 {
-    const std::string text = "# a tap on the sample GUI's button\n30 touch 0 down 5 5\n32 touch 0 up 5 5\n"
+    const std::string text = "# a tap on the sample GUI's button (bottom right of the default 750 x 1334 screen)\n"
+                             "30 touch 0 down 700 30\n32 touch 0 up 700 30\n"
                              "# a tap on the immediate-mode GUI button\n40 touch 0 down 40 40\n42 touch 0 up 40 40\n";
     return std::vector<uint8_t>(text.begin(), text.end());
 }
