@@ -40,6 +40,14 @@ void dfDynamicFont::ctor()
     baseFontSize = kDefaultFontSize;
 }
 
+// The material is the font's own.
+void dfDynamicFont::OnDestroy()
+{
+    if (KestoEngine::Object::op_Implicit(material))
+        KestoEngine::Object::Destroy(material);
+    material = nullptr;
+}
+
 int32_t dfDynamicFont::get_FontSize()
 {
     return baseFontSize;

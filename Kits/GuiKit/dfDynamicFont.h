@@ -35,6 +35,8 @@ struct dfDynamicFont : KestoEngine::MonoBehaviour
 
     void ctor();
 
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, OnDestroy)
+
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, int32_t, get_FontSize)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, set_FontSize, int32_t value)
     // Whether the engine's font was found; a missing one is logged once.

@@ -214,6 +214,20 @@ void dfGUIManager::LateUpdate()
     UpdateRenderBatches();
 }
 
+void dfGUIManager::OnDestroy()
+{
+    if (batches == nullptr)
+        return;
+    for (int32_t b = 0; b < batches->get_Count(); ++b)
+    {
+        dfGUIBatch* batch = batches->get_Item(b);
+        if (KestoEngine::Object::op_Implicit(batch->Mesh))
+            KestoEngine::Object::Destroy(batch->Mesh);
+        batch->Mesh = nullptr;
+    }
+    batchCount = 0;
+}
+
 void dfGUIManager::UpdateRenderBatches()
 {
     LINTRA_FRAME_AT(&dfGUIManager::UpdateRenderBatches, "dfGUIManager.cs", 400);
@@ -246,8 +260,10 @@ void dfGUIManager::UpdateRenderBatches()
         if (control->UpdateRenderData())
         {
             rebuiltControlCount += 1;
-            if (renderCamera != nullptr)
-                SetLayerInHierarchy(control->get_transform(), kGuiKitLayer);
+            // Controls added after the camera join the kit's layer.
+            KestoEngine::GameObject* object = control->get_gameObject();
+            if (renderCamera != nullptr && object->get_layer() != kGuiKitLayer)
+                object->set_layer(kGuiKitLayer);
         }
         const KestoEngine::Matrix4x4 matrix = control->get_transform()->get_localToWorldMatrix() * pixelScale;
         for (dfRenderData* data : {control->GetRenderData(), control->GetTextRenderData()})

@@ -65,6 +65,8 @@ struct dfGUIManager : KestoEngine::MonoBehaviour
 
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Update)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, LateUpdate)
+    // The batches' meshes go with the manager.
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, OnDestroy)
 
     // Render data and batches for this frame's controls (the frame's LateUpdate does it).
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, UpdateRenderBatches)

@@ -141,7 +141,6 @@ void LayoutText(const dfMarkupDocument& document, const dfTextLayoutSettings& se
     CollectItems(document, font, items);
     const bool wrap = settings.wordWrap && settings.maxWidth > 0.0f;
     LineWriter writer(document, settings, layout);
-    bool anything = false;
     size_t i = 0;
     while (i < items.size())
     {
@@ -163,7 +162,6 @@ void LayoutText(const dfMarkupDocument& document, const dfTextLayoutSettings& se
                 continue;
             }
             writer.Place(item);
-            anything = true;
             ++i;
             continue;
         }
@@ -180,8 +178,6 @@ void LayoutText(const dfMarkupDocument& document, const dfTextLayoutSettings& se
                 writer.NewLine(0.0f);
             writer.Place(items[i]);
         }
-        anything = true;
     }
-    if (anything || !items.empty())
-        writer.Finish();
+    writer.Finish();
 }

@@ -43,6 +43,14 @@ KestoEngine::Material* dfTextureSprite::get_RenderMaterial()
     return renderMaterial;
 }
 
+// The material is the sprite's own; the texture is not.
+void dfTextureSprite::OnDestroy()
+{
+    if (KestoEngine::Object::op_Implicit(renderMaterial))
+        KestoEngine::Object::Destroy(renderMaterial);
+    renderMaterial = nullptr;
+}
+
 void dfTextureSprite::OnRebuildRenderData()
 {
     if (!KestoEngine::Object::op_Implicit(texture))

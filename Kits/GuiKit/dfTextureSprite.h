@@ -18,6 +18,8 @@ struct dfTextureSprite : dfControl
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, set_Texture, KestoEngine::Texture* value)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, KestoEngine::Material*, get_RenderMaterial)
 
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, OnDestroy)
+
     void OnRebuildRenderData() override;
 };
 

@@ -312,3 +312,37 @@ TEST_F(GuiRenderTest, ATextureSpriteDrawsItsRuntimeTextureOverItsRectangle)
     manager->UpdateRenderBatches();
     EXPECT_EQ(manager->GetBatch(0)->Material->get_mainTexture(), next);
 }
+
+TEST_F(GuiRenderTest, TheGuiCameraSeesOnlyTheKitsLayerAboveEverySceneCamera)
+{
+    KestoEngine::Camera* scene = NewObject("Main Camera")->AddComponent<KestoEngine::Camera>();
+    scene->set_depth(3.0f);
+    scene->set_cullingMask(-1);
+    manager->defaultAtlas = NewAtlas("Atlas", 64, 64, kAtlasSprites);
+    dfSprite* sprite = NewControl<dfSprite>("Sprite", manager->get_gameObject(), Vector2(0, 0), Vector2(16, 16));
+    sprite->set_SpriteName(GuiText("dot"));
+
+    KestoEngine::Camera* camera = manager->SetupCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(manager->SetupCamera(), camera);
+    EXPECT_TRUE(camera->get_orthographic());
+    EXPECT_EQ(camera->get_clearFlags(), KestoEngine::CameraClearFlags::Depth);
+    EXPECT_GT(camera->get_depth(), 3.0f);
+    EXPECT_EQ(camera->get_cullingMask(), 1 << kGuiKitLayer);
+    EXPECT_EQ(scene->get_cullingMask() & (1 << kGuiKitLayer), 0);
+    EXPECT_NE(camera->get_gameObject()->GetComponent<dfGUICamera>(), nullptr);
+    EXPECT_EQ(manager->get_gameObject()->get_layer(), kGuiKitLayer);
+    EXPECT_EQ(sprite->get_gameObject()->get_layer(), kGuiKitLayer);
+    // The projection spreads the GUI's 640 x 960 over the camera's whole view: its corners
+    // land on the view's corners.
+    const KestoEngine::Matrix4x4 projection = camera->get_projectionMatrix();
+    EXPECT_NEAR(projection.m00, 960.0f / 640.0f, 1e-5f);
+    EXPECT_NEAR(projection.m11, 1.0f, 1e-5f);
+
+    // A control added later joins the layer when it is first built.
+    dfSprite* later = NewControl<dfSprite>("Later", manager->get_gameObject(), Vector2(20, 0), Vector2(16, 16));
+    later->set_SpriteName(GuiText("dot"));
+    manager->UpdateRenderBatches();
+    EXPECT_EQ(later->get_gameObject()->get_layer(), kGuiKitLayer);
+    Remember(camera->get_gameObject());
+}
