@@ -334,7 +334,8 @@ TEST_F(PlayerFrameTest, SampleFrameMatchesTheGoldenFrameOnBothDevices)
     }
 }
 
-// The sample scene as its camera draws it: the clear, then the sky's front face.
+// The sample scene as its camera draws it: the clear, then the sky's front face, with the sample's
+// GUI (its panel and button, shrunk to the small screen) drawn over it by the GUI camera.
 TEST_F(PlayerFrameTest, TheSampleScenesCameraShowsItsSkybox)
 {
     constexpr int kWidth = 48, kHeight = 72;
