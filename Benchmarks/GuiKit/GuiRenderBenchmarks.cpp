@@ -46,15 +46,6 @@ namespace
 // 40 groups of five controls.
 constexpr int kRenderGroups = 40;
 
-template <class T>
-T* MakeNative()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
-}
-
 // The script runtime, the engine's GUI shaders and the built-in font's bytes as the default font.
 void StartGuiRenderEngine()
 {
@@ -74,14 +65,14 @@ void StartGuiRenderEngine()
         manager->Awaken(AwakeMode::ManagerFromCode);
         for (const char* file : {"Font.shader", "Internal-GUITextureBlit.shader"})
         {
-            Shader* shader = MakeNative<Shader>();
+            Shader* shader = NewUnawakenedEngineObject<Shader>();
             shader->ParseText(*FindBuiltinShaderText(file));
             shader->Awaken(AwakeMode::CreatedFromCode);
         }
         std::ifstream bytesFile(GetBuiltinFontFilePath(), std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(bytesFile)), std::istreambuf_iterator<char>());
-        Font* font = MakeNative<Font>();
-        font->SetTexture(MakeNative<Texture2D>());
+        Font* font = NewUnawakenedEngineObject<Font>();
+        font->SetTexture(NewUnawakenedEngineObject<Texture2D>());
         font->SetDynamicFontData(bytes.data(), bytes.size(), 16);
         GUIDefaultFont::SetDefaultFont(font);
         return true;

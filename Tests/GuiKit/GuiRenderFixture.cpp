@@ -35,9 +35,7 @@ void EnsureGuiShaders()
     {
         const std::string* text = FindBuiltinShaderText(file);
         ASSERT_NE(text, nullptr) << file;
-        Shader* shader = ConstructEngineObject<Shader>(kMemBaseObject, ObjectCreationMode::Default);
-        AssignNewInstanceID(shader);
-        shader->Reset();
+        Shader* shader = NewUnawakenedEngineObject<Shader>();
         shader->ParseText(*text);
         shader->Awaken(AwakeMode::CreatedFromCode);
     }
