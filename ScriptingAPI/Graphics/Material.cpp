@@ -1,5 +1,6 @@
 #include "ScriptingAPI/Graphics/Material.h"
 
+#include "Kits/Lintra/LintraCast.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Graphics/Shader.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
