@@ -6,6 +6,7 @@
 #include "Kits/GuiKit/dfRichTextLabel.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Kits/Lintra/LintraCast.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <algorithm>
 
@@ -230,4 +231,34 @@ TEST_F(GuiRichTextTest, HeightGrowsWithTheTextAndClonesLayOutTheirOwn)
     EXPECT_FLOAT_EQ(clone->get_Height(), oneLine);
     EXPECT_GT(label->get_Height(), oneLine * 3.0f);
     EXPECT_NE(clone->GetRenderData(), label->GetRenderData());
+}
+
+TEST_F(GuiRenderTest, TextWithoutAFontDrawsNothingAndIsReportedOnce)
+{
+    ConsoleCapture console;
+    // No default font on this manager, none of the label's own.
+    dfGUIManager* bare = NewManager("Fontless Root");
+    dfLabel* label = NewControl<dfLabel>("Caption", bare->get_gameObject(), Vector2(0, 0), Vector2(200, 40));
+    label->set_Text(GuiText("Hello"));
+    // A font whose engine font is missing.
+    dfDynamicFont* missing = NewObject("Missing Font")->AddComponent<dfDynamicFont>();
+    missing->baseFontName = GuiText("Nowhere.ttf");
+    dfLabel* other = NewControl<dfLabel>("Other", bare->get_gameObject(), Vector2(0, 50), Vector2(200, 40));
+    other->set_Font(missing);
+    other->set_Text(GuiText("Hello"));
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        label->Invalidate();
+        other->Invalidate();
+        bare->UpdateRenderBatches();
+    }
+    EXPECT_EQ(bare->get_BatchCount(), 0);
+    int32_t noFont = 0, missingFont = 0;
+    for (const ConsoleCapture::Print& print : console.Prints())
+    {
+        noFont += print.text.find("GUI control \"Caption\" has no font") != std::string::npos ? 1 : 0;
+        missingFont += print.text.find("GUI font \"Nowhere.ttf\" is missing") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(noFont, 1) << console.Text();
+    EXPECT_EQ(missingFont, 1) << console.Text();
 }
