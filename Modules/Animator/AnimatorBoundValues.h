@@ -7,6 +7,7 @@
 
 #include "Modules/Animator/ControllerClipBindings.h"
 #include "Modules/Animator/Kinetra/AvatarConstant.h"
+#include "Modules/Animator/Kinetra/EvaluationBindings.h"
 #include "Modules/Animator/Kinetra/ValueArray.h"
 #include "Runtime/Objects/Object.h"
 
@@ -37,23 +38,8 @@ struct SkeletonTransformBinding
     ExposedTransform* exposed = nullptr;
 };
 
-struct AvatarValueBinding
-{
-    // The first entries of the animation set's value constant: kept transform values and all
-    // other values.
-    kinetra::ValueArrayConstant* valueConstant = nullptr;
-    kinetra::ValueArray* defaultValues = nullptr;
-    // Per avatar skeleton node (position, rotation, scale) value indices, -1 each by default;
-    // null without a skeleton.
-    uint32_t skeletonNodeCount = 0;
-    int32_t* skeletonValueIndices = nullptr;
-    // Per controller layer: 1 when its mask lets the root-motion bone move.
-    uint32_t layerCount = 0;
-    uint8_t* layerRootMotion = nullptr;
-    const kinetra::AvatarConstant* avatar = nullptr;
-    const kinetra::ControllerConstant* controller = nullptr;
-    const kinetra::AnimationSet* animationSet = nullptr;
-};
+// The avatar part is the record the motion evaluation reads.
+using AvatarValueBinding = kinetra::EvaluationBindings;
 
 // The value kinds of transform values (the target's local position, rotation or scale).
 constexpr int32_t kTransformValuePosition = 1;

@@ -2,6 +2,7 @@
 
 #include "Modules/Animator/Kinetra/PoseMath.h"
 
+#include <algorithm>
 #include <new>
 
 namespace kinetra
@@ -58,9 +59,11 @@ void CopySkeletonPoseByIndex(const SkeletonPose& source, SkeletonPose& destinati
 {
     const xform* from = source.m_X.Get();
     xform* to = destination.m_X.Get();
-    for (uint32_t i = 0; i < count; ++i)
+    const uint32_t sourceCount = std::min(count, source.m_Count);
+    for (uint32_t i = 0; i < sourceCount; ++i)
     {
-        if (indices[i] >= 0)
+        // An index past the destination addresses no node of it.
+        if (indices[i] >= 0 && static_cast<uint32_t>(indices[i]) < destination.m_Count)
             to[indices[i]] = from[i];
     }
 }

@@ -16,7 +16,8 @@ void DestroySkeletonPose(SkeletonPose* pose, memory::Allocator& allocator);
 
 // The first min(source count, destination count) xforms.
 void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination);
-// destination[indices[i]] = source[i] for i < count; an index of -1 is skipped.
+// destination[indices[i]] = source[i] for i < count (and the source's node count); an index of -1
+// or past the destination's nodes is skipped.
 void CopySkeletonPoseByIndex(const SkeletonPose& source, SkeletonPose& destination, uint32_t count,
                              const int32_t* indices);
 

@@ -1,0 +1,356 @@
+#include "Modules/Animator/Kinetra/StateClips.h"
+
+#include "Modules/Animator/Kinetra/ClipMuscle.h"
+#include "Modules/Animator/Kinetra/GenericClipMotion.h"
+#include "Modules/Animator/Kinetra/HumanClipMotion.h"
+#include "Modules/Animator/Kinetra/HumanModel.h"
+#include "Modules/Animator/Kinetra/HumanPoseOps.h"
+#include "Modules/Animator/Kinetra/PoseMath.h"
+#include "Modules/Animator/Kinetra/Skeleton.h"
+
+#include <algorithm>
+
+namespace kinetra
+{
+namespace
+{
+// The curve of value i, or -1 for a missing map or a curve whose components lie past the
+// sampled curves.
+int32_t CurveOf(const int16_t* map, uint32_t i, uint32_t components, uint32_t curveCount)
+{
+    if (map == nullptr)
+        return -1;
+    const int32_t k = map[i];
+    return k >= 0 && static_cast<uint32_t>(k) + components <= curveCount ? k : -1;
+}
+
+bool ValidDelta(int32_t k, uint32_t components, const ClipMuscleConstant& constant)
+{
+    return k >= 0 && constant.m_ValueArrayDelta.Get() != nullptr &&
+           static_cast<uint32_t>(k) + components <= constant.m_ValueArrayDeltaCount;
+}
+
+// The value index of a skeleton node's part (0 position, 1 rotation, 2 scale), or -1.
+int32_t NodeValueIndex(const EvaluationBindings& bindings, int32_t node, int part, uint32_t count)
+{
+    if (bindings.skeletonValueIndices == nullptr || node < 0 || static_cast<uint32_t>(node) >= bindings.skeletonNodeCount)
+        return -1;
+    const int32_t index = bindings.skeletonValueIndices[3 * node + part];
+    return index >= 0 && static_cast<uint32_t>(index) < count ? index : -1;
+}
+} // namespace
+
+void ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, const AnimationSetClip& clip,
+                    uint32_t objectTableStride, ValueArray& values, ValueArrayMask& clipMask)
+{
+    const float* c = clipOutput.m_Values.Get();
+    const uint32_t curves = c != nullptr ? clipOutput.m_Count : 0;
+
+    auto vectors = [&](const OffsetPtr<int16_t>& mapPtr, const OffsetPtr<float4>& defaultPtr, OffsetPtr<float4>& outPtr,
+                       uint32_t count, OffsetPtr<uint8_t>& flagPtr, uint32_t components, float w) {
+        const int16_t* map = mapPtr.Get();
+        const float4* fallback = defaultPtr.Get();
+        float4* out = outPtr.Get();
+        uint8_t* flags = flagPtr.Get();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const int32_t k = CurveOf(map, i, components, curves);
+            if (k < 0)
+            {
+                out[i] = fallback[i];
+                flags[i] = 0;
+                continue;
+            }
+            out[i] = {c[k], c[k + 1], c[k + 2], components == 4 ? c[k + 3] : w};
+            flags[i] = 1;
+        }
+    };
+    vectors(clip.m_PositionCurveMap, defaults.m_PositionValues, values.m_PositionValues, values.m_PositionCount,
+            clipMask.m_PositionValues, 3, 0.0f);
+    vectors(clip.m_QuaternionCurveMap, defaults.m_QuaternionValues, values.m_QuaternionValues,
+            values.m_QuaternionCount, clipMask.m_QuaternionValues, 4, 0.0f);
+    vectors(clip.m_ScaleCurveMap, defaults.m_ScaleValues, values.m_ScaleValues, values.m_ScaleCount,
+            clipMask.m_ScaleValues, 3, 1.0f);
+
+    const int16_t* floatMap = clip.m_FloatCurveMap.Get();
+    for (uint32_t i = 0; i < values.m_FloatCount; ++i)
+    {
+        const int32_t k = CurveOf(floatMap, i, 1, curves);
+        values.m_FloatValues[i] = k < 0 ? defaults.m_FloatValues[i] : c[k];
+        clipMask.m_FloatValues[i] = k < 0 ? 0 : 1;
+    }
+
+    const int16_t* intMap = clip.m_IntCurveMap.Get();
+    const int32_t* table = clip.m_ObjectTable.Get();
+    const uint32_t tableCount = table != nullptr ? clip.m_ObjectCount : 0;
+    for (uint32_t i = 0; i < values.m_IntCount; ++i)
+    {
+        const int32_t k = CurveOf(intMap, i, 1, curves);
+        const float sampled = k < 0 ? -1.0f : c[k];
+        // The sampled index must address an entry of the table; anything else (negative, past
+        // the end, not a number) keeps the default.
+        const uint64_t entry = sampled >= 0.0f && sampled < static_cast<float>(tableCount)
+                                   ? static_cast<uint64_t>(static_cast<uint32_t>(sampled)) * objectTableStride / 4
+                                   : UINT64_MAX;
+        if (entry < tableCount)
+        {
+            values.m_IntValues[i] = table[entry];
+            clipMask.m_IntValues[i] = 1;
+        }
+        else
+        {
+            values.m_IntValues[i] = defaults.m_IntValues[i];
+            clipMask.m_IntValues[i] = 0;
+        }
+    }
+}
+
+void ClipStartStopValues(const ClipMuscleConstant& constant, const AnimationSetClip& clip, const ValueArrayMask& clipMask,
+                         ValueArray& startValues, ValueArray& stopValues)
+{
+    const ValueDelta* deltas = constant.m_ValueArrayDelta.Get();
+    auto vectors = [&](const OffsetPtr<int16_t>& mapPtr, OffsetPtr<float4>& startPtr, OffsetPtr<float4>& stopPtr,
+                       uint32_t count, const OffsetPtr<uint8_t>& flagPtr, uint32_t components, const float4& none) {
+        const int16_t* map = mapPtr.Get();
+        const uint8_t* flags = flagPtr.Get();
+        for (uint32_t i = 0; map != nullptr && i < count; ++i)
+        {
+            if (!flags[i])
+                continue;
+            const int32_t k = map[i];
+            if (!ValidDelta(k, components, constant))
+            {
+                // No recorded ends: both the same, so no correction follows.
+                startPtr[i] = none;
+                stopPtr[i] = none;
+                continue;
+            }
+            const ValueDelta* d = deltas + k;
+            startPtr[i] = {d[0].m_Start, d[1].m_Start, d[2].m_Start, components == 4 ? d[3].m_Start : 0.0f};
+            stopPtr[i] = {d[0].m_Stop, d[1].m_Stop, d[2].m_Stop, components == 4 ? d[3].m_Stop : 0.0f};
+        }
+    };
+    vectors(clip.m_PositionCurveMap, startValues.m_PositionValues, stopValues.m_PositionValues,
+            std::min(startValues.m_PositionCount, stopValues.m_PositionCount), clipMask.m_PositionValues, 3,
+            {0.0f, 0.0f, 0.0f, 0.0f});
+    vectors(clip.m_QuaternionCurveMap, startValues.m_QuaternionValues, stopValues.m_QuaternionValues,
+            std::min(startValues.m_QuaternionCount, stopValues.m_QuaternionCount), clipMask.m_QuaternionValues, 4,
+            {0.0f, 0.0f, 0.0f, 1.0f});
+    vectors(clip.m_ScaleCurveMap, startValues.m_ScaleValues, stopValues.m_ScaleValues,
+            std::min(startValues.m_ScaleCount, stopValues.m_ScaleCount), clipMask.m_ScaleValues, 3,
+            {1.0f, 1.0f, 1.0f, 0.0f});
+
+    const int16_t* floatMap = clip.m_FloatCurveMap.Get();
+    const uint32_t floats = std::min(startValues.m_FloatCount, stopValues.m_FloatCount);
+    for (uint32_t i = 0; floatMap != nullptr && i < floats; ++i)
+    {
+        if (!clipMask.m_FloatValues[i])
+            continue;
+        const int32_t k = floatMap[i];
+        const bool valid = ValidDelta(k, 1, constant);
+        startValues.m_FloatValues[i] = valid ? deltas[k].m_Start : 0.0f;
+        stopValues.m_FloatValues[i] = valid ? deltas[k].m_Stop : 0.0f;
+    }
+}
+
+void RemoveBoneMotion(const EvaluationBindings& bindings, const xform& motionX, ValueArray& values,
+                      AvatarWorkspace& workspace)
+{
+    const AvatarConstant* avatar = bindings.avatar;
+    const Skeleton* chain = avatar != nullptr ? avatar->m_RootMotionSkeleton.Get() : nullptr;
+    const int32_t* map = avatar != nullptr ? avatar->m_RootMotionSkeletonIndexArray.Get() : nullptr;
+    SkeletonPose* poseA = workspace.m_RootMotionSkeletonPoseWsA;
+    SkeletonPose* poseB = workspace.m_RootMotionSkeletonPoseWsB;
+    if (chain == nullptr || chain->m_Count == 0 || map == nullptr || poseA == nullptr || poseB == nullptr ||
+        avatar->m_RootMotionSkeletonIndexCount < chain->m_Count || poseA->m_Count < chain->m_Count ||
+        poseB->m_Count < chain->m_Count)
+        return;
+    const SkeletonPose* avatarPose = avatar->m_AvatarSkeletonPose.Get();
+    const uint32_t avatarNodes = avatarPose != nullptr ? avatarPose->m_Count : 0;
+    const int32_t n = static_cast<int32_t>(chain->m_Count);
+    xform* a = poseA->m_X.Get();
+
+    for (int32_t node = 0; node < n; ++node)
+    {
+        const int32_t avatarNode = map[node];
+        xform local;
+        if (avatarNode >= 0 && static_cast<uint32_t>(avatarNode) < avatarNodes)
+            local = avatarPose->m_X[avatarNode];
+        const int32_t p = NodeValueIndex(bindings, avatarNode, 0, values.m_PositionCount);
+        const int32_t r = NodeValueIndex(bindings, avatarNode, 1, values.m_QuaternionCount);
+        const int32_t s = NodeValueIndex(bindings, avatarNode, 2, values.m_ScaleCount);
+        if (p >= 0)
+            local.t = values.m_PositionValues[p];
+        if (r >= 0)
+            local.q = values.m_QuaternionValues[r];
+        if (s >= 0)
+            local.s = values.m_ScaleValues[s];
+        a[node] = local;
+    }
+    SkeletonPoseLocalToGlobal(*chain, *poseA, *poseB);
+    a[0] = motionX;
+    if (avatar->m_RootMotionBoneIndex > 0 && n >= 2)
+        SkeletonPoseLocalToGlobalChain(*chain, *poseA, *poseB, n - 2, 0);
+    // The bone keeps its global placement under the moved root.
+    SkeletonPoseGlobalToLocalChain(*chain, *poseB, *poseA, n - 1, n - 1);
+    a[0] = xform();
+
+    for (int32_t node = 0; node < n; ++node)
+    {
+        const int32_t avatarNode = map[node];
+        const int32_t p = NodeValueIndex(bindings, avatarNode, 0, values.m_PositionCount);
+        const int32_t r = NodeValueIndex(bindings, avatarNode, 1, values.m_QuaternionCount);
+        const int32_t s = NodeValueIndex(bindings, avatarNode, 2, values.m_ScaleCount);
+        if (p >= 0)
+            values.m_PositionValues[p] = a[node].t;
+        if (r >= 0)
+            values.m_QuaternionValues[r] = a[node].q;
+        if (s >= 0)
+            values.m_ScaleValues[s] = a[node].s;
+    }
+}
+
+void RootMotionFromBone(const EvaluationBindings& bindings, MotionOutput& motion, ValueArray& values,
+                        ValueArray& startValues, ValueArray& stopValues, AvatarWorkspace& workspace)
+{
+    RemoveBoneMotion(bindings, motion.m_MotionStartX, startValues, workspace);
+    RemoveBoneMotion(bindings, motion.m_MotionStopX, stopValues, workspace);
+    RemoveBoneMotion(bindings, motion.m_MotionX, values, workspace);
+}
+
+void EvaluateStateClips(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex,
+                        bool additive, bool isCurrent, uint32_t& slotCount, AvatarWorkspace& workspace,
+                        ValueArray* outputValues, AnimationSetMemory& setMemory, float weight)
+{
+    const ControllerConstant* controller = bindings.controller;
+    const AnimationSet* set = bindings.animationSet;
+    const AvatarConstant* avatar = bindings.avatar;
+    ControllerWorkspace* cw = workspace.m_ControllerWorkspace;
+    if (controller == nullptr || set == nullptr || avatar == nullptr || cw == nullptr || cw->m_ClipSlots == nullptr ||
+        bindings.defaultValues == nullptr || layerIndex >= controller->m_LayerCount || setMemory.m_ClipOutput == nullptr)
+        return;
+    const LayerConstant* layer = controller->m_LayerArray[layerIndex].Get();
+    if (layer == nullptr || layer->m_StateMachineIndex >= cw->m_StateMachineCount)
+        return;
+    const StateMachineOutput* machineOutput = cw->m_StateMachineOutput[layer->m_StateMachineIndex];
+    if (machineOutput == nullptr)
+        return;
+    const StateOutput& side = isCurrent ? machineOutput->m_Current : machineOutput->m_Next;
+    const uint32_t motionSet = layer->m_StateMachineMotionSetIndex;
+    if (motionSet >= side.m_MotionSetCount || side.m_MotionSets.Get() == nullptr)
+        return;
+    const MotionSetOutput& leaves = side.m_MotionSets[motionSet];
+
+    const bool human = AvatarIsHuman(*avatar);
+    const bool rootMotionBone = AvatarHasRootMotionBone(*avatar);
+    ClipSlotSet& slots = *cw->m_ClipSlots;
+    ClipOutput& clipOutput = *setMemory.m_ClipOutput;
+    const uint32_t leafCount = std::min(leaves.m_LeafCount, leaves.m_Capacity);
+
+    for (uint32_t j = 0; j < leafCount && slotCount < slots.m_Count; ++j)
+    {
+        const int32_t clipIndex = leaves.m_ClipIndices[j];
+        if (clipIndex < 0 || static_cast<uint32_t>(clipIndex) >= set->m_ClipCount ||
+            static_cast<uint32_t>(clipIndex) >= setMemory.m_ClipCount)
+            continue;
+        const AnimationSetClip& entry = set->m_Clips[clipIndex];
+        const ClipMuscleConstant* constant = entry.m_Clip.Get();
+        ClipMemory* clipMemory = setMemory.m_ClipMemory[clipIndex];
+        if (constant == nullptr || constant->m_Clip.Get() == nullptr || clipMemory == nullptr)
+            continue;
+        const uint32_t n = slotCount;
+        const bool reverse = leaves.m_Reverse[j];
+        const float leafCycleOffset = leaves.m_CycleOffsets[j];
+        MotionOutput* slotMotion = slots.m_Motions != nullptr ? slots.m_Motions[n] : nullptr;
+        HumanPose* slotPose = slots.m_HumanPoses != nullptr ? slots.m_HumanPoses[n] : nullptr;
+        const bool withMotion = (human && slotMotion != nullptr && slotPose != nullptr) ||
+                                (!human && rootMotionBone && slotMotion != nullptr);
+
+        ClipMotionInput motionInput;
+        if (withMotion)
+        {
+            motionInput.m_Time = side.m_NormalizedTime;
+            motionInput.m_PreviousTime = side.m_PreviousNormalizedTime;
+            motionInput.m_TargetIndex = human ? std::clamp(input.m_TargetIndex, 0, 5) : 0;
+            motionInput.m_TargetTime = human ? input.m_TargetNormalizedTime : 1.0f;
+            motionInput.m_Reverse = reverse;
+            motionInput.m_Mirror = leaves.m_Mirror[j];
+            motionInput.m_CycleOffset = leafCycleOffset;
+            if (human)
+                EvaluatePreviousRootAndFeet(*constant, motionInput, *slotMotion, *clipMemory);
+            else
+                ComputeGenericClipMotion(*constant, motionInput, *slotMotion, *clipMemory);
+        }
+
+        ValueArray& values = outputValues != nullptr && n == 0 ? *outputValues : *slots.m_Values[n];
+        float mappedTime = 0.0f;
+        float integerPart = 0.0f;
+        const float cycleOffset = constant->m_CycleOffset + leafCycleOffset;
+        const float clipTime = ComputeClipTime(constant->m_LoopTime, reverse, side.m_NormalizedTime, constant->m_StartTime,
+                                               constant->m_StopTime, cycleOffset, mappedTime, integerPart);
+        EvaluateClip(*constant->m_Clip.Get(), clipTime, *clipMemory, clipOutput);
+        ValuesFromClip(*bindings.defaultValues, clipOutput, entry, set->m_ObjectTableStride, values, *cw->m_ClipMask);
+        OrValueArrayMask(*cw->m_LayerMask, *cw->m_ClipMask);
+
+        const bool loopBlend = constant->m_LoopTime && constant->m_LoopBlend;
+        if (additive || loopBlend)
+            ClipStartStopValues(*constant, entry, *cw->m_ClipMask, *cw->m_ClipStartValues, *cw->m_ClipStopValues);
+
+        if (withMotion)
+        {
+            if (human)
+            {
+                ComputeHumanClipMotion(*constant, motionInput, clipOutput.m_Values.Get(), *slotMotion, *slotPose,
+                                       *clipMemory);
+                if (additive && workspace.m_HumanPoseWs != nullptr)
+                {
+                    HumanPose& start = *workspace.m_HumanPoseWs;
+                    HumanPoseFromClipStart(*constant, start);
+                    if (constant->m_Mirror)
+                        HumanPoseMirror(start);
+                    slotPose->m_RootX = XformMul(slotMotion->m_MotionX, slotPose->m_RootX);
+                    HumanPoseSubtract(*slotPose, *slotPose, start);
+                    for (HumanGoal& goal : slotPose->m_GoalArray)
+                        goal.m_X = xform();
+                    MotionOutputClear(*slotMotion);
+                }
+            }
+            else if (additive)
+                MotionOutputClear(*slotMotion);
+            else
+                RootMotionFromBone(bindings, *slotMotion, values, *cw->m_ClipStartValues, *cw->m_ClipStopValues,
+                                   workspace);
+
+            const int32_t gravity = set->m_GravityWeightIndex;
+            if (gravity >= 0 && static_cast<uint32_t>(gravity) < values.m_FloatCount &&
+                cw->m_ClipMask->m_FloatValues[gravity])
+                slotMotion->m_GravityWeight = values.m_FloatValues[gravity];
+            else
+                slotMotion->m_GravityWeight = constant->m_LoopBlendPositionY ? 1.0f : 0.0f;
+        }
+
+        if (additive)
+            ValueArraySubtract(*cw->m_ClipStartValues, values, *cw->m_ClipMask);
+        if (loopBlend)
+            ValueArrayAddDelta(*cw->m_ClipStartValues, *cw->m_ClipStopValues, values, *cw->m_ClipMask, mappedTime);
+
+        slots.m_Weights[n] = leaves.m_Weights[j] * weight;
+
+        if (cw->m_EventCount < cw->m_EventCapacity)
+        {
+            float previousMapped = 0.0f;
+            float previousInteger = 0.0f;
+            AnimatorEventRecord& record = cw->m_Events[cw->m_EventCount++];
+            record.m_ClipIndex = entry.m_ClipIndex;
+            record.m_LayerIndex = static_cast<int32_t>(layerIndex);
+            record.m_Weight = slots.m_Weights[n];
+            record.m_FromTime = ComputeClipTime(constant->m_LoopTime, reverse, side.m_PreviousNormalizedTime,
+                                                constant->m_StartTime, constant->m_StopTime, cycleOffset,
+                                                previousMapped, previousInteger);
+            record.m_ToTime = clipTime;
+            record.m_Reverse = reverse;
+        }
+        slotCount = n + 1;
+    }
+}
+} // namespace kinetra
