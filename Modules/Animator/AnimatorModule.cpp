@@ -11,10 +11,10 @@
 
 void RegisterAnimatorClasses()
 {
-    // The animation module's class list, the animator's classes in among the clip classes; the
-    // Animator component itself is still bare and registered with the other bare classes.
+    // The animation module's class list, the animator's classes in among the clip classes.
     RegisterAnimationClipClasses();
-    AddClassCallbacksOfAll<RuntimeAnimatorController, AnimatorController, Avatar, Motion, AnimatorOverrideController>();
+    AddClassCallbacksOfAll<Animator, RuntimeAnimatorController, AnimatorController, Avatar, Motion,
+                           AnimatorOverrideController>();
     // Path hashes read zlib's table; built here, before any hierarchy is hashed on a job.
     BuildCrc32Table();
     // Older controller and avatar data name some constant fields differently.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Modules/Animator/Animator.h"
 #include "Modules/Audio/AudioClip.h"
 #include "Modules/Audio/AudioSource.h"
 #include "Modules/Particles/ParticleSystem.h"

@@ -47,10 +47,10 @@ namespace
 {
 const EngineSeam kEngineSeams[] = {
     // The frame (Runtime/Player/PlayerLoop.h).
-    {"PlayerLoopHooks.animatorFixedFirstPass", [] { return GetPlayerLoopHooks().animatorFixedFirstPass != nullptr; }, SeamState::Unfilled, "the animation module (Animator)"},
-    {"PlayerLoopHooks.animatorFixedSecondPass", [] { return GetPlayerLoopHooks().animatorFixedSecondPass != nullptr; }, SeamState::Unfilled, "the animation module (Animator)"},
-    {"PlayerLoopHooks.animatorFirstPass", [] { return GetPlayerLoopHooks().animatorFirstPass != nullptr; }, SeamState::Unfilled, "the animation module (Animator)"},
-    {"PlayerLoopHooks.animatorSecondPass", [] { return GetPlayerLoopHooks().animatorSecondPass != nullptr; }, SeamState::Unfilled, "the animation module (Animator)"},
+    {"PlayerLoopHooks.animatorFixedFirstPass", [] { return GetPlayerLoopHooks().animatorFixedFirstPass != nullptr; }, SeamState::Installed, nullptr},
+    {"PlayerLoopHooks.animatorFixedSecondPass", [] { return GetPlayerLoopHooks().animatorFixedSecondPass != nullptr; }, SeamState::Installed, nullptr},
+    {"PlayerLoopHooks.animatorFirstPass", [] { return GetPlayerLoopHooks().animatorFirstPass != nullptr; }, SeamState::Installed, nullptr},
+    {"PlayerLoopHooks.animatorSecondPass", [] { return GetPlayerLoopHooks().animatorSecondPass != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.physicsBeforeFirstFixedStep", [] { return GetPlayerLoopHooks().physicsBeforeFirstFixedStep != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.physicsFixedStep", [] { return GetPlayerLoopHooks().physicsFixedStep != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.physicsInterpolation", [] { return GetPlayerLoopHooks().physicsInterpolation != nullptr; }, SeamState::Installed, nullptr},

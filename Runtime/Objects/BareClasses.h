@@ -24,7 +24,6 @@ using ConstantForce = BareClass<75>;
 using WorldParticleCollider = BareClass<76>;
 using MeshParticleEmitter = BareClass<87>;
 using ParticleEmitter = BareClass<88>;
-using Animator = BareClass<95>;
 using TextMesh = BareClass<102>;
 using Projector = BareClass<119>;
 using Flare = BareClass<121>;

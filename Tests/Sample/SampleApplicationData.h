@@ -8,7 +8,8 @@
 // 8 x 8 PVRTC texture of one colour the device decodes in software as it uploads it, and
 // "Sample Walk", a compressed animation clip whose constant the clip builder compiles (kept in
 // one block when read), "Sample Avatar" (a humanoid avatar) and "Sample Controller" (an animator
-// controller whose clip list names "Sample Walk"), and "Waver", whose legacy Animation component
+// controller whose clip list names "Sample Walk"), "Walker", whose Animator plays that controller
+// over that avatar on a hips and spine below it, and "Waver", whose legacy Animation component
 // loops the legacy clip "Sample Wave".
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies). With
 // effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
@@ -1038,6 +1039,55 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         controller.GetAnimationClips().push_back(PPtr<AnimationClip>(walk.GetInstanceID()));
     controller.GetNameTable()[kinetra::builder::NameID("Base Layer")] = "Base Layer";
     writer.AddObject(pathID++, controller);
+
+    // "Walker": an animator playing the sample controller over the sample avatar on a small
+    // hierarchy named after the avatar's first bones; the walk's root motion moves it along z.
+    {
+        auto walker = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto walkerTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto animator = std::make_unique<Animator>(kMemBaseObject, ObjectCreationMode::Default);
+        auto hips = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto hipsTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto spine = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto spineTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        walker->SetName("Walker");
+        hips->SetName("Hips");
+        spine->SetName("Spine");
+        walker->AddComponentEntry(walkerTransform.get());
+        walker->AddComponentEntry(animator.get());
+        hips->AddComponentEntry(hipsTransform.get());
+        spine->AddComponentEntry(spineTransform.get());
+        for (Transform* transform : {walkerTransform.get(), hipsTransform.get(), spineTransform.get()})
+            transform->Reset();
+        walkerTransform->SetLocalPosition(Vector3f{3.0f, 0.0f, 0.0f});
+        hipsTransform->SetLocalPosition(Vector3f{0.0f, 1.0f, 0.0f});
+        spineTransform->SetLocalPosition(Vector3f{0.0f, 0.1f, 0.0f});
+        hipsTransform->SetParentLinkInternal(walkerTransform.get());
+        walkerTransform->AppendChildEntry(hipsTransform.get());
+        spineTransform->SetParentLinkInternal(hipsTransform.get());
+        hipsTransform->AppendChildEntry(spineTransform.get());
+        animator->Reset();
+        animator->SetAvatar(PPtr<Avatar>(avatar.GetInstanceID()));
+        animator->SetController(PPtr<RuntimeAnimatorController>(controller.GetInstanceID()));
+        Object* const objects[] = {walker.get(), walkerTransform.get(), animator.get(), hips.get(),
+                                   hipsTransform.get(), spine.get(), spineTransform.get()};
+        for (Object* object : objects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        for (GameObject* gameObject : {walker.get(), hips.get(), spine.get()})
+            gameObject->SetActive(true);
+        made.push_back(std::move(walker));
+        made.push_back(std::move(walkerTransform));
+        made.push_back(std::move(animator));
+        made.push_back(std::move(hips));
+        made.push_back(std::move(hipsTransform));
+        made.push_back(std::move(spine));
+        made.push_back(std::move(spineTransform));
+    }
 
     // "Waver": a legacy Animation component that plays the looping legacy clip "Sample Wave"
     // from its awakening, updated by the legacy animation manager every frame.

@@ -977,6 +977,54 @@ TEST_F(SampleRun, TheScenesLegacyAnimationPlaysThroughThePlayersFrame)
 
 namespace
 {
+// After the frame's animator passes: where the walker stands and how its hips and spine sit.
+void ProbeAnimator(PlayerLoopStep step)
+{
+    static int s_Frames = 0;
+    if (step != PlayerLoopStep::NetworkUpdate)
+        return;
+    ++s_Frames;
+    DynamicArray<Object*> animators(kMemTempAlloc);
+    FindObjectsOfClass(Animator::kClassID, &animators, false);
+    for (Object* object : animators)
+    {
+        auto& animator = *static_cast<Animator*>(object);
+        Transform* root = animator.GetGameObject()->GetTransform();
+        const Transform* hips = root->GetChildCount() != 0 ? root->ChildAt(0) : nullptr;
+        const Transform* spine = hips != nullptr && hips->GetChildCount() != 0 ? hips->ChildAt(0) : nullptr;
+        const Vector3f position = root->GetPosition();
+        const Quaternionf spineRotation = spine != nullptr ? spine->GetLocalRotation() : Quaternionf();
+        ConsolePrintf("Animator %s frame %d bound %d at %.3f %.3f %.3f hips %.3f spine %.3f %.3f %.3f %.3f\n",
+                      animator.GetName().c_str(), s_Frames, animator.GetRuntime() != nullptr ? 1 : 0, position.x,
+                      position.y, position.z, hips != nullptr ? hips->GetLocalPosition().y : 0.0f, spineRotation.x,
+                      spineRotation.y, spineRotation.z, spineRotation.w);
+    }
+}
+} // namespace
+
+TEST_F(SampleRun, TheScenesAnimatorPlaysItsControllerThroughThePlayersFrame)
+{
+    const std::vector<std::string> lines = Run(4, std::string(), &ProbeAnimator);
+    // Bound at its awakening and updated every frame: the walk's root motion carries the walker
+    // along z from where it stood, and the spine leans by the walk's constant muscle.
+    const auto frame = [&lines](int number) -> std::string {
+        const std::string prefix = "Animator Walker frame " + std::to_string(number) + " bound 1 at 3.000 0.000 ";
+        for (const std::string& line : lines)
+            if (line.rfind(prefix, 0) == 0)
+                return line.substr(prefix.size());
+        return std::string();
+    };
+    const std::string first = frame(1);
+    const std::string third = frame(3);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(third.empty());
+    EXPECT_GT(std::stof(first), 0.0f);
+    EXPECT_GT(std::stof(third), std::stof(first));
+    EXPECT_NE(third.find("spine 0.000 0.000 0.025 1.000"), std::string::npos);
+}
+
+namespace
+{
 // In the first script update: what the animator module's start-up left, the former field names of
 // the constants (an avatar's and a state's) and the plug table, built once before any frame.
 void ProbeAnimatorRuntime(PlayerLoopStep step)
