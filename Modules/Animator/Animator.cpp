@@ -243,14 +243,16 @@ void Animator::UpdatePassTwo()
     const kinetra::AvatarConstant& avatar = *m_AvatarConstant;
     const kinetra::ValueArray& values = *m_Runtime->output->m_DynamicValuesOutput;
     kinetra::SkeletonPose* pose = m_Runtime->output->m_SkeletonPoseOutput;
-    if (m_HasTransformHierarchy)
+    Transform* own = GetOwnTransform();
+    if (m_HasTransformHierarchy && own != nullptr)
     {
         if (kinetra::AvatarIsHuman(avatar) && pose != nullptr && m_SkeletonBindings != nullptr)
             ApplySkeletonPoseToTransforms(*m_SkeletonBindings, *pose);
-        ApplyTransformValues(*m_ValueBindings, values, *m_AvatarRoot);
-        FlushAnimatedTransforms(*m_AvatarRoot, m_ValueBindings, m_SkeletonBindings);
+        // The game object's own transform is left to the root motion.
+        ApplyTransformValues(*m_ValueBindings, values, *own);
+        FlushAnimatedTransforms(*own, m_ValueBindings, m_SkeletonBindings);
     }
-    else if (pose != nullptr && avatar.m_AvatarSkeleton.Get() != nullptr &&
+    else if (!m_HasTransformHierarchy && pose != nullptr && avatar.m_AvatarSkeleton.Get() != nullptr &&
              avatar.m_AvatarSkeletonPose.Get() != nullptr && bindings.skeletonValueIndices != nullptr)
     {
         // Without a hierarchy the skeleton pose carries the transforms: built from the values

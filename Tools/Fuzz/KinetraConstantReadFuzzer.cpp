@@ -3,16 +3,20 @@
 // bytes must read within the input with at most a logged corruption message, never a fault or
 // an allocation beyond what the bytes can describe; the blended clip capacity and an animation
 // set are then made from a controller as the animator would; a controller that passes the
-// index check is stepped a few times as an animator would step it. What was read writes, and
+// index check is stepped a few times as an animator would step it, its machines alone and then
+// whole animator updates over a generic and a human avatar. What was read writes, and
 // that writing reads and writes back to the same bytes.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Modules/Animation/Kinetra/ChainedAllocator.h"
 #include "Modules/Animator/Kinetra/AnimationSet.h"
+#include "Modules/Animator/Kinetra/AnimatorRuntime.h"
 #include "Modules/Animator/Kinetra/AvatarConstant.h"
 #include "Modules/Animator/Kinetra/ControllerConstant.h"
 #include "Modules/Animator/Kinetra/ControllerConstantValidation.h"
 #include "Modules/Animator/Kinetra/StateMachine.h"
+#include "Tools/KinetraBuilder/AnimationSetBuilder.h"
+#include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ConstantStreams.h"
 
 #include <vector>
@@ -60,6 +64,40 @@ void StepStateMachines(const kinetra::ControllerConstant& controller, kinetra::m
     }
 }
 
+// Whole animator updates (controller step, motion evaluation, root and human steps) over the
+// controller with clips that have no constants and a few values, with a goto request between.
+void EvaluateAnimatorUpdates(const kinetra::ControllerConstant& controller, bool human,
+                             kinetra::memory::ChainedAllocator& allocator)
+{
+    using namespace kinetra;
+    builder::AvatarDescription description;
+    if (human)
+        description = builder::SampleHumanoidDescription();
+    else
+    {
+        description.skeleton.names = {"", "Body"};
+        description.skeleton.parents = {-1, 0};
+        description.rootMotionBoneIndex = 1;
+    }
+    AvatarConstant* avatar = builder::BuildAvatarConstant(description, allocator);
+    AnimationSet* set = builder::BuildAnimationSet(controller, {2, 1, 1, 2, 1},
+                                                   std::vector<const ClipMuscleConstant*>(kClipCount), {}, allocator);
+    if (avatar == nullptr || set == nullptr)
+        return;
+    EvaluationBindings bindings = builder::BuildEvaluationBindings(*avatar, controller, *set, allocator);
+    AnimatorRuntime* runtime = CreateAnimatorRuntime(bindings, true, allocator);
+    if (runtime == nullptr)
+        return;
+    for (int step = 0; step < 3; ++step)
+    {
+        if (step == 1 && controller.m_LayerCount > 0)
+            runtime->input->m_GotoStateRequests[0] = {0, 0.5f, 0.25f, 0.0f, 0.0f};
+        EvaluateAnimatorPassOne(bindings, *runtime, 0.1f);
+        EvaluateAnimatorPassTwo(bindings, *runtime);
+    }
+    DestroyAnimatorRuntime(runtime, allocator);
+}
+
 template <class Record>
 void ReadWriteRead(Record& record, kinetra::memory::ChainedAllocator& allocator, const std::vector<uint8_t>& bytes,
                    Record* (*create)(kinetra::memory::Allocator&))
@@ -103,7 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         kinetra::DestroyAnimationSet(set, allocator);
         if (kinetra::FindControllerConstantFault(*controller, kClipCount).empty())
+        {
             StepStateMachines(*controller, allocator);
+            EvaluateAnimatorUpdates(*controller, false, allocator);
+            EvaluateAnimatorUpdates(*controller, true, allocator);
+        }
     }
     else
     {
