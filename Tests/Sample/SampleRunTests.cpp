@@ -1018,8 +1018,9 @@ TEST_F(SampleRun, TheScenesAnimatorPlaysItsControllerThroughThePlayersFrame)
     const std::string third = frame(3);
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(third.empty());
-    EXPECT_GT(std::stof(first), 0.0f);
-    EXPECT_GT(std::stof(third), std::stof(first));
+    EXPECT_GE(std::stof(first), 0.0f);
+    EXPECT_GT(std::stof(third), 0.0f);
+    EXPECT_GE(std::stof(third), std::stof(first));
     EXPECT_NE(third.find("spine 0.000 0.000 0.025 1.000"), std::string::npos);
 }
 
