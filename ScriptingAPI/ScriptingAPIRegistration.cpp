@@ -69,6 +69,7 @@
 #include "ScriptingAPI/IMGUI/GUI.h"
 #include "ScriptingAPI/IMGUI/GUIClip.h"
 #include "ScriptingAPI/IMGUI/GUIContent.h"
+#include "ScriptingAPI/IMGUI/GUIElement.h"
 #include "ScriptingAPI/IMGUI/GUIEnums.h"
 #include "ScriptingAPI/IMGUI/GUILayout.h"
 #include "ScriptingAPI/IMGUI/GUILayoutUtility.h"
@@ -80,6 +81,11 @@
 #include "ScriptingAPI/IMGUI/TextEditor.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
+#include "ScriptingAPI/Text/Font.h"
+#include "ScriptingAPI/Text/TextEnums.h"
+#include "ScriptingAPI/Text/TextGenerationSettings.h"
+#include "ScriptingAPI/Text/TextGenerator.h"
+#include "ScriptingAPI/Text/TextRecords.h"
 
 namespace KestoEngine
 {
@@ -160,6 +166,12 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkGUIUtilityClasses),
         reinterpret_cast<void*>(&LinkRectOffsetClasses),
         reinterpret_cast<void*>(&LinkTextEditorClasses),
+        reinterpret_cast<void*>(&LinkGUIElementClasses),
+        reinterpret_cast<void*>(&LinkTextEnumClasses),
+        reinterpret_cast<void*>(&LinkTextRecordClasses),
+        reinterpret_cast<void*>(&LinkTextGenerationSettingsClasses),
+        reinterpret_cast<void*>(&LinkTextGeneratorClasses),
+        reinterpret_cast<void*>(&LinkFontClasses),
         reinterpret_cast<void*>(&Vector2::Lerp),
         reinterpret_cast<void*>(&Vector3::Project),
         reinterpret_cast<void*>(&Vector4::Lerp),

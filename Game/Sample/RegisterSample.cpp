@@ -7,6 +7,7 @@
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleKits.h"
 #include "Game/Sample/SampleMeshMaker.h"
+#include "Game/Sample/SampleTextMaker.h"
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleRectReporter.h"
 #include "Game/Sample/SampleReversiLevel.h"
@@ -34,6 +35,7 @@ void RegisterSample()
     Sample::LinkSampleBoneTurner();
     Sample::LinkSampleRectReporter();
     Sample::LinkSampleMeshMaker();
+    Sample::LinkSampleTextMaker();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The script kits the game's code calls.

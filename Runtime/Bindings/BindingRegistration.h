@@ -30,6 +30,9 @@
 #include "Runtime/Bindings/WWWBindings.h"
 #include "Runtime/Bindings/EventBindings.h"
 #include "Runtime/Bindings/IMGUIBindings.h"
+#include "Runtime/Bindings/FontBindings.h"
+#include "Runtime/Bindings/GUIElementBindings.h"
+#include "Runtime/Bindings/TextGeneratorBindings.h"
 #include "Runtime/Bindings/NotificationBindings.h"
 #include "Runtime/Bindings/GameCenterBindings.h"
 #include "Runtime/Bindings/GradientBindings.h"
@@ -66,6 +69,9 @@ inline constexpr std::array kBindingFamilies{
     &RegisterWWWBindings,
     &RegisterEventBindings,
     &RegisterIMGUIBindings,
+    &RegisterGUIElementBindings,
+    &RegisterFontBindings,
+    &RegisterTextGeneratorBindings,
     &RegisterNotificationBindings,
     &RegisterGameCenterBindings,
     &RegisterPlatformServiceBindings,

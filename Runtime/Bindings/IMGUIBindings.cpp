@@ -416,13 +416,26 @@ void GUIStyle_set_name(KestoEngine::GUIStyle* self, ScriptingString value)
     StyleOf(self).m_Name = ScriptingStringToUTF8OrEmpty(value);
 }
 
+constexpr int32_t kStyleStateCount = 8;
+constexpr int32_t kStyleOffsetCount = 4;
+
+// A script's index must not reach past the style's record.
+void CheckIndex(int32_t index, int32_t count)
+{
+    if (index < 0 || index >= count)
+        RaiseIndexOutOfRangeException("Index was outside the bounds of the array.");
+}
+
 intptr_t GUIStyle_GetStyleStatePtr(KestoEngine::GUIStyle* self, int32_t index)
 {
-    return reinterpret_cast<intptr_t>(&StyleOf(self).m_Normal + index);
+    GUIStyle& style = StyleOf(self);
+    CheckIndex(index, kStyleStateCount);
+    return reinterpret_cast<intptr_t>(&style.m_Normal + index);
 }
 
 RectOffset* OffsetAt(GUIStyle& style, int32_t index)
 {
+    CheckIndex(index, kStyleOffsetCount);
     return &style.m_Border + index;
 }
 
@@ -436,7 +449,8 @@ void GUIStyle_AssignRectOffset(KestoEngine::GUIStyle* self, int32_t index, intpt
     GUIStyle& style = StyleOf(self);
     if (source == 0)
         RaiseNullReferenceException("GetRef");
-    *OffsetAt(style, index) = *reinterpret_cast<const RectOffset*>(source);
+    RectOffset* target = OffsetAt(style, index);
+    *target = *reinterpret_cast<const RectOffset*>(source);
 }
 
 template <class T, T GUIStyle::*Field>

@@ -14,9 +14,6 @@ namespace KestoEngine
 {
 GUIStyle* GUIStyle::s_None = nullptr;
 
-static const lintra::ClassDefinition& s_TextAnchor = lintra::DefineValueType<TextAnchor>(
-    "KestoEngine.dll", "KestoEngine", "TextAnchor", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
-
 // clang-format off
 LINTRA_STRUCT(Internal_DrawArguments, "KestoEngine.dll", "KestoEngine", "Internal_DrawArguments", lintra::kClassNotPublic)
     LINTRA_FIELD(target, lintra::kFieldPublic)

@@ -4,6 +4,7 @@
 #include "Kits/Lintra/LintraRegistration.h"
 #include "ScriptingAPI/Math/Rect.h"
 #include "ScriptingAPI/Math/Vector2.h"
+#include "ScriptingAPI/Text/TextEnums.h"
 
 #include <cstdint>
 
@@ -14,19 +15,6 @@ namespace KestoEngine
 struct GUIContent;
 struct GUIStyleState;
 struct RectOffset;
-
-enum class TextAnchor : int32_t
-{
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
-};
 
 // The arguments of a draw, in the order the engine reads them.
 struct Internal_DrawArguments

@@ -21,6 +21,7 @@
 // "Sample Portal", and an area; its lightmap settings naming "Sample Light Probes", eight probes
 // around the movers, whose mesh renderers use them; a trail behind "Mover 0"; "Mesh Maker", whose
 // Sample.MeshMaker script makes two quads with their meshes, materials and a texture in code;
+// "Text Maker", whose Sample.TextMaker script lays a line out into a mesh with the built-in font;
 // "Sprite" (a sprite renderer showing
 // "Sample Sprite", cut from "Sample Ramp"); and "Wind" (a directional wind zone).
 // With the kits, it holds a UI rectangle: "Rect Root" (a rect transform 400 x 300 about its
@@ -252,11 +253,15 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     // The script that makes two quads with their materials and a texture in code.
     MonoScript meshMaker(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(meshMaker, -2057, "MeshMaker");
+    // The script that lays a line of text out into a mesh with the built-in font.
+    MonoScript textMaker(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(textMaker, -2059, "TextMaker");
     if (withEffects)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(effectWatcher.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(boneTurner.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(meshMaker.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(textMaker.GetInstanceID()));
     }
     std::vector<std::unique_ptr<MonoScript>> orderedMovers;
     int32_t scriptID = -2101;
@@ -523,6 +528,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     {
         writer.AddObject(pathID++, meshMaker);
         addScripted("Mesh Maker", meshMaker, Vector3f(0.0f, 0.0f, 0.0f));
+        writer.AddObject(pathID++, textMaker);
+        addScripted("Text Maker", textMaker, Vector3f(0.0f, 0.0f, 0.0f));
     }
     addScripted("Input", reactor, Vector3f(0.0f, 0.0f, 0.0f));
     if (!texts.empty())

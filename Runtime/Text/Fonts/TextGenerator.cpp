@@ -341,6 +341,7 @@ void TextGenerator::BuildKey(std::string_view text, const TextGenerationSettings
 
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings)
 {
+    ++m_PopulateCount;
     m_Valid = false;
     m_LastLayoutCached = false;
     Font* font = settings.font;

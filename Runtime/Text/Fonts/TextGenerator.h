@@ -113,6 +113,9 @@ public:
     int32_t GetFontSizeUsedForBestFit() const { return m_FontSizeUsedForBestFit; }
     // Whether the last Populate took its layout from the cache.
     bool LastLayoutWasCached() const { return m_LastLayoutCached; }
+    // How many layouts were asked of this generator, so callers that promise to skip the
+    // engine can be held to it.
+    uint32_t GetPopulateCount() const { return m_PopulateCount; }
 
 private:
     void BuildKey(std::string_view text, const TextGenerationSettings& settings);
@@ -125,6 +128,7 @@ private:
     int32_t m_VertexCount = 0;
     int32_t m_FontSizeUsedForBestFit = 0;
     bool m_LastLayoutCached = false;
+    uint32_t m_PopulateCount = 0;
     // Reused so that a cache hit builds its key without allocating.
     std::string m_Key;
 };

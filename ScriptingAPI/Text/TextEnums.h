@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+// The enumerations of text layout as scripts see them: font styles, anchors and wrap modes.
+namespace KestoEngine
+{
+enum class FontStyle : int32_t
+{
+    Normal = 0,
+    Bold = 1,
+    Italic = 2,
+    BoldAndItalic = 3,
+};
+
+enum class TextAnchor : int32_t
+{
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
+};
+
+enum class HorizontalWrapMode : int32_t
+{
+    Wrap = 0,
+    Overflow = 1,
+};
+
+enum class VerticalWrapMode : int32_t
+{
+    Truncate = 0,
+    Overflow = 1,
+};
+
+void LinkTextEnumClasses();
+} // namespace KestoEngine
