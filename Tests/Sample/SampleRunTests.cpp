@@ -2376,6 +2376,26 @@ TEST_F(SampleRun, ThePlayersShadersAreReadFromTheirText)
             std::printf("console: %s\n", line.c_str());
 }
 
+// With the default resources the data tool writes, the text maker's Start finds the built-in
+// font, lays its line out through the managed text generator and shows it in a mesh with the
+// font's material, through the player's own start-up and frames.
+TEST_F(SampleRun, TheTextMakerLaysItsLineOutWithTheBuiltInFont)
+{
+    if (std::getenv(kFolderVariable) == nullptr)
+    {
+        const std::string command = std::string("'") + KESTO_DATA_PROGRAM + "' write-default-resources '" +
+                                    (folder / "Data/kesto default resources") + "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(2, std::string(), &TraceMeshRenderers);
+    EXPECT_NE(Find(lines, "Text Maker: Laid out \"Kesto 4.6\": 8 glyphs on 1 line(s)"), -1);
+    if (HasFailure())
+        for (const std::string& line : lines)
+            std::printf("console: %s\n", line.c_str());
+}
+
 namespace
 {
 // The samples of a 16-bit stereo WAV file as floats (the header's sizes are not trusted).
