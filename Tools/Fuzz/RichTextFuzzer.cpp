@@ -1,12 +1,26 @@
 // Rich-text strings from outside laid out with the built-in font's face: markup that is not
-// well formed is drawn as text, never a fault, and no layout makes more quads than units.
+// well formed is drawn as text, never a fault, and no layout makes more quads than units. The
+// same text also goes through a script's text generator with settings taken from the input's
+// first bytes: no exception, and its counts agree with the lists it hands out.
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Kits/Lintra/LintraCast.h"
+#include "Kits/Lintra/LintraException.h"
+#include "Kits/Lintra/LintraHeap.h"
+#include "Runtime/Bindings/InternalCallRegistry.h"
+#include "Runtime/Engine/EngineRegistration.h"
+#include "Runtime/Mono/InternalCallRegistration.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Text/Fonts/Font.h"
 #include "Runtime/Text/Fonts/FontClasses.h"
 #include "Runtime/Text/Fonts/TextGenerator.h"
 #include "Runtime/Text/TextGeneratorCache.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "ScriptingAPI/Text/Font.h"
+#include "ScriptingAPI/Text/TextGenerator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +36,92 @@ namespace
 // texture is held here too, where the leak check sees it.
 Texture2D* g_GlyphTexture = nullptr;
 Font* g_Font = nullptr;
+
+void StartScripts()
+{
+    if (!ClassRegistry::IsRegistered(116))
+    {
+        RegisterAllClasses();
+        ClassRegistry::Initialize();
+    }
+    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
+    if (!lintra::IsInitialized())
+        CreateRootScriptingDomain();
+    if (GetMessageHandlerTable() == nullptr)
+    {
+        CreateMessageTables();
+        BuildMessageTables();
+    }
+    auto* manager = static_cast<MonoManager*>(
+        ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    manager->GetAssemblyNames() = {"KestoEngine.dll"};
+    manager->Awaken(AwakeMode::ManagerFromCode);
+}
+
+// Reads settings from the front of the input, one byte a field; what is left is the text.
+class SettingsReader
+{
+public:
+    SettingsReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
+    bool Flag() { return (Byte() & 1) != 0; }
+    float Fraction() { return static_cast<float>(Byte()) / 255.0f; }
+    size_t Consumed() const { return m_At; }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_At = 0;
+};
+
+KestoEngine::TextGenerationSettings ReadSettings(SettingsReader& reader, KestoEngine::Font* font)
+{
+    KestoEngine::TextGenerationSettings settings;
+    settings.font = font;
+    settings.color = KestoEngine::Color(reader.Fraction() * 2.0f - 0.5f, reader.Fraction(), reader.Fraction(), 1.0f);
+    settings.fontSize = reader.Byte() % 64;
+    settings.lineSpacing = reader.Fraction() * 4.0f - 1.0f;
+    settings.richText = reader.Flag();
+    settings.fontStyle = static_cast<KestoEngine::FontStyle>(reader.Byte() % 4);
+    settings.textAnchor = static_cast<KestoEngine::TextAnchor>(reader.Byte() % 9);
+    settings.resizeTextForBestFit = reader.Flag();
+    settings.resizeTextMinSize = reader.Byte() % 48;
+    settings.resizeTextMaxSize = reader.Byte() % 96;
+    settings.updateBounds = reader.Flag();
+    settings.verticalOverflow = static_cast<KestoEngine::VerticalWrapMode>(reader.Byte() % 2);
+    settings.horizontalOverflow = static_cast<KestoEngine::HorizontalWrapMode>(reader.Byte() % 2);
+    settings.generationExtents = KestoEngine::Vector2(reader.Byte() * 2.0f, reader.Byte() * 0.5f);
+    settings.pivot = KestoEngine::Vector2(reader.Fraction(), reader.Fraction());
+    settings.generateOutOfBounds = reader.Flag();
+    return settings;
+}
+
+void LayOutThroughScripts(const uint8_t* data, size_t size)
+{
+    SettingsReader reader(data, size);
+    auto* font = lintra::Cast<KestoEngine::Font>(CreateOrGetScriptingWrapper(g_Font));
+    const KestoEngine::TextGenerationSettings settings = ReadSettings(reader, font);
+    const std::string text(reinterpret_cast<const char*>(data) + reader.Consumed(), size - reader.Consumed());
+    KestoEngine::TextGenerator* generator = KestoEngine::TextGenerator::New();
+    try
+    {
+        lintra::String* managedText = lintra::NewStringUTF8(text.c_str());
+        generator->Populate(managedText, settings);
+        if (generator->get_verts()->get_Count() != generator->get_vertexCount() ||
+            generator->get_characters()->get_Count() != generator->get_characterCount() ||
+            generator->get_lines()->get_Count() != generator->get_lineCount() ||
+            generator->GetVerticesArray()->Length() != generator->get_vertexCount() ||
+            generator->get_characterCountVisible() > managedText->length)
+            std::abort();
+        generator->GetPreferredWidth(managedText, settings);
+        generator->GetPreferredHeight(managedText, settings);
+        generator->Dispose();
+    }
+    catch (const lintra::ManagedException&)
+    {
+        std::abort();
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -37,6 +137,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::ifstream file(GetBuiltinFontFilePath(), std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     g_Font->SetDynamicFontData(bytes.data(), bytes.size(), 16);
+    StartScripts();
     return 0;
 }
 
@@ -61,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     generator.Populate(text, settings);
     if (generator.GetFontSizeUsedForBestFit() < 8 || generator.GetFontSizeUsedForBestFit() > 24)
         std::abort();
+    LayOutThroughScripts(data, size);
     ClearTextGeneratorCache();
     return 0;
 }
