@@ -1,5 +1,6 @@
 #include "Runtime/Bindings/IMGUIBindings.h"
 
+#include "Kits/Lintra/LintraObject.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
 #include "Runtime/Foundation/Utilities/CopyBuffer.h"
@@ -423,7 +424,7 @@ constexpr int32_t kStyleOffsetCount = 4;
 void CheckIndex(int32_t index, int32_t count)
 {
     if (index < 0 || index >= count)
-        RaiseIndexOutOfRangeException("Index was outside the bounds of the array.");
+        lintra::RaiseIndexOutOfRange();
 }
 
 intptr_t GUIStyle_GetStyleStatePtr(KestoEngine::GUIStyle* self, int32_t index)

@@ -67,15 +67,6 @@ void RaiseNullReferenceException(const char* format, ...)
     RaiseWithMessage(ScriptingGetCorlib(), "System", "NullReferenceException", message);
 }
 
-void RaiseIndexOutOfRangeException(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    const std::string message = FormatScriptExceptionMessage(format, arguments);
-    va_end(arguments);
-    RaiseWithMessage(ScriptingGetCorlib(), "System", "IndexOutOfRangeException", message);
-}
-
 void RaiseArgumentException(const char* format, ...)
 {
     va_list arguments;
