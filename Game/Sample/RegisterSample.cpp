@@ -10,6 +10,7 @@
 #include "Game/Sample/SampleTextMaker.h"
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleRectReporter.h"
+#include "Game/Sample/SampleCanvasWatcher.h"
 #include "Game/Sample/SampleReversiLevel.h"
 #include "Game/Sample/SampleServices.h"
 #include "Game/Sample/SampleSound.h"
@@ -34,6 +35,7 @@ void RegisterSample()
     Sample::LinkSampleEffectWatcher();
     Sample::LinkSampleBoneTurner();
     Sample::LinkSampleRectReporter();
+    Sample::LinkSampleCanvasWatcher();
     Sample::LinkSampleMeshMaker();
     Sample::LinkSampleTextMaker();
     // The game's own classes: its state and save file first.

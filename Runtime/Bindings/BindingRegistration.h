@@ -20,6 +20,7 @@
 #include "Runtime/Bindings/CameraBindings.h"
 #include "Runtime/Bindings/RendererBindings.h"
 #include "Runtime/Bindings/RectTransformBindings.h"
+#include "Runtime/Bindings/CanvasBindings.h"
 #include "Modules/Particles/ParticleSystemBindings.h"
 #include "Runtime/Bindings/AnimationCurveBindings.h"
 #include "Runtime/Bindings/ApplicationBindings.h"
@@ -86,6 +87,7 @@ inline constexpr std::array kBindingFamilies{
     &RegisterCameraBindings,
     &RegisterRendererBindings,
     &RegisterRectTransformBindings,
+    &RegisterCanvasBindings,
     &RegisterParticleSystemBindings,
     &RegisterYieldInstructionBindings,
     &RegisterLoadingThreadAttachment,

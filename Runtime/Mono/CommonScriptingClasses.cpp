@@ -170,6 +170,7 @@ const CommonLookup kCommonLookups[] = {
     EngineMethod(&C::makeMasterEventCurrent, "Event", "Internal_MakeMasterEventCurrent"),
     EngineMethod(&C::doSendMouseEvents, "SendMouseEvents", "DoSendMouseEvents"),
     EngineMethod(&C::sendReapplyDrivenProperties, "RectTransform", "SendReapplyDrivenProperties"),
+    EngineMethod(&C::sendWillRenderCanvases, "Canvas", "SendWillRenderCanvases"),
     EngineMethod(&C::setProjectFolder, "StackTraceUtility", "SetProjectFolder"),
     Core(&C::systemEnum, "System", "Enum"),
     Engine(&C::gradient, "Gradient"),

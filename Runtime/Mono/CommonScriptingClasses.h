@@ -116,6 +116,7 @@ struct CommonScriptingClasses
     ScriptingMethod makeMasterEventCurrent = kNullScriptingMethod;
     ScriptingMethod doSendMouseEvents = kNullScriptingMethod;
     ScriptingMethod sendReapplyDrivenProperties = kNullScriptingMethod;
+    ScriptingMethod sendWillRenderCanvases = kNullScriptingMethod;
     ScriptingMethod setProjectFolder = kNullScriptingMethod;
 
     ScriptingClass systemEnum = nullptr;

@@ -407,6 +407,12 @@ void Transform::SetLocalScale(const Vector3f& scale)
     SendTransformChanged(kPositionRotationScaleChanged);
 }
 
+void Transform::SetLocalScaleWithoutNotification(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    RecomputeScaleKind();
+}
+
 void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
 {
     m_LocalPosition = position;

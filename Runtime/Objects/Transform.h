@@ -159,6 +159,8 @@ public:
     void SetLocalEulerAngles(const Vector3f& degrees);
     Vector3f GetLocalEulerAngles() const;
     void SetLocalScale(const Vector3f& scale);
+    // Stores the scale and its kind; the caller sends the change with the bits it gathered.
+    void SetLocalScaleWithoutNotification(const Vector3f& scale);
     void SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);
     void SetLocalPositionDeferred(const Vector3f& position);
     void SetLocalRotationDeferred(const Quaternionf& rotation);

@@ -2,6 +2,9 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Foundation/Geometry/Intersection.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/RectTransform.h"
 
 #include <cmath>
@@ -66,14 +69,98 @@ bool RectangleContainsScreenPoint(RectTransform* rectTransform, const Vector2f& 
     return nearest == 0.0f;
 }
 
-Vector2f PixelAdjustPoint(const Vector2f& point, Transform*, Object*)
+namespace
 {
-    return point;
+// Below this the projective divide of pixel snapping is taken as degenerate.
+constexpr float kDegenerateW = 1e-7f;
+
+// The point through the full matrix with the divide by w; the origin when w is (nearly) 0.
+Vector3f ProjectPoint(const Matrix4x4f& matrix, const Vector3f& point)
+{
+    const float w = matrix.Get(3, 0) * point.x + matrix.Get(3, 1) * point.y + matrix.Get(3, 2) * point.z + matrix.Get(3, 3);
+    if (std::fabs(w) <= kDegenerateW)
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    return matrix.MultiplyPoint3(point) / w;
 }
 
-TransformRect PixelAdjustRect(RectTransform* rectTransform, Object*)
+// What snapping an element's points to a canvas's pixel grid needs.
+struct PixelGrid
+{
+    Matrix4x4f elementToCanvas;
+    Matrix4x4f canvasToElement;
+    float scale = 1.0f;
+    Vector2f origin;
+    // Makes the element's ancestors' rounding part of the point, so that the element lands on
+    // the pixel its parents' snapped positions put it on.
+    Vector3f offset;
+};
+
+RectTransform* CanvasRectTransform(Canvas& canvas)
+{
+    GameObject* gameObject = canvas.GetGameObject();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform == nullptr || !IsDerivedFrom(transform->GetClassID(), RectTransform::kClassID))
+        return nullptr;
+    return static_cast<RectTransform*>(transform);
+}
+
+// False when the input is to be returned as it is.
+bool PreparePixelGrid(Transform* element, Canvas* canvas, PixelGrid& grid)
+{
+    if (canvas == nullptr || element == nullptr || canvas->GetRenderMode() == Canvas::kWorldSpace ||
+        canvas->GetScaleFactor() == 0.0f)
+        return false;
+    RectTransform* canvasRect = CanvasRectTransform(*canvas);
+    if (canvasRect == nullptr)
+        return false;
+    grid.elementToCanvas = canvasRect->GetWorldToLocalMatrix() * element->GetLocalToWorldMatrix();
+    Matrix4x4f::InvertGeneral(grid.elementToCanvas, grid.canvasToElement);
+    grid.scale = canvas->GetScaleFactor();
+    const TransformRect rect = canvasRect->GetRect();
+    grid.origin = Vector2f(rect.x, rect.y);
+    const float s = grid.scale;
+    Vector3f offset(0.0f, 0.0f, 0.0f);
+    for (Transform* above = element->GetParent(); above != nullptr && above != canvasRect; above = above->GetParent())
+    {
+        const Vector3f& local = above->GetLocalPosition();
+        offset.x += std::floor(local.x * s + 0.4999f) - local.x * s;
+        offset.y += std::floor(local.y * s + 0.4999f) - local.y * s;
+    }
+    grid.offset = offset / s;
+    return true;
+}
+
+Vector3f SnapPoint(const PixelGrid& grid, const Vector3f& point)
+{
+    Vector3f onCanvas = ProjectPoint(grid.elementToCanvas, point);
+    const float s = grid.scale;
+    onCanvas.x = (grid.origin.x + std::floor(s * onCanvas.x - grid.origin.x + 0.5f)) / s;
+    onCanvas.y = (grid.origin.y + std::floor(s * onCanvas.y - grid.origin.y + 0.5f)) / s;
+    return ProjectPoint(grid.canvasToElement, onCanvas);
+}
+} // namespace
+
+Vector2f PixelAdjustPoint(const Vector2f& point, Transform* element, Canvas* canvas)
+{
+    PixelGrid grid;
+    if (!PreparePixelGrid(element, canvas, grid))
+        return point;
+    const Vector3f snapped = SnapPoint(grid, Vector3f(point.x + grid.offset.x, point.y + grid.offset.y, 0.0f));
+    return Vector2f(snapped.x, snapped.y);
+}
+
+TransformRect PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas)
 {
     if (rectTransform == nullptr)
         return TransformRect();
-    return rectTransform->GetRect();
+    const TransformRect rect = rectTransform->GetRect();
+    PixelGrid grid;
+    if (!PreparePixelGrid(rectTransform, canvas, grid))
+        return rect;
+    const Vector3f& o = grid.offset;
+    const Vector3f left = SnapPoint(grid, Vector3f(rect.x, rect.y + rect.height * 0.5f, 0.0f) + o);
+    const Vector3f bottom = SnapPoint(grid, Vector3f(rect.x + rect.width * 0.5f, rect.y, 0.0f) + o);
+    const Vector3f right = SnapPoint(grid, Vector3f(rect.x + rect.width, rect.y + rect.height * 0.5f, 0.0f) + o);
+    const Vector3f top = SnapPoint(grid, Vector3f(rect.x + rect.width * 0.5f, rect.y + rect.height, 0.0f) + o);
+    return TransformRect{left.x, bottom.y, right.x - left.x, top.y - bottom.y};
 }

@@ -4,7 +4,7 @@
 #include "Runtime/Objects/Transform.h"
 
 class Camera;
-class Object;
+class Canvas;
 class RectTransform;
 
 // The screen-point questions scripts ask of a UI rectangle, and its pixel snapping.
@@ -15,8 +15,9 @@ class RectTransform;
 // rectangle's two triangles, so a tilted rectangle answers by its projection.
 bool RectangleContainsScreenPoint(RectTransform* rectTransform, const Vector2f& screenPoint, const Camera* camera);
 
-// Snapping to a canvas's pixel grid needs canvases; until they exist a point or rectangle is
-// returned as it is (what a missing canvas or element also gives). A missing rect transform
-// gives the zero rectangle.
-Vector2f PixelAdjustPoint(const Vector2f& point, Transform* element, Object* canvas);
-TransformRect PixelAdjustRect(RectTransform* rectTransform, Object* canvas);
+// Snapping to the pixel grid of a screen-space canvas, for an element below it. The point or
+// rectangle is returned as it is when the canvas or element is missing, the canvas is in world
+// space or has no rect transform; a degenerate projection gives zero coordinates. A missing
+// rect transform gives the zero rectangle.
+Vector2f PixelAdjustPoint(const Vector2f& point, Transform* element, Canvas* canvas);
+TransformRect PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas);

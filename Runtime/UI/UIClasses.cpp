@@ -5,11 +5,12 @@
 
 void RegisterUIClasses()
 {
-    AddClassCallbacksOfAll<RectTransform>();
+    // The module's order: renderers, groups, rect transforms, canvases.
+    AddClassCallbacksOfAll<BareClass<222>, CanvasGroup, RectTransform, Canvas>();
 }
 
 void InstallUIModule()
 {
-    // The rect transform's internal calls are in the core list of bindings.
+    // The rect transform's and canvases' internal calls are in the core list of bindings.
     SetEngineModuleRegistration(EngineModule::UI, {&RegisterUIClasses, nullptr});
 }

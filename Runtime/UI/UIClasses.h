@@ -1,15 +1,29 @@
 #pragma once
 
 #include "Runtime/Objects/ClassType.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/RectTransform.h"
 
-// The UI module's classes: the rect transform (canvases, their renderers and groups stay bare
-// until they are built).
+// The UI module's classes: rect transforms, canvases and canvas groups (canvas renderers stay
+// bare until they are built).
 
 template <>
 struct ClassType<RectTransform::kClassID>
 {
     using type = RectTransform;
+};
+
+template <>
+struct ClassType<Canvas::kClassID>
+{
+    using type = Canvas;
+};
+
+template <>
+struct ClassType<CanvasGroup::kClassID>
+{
+    using type = CanvasGroup;
 };
 
 // Fills the UI module's place in the module table; its registration adds the UI classes.

@@ -26,7 +26,9 @@
 // "Sample Sprite", cut from "Sample Ramp"); and "Wind" (a directional wind zone).
 // With the kits, it holds a UI rectangle: "Rect Root" (a rect transform 400 x 300 about its
 // centre) and in it "Rect Panel" (anchored over the middle half of the width and the whole height,
-// 20 narrower, pivot top left), whose Sample.RectReporter script logs its rect when it starts.
+// 20 narrower, pivot top left), whose Sample.RectReporter script logs its rect when it starts;
+// and "UI Canvas", a screen-overlay canvas whose Sample.CanvasWatcher script logs the root
+// rectangle the canvas gives it and each raising of Canvas.willRenderCanvases.
 // Shared by the sample tests and the data tool.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Shell/CsvTable.h"
@@ -40,6 +42,7 @@
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
@@ -248,8 +251,13 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(boneTurner, -2053, "BoneTurner");
     MonoScript rectReporter(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(rectReporter, -2055, "RectReporter");
+    MonoScript canvasWatcher(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(canvasWatcher, -2059, "CanvasWatcher");
     if (withKits)
+    {
         scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(canvasWatcher.GetInstanceID()));
+    }
     // The script that makes two quads with their materials and a texture in code.
     MonoScript meshMaker(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(meshMaker, -2057, "MeshMaker");
@@ -639,6 +647,36 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(panel));
         made.push_back(std::move(panelRect));
         made.push_back(std::move(reporter));
+
+        // "UI Canvas": a screen overlay whose script logs the root rectangle the canvas gives it.
+        auto canvasObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto canvasRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto canvas = std::make_unique<Canvas>(kMemBaseObject, ObjectCreationMode::Default);
+        auto watcher = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference watcherReference(canvasWatcher.GetInstanceID());
+        PPtrRemapper watcherRemapper(kTransferNoFlags, true, watcherReference);
+        watcher->VirtualTransferRemap(watcherRemapper);
+        canvasObject->SetName("UI Canvas");
+        canvasObject->AddComponentEntry(canvasRect.get());
+        canvasObject->AddComponentEntry(canvas.get());
+        canvasObject->AddComponentEntry(watcher.get());
+        canvasRect->Reset();
+        canvas->SetRenderMode(Canvas::kScreenSpaceOverlay);
+        Object* const canvasObjects[] = {canvasObject.get(), canvasRect.get(), canvas.get(), watcher.get()};
+        for (Object* object : canvasObjects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+        }
+        writer.AddObject(pathID++, canvasWatcher);
+        for (Object* object : canvasObjects)
+            writer.AddObject(pathID++, *object);
+        canvasObject->SetActive(true);
+        made.push_back(std::move(canvasObject));
+        made.push_back(std::move(canvasRect));
+        made.push_back(std::move(canvas));
+        made.push_back(std::move(watcher));
     }
 
     if (withEffects)

@@ -1190,6 +1190,50 @@ TEST_F(SampleRun, TheScenesRectPanelLogsTheRectItsAnchorsGive)
     EXPECT_EQ(Count(lines, "Rect Panel: rect (0, -300, 180, 300)"), 1);
 }
 
+namespace
+{
+// Each frame's canvas step, and after each frame the main camera rendered once more on its own.
+void ProbeCanvasSteps(PlayerLoopStep step)
+{
+    if (step == PlayerLoopStep::CanvasSubmit)
+        ConsolePrintf("Canvas step\n");
+    if (step != PlayerLoopStep::CoroutinesEndOfFrame)
+        return;
+    if (Camera* main = FindMainCamera())
+    {
+        main->RenderStandalone(0, nullptr, std::string());
+        ConsolePrintf("Standalone render\n");
+    }
+}
+} // namespace
+
+// The scene's overlay canvas is sized to the screen before its script starts, and the script's
+// will-render subscriber runs once in every frame's canvas step and once in every camera
+// render started on its own.
+TEST_F(SampleRun, TheScenesCanvasFillsTheScreenAndItsScriptHearsEachWillRender)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(3, std::string(), &ProbeCanvasSteps, {"-screen", "1024x768"});
+    EXPECT_EQ(Count(lines, "UI Canvas: root rect (-512, -384, 1024, 768)"), 1);
+    const int joined = Find(lines, "UI Canvas: joined willRenderCanvases");
+    ASSERT_NE(joined, -1);
+    int canvasSteps = 0;
+    int standalone = 0;
+    std::vector<std::string> heard;
+    for (size_t i = static_cast<size_t>(joined); i < lines.size(); ++i)
+    {
+        canvasSteps += lines[i] == "Canvas step" ? 1 : 0;
+        standalone += lines[i] == "Standalone render" ? 1 : 0;
+        if (lines[i].rfind("UI Canvas: will render canvases ", 0) == 0)
+            heard.push_back(lines[i]);
+    }
+    EXPECT_GE(canvasSteps, 3);
+    EXPECT_GE(standalone, 3);
+    ASSERT_EQ(static_cast<int>(heard.size()), canvasSteps + standalone);
+    EXPECT_EQ(heard.back(), "UI Canvas: will render canvases " + std::to_string(heard.size()));
+}
+
 // The GUI kit in the player's frames: the sample's button in the GUI's bottom-right corner takes a scripted
 // touch (the desktop mouse's path) as a press, a release and a click with its bound method, each
 // once and in that order; the press stays in the frame's touches for the scene's own scripts.

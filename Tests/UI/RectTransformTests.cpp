@@ -11,6 +11,7 @@
 #include "Tests/Camera/CameraFixture.h"
 #include "Tests/Camera/ObjectBytes.h"
 #include "Tests/Player/TypeTreeDescription.h"
+#include "Tests/UI/UIListener.h"
 
 #include <gtest/gtest.h>
 
@@ -22,35 +23,17 @@ namespace rect_transform_tests
 {
 namespace
 {
-// A canvas renderer stands in for the components that listen to the rectangle: it records
-// the rect transform messages its game object receives, by game object name.
-using Listener = BareClass<222>;
+using Listener = UIListener;
 
 std::vector<std::string>& Heard()
 {
-    static std::vector<std::string> trace;
-    return trace;
+    return HeardByUIListeners();
 }
 
-void RecordMessage(Object* receiver, int32_t messageID, const MessagePayload&)
-{
-    GameObject* gameObject = static_cast<Component*>(receiver)->GetGameObject();
-    Heard().push_back(GetMessageHandlerTable()->GetMessageName(messageID) + std::string(" ") +
-                      gameObject->GetName());
-}
-
-// The process's message tables with the rect transform's handler and the listener's.
+// The test environment builds the message tables with the rect transform's handler and the
+// listener's.
 void EnsureListeningTables()
 {
-    static bool built = false;
-    if (built)
-        return;
-    CreateMessageTables();
-    RectTransform::InitializeClass();
-    for (const MessageDefinition* definition : {&kOnRectTransformDimensionsChange, &kOnRectTransformRemoved})
-        RegisterMessageHandler(Listener::kClassID, *definition, &RecordMessage, definition->parameterKind);
-    BuildMessageTables();
-    built = true;
 }
 
 struct RectValues

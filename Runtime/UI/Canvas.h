@@ -1,0 +1,166 @@
+#pragma once
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+
+#include <cstdint>
+#include <vector>
+
+class RectTransform;
+
+// The root of a tree of UI elements, drawn on top of the screen, in front of one camera or in
+// the world. A canvas inside another enabled canvas is nested: it shares the root's mode,
+// camera, scale factor and space and is drawn at its place in the parent's order, unless it
+// overrides sorting, in which case the canvas manager lists it on its own.
+class Canvas : public Behaviour
+{
+public:
+    using Base = Behaviour;
+    static constexpr int32_t kClassID = 223;
+    static constexpr int32_t kBaseClassID = 8;
+    static constexpr const char* kClassName = "Canvas";
+    static constexpr bool kIsAbstract = false;
+
+    enum RenderMode : int32_t
+    {
+        kScreenSpaceOverlay = 0,
+        kScreenSpaceCamera = 1,
+        kWorldSpace = 2,
+    };
+
+    static constexpr float kMinimumScaleFactor = 1e-4f;
+    // What the consistency check of loaded data allows.
+    static constexpr float kMinimumLoadedScaleFactor = 0.001f;
+
+    Canvas(MemoryLabel label, ObjectCreationMode mode);
+    ~Canvas() override;
+
+    int32_t GetClassID() const override { return kClassID; }
+    void Awaken(AwakeMode mode) override;
+    void CheckConsistency() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    KESTO_DECLARE_OBJECT_TRANSFERS
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void RegisterClassCallbacks();
+    static void InitializeClass();
+    static void CleanupClass();
+
+    // The root's mode; a camera-space root whose camera is missing counts as an overlay.
+    RenderMode GetRenderMode() const;
+    int32_t GetStoredRenderMode() const { return m_RenderMode; }
+    void SetRenderMode(int32_t mode) { m_RenderMode = mode; }
+    bool IsRootCanvas() const { return m_ParentCanvas == nullptr; }
+    Canvas* GetParentCanvas() const { return m_ParentCanvas; }
+    const Canvas& GetRootCanvas() const;
+    Canvas& GetRootCanvas();
+    // The root canvas's camera.
+    Camera* GetWorldCamera() const;
+    Camera* GetStoredCamera() const { return m_Camera; }
+    void SetCamera(Camera* camera) { m_Camera = camera; }
+
+    float GetScaleFactor() const { return GetRootCanvas().m_ScaleFactor; }
+    // Forwarded to the root: raised to the minimum, a NaN or unchanged value ignored; a change
+    // resizes the root and tells its subtree.
+    void SetScaleFactor(float value);
+    float GetReferencePixelsPerUnit() const { return GetRootCanvas().m_ReferencePixelsPerUnit; }
+    void SetReferencePixelsPerUnit(float value);
+
+    // Walks up while the override flag is set: a nested canvas with it takes the value above.
+    bool GetPixelPerfect() const;
+    void SetPixelPerfect(bool value) { m_PixelPerfect = value; }
+    void SetOverridePixelPerfect(bool value) { m_OverridePixelPerfect = value; }
+    float GetPlaneDistance() const { return m_PlaneDistance; }
+    void SetPlaneDistance(float value) { m_PlaneDistance = value; }
+    // The place in the manager's list, or the list's length when not listed.
+    int32_t GetRenderOrder() const;
+    int32_t GetSortingOrder() const { return m_SortingOrder; }
+    void SetSortingOrder(int16_t value) { m_SortingOrder = value; }
+    uint32_t GetSortingLayerID() const { return m_SortingLayerID; }
+    void SetSortingLayerID(uint32_t value) { m_SortingLayerID = value; }
+    int16_t GetSortingLayerValue() const { return m_SortingLayerValue; }
+    bool GetOverrideSorting() const { return m_OverrideSorting; }
+    // Changing it on an added nested canvas moves it between the parent's list and the
+    // manager's, as the consistency check does.
+    void SetOverrideSorting(bool value);
+    bool GetReceivesEvents() const { return m_ReceivesEvents; }
+
+    const std::vector<Canvas*>& GetNestedCanvases() const { return m_NestedCanvases; }
+    bool IsOrderDirty() const { return m_OrderDirty; }
+    bool IsGeometryDirty() const { return m_GeometryDirty; }
+    bool IsBoundsDirty() const { return m_BoundsDirty; }
+    void ClearDirtyFlags() { m_OrderDirty = m_GeometryDirty = false; }
+    // The root canvas's world-to-local matrix, which the batches are built in.
+    const Matrix4x4f& GetCanvasMatrix() const { return m_CanvasMatrix; }
+    float GetPlaceholderIndex() const { return m_PlaceholderIndex; }
+    void SetPlaceholderIndex(float index) { m_PlaceholderIndex = index; }
+    // Orders the nested canvases after an order rebuild.
+    void SortNestedCanvases();
+
+    // Drives a root canvas's rect transform to the screen or camera; with placeOnCamera, a
+    // camera-space root is also moved in front of its camera. Descends into nested canvases.
+    void UpdateRootRectTransform(bool placeOnCamera);
+    // Moves a camera-space root in front of its camera; the change bits it noted.
+    int32_t PlaceOnCamera();
+
+    // Message handlers.
+    void OnTransformChanged(int32_t bits);
+    void OnCanvasHierarchyChanged();
+
+private:
+    // Re-links the parent canvas and moves between the lists when it changed.
+    void UpdateParentCanvas();
+    Canvas* FindParentCanvas() const;
+    void LeaveListPlace();
+    void TakeListPlace(Canvas* parent);
+    void MarkBoundsDirtyUpFrom(Canvas* canvas);
+    void UpdateCanvasMatrix();
+    RectTransform* GetRectTransform() const;
+    void BroadcastToSubtree(const MessageDefinition& message);
+
+    int32_t m_RenderMode = kWorldSpace;
+    PPtr<Camera> m_Camera;
+    Matrix4x4f m_CanvasMatrix;
+    Canvas* m_ParentCanvas = nullptr;
+    float m_PlaceholderIndex = -1.0f;
+    float m_ScaleFactor = 1.0f;
+    float m_ReferencePixelsPerUnit = 100.0f;
+    bool m_PixelPerfect = false;
+    bool m_OverridePixelPerfect = false;
+    bool m_ReceivesEvents = true;
+    float m_PlaneDistance = 100.0f;
+    uint32_t m_SortingLayerID = 0;
+    int16_t m_SortingOrder = 0;
+    bool m_OverrideSorting = false;
+    bool m_BoundsDirty = true;
+    bool m_OrderDirty = false;
+    bool m_GeometryDirty = false;
+    int16_t m_SortingLayerValue = 0;
+    std::vector<Canvas*> m_NestedCanvases;
+};
+
+template <class TransferFunction>
+void Canvas::Transfer(TransferFunction& transfer)
+{
+    Base::Transfer(transfer);
+    transfer.SetVersion(2);
+    if constexpr (!TransferFunction::kIsRemapping)
+        transfer.Transfer(m_RenderMode, "m_RenderMode");
+    transfer.Transfer(m_Camera, "m_Camera", 2048);
+    if constexpr (!TransferFunction::kIsRemapping)
+    {
+        transfer.Transfer(m_PlaneDistance, "m_PlaneDistance");
+        transfer.Transfer(m_PixelPerfect, "m_PixelPerfect");
+        transfer.Transfer(m_ReceivesEvents, "m_ReceivesEvents");
+        transfer.Transfer(m_OverrideSorting, "m_OverrideSorting");
+        transfer.Transfer(m_OverridePixelPerfect, "m_OverridePixelPerfect");
+        transfer.Align();
+        transfer.Transfer(m_SortingLayerID, "m_SortingLayerID", 1);
+        transfer.Transfer(m_SortingOrder, "m_SortingOrder", 1);
+    }
+}
