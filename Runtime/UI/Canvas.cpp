@@ -1,6 +1,7 @@
 #include "Runtime/UI/Canvas.h"
 
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -103,6 +104,14 @@ Canvas::RenderMode Canvas::GetRenderMode() const
     if (root.m_RenderMode == kScreenSpaceCamera && root.GetStoredCamera() == nullptr)
         return kScreenSpaceOverlay;
     return static_cast<RenderMode>(root.m_RenderMode);
+}
+
+Camera* Canvas::GetStoredCamera() const
+{
+    Object* object = DereferenceInstanceID(m_Camera.GetInstanceID());
+    if (object == nullptr || !IsDerivedFrom(object->GetClassID(), Camera::kClassID))
+        return nullptr;
+    return static_cast<Camera*>(object);
 }
 
 Camera* Canvas::GetWorldCamera() const

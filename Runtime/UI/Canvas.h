@@ -61,7 +61,8 @@ public:
     Canvas& GetRootCanvas();
     // The root canvas's camera.
     Camera* GetWorldCamera() const;
-    Camera* GetStoredCamera() const { return m_Camera; }
+    // Null when the reference names nothing, or something that is not a camera (damaged data).
+    Camera* GetStoredCamera() const;
     void SetCamera(Camera* camera) { m_Camera = camera; }
 
     float GetScaleFactor() const { return GetRootCanvas().m_ScaleFactor; }

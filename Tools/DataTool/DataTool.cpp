@@ -22,6 +22,8 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/OcclusionArea.h"
@@ -437,7 +439,19 @@ bool WriteRectTransformSeeds(const std::string& folder)
     configured.SetPivot(Vector2f(0.0f, 1.0f));
     std::vector<uint8_t> cut = WriteObjectBytes(configured);
     cut.resize(cut.size() - 14);
-    return WriteBytes(folder + "/rect_transform_read/rect_transform", WriteObjectBytes(plain)) &&
+    // The same driver reads canvases and canvas groups: a camera-space canvas without its camera,
+    // and a group whose alpha is out of range.
+    Canvas canvas(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    canvas.SetRenderMode(Canvas::kScreenSpaceCamera);
+    canvas.SetCamera(nullptr);
+    canvas.SetSortingOrder(-300);
+    canvas.SetSortingLayerID(7);
+    CanvasGroup group(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    group.SetAlpha(4.0f);
+    group.SetIgnoreParentGroups(true);
+    return WriteBytes(folder + "/rect_transform_read/canvas", WriteObjectBytes(canvas)) &&
+           WriteBytes(folder + "/rect_transform_read/canvas_group", WriteObjectBytes(group)) &&
+           WriteBytes(folder + "/rect_transform_read/rect_transform", WriteObjectBytes(plain)) &&
            WriteBytes(folder + "/rect_transform_read/rect_transform_every_vector", WriteObjectBytes(configured)) &&
            WriteBytes(folder + "/rect_transform_read/rect_transform_truncated", cut);
 }
