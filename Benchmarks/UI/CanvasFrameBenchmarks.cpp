@@ -43,15 +43,6 @@ void EnsureEngine()
     started = true;
 }
 
-template <class T>
-T* Make()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
-}
-
 struct CanvasScene
 {
     std::vector<GameObject*> gameObjects;
@@ -62,9 +53,9 @@ struct CanvasScene
         EnsureEngine();
         for (int i = 0; i < count; ++i)
         {
-            auto* gameObject = Make<GameObject>();
-            auto* rect = Make<RectTransform>();
-            auto* canvas = Make<Canvas>();
+            auto* gameObject = NewUnawakenedEngineObject<GameObject>();
+            auto* rect = NewUnawakenedEngineObject<RectTransform>();
+            auto* canvas = NewUnawakenedEngineObject<Canvas>();
             canvas->SetRenderMode(Canvas::kScreenSpaceOverlay);
             canvas->SetSortingOrder(static_cast<int16_t>(i % 7));
             gameObject->AddComponentEntry(rect);

@@ -88,10 +88,7 @@ protected:
 
     static void Listen(GameObject* gameObject)
     {
-        UIListener* listener = ConstructEngineObject<UIListener>(kMemBaseObject, ObjectCreationMode::Default);
-        AssignNewInstanceID(listener);
-        listener->Reset();
-        gameObject->AddComponentEntry(listener);
+        gameObject->AddComponentEntry(NewUnawakenedEngineObject<UIListener>());
     }
 
     // A camera of the fixture's, destroyed as a script would; the fixture no longer owns it.
