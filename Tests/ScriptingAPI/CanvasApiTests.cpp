@@ -142,7 +142,7 @@ TEST_F(CanvasApiTest, AGroupsSwitchesReachScriptsAndBlockingDecidesRaycasts)
     EXPECT_TRUE(group->get_ignoreParentGroups());
     for (const KestoEngine::Vector2 point : {KestoEngine::Vector2(0.0f, 0.0f), KestoEngine::Vector2(-5.0f, 1e6f)})
         EXPECT_FALSE(group->IsRaycastLocationValid(point, nullptr));
-    EXPECT_NE(lintra::As<KestoEngine::ICanvasRaycastFilter>(group), nullptr) << "a group is a raycast filter";
+    EXPECT_TRUE(lintra::IsInst<KestoEngine::ICanvasRaycastFilter>(group)) << "a group is a raycast filter";
 }
 
 TEST_F(CanvasApiTest, TheWillRenderEventIsRaisedByTheEnginesHookAndByForcedUpdates)
