@@ -103,6 +103,9 @@ Canvas::RenderMode Canvas::GetRenderMode() const
     const Canvas& root = GetRootCanvas();
     if (root.m_RenderMode == kScreenSpaceCamera && root.GetStoredCamera() == nullptr)
         return kScreenSpaceOverlay;
+    // Damaged data may hold any number; one that is no mode leaves the canvas in the world.
+    if (root.m_RenderMode < kScreenSpaceOverlay || root.m_RenderMode > kWorldSpace)
+        return kWorldSpace;
     return static_cast<RenderMode>(root.m_RenderMode);
 }
 
@@ -359,7 +362,7 @@ void Canvas::SortNestedCanvases()
 void Canvas::UpdateRootRectTransform(bool placeOnCamera)
 {
     RectTransform* rect = GetRectTransform();
-    if (m_ParentCanvas == nullptr && m_RenderMode != kWorldSpace && rect != nullptr)
+    if (m_ParentCanvas == nullptr && GetRenderMode() != kWorldSpace && rect != nullptr)
     {
         rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
         rect->SetAnchorMax(Vector2f(0.0f, 0.0f));

@@ -216,6 +216,15 @@ TEST_F(CanvasTest, ACanvasCarryingItsCameraIsNotMovedAndAMissingCameraMakesAnOve
     EXPECT_EQ(orphan->GetRenderMode(), Canvas::kScreenSpaceOverlay);
     GetCanvasManager().UpdateCanvasRects();
     EXPECT_EQ(RectOf(orphan)->GetAnchoredPosition(), Vector2f(512.0f, 384.0f)) << "sized as an overlay";
+
+    // A number that is no mode (damaged data) leaves the canvas in the world, untouched.
+    Canvas* damaged = MakeCanvas("Damaged", nullptr);
+    RectOf(damaged)->SetSizeDelta(Vector2f(30.0f, 40.0f));
+    damaged->SetRenderMode(7);
+    GetCanvasManager().UpdateCanvasRects();
+    GetCanvasManager().UpdateCameraSpaceCanvases();
+    EXPECT_EQ(damaged->GetRenderMode(), Canvas::kWorldSpace);
+    EXPECT_EQ(RectOf(damaged)->GetSizeDelta(), Vector2f(30.0f, 40.0f));
 }
 
 TEST_F(CanvasTest, ACameraWithoutPixelsKeepsOneUnitPerCanvasUnit)

@@ -440,16 +440,19 @@ bool WriteRectTransformSeeds(const std::string& folder)
     std::vector<uint8_t> cut = WriteObjectBytes(configured);
     cut.resize(cut.size() - 14);
     // The same driver reads canvases and canvas groups: a camera-space canvas without its camera,
-    // and a group whose alpha is out of range.
+    // one whose mode is no mode, and a group whose alpha is out of range.
     Canvas canvas(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
     canvas.SetRenderMode(Canvas::kScreenSpaceCamera);
     canvas.SetCamera(nullptr);
     canvas.SetSortingOrder(-300);
     canvas.SetSortingLayerID(7);
+    Canvas unknownMode(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    unknownMode.SetRenderMode(7);
     CanvasGroup group(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
     group.SetAlpha(4.0f);
     group.SetIgnoreParentGroups(true);
     return WriteBytes(folder + "/rect_transform_read/canvas", WriteObjectBytes(canvas)) &&
+           WriteBytes(folder + "/rect_transform_read/canvas_unknown_mode", WriteObjectBytes(unknownMode)) &&
            WriteBytes(folder + "/rect_transform_read/canvas_group", WriteObjectBytes(group)) &&
            WriteBytes(folder + "/rect_transform_read/rect_transform", WriteObjectBytes(plain)) &&
            WriteBytes(folder + "/rect_transform_read/rect_transform_every_vector", WriteObjectBytes(configured)) &&

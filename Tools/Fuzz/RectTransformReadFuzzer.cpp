@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadFromSource(canvas, canvasSource, size);
     canvas.SetGameObjectInternal(nullptr);
     canvas.CheckConsistency();
-    if (canvas.GetScaleFactor() < Canvas::kMinimumLoadedScaleFactor || canvas.GetRenderMode() < 0)
+    if (canvas.GetScaleFactor() < Canvas::kMinimumLoadedScaleFactor || canvas.GetRenderMode() < Canvas::kScreenSpaceOverlay ||
+        canvas.GetRenderMode() > Canvas::kWorldSpace)
         __builtin_trap();
     MemoryCacherReadBlocks groupSource(&block, static_cast<int32_t>(size), (size / 4 + 1) * 4);
     CanvasGroup group(kMemBaseObject, ObjectCreationMode::Default);
