@@ -2,13 +2,16 @@
 
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoDisplaySurfaceGLES.h"
+#include "Classes/KestoDisplaySurfaceMTL.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoView.h"
 #include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostGLLayer.h"
+#include "Kits/Host/HostMetalLayer.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostScreen.h"
 #include "Kits/Host/HostWindow.h"
+#include "Kits/Metal/MetalDevice.h"
 #include "Platform/iOS/ShellInterface.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Player/PlayerInterface.h"
@@ -53,8 +56,8 @@ DisplayConnection* MakeDisplayReady(const void* screen)
     if (connection->GetView() == nullptr)
         connection->CreateView(true);
     const KestoDisplaySurfaceGLES* gles = connection->GetSurfaceGLES();
-    const bool built = connection->GetSurface() != nullptr &&
-                       (connection->GetSurface()->api == apiMetal || (gles != nullptr && gles->systemFramebuffer != 0));
+    const KestoDisplaySurfaceMTL* metal = connection->GetSurfaceMTL();
+    const bool built = (gles != nullptr && gles->systemFramebuffer != 0) || (metal != nullptr && metal->layer != nullptr);
     if (built)
         return connection;
     RenderingSurfaceParams params;
@@ -70,6 +73,8 @@ DisplayConnection* MakeDisplayReady(const void* screen)
         KestoMakeContextCurrent(main->GetSurfaceGLES()->context);
         StartSurfaceFrameGLES(*main->GetSurfaceGLES());
     }
+    else if (main != nullptr && main->GetSurfaceMTL() != nullptr)
+        StartSurfaceFrameMTL(*main->GetSurfaceMTL());
     return connection;
 }
 } // namespace
@@ -148,13 +153,26 @@ KestoDisplaySurfaceGLES* DisplayConnection::GetSurfaceGLES() const
     return static_cast<KestoDisplaySurfaceGLES*>(m_Surface.get());
 }
 
+KestoDisplaySurfaceMTL* DisplayConnection::GetSurfaceMTL() const
+{
+    if (m_Surface == nullptr || m_Surface->api != apiMetal)
+        return nullptr;
+    return static_cast<KestoDisplaySurfaceMTL*>(m_Surface.get());
+}
+
 void DisplayConnection::InitRendering()
 {
     if (m_Surface != nullptr)
         return;
     const int api = ChosenAPI();
     if (api == apiMetal)
-        m_Surface = std::make_unique<KestoDisplaySurfaceBase>();
+    {
+        auto surface = std::make_unique<KestoDisplaySurfaceMTL>();
+        surface->layer = m_View != nullptr ? m_View->GetMetalLayer() : nullptr;
+        MetalAssign(surface->device, static_cast<MTLDevice*>(KestoMetalDevice()));
+        surface->commandQueue = surface->device != nullptr ? surface->device->newCommandQueue() : nullptr;
+        m_Surface = std::move(surface);
+    }
     else
     {
         auto surface = std::make_unique<KestoDisplaySurfaceGLES>();
@@ -171,9 +189,10 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
 {
     InitRendering();
     UpdateScreenSize();
-    KestoDisplaySurfaceGLES* surface = GetSurfaceGLES();
-    // The Metal surface keeps its own frame and sizes (the shell's Metal layer).
-    if (surface == nullptr)
+    KestoDisplaySurfaceBase* surface = m_Surface.get();
+    KestoDisplaySurfaceGLES* gles = GetSurfaceGLES();
+    KestoDisplaySurfaceMTL* metal = GetSurfaceMTL();
+    if (gles == nullptr && metal == nullptr)
         return;
     const bool multisampling = GetKestoRenderingCapsGLES().multisamplingSupported;
     const uint32_t screenWidth = static_cast<uint32_t>(m_ScreenWidth);
@@ -200,24 +219,46 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     surface->targetHeight = params.renderHeight > 0 ? static_cast<uint32_t>(params.renderHeight) : surface->systemHeight;
     surface->sampleCount = multisampling ? params.sampleCount : 0;
 
-    const bool rebuildSystem = systemChanged || surface->systemFramebuffer == 0;
+    if (gles != nullptr)
+    {
+        const bool rebuildSystem = systemChanged || gles->systemFramebuffer == 0;
+        if (rebuildSystem)
+            BuildSystemSurfaceGLES(*gles);
+        if (rebuildTarget)
+            BuildTargetSurfaceGLES(*gles);
+        if (rebuildDepth)
+            BuildDepthBufferGLES(*gles);
+        if (rebuildSystem || rebuildTarget)
+            BuildEngineBuffersGLES(*gles);
+        return;
+    }
+    // No frame is open between frames, so the Metal system surface is built every time.
+    const bool rebuildSystem = systemChanged || metal->systemColorTexture == nullptr;
     if (rebuildSystem)
-        BuildSystemSurfaceGLES(*surface);
+        BuildSystemSurfaceMTL(*metal);
     if (rebuildTarget)
-        BuildTargetSurfaceGLES(*surface);
+        BuildTargetSurfaceMTL(*metal);
     if (rebuildDepth)
-        BuildDepthBufferGLES(*surface);
+        BuildDepthBufferMTL(*metal);
     if (rebuildSystem || rebuildTarget)
-        BuildEngineBuffersGLES(*surface);
+        BuildEngineBuffersMTL(*metal);
 }
 
 void DisplayConnection::Present()
 {
-    KestoDisplaySurfaceGLES* surface = GetSurfaceGLES();
-    if (surface == nullptr)
+    KestoDisplaySurfaceBase* surface = m_Surface.get();
+    if (KestoDisplaySurfaceGLES* gles = GetSurfaceGLES())
+    {
+        PreparePresentGLES(*gles);
+        PresentGLES(*gles);
+    }
+    else if (KestoDisplaySurfaceMTL* metal = GetSurfaceMTL())
+    {
+        PreparePresentMTL(*metal);
+        PresentMTL(*metal);
+    }
+    else
         return;
-    PreparePresentGLES(*surface);
-    PresentGLES(*surface);
     if (!m_NeedRecreateSurface)
         return;
     RenderingSurfaceParams params;
@@ -254,6 +295,23 @@ void DisplayConnection::ReleaseSurface()
             surface->layer->ReleaseGLObjects();
         surface->layer = nullptr;
         surface->context = nullptr;
+    }
+    if (KestoDisplaySurfaceMTL* surface = GetSurfaceMTL())
+    {
+        EndSurfaceFrameMTL(*surface);
+        ReleaseSystemSurfaceMTL(*surface);
+        ReleaseTargetSurfaceMTL(*surface);
+        ReleaseDepthBufferMTL(*surface);
+        ReleaseEngineBuffersMTL(*surface);
+        // The layer outlives the surface with its view; its drawables go with the device.
+        if (surface->layer != nullptr)
+            surface->layer->SetDevice(nullptr);
+        surface->layer = nullptr;
+        // The queue completes what is in flight before it goes.
+        MetalRelease(surface->commandQueue);
+        surface->commandQueue = nullptr;
+        MetalRelease(surface->device);
+        surface->device = nullptr;
     }
     m_Surface.reset();
 }
@@ -352,9 +410,13 @@ void DisplayManager::PrepareRendering()
     EnumerateDisplays([](DisplayConnection& display) {
         if (KestoDisplaySurfaceGLES* surface = display.GetSurfaceGLES())
             StartSurfaceFrameGLES(*surface);
+        else if (KestoDisplaySurfaceMTL* metal = display.GetSurfaceMTL())
+            StartSurfaceFrameMTL(*metal);
     });
     if (m_MainDisplay != nullptr && m_MainDisplay->GetSurfaceGLES() != nullptr)
         BindMainBuffersGLES();
+    else if (m_MainDisplay != nullptr && m_MainDisplay->GetSurfaceMTL() != nullptr)
+        StartEngineFrameMTL();
 }
 
 void DisplayManager::TeardownRendering()
@@ -362,7 +424,11 @@ void DisplayManager::TeardownRendering()
     EnumerateDisplays([](DisplayConnection& display) {
         if (KestoDisplaySurfaceGLES* surface = display.GetSurfaceGLES())
             EndSurfaceFrameGLES(*surface);
+        else if (KestoDisplaySurfaceMTL* metal = display.GetSurfaceMTL())
+            EndSurfaceFrameMTL(*metal);
     });
+    if (m_MainDisplay != nullptr && m_MainDisplay->GetSurfaceMTL() != nullptr)
+        CommitFrameMTL();
 }
 
 void DisplayManager::Present()

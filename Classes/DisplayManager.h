@@ -11,6 +11,7 @@ class HostScreen;
 class HostView;
 class HostWindow;
 struct KestoDisplaySurfaceGLES;
+struct KestoDisplaySurfaceMTL;
 
 // What a surface is rebuilt for. A render width or height below 1 means the screen's size.
 struct RenderingSurfaceParams
@@ -53,6 +54,8 @@ public:
     KestoDisplaySurfaceBase* GetSurface() const { return m_Surface.get(); }
     // The surface typed for OpenGL ES; null under Metal or before InitRendering.
     KestoDisplaySurfaceGLES* GetSurfaceGLES() const;
+    // The surface typed for Metal; null under OpenGL ES or before InitRendering.
+    KestoDisplaySurfaceMTL* GetSurfaceMTL() const;
     bool NeedsRecreateSurface() const { return m_NeedRecreateSurface; }
     double GetRequestedRenderingWidth() const { return m_RequestedWidth; }
     double GetRequestedRenderingHeight() const { return m_RequestedHeight; }

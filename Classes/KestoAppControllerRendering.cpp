@@ -3,6 +3,7 @@
 
 #include "Classes/DisplayManager.h"
 #include "Classes/KestoDisplaySurfaceGLES.h"
+#include "Classes/KestoDisplaySurfaceMTL.h"
 #include "Classes/KestoMetalSurface.h"
 #include "Classes/KestoView.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
@@ -126,11 +127,6 @@ void KestoAppController::RunShellFrame(bool lastFrame)
         KestoPumpWindowInput();
     KestoDeliverInjectedTouches();
     GetKestoPlayerInterface().updateInput();
-    // On Metal the frame runs inside the drawable's frame: a command buffer taken and
-    // committed around the player loop.
-    const bool metalFrame = m_RenderingAPI == kKestoRenderingAPIMetal && m_EngineStarted;
-    if (metalFrame)
-        KestoBeginMetalFrame();
     DisplayManager* displays = DisplayManager::InstanceIfExists();
     if (displays != nullptr)
         displays->PrepareRendering();
@@ -140,8 +136,6 @@ void KestoAppController::RunShellFrame(bool lastFrame)
         GetKestoPlayerInterface().runFrame();
     if (displays != nullptr)
         displays->TeardownRendering();
-    if (metalFrame)
-        KestoEndMetalFrame();
 }
 
 void KestoAppController::ReleaseMetal()
@@ -153,8 +147,9 @@ void KestoAppController::ReleaseMetal()
     GfxDevice* device = GetCurrentGfxDevice();
     if (device != nullptr && device->GetRenderer() == GfxDeviceRenderer::Metal)
         DestroyGfxDeviceMetal(device);
-    // Releasing the queue lets the GPU finish the frames in flight first.
-    KestoDestroyMetalSurface();
+    // Releasing the queues lets the GPU finish the frames in flight first.
+    if (DisplayManager* displays = DisplayManager::InstanceIfExists())
+        displays->ReleaseSurfaces();
     ConsolePrintf("Metal frames: %llu begun, %llu completed\n", static_cast<unsigned long long>(KestoMetalFramesBegun()),
                   static_cast<unsigned long long>(KestoMetalFramesCompleted()));
     ConsolePrintf("Metal draws committed: %llu\n", static_cast<unsigned long long>(KestoMetalDrawsCommitted()));
@@ -177,6 +172,8 @@ void KestoAppController::CallbackGfxInited()
     const bool gles = m_RenderingAPI == kKestoRenderingAPIGLES2 || m_RenderingAPI == kKestoRenderingAPIGLES3;
     if (gles && device)
         InitRenderingGLES();
+    else if (m_RenderingAPI == kKestoRenderingAPIMetal && device)
+        SetUpRenderingMTL();
     m_RenderingInitialised = true;
     GetKestoRenderingCapsGLES().renderingInitialised = device;
     ShouldAttachRenderDelegate();

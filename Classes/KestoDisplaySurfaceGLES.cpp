@@ -1,5 +1,6 @@
 #include "Classes/KestoDisplaySurfaceGLES.h"
 
+#include "Classes/CVTextureCache.h"
 #include "Classes/DisplayManager.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoEngineInterface.h"
@@ -202,10 +203,23 @@ void BuildTargetSurfaceGLES(KestoDisplaySurfaceGLES& surface)
     if (surface.targetWidth != surface.systemWidth || surface.targetHeight != surface.systemHeight ||
         surface.useVideoTextureCache)
     {
-        // Core Video texture caches belong to the camera capture's work; the target is always a
-        // plain texture here.
-        gl().GenTextures(1, &surface.targetColorTexture);
-        CheckGL();
+        if (surface.useVideoTextureCache)
+        {
+            CVTextureCacheRef cache = NewVideoTextureCache();
+            CVPixelBufferRef pixelBuffer = nullptr;
+            CVTextureRef texture = NewCacheBackedTarget(cache, width, height, &pixelBuffer);
+            surface.videoTextureCache = cache;
+            surface.videoCacheTexture = texture;
+            surface.videoPixelBuffer = pixelBuffer;
+            surface.targetColorTexture = texture != nullptr ? GetGLTextureFromCVTextureCache(texture) : 0;
+        }
+        // Without a cache texture (no cache, or it failed) the target is a plain texture, so the
+        // frame still has somewhere to go.
+        if (surface.targetColorTexture == 0)
+        {
+            gl().GenTextures(1, &surface.targetColorTexture);
+            CheckGL();
+        }
         gl().BindTexture(GL_TEXTURE_2D, surface.targetColorTexture);
         CheckGL();
         gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -219,10 +233,12 @@ void BuildTargetSurfaceGLES(KestoDisplaySurfaceGLES& surface)
         // OpenGL ES 3.0 resolves a multisample buffer only into the identical format, so the
         // texture is given the sized format its format and type stand for.
         const bool sized = IsGLES3(surface);
-        if (surface.use32BitColor)
+        // A cache texture has its storage from the cache.
+        const bool plain = surface.videoCacheTexture == nullptr;
+        if (plain && surface.use32BitColor)
             gl().TexImage2D(GL_TEXTURE_2D, 0, sized ? GL_RGBA8 : GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                             nullptr);
-        else
+        else if (plain)
             gl().TexImage2D(GL_TEXTURE_2D, 0, sized ? GL_RGB565 : GL_RGB, width, height, 0, GL_RGB,
                             GL_UNSIGNED_SHORT_5_6_5, nullptr);
         CheckGL();
@@ -261,6 +277,9 @@ void ReleaseTargetSurfaceGLES(KestoDisplaySurfaceGLES& surface)
         CheckGL();
     }
     surface.targetColorTexture = 0;
+    CVBufferRelease(static_cast<CVObject*>(surface.videoCacheTexture));
+    CVBufferRelease(static_cast<CVObject*>(surface.videoPixelBuffer));
+    CVBufferRelease(static_cast<CVObject*>(surface.videoTextureCache));
     surface.videoCacheTexture = surface.videoPixelBuffer = surface.videoTextureCache = nullptr;
     DeleteFramebuffer(surface.targetFramebuffer);
     DeleteRenderbuffer(surface.msaaColorRenderbuffer);

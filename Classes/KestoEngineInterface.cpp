@@ -4,6 +4,7 @@
 #include "Classes/KestoEngineInterface.h"
 
 #include "Classes/KestoAppController.h"
+#include "Classes/KestoDisplaySurfaceMTL.h"
 #include "Classes/KestoMetalSurface.h"
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
@@ -224,7 +225,6 @@ MTLDevice* ShellMetalDevice()
 void ShellMetalRenderingSize(int& outWidth, int& outHeight)
 {
     KestoInitMainDisplayRendering(&outWidth, &outHeight);
-    KestoCreateMetalSurface(ShellMetalDevice(), outWidth, outHeight);
 }
 
 void ShellMetalSetWindowRect(int x, int y, int width, int height)
@@ -282,11 +282,12 @@ void InstallKestoEngineHooks()
 
     AppShellMetalHooks metal;
     metal.device = ShellMetalDevice;
-    metal.commandQueue = KestoMetalCommandQueue;
+    metal.commandQueue = KestoMainCommandQueueMTL;
     metal.frameworkBundle = KestoMetalFrameworkBundle;
     metal.renderingSize = ShellMetalRenderingSize;
     metal.setWindowRect = ShellMetalSetWindowRect;
-    metal.present = KestoPresentMetalFrame;
+    // Presenting is the display manager's, on the present callback.
+    metal.present = nullptr;
     metal.systemVersionFlag = ShellMetalSystemVersionFlag;
     SetAppShellMetalHooks(metal);
 
@@ -341,19 +342,16 @@ Material* BlitMaterial()
 }
 } // namespace
 
-void KestoBlitToTargetGLES(uint32_t texture, int textureWidth, int textureHeight, int targetWidth, int targetHeight)
+namespace
+{
+// The scaling blit of an offscreen target onto the screen's buffer, with the blit texture
+// already naming the target's texture.
+void BlitToTarget(LowerResBlitTexture& blit, int targetWidth, int targetHeight)
 {
     GfxDevice* device = GetCurrentGfxDevice();
-    LowerResBlitTexture* blit = GetLowerResBlitTexture();
-    if (device == nullptr || blit == nullptr || textureWidth <= 0 || textureHeight <= 0)
-        return;
     CameraRegistry& cameras = GetCameraRegistry();
     const Rectf savedWindow = cameras.GetWindowRect();
     cameras.SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(targetWidth), static_cast<float>(targetHeight)));
-    blit->SetSize(textureWidth, textureHeight);
-    blit->SetTexelSize(1.0f / static_cast<float>(textureWidth), 1.0f / static_cast<float>(textureHeight));
-    device->RegisterNativeTexture(blit->GetTextureID(), texture);
-
     device->SetViewport(0, 0, targetWidth, targetHeight);
     device->DisableScissor();
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -361,7 +359,7 @@ void KestoBlitToTargetGLES(uint32_t texture, int textureWidth, int textureHeight
     Material* material = BlitMaterial();
     if (material != nullptr)
     {
-        material->SetTexture(FastPropertyName::FromString("_MainTex"), blit);
+        material->SetTexture(FastPropertyName::FromString("_MainTex"), &blit);
         const Matrix4x4f identity;
         device->SetProjectionMatrix(identity);
         device->SetViewMatrix(identity);
@@ -378,6 +376,32 @@ void KestoBlitToTargetGLES(uint32_t texture, int textureWidth, int textureHeight
         }
     }
     cameras.SetWindowRect(savedWindow);
+}
+} // namespace
+
+void KestoBlitToTargetGLES(uint32_t texture, int textureWidth, int textureHeight, int targetWidth, int targetHeight)
+{
+    GfxDevice* device = GetCurrentGfxDevice();
+    LowerResBlitTexture* blit = GetLowerResBlitTexture();
+    if (device == nullptr || blit == nullptr || textureWidth <= 0 || textureHeight <= 0)
+        return;
+    blit->SetSize(textureWidth, textureHeight);
+    blit->SetTexelSize(1.0f / static_cast<float>(textureWidth), 1.0f / static_cast<float>(textureHeight));
+    device->RegisterNativeTexture(blit->GetTextureID(), texture);
+    BlitToTarget(*blit, targetWidth, targetHeight);
+}
+
+void KestoBlitToTargetMTL(MTLTexture* texture, int textureWidth, int textureHeight, int targetWidth, int targetHeight)
+{
+    GfxDevice* device = GetCurrentGfxDevice();
+    LowerResBlitTexture* blit = GetLowerResBlitTexture();
+    if (device == nullptr || blit == nullptr || texture == nullptr || textureWidth <= 0 || textureHeight <= 0)
+        return;
+    blit->SetSize(textureWidth, textureHeight);
+    // Metal's textures start at the top row.
+    blit->SetTexelSize(1.0f / static_cast<float>(textureWidth), -1.0f / static_cast<float>(textureHeight));
+    device->RegisterNativeTexture(blit->GetTextureID(), reinterpret_cast<uint64_t>(texture));
+    BlitToTarget(*blit, targetWidth, targetHeight);
 }
 
 void KestoReportViewSize(int width, int height)

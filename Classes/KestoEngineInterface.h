@@ -23,7 +23,10 @@ void KestoBlitToTargetGLES(uint32_t texture, int textureWidth, int textureHeight
 
 // The engine's Metal functions the shell's frame calls (the device's entry points).
 class MTLCommandBuffer;
+class MTLTexture;
 struct RenderSurfaceMetal;
+// The Metal form of KestoBlitToTargetGLES (the texture's rows run from the top).
+void KestoBlitToTargetMTL(MTLTexture* texture, int textureWidth, int textureHeight, int targetWidth, int targetHeight);
 void KestoBeginFrameMTL(RenderSurfaceMetal* color, RenderSurfaceMetal* depth, uint64_t frameNumber);
 // The frame's command buffer, which the shell then owns; the next frame makes a new one.
 MTLCommandBuffer* KestoTakeCommandBufferMTL();

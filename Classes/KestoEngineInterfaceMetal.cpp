@@ -15,36 +15,41 @@ GfxDeviceMetal* CurrentMetalDevice()
                                                                                  : nullptr;
 }
 
-RenderSurfaceMetal* FillShellSurface(RenderSurfaceMetal* surface, bool color, MTLTexture* texture, int width,
-                                     int height, int samples)
+RenderSurfaceMetal* FillShellSurface(RenderSurfaceMetal* surface, bool color, MTLTexture* texture, MTLTexture* second,
+                                     const RenderSurfaceDescriptionMetal& description)
 {
     TextureID id = surface != nullptr ? surface->textureID : 0;
-    if (color && texture != nullptr)
+    MTLTexture* bindable = second != nullptr ? second : texture;
+    if (color && bindable != nullptr)
         if (GfxDeviceMetal* device = CurrentMetalDevice())
-            id = device->AssignRenderSurfaceTextureID(id != 0 ? surface : nullptr, texture);
-    surface = InitRenderSurfaceMetal(surface, color, id, 0, RenderSurfaceDescriptionMetal{width, height, samples, 1});
+            id = device->AssignRenderSurfaceTextureID(id != 0 ? surface : nullptr, bindable);
+    surface = InitRenderSurfaceMetal(surface, color, id, 0, description);
     MetalAssign(surface->texture, texture);
+    MetalAssign(surface->secondTexture, second);
     return surface;
 }
 } // namespace
 
-RenderSurfaceMetal* KestoCreateColorSurfaceMTL(RenderSurfaceMetal* surface, MTLTexture* texture, int width,
-                                               int height, int samples)
+RenderSurfaceMetal* KestoCreateColorSurfaceMTL(RenderSurfaceMetal* surface, MTLTexture* texture,
+                                               MTLTexture* resolveTexture,
+                                               const RenderSurfaceDescriptionMetal& description)
 {
-    return FillShellSurface(surface, true, texture, width, height, samples);
+    return FillShellSurface(surface, true, texture, resolveTexture, description);
 }
 
-RenderSurfaceMetal* KestoCreateDepthSurfaceMTL(RenderSurfaceMetal* surface, MTLTexture* texture, int width,
-                                               int height, int samples)
+RenderSurfaceMetal* KestoCreateDepthSurfaceMTL(RenderSurfaceMetal* surface, MTLTexture* depthTexture,
+                                               MTLTexture* stencilTexture,
+                                               const RenderSurfaceDescriptionMetal& description)
 {
-    return FillShellSurface(surface, false, texture, width, height, samples);
+    return FillShellSurface(surface, false, depthTexture, stencilTexture, description);
 }
 
-RenderSurfaceMetal* KestoCreateSurfaceWithoutTextureMTL(RenderSurfaceMetal* surface, bool color, int width,
-                                                        int height)
+RenderSurfaceMetal* KestoCreateSurfaceWithoutTextureMTL(RenderSurfaceMetal* surface, bool color,
+                                                        const RenderSurfaceDescriptionMetal& description)
 {
-    surface = InitRenderSurfaceMetal(surface, color, 0, kMetalSurfaceNoStorage,
-                                     RenderSurfaceDescriptionMetal{width, height, 1, 1});
+    RenderSurfaceDescriptionMetal storageLess = description;
+    storageLess.samples = 1;
+    surface = InitRenderSurfaceMetal(surface, color, 0, kMetalSurfaceNoStorage, storageLess);
     MetalAssign(surface->texture, static_cast<MTLTexture*>(nullptr));
     MetalAssign(surface->secondTexture, static_cast<MTLTexture*>(nullptr));
     return surface;

@@ -1,19 +1,15 @@
 #include "Classes/KestoMetalSurface.h"
-#include "Classes/DisplayManager.h"
-#include "Classes/KestoAppController.h"
-#include "Classes/RenderPluginDelegate.h"
 
+#include "Classes/KestoDisplaySurfaceMTL.h"
 #include "Classes/KestoEngineInterface.h"
 #include "Classes/KestoEngineInterfaceMetal.h"
 #include "Kits/Host/HostPNGWriter.h"
 #include "Kits/Metal/MetalCommandBuffer.h"
+#include "Kits/Metal/MetalCommandQueue.h"
 #include "Kits/Metal/MetalDevice.h"
 #include "Kits/Metal/MetalFrameworkBundle.h"
-#include "Kits/Metal/MetalLayer.h"
-#include "Kits/Metal/MetalTexture.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Log/LogSink.h"
-#include "Runtime/Gfx/Metal/RenderSurfaceMetal.h"
 
 #include <atomic>
 #include <string>
@@ -21,17 +17,9 @@
 
 namespace
 {
-struct ShellMetalSurface
+struct ShellMetal
 {
     MTLFrameworkBundle* framework = nullptr;
-    CAMetalLayer* layer = nullptr;
-    MTLCommandQueue* queue = nullptr;
-    MTLDrawable* drawable = nullptr;
-    // The engine's records of the drawable and the depth buffer.
-    RenderSurfaceMetal* color = nullptr;
-    RenderSurfaceMetal* depth = nullptr;
-    int width = 0;
-    int height = 0;
     // With -png: each presented frame read back (RGBA8, rows from the top).
     bool keepFrames = false;
     std::vector<uint8_t> lastFrame;
@@ -43,15 +31,8 @@ struct ShellMetalSurface
     uint64_t drawsCommitted = 0;
 };
 
-ShellMetalSurface g_MetalSurface;
+ShellMetal g_Metal;
 
-void ReleaseSurfaceRecords()
-{
-    KestoDestroySurfaceMTL(g_MetalSurface.color);
-    KestoDestroySurfaceMTL(g_MetalSurface.depth);
-    g_MetalSurface.color = nullptr;
-    g_MetalSurface.depth = nullptr;
-}
 uint64_t CountDraws(const MTLCommandBuffer& commandBuffer)
 {
     uint64_t draws = 0;
@@ -64,63 +45,29 @@ uint64_t CountDraws(const MTLCommandBuffer& commandBuffer)
 
 bool KestoLoadMetalFramework()
 {
-    if (g_MetalSurface.framework == nullptr)
-        g_MetalSurface.framework = MTLLoadFrameworkBundle(kMetalFrameworkPath);
-    return g_MetalSurface.framework != nullptr;
+    if (g_Metal.framework == nullptr)
+        g_Metal.framework = MTLLoadFrameworkBundle(kMetalFrameworkPath);
+    return g_Metal.framework != nullptr;
 }
 
 void KestoUnloadMetalFramework()
 {
-    MetalRelease(g_MetalSurface.framework);
-    g_MetalSurface.framework = nullptr;
+    MetalRelease(g_Metal.framework);
+    g_Metal.framework = nullptr;
 }
 
 MTLFrameworkBundle* KestoMetalFrameworkBundle()
 {
-    return g_MetalSurface.framework;
-}
-
-void KestoCreateMetalSurface(MTLDevice* device, int width, int height)
-{
-    if (device == nullptr)
-        return;
-    if (g_MetalSurface.layer == nullptr)
-    {
-        g_MetalSurface.layer = new CAMetalLayer(device);
-        g_MetalSurface.layer->setPixelFormat(MTLPixelFormatBGRA8Unorm);
-        g_MetalSurface.queue = device->newCommandQueue();
-    }
-    g_MetalSurface.layer->setDrawableSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    RenderSurfaceMetal* depth = g_MetalSurface.depth;
-    MTLTexture* depthTexture = depth != nullptr ? depth->texture : nullptr;
-    MetalRetain(depthTexture);
-    if (depthTexture == nullptr || depth->width != width || depth->height != height)
-    {
-        MetalRelease(depthTexture);
-        MTLTextureDescriptor* descriptor = MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(
-            MTLPixelFormatDepth32Float, g_MetalSurface.layer->drawableWidth(), g_MetalSurface.layer->drawableHeight(),
-            false);
-        depthTexture = device->newTextureWithDescriptor(descriptor);
-        MetalRelease(descriptor);
-    }
-    g_MetalSurface.depth = KestoCreateDepthSurfaceMTL(depth, depthTexture, width, height, 1);
-    MetalRelease(depthTexture);
-    g_MetalSurface.color = KestoCreateColorSurfaceMTL(g_MetalSurface.color, nullptr, width, height, 1);
-    g_MetalSurface.width = width;
-    g_MetalSurface.height = height;
-}
-
-MTLCommandQueue* KestoMetalCommandQueue()
-{
-    return g_MetalSurface.queue;
+    return g_Metal.framework;
 }
 
 void KestoWaitForMetalGPU()
 {
-    if (g_MetalSurface.queue == nullptr)
+    MTLCommandQueue* queue = KestoMainCommandQueueMTL();
+    if (queue == nullptr)
         return;
     // Buffers complete in commit order: an empty one completes after all of them.
-    if (MTLCommandBuffer* marker = g_MetalSurface.queue->commandBuffer())
+    if (MTLCommandBuffer* marker = queue->commandBuffer())
     {
         marker->commit();
         marker->waitUntilCompleted();
@@ -128,96 +75,34 @@ void KestoWaitForMetalGPU()
     }
 }
 
-void KestoDestroyMetalSurface()
+void KestoMetalFrameBegun()
 {
-    KestoWaitForMetalGPU();
-    MetalRelease(g_MetalSurface.drawable);
-    g_MetalSurface.drawable = nullptr;
-    ReleaseSurfaceRecords();
-    // The queue completes what is in flight before it goes.
-    MetalRelease(g_MetalSurface.queue);
-    g_MetalSurface.queue = nullptr;
-    MetalRelease(g_MetalSurface.layer);
-    g_MetalSurface.layer = nullptr;
+    g_Metal.framesBegun.fetch_add(1);
 }
 
-bool KestoBeginMetalFrame()
+void KestoMetalFrameCompleted(uint64_t frame)
 {
-    if (g_MetalSurface.layer == nullptr)
-        return false;
-    MetalRelease(g_MetalSurface.drawable);
-    g_MetalSurface.drawable = g_MetalSurface.layer->nextDrawable();
-    // The record's texture ID follows the drawable, so the frame can be bound like any texture.
-    g_MetalSurface.color = KestoCreateColorSurfaceMTL(
-        g_MetalSurface.color, g_MetalSurface.drawable != nullptr ? g_MetalSurface.drawable->texture() : nullptr,
-        g_MetalSurface.width, g_MetalSurface.height, 1);
-    const uint64_t frame = g_MetalSurface.framesBegun.fetch_add(1, std::memory_order_acq_rel) + 1;
-    KestoBeginFrameMTL(g_MetalSurface.color, g_MetalSurface.depth, frame);
-    return g_MetalSurface.drawable != nullptr;
+    g_Metal.framesCompleted.store(frame);
 }
 
-void KestoPresentMetalFrame()
+void KestoCountCommittedMetalDraws(const MTLCommandBuffer& commandBuffer)
 {
-    if (g_MetalSurface.drawable == nullptr)
-        return;
-    DisplayManager* displays = DisplayManager::InstanceIfExists();
-    const KestoDisplaySurfaceBase* main =
-        displays != nullptr && displays->MainDisplay() != nullptr ? displays->MainDisplay()->GetSurface() : nullptr;
-    if (main != nullptr && main->screenshotAllowed != 0 && KestoIsScreenshotRequested())
-        KestoCaptureScreenshot();
-    KestoRenderDelegatePerform(KestoSelector::OnFrameResolved);
-    if (g_MetalSurface.keepFrames && g_MetalSurface.width > 0 && g_MetalSurface.height > 0)
-    {
-        // The read-back waits for the frame's work; what is presented then goes into a new
-        // command buffer.
-        // Its draws are committed with the read-back, so they are counted here.
-        if (MTLCommandBuffer* drawn = KestoCurrentCommandBufferMTL())
-            g_MetalSurface.drawsCommitted += CountDraws(*drawn);
-        std::vector<uint8_t> frame(size_t(g_MetalSurface.width) * size_t(g_MetalSurface.height) * 4);
-        if (KestoReadBackFrameMTL(0, 0, g_MetalSurface.width, g_MetalSurface.height, frame.data()))
-        {
-            g_MetalSurface.lastFrame = std::move(frame);
-            g_MetalSurface.lastFrameWidth = g_MetalSurface.width;
-            g_MetalSurface.lastFrameHeight = g_MetalSurface.height;
-        }
-    }
-    if (MTLCommandBuffer* commandBuffer = KestoCurrentCommandBufferMTL())
-        commandBuffer->presentDrawable(g_MetalSurface.drawable);
-}
-
-void KestoEndMetalFrame()
-{
-    MTLCommandBuffer* commandBuffer = KestoTakeCommandBufferMTL();
-    // The drawable's texture stays with the command buffer until the GPU is done with it.
-    if (g_MetalSurface.color != nullptr)
-        MetalAssign(g_MetalSurface.color->texture, static_cast<MTLTexture*>(nullptr));
-    MetalRelease(g_MetalSurface.drawable);
-    g_MetalSurface.drawable = nullptr;
-    if (commandBuffer == nullptr)
-        return;
-    const uint64_t frame = g_MetalSurface.framesBegun.load(std::memory_order_acquire);
-    commandBuffer->addCompletedHandler([frame](MTLCommandBuffer*) {
-        g_MetalSurface.framesCompleted.store(frame, std::memory_order_release);
-        KestoFrameCompletedMTL(frame);
-    });
-    g_MetalSurface.drawsCommitted += CountDraws(*commandBuffer);
-    commandBuffer->commit();
-    MetalRelease(commandBuffer);
+    g_Metal.drawsCommitted += CountDraws(commandBuffer);
 }
 
 uint64_t KestoMetalDrawsCommitted()
 {
-    return g_MetalSurface.drawsCommitted;
+    return g_Metal.drawsCommitted;
 }
 
 uint64_t KestoMetalFramesBegun()
 {
-    return g_MetalSurface.framesBegun.load();
+    return g_Metal.framesBegun.load();
 }
 
 uint64_t KestoMetalFramesCompleted()
 {
-    return g_MetalSurface.framesCompleted.load();
+    return g_Metal.framesCompleted.load();
 }
 
 void* KestoCreateSystemMetalDevice()
@@ -239,21 +124,36 @@ size_t KestoReportMetalObjectsAtExit()
 
 void KestoKeepMetalFrames(bool keep)
 {
-    g_MetalSurface.keepFrames = keep;
+    g_Metal.keepFrames = keep;
+}
+
+void KestoKeepPresentedMetalFrame(int width, int height)
+{
+    if (!g_Metal.keepFrames || width <= 0 || height <= 0)
+        return;
+    // The read-back waits for the frame's work and commits it; its draws are counted here.
+    if (MTLCommandBuffer* drawn = KestoCurrentCommandBufferMTL())
+        g_Metal.drawsCommitted += CountDraws(*drawn);
+    std::vector<uint8_t> frame(size_t(width) * size_t(height) * 4);
+    if (KestoReadBackFrameMTL(0, 0, width, height, frame.data()))
+    {
+        g_Metal.lastFrame = std::move(frame);
+        g_Metal.lastFrameWidth = width;
+        g_Metal.lastFrameHeight = height;
+    }
 }
 
 bool KestoHasKeptMetalFrame()
 {
-    return !g_MetalSurface.lastFrame.empty();
+    return !g_Metal.lastFrame.empty();
 }
 
 bool KestoSaveLastMetalFramePNG(const std::string& path, std::string& error)
 {
-    if (g_MetalSurface.lastFrame.empty())
+    if (g_Metal.lastFrame.empty())
     {
         error = "no frame was presented";
         return false;
     }
-    return HostWritePNG(path, g_MetalSurface.lastFrameWidth, g_MetalSurface.lastFrameHeight,
-                        g_MetalSurface.lastFrame.data(), error);
+    return HostWritePNG(path, g_Metal.lastFrameWidth, g_Metal.lastFrameHeight, g_Metal.lastFrame.data(), error);
 }

@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <string>
 
-class MTLCommandQueue;
-class MTLDevice;
+class MTLCommandBuffer;
 class MTLFrameworkBundle;
 
-// The shell's Metal side: the framework bundle it loads at launch, the main display's Metal
-// layer with its command queue and depth buffer, and the frame around the player loop (next
-// drawable, frame start, present, completion handler, commit).
+// The shell's Metal side besides the display surfaces: the framework bundle it loads at launch,
+// waiting for the GPU, the counts of frames and draws it reports at the end, and the frames
+// kept for -png.
 
 // The system's default Metal device of the recording layer (retained), for SetKestoMetalLayer.
 void* KestoCreateSystemMetalDevice();
@@ -23,29 +22,22 @@ bool KestoLoadMetalFramework();
 void KestoUnloadMetalFramework();
 MTLFrameworkBundle* KestoMetalFrameworkBundle();
 
-// Builds the main display's layer, queue and depth buffer at the size (again on a new size).
-void KestoCreateMetalSurface(MTLDevice* device, int width, int height);
-MTLCommandQueue* KestoMetalCommandQueue();
-// Returns once the GPU finished every frame committed so far (their completion handlers ran).
+// Returns once the GPU finished every frame committed on the main display's queue so far
+// (their completion handlers ran).
 void KestoWaitForMetalGPU();
-// Waits for the frames in flight, then releases the surface's objects.
-void KestoDestroyMetalSurface();
 
-// Before the player loop: takes the next drawable and begins the engine's frame on it. False
-// when no drawable could be had (the frame is then not drawn into the layer).
-bool KestoBeginMetalFrame();
-// Inside the device's present: asks the frame's command buffer to present the drawable.
-void KestoPresentMetalFrame();
-// After the player loop: commits the frame's command buffer with a completion handler that
-// reports the finished frame.
-void KestoEndMetalFrame();
-// Frames the shell began, and the last one the GPU finished.
+// The frame counts: a frame handed to the engine, a frame the GPU completed (any thread), the
+// draws of a command buffer being committed.
+void KestoMetalFrameBegun();
+void KestoMetalFrameCompleted(uint64_t frame);
+void KestoCountCommittedMetalDraws(const MTLCommandBuffer& commandBuffer);
 uint64_t KestoMetalFramesBegun();
 uint64_t KestoMetalFramesCompleted();
-// Draw calls of the frames committed so far.
 uint64_t KestoMetalDrawsCommitted();
-// With -png: every presented frame is read back through the device's screenshot (rows from the
-// top) and the last one can be saved.
+
+// With -png: every presented frame of the main display is read back through the device's
+// screenshot (rows from the top) before its drawable is presented, and the last one can be saved.
 void KestoKeepMetalFrames(bool keep);
+void KestoKeepPresentedMetalFrame(int width, int height);
 bool KestoHasKeptMetalFrame();
 bool KestoSaveLastMetalFramePNG(const std::string& path, std::string& error);

@@ -7,6 +7,7 @@
 #include "Classes/KestoDisplaySurfaceGLES.h"
 #include "Classes/KestoEngineInterface.h"
 #include "Classes/KestoOrientation.h"
+#include "Kits/Host/HostMetalLayer.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostScreen.h"
 #include "Platform/iOS/ShellInterface.h"
@@ -32,6 +33,12 @@ KestoRenderingView::LayerClass KestoRenderingView::GetLayerClass()
 KestoRenderingView::KestoRenderingView(double width, double height)
     : HostView(width, height, g_LayerClass == LayerClass::OpenGLES)
 {
+    if (g_LayerClass == LayerClass::Metal)
+    {
+        UseMetalLayer();
+        // The engine reads the drawable back (screenshots) and blits into it.
+        GetMetalLayer()->SetFramebufferOnly(false);
+    }
 }
 
 KestoView* KestoView::InitFromMainScreen()
@@ -58,6 +65,8 @@ void KestoView::OnUpdateSurfaceSize(double width, double height)
     const unsigned pixelHeight = static_cast<unsigned>(static_cast<float>(height * scale));
     KestoSetSystemScreenSize(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight),
                              KestoOrientationFromInterface(m_CurOrientation));
+    if (HostMetalLayer* layer = GetMetalLayer())
+        layer->SetDrawableSize(pixelWidth, pixelHeight);
 }
 
 void KestoView::LayoutSubviews()
@@ -92,7 +101,7 @@ void KestoView::RecreateGLESSurfaceIfNeeded()
     DisplayManager* manager = DisplayManager::InstanceIfExists();
     const KestoDisplaySurfaceBase* surface =
         manager != nullptr && manager->MainDisplay() != nullptr ? manager->MainDisplay()->GetSurface() : nullptr;
-    if (surface == nullptr || surface->api == apiMetal)
+    if (surface == nullptr)
     {
         if (m_RecreateView)
             RecreateGLESSurface();
@@ -128,7 +137,7 @@ void KestoView::RecreateGLESSurface()
                                           KestoMessageArgument::Pointer(&params));
         DisplayConnection& main = *manager->MainDisplay();
         main.RecreateSurface(params);
-        if (const KestoDisplaySurfaceBase* surface = main.GetSurface(); surface != nullptr && surface->api != apiMetal)
+        if (const KestoDisplaySurfaceBase* surface = main.GetSurface(); surface != nullptr)
         {
             KestoSetBackBuffer(surface->engineColorBuffer, surface->engineDepthBuffer);
             KestoReportViewSize(static_cast<int>(surface->targetWidth), static_cast<int>(surface->targetHeight));

@@ -1,6 +1,7 @@
 #include "Kits/Host/HostView.h"
 
 #include "Kits/Host/HostGLLayer.h"
+#include "Kits/Host/HostMetalLayer.h"
 #include "Kits/Host/HostWindow.h"
 
 HostView::HostView(double width, double height, bool glLayer) : m_Width(width), m_Height(height)
@@ -10,6 +11,13 @@ HostView::HostView(double width, double height, bool glLayer) : m_Width(width), 
         m_Layer = std::make_unique<HostGLLayer>();
         m_Layer->SetBounds(width, height);
     }
+}
+
+void HostView::UseMetalLayer()
+{
+    m_Layer.reset();
+    if (m_MetalLayer == nullptr)
+        m_MetalLayer = std::make_unique<HostMetalLayer>();
 }
 
 HostView::~HostView()

@@ -5,6 +5,7 @@
 #include <vector>
 
 class HostGLLayer;
+class HostMetalLayer;
 class HostWindow;
 
 // A rectangle of a window, in place of the platform's view: bounds in points, a content scale
@@ -56,6 +57,9 @@ public:
 
     // Null for a view without a rendering layer.
     HostGLLayer* GetLayer() const { return m_Layer.get(); }
+    // A view drawn by Metal has a Metal layer in place of the OpenGL ES one.
+    void UseMetalLayer();
+    HostMetalLayer* GetMetalLayer() const { return m_MetalLayer.get(); }
     HostWindow* GetWindow() const { return m_Window; }
     void SetWindow(HostWindow* window) { m_Window = window; }
 
@@ -81,4 +85,5 @@ private:
     bool m_NeedsLayout = true;
     HostWindow* m_Window = nullptr;
     std::unique_ptr<HostGLLayer> m_Layer;
+    std::unique_ptr<HostMetalLayer> m_MetalLayer;
 };

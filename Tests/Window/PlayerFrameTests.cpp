@@ -289,6 +289,35 @@ TEST_F(PlayerFrameTest, MetalSampleSceneIsReadBackThroughTheScreenshot)
             EXPECT_EQ(frame.rgba[pixel * 4 + size_t(channel)], clear[channel]) << pixel << " " << channel;
 }
 
+// The sample scene on Metal at a rendering size below the screen's, with multisampling: every
+// presented frame is resolved into the offscreen target and scaled onto the drawable, one draw
+// more per frame than at the screen's size, and still nothing misuses the layer.
+TEST_F(PlayerFrameTest, MetalOffscreenTargetIsScaledOntoTheDrawableEveryFrame)
+{
+    auto drawsOf = [this](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"-headless", "-metal", "-screen", "160x120@1"});
+        EXPECT_EQ(RunPlayer(arguments, {}, false), 0) << PlayerLog();
+        std::ifstream file(m_Folder / "player.log");
+        std::stringstream log;
+        log << file.rdbuf();
+        const std::string text = log.str();
+        EXPECT_NE(text.find("Metal objects alive at exit: 0"), std::string::npos) << PlayerLog();
+        EXPECT_EQ(text.find("Metal validation"), std::string::npos) << PlayerLog();
+        EXPECT_EQ(text.find("Assertion failure"), std::string::npos) << PlayerLog();
+        // The log goes on from run to run: the last count is this run's.
+        const std::regex committed("Metal draws committed: (\\d+)");
+        int draws = -1;
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), committed); match != std::sregex_iterator();
+             ++match)
+            draws = std::stoi((*match)[1]);
+        EXPECT_GE(draws, 0) << PlayerLog();
+        return draws;
+    };
+    const int screenSize = drawsOf({});
+    const int offscreen = drawsOf({"-resolution", "80x60", "-antialiasing", "2"});
+    EXPECT_GE(offscreen - screenSize, kFrames) << screenSize << " " << offscreen;
+}
+
 TEST_F(PlayerFrameTest, WithoutTheMetalOptionThePlayerDrawsWithOpenGLES)
 {
     ASSERT_EQ(RunPlayer({"-headless", "-screen", "64x64@1"}, {}), 0) << PlayerLog();
