@@ -1,6 +1,8 @@
 #include "Classes/CVTextureCache.h"
 
+#include "Classes/DisplayManager.h"
 #include "Classes/KestoAppController.h"
+#include "Classes/KestoDisplaySurfaceMTL.h"
 #include "Classes/KestoDisplaySurface.h"
 #include "Classes/KestoDisplaySurfaceGLES.h"
 #include "Classes/KestoShell.h"
@@ -18,6 +20,17 @@ bool MetalSelected()
 {
     return GetSelectedRenderingAPI() == apiMetal;
 }
+
+// The device chosen with the API; the main display's surface holds the same one.
+MTLDevice* CacheMetalDevice()
+{
+    if (auto* device = static_cast<MTLDevice*>(KestoMetalDevice()))
+        return device;
+    DisplayManager* displays = DisplayManager::InstanceIfExists();
+    const KestoDisplaySurfaceMTL* main =
+        displays != nullptr && displays->MainDisplay() != nullptr ? displays->MainDisplay()->GetSurfaceMTL() : nullptr;
+    return main != nullptr ? main->device : nullptr;
+}
 } // namespace
 
 bool KestoSystemAtLeast50()
@@ -34,7 +47,7 @@ CVTextureCacheRef NewVideoTextureCache()
     if (MetalSelected())
     {
         CVMetalTextureCacheRef metal = nullptr;
-        status = CVMetalTextureCacheCreate(static_cast<MTLDevice*>(KestoMetalDevice()), &metal);
+        status = CVMetalTextureCacheCreate(CacheMetalDevice(), &metal);
         cache = metal;
     }
     else

@@ -404,6 +404,36 @@ void KestoBlitToTargetMTL(MTLTexture* texture, int textureWidth, int textureHeig
     BlitToTarget(*blit, targetWidth, targetHeight);
 }
 
+void KestoDrawNativeTextureQuad(uintptr_t texture, int width, int height, const float corners[4], bool flipped)
+{
+    GfxDevice* device = GetCurrentGfxDevice();
+    LowerResBlitTexture* blit = GetLowerResBlitTexture();
+    Material* material = BlitMaterial();
+    if (device == nullptr || blit == nullptr || material == nullptr || texture == 0 || width <= 0 || height <= 0)
+        return;
+    // The display blit's texture names it until the next blit.
+    blit->SetSize(width, height);
+    blit->SetTexelSize(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+    device->RegisterNativeTexture(blit->GetTextureID(), static_cast<uint64_t>(texture));
+    material->SetTexture(FastPropertyName::FromString("_MainTex"), blit);
+    const Matrix4x4f identity;
+    device->SetProjectionMatrix(identity);
+    device->SetViewMatrix(identity);
+    device->SetWorldMatrix(identity);
+    if (material->ApplyPass(0) == nullptr)
+        return;
+    const float x0 = corners[0], y0 = corners[1], x1 = corners[2], y1 = corners[3];
+    const float bottom = flipped ? 1.0f : 0.0f, top = 1.0f - bottom;
+    const float quad[4][4] = {{x0, y0, 0, bottom}, {x1, y0, 1, bottom}, {x1, y1, 1, top}, {x0, y1, 0, top}};
+    device->ImmediateBegin(GfxPrimitiveType::Quads);
+    for (const auto& corner : quad)
+    {
+        device->ImmediateTexCoordAll(corner[2], corner[3], 0.0f);
+        device->ImmediateVertex(corner[0], corner[1], 0.0f);
+    }
+    device->ImmediateEnd();
+}
+
 void KestoReportViewSize(int width, int height)
 {
     GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));

@@ -21,6 +21,11 @@ void KestoReportViewSize(int width, int height);
 // to the target for the draw.
 void KestoBlitToTargetGLES(uint32_t texture, int textureWidth, int textureHeight, int targetWidth, int targetHeight);
 
+// Draws a native texture (a GL name, or a Metal texture's address) of width x height on a quad
+// from (x0, y0) to (x1, y1) in clip space of the current target, through the display blit's
+// texture and material; a flipped texture's rows run from the top.
+void KestoDrawNativeTextureQuad(uintptr_t texture, int width, int height, const float corners[4], bool flipped);
+
 // The engine's Metal functions the shell's frame calls (the device's entry points).
 class MTLCommandBuffer;
 class MTLTexture;

@@ -40,6 +40,7 @@ constexpr ShellOption kShellOptions[] = {
     {"antialiasing", "N", "multisample the frame with N samples (0, 2 or 4)"},
     {"display", "WxH", "connect an external screen of that many pixels (scripts reach it through Display)"},
     {"sampleframe", nullptr, "draw the sample frame (a lit cube, a quad and a line of text) at the render step"},
+    {"camera", nullptr, "run the first camera (a synthetic one) and show its picture in the lower left quarter"},
     {"gles2", nullptr, "refuse OpenGL ES 3 contexts, as a device without them would"},
     {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
     {"screenshot", "<file>", "save a screenshot of a presented frame as a PNG file"},
@@ -135,6 +136,7 @@ KestoShellOptions ReadKestoShellOptions()
     options.headless = HasCommandLineFlag("headless");
     options.testCard = HasCommandLineFlag("testcard");
     options.sampleFrame = HasCommandLineFlag("sampleframe");
+    options.cameraPreview = HasCommandLineFlag("camera");
     options.refuseGLES3 = HasCommandLineFlag("gles2");
     options.metal = HasCommandLineFlag("metal");
 

@@ -31,6 +31,8 @@ struct KestoShellOptions
     int antiAliasing = -1;
     // Draw the sample frame at the render step (see KestoSampleFrame.h).
     bool sampleFrame = false;
+    // Show the first camera's picture over the frame (see KestoCameraPreview.h).
+    bool cameraPreview = false;
     // Refuse OpenGL ES 3 contexts, as a device without them would ("-gles2").
     bool refuseGLES3 = false;
     // A screenshot queued before the display-link frame of that number ("-screenshot",

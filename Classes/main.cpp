@@ -2,6 +2,7 @@
 // then hands control to the application, which drives the shell's life cycle and frames.
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoLastFrameCapture.h"
+#include "Classes/KestoCameraPreview.h"
 #include "Classes/KestoMetalSurface.h"
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoPlayerInterface.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
         KestoInstallTestCard();
     if (options.sampleFrame)
         KestoInstallSampleFrame();
+    if (options.cameraPreview)
+        KestoInstallCameraPreview();
     if (options.refuseGLES3)
         HostGLSetRefusedContextVersion(3);
     if (options.metal)

@@ -11,6 +11,7 @@
 #include "Classes/KestoShell.h"
 #include "Classes/KestoView.h"
 #include "Classes/RenderPluginDelegate.h"
+#include "Kits/Host/HostCoreVideo.h"
 #include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostMetalLayer.h"
 #include "Kits/Host/HostProcessExit.h"
@@ -21,6 +22,7 @@
 #include "Kits/Metal/MetalLayer.h"
 #include "Kits/Metal/MetalTexture.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
+#include "Platform/iOS/iPhoneInfo.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/Metal/AppShellMetal.h"
 #include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
@@ -72,6 +74,7 @@ protected:
         description.screenHeight = kScreenHeight;
         description.screenScale = 1.0f;
         SetHostDeviceDescription(description);
+        ForgetDeviceInfoCaches();
         UpdateKestoOSVersionFlags();
         ResetScreenState();
         HostResetScreens();
@@ -136,6 +139,7 @@ protected:
         SetSelectedRenderingAPI(0);
         KestoRenderingView::InitializeForAPI(0);
         ResetHostDeviceDescription();
+        ForgetDeviceInfoCaches();
         UpdateKestoOSVersionFlags();
         ResetScreenState();
         SetHostExitFunction(nullptr);
@@ -269,7 +273,9 @@ TEST_F(ShellMetalSurfaceTest, SurfacesFollowTheRenderingSizeAndSamples)
                                                   : drawn);
         EXPECT_EQ(engine->secondTexture, c.offscreen ? m_Surface->targetColorRT : c.multisampled ? drawn : nullptr);
         if (c.offscreen)
+        {
             EXPECT_EQ(Metal(m_Surface->systemColorBuffer)->texture, drawn);
+        }
         displays.Present();
         // The frame hook comes after the scaling blit has made the drawable the back buffer.
         ASSERT_EQ(m_Delegate->backBufferTextures.size(), 1u);
@@ -308,6 +314,34 @@ TEST_F(ShellMetalSurfaceTest, FrameWithoutDrawableIsNotPresentedAndFrameWithoutC
     EXPECT_EQ(m_Device->GetCompletedFrame(), frame);
     taken->commit();
     MetalRelease(taken);
+}
+
+TEST_F(ShellMetalSurfaceTest, CacheBackedTargetIsTheCacheTextureOfANewPixelBuffer)
+{
+    RenderingSurfaceParams params;
+    params.useVideoTextureCache = true;
+    DisplayManager::Instance().MainDisplay()->RecreateSurface(params);
+    ASSERT_NE(m_Surface->videoTextureCache, nullptr);
+    ASSERT_NE(m_Surface->videoCacheTexture, nullptr);
+    auto* buffer = static_cast<CVPixelBufferRef>(m_Surface->videoPixelBuffer);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(CVPixelBufferGetWidth(buffer), size_t(kScreenWidth));
+    EXPECT_EQ(CVPixelBufferGetHeight(buffer), size_t(kScreenHeight));
+    // At the screen's size, the target still stands between the engine and the drawable.
+    ASSERT_NE(m_Surface->targetColorRT, nullptr);
+    EXPECT_EQ(m_Surface->targetColorRT,
+              CVMetalTextureGetTexture(static_cast<CVMetalTextureRef>(m_Surface->videoCacheTexture)));
+    EXPECT_EQ(m_Surface->targetColorRT->label(), "targetColorRT");
+    EXPECT_EQ(m_Surface->targetColorRT->pixelFormat(), 80u);
+    EXPECT_NE(m_Surface->systemColorBuffer, nullptr);
+    EXPECT_EQ(Metal(m_Surface->engineColorBuffer)->texture, m_Surface->targetColorRT);
+
+    // Going back to a plain surface lets the cache, its texture and the buffer go.
+    DisplayManager::Instance().MainDisplay()->RecreateSurface(RenderingSurfaceParams());
+    EXPECT_EQ(m_Surface->videoTextureCache, nullptr);
+    EXPECT_EQ(m_Surface->videoCacheTexture, nullptr);
+    EXPECT_EQ(m_Surface->videoPixelBuffer, nullptr);
+    EXPECT_EQ(m_Surface->targetColorRT, nullptr);
 }
 
 void RecordExit(int status)

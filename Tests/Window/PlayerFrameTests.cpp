@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace
@@ -316,6 +317,45 @@ TEST_F(PlayerFrameTest, MetalOffscreenTargetIsScaledOntoTheDrawableEveryFrame)
     const int screenSize = drawsOf({});
     const int offscreen = drawsOf({"-resolution", "80x60", "-antialiasing", "2"});
     EXPECT_GE(offscreen - screenSize, kFrames) << screenSize << " " << offscreen;
+}
+
+// "-camera": the first synthetic camera runs on the player's run loop and its last frame is
+// drawn in the lower left quarter over the sample scene: colour bars there, the scene elsewhere.
+TEST_F(PlayerFrameTest, CameraPictureIsShownInTheLowerLeftQuarter)
+{
+    constexpr int kWidth = 80, kHeight = 60;
+    const std::string png = m_Folder / "camera.png";
+    ASSERT_EQ(RunPlayer({"-headless", "-camera", "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
+                         "-png", png},
+                        {}, false),
+              0)
+        << PlayerLog();
+    std::ifstream file(m_Folder / "player.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    std::smatch frames;
+    const std::string text = log.str();
+    ASSERT_TRUE(std::regex_search(text, frames, std::regex("Camera frames: (\\d+)"))) << PlayerLog();
+    EXPECT_GE(std::stoi(frames[1]), 1);
+    EXPECT_EQ(text.find("OpenGLES error"), std::string::npos) << PlayerLog();
+    Image frame;
+    std::string error;
+    ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+    ASSERT_EQ(frame.width, kWidth);
+    auto coloursIn = [&frame](int x0, int y0, int x1, int y1) {
+        std::set<uint32_t> colours;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint8_t* pixel = &frame.rgba[(size_t(y) * size_t(frame.width) + size_t(x)) * 4];
+                colours.insert(uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16);
+            }
+        return colours.size();
+    };
+    // Rows from the top: the bars' eight colours at several brightnesses below, one clear colour
+    // in the upper right corner.
+    EXPECT_GE(coloursIn(2, kHeight / 2 + 2, kWidth / 2 - 2, kHeight - 2), 8u);
+    EXPECT_EQ(coloursIn(kWidth - 6, 0, kWidth, 4), 1u);
 }
 
 TEST_F(PlayerFrameTest, WithoutTheMetalOptionThePlayerDrawsWithOpenGLES)
