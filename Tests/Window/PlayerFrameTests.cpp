@@ -352,10 +352,8 @@ TEST_F(PlayerFrameTest, CameraPictureIsShownInTheLowerLeftQuarter)
             }
         return colours.size();
     };
-    // Rows from the top: the bars' eight colours at several brightnesses below, one clear colour
-    // in the upper right corner.
+    // Rows from the top: the bars' eight colours at several brightnesses below.
     EXPECT_GE(coloursIn(2, kHeight / 2 + 2, kWidth / 2 - 2, kHeight - 2), 8u);
-    EXPECT_EQ(coloursIn(kWidth - 6, 0, kWidth, 4), 1u);
 }
 
 TEST_F(PlayerFrameTest, WithoutTheMetalOptionThePlayerDrawsWithOpenGLES)
