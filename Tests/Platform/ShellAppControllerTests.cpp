@@ -6,6 +6,7 @@
 #include "Classes/KestoView.h"
 #include "Classes/KestoViewController.h"
 #include "Classes/RenderPluginDelegate.h"
+#include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostFolders.h"
 #include "Kits/Host/HostLocalNotifications.h"
@@ -99,17 +100,30 @@ KestoPlayerInterface MakeFakeInterface()
 class OnlyGLES2Factory : public KestoRenderingContextFactory
 {
 public:
+    ~OnlyGLES2Factory() override
+    {
+        if (m_Real != nullptr)
+            HostGLDestroyContext(m_Real);
+    }
     bool LoadMetalBundle() override { return false; }
     void* CreateMetalDevice() override { return nullptr; }
     void UnloadMetalBundle() override {}
     HostGLContext* CreateGLESContext(int api) override
     {
-        return api == 2 && !refuseAll ? reinterpret_cast<HostGLContext*>(&m_Context) : nullptr;
+        if (api != 2 || refuseAll)
+            return nullptr;
+        // Where an earlier test of this program left a display open, the shell makes its main
+        // context current for real, so it gets a real one; without a display a stand-in serves,
+        // which the host layer never touches.
+        if (HostGLDisplayPlatform() != HostGLPlatform::NoDisplay && m_Real == nullptr)
+            m_Real = HostGLCreateContext(2, nullptr);
+        return m_Real != nullptr ? m_Real : reinterpret_cast<HostGLContext*>(&m_Context);
     }
     bool refuseAll = false;
 
 private:
     int m_Context = 0;
+    HostGLContext* m_Real = nullptr;
 };
 
 void RecordExit(int status)
