@@ -25,6 +25,7 @@
 #include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Tests/Sample/ScriptedFrameEngine.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"
@@ -51,28 +52,7 @@ constexpr int kFrameHeight = 64;
     if (!OpenHeadlessGLDisplay(kFrameWidth, kFrameHeight))
         std::_Exit(2);
     ConsoleCapture quiet;
-    if (!ClassRegistry::IsRegistered(116))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
-    StartSampleScriptRuntime();
-    if (GetMessageHandlerTable() == nullptr)
-    {
-        CreateMessageTables();
-        BuildMessageTables();
-    }
-    GameObject::InitializeClass();
-    auto* manager = static_cast<MonoManager*>(
-        ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-    manager->GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
-    manager->Awaken(AwakeMode::ManagerFromCode);
-
-    GfxDeviceGLES20* device = CreatePlainDeviceGLES20();
-    if (device == nullptr)
-        std::_Exit(3);
-    InitializeShaderPropertyMachinery();
-    CreateBuiltinErrorShader();
+    GfxDeviceGLES20* device = StartScriptedFrameEngine();
     // The player's "Diffuse", as the default resources carry it.
     Shader* diffuse = ConstructEngineObject<Shader>(kMemBaseObject, ObjectCreationMode::Default);
     AssignNewInstanceID(diffuse);

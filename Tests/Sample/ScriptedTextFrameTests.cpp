@@ -30,6 +30,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Tests/Sample/ScriptedFrameEngine.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"
@@ -101,28 +102,7 @@ bool DrawScriptedText(GfxDeviceGLES20& device, std::vector<uint8_t>& rgba)
     if (!OpenHeadlessGLDisplay(kFrameWidth, kFrameHeight))
         std::_Exit(2);
     ConsoleCapture quiet;
-    if (!ClassRegistry::IsRegistered(116))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
-    StartSampleScriptRuntime();
-    if (GetMessageHandlerTable() == nullptr)
-    {
-        CreateMessageTables();
-        BuildMessageTables();
-    }
-    GameObject::InitializeClass();
-    auto* manager = static_cast<MonoManager*>(
-        ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-    manager->GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
-    manager->Awaken(AwakeMode::ManagerFromCode);
-
-    GfxDeviceGLES20* device = CreatePlainDeviceGLES20();
-    if (device == nullptr)
-        std::_Exit(3);
-    InitializeShaderPropertyMachinery();
-    CreateBuiltinErrorShader();
+    GfxDeviceGLES20* device = StartScriptedFrameEngine();
     InitPersistentManager();
     if (!WriteDefaultResourcesFile(resources))
         std::_Exit(4);
