@@ -1,5 +1,6 @@
 #include "Runtime/Camera/CameraClasses.h"
 
+#include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/LODGroupRegistry.h"
 #include "Runtime/Camera/LightShaderParameters.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -11,6 +12,7 @@ void RegisterCameraClasses()
                            OcclusionArea, RenderSettings, Skybox, Light, LightProbes, LightProbeGroup>();
 
     InitializeLightShaderParameters();
+    InstallForwardAndVertexLitLoops();
 
     QualityTargets targets = GetQualityTargets();
     targets.setLODBias = &SetLODBiasOfRegistry;

@@ -47,6 +47,15 @@ RenderPathLoops& GetRenderPathLoops()
     return g_RenderPathLoops;
 }
 
+void InstallForwardAndVertexLitLoops()
+{
+    g_RenderPathLoops.runForward = [](CameraRenderLoop& loop, RenderQueue& queue, bool opaque, bool afterPrePass,
+                                      bool clearFirst) { loop.RunForward(queue, opaque, afterPrePass, clearFirst); };
+    g_RenderPathLoops.runVertexLit = [](CameraRenderLoop& loop, RenderQueue& queue, bool opaque, bool clearFirst) {
+        loop.RunVertexLit(queue, opaque, clearFirst);
+    };
+}
+
 CameraRenderLoop::~CameraRenderLoop()
 {
     ReleaseTemporaryTextures();
@@ -169,13 +178,17 @@ void CameraRenderLoop::RunRange(int32_t renderingPath, RenderQueue& queue, bool 
         RenderQueue forwardEntries;
         loops.runPrePassLighting(*this, queue, forwardEntries);
         if (!forwardEntries.empty() && loops.runForward != nullptr)
-            loops.runForward(*this, forwardEntries, false);
+            loops.runForward(*this, forwardEntries, true, true, false);
         return;
     }
-    auto* const run = renderingPath == 0 ? loops.runVertexLit : loops.runForward;
-    if (run != nullptr)
+    if (renderingPath == 0 && loops.runVertexLit != nullptr)
     {
-        run(*this, queue, opaqueRange);
+        loops.runVertexLit(*this, queue, opaqueRange, opaqueRange);
+        return;
+    }
+    if (renderingPath != 0 && loops.runForward != nullptr)
+    {
+        loops.runForward(*this, queue, opaqueRange, false, opaqueRange);
         return;
     }
     // No loop for the path yet: the clear, the custom renderers and, in a replacement render,

@@ -60,6 +60,13 @@ public:
     // Fills the two queues from the results' visible nodes (part of Render).
     void BuildQueues(CullResults& results);
 
+    // The loops of the forward and vertex-lit paths over a list of entries of the current queue
+    // range (Runtime/Camera/ForwardRenderLoop.cpp, VertexLitRenderLoop.cpp). opaque picks the
+    // sort; afterPrePass (the deferred path's leftovers) draws every object in its own batch;
+    // clearFirst clears the camera's target before drawing.
+    void RunForward(RenderQueue& entries, bool opaque, bool afterPrePass, bool clearFirst);
+    void RunVertexLit(RenderQueue& entries, bool opaque, bool clearFirst);
+
     // A texture released when the camera finished; past the limit the texture is handed back at
     // once with an error.
     void AddTemporaryTexture(Object* texture);
@@ -99,19 +106,23 @@ private:
     int32_t m_TemporaryTextureCount = 0;
 };
 
-// The loops of the rendering paths, each installed by the library that builds it. A loop draws
-// the entries of the loop's current queue range; with clearFirst it clears the camera's target
+// The loops of the rendering paths, each installed by the library that builds it (the camera
+// library installs the forward and vertex-lit ones at its registration). A loop draws the
+// entries of the loop's current queue range; with clearFirst it clears the camera's target
 // before drawing. Without an installed loop, a range only clears (when asked) and draws the
 // registry's custom queue renderers in it.
 struct RenderPathLoops
 {
-    void (*runForward)(CameraRenderLoop& loop, RenderQueue& queue, bool clearFirst) = nullptr;
-    void (*runVertexLit)(CameraRenderLoop& loop, RenderQueue& queue, bool clearFirst) = nullptr;
+    void (*runForward)(CameraRenderLoop& loop, RenderQueue& queue, bool opaque, bool afterPrePass,
+                       bool clearFirst) = nullptr;
+    void (*runVertexLit)(CameraRenderLoop& loop, RenderQueue& queue, bool opaque, bool clearFirst) = nullptr;
     // The deferred lighting loop over the opaque queue; it leaves in forwardEntries what still
     // needs the forward loop.
     void (*runPrePassLighting)(CameraRenderLoop& loop, RenderQueue& opaque, RenderQueue& forwardEntries) = nullptr;
 };
 RenderPathLoops& GetRenderPathLoops();
+// Installs the forward and vertex-lit loops of this library.
+void InstallForwardAndVertexLitLoops();
 
 // Draws the registry's custom queue renderers whose queue lies in [first, end), in queue order.
 void DrawCustomRenderersInRange(CullResults& results, int32_t first, int32_t end);

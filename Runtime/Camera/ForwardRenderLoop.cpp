@@ -1,0 +1,458 @@
+// CameraRenderLoop::RunForward: every object drawn with a base pass carrying its main light,
+// vertex lights and spherical-harmonics term, and one additive pass per extra per-pixel light;
+// consecutive draws of equal state share one pass set-up and one batch.
+#include "Runtime/Camera/ForwardRenderLoop.h"
+
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ColorSpaceConversion.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ForwardObjectLights.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightShaderParameters.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
+#include "Runtime/Camera/ReplacementDrawQueue.h"
+#include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Gfx/RendererBatch.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/ShaderPassGlobals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace forward_render_loop
+{
+// Light records are appended to one buffer reserved up front so that growing it never moves them.
+constexpr size_t kLightRecordBytesPerEntry = 160;
+constexpr float kScaleTolerance = 1e-6f;
+constexpr float kLightFadeTolerance = 1e-6f;
+constexpr float kLODFadeTolerance = 0.0625f;
+
+constexpr int32_t kModeAlways = static_cast<int32_t>(ShaderLightMode::Always);
+constexpr int32_t kModeVertex = static_cast<int32_t>(ShaderLightMode::Vertex);
+constexpr int32_t kModeVertexLM = static_cast<int32_t>(ShaderLightMode::VertexLM);
+constexpr int32_t kModeVertexLMRGBM = static_cast<int32_t>(ShaderLightMode::VertexLMRGBM);
+constexpr int32_t kModeForwardBase = static_cast<int32_t>(ShaderLightMode::ForwardBase);
+constexpr int32_t kModeForwardAdd = static_cast<int32_t>(ShaderLightMode::ForwardAdd);
+
+// The loop's working record for one call; every array is temporary memory.
+struct ForwardLoopState
+{
+    ForwardLoopState(CameraRenderLoop& renderLoop, const RenderQueue& queue) : loop(renderLoop), entries(queue) {}
+
+    CameraRenderLoop& loop;
+    const RenderQueue& entries;
+    // Indexed by the entry's position; skipped entries keep an unused record.
+    DynamicArray<ForwardObjectInfo> objects{kMemTempAlloc};
+    LightRecordBuffer lightRecords{kMemTempAlloc};
+    DynamicArray<ForwardPassItem> items{kMemTempAlloc};
+    RendererBatch batch;
+};
+
+bool SameLightRecords(const ForwardObjectLights* a, const ForwardObjectLights* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (a->mainLight != b->mainLight || a->vertexLightCount != b->vertexLightCount ||
+        a->additiveLightCount != b->additiveLightCount)
+        return false;
+    const int32_t count = a->additiveLightCount + a->vertexLightCount;
+    if (std::memcmp(a->GetLights(), b->GetLights(), sizeof(const ActiveLight*) * static_cast<size_t>(count)) != 0)
+        return false;
+    if (std::memcmp(a->sh, b->sh, sizeof(a->sh)) != 0)
+        return false;
+    return std::fabs(a->pixelFade - b->pixelFade) <= kLightFadeTolerance &&
+           std::fabs(a->vertexFade - b->vertexFade) <= kLightFadeTolerance;
+}
+
+// Appends the object's items: one per enabled pass in pass order.
+void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& subShader, uint32_t enabledOptions,
+                     bool lightmapped, bool rgbm, bool fallback, bool hasAdditiveLights)
+{
+    const int passCount = std::min(subShader.GetPassCount(), static_cast<int>(kForwardPassIndexMask) + 1);
+    int enabled = 0;
+    for (int pass = 0; pass < passCount && enabled < 2; ++pass)
+    {
+        const ShaderPass& shaderPass = subShader.GetPass(pass);
+        enabled += IsForwardPassEnabled(enabledOptions, shaderPass.GetRequiredOptions(),
+                                        static_cast<int32_t>(shaderPass.GetLightMode()), lightmapped, rgbm, fallback,
+                                        hasAdditiveLights)
+                       ? 1
+                       : 0;
+    }
+    bool first = true;
+    for (int pass = 0; pass < passCount; ++pass)
+    {
+        const ShaderPass& shaderPass = subShader.GetPass(pass);
+        const int32_t mode = static_cast<int32_t>(shaderPass.GetLightMode());
+        if (!IsForwardPassEnabled(enabledOptions, shaderPass.GetRequiredOptions(), mode, lightmapped, rgbm, fallback,
+                                  hasAdditiveLights))
+            continue;
+        uint32_t word = static_cast<uint32_t>(pass) | (static_cast<uint32_t>(mode) << kForwardPassLightModeShift);
+        if (first)
+            word |= kForwardPassFirstBit;
+        if (enabled >= 2)
+            word |= kForwardPassMultiBit;
+        first = false;
+        state.items.push_back(ForwardPassItem{objectIndex, word});
+    }
+}
+
+// Queues the draw with the pass set up last, or draws it at once for renderers that do not batch.
+void AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const MaterialPass& pass)
+{
+    BaseRenderer& renderer = *entry.node->renderer;
+    if (BatchableRenderer* batchable = renderer.GetBatchableRenderer())
+    {
+        state.batch.Add(batchable, entry.subMesh, &pass, entry.node->worldMatrix, entry.node->transformType);
+        return;
+    }
+    state.batch.Flush();
+    DrawRendererNow(device, *entry.node, entry.subMesh, *pass.channels);
+}
+
+// One additive pass per additive light, each drawn at once; local lights draw inside their
+// screen rectangle.
+void DrawAdditivePasses(GfxDevice& device, const RenderQueueEntry& entry,
+                        const ForwardObjectInfo& info, const ForwardObjectLights& lights, int32_t passIndex,
+                        const Rectf& cameraPixelRect, bool scissorWasOn, const int32_t scissorRect[4])
+{
+    for (int32_t i = 0; i < lights.additiveLightCount; ++i)
+    {
+        const ActiveLight& active = *lights.GetAdditiveLights()[i];
+        if (active.light == nullptr)
+            continue;
+        const float fade = i == lights.additiveLightCount - 1 ? lights.pixelFade : 1.0f;
+        SetupForwardAddLight(*active.light, fade, device);
+        const bool local = active.type != kLightDirectional;
+        if (local)
+            SetLightScissor(active.screenRect, cameraPixelRect, device);
+        // Receivers get the light's shadow map here once local lights render maps.
+        if (const ShaderChannelMap* channels =
+                entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader))
+            DrawRendererNow(device, *entry.node, entry.subMesh, *channels);
+        if (local)
+            RestoreScissor(scissorWasOn, scissorRect, device);
+    }
+}
+
+void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrite, bool clearFirst)
+{
+    GfxDevice* devicePointer = GetCurrentGfxDevice();
+    if (devicePointer == nullptr)
+        return;
+    GfxDevice& device = *devicePointer;
+    CameraRenderLoop& loop = state.loop;
+    Camera& camera = loop.GetCamera();
+    const bool scissorWasOn = device.IsScissorEnabled();
+    int32_t scissorRect[4] = {0, 0, 0, 0};
+    device.GetScissorRect(scissorRect);
+    // Shadow maps of the main and local lights render here, before the target is touched, once
+    // they exist; until then every object draws unshadowed.
+
+    device.SetViewMatrix(loop.GetWorldToCamera());
+    device.SetSRGBWrite(sRGBWrite);
+    if (clearFirst)
+        camera.Clear(false);
+
+    const LightmapSettings* lightmaps = GetLightmapSettingsIfExists();
+    const RenderSettings* renderSettings = GetRenderSettingsIfExists();
+    const Rectf cameraPixelRect = camera.GetPixelRect();
+    static const float kZeroSH[kLightProbeCoefficientCount] = {};
+    CustomRendererWalk customRenderers(loop);
+    int32_t lastQueue = loop.GetQueueRangeFirst();
+    ForwardDrawState previous;
+    bool hasPrevious = false;
+    // The pass the batch draws with: the one set up last (no channels when it did not apply).
+    MaterialPass applied;
+    applied.flags = 1;
+
+    for (const ForwardPassItem& item : state.items)
+    {
+        const RenderQueueEntry& entry = state.entries[item.objectIndex];
+        const ForwardObjectInfo& info = state.objects[item.objectIndex];
+        if (entry.queue > lastQueue)
+        {
+            state.batch.Flush();
+            customRenderers.RunUpTo(entry.queue);
+            lastQueue = entry.queue;
+        }
+        BaseRenderer& renderer = *entry.node->renderer;
+        const bool staticBatched = entry.staticBatchKey != 0;
+        const ForwardObjectLights& lights = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
+        const int32_t mode = ForwardPassLightMode(item.passWord);
+        const int32_t passIndex = static_cast<int32_t>(ForwardPassIndex(item.passWord));
+
+        ForwardDrawState drawState;
+        drawState.rendererKind = renderer.GetRendererType();
+        drawState.transformType = entry.node->transformType;
+        drawState.inverseScale = info.inverseScale;
+        drawState.lodFade = info.lodFade;
+        drawState.material = entry.material;
+        drawState.shader = entry.shader;
+        drawState.subShader = info.subShader;
+        drawState.lightMode = mode;
+        drawState.passIndex = passIndex;
+        drawState.lights = &lights;
+        drawState.receivesShadows = false;
+        drawState.lightmapIndex = renderer.GetLightmapIndex();
+        drawState.lightmapScaleOffset =
+            staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
+        drawState.propertyHash = renderer.GetCustomPropertiesHash();
+
+        const bool breaksBatch = ((item.passWord & kForwardPassMultiBit) != 0 || afterPrePass) && !staticBatched;
+        bool setUp = true;
+        if (mode != kModeForwardAdd && hasPrevious && ForwardDrawState::Equals(drawState, previous))
+        {
+            if (breaksBatch)
+                state.batch.Flush();
+            setUp = false;
+        }
+        else
+        {
+            state.batch.Flush();
+            previous = drawState;
+            hasPrevious = true;
+        }
+
+        if (renderSettings != nullptr)
+            renderSettings->ApplyAmbient();
+        SetLODFadeAndInverseScale(device, info.lodFade, info.inverseScale);
+        renderer.ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
+
+        if (mode == kModeForwardAdd)
+        {
+            DrawAdditivePasses(device, entry, info, lights, passIndex, cameraPixelRect, scissorWasOn,
+                               scissorRect);
+            applied.channels = nullptr;
+            continue;
+        }
+        if (setUp)
+        {
+            SetDeviceWorldMatrix(device, Matrix4x4f(), 0);
+            switch (mode)
+            {
+            case kModeVertex:
+            case kModeVertexLM:
+            case kModeVertexLMRGBM:
+                SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, true);
+                SetupVertexLights(lights.vertexLightCount, lights.GetVertexLights(), device);
+                break;
+            case kModeForwardBase:
+                SetupForwardBaseLights(lights, device);
+                SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, false);
+                break;
+            default:
+                SetupVertexLights(0, nullptr, device);
+                SetSHConstants(kZeroSH, device);
+                SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, false);
+                break;
+            }
+            applied.channels = entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);
+        }
+        if (applied.channels != nullptr)
+            AddDraw(state, device, entry, applied);
+    }
+
+    state.batch.Flush();
+    RestoreScissor(scissorWasOn, scissorRect, device);
+    customRenderers.RunRest();
+    device.SetSRGBWrite(false);
+    device.SetViewMatrix(loop.GetWorldToCamera());
+}
+} // namespace forward_render_loop
+
+namespace forward_loop = forward_render_loop;
+
+bool IsForwardPassEnabled(uint32_t enabledOptions, uint32_t requiredOptions, int32_t lightMode, bool lightmapped,
+                          bool rgbmLightmaps, bool vertexLitFallback, bool hasAdditiveLights)
+{
+    if ((requiredOptions & ~enabledOptions) != 0)
+        return false;
+    if (lightMode == forward_loop::kModeAlways)
+        return true;
+    if (vertexLitFallback)
+        return IsVertexLitPassEnabled(enabledOptions, requiredOptions, lightMode, lightmapped, rgbmLightmaps);
+    return lightMode == forward_loop::kModeForwardBase || (lightMode == forward_loop::kModeForwardAdd && hasAdditiveLights);
+}
+
+bool CompareOpaqueForwardItems(const RenderQueueEntry* entries, const ForwardPassItem& a, const ForwardPassItem& b)
+{
+    const RenderQueueEntry& ea = entries[a.objectIndex];
+    const RenderQueueEntry& eb = entries[b.objectIndex];
+    if (EntrySortingLayer(ea) != EntrySortingLayer(eb))
+        return EntrySortingLayer(ea) < EntrySortingLayer(eb);
+    if (EntrySortingOrder(ea) != EntrySortingOrder(eb))
+        return EntrySortingOrder(ea) < EntrySortingOrder(eb);
+    if (ea.queue != eb.queue)
+        return ea.queue < eb.queue;
+    const bool firstA = (a.passWord & kForwardPassFirstBit) != 0;
+    const bool firstB = (b.passWord & kForwardPassFirstBit) != 0;
+    if (firstA != firstB)
+        return firstA;
+    if (ea.lightmapIndex != eb.lightmapIndex)
+        return ea.lightmapIndex < eb.lightmapIndex;
+    if (ea.staticBatchKey != eb.staticBatchKey)
+        return ea.staticBatchKey > eb.staticBatchKey;
+    if (ea.staticBatchKey == 0 && ea.materialIndex != eb.materialIndex)
+        return ea.materialIndex < eb.materialIndex;
+    const int32_t shaderA = ea.shader->GetInstanceID(), shaderB = eb.shader->GetInstanceID();
+    if (shaderA != shaderB)
+        return shaderA < shaderB;
+    const int32_t materialA = ea.material->GetInstanceID(), materialB = eb.material->GetInstanceID();
+    if (materialA != materialB)
+        return materialA < materialB;
+    if (ForwardPassIndex(a.passWord) != ForwardPassIndex(b.passWord))
+        return ForwardPassIndex(a.passWord) < ForwardPassIndex(b.passWord);
+    const float distanceA = EntrySortDistance(ea), distanceB = EntrySortDistance(eb);
+    if (distanceA != distanceB)
+        return distanceA > distanceB;
+    const uint16_t keyA = static_cast<uint16_t>(ea.secondarySortKey), keyB = static_cast<uint16_t>(eb.secondarySortKey);
+    if (keyA != keyB)
+        return keyA > keyB;
+    return a.objectIndex < b.objectIndex;
+}
+
+bool CompareTransparentForwardItems(const RenderQueueEntry* entries, const ForwardPassItem& a,
+                                    const ForwardPassItem& b)
+{
+    const RenderQueueEntry& ea = entries[a.objectIndex];
+    const RenderQueueEntry& eb = entries[b.objectIndex];
+    if (EntrySortingLayer(ea) != EntrySortingLayer(eb))
+        return EntrySortingLayer(ea) < EntrySortingLayer(eb);
+    if (EntrySortingOrder(ea) != EntrySortingOrder(eb))
+        return EntrySortingOrder(ea) < EntrySortingOrder(eb);
+    if (ea.queue != eb.queue)
+        return ea.queue < eb.queue;
+    const float distanceA = EntrySortDistance(ea), distanceB = EntrySortDistance(eb);
+    if (distanceA != distanceB)
+        return distanceA < distanceB;
+    const uint16_t keyA = static_cast<uint16_t>(ea.secondarySortKey), keyB = static_cast<uint16_t>(eb.secondarySortKey);
+    if (keyA != keyB)
+        return keyA < keyB;
+    const bool firstA = (a.passWord & kForwardPassFirstBit) != 0;
+    const bool firstB = (b.passWord & kForwardPassFirstBit) != 0;
+    if (firstA != firstB)
+        return firstA;
+    if (ea.lightmapIndex != eb.lightmapIndex)
+        return ea.lightmapIndex < eb.lightmapIndex;
+    if (ea.staticBatchKey != eb.staticBatchKey)
+        return ea.staticBatchKey > eb.staticBatchKey;
+    if (ea.staticBatchKey == 0 && ea.materialIndex != eb.materialIndex)
+        return ea.materialIndex < eb.materialIndex;
+    const int32_t shaderA = ea.shader->GetInstanceID(), shaderB = eb.shader->GetInstanceID();
+    if (shaderA != shaderB)
+        return shaderA < shaderB;
+    const int32_t materialA = ea.material->GetInstanceID(), materialB = eb.material->GetInstanceID();
+    if (materialA != materialB)
+        return materialA < materialB;
+    if (ForwardPassIndex(a.passWord) != ForwardPassIndex(b.passWord))
+        return ForwardPassIndex(a.passWord) < ForwardPassIndex(b.passWord);
+    return a.objectIndex < b.objectIndex;
+}
+
+bool ForwardDrawState::Equals(const ForwardDrawState& a, const ForwardDrawState& b)
+{
+    if (&a == &b)
+        return true;
+    return a.rendererKind == b.rendererKind && a.transformType == b.transformType && a.material == b.material &&
+           a.shader == b.shader && forward_loop::SameLightRecords(a.lights, b.lights) && a.subShader == b.subShader &&
+           a.lightMode == b.lightMode && a.passIndex == b.passIndex &&
+           std::fabs(a.inverseScale - b.inverseScale) <= forward_loop::kScaleTolerance &&
+           std::fabs(a.lodFade - b.lodFade) <= forward_loop::kLODFadeTolerance && a.receivesShadows == b.receivesShadows &&
+           a.lightmapIndex == b.lightmapIndex && a.lightmapScaleOffset.x == b.lightmapScaleOffset.x &&
+           a.lightmapScaleOffset.y == b.lightmapScaleOffset.y && a.lightmapScaleOffset.z == b.lightmapScaleOffset.z &&
+           a.lightmapScaleOffset.w == b.lightmapScaleOffset.w && a.propertyHash == b.propertyHash;
+}
+
+void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterPrePass, bool clearFirst)
+{
+    if (GetCurrentGfxDevice() == nullptr)
+        return;
+    forward_loop::ForwardLoopState state(*this, entries);
+    const bool linear = IsLinearColorSpace();
+    const bool rgbm = AreRGBMLightmapsSupported();
+    const uint32_t enabledOptions = GetSoftVegetation() ? 1u : 0u;
+    // Shadows are considered only for opaque lists, and only once shadow maps can be rendered.
+
+    ForwardObjectLightsOptions options;
+    const QualitySettings* quality = GetQualitySettingsIfExists();
+    options.pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    const LightmapSettings* lightmaps = GetLightmapSettingsIfExists();
+    options.dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmaps;
+    if (const RenderSettings* renderSettings = GetRenderSettingsIfExists())
+        options.ambient = renderSettings->GetAmbientLight();
+    if (linear)
+        options.ambient = LinearColorFromSRGB(options.ambient);
+    options.probes = GetSceneLightProbes();
+
+    CullResults* results = m_CullResults;
+    ActiveLights noLights;
+    const ActiveLights& activeLights = results != nullptr ? results->GetActiveLights() : noLights;
+
+    const size_t count = entries.size();
+    state.objects.ResizeUninitialized(count);
+    state.lightRecords.Reserve(count * forward_loop::kLightRecordBytesPerEntry);
+    state.items.Reserve(count * 2);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const RenderQueueEntry& entry = entries[i];
+        if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
+            entry.material == nullptr)
+            continue;
+        BaseRenderer& renderer = *entry.node->renderer;
+        Shader& shader = *entry.shader;
+        const bool lightmapped = renderer.IsLightmapped();
+        int32_t subShader = entry.subShader;
+        bool fallback = false;
+        if (subShader < 0)
+        {
+            subShader = shader.GetSubShaderForRenderPath(ShaderRenderPath::Forward);
+            if (subShader < 0)
+            {
+                subShader = FindVertexLitSubShader(shader, lightmapped);
+                fallback = true;
+            }
+        }
+        if (subShader < 0 || subShader >= shader.GetSubShaderCount())
+            continue;
+        SubShader& sub = shader.GetSubShader(subShader);
+
+        ForwardObjectInfo& info = state.objects[i];
+        info.subShader = subShader;
+        size_t lightCount = 0;
+        const int32_t* lightIndices = nullptr;
+        if (const int64_t node = GetVisibleNodeIndex(results, entry.node); node >= 0)
+            lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
+        options.lightmapped = lightmapped;
+        options.vertexLitFallback = fallback;
+        options.noAdditivePass = !fallback && !sub.hasForwardAddPass;
+        info.lightRecordOffset =
+            BuildForwardObjectLights(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node, options);
+        info.inverseScale = entry.node->inverseScale;
+        info.lodFade = GetNodeLODFade(results, *entry.node);
+        const ForwardObjectLights& record = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
+        forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), sub, enabledOptions, lightmapped, rgbm, fallback,
+                        record.additiveLightCount > 0);
+    }
+
+    const RenderQueueEntry* entryData = entries.data();
+    if (opaque)
+        std::sort(state.items.begin(), state.items.end(), [entryData](const ForwardPassItem& a, const ForwardPassItem& b) {
+            return CompareOpaqueForwardItems(entryData, a, b);
+        });
+    else
+        std::sort(state.items.begin(), state.items.end(), [entryData](const ForwardPassItem& a, const ForwardPassItem& b) {
+            return CompareTransparentForwardItems(entryData, a, b);
+        });
+
+    const bool sRGBWrite = linear && m_Camera.GetTargetTextureID() == 0;
+    forward_loop::DrawForwardPasses(state, afterPrePass, sRGBWrite, clearFirst);
+}

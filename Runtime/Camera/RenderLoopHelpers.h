@@ -1,0 +1,88 @@
+#pragma once
+// What the forward and vertex-lit loops share: the pass items they sort, the choice of subshader
+// for an entry, the walk of the queue-ordered custom renderers and the per-object values read
+// from the culling results.
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Gfx/ShaderChannelMap.h"
+
+#include <cmath>
+#include <cstdint>
+
+class BaseRenderer;
+class BatchableRenderer;
+class GfxDevice;
+
+// One enabled pass of one object: the object's position in the entry list (counted over every
+// entry, also those skipped) and a word describing the pass.
+struct ForwardPassItem
+{
+    uint32_t objectIndex = 0;
+    uint32_t passWord = 0;
+};
+static_assert(sizeof(ForwardPassItem) == 8);
+
+// What the loops keep per object besides its light record.
+struct ForwardObjectInfo
+{
+    float inverseScale = 1.0f;
+    float lodFade = 0.0f;
+    uint64_t lightRecordOffset = 0;
+    int32_t subShader = -1;
+};
+
+// The fade value that draws an object without cross-fading.
+constexpr float kNoLODFade = 0.999f;
+
+// An entry's subshader when the entry names none and the shader has no forward one: the
+// vertex-lit subshader for the object's lightmap state. A shader whose first subshader holds
+// only passes without a light mode (unlit shaders: sprites, text, GUI) draws that subshader on
+// every path; without this it would vanish from lit cameras. -1 when none fits.
+int32_t FindVertexLitSubShader(Shader& shader, bool lightmapped);
+
+// RGBM-encoded lightmaps are decoded on this device.
+bool AreRGBMLightmapsSupported();
+
+// The cross-fade of the node's LOD group in this culling; kNoLODFade without a group.
+float GetNodeLODFade(CullResults* results, const VisibleNode& node);
+
+// The index of an entry's node among the results' visible nodes; -1 when it is not one of them.
+int64_t GetVisibleNodeIndex(CullResults* results, const VisibleNode* node);
+
+// The registry's custom renderers met in key order as a loop walks its queues: each is called
+// at most once per walk.
+class CustomRendererWalk
+{
+public:
+    CustomRendererWalk(CameraRenderLoop& loop);
+    // Calls the renderers not called yet whose key is at most `queue`.
+    void RunUpTo(int32_t queue);
+    // Calls the renderers not called yet whose key is below the loop's range end.
+    void RunRest();
+
+private:
+    void RunWhile(int32_t limit, bool inclusive);
+
+    CameraRenderLoop& m_Loop;
+    bool m_Active = false;
+    int32_t m_NextKey = 0;
+    size_t m_CalledAtNextKey = 0;
+};
+
+// Sort keys of an entry that the comparators share.
+inline int16_t EntrySortingLayer(const RenderQueueEntry& entry)
+{
+    return static_cast<int16_t>(static_cast<uint32_t>(entry.sortingKey) & 0xFFFFu);
+}
+inline int16_t EntrySortingOrder(const RenderQueueEntry& entry)
+{
+    return static_cast<int16_t>(static_cast<uint32_t>(entry.sortingKey) >> 16);
+}
+// A distance that does not compare (a damaged transform) sorts as the farthest.
+inline float EntrySortDistance(const RenderQueueEntry& entry)
+{
+    return std::isnan(entry.sortDistance) ? -INFINITY : entry.sortDistance;
+}
+
+// Draws one sub-mesh of a renderer at once with the pass applied last.
+void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels);

@@ -1,0 +1,328 @@
+// CameraRenderLoop::RunVertexLit: every object lit by up to eight device lights and its
+// lightmap, without per-pixel lights or shadows; consecutive draws of equal state share one pass
+// set-up and one batch.
+#include "Runtime/Camera/VertexLitRenderLoop.h"
+
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ForwardObjectLights.h"
+#include "Runtime/Camera/LightShaderParameters.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ReplacementDrawQueue.h"
+#include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Gfx/RendererBatch.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/ShaderPassGlobals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vertex_lit_render_loop
+{
+constexpr size_t kLightRecordBytesPerEntry = 28;
+constexpr float kScaleTolerance = 1e-6f;
+constexpr float kLODFadeTolerance = 0.0625f;
+
+constexpr int32_t kModeAlways = static_cast<int32_t>(ShaderLightMode::Always);
+constexpr int32_t kModeVertex = static_cast<int32_t>(ShaderLightMode::Vertex);
+constexpr int32_t kModeVertexLM = static_cast<int32_t>(ShaderLightMode::VertexLM);
+constexpr int32_t kModeVertexLMRGBM = static_cast<int32_t>(ShaderLightMode::VertexLMRGBM);
+
+struct VertexLitLoopState
+{
+    VertexLitLoopState(CameraRenderLoop& renderLoop, const RenderQueue& queue) : loop(renderLoop), entries(queue) {}
+
+    CameraRenderLoop& loop;
+    const RenderQueue& entries;
+    DynamicArray<ForwardObjectInfo> objects{kMemTempAlloc};
+    LightRecordBuffer lightRecords{kMemTempAlloc};
+    DynamicArray<ForwardPassItem> items{kMemTempAlloc};
+    RendererBatch batch;
+};
+
+// A renderer counts as lightmapped when its index selects a lightmap whose first texture is set.
+bool HasUsableLightmap(const LightmapSettings* lightmaps, const BaseRenderer& renderer)
+{
+    const int32_t index = renderer.GetLightmapIndex();
+    if (lightmaps == nullptr || index < 0 || index >= lightmaps->GetTextureCacheCount())
+        return false;
+    return lightmaps->GetTextureCache()[static_cast<size_t>(index)].textures[0] != 0;
+}
+
+void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFirst)
+{
+    GfxDevice* devicePointer = GetCurrentGfxDevice();
+    if (devicePointer == nullptr)
+        return;
+    GfxDevice& device = *devicePointer;
+    CameraRenderLoop& loop = state.loop;
+    device.SetViewMatrix(loop.GetWorldToCamera());
+    device.SetSRGBWrite(sRGBWrite);
+    if (clearFirst)
+        loop.GetCamera().Clear(false);
+
+    const LightmapSettings* lightmaps = GetLightmapSettingsIfExists();
+    const RenderSettings* renderSettings = GetRenderSettingsIfExists();
+    CustomRendererWalk customRenderers(loop);
+    int32_t lastQueue = loop.GetQueueRangeFirst();
+    VertexLitDrawState previous;
+    bool hasPrevious = false;
+    MaterialPass applied;
+    applied.flags = 1;
+
+    for (const ForwardPassItem& item : state.items)
+    {
+        const RenderQueueEntry& entry = state.entries[item.objectIndex];
+        const ForwardObjectInfo& info = state.objects[item.objectIndex];
+        bool queueChanged = false;
+        if (entry.queue > lastQueue)
+        {
+            state.batch.Flush();
+            customRenderers.RunUpTo(entry.queue);
+            lastQueue = entry.queue;
+            queueChanged = true;
+        }
+        BaseRenderer& renderer = *entry.node->renderer;
+        const bool staticBatched = entry.staticBatchKey != 0;
+        const VertexLitObjectLights& lights = GetVertexLitObjectLights(state.lightRecords, info.lightRecordOffset);
+        const int32_t passIndex = static_cast<int32_t>(item.passWord & kVertexLitPassIndexMask);
+
+        VertexLitDrawState drawState;
+        drawState.rendererKind = renderer.GetRendererType();
+        drawState.transformType = entry.node->transformType;
+        drawState.inverseScale = info.inverseScale;
+        drawState.lodFade = info.lodFade;
+        drawState.material = entry.material;
+        drawState.shader = entry.shader;
+        drawState.subShader = info.subShader;
+        drawState.passIndex = passIndex;
+        drawState.lights = &lights;
+        drawState.lightmapIndex = renderer.GetLightmapIndex();
+        drawState.lightmapScaleOffset =
+            staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
+        drawState.propertyHash = renderer.GetCustomPropertiesHash();
+
+        const bool multiPass = (item.passWord & kVertexLitPassMultiBit) != 0;
+        const bool setUp = (multiPass && !staticBatched) || queueChanged || !hasPrevious ||
+                           !VertexLitDrawState::Equals(drawState, previous);
+        if (setUp)
+        {
+            state.batch.Flush();
+            previous = drawState;
+            hasPrevious = true;
+        }
+
+        SetDeviceWorldMatrix(device, Matrix4x4f(), 0);
+        if (renderSettings != nullptr)
+            renderSettings->ApplyAmbient();
+        SetLODFadeAndInverseScale(device, info.lodFade, info.inverseScale);
+        renderer.ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
+        if (setUp)
+        {
+            SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, true);
+            SetupVertexLights(lights.count, lights.GetLights(), device);
+            applied.channels = entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);
+        }
+        if (applied.channels == nullptr)
+            continue;
+        if (BatchableRenderer* batchable = renderer.GetBatchableRenderer())
+            state.batch.Add(batchable, entry.subMesh, &applied, entry.node->worldMatrix, entry.node->transformType);
+        else
+        {
+            state.batch.Flush();
+            DrawRendererNow(device, *entry.node, entry.subMesh, *applied.channels);
+        }
+    }
+
+    state.batch.Flush();
+    device.SetSRGBWrite(false);
+    device.SetViewMatrix(loop.GetWorldToCamera());
+    customRenderers.RunRest();
+}
+} // namespace vertex_lit_render_loop
+
+namespace vertex_lit_loop = vertex_lit_render_loop;
+
+bool IsVertexLitPassEnabled(uint32_t enabledOptions, uint32_t requiredOptions, int32_t lightMode, bool lightmapped,
+                            bool rgbmLightmaps)
+{
+    if ((requiredOptions & ~enabledOptions) != 0)
+        return false;
+    if (lightMode == vertex_lit_loop::kModeAlways)
+        return true;
+    if (!lightmapped)
+        return lightMode == vertex_lit_loop::kModeVertex;
+    return lightMode == (rgbmLightmaps ? vertex_lit_loop::kModeVertexLMRGBM : vertex_lit_loop::kModeVertexLM);
+}
+
+bool CompareOpaqueVertexLitItems(const RenderQueueEntry* entries, const ForwardPassItem& a, const ForwardPassItem& b)
+{
+    const RenderQueueEntry& ea = entries[a.objectIndex];
+    const RenderQueueEntry& eb = entries[b.objectIndex];
+    if (EntrySortingLayer(ea) != EntrySortingLayer(eb))
+        return EntrySortingLayer(ea) < EntrySortingLayer(eb);
+    if (EntrySortingOrder(ea) != EntrySortingOrder(eb))
+        return EntrySortingOrder(ea) < EntrySortingOrder(eb);
+    if (ea.queue != eb.queue)
+        return ea.queue < eb.queue;
+    const bool firstA = (a.passWord & kVertexLitPassFirstBit) != 0;
+    const bool firstB = (b.passWord & kVertexLitPassFirstBit) != 0;
+    if (firstA != firstB)
+        return firstA;
+    if (ea.lightmapIndex != eb.lightmapIndex)
+        return ea.lightmapIndex < eb.lightmapIndex;
+    if (ea.staticBatchKey != eb.staticBatchKey)
+        return ea.staticBatchKey < eb.staticBatchKey;
+    if (ea.staticBatchKey == 0 && ea.materialIndex != eb.materialIndex)
+        return ea.materialIndex < eb.materialIndex;
+    const int32_t materialA = ea.material->GetInstanceID(), materialB = eb.material->GetInstanceID();
+    if (materialA != materialB)
+        return materialA < materialB;
+    const uint32_t passA = a.passWord & kVertexLitPassIndexMask, passB = b.passWord & kVertexLitPassIndexMask;
+    if (passA != passB)
+        return passA < passB;
+    const float distanceA = EntrySortDistance(ea), distanceB = EntrySortDistance(eb);
+    if (distanceA != distanceB)
+        return distanceA > distanceB;
+    const uint16_t keyA = static_cast<uint16_t>(ea.secondarySortKey), keyB = static_cast<uint16_t>(eb.secondarySortKey);
+    if (keyA != keyB)
+        return keyA > keyB;
+    return a.objectIndex < b.objectIndex;
+}
+
+bool CompareTransparentVertexLitItems(const RenderQueueEntry* entries, const ForwardPassItem& a,
+                                      const ForwardPassItem& b)
+{
+    const RenderQueueEntry& ea = entries[a.objectIndex];
+    const RenderQueueEntry& eb = entries[b.objectIndex];
+    if (EntrySortingLayer(ea) != EntrySortingLayer(eb))
+        return EntrySortingLayer(ea) < EntrySortingLayer(eb);
+    if (EntrySortingOrder(ea) != EntrySortingOrder(eb))
+        return EntrySortingOrder(ea) < EntrySortingOrder(eb);
+    if (ea.queue != eb.queue)
+        return ea.queue < eb.queue;
+    const float distanceA = EntrySortDistance(ea), distanceB = EntrySortDistance(eb);
+    if (distanceA != distanceB)
+        return distanceA < distanceB;
+    const uint16_t keyA = static_cast<uint16_t>(ea.secondarySortKey), keyB = static_cast<uint16_t>(eb.secondarySortKey);
+    if (keyA != keyB)
+        return keyA < keyB;
+    const bool firstA = (a.passWord & kVertexLitPassFirstBit) != 0;
+    const bool firstB = (b.passWord & kVertexLitPassFirstBit) != 0;
+    if (firstA != firstB)
+        return firstA;
+    if (ea.lightmapIndex != eb.lightmapIndex)
+        return ea.lightmapIndex < eb.lightmapIndex;
+    if (ea.staticBatchKey != eb.staticBatchKey)
+        return ea.staticBatchKey < eb.staticBatchKey;
+    if (ea.staticBatchKey == 0 && ea.materialIndex != eb.materialIndex)
+        return ea.materialIndex < eb.materialIndex;
+    const int32_t materialA = ea.material->GetInstanceID(), materialB = eb.material->GetInstanceID();
+    if (materialA != materialB)
+        return materialA < materialB;
+    const uint32_t passA = a.passWord & kVertexLitPassIndexMask, passB = b.passWord & kVertexLitPassIndexMask;
+    if (passA != passB)
+        return passA < passB;
+    return a.objectIndex < b.objectIndex;
+}
+
+bool VertexLitDrawState::Equals(const VertexLitDrawState& a, const VertexLitDrawState& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.rendererKind != b.rendererKind || a.transformType != b.transformType || a.material != b.material ||
+        a.shader != b.shader)
+        return false;
+    if (a.lights == nullptr || b.lights == nullptr || a.lights->count != b.lights->count ||
+        std::memcmp(a.lights->GetLights(), b.lights->GetLights(),
+                    sizeof(const ActiveLight*) * static_cast<size_t>(std::max(a.lights->count, 0))) != 0)
+        return false;
+    return a.subShader == b.subShader && a.passIndex == b.passIndex &&
+           std::fabs(a.inverseScale - b.inverseScale) <= vertex_lit_loop::kScaleTolerance &&
+           std::fabs(a.lodFade - b.lodFade) <= vertex_lit_loop::kLODFadeTolerance && a.lightmapIndex == b.lightmapIndex &&
+           a.lightmapScaleOffset.x == b.lightmapScaleOffset.x && a.lightmapScaleOffset.y == b.lightmapScaleOffset.y &&
+           a.lightmapScaleOffset.z == b.lightmapScaleOffset.z && a.lightmapScaleOffset.w == b.lightmapScaleOffset.w &&
+           a.propertyHash == b.propertyHash;
+}
+
+void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clearFirst)
+{
+    if (GetCurrentGfxDevice() == nullptr)
+        return;
+    vertex_lit_loop::VertexLitLoopState state(*this, entries);
+    const bool rgbm = AreRGBMLightmapsSupported();
+    const uint32_t enabledOptions = GetSoftVegetation() ? 1u : 0u;
+    const LightmapSettings* lightmaps = GetLightmapSettingsIfExists();
+    CullResults* results = m_CullResults;
+    ActiveLights noLights;
+    const ActiveLights& activeLights = results != nullptr ? results->GetActiveLights() : noLights;
+
+    const size_t count = entries.size();
+    state.objects.ResizeUninitialized(count);
+    state.lightRecords.Reserve(count * vertex_lit_loop::kLightRecordBytesPerEntry);
+    state.items.Reserve(count * 2);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const RenderQueueEntry& entry = entries[i];
+        if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
+            entry.material == nullptr)
+            continue;
+        BaseRenderer& renderer = *entry.node->renderer;
+        Shader& shader = *entry.shader;
+        const bool lightmapped = vertex_lit_loop::HasUsableLightmap(lightmaps, renderer);
+        const int32_t subShader = entry.subShader >= 0 ? entry.subShader : FindVertexLitSubShader(shader, lightmapped);
+        if (subShader < 0 || subShader >= shader.GetSubShaderCount())
+            continue;
+        SubShader& sub = shader.GetSubShader(subShader);
+
+        ForwardObjectInfo& info = state.objects[i];
+        info.subShader = subShader;
+        info.inverseScale = entry.node->inverseScale;
+        info.lodFade = GetNodeLODFade(results, *entry.node);
+        size_t lightCount = 0;
+        const int32_t* lightIndices = nullptr;
+        if (const int64_t node = GetVisibleNodeIndex(results, entry.node); node >= 0)
+            lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
+        info.lightRecordOffset =
+            BuildVertexLitObjectLights(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node);
+
+        const int passCount = std::min(sub.GetPassCount(), static_cast<int>(kVertexLitPassIndexMask) + 1);
+        int enabled = 0;
+        for (int pass = 0; pass < passCount && enabled < 2; ++pass)
+            enabled += IsVertexLitPassEnabled(enabledOptions, sub.GetPass(pass).GetRequiredOptions(),
+                                              static_cast<int32_t>(sub.GetPass(pass).GetLightMode()), lightmapped, rgbm)
+                           ? 1
+                           : 0;
+        bool first = true;
+        for (int pass = 0; pass < passCount; ++pass)
+        {
+            if (!IsVertexLitPassEnabled(enabledOptions, sub.GetPass(pass).GetRequiredOptions(),
+                                        static_cast<int32_t>(sub.GetPass(pass).GetLightMode()), lightmapped, rgbm))
+                continue;
+            uint32_t word = static_cast<uint32_t>(pass);
+            if (first)
+                word |= kVertexLitPassFirstBit;
+            if (enabled >= 2)
+                word |= kVertexLitPassMultiBit;
+            first = false;
+            state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), word});
+        }
+    }
+
+    const RenderQueueEntry* entryData = entries.data();
+    if (opaque)
+        std::sort(state.items.begin(), state.items.end(), [entryData](const ForwardPassItem& a, const ForwardPassItem& b) {
+            return CompareOpaqueVertexLitItems(entryData, a, b);
+        });
+    else
+        std::sort(state.items.begin(), state.items.end(), [entryData](const ForwardPassItem& a, const ForwardPassItem& b) {
+            return CompareTransparentVertexLitItems(entryData, a, b);
+        });
+
+    const bool sRGBWrite = IsLinearColorSpace() && m_Camera.GetTargetTextureID() == 0;
+    vertex_lit_loop::DrawVertexLitPasses(state, sRGBWrite, clearFirst);
+}

@@ -1,0 +1,332 @@
+// The forward and vertex-lit loops on the recording device: which passes draw, in which order,
+// how draws share pass set-ups and batches, and where the custom queue renderers run.
+#include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/VertexLitRenderLoop.h"
+#include "Runtime/Gfx/GraphicsCaps.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Tests/Camera/RenderLoopFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace render_loop_tests
+{
+using Log = std::vector<std::string>;
+constexpr int32_t kForward = 1;
+constexpr int32_t kVertexLit = 0;
+// The loop's first call on an opaque range clears the camera's colour and depth.
+const std::string kClear = "Clear 7";
+
+constexpr int32_t kAlways = 0, kVertex = 1, kVertexLM = 2, kVertexLMRGBM = 3, kForwardBase = 4, kForwardAdd = 5,
+                  kShadowCaster = 8;
+
+TEST(RenderLoopPassSelection, TheLoopsDrawThePassesOfTheirOwnLightModes)
+{
+    struct Row
+    {
+        int32_t mode;
+        bool lightmapped, rgbm, fallback, additive;
+        uint32_t required, enabled;
+        bool forward;
+    };
+    const Row rows[] = {
+        // The vertex-lit fallback: "ALWAYS" and the vertex pass of the lightmap state.
+        {kAlways, false, false, true, false, 0, 0, true},
+        {kVertex, false, false, true, false, 0, 0, true},
+        {kVertex, true, false, true, false, 0, 0, false},
+        {kVertexLM, true, false, true, false, 0, 0, true},
+        {kVertexLM, true, true, true, false, 0, 0, false},
+        {kVertexLMRGBM, true, true, true, false, 0, 0, true},
+        {kVertexLMRGBM, true, false, true, false, 0, 0, false},
+        {kVertexLM, false, false, true, false, 0, 0, false},
+        {kForwardBase, false, false, true, true, 0, 0, false},
+        // A forward subshader: "ALWAYS", "FORWARDBASE", and "FORWARDADD" with additive lights.
+        {kAlways, false, false, false, false, 0, 0, true},
+        {kForwardBase, true, false, false, false, 0, 0, true},
+        {kForwardAdd, false, false, false, false, 0, 0, false},
+        {kForwardAdd, false, false, false, true, 0, 0, true},
+        {kVertex, false, false, false, true, 0, 0, false},
+        {kShadowCaster, false, false, false, true, 0, 0, false},
+        // Soft vegetation (option bit 0) required.
+        {kForwardBase, false, false, false, false, 1, 0, false},
+        {kForwardBase, false, false, false, false, 1, 1, true},
+        {kAlways, false, false, true, false, 1, 0, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << row.mode << " lightmapped " << row.lightmapped << " rgbm "
+                                        << row.rgbm << " fallback " << row.fallback << " additive " << row.additive
+                                        << " required " << row.required << " enabled " << row.enabled);
+        EXPECT_EQ(IsForwardPassEnabled(row.enabled, row.required, row.mode, row.lightmapped, row.rgbm, row.fallback,
+                                       row.additive),
+                  row.forward);
+        // The vertex-lit loop follows the fallback's rule whatever the subshader.
+        if (row.fallback)
+            EXPECT_EQ(IsVertexLitPassEnabled(row.enabled, row.required, row.mode, row.lightmapped, row.rgbm),
+                      row.forward);
+    }
+}
+
+class RenderLoopDrawTest : public RenderLoopTest
+{
+protected:
+    void Restart()
+    {
+        m_Renderers.clear();
+        m_Positions.clear();
+        m_Lights.clear();
+    }
+};
+
+TEST_F(RenderLoopDrawTest, EachObjectDrawsThePassesItsSubshaderAndStateSelect)
+{
+    Shader* forward = MakeShader("", {{"Always", 1}, {"ForwardBase", 2}, {"ForwardAdd", 3}, {"ShadowCaster", 4}});
+    Shader* vertexLit = MakeShader("", {{"Vertex", 5}, {"VertexLM", 6}, {"VertexLMRGBM", 7}});
+    Shader* vegetation = MakeShader("", {{"", 8}}, "\"RequireOptions\" = \"SoftVegetation\" ");
+    Shader* prePassOnly = MakeShader("", {{"PrePassBase", 9}});
+    Shader* unlit = MakeShader("", {{"", 10}});
+    struct Row
+    {
+        const char* what;
+        Shader* shader;
+        int32_t path;
+        int32_t lightmapIndex;
+        bool rgbm;
+        bool softVegetation;
+        bool pointLight;
+        Log expected;
+    };
+    const Row rows[] = {
+        {"forward subshader, no additive light", forward, kForward, -1, false, false, false,
+         {kClear, "pass 1", "draw A", "pass 2", "draw A"}},
+        {"forward subshader, an additive point light", forward, kForward, -1, false, false, true,
+         {kClear, "pass 1", "draw A", "pass 2", "draw A", "pass 3", "draw A"}},
+        {"vertex-lit fallback, unlightmapped", vertexLit, kForward, -1, false, false, false, {kClear, "pass 5", "draw A"}},
+        {"vertex-lit fallback, lightmapped", vertexLit, kForward, 0, false, false, false, {kClear, "pass 6", "draw A"}},
+        {"vertex-lit fallback, RGBM lightmaps", vertexLit, kForward, 0, true, false, false, {kClear, "pass 7", "draw A"}},
+        {"soft vegetation off", vegetation, kForward, -1, false, false, false, {kClear}},
+        {"soft vegetation on", vegetation, kForward, -1, false, true, false, {kClear, "pass 8", "draw A"}},
+        {"no forward or vertex-lit subshader", prePassOnly, kForward, -1, false, false, false, {kClear}},
+        {"unlit subshader on the forward path", unlit, kForward, -1, false, false, false, {kClear, "pass 10", "draw A"}},
+        // The vertex-lit loop needs the lightmap itself: an index past the list draws "VERTEX".
+        {"vertex-lit path, index past the lightmaps", vertexLit, kVertexLit, 3, false, false, false,
+         {kClear, "pass 5", "draw A"}},
+        {"vertex-lit path, no vertex-lit subshader", prePassOnly, kVertexLit, -1, false, false, false, {kClear}},
+        {"vertex-lit path, unlit subshader", unlit, kVertexLit, -1, false, false, false, {kClear, "pass 10", "draw A"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Restart();
+        GetGraphicsCaps().rgbmLightmapLevel = row.rgbm ? 3 : 0;
+        GetGraphicsCaps().hasRGBMLightmaps = row.rgbm;
+        Quality().softVegetation = row.softVegetation;
+        Quality().pixelLightCount = 1;
+        // An object whose entry draws nothing comes first: the later ones still find their entries.
+        AddObject("Skipped", {MakeMaterial(prePassOnly)}, 4.0f);
+        AddObject("A", {MakeMaterial(row.shader)}, 5.0f).SetLightmapIndex(row.lightmapIndex);
+        std::vector<std::vector<int32_t>> lights;
+        if (row.pointLight)
+        {
+            AddLight("Point", kLightPoint, Vector3f(0.0f, 0.0f, 4.0f), Rectf(0.25f, 0.25f, 0.5f, 0.5f));
+            lights = {{}, {0}};
+        }
+        EXPECT_EQ(Render(row.path, Cull(lights)), row.expected);
+    }
+    GetGraphicsCaps().rgbmLightmapLevel = 0;
+    GetGraphicsCaps().hasRGBMLightmaps = false;
+}
+
+TEST_F(RenderLoopDrawTest, SortingLayerAndOrderComeBeforeTheQueue)
+{
+    for (int32_t path : {kForward, kVertexLit})
+    {
+        SCOPED_TRACE(path);
+        Restart();
+        // Layer 1 at queue 1000 after layer 0 at queue 2000; order 1 after order 0 likewise.
+        AddObject("LayerOne", {MakeMaterial(MakeShader("", {{"", 1}}), 1000)}, 5.0f).SetSortingKey(1);
+        AddObject("LayerZero", {MakeMaterial(MakeShader("", {{"", 2}}), 2000)}, 5.0f);
+        AddObject("OrderOne", {MakeMaterial(MakeShader("", {{"", 3}}), 1000)}, 5.0f).SetSortingKey(1 << 16);
+        EXPECT_EQ(Render(path, Cull()),
+                  (Log{kClear, "pass 2", "draw LayerZero", "pass 3", "draw OrderOne", "pass 1", "draw LayerOne"}));
+    }
+}
+
+TEST_F(RenderLoopDrawTest, OpaqueDrawsNearToFarAndTransparentFarToNear)
+{
+    for (int32_t path : {kForward, kVertexLit})
+    {
+        SCOPED_TRACE(path);
+        Restart();
+        Material* opaque = MakeMaterial(MakeShader("", {{"", 1}}));
+        Material* transparent = MakeMaterial(MakeShader("Tags { \"Queue\" = \"Transparent\" }", {{"", 2}}));
+        AddObject("OpaqueFar", {opaque}, 9.0f);
+        AddObject("OpaqueNear", {opaque}, 3.0f);
+        AddObject("OpaqueMiddle", {opaque}, 6.0f);
+        AddObject("GlassNear", {transparent}, 2.0f);
+        AddObject("GlassFar", {transparent}, 8.0f);
+        EXPECT_EQ(Render(path, Cull()), (Log{kClear, "pass 1", "batch OpaqueNear,OpaqueMiddle,OpaqueFar", "pass 2",
+                                             "batch GlassFar,GlassNear"}));
+    }
+}
+
+TEST_F(RenderLoopDrawTest, ForwardOrdersStaticBatchKeysDescendingAndShadersFirst)
+{
+    // One subshader for both paths: the forward loop draws its base pass, the vertex-lit loop its
+    // vertex pass.
+    Shader* one = MakeShader("", {{"ForwardBase", 1}, {"Vertex", 2}});
+    Shader* two = MakeShader("", {{"ForwardBase", 3}, {"Vertex", 4}});
+    const bool oneIsLow = one->GetInstanceID() < two->GetInstanceID();
+    Shader* low = oneIsLow ? one : two;
+    Shader* high = oneIsLow ? two : one;
+    // The lower shader's material has the higher instance ID: shader and material orders disagree.
+    Material* first = MakeMaterial(nullptr);
+    Material* second = MakeMaterial(nullptr);
+    const bool firstIsHigher = first->GetInstanceID() > second->GetInstanceID();
+    Material* onLow = firstIsHigher ? first : second;
+    Material* onHigh = firstIsHigher ? second : first;
+    onLow->SetShader(low);
+    onHigh->SetShader(high);
+    const std::string lowBase = oneIsLow ? "pass 1" : "pass 3", lowVertex = oneIsLow ? "pass 2" : "pass 4";
+    const std::string highBase = oneIsLow ? "pass 3" : "pass 1", highVertex = oneIsLow ? "pass 4" : "pass 2";
+    struct Row
+    {
+        int32_t path;
+        Log expected;
+    };
+    const Row rows[] = {
+        {kForward, {kClear, lowBase, "batch KeyTwo,KeyOne,OnLow", highBase, "draw OnHigh"}},
+        {kVertexLit, {kClear, highVertex, "draw OnHigh", lowVertex, "batch OnLow,KeyOne,KeyTwo"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.path);
+        Restart();
+        AddObject("KeyOne", {onLow}, 5.0f).staticBatchKey = 1;
+        AddObject("KeyTwo", {onLow}, 5.0f).staticBatchKey = 2;
+        AddObject("OnHigh", {onHigh}, 5.0f);
+        AddObject("OnLow", {onLow}, 5.0f);
+        EXPECT_EQ(Render(row.path, Cull()), row.expected);
+    }
+}
+
+TEST_F(RenderLoopDrawTest, EqualStatesShareOneSetUpAndMultiPassObjectsNeverBatch)
+{
+    Shader* twoPasses = MakeShader("", {{"", 1}, {"", 2}});
+    Material* material = MakeMaterial(twoPasses);
+    struct Row
+    {
+        const char* what;
+        int32_t path;
+        uintptr_t staticKey;
+        bool batchable;
+        Log expected;
+    };
+    const Row rows[] = {
+        {"forward: one set-up per pass, a batch per object", kForward, 0, true,
+         {kClear, "pass 1", "draw A", "draw B", "pass 2", "draw A", "draw B"}},
+        {"vertex-lit: the pass set up again for every draw", kVertexLit, 0, true,
+         {kClear, "pass 1", "draw A", "pass 1", "draw B", "pass 2", "draw A", "pass 2", "draw B"}},
+        {"forward, statically batched", kForward, 7, true, {kClear, "pass 1", "batch A,B", "pass 2", "batch A,B"}},
+        {"vertex-lit, statically batched", kVertexLit, 7, true, {kClear, "pass 1", "batch A,B", "pass 2", "batch A,B"}},
+        {"renderers that do not batch draw at once", kForward, 7, false,
+         {kClear, "pass 1", "draw A", "draw B", "pass 2", "draw A", "draw B"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        Restart();
+        for (const char* name : {"A", "B"})
+        {
+            auto& renderer = AddObject(name, {material}, name[0] == 'A' ? 4.0f : 5.0f);
+            renderer.staticBatchKey = row.staticKey;
+            renderer.batchable = row.batchable;
+        }
+        EXPECT_EQ(Render(row.path, Cull()), row.expected);
+    }
+}
+
+TEST_F(RenderLoopDrawTest, DrawsAfterThePrePassAreSeparateBatchesWithOneSetUp)
+{
+    Material* material = MakeMaterial(MakeShader("", {{"ForwardBase", 1}}));
+    AddObject("A", {material}, 4.0f);
+    AddObject("B", {material}, 5.0f);
+    AddObject("C", {material}, 6.0f).staticBatchKey = 3;
+    CullResults& results = Cull();
+    CameraRenderLoop& loop = m_Camera->GetRenderLoop();
+    loop.Prepare(false, false);
+    loop.BuildQueues(results);
+    // The statically batched object sorts first (its key descends before the others' 0); its
+    // state equals theirs, so in the forward path's own call all three share one batch.
+    m_Device.calls.clear();
+    loop.RunForward(loop.GetOpaqueQueue(), true, false, false);
+    EXPECT_EQ(Filtered(), (Log{"pass 1", "batch C,A,B"}));
+    m_Device.calls.clear();
+    loop.RunForward(loop.GetOpaqueQueue(), true, true, false);
+    EXPECT_EQ(Filtered(), (Log{"pass 1", "draw C", "draw A", "draw B"}));
+}
+
+TEST_F(RenderLoopDrawTest, AdditivePassesDrawAtOnceScissoredToLocalLights)
+{
+    Quality().pixelLightCount = 4;
+    Material* material = MakeMaterial(MakeShader("", {{"ForwardBase", 1}, {"ForwardAdd", 2}}));
+    AddLight("Sun", kLightDirectional, Vector3f(0.0f, 0.0f, 0.0f), Rectf(0.0f, 0.0f, 1.0f, 1.0f));
+    AddLight("Moon", kLightDirectional, Vector3f(0.0f, 0.0f, 0.0f), Rectf(0.0f, 0.0f, 1.0f, 1.0f));
+    AddLight("Lamp", kLightPoint, Vector3f(0.0f, 0.0f, 4.0f), Rectf(0.5f, 0.0f, 0.5f, 0.25f));
+    AddObject("A", {material}, 4.0f);
+    AddObject("B", {material}, 5.0f);
+    // A is lit by both suns (one main, one additive) and the lamp; B by the sun alone.
+    const Log log = Render(kForward, Cull({{0, 1, 2}, {0}}), true);
+    // Base passes of different light records do not batch; each additive pass draws at once
+    // (the two additive lights in importance order), the lamp's inside its screen rectangle
+    // (set before its pass). The camera's clear scissors its own rectangle; each range's end
+    // restores the scissor that was in force.
+    const Log start{"scissor 0 0 640 480", "Clear 7", "scissor off", "pass 1", "draw A", "pass 1", "draw B"};
+    const Log sun{"pass 2", "draw A"};
+    const Log lamp{"scissor 320 0 320 120", "pass 2", "draw A", "scissor off"};
+    const Log end{"scissor off", "scissor off"};
+    auto join = [](std::initializer_list<Log> parts) {
+        Log all;
+        for (const Log& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    EXPECT_TRUE(log == join({start, sun, lamp, end}) || log == join({start, lamp, sun, end}))
+        << testing::PrintToString(log);
+}
+
+TEST_F(RenderLoopDrawTest, CustomRenderersRunWhereTheWalkReachesTheirQueue)
+{
+    Material* opaque = MakeMaterial(MakeShader("", {{"", 1}}));
+    Material* early = MakeMaterial(MakeShader("Tags { \"Queue\" = \"Transparent\" }", {{"", 2}}), 2800);
+    Material* late = MakeMaterial(MakeShader("Tags { \"Queue\" = \"Transparent\" }", {{"", 3}}), 3100);
+    AddCustom("AtTransparentStart", 2501);
+    AddCustom("At3000", 3000);
+    AddCustom("AlsoAt3000", 3000);
+    AddCustom("Overlay", 5000);
+    struct Row
+    {
+        const char* what;
+        bool withLate;
+        Log expected;
+    };
+    const Row rows[] = {
+        {"an item at 3100 follows them", true,
+         {kClear, "pass 1", "draw Solid", "custom AtTransparentStart", "pass 2", "draw Early", "custom At3000",
+          "custom AlsoAt3000", "pass 3", "draw Late"}},
+        {"no item at 3000 or above: at the end of the range", false,
+         {kClear, "pass 1", "draw Solid", "custom AtTransparentStart", "pass 2", "draw Early", "custom At3000",
+          "custom AlsoAt3000"}},
+    };
+    for (int32_t path : {kForward, kVertexLit})
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(testing::Message() << row.what << ", path " << path);
+            Restart();
+            AddObject("Solid", {opaque}, 5.0f);
+            AddObject("Early", {early}, 5.0f);
+            if (row.withLate)
+                AddObject("Late", {late}, 5.0f);
+            EXPECT_EQ(Render(path, Cull()), row.expected);
+        }
+}
+} // namespace render_loop_tests
