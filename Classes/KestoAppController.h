@@ -85,6 +85,8 @@ public:
     HostDisplayLink* GetDisplayLink() const { return m_DisplayLink.get(); }
     void RepaintDisplayLink();
     void Repaint();
+    // With -frametime, game time follows the display-link frames from the first frame on.
+    void PinGameClock();
     void CallbackGfxInited();
     void CallbackPresent(const KestoFrameStats& stats);
     void CallbackFramerateChange(int frameRate);
@@ -156,6 +158,7 @@ private:
     bool m_StartKestoScheduled = false;
     uint64_t m_PresentedFrames = 0;
     uint64_t m_DisplayLinkFrames = 0;
+    bool m_GameClockPinned = false;
     uint64_t m_ShellFrames = 0;
     size_t m_NextScriptedInput = 0;
     std::unique_ptr<KestoView> m_KestoView;

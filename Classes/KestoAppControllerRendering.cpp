@@ -7,6 +7,7 @@
 #include "Classes/KestoMetalSurface.h"
 #include "Classes/KestoView.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoWindowInput.h"
@@ -98,10 +99,29 @@ void KestoAppController::RepaintDisplayLink()
     if (!m_Options.screenshotPath.empty() &&
         m_DisplayLinkFrames + 1 == static_cast<uint64_t>(m_Options.screenshotFrame))
         QueueScreenshot(m_Options.screenshotPath, m_Options.screenshotSupersize);
+    PinGameClock();
     Repaint();
     ++m_DisplayLinkFrames;
     if (m_Options.frames > 0 && m_DisplayLinkFrames == static_cast<uint64_t>(m_Options.frames) && m_Application != nullptr)
         m_Application->PostEvent(HostApplicationEvent::Quit);
+}
+
+void KestoAppController::PinGameClock()
+{
+    if (m_Options.frameTime <= 0.0 || m_GameClockPinned)
+        return;
+    TimeManager* time = GetTimeManagerIfExists();
+    if (time == nullptr)
+        return;
+    // Game time reads the frames shown so far, each frameTime long.
+    time->SetRealtimeClock(RealtimeClock{[](void* controller) {
+                                             const auto& self = *static_cast<const KestoAppController*>(controller);
+                                             return static_cast<double>(self.m_DisplayLinkFrames) *
+                                                    self.m_Options.frameTime;
+                                         },
+                                         this});
+    time->ResetTime();
+    m_GameClockPinned = true;
 }
 
 void KestoAppController::Repaint()

@@ -42,6 +42,8 @@ constexpr ShellOption kShellOptions[] = {
     {"sampleframe", nullptr, "draw the sample frame (a lit cube, a quad and a line of text) at the render step"},
     {"camera", nullptr, "run the first camera (a synthetic one) and show its picture in the lower left quarter"},
     {"gles2", nullptr, "refuse OpenGL ES 3 contexts, as a device without them would"},
+    {"frametime", "S", "advance game time by S seconds per frame (a pinned clock: frames drawn alike on every run)"},
+    {"renderingpath", "vertexlit|forward", "the rendering path of cameras that follow the player setting"},
     {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
     {"screenshot", "<file>", "save a screenshot of a presented frame as a PNG file"},
     {"screenshotframe", "N", "the display-link frame whose present the screenshot takes (default 1)"},
@@ -213,6 +215,26 @@ KestoShellOptions ReadKestoShellOptions()
             options.antiAliasing = samples;
         else
             Warn(FormatString("-antialiasing needs a sample count from 0 to 8, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("frametime"))
+    {
+        const std::string text = GetCommandLineValue("frametime");
+        double seconds = 0.0;
+        const std::from_chars_result parsed = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && seconds > 0.0 && seconds <= 1.0)
+            options.frameTime = seconds;
+        else
+            Warn(FormatString("-frametime needs a number of seconds above 0 and at most 1, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("renderingpath"))
+    {
+        const std::string text = GetCommandLineValue("renderingpath");
+        if (text == "vertexlit")
+            options.renderingPath = 0;
+        else if (text == "forward")
+            options.renderingPath = 1;
+        else
+            Warn(FormatString("-renderingpath needs vertexlit or forward, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("input"))
     {

@@ -90,8 +90,13 @@ void AddQuad(MeshGeometry& g, const Vector3f& corner, const Vector3f& right, con
         g.normals.push_back(normal);
         g.uv.push_back(uvs[i]);
     }
-    g.subMeshes.back().insert(g.subMeshes.back().end(),
-                              {base, uint16_t(base + 2), uint16_t(base + 1), base, uint16_t(base + 3), uint16_t(base + 2)});
+    // The triangles face along the normal, whichever way right and up turn around it.
+    if (Dot(Cross(right, up), normal) > 0.0f)
+        g.subMeshes.back().insert(g.subMeshes.back().end(), {base, uint16_t(base + 1), uint16_t(base + 2), base,
+                                                             uint16_t(base + 2), uint16_t(base + 3)});
+    else
+        g.subMeshes.back().insert(g.subMeshes.back().end(), {base, uint16_t(base + 2), uint16_t(base + 1), base,
+                                                             uint16_t(base + 3), uint16_t(base + 2)});
 }
 
 void AddTriangle(MeshGeometry& g, const Vector3f& a, const Vector3f& b, const Vector3f& c)
@@ -169,7 +174,8 @@ MeshGeometry Plane()
             const auto b = static_cast<uint16_t>(a + 1);
             const auto c = static_cast<uint16_t>(a + kCells + 1);
             const auto d = static_cast<uint16_t>(c + 1);
-            g.subMeshes.back().insert(g.subMeshes.back().end(), {a, b, c, b, d, c});
+            // Wound like every other shape: the triangles face along their normals (up).
+            g.subMeshes.back().insert(g.subMeshes.back().end(), {a, c, b, b, c, d});
         }
     return g;
 }

@@ -55,6 +55,7 @@
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -130,6 +131,8 @@ inline constexpr SampleFallingBody kSampleFallingBodies[] = {
 // The localisation table of the sample's game objects: the tokens the game shell reads at start
 // and for its reminder, in the five languages, written by the game's table writer.
 constexpr const char* kSampleLocalisationTablePath = "Localisation/csv141022";
+// The side of the checker the floor and the movers are textured with, in texels (2 x 2 squares).
+constexpr int kSampleCheckerSize = 8;
 inline std::string SampleLocalisationTable()
 {
     return Game::WriteCsvTable({
@@ -324,6 +327,45 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     };
     const Mesh* moverMesh = addMesh("Cube.fbx", "Sample Cube");
     const Mesh* floorMesh = addMesh("Plane.fbx", "Sample Floor");
+    // The floor and the movers draw with "Sample Diffuse": the named "Diffuse" shader with
+    // "Sample Checker", an 8 x 8 checker of two greys, as its main texture.
+    std::unique_ptr<Texture2D> checker;
+    std::unique_ptr<Material> diffuse;
+    if (withEffects)
+    {
+        Object* diffuseShader = nullptr;
+        for (const auto& object : settings.others)
+            if (object->GetClassID() == Shader::kClassID && object->GetName() == std::string("Diffuse"))
+                diffuseShader = object.get();
+        checker = std::make_unique<Texture2D>(kMemBaseObject, ObjectCreationMode::Default);
+        checker->SetInstanceID(standInID);
+        standInID -= 2;
+        checker->SetName("Sample Checker");
+        checker->InitTexture(kSampleCheckerSize, kSampleCheckerSize, kTexFormatRGB24, Texture2D::kMipMapFlag, 1, 0);
+        checker->SetFilterMode(0);
+        for (int i = 0; i < kSampleCheckerSize * kSampleCheckerSize; ++i)
+        {
+            const bool light = ((i % kSampleCheckerSize) / 2 + (i / kSampleCheckerSize) / 2) % 2 == 0;
+            uint8_t* pixel = checker->GetRawImageData() + i * 3;
+            pixel[0] = light ? 200 : 70;
+            pixel[1] = light ? 190 : 90;
+            pixel[2] = light ? 170 : 120;
+        }
+        checker->RebuildMipMap();
+        diffuse = std::make_unique<Material>(kMemBaseObject, ObjectCreationMode::Default);
+        diffuse->Reset();
+        diffuse->SetInstanceID(standInID);
+        standInID -= 2;
+        diffuse->SetName("Sample Diffuse");
+        diffuse->SetShader(static_cast<Shader*>(diffuseShader));
+        diffuse->SetTexture(FastPropertyName::FromString("_MainTex"), checker.get());
+        diffuse->SetColor(FastPropertyName::FromString("_Color"), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+        for (Object* object : std::initializer_list<Object*>{checker.get(), diffuse.get()})
+        {
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+    }
     // The filter and renderer that show a mesh on a game object about to be written.
     auto addMeshComponents = [&](GameObject& gameObject, const Mesh& mesh, std::vector<Object*>& objects) {
         auto filter = std::make_unique<MeshFilter>(kMemBaseObject, ObjectCreationMode::Default);
@@ -332,6 +374,11 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         renderer->Reset();
         // With effects the scene has light probes, and its meshes are lit by them.
         renderer->SetUseLightProbes(withEffects);
+        if (diffuse != nullptr)
+        {
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterialPPtr(0, PPtr<Material>(diffuse.get()));
+        }
         gameObject.AddComponentEntry(filter.get());
         gameObject.AddComponentEntry(renderer.get());
         objects.push_back(filter.get());
@@ -511,6 +558,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         light->Reset();
         light->SetType(kLightDirectional);
         light->SetColor(ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f));
+        // Lit passes double the light's colour, so half intensity shows the textures unsaturated.
+        light->SetIntensity(0.5f);
         for (Object* object : std::initializer_list<Object*>{gameObject.get(), transform.get(), light.get()})
         {
             object->SetInstanceID(standInID);

@@ -353,13 +353,99 @@ std::string UIShaderText(const char* name, const ProgramRecipe& recipe)
 const char* const kColorAndMainTex = "        _Color (\"Main Color\", Color) = (1, 1, 1, 1)\n"
                                      "        _MainTex (\"Base (RGB)\", 2D) = \"white\" {}\n";
 
-// Programs for forward rendering, then the vertex-lit fixed-function form.
+// A lit forward program of "Diffuse": the texture tinted by _Color, lit per vertex by the pass's
+// light (the main directional light plus the ambient and probe light of the spherical-harmonics
+// constants in the base pass; one directional or point light, attenuated over the light's range,
+// in an additive pass). Written for GLSL ES; 3.00 is derived from it. Metal keeps the unlit
+// recipe's programs.
+std::string LitDiffuseGlsl(bool additive, bool gles3)
+{
+    const std::string attribute = gles3 ? "in " : "attribute ";
+    const std::string vertexOut = gles3 ? "out " : "varying ";
+    const std::string fragmentIn = gles3 ? "in " : "varying ";
+    std::string text = gles3 ? "!!GLES3\n#version 300 es\n" : "!!GLES\n";
+    text += "#ifdef VERTEX\n";
+    text += attribute + "highp vec4 _glesVertex;\n";
+    text += attribute + "mediump vec3 _glesNormal;\n";
+    text += attribute + "mediump vec4 _glesMultiTexCoord0;\n";
+    text += "uniform highp mat4 glstate_matrix_mvp;\n"
+            "uniform highp mat4 _Object2World;\n"
+            "uniform highp vec4 _WorldSpaceLightPos0;\n"
+            "uniform mediump vec4 _LightColor0;\n";
+    if (additive)
+        text += "uniform highp mat4 _LightMatrix0;\n";
+    else
+        text += "uniform mediump vec4 kesto_SHAr;\nuniform mediump vec4 kesto_SHAg;\nuniform mediump vec4 kesto_SHAb;\n";
+    text += vertexOut + "mediump vec3 xlv_LIGHT;\n";
+    text += vertexOut + "mediump vec2 xlv_TEXCOORD0;\n";
+    text += "void main() {\n"
+            "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+            "    highp vec4 worldPosition = _Object2World * _glesVertex;\n"
+            "    highp vec3 normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);\n";
+    if (additive)
+        text += "    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition.xyz * _WorldSpaceLightPos0.w);\n"
+                "    highp vec3 lightSpace = (_LightMatrix0 * worldPosition).xyz;\n"
+                "    highp float attenuation = mix(1.0, max(1.0 - dot(lightSpace, lightSpace), 0.0), "
+                "_WorldSpaceLightPos0.w);\n"
+                "    xlv_LIGHT = max(dot(normal, toLight), 0.0) * _LightColor0.rgb * (2.0 * attenuation);\n";
+    else
+        text += "    mediump vec4 normal1 = vec4(normal, 1.0);\n"
+                "    xlv_LIGHT = max(dot(normal, _WorldSpaceLightPos0.xyz), 0.0) * _LightColor0.rgb * 2.0 +\n"
+                "        vec3(dot(kesto_SHAr, normal1), dot(kesto_SHAg, normal1), dot(kesto_SHAb, normal1));\n";
+    text += "    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
+            "}\n"
+            "#endif\n"
+            "#ifdef FRAGMENT\n";
+    if (gles3)
+        text += "out mediump vec4 _glesFragData_0;\n";
+    text += "uniform sampler2D _MainTex;\nuniform lowp vec4 _Color;\n";
+    text += fragmentIn + "mediump vec3 xlv_LIGHT;\n";
+    text += fragmentIn + "mediump vec2 xlv_TEXCOORD0;\n";
+    text += "void main() {\n"
+            "    lowp vec4 albedo = " +
+            std::string(gles3 ? "texture" : "texture2D") +
+            "(_MainTex, xlv_TEXCOORD0) * _Color;\n"
+            "    " +
+            std::string(gles3 ? "_glesFragData_0" : "gl_FragColor") + " = vec4(albedo.rgb * xlv_LIGHT, " +
+            (additive ? "0.0" : "albedo.a") +
+            ");\n"
+            "}\n"
+            "#endif\n";
+    return text;
+}
+
+std::string LitDiffuseProgramBlock(bool additive)
+{
+    return "        Program \"vp\" {\n"
+           "            SubProgram \"gles\" " +
+           Quoted(LitDiffuseGlsl(additive, false)) +
+           "\n"
+           "            SubProgram \"gles3\" " +
+           Quoted(LitDiffuseGlsl(additive, true)) +
+           "\n"
+           "            SubProgram \"metal\" " +
+           Quoted(MetalVertexProgram()) +
+           "\n"
+           "        }\n"
+           "        Program \"fp\" {\n"
+           "            SubProgram \"metal\" " +
+           Quoted(MetalFragmentProgram(TintedTextureRecipe())) +
+           "\n"
+           "        }\n";
+}
+
+// Programs for forward rendering (a base pass and an additive pass per extra pixel light), then
+// the vertex-lit fixed-function form.
 std::string DiffuseText()
 {
     return "Shader \"Diffuse\" {\n    Properties {\n" + std::string(kColorAndMainTex) +
            "    }\n    SubShader {\n        Tags { \"RenderType\" = \"Opaque\" }\n        LOD 200\n"
            "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }\n" +
-           ProgramBlock(TintedTextureRecipe()) +
+           LitDiffuseProgramBlock(false) +
+           "        }\n"
+           "        Pass {\n            Tags { \"LightMode\" = \"ForwardAdd\" }\n"
+           "            ZWrite Off Blend One One\n" +
+           LitDiffuseProgramBlock(true) +
            "        }\n"
            "        Pass {\n            Tags { \"LightMode\" = \"ShadowCaster\" }\n            Offset 1, 1\n" +
            ProgramBlock(EncodedDepthRecipe()) +
