@@ -10,9 +10,7 @@
 #include "Classes/SplashScreen.h"
 #include "Kits/Host/HostGLContext.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
-#include "Runtime/Player/TimeManager.h"
 #include "Kits/Host/HostScreen.h"
 #include "Kits/Host/HostViewController.h"
 #include "Kits/Host/HostWindow.h"
@@ -125,9 +123,6 @@ bool KestoAppController::DidFinishLaunching(HostApplication& application, const 
         if (QualitySettings* quality = GetQualitySettingsIfExists())
             for (QualitySetting& level : quality->GetLevels())
                 level.antiAliasing = m_Options.antiAliasing;
-    if (m_Options.renderingPath >= 0)
-        if (PlayerSettings* settings = GetPlayerSettingsIfExists())
-            settings->SetMobileRenderingPath(m_Options.renderingPath);
 
     SelectRenderingAPI();
     KestoRenderingView::InitializeForAPI(RenderingAPI());

@@ -87,6 +87,8 @@ public:
     void Repaint();
     // With -frametime, game time follows the display-link frames from the first frame on.
     void PinGameClock();
+    // With -renderingpath, the screen cameras that follow the player setting draw on that path.
+    void ApplyRenderingPath();
     void CallbackGfxInited();
     void CallbackPresent(const KestoFrameStats& stats);
     void CallbackFramerateChange(int frameRate);

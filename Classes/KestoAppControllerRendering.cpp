@@ -6,6 +6,8 @@
 #include "Classes/KestoDisplaySurfaceMTL.h"
 #include "Classes/KestoMetalSurface.h"
 #include "Classes/KestoView.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Classes/KestoRenderingAPI.h"
@@ -100,6 +102,7 @@ void KestoAppController::RepaintDisplayLink()
         m_DisplayLinkFrames + 1 == static_cast<uint64_t>(m_Options.screenshotFrame))
         QueueScreenshot(m_Options.screenshotPath, m_Options.screenshotSupersize);
     PinGameClock();
+    ApplyRenderingPath();
     Repaint();
     ++m_DisplayLinkFrames;
     if (m_Options.frames > 0 && m_DisplayLinkFrames == static_cast<uint64_t>(m_Options.frames) && m_Application != nullptr)
@@ -122,6 +125,23 @@ void KestoAppController::PinGameClock()
                                          this});
     time->ResetTime();
     m_GameClockPinned = true;
+}
+
+void KestoAppController::ApplyRenderingPath()
+{
+    if (m_Options.renderingPath < 0 || !HasCameraRegistry())
+        return;
+    // Every frame, so that cameras of levels loaded later follow it too.
+    for (int32_t id : GetCameraRegistry().GetScreenCameras())
+    {
+        Object* object = DereferenceInstanceID(id);
+        if (object != nullptr && object->GetClassID() == Camera::kClassID)
+        {
+            Camera& camera = static_cast<Camera&>(*object);
+            if (camera.GetRenderingPathSetting() == kRenderPathUsePlayerSettings)
+                camera.SetRenderingPath(m_Options.renderingPath);
+        }
+    }
 }
 
 void KestoAppController::Repaint()
@@ -206,11 +226,15 @@ void KestoAppController::CallbackGfxInited()
         m_MainDisplay->GetSurface()->screenshotAllowed = 1;
 }
 
-void KestoAppController::CallbackPresent(const KestoFrameStats&)
+void KestoAppController::CallbackPresent(const KestoFrameStats& stats)
 {
     if (m_RepaintingOutsideDisplayLink || m_ApplicationInactive)
         return;
     ++m_PresentedFrames;
+    if (m_Options.frameStats)
+        ConsolePrintf("Frame %llu: %d draw calls, %d triangles, %d vertices\n",
+                      static_cast<unsigned long long>(m_PresentedFrames), stats.drawCalls, stats.drawTriangles,
+                      stats.drawVertices);
     if (DisplayManager* displays = DisplayManager::InstanceIfExists())
         displays->Present();
 }

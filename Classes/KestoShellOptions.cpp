@@ -43,6 +43,7 @@ constexpr ShellOption kShellOptions[] = {
     {"camera", nullptr, "run the first camera (a synthetic one) and show its picture in the lower left quarter"},
     {"gles2", nullptr, "refuse OpenGL ES 3 contexts, as a device without them would"},
     {"frametime", "S", "advance game time by S seconds per frame (a pinned clock: frames drawn alike on every run)"},
+    {"framestats", nullptr, "print the draw calls, triangles and vertices of every presented frame"},
     {"renderingpath", "vertexlit|forward", "the rendering path of cameras that follow the player setting"},
     {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
     {"screenshot", "<file>", "save a screenshot of a presented frame as a PNG file"},
@@ -141,6 +142,7 @@ KestoShellOptions ReadKestoShellOptions()
     options.cameraPreview = HasCommandLineFlag("camera");
     options.refuseGLES3 = HasCommandLineFlag("gles2");
     options.metal = HasCommandLineFlag("metal");
+    options.frameStats = HasCommandLineFlag("framestats");
 
     if (HasCommandLineFlag("frames"))
     {

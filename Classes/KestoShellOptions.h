@@ -38,7 +38,10 @@ struct KestoShellOptions
     // Game time advances by this many seconds per display-link frame instead of following the
     // clock ("-frametime"), so that what moves is drawn at the same places on every run; 0: real time.
     double frameTime = 0.0;
-    // The player setting's rendering path replaced ("-renderingpath vertexlit|forward"); -1: kept.
+    // Print each presented frame's draw calls and triangles ("-framestats").
+    bool frameStats = false;
+    // The rendering path of screen cameras that follow the player setting ("-renderingpath
+    // vertexlit|forward"); -1: kept.
     int renderingPath = -1;
     // A screenshot queued before the display-link frame of that number ("-screenshot",
     // "-screenshotframe") at this supersize factor ("-supersize"); empty path: none.

@@ -164,7 +164,6 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
 
     const LightmapSettings* lightmaps = GetLightmapSettingsIfExists();
     const RenderSettings* renderSettings = GetRenderSettingsIfExists();
-    const Rectf cameraPixelRect = camera.GetPixelRect();
     static const float kZeroSH[kLightProbeCoefficientCount] = {};
     CustomRendererWalk customRenderers(loop);
     int32_t lastQueue = loop.GetQueueRangeFirst();
@@ -229,7 +228,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
 
         if (mode == kModeForwardAdd)
         {
-            DrawAdditivePasses(device, entry, info, lights, passIndex, cameraPixelRect, scissorWasOn,
+            DrawAdditivePasses(device, entry, info, lights, passIndex, camera.GetPixelRect(), scissorWasOn,
                                scissorRect);
             applied.channels = nullptr;
             continue;

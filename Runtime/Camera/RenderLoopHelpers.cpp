@@ -4,7 +4,6 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Gfx/GfxDevice.h"
-#include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 
 namespace
@@ -35,10 +34,16 @@ int32_t FindVertexLitSubShader(Shader& shader, bool lightmapped)
     return -1;
 }
 
+RGBMLightmapCapability& GetRGBMLightmapCapability()
+{
+    static RGBMLightmapCapability capability;
+    return capability;
+}
+
 bool AreRGBMLightmapsSupported()
 {
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    return caps.rgbmLightmapLevel >= kRGBMLightmapLevel && caps.hasRGBMLightmaps;
+    const RGBMLightmapCapability& capability = GetRGBMLightmapCapability();
+    return capability.level >= kRGBMLightmapLevel && capability.enabled;
 }
 
 float GetNodeLODFade(CullResults* results, const VisibleNode& node)

@@ -40,6 +40,14 @@ constexpr float kNoLODFade = 0.999f;
 // every path; without this it would vanish from lit cameras. -1 when none fits.
 int32_t FindVertexLitSubShader(Shader& shader, bool lightmapped);
 
+// The device's RGBM-lightmap capability: a level (3 and above decode RGBM) and its flag. The
+// OpenGL ES and Metal devices leave it off: their lightmaps keep the double-LDR encoding.
+struct RGBMLightmapCapability
+{
+    int32_t level = 0;
+    bool enabled = false;
+};
+RGBMLightmapCapability& GetRGBMLightmapCapability();
 // RGBM-encoded lightmaps are decoded on this device.
 bool AreRGBMLightmapsSupported();
 

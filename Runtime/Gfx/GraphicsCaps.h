@@ -59,10 +59,6 @@ struct GraphicsCaps
     bool hasHighPrecisionVertexHalf = false;
     bool hasPrePassRenderLoop = false; // deferred lighting; set by device creation
     bool disableSoftShadows = false;
-    // Lightmaps are decoded from RGBM when the level is at least 3 and the flag is set; mobile
-    // devices keep the double-LDR encoding.
-    int32_t rgbmLightmapLevel = 0;
-    bool hasRGBMLightmaps = false;
     // Passes that read tangents are drawn one by one instead of in dynamic batches.
     bool noDynamicBatchingWithTangents = false;
 

@@ -55,7 +55,6 @@ public:
     // error and false.
     bool GetAutoRotationAllowed(int32_t orientation) const;
     int32_t GetMobileRenderingPath() const { return m_MobileRenderingPath; }
-    void SetMobileRenderingPath(int32_t path) { m_MobileRenderingPath = path; }
     // The stored colour space when the device reads and writes sRGB textures, else 0 (gamma).
     int32_t GetValidatedColorSpace() const;
     // Whether graphics interface n (2 OpenGL ES 2.0, 3 OpenGL ES 3.0, 4 Metal) may be used.

@@ -2,7 +2,6 @@
 // how draws share pass set-ups and batches, and where the custom queue renderers run.
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
-#include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Tests/Camera/RenderLoopFixture.h"
 
@@ -117,8 +116,7 @@ TEST_F(RenderLoopDrawTest, EachObjectDrawsThePassesItsSubshaderAndStateSelect)
     {
         SCOPED_TRACE(row.what);
         Restart();
-        GetGraphicsCaps().rgbmLightmapLevel = row.rgbm ? 3 : 0;
-        GetGraphicsCaps().hasRGBMLightmaps = row.rgbm;
+        GetRGBMLightmapCapability() = RGBMLightmapCapability{row.rgbm ? 3 : 0, row.rgbm};
         Quality().softVegetation = row.softVegetation;
         Quality().pixelLightCount = 1;
         // An object whose entry draws nothing comes first: the later ones still find their entries.
@@ -132,8 +130,7 @@ TEST_F(RenderLoopDrawTest, EachObjectDrawsThePassesItsSubshaderAndStateSelect)
         }
         EXPECT_EQ(Render(row.path, Cull(lights)), row.expected);
     }
-    GetGraphicsCaps().rgbmLightmapLevel = 0;
-    GetGraphicsCaps().hasRGBMLightmaps = false;
+    GetRGBMLightmapCapability() = RGBMLightmapCapability{};
 }
 
 TEST_F(RenderLoopDrawTest, SortingLayerAndOrderComeBeforeTheQueue)

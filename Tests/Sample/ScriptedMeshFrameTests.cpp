@@ -1,13 +1,15 @@
 // The sample's Sample.MeshMaker script as it runs in the scene: its two quads (a mesh built with
 // vertices, uv and triangles; a "Diffuse" material tinted and textured with a checker drawn by
 // SetPixel, and a material made from shader text) drawn on llvmpipe and compared with a golden
-// frame. The scene's render loop is not built yet, so the quads are drawn through the mesh and
-// material seams it will use: each material's first pass, then the mesh at its object's place,
-// seen from the sample camera's place.
+// frame. The quads are drawn through the mesh and material seams alone (the player's camera
+// draws them with the whole scene): each material's first pass, then the mesh at its object's
+// place, seen from the sample camera's place.
 #include "Game/Sample/SampleMeshMaker.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightShaderParameters.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -41,6 +43,8 @@
 
 namespace
 {
+// 2·√π: a white ambient colour as the constant spherical-harmonics coefficient.
+constexpr float kWhiteAmbientSH = 3.5449077f;
 constexpr int kFrameWidth = 96;
 constexpr int kFrameHeight = 64;
 
@@ -82,6 +86,10 @@ constexpr int kFrameHeight = 64;
     device->Clear(3, background, 1.0f, 0);
     device->SetProjectionMatrix(projection);
     device->SetViewMatrix(view);
+    // "Diffuse" lights its base pass: a white ambient term and no light shows the texture as drawn.
+    float whiteAmbient[kLightProbeCoefficientCount] = {};
+    whiteAmbient[0] = whiteAmbient[1] = whiteAmbient[2] = kWhiteAmbientSH;
+    SetSHConstants(whiteAmbient, *device);
     for (const char* name : {"Scripted Quad", "Text Shader Quad"})
     {
         ::GameObject* quad = ScriptingObjectToGameObject(KestoEngine::GameObject::Find(lintra::NewStringUTF8(name)));

@@ -44,6 +44,11 @@ std::string WindowedPlayerLeakSuppressions()
 constexpr int kProgramTimeoutMilliseconds = 120000;
 constexpr int kServerTimeoutMilliseconds = 20000;
 constexpr int kFrames = 6;
+// What the sample scene's last frame draws with the clock pinned: the sky's six faces, the floor
+// (200 triangles), the movers' cubes, the mesh maker's two quads, the sprite,
+// the trail (two triangles more with every frame) and the GUI's glyphs and button.
+constexpr int kSampleSceneDrawCalls = 18;
+constexpr int kSampleSceneTriangles = 348;
 
 struct Image
 {
@@ -401,13 +406,14 @@ TEST_F(PlayerFrameTest, SampleFrameMatchesTheGoldenFrameOnBothDevices)
     }
 }
 
-// The sample scene as its camera draws it: the clear, then the sky's front face, with the sample's
+// The sample scene as its camera draws it: the clear, then the sky's front face behind the
+// scene (the game clock pinned, so that what moves is drawn at the same places), with the sample's
 // GUI (its panel and button, shrunk to the small screen) drawn over it by the GUI camera.
 TEST_F(PlayerFrameTest, TheSampleScenesCameraShowsItsSkybox)
 {
     constexpr int kWidth = 48, kHeight = 72;
     const std::string png = m_Folder / "sky.png";
-    const std::vector<std::string> options = {"-headless", "-screen",
+    const std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-screen",
                                               std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png};
     ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
     Image frame;
@@ -432,7 +438,7 @@ TEST_F(PlayerFrameTest, SampleGuiAfterAClickOnItsButtonMatchesTheGoldenFrameOnBo
     {
         SCOPED_TRACE(device);
         const std::string png = m_Folder / "gui.png";
-        std::vector<std::string> options = {"-headless", "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
+        std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
                                             "-input", m_Folder / "tap.txt", "-png", png};
         if (std::string(device) == "2.0")
             options.push_back("-gles2");
@@ -449,6 +455,126 @@ TEST_F(PlayerFrameTest, SampleGuiAfterAClickOnItsButtonMatchesTheGoldenFrameOnBo
         ASSERT_EQ(frame.height, kHeight);
         ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba);
     }
+}
+
+namespace
+{
+// The draw calls and triangles of the last frame a -framestats run printed; false when none.
+bool LastFrameStats(const std::string& log, int& drawCalls, int& triangles)
+{
+    static const std::regex kLine("Frame [0-9]+: ([0-9]+) draw calls, ([0-9]+) triangles, [0-9]+ vertices");
+    bool found = false;
+    for (std::sregex_iterator it(log.begin(), log.end(), kLine), end; it != end; ++it)
+    {
+        drawCalls = std::stoi((*it)[1].str());
+        triangles = std::stoi((*it)[2].str());
+        found = true;
+    }
+    return found;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+} // namespace
+
+// The sample scene drawn by its camera through the forward loop: the textured floor and movers
+// lit by the sun ("Diffuse"), the mesh maker's quads, the sprite and the trail in front of the
+// sky, and the GUI over them; the 3.0 device and, with version 3 refused, the 2.0 device draw
+// the same frame with the draw calls and triangles the scene implies.
+TEST_F(PlayerFrameTest, TheSampleSceneIsDrawnThroughItsCameraOnBothDevices)
+{
+    constexpr int kWidth = 320, kHeight = 200;
+    const std::string golden =
+        (std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_scene_forward.png").string();
+    const struct
+    {
+        const char* device;
+        const char* created;
+    } runs[] = {{"3.0", "Creating OpenGL ES 3.0 graphics device"}, {"2.0", "Creating OpenGLES2.0 graphics device"}};
+    for (const auto& [device, created] : runs)
+    {
+        SCOPED_TRACE(device);
+        const std::string png = m_Folder / "scene.png";
+        std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-framestats", "-screen",
+                                            std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png};
+        if (std::string(device) == "2.0")
+            options.push_back("-gles2");
+        ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
+        const std::string log = ReadWholeFile(m_Folder / "player.log");
+        EXPECT_NE(log.find(created), std::string::npos) << PlayerLog();
+        int drawCalls = 0, triangles = 0;
+        ASSERT_TRUE(LastFrameStats(log, drawCalls, triangles)) << PlayerLog();
+        EXPECT_EQ(drawCalls, kSampleSceneDrawCalls);
+        EXPECT_EQ(triangles, kSampleSceneTriangles);
+        Image frame;
+        std::string error;
+        ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+        ASSERT_EQ(frame.width, kWidth);
+        ASSERT_EQ(frame.height, kHeight);
+        ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba);
+    }
+}
+
+// The camera switched to the vertex-lit path: the same objects lit by the device's lights
+// through "Diffuse"'s vertex pass.
+TEST_F(PlayerFrameTest, TheSampleSceneOnTheVertexLitPathMatchesItsGolden)
+{
+    constexpr int kWidth = 320, kHeight = 200;
+    const std::string png = m_Folder / "vertexlit.png";
+    const std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-renderingpath", "vertexlit",
+                                              "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
+                                              "-png", png};
+    ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
+    Image frame;
+    std::string error;
+    ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+    ExpectMatchesGoldenFrame(
+        (std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_scene_vertexlit.png").string(), kWidth,
+        kHeight, frame.rgba);
+}
+
+// The sample scene in an SDL window under Xvfb: the screen shows the pixels the engine presented.
+TEST_F(PlayerFrameTest, TheSampleSceneInAWindowShowsThePresentedFrame)
+{
+    if (!VirtualDisplay::ServerInstalled())
+        GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(480, 480, m_Folder / "xvfb.log", kServerTimeoutMilliseconds, error)) << error;
+    m_Folder.WriteFile("leaks.supp", WindowedPlayerLeakSuppressions());
+    const std::vector<std::string> environment = {"DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=",
+                                                  "SDL_VIDEODRIVER=x11",
+                                                  "LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+                                                      (m_Folder / "leaks.supp")};
+    constexpr int kWidth = 320, kHeight = 200;
+    const std::string png = m_Folder / "scene-window.png";
+    ASSERT_EQ(RunPlayer({"-frametime", "0.02", "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
+                         "-png", png},
+                        environment, false),
+              0)
+        << PlayerLog();
+    const VirtualDisplay::Window* shown = nullptr;
+    const std::vector<VirtualDisplay::Window> windows = display.TopLevelWindows();
+    for (const VirtualDisplay::Window& window : windows)
+        if (window.mapped && window.width == kWidth && window.height == kHeight)
+            shown = &window;
+    ASSERT_NE(shown, nullptr) << PlayerLog();
+    Image screen{kWidth, kHeight, {}};
+    ASSERT_TRUE(display.ReadScreen(shown->x, shown->y, kWidth, kHeight, screen.rgba, error)) << error;
+    Image saved;
+    ASSERT_TRUE(ReadPNG(png, saved, error)) << error;
+    EXPECT_EQ(DescribeDifferences(saved, screen), "");
+    // The window shows the scene, not an empty frame: it matches the headless golden.
+    ExpectMatchesGoldenFrame(
+        (std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_scene_forward.png").string(), kWidth,
+        kHeight, saved.rgba);
 }
 
 TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)
