@@ -14,6 +14,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Tests/Gfx/RecordingGfxDevice.h"
@@ -67,7 +68,6 @@ public:
     void Render(int32_t, const ShaderChannelMap&) override {}
     void Render(int, const MaterialPass&) override {}
     BatchRendererKind GetBatchKind() const override { return BatchRendererKind::Mesh; }
-    BatchableRenderer* GetBatchableRenderer() override { return this; }
     void UpdateTransformInfo() override {}
     int32_t GetLayer() const override { return 0; }
     int32_t GetMaterialCount() const override { return 0; }
@@ -87,7 +87,6 @@ struct RenderLoopScene
 {
     SetupCountingDevice device;
     GfxDevice* previousDevice = GetCurrentGfxDevice();
-    RendererBatchRoutine previousRoutine = GetRendererBatchRoutine(BatchRendererKind::Mesh);
     std::vector<Object*> objects;
     Camera* camera = nullptr;
     std::vector<BenchRenderer> renderers = std::vector<BenchRenderer>(kObjects);
@@ -145,7 +144,7 @@ struct RenderLoopScene
     }
     ~RenderLoopScene()
     {
-        SetRendererBatchRoutine(BatchRendererKind::Mesh, previousRoutine);
+        SetRendererBatchRoutine(BatchRendererKind::Mesh, &MeshRenderer::RenderBatch);
         SetCurrentGfxDevice(previousDevice);
         for (auto it = objects.rbegin(); it != objects.rend(); ++it)
             DeleteObject(*it);

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-class BatchableRenderer;
 class GfxDevice;
 class LightmapSettings;
 class LODGroup;
@@ -80,8 +79,6 @@ public:
     // The probe cell the renderer was last found in (-1 when none); the probe search starts there.
     virtual int32_t GetLastLightProbeTetrahedron() const { return -1; }
     virtual void SetLastLightProbeTetrahedron(int32_t) {}
-    // The renderer as the dynamic batch takes it; null for renderers that only draw one by one.
-    virtual BatchableRenderer* GetBatchableRenderer() { return nullptr; }
 
     // The world bounds, brought up to date first when the transform or bounds changed.
     const AABB& GetWorldAABB();

@@ -109,7 +109,7 @@ void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& s
 void AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const MaterialPass& pass)
 {
     BaseRenderer& renderer = *entry.node->renderer;
-    if (BatchableRenderer* batchable = renderer.GetBatchableRenderer())
+    if (BatchableRenderer* batchable = GetBatchableRenderer(renderer))
     {
         state.batch.Add(batchable, entry.subMesh, &pass, entry.node->worldMatrix, entry.node->transformType);
         return;

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 
 namespace
@@ -106,6 +107,11 @@ void CustomRendererWalk::RunWhile(int32_t limit, bool inclusive)
         }
         it->second->RenderCustom(*m_Loop.GetCullResults());
     }
+}
+
+BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
+{
+    return dynamic_cast<BatchableRenderer*>(&renderer);
 }
 
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels)

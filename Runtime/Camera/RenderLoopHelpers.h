@@ -92,5 +92,9 @@ inline float EntrySortDistance(const RenderQueueEntry& entry)
     return std::isnan(entry.sortDistance) ? -INFINITY : entry.sortDistance;
 }
 
+// The renderer as the dynamic batch takes it (renderer components are both); null for renderers
+// that only draw one by one (intermediate renderers).
+BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer);
+
 // Draws one sub-mesh of a renderer at once with the pass applied last.
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels);

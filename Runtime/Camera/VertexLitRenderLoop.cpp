@@ -129,7 +129,7 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
         }
         if (applied.channels == nullptr)
             continue;
-        if (BatchableRenderer* batchable = renderer.GetBatchableRenderer())
+        if (BatchableRenderer* batchable = GetBatchableRenderer(renderer))
             state.batch.Add(batchable, entry.subMesh, &applied, entry.node->worldMatrix, entry.node->transformType);
         else
         {

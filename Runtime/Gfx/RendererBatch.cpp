@@ -44,12 +44,6 @@ bool IsRendererBatchRoutineInstalled(BatchRendererKind kind)
     return slot != nullptr && *slot != nullptr;
 }
 
-RendererBatchRoutine GetRendererBatchRoutine(BatchRendererKind kind)
-{
-    const RendererBatchRoutine* slot = RoutineSlot(kind);
-    return slot != nullptr ? *slot : nullptr;
-}
-
 RendererBatch::RendererBatch() = default;
 RendererBatch::~RendererBatch() = default;
 

@@ -46,7 +46,6 @@ struct BatchInstance
 using RendererBatchRoutine = void (*)(const BatchInstance* instances, size_t count, const MaterialPass& pass);
 void SetRendererBatchRoutine(BatchRendererKind kind, RendererBatchRoutine routine);
 bool IsRendererBatchRoutineInstalled(BatchRendererKind kind);
-RendererBatchRoutine GetRendererBatchRoutine(BatchRendererKind kind);
 
 // Groups consecutive renderers that share a pass into one batched draw.
 class RendererBatch

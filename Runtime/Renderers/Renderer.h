@@ -81,7 +81,6 @@ public:
     void Render(int32_t, const ShaderChannelMap&) override {}
     void Render(int subMeshIndex, const MaterialPass& pass) override;
     BatchRendererKind GetBatchKind() const override;
-    BatchableRenderer* GetBatchableRenderer() override { return this; }
 
     // Concrete renderers compute their local bounds here.
     virtual void UpdateLocalAABB() { m_LocalAABB = AABB::zero; }

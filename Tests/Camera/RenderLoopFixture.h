@@ -70,8 +70,8 @@ public:
 
     void Render(int32_t, const ShaderChannelMap&) override { Log()->push_back("draw " + m_Name); }
     void Render(int, const MaterialPass&) override { Log()->push_back("draw " + m_Name); }
-    BatchRendererKind GetBatchKind() const override { return BatchRendererKind::Mesh; }
-    BatchableRenderer* GetBatchableRenderer() override { return batchable ? this : nullptr; }
+    // A renderer of no batching kind draws at once.
+    BatchRendererKind GetBatchKind() const override { return batchable ? BatchRendererKind::Mesh : BatchRendererKind::None; }
     void UpdateTransformInfo() override {}
     int32_t GetLayer() const override { return 0; }
     int32_t GetMaterialCount() const override { return static_cast<int32_t>(m_Materials.size()); }
@@ -116,7 +116,6 @@ protected:
         m_Previous = GetCurrentGfxDevice();
         SetCurrentGfxDevice(&m_Device);
         render_loop_fixture::Log() = &m_Device.calls;
-        m_SavedBatch = GetRendererBatchRoutine(BatchRendererKind::Mesh);
         SetRendererBatchRoutine(BatchRendererKind::Mesh, &render_loop_fixture::LogBatch);
         m_Quality.Reset();
         SetGlobalManager(kQualitySettingsSlot, &m_Quality);
@@ -130,7 +129,8 @@ protected:
         for (auto& custom : m_Customs)
             GetCameraRegistry().RemoveCustomRenderer(*custom);
         SetGlobalManager(kQualitySettingsSlot, nullptr);
-        SetRendererBatchRoutine(BatchRendererKind::Mesh, m_SavedBatch);
+        // No renderer library in this program installs one.
+        SetRendererBatchRoutine(BatchRendererKind::Mesh, nullptr);
         render_loop_fixture::Log() = nullptr;
         SetCurrentGfxDevice(m_Previous);
         m_Results.reset();
@@ -268,7 +268,6 @@ protected:
 
     render_loop_fixture::LoopDevice m_Device;
     GfxDevice* m_Previous = nullptr;
-    RendererBatchRoutine m_SavedBatch = nullptr;
     QualitySettings m_Quality{kMemManager, ObjectCreationMode::FromLoadingThread};
     Camera* m_Camera = nullptr;
     std::vector<std::unique_ptr<render_loop_fixture::LoopRenderer>> m_Renderers;
