@@ -178,6 +178,20 @@ bool MetalVBO::MapStream(VertexStreamData& outData, int stream)
         ConsolePrintf("metal: attempt to map null vertex buffer\n");
         return false;
     }
+    // The caller writes the stream in place (CPU skinning each frame): a buffer a frame on the GPU
+    // may still read is replaced by a copy first, as an upload would replace it.
+    if (MayBeInFlight())
+    {
+        MTLDevice* device = m_Device.GetMetalDevice();
+        MTLBuffer* current = m_StreamBuffers[stream];
+        MTLBuffer* copy = device != nullptr ? CreateMetalBuffer(*device, current->contents(), current->length()) : nullptr;
+        if (copy != nullptr)
+        {
+            copy->setLabel("MeshVertices");
+            MetalRelease(current);
+            m_StreamBuffers[stream] = copy;
+        }
+    }
     outData.buffer = MetalBufferPointer(*m_StreamBuffers[stream], 0);
     outData.channelMask = m_Streams[stream].channelMask;
     outData.stride = m_Streams[stream].stride;
