@@ -7,6 +7,7 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Gfx/RendererBatch.h"

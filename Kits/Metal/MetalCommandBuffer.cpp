@@ -201,7 +201,7 @@ void MTLCommandBuffer::Complete()
     for (const BufferRange& range : m_BoundRanges)
         if (ChecksumRange(*range.buffer, range.offset, range.length) != range.checksum)
             MetalReportValidationError("buffer rewritten while in flight ('" + range.buffer->label() + "' from offset " +
-                                       std::to_string(range.offset) + ")");
+                                       std::to_string(range.offset) + ", " + std::to_string(range.length) + " bytes)");
     for (MTLDrawable* drawable : m_Drawables)
         drawable->present();
     {

@@ -296,7 +296,7 @@ TEST_F(MetalKitTest, CompletionWaitsForTheTimelineAndFindsBuffersRewrittenInFlig
     static_cast<uint8_t*>(vertices->contents())[20] = 9;
     second->waitUntilCompleted();
     ASSERT_EQ(MetalValidationErrors().size(), 1u);
-    EXPECT_NE(MetalValidationErrors()[0].find("buffer rewritten while in flight ('Vertices' from offset 16)"),
+    EXPECT_NE(MetalValidationErrors()[0].find("buffer rewritten while in flight ('Vertices' from offset 16, "),
               std::string::npos);
     MetalRelease(second);
     MetalRelease(vertices);
@@ -363,8 +363,8 @@ TEST_F(MetalKitTest, DrawsReadOnlyTheVerticesTheirVertexDescriptorCovers)
     bytes[143] = 1;
     second->waitUntilCompleted();
     ASSERT_EQ(MetalValidationErrors().size(), 2u);
-    EXPECT_NE(MetalValidationErrors()[0].find("('Appended' from offset 0)"), std::string::npos);
-    EXPECT_NE(MetalValidationErrors()[1].find("('Appended' from offset 128)"), std::string::npos);
+    EXPECT_NE(MetalValidationErrors()[0].find("('Appended' from offset 0, "), std::string::npos);
+    EXPECT_NE(MetalValidationErrors()[1].find("('Appended' from offset 128, "), std::string::npos);
     MetalRelease(second);
     MetalRelease(indices);
     MetalRelease(vertices);

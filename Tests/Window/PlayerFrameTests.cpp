@@ -45,10 +45,11 @@ constexpr int kProgramTimeoutMilliseconds = 120000;
 constexpr int kServerTimeoutMilliseconds = 20000;
 constexpr int kFrames = 6;
 // What the sample scene's last frame draws with the clock pinned: the sky's six faces, the floor
-// (200 triangles), the movers' cubes, the mesh maker's two quads, the sprite,
-// the trail (two triangles more with every frame) and the GUI's glyphs and button.
-constexpr int kSampleSceneDrawCalls = 18;
-constexpr int kSampleSceneTriangles = 348;
+// (200 triangles), the movers' cubes, the mesh maker's two quads, the text maker's line, the
+// sprite, the trail (two triangles more with every frame), the immediate-mode GUI's glyphs and
+// button, and the GUI kit's batches.
+constexpr int kSampleSceneDrawCalls = 22;
+constexpr int kSampleSceneTriangles = 424;
 
 struct Image
 {
