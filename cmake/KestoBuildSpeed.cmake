@@ -46,6 +46,7 @@ set(KESTO_JUMBO_TARGETS
 # Files that keep a unit of their own inside a jumbo target, as target:file: their file-local
 # names or using-directives would meet another file's in a batch.
 set(KESTO_JUMBO_SOLO_FILES
+    test_sample:Tests/Sample/ContentRunTests.cpp
     test_foundation:Tests/Foundation/Geometry/PolygonClippingTests.cpp
     test_foundation:Tests/Foundation/Memory/KestoDefaultAllocatorTests.cpp
     test_foundation:Tests/Foundation/Memory/StackAllocatorTests.cpp

@@ -16,6 +16,7 @@
 #include "Game/Shell/NotificationsManager.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Game/Shell/RunTimeProfiler.h"
+#include "Game/Shell/ScenePlaceholder.h"
 #include "Game/Shell/StartManager.h"
 #include "Game/World/DailyLoginManager.h"
 #include "Game/World/WorldManager.h"
@@ -39,6 +40,7 @@ void LinkGameShellClasses()
         reinterpret_cast<void*>(&AndroidLocalNotifications::CanCreateNotifications),
         reinterpret_cast<void*>(&TextGrid::New),
         reinterpret_cast<void*>(&LinkAdClosedHandler),
+        reinterpret_cast<void*>(&LinkScenePlaceholder),
     };
     static bool (GlobalLoad::* volatile const s_Load)() = &GlobalLoad::ShouldShowAd;
     static void (GameManager::* volatile const s_Scenes)() = &GameManager::GoToStartScene;

@@ -1,0 +1,141 @@
+// The content builder as a program over a copy of the game's sources: a source that does not
+// read, an unknown class or field, a duplicate name or a name the code looks up that is gone
+// stops the build with the file, the line and a message naming it, and the previous folder stays
+// as it was with nothing half-written beside it.
+#include "Tests/Support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+#include <string>
+
+namespace ContentBuilderTests
+{
+namespace
+{
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream input(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Replaces the first `from` of the file by `to`; the test fails when it is not there.
+void Replace(const std::filesystem::path& path, const std::string& from, const std::string& to)
+{
+    std::string text = ReadAll(path);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << path;
+    text.replace(at, from.size(), to);
+    WriteAll(path, text);
+}
+
+struct BuildRun
+{
+    int status = 0;
+    std::string errors;
+};
+
+BuildRun Build(const std::string& data, const std::string& target, const std::string& errorFile)
+{
+    const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + data + "\" \"" + target +
+                                "\" > /dev/null 2> \"" + errorFile + "\"";
+    BuildRun run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Only the builder's own lines: the engine's start-up notes are not its verdict.
+    std::istringstream lines(ReadAll(errorFile));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("kesto-content: ", 0) == 0)
+            run.errors += line + "\n";
+    return run;
+}
+} // namespace
+
+TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFolder)
+{
+    TemporaryDirectory folder;
+    const std::filesystem::path data = folder / "Data";
+    std::filesystem::copy(KESTO_SOURCE_DIR "/Data", data, std::filesystem::copy_options::recursive);
+    const std::string target = folder / "Game";
+    const std::string errors = folder / "errors.txt";
+    const std::filesystem::path scenes = data / "Scenes";
+
+    struct Case
+    {
+        std::function<void()> damage;
+        std::string message;
+    };
+    const std::string reversi = (scenes / "Reversi-NewUI.scene").generic_string();
+    const std::string start = (scenes / "Start.scene").generic_string();
+    const std::vector<Case> cases = {
+        {[&] { Replace(data / "GUI/Atlas.txt", "sprite HUD-icon-full 64 64\n", ""); },
+         "kesto-content: lint: no sprite \"HUD-icon-full\" in the GUI atlas\n"},
+        {[&] { Replace(data / "Resources.txt", "material \"ReversiSadQuibs/giantQuibMat3\"", "# "); },
+         "kesto-content: lint: no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"},
+        {[&] { Replace(scenes / "Start.scene", "binding Click GameManager", "binding Click \"Game Manager\""); },
+         "kesto-content: lint: " + start + ":32: binding target object \"Game Manager\" is not in the file\n"},
+        {[&] { Replace(scenes / "Reversi-NewUI.scene", "object Gem_Target_Top\n", "object Gem_Target_Top\nscript GemMagnet\n"); },
+         "kesto-content: " + reversi + ":33: unknown component class \"GemMagnet\"\n"},
+        {[&] { Replace(scenes / "Start.scene", "set csvFile", "set csvFiles"); },
+         "kesto-content: " + start + ":7: class \"CSVReader\" has no stored field \"csvFiles\"\n"},
+        {[&] { Replace(scenes / "Start.scene", "set csvFile \"Localisation/csv141022\"", "set csvFile \"Localisation/none\""); },
+         "kesto-content: " + start + ":7: field \"csvFile\" names no resource \"Localisation/none\" of class TextAsset\n"},
+        {[&] { Replace(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5", "position 3.5 two -3.5"); },
+         "kesto-content: " + reversi + ":31: \"two\" is not a number\n"},
+        {[&] { Replace(scenes / "Reversi-NewUI.scene", "object AIController\n", "object GameplayController\n"); },
+         "kesto-content: " + reversi + ":12: duplicate object \"GameplayController\" (first on line 11)\n"},
+        {[&] { std::filesystem::remove(scenes / "Help.scene"); },
+         "kesto-content: " + (scenes / "Help.scene").generic_string() + ": cannot be read\n"},
+    };
+
+    // A good build first: the failed ones below must leave it as it is.
+    BuildRun first = Build(data.string(), target, errors);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const std::string mainData = ReadAll(target + "/Data/mainData");
+    ASSERT_FALSE(mainData.empty());
+    const std::filesystem::path pristine = folder / "Pristine";
+    std::filesystem::copy(data, pristine, std::filesystem::copy_options::recursive);
+    for (const Case& entry : cases)
+    {
+        std::filesystem::remove_all(data);
+        std::filesystem::copy(pristine, data, std::filesystem::copy_options::recursive);
+        entry.damage();
+        const BuildRun run = Build(data.string(), target, errors);
+        EXPECT_EQ(run.status, 1) << entry.message;
+        EXPECT_EQ(run.errors, entry.message);
+        EXPECT_EQ(ReadAll(target + "/Data/mainData"), mainData) << entry.message;
+        EXPECT_FALSE(std::filesystem::exists(target + ".partial")) << entry.message;
+    }
+}
+
+TEST(ContentBuild, TwoBuildsWriteTheSameBytes)
+{
+    TemporaryDirectory folder;
+    const std::string errors = folder / "errors.txt";
+    ASSERT_EQ(Build(KESTO_SOURCE_DIR "/Data", folder / "One", errors).status, 0);
+    ASSERT_EQ(Build(KESTO_SOURCE_DIR "/Data", folder / "Two", errors).status, 0);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "One"))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        ++files;
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder / "One");
+        EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(std::filesystem::path(folder / "Two") / relative)) << relative;
+    }
+    // Info.json, mainData, resources.assets, the default resources, ten levels and eleven
+    // shared-assets files.
+    EXPECT_EQ(files, 25u);
+}
+} // namespace ContentBuilderTests

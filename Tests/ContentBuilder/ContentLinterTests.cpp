@@ -1,0 +1,115 @@
+// The name linter over the game's own sources: they pass, and taking away any name the code looks
+// up gives a message naming exactly that name.
+#include "Tools/ContentBuilder/ContentLinter.h"
+#include "Tools/ContentBuilder/GameNames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace ContentBuilderTests
+{
+namespace
+{
+// The generated levels stand in as empty texts: the linter looks at names only.
+Content::ContentSources GameSources()
+{
+    Content::ContentSources sources;
+    std::string error;
+    EXPECT_TRUE(Content::ReadContentSources(KESTO_SOURCE_DIR "/Data", sources, error)) << error;
+    for (const std::string& path : Content::RequiredTextResources())
+        if (std::none_of(sources.texts.begin(), sources.texts.end(), [&](const auto& text) { return text.first == path; }))
+            sources.texts.emplace_back(path, std::string());
+    return sources;
+}
+
+bool KnownMethod(const std::string& className, const std::string& method)
+{
+    return className == "GameManager" && method == "GoToReversiScene";
+}
+
+template <class Container, class Predicate>
+void EraseIf(Container& container, Predicate predicate)
+{
+    container.erase(std::remove_if(container.begin(), container.end(), predicate), container.end());
+}
+} // namespace
+
+TEST(ContentLinter, TheGamesSourcesPass)
+{
+    const std::vector<std::string> problems = Content::LintContent(GameSources(), &KnownMethod);
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << problem;
+}
+
+TEST(ContentLinter, EachMissingNameIsReportedByName)
+{
+    using Change = std::function<void(Content::ContentSources&)>;
+    const auto scene = [](Content::ContentSources& sources, const std::string& name) -> Content::SceneText& {
+        return sources.scenes[std::find(sources.sceneNames.begin(), sources.sceneNames.end(), name) - sources.sceneNames.begin()];
+    };
+    const std::vector<std::pair<Change, std::string>> cases = {
+        {[](Content::ContentSources& s) { EraseIf(s.sprites, [](const auto& x) { return x.name == "HUD-icon-full"; }); },
+         "no sprite \"HUD-icon-full\" in the GUI atlas"},
+        {[](Content::ContentSources& s) {
+             EraseIf(s.resources.materials, [](const auto& x) { return x.path == "ReversiEnvironment/Left/l-4"; });
+         },
+         "no resource material \"ReversiEnvironment/Left/l-4\""},
+        {[](Content::ContentSources& s) {
+             EraseIf(s.texts, [](const auto& x) { return x.first == "Levels Linear 1/reversilevel-1"; });
+         },
+         "no text resource \"Levels Linear 1/reversilevel-1\""},
+        {[](Content::ContentSources& s) { EraseIf(s.localisation, [](const auto& x) { return x.token == "NOTEtwo"; }); },
+         "no localisation token \"NOTEtwo\""},
+        {[](Content::ContentSources& s) { EraseIf(s.tags, [](const auto& x) { return x == "ManagerTag"; }); },
+         "tag \"ManagerTag\" is not in the build"},
+        {[](Content::ContentSources& s) { s.sceneNames.push_back("Reversi"); }, "scene \"Reversi\" must not be in the build"},
+        {[&](Content::ContentSources& s) {
+             EraseIf(scene(s, "Reversi-NewUI").objects, [](const auto& x) { return x.path == "Gem_Target_Top"; });
+         },
+         "scene \"Reversi-NewUI\" has no object \"Gem_Target_Top\""},
+        {[](Content::ContentSources& s) {
+             for (Content::ScenePrefab& prefab : s.resources.prefabs)
+                 for (Content::SceneObject& object : prefab.objects)
+                     if (object.name == "TutorialArrow")
+                         object.name = "Arrow";
+         },
+         "prefab \"Reversi/TutorialArrowPrefab\" has no child \"TutorialArrow\""},
+    };
+    for (const auto& [change, message] : cases)
+    {
+        Content::ContentSources sources = GameSources();
+        change(sources);
+        const std::vector<std::string> problems = Content::LintContent(sources, &KnownMethod);
+        ASSERT_EQ(problems.size(), 1u) << message;
+        EXPECT_EQ(problems[0], message);
+    }
+}
+
+TEST(ContentLinter, ABindingWhoseTargetIsGoneNamesIt)
+{
+    Content::ContentSources sources = GameSources();
+    Content::SceneText& start = sources.scenes[0];
+    const auto binding = [&]() -> Content::SceneComponent* {
+        for (Content::SceneObject& object : start.objects)
+            for (Content::SceneComponent& component : object.components)
+                if (component.kind == Content::SceneComponentKind::Binding)
+                    return &component;
+        return nullptr;
+    };
+    ASSERT_NE(binding(), nullptr) << "the start scene binds its play button";
+    const std::string where = start.fileName + ":" + std::to_string(binding()->line) + ": binding target ";
+
+    binding()->targetMethod = "GoToNowhere";
+    std::vector<std::string> problems = Content::LintContent(sources, &KnownMethod);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], where + "\"GameManager.GoToNowhere\" is no method of the game's code");
+
+    binding()->targetMethod = "GoToReversiScene";
+    binding()->targetObject = "Missing Manager";
+    problems = Content::LintContent(sources, &KnownMethod);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], where + "object \"Missing Manager\" is not in the file");
+}
+} // namespace ContentBuilderTests

@@ -1,0 +1,157 @@
+// The content builder's source readers: scene text read into objects, components, materials and
+// prefabs; every refused text names its file and the line of the problem.
+#include "Tools/ContentBuilder/ContentSources.h"
+#include "Tools/ContentBuilder/SceneText.h"
+
+#include <gtest/gtest.h>
+
+namespace ContentBuilderTests
+{
+using Content::ReadSceneText;
+using Content::SceneComponentKind;
+using Content::SceneText;
+
+TEST(SceneText, ReadsObjectsWithTheirHierarchyTransformAndComponents)
+{
+    const std::string text = "# the loading scene\n"
+                             "object Loading   # a root\n"
+                             "script GlobalLoad\n"
+                             "set go_loadingQuad \"Loading/Loading Symbol\"\n"
+                             "\n"
+                             "object \"Loading/Loading Symbol\"\n"
+                             "position 1 -2.5 3\n"
+                             "rotation 0 0 90\n"
+                             "scale 2 2 1\n"
+                             "tag ManagerTag\n"
+                             "layer 8\n"
+                             "inactive\n"
+                             "quad \"Loading/LoadingSymbolMat\"\n"
+                             "camera\n"
+                             "binding Click Loading GlobalLoad startLoad\n";
+    SceneText scene;
+    std::string error;
+    ASSERT_TRUE(ReadSceneText(text, "LoadScene.scene", scene, error)) << error;
+    ASSERT_EQ(scene.objects.size(), 2u);
+    const Content::SceneObject& root = scene.objects[0];
+    EXPECT_EQ(root.name, "Loading");
+    EXPECT_EQ(root.parent, -1);
+    EXPECT_TRUE(root.active);
+    ASSERT_EQ(root.components.size(), 1u);
+    EXPECT_EQ(root.components[0].kind, SceneComponentKind::Script);
+    EXPECT_EQ(root.components[0].name, "GlobalLoad");
+    ASSERT_EQ(root.components[0].fields.size(), 1u);
+    EXPECT_EQ(root.components[0].fields[0].value, "Loading/Loading Symbol");
+    EXPECT_TRUE(root.components[0].fields[0].quoted);
+    EXPECT_EQ(root.components[0].fields[0].line, 4);
+
+    const Content::SceneObject& symbol = scene.objects[1];
+    EXPECT_EQ(symbol.path, "Loading/Loading Symbol");
+    EXPECT_EQ(symbol.name, "Loading Symbol");
+    EXPECT_EQ(symbol.parent, 0);
+    EXPECT_EQ(symbol.line, 6);
+    EXPECT_FLOAT_EQ(symbol.position[1], -2.5f);
+    EXPECT_FLOAT_EQ(symbol.rotation[2], 90.0f);
+    EXPECT_FLOAT_EQ(symbol.scale[0], 2.0f);
+    EXPECT_EQ(symbol.tag, "ManagerTag");
+    EXPECT_EQ(symbol.layer, 8);
+    EXPECT_FALSE(symbol.active);
+    ASSERT_EQ(symbol.components.size(), 3u);
+    EXPECT_EQ(symbol.components[0].kind, SceneComponentKind::Quad);
+    EXPECT_EQ(symbol.components[0].name, "Loading/LoadingSymbolMat");
+    EXPECT_EQ(symbol.components[1].kind, SceneComponentKind::Camera);
+    const Content::SceneComponent& binding = symbol.components[2];
+    EXPECT_EQ(binding.kind, SceneComponentKind::Binding);
+    EXPECT_EQ(binding.eventName, "Click");
+    EXPECT_EQ(binding.targetObject, "Loading");
+    EXPECT_EQ(binding.targetComponent, "GlobalLoad");
+    EXPECT_EQ(binding.targetMethod, "startLoad");
+}
+
+TEST(SceneText, ReadsMaterialsAndPrefabsWithOneRootEach)
+{
+    const std::string text = "material \"Mats/Red\" Diffuse 1 0 0 0.5\n"
+                             "material \"Mats/Plain\" Diffuse\n"
+                             "prefab \"Tiles/Tile0\"\n"
+                             "object Tile0\n"
+                             "object Tile0/Quib\n"
+                             "quad \"Mats/Red\"\n"
+                             "prefab \"Arrow\"\n"
+                             "object Arrow\n";
+    SceneText scene;
+    std::string error;
+    ASSERT_TRUE(ReadSceneText(text, "Resources.txt", scene, error)) << error;
+    EXPECT_TRUE(scene.objects.empty());
+    ASSERT_EQ(scene.materials.size(), 2u);
+    EXPECT_EQ(scene.materials[0].path, "Mats/Red");
+    EXPECT_EQ(scene.materials[0].shader, "Diffuse");
+    EXPECT_FLOAT_EQ(scene.materials[0].color[3], 0.5f);
+    EXPECT_FLOAT_EQ(scene.materials[1].color[0], 1.0f);
+    ASSERT_EQ(scene.prefabs.size(), 2u);
+    EXPECT_EQ(scene.prefabs[0].path, "Tiles/Tile0");
+    ASSERT_EQ(scene.prefabs[0].objects.size(), 2u);
+    EXPECT_EQ(scene.prefabs[0].objects[1].parent, 0);
+    EXPECT_EQ(scene.prefabs[1].objects.size(), 1u);
+}
+
+TEST(SceneText, RefusesEveryBadStatementNamingTheFileAndLine)
+{
+    struct Case
+    {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"object A\nobject A\n", "bad.scene:2: duplicate object \"A\" (first on line 1)"},
+        {"object A\nobject B/C\n", "bad.scene:2: the parent of \"B/C\" is not declared before it"},
+        {"position 1 2 3\n", "bad.scene:1: \"position\" needs an object before it"},
+        {"object A\nposition 1 x 3\n", "bad.scene:2: \"x\" is not a number"},
+        {"object A\nposition 1 2\n", "bad.scene:2: \"position\" takes 3 arguments, not 2"},
+        {"object A\nlayer 40\n", "bad.scene:2: layer \"40\" is not a number from 0 to 31"},
+        {"object A\nset speed 3\n", "bad.scene:2: \"set\" needs a script before it on the object"},
+        {"object A\nscript S\nset f 1\nset f 2\n", "bad.scene:4: field \"f\" is set twice"},
+        {"object \"A\n", "bad.scene:1: a quote is not closed"},
+        {"object A\nspin 3\n", "bad.scene:2: unknown statement \"spin\""},
+        {"object A/\n", "bad.scene:1: \"A/\" is not an object path"},
+        {"material M Diffuse 1 2\n", "bad.scene:1: \"material\" takes a path, a shader name and optionally four colour values"},
+        {"material M Diffuse\n\nmaterial M Diffuse\n", "bad.scene:3: duplicate material \"M\" (first on line 1)"},
+        {"prefab P\nobject P\nprefab P\n", "bad.scene:3: duplicate prefab \"P\" (first on line 1)"},
+        {"prefab P\nobject A\nobject B\n", "bad.scene:3: a prefab has one root object; \"B\" would be a second"},
+        {"prefab P\n", "bad.scene:1: prefab \"P\" has no object"},
+        {"material M Diffuse\nobject A\n", "bad.scene:2: scene objects come before materials and prefabs"},
+    };
+    for (const Case& entry : cases)
+    {
+        SceneText scene;
+        std::string error;
+        EXPECT_FALSE(ReadSceneText(entry.text, "bad.scene", scene, error)) << entry.text;
+        EXPECT_EQ(error, entry.message) << entry.text;
+    }
+}
+
+TEST(ContentSourceTexts, RefuseDuplicatesAndMalformedLinesWithTheirLine)
+{
+    std::string error;
+    Content::ContentSources sources;
+    EXPECT_FALSE(Content::ReadBuildSettingsText("scene Start\nscene World\nscene Start\n", "Build.txt", sources, error));
+    EXPECT_EQ(error, "Build.txt:3: duplicate scene \"Start\"");
+    EXPECT_FALSE(Content::ReadBuildSettingsText("layer 3 Mine\n", "Build.txt", sources, error));
+    EXPECT_EQ(error, "Build.txt:1: layer \"3\" is not a number from 8 to 31");
+
+    std::vector<Content::LocalisedText> texts;
+    EXPECT_FALSE(Content::ReadLocalisationText("# table\nHELLOone Hello\nHELLOone Hi\n", "csv.txt", texts, error));
+    EXPECT_EQ(error, "csv.txt:3: duplicate token \"HELLOone\"");
+    EXPECT_FALSE(Content::ReadLocalisationText("HELLOone\n", "csv.txt", texts, error));
+    EXPECT_EQ(error, "csv.txt:1: a line holds a token, a blank and its English text");
+
+    std::vector<Content::AtlasSprite> sprites;
+    EXPECT_FALSE(Content::ReadAtlasText("sprite a 8 8\nsprite a 8 8\n", "Atlas.txt", sprites, error));
+    EXPECT_EQ(error, "Atlas.txt:2: duplicate sprite \"a\"");
+    EXPECT_FALSE(Content::ReadAtlasText("sprite frame 16 16 border 9 0 0 0\n", "Atlas.txt", sprites, error));
+    EXPECT_EQ(error, "Atlas.txt:1: sprite \"frame\" has a border that does not fit");
+
+    texts.clear();
+    ASSERT_TRUE(Content::ReadLocalisationText("NOTEtwo Come back, \"friend\"!\r\n", "csv.txt", texts, error)) << error;
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].english, "Come back, \"friend\"!");
+}
+} // namespace ContentBuilderTests

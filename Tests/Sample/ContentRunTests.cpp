@@ -1,0 +1,208 @@
+// The game's data folder, written by the content builder from Data/, played headless through the
+// shell and the player as kesto-player runs it: the start scene's persistent objects wake once
+// and the localisation table loads; a scene change to the Reversi scene passes through the
+// loading scene, and every object the Reversi components look up by name is there.
+#include "Classes/KestoAppController.h"
+#include "Classes/KestoEngineInterface.h"
+#include "Classes/KestoShell.h"
+#include "Classes/KestoShellOptions.h"
+#include "Game/Shell/CSVReader.h"
+#include "Game/Shell/GameLog.h"
+#include "Game/Shell/GameManager.h"
+#include "Kits/Host/HostApplication.h"
+#include "Kits/Host/HostDevice.h"
+#include "Kits/Host/HostDisplayLink.h"
+#include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Kits/Host/HostNotificationCenter.h"
+#include "Kits/Host/HostRunLoop.h"
+#include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Sample/SampleApplicationData.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/TemporaryDirectory.h"
+#include "ScriptingAPI/Application/Application.h"
+#include "Tools/ContentBuilder/ContentSources.h"
+#include "Tools/ContentBuilder/GameNames.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace ContentRunTests
+{
+namespace
+{
+// The scene change waits for the start scene's objects; the look-up runs a few frames after the
+// Reversi scene replaced the loading scene, which takes as many frames as the loading thread needs.
+constexpr int kFrames = 400;
+constexpr int kSceneChangeFrame = 10;
+constexpr int kFramesAfterLoad = 3;
+int g_Frame = 0;
+int g_LookUpFrame = -1;
+
+// Logs, for each object the Reversi scene's components find by name, whether an active object of
+// that name is in the loaded scene.
+void LookUpReversiObjects()
+{
+    DynamicArray<Object*> gameObjects(kMemTempAlloc);
+    FindObjectsOfClass(GameObject::kClassID, &gameObjects, false);
+    ConsolePrintf("Loaded level: %s\n", Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()).c_str());
+    for (const Content::SceneObjectNames& scene : Content::RequiredSceneObjects())
+    {
+        if (scene.scene != "Reversi-NewUI")
+            continue;
+        for (const std::string& path : scene.objects)
+        {
+            const std::string name = path.substr(path.rfind('/') + 1);
+            bool found = false;
+            for (Object* object : gameObjects)
+                found = found || (object->GetName() == name && static_cast<GameObject*>(object)->IsActive());
+            // The pause popup is kept hidden until the game opens it.
+            if (!found && name == "Pause Popup")
+                for (Object* object : gameObjects)
+                    found = found || object->GetName() == name;
+            ConsolePrintf("Reversi object %s: %s\n", name.c_str(), found ? "found" : "missing");
+        }
+    }
+}
+
+// Looks every token of the sources up in the loaded table, in English, as the game does.
+void ReadTheTableBack()
+{
+    Content::ContentSources sources;
+    std::string error;
+    Game::CSVReader* table =
+        Game::GameManager::instance != nullptr ? Game::GameManager::instance->GetComponent<Game::CSVReader>() : nullptr;
+    if (!Content::ReadContentSources(KESTO_SOURCE_DIR "/Data", sources, error) || table == nullptr)
+    {
+        ConsolePrintf("Localisation: %s\n", error.c_str());
+        return;
+    }
+    size_t matching = 0;
+    for (const Content::LocalisedText& text : sources.localisation)
+    {
+        const std::string found =
+            Game::GameUtf8(table->GetEntryViaToken(Game::GameText(text.token), 1));
+        if (found == text.english)
+            ++matching;
+        else
+            ConsolePrintf("Localisation: %s reads \"%s\"\n", text.token.c_str(), found.c_str());
+    }
+    ConsolePrintf("Localisation: %zu of %zu texts read back\n", matching, sources.localisation.size());
+}
+
+void Observe(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return;
+    ++g_Frame;
+    if (g_Frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
+    {
+        ReadTheTableBack();
+        Game::GameManager::instance->GoToReversiScene();
+    }
+    if (g_Frame > kSceneChangeFrame && g_LookUpFrame < 0 &&
+        Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) == "Reversi-NewUI")
+        g_LookUpFrame = g_Frame + kFramesAfterLoad;
+    if (g_Frame == g_LookUpFrame)
+        LookUpReversiObjects();
+}
+
+[[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile)
+{
+    const std::vector<std::string> arguments = {"kesto-player", "-app", application, "-headless", "-frames",
+                                                std::to_string(kFrames)};
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    ConsoleCapture console;
+    SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
+    UpdateKestoOSVersionFlags();
+    if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
+        std::_Exit(2);
+    StartSampleScriptRuntime();
+    KestoShellOptions options = ReadKestoShellOptions();
+    options.windowWidth = HostCurrentDevice().screenWidth;
+    options.windowHeight = HostCurrentDevice().screenHeight;
+    SetHostSurfaceWantsWindow(false);
+    SetHostSurfaceSize(options.windowWidth, options.windowHeight);
+    HostManualClock clock;
+    HostRunLoop loop(clock);
+    HostNotificationCenter center;
+    HostApplication hostApplication(loop, center);
+    hostApplication.SetWindowed(false);
+    KestoAppController controller(options);
+    SetPlayerLoopObserver(&Observe);
+    hostApplication.Run(controller);
+    std::ofstream(consoleFile) << console.Text();
+    std::_Exit(0);
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& text)
+{
+    int count = 0;
+    for (const std::string& line : lines)
+        count += line == text ? 1 : 0;
+    return count;
+}
+
+int Find(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == text)
+            return static_cast<int>(i);
+    return -1;
+}
+} // namespace
+
+TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingScene)
+{
+    // The child process of the run finds the parent's folder through the environment.
+    static const char* const kFolderVariable = "KESTO_CONTENT_RUN_FOLDER";
+    TemporaryDirectory folder;
+    const char* parentFolder = std::getenv(kFolderVariable);
+    const std::string application = std::string(parentFolder != nullptr ? parentFolder : folder.Path().c_str()) + "/Game";
+    if (parentFolder == nullptr)
+    {
+        const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + KESTO_SOURCE_DIR +
+                                    "/Data\" \"" + application + "\" > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const std::string consoleFile = application + "/console.txt";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv(kFolderVariable, folder.Path().c_str(), 1);
+    EXPECT_EXIT(RunGame(application, consoleFile), ::testing::ExitedWithCode(0), "");
+    unsetenv(kFolderVariable);
+    std::ifstream input(consoleFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(input, line);)
+        lines.push_back(line);
+
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("is corrupted!"), std::string::npos) << line;
+    if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
+        for (const std::string& line : lines)
+            std::printf("%s\n", line.c_str());
+    // The start scene's objects wake once; the table, read once, holds every token of the sources.
+    EXPECT_EQ(Count(lines, "[Scene] \"Start\" is a placeholder"), 1);
+    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 214"), 1);
+    EXPECT_EQ(Count(lines, "Localisation: 213 of 213 texts read back"), 1);
+    EXPECT_EQ(Count(lines, "NotificationsOn changed to: True"), 1);
+    // The change goes through the loading scene, which shows no advert next to the Reversi scene.
+    const int loading = Find(lines, "[Scene] Previous: Start, Next: Reversi-NewUI");
+    EXPECT_GE(loading, 0);
+    EXPECT_EQ(Count(lines, "Loaded level: Reversi-NewUI"), 1);
+    for (const Content::SceneObjectNames& scene : Content::RequiredSceneObjects())
+        if (scene.scene == "Reversi-NewUI")
+            for (const std::string& path : scene.objects)
+            {
+                const std::string line = "Reversi object " + path.substr(path.rfind('/') + 1) + ": found";
+                EXPECT_GT(Find(lines, line), loading) << line;
+            }
+}
+} // namespace ContentRunTests

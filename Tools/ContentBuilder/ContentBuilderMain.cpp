@@ -1,0 +1,148 @@
+// kesto-content: writes the game's application folder from the sources in Data/.
+//   kesto-content build <Data folder> <application folder>
+//   kesto-content lint <Data folder>
+//   kesto-content export-texts <Data folder> <folder>   (every text resource as "<path>.txt")
+// A build reads every source, checks every name the game's code looks up, writes the folder
+// beside the target ("<target>.partial") and only then renames it into place, so a failed build
+// leaves the previous folder as it was and nothing half-written.
+#include "Kits/Lintra/LintraMetadata.h"
+#include "Runtime/Mono/ScriptingBackend.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Tools/ContentBuilder/ContentLinter.h"
+#include "Tools/ContentBuilder/ContentWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+constexpr const char* kUsage = "usage: kesto-content build <Data folder> <application folder>\n"
+                               "       kesto-content lint <Data folder>\n"
+                               "       kesto-content export-texts <Data folder> <folder>\n";
+
+int Fail(const std::string& problem)
+{
+    std::fprintf(stderr, "kesto-content: %s\n", problem.c_str());
+    return 1;
+}
+
+// The game's class (global namespace of its assembly) or one of its bases has the method.
+bool GameClassHasMethod(const std::string& className, const std::string& method)
+{
+    ScriptingImage image = ScriptingImageOpen("Assembly-CSharp.dll");
+    ScriptingClass klass = image != nullptr ? ScriptingClassFromName(image, "", className.c_str()) : nullptr;
+    for (; klass != nullptr; klass = ScriptingClassGetParent(klass))
+        for (const lintra::MethodInfo& info : klass->methods)
+            if (method == info.name)
+                return true;
+    return false;
+}
+
+bool ReadAndLint(const std::string& dataFolder, Content::ContentSources& sources)
+{
+    std::string error;
+    if (!Content::ReadContentSources(dataFolder, sources, error) || !Content::AddGeneratedTexts(sources, error))
+    {
+        Fail(error);
+        return false;
+    }
+    const std::vector<std::string> problems = Content::LintContent(sources, &GameClassHasMethod);
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "kesto-content: lint: %s\n", problem.c_str());
+    return problems.empty();
+}
+
+int Build(const std::string& dataFolder, const std::string& target)
+{
+    Content::ContentSources sources;
+    if (!ReadAndLint(dataFolder, sources))
+        return 1;
+    const std::filesystem::path final = std::filesystem::absolute(target).lexically_normal();
+    const std::filesystem::path partial = final.string() + ".partial";
+    const std::filesystem::path previous = final.string() + ".previous";
+    std::error_code failure;
+    std::filesystem::remove_all(partial, failure);
+    std::filesystem::remove_all(previous, failure);
+    std::string error;
+    if (!Content::WriteContent(sources, partial.string(), error))
+    {
+        std::filesystem::remove_all(partial, failure);
+        return Fail(error);
+    }
+    if (std::filesystem::exists(final))
+    {
+        std::filesystem::rename(final, previous, failure);
+        if (failure)
+        {
+            std::filesystem::remove_all(partial, failure);
+            return Fail(final.string() + ": cannot be moved aside: " + failure.message());
+        }
+    }
+    std::filesystem::rename(partial, final, failure);
+    if (failure)
+    {
+        const std::string message = failure.message();
+        std::filesystem::rename(previous, final, failure);
+        std::filesystem::remove_all(partial, failure);
+        return Fail(final.string() + ": cannot be put in place: " + message);
+    }
+    std::filesystem::remove_all(previous, failure);
+    std::printf("wrote %s (%zu scenes, %zu text resources, %zu materials, %zu prefabs, %zu sprites)\n",
+                final.c_str(), sources.sceneNames.size(), sources.texts.size(), sources.resources.materials.size(),
+                sources.resources.prefabs.size(), sources.sprites.size());
+    return 0;
+}
+
+int ExportTexts(const std::string& dataFolder, const std::string& folder)
+{
+    Content::ContentSources sources;
+    std::string error;
+    if (!Content::ReadContentSources(dataFolder, sources, error) || !Content::AddGeneratedTexts(sources, error))
+        return Fail(error);
+    for (const auto& [path, text] : sources.texts)
+    {
+        const std::filesystem::path file = std::filesystem::path(folder) / (path + ".txt");
+        std::error_code failure;
+        std::filesystem::create_directories(file.parent_path(), failure);
+        std::ofstream output(file, std::ios::binary);
+        output << text;
+        output.close();
+        if (!output)
+            return Fail(file.string() + ": cannot be written");
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0))
+    {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const bool build = argc == 4 && std::strcmp(argv[1], "build") == 0;
+    const bool lint = argc == 3 && std::strcmp(argv[1], "lint") == 0;
+    const bool exportTexts = argc == 4 && std::strcmp(argv[1], "export-texts") == 0;
+    if (!build && !lint && !exportTexts)
+    {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    Content::StartContentEngine();
+    int result = 0;
+    if (build)
+        result = Build(argv[2], argv[3]);
+    else if (lint)
+    {
+        Content::ContentSources sources;
+        result = ReadAndLint(argv[2], sources) ? 0 : 1;
+    }
+    else
+        result = ExportTexts(argv[2], argv[3]);
+    CleanupPersistentManager();
+    return result;
+}

@@ -1,0 +1,112 @@
+#include "Tools/ContentBuilder/ContentLinter.h"
+
+#include "Tools/ContentBuilder/GameNames.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Content
+{
+namespace
+{
+bool HasObject(const std::vector<SceneObject>& objects, const std::string& path)
+{
+    return std::any_of(objects.begin(), objects.end(), [&](const SceneObject& object) { return object.path == path; });
+}
+
+void LintBindings(const SceneText& source, const std::vector<SceneObject>& objects, const MethodLookup& hasMethod,
+                  std::vector<std::string>& problems)
+{
+    for (const SceneObject& object : objects)
+        for (const SceneComponent& component : object.components)
+        {
+            if (component.kind != SceneComponentKind::Binding)
+                continue;
+            const std::string where = source.fileName + ":" + std::to_string(component.line) + ": binding target ";
+            if (!HasObject(objects, component.targetObject))
+                problems.push_back(where + "object \"" + component.targetObject + "\" is not in the file");
+            else if (!hasMethod(component.targetComponent, component.targetMethod))
+                problems.push_back(where + "\"" + component.targetComponent + "." + component.targetMethod +
+                                   "\" is no method of the game's code");
+            else
+            {
+                // The target object must carry the component the binding names.
+                const auto target = std::find_if(objects.begin(), objects.end(), [&](const SceneObject& candidate) {
+                    return candidate.path == component.targetObject;
+                });
+                const bool carries = std::any_of(target->components.begin(), target->components.end(),
+                                                 [&](const SceneComponent& other) {
+                                                     return other.kind == SceneComponentKind::Script &&
+                                                            other.name == component.targetComponent;
+                                                 });
+                if (!carries)
+                    problems.push_back(where + "object \"" + component.targetObject + "\" has no " +
+                                       component.targetComponent + " component");
+            }
+        }
+}
+} // namespace
+
+std::vector<std::string> LintContent(const ContentSources& sources, const MethodLookup& hasMethod)
+{
+    std::vector<std::string> problems;
+    const std::set<std::string> scenes(sources.sceneNames.begin(), sources.sceneNames.end());
+    for (const std::string& scene : RequiredSceneNames())
+        if (scenes.count(scene) == 0)
+            problems.push_back("scene \"" + scene + "\" is not in the build");
+    for (const std::string& scene : ForbiddenSceneNames())
+        if (scenes.count(scene) != 0)
+            problems.push_back("scene \"" + scene + "\" must not be in the build");
+    for (const SceneObjectNames& required : RequiredSceneObjects())
+    {
+        const auto scene = std::find(sources.sceneNames.begin(), sources.sceneNames.end(), required.scene);
+        if (scene == sources.sceneNames.end() || sources.scenes.size() != sources.sceneNames.size())
+            continue;
+        const SceneText& text = sources.scenes[scene - sources.sceneNames.begin()];
+        for (const std::string& path : required.objects)
+            if (!HasObject(text.objects, path))
+                problems.push_back("scene \"" + required.scene + "\" has no object \"" + path + "\"");
+    }
+    std::set<std::string> texts;
+    for (const auto& text : sources.texts)
+        texts.insert(text.first);
+    for (const std::string& path : RequiredTextResources())
+        if (texts.count(path) == 0)
+            problems.push_back("no text resource \"" + path + "\"");
+    for (const std::string& path : RequiredMaterials())
+        if (std::none_of(sources.resources.materials.begin(), sources.resources.materials.end(),
+                         [&](const SceneMaterial& material) { return material.path == path; }))
+            problems.push_back("no resource material \"" + path + "\"");
+    const auto findPrefab = [&](const std::string& path) {
+        return std::find_if(sources.resources.prefabs.begin(), sources.resources.prefabs.end(),
+                            [&](const ScenePrefab& prefab) { return prefab.path == path; });
+    };
+    for (const std::string& path : RequiredPrefabs())
+        if (findPrefab(path) == sources.resources.prefabs.end())
+            problems.push_back("no resource prefab \"" + path + "\"");
+    for (const PrefabChild& required : RequiredPrefabChildren())
+    {
+        const auto prefab = findPrefab(required.prefab);
+        if (prefab != sources.resources.prefabs.end() &&
+            std::none_of(prefab->objects.begin() + 1, prefab->objects.end(),
+                         [&](const SceneObject& object) { return object.name == required.child; }))
+            problems.push_back("prefab \"" + required.prefab + "\" has no child \"" + required.child + "\"");
+    }
+    for (const std::string& tag : RequiredTags())
+        if (std::find(sources.tags.begin(), sources.tags.end(), tag) == sources.tags.end())
+            problems.push_back("tag \"" + tag + "\" is not in the build");
+    for (const std::string& sprite : RequiredSprites())
+        if (std::none_of(sources.sprites.begin(), sources.sprites.end(),
+                         [&](const AtlasSprite& entry) { return entry.name == sprite; }))
+            problems.push_back("no sprite \"" + sprite + "\" in the GUI atlas");
+    for (const std::string& token : RequiredTokens())
+        if (std::none_of(sources.localisation.begin(), sources.localisation.end(),
+                         [&](const LocalisedText& text) { return text.token == token; }))
+            problems.push_back("no localisation token \"" + token + "\"");
+    for (const SceneText& scene : sources.scenes)
+        LintBindings(scene, scene.objects, hasMethod, problems);
+    for (const ScenePrefab& prefab : sources.resources.prefabs)
+        LintBindings(sources.resources, prefab.objects, hasMethod, problems);
+    return problems;
+}
+} // namespace Content

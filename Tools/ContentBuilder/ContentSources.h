@@ -1,0 +1,58 @@
+#pragma once
+// The content builder's sources, read from the Data folder into plain data: the build's settings
+// (Build.txt), one scene text per scene (Scenes/<name>.scene), the resource materials and prefabs
+// (Resources.txt), the localisation table's English texts (Localisation/csv141022.txt), the GUI
+// atlas's sprites (GUI/Atlas.txt) and the text resources (every Levels/**/*.txt, by its path).
+#include "Tools/ContentBuilder/SceneText.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Content
+{
+struct AtlasSprite
+{
+    std::string name;
+    int32_t width = 0, height = 0;
+    // 9-slice border in pixels: left, right, top, bottom.
+    int32_t border[4] = {0, 0, 0, 0};
+    int32_t line = 0;
+};
+
+struct LocalisedText
+{
+    std::string token;
+    std::string english;
+    int32_t line = 0;
+};
+
+struct ContentSources
+{
+    std::string productName = "Kesto";
+    std::vector<std::string> sceneNames;
+    std::vector<std::string> tags;
+    std::vector<std::pair<int32_t, std::string>> layers;
+    std::vector<SceneText> scenes; // in build order
+    SceneText resources;
+    std::vector<LocalisedText> localisation;
+    std::vector<AtlasSprite> sprites;
+    // Resource path (no extension) and text, in path order.
+    std::vector<std::pair<std::string, std::string>> texts;
+};
+
+// Reads every source below `dataFolder`; false with "<file>:<line>: <problem>" (or the file
+// alone when it cannot be read) on the first problem, duplicates included.
+bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, std::string& error);
+
+// The parts, for tests and the fuzz driver: each names `fileName` in its messages.
+bool ReadBuildSettingsText(const std::string& text, const std::string& fileName, ContentSources& sources, std::string& error);
+bool ReadLocalisationText(const std::string& text, const std::string& fileName, std::vector<LocalisedText>& texts,
+                          std::string& error);
+bool ReadAtlasText(const std::string& text, const std::string& fileName, std::vector<AtlasSprite>& sprites, std::string& error);
+
+// The resource path of a localisation table and of the generated levels.
+constexpr const char* kLocalisationTablePath = "Localisation/csv141022";
+constexpr const char* kLevelPathPrefix = "Levels Linear 1/reversilevel";
+} // namespace Content

@@ -1,0 +1,91 @@
+#include "Tools/ContentBuilder/GameNames.h"
+
+#include "Tools/ContentBuilder/ContentSources.h"
+
+namespace Content
+{
+namespace
+{
+// prefix + n for n in [first, last].
+std::vector<std::string> Numbered(const std::string& prefix, int first, int last)
+{
+    std::vector<std::string> names;
+    for (int n = first; n <= last; ++n)
+        names.push_back(prefix + std::to_string(n));
+    return names;
+}
+} // namespace
+
+std::vector<std::string> RequiredSceneNames()
+{
+    // The scene changes of the game state and the Reversi scene's name in its configuration.
+    return {"Start", "LoadScene", "Intro", "World", "DailyLogin", "Analysis", "Reversi-NewUI", "Help", "CutScenes"};
+}
+
+std::vector<std::string> ForbiddenSceneNames()
+{
+    return {"Reversi"};
+}
+
+std::vector<SceneObjectNames> RequiredSceneObjects()
+{
+    return {
+        {"Start", {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "UI Root"}},
+        {"Reversi-NewUI",
+         {"GameplayController", "AIController", "LevelController", "ResourceController", "AnimationController",
+          "GUIController", "AudioController", "AchievementController", "DirectionalLight", "PopupController", "UI Root",
+          "UI Root/Pause Popup", "Gem_Target_Middle", "Gem_Target_Top", "EnemyTurnSprite", "EnemyQuibTargetTop",
+          "EnemyQuibTargetBot", "SurroundBG", "BoardBG", "EnvironmentTop", "EnvironmentLeft", "EnvironmentRight",
+          "EnvironmentBottom"}},
+    };
+}
+
+std::vector<std::string> RequiredTextResources()
+{
+    std::vector<std::string> names = Numbered(kLevelPathPrefix, -1, 176);
+    names.push_back(kLocalisationTablePath);
+    return names;
+}
+
+std::vector<std::string> RequiredMaterials()
+{
+    std::vector<std::string> names = Numbered("ReversiSadQuibs/giantQuibMat", 0, 6);
+    for (const char* side : {"Top/t-", "Left/l-", "Right/r-", "Bottom/b-"})
+        for (const std::string& name : Numbered(std::string("ReversiEnvironment/") + side, 1, 7))
+            names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> RequiredPrefabs()
+{
+    std::vector<std::string> names = Numbered("Quib Spritesheets/Tile17State", 0, 6);
+    names.push_back("Reversi/TutorialArrowPrefab");
+    return names;
+}
+
+std::vector<PrefabChild> RequiredPrefabChildren()
+{
+    return {{"Reversi/TutorialArrowPrefab", "TutorialArrow"}};
+}
+
+std::vector<std::string> RequiredTags()
+{
+    return {"ManagerTag"};
+}
+
+std::vector<std::string> RequiredSprites()
+{
+    std::vector<std::string> names = {"HUD-icon-full", "HUD-icon-bigflip", "HUD-icon-diamond", "HUD-icon-flag",
+                                      "HUD-icon-target", "tutorial-quib", "tutorial-rockquib", "slides_android",
+                                      "bg-intro-microscope", "clock"};
+    for (const std::string& name : Numbered("helpimage-0", 1, 6))
+        names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> RequiredTokens()
+{
+    // Looked up by the localisation table's start and the inactivity reminder.
+    return {"TOKENthank", "NOTEtwo"};
+}
+} // namespace Content

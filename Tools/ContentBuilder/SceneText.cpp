@@ -1,0 +1,294 @@
+#include "Tools/ContentBuilder/SceneText.h"
+
+#include <charconv>
+#include <map>
+#include <sstream>
+
+namespace Content
+{
+bool SplitSceneWords(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted)
+{
+    words.clear();
+    quoted.clear();
+    size_t i = 0;
+    while (i < line.size())
+    {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r')
+        {
+            ++i;
+            continue;
+        }
+        if (c == '#')
+            break;
+        if (c == '"')
+        {
+            const size_t end = line.find('"', i + 1);
+            if (end == std::string::npos)
+                return false;
+            words.push_back(line.substr(i + 1, end - i - 1));
+            quoted.push_back(true);
+            i = end + 1;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' && line[end] != '#' &&
+               line[end] != '"')
+            ++end;
+        words.push_back(line.substr(i, end - i));
+        quoted.push_back(false);
+        i = end;
+    }
+    return true;
+}
+
+namespace
+{
+bool ParseFloat(const std::string& word, float& value)
+{
+    const char* end = word.data() + word.size();
+    const std::from_chars_result parsed = std::from_chars(word.data(), end, value);
+    return parsed.ec == std::errc() && parsed.ptr == end && !word.empty();
+}
+
+bool ParseInt(const std::string& word, int32_t& value)
+{
+    const char* end = word.data() + word.size();
+    const std::from_chars_result parsed = std::from_chars(word.data(), end, value);
+    return parsed.ec == std::errc() && parsed.ptr == end && !word.empty();
+}
+
+class Reader
+{
+public:
+    Reader(const std::string& fileName, SceneText& scene) : m_FileName(fileName), m_Scene(scene) {}
+
+    bool Statement(const std::vector<std::string>& words, const std::vector<bool>& quoted, int32_t line)
+    {
+        m_Line = line;
+        const std::string& word = words[0];
+        const size_t arguments = words.size() - 1;
+        if (word == "object")
+            return Count(arguments, 1, word) && Object(words[1]);
+        if (word == "position" || word == "rotation" || word == "scale")
+        {
+            SceneObject* object = Current(word);
+            if (object == nullptr || !Count(arguments, 3, word))
+                return false;
+            std::array<float, 3>& target = word == "position" ? object->position
+                                           : word == "rotation" ? object->rotation
+                                                                : object->scale;
+            for (int i = 0; i < 3; ++i)
+                if (!ParseFloat(words[i + 1], target[i]))
+                    return Fail("\"" + words[i + 1] + "\" is not a number");
+            return true;
+        }
+        if (word == "tag")
+        {
+            SceneObject* object = Current(word);
+            return object != nullptr && Count(arguments, 1, word) && (object->tag = words[1], true);
+        }
+        if (word == "layer")
+        {
+            SceneObject* object = Current(word);
+            if (object == nullptr || !Count(arguments, 1, word))
+                return false;
+            if (!ParseInt(words[1], object->layer) || object->layer < 0 || object->layer > 31)
+                return Fail("layer \"" + words[1] + "\" is not a number from 0 to 31");
+            return true;
+        }
+        if (word == "inactive")
+        {
+            SceneObject* object = Current(word);
+            return object != nullptr && Count(arguments, 0, word) && !(object->active = false);
+        }
+        if (word == "camera" || word == "quad" || word == "script")
+        {
+            SceneObject* object = Current(word);
+            if (object == nullptr || !Count(arguments, word == "camera" ? 0 : 1, word))
+                return false;
+            SceneComponent component;
+            component.kind = word == "camera" ? SceneComponentKind::Camera
+                             : word == "quad" ? SceneComponentKind::Quad
+                                              : SceneComponentKind::Script;
+            component.name = arguments > 0 ? words[1] : std::string();
+            component.line = line;
+            object->components.push_back(std::move(component));
+            return true;
+        }
+        if (word == "binding")
+        {
+            SceneObject* object = Current(word);
+            if (object == nullptr || !Count(arguments, 4, word))
+                return false;
+            SceneComponent component;
+            component.kind = SceneComponentKind::Binding;
+            component.name = "dfEventBinding";
+            component.eventName = words[1];
+            component.targetObject = words[2];
+            component.targetComponent = words[3];
+            component.targetMethod = words[4];
+            component.line = line;
+            object->components.push_back(std::move(component));
+            return true;
+        }
+        if (word == "set")
+        {
+            SceneObject* object = Current(word);
+            if (object == nullptr || !Count(arguments, 2, word))
+                return false;
+            if (object->components.empty() || object->components.back().kind != SceneComponentKind::Script)
+                return Fail("\"set\" needs a script before it on the object");
+            for (const SceneField& field : object->components.back().fields)
+                if (field.name == words[1])
+                    return Fail("field \"" + words[1] + "\" is set twice");
+            object->components.back().fields.push_back(SceneField{words[1], words[2], quoted[2], line});
+            return true;
+        }
+        if (word == "material")
+        {
+            if (arguments != 2 && arguments != 6)
+                return Fail("\"material\" takes a path, a shader name and optionally four colour values");
+            if (!m_MaterialPaths.emplace(words[1], line).second)
+                return Fail("duplicate material \"" + words[1] + "\" (first on line " +
+                            std::to_string(m_MaterialPaths[words[1]]) + ")");
+            SceneMaterial material;
+            material.path = words[1];
+            material.shader = words[2];
+            material.line = line;
+            for (size_t i = 3; i < words.size(); ++i)
+                if (!ParseFloat(words[i], material.color[i - 3]))
+                    return Fail("\"" + words[i] + "\" is not a number");
+            m_Scene.materials.push_back(std::move(material));
+            m_InPrefab = false;
+            m_Objects = nullptr;
+            return true;
+        }
+        if (word == "prefab")
+        {
+            if (!Count(arguments, 1, word))
+                return false;
+            for (const ScenePrefab& prefab : m_Scene.prefabs)
+                if (prefab.path == words[1])
+                    return Fail("duplicate prefab \"" + words[1] + "\" (first on line " + std::to_string(prefab.line) + ")");
+            m_Scene.prefabs.push_back(ScenePrefab{words[1], {}, line});
+            m_InPrefab = true;
+            m_Objects = &m_Scene.prefabs.back().objects;
+            return true;
+        }
+        return Fail("unknown statement \"" + word + "\"");
+    }
+
+    bool Finish()
+    {
+        for (const ScenePrefab& prefab : m_Scene.prefabs)
+            if (prefab.objects.empty())
+            {
+                m_Line = prefab.line;
+                return Fail("prefab \"" + prefab.path + "\" has no object");
+            }
+        return true;
+    }
+
+    std::string error;
+
+private:
+    bool Fail(const std::string& problem)
+    {
+        error = m_FileName + ":" + std::to_string(m_Line) + ": " + problem;
+        return false;
+    }
+
+    bool Count(size_t arguments, size_t wanted, const std::string& word)
+    {
+        if (arguments == wanted)
+            return true;
+        return Fail("\"" + word + "\" takes " + std::to_string(wanted) + " argument" + (wanted == 1 ? "" : "s") + ", not " +
+                    std::to_string(arguments));
+    }
+
+    std::vector<SceneObject>& Objects()
+    {
+        if (m_Objects == nullptr)
+            m_Objects = m_InPrefab ? &m_Scene.prefabs.back().objects : &m_Scene.objects;
+        return *m_Objects;
+    }
+
+    SceneObject* Current(const std::string& word)
+    {
+        if (m_Objects == nullptr || m_Objects->empty())
+        {
+            Fail("\"" + word + "\" needs an object before it");
+            return nullptr;
+        }
+        return &m_Objects->back();
+    }
+
+    bool Object(const std::string& path)
+    {
+        if (!m_InPrefab && (!m_Scene.materials.empty() || !m_Scene.prefabs.empty()))
+            return Fail("scene objects come before materials and prefabs");
+        std::vector<SceneObject>& objects = Objects();
+        if (path.empty() || path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos)
+            return Fail("\"" + path + "\" is not an object path");
+        SceneObject object;
+        object.path = path;
+        object.line = m_Line;
+        const size_t slash = path.rfind('/');
+        object.name = slash == std::string::npos ? path : path.substr(slash + 1);
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            if (objects[i].path == path)
+                return Fail("duplicate object \"" + path + "\" (first on line " + std::to_string(objects[i].line) + ")");
+            if (slash != std::string::npos && objects[i].path == path.substr(0, slash))
+                object.parent = static_cast<int32_t>(i);
+        }
+        if (slash != std::string::npos && object.parent < 0)
+            return Fail("the parent of \"" + path + "\" is not declared before it");
+        if (m_InPrefab && slash == std::string::npos && !objects.empty())
+            return Fail("a prefab has one root object; \"" + path + "\" would be a second");
+        objects.push_back(std::move(object));
+        return true;
+    }
+
+    const std::string& m_FileName;
+    SceneText& m_Scene;
+    std::vector<SceneObject>* m_Objects = nullptr;
+    bool m_InPrefab = false;
+    std::map<std::string, int32_t> m_MaterialPaths;
+    int32_t m_Line = 0;
+};
+} // namespace
+
+bool ReadSceneText(const std::string& text, const std::string& fileName, SceneText& scene, std::string& error)
+{
+    scene = SceneText{};
+    scene.fileName = fileName;
+    Reader reader(fileName, scene);
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    for (int32_t number = 1; std::getline(lines, line); ++number)
+    {
+        if (!SplitSceneWords(line, words, quoted))
+        {
+            error = fileName + ":" + std::to_string(number) + ": a quote is not closed";
+            return false;
+        }
+        if (words.empty())
+            continue;
+        if (!reader.Statement(words, quoted, number))
+        {
+            error = reader.error;
+            return false;
+        }
+    }
+    if (!reader.Finish())
+    {
+        error = reader.error;
+        return false;
+    }
+    return true;
+}
+} // namespace Content

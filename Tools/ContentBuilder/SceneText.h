@@ -1,0 +1,103 @@
+#pragma once
+// The game's scenes, prefabs and materials as the content builder's sources describe them: plain
+// text, one statement a line, read into plain data before anything is made. Every statement keeps
+// its line so that the builder's later checks (an unknown script class or field) name it too.
+//
+//   # a comment
+//   object "UI Root"                    a game object; "A/B" is B under the earlier object A
+//   position 0 1 -10                    of the current object (also rotation in degrees, scale)
+//   tag ManagerTag                      (also layer <number>, inactive)
+//   camera                              a camera component
+//   quad "ReversiEnvironment/Top/t-1"   a quad mesh drawn with the resource material of that path
+//   script GlobalLoad                   a script component of the game's class
+//   set go_loadingQuad "Loading Symbol" a field of the last script: a number, true/false, a text,
+//                                       an object path of the same scene or prefab, a resource path
+//   material "Path/Name" Diffuse 1 1 1 1  a resource material: shader name and colour
+//   prefab "Path/Name"                  the objects after it, to the next prefab or material,
+//                                       form a resource prefab (its first object is the root)
+//   binding Click "GameplayController" ReversiGameplay OnPause
+//                                       a GUI event binding on the current object: when its
+//                                       first script (a control) raises the event, the method of
+//                                       that component on the target object runs
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Content
+{
+struct SceneField
+{
+    std::string name;
+    std::string value;
+    bool quoted = false;
+    int32_t line = 0;
+};
+
+enum class SceneComponentKind
+{
+    Camera,
+    Quad,
+    Script,
+    Binding,
+};
+
+struct SceneComponent
+{
+    SceneComponentKind kind = SceneComponentKind::Script;
+    // The script class, or the quad's material path.
+    std::string name;
+    // A binding's event, target object path, target component class and method.
+    std::string eventName, targetObject, targetComponent, targetMethod;
+    std::vector<SceneField> fields;
+    int32_t line = 0;
+};
+
+struct SceneObject
+{
+    std::string path; // "Parent/Child"
+    std::string name; // the last part of the path
+    int32_t parent = -1;
+    std::array<float, 3> position{0, 0, 0};
+    std::array<float, 3> rotation{0, 0, 0}; // Euler angles in degrees
+    std::array<float, 3> scale{1, 1, 1};
+    std::string tag;
+    int32_t layer = 0;
+    bool active = true;
+    std::vector<SceneComponent> components;
+    int32_t line = 0;
+};
+
+struct SceneMaterial
+{
+    std::string path;
+    std::string shader;
+    std::array<float, 4> color{1, 1, 1, 1};
+    int32_t line = 0;
+};
+
+struct ScenePrefab
+{
+    std::string path;
+    std::vector<SceneObject> objects;
+    int32_t line = 0;
+};
+
+struct SceneText
+{
+    std::string fileName;
+    std::vector<SceneObject> objects; // before any prefab
+    std::vector<SceneMaterial> materials;
+    std::vector<ScenePrefab> prefabs;
+};
+
+// False with "<file>:<line>: <problem>" on the first statement that does not read: an unknown
+// word, a wrong count of arguments, a number that is not one, an unclosed quote, an object whose
+// parent was not declared, a duplicate object path, material or prefab path, a component or field
+// before its object or script.
+bool ReadSceneText(const std::string& text, const std::string& fileName, SceneText& scene, std::string& error);
+
+// The words of one line: blank-separated, or in double quotes (which may hold blanks); a '#'
+// outside quotes starts a comment. False when a quote is not closed.
+bool SplitSceneWords(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted);
+} // namespace Content
