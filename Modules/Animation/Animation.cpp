@@ -21,7 +21,7 @@ constexpr float kInstantFadeLength = 0.001f;
 constexpr float kSampleWeightThreshold = 0.0001f;
 constexpr const char* kQueuedCloneSuffix = " - Queued Clone";
 
-Animation::SampleFunction g_SampleFunction = nullptr;
+Animation::SampleObserver g_SampleObserver = nullptr;
 
 double CurrentTime()
 {
@@ -82,9 +82,9 @@ void Animation::CleanupClass()
     DestroyLegacyAnimationManager();
 }
 
-void Animation::SetSampleFunction(SampleFunction function)
+void Animation::SetSampleObserver(SampleObserver observer)
 {
-    g_SampleFunction = function;
+    g_SampleObserver = observer;
 }
 
 bool Animation::IsGameObjectActiveInHierarchy()
@@ -409,8 +409,9 @@ void Animation::Update(double globalTime)
 void Animation::Sample()
 {
     ++m_SampleRequests;
-    if (g_SampleFunction != nullptr)
-        g_SampleFunction(*this);
+    SampleStates();
+    if (g_SampleObserver != nullptr)
+        g_SampleObserver(*this);
 }
 
 void Animation::RendererEventCallback(void* userData, Object* sender, int32_t event)

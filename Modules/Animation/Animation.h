@@ -5,6 +5,7 @@
 
 #include "Modules/Animation/AnimationClip.h"
 #include "Modules/Animation/AnimationState.h"
+#include "Modules/Animation/LegacyCurveBinder.h"
 #include "Runtime/Foundation/Utilities/IntrusiveList.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
@@ -14,6 +15,8 @@
 #include <vector>
 
 class Animation;
+class CurveBindingSet;
+struct CurveBindingKey;
 class Renderer;
 
 // The component's link in one of the legacy animation manager's lists.
@@ -44,8 +47,10 @@ public:
     static constexpr uint32_t kDirtySort = 2;
 
     using States = std::vector<AnimationState*>;
-    // Until sampling is built on the states, the component hands its sample requests here.
-    using SampleFunction = void (*)(Animation& animation);
+    // Told of every sampling pass after it wrote its values (tests watch the passes with it).
+    using SampleObserver = void (*)(Animation& animation);
+    // The fast path blends at most this many states, one bit each in a binding's mask.
+    static constexpr int32_t kMaxActiveStates = 32;
 
     struct QueuedPlay
     {
@@ -88,10 +93,30 @@ public:
     void SetVisible(bool visible);
     void OnRendererEvent(Object* renderer, int32_t event);
 
-    // Hands a sample of the states to the installed sample function and counts the request.
+    // One sampling pass: the states' curves at their wrapped times, weighed by layer, written
+    // to the bound targets; the changed transforms are told.
     void Sample();
-    static void SetSampleFunction(SampleFunction function);
+    static void SetSampleObserver(SampleObserver observer);
     uint64_t GetSampleRequestCount() const { return m_SampleRequests; }
+
+    // The steps of a pass (AnimationSampling.cpp).
+    void ValidateBoundTargets();
+    void RebuildBindings();
+    void CollectCurveBindings(CurveBindingSet& bindingSet, AnimationClip& clip);
+    void BindStateCurve(AnimationState& state, const CurveBindingSet& bindingSet, void* curve,
+                        const CurveBindingKey& key, uint32_t expectedKind);
+    void SortStates();
+    // False when more states are active than the fast path holds.
+    bool BuildActiveStates();
+    void BlendActiveStates();
+    void BlendAllStates();
+    void BlendAdditiveStates();
+    void SendTransformChanges();
+
+    const std::vector<LegacyBoundCurve>& GetBoundCurves() const { return m_BoundCurves; }
+    const std::vector<Transform*>& GetAnimatedTransforms() const { return m_AnimatedTransforms; }
+    int32_t GetTransformChangeBits() const { return m_TransformChangeBits; }
+    int32_t GetActiveStateCount() const { return m_ActiveStateCount; }
 
     const States& GetStates() const { return m_States; }
     const std::vector<QueuedPlay>& GetPlayQueue() const { return m_PlayQueue; }
@@ -126,6 +151,8 @@ private:
     float GetRemainingTime(bool allLayers, int32_t layer) const;
     void SyncLayerTime(int32_t layer);
     bool IsGameObjectActiveInHierarchy();
+    // The pass of Sample (AnimationSampling.cpp).
+    void SampleStates();
 
     int32_t m_WrapMode = 0;
     bool m_PlayAutomatically = true;
@@ -143,6 +170,13 @@ private:
     // Scratch of one update, kept so updates do not allocate.
     std::vector<AnimationState*> m_StoppedThisUpdate;
     uint64_t m_SampleRequests = 0;
+    // One record per distinct binding of the states' clips; each state's curve table has a slot
+    // for each.
+    std::vector<LegacyBoundCurve> m_BoundCurves;
+    std::vector<Transform*> m_AnimatedTransforms;
+    int32_t m_TransformChangeBits = 0;
+    AnimationState* m_ActiveStates[kMaxActiveStates] = {};
+    int32_t m_ActiveStateCount = 0;
 };
 
 template <class TransferFunction>

@@ -20,6 +20,8 @@ struct TransformCurve
 {
     AnimationCurveTpl<T> curve;
     std::string path;
+    // The binding hash of path and attribute, computed on the first binding; not serialized.
+    uint32_t bindingHash = 0;
 
     static const char* GetTypeString();
     template <class TransferFunction>
@@ -52,6 +54,8 @@ struct FloatCurve
     std::string path;
     int32_t classID = 0;
     PPtr<MonoScript> script;
+    // The binding hash of path and attribute, computed on the first binding; not serialized.
+    uint32_t bindingHash = 0;
 
     static const char* GetTypeString() { return "FloatCurve"; }
     template <class TransferFunction>

@@ -110,6 +110,8 @@ public:
     float GetSavedTime() const { return m_SavedTime; }
     int32_t GetWrapMode() const { return m_WrapMode; }
     int32_t GetBlendMode() const { return m_BlendMode; }
+    // 0 blends with the other states by layer, 1 adds on top of them.
+    void SetBlendMode(int32_t mode) { m_BlendMode = mode; }
     int32_t GetEventCursor() const { return m_EventCursor; }
     uint32_t GetDirtyBits() const { return m_DirtyBits; }
     void SetDirtyBits(uint32_t bits) { m_DirtyBits = bits; }
@@ -120,6 +122,8 @@ public:
     const std::string& GetParentName() const { return m_ParentName; }
     void SetParentName(const std::string& name) { m_ParentName = name; }
     void* const* GetCurveTable() const { return m_CurveTable; }
+    // The index is below the count the table was allocated with.
+    void SetCurveTableSlot(int32_t index, void* curve) { m_CurveTable[index] = curve; }
     ScriptingGCHandle* GetScriptingHandleSlot() { return &m_ScriptingHandle; }
 
 private:

@@ -96,6 +96,8 @@ public:
     std::vector<uint32_t>& GetBoneNameHashes() { return m_BoneNameHashes; }
     std::vector<BoneInfluence>& GetSkin() { return m_Skin; }
     BlendShapeData& GetBlendShapeData() { return m_Shapes; }
+    // The channel of exactly this name; -1 when the mesh has none.
+    int32_t GetBlendShapeIndex(const std::string& name) const { return m_Shapes.FindChannelByName(name); }
     void SetLocalAABB(const AABB& bounds) { m_LocalAABB = bounds; }
     void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
     uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }

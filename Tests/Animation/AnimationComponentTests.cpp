@@ -270,7 +270,7 @@ TEST_F(AnimationComponent, ThePlayersLoopUpdatesPhysicsComponentsInEveryFixedSte
     Animation* normal = AddAnimation(*MakeGameObject("Plain"), a, {a}, false);
     g_LoopRecords.clear();
     SetPlayerLoopObserver([](PlayerLoopStep step) { g_LastStep = step; });
-    Animation::SetSampleFunction([](Animation& animation) {
+    Animation::SetSampleObserver([](Animation& animation) {
         const TimeManager& time = GetTimeManager();
         g_LoopRecords.push_back({&animation, g_LastStep, time.IsUsingFixedTimeStep(), time.GetCurTime()});
     });

@@ -63,7 +63,7 @@ void LegacyAnimationTest::TearDown()
     m_Made.DeleteAll();
     SetGlobalManager(kTimeManagerSlot, nullptr);
     DeleteObject(m_Time);
-    Animation::SetSampleFunction(nullptr);
+    Animation::SetSampleObserver(nullptr);
 }
 
 AnimationClip* LegacyAnimationTest::MakeClip(const char* name, float start, float stop, std::vector<float> eventTimes,

@@ -1,0 +1,478 @@
+// The sampling pass of the legacy Animation component: bindings rebuilt when needed, states
+// sorted by layer, the active states' curves blended into the bound targets, additive states on
+// top, and the animated transforms told.
+
+#include "Modules/Animation/Animation.h"
+#include "Modules/Animation/CurveBindingSet.h"
+#include "Modules/Animation/LegacyLayerWeights.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/Transform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr float kQuaternionLengthEpsilon = 0.00001f;
+constexpr const char* kRotationAttribute = "m_LocalRotation";
+constexpr const char* kPositionAttribute = "m_LocalPosition";
+constexpr const char* kScaleAttribute = "m_LocalScale";
+// Scratch of a pass stays on the stack below this size.
+constexpr size_t kStackScratchBytes = 2000;
+
+// Per-state scratch of one pass: on the stack for the usual few states, else temporary memory.
+class StateScratch
+{
+public:
+    static constexpr size_t kBytesPerState = sizeof(float) * 2 + sizeof(int32_t) + sizeof(AnimationState*);
+    static constexpr int32_t kStackStates = static_cast<int32_t>(kStackScratchBytes / kBytesPerState) - 1;
+
+    explicit StateScratch(int32_t count)
+    {
+        if (count > kStackStates)
+        {
+            const size_t entries = static_cast<size_t>(count) + 1;
+            m_Heap = static_cast<uint8_t*>(MemoryAllocate(entries * kBytesPerState, alignof(void*), kMemTempAlloc,
+                                                          kAllocateOptionNone, __FILE__, __LINE__));
+            states = reinterpret_cast<AnimationState**>(m_Heap);
+            weights = reinterpret_cast<float*>(m_Heap + entries * sizeof(AnimationState*));
+            groupSums = weights + entries;
+            groups = reinterpret_cast<int32_t*>(groupSums + entries);
+        }
+    }
+    ~StateScratch()
+    {
+        if (m_Heap != nullptr)
+            MemoryFree(m_Heap, kMemTempAlloc);
+    }
+    StateScratch(const StateScratch&) = delete;
+    StateScratch& operator=(const StateScratch&) = delete;
+
+    AnimationState** states = m_StackStates;
+    float* weights = m_StackWeights;
+    float* groupSums = m_StackSums;
+    int32_t* groups = m_StackGroups;
+
+private:
+    AnimationState* m_StackStates[kStackStates + 1];
+    float m_StackWeights[kStackStates + 1];
+    float m_StackSums[kStackStates + 1];
+    int32_t m_StackGroups[kStackStates + 1];
+    uint8_t* m_Heap = nullptr;
+};
+
+bool IsTransformKind(uint32_t kind)
+{
+    return kind == kLegacyLocalPosition || kind == kLegacyLocalRotation || kind == kLegacyLocalScale;
+}
+
+bool IsDirectFieldKind(uint32_t kind)
+{
+    return kind == kLegacyFloatField || kind == kLegacyBoolByteField;
+}
+
+bool PlaysNormally(const AnimationState& state)
+{
+    return state.GetClip() != nullptr && state.IsEnabled() && state.GetWeight() > kLegacyWeightEpsilon &&
+           state.GetBlendMode() == 0;
+}
+
+void* CurveOf(const AnimationState& state, size_t binding)
+{
+    void* const* table = state.GetCurveTable();
+    return table != nullptr ? table[binding] : nullptr;
+}
+
+Quaternionf NormalizedOrIdentity(const Quaternionf& q)
+{
+    const float length = Magnitude(q);
+    if (length < kQuaternionLengthEpsilon)
+        return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    return q / length;
+}
+
+// Awakens each component whose fields a pass wrote directly once, when the pass moves on to
+// another component and at its end, so that it takes over the new values.
+class FieldWriteAwakener
+{
+public:
+    ~FieldWriteAwakener() { Flush(); }
+    void Wrote(Object* target)
+    {
+        if (target == m_Pending)
+            return;
+        Flush();
+        m_Pending = target;
+    }
+    void Flush()
+    {
+        if (m_Pending != nullptr)
+            m_Pending->Awaken(AwakeMode::ManagerFromCode);
+        m_Pending = nullptr;
+    }
+
+private:
+    Object* m_Pending = nullptr;
+};
+
+// Blends one binding over the states with their weights; states without a curve for it, and
+// with requireWeight those of no weight, do not contribute. False when none contributed.
+bool BlendBinding(const LegacyBoundCurve& record, size_t binding, AnimationState* const* states, int32_t count,
+                  const float* weights, bool requireWeight, FieldWriteAwakener& awakener)
+{
+    const uint32_t kind = LegacyKindOf(record.kind);
+    bool any = false;
+    if (kind == kLegacyLocalPosition || kind == kLegacyLocalScale)
+    {
+        Vector3f sum(0.0f, 0.0f, 0.0f);
+        for (int32_t k = 0; k < count; ++k)
+        {
+            auto* curve = static_cast<AnimationCurveVec3*>(CurveOf(*states[k], binding));
+            if (curve == nullptr || (requireWeight && weights[k] <= kLegacyWeightEpsilon))
+                continue;
+            sum += curve->EvaluateClamp(states[k]->GetWrappedTime()) * weights[k];
+            any = true;
+        }
+        if (!any)
+            return false;
+        *static_cast<Vector3f*>(record.location) = sum;
+        if (kind == kLegacyLocalScale)
+            static_cast<Transform*>(record.target)->RecomputeScaleKind();
+        return true;
+    }
+    if (kind == kLegacyLocalRotation)
+    {
+        Quaternionf sum(0.0f, 0.0f, 0.0f, 0.0f);
+        for (int32_t k = 0; k < count; ++k)
+        {
+            auto* curve = static_cast<AnimationCurveQuat*>(CurveOf(*states[k], binding));
+            if (curve == nullptr || (requireWeight && weights[k] <= kLegacyWeightEpsilon))
+                continue;
+            Quaternionf q = curve->EvaluateClamp(states[k]->GetWrappedTime());
+            // q and -q are one rotation: keep the blend on one side.
+            if (Dot(q, sum) < 0.0f)
+                q = -q;
+            sum += q * weights[k];
+            any = true;
+        }
+        if (!any)
+            return false;
+        *static_cast<Quaternionf*>(record.location) = NormalizedOrIdentity(sum);
+        return true;
+    }
+    float sum = 0.0f;
+    for (int32_t k = 0; k < count; ++k)
+    {
+        auto* curve = static_cast<AnimationCurve*>(CurveOf(*states[k], binding));
+        if (curve == nullptr || (requireWeight && weights[k] <= kLegacyWeightEpsilon))
+            continue;
+        sum += curve->EvaluateClamp(states[k]->GetWrappedTime()) * weights[k];
+        any = true;
+    }
+    if (!any)
+        return false;
+    SetBoundCurveFloatValue(record, sum);
+    if (IsDirectFieldKind(kind))
+        awakener.Wrote(record.target);
+    return true;
+}
+
+CurveBindingKey TransformCurveKey(const std::string& path, const char* attribute, uint32_t& cachedHash)
+{
+    CurveBindingKey key;
+    key.path = path.c_str();
+    key.classID = Transform::kClassID;
+    key.attribute = attribute;
+    key.script = 0;
+    if (cachedHash == 0)
+    {
+        CurveBindingKey::ComputeHash(key);
+        cachedHash = key.hash;
+    }
+    key.hash = cachedHash;
+    return key;
+}
+
+CurveBindingKey FloatCurveKey(FloatCurve& curve)
+{
+    CurveBindingKey key;
+    key.path = curve.path.c_str();
+    key.classID = curve.classID;
+    key.attribute = curve.attribute.c_str();
+    key.script = curve.script.GetInstanceID();
+    if (curve.bindingHash == 0)
+    {
+        CurveBindingKey::ComputeHash(key);
+        curve.bindingHash = key.hash;
+    }
+    key.hash = curve.bindingHash;
+    return key;
+}
+} // namespace
+
+void Animation::SampleStates()
+{
+    ValidateBoundTargets();
+    if ((m_DirtyBits & kDirtyBindings) != 0)
+        RebuildBindings();
+    if ((m_DirtyBits & kDirtySort) != 0)
+        SortStates();
+    if (m_BoundCurves.empty())
+        return;
+    if (!BuildActiveStates())
+        BlendAllStates();
+    else if (m_ActiveStateCount > 0)
+        BlendActiveStates();
+    BlendAdditiveStates();
+    SendTransformChanges();
+}
+
+void Animation::ValidateBoundTargets()
+{
+    for (const LegacyBoundCurve& record : m_BoundCurves)
+    {
+        if (FindObjectByInstanceID(record.targetInstanceID) != record.target)
+        {
+            m_BoundCurves.clear();
+            m_AnimatedTransforms.clear();
+            m_DirtyBits |= kDirtyBindings;
+            return;
+        }
+    }
+}
+
+void Animation::CollectCurveBindings(CurveBindingSet& bindingSet, AnimationClip& clip)
+{
+    for (QuaternionCurve& curve : clip.GetRotationCurves())
+        bindingSet.Insert(TransformCurveKey(curve.path, kRotationAttribute, curve.bindingHash));
+    for (Vector3Curve& curve : clip.GetPositionCurves())
+        bindingSet.Insert(TransformCurveKey(curve.path, kPositionAttribute, curve.bindingHash));
+    for (Vector3Curve& curve : clip.GetScaleCurves())
+        bindingSet.Insert(TransformCurveKey(curve.path, kScaleAttribute, curve.bindingHash));
+    for (FloatCurve& curve : clip.GetFloatCurves())
+        bindingSet.Insert(FloatCurveKey(curve));
+}
+
+void Animation::BindStateCurve(AnimationState& state, const CurveBindingSet& bindingSet, void* curve,
+                               const CurveBindingKey& key, uint32_t expectedKind)
+{
+    const std::optional<int32_t> index = bindingSet.Find(key);
+    if (!index || static_cast<size_t>(*index) >= m_BoundCurves.size())
+        return;
+    const LegacyBoundCurve& record = m_BoundCurves[static_cast<size_t>(*index)];
+    const uint32_t kind = LegacyKindOf(record.kind);
+    // A float curve may name a transform channel whole; its slot would then be read as a vector
+    // or quaternion curve. Only curves of the record's own shape take a slot.
+    if (kind != kLegacyUnbound)
+    {
+        if (IsTransformKind(expectedKind) ? kind != expectedKind : IsTransformKind(kind))
+            return;
+        if (IsTransformKind(kind) && !state.ShouldMixTransform(*static_cast<Transform*>(record.target)))
+            return;
+    }
+    state.SetCurveTableSlot(*index, curve);
+}
+
+void Animation::RebuildBindings()
+{
+    CurveBindingSet bindingSet;
+    GameObject* gameObject = GetGameObject();
+    Transform* root = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (root != nullptr)
+    {
+        for (AnimationState* state : m_States)
+            if (AnimationClip* clip = state->GetClip())
+                CollectCurveBindings(bindingSet, *clip);
+        BindCurveBindingSet(bindingSet, *root, m_BoundCurves, m_AnimatedTransforms, m_TransformChangeBits);
+        for (AnimationState* state : m_States)
+        {
+            state->FreeCurveTable();
+            state->AllocateCurveTable(bindingSet.Count());
+            AnimationClip* clip = state->GetClip();
+            if (clip == nullptr)
+                continue;
+            constexpr int kSampledKeyCount = 2;
+            for (QuaternionCurve& curve : clip->GetRotationCurves())
+                if (curve.curve.GetKeyCount() >= kSampledKeyCount)
+                    BindStateCurve(*state, bindingSet, &curve.curve,
+                                   TransformCurveKey(curve.path, kRotationAttribute, curve.bindingHash),
+                                   kLegacyLocalRotation);
+            for (Vector3Curve& curve : clip->GetPositionCurves())
+                if (curve.curve.GetKeyCount() >= kSampledKeyCount)
+                    BindStateCurve(*state, bindingSet, &curve.curve,
+                                   TransformCurveKey(curve.path, kPositionAttribute, curve.bindingHash),
+                                   kLegacyLocalPosition);
+            for (Vector3Curve& curve : clip->GetScaleCurves())
+                if (curve.curve.GetKeyCount() >= kSampledKeyCount)
+                    BindStateCurve(*state, bindingSet, &curve.curve,
+                                   TransformCurveKey(curve.path, kScaleAttribute, curve.bindingHash), kLegacyLocalScale);
+            for (FloatCurve& curve : clip->GetFloatCurves())
+                if (curve.curve.GetKeyCount() >= kSampledKeyCount)
+                    BindStateCurve(*state, bindingSet, &curve.curve, FloatCurveKey(curve), kLegacyUnbound);
+        }
+    }
+    else
+    {
+        // Nothing to bind to: no state may keep slots for records that are gone.
+        m_BoundCurves.clear();
+        m_AnimatedTransforms.clear();
+        m_TransformChangeBits = 0;
+        for (AnimationState* state : m_States)
+            state->FreeCurveTable();
+    }
+    m_ActiveStateCount = 0;
+    m_DirtyBits &= ~kDirtyBindings;
+}
+
+void Animation::SortStates()
+{
+    std::sort(m_States.begin(), m_States.end(), [](const AnimationState* a, const AnimationState* b) {
+        if (a->GetLayer() != b->GetLayer())
+            return a->GetLayer() > b->GetLayer();
+        return std::strcmp(a->GetName().c_str(), b->GetName().c_str()) > 0;
+    });
+    m_DirtyBits &= ~kDirtySort;
+    m_ActiveStateCount = 0;
+}
+
+bool Animation::BuildActiveStates()
+{
+    int32_t count = 0;
+    bool changed = false;
+    for (AnimationState* state : m_States)
+    {
+        if (!PlaysNormally(*state))
+            continue;
+        if (count == kMaxActiveStates)
+        {
+            // The slots no longer describe the masks: the next fast pass rebuilds them.
+            m_ActiveStateCount = 0;
+            return false;
+        }
+        changed = changed || m_ActiveStates[count] != state;
+        m_ActiveStates[count++] = state;
+    }
+    if (!changed && count == m_ActiveStateCount)
+        return true;
+    m_ActiveStateCount = count;
+    for (size_t binding = 0; binding < m_BoundCurves.size(); ++binding)
+    {
+        uint32_t mask = 0;
+        for (int32_t k = 0; k < count; ++k)
+            if (CurveOf(*m_ActiveStates[k], binding) != nullptr)
+                mask |= 1u << k;
+        m_BoundCurves[binding].activeStateMask = mask;
+    }
+    return true;
+}
+
+void Animation::BlendActiveStates()
+{
+    float weights[kMaxActiveStates];
+    int32_t groups[kMaxActiveStates];
+    float groupSums[kMaxActiveStates + 1];
+    bool weighed = false;
+    uint32_t weighedMask = 0;
+    FieldWriteAwakener awakener;
+    for (size_t binding = 0; binding < m_BoundCurves.size(); ++binding)
+    {
+        const LegacyBoundCurve& record = m_BoundCurves[binding];
+        const uint32_t mask = record.activeStateMask;
+        if (LegacyKindOf(record.kind) == kLegacyUnbound || mask == 0)
+            continue;
+        if (!weighed || mask != weighedMask)
+        {
+            ComputeLayerWeights(
+                m_ActiveStates, m_ActiveStateCount, [mask](int32_t k) { return ((mask >> k) & 1u) != 0; }, weights,
+                groups, groupSums);
+            weighed = true;
+            weighedMask = mask;
+        }
+        BlendBinding(record, binding, m_ActiveStates, m_ActiveStateCount, weights, false, awakener);
+    }
+}
+
+void Animation::BlendAllStates()
+{
+    const auto count = static_cast<int32_t>(m_States.size());
+    StateScratch scratch(count);
+    std::copy(m_States.begin(), m_States.end(), scratch.states);
+    FieldWriteAwakener awakener;
+    for (size_t binding = 0; binding < m_BoundCurves.size(); ++binding)
+    {
+        const LegacyBoundCurve& record = m_BoundCurves[binding];
+        if (LegacyKindOf(record.kind) == kLegacyUnbound)
+            continue;
+        AnimationState* const* states = scratch.states;
+        ComputeLayerWeights(
+            states, count,
+            [states, binding](int32_t k) { return PlaysNormally(*states[k]) && CurveOf(*states[k], binding) != nullptr; },
+            scratch.weights, scratch.groups, scratch.groupSums);
+        BlendBinding(record, binding, states, count, scratch.weights, true, awakener);
+    }
+}
+
+void Animation::BlendAdditiveStates()
+{
+    StateScratch scratch(static_cast<int32_t>(m_States.size()));
+    int32_t count = 0;
+    for (AnimationState* state : m_States)
+        if (state->GetBlendMode() == 1 && state->GetClip() != nullptr && state->IsEnabled() &&
+            state->GetWeight() > kLegacyWeightEpsilon)
+            scratch.states[count++] = state;
+    if (count == 0)
+        return;
+    for (size_t binding = 0; binding < m_BoundCurves.size(); ++binding)
+    {
+        const LegacyBoundCurve& record = m_BoundCurves[binding];
+        const uint32_t kind = LegacyKindOf(record.kind);
+        if (!IsTransformKind(kind))
+            continue;
+        bool any = false;
+        if (kind == kLegacyLocalRotation)
+        {
+            Quaternionf value = *static_cast<Quaternionf*>(record.location);
+            for (int32_t k = 0; k < count; ++k)
+            {
+                auto* curve = static_cast<AnimationCurveQuat*>(CurveOf(*scratch.states[k], binding));
+                if (curve == nullptr)
+                    continue;
+                const float f = std::clamp(scratch.states[k]->GetWeight(), 0.0f, 1.0f);
+                const Quaternionf q = curve->EvaluateClamp(scratch.states[k]->GetWrappedTime());
+                const Quaternionf d = Conjugate(curve->GetKey(0).value) * q;
+                const Quaternionf scaled = d.w < 0.0f
+                                               ? Quaternionf(-f * d.x, -f * d.y, -f * d.z, 1.0f - f * (1.0f + d.w))
+                                               : Quaternionf(f * d.x, f * d.y, f * d.z, 1.0f + f * (d.w - 1.0f));
+                value = value * NormalizedOrIdentity(scaled);
+                any = true;
+            }
+            if (any)
+                *static_cast<Quaternionf*>(record.location) = NormalizedOrIdentity(value);
+            continue;
+        }
+        Vector3f value = *static_cast<Vector3f*>(record.location);
+        for (int32_t k = 0; k < count; ++k)
+        {
+            auto* curve = static_cast<AnimationCurveVec3*>(CurveOf(*scratch.states[k], binding));
+            if (curve == nullptr)
+                continue;
+            const float f = std::clamp(scratch.states[k]->GetWeight(), 0.0f, 1.0f);
+            value += (curve->EvaluateClamp(scratch.states[k]->GetWrappedTime()) - curve->GetKey(0).value) * f;
+            any = true;
+        }
+        if (!any)
+            continue;
+        *static_cast<Vector3f*>(record.location) = value;
+        if (kind == kLegacyLocalScale)
+            static_cast<Transform*>(record.target)->RecomputeScaleKind();
+    }
+}
+
+void Animation::SendTransformChanges()
+{
+    const int32_t bits = m_TransformChangeBits | (m_AnimatePhysics ? kAnimatePhysics : 0);
+    for (Transform* transform : m_AnimatedTransforms)
+        transform->SendTransformChanged(bits);
+}

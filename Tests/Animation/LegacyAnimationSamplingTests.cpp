@@ -1,0 +1,351 @@
+// Sampling of the legacy Animation component: layer weights, blends of positions, rotations and
+// floats, the general path beyond 32 active states, additive states, rebinding after a target
+// goes, and the pose through the component's own update.
+#include "Modules/Animation/LegacyLayerWeights.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Tests/Animation/LegacyAnimationFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-5f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+template <class T>
+AnimationCurveTpl<T> Linear(float stop, const T& from, const T& to)
+{
+    KeyframeTpl<T> keys[2];
+    keys[0].time = 0.0f;
+    keys[0].value = from;
+    keys[1].time = stop;
+    keys[1].value = to;
+    AnimationCurveTpl<T> curve;
+    curve.Assign(keys, keys + 2);
+    return curve;
+}
+
+TEST(ComputeLayerWeights, LayersShareByTheirRule)
+{
+    struct Member
+    {
+        int32_t layer;
+        float weight;
+        bool participates;
+        float expected;
+    };
+    const std::vector<std::vector<Member>> cases = {
+        {{0, 0.3f, true, 1.0f}},
+        {{0, 0.5f, true, 0.25f}, {0, 1.5f, true, 0.75f}},
+        {{0, 1.0f, true, 0.5f}, {0, 1.0f, true, 0.5f}},
+        {{1, 0.25f, true, 0.25f}, {0, 1.0f, true, 0.75f}},
+        {{1, 0.5f, true, 0.5f}, {0, 1.0f, true, 0.5f}},
+        {{1, 1.0f, true, 1.0f}, {0, 1.0f, true, 0.0f}},
+        {{2, 0.5f, false, 0.0f}, {1, 0.5f, true, 0.5f}, {0, 1.0f, true, 0.5f}},
+        {{1, 0.2f, true, 0.2f}, {1, 0.2f, true, 0.2f}, {0, 0.5f, true, 0.3f}, {0, 0.5f, true, 0.3f}},
+        {{0, 0.00001f, true, 0.0f}},
+    };
+    for (const std::vector<Member>& members : cases)
+    {
+        std::vector<AnimationState> states(members.size());
+        std::vector<AnimationState*> list;
+        for (size_t k = 0; k < members.size(); ++k)
+        {
+            states[k].SetLayer(members[k].layer);
+            states[k].SetWeight(members[k].weight);
+            list.push_back(&states[k]);
+        }
+        const auto count = static_cast<int32_t>(members.size());
+        std::vector<float> weights(members.size(), -1.0f), sums(members.size() + 1);
+        std::vector<int32_t> groups(members.size());
+        ComputeLayerWeights(
+            list.data(), count, [&](int32_t k) { return members[static_cast<size_t>(k)].participates; }, weights.data(),
+            groups.data(), sums.data());
+        for (size_t k = 0; k < members.size(); ++k)
+            EXPECT_NEAR(weights[k], members[k].expected, 1e-6f) << "case of " << members.size() << ", state " << k;
+    }
+}
+} // namespace
+
+class LegacySamplingTest : public LegacyAnimationTest
+{
+protected:
+    AnimationClip* MakePoseClip(const char* name, const std::string& path, const Vector3f& from, const Vector3f& to,
+                                float stop = 1.0f)
+    {
+        AnimationClip* clip = m_Made.Make<AnimationClip>();
+        clip->SetName(name);
+        Vector3Curve position;
+        position.path = path;
+        position.curve = Linear(stop, from, to);
+        clip->GetPositionCurves().push_back(position);
+        clip->Awaken(AwakeMode::CreatedFromCode);
+        return clip;
+    }
+    // Every state enabled with its weight and layer, at its time.
+    void Pose(Animation& animation, const std::vector<float>& weights, const std::vector<int32_t>& layers = {},
+              float time = 0.5f)
+    {
+        for (size_t k = 0; k < animation.GetStates().size(); ++k)
+        {
+            AnimationState* state = animation.GetStates()[k];
+            state->SetEnabled(k < weights.size());
+            state->SetWeight(k < weights.size() ? weights[k] : 0.0f);
+            state->SetLayer(k < layers.size() ? layers[k] : 0);
+            state->SetTime(time);
+        }
+    }
+    // The state of the clip, after any sorting.
+    static AnimationState* StateOf(Animation& animation, const AnimationClip* clip)
+    {
+        for (AnimationState* state : animation.GetStates())
+            if (state->GetClip() == clip)
+                return state;
+        return nullptr;
+    }
+};
+
+TEST_F(LegacySamplingTest, ClipsSharingAPathShareOneRecordAndMissingPathsStayUnbound)
+{
+    GameObject* body = MakeGameObject("Body");
+    GameObject* arm = MakeGameObject("Arm", body);
+    AnimationClip* a = MakePoseClip("A", "Arm", Vector3f(0, 0, 0), Vector3f(2, 0, 0));
+    AnimationClip* b = MakePoseClip("B", "Nowhere", Vector3f(0, 0, 0), Vector3f(0, 2, 0));
+    Vector3Curve sameArm;
+    sameArm.path = "Arm";
+    sameArm.curve = Linear(1.0f, Vector3f(0, 0, 0), Vector3f(0, 0, 2));
+    b->GetPositionCurves().push_back(sameArm);
+    QuaternionCurve turn;
+    turn.path = "";
+    turn.curve = Linear(1.0f, Quaternionf::identity(), Quaternionf::identity());
+    b->GetRotationCurves().push_back(turn);
+    Animation* animation = AddAnimation(*body, a, {a, b});
+    animation->Sample();
+
+    const std::vector<LegacyBoundCurve>& records = animation->GetBoundCurves();
+    ASSERT_EQ(records.size(), 3u);
+    // Insertion order: A's arm position, then B's root rotation, B's missing path, B's arm.
+    EXPECT_EQ(LegacyKindOf(records[0].kind), kLegacyLocalPosition);
+    EXPECT_EQ(records[0].target, arm->GetTransform());
+    EXPECT_EQ(LegacyKindOf(records[1].kind), kLegacyLocalRotation);
+    EXPECT_EQ(records[1].target, body->GetTransform());
+    EXPECT_EQ(records[2].kind, kLegacyUnbound);
+    EXPECT_EQ(records[2].target, nullptr);
+    EXPECT_EQ(animation->GetTransformChangeBits(), kLegacyChangePosition | kLegacyChangeRotation);
+    // The root is animated, so it stands for the whole hierarchy.
+    EXPECT_EQ(animation->GetAnimatedTransforms(), std::vector<Transform*>{body->GetTransform()});
+}
+
+TEST_F(LegacySamplingTest, StatesBlendByLayerAndWeight)
+{
+    GameObject* body = MakeGameObject("Body");
+    AnimationClip* a = MakePoseClip("A", "", Vector3f(0, 0, 0), Vector3f(4, 0, 0));
+    AnimationClip* b = MakePoseClip("B", "", Vector3f(0, 0, 0), Vector3f(0, 4, 0));
+    Animation* animation = AddAnimation(*body, a, {a, b});
+    animation->Sample();
+    struct Case
+    {
+        float weightA, weightB;
+        int32_t layerA, layerB;
+        Vector3f expected;
+    };
+    // At half time A stands at (2, 0, 0) and B at (0, 2, 0).
+    for (const Case& c : {Case{0.5f, 1.5f, 0, 0, Vector3f(0.5f, 1.5f, 0)}, Case{0.25f, 1.0f, 1, 0, Vector3f(0.5f, 1.5f, 0)},
+                          Case{1.0f, 1.0f, 1, 0, Vector3f(2, 0, 0)}, Case{0.3f, 0.0f, 0, 0, Vector3f(2, 0, 0)}})
+    {
+        StateOf(*animation, a)->SetLayer(c.layerA);
+        StateOf(*animation, b)->SetLayer(c.layerB);
+        StateOf(*animation, a)->SetWeight(c.weightA);
+        StateOf(*animation, b)->SetWeight(c.weightB);
+        for (AnimationState* state : animation->GetStates())
+        {
+            state->SetEnabled(true);
+            state->SetTime(0.5f);
+        }
+        // Higher layers first.
+        animation->SortStates();
+        animation->Sample();
+        ExpectNear(body->GetTransform()->GetLocalPosition(), c.expected);
+    }
+}
+
+TEST_F(LegacySamplingTest, RotationsOfOppositeSignBlendToTheirRotation)
+{
+    GameObject* body = MakeGameObject("Body");
+    const Quaternionf q = Normalize(Quaternionf(0.0f, 0.38268343f, 0.0f, 0.92387953f));
+    AnimationClip* clips[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        clips[k] = m_Made.Make<AnimationClip>();
+        clips[k]->SetName(k == 0 ? "Plus" : "Minus");
+        QuaternionCurve rotation;
+        const Quaternionf value = k == 0 ? q : -q;
+        rotation.curve = Linear(1.0f, value, value);
+        clips[k]->GetRotationCurves().push_back(rotation);
+        clips[k]->Awaken(AwakeMode::CreatedFromCode);
+    }
+    Animation* animation = AddAnimation(*body, clips[0], {clips[0], clips[1]});
+    Pose(*animation, {1.0f, 1.0f});
+    animation->Sample();
+    const Quaternionf result = body->GetTransform()->GetLocalRotation();
+    EXPECT_NEAR(std::fabs(Dot(result, q)), 1.0f, 1e-5f);
+}
+
+TEST_F(LegacySamplingTest, CurvesWithOneKeyNeverMoveTheirProperty)
+{
+    GameObject* body = MakeGameObject("Body");
+    body->GetTransform()->SetLocalPosition(Vector3f(7, 7, 7));
+    AnimationClip* clip = m_Made.Make<AnimationClip>();
+    clip->SetName("Still");
+    Vector3Curve position;
+    KeyframeTpl<Vector3f> key;
+    key.time = 0.0f;
+    key.value = Vector3f(1, 2, 3);
+    position.curve.Assign(&key, &key + 1);
+    clip->GetPositionCurves().push_back(position);
+    Vector3Curve scale;
+    scale.curve = Linear(1.0f, Vector3f(1, 1, 1), Vector3f(3, 3, 3));
+    clip->GetScaleCurves().push_back(scale);
+    clip->Awaken(AwakeMode::CreatedFromCode);
+    Animation* animation = AddAnimation(*body, clip, {clip});
+    Pose(*animation, {1.0f});
+    animation->Sample();
+    ExpectNear(body->GetTransform()->GetLocalPosition(), Vector3f(7, 7, 7));
+    ExpectNear(body->GetTransform()->GetLocalScale(), Vector3f(2, 2, 2));
+}
+
+TEST_F(LegacySamplingTest, MoreStatesThanTheFastPathHoldsBlendAlike)
+{
+    for (const int32_t count : {32, 33})
+    {
+        SCOPED_TRACE(count);
+        GameObject* body = MakeGameObject("Body");
+        std::vector<AnimationClip*> clips;
+        std::vector<std::string> names;
+        for (int32_t k = 0; k < count; ++k)
+            names.push_back("Clip " + std::to_string(100 + k));
+        for (int32_t k = 0; k < count; ++k)
+        {
+            const auto x = static_cast<float>(k);
+            clips.push_back(MakePoseClip(names[static_cast<size_t>(k)].c_str(), "", Vector3f(x, 0, 0), Vector3f(x, 0, 0)));
+        }
+        Animation* animation = AddAnimation(*body, clips[0], clips);
+        Pose(*animation, std::vector<float>(static_cast<size_t>(count), 1.0f));
+        animation->Sample();
+        // The mean of 0 ... count-1.
+        ExpectNear(body->GetTransform()->GetLocalPosition(), Vector3f(static_cast<float>(count - 1) * 0.5f, 0, 0), 1e-4f);
+        EXPECT_EQ(animation->GetActiveStateCount(), count == 32 ? 32 : 0);
+    }
+}
+
+TEST_F(LegacySamplingTest, AdditiveStatesAddTheirChangeFromTheFirstKey)
+{
+    GameObject* body = MakeGameObject("Body");
+    AnimationClip* base = MakePoseClip("Base", "", Vector3f(1, 0, 0), Vector3f(1, 0, 0));
+    AnimationClip* lift = MakePoseClip("Lift", "", Vector3f(0, 0, 0), Vector3f(0, 2, 0));
+    const Quaternionf quarter(0.0f, 0.70710678f, 0.0f, 0.70710678f);
+    QuaternionCurve turn;
+    turn.curve = Linear(1.0f, Quaternionf::identity(), quarter);
+    lift->GetRotationCurves().push_back(turn);
+    Animation* animation = AddAnimation(*body, base, {base, lift});
+    Pose(*animation, {1.0f, 0.5f}, {}, 1.0f);
+    StateOf(*animation, lift)->SetBlendMode(1);
+    StateOf(*animation, base)->SetWeight(1.0f);
+    StateOf(*animation, lift)->SetWeight(0.5f);
+    animation->Sample();
+    ExpectNear(body->GetTransform()->GetLocalPosition(), Vector3f(1, 1, 0));
+    // Half of a quarter turn about y.
+    const Quaternionf eighth(0.0f, 0.38268343f, 0.0f, 0.92387953f);
+    EXPECT_NEAR(std::fabs(Dot(body->GetTransform()->GetLocalRotation(), eighth)), 1.0f, 1e-5f);
+}
+
+TEST_F(LegacySamplingTest, DestroyedTargetsRebindAndAnimateNothing)
+{
+    GameObject* body = MakeGameObject("Body");
+    GameObject* arm = MakeGameObject("Arm", body);
+    AnimationClip* clip = MakePoseClip("Reach", "Arm", Vector3f(0, 0, 0), Vector3f(2, 0, 0));
+    Vector3Curve rootCurve;
+    rootCurve.curve = Linear(1.0f, Vector3f(0, 0, 0), Vector3f(0, 0, 4));
+    clip->GetPositionCurves().push_back(rootCurve);
+    Animation* animation = AddAnimation(*body, clip, {clip});
+    Pose(*animation, {1.0f});
+    animation->Sample();
+    ExpectNear(arm->GetTransform()->GetLocalPosition(), Vector3f(1, 0, 0));
+    ASSERT_EQ(animation->GetBoundCurves().size(), 2u);
+
+    Transform* armTransform = arm->GetTransform();
+    m_Made.Forget(arm);
+    m_Made.Forget(armTransform);
+    DestroyGameObjectHierarchy(*arm);
+    Pose(*animation, {1.0f}, {}, 1.0f);
+    animation->Sample();
+    const std::vector<LegacyBoundCurve>& records = animation->GetBoundCurves();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].kind, kLegacyUnbound);
+    EXPECT_EQ(LegacyKindOf(records[1].kind), kLegacyLocalPosition);
+    ExpectNear(body->GetTransform()->GetLocalPosition(), Vector3f(0, 0, 4));
+}
+
+TEST_F(LegacySamplingTest, ThePoseFollowsTheClipThroughTheComponentsUpdate)
+{
+    GameObject* body = MakeGameObject("Body");
+    GameObject* arm = MakeGameObject("Arm", body);
+    AnimationClip* clip = MakePoseClip("Wave", "Arm", Vector3f(0, 0, 0), Vector3f(0, 3, 0), 2.0f);
+    QuaternionCurve turn;
+    turn.path = "Arm";
+    turn.curve = Linear(2.0f, Quaternionf::identity(), Quaternionf(0.0f, 0.0f, 0.70710678f, 0.70710678f));
+    clip->GetRotationCurves().push_back(turn);
+    FloatCurve unbound;
+    unbound.attribute = "m_Nothing";
+    unbound.classID = 4;
+    unbound.curve = Linear(2.0f, 0.0f, 1.0f);
+    clip->GetFloatCurves().push_back(unbound);
+    clip->SetWrapMode(AnimationState::kWrapClampForever);
+    clip->Awaken(AwakeMode::CreatedFromCode);
+    Animation* animation = AddAnimation(*body, clip, {clip});
+    for (const double time : {0.0, 0.5, 1.25, 2.0, 3.0})
+    {
+        SetTime(time);
+        animation->Update(time);
+        const auto clamped = static_cast<float>(std::min(time, 2.0));
+        ExpectNear(arm->GetTransform()->GetLocalPosition(), clip->GetPositionCurves()[0].curve.EvaluateClamp(clamped));
+        const Quaternionf expected = Normalize(clip->GetRotationCurves()[0].curve.EvaluateClamp(clamped));
+        EXPECT_NEAR(std::fabs(Dot(arm->GetTransform()->GetLocalRotation(), expected)), 1.0f, 1e-5f) << time;
+        // The change reached the world matrix.
+        ExpectNear(arm->GetTransform()->GetPosition(), arm->GetTransform()->GetLocalPosition());
+    }
+}
+
+TEST_F(LegacySamplingTest, ComponentFieldsWrittenByAPassAreTakenOverByTheirComponent)
+{
+    GameObject* body = MakeGameObject("Body");
+    GameObject* arm = MakeGameObject("Arm", body);
+    // Another behaviour below: its enabled byte is written in place, then it is awakened and
+    // leaves its manager's list.
+    Animation* other = AddAnimation(*arm, nullptr, {});
+    ASSERT_TRUE(other->IsAddedToManager());
+    AnimationClip* clip = MakePoseClip("Off", "", Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    FloatCurve enabled;
+    enabled.path = "Arm";
+    enabled.classID = Animation::kClassID;
+    enabled.attribute = "m_Enabled";
+    enabled.curve = Linear(1.0f, 0.0f, 0.0f);
+    clip->GetFloatCurves().push_back(enabled);
+    FloatCurve speed = enabled;
+    speed.attribute = "m_Enabled.missing";
+    clip->GetFloatCurves().push_back(speed);
+    Animation* animation = AddAnimation(*body, clip, {clip});
+    Pose(*animation, {1.0f});
+    animation->Sample();
+    EXPECT_FALSE(other->GetEnabled());
+    EXPECT_FALSE(other->IsAddedToManager());
+}
