@@ -26,7 +26,7 @@ TEST(SceneText, ReadsObjectsWithTheirHierarchyTransformAndComponents)
                              "layer 8\n"
                              "inactive\n"
                              "quad \"Loading/LoadingSymbolMat\"\n"
-                             "camera\n"
+                             "camera orthographic 1 layer 8\n"
                              "binding Click Loading GlobalLoad startLoad\n";
     SceneText scene;
     std::string error;
@@ -59,6 +59,9 @@ TEST(SceneText, ReadsObjectsWithTheirHierarchyTransformAndComponents)
     EXPECT_EQ(symbol.components[0].kind, SceneComponentKind::Quad);
     EXPECT_EQ(symbol.components[0].name, "Loading/LoadingSymbolMat");
     EXPECT_EQ(symbol.components[1].kind, SceneComponentKind::Camera);
+    ASSERT_EQ(symbol.components[1].fields.size(), 2u);
+    EXPECT_EQ(symbol.components[1].fields[1].name, "layer");
+    EXPECT_EQ(symbol.components[1].fields[1].value, "8");
     const Content::SceneComponent& binding = symbol.components[2];
     EXPECT_EQ(binding.kind, SceneComponentKind::Binding);
     EXPECT_EQ(binding.eventName, "Click");
@@ -111,6 +114,7 @@ TEST(SceneText, RefusesEveryBadStatementNamingTheFileAndLine)
         {"object A\nscript S\nset f 1\nset f 2\n", "bad.scene:4: field \"f\" is set twice"},
         {"object \"A\n", "bad.scene:1: a quote is not closed"},
         {"object A\nspin 3\n", "bad.scene:2: unknown statement \"spin\""},
+        {"object A\ncamera depth\n", "bad.scene:2: \"camera\" takes pairs of a setting and its value"},
         {"object A/\n", "bad.scene:1: \"A/\" is not an object path"},
         {"material M Diffuse 1 2\n", "bad.scene:1: \"material\" takes a path, a shader name and optionally four colour values"},
         {"material M Diffuse\n\nmaterial M Diffuse\n", "bad.scene:3: duplicate material \"M\" (first on line 1)"},

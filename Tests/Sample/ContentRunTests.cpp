@@ -1,9 +1,11 @@
 // The game's data folder, written by the content builder from Data/, played headless through the
 // shell and the player as kesto-player runs it: the start scene's persistent objects wake once
 // and the localisation table loads; a scene change to the Reversi scene passes through the
-// loading scene, and every object the Reversi components look up by name is there.
+// loading scene, and every object the Reversi components look up by name is there; its last
+// frame matches the golden picture.
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoEngineInterface.h"
+#include "Classes/KestoLastFrameCapture.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
 #include "Game/Shell/CSVReader.h"
@@ -21,6 +23,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/TemporaryDirectory.h"
 #include "ScriptingAPI/Application/Application.h"
 #include "Tools/ContentBuilder/ContentSources.h"
@@ -28,7 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -113,10 +119,10 @@ void Observe(PlayerLoopStep step)
         LookUpReversiObjects();
 }
 
-[[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile)
+[[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile, const std::string& frameFile)
 {
     const std::vector<std::string> arguments = {"kesto-player", "-app", application, "-headless", "-frames",
-                                                std::to_string(kFrames)};
+                                                std::to_string(kFrames), "-png", frameFile};
     std::vector<const char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
@@ -131,6 +137,7 @@ void Observe(PlayerLoopStep step)
     options.windowHeight = HostCurrentDevice().screenHeight;
     SetHostSurfaceWantsWindow(false);
     SetHostSurfaceSize(options.windowWidth, options.windowHeight);
+    KestoSaveLastFrameAtExit(options.framePNGPath);
     HostManualClock clock;
     HostRunLoop loop(clock);
     HostNotificationCenter center;
@@ -139,6 +146,8 @@ void Observe(PlayerLoopStep step)
     KestoAppController controller(options);
     SetPlayerLoopObserver(&Observe);
     hostApplication.Run(controller);
+    if (!KestoSaveLastFrameIfAsked())
+        std::_Exit(3);
     std::ofstream(consoleFile) << console.Text();
     std::_Exit(0);
 }
@@ -174,9 +183,10 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     const std::string consoleFile = application + "/console.txt";
+    const std::string frameFile = application + "/frame.png";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv(kFolderVariable, folder.Path().c_str(), 1);
-    EXPECT_EXIT(RunGame(application, consoleFile), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunGame(application, consoleFile, frameFile), ::testing::ExitedWithCode(0), "");
     unsetenv(kFolderVariable);
     std::ifstream input(consoleFile);
     std::vector<std::string> lines;
@@ -204,5 +214,17 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
                 const std::string line = "Reversi object " + path.substr(path.rfind('/') + 1) + ": found";
                 EXPECT_GT(Find(lines, line), loading) << line;
             }
+
+    // The last frame: the Reversi scene's backgrounds and environment planes under its GUI (the
+    // objective icon and the pause button from the generated atlas, the button's text in the GUI
+    // font).
+    png_image frame{};
+    frame.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&frame, frameFile.c_str())) << frameFile;
+    frame.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(frame));
+    ASSERT_TRUE(png_image_finish_read(&frame, nullptr, rgba.data(), 0, nullptr));
+    const std::string golden = KESTO_SOURCE_DIR "/Tests/Sample/Golden/content_reversi_scene.png";
+    ExpectMatchesGoldenFrame(golden, static_cast<int>(frame.width), static_cast<int>(frame.height), rgba);
 }
 } // namespace ContentRunTests

@@ -62,6 +62,9 @@ void DrawSprite(Canvas& canvas, const AtlasRegion& region, FT_Face face)
             const uint8_t* colour = inBorder ? edge : fill;
             pixel[0] = colour[0], pixel[1] = colour[1], pixel[2] = colour[2], pixel[3] = 255;
         }
+    // A frame stretches its middle: a name printed there would stretch with it.
+    if (sliced)
+        return;
     // The name, in white, from the left edge and centred in height, cut at the sprite's edge.
     const uint8_t white[3] = {255, 255, 255};
     int32_t penX = region.x + 3;

@@ -14,6 +14,23 @@ bool HasObject(const std::vector<SceneObject>& objects, const std::string& path)
     return std::any_of(objects.begin(), objects.end(), [&](const SceneObject& object) { return object.path == path; });
 }
 
+// GUI controls name their sprites in fields called "spriteName" or "...Sprite".
+void LintSpriteFields(const SceneText& source, const std::vector<SceneObject>& objects,
+                      const std::vector<AtlasSprite>& sprites, std::vector<std::string>& problems)
+{
+    const auto isSpriteField = [](const std::string& name) {
+        return name == "spriteName" || (name.size() > 6 && name.compare(name.size() - 6, 6, "Sprite") == 0);
+    };
+    for (const SceneObject& object : objects)
+        for (const SceneComponent& component : object.components)
+            for (const SceneField& field : component.fields)
+                if (component.kind == SceneComponentKind::Script && isSpriteField(field.name) && !field.value.empty() &&
+                    std::none_of(sprites.begin(), sprites.end(),
+                                 [&](const AtlasSprite& sprite) { return sprite.name == field.value; }))
+                    problems.push_back(source.fileName + ":" + std::to_string(field.line) + ": sprite \"" + field.value +
+                                       "\" is not in the GUI atlas");
+}
+
 void LintBindings(const SceneText& source, const std::vector<SceneObject>& objects, const MethodLookup& hasMethod,
                   std::vector<std::string>& problems)
 {
@@ -104,9 +121,15 @@ std::vector<std::string> LintContent(const ContentSources& sources, const Method
                          [&](const LocalisedText& text) { return text.token == token; }))
             problems.push_back("no localisation token \"" + token + "\"");
     for (const SceneText& scene : sources.scenes)
+    {
+        LintSpriteFields(scene, scene.objects, sources.sprites, problems);
         LintBindings(scene, scene.objects, hasMethod, problems);
+    }
     for (const ScenePrefab& prefab : sources.resources.prefabs)
+    {
+        LintSpriteFields(sources.resources, prefab.objects, sources.sprites, problems);
         LintBindings(sources.resources, prefab.objects, hasMethod, problems);
+    }
     return problems;
 }
 } // namespace Content

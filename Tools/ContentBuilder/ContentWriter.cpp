@@ -1,11 +1,13 @@
 #include "Tools/ContentBuilder/ContentWriter.h"
 
 #include "Game/Shell/CsvTable.h"
+#include "Kits/GuiKit/dfAtlas.h"
 #include "Kits/Host/HostBundle.h"
 #include "Kits/Host/HostBundlePropertyList.h"
 #include "Kits/Lintra/LintraMetadata.h"
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Engine/EngineRegistration.h"
@@ -59,6 +61,7 @@ constexpr int32_t kFirstStandInID = -300001;
 // The built-in "MainCamera" tag.
 constexpr uint16_t kMainCameraTag = 5;
 constexpr int32_t kFirstUserTag = 20000;
+constexpr const char* kAtlasShader = "UI/Default";
 
 std::string At(const std::string& file, int32_t line)
 {
@@ -278,6 +281,13 @@ private:
         AssignMeshGeometry(*m_Quad, quad);
         m_Quad->SetName("Quad");
         Add(kResourcesFileIndex, *m_Quad);
+        // Materials draw their colour over a white texture: without one, whatever texture was
+        // bound last would show through.
+        Texture2D* white = Make<Texture2D>();
+        white->SetName("White");
+        white->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0);
+        std::memset(white->GetRawImageData(), 0xFF, 4 * 4 * 4);
+        Add(kResourcesFileIndex, *white);
         const SceneText& source = m_Sources.resources;
         for (const SceneMaterial& entry : source.materials)
         {
@@ -291,6 +301,7 @@ private:
             material->Reset();
             material->SetName(entry.path.substr(entry.path.rfind('/') + 1).c_str());
             material->SetShader(static_cast<Shader*>(shader->second));
+            material->SetTexture(FastPropertyName::FromString("_MainTex"), white);
             material->SetColor(FastPropertyName::FromString("_Color"),
                                ColorRGBAf(entry.color[0], entry.color[1], entry.color[2], entry.color[3]));
             Add(kResourcesFileIndex, *material);
@@ -320,16 +331,23 @@ private:
         std::memcpy(texture->GetRawImageData(), image.rgba.data(), image.rgba.size());
         Add(kResourcesFileIndex, *texture);
         list(kAtlasTexturePath, *texture);
-        const auto shader = m_Shaders.find("Sprites-Default.shader");
+        // The GUI's vertex colours carry each control's opacity: the tinted texture shader of the UI.
+        const auto shader = m_Shaders.find(kAtlasShader);
+        if (shader == m_Shaders.end())
+        {
+            error = std::string("the build has no shader \"") + kAtlasShader + "\" for the GUI atlas";
+            return false;
+        }
         Material* material = Make<Material>();
         material->Reset();
         material->SetName("GUI Atlas");
-        if (shader != m_Shaders.end())
-            material->SetShader(static_cast<Shader*>(shader->second));
+        material->SetShader(static_cast<Shader*>(shader->second));
         material->SetTexture(FastPropertyName::FromString("_MainTex"), texture);
         Add(kResourcesFileIndex, *material);
         list(kAtlasMaterialPath, *material);
         m_AtlasRegions = image.regions;
+        m_AtlasWidth = image.width;
+        m_AtlasHeight = image.height;
         return true;
     }
 
@@ -384,15 +402,29 @@ private:
             Add(file, *gameObject);
             Add(file, *transform);
         }
+        // Every component first, so that fields may name components of later objects.
+        std::vector<PendingScript> scripts;
         for (size_t i = 0; i < objects.size(); ++i)
             for (const SceneComponent& component : objects[i].components)
-                if (!MakeComponent(source, component, *made[i], byPath, file, error))
+                if (!MakeComponent(source, component, *made[i], file, scripts, error))
                     return false;
+        for (const PendingScript& script : scripts)
+            if (!FillScript(source, script, byPath, error))
+                return false;
         return true;
     }
 
-    bool MakeComponent(const SceneText& source, const SceneComponent& component, GameObject& gameObject,
-                       const std::map<std::string, GameObject*>& byPath, int32_t file, std::string& error)
+    struct PendingScript
+    {
+        const SceneComponent* component;
+        GameObject* gameObject;
+        MonoBehaviour* behaviour;
+        lintra::ClassInfo* klass;
+        ScriptingObject instance;
+    };
+
+    bool MakeComponent(const SceneText& source, const SceneComponent& component, GameObject& gameObject, int32_t file,
+                       std::vector<PendingScript>& scripts, std::string& error)
     {
         switch (component.kind)
         {
@@ -401,8 +433,33 @@ private:
                 Camera* camera = Make<Camera>();
                 camera->Reset();
                 camera->SetClearFlags(kCameraClearSolidColor);
+                if (!ConfigureCamera(source, component, *camera, error))
+                    return false;
                 gameObject.AddComponentEntry(camera);
                 Add(file, *camera);
+                return true;
+            }
+            case SceneComponentKind::Light:
+            {
+                Light* light = Make<Light>();
+                light->Reset();
+                light->SetType(kLightDirectional);
+                light->SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+                for (const SceneField& setting : component.fields)
+                {
+                    float intensity = 0.0f;
+                    const char* end = setting.value.data() + setting.value.size();
+                    if (setting.name != "intensity" || setting.value.empty() ||
+                        std::from_chars(setting.value.data(), end, intensity).ptr != end || intensity < 0.0f)
+                    {
+                        error = At(source.fileName, setting.line) + "light setting \"" + setting.name + " " +
+                                setting.value + "\" is none a light takes";
+                        return false;
+                    }
+                    light->SetIntensity(intensity);
+                }
+                gameObject.AddComponentEntry(light);
+                Add(file, *light);
                 return true;
             }
             case SceneComponentKind::Quad:
@@ -441,14 +498,26 @@ private:
             error = At(source.fileName, component.line) + "class \"" + component.name + "\" cannot be made";
             return false;
         }
+        gameObject.AddComponentEntry(behaviour);
+        Add(file, *behaviour);
+        scripts.push_back(PendingScript{&component, &gameObject, behaviour, klass, instance});
+        return true;
+    }
+
+    bool FillScript(const SceneText& source, const PendingScript& script, const std::map<std::string, GameObject*>& byPath,
+                    std::string& error)
+    {
+        const SceneComponent& component = *script.component;
+        lintra::ClassInfo* klass = script.klass;
+        ScriptingObject instance = script.instance;
         std::vector<SceneField> fields = component.fields;
         if (component.kind == SceneComponentKind::Binding)
         {
             // The binding's source is the object's first script, the control that raises events.
             MonoBehaviour* control = nullptr;
-            for (size_t i = 0; i < gameObject.GetComponentCount() && control == nullptr; ++i)
-                control = ScriptComponentAt(gameObject, i);
-            if (control == nullptr)
+            for (size_t i = 0; i < script.gameObject->GetComponentCount() && control == nullptr; ++i)
+                control = ScriptComponentAt(*script.gameObject, i);
+            if (control == nullptr || control == script.behaviour)
             {
                 error = At(source.fileName, component.line) + "a binding needs a script before it on its object";
                 return false;
@@ -459,12 +528,63 @@ private:
                       {"targetComponent", component.targetComponent, true, component.line},
                       {"targetMethod", component.targetMethod, true, component.line}};
         }
+        if (klass == &lintra::ClassStorage<dfAtlas>())
+            FillAtlas(instance);
         for (const SceneField& field : fields)
             if (!SetField(source, component.name, klass, instance, field, byPath, error))
                 return false;
-        gameObject.AddComponentEntry(behaviour);
-        Add(file, *behaviour);
         return true;
+    }
+
+    static bool ConfigureCamera(const SceneText& source, const SceneComponent& component, Camera& camera,
+                                std::string& error)
+    {
+        for (const SceneField& setting : component.fields)
+        {
+            float number = 0.0f;
+            const char* end = setting.value.data() + setting.value.size();
+            const bool isNumber = !setting.value.empty() && std::from_chars(setting.value.data(), end, number).ptr == end;
+            if (setting.name == "clear" && (setting.value == "solid" || setting.value == "depth" || setting.value == "nothing"))
+                camera.SetClearFlags(setting.value == "solid"   ? kCameraClearSolidColor
+                                     : setting.value == "depth" ? kCameraClearDepthOnly
+                                                                : kCameraClearNothing);
+            else if (setting.name == "orthographic" && isNumber && number > 0.0f)
+            {
+                camera.SetOrthographic(true);
+                camera.SetOrthographicSize(number);
+            }
+            else if (setting.name == "depth" && isNumber)
+                camera.SetDepth(number);
+            else if (setting.name == "layer" && isNumber && number >= 0.0f && number < 32.0f &&
+                     number == static_cast<float>(static_cast<int32_t>(number)))
+                camera.SetCullingMask(1u << static_cast<int32_t>(number));
+            else if ((setting.name == "near" || setting.name == "far") && isNumber && number > 0.0f)
+                setting.name == "near" ? camera.SetNear(number) : camera.SetFar(number);
+            else
+            {
+                error = At(source.fileName, setting.line) + "camera setting \"" + setting.name + " " + setting.value +
+                        "\" is none a camera takes";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The GUI atlas's sprites, as the GUI kit finds them: regions normalised with y up.
+    void FillAtlas(ScriptingObject instance)
+    {
+        auto* atlas = reinterpret_cast<dfAtlas*>(instance);
+        const float width = static_cast<float>(m_AtlasWidth), height = static_cast<float>(m_AtlasHeight);
+        for (const AtlasRegion& region : m_AtlasRegions)
+        {
+            dfAtlasItem* item = dfAtlasItem::New(
+                ScriptingStringNew(region.name.c_str()),
+                KestoEngine::Rect(region.x / width, 1.0f - (region.y + region.height) / height, region.width / width,
+                                  region.height / height),
+                KestoEngine::Vector2(static_cast<float>(region.width), static_cast<float>(region.height)));
+            item->border = dfPadding{region.border[0], region.border[1], region.border[2], region.border[3]};
+            atlas->AddItem(item);
+        }
     }
 
     static void SetReference(ScriptingObject instance, const lintra::FieldInfo* field, Object& target)
@@ -527,6 +647,27 @@ private:
             }
             case lintra::TypeCode::Class:
                 break;
+            case lintra::TypeCode::ValueType:
+            {
+                const std::string typeName = field->type->klass != nullptr ? ScriptingClassGetName(field->type->klass) : "";
+                const size_t count = typeName == "Vector2" ? 2 : typeName == "Vector3" ? 3 : 0;
+                if (count == 0)
+                    return misfit("no value the sources can give (its type is not supported)");
+                std::vector<std::string> words;
+                std::vector<bool> quoted;
+                SplitSceneWords(entry.value, words, quoted);
+                float values[3] = {0, 0, 0};
+                for (size_t i = 0; i < words.size() && i < 3; ++i)
+                {
+                    const char* end = words[i].data() + words[i].size();
+                    if (std::from_chars(words[i].data(), end, values[i]).ptr != end)
+                        words.clear();
+                }
+                if (words.size() != count)
+                    return misfit(count == 2 ? "two numbers (\"x y\")" : "three numbers (\"x y z\")");
+                std::memcpy(slot, values, count * sizeof(float));
+                return true;
+            }
             default:
                 return misfit("no value the sources can give (its type is not supported)");
         }
@@ -535,19 +676,27 @@ private:
         Object* target = nullptr;
         if (wantedID == GameObject::kClassID || (wantedID > 0 && IsDerivedFrom(wantedID, Component::kClassID)))
         {
-            const auto object = byPath.find(entry.value);
-            if (object == byPath.end())
+            // An object of the same file, else the root of a resource prefab.
+            GameObject* found = nullptr;
+            if (const auto object = byPath.find(entry.value); object != byPath.end())
+                found = object->second;
+            else if (const auto resource = m_Resources.find(entry.value);
+                     resource != m_Resources.end() && resource->second->GetClassID() == GameObject::kClassID)
+                found = static_cast<GameObject*>(resource->second);
+            if (found == nullptr)
             {
-                error = where + "field \"" + entry.name + "\" names no object \"" + entry.value + "\" of this file";
+                error = where + "field \"" + entry.name + "\" names no object \"" + entry.value +
+                        "\" of this file and no resource prefab";
                 return false;
             }
-            target = object->second;
+            const auto object = std::make_pair(entry.value, found);
+            target = object.second;
             if (wantedID != GameObject::kClassID)
             {
                 target = nullptr;
-                for (size_t i = 0; i < object->second->GetComponentCount() && target == nullptr; ++i)
+                for (size_t i = 0; i < object.second->GetComponentCount() && target == nullptr; ++i)
                 {
-                    Component& component = *object->second->GetComponentAtIndex(i);
+                    Component& component = *object.second->GetComponentAtIndex(i);
                     ScriptingClass componentClass = nullptr;
                     if (component.GetClassID() == MonoBehaviour::kClassID)
                         componentClass = static_cast<MonoBehaviour&>(component).GetScriptClass();
@@ -557,7 +706,8 @@ private:
                 }
                 if (target == nullptr)
                 {
-                    error = where + "object \"" + entry.value + "\" has no component field \"" + entry.name + "\" takes";
+                    error = where + "object \"" + entry.value + "\" has no component of the class field \"" + entry.name +
+                            "\" takes";
                     return false;
                 }
             }
@@ -620,6 +770,7 @@ private:
     std::map<std::string, Object*> m_Shaders;
     std::map<std::string, Object*> m_Resources;
     std::vector<AtlasRegion> m_AtlasRegions;
+    int32_t m_AtlasWidth = 1, m_AtlasHeight = 1;
     Mesh* m_Quad = nullptr;
 };
 } // namespace

@@ -102,10 +102,25 @@ public:
             SceneObject* object = Current(word);
             return object != nullptr && Count(arguments, 0, word) && !(object->active = false);
         }
-        if (word == "camera" || word == "quad" || word == "script")
+        if (word == "camera" || word == "light")
         {
             SceneObject* object = Current(word);
-            if (object == nullptr || !Count(arguments, word == "camera" ? 0 : 1, word))
+            if (object == nullptr)
+                return false;
+            if (arguments % 2 != 0)
+                return Fail("\"" + word + "\" takes pairs of a setting and its value");
+            SceneComponent component;
+            component.kind = word == "camera" ? SceneComponentKind::Camera : SceneComponentKind::Light;
+            component.line = line;
+            for (size_t i = 1; i < words.size(); i += 2)
+                component.fields.push_back(SceneField{words[i], words[i + 1], quoted[i + 1], line});
+            object->components.push_back(std::move(component));
+            return true;
+        }
+        if (word == "quad" || word == "script")
+        {
+            SceneObject* object = Current(word);
+            if (object == nullptr || !Count(arguments, 1, word))
                 return false;
             SceneComponent component;
             component.kind = word == "camera" ? SceneComponentKind::Camera

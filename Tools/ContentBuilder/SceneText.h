@@ -7,11 +7,18 @@
 //   object "UI Root"                    a game object; "A/B" is B under the earlier object A
 //   position 0 1 -10                    of the current object (also rotation in degrees, scale)
 //   tag ManagerTag                      (also layer <number>, inactive)
-//   camera                              a camera component
+//   camera [orthographic 1] [depth 1] [layer 8] [clear depth] [near 0.1] [far 20]
+//                                       a camera component: its orthographic size, depth, the
+//                                       one layer it sees (all when not given), what it clears
+//                                       (solid, depth or nothing) and its clip planes
+//   light [intensity 0.8]               a white directional light along the object's forward axis
 //   quad "ReversiEnvironment/Top/t-1"   a quad mesh drawn with the resource material of that path
 //   script GlobalLoad                   a script component of the game's class
 //   set go_loadingQuad "Loading Symbol" a field of the last script: a number, true/false, a text,
-//                                       an object path of the same scene or prefab, a resource path
+//                                       "x y" or "x y z" for a vector, an object path of the same
+//                                       scene or prefab, or a resource path (for a component, the
+//                                       component of a resource prefab's root); a dfAtlas script
+//                                       gets the generated GUI atlas's sprites
 //   material "Path/Name" Diffuse 1 1 1 1  a resource material: shader name and colour
 //   prefab "Path/Name"                  the objects after it, to the next prefab or material,
 //                                       form a resource prefab (its first object is the root)
@@ -37,6 +44,7 @@ struct SceneField
 enum class SceneComponentKind
 {
     Camera,
+    Light,
     Quad,
     Script,
     Binding,
@@ -45,7 +53,7 @@ enum class SceneComponentKind
 struct SceneComponent
 {
     SceneComponentKind kind = SceneComponentKind::Script;
-    // The script class, or the quad's material path.
+    // The script class, or the quad's material path. A camera's settings are in `fields`.
     std::string name;
     // A binding's event, target object path, target component class and method.
     std::string eventName, targetObject, targetComponent, targetMethod;
