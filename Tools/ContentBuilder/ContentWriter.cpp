@@ -107,7 +107,8 @@ public:
         ConfigureSettings(settings);
         if (!RegisterTagsAndLayers(error) || !MakeScripts(error))
             return false;
-        MonoManager scripts(kMemManager, ObjectCreationMode::Default);
+        m_ScriptManager = std::make_unique<MonoManager>(kMemManager, ObjectCreationMode::Default);
+        MonoManager& scripts = *m_ScriptManager;
         scripts.SetInstanceID(NextID());
         scripts.GetAssemblyNames() = {"KestoEngine.dll", kGameAssembly};
         if (lintra::IsInitialized())
@@ -758,6 +759,8 @@ private:
     }
 
     const ContentSources& m_Sources;
+    // The script manager holds the registry of the behaviours' script caches: it goes after them.
+    std::unique_ptr<MonoManager> m_ScriptManager;
     std::vector<SerializedFileWriter> m_Writers;
     std::vector<std::string> m_FileNames;
     std::vector<int32_t> m_NextPathID;
