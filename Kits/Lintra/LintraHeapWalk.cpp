@@ -5,6 +5,7 @@
 #include "Kits/Lintra/LintraMetadata.h"
 #include "Kits/Lintra/LintraRegistration.h"
 
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct HeapWalk
 namespace
 {
 constexpr size_t kBatchSize = 256;
+// The object header: the C++ virtual table pointer, then the class.
+constexpr size_t kClassWordOffset = sizeof(void*);
 
 void FlushBatch(HeapWalk& walk)
 {
@@ -38,8 +41,11 @@ Object* AsManagedObject(void* word)
 {
     if (word == nullptr || GC_base(word) != word || GC_size(word) < sizeof(Object))
         return nullptr;
-    Object* object = static_cast<Object*>(word);
-    return IsRegisteredClass(object->klass) ? object : nullptr;
+    // Until its class word names a registered class the block may hold anything, so the word is
+    // read as bytes: touching the block as an object would be undefined for any other block.
+    const void* klass = nullptr;
+    std::memcpy(&klass, static_cast<const char*>(word) + kClassWordOffset, sizeof(klass));
+    return IsRegisteredClass(klass) ? static_cast<Object*>(word) : nullptr;
 }
 
 void Consider(HeapWalk& walk, void* word)
