@@ -4,5 +4,5 @@
 
 void RegisterParticleClasses()
 {
-    AddClassCallbacksOfAll<ParticleSystem>();
+    AddClassCallbacksOfAll<ParticleSystem, ParticleSystemRenderer>();
 }

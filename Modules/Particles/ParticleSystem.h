@@ -5,6 +5,7 @@
 #include "Modules/Particles/EmissionModule.h"
 #include "Modules/Particles/InitialModule.h"
 #include "Modules/Particles/ParticleBuffer.h"
+#include "Modules/Particles/ParticleRenderData.h"
 #include "Modules/Particles/ParticleSystemMainState.h"
 #include "Modules/Particles/ParticleSystemRuntimeState.h"
 #include "Modules/Particles/RotationModules.h"
@@ -54,6 +55,10 @@ public:
     void Clear(bool updateRenderer = true);
     bool IsAlive() const;
     void GetNumTiles(int32_t& tilesX, int32_t& tilesY) const;
+    // The render copies of particles [from, to): colours and sizes, and the sheet frames when the
+    // texture-sheet module is on (the array is made on first need, earlier entries zero).
+    void UpdateModulesForRendering(const ParticleBuffer& particles, ParticleRenderData& renderData, size_t from,
+                                   size_t to) const;
 
     size_t GetParticleCount() const { return m_Particles.GetParticleCount(); }
     ParticleBuffer& GetParticles() { return m_Particles; }
@@ -101,6 +106,9 @@ public:
     void KillParticle(ParticleBuffer& particles, size_t index);
     void UpdateBounds(const ParticleBuffer& particles);
     void MergeStagingParticles();
+    // Hands this frame's bounds to the renderer on the game object, with those of the child
+    // systems it draws.
+    void UpdateRendererBounds();
 
     static constexpr float kMaxStepLength = 0.03f;
     // Frames shorter than this are not simulated.

@@ -52,6 +52,11 @@ struct ParticleSystemRuntimeState
     Vector3f minAABB = Vector3f(0.0f, 0.0f, 0.0f);
     Vector3f maxAABB = Vector3f(0.0f, 0.0f, 0.0f);
     float t = 0.0f;
+    // The renderer's stretching as the frame's preparation found it: the bounds add the tails of
+    // stretched particles (render mode 1).
+    int32_t rendererMode = 0;
+    float rendererVelocityScale = 0.0f;
+    float rendererLengthScale = 0.0f;
 
     // This frame's records, alive between the preparation and the completion of one frame.
     SubEmitterEmitInfo* birthSubEmitters = nullptr;

@@ -2,6 +2,9 @@
 // the simulation proper between them, which runs as the system's job or directly for Simulate.
 #include "Modules/Particles/ParticleSystem.h"
 
+#include "Modules/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+
 #include "Runtime/Foundation/Math/Matrix3x3.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -64,6 +67,23 @@ void ParticleSystem::BeginUpdate(bool /*fixedTimeStep*/, float dt)
                 m_MainState->moveWithTransform ? Vector3f(0.0f, 0.0f, 0.0f) : (position - previous) / dt;
     }
     MergeStagingParticles();
+    state.rendererMode = 0;
+    if (ParticleSystemRenderer* renderer = gameObject != nullptr ? static_cast<ParticleSystemRenderer*>(
+                                                                       gameObject->FindComponentExact(kRendererClassID))
+                                                                 : nullptr)
+    {
+        state.rendererMode = renderer->m_RenderMode;
+        state.rendererVelocityScale = renderer->m_VelocityScale;
+        state.rendererLengthScale = renderer->m_LengthScale;
+        // Mesh particles turn about their own axes, which both buffers then keep.
+        if (state.rendererMode == static_cast<int32_t>(ParticleRenderMode::MeshParticles))
+        {
+            if (!m_Particles.GetUsesAxisOfRotation())
+                m_Particles.SetUsesAxisOfRotation();
+            if (!m_StagingParticles.GetUsesAxisOfRotation())
+                m_StagingParticles.SetUsesAxisOfRotation();
+        }
+    }
     if (m_RotationModule->enabled || m_RotationBySpeedModule->enabled)
     {
         m_Particles.SetUsesRotationalSpeed();
@@ -267,6 +287,21 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& particles)
         low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
         high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
     }
+    if (state.rendererMode == static_cast<int32_t>(ParticleRenderMode::Stretched))
+    {
+        // The tail of a stretched particle reaches back along its velocity.
+        for (size_t i = 0; i < count; ++i)
+        {
+            const Vector3f v = particles.velocity[i] + particles.animatedVelocity[i];
+            const float speed = Magnitude(v);
+            if (!(speed > 0.0f))
+                continue;
+            const float k = state.rendererVelocityScale + state.rendererLengthScale * particles.size[i] / speed;
+            const Vector3f p = particles.position[i] - v * k;
+            low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+            high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        }
+    }
     float margin = kSizeMarginFactor * UpperEndOfRange(m_InitialModule.startSize);
     if (m_SizeModule->enabled)
         margin *= UpperEndOfRange(m_SizeModule->curve);
@@ -293,4 +328,43 @@ void ParticleSystem::MergeStagingParticles()
 void ParticleSystem::EndUpdate()
 {
     MergeStagingParticles();
+    UpdateRendererBounds();
+}
+
+void ParticleSystem::UpdateRendererBounds()
+{
+    GameObject* gameObject = GetGameObject();
+    auto* renderer = gameObject != nullptr
+                         ? static_cast<ParticleSystemRenderer*>(gameObject->FindComponentExact(kRendererClassID))
+                         : nullptr;
+    if (renderer == nullptr)
+        return;
+    Vector3f low;
+    Vector3f high;
+    renderer->AccumulateBounds(*this, low, high, true);
+    renderer->SetLocalBounds(AABB((low + high) * 0.5f, (high - low) * 0.5f));
+}
+
+void ParticleSystem::UpdateModulesForRendering(const ParticleBuffer& particles, ParticleRenderData& renderData,
+                                               size_t from, size_t to) const
+{
+    to = std::min({to, renderData.capacity, particles.GetParticleCount()});
+    if (from >= to)
+        return;
+    std::copy(particles.color.begin() + from, particles.color.begin() + to, renderData.colors + from);
+    std::copy(particles.size.begin() + from, particles.size.begin() + to, renderData.sizes + from);
+    if (m_UVModule->enabled)
+    {
+        if (renderData.sheetFrames == nullptr)
+        {
+            renderData.sheetFrames = static_cast<float*>(
+                MemoryAllocate(renderData.capacity * sizeof(float), 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+            std::fill_n(renderData.sheetFrames, from, 0.0f);
+        }
+        m_UVModule->Update(particles, renderData.sheetFrames, from, to);
+    }
+    else if (renderData.sheetFrames != nullptr)
+    {
+        std::fill(renderData.sheetFrames + from, renderData.sheetFrames + to, 0.0f);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+class ParticleBuffer;
+
 // Texture-sheet animation: which tile of a sheet a particle shows over its life.
 class UVModule : public ParticleSystemModule
 {
@@ -35,6 +37,9 @@ public:
         frameOverTime.scalar = std::clamp(frameOverTime.scalar, 0.0f, 1.0f);
         frameOverTime.BuildOptimizedCurves();
     }
+
+    // Frame values in [0, 1) for particles [from, to): the tile (times the tile count) each shows.
+    void Update(const ParticleBuffer& particles, float* frames, size_t from, size_t to) const;
 
     MinMaxCurve frameOverTime;
     int32_t tilesX = 1;

@@ -207,7 +207,7 @@ const EngineSeam kEngineSeams[] = {
     // The mesh filter (Runtime/Renderers/MeshFilter.h).
     {"SetMeshParticleEmitterMeshFunction", [] { return IsMeshParticleEmitterMeshFunctionInstalled(); }, SeamState::Unfilled, "the particles module (legacy mesh particle emitter)"},
     {"SetRendererBatchRoutine(Sprite)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Sprite); }, SeamState::Installed, nullptr},
-    {"SetRendererBatchRoutine(Particle)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Particle); }, SeamState::Unfilled, "the particles module (batched drawing)"},
+    {"SetRendererBatchRoutine(Particle)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Particle); }, SeamState::Installed, nullptr},
     {"SetWWWStreamingReaderFactory", [] { return GetWWWStreamingReaderFactory().create != nullptr; }, SeamState::Installed, nullptr},
     // The animation module (Modules/Animation): legacy states that play a clip hear of its changes.
     {"AnimationClip::SetClipChangedHandler", [] { return AnimationClip::GetClipChangedHandler() != nullptr; }, SeamState::Installed, nullptr},

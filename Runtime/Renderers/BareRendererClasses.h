@@ -8,7 +8,6 @@
 
 using ParticleRenderer = BareClass<26>;
 using ClothRenderer = BareClass<161>;
-using ParticleSystemRenderer = BareClass<199>;
 
 // The line renderer behind a managed wrapper (see Runtime/Bindings/ScriptingObjectTo.h).
 LineRenderer* ScriptingObjectToLineRenderer(ScriptingObjectPtr wrapper);

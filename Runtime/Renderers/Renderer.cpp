@@ -507,6 +507,7 @@ BatchRendererKind Renderer::GetBatchKind() const
     {
     case kRendererMesh: return BatchRendererKind::Mesh;
     case kRendererSprite: return BatchRendererKind::Sprite;
+    case kRendererParticleSystem: return BatchRendererKind::Particle;
     default: return BatchRendererKind::None;
     }
 }

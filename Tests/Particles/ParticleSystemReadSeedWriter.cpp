@@ -3,6 +3,7 @@
 // every module changed, one cut short and one whose curve holds a key count far past its bytes.
 // Without it, does nothing.
 #include "Modules/Particles/ParticleSystem.h"
+#include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
 
 #include <gtest/gtest.h>
@@ -57,4 +58,31 @@ TEST(ParticleSystemReadSeeds, WrittenOnRequest)
     const size_t countOffset = 8 + 20 + 4 + 4;
     hugeCount[countOffset + 3] = 0x7f;
     WriteSeed(read / "huge_key_count", hugeCount);
+}
+
+TEST(ParticleSystemRendererReadSeeds, WrittenOnRequest)
+{
+    const char* folder = std::getenv("KESTO_WRITE_PARTICLE_SEEDS");
+    if (folder == nullptr || *folder == 0)
+        GTEST_SKIP() << "KESTO_WRITE_PARTICLE_SEEDS is not set";
+    const std::filesystem::path read = std::filesystem::path(folder) / "particle_system_renderer_read";
+    std::filesystem::create_directories(read);
+
+    ParticleSystemRenderer plain(kMemBaseObject, ObjectCreationMode::Default);
+    plain.Reset();
+    WriteSeed(read / "defaults", WriteObjectBytes(plain));
+
+    ParticleSystemRenderer changed(kMemBaseObject, ObjectCreationMode::Default);
+    changed.Reset();
+    changed.m_RenderMode = 4;
+    changed.m_SortMode = 1;
+    changed.m_MaxParticleSize = -2.0f;
+    changed.m_NormalDirection = 7.0f;
+    changed.m_LengthScale = 0.5f;
+    const std::vector<uint8_t> bytes = WriteObjectBytes(changed);
+    WriteSeed(read / "changed", bytes);
+
+    std::vector<uint8_t> cut = bytes;
+    cut.resize(bytes.size() / 2);
+    WriteSeed(read / "cut", cut);
 }

@@ -1,0 +1,41 @@
+#include "Modules/Particles/UVModule.h"
+
+#include "Modules/Particles/ParticleBuffer.h"
+#include "Modules/Particles/Rand.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr uint32_t kFrameRandomConstant = 0x13740583u;
+constexpr uint32_t kRowRandomConstant = 0xAF502044u;
+} // namespace
+
+void UVModule::Update(const ParticleBuffer& particles, float* frames, size_t from, size_t to) const
+{
+    const float h = (1.0f / static_cast<float>(tilesX * tilesY)) * static_cast<float>(tilesX);
+    for (size_t i = from; i < to; ++i)
+    {
+        const float start = particles.startLifetime[i];
+        const float age = start > 0.0f ? std::clamp((start - particles.lifetime[i]) / start, 0.0f, 1.0f) : 0.0f;
+        const float c = frameOverTime.Evaluate(age, ParticleRandomValue(particles.randomSeed[i], kFrameRandomConstant));
+        const float scaled = cycles * c;
+        float u = scaled - std::floor(scaled);
+        // Values just below 1 must not round up to a frame past the sheet.
+        u = std::isfinite(u) ? std::clamp(u, 0.0f, 0.99999994f) : 0.0f;
+        if (animationType == 0)
+        {
+            frames[i] = u;
+            continue;
+        }
+        float s;
+        if (randomRow)
+            s = h * std::floor(static_cast<float>(tilesY) *
+                               ParticleRandomValue(particles.randomSeed[i], kRowRandomConstant));
+        else
+            s = h * std::floor(static_cast<float>(tilesY) * h * static_cast<float>(rowIndex));
+        s = std::min(s, 1.0f - h);
+        frames[i] = std::min((1.0f - u) * s + u * (s + h), 0.99999994f);
+    }
+}
