@@ -21,7 +21,8 @@ constexpr uint32_t kMeshChoiceRandomConstant = 0xBC524E5Fu;
 constexpr uint32_t kMaxBlockVertices = 65536;
 // Particles are added while the block's indices stay at or below this before adding.
 constexpr uint32_t kMaxBlockIndicesBeforeAdding = 31999;
-constexpr int kTrianglesBlock = 2;
+// The dynamic buffer's block of an indexed triangle list.
+constexpr int kTrianglesBlock = 0;
 
 const Vector3f kZeroVector3(0.0f, 0.0f, 0.0f);
 const Vector4f kZeroVector4(0.0f, 0.0f, 0.0f, 0.0f);

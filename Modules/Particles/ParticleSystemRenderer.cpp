@@ -117,6 +117,8 @@ bool IsDrawableRenderMode(int32_t mode)
 }
 
 constexpr size_t kQuadBytes = 4 * sizeof(ParticleQuadVertex);
+// The dynamic buffer's block of quads: four vertices each, the indices supplied by the device.
+constexpr int kQuadsBlock = 2;
 } // namespace
 
 ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label, ObjectCreationMode mode)
@@ -398,10 +400,18 @@ void ParticleSystemRenderer::Render(int32_t, const ShaderChannelMap& channels)
 void ParticleSystemRenderer::RenderSystem(ParticleSystem& system, ParticleSystemRenderer& renderer,
                                           const ShaderChannelMap& channels, const SharedQuadBlock* shared, size_t n)
 {
-    GfxDevice* device = GetCurrentGfxDevice();
     ParticleCameraFacts camera;
+    if (CurrentCameraFacts(camera))
+        RenderSystemForCamera(system, renderer, channels, shared, n, camera);
+}
+
+void ParticleSystemRenderer::RenderSystemForCamera(ParticleSystem& system, ParticleSystemRenderer& renderer,
+                                                   const ShaderChannelMap& channels, const SharedQuadBlock* shared,
+                                                   size_t n, const ParticleCameraFacts& camera)
+{
+    GfxDevice* device = GetCurrentGfxDevice();
     const int32_t renderMode = renderer.m_RenderMode;
-    if (device == nullptr || n == 0 || !IsDrawableRenderMode(renderMode) || !CurrentCameraFacts(camera))
+    if (device == nullptr || n == 0 || !IsDrawableRenderMode(renderMode))
         return;
     const bool meshMode = renderMode == static_cast<int32_t>(ParticleRenderMode::MeshParticles);
     ParticleBuffer& own = system.GetParticles();
@@ -464,14 +474,13 @@ void ParticleSystemRenderer::RenderSystem(ParticleSystem& system, ParticleSystem
     else
     {
         DynamicVBO& vbo = device->GetDynamicVBO();
-        const int quadsBlock = DynamicBlockTypeForTopology(GfxPrimitiveType::Quads);
         for (size_t from = 0; from < n;)
         {
             const size_t k = std::min(n - from, kMaxQuadsPerBlock);
             const uint32_t vertexCount = static_cast<uint32_t>(4 * k);
             void* vertices = nullptr;
             void* noIndices = nullptr;
-            if (!vbo.AcquireBlock(kParticleQuadChannelMask, vertexCount, 0, quadsBlock, &vertices, &noIndices) ||
+            if (!vbo.AcquireBlock(kParticleQuadChannelMask, vertexCount, 0, kQuadsBlock, &vertices, &noIndices) ||
                 vertices == nullptr)
                 break;
             GenerateQuads(params, modelView, viewInverse, *particles, renderData,
@@ -553,8 +562,7 @@ void ParticleSystemRenderer::RenderBatchGroup(const BatchInstance* instances, si
     {
         void* vertices = nullptr;
         void* noIndices = nullptr;
-        if (!vbo.AcquireBlock(kParticleQuadChannelMask, vertexCount, 0,
-                              DynamicBlockTypeForTopology(GfxPrimitiveType::Quads), &vertices, &noIndices) ||
+        if (!vbo.AcquireBlock(kParticleQuadChannelMask, vertexCount, 0, kQuadsBlock, &vertices, &noIndices) ||
             vertices == nullptr)
             return;
         shared.vertices = static_cast<uint8_t*>(vertices);

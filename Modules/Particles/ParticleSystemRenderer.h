@@ -12,6 +12,9 @@
 class ParticleBuffer;
 class ParticleSystem;
 class ParticleSystemRenderer;
+struct ParticleCameraFacts;
+
+constexpr uint8_t kRendererParticleSystem = 8;
 struct ParticleDrawParams;
 
 // Where a batched group's particles go: the shared block's vertices and the quad to start at.
@@ -81,6 +84,10 @@ public:
     // block the quads go there and nothing is drawn here.
     static void RenderSystem(ParticleSystem& system, ParticleSystemRenderer& renderer,
                              const ShaderChannelMap& channels, const SharedQuadBlock* shared, size_t n);
+    // The same with the camera's facts given instead of read from the current camera.
+    static void RenderSystemForCamera(ParticleSystem& system, ParticleSystemRenderer& renderer,
+                                      const ShaderChannelMap& channels, const SharedQuadBlock* shared, size_t n,
+                                      const ParticleCameraFacts& camera);
     // The batcher's routine: consecutive particle renderers share vertex blocks.
     static void RenderMultiple(const BatchInstance* instances, size_t count, const MaterialPass& pass);
     static void RenderBatchGroup(const BatchInstance* instances, size_t count, size_t total,

@@ -507,7 +507,8 @@ BatchRendererKind Renderer::GetBatchKind() const
     {
     case kRendererMesh: return BatchRendererKind::Mesh;
     case kRendererSprite: return BatchRendererKind::Sprite;
-    case kRendererParticleSystem: return BatchRendererKind::Particle;
+    // The particle system renderer's kind (its class lives in the particles module).
+    case static_cast<uint8_t>(BatchRendererKind::Particle): return BatchRendererKind::Particle;
     default: return BatchRendererKind::None;
     }
 }

@@ -20,7 +20,6 @@ constexpr uint8_t kRendererSkinnedMesh = 2;
 constexpr uint8_t kRendererSprite = 4;
 constexpr uint8_t kRendererTrail = 6;
 constexpr uint8_t kRendererLine = 7;
-constexpr uint8_t kRendererParticleSystem = 8;
 
 // Property values a renderer draws with instead of its materials' (material animation fills
 // them); owned by the renderer, which points its render node at the view.

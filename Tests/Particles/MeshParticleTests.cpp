@@ -106,6 +106,7 @@ TEST_F(MeshParticleTest, ManyParticlesSplitIntoBlocksByIndexCount)
     for (const BlockRecordingVBO::Block& block : device.blocks.blocks)
     {
         EXPECT_EQ(block.channelMask, 13u);
+        EXPECT_EQ(block.blockType, 0); // an indexed triangle list
         EXPECT_EQ(block.releasedIndices, 3 * block.releasedVertices);
         EXPECT_TRUE(block.drawn);
         particlesPerBlock.push_back(block.releasedVertices / 100);

@@ -227,7 +227,7 @@ TEST_F(ParticleDrawTest, ASystemDrawsAtMost5333QuadsPerBlockInViewSpace)
     for (const BlockRecordingVBO::Block& block : device.blocks.blocks)
     {
         EXPECT_EQ(block.channelMask, 47u);
-        EXPECT_EQ(block.blockType, 6);
+        EXPECT_EQ(block.blockType, 2); // quads
         EXPECT_EQ(block.releasedIndices, 0u);
         EXPECT_TRUE(block.drawn);
         EXPECT_TRUE(CompareApproximately(block.viewAtDraw, Matrix4x4f()));

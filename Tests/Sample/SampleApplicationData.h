@@ -40,6 +40,7 @@
 #include "Modules/Audio/AudioListener.h"
 #include "Modules/Audio/AudioSource.h"
 #include "Modules/Particles/ParticleSystem.h"
+#include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/UI/Canvas.h"
@@ -171,6 +172,43 @@ inline std::string SampleSkyShaderText()
     for (const char* face : faces)
         text += std::string("Pass { ZWrite Off Cull Off Fog { Mode Off } Color (") + face + ") } ";
     return text + "} }";
+}
+
+// The sample's particle shader: vertex colour times the texture, alpha blended, unlit.
+inline std::string SampleParticleShaderText()
+{
+    return "Shader \"Sample/Particle\" { Properties { _MainTex (\"Particle Texture\", 2D) = \"white\" {} } "
+           "SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { Blend SrcAlpha OneMinusSrcAlpha ZWrite Off "
+           "Cull Off Lighting Off Fog { Mode Off } BindChannels { Bind \"Color\", color Bind \"Vertex\", vertex "
+           "Bind \"TexCoord\", texcoord } SetTexture [_MainTex] { combine texture * primary } } } }";
+}
+
+// "Sample Soft Dot": a 32 x 32 sheet of 2 x 2 tiles, each a white dot fading out towards its
+// edge, larger from tile to tile.
+inline std::unique_ptr<Texture2D> MakeSampleSoftDotTexture()
+{
+    constexpr int kSize = 32;
+    constexpr int kTile = kSize / 2;
+    auto texture = std::make_unique<Texture2D>(kMemBaseObject, ObjectCreationMode::Default);
+    texture->SetName("Sample Soft Dot");
+    texture->InitTexture(kSize, kSize, kTexFormatRGBA32, 0, 1, 0);
+    texture->SetFilterMode(1);
+    for (int y = 0; y < kSize; ++y)
+    {
+        for (int x = 0; x < kSize; ++x)
+        {
+            // Rows run from the top of the sheet down; the texture's first row is its bottom.
+            const int tile = (x / kTile) + 2 * (1 - y / kTile);
+            const float radius = 0.45f + 0.15f * static_cast<float>(tile);
+            const float dx = (static_cast<float>(x % kTile) + 0.5f) / kTile * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y % kTile) + 0.5f) / kTile * 2.0f - 1.0f;
+            const float fall = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / radius);
+            uint8_t* pixel = texture->GetRawImageData() + (y * kSize + x) * 4;
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            pixel[3] = static_cast<uint8_t>(std::min(255.0f, 255.0f * fall * fall * 1.5f + 0.5f));
+        }
+    }
+    return texture;
 }
 
 // Every script asset of the sample is named after its class.
@@ -730,41 +768,125 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
 
     if (withEffects)
     {
-        auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
-        auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
-        auto effect = std::make_unique<ParticleSystem>(kMemBaseObject, ObjectCreationMode::Default);
-        gameObject->SetName("Sparks");
-        gameObject->AddComponentEntry(transform.get());
-        gameObject->AddComponentEntry(effect.get());
-        transform->Reset();
-        transform->SetLocalPosition(Vector3f(2.0f, 0.5f, 0.0f));
-        effect->GetMainState().lengthInSec = 2.0f;
-        effect->GetMainState().randomSeed = 7;
-        effect->GetEmissionModule().rate.scalar = 20.0f;
-        effect->GetInitialModule().startSpeed.scalar = 3.0f;
-        effect->GetInitialModule().startColor.maxColor = ColorRGBA(255, 200, 60, 255);
-        effect->GetShapeModule().type = ShapeModule::kSphere;
-        effect->GetShapeModule().radius = 0.25f;
-        effect->GetColorModule().enabled = true;
-        auto watcher = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
-        SampleScriptReference reference(effectWatcher.GetInstanceID());
-        PPtrRemapper remapper(kTransferNoFlags, true, reference);
-        watcher->VirtualTransferRemap(remapper);
-        gameObject->AddComponentEntry(watcher.get());
-        writer.AddObject(pathID++, effectWatcher);
-        Object* const objects[] = {gameObject.get(), transform.get(), effect.get(), watcher.get()};
-        for (Object* object : objects)
+        // The effects draw with "Sample Particle": vertex colour times "Sample Soft Dot", a 2 x 2
+        // sheet of soft dots, alpha blended.
+        auto particleShader = std::make_unique<Shader>(kMemBaseObject, ObjectCreationMode::Default);
+        particleShader->SetName("Sample Particle");
+        particleShader->SetScript(SampleParticleShaderText());
+        auto softDot = MakeSampleSoftDotTexture();
+        auto particleMaterial = std::make_unique<Material>(kMemBaseObject, ObjectCreationMode::Default);
+        particleMaterial->Reset();
+        particleMaterial->SetName("Sample Particle");
+        for (Object* object : std::initializer_list<Object*>{particleShader.get(), softDot.get(), particleMaterial.get()})
         {
             object->SetInstanceID(standInID);
             standInID -= 2;
             object->SetPersistent(true);
-            writer.AddObject(pathID++, *object);
         }
-        gameObject->SetActive(true);
-        made.push_back(std::move(gameObject));
-        made.push_back(std::move(transform));
-        made.push_back(std::move(effect));
-        made.push_back(std::move(watcher));
+        particleMaterial->SetShader(particleShader.get());
+        particleMaterial->SetTexture(FastPropertyName::FromString("_MainTex"), softDot.get());
+        for (Object* object : std::initializer_list<Object*>{particleShader.get(), softDot.get(), particleMaterial.get()})
+            writer.AddObject(pathID++, *object);
+        made.push_back(std::move(particleShader));
+        made.push_back(std::move(softDot));
+
+        // "Sparks" (billboards over the sheet, watched by the effect script), "Streaks" (stretched
+        // along their velocity) and "Chunks" (copies of the cube turning as they fly).
+        enum class Look
+        {
+            Sparks,
+            Streaks,
+            Chunks,
+        };
+        const auto addEffect = [&](const char* name, Look look, const Vector3f& position) {
+            auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            auto effect = std::make_unique<ParticleSystem>(kMemBaseObject, ObjectCreationMode::Default);
+            auto renderer = std::make_unique<ParticleSystemRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+            gameObject->SetName(name);
+            gameObject->AddComponentEntry(transform.get());
+            gameObject->AddComponentEntry(effect.get());
+            gameObject->AddComponentEntry(renderer.get());
+            transform->Reset();
+            transform->SetLocalPosition(position);
+            effect->GetMainState().lengthInSec = 2.0f;
+            effect->GetMainState().randomSeed = 7;
+            effect->GetEmissionModule().rate.scalar = 40.0f;
+            effect->GetInitialModule().startSpeed.scalar = 3.0f;
+            effect->GetInitialModule().startColor.maxColor = ColorRGBA(255, 200, 60, 255);
+            effect->GetShapeModule().type = ShapeModule::kSphere;
+            effect->GetShapeModule().radius = 0.25f;
+            effect->GetColorModule().enabled = true;
+            renderer->Reset();
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterialPPtr(0, PPtr<Material>(particleMaterial.get()));
+            if (look == Look::Sparks)
+            {
+                effect->GetUVModule().enabled = true;
+                effect->GetUVModule().tilesX = 2;
+                effect->GetUVModule().tilesY = 2;
+                // Frame value 0 to 1 over a particle's life: each shows the four tiles in turn.
+                MinMaxCurve& frames = effect->GetUVModule().frameOverTime;
+                frames.minMaxState = MinMaxCurveMode::Curve;
+                const Keyframe keys[2] = {Keyframe(0.0f, 0.0f, 1.0f, 1.0f), Keyframe(1.0f, 1.0f, 1.0f, 1.0f)};
+                frames.maxCurve.Assign(keys, keys + 2);
+                frames.BuildOptimizedCurves();
+                renderer->m_SortMode = static_cast<int32_t>(ParticleSortMode::SortByDistance);
+            }
+            else if (look == Look::Streaks)
+            {
+                effect->GetMainState().randomSeed = 11;
+                effect->GetInitialModule().startSize.scalar = 0.3f;
+                effect->GetInitialModule().startColor.maxColor = ColorRGBA(120, 220, 255, 255);
+                renderer->m_RenderMode = static_cast<int32_t>(ParticleRenderMode::Stretched);
+                renderer->m_VelocityScale = 0.15f;
+                renderer->m_LengthScale = 1.0f;
+            }
+            else
+            {
+                effect->GetMainState().randomSeed = 13;
+                effect->GetEmissionModule().rate.scalar = 25.0f;
+                effect->GetInitialModule().startSpeed.scalar = 1.5f;
+                effect->GetInitialModule().startSize.scalar = 0.3f;
+                effect->GetInitialModule().startRotation.scalar = 0.7f;
+                effect->GetInitialModule().startColor.maxColor = ColorRGBA(255, 255, 255, 255);
+                renderer->m_RenderMode = static_cast<int32_t>(ParticleRenderMode::MeshParticles);
+                renderer->SetMeshReference(0, PPtr<Mesh>(moverMesh));
+                if (diffuse != nullptr)
+                    renderer->SetMaterialPPtr(0, PPtr<Material>(diffuse.get()));
+            }
+            std::vector<Object*> objects = {gameObject.get(), transform.get(), effect.get(), renderer.get()};
+            std::unique_ptr<MonoBehaviour> watcher;
+            if (look == Look::Sparks)
+            {
+                watcher = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+                SampleScriptReference reference(effectWatcher.GetInstanceID());
+                PPtrRemapper remapper(kTransferNoFlags, true, reference);
+                watcher->VirtualTransferRemap(remapper);
+                gameObject->AddComponentEntry(watcher.get());
+                writer.AddObject(pathID++, effectWatcher);
+                objects.push_back(watcher.get());
+            }
+            for (Object* object : objects)
+            {
+                object->SetInstanceID(standInID);
+                standInID -= 2;
+                object->SetPersistent(true);
+                writer.AddObject(pathID++, *object);
+            }
+            gameObject->SetActive(true);
+            made.push_back(std::move(gameObject));
+            made.push_back(std::move(transform));
+            made.push_back(std::move(effect));
+            made.push_back(std::move(renderer));
+            if (watcher != nullptr)
+                made.push_back(std::move(watcher));
+        };
+        // In the open sky on both sides of the mesh maker's quads.
+        addEffect("Sparks", Look::Sparks, Vector3f(7.0f, 2.0f, 0.0f));
+        addEffect("Streaks", Look::Streaks, Vector3f(-7.5f, 2.0f, 0.0f));
+        addEffect("Chunks", Look::Chunks, Vector3f(7.0f, -0.3f, 0.0f));
+        made.push_back(std::move(particleMaterial));
     }
 
     // With effects the scene also holds "Arm": a skinned strip two units long on two bones, the
