@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -24,16 +25,31 @@ Vector3f NormalisedOrZero(const Vector3f& v)
     return length > 1e-5f ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
+// The four corners and the corner directions, which always come as (d0, d1, -d0, -d1).
 struct CornerSet
 {
     Vector3f position[4];
-    Vector3f direction[4];
+    Vector3f direction0;
+    Vector3f direction1;
 };
 
 float HalfSize(const ParticleDrawParams& params, float z, float size)
 {
     const float limit = params.sizeOffset + params.sizeSlope * z;
     return 0.5f * std::min(limit, size);
+}
+
+// sin and cos of a particle's rotation; most particles never turn, and skip both.
+void SinCos(float angle, float& s, float& k)
+{
+    if (angle == 0.0f)
+    {
+        s = 0.0f;
+        k = 1.0f;
+        return;
+    }
+    s = std::sin(angle);
+    k = std::cos(angle);
 }
 
 void WriteQuad(const ParticleDrawParams& params, const Matrix4x4f& viewInverse, const CornerSet& corners,
@@ -44,19 +60,20 @@ void WriteQuad(const ParticleDrawParams& params, const Matrix4x4f& viewInverse, 
     float blend = 0.0f;
     if (params.hasSheetFrames)
         ComputeSheetTiles(params, frame, tile, next, blend);
+    const Vector3f n0 = RotateByMatrix(viewInverse, corners.direction0) * params.cornerNormalScale;
+    const Vector3f n1 = RotateByMatrix(viewInverse, corners.direction1) * params.cornerNormalScale;
+    const Vector3f normals[4] = {params.facingNormal + n0, params.facingNormal + n1, params.facingNormal - n0,
+                                 params.facingNormal - n1};
     const float u[4] = {tile.u0, tile.u1, tile.u1, tile.u0};
     const float v[4] = {tile.v1, tile.v1, tile.v0, tile.v0};
     const float nu[4] = {next.u0, next.u1, next.u1, next.u0};
     const float nv[4] = {next.v1, next.v1, next.v0, next.v0};
     for (int k = 0; k < 4; ++k)
     {
-        ParticleQuadVertex& vertex = out[k];
-        vertex.position = corners.position[k];
-        vertex.normal = params.facingNormal +
-                        RotateByMatrix(viewInverse, corners.direction[k]) * params.cornerNormalScale;
-        vertex.color = color;
-        vertex.uv = Vector2f(u[k], v[k]);
-        vertex.nextTile = Vector4f(nu[k], nv[k], blend, 0.0f);
+        // Built whole and stored once: the block is write-combined memory on some devices.
+        const ParticleQuadVertex vertex{corners.position[k], normals[k], color, Vector2f(u[k], v[k]),
+                                        Vector4f(nu[k], nv[k], blend, 0.0f)};
+        std::memcpy(out + k, &vertex, sizeof(vertex));
     }
 }
 
@@ -73,11 +90,12 @@ void GenerateBillboardQuads(const ParticleDrawParams& params, const Matrix4x4f& 
     {
         const Vector3f c = modelView.MultiplyPoint3(particles.position[i]);
         const float h = HalfSize(params, c.z, renderData.sizes[i]);
-        const float s = std::sin(particles.rotation[i]);
-        const float k = std::cos(particles.rotation[i]);
+        float s;
+        float k;
+        SinCos(particles.rotation[i], s, k);
         const Vector3f a(s - k, s + k, 0.0f);
         const Vector3f b(s + k, k - s, 0.0f);
-        const CornerSet corners{{c + a * h, c + b * h, c - a * h, c - b * h}, {a, b, -a, -b}};
+        const CornerSet corners{{c + a * h, c + b * h, c - a * h, c - b * h}, a, b};
         WriteQuad(params, viewInverse, corners, renderData.colors[i], FrameOf(renderData, i), out);
     }
 }
@@ -105,7 +123,7 @@ void GenerateStretchedQuads(const ParticleDrawParams& params, const Matrix4x4f& 
             const float length = std::sqrt(n.x * n.x + n.y * n.y);
             n = length > 0.0f ? n / length : Vector3f(0.0f, 0.0f, 0.0f);
         }
-        const CornerSet corners{{c + n * h, t + n * h, t - n * h, c - n * h}, {n, n, -n, -n}};
+        const CornerSet corners{{c + n * h, t + n * h, t - n * h, c - n * h}, n, n};
         WriteQuad(params, viewInverse, corners, renderData.colors[i], FrameOf(renderData, i), out);
     }
 }
@@ -119,11 +137,12 @@ void GenerateOrientedQuads(const ParticleDrawParams& params, const Matrix4x4f& m
         const Vector3f c = modelView.MultiplyPoint3(particles.position[i]);
         const float h = HalfSize(params, c.z, renderData.sizes[i]);
         const float angle = particles.rotation[i] + kQuarterTurn;
-        const float s = std::sin(angle);
-        const float k = std::cos(angle);
+        float s;
+        float k;
+        SinCos(angle, s, k);
         const Vector3f d1 = params.basis1 * k + params.basis2 * s;
         const Vector3f d2 = params.basis2 * k - params.basis1 * s;
-        const CornerSet corners{{c + d1 * h, c + d2 * h, c - d1 * h, c - d2 * h}, {d1, d2, -d1, -d2}};
+        const CornerSet corners{{c + d1 * h, c + d2 * h, c - d1 * h, c - d2 * h}, d1, d2};
         WriteQuad(params, viewInverse, corners, renderData.colors[i], FrameOf(renderData, i), out);
     }
 }

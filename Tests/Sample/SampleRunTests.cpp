@@ -2051,7 +2051,8 @@ TEST_F(SampleRun, TheScenesEffectWakesPlayingAndListedWithTheParticleManager)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(3, std::string(), &TraceEffects);
-    EXPECT_NE(Find(lines, "Effect Sparks: alive 1 playing 1 listed 1 of 1 duration 2.00"), -1);
+    // "Sparks", "Streaks" and "Chunks" all play on awake.
+    EXPECT_NE(Find(lines, "Effect Sparks: alive 1 playing 1 listed 1 of 3 duration 2.00"), -1);
 }
 
 namespace
@@ -2270,7 +2271,8 @@ TEST_F(SampleRun, TheEffectIsSimulatedOnAWorkerWhileLateUpdateRuns)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(6, std::string(), &TraceEffectFrames);
-    const std::string expected = "Effect Sparks frame: jobs 1, on a worker 1, begun during the late update 1, "
+    // One job for each of the scene's three effects.
+    const std::string expected = "Effect Sparks frame: jobs 3, on a worker 1, begun during the late update 1, "
                                  "complete before the renderers 1, cycle advanced 1";
     EXPECT_NE(Find(lines, expected), -1) << [&] {
         std::string seen;

@@ -47,9 +47,10 @@ constexpr int kFrames = 6;
 // What the sample scene's last frame draws with the clock pinned: the sky's six faces, the floor
 // (200 triangles), the movers' cubes, the mesh maker's two quads, the text maker's line, the
 // sprite, the trail (two triangles more with every frame), the immediate-mode GUI's glyphs and
-// button, and the GUI kit's batches.
-constexpr int kSampleSceneDrawCalls = 22;
-constexpr int kSampleSceneTriangles = 424;
+// button, the GUI kit's batches, and the effects: "Sparks" and "Streaks" batched into one block
+// of quads, "Chunks" as cube copies.
+constexpr int kSampleSceneDrawCalls = 24;
+constexpr int kSampleSceneTriangles = 500;
 
 struct Image
 {
