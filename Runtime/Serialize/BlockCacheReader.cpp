@@ -12,6 +12,11 @@ void BlockCacheReader::LockBlock(int64_t block)
     m_Block = block;
     m_Cacher->LockCacheBlock(static_cast<int32_t>(block), &m_BlockStart, &m_BlockEnd);
     m_Cursor = m_BlockStart;
+    // The inline paths test against the block's end only, so it stops at the window's end.
+    const uint64_t blockFirst = static_cast<uint64_t>(block) * m_BlockSize;
+    const uint64_t blockBytes = static_cast<uint64_t>(m_BlockEnd - m_BlockStart);
+    if (m_MaximumPosition < blockFirst + blockBytes)
+        m_BlockEnd = m_MaximumPosition > blockFirst ? m_BlockStart + (m_MaximumPosition - blockFirst) : m_BlockStart;
 }
 
 void BlockCacheReader::UnlockBlock()
@@ -33,11 +38,6 @@ void BlockCacheReader::InitRead(CacheReaderBase& cacher, uint64_t position, uint
     const uint64_t block = position / m_BlockSize;
     // A block index the cacher cannot name belongs to no source; the range check below refuses it.
     LockBlock(block > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ? 0 : static_cast<int64_t>(block));
-    // The fast path of the first block must stop at the window's end.
-    const uint64_t blockFirst = static_cast<uint64_t>(m_Block) * m_BlockSize;
-    const uint64_t blockBytes = static_cast<uint64_t>(m_BlockEnd - m_BlockStart);
-    if (m_MaximumPosition < blockFirst + blockBytes)
-        m_BlockEnd = m_MaximumPosition > blockFirst ? m_BlockStart + (m_MaximumPosition - blockFirst) : m_BlockStart;
     UpdateReadCache(position);
 }
 
@@ -126,15 +126,9 @@ void BlockCacheReader::Read(void* destination, uint64_t size)
     }
 }
 
-void BlockCacheReader::ReadDirect(void* destination, uint64_t size)
+void BlockCacheReader::ReadDirectAcrossBlocks(void* destination, uint64_t size)
 {
     uint8_t* out = static_cast<uint8_t*>(destination);
-    if (static_cast<uint64_t>(m_BlockEnd - m_Cursor) >= size)
-    {
-        std::memcpy(out, m_Cursor, size);
-        m_Cursor += size;
-        return;
-    }
     uint64_t position = GetPosition();
     CheckRange(position, size);
     if (m_OutOfBounds)
@@ -169,22 +163,11 @@ void BlockCacheReader::ReadDirect(void* destination, uint64_t size)
         std::memset(out + done, 0, size - done);
 }
 
-void BlockCacheReader::Skip(uint64_t size)
+void BlockCacheReader::SkipAcrossBlocks(uint64_t size)
 {
-    if (static_cast<uint64_t>(m_BlockEnd - m_Cursor) >= size)
-    {
-        m_Cursor += size;
-        return;
-    }
     const uint64_t position = GetPosition();
     UpdateReadCache(size > std::numeric_limits<uint64_t>::max() - position ? std::numeric_limits<uint64_t>::max()
                                                                           : position + size);
-}
-
-void BlockCacheReader::Align()
-{
-    const uint64_t offset = static_cast<uint64_t>(m_Cursor - m_BlockStart);
-    Skip(((offset + 3) & ~uint64_t(3)) - offset);
 }
 
 uint64_t BlockCacheReader::GetBytesLeft() const
@@ -194,7 +177,7 @@ uint64_t BlockCacheReader::GetBytesLeft() const
     return limit > position ? limit - position : 0;
 }
 
-bool BlockCacheReader::CanReadElements(uint64_t count, uint64_t elementSize)
+bool BlockCacheReader::CanReadElementsAcrossBlocks(uint64_t count, uint64_t elementSize)
 {
     if (m_OutOfBounds)
         return false;

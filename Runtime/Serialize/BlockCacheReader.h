@@ -39,14 +39,18 @@ public:
     void GetStreamedResourceInfo(uint64_t offset, uint64_t size, StreamedResource& record) const;
 
     // The inline path of every fixed-size read: one copy inside the locked block, a call only at
-    // the block's end.
+    // the block's end. The value is stored as a T, not by a byte copy, so the compiler knows the
+    // store leaves the cursor alone and keeps it in a register over a run of reads.
     template <class T>
     void ReadValue(T& value)
     {
-        if (static_cast<size_t>(m_BlockEnd - m_Cursor) >= sizeof(T))
+        uint8_t* cursor = m_Cursor;
+        if (static_cast<size_t>(m_BlockEnd - cursor) >= sizeof(T))
         {
-            std::memcpy(&value, m_Cursor, sizeof(T));
-            m_Cursor += sizeof(T);
+            T read;
+            std::memcpy(&read, cursor, sizeof(T));
+            m_Cursor = cursor + sizeof(T);
+            value = read;
         }
         else
             Read(&value, sizeof(T));
@@ -56,19 +60,48 @@ public:
     // The crossing read behind ReadValue.
     void Read(void* destination, uint64_t size);
     // A read of any length; whole blocks go straight from the cacher into the destination.
-    void ReadDirect(void* destination, uint64_t size);
-    void Skip(uint64_t size);
-    void Align();
+    void ReadDirect(void* destination, uint64_t size)
+    {
+        if (static_cast<uint64_t>(m_BlockEnd - m_Cursor) >= size)
+        {
+            std::memcpy(destination, m_Cursor, size);
+            m_Cursor += size;
+        }
+        else
+            ReadDirectAcrossBlocks(destination, size);
+    }
+    void Skip(uint64_t size)
+    {
+        if (static_cast<uint64_t>(m_BlockEnd - m_Cursor) >= size)
+            m_Cursor += size;
+        else
+            SkipAcrossBlocks(size);
+    }
+    void Align()
+    {
+        const uint64_t offset = static_cast<uint64_t>(m_Cursor - m_BlockStart);
+        Skip(((offset + 3) & ~uint64_t(3)) - offset);
+    }
 
     // Whether count elements of at least elementSize bytes each can still come from the window.
     // When they cannot, the reader logs the corruption message (once per reader), turns out of
     // bounds and answers false: callers then read an empty container instead of allocating.
-    bool CanReadElements(uint64_t count, uint64_t elementSize);
+    bool CanReadElements(uint64_t count, uint64_t elementSize)
+    {
+        // The locked block ends at the window's end at the latest: what fits in it can be read.
+        // Both factors below 2^32 keep the product exact.
+        if (!m_OutOfBounds && (count | elementSize) <= UINT32_MAX &&
+            count * elementSize <= static_cast<uint64_t>(m_BlockEnd - m_Cursor))
+            return true;
+        return CanReadElementsAcrossBlocks(count, elementSize);
+    }
 
     uint64_t GetPosition() const
     {
         return static_cast<uint64_t>(m_Cursor - m_BlockStart) + static_cast<uint64_t>(m_Block) * m_BlockSize;
     }
+    // Bytes that can be read before the locked block or the window ends, whichever comes first.
+    uint64_t GetBytesLeftInBlock() const { return static_cast<uint64_t>(m_BlockEnd - m_Cursor); }
     // Bytes from the position to the end of the window (or of the source, when that comes first).
     uint64_t GetBytesLeft() const;
     bool IsOutOfBounds() const { return m_OutOfBounds; }
@@ -76,6 +109,9 @@ public:
 
 private:
     void UpdateReadCache(uint64_t position);
+    void SkipAcrossBlocks(uint64_t size);
+    void ReadDirectAcrossBlocks(void* destination, uint64_t size);
+    bool CanReadElementsAcrossBlocks(uint64_t count, uint64_t elementSize);
     void CheckRange(uint64_t position, uint64_t size);
     void ReportOutOfBounds(uint64_t end, const char* comparison, uint64_t limit);
     void LockBlock(int64_t block);

@@ -270,9 +270,7 @@ struct SerializeTraits<AnimationCurveTpl<T>>
         transfer.Transfer(postInfinity, "m_PostInfinity", kHidden);
         if constexpr (TransferFunction::kIsReading)
         {
-            data.SetPreInfinity(static_cast<CurveWrapMode>(preInfinity));
-            data.SetPostInfinity(static_cast<CurveWrapMode>(postInfinity));
-            data.InvalidateCache();
+            data.SetWrapModes(static_cast<CurveWrapMode>(preInfinity), static_cast<CurveWrapMode>(postInfinity));
         }
     }
 };

@@ -174,6 +174,48 @@ TEST(BlockCacheReader, WindowEndingInsideTheFirstBlockRefusesTheNextByte)
     reader.End();
 }
 
+TEST(BlockCacheReader, WindowEndingInsideALaterBlockStopsEveryReadThere)
+{
+    // The window [4, 40) ends inside the third block: each kind of read standing 4 bytes before
+    // its end may take those 4 bytes and no more, however far the block goes on.
+    PatternSource source(64, 16);
+    MemoryCacherReadBlocks cacher(source.blocks.data(), 64, 16);
+    struct Case
+    {
+        const char* name;
+        bool (*readEight)(BlockCacheReader&);
+        bool (*readFour)(BlockCacheReader&);
+    };
+    const Case cases[] = {
+        {"ReadValue",
+         [](BlockCacheReader& r) { uint64_t v = ~uint64_t(0); r.ReadValue(v); return v != 0; },
+         [](BlockCacheReader& r) { uint32_t v = 0; r.ReadValue(v); return (v & 0xFF) == PatternByte(36); }},
+        {"ReadDirect",
+         [](BlockCacheReader& r) { uint8_t v[8] = {1, 1, 1, 1, 1, 1, 1, 1}; r.ReadDirect(v, 8); return v[0] != 0 || v[7] != 0; },
+         [](BlockCacheReader& r) { uint8_t v[4] = {}; r.ReadDirect(v, 4); return v[3] == PatternByte(39); }},
+        {"CanReadElements",
+         [](BlockCacheReader& r) { return r.CanReadElements(2, 4); },
+         [](BlockCacheReader& r) { return r.CanReadElements(1, 4); }},
+    };
+    for (const Case& test : cases)
+    {
+        ConsoleCapture capture;
+        BlockCacheReader reader;
+        reader.InitRead(cacher, 4, 36);
+        reader.Skip(32);
+        EXPECT_TRUE(test.readFour(reader)) << test.name;
+        EXPECT_FALSE(reader.IsOutOfBounds()) << test.name;
+        reader.End();
+
+        reader.InitRead(cacher, 4, 36);
+        reader.Skip(32);
+        EXPECT_FALSE(test.readEight(reader)) << test.name << ": nothing from past the window";
+        EXPECT_TRUE(reader.IsOutOfBounds()) << test.name;
+        EXPECT_TRUE(capture.Contains("[Position out of bounds! 44 > 40]")) << test.name;
+        reader.End();
+    }
+}
+
 TEST(BlockCacheReader, ReadEndingAtTheFileLengthSucceedsOneMoreFailsOnce)
 {
     PatternSource source(40, 16);

@@ -257,9 +257,49 @@ private:
         count = stored;
         if (bulk)
             cache.ReadDirect(elements, static_cast<uint64_t>(stored) * sizeof(T));
+        else if constexpr (OffsetPointer<T>)
+            ReadPartArray(elements, stored);
         else
             for (uint32_t i = 0; i < stored; ++i)
                 Transfer(elements[i], "data");
+    }
+
+    // The parts of an array of part pointers, all new: when their least stream size shows they
+    // can all be read from the bytes at hand, they share one allocation and plain parts are read
+    // as one run of bytes. Otherwise each part is allocated as it is read, so a damaged stream
+    // keeps the parts read before its end.
+    template <class Part>
+    void ReadPartArray(OffsetPtr<Part>* pointers, uint32_t count)
+    {
+        constexpr size_t kAlignment = BlobRecordAlignmentOf<Part>();
+        constexpr size_t kStride = (sizeof(Part) + kAlignment - 1) & ~(kAlignment - 1);
+        auto& cache = m_Transfer.GetCache();
+        Part* parts = nullptr;
+        if (static_cast<uint64_t>(count) * BlobStreamSizeOf<Part>() <= cache.GetBytesLeftInBlock())
+            parts = static_cast<Part*>(m_Allocator.Allocate(static_cast<size_t>(count) * kStride, kAlignment));
+        if (parts == nullptr)
+        {
+            for (uint32_t i = 0; i < count; ++i)
+                Transfer(pointers[i], "data");
+            return;
+        }
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(parts);
+        if constexpr (IsBulk<Part>() && kStride == sizeof(Part))
+        {
+            if ((m_Transfer.GetFlags() & kTransferSwapEndian) == 0)
+            {
+                for (uint32_t i = 0; i < count; ++i)
+                    pointers[i].Set(parts + i);
+                cache.ReadDirect(parts, static_cast<uint64_t>(count) * sizeof(Part));
+                return;
+            }
+        }
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            Part* part = new (bytes + i * kStride) Part();
+            pointers[i].Set(part);
+            Transfer(*part, "data");
+        }
     }
 
     template <class T>

@@ -107,6 +107,13 @@ public:
     CurveWrapMode GetPostInfinity() const { return m_PostInfinity; }
     void SetPreInfinity(CurveWrapMode mode) { m_PreInfinity = mode; InvalidateCache(); }
     void SetPostInfinity(CurveWrapMode mode) { m_PostInfinity = mode; InvalidateCache(); }
+    // Both modes with one reset of the caches, as a read that has just replaced the keys needs.
+    void SetWrapModes(CurveWrapMode pre, CurveWrapMode post)
+    {
+        m_PreInfinity = pre;
+        m_PostInfinity = post;
+        InvalidateCache();
+    }
 
     const Cache& GetEvaluationCache() const { return m_EvaluationCache; }
     const Cache& GetClampCache() const { return m_ClampCache; }
