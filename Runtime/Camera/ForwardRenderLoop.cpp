@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightShaderParameters.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderQueueSortKeys.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Camera/ReplacementDrawQueue.h"
@@ -282,40 +283,18 @@ bool IsForwardPassEnabled(uint32_t enabledOptions, uint32_t requiredOptions, int
     return lightMode == forward_loop::kModeForwardBase || (lightMode == forward_loop::kModeForwardAdd && hasAdditiveLights);
 }
 
+constexpr DrawStateSortKeys kForwardStateKeys{kForwardPassFirstBit, kForwardPassIndexMask, true, true};
+
 bool CompareOpaqueForwardItems(const RenderQueueEntry* entries, const ForwardPassItem& a, const ForwardPassItem& b)
 {
     const RenderQueueEntry& ea = entries[a.objectIndex];
     const RenderQueueEntry& eb = entries[b.objectIndex];
-    if (EntrySortingLayer(ea) != EntrySortingLayer(eb))
-        return EntrySortingLayer(ea) < EntrySortingLayer(eb);
-    if (EntrySortingOrder(ea) != EntrySortingOrder(eb))
-        return EntrySortingOrder(ea) < EntrySortingOrder(eb);
-    if (ea.queue != eb.queue)
-        return ea.queue < eb.queue;
-    const bool firstA = (a.passWord & kForwardPassFirstBit) != 0;
-    const bool firstB = (b.passWord & kForwardPassFirstBit) != 0;
-    if (firstA != firstB)
-        return firstA;
-    if (ea.lightmapIndex != eb.lightmapIndex)
-        return ea.lightmapIndex < eb.lightmapIndex;
-    if (ea.staticBatchKey != eb.staticBatchKey)
-        return ea.staticBatchKey > eb.staticBatchKey;
-    if (ea.staticBatchKey == 0 && ea.materialIndex != eb.materialIndex)
-        return ea.materialIndex < eb.materialIndex;
-    const int32_t shaderA = ea.shader->GetInstanceID(), shaderB = eb.shader->GetInstanceID();
-    if (shaderA != shaderB)
-        return shaderA < shaderB;
-    const int32_t materialA = ea.material->GetInstanceID(), materialB = eb.material->GetInstanceID();
-    if (materialA != materialB)
-        return materialA < materialB;
-    if (ForwardPassIndex(a.passWord) != ForwardPassIndex(b.passWord))
-        return ForwardPassIndex(a.passWord) < ForwardPassIndex(b.passWord);
-    const float distanceA = EntrySortDistance(ea), distanceB = EntrySortDistance(eb);
-    if (distanceA != distanceB)
-        return distanceA > distanceB;
-    const uint16_t keyA = static_cast<uint16_t>(ea.secondarySortKey), keyB = static_cast<uint16_t>(eb.secondarySortKey);
-    if (keyA != keyB)
-        return keyA > keyB;
+    if (const auto order = CompareLayerOrderQueue(ea, eb); order != 0)
+        return order < 0;
+    if (const auto order = CompareDrawState(kForwardStateKeys, ea, a, eb, b); order != 0)
+        return order < 0;
+    if (const auto order = CompareDistanceThenKey(eb, ea); order != 0)
+        return order < 0;
     return a.objectIndex < b.objectIndex;
 }
 
@@ -324,36 +303,12 @@ bool CompareTransparentForwardItems(const RenderQueueEntry* entries, const Forwa
 {
     const RenderQueueEntry& ea = entries[a.objectIndex];
     const RenderQueueEntry& eb = entries[b.objectIndex];
-    if (EntrySortingLayer(ea) != EntrySortingLayer(eb))
-        return EntrySortingLayer(ea) < EntrySortingLayer(eb);
-    if (EntrySortingOrder(ea) != EntrySortingOrder(eb))
-        return EntrySortingOrder(ea) < EntrySortingOrder(eb);
-    if (ea.queue != eb.queue)
-        return ea.queue < eb.queue;
-    const float distanceA = EntrySortDistance(ea), distanceB = EntrySortDistance(eb);
-    if (distanceA != distanceB)
-        return distanceA < distanceB;
-    const uint16_t keyA = static_cast<uint16_t>(ea.secondarySortKey), keyB = static_cast<uint16_t>(eb.secondarySortKey);
-    if (keyA != keyB)
-        return keyA < keyB;
-    const bool firstA = (a.passWord & kForwardPassFirstBit) != 0;
-    const bool firstB = (b.passWord & kForwardPassFirstBit) != 0;
-    if (firstA != firstB)
-        return firstA;
-    if (ea.lightmapIndex != eb.lightmapIndex)
-        return ea.lightmapIndex < eb.lightmapIndex;
-    if (ea.staticBatchKey != eb.staticBatchKey)
-        return ea.staticBatchKey > eb.staticBatchKey;
-    if (ea.staticBatchKey == 0 && ea.materialIndex != eb.materialIndex)
-        return ea.materialIndex < eb.materialIndex;
-    const int32_t shaderA = ea.shader->GetInstanceID(), shaderB = eb.shader->GetInstanceID();
-    if (shaderA != shaderB)
-        return shaderA < shaderB;
-    const int32_t materialA = ea.material->GetInstanceID(), materialB = eb.material->GetInstanceID();
-    if (materialA != materialB)
-        return materialA < materialB;
-    if (ForwardPassIndex(a.passWord) != ForwardPassIndex(b.passWord))
-        return ForwardPassIndex(a.passWord) < ForwardPassIndex(b.passWord);
+    if (const auto order = CompareLayerOrderQueue(ea, eb); order != 0)
+        return order < 0;
+    if (const auto order = CompareDistanceThenKey(ea, eb); order != 0)
+        return order < 0;
+    if (const auto order = CompareDrawState(kForwardStateKeys, ea, a, eb, b); order != 0)
+        return order < 0;
     return a.objectIndex < b.objectIndex;
 }
 

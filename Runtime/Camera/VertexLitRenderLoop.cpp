@@ -9,6 +9,7 @@
 #include "Runtime/Camera/ForwardObjectLights.h"
 #include "Runtime/Camera/LightShaderParameters.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderQueueSortKeys.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ReplacementDrawQueue.h"
 #include "Runtime/Gfx/GfxDevice.h"
@@ -159,38 +160,18 @@ bool IsVertexLitPassEnabled(uint32_t enabledOptions, uint32_t requiredOptions, i
     return lightMode == (rgbmLightmaps ? vertex_lit_loop::kModeVertexLMRGBM : vertex_lit_loop::kModeVertexLM);
 }
 
+constexpr DrawStateSortKeys kVertexLitStateKeys{kVertexLitPassFirstBit, kVertexLitPassIndexMask, false, false};
+
 bool CompareOpaqueVertexLitItems(const RenderQueueEntry* entries, const ForwardPassItem& a, const ForwardPassItem& b)
 {
     const RenderQueueEntry& ea = entries[a.objectIndex];
     const RenderQueueEntry& eb = entries[b.objectIndex];
-    if (EntrySortingLayer(ea) != EntrySortingLayer(eb))
-        return EntrySortingLayer(ea) < EntrySortingLayer(eb);
-    if (EntrySortingOrder(ea) != EntrySortingOrder(eb))
-        return EntrySortingOrder(ea) < EntrySortingOrder(eb);
-    if (ea.queue != eb.queue)
-        return ea.queue < eb.queue;
-    const bool firstA = (a.passWord & kVertexLitPassFirstBit) != 0;
-    const bool firstB = (b.passWord & kVertexLitPassFirstBit) != 0;
-    if (firstA != firstB)
-        return firstA;
-    if (ea.lightmapIndex != eb.lightmapIndex)
-        return ea.lightmapIndex < eb.lightmapIndex;
-    if (ea.staticBatchKey != eb.staticBatchKey)
-        return ea.staticBatchKey < eb.staticBatchKey;
-    if (ea.staticBatchKey == 0 && ea.materialIndex != eb.materialIndex)
-        return ea.materialIndex < eb.materialIndex;
-    const int32_t materialA = ea.material->GetInstanceID(), materialB = eb.material->GetInstanceID();
-    if (materialA != materialB)
-        return materialA < materialB;
-    const uint32_t passA = a.passWord & kVertexLitPassIndexMask, passB = b.passWord & kVertexLitPassIndexMask;
-    if (passA != passB)
-        return passA < passB;
-    const float distanceA = EntrySortDistance(ea), distanceB = EntrySortDistance(eb);
-    if (distanceA != distanceB)
-        return distanceA > distanceB;
-    const uint16_t keyA = static_cast<uint16_t>(ea.secondarySortKey), keyB = static_cast<uint16_t>(eb.secondarySortKey);
-    if (keyA != keyB)
-        return keyA > keyB;
+    if (const auto order = CompareLayerOrderQueue(ea, eb); order != 0)
+        return order < 0;
+    if (const auto order = CompareDrawState(kVertexLitStateKeys, ea, a, eb, b); order != 0)
+        return order < 0;
+    if (const auto order = CompareDistanceThenKey(eb, ea); order != 0)
+        return order < 0;
     return a.objectIndex < b.objectIndex;
 }
 
@@ -199,34 +180,12 @@ bool CompareTransparentVertexLitItems(const RenderQueueEntry* entries, const For
 {
     const RenderQueueEntry& ea = entries[a.objectIndex];
     const RenderQueueEntry& eb = entries[b.objectIndex];
-    if (EntrySortingLayer(ea) != EntrySortingLayer(eb))
-        return EntrySortingLayer(ea) < EntrySortingLayer(eb);
-    if (EntrySortingOrder(ea) != EntrySortingOrder(eb))
-        return EntrySortingOrder(ea) < EntrySortingOrder(eb);
-    if (ea.queue != eb.queue)
-        return ea.queue < eb.queue;
-    const float distanceA = EntrySortDistance(ea), distanceB = EntrySortDistance(eb);
-    if (distanceA != distanceB)
-        return distanceA < distanceB;
-    const uint16_t keyA = static_cast<uint16_t>(ea.secondarySortKey), keyB = static_cast<uint16_t>(eb.secondarySortKey);
-    if (keyA != keyB)
-        return keyA < keyB;
-    const bool firstA = (a.passWord & kVertexLitPassFirstBit) != 0;
-    const bool firstB = (b.passWord & kVertexLitPassFirstBit) != 0;
-    if (firstA != firstB)
-        return firstA;
-    if (ea.lightmapIndex != eb.lightmapIndex)
-        return ea.lightmapIndex < eb.lightmapIndex;
-    if (ea.staticBatchKey != eb.staticBatchKey)
-        return ea.staticBatchKey < eb.staticBatchKey;
-    if (ea.staticBatchKey == 0 && ea.materialIndex != eb.materialIndex)
-        return ea.materialIndex < eb.materialIndex;
-    const int32_t materialA = ea.material->GetInstanceID(), materialB = eb.material->GetInstanceID();
-    if (materialA != materialB)
-        return materialA < materialB;
-    const uint32_t passA = a.passWord & kVertexLitPassIndexMask, passB = b.passWord & kVertexLitPassIndexMask;
-    if (passA != passB)
-        return passA < passB;
+    if (const auto order = CompareLayerOrderQueue(ea, eb); order != 0)
+        return order < 0;
+    if (const auto order = CompareDistanceThenKey(ea, eb); order != 0)
+        return order < 0;
+    if (const auto order = CompareDrawState(kVertexLitStateKeys, ea, a, eb, b); order != 0)
+        return order < 0;
     return a.objectIndex < b.objectIndex;
 }
 
