@@ -280,6 +280,8 @@ public:
     // What a draw sends the encoder of the render states: the depth-stencil state with the
     // stencil reference, and the raster state, each only when it changed since it was last sent.
     void ApplyRenderStatesForDraw(MTLRenderCommandEncoder& encoder);
+    // Clears the stream bindings a draw's vertex descriptor does not lay out.
+    void UnbindStreamsNotLaidOut(MTLRenderCommandEncoder& encoder, uint32_t streamMask);
     bool IsRasterDirty() const { return m_RasterDirty; }
     bool IsDepthStencilDirty() const { return m_DepthStencilDirty; }
     int GetStencilRef() const { return m_StencilRef; }

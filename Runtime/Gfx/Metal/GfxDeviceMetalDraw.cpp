@@ -66,6 +66,22 @@ void GfxDeviceMetal::ForgetVertexBufferBindings()
     }
 }
 
+void GfxDeviceMetal::UnbindStreamsNotLaidOut(MTLRenderCommandEncoder& encoder, uint32_t streamMask)
+{
+    // A stream left bound by an earlier draw is not read by this one, but a bound buffer counts as
+    // read by the frame from its offset on: the dynamic ring, which the next frame writes further
+    // along, would then look rewritten while in flight.
+    for (int stream = 0; stream < kMaxVertexStreams; ++stream)
+    {
+        VertexBufferBinding& binding = m_VertexBufferBindings[stream];
+        if (binding.buffer == nullptr || (streamMask & (1u << stream)) != 0)
+            continue;
+        encoder.setVertexBuffer(nullptr, 0, static_cast<uint32_t>(stream + 1));
+        MetalRelease(binding.buffer);
+        binding = VertexBufferBinding();
+    }
+}
+
 void GfxDeviceMetal::BindDefaultAttributeBuffer()
 {
     MetalEnsureRenderPass();
@@ -166,6 +182,7 @@ bool GfxDeviceMetal::PrepareDraw(const VertexDescriptorEntryMetal* layout, const
         encoder->setRenderPipelineState(pipeline);
     }
     ApplyRenderStatesForDraw(*encoder);
+    UnbindStreamsNotLaidOut(*encoder, layout->streamMask);
     if (fogMode > 0)
         BindFogBuffer(*encoder);
     return true;

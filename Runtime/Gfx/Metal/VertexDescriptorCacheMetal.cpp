@@ -145,7 +145,10 @@ VertexDescriptorEntryMetal VertexDescriptorCacheMetal::BuildDescriptor(const Lay
     {
         const uint32_t stride = (key.packedStrides >> (8 * stream)) & 0xFF;
         if (stride != 0 && (usedStreams & (1u << stream)) != 0)
+        {
             builder.Layout(stream + 1, stride, MTLVertexStepFunction::PerVertex, 1);
+            entry.streamMask |= static_cast<uint8_t>(1u << stream);
+        }
     }
     if (entry.needsDefaultAttribute)
         builder.DefaultAttributeLayout();
@@ -227,6 +230,7 @@ VertexDescriptorEntryMetal VertexDescriptorCacheMetal::BuildImmediateDescriptor(
             builder.Attribute(attribute++, MTLVertexFormatFloat3, coordinateOffset(stage), kBuffer);
     }
     builder.Layout(kBuffer, kImmediateStride, MTLVertexStepFunction::PerVertex, 1);
+    entry.streamMask = 1u << (kBuffer - 1);
     if (channelMask & 32u)
     {
         builder.Attribute(attribute++, MTLVertexFormatFloat4, 0, kDefaultAttributeBufferIndex);

@@ -18,6 +18,9 @@ struct VertexDescriptorEntryMetal
     // The descriptor reads inputs the vertex data lacks from the default attribute (four 1.0
     // floats at vertex-buffer index 5), which the draw then has to bind.
     bool needsDefaultAttribute = false;
+    // Bit s: the descriptor lays out mesh stream s (vertex-buffer index s + 1). The draw reads no
+    // other stream.
+    uint8_t streamMask = 0;
 };
 
 // Which texture stages generate coordinates from the position or from the normal; the

@@ -326,6 +326,43 @@ TEST_F(MetalDrawTest, TheTransientBufferIsAppendedToAndReplacedNeverRewound)
     EXPECT_TRUE(MetalValidationErrors().empty()) << MetalValidationErrors().front();
 }
 
+// A stream bound by an earlier draw and not laid out by the next is unbound: a bound buffer counts
+// as read from its offset to its end, and the next frame writes the transient buffer further
+// along while this one is still on the GPU.
+TEST_F(MetalDrawTest, AStreamTheDrawDoesNotLayOutIsUnboundSoLaterFramesMayWriteBehindIt)
+{
+    DynamicMetalVBO dynamic(Device(), 4096, 256);
+    const ShaderChannelMap channels = PositionAndColorInputs();
+    std::vector<MTLCommandBuffer*> inFlight;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        BeginShellFrame();
+        BindProgramPass();
+        // Position and colour; then normals only, so both inputs come from the default attribute
+        // and the draw's descriptor lays out no stream.
+        for (uint32_t channelMask : {5u, 2u})
+        {
+            void* vertices = nullptr;
+            void* indices = nullptr;
+            ASSERT_TRUE(dynamic.AcquireBlock(channelMask, 4, 0, 1, &vertices, &indices));
+            std::memset(vertices, 0x40 + frame, 4 * GetDefaultVertexStride(channelMask));
+            dynamic.ReleaseBlock(4, 0);
+            dynamic.DrawBlock(channels);
+        }
+        bool unbound = false;
+        for (const MTLCommandRecord& record : Records(MTLCommandKind::SetVertexBuffer))
+            unbound = unbound || (record.index == 1 && record.object == nullptr);
+        EXPECT_TRUE(unbound);
+        MTLCommandBuffer* commandBuffer = MetalTakeCommandBuffer();
+        commandBuffer->commit();
+        inFlight.push_back(commandBuffer);
+    }
+    m_Queue->CompleteCommitted();
+    for (MTLCommandBuffer* commandBuffer : inFlight)
+        MetalRelease(commandBuffer);
+    EXPECT_TRUE(MetalValidationErrors().empty()) << MetalValidationErrors().front();
+}
+
 TEST_F(MetalDrawTest, ASegmentOfNoVerticesReservesRoomForEight)
 {
     DynamicMetalVBO dynamic(Device(), 256, 64);
