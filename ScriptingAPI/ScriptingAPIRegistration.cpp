@@ -27,6 +27,7 @@
 #include "ScriptingAPI/Application/Touch.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
+#include "ScriptingAPI/Canvas/CanvasRenderer.h"
 #include "ScriptingAPI/Canvas/DrivenTransformProperties.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
 #include "ScriptingAPI/Canvas/RectTransformUtility.h"
@@ -108,6 +109,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkRectTransformUtilityClasses),
         reinterpret_cast<void*>(&LinkDrivenTransformPropertiesClasses),
         reinterpret_cast<void*>(&LinkCanvasClasses),
+        reinterpret_cast<void*>(&LinkCanvasRendererClasses),
         reinterpret_cast<void*>(&LinkYieldInstructionClasses),
         reinterpret_cast<void*>(&LinkResourceClasses),
         reinterpret_cast<void*>(&LinkAssetBundleClasses),

@@ -18,6 +18,7 @@
 #include "Runtime/Bindings/GuiFontBindings.h"
 #include "Runtime/Bindings/SpriteBindings.h"
 #include "Runtime/Bindings/CameraBindings.h"
+#include "Runtime/Bindings/CanvasRendererBindings.h"
 #include "Runtime/Bindings/RendererBindings.h"
 #include "Runtime/Bindings/RectTransformBindings.h"
 #include "Runtime/Bindings/CanvasBindings.h"
@@ -88,6 +89,7 @@ inline constexpr std::array kBindingFamilies{
     &RegisterRendererBindings,
     &RegisterRectTransformBindings,
     &RegisterCanvasBindings,
+    &RegisterCanvasRendererBindings,
     &RegisterParticleSystemBindings,
     &RegisterYieldInstructionBindings,
     &RegisterLoadingThreadAttachment,

@@ -2,6 +2,7 @@
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/ScriptComponentFunctions.h"
 #include "Runtime/Foundation/Utilities/UnicodeConversion.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"

@@ -66,7 +66,6 @@ using NavMesh = BareClass<194>;
 using NavMeshAgent = BareClass<195>;
 using NavMeshSettings = BareClass<196>;
 using NavMeshObstacle = BareClass<208>;
-using CanvasRenderer = BareClass<222>;
 using AnchoredJoint2D = BareClass<229>;
 using Joint2D = BareClass<230>;
 using SpringJoint2D = BareClass<231>;

@@ -51,9 +51,15 @@ Canvas::Canvas(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mo
 
 Canvas::~Canvas()
 {
+    // Renderers keep pointers to their slots' canvas only while registered.
+    ClearEntriesForRebuild();
+    if (!HasCanvasManager())
+        return;
+    GetCanvasManager().ForgetCanvas(this);
+    ReleaseMeshBatches();
     // A canvas deleted without being deactivated first (made and dropped in code) must not stay
     // listed where the frame would reach it.
-    if (!IsAddedToManager() || !HasCanvasManager())
+    if (!IsAddedToManager())
         return;
     LeaveListPlace();
     for (Canvas* nested : m_NestedCanvases)
@@ -256,6 +262,8 @@ void Canvas::RemoveFromManager()
     BroadcastToSubtree(kOnCanvasHierarchyChanged);
     m_ParentCanvas = nullptr;
     m_NestedCanvases.clear();
+    GetCanvasManager().ForgetCanvas(this);
+    ReleaseMeshBatches();
 }
 
 void Canvas::OnTransformChanged(int32_t bits)

@@ -4,8 +4,11 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/UI/CanvasBatchTypes.h"
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 class RectTransform;
@@ -96,6 +99,35 @@ public:
     bool IsGeometryDirty() const { return m_GeometryDirty; }
     bool IsBoundsDirty() const { return m_BoundsDirty; }
     void ClearDirtyFlags() { m_OrderDirty = m_GeometryDirty = false; }
+    void SetOrderDirty() { m_OrderDirty = true; }
+    void SetGeometryDirty() { m_GeometryDirty = true; }
+    void MarkBoundsDirty() { m_BoundsDirty = true; }
+
+    // The element entries and the slots that own them (batching).
+    // Appends a fresh entry for the slot and points the slot at it; both dirty flags set.
+    void AddEntry(CanvasRendererSlot& slot);
+    // Detaches the slot; its entry stays until the next order rebuild, which this requests.
+    void RemoveEntry(CanvasRendererSlot& slot);
+    std::vector<CanvasElementEntry>& GetEntries() { return m_Entries; }
+    const std::vector<CanvasRendererSlot*>& GetSlots() const { return m_Slots; }
+    const std::map<uint32_t, CanvasMeshBatch>& GetMeshBatches() const { return m_MeshBatches; }
+    std::map<uint32_t, CanvasMeshBatch>& GetMeshBatches() { return m_MeshBatches; }
+    // Brings the entries up to date and regenerates the meshes when needed; whether any batch
+    // exists.
+    bool PrepareBatches();
+    // Rebuilds the entry list from the renderers below, in hierarchy order.
+    void RebuildOrder();
+    // Draws on top of the screen with the overlay projection (nested canvases at their places).
+    void DrawOverlay();
+    // Hands every batch to the camera (null: all cameras) as a renderer of its own, numbered
+    // by the shared counter.
+    void SubmitBatches(Camera* camera, uint16_t& counter);
+    // The union of the meshes' and nested canvases' bounds in root-canvas space, cached.
+    AABB GetCachedBounds();
+    // Destroys the meshes and the texture copies; the entries and slots are let go too.
+    void ReleaseMeshBatches();
+    // The private copy of the material with the texture as "_MainTex", made once per pair.
+    int32_t GetTextureMaterial(int32_t material, int32_t texture);
     // The root canvas's world-to-local matrix, which the batches are built in.
     const Matrix4x4f& GetCanvasMatrix() const { return m_CanvasMatrix; }
     float GetPlaceholderIndex() const { return m_PlaceholderIndex; }
@@ -143,6 +175,19 @@ private:
     bool m_GeometryDirty = false;
     int16_t m_SortingLayerValue = 0;
     std::vector<Canvas*> m_NestedCanvases;
+    std::vector<CanvasRendererSlot*> m_Slots;
+    std::vector<CanvasElementEntry> m_Entries;
+    std::map<uint32_t, CanvasMeshBatch> m_MeshBatches;
+    std::map<std::pair<int32_t, int32_t>, int32_t> m_TextureMaterials;
+    MinMaxAABB m_Bounds;
+
+    void ClearEntriesForRebuild();
+    void GenerateBatches(const CanvasElementEntry* entries, size_t count, float canvasAlpha);
+    void FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, size_t batchCount, const CanvasSortKey* keys,
+                  float canvasAlpha);
+    void DrawOverlayBatches(const Matrix4x4f& projection, size_t& nextNested);
+    void SubmitWalk(Camera* camera, uint16_t& counter, size_t& nextNested, const Matrix4x4f& rootMatrix,
+                    const AABB& rootBounds, uint32_t sortingKey);
 };
 
 template <class TransferFunction>

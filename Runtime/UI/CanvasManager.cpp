@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasRenderer.h"
 
 #include <algorithm>
 
@@ -68,6 +69,55 @@ void CanvasManager::RemoveCanvas(Canvas* canvas)
     const auto found = std::find(m_Canvases.begin(), m_Canvases.end(), canvas);
     if (found != m_Canvases.end())
         m_Canvases.erase(found);
+    m_DirtyRenderers.erase(canvas);
+}
+
+void CanvasManager::AddDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer)
+{
+    if (canvas == nullptr)
+        return;
+    std::vector<CanvasRenderer*>& set = m_DirtyRenderers[canvas];
+    if (std::find(set.begin(), set.end(), renderer) == set.end())
+        set.push_back(renderer);
+}
+
+void CanvasManager::RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer)
+{
+    const auto found = m_DirtyRenderers.find(canvas);
+    if (found != m_DirtyRenderers.end())
+        std::erase(found->second, renderer);
+    std::erase(m_Applying, renderer);
+}
+
+void CanvasManager::UpdateDirtyRenderers(Canvas* canvas)
+{
+    const auto found = m_DirtyRenderers.find(canvas);
+    if (found == m_DirtyRenderers.end() || found->second.empty())
+        return;
+    m_Applying.swap(found->second);
+    // Applying may destroy nothing, but a renderer removed meanwhile leaves m_Applying.
+    for (size_t i = 0; i < m_Applying.size(); ++i)
+        m_Applying[i]->ApplyDirtyBits();
+    m_Applying.clear();
+}
+
+void CanvasManager::ForgetRenderer(CanvasRenderer* renderer)
+{
+    for (auto& [canvas, set] : m_DirtyRenderers)
+        std::erase(set, renderer);
+    std::erase(m_Applying, renderer);
+}
+
+void CanvasManager::ForgetCanvas(Canvas* canvas)
+{
+    m_DirtyRenderers.erase(canvas);
+}
+
+bool CanvasManager::IsDirtyRenderer(Canvas* canvas, const CanvasRenderer* renderer) const
+{
+    const auto found = m_DirtyRenderers.find(canvas);
+    return found != m_DirtyRenderers.end() &&
+           std::find(found->second.begin(), found->second.end(), renderer) != found->second.end();
 }
 
 void CanvasManager::SortCanvases()
@@ -120,13 +170,20 @@ void CanvasManager::InvokeSendWillRenderCanvases()
     invocation.InvokeWithoutExceptionOut();
 }
 
-// Batches join the cameras' queues once canvas renderers are batched; a canvas has none yet.
 void CanvasManager::SubmitWorldSpaceCanvases()
 {
+    uint16_t counter = 0;
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
+        if (m_Canvases[i]->GetRenderMode() == Canvas::kWorldSpace)
+            m_Canvases[i]->SubmitBatches(nullptr, counter);
 }
 
 void CanvasManager::SubmitCameraSpaceCanvases()
 {
+    uint16_t counter = 0;
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
+        if (m_Canvases[i]->GetRenderMode() == Canvas::kScreenSpaceCamera)
+            m_Canvases[i]->SubmitBatches(m_Canvases[i]->GetWorldCamera(), counter);
 }
 
 void CanvasManager::RenderOverlays()
@@ -142,7 +199,9 @@ void CanvasManager::RenderOverlays()
     device->SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     static const int32_t zTestMode = FastPropertyName::FromString("kesto_GUIZTestMode");
     GetGlobalShaderProperties().SetFloat(zTestMode, kGUIZTestAlways);
-    // Overlay canvases are drawn here, in list order, once canvas renderers are batched.
+    for (size_t i = 0; i < m_Canvases.size(); ++i)
+        if (m_Canvases[i]->GetRenderMode() == Canvas::kScreenSpaceOverlay)
+            m_Canvases[i]->DrawOverlay();
 }
 
 void InstallCanvasLoopHooks()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 class Canvas;
 class Camera;
+class CanvasRenderer;
 
 // The canvases drawn on their own (roots, and nested canvases that override sorting), and the
 // canvas work of the frame: sizing root rectangles, placing camera-space canvases, the scripts'
@@ -21,6 +23,17 @@ public:
     void SortCanvases();
     const std::vector<Canvas*>& GetCanvases() const { return m_Canvases; }
 
+    // The renderers whose entries have pending updates, per canvas; each at most once. Adding
+    // for a null canvas does nothing.
+    void AddDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer);
+    void RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer);
+    // Applies every pending renderer's bits, then empties the set (its room is kept).
+    void UpdateDirtyRenderers(Canvas* canvas);
+    bool IsDirtyRenderer(Canvas* canvas, const CanvasRenderer* renderer) const;
+    // A renderer or canvas going away leaves every set.
+    void ForgetRenderer(CanvasRenderer* renderer);
+    void ForgetCanvas(Canvas* canvas);
+
     // The frame's steps, in frame order.
     void UpdateCanvasRects();
     void UpdateCameraSpaceCanvases();
@@ -31,6 +44,9 @@ public:
 
 private:
     std::vector<Canvas*> m_Canvases;
+    std::unordered_map<Canvas*, std::vector<CanvasRenderer*>> m_DirtyRenderers;
+    // The set being applied, swapped out so that renderers joining meanwhile land in the next.
+    std::vector<CanvasRenderer*> m_Applying;
 };
 
 CanvasManager& GetCanvasManager();

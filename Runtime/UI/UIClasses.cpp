@@ -6,7 +6,7 @@
 void RegisterUIClasses()
 {
     // The module's order: renderers, groups, rect transforms, canvases.
-    AddClassCallbacksOfAll<BareClass<222>, CanvasGroup, RectTransform, Canvas>();
+    AddClassCallbacksOfAll<CanvasRenderer, CanvasGroup, RectTransform, Canvas>();
 }
 
 void InstallUIModule()

@@ -3,10 +3,16 @@
 #include "Runtime/Objects/ClassType.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 
-// The UI module's classes: rect transforms, canvases and canvas groups (canvas renderers stay
-// bare until they are built).
+// The UI module's classes: canvas renderers, canvas groups, rect transforms and canvases.
+
+template <>
+struct ClassType<CanvasRenderer::kClassID>
+{
+    using type = CanvasRenderer;
+};
 
 template <>
 struct ClassType<RectTransform::kClassID>

@@ -1,7 +1,13 @@
 #include "ScriptingAPI/Text/TextRecords.h"
 
+#include "Kits/Lintra/LintraClassInit.h"
+
 namespace KestoEngine
 {
+Color32 UIVertex::s_DefaultColor;
+Vector4 UIVertex::s_DefaultTangent;
+UIVertex UIVertex::simpleVert;
+
 // clang-format off
 LINTRA_STRUCT(UIVertex, "KestoEngine.dll", "KestoEngine", "UIVertex", lintra::kClassPublic)
     LINTRA_FIELD(position, lintra::kFieldPublic)
@@ -10,6 +16,10 @@ LINTRA_STRUCT(UIVertex, "KestoEngine.dll", "KestoEngine", "UIVertex", lintra::kC
     LINTRA_FIELD(uv0, lintra::kFieldPublic)
     LINTRA_FIELD(uv1, lintra::kFieldPublic)
     LINTRA_FIELD(tangent, lintra::kFieldPublic)
+    LINTRA_STATIC_FIELD(s_DefaultColor, lintra::kFieldPrivate)
+    LINTRA_STATIC_FIELD(s_DefaultTangent, lintra::kFieldPrivate)
+    LINTRA_STATIC_FIELD(simpleVert, lintra::kFieldPublic)
+    LINTRA_CCTOR(StaticConstructor)
 LINTRA_STRUCT_END()
 LINTRA_STRUCT(UICharInfo, "KestoEngine.dll", "KestoEngine", "UICharInfo", lintra::kClassPublic)
     LINTRA_FIELD(cursorPos, lintra::kFieldPublic)
@@ -32,5 +42,28 @@ LINTRA_STRUCT_END()
 
 void LinkTextRecordClasses()
 {
+}
+} // namespace KestoEngine
+
+namespace KestoEngine
+{
+void UIVertex::StaticConstructor()
+{
+    s_DefaultColor = Color32{255, 255, 255, 255};
+    s_DefaultTangent = Vector4{1.0f, 0.0f, 0.0f, -1.0f};
+    UIVertex vertex{};
+    vertex.position = Vector3{0.0f, 0.0f, 0.0f};
+    vertex.normal = Vector3{0.0f, 0.0f, -1.0f};
+    vertex.color = s_DefaultColor;
+    vertex.uv0 = Vector2{0.0f, 0.0f};
+    vertex.uv1 = Vector2{0.0f, 0.0f};
+    vertex.tangent = s_DefaultTangent;
+    simpleVert = vertex;
+}
+
+UIVertex UIVertex::GetSimpleVert()
+{
+    lintra::EnsureClassInitialized(&lintra::ClassStorage<UIVertex>());
+    return simpleVert;
 }
 } // namespace KestoEngine

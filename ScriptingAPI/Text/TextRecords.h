@@ -16,7 +16,8 @@
 // byte for byte, so their layouts are fixed.
 namespace KestoEngine
 {
-// A vertex of a glyph quad (60 bytes).
+// A vertex of UI geometry (60 bytes): glyph quads, and every vertex graphics hand to a canvas
+// renderer. Graphics start each vertex from a copy of simpleVert.
 struct UIVertex
 {
     Vector3 position;
@@ -25,6 +26,15 @@ struct UIVertex
     Vector2 uv0;
     Vector2 uv1;
     Vector4 tangent;
+
+    static Color32 s_DefaultColor;
+    static Vector4 s_DefaultTangent;
+    static UIVertex simpleVert;
+
+    // White, opaque, facing -z, tangent (1, 0, 0, -1).
+    static void StaticConstructor();
+    // simpleVert, with the statics set first when nothing has touched the type yet.
+    static UIVertex GetSimpleVert();
 };
 static_assert(sizeof(UIVertex) == 60 && offsetof(UIVertex, color) == 24 && offsetof(UIVertex, uv0) == 28 &&
               offsetof(UIVertex, tangent) == 44);

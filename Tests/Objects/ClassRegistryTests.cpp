@@ -264,7 +264,7 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<EditorExtension, Component>);
     static_assert(std::is_base_of_v<GameManager, NavMeshSettings>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
-    static_assert(sizeof(CanvasRenderer) == sizeof(Component));
+    static_assert(sizeof(BareClass<193>) == sizeof(Component));
     static_assert(BareClass<117>::kIsAbstract == false && BareClass<27>::kIsAbstract);
     EXPECT_STREQ(RectTransform::kClassName, "RectTransform");
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A canvas renderer stands in for the components that listen to UI messages: it records the
+// A bare component (a tree, class 193) stands in for the components that listen to UI messages: it records the
 // messages its game object receives as "<message> <game object name>".
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/GameObject.h"
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using UIListener = BareClass<222>;
+using UIListener = BareClass<193>;
 
 inline std::vector<std::string>& HeardByUIListeners()
 {

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Runtime/Foundation/Geometry/MinMaxAABB.h"
+#include "Runtime/Foundation/Math/ColorRGBA.h"
+#include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Text/Fonts/TextGenerator.h"
+
+#include <cstdint>
+#include <vector>
+
+class Canvas;
+
+// One mesh holds at most this many vertices, so that 16-bit indices reach them all.
+constexpr int32_t kMaxCanvasVertices = 65535;
+
+// What an element entry stands for in the drawing order.
+enum class CanvasStencilKind : int32_t
+{
+    Normal = 0,
+    // A mask: drawn with the material that writes its stencil bit.
+    Mask = 1,
+    // The entry after a mask's subtree: drawn with the material that clears the bit again.
+    Unmask = 2,
+};
+
+// A screen-aligned rectangle in root-canvas space.
+struct CanvasRect
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// One element as the canvas batches it: a canvas renderer's main or closing entry, or the
+// placeholder of a nested canvas at the position of its first element.
+struct CanvasElementEntry
+{
+    int32_t material = 0;
+    int32_t texture = 0;
+    // The owner's main entry index: the last sort key, which keeps hierarchy order.
+    int32_t hierarchyIndex = 0;
+    Matrix4x4f matrix;
+    MinMaxAABB localBounds;
+    CanvasRect canvasRect;
+    ColorRGBAf color{1.0f, 1.0f, 1.0f, 1.0f};
+    float alpha = 1.0f;
+    const UIVertex* vertices = nullptr;
+    int32_t vertexCount = 0;
+    CanvasStencilKind stencilKind = CanvasStencilKind::Normal;
+    bool nestedCanvas = false;
+
+    bool IsDrawable() const { return (vertexCount != 0 && material != 0) || nestedCanvas; }
+};
+
+// Where a canvas renderer's entry lives; unregistered while `canvas` is null.
+struct CanvasRendererSlot
+{
+    Canvas* canvas = nullptr;
+    int32_t entryIndex = -1;
+    int32_t slotIndex = -1;
+    int32_t absoluteDepth = -1;
+
+    bool IsRegistered() const { return canvas != nullptr; }
+    void Reset() { *this = CanvasRendererSlot(); }
+};
+
+// A sort key of a drawable entry (20 bytes): depth, entry index, hierarchy index, material,
+// texture; sorted by depth, material, texture, hierarchy index.
+struct CanvasSortKey
+{
+    int32_t depth;
+    int32_t index;
+    int32_t hierarchyIndex;
+    int32_t material;
+    int32_t texture;
+};
+static_assert(sizeof(CanvasSortKey) == 20);
+
+// A run of sorted entries drawn as one sub-mesh, or a nested canvas's placeholder.
+struct CanvasBatch
+{
+    int32_t vertexCount = 0;
+    uint32_t firstKey = 0;
+    uint32_t keyCount = 0;
+    bool geometry = true;
+};
+
+// One generated mesh of a canvas and, per batch (sub-mesh), what draws it.
+struct CanvasMeshBatch
+{
+    // The material of each batch's first entry; 0 for a nested-canvas placeholder.
+    std::vector<int32_t> materials;
+    // A private copy of the material carrying the batch's texture as "_MainTex", 0 when the
+    // batch has no texture: the per-batch property sheet both drawing paths read.
+    std::vector<int32_t> textureMaterials;
+    std::vector<uint8_t> nestedCanvas;
+    // The "BatchedMesh", made on first use.
+    int32_t mesh = 0;
+
+    size_t GetBatchCount() const { return materials.size(); }
+};

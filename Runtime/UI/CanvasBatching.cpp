@@ -1,0 +1,604 @@
+// The canvas's element list, its order rebuild and the generation of its batched meshes.
+#include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Shaders/ShaderPassGlobals.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasBatching.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/RectTransform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t kBatchedMeshHideFlags = 13;
+constexpr int32_t kBatchTextureClassID = 27;
+constexpr size_t kDepthGroupSize = 16;
+constexpr size_t kStackScratchBytes = 2000;
+
+// Scratch storage on the stack up to a few kilobytes, from the temporary allocator beyond.
+template <class T>
+class ScratchArray
+{
+public:
+    explicit ScratchArray(size_t count) : m_Count(count)
+    {
+        if (count * sizeof(T) <= kStackScratchBytes)
+            m_Data = reinterpret_cast<T*>(m_Stack.data());
+        else
+        {
+            m_Data = static_cast<T*>(MemoryAllocate(count * sizeof(T), alignof(T) < 16 ? 16 : alignof(T),
+                                                    kMemTempAlloc, 0, __FILE__, __LINE__));
+            m_OnHeap = true;
+        }
+    }
+    ~ScratchArray()
+    {
+        if (m_OnHeap)
+            MemoryFree(m_Data, kMemTempAlloc);
+    }
+    ScratchArray(const ScratchArray&) = delete;
+    ScratchArray& operator=(const ScratchArray&) = delete;
+
+    T& operator[](size_t index) { return m_Data[index]; }
+    T* begin() { return m_Data; }
+    T* end() { return m_Data + m_Count; }
+    bool IsOnStack() const { return !m_OnHeap; }
+
+private:
+    alignas(16) std::array<std::byte, kStackScratchBytes> m_Stack;
+    T* m_Data = nullptr;
+    size_t m_Count = 0;
+    bool m_OnHeap = false;
+};
+
+bool g_LastScratchOnStack = true;
+
+void CollectRenderers(Transform& transform, std::vector<CanvasRenderer*>& out)
+{
+    GameObject* gameObject = transform.GetGameObject();
+    if (gameObject != nullptr)
+        for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            Component* component = gameObject->GetComponentAtIndex(i);
+            if (component != nullptr && component->GetClassID() == CanvasRenderer::kClassID)
+                out.push_back(static_cast<CanvasRenderer*>(component));
+        }
+    for (size_t i = 0; i < transform.GetChildCount(); ++i)
+        if (Transform* child = transform.ChildAt(i))
+            CollectRenderers(*child, out);
+}
+
+Transform* BatchingTransformOf(Component& component)
+{
+    GameObject* gameObject = component.GetGameObject();
+    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+}
+
+float Linearize(float v)
+{
+    if (v <= 0.04045f)
+        return v / 12.92f;
+    if (v < 1.0f)
+        return std::pow((v + 0.055f) / 1.055f, 2.4f);
+    return std::pow(v, 2.4f);
+}
+
+uint8_t ToByte(float v)
+{
+    v = std::clamp(v, 0.0f, 1.0f);
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+void MarkBoundsDirtyUp(Canvas* canvas)
+{
+    // Bounds are the canvas's own flag; a regenerated mesh changes every union above it.
+    for (; canvas != nullptr; canvas = canvas->GetParentCanvas())
+        canvas->MarkBoundsDirty();
+}
+
+Mesh* FetchMesh(CanvasMeshBatch& meshBatch)
+{
+    if (auto* mesh = static_cast<Mesh*>(DereferenceInstanceID(meshBatch.mesh)))
+        if (mesh->GetClassID() == Mesh::kClassID)
+            return mesh;
+    Mesh* mesh = NewEngineObject<Mesh>(AwakeMode::CreatedFromCode, kMemBaseObject);
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->SetHideFlags(kBatchedMeshHideFlags);
+    mesh->SetName("BatchedMesh");
+    mesh->MarkDynamic();
+    meshBatch.mesh = mesh->GetInstanceID();
+    return mesh;
+}
+
+void EmptyMesh(Mesh& mesh)
+{
+    mesh.ResizeVertices(0, mesh.GetChannelMask());
+    mesh.GetSubMeshes().clear();
+    mesh.GetIndexBuffer().clear();
+    mesh.SetLocalAABB(AABB::zero);
+    mesh.MarkModified(kAllShaderChannelsMask, true);
+}
+
+bool Overlaps(const CanvasRect& a, const CanvasRect& b)
+{
+    return !(a.x + a.width < b.x || a.x > b.x + b.width || a.y + a.height < b.y || a.y > b.y + b.height);
+}
+
+CanvasRect Union(const CanvasRect& a, const CanvasRect& b)
+{
+    const float x = std::min(a.x, b.x);
+    const float y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+} // namespace
+
+bool WasLastCanvasScratchOnStack()
+{
+    return g_LastScratchOnStack;
+}
+
+CanvasRect CanvasRectOfBounds(const MinMaxAABB& bounds, const Matrix4x4f& matrix)
+{
+    // An element without vertices has nothing to overlap with but still widens its group.
+    if (bounds.IsEmpty())
+        return {};
+    Vector3f corners[8];
+    MinMaxAABBGetCorners(bounds, corners);
+    MinMaxAABB box;
+    for (const Vector3f& corner : corners)
+        box.Encapsulate(matrix.MultiplyPoint3(corner));
+    return {box.m_Min.x, box.m_Min.y, box.m_Max.x - box.m_Min.x, box.m_Max.y - box.m_Min.y};
+}
+
+size_t ComputeCanvasEntryOrder(const CanvasElementEntry* entries, size_t count, CanvasSortKey* keys,
+                               int32_t* depths)
+{
+    const size_t groupCount = (count + kDepthGroupSize - 1) / kDepthGroupSize;
+    ScratchArray<CanvasRect> groups(groupCount);
+    ScratchArray<uint8_t> groupUsed(groupCount);
+    std::fill(groupUsed.begin(), groupUsed.end(), 0);
+    size_t drawn = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const CanvasElementEntry& entry = entries[i];
+        const size_t own = i / kDepthGroupSize;
+        if (!entry.IsDrawable())
+            depths[i] = -1;
+        else
+        {
+            int32_t depth = 0;
+            for (size_t g = 0; g <= own; ++g)
+            {
+                const size_t first = g * kDepthGroupSize;
+                if (!groupUsed[g] || first >= i || !Overlaps(groups[g], entry.canvasRect))
+                    continue;
+                const size_t last = std::min(first + kDepthGroupSize, i);
+                for (size_t j = first; j < last; ++j)
+                {
+                    if (depths[j] < 0 || !Overlaps(entries[j].canvasRect, entry.canvasRect))
+                        continue;
+                    const bool same = entries[j].material == entry.material && entries[j].texture == entry.texture;
+                    depth = std::max(depth, same ? depths[j] : depths[j] + 1);
+                }
+            }
+            depths[i] = depth;
+            keys[drawn++] = {depth, static_cast<int32_t>(i), entry.hierarchyIndex, entry.material, entry.texture};
+        }
+        groups[own] = groupUsed[own] ? Union(groups[own], entry.canvasRect) : entry.canvasRect;
+        groupUsed[own] = 1;
+    }
+    std::sort(keys, keys + drawn, [](const CanvasSortKey& a, const CanvasSortKey& b) {
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        if (a.material != b.material)
+            return a.material < b.material;
+        if (a.texture != b.texture)
+            return a.texture < b.texture;
+        return a.hierarchyIndex < b.hierarchyIndex;
+    });
+    return drawn;
+}
+
+// ---- the element list
+
+void Canvas::AddEntry(CanvasRendererSlot& slot)
+{
+    slot.canvas = this;
+    slot.entryIndex = static_cast<int32_t>(m_Entries.size());
+    slot.slotIndex = static_cast<int32_t>(m_Slots.size());
+    slot.absoluteDepth = -1;
+    m_Entries.emplace_back();
+    m_Slots.push_back(&slot);
+    m_GeometryDirty = m_OrderDirty = true;
+}
+
+void Canvas::RemoveEntry(CanvasRendererSlot& slot)
+{
+    if (slot.canvas != this)
+        return;
+    if (slot.slotIndex >= 0 && static_cast<size_t>(slot.slotIndex) < m_Slots.size() && m_Slots[slot.slotIndex] == &slot)
+        m_Slots[slot.slotIndex] = nullptr;
+    slot.Reset();
+    m_GeometryDirty = m_OrderDirty = true;
+}
+
+void Canvas::ClearEntriesForRebuild()
+{
+    for (CanvasRendererSlot* slot : m_Slots)
+        if (slot != nullptr && slot->canvas == this)
+            slot->Reset();
+    m_Slots.clear();
+    m_Entries.clear();
+}
+
+// ---- order rebuild
+
+namespace
+{
+void AppendPlaceholder(std::vector<CanvasElementEntry>& entries, Canvas& nested)
+{
+    CanvasElementEntry entry;
+    Transform* transform = BatchingTransformOf(nested);
+    entry.matrix = nested.GetCanvasMatrix();
+    if (transform != nullptr)
+        entry.matrix = entry.matrix * transform->GetLocalToWorldMatrix();
+    if (transform != nullptr && IsDerivedFrom(transform->GetClassID(), RectTransform::kClassID))
+    {
+        const TransformRect rect = static_cast<RectTransform*>(transform)->GetRect();
+        entry.localBounds = MinMaxAABB(Vector3f(std::min(rect.x, rect.x + rect.width), std::min(rect.y, rect.y + rect.height), 0.0f),
+                                       Vector3f(std::max(rect.x, rect.x + rect.width), std::max(rect.y, rect.y + rect.height), 0.0f));
+    }
+    else
+        entry.localBounds = MinMaxAABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    entry.canvasRect = CanvasRectOfBounds(entry.localBounds, entry.matrix);
+    entry.nestedCanvas = true;
+    entry.hierarchyIndex = static_cast<int32_t>(entries.size());
+    entries.push_back(entry);
+}
+
+// Numbers the slots of the canvas in drawing order, nested canvases at their placeholders.
+void NumberDepths(Canvas& canvas, int32_t& counter)
+{
+    const std::vector<Canvas*>& nested = canvas.GetNestedCanvases();
+    size_t nextNested = 0;
+    int32_t position = 0;
+    for (CanvasRendererSlot* slot : canvas.GetSlots())
+    {
+        while (slot != nullptr && slot->entryIndex > position && nextNested < nested.size())
+        {
+            NumberDepths(*nested[nextNested++], counter);
+            ++position;
+        }
+        if (slot != nullptr)
+            slot->absoluteDepth = counter++;
+        ++position;
+    }
+    while (nextNested < nested.size())
+        NumberDepths(*nested[nextNested++], counter);
+}
+} // namespace
+
+void Canvas::RebuildOrder()
+{
+    static std::vector<CanvasRenderer*> s_Collected;
+    static std::vector<CanvasRenderer*> s_MaskStack;
+    s_Collected.clear();
+    s_MaskStack.clear();
+    if (Transform* transform = BatchingTransformOf(*this))
+        CollectRenderers(*transform, s_Collected);
+
+    ClearEntriesForRebuild();
+    for (Canvas* nested : m_NestedCanvases)
+        nested->SetPlaceholderIndex(-1.0f);
+    int32_t placeholderCounter = 0;
+
+    const auto registerEntry = [this](CanvasRenderer& renderer, CanvasRendererSlot& slot) {
+        Canvas* found = renderer.FindAndStoreCanvas();
+        if (found == this)
+        {
+            AddEntry(slot);
+            renderer.MarkAllDirty(CanvasRenderer::kDirtyAllEntry);
+        }
+        return found;
+    };
+
+    for (CanvasRenderer* renderer : s_Collected)
+    {
+        Transform* rendererTransform = BatchingTransformOf(*renderer);
+        while (!s_MaskStack.empty() && s_MaskStack.back() != renderer)
+        {
+            CanvasRenderer* mask = s_MaskStack.back();
+            Transform* maskTransform = BatchingTransformOf(*mask);
+            if (rendererTransform != nullptr && maskTransform != nullptr && rendererTransform->IsChildOf(maskTransform))
+                break;
+            registerEntry(*mask, mask->GetClosingSlot());
+            s_MaskStack.pop_back();
+        }
+        if (renderer->GetIsMask())
+            s_MaskStack.push_back(renderer);
+        Canvas* found = registerEntry(*renderer, renderer->GetMainSlot());
+        if (found == nullptr || found == this)
+            continue;
+        Canvas* child = found;
+        while (child->GetParentCanvas() != nullptr && child->GetParentCanvas() != this)
+            child = child->GetParentCanvas();
+        // Only a canvas drawn at its place here gets one; an overriding or disabled one is
+        // drawn on its own or not at all.
+        const bool nestedHere = child->GetParentCanvas() == this &&
+                                std::find(m_NestedCanvases.begin(), m_NestedCanvases.end(), child) != m_NestedCanvases.end();
+        if (nestedHere && child->GetPlaceholderIndex() < 0.0f)
+        {
+            AppendPlaceholder(m_Entries, *child);
+            child->SetPlaceholderIndex(static_cast<float>(placeholderCounter++));
+        }
+    }
+    while (!s_MaskStack.empty())
+    {
+        CanvasRenderer* mask = s_MaskStack.back();
+        s_MaskStack.pop_back();
+        registerEntry(*mask, mask->GetClosingSlot());
+    }
+
+    SortNestedCanvases();
+    Canvas* top = this;
+    while (top->m_ParentCanvas != nullptr && !top->m_OverrideSorting)
+        top = top->m_ParentCanvas;
+    int32_t depthCounter = 0;
+    NumberDepths(*top, depthCounter);
+
+    m_GeometryDirty = true;
+    m_OrderDirty = false;
+}
+
+// ---- preparing and generating
+
+bool Canvas::PrepareBatches()
+{
+    const float alpha = GetCanvasGroupAlpha(*this);
+    if (m_OrderDirty)
+        RebuildOrder();
+    GetCanvasManager().UpdateDirtyRenderers(this);
+    if (m_GeometryDirty)
+    {
+        GenerateBatches(alpha > 0.0f ? m_Entries.data() : nullptr, alpha > 0.0f ? m_Entries.size() : 0, alpha);
+        m_GeometryDirty = false;
+        MarkBoundsDirtyUp(this);
+    }
+    for (const auto& [index, meshBatch] : m_MeshBatches)
+        if (meshBatch.GetBatchCount() > 0)
+            return true;
+    return false;
+}
+
+namespace
+{
+struct GenerationContext
+{
+    const CanvasElementEntry* entries;
+    const CanvasSortKey* keys;
+    float canvasAlpha;
+    bool linear;
+};
+
+void WriteEntryVertices(const CanvasElementEntry& entry, const GenerationContext& context, const VertexData& data,
+                        uint32_t firstVertex, MinMaxAABB& box)
+{
+    const Matrix4x4f& m = entry.matrix;
+    Matrix4x4f n = m;
+    n.m_Data[12] = n.m_Data[13] = n.m_Data[14] = 0.0f;
+    const float columnLength = std::sqrt(m.m_Data[0] * m.m_Data[0] + m.m_Data[1] * m.m_Data[1] + m.m_Data[2] * m.m_Data[2]);
+    if (columnLength > 1e-6f)
+        for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10})
+            n.m_Data[i] /= columnLength;
+
+    ColorRGBAf tint = entry.color;
+    if (context.linear)
+        tint = ColorRGBAf(Linearize(tint.r), Linearize(tint.g), Linearize(tint.b), tint.a);
+    tint.a = tint.a * context.canvasAlpha * entry.alpha;
+
+    const StridedChannel<Vector3f> positions = data.ChannelBegin<Vector3f>(static_cast<int>(ShaderChannel::Vertex));
+    const StridedChannel<Vector3f> normals = data.ChannelBegin<Vector3f>(static_cast<int>(ShaderChannel::Normal));
+    const StridedChannel<ColorRGBA> colors = data.ChannelBegin<ColorRGBA>(static_cast<int>(ShaderChannel::Color));
+    const StridedChannel<Vector2f> uv0 = data.ChannelBegin<Vector2f>(static_cast<int>(ShaderChannel::TexCoord0));
+    const StridedChannel<Vector2f> uv1 = data.ChannelBegin<Vector2f>(static_cast<int>(ShaderChannel::TexCoord1));
+    const StridedChannel<Vector4f> tangents = data.ChannelBegin<Vector4f>(static_cast<int>(ShaderChannel::Tangent));
+
+    // Byte to float once per value, in the colour space the device blends in.
+    float table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = context.linear ? Linearize(static_cast<float>(i) / 255.0f) : static_cast<float>(i) / 255.0f;
+    const bool plainColor = !context.linear && tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f && tint.a == 1.0f;
+
+    for (int32_t v = 0; v < entry.vertexCount; ++v)
+    {
+        const UIVertex& source = entry.vertices[v];
+        const size_t target = firstVertex + static_cast<uint32_t>(v);
+        const Vector3f position = m.MultiplyPoint3(source.position);
+        positions[target] = position;
+        box.Encapsulate(position);
+        if (normals)
+            normals[target] = n.MultiplyVector3(source.normal);
+        if (colors)
+        {
+            if (plainColor)
+                colors[target] = source.color;
+            else
+                colors[target] = ColorRGBA(ToByte(table[source.color.r] * tint.r), ToByte(table[source.color.g] * tint.g),
+                                           ToByte(table[source.color.b] * tint.b),
+                                           ToByte(static_cast<float>(source.color.a) / 255.0f * tint.a));
+        }
+        if (uv0)
+            uv0[target] = source.uv0;
+        if (uv1)
+            uv1[target] = source.uv1;
+        if (tangents)
+        {
+            const Vector3f turned = n.MultiplyVector3(Vector3f(source.tangent.x, source.tangent.y, source.tangent.z));
+            tangents[target] = Vector4f(turned.x, turned.y, turned.z, source.tangent.w);
+        }
+    }
+}
+} // namespace
+
+void Canvas::FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, size_t batchCount, const CanvasSortKey* keys,
+                      float canvasAlpha)
+{
+    meshBatch.materials.resize(batchCount);
+    meshBatch.textureMaterials.resize(batchCount);
+    meshBatch.nestedCanvas.resize(batchCount);
+    int64_t total = 0;
+    for (size_t b = 0; b < batchCount; ++b)
+    {
+        const CanvasBatch& batch = batches[b];
+        total += batch.vertexCount;
+        const CanvasElementEntry& first = m_Entries[static_cast<size_t>(keys[batch.firstKey].index)];
+        meshBatch.materials[b] = batch.geometry ? first.material : 0;
+        meshBatch.nestedCanvas[b] = batch.geometry ? 0 : 1;
+        meshBatch.textureMaterials[b] = 0;
+        if (batch.geometry && first.texture != 0)
+        {
+            Object* texture = DereferenceInstanceID(first.texture);
+            if (texture != nullptr && IsDerivedFrom(texture->GetClassID(), kBatchTextureClassID))
+                meshBatch.textureMaterials[b] = GetTextureMaterial(first.material, first.texture);
+        }
+    }
+    Mesh* mesh = FetchMesh(meshBatch);
+    if (mesh == nullptr)
+        return;
+    if (total > kMaxCanvasVertices)
+    {
+        ReportLogMessage("Canvas element contains more than 65535 vertices. This is not supported", 0, __FILE__, __LINE__,
+                         kLogModeError, 0);
+        EmptyMesh(*mesh);
+        return;
+    }
+    const auto vertexTotal = static_cast<uint32_t>(total);
+    mesh->ResizeVertices(vertexTotal, kAllShaderChannelsMask);
+
+    std::vector<SubMesh>& subMeshes = mesh->GetSubMeshes();
+    subMeshes.resize(batchCount);
+    std::vector<uint8_t>& indexBytes = mesh->GetIndexBuffer();
+    uint32_t indexTotal = 0;
+    for (size_t b = 0; b < batchCount; ++b)
+        indexTotal += static_cast<uint32_t>(batches[b].vertexCount / 4) * 6;
+    // Quads that straddle the end of the vertices are not drawn.
+    indexTotal = std::min(indexTotal, vertexTotal / 4 * 6);
+    indexBytes.resize(static_cast<size_t>(indexTotal) * 2);
+    auto* indices = reinterpret_cast<uint16_t*>(indexBytes.data());
+    for (uint32_t o = 0, i = 0; o + 4 <= vertexTotal && i + 6 <= indexTotal; o += 4, i += 6)
+    {
+        indices[i] = static_cast<uint16_t>(o);
+        indices[i + 1] = static_cast<uint16_t>(o + 1);
+        indices[i + 2] = static_cast<uint16_t>(o + 2);
+        indices[i + 3] = static_cast<uint16_t>(o + 2);
+        indices[i + 4] = static_cast<uint16_t>(o + 3);
+        indices[i + 5] = static_cast<uint16_t>(o);
+    }
+
+    const GenerationContext context{m_Entries.data(), keys, canvasAlpha, IsLinearColorSpace()};
+    const VertexData& data = mesh->GetVertexData();
+    uint32_t vertex = 0;
+    uint32_t indexStart = 0;
+    MinMaxAABB meshBox;
+    for (size_t b = 0; b < batchCount; ++b)
+    {
+        const CanvasBatch& batch = batches[b];
+        MinMaxAABB box;
+        if (batch.geometry)
+            for (uint32_t k = batch.firstKey; k < batch.firstKey + batch.keyCount; ++k)
+            {
+                const CanvasElementEntry& entry = m_Entries[static_cast<size_t>(keys[k].index)];
+                if (entry.vertexCount <= 0 || entry.vertices == nullptr)
+                    continue;
+                WriteEntryVertices(entry, context, data, vertex, box);
+                vertex += static_cast<uint32_t>(entry.vertexCount);
+            }
+        SubMesh& subMesh = subMeshes[b];
+        subMesh = SubMesh();
+        const uint32_t wanted = static_cast<uint32_t>(batch.vertexCount / 4) * 6;
+        subMesh.firstByte = indexStart * 2;
+        subMesh.indexCount = std::min(wanted, indexTotal - std::min(indexStart, indexTotal));
+        subMesh.topology = static_cast<int32_t>(MeshTopology::Triangles);
+        subMesh.localAABB = box.IsEmpty() ? AABB::zero : box.ToAABB();
+        indexStart += subMesh.indexCount;
+        if (!box.IsEmpty())
+            meshBox = MinMaxBoxUnion(meshBox, box);
+    }
+    for (uint32_t b = 0; b < batchCount; ++b)
+        mesh->UpdateSubMeshVertexRange(b);
+    mesh->SetLocalAABB(meshBox.IsEmpty() ? AABB::zero : meshBox.ToAABB());
+    mesh->MarkModified(kAllShaderChannelsMask, true);
+}
+
+void Canvas::GenerateBatches(const CanvasElementEntry* entries, size_t count, float canvasAlpha)
+{
+    for (auto& [index, meshBatch] : m_MeshBatches)
+    {
+        meshBatch.materials.clear();
+        meshBatch.textureMaterials.clear();
+        meshBatch.nestedCanvas.clear();
+        if (auto* mesh = static_cast<Mesh*>(DereferenceInstanceID(meshBatch.mesh)))
+            EmptyMesh(*mesh);
+    }
+
+    ScratchArray<CanvasSortKey> keys(count);
+    ScratchArray<int32_t> depths(count);
+    g_LastScratchOnStack = keys.IsOnStack();
+    const size_t drawn = entries != nullptr ? ComputeCanvasEntryOrder(entries, count, keys.begin(), depths.begin()) : 0;
+
+    ScratchArray<CanvasBatch> batches(drawn);
+    size_t batchCount = 0;
+    for (size_t k = 0; k < drawn;)
+    {
+        const CanvasElementEntry& first = entries[static_cast<size_t>(keys[k].index)];
+        CanvasBatch batch;
+        batch.firstKey = static_cast<uint32_t>(k);
+        if (first.nestedCanvas)
+        {
+            batch.geometry = false;
+            batch.keyCount = 1;
+            ++k;
+        }
+        else
+        {
+            while (k < drawn)
+            {
+                const CanvasElementEntry& next = entries[static_cast<size_t>(keys[k].index)];
+                if (next.nestedCanvas || next.material != first.material || next.texture != first.texture)
+                    break;
+                batch.vertexCount += next.vertexCount;
+                ++batch.keyCount;
+                ++k;
+            }
+        }
+        batches[batchCount++] = batch;
+    }
+
+    uint32_t meshIndex = 0;
+    size_t meshFirst = 0;
+    int64_t running = 0;
+    for (size_t b = 0; b < batchCount; ++b)
+    {
+        if (b > meshFirst && running + batches[b].vertexCount > kMaxCanvasVertices)
+        {
+            FillMesh(m_MeshBatches[meshIndex], &batches[meshFirst], b - meshFirst, keys.begin(), canvasAlpha);
+            ++meshIndex;
+            meshFirst = b;
+            running = 0;
+        }
+        running += batches[b].vertexCount;
+    }
+    if (batchCount > 0)
+        FillMesh(m_MeshBatches[meshIndex], &batches[meshFirst], batchCount - meshFirst, keys.begin(), canvasAlpha);
+}

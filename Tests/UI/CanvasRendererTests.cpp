@@ -1,0 +1,433 @@
+#include "Runtime/Objects/AddComponent.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Shaders/Assets/BuiltinShaderTexts.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Textures/Screen/ScreenManager.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/UI/CanvasBatching.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/UIClasses.h"
+#include "Tests/Camera/CameraFixture.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/UI/UIListener.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace canvas_renderer_tests
+{
+namespace
+{
+// A quad from (x0, y0) to (x1, y1) in the order graphics emit: bottom-left, top-left,
+// top-right, bottom-right.
+std::vector<UIVertex> Quad(float x0, float y0, float x1, float y1, ColorRGBA color = ColorRGBA(255, 255, 255, 255))
+{
+    std::vector<UIVertex> quad(4);
+    const Vector3f corners[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+    for (int i = 0; i < 4; ++i)
+    {
+        quad[i].position = corners[i];
+        quad[i].normal = Vector3f(0, 0, -1);
+        quad[i].color = color;
+        quad[i].tangent = Vector4f(1, 0, 0, -1);
+    }
+    return quad;
+}
+
+int32_t PropertyID(const char* name)
+{
+    return FastPropertyName::FromString(name);
+}
+
+class CanvasRendererTest : public CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        InstallScreenManager(new ScreenManager());
+        GetScreenManager().SetSize(200.0f, 100.0f);
+        HeardByUIListeners().clear();
+        m_Shader = m_Made.Make<Shader>();
+        ASSERT_TRUE(m_Shader->ParseText(GetNamedShaderTexts()[0].text));
+    }
+
+    void TearDown() override
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            if (Object* object = FindObjectByInstanceID(*it))
+                DestroyObjectChecked(object, true);
+        m_Objects.clear();
+        InstallScreenManager(nullptr);
+        CameraTest::TearDown();
+    }
+
+    GameObject* MakeObject(const char* name, Transform* parent)
+    {
+        GameObject* gameObject = CreateGameObjectWithComponents(name, "RectTransform", nullptr);
+        m_Objects.push_back(gameObject->GetInstanceID());
+        if (parent != nullptr)
+            gameObject->GetTransform()->SetParent(parent, kLocalPositionStays);
+        return gameObject;
+    }
+
+    Canvas* MakeCanvas(const char* name, Transform* parent, int32_t mode = Canvas::kScreenSpaceOverlay)
+    {
+        GameObject* gameObject = MakeObject(name, parent);
+        auto* canvas = static_cast<Canvas*>(AddComponentByName(*gameObject, "Canvas", nullptr));
+        canvas->SetEnabled(false);
+        canvas->SetRenderMode(mode);
+        canvas->SetEnabled(true);
+        return canvas;
+    }
+
+    CanvasRenderer* MakeElement(const char* name, Transform* parent, Material* material,
+                                const std::vector<UIVertex>& vertices)
+    {
+        GameObject* gameObject = MakeObject(name, parent);
+        auto* renderer = static_cast<CanvasRenderer*>(AddComponentByName(*gameObject, "CanvasRenderer", nullptr));
+        renderer->SetMaterial(material, nullptr);
+        renderer->SetVertices(vertices.data(), static_cast<int32_t>(vertices.size()));
+        return renderer;
+    }
+
+    Material* MakeMaterial(float stencil = 0.0f)
+    {
+        Material* material = m_Made.Make<Material>();
+        material->SetShader(m_Shader);
+        material->SetFloat(PropertyID("_Stencil"), stencil);
+        return material;
+    }
+
+    static Transform* TransformOf(Component* component) { return component->GetGameObject()->GetTransform(); }
+
+    static size_t BatchCount(Canvas& canvas)
+    {
+        size_t count = 0;
+        for (const auto& [index, meshBatch] : canvas.GetMeshBatches())
+            count += meshBatch.GetBatchCount();
+        return count;
+    }
+
+    static Mesh* MeshOf(const CanvasMeshBatch& meshBatch)
+    {
+        return static_cast<Mesh*>(DereferenceInstanceID(meshBatch.mesh));
+    }
+
+    Shader* m_Shader = nullptr;
+    std::vector<int32_t> m_Objects;
+};
+
+TEST_F(CanvasRendererTest, DirtyBitsFollowWhatChanged)
+{
+    Canvas* canvas = MakeCanvas("Canvas", nullptr);
+    Material* material = MakeMaterial();
+    CanvasRenderer* renderer = MakeElement("Element", TransformOf(canvas), material, Quad(0, 0, 10, 10));
+    canvas->PrepareBatches();
+    ASSERT_EQ(renderer->GetDirtyBits(), 0);
+    CanvasManager& manager = GetCanvasManager();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        uint16_t bits;
+    };
+    const std::vector<Case> cases = {
+        {"the same colour again", [&] { renderer->SetColor(renderer->GetColor()); }, CanvasRenderer::kDirtyColor},
+        {"the same material and texture again", [&] { renderer->SetMaterial(material, nullptr); }, 0},
+        {"new vertices", [&] { renderer->SetVertices(Quad(0, 0, 5, 5).data(), 4); },
+         CanvasRenderer::kDirtyVertices | CanvasRenderer::kDirtyLocalBounds | CanvasRenderer::kDirtyBounds},
+        {"clearing", [&] { renderer->Clear(); }, 0x26D},
+        {"a group change above", [&] { renderer->OnCanvasGroupChanged(); }, CanvasRenderer::kDirtyAlpha},
+        {"a move", [&] { TransformOf(renderer)->SetLocalPosition(Vector3f(3, 0, 0)); }, 0x193},
+    };
+    for (const Case& c : cases)
+    {
+        c.change();
+        EXPECT_EQ(renderer->GetDirtyBits(), c.bits) << c.what;
+        EXPECT_EQ(manager.IsDirtyRenderer(canvas, renderer), c.bits != 0) << c.what;
+        canvas->PrepareBatches();
+        EXPECT_EQ(renderer->GetDirtyBits(), 0) << c.what;
+    }
+}
+
+TEST_F(CanvasRendererTest, AnInactiveRendererKeepsItsBitsUntilActivationButAClearAppliesAtOnce)
+{
+    Canvas* canvas = MakeCanvas("Canvas", nullptr);
+    Material* material = MakeMaterial();
+    CanvasRenderer* renderer = MakeElement("Element", TransformOf(canvas), material, Quad(0, 0, 10, 10));
+    canvas->PrepareBatches();
+    ASSERT_EQ(BatchCount(*canvas), 1u);
+    GameObject* gameObject = renderer->GetGameObject();
+    gameObject->SetActive(false);
+
+    renderer->SetColor(ColorRGBAf(1, 0, 0, 1));
+    canvas->PrepareBatches();
+    EXPECT_EQ(renderer->GetDirtyBits(), CanvasRenderer::kDirtyColor);
+    EXPECT_EQ(canvas->GetEntries()[0].color.g, 1.0f);
+
+    renderer->Clear();
+    canvas->PrepareBatches();
+    EXPECT_EQ(renderer->GetDirtyBits(), 0);
+    EXPECT_EQ(canvas->GetEntries()[0].vertexCount, 0);
+    EXPECT_EQ(BatchCount(*canvas), 0u);
+
+    renderer->SetMaterial(material, nullptr);
+    renderer->SetVertices(Quad(0, 0, 4, 4).data(), 4);
+    canvas->PrepareBatches();
+    EXPECT_NE(renderer->GetDirtyBits(), 0);
+    gameObject->SetActive(true);
+    canvas->PrepareBatches();
+    EXPECT_EQ(renderer->GetDirtyBits(), 0);
+    EXPECT_EQ(canvas->GetEntries()[0].vertexCount, 4);
+    EXPECT_EQ(BatchCount(*canvas), 1u);
+}
+
+TEST_F(CanvasRendererTest, UpdatesRunInOrderSoBoundsReadTheNewMatrixAndMaterialTheNewKind)
+{
+    Canvas* canvas = MakeCanvas("Canvas", nullptr, Canvas::kWorldSpace);
+    Material* material = MakeMaterial();
+    CanvasRenderer* renderer = MakeElement("Element", TransformOf(canvas), material, Quad(0, 0, 10, 10));
+    canvas->PrepareBatches();
+
+    // Moved and given new vertices at once: the rectangle uses both.
+    TransformOf(renderer)->SetLocalPosition(Vector3f(100, 50, 0));
+    renderer->SetVertices(Quad(0, 0, 20, 5).data(), 4);
+    renderer->SetIsMask(true);
+    canvas->PrepareBatches();
+    const CanvasElementEntry& entry = canvas->GetEntries()[static_cast<size_t>(renderer->GetMainSlot().entryIndex)];
+    EXPECT_FLOAT_EQ(entry.canvasRect.x, 100.0f);
+    EXPECT_FLOAT_EQ(entry.canvasRect.y, 50.0f);
+    EXPECT_FLOAT_EQ(entry.canvasRect.width, 20.0f);
+    EXPECT_FLOAT_EQ(entry.canvasRect.height, 5.0f);
+    EXPECT_EQ(entry.stencilKind, CanvasStencilKind::Mask);
+    EXPECT_EQ(entry.material, renderer->GetStencilMaterialID());
+    EXPECT_NE(entry.material, 0);
+}
+
+TEST_F(CanvasRendererTest, AMoveTellsTheGraphicOnlyUnderAPixelPerfectScreenCanvas)
+{
+    for (const int32_t mode : {Canvas::kScreenSpaceOverlay, Canvas::kWorldSpace})
+    {
+        Canvas* canvas = MakeCanvas("Canvas", nullptr, mode);
+        canvas->SetPixelPerfect(true);
+        CanvasRenderer* renderer = MakeElement("Element", TransformOf(canvas), MakeMaterial(), Quad(0, 0, 1, 1));
+        renderer->GetGameObject()->AddComponentEntry(NewUnawakenedEngineObject<UIListener>());
+        HeardByUIListeners().clear();
+        TransformOf(renderer)->SetLocalPosition(Vector3f(7, 0, 0));
+        const bool heard = std::find(HeardByUIListeners().begin(), HeardByUIListeners().end(),
+                                     "OnRectTransformDimensionsChange Element") != HeardByUIListeners().end();
+        EXPECT_EQ(heard, mode == Canvas::kScreenSpaceOverlay) << mode;
+    }
+}
+
+TEST_F(CanvasRendererTest, AMaskAtDepthTwoMakesStencilAndUnmaskCopiesAndDropsThem)
+{
+    Canvas* canvas = MakeCanvas("Canvas", nullptr);
+    Material* base = MakeMaterial(3.0f);
+    CanvasRenderer* mask = MakeElement("Mask", TransformOf(canvas), base, Quad(0, 0, 10, 10));
+    mask->SetIsMask(true);
+    auto* stencil = static_cast<Material*>(DereferenceInstanceID(mask->GetStencilMaterialID()));
+    auto* unmask = static_cast<Material*>(DereferenceInstanceID(mask->GetUnmaskMaterialID()));
+    ASSERT_NE(stencil, nullptr);
+    ASSERT_NE(unmask, nullptr);
+    struct Expected
+    {
+        Material* material;
+        float op, readMask, writeMask, stencil;
+    };
+    for (const Expected& e : {Expected{stencil, 2, 3, 4, 7}, Expected{unmask, 1, 7, 4, 7}})
+    {
+        EXPECT_EQ(e.material->GetFloat(PropertyID("_StencilOp")), e.op);
+        EXPECT_EQ(e.material->GetFloat(PropertyID("_StencilReadMask")), e.readMask);
+        EXPECT_EQ(e.material->GetFloat(PropertyID("_StencilWriteMask")), e.writeMask);
+        EXPECT_EQ(e.material->GetFloat(PropertyID("_Stencil")), e.stencil);
+        EXPECT_EQ(e.material->GetHideFlags(), 13);
+    }
+    EXPECT_EQ(unmask->GetFloat(PropertyID("_ColorMask")), 0.0f);
+    EXPECT_EQ(stencil->GetFloat(PropertyID("_ColorMask")), 15.0f);
+
+    const int32_t stencilID = mask->GetStencilMaterialID();
+    mask->SetIsMask(false);
+    EXPECT_EQ(DereferenceInstanceID(stencilID), nullptr);
+    EXPECT_EQ(mask->GetStencilMaterialID(), 0);
+    EXPECT_EQ(mask->GetUnmaskMaterialID(), 0);
+
+    mask->SetIsMask(true);
+    const int32_t before = mask->GetStencilMaterialID();
+    Material* other = MakeMaterial(0.0f);
+    mask->SetMaterial(other, nullptr);
+    EXPECT_EQ(DereferenceInstanceID(before), nullptr);
+    auto* remade = static_cast<Material*>(DereferenceInstanceID(mask->GetStencilMaterialID()));
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(remade->GetFloat(PropertyID("_Stencil")), 1.0f);
+    EXPECT_EQ(remade->GetFloat(PropertyID("_StencilWriteMask")), 1.0f);
+
+    // Something that is not a material gives no copies.
+    Texture2D* notAMaterial = m_Made.Make<Texture2D>();
+    mask->SetMaterial(notAMaterial, nullptr);
+    EXPECT_EQ(mask->GetStencilMaterialID(), 0);
+    EXPECT_EQ(mask->GetUnmaskMaterialID(), 0);
+}
+
+// Small canvases as tables: element rectangles and materials in hierarchy order, the depths
+// and the batches they give.
+TEST_F(CanvasRendererTest, DepthsAndBatchesFollowOverlapsAndMaterials)
+{
+    struct Element
+    {
+        float x0, y0, x1, y1;
+        int material;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Element> elements;
+        std::vector<int32_t> depths;
+        size_t batches;
+    };
+    const std::vector<Case> cases = {
+        {"two overlapping of one material share depth 0 and one batch", {{0, 0, 10, 10, 0}, {5, 5, 15, 15, 0}}, {0, 0}, 1},
+        {"another material touching the first goes above it", {{0, 0, 10, 10, 0}, {10, 0, 20, 10, 1}}, {0, 1}, 2},
+        {"apart, one material's two elements join around another", {{0, 0, 10, 10, 0}, {20, 0, 30, 10, 1}, {40, 0, 50, 10, 0}},
+         {0, 0, 0}, 2},
+        {"a chain of overlaps keeps hierarchy order", {{0, 0, 10, 10, 0}, {5, 0, 15, 10, 1}, {12, 0, 20, 10, 0}}, {0, 1, 2}, 3},
+    };
+    Material* materials[2] = {MakeMaterial(), MakeMaterial()};
+    for (const Case& c : cases)
+    {
+        Canvas* canvas = MakeCanvas("Canvas", nullptr);
+        std::vector<CanvasRenderer*> renderers;
+        for (const Element& e : c.elements)
+            renderers.push_back(MakeElement("Element", TransformOf(canvas), materials[e.material], Quad(e.x0, e.y0, e.x1, e.y1)));
+        EXPECT_EQ(renderers[0]->GetAbsoluteDepth(), -1) << c.what;
+        canvas->PrepareBatches();
+        std::vector<CanvasSortKey> keys(canvas->GetEntries().size());
+        std::vector<int32_t> depths(canvas->GetEntries().size());
+        ComputeCanvasEntryOrder(canvas->GetEntries().data(), canvas->GetEntries().size(), keys.data(), depths.data());
+        EXPECT_EQ(depths, c.depths) << c.what;
+        EXPECT_EQ(BatchCount(*canvas), c.batches) << c.what;
+        for (size_t i = 0; i < renderers.size(); ++i)
+            EXPECT_EQ(renderers[i]->GetAbsoluteDepth(), static_cast<int32_t>(i)) << c.what;
+        DestroyObjectChecked(canvas->GetGameObject(), true);
+    }
+}
+
+TEST_F(CanvasRendererTest, PlaceholdersKeepTheirPlaceAndAMasksClosingEntryFollowsItsSubtree)
+{
+    Canvas* canvas = MakeCanvas("Canvas", nullptr);
+    Material* material = MakeMaterial();
+    CanvasRenderer* first = MakeElement("First", TransformOf(canvas), material, Quad(0, 0, 10, 10));
+    CanvasRenderer* mask = MakeElement("Mask", TransformOf(canvas), material, Quad(0, 0, 50, 50));
+    mask->SetIsMask(true);
+    CanvasRenderer* child = MakeElement("Child", TransformOf(mask), material, Quad(0, 0, 5, 5));
+    Canvas* nested = MakeCanvas("Nested", TransformOf(canvas));
+    CanvasRenderer* inNested = MakeElement("InNested", TransformOf(nested), material, Quad(0, 0, 5, 5));
+    CanvasRenderer* sibling = MakeElement("Sibling", TransformOf(canvas), material, Quad(60, 60, 70, 70));
+    canvas->PrepareBatches();
+
+    const std::vector<CanvasElementEntry>& entries = canvas->GetEntries();
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(first->GetMainSlot().entryIndex, 0);
+    EXPECT_EQ(mask->GetMainSlot().entryIndex, 1);
+    EXPECT_EQ(entries[1].stencilKind, CanvasStencilKind::Mask);
+    EXPECT_EQ(child->GetMainSlot().entryIndex, 2);
+    EXPECT_EQ(mask->GetClosingSlot().entryIndex, 3);
+    EXPECT_EQ(entries[3].stencilKind, CanvasStencilKind::Unmask);
+    EXPECT_EQ(entries[3].hierarchyIndex, 1);
+    EXPECT_TRUE(entries[4].nestedCanvas);
+    EXPECT_EQ(sibling->GetMainSlot().entryIndex, 5);
+    EXPECT_FALSE(inNested->GetMainSlot().canvas == canvas);
+    EXPECT_EQ(nested->GetPlaceholderIndex(), 0.0f);
+    // Once the nested canvas has its entries, its element is numbered at its placeholder, after
+    // the mask's closing slot and before the sibling.
+    nested->PrepareBatches();
+    EXPECT_EQ(mask->GetClosingSlot().absoluteDepth, 3);
+    EXPECT_EQ(inNested->GetAbsoluteDepth(), 4);
+    EXPECT_EQ(sibling->GetAbsoluteDepth(), 5);
+}
+
+TEST_F(CanvasRendererTest, GroupAlphaScalesVertexAlphaAndZeroDrawsNothing)
+{
+    Canvas* canvas = MakeCanvas("Canvas", nullptr);
+    auto* group = static_cast<CanvasGroup*>(AddComponentByName(*canvas->GetGameObject(), "CanvasGroup", nullptr));
+    group->SetAlpha(0.25f);
+    MakeElement("Element", TransformOf(canvas), MakeMaterial(), Quad(0, 0, 10, 10, ColorRGBA(255, 255, 255, 255)));
+    canvas->PrepareBatches();
+    ASSERT_EQ(BatchCount(*canvas), 1u);
+    Mesh* mesh = MeshOf(canvas->GetMeshBatches().begin()->second);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetName(), std::string("BatchedMesh"));
+    EXPECT_EQ(mesh->GetHideFlags(), 13);
+    EXPECT_EQ(mesh->GetChannelMask(), 63u);
+    const StridedChannel<ColorRGBA> colors = mesh->GetVertexData().ChannelBegin<ColorRGBA>(2);
+    ASSERT_TRUE(colors);
+    EXPECT_EQ(colors[0].a, 64);
+    EXPECT_EQ(colors[0].r, 255);
+
+    group->SetAlpha(0.0f);
+    canvas->SetGeometryDirty();
+    EXPECT_FALSE(canvas->PrepareBatches());
+    EXPECT_EQ(BatchCount(*canvas), 0u);
+}
+
+TEST_F(CanvasRendererTest, MoreThan65535VerticesInOneBatchLeaveItsMeshEmptyAndAlternatingMaterialsSplit)
+{
+    Material* materials[2] = {MakeMaterial(), MakeMaterial()};
+    struct Case
+    {
+        const char* what;
+        bool alternate;
+        bool error;
+        size_t meshes;
+    };
+    for (const Case& c : {Case{"one material", false, true, 1}, Case{"alternating", true, false, 2}})
+    {
+        Canvas* canvas = MakeCanvas("Canvas", nullptr);
+        // Eleven elements of 6000 vertices, all overlapping so that alternation keeps batches apart.
+        std::vector<UIVertex> many;
+        for (int q = 0; q < 1500; ++q)
+        {
+            const std::vector<UIVertex> quad = Quad(0, 0, 10, 10);
+            many.insert(many.end(), quad.begin(), quad.end());
+        }
+        for (int e = 0; e < 11; ++e)
+            MakeElement("Element", TransformOf(canvas), materials[c.alternate ? e % 2 : 0], many);
+        ConsoleCapture console;
+        canvas->PrepareBatches();
+        EXPECT_EQ(console.Contains("Canvas element contains more than 65535 vertices. This is not supported"), c.error)
+            << c.what;
+        EXPECT_EQ(canvas->GetMeshBatches().size(), c.meshes) << c.what;
+        uint32_t total = 0;
+        for (const auto& [index, meshBatch] : canvas->GetMeshBatches())
+        {
+            const Mesh* mesh = MeshOf(meshBatch);
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_LE(mesh->GetVertexCount(), 65535u) << c.what;
+            total += mesh->GetVertexCount();
+        }
+        EXPECT_EQ(total, c.error ? 0u : 66000u) << c.what;
+        DestroyObjectChecked(canvas->GetGameObject(), true);
+    }
+}
+
+TEST_F(CanvasRendererTest, EntriesWithoutMaterialOrVerticesNeverReachABatch)
+{
+    Canvas* canvas = MakeCanvas("Canvas", nullptr);
+    MakeElement("NoMaterial", TransformOf(canvas), nullptr, Quad(0, 0, 10, 10));
+    MakeElement("NoVertices", TransformOf(canvas), MakeMaterial(), {});
+    EXPECT_FALSE(canvas->PrepareBatches());
+    EXPECT_EQ(canvas->GetEntries().size(), 2u);
+}
+} // namespace
+} // namespace canvas_renderer_tests
