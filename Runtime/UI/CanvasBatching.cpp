@@ -62,6 +62,7 @@ private:
 };
 
 bool g_LastScratchOnStack = true;
+CanvasBatchingCounters g_Counters;
 
 void CollectRenderers(Transform& transform, std::vector<CanvasRenderer*>& out)
 {
@@ -142,6 +143,11 @@ CanvasRect Union(const CanvasRect& a, const CanvasRect& b)
     return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
 }
 } // namespace
+
+const CanvasBatchingCounters& GetCanvasBatchingCounters()
+{
+    return g_Counters;
+}
 
 bool WasLastCanvasScratchOnStack()
 {
@@ -293,6 +299,7 @@ void Canvas::RebuildOrder()
 {
     static std::vector<CanvasRenderer*> s_Collected;
     static std::vector<CanvasRenderer*> s_MaskStack;
+    ++g_Counters.orderRebuilds;
     s_Collected.clear();
     s_MaskStack.clear();
     if (Transform* transform = BatchingTransformOf(*this))
@@ -543,13 +550,14 @@ void Canvas::FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, si
 
 void Canvas::GenerateBatches(const CanvasElementEntry* entries, size_t count, float canvasAlpha)
 {
+    ++g_Counters.generations;
+    // Meshes are kept and refilled in place, so that an unchanged layout reuses their storage;
+    // those left without batches are emptied at the end.
     for (auto& [index, meshBatch] : m_MeshBatches)
     {
         meshBatch.materials.clear();
         meshBatch.textureMaterials.clear();
         meshBatch.nestedCanvas.clear();
-        if (auto* mesh = static_cast<Mesh*>(DereferenceInstanceID(meshBatch.mesh)))
-            EmptyMesh(*mesh);
     }
 
     ScratchArray<CanvasSortKey> keys(count);
@@ -601,4 +609,9 @@ void Canvas::GenerateBatches(const CanvasElementEntry* entries, size_t count, fl
     }
     if (batchCount > 0)
         FillMesh(m_MeshBatches[meshIndex], &batches[meshFirst], batchCount - meshFirst, keys.begin(), canvasAlpha);
+    for (auto& [index, meshBatch] : m_MeshBatches)
+        if (meshBatch.materials.empty())
+            if (auto* mesh = static_cast<Mesh*>(DereferenceInstanceID(meshBatch.mesh)))
+                if (mesh->GetVertexCount() != 0 || !mesh->GetSubMeshes().empty())
+                    EmptyMesh(*mesh);
 }

@@ -185,6 +185,8 @@ void Canvas::DrawOverlayBatches(const Matrix4x4f& projection, size_t& nextNested
             if (meshBatch.nestedCanvas[batch] != 0 && nextNested < m_NestedCanvases.size())
             {
                 m_NestedCanvases[nextNested++]->DrawOverlay();
+                // The nested canvas turned sRGB writing off when it finished.
+                device->SetSRGBWrite(IsLinearColorSpace());
                 continue;
             }
             device->SetProjectionMatrix(projection);

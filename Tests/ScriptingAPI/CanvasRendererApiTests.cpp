@@ -83,6 +83,8 @@ TEST_F(CanvasRendererApiTest, ColourMaskMaterialAndTextureReachTheEngine)
     renderer->set_isMask(true);
     EXPECT_TRUE(Native(renderer).GetIsMask());
     EXPECT_EQ(renderer->get_absoluteDepth(), -1) << "no canvas has batched it";
+    DestroyObjectChecked(ScriptingObjectToTexture(texture), true);
+    DestroyObjectChecked(ScriptingObjectToMaterial(material), true);
 }
 
 TEST_F(CanvasRendererApiTest, TheVertexGuardRefusesMoreThan65535Vertices)
