@@ -94,6 +94,8 @@ struct CanvasScene
             GameObject* element = NewRectObject(root->GetTransform());
             auto* renderer = NewUnawakenedEngineObject<CanvasRenderer>();
             element->AddComponentEntry(renderer);
+            // Active with the root, so that the canvas applies the elements' changes.
+            element->SetActive(true);
             const float x = static_cast<float>(e % 40) * 12.0f;
             const float y = static_cast<float>(e / 40) * 12.0f;
             for (int v = 0; v < 4 * kQuadsPerElement; ++v)
