@@ -9,8 +9,8 @@
 // "Sample Walk", a compressed animation clip whose constant the clip builder compiles (kept in
 // one block when read), "Sample Avatar" (a humanoid avatar) and "Sample Controller" (an animator
 // controller whose clip list names "Sample Walk"), "Walker", whose Animator plays that controller
-// over that avatar on a hips and spine below it, and "Waver", whose legacy Animation component
-// loops the legacy clip "Sample Wave".
+// over that avatar on a hips and spine below it, and "Waver", a cube whose legacy Animation
+// component loops the legacy clip "Sample Wave" (position, rotation and its material's red).
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies). With
 // effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
 // the script that tints it, plays it and asks whether it is alive. With
@@ -134,6 +134,10 @@ inline constexpr SampleFallingBody kSampleFallingBodies[] = {
 constexpr const char* kSampleLocalisationTablePath = "Localisation/csv141022";
 // The side of the checker the floor and the movers are textured with, in texels (2 x 2 squares).
 constexpr int kSampleCheckerSize = 8;
+// Where the Waver's cube starts, near the camera and right of the movers, and how long its clip runs.
+inline const Vector3f kSampleWaverPosition(1.8f, 0.4f, -6.0f);
+inline constexpr float kSampleWavePeriod = 0.2f;
+
 inline std::string SampleLocalisationTable()
 {
     return Game::WriteCsvTable({
@@ -1306,7 +1310,9 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     }
 
     // "Waver": a legacy Animation component that plays the looping legacy clip "Sample Wave"
-    // from its awakening, updated by the legacy animation manager every frame.
+    // from its awakening, updated by the legacy animation manager every frame. The clip swings
+    // the Waver's cube up and round and fades the red of its material (a copy made for its
+    // renderer on the first write; the movers keep theirs) over kSampleWavePeriod seconds.
     AnimationClip wave(kMemBaseObject, ObjectCreationMode::Default);
     wave.SetInstanceID(standInID);
     standInID -= 2;
@@ -1314,9 +1320,30 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     wave.SetWrapMode(2);
     FloatCurve sway;
     sway.attribute = "m_Value";
-    const Keyframe swayKeys[] = {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)};
+    const Keyframe swayKeys[] = {Keyframe(0.0f, 0.0f), Keyframe(kSampleWavePeriod, 1.0f)};
     sway.curve.Assign(swayKeys, swayKeys + 2);
     wave.GetFloatCurves().push_back(sway);
+    FloatCurve red;
+    red.attribute = "_Color.r";
+    red.classID = Material::kClassID;
+    const Keyframe redKeys[] = {Keyframe(0.0f, 1.0f), Keyframe(kSampleWavePeriod, 0.2f)};
+    red.curve.Assign(redKeys, redKeys + 2);
+    wave.GetFloatCurves().push_back(red);
+    Vector3Curve waverLift;
+    KeyframeTpl<Vector3f> waverLiftKeys[2];
+    waverLiftKeys[0].value = kSampleWaverPosition;
+    waverLiftKeys[1].time = kSampleWavePeriod;
+    waverLiftKeys[1].value = kSampleWaverPosition + Vector3f(0.0f, 0.8f, 0.0f);
+    waverLift.curve.Assign(waverLiftKeys, waverLiftKeys + 2);
+    wave.GetPositionCurves().push_back(waverLift);
+    QuaternionCurve waverTurn;
+    KeyframeTpl<Quaternionf> waverTurnKeys[2];
+    waverTurnKeys[0].value = Quaternionf::identity();
+    waverTurnKeys[1].time = kSampleWavePeriod;
+    // Half a turn about the diagonal (1, 1, 0).
+    waverTurnKeys[1].value = Quaternionf(0.70710678f, 0.70710678f, 0.0f, 0.0f);
+    waverTurn.curve.Assign(waverTurnKeys, waverTurnKeys + 2);
+    wave.GetRotationCurves().push_back(waverTurn);
     writer.AddObject(pathID++, wave);
     {
         auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
@@ -1326,9 +1353,13 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         gameObject->AddComponentEntry(transform.get());
         gameObject->AddComponentEntry(animation.get());
         transform->Reset();
+        transform->SetLocalPosition(kSampleWaverPosition);
         animation->SetClip(PPtr<AnimationClip>(wave.GetInstanceID()));
         animation->SetClips({PPtr<AnimationClip>(wave.GetInstanceID())});
-        Object* const objects[] = {gameObject.get(), transform.get(), animation.get()};
+        std::vector<Object*> objects = {gameObject.get(), transform.get(), animation.get()};
+        // With effects the Waver shows a cube; without, only its transform moves.
+        if (moverMesh != nullptr)
+            addMeshComponents(*gameObject, *moverMesh, objects);
         for (Object* object : objects)
         {
             object->SetInstanceID(standInID);

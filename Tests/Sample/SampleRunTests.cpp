@@ -965,6 +965,18 @@ void ProbeLegacyAnimation(PlayerLoopStep step)
                       animation.GetStates().size(), state != nullptr && state->IsEnabled() ? 1 : 0,
                       state != nullptr ? state->GetWeight() : 0.0f, state != nullptr && state->GetTime() > 0.0 ? 1 : 0,
                       animation.IsInManagerList() ? 1 : 0);
+        // The pose the frame's pass wrote is the clip's clamped value at the state's time.
+        AnimationClip* clip = state != nullptr ? state->GetClip() : nullptr;
+        const Transform* transform = animation.GetGameObject()->GetTransform();
+        if (clip == nullptr || clip->GetPositionCurves().empty() || clip->GetRotationCurves().empty())
+            continue;
+        const float time = state->GetWrappedTime();
+        const Vector3f position = clip->GetPositionCurves()[0].curve.EvaluateClamp(time);
+        const Quaternionf rotation = NormalizeSafe(clip->GetRotationCurves()[0].curve.EvaluateClamp(time));
+        const bool posed = SqrMagnitude(transform->GetLocalPosition() - position) < 1e-10f &&
+                           std::fabs(std::fabs(Dot(transform->GetLocalRotation(), rotation)) - 1.0f) < 1e-5f;
+        ConsolePrintf("Legacy %s at %.3f posed %d height %.3f\n", animation.GetName().c_str(), time, posed ? 1 : 0,
+                      transform->GetLocalPosition().y);
     }
 }
 } // namespace
@@ -973,6 +985,12 @@ TEST_F(SampleRun, TheScenesLegacyAnimationPlaysThroughThePlayersFrame)
 {
     const std::vector<std::string> lines = Run(4, std::string(), &ProbeLegacyAnimation);
     EXPECT_NE(Find(lines, "Legacy Waver states 1 playing 1 weight 1.00 advanced 1 listed 1"), -1);
+    // Three frames in, the Waver has risen from where it stood, as its clip says.
+    const auto posed = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) { return line.starts_with("Legacy Waver at "); });
+    ASSERT_NE(posed, lines.end());
+    EXPECT_NE(posed->find(" posed 1 "), std::string::npos) << *posed;
+    EXPECT_EQ(posed->find("height 0.400"), std::string::npos) << *posed;
 }
 
 namespace

@@ -45,12 +45,12 @@ constexpr int kProgramTimeoutMilliseconds = 120000;
 constexpr int kServerTimeoutMilliseconds = 20000;
 constexpr int kFrames = 6;
 // What the sample scene's last frame draws with the clock pinned: the sky's six faces, the floor
-// (200 triangles), the movers' cubes, the mesh maker's two quads, the text maker's line, the
+// (200 triangles), the movers' cubes, the Waver's cube, the mesh maker's two quads, the text maker's line, the
 // sprite, the trail (two triangles more with every frame), the immediate-mode GUI's glyphs and
 // button, the GUI kit's batches, and the effects: "Sparks" and "Streaks" batched into one block
 // of quads, "Chunks" as cube copies.
-constexpr int kSampleSceneDrawCalls = 24;
-constexpr int kSampleSceneTriangles = 500;
+constexpr int kSampleSceneDrawCalls = 25;
+constexpr int kSampleSceneTriangles = 512;
 
 struct Image
 {
@@ -425,6 +425,35 @@ TEST_F(PlayerFrameTest, TheSampleScenesCameraShowsItsSkybox)
     ASSERT_EQ(frame.height, kHeight);
     ExpectMatchesGoldenFrame((std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_skybox.png").string(),
                              kWidth, kHeight, frame.rgba);
+}
+
+// The sample's "Waver" cube as its legacy animation poses it at two pinned frames (3 and the last,
+// the game clock at 0.02 s a frame): risen, turned and faded from red by its clip. Only the part
+// of the frame around the cube is compared, so that the rest of the scene can change alone.
+TEST_F(PlayerFrameTest, TheWaversLegacyAnimationPosesItAtPinnedFrames)
+{
+    constexpr int kWidth = 320, kHeight = 200;
+    constexpr int kLeft = 190, kTop = 55, kCropWidth = 104, kCropHeight = 105;
+    const std::string shot = m_Folder / "waver3.png", last = m_Folder / "waver6.png";
+    const std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-screen",
+                                              std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
+                                              "-screenshot", shot, "-screenshotframe", "3", "-png", last};
+    ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
+    const std::filesystem::path goldens = std::filesystem::path(__FILE__).parent_path() / "Golden";
+    for (const auto& [png, golden] : {std::pair{shot, "sample_waver_frame3.png"}, std::pair{last, "sample_waver_last.png"}})
+    {
+        SCOPED_TRACE(golden);
+        Image frame;
+        std::string error;
+        ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+        ASSERT_EQ(frame.width, kWidth);
+        ASSERT_EQ(frame.height, kHeight);
+        std::vector<uint8_t> crop;
+        for (int y = kTop; y < kTop + kCropHeight; ++y)
+            crop.insert(crop.end(), frame.rgba.begin() + (y * kWidth + kLeft) * 4,
+                        frame.rgba.begin() + (y * kWidth + kLeft + kCropWidth) * 4);
+        ExpectMatchesGoldenFrame((goldens / golden).string(), kCropWidth, kCropHeight, crop);
+    }
 }
 
 // The sample's GUI drawn by its GUI camera over the scene: the status panel with its label and
