@@ -2313,8 +2313,8 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
     // The skinned arm, the sprite renderer, the trail and the three effects' particle renderers
     // are dynamic nodes beside the mesh renderers; the mesh maker's two quads, made by its
-    // script, are mesh renderers too.
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 3) + ", dynamic scene nodes " + std::to_string(kMovers + 9)), -1);
+    // script, and the Waver's cube are mesh renderers too.
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 4) + ", dynamic scene nodes " + std::to_string(kMovers + 10)), -1);
     for (const char* quad : {"Scripted Quad", "Text Shader Quad"})
         EXPECT_NE(Find(lines, std::string("Mesh renderer ") + quad + ": in scene 1, mesh "), -1) << quad;
     EXPECT_NE(Find(lines, "Mesh renderer Floor: in scene 1, mesh Sample Floor"), -1);
