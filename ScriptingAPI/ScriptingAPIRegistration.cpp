@@ -26,6 +26,9 @@
 #include "ScriptingAPI/Application/SystemInfo.h"
 #include "ScriptingAPI/Application/Touch.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
+#include "ScriptingAPI/Web/WWW.h"
+#include "ScriptingAPI/Web/WWWForm.h"
+#include "ScriptingAPI/Web/WWWTranscoder.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
 #include "ScriptingAPI/Canvas/CanvasRenderer.h"
 #include "ScriptingAPI/Canvas/DrivenTransformProperties.h"
@@ -142,6 +145,9 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkSystemInfoClasses),
         reinterpret_cast<void*>(&LinkTouchClasses),
         reinterpret_cast<void*>(&LinkPlatformServiceClasses),
+        reinterpret_cast<void*>(&LinkWWWClasses),
+        reinterpret_cast<void*>(&LinkWWWFormClasses),
+        reinterpret_cast<void*>(&LinkWWWTranscoderClasses),
         reinterpret_cast<void*>(&SocialPlatforms::LinkSocialPlatformTypes),
         reinterpret_cast<void*>(&SocialPlatforms::Impl::LinkUserProfileClasses),
         reinterpret_cast<void*>(&SocialPlatforms::Impl::LinkAchievementClasses),

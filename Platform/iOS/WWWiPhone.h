@@ -30,7 +30,7 @@ public:
     std::string GetResponseHeaders() override { return m_ResponseHeadersText; }
     bool IsDownloadingDone() override { return m_Done; }
     void FinishWebStream() override;
-    int GetType() override { return 1; }
+    int GetType() override { return m_ForCache ? 2 : 1; }
     bool IsDownloadDone() override { return m_Done; }
 
     void FeedWebStream(bool isDone) { FeedStreamingReader(isDone); }

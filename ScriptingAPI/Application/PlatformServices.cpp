@@ -25,17 +25,6 @@ static const lintra::ClassDefinition& s_TouchScreenKeyboardType = lintra::Define
     lintra::EnumBaseClass());
 
 // clang-format off
-LINTRA_CLASS(WWW, "KestoEngine.dll", "KestoEngine", "WWW", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
-    LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
-    LINTRA_CTOR_OVERLOAD(ctor, void (Self::*)(lintra::String*))
-    LINTRA_METHOD(Dispose, lintra::kMethodPublic)
-    LINTRA_METHOD(get_isDone, lintra::kMethodPublic)
-    LINTRA_METHOD(get_error, lintra::kMethodPublic)
-    LINTRA_METHOD(get_bytes, lintra::kMethodPublic)
-    LINTRA_METHOD(get_texture, lintra::kMethodPublic)
-    LINTRA_METHOD(get_textureNonReadable, lintra::kMethodPublic)
-    LINTRA_METHOD(get_assetBundle, lintra::kMethodPublic)
-LINTRA_END()
 LINTRA_CLASS(Event, "KestoEngine.dll", "KestoEngine", "Event", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
     LINTRA_STATIC_FIELD(s_Current, lintra::kFieldPrivate)
@@ -98,99 +87,6 @@ LINTRA_END()
 
 void LinkPlatformServiceClasses()
 {
-}
-
-// --- WWW
-
-void WWW::ctor(lintra::String* url)
-{
-    InitWWW(url, nullptr, nullptr);
-}
-
-void WWW::ctor(lintra::String* url, lintra::ArrayOf<uint8_t>* postData)
-{
-    InitWWW(url, postData, nullptr);
-}
-
-void WWW::ctor(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers)
-{
-    InitWWW(url, postData, headers);
-}
-
-void WWW::Dispose()
-{
-    DestroyWWW(true);
-}
-
-void WWW::Finalize()
-{
-    DestroyWWW(false);
-}
-
-bool WWW::get_isDone()
-{
-    static int32_t (*s_Function)(WWW*) = nullptr;
-    return BindInternalCall(s_Function, "KestoEngine.WWW::get_isDone()")(this) != 0;
-}
-
-float WWW::get_progress()
-{
-    static float (*s_Function)(WWW*) = nullptr;
-    return BindInternalCall(s_Function, "KestoEngine.WWW::get_progress()")(this);
-}
-
-lintra::String* WWW::get_error()
-{
-    static lintra::String* (*s_Function)(WWW*) = nullptr;
-    return BindInternalCall(s_Function, "KestoEngine.WWW::get_error()")(this);
-}
-
-lintra::String* WWW::get_responseHeadersString()
-{
-    static lintra::String* (*s_Function)(WWW*) = nullptr;
-    return BindInternalCall(s_Function, "KestoEngine.WWW::get_responseHeadersString()")(this);
-}
-
-lintra::ArrayOf<uint8_t>* WWW::get_bytes()
-{
-    static lintra::ArrayOf<uint8_t>* (*s_Function)(WWW*) = nullptr;
-    return BindInternalCall(s_Function, "KestoEngine.WWW::get_bytes()")(this);
-}
-
-Texture2D* WWW::get_texture()
-{
-    return GetTexture(false);
-}
-
-Texture2D* WWW::get_textureNonReadable()
-{
-    return GetTexture(true);
-}
-
-Texture2D* WWW::GetTexture(bool markNonReadable)
-{
-    static Texture2D* (*s_Function)(WWW*, int32_t) = nullptr;
-    return BindInternalCall(s_Function, "KestoEngine.WWW::GetTexture(System.Boolean)")(this, markNonReadable ? 1 : 0);
-}
-
-AssetBundle* WWW::get_assetBundle()
-{
-    static lintra::Object* (*s_Function)(WWW*) = nullptr;
-    return static_cast<AssetBundle*>(BindInternalCall(s_Function, "KestoEngine.WWW::get_assetBundle()")(this));
-}
-
-void WWW::InitWWW(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers)
-{
-    static void (*s_Function)(WWW*, lintra::String*, lintra::ArrayOf<uint8_t>*, lintra::ArrayOf<lintra::String*>*) =
-        nullptr;
-    BindInternalCall(s_Function, "KestoEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])")(
-        this, url, postData, headers);
-}
-
-void WWW::DestroyWWW(bool cancel)
-{
-    static void (*s_Function)(WWW*, int32_t) = nullptr;
-    BindInternalCall(s_Function, "KestoEngine.WWW::DestroyWWW(System.Boolean)")(this, cancel ? 1 : 0);
 }
 
 // --- Event

@@ -4,43 +4,18 @@
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraRegistration.h"
 #include "ScriptingAPI/Math/Vector2.h"
+#include "ScriptingAPI/Web/WWW.h"
 
 #include <cstdint>
 
-// The scripting API's handles on services of the platform shell: web requests, GUI event
-// records, notifications, the on-screen keyboard, pings and Game Center. Each class owns one
-// native record through its pointer field, created and released by its own internal calls.
+// The scripting API's handles on services of the platform shell (web requests are in
+// ScriptingAPI/Web): GUI event records, notifications, the on-screen keyboard, pings and Game
+// Center. Each class owns one native record through its pointer field, created and released by
+// its own internal calls.
 namespace KestoEngine
 {
 struct AssetBundle;
 struct Texture2D;
-
-// A web request. A null m_Ptr means the request was disposed.
-struct WWW : lintra::Object
-{
-    LINTRA_OBJECT(WWW, lintra::Object)
-    intptr_t m_Ptr;
-
-    void ctor(lintra::String* url);
-    void ctor(lintra::String* url, lintra::ArrayOf<uint8_t>* postData);
-    void ctor(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers);
-    void Dispose();
-    void Finalize() override;
-    bool get_isDone();
-    float get_progress();
-    lintra::String* get_error();
-    lintra::String* get_responseHeadersString();
-    lintra::ArrayOf<uint8_t>* get_bytes();
-    // The downloaded image as a new texture (the question-mark image until the download is done).
-    Texture2D* get_texture();
-    Texture2D* get_textureNonReadable();
-    Texture2D* GetTexture(bool markNonReadable);
-    // The downloaded asset bundle (the same one when asked again), or null.
-    AssetBundle* get_assetBundle();
-
-    void InitWWW(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers);
-    void DestroyWWW(bool cancel);
-};
 
 // An immediate-mode GUI event record. The current event of a GUI pass is the master event,
 // whose record is the GUI state's own.

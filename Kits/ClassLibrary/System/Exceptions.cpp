@@ -108,6 +108,9 @@ void RaiseArgumentOutOfRange(const char* parameterName, const char* message)
 #include "Kits/ClassLibrary/System/Random.h"
 #include "Kits/ClassLibrary/System/Security/SecurityException.h"
 #include "Kits/ClassLibrary/System/Text/StringBuilder.h"
+#include "Kits/ClassLibrary/System/Text/Encoding.h"
+#include "Kits/ClassLibrary/System/Collections/Hashtable.h"
+#include "Kits/ClassLibrary/System/IO/MemoryStream.h"
 
 namespace System
 {
@@ -121,6 +124,9 @@ void RegisterClassLibrary()
         reinterpret_cast<void*>(&Delegate::Combine),
         reinterpret_cast<void*>(&Diagnostics::StackTrace::New),
         reinterpret_cast<void*>(&Text::StringBuilder::New),
+        reinterpret_cast<void*>(&Text::Encoding::get_UTF8),
+        reinterpret_cast<void*>(&Collections::Hashtable::New),
+        reinterpret_cast<void*>(&IO::MemoryStream::New),
         reinterpret_cast<void*>(&DateTime::get_UtcNow),
         reinterpret_cast<void*>(&LinkAttributeClasses),
         reinterpret_cast<void*>(&Security::LinkSecurityException),
