@@ -26,6 +26,7 @@
 #include "ScriptingAPI/Application/SystemInfo.h"
 #include "ScriptingAPI/Application/Touch.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
+#include "ScriptingAPI/Input/SendMouseEvents.h"
 #include "ScriptingAPI/Web/WWW.h"
 #include "ScriptingAPI/Web/WWWForm.h"
 #include "ScriptingAPI/Web/WWWTranscoder.h"
@@ -146,6 +147,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkTouchClasses),
         reinterpret_cast<void*>(&LinkPlatformServiceClasses),
         reinterpret_cast<void*>(&LinkWWWClasses),
+        reinterpret_cast<void*>(&LinkSendMouseEventsClasses),
         reinterpret_cast<void*>(&LinkWWWFormClasses),
         reinterpret_cast<void*>(&LinkWWWTranscoderClasses),
         reinterpret_cast<void*>(&SocialPlatforms::LinkSocialPlatformTypes),

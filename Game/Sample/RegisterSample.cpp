@@ -14,6 +14,7 @@
 #include "Game/Sample/SampleReversiLevel.h"
 #include "Game/Sample/SampleServices.h"
 #include "Game/Sample/SampleSound.h"
+#include "Game/Sample/SampleTapTarget.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
 #include "Kits/Json/JsonNode.h"
@@ -38,6 +39,7 @@ void RegisterSample()
     Sample::LinkSampleCanvasWatcher();
     Sample::LinkSampleMeshMaker();
     Sample::LinkSampleTextMaker();
+    Sample::LinkSampleTapTarget();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The script kits the game's code calls.

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Foundation/Utilities/UnicodeConversion.h"
 
 #include <cstdint>
 #include <vector>
@@ -138,6 +139,16 @@ void GameObject_SendMessage(ScriptingObject self, ScriptingString methodName, Sc
 {
     // A message that nobody receives is not reported, whatever the options.
     GameObject& gameObject = SelfGameObject(self);
+    // Messages sent every frame (the mouse messages' hover) convert their name on the stack.
+    constexpr int kShortName = 64;
+    if (methodName != nullptr && methodName->length > 0 && methodName->length <= kShortName)
+    {
+        char name[kShortName * 4 + 1];
+        const int bytes = ConvertUTF16ToUTF8(methodName->Chars(), methodName->length, name);
+        name[bytes] = '\0';
+        SendMessageToGameObject(gameObject, name, value);
+        return;
+    }
     SendMessageToGameObject(gameObject, ScriptingStringToUTF8(methodName).c_str(), value);
 }
 

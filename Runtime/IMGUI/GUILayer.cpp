@@ -19,7 +19,8 @@ struct PlacedElement
 };
 
 // The camera's elements, in list order, with their depth.
-void CollectElements(const Camera& camera, bool forHitTest, std::vector<PlacedElement>& placed)
+template <class Visit>
+void ForEachElement(const Camera& camera, bool forHitTest, Visit visit)
 {
     const uint32_t mask = camera.GetCullingMask();
     for (GUIElement* element : GUIElement::GetActiveElements())
@@ -31,8 +32,13 @@ void CollectElements(const Camera& camera, bool forHitTest, std::vector<PlacedEl
         const uint32_t layer = gameObject->GetLayer();
         if ((mask & (1u << layer)) == 0 || (forHitTest && layer == kIgnoreRaycastLayer))
             continue;
-        placed.push_back(PlacedElement{element, transform->GetPosition().z});
+        visit(PlacedElement{element, transform->GetPosition().z});
     }
+}
+
+void CollectElements(const Camera& camera, bool forHitTest, std::vector<PlacedElement>& placed)
+{
+    ForEachElement(camera, forHitTest, [&placed](const PlacedElement& element) { placed.push_back(element); });
 }
 } // namespace
 
@@ -46,20 +52,18 @@ GUIElement* GUILayer::HitTest(const Vector2f& screenPoint)
     if (viewport.x < 0.0f || viewport.x >= 1.0f || viewport.y < 0.0f || viewport.y >= 1.0f)
         return nullptr;
     const Rectf cameraRect = GetCameraScreenRectForGUI(camera);
-    std::vector<PlacedElement> placed;
-    CollectElements(*camera, true, placed);
+    // The mouse messages ask every camera each frame: the elements are walked in place.
     GUIElement* best = nullptr;
     float bestZ = 0.0f;
-    for (const PlacedElement& candidate : placed)
-    {
+    ForEachElement(*camera, true, [&](const PlacedElement& candidate) {
         if (!candidate.element->HitTest(screenPoint, cameraRect))
-            continue;
+            return;
         if (best == nullptr || candidate.z > bestZ)
         {
             best = candidate.element;
             bestZ = candidate.z;
         }
-    }
+    });
     return best;
 }
 

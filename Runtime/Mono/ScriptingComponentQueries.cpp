@@ -123,9 +123,13 @@ ScriptingObject GetComponentOfClass(GameObject& gameObject, ScriptingClass klass
 {
     if (klass == nullptr)
         return nullptr;
-    std::vector<Component*> found;
-    CollectFrom(gameObject, MakeMatch(klass), true, true, found);
-    return found.empty() ? nullptr : GetOrCreateScriptingWrapper(found.front());
+    // Scripts ask this every frame (the mouse messages ask each camera for its GUI layer): the
+    // components are walked in place.
+    const ComponentMatch match = MakeMatch(klass);
+    for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (match.Matches(gameObject, i))
+            return GetOrCreateScriptingWrapper(gameObject.GetComponentAtIndex(i));
+    return nullptr;
 }
 
 ScriptingClass GetComponentsOfType(GameObject& gameObject, ScriptingObject type, bool typedResult, bool recursive,

@@ -123,6 +123,42 @@ std::string Names(const std::vector<Step>& steps)
 }
 } // namespace
 
+namespace
+{
+std::vector<std::pair<int, int>> g_MouseCalls;
+bool g_GUIUsedMouse = false;
+} // namespace
+
+// The scripts' mouse messages are sent once a frame, after the GUI's input, only when the build
+// says scripts use them; the GUI's use of the mouse is handed on, render-texture cameras skipped.
+TEST_F(PlayerLoopTest, MouseMessagesRunOnlyWhenTheBuildUsesThem)
+{
+    BuildSettings* build = NewEngineObject<BuildSettings>(AwakeMode::ManagerFromCode, kMemManager);
+    SetGlobalManager(kBuildSettingsSlot, build);
+    GetPlayerLoopHooks().sendMouseEvents = [](int guiUsedMouse, int skipRTCameras) { g_MouseCalls.emplace_back(guiUsedMouse, skipRTCameras); };
+    GetPlayerLoopHooks().guiMouseUsed = [] { return g_GUIUsedMouse; };
+    struct Case
+    {
+        bool usesOnMouseEvents;
+        bool guiUsedMouse;
+        std::vector<std::pair<int, int>> calls;
+    };
+    const Case cases[] = {{true, false, {{0, 1}}}, {true, true, {{1, 1}}}, {false, false, {}}};
+    for (const Case& c : cases)
+    {
+        build->usesOnMouseEvents = c.usesOnMouseEvents;
+        g_GUIUsedMouse = c.guiUsedMouse;
+        g_MouseCalls.clear();
+        g_Trace.clear();
+        ASSERT_TRUE(Frame(0.0));
+        EXPECT_EQ(g_MouseCalls, c.calls);
+        const bool reached = std::find(g_Trace.begin(), g_Trace.end(), Step::SendMouseEvents) != g_Trace.end();
+        EXPECT_EQ(reached, c.usesOnMouseEvents);
+    }
+    SetGlobalManager(kBuildSettingsSlot, nullptr);
+    DeleteObject(build);
+}
+
 TEST_F(PlayerLoopTest, FrameRunsItsStepsInOrderWithTheFixedBlockRepeatedAsDue)
 {
     struct Case

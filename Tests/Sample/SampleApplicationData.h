@@ -28,7 +28,10 @@
 // centre) and in it "Rect Panel" (anchored over the middle half of the width and the whole height,
 // 20 narrower, pivot top left), whose Sample.RectReporter script logs its rect when it starts;
 // and "UI Canvas", a screen-overlay canvas whose Sample.CanvasWatcher script logs the root
-// rectangle the canvas gives it and each raising of Canvas.willRenderCanvases.
+// rectangle the canvas gives it and each raising of Canvas.willRenderCanvases; and "Tap Target", a
+// texture element without a texture in the middle of the screen, found through a GUI layer on
+// "Main Camera", whose Sample.TapTarget script logs the mouse messages of a tap on it (the build
+// settings then say scripts use mouse messages).
 // Shared by the sample tests and the data tool.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Shell/CsvTable.h"
@@ -43,6 +46,8 @@
 #include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/IMGUI/GUILayer.h"
+#include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/Camera/Light.h"
@@ -232,7 +237,9 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                        bool withBundle = false)
 {
     SerializedFileWriter writer;
-    const SampleApplicationSettings settings(writer);
+    SampleApplicationSettings settings(writer);
+    // The kits' scene has a tap target that scripts hear through the mouse messages.
+    settings.build.usesOnMouseEvents = withKits;
     MonoManager scripts(kMemManager, ObjectCreationMode::Default);
     MonoScript mover(kMemBaseObject, ObjectCreationMode::Default);
     MonoScript reactor(kMemBaseObject, ObjectCreationMode::Default);
@@ -298,10 +305,13 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(rectReporter, -2055, "RectReporter");
     MonoScript canvasWatcher(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(canvasWatcher, -2059, "CanvasWatcher");
+    MonoScript tapTarget(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(tapTarget, -2061, "TapTarget");
     if (withKits)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(canvasWatcher.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(tapTarget.GetInstanceID()));
     }
     // The script that makes two quads with their materials and a texture in code.
     MonoScript meshMaker(kMemBaseObject, ObjectCreationMode::Default);
@@ -529,6 +539,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     for (const std::unique_ptr<TextAsset>& asset : assets)
         writer.AddObject(pathID++, *asset);
 
+    GameObject* mainCameraObject = nullptr;
     {
         constexpr uint16_t kMainCameraTag = 5;
         auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
@@ -576,6 +587,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         for (Object* object : objects)
             writer.AddObject(pathID++, *object);
         gameObject->SetActive(true);
+        mainCameraObject = gameObject.get();
         made.push_back(std::move(gameObject));
         made.push_back(std::move(transform));
         made.push_back(std::move(camera));
@@ -1371,6 +1383,45 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(gameObject));
         made.push_back(std::move(transform));
         made.push_back(std::move(animation));
+    }
+
+    // With the kits, "Tap Target": a texture element without a texture (nothing is drawn) over the
+    // middle fifth of the screen, found through the main camera's GUI layer; its Sample.TapTarget
+    // script logs the mouse messages of a tap on it. Written last, so the objects above keep
+    // their identities.
+    if (withKits)
+    {
+        auto layer = std::make_unique<GUILayer>(kMemBaseObject, ObjectCreationMode::Default);
+        mainCameraObject->AddComponentEntry(layer.get());
+        auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto element = std::make_unique<GUITexture>(kMemBaseObject, ObjectCreationMode::Default);
+        auto target = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference reference(tapTarget.GetInstanceID());
+        PPtrRemapper remapper(kTransferNoFlags, true, reference);
+        target->VirtualTransferRemap(remapper);
+        gameObject->SetName("Tap Target");
+        gameObject->AddComponentEntry(transform.get());
+        gameObject->AddComponentEntry(element.get());
+        gameObject->AddComponentEntry(target.get());
+        transform->Reset();
+        transform->SetLocalPosition(Vector3f(0.5f, 0.5f, 0.0f));
+        transform->SetLocalScale(Vector3f(0.2f, 0.2f, 1.0f));
+        writer.AddObject(pathID++, tapTarget);
+        for (Object* object : {static_cast<Object*>(layer.get()), static_cast<Object*>(gameObject.get()), static_cast<Object*>(transform.get()),
+                               static_cast<Object*>(element.get()), static_cast<Object*>(target.get())})
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        gameObject->SetActive(true);
+        made.push_back(std::move(gameObject));
+        made.push_back(std::move(transform));
+        made.push_back(std::move(element));
+        made.push_back(std::move(target));
+        made.push_back(std::move(layer));
     }
 
     std::vector<uint8_t> bytes = writer.Write();

@@ -1208,6 +1208,22 @@ TEST_F(SampleRun, TheScenesRectPanelLogsTheRectItsAnchorsGive)
     EXPECT_EQ(Count(lines, "Rect Panel: rect (0, -300, 180, 300)"), 1);
 }
 
+// The player's frame sends the mouse messages: a scripted tap on the scene's tap target (a
+// texture element in the middle of the screen, found through the main camera's GUI layer)
+// reaches its script as "OnMouseDown" and, released over it, "OnMouseUpAsButton"; a tap
+// elsewhere reaches nothing.
+TEST_F(SampleRun, AScriptedTapOnTheTapTargetReachesItsScriptAsMouseMessages)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(8, "2 touch 0 down 10 10\n3 touch 0 up 10 10\n"
+                                                  "5 touch 0 down 512 384\n6 touch 0 up 512 384\n",
+                                               nullptr, {"-screen", "1024x768"});
+    EXPECT_EQ(Count(lines, "Tap Target: OnMouseDown"), 1);
+    EXPECT_EQ(Count(lines, "Tap Target: OnMouseUpAsButton"), 1);
+    EXPECT_LT(Find(lines, "Tap Target: OnMouseDown"), Find(lines, "Tap Target: OnMouseUpAsButton"));
+}
+
 namespace
 {
 // Each frame's canvas step, and after each frame the main camera rendered once more on its own.
