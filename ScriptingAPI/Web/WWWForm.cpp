@@ -112,7 +112,7 @@ struct BodyPieces
 
 void WWWForm::ctor()
 {
-    formData = lintra::List<lintra::ArrayOf<uint8_t>*>::New();
+    formData = lintra::List<lintra::Object*>::New();
     fieldNames = lintra::List<lintra::String*>::New();
     fileNames = lintra::List<lintra::String*>::New();
     types = lintra::List<lintra::String*>::New();
@@ -207,7 +207,7 @@ lintra::ArrayOf<uint8_t>* WWWForm::get_data()
             const std::string name = NameBytes(fieldNames->get_Item(i));
             WWWTranscoder::AppendURLEncoded(text, reinterpret_cast<const uint8_t*>(name.data()), name.size());
             text += '=';
-            const lintra::ArrayOf<uint8_t>* value = formData->get_Item(i);
+            const lintra::ArrayOf<uint8_t>* value = FieldData(i);
             WWWTranscoder::AppendURLEncoded(text, value->Elements(), static_cast<size_t>(value->Length()));
         }
         return body.Join();
@@ -234,7 +234,7 @@ lintra::ArrayOf<uint8_t>* WWWForm::get_data()
         }
         text += kCRLF;
         text += kCRLF;
-        body.Data(formData->get_Item(i));
+        body.Data(FieldData(i));
     }
     std::string& closing = body.Text();
     closing += kCRLF;

@@ -16,7 +16,9 @@ namespace KestoEngine
 struct WWWForm : lintra::Object
 {
     LINTRA_OBJECT(WWWForm, lintra::Object)
-    lintra::List<lintra::ArrayOf<uint8_t>*>* formData;
+    // The value bytes of each field (byte arrays; kept as objects, the runtime's view of a list
+    // of arrays).
+    lintra::List<lintra::Object*>* formData;
     lintra::List<lintra::String*>* fieldNames;
     lintra::List<lintra::String*>* fileNames;
     lintra::List<lintra::String*>* types;
@@ -41,6 +43,8 @@ struct WWWForm : lintra::Object
     System::Collections::Hashtable* get_headers();
     // The body, built anew on every read.
     lintra::ArrayOf<uint8_t>* get_data();
+    // Entry i of formData.
+    lintra::ArrayOf<uint8_t>* FieldData(int32_t i) { return static_cast<lintra::ArrayOf<uint8_t>*>(formData->get_Item(i)); }
 };
 
 void LinkWWWFormClasses();

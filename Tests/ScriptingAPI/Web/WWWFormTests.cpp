@@ -149,7 +149,7 @@ TEST_F(WWWFormTest, ABinaryPartMakesAMultipartBodyWithEncodedNames)
                                  boundary + "--\r\n";
     EXPECT_EQ(String(form->get_data()), expected);
     // The form keeps the caller's array itself.
-    EXPECT_EQ(String(form->formData->get_Item(1)), scan);
+    EXPECT_EQ(String(form->FieldData(1)), scan);
 }
 
 TEST_F(WWWFormTest, PNGContentsAreNamedAndTypedAsImages)

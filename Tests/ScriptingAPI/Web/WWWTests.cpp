@@ -279,6 +279,8 @@ TEST_F(WWWTest, TexturesOfServedImagesAndOfCacheDownloads)
             EXPECT_NEAR(pixel.g, static_cast<float>(y), 1.0f / 255) << x << "," << y;
         }
     request->Dispose();
+    KestoEngine::Object::DestroyImmediate(texture);
+    KestoEngine::Object::DestroyImmediate(source);
 
     // A download made for the cache hands its data to asset bundles only.
     auto* cached = lintra::New<WWW>(&lintra::ClassStorage<WWW>());
