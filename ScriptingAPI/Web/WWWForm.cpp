@@ -4,7 +4,7 @@
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraHeap.h"
-#include "ScriptingAPI/Application/Random.h"
+#include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Web/WWWTranscoder.h"
 
 #include <cstring>
@@ -41,6 +41,14 @@ namespace
 {
 constexpr uint8_t kPNGSignature[] = {137, 80, 78, 71, 13, 10, 26, 10};
 constexpr std::string_view kCRLF = "\r\n";
+
+// Random.Range(min, max) over integers. The form binds the engine's call in a slot of its own,
+// so that the boundaries it draws never decide what Random's own slot is bound to.
+int32_t FormRandomRange(int32_t min, int32_t max)
+{
+    static int32_t (*s_Function)(int32_t, int32_t) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.Random::RandomRangeInt(System.Int32,System.Int32)")(min, max);
+}
 
 bool IsPNG(const lintra::ArrayOf<uint8_t>* contents)
 {
@@ -120,7 +128,7 @@ void WWWForm::ctor()
     for (int32_t i = 0; i < kBoundaryLength; ++i)
     {
         // 48..109 mapped onto 0-9, A-Z, a-z, each equally likely.
-        int32_t r = Random::Range(48, 110);
+        int32_t r = FormRandomRange(48, 110);
         if (r > 57)
             r += 7;
         if (r > 90)
