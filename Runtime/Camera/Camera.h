@@ -430,6 +430,11 @@ struct RenderTextureQueries
     void (*releaseTemporary)(Object& texture) = nullptr;
     void (*setPointFiltering)(Object& texture) = nullptr;
     void (*setGlobalTexture)(const char* name, Object* texture) = nullptr;
+    // A shadow map from the temporary pool with a 16-bit depth buffer and its surfaces made,
+    // filtered bilinearly or by point; null (nothing kept from the pool) when it cannot be made.
+    Object* (*acquireShadowMap)(int32_t width, int32_t height, int32_t format, bool cube, bool bilinear) = nullptr;
+    // Bytes a render texture of that description with a 16-bit depth buffer takes on the device.
+    int32_t (*estimateMemory)(int32_t width, int32_t height, int32_t format, bool cube) = nullptr;
 };
 void SetRenderTextureQueries(const RenderTextureQueries& queries);
 const RenderTextureQueries& GetRenderTextureQueries();

@@ -3,6 +3,7 @@
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/LODGroupRegistry.h"
 #include "Runtime/Camera/LightShaderParameters.h"
+#include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/QualitySettings.h"
 
@@ -12,6 +13,7 @@ void RegisterCameraClasses()
                            OcclusionArea, RenderSettings, Skybox, Light, LightProbes, LightProbeGroup>();
 
     InitializeLightShaderParameters();
+    InitializeShadowKeywords();
     InstallForwardAndVertexLitLoops();
 
     QualityTargets targets = GetQualityTargets();

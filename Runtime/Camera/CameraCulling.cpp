@@ -168,6 +168,15 @@ void Camera::Cull(const CullingParameters& request, CullResults& results)
         results.replacementTagSet = !m_ReplacementTag.empty();
     }
     results.cullShadowCasters = (request.flags & kCullShadowCasters) != 0;
+    results.shadowCullContext = nullptr;
+    if (results.cullShadowCasters)
+    {
+        ShadowCullContext& context = results.GetArrays().shadowCullContext;
+        context = ShadowCullContext();
+        ShadowCullContext::InitForCamera(*this, GetPosition(), results.replacementShader, results.replacementTag,
+                                         results.replacementTagSet, results, context);
+        results.shadowCullContext = &context;
+    }
 
     CullScene(results);
     results.valid = true;
@@ -404,7 +413,13 @@ void Camera::FillVisibleNodes(CullingArrays& arrays)
 void Camera::CullLightsAndNodeLights(CullResults& results)
 {
     CullingArrays& arrays = results.GetArrays();
-    CullLightsForCamera(MakeLightCullingCamera(*this, results), ShadowCullData(), arrays.activeLights);
+    ShadowCullData shadowData;
+    if (const ShadowCullContext* context = results.shadowCullContext; context != nullptr && context->usesFadeSphere != 0)
+    {
+        shadowData.hasCullingSphere = true;
+        shadowData.cullingSphere = Sphere(context->fadeSphereCenter, context->fadeSphereRadius);
+    }
+    CullLightsForCamera(MakeLightCullingCamera(*this, results), shadowData, arrays.activeLights);
     FillVisibleNodes(arrays);
 
     arrays.lightIndices.ResizeUninitialized(0);

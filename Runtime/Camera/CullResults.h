@@ -15,6 +15,7 @@ class BaseRenderer;
 class Camera;
 class Shader;
 struct CullingArrays;
+struct ShadowCullContext;
 namespace occlusion
 {
 class Query;
@@ -147,6 +148,8 @@ struct CullResults
     bool realtimeLightForLightmapped = false;
     bool forwardObjectsPresent = true;
     bool cullShadowCasters = false;
+    // Filled when the culling asked for shadow casters; lives in the pooled arrays.
+    ShadowCullContext* shadowCullContext = nullptr;
     int32_t renderingPath = 1;
 
     Shader* replacementShader = nullptr;

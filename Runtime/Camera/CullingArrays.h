@@ -3,6 +3,7 @@
 #include "Kits/Occlusion/OcclusionQuery.h"
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ShadowCulling.h"
 
 class BaseRenderer;
 
@@ -25,6 +26,7 @@ struct CullingArrays
     DynamicArray<int32_t> lightOffsets{kMemCulling};
     // Indices of the active lights that cast shadows in this camera.
     DynamicArray<int32_t> shadowedLights{kMemCulling};
+    ShadowCullContext shadowCullContext;
     // The occlusion kit's visibility record: its object list writes into the static list's
     // indices, its buffer lives in the block below, and it is given the list of regions.
     occlusion::IndexList occlusionObjects;

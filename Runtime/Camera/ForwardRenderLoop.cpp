@@ -15,6 +15,8 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Camera/ReplacementDrawQueue.h"
+#include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Camera/ShadowMaps.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -41,6 +43,18 @@ constexpr int32_t kModeVertexLMRGBM = static_cast<int32_t>(ShaderLightMode::Vert
 constexpr int32_t kModeForwardBase = static_cast<int32_t>(ShaderLightMode::ForwardBase);
 constexpr int32_t kModeForwardAdd = static_cast<int32_t>(ShaderLightMode::ForwardAdd);
 
+// Receivers' bounds grow by this much before a map is fitted to them.
+constexpr float kReceiverBoundsMargin = 0.01f;
+
+// A local light that gets a shadow map in this call.
+struct ShadowedLight
+{
+    const ActiveLight* light = nullptr;
+    Object* map = nullptr;
+    Matrix4x4f worldToShadow;
+    MinMaxAABB bounds;
+};
+
 // The loop's working record for one call; every array is temporary memory.
 struct ForwardLoopState
 {
@@ -52,8 +66,133 @@ struct ForwardLoopState
     DynamicArray<ForwardObjectInfo> objects{kMemTempAlloc};
     LightRecordBuffer lightRecords{kMemTempAlloc};
     DynamicArray<ForwardPassItem> items{kMemTempAlloc};
+    // Shadows: the main light's receivers, the local lights with maps, and per object whether
+    // it receives shadows in this call.
+    const ActiveLight* shadowedMainLight = nullptr;
+    MinMaxAABB mainReceiverBounds;
+    ShadowedLight mainShadow;
+    DynamicArray<ShadowedLight> shadowedLights{kMemTempAlloc};
+    DynamicArray<int32_t> receivers{kMemTempAlloc};
+    DynamicArray<uint8_t> receivesShadows{kMemTempAlloc};
     RendererBatch batch;
 };
+
+ShadowedLight* FindShadowedLight(ForwardLoopState& state, const ActiveLight* light)
+{
+    for (ShadowedLight& shadowed : state.shadowedLights)
+    {
+        if (shadowed.light == light)
+            return &shadowed;
+    }
+    return nullptr;
+}
+
+// Step 6 of the per-entry walk: the object's part in this call's shadows.
+void CollectShadowReceiver(ForwardLoopState& state, uint32_t objectIndex, const VisibleNode& node,
+                           const ForwardObjectLights& record, const SubShader& subShader, const ShadowCullContext& context,
+                           bool localShadows, float shadowDistance)
+{
+    if (!ShadowCullContext::IsReceiverInShadowRange(context, node.worldAABB))
+        return;
+    state.receivers.push_back(static_cast<int32_t>(objectIndex));
+    if (!node.renderer->GetReceiveShadows())
+        return;
+    state.receivesShadows[objectIndex] = 1;
+    const MinMaxAABB bounds(node.worldAABB);
+    if (record.mainLight != nullptr && record.mainLight->light != nullptr &&
+        record.mainLight->light->GetShadowType() != kShadowNone)
+    {
+        if (state.shadowedMainLight == nullptr)
+            state.shadowedMainLight = record.mainLight;
+        if (record.mainLight == state.shadowedMainLight)
+            state.mainReceiverBounds = MinMaxBoxUnion(state.mainReceiverBounds, bounds);
+    }
+    if (!localShadows || !subShader.forwardAddSupportsShadows)
+        return;
+    const Matrix4x4f& worldToCamera = state.loop.GetWorldToCamera();
+    for (int32_t i = 0; i < record.additiveLightCount; ++i)
+    {
+        const ActiveLight* active = record.GetAdditiveLights()[i];
+        if (active == nullptr || active->light == nullptr || active->light->GetShadowType() == kShadowNone)
+            continue;
+        if (ShadowedLight* shadowed = FindShadowedLight(state, active))
+        {
+            shadowed->bounds = MinMaxBoxUnion(shadowed->bounds, bounds);
+            continue;
+        }
+        if (active->type != kLightDirectional)
+        {
+            const float depth = -worldToCamera.MultiplyPoint3(active->light->GetWorldPosition()).z;
+            if (depth - active->light->GetRange() > shadowDistance)
+                continue;
+        }
+        ShadowedLight added;
+        added.light = active;
+        added.bounds = bounds;
+        state.shadowedLights.push_back(added);
+    }
+}
+
+void GrowBounds(MinMaxAABB& bounds, float margin)
+{
+    const Vector3f grow(margin, margin, margin);
+    bounds.m_Min = bounds.m_Min - grow;
+    bounds.m_Max = bounds.m_Max + grow;
+}
+
+void RenderLightShadowMap(ForwardLoopState& state, ShadowedLight& shadowed, bool soft, bool dualLightmaps)
+{
+    ShadowCullContext* context = state.loop.GetCullResults() != nullptr ? state.loop.GetCullResults()->shadowCullContext
+                                                                       : nullptr;
+    GfxDevice* device = GetCurrentGfxDevice();
+    if (context == nullptr || device == nullptr)
+        return;
+    const Light& light = *shadowed.light->light;
+    SetShadowKeywords(light.GetType(), light.GetShadowType(), false, soft);
+    device->SetViewMatrix(state.loop.GetCamera().GetWorldToCameraMatrix());
+    Matrix4x4f matrices[4];
+    shadowed.map = RenderShadowMapForLight(*context, *shadowed.light, shadowed.bounds, !dualLightmaps, matrices);
+    shadowed.worldToShadow = matrices[0];
+    ResetShadowKeywords();
+}
+
+// Renders the maps of the shadowed lights before the camera's target is touched; false when
+// none was asked for.
+bool RenderShadowMaps(ForwardLoopState& state, bool soft, bool dualLightmaps)
+{
+    bool any = false;
+    if (state.shadowedMainLight != nullptr)
+    {
+        state.mainShadow.light = state.shadowedMainLight;
+        state.mainShadow.bounds = state.mainReceiverBounds;
+        GrowBounds(state.mainShadow.bounds, kReceiverBoundsMargin);
+        RenderLightShadowMap(state, state.mainShadow, soft, dualLightmaps);
+        any = true;
+    }
+    for (ShadowedLight& shadowed : state.shadowedLights)
+    {
+        GrowBounds(shadowed.bounds, kReceiverBoundsMargin);
+        RenderLightShadowMap(state, shadowed, soft, false);
+        any = true;
+    }
+    return any;
+}
+
+void ReleaseShadowMaps(ForwardLoopState& state)
+{
+    const RenderTextureQueries& textures = GetRenderTextureQueries();
+    if (textures.releaseTemporary == nullptr)
+        return;
+    if (state.mainShadow.map != nullptr)
+        textures.releaseTemporary(*state.mainShadow.map);
+    state.mainShadow.map = nullptr;
+    for (ShadowedLight& shadowed : state.shadowedLights)
+    {
+        if (shadowed.map != nullptr)
+            textures.releaseTemporary(*shadowed.map);
+        shadowed.map = nullptr;
+    }
+}
 
 bool SameLightRecords(const ForwardObjectLights* a, const ForwardObjectLights* b)
 {
@@ -121,9 +260,10 @@ void AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry&
 
 // One additive pass per additive light, each drawn at once; local lights draw inside their
 // screen rectangle.
-void DrawAdditivePasses(GfxDevice& device, const RenderQueueEntry& entry,
+void DrawAdditivePasses(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry,
                         const ForwardObjectInfo& info, const ForwardObjectLights& lights, int32_t passIndex,
-                        const Rectf& cameraPixelRect, bool scissorWasOn, const int32_t scissorRect[4])
+                        const Rectf& cameraPixelRect, bool scissorWasOn, const int32_t scissorRect[4], bool receiver,
+                        bool soft)
 {
     for (int32_t i = 0; i < lights.additiveLightCount; ++i)
     {
@@ -135,10 +275,21 @@ void DrawAdditivePasses(GfxDevice& device, const RenderQueueEntry& entry,
         const bool local = active.type != kLightDirectional;
         if (local)
             SetLightScissor(active.screenRect, cameraPixelRect, device);
-        // Receivers get the light's shadow map here once local lights render maps.
+        const bool shadowed = receiver && active.light->GetShadowType() != kShadowNone;
+        if (shadowed)
+        {
+            const ShadowedLight* map = FindShadowedLight(state, &active);
+            if (map != nullptr && map->map != nullptr)
+            {
+                SetLightShadowParams(state.loop.GetCamera(), *active.light, *map->map, map->worldToShadow, false);
+                SetShadowKeywords(active.type, active.light->GetShadowType(), active.type == kLightDirectional, soft);
+            }
+        }
         if (const ShaderChannelMap* channels =
                 entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader))
             DrawRendererNow(device, *entry.node, entry.subMesh, *channels);
+        if (shadowed)
+            ResetShadowKeywords();
         if (local)
             RestoreScissor(scissorWasOn, scissorRect, device);
     }
@@ -155,8 +306,17 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     const bool scissorWasOn = device.IsScissorEnabled();
     int32_t scissorRect[4] = {0, 0, 0, 0};
     device.GetScissorRect(scissorRect);
-    // Shadow maps of the main and local lights render here, before the target is touched, once
-    // they exist; until then every object draws unshadowed.
+    ResetShadowKeywords();
+    const bool soft = SoftShadowsEnabled();
+    const LightmapSettings* lightmapSettings = GetLightmapSettingsIfExists();
+    const bool dual = lightmapSettings != nullptr && lightmapSettings->IsDualLightmapsInForward();
+    // The maps render before the camera's target is touched; drawing them moved the target.
+    if (RenderShadowMaps(state, soft, dual))
+    {
+        camera.SetupRender(kSetupRenderTarget);
+        ResetShadowKeywords();
+    }
+    const bool mainShadowed = state.mainShadow.map != nullptr;
 
     device.SetViewMatrix(loop.GetWorldToCamera());
     device.SetSRGBWrite(sRGBWrite);
@@ -201,13 +361,15 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         drawState.lightMode = mode;
         drawState.passIndex = passIndex;
         drawState.lights = &lights;
-        drawState.receivesShadows = false;
+        const bool receiver = state.receivesShadows[item.objectIndex] != 0;
+        drawState.receivesShadows = receiver && (mainShadowed || !state.shadowedLights.empty());
         drawState.lightmapIndex = renderer.GetLightmapIndex();
         drawState.lightmapScaleOffset =
             staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
         drawState.propertyHash = renderer.GetCustomPropertiesHash();
 
-        const bool breaksBatch = ((item.passWord & kForwardPassMultiBit) != 0 || afterPrePass) && !staticBatched;
+        const bool breaksBatch = (((item.passWord & kForwardPassMultiBit) != 0 || afterPrePass) && !staticBatched) ||
+                                 (mainShadowed && !staticBatched && renderer.GetCastShadows());
         bool setUp = true;
         if (mode != kModeForwardAdd && hasPrevious && ForwardDrawState::Equals(drawState, previous))
         {
@@ -229,8 +391,8 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
 
         if (mode == kModeForwardAdd)
         {
-            DrawAdditivePasses(device, entry, info, lights, passIndex, camera.GetPixelRect(), scissorWasOn,
-                               scissorRect);
+            DrawAdditivePasses(state, device, entry, info, lights, passIndex, camera.GetPixelRect(), scissorWasOn,
+                               scissorRect, receiver, soft);
             applied.channels = nullptr;
             continue;
         }
@@ -248,6 +410,12 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             case kModeForwardBase:
                 SetupForwardBaseLights(lights, device);
                 SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, false);
+                if (receiver && mainShadowed && lights.mainLight == state.mainShadow.light)
+                {
+                    const Light& light = *lights.mainLight->light;
+                    SetLightShadowParams(camera, light, *state.mainShadow.map, state.mainShadow.worldToShadow, false);
+                    SetShadowKeywords(light.GetType(), light.GetShadowType(), true, soft);
+                }
                 break;
             default:
                 SetupVertexLights(0, nullptr, device);
@@ -259,10 +427,14 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         }
         if (applied.channels != nullptr)
             AddDraw(state, device, entry, applied);
+        if (mode == kModeForwardBase)
+            ResetShadowKeywords();
     }
 
     state.batch.Flush();
+    ResetShadowKeywords();
     RestoreScissor(scissorWasOn, scissorRect, device);
+    ReleaseShadowMaps(state);
     customRenderers.RunRest();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetWorldToCamera());
@@ -334,7 +506,13 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     const bool linear = IsLinearColorSpace();
     const bool rgbm = AreRGBMLightmapsSupported();
     const uint32_t enabledOptions = GetSoftVegetation() ? 1u : 0u;
-    // Shadows are considered only for opaque lists, and only once shadow maps can be rendered.
+    // Shadows are considered only for opaque lists.
+    const QualitySettings* qualitySettings = GetQualitySettingsIfExists();
+    const float shadowDistance = qualitySettings != nullptr ? qualitySettings->GetShadowDistance() : 0.0f;
+    const ShadowCullContext* shadowContext = m_CullResults != nullptr ? m_CullResults->shadowCullContext : nullptr;
+    const bool shadows = opaque && shadowContext != nullptr && ShadowsSupportedByDevice() &&
+                         qualitySettings != nullptr && qualitySettings->GetCurrent().shadows != 0 && shadowDistance > 0.0f;
+    const bool localShadows = shadows;
 
     ForwardObjectLightsOptions options;
     const QualitySettings* quality = GetQualitySettingsIfExists();
@@ -353,6 +531,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
 
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
+    state.receivesShadows.ResizeWithValue(count, 0);
     state.lightRecords.Reserve(count * forward_loop::kLightRecordBytesPerEntry);
     state.items.Reserve(count * 2);
     for (size_t i = 0; i < count; ++i)
@@ -390,9 +569,12 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         options.noAdditivePass = !fallback && !sub.hasForwardAddPass;
         info.lightRecordOffset =
             BuildForwardObjectLights(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node, options);
+        const ForwardObjectLights& record = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
+        if (shadows)
+            forward_loop::CollectShadowReceiver(state, static_cast<uint32_t>(i), *entry.node, record, sub, *shadowContext,
+                                                localShadows, shadowDistance);
         info.inverseScale = entry.node->inverseScale;
         info.lodFade = GetNodeLODFade(results, *entry.node);
-        const ForwardObjectLights& record = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
         forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), sub, enabledOptions, lightmapped, rgbm, fallback,
                         record.additiveLightCount > 0);
     }

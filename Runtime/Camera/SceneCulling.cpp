@@ -130,15 +130,16 @@ void FilterNodeList(DynamicArray<int32_t>& indices, const AABB* bounds, const Re
     indices.ResizeUninitialized(kept);
 }
 
-void CullNodeListsByFrustum(const SceneCullingParameters& parameters, CullResults& results)
+void CullNodeListsByFrustum(const SceneCullingParameters& parameters, const CullingNodeList nodeLists[kCullingNodeListCount],
+                            DynamicArray<int32_t> outIndices[kCullingNodeListCount], const uint8_t* lodMasks,
+                            size_t lodMaskCount)
 {
-    DynamicArray<uint8_t>& lodMasks = results.GetLODMasks();
     const CullingPlaneSet planes(parameters.cullingPlanes, parameters.cullingPlaneCount);
     for (int list = 0; list < kCullingNodeListCount; ++list)
     {
-        const CullingNodeList& nodeList = results.nodeLists[list];
-        DynamicArray<int32_t>& indices = results.GetVisibleIndices(list);
-        // Sized by the culling's preparation; a list that grew since is covered here.
+        const CullingNodeList& nodeList = nodeLists[list];
+        DynamicArray<int32_t>& indices = outIndices[list];
+        // Sized by the caller; a list that grew since is covered here.
         if (indices.capacity() < nodeList.count)
             indices.Reserve(nodeList.count);
         indices.ResizeUninitialized(0);
@@ -152,8 +153,15 @@ void CullNodeListsByFrustum(const SceneCullingParameters& parameters, CullResult
                 out[visible++] = static_cast<int32_t>(k);
         }
         indices.ResizeUninitialized(visible);
-        FilterNodeList(indices, nodeList.bounds, nodeList.nodes, parameters, lodMasks.data(), lodMasks.size());
+        FilterNodeList(indices, nodeList.bounds, nodeList.nodes, parameters, lodMasks, lodMaskCount);
     }
+}
+
+void CullNodeListsByFrustum(const SceneCullingParameters& parameters, CullResults& results)
+{
+    DynamicArray<uint8_t>& lodMasks = results.GetLODMasks();
+    CullNodeListsByFrustum(parameters, results.nodeLists, &results.GetVisibleIndices(0), lodMasks.data(),
+                           lodMasks.size());
 }
 
 void SetupOcclusionCameraDescriptor(const SceneCullingParameters& parameters, occlusion::CameraDescriptor& camera)

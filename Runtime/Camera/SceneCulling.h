@@ -14,6 +14,11 @@ struct CameraDescriptor;
 
 // Leaves the visible indices of each list in the results' index lists.
 void CullNodeListsByFrustum(const SceneCullingParameters& parameters, CullResults& results);
+// The same walk over any node lists into any index lists (shadow casters walk the camera's lists
+// with their own planes).
+void CullNodeListsByFrustum(const SceneCullingParameters& parameters, const CullingNodeList nodeLists[kCullingNodeListCount],
+                            DynamicArray<int32_t> outIndices[kCullingNodeListCount], const uint8_t* lodMasks,
+                            size_t lodMaskCount);
 // The kit answers for the static list (its object indices are node indices) and its occlusion
 // buffer for the boxes of the others. When the kit cannot answer, the results stop claiming
 // occlusion data and the frustum walk runs instead.

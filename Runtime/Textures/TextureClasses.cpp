@@ -159,6 +159,31 @@ Object* AcquireTemporaryRenderTexture(int32_t width, int32_t height, int32_t dep
     return pool != nullptr ? pool->Acquire(width, height, depth, format, 0, readWrite, antiAliasing) : nullptr;
 }
 
+Object* AcquireShadowMapTexture(int32_t width, int32_t height, int32_t format, bool cube, bool bilinear)
+{
+    TempBufferPool* pool = GetTempBufferPoolIfExists();
+    if (pool == nullptr)
+        return nullptr;
+    RenderTexture* texture = pool->Acquire(width, height, kDepthFormat16, format, cube ? TempBufferPool::kOptionCube : 0,
+                                           TempBufferPool::kReadWriteLinear, 1);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetFilterMode(bilinear ? 1 : 0);
+    texture->ApplySettings();
+    if (!texture->IsCreated() && !texture->Create())
+    {
+        pool->Release(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+int32_t EstimateShadowMapMemory(int32_t width, int32_t height, int32_t format, bool cube)
+{
+    return EstimateRenderTextureMemory(width, height, 1, format, kDepthFormat16,
+                                       cube ? TextureDimension::Cube : TextureDimension::Tex2D, false);
+}
+
 void ReleaseTemporaryRenderTexture(Object& object)
 {
     TempBufferPool* pool = GetTempBufferPoolIfExists();
@@ -253,6 +278,8 @@ void RegisterTextureClasses()
     queries.releaseTemporary = &ReleaseTemporaryRenderTexture;
     queries.setPointFiltering = &SetTexturePointFiltering;
     queries.setGlobalTexture = &SetGlobalTextureObject;
+    queries.acquireShadowMap = &AcquireShadowMapTexture;
+    queries.estimateMemory = &EstimateShadowMapMemory;
     SetRenderTextureQueries(queries);
     RenderSettingsTextures settingsTextures;
     settingsTextures.attenuation = [] { return static_cast<Object*>(GetAttenuationRampTexture()); };

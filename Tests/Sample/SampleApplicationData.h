@@ -1,7 +1,9 @@
 #pragma once
 // The sample application's "mainData": the settings managers, the script manager naming the
 // script assemblies, the two sample scripts, and scene 0: "Main Camera" (tagged "MainCamera",
-// at (0, 1, -10) looking along z), "Sun" (a directional light tilted 45 degrees down), "Mover 0" ... "Mover N-1" (a transform at (0, i, 0) and the
+// at (0, 1, -10) looking along z), "Sun" (a directional light tilted 45 degrees down; with
+// effects it casts hard shadows, and "Spot", a spot light over the floor, casts them too; "Post"
+// is a cube on the floor in front of the movers, whose shadows the frame shows), "Mover 0" ... "Mover N-1" (a transform at (0, i, 0) and the
 // Sample.Mover script) and "Input" (the Sample.InputReactor script); the text resources
 // (Reversi's levels) as text assets that the resource manager lists by path; "Sample Ramp", a
 // mip-mapped 6 x 4 RGB24 texture the scene's load uploads to the device, "Sample Blocks", an
@@ -598,22 +600,23 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             made.push_back(std::move(skyShader));
         }
     }
-    {
-        // "Sun": a directional light looking down at the movers from above and behind.
+    // A light on a game object of its own, casting hard shadows when asked to.
+    auto addLight = [&](const char* name, const Vector3f& position, const Quaternionf& rotation, int32_t type,
+                        const ColorRGBAf& color, float intensity, int32_t shadows) -> Light& {
         auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
         auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
         auto light = std::make_unique<Light>(kMemBaseObject, ObjectCreationMode::Default);
-        gameObject->SetName("Sun");
+        gameObject->SetName(name);
         gameObject->AddComponentEntry(transform.get());
         gameObject->AddComponentEntry(light.get());
         transform->Reset();
-        transform->SetLocalPosition(Vector3f(0.0f, 3.0f, -3.0f));
-        transform->SetLocalRotation(Quaternionf(0.3826834f, 0.0f, 0.0f, 0.9238795f));
+        transform->SetLocalPosition(position);
+        transform->SetLocalRotation(rotation);
         light->Reset();
-        light->SetType(kLightDirectional);
-        light->SetColor(ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f));
-        // Lit passes double the light's colour, so half intensity shows the textures unsaturated.
-        light->SetIntensity(0.5f);
+        light->SetType(type);
+        light->SetColor(color);
+        light->SetIntensity(intensity);
+        light->GetShadows().m_Type = shadows;
         for (Object* object : std::initializer_list<Object*>{gameObject.get(), transform.get(), light.get()})
         {
             object->SetInstanceID(standInID);
@@ -622,9 +625,25 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             writer.AddObject(pathID++, *object);
         }
         gameObject->SetActive(true);
+        Light& added = *light;
         made.push_back(std::move(gameObject));
         made.push_back(std::move(transform));
         made.push_back(std::move(light));
+        return added;
+    };
+    // "Sun": a directional light looking down at the movers from above and behind; lit passes
+    // double the light's colour, so half intensity shows the textures unsaturated. With effects
+    // it casts hard shadows of the movers onto the floor.
+    addLight("Sun", Vector3f(0.0f, 3.0f, -3.0f), Quaternionf(0.3826834f, 0.0f, 0.0f, 0.9238795f), kLightDirectional,
+             ColorRGBAf(1.0f, 0.95f, 0.85f, 1.0f), 0.5f, withEffects ? kShadowHard : kShadowNone);
+    if (withEffects)
+    {
+        // "Spot": a shadowed spot light straight down onto the floor in front of the movers, where
+        // "Post" stands in its cone.
+        Light& spot = addLight("Spot", Vector3f(1.5f, 3.0f, -2.0f), Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f),
+                               kLightSpot, ColorRGBAf(0.5f, 0.6f, 0.9f, 1.0f), 0.4f, kShadowHard);
+        spot.SetRange(8.0f);
+        spot.SetSpotAngle(70.0f);
     }
     for (int32_t i = 0; i < moverCount; ++i)
     {
@@ -634,7 +653,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                         withEffects && i == 0);
     }
     if (floorMesh != nullptr)
+    {
         addScriptedWith("Floor", {}, Vector3f(0.0f, -1.0f, 0.0f), floorMesh);
+        addScriptedWith("Post", {}, Vector3f(2.5f, -0.5f, -3.0f), moverMesh);
+    }
     if (withEffects)
     {
         writer.AddObject(pathID++, meshMaker);

@@ -498,7 +498,8 @@ TEST_F(SampleRun, TheScenesSunLightsEveryVisibleNodeAsTheMainLight)
     {
         size_t litNodes = 0;
         size_t visibleNodes = 0;
-        if (std::sscanf(line.c_str(), "Lights: 1 in the scene, 1 active, main Sun, %zu of %zu nodes lit", &litNodes,
+        // The spot light over the floor is the scene's other light.
+        if (std::sscanf(line.c_str(), "Lights: 2 in the scene, 2 active, main Sun, %zu of %zu nodes lit", &litNodes,
                         &visibleNodes) == 2 &&
             litNodes == visibleNodes && visibleNodes > 0)
             ++lit;
@@ -2329,8 +2330,8 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
     // The skinned arm, the sprite renderer, the trail and the three effects' particle renderers
     // are dynamic nodes beside the mesh renderers; the mesh maker's two quads, made by its
-    // script, and the Waver's cube are mesh renderers too.
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 4) + ", dynamic scene nodes " + std::to_string(kMovers + 10)), -1);
+    // script, the Waver's cube and the post are mesh renderers too.
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 5) + ", dynamic scene nodes " + std::to_string(kMovers + 11)), -1);
     for (const char* quad : {"Scripted Quad", "Text Shader Quad"})
         EXPECT_NE(Find(lines, std::string("Mesh renderer ") + quad + ": in scene 1, mesh "), -1) << quad;
     EXPECT_NE(Find(lines, "Mesh renderer Floor: in scene 1, mesh Sample Floor"), -1);

@@ -48,9 +48,10 @@ constexpr int kFrames = 6;
 // (200 triangles), the movers' cubes, the Waver's cube, the mesh maker's two quads, the text maker's line, the
 // sprite, the trail (two triangles more with every frame), the immediate-mode GUI's glyphs and
 // button, the GUI kit's batches, and the effects: "Sparks" and "Streaks" batched into one block
-// of quads, "Chunks" as cube copies.
-constexpr int kSampleSceneDrawCalls = 25;
-constexpr int kSampleSceneTriangles = 512;
+// of quads, "Chunks" as cube copies; the post on the floor, the spot light's additive passes, and
+// the casters drawn into the sun's and the spot light's shadow maps.
+constexpr int kSampleSceneDrawCalls = 34;
+constexpr int kSampleSceneTriangles = 1298;
 
 struct Image
 {

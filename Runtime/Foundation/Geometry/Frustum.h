@@ -16,3 +16,14 @@ void LerpFrustumCorners(const Vector3f inCorners[8], Vector3f outCorners[8], flo
 // The apex (the matrix's translation), then the four corners of the base, which lies at
 // distance range along the matrix's Z axis with half-size range / factor on X and Y.
 void CalculateSpotPyramidPoints(const Matrix4x4f& matrix, float range, float factor, Vector3f outPoints[5]);
+
+// The names the shadow code uses for the slices of a view range.
+inline void ComputeFrustumCorners(const Matrix4x4f& clipToWorld, Vector3f outCorners[8])
+{
+    GetFrustumCornersFromClipToWorld(clipToWorld, outCorners);
+}
+inline void InterpolateFrustumSlice(const Vector3f corners[8], Vector3f outCorners[8], float nearFraction,
+                                    float farFraction)
+{
+    LerpFrustumCorners(corners, outCorners, nearFraction, farFraction);
+}

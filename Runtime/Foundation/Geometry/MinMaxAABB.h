@@ -42,3 +42,7 @@ MinMaxAABB MinMaxBoxUnion(const MinMaxAABB& a, const MinMaxAABB& b);
 
 // The min-z face, then the max-z face, both turning the same way.
 void MinMaxAABBGetCorners(const MinMaxAABB& box, Vector3f outCorners[8]);
+inline void GetBoxCorners(const MinMaxAABB& box, Vector3f outCorners[8])
+{
+    MinMaxAABBGetCorners(box, outCorners);
+}

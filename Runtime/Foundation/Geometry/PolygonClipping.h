@@ -34,3 +34,10 @@ void CalculateProjectedBoundsOfClippedPolygons(const Vector3f* vertices, const u
 // meets the box at all).
 void ClipFrustumToBoxAndExtrude(const Vector3f corners[8], const Vector3f& direction, const MinMaxAABB& box,
                                 std::vector<Vector3f>& outPoints);
+// The slice of a view range that lies in the box, with each point's exit towards a light
+// travelling along lightDirection; empty when the slice misses the box.
+inline void ClipFrustumSliceToBounds(const Vector3f sliceCorners[8], const Vector3f& lightDirection,
+                                     const MinMaxAABB& box, std::vector<Vector3f>& outPoints)
+{
+    ClipFrustumToBoxAndExtrude(sliceCorners, lightDirection, box, outPoints);
+}

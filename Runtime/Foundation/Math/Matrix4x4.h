@@ -42,6 +42,8 @@ public:
     Matrix4x4f& SetPositionAndAxes(const Vector3f& p, const Vector3f& x, const Vector3f& y, const Vector3f& z);
     // Rows a, b and c of the upper 3x3, no translation.
     Matrix4x4f& SetBasisTransposed(const Vector3f& a, const Vector3f& b, const Vector3f& c);
+    // The same rotation under the name the cube-face views use.
+    Matrix4x4f& SetBasisRows(const Vector3f& a, const Vector3f& b, const Vector3f& c) { return SetBasisTransposed(a, b, c); }
 
     // Projections follow OpenGL: clip-space depth runs from -1 to 1.
     // The vertical field of view is in degrees.

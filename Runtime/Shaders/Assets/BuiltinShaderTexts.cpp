@@ -353,16 +353,84 @@ std::string UIShaderText(const char* name, const ProgramRecipe& recipe)
 const char* const kColorAndMainTex = "        _Color (\"Main Color\", Color) = (1, 1, 1, 1)\n"
                                      "        _MainTex (\"Base (RGB)\", 2D) = \"white\" {}\n";
 
+// How a lit pass reads a shadow map: not at all, a 2D map through a world-to-shadow matrix
+// (the main light's with "SHADOWS_SCREEN", a local light's with "SHADOWS_DEPTH"), with the
+// device's depth comparison when native, or a point light's cube of encoded distances.
+enum class ShadowRead
+{
+    None,
+    Map,
+    NativeMap,
+    Cube,
+};
+
+// The fragment's shadow factor: 1 lit, the strength term of "_LightShadowData" in shadow, faded
+// out over the shadow distance.
+std::string ShadowFactorGlsl(ShadowRead read, bool gles3, bool withFactor = true)
+{
+    std::string text;
+    switch (read)
+    {
+    case ShadowRead::Map:
+        text += "uniform highp sampler2D _ShadowMapTexture;\n"
+                "mediump float ShadowLit(highp vec4 coord) {\n"
+                "    highp vec3 uv = coord.xyz / coord.w;\n"
+                "    highp float stored = " +
+                std::string(gles3 ? "texture" : "texture2D") +
+                "(_ShadowMapTexture, uv.xy).r;\n"
+                "    return stored < uv.z - 0.001 ? 0.0 : 1.0;\n"
+                "}\n";
+        break;
+    case ShadowRead::NativeMap:
+        // A GLSL ES 1.00 compiler without the comparison samplers still builds the pass: it never
+        // draws with this variant, since its device then makes plain depth maps.
+        if (!gles3)
+            text += "#ifdef GL_EXT_shadow_samplers\n";
+        text += "uniform highp sampler2DShadow _ShadowMapTexture;\n"
+                "mediump float ShadowLit(highp vec4 coord) {\n"
+                "    highp vec3 uv = coord.xyz / coord.w;\n"
+                "    return " +
+                std::string(gles3 ? "texture" : "shadow2DEXT") +
+                "(_ShadowMapTexture, vec3(uv.xy, uv.z - 0.001));\n"
+                "}\n";
+        if (!gles3)
+            text += "#else\n" + ShadowFactorGlsl(ShadowRead::Map, false, false) + "#endif\n";
+        break;
+    case ShadowRead::Cube:
+        text += "uniform highp samplerCube _ShadowMapTexture;\n"
+                "uniform highp vec4 _LightPositionRange;\n"
+                "mediump float ShadowLit(highp vec4 coord) {\n"
+                "    highp vec3 toLight = xlv_WORLDPOS - _LightPositionRange.xyz;\n"
+                "    highp float stored = dot(" +
+                std::string(gles3 ? "texture" : "textureCube") +
+                "(_ShadowMapTexture, toLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));\n"
+                "    return stored < length(toLight) * _LightPositionRange.w * 0.97 ? 0.0 : 1.0;\n"
+                "}\n";
+        break;
+    case ShadowRead::None:
+        break;
+    }
+    if (!withFactor)
+        return text;
+    text += "mediump float ShadowFactor() {\n"
+            "    highp float fade = clamp(length(xlv_WORLDPOS - kesto_ShadowFadeCenterAndType.xyz) * _LightShadowData.z + "
+            "_LightShadowData.w, 0.0, 1.0);\n"
+            "    return clamp(mix(_LightShadowData.x, 1.0, ShadowLit(xlv_SHADOWCOORD)) + fade, 0.0, 1.0);\n"
+            "}\n";
+    return text;
+}
+
 // A lit forward program of "Diffuse": the texture tinted by _Color, lit per vertex by the pass's
 // light (the main directional light plus the ambient and probe light of the spherical-harmonics
 // constants in the base pass; one directional or point light, attenuated over the light's range,
-// in an additive pass). Written for GLSL ES; 3.00 is derived from it. Metal keeps the unlit
-// recipe's programs.
-std::string LitDiffuseGlsl(bool additive, bool gles3)
+// in an additive pass), the pass's light darkened by its shadow map in a shadow variant. Written
+// for GLSL ES; 3.00 is derived from it. Metal keeps the unlit recipe's programs.
+std::string LitDiffuseGlsl(bool additive, bool gles3, ShadowRead shadow = ShadowRead::None)
 {
     const std::string attribute = gles3 ? "in " : "attribute ";
     const std::string vertexOut = gles3 ? "out " : "varying ";
     const std::string fragmentIn = gles3 ? "in " : "varying ";
+    const bool shadowed = shadow != ShadowRead::None;
     std::string text = gles3 ? "!!GLES3\n#version 300 es\n" : "!!GLES\n";
     text += "#ifdef VERTEX\n";
     text += attribute + "highp vec4 _glesVertex;\n";
@@ -376,6 +444,11 @@ std::string LitDiffuseGlsl(bool additive, bool gles3)
         text += "uniform highp mat4 _LightMatrix0;\n";
     else
         text += "uniform mediump vec4 kesto_SHAr;\nuniform mediump vec4 kesto_SHAg;\nuniform mediump vec4 kesto_SHAb;\n";
+    if (shadowed)
+        text += "uniform highp mat4 _World2Shadow;\n" + vertexOut + "highp vec4 xlv_SHADOWCOORD;\n" + vertexOut +
+                "highp vec3 xlv_WORLDPOS;\n";
+    if (shadowed && !additive)
+        text += vertexOut + "mediump vec3 xlv_AMBIENT;\n";
     text += vertexOut + "mediump vec3 xlv_LIGHT;\n";
     text += vertexOut + "mediump vec2 xlv_TEXCOORD0;\n";
     text += "void main() {\n"
@@ -388,29 +461,65 @@ std::string LitDiffuseGlsl(bool additive, bool gles3)
                 "    highp float attenuation = mix(1.0, max(1.0 - dot(lightSpace, lightSpace), 0.0), "
                 "_WorldSpaceLightPos0.w);\n"
                 "    xlv_LIGHT = max(dot(normal, toLight), 0.0) * _LightColor0.rgb * (2.0 * attenuation);\n";
+    else if (shadowed)
+        text += "    mediump vec4 normal1 = vec4(normal, 1.0);\n"
+                "    xlv_LIGHT = max(dot(normal, _WorldSpaceLightPos0.xyz), 0.0) * _LightColor0.rgb * 2.0;\n"
+                "    xlv_AMBIENT = vec3(dot(kesto_SHAr, normal1), dot(kesto_SHAg, normal1), dot(kesto_SHAb, normal1));\n";
     else
         text += "    mediump vec4 normal1 = vec4(normal, 1.0);\n"
                 "    xlv_LIGHT = max(dot(normal, _WorldSpaceLightPos0.xyz), 0.0) * _LightColor0.rgb * 2.0 +\n"
                 "        vec3(dot(kesto_SHAr, normal1), dot(kesto_SHAg, normal1), dot(kesto_SHAb, normal1));\n";
+    if (shadowed)
+        text += "    xlv_SHADOWCOORD = _World2Shadow * worldPosition;\n"
+                "    xlv_WORLDPOS = worldPosition.xyz;\n";
     text += "    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
             "}\n"
             "#endif\n"
             "#ifdef FRAGMENT\n";
+    if (shadow == ShadowRead::NativeMap && !gles3)
+        text += "#ifdef GL_EXT_shadow_samplers\n#extension GL_EXT_shadow_samplers : enable\n#endif\n";
     if (gles3)
         text += "out mediump vec4 _glesFragData_0;\n";
     text += "uniform sampler2D _MainTex;\nuniform lowp vec4 _Color;\n";
+    if (shadowed)
+    {
+        text += "uniform highp vec4 _LightShadowData;\nuniform highp vec4 kesto_ShadowFadeCenterAndType;\n";
+        text += fragmentIn + "highp vec4 xlv_SHADOWCOORD;\n" + fragmentIn + "highp vec3 xlv_WORLDPOS;\n";
+        if (!additive)
+            text += fragmentIn + "mediump vec3 xlv_AMBIENT;\n";
+    }
     text += fragmentIn + "mediump vec3 xlv_LIGHT;\n";
     text += fragmentIn + "mediump vec2 xlv_TEXCOORD0;\n";
+    if (shadowed)
+        text += ShadowFactorGlsl(shadow, gles3);
+    std::string light = "xlv_LIGHT";
+    if (shadowed)
+        light = additive ? "xlv_LIGHT * ShadowFactor()" : "(xlv_LIGHT * ShadowFactor() + xlv_AMBIENT)";
     text += "void main() {\n"
             "    lowp vec4 albedo = " +
             std::string(gles3 ? "texture" : "texture2D") +
             "(_MainTex, xlv_TEXCOORD0) * _Color;\n"
             "    " +
-            std::string(gles3 ? "_glesFragData_0" : "gl_FragColor") + " = vec4(albedo.rgb * xlv_LIGHT, " +
+            std::string(gles3 ? "_glesFragData_0" : "gl_FragColor") + " = vec4(albedo.rgb * " + light + ", " +
             (additive ? "0.0" : "albedo.a") +
             ");\n"
             "}\n"
             "#endif\n";
+    return text;
+}
+
+// The shadow variants of a lit pass for one GLSL ES version, after its plain program.
+std::string LitDiffuseShadowVariants(bool additive, bool gles3)
+{
+    const std::string api = gles3 ? "\"gles3\"" : "\"gles\"";
+    const std::string main = additive ? "\"SHADOWS_DEPTH\"" : "\"SHADOWS_SCREEN\"";
+    std::string text = "            SubProgram " + api + " Keywords { " + main + " } " +
+                       Quoted(LitDiffuseGlsl(additive, gles3, ShadowRead::Map)) + "\n" + "            SubProgram " + api +
+                       " Keywords { " + main + " \"SHADOWS_NATIVE\" } " +
+                       Quoted(LitDiffuseGlsl(additive, gles3, ShadowRead::NativeMap)) + "\n";
+    if (additive)
+        text += "            SubProgram " + api + " Keywords { \"SHADOWS_CUBE\" } " +
+                Quoted(LitDiffuseGlsl(additive, gles3, ShadowRead::Cube)) + "\n";
     return text;
 }
 
@@ -419,10 +528,10 @@ std::string LitDiffuseProgramBlock(bool additive)
     return "        Program \"vp\" {\n"
            "            SubProgram \"gles\" " +
            Quoted(LitDiffuseGlsl(additive, false)) +
-           "\n"
+           "\n" + LitDiffuseShadowVariants(additive, false) +
            "            SubProgram \"gles3\" " +
            Quoted(LitDiffuseGlsl(additive, true)) +
-           "\n"
+           "\n" + LitDiffuseShadowVariants(additive, true) +
            "            SubProgram \"metal\" " +
            Quoted(MetalVertexProgram()) +
            "\n"
@@ -432,6 +541,58 @@ std::string LitDiffuseProgramBlock(bool additive)
            Quoted(MetalFragmentProgram(TintedTextureRecipe())) +
            "\n"
            "        }\n";
+}
+
+// The caster pass draws depth (the map's depth buffer is what receivers read; directional maps
+// push it away from the light by the light's bias) and, for a point light's cube, the distance
+// to the light over the range, spread over four bytes.
+std::string ShadowCasterGlsl(bool cube, bool gles3)
+{
+    const std::string attribute = gles3 ? "in " : "attribute ";
+    const std::string vertexOut = gles3 ? "out " : "varying ";
+    const std::string fragmentIn = gles3 ? "in " : "varying ";
+    std::string text = gles3 ? "!!GLES3\n#version 300 es\n" : "!!GLES\n";
+    text += "#ifdef VERTEX\n";
+    text += attribute + "highp vec4 _glesVertex;\n";
+    text += "uniform highp mat4 glstate_matrix_mvp;\n";
+    if (cube)
+        text += "uniform highp mat4 _Object2World;\n" + vertexOut + "highp vec3 xlv_WORLDPOS;\n";
+    else
+        text += "uniform highp vec4 kesto_LightShadowBias;\n";
+    text += "void main() {\n    gl_Position = glstate_matrix_mvp * _glesVertex;\n";
+    if (cube)
+        text += "    xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;\n";
+    else
+        text += "    gl_Position.z += kesto_LightShadowBias.x * kesto_LightShadowBias.y * gl_Position.w;\n";
+    text += "}\n#endif\n#ifdef FRAGMENT\n";
+    if (gles3)
+        text += "out mediump vec4 _glesFragData_0;\n";
+    std::string value = "gl_FragCoord.z";
+    if (cube)
+    {
+        text += "uniform highp vec4 _LightPositionRange;\n" + fragmentIn + "highp vec3 xlv_WORLDPOS;\n";
+        value = "min(length(xlv_WORLDPOS - _LightPositionRange.xyz) * _LightPositionRange.w, 0.999)";
+    }
+    text += "void main() {\n    highp float value = " + value + ";\n    " +
+            std::string(gles3 ? "_glesFragData_0" : "gl_FragColor") +
+            " = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * value) - "
+            "fract(vec4(255.0, 65025.0, 16581375.0, 16581375.0) * value) / 255.0;\n}\n#endif\n";
+    return text;
+}
+
+std::string ShadowCasterProgramBlock()
+{
+    std::string text = "        Program \"vp\" {\n";
+    for (const bool gles3 : {false, true})
+    {
+        const std::string api = gles3 ? "\"gles3\"" : "\"gles\"";
+        text += "            SubProgram " + api + " " + Quoted(ShadowCasterGlsl(false, gles3)) + "\n";
+        text += "            SubProgram " + api + " Keywords { \"SHADOWS_CUBE\" } " + Quoted(ShadowCasterGlsl(true, gles3)) +
+                "\n";
+    }
+    return text + "            SubProgram \"metal\" " + Quoted(MetalVertexProgram()) +
+           "\n        }\n        Program \"fp\" {\n            SubProgram \"metal\" " +
+           Quoted(MetalFragmentProgram(EncodedDepthRecipe())) + "\n        }\n";
 }
 
 // Programs for forward rendering (a base pass and an additive pass per extra pixel light), then
@@ -448,7 +609,7 @@ std::string DiffuseText()
            LitDiffuseProgramBlock(true) +
            "        }\n"
            "        Pass {\n            Tags { \"LightMode\" = \"ShadowCaster\" }\n            Offset 1, 1\n" +
-           ProgramBlock(EncodedDepthRecipe()) +
+           ShadowCasterProgramBlock() +
            "        }\n    }\n    SubShader {\n        Tags { \"RenderType\" = \"Opaque\" }\n"
            "        Pass {\n            Tags { \"LightMode\" = \"Vertex\" }\n            Lighting On\n"
            "            Material { Diffuse [_Color] Ambient [_Color] }\n"

@@ -493,8 +493,10 @@ const ShaderChannelMap* Material::ApplyPassWithShader(int pass, Shader& shader, 
     return ApplyShaderPass(subShader.GetPass(pass), &GetProperties(), CombinedKeywords().GetMask(), drawing);
 }
 
-ShaderPass* Material::SetupShadowCasterPass(Shader& shader, int subShaderIndex)
+ShaderPass* Material::SetupShadowCasterPass(Shader& shader, int subShaderIndex, const ShaderChannelMap** outChannels)
 {
+    if (outChannels != nullptr)
+        *outChannels = nullptr;
     GfxDevice* device = GetCurrentGfxDevice();
     if (device == nullptr || !shader.PrepareForDevice(*device))
         return nullptr;
@@ -502,8 +504,11 @@ ShaderPass* Material::SetupShadowCasterPass(Shader& shader, int subShaderIndex)
     if (caster == nullptr)
         return nullptr;
     // Another shader's caster reads this material's values all the same.
-    if (ApplyShaderPass(*caster, &GetProperties(), CombinedKeywords().GetMask(), shader) == nullptr)
+    const ShaderChannelMap* channels = ApplyShaderPass(*caster, &GetProperties(), CombinedKeywords().GetMask(), shader);
+    if (channels == nullptr)
         return nullptr;
+    if (outChannels != nullptr)
+        *outChannels = channels;
     return caster;
 }
 

@@ -166,7 +166,7 @@ public:
     // The same for a given shader and subshader (-1: its active one).
     const ShaderChannelMap* ApplyPassWithShader(int pass, Shader& shader, int subShaderIndex);
     // The subshader's shadow-caster pass set up with the material's properties; null when none.
-    ShaderPass* SetupShadowCasterPass(Shader& shader, int subShaderIndex);
+    ShaderPass* SetupShadowCasterPass(Shader& shader, int subShaderIndex, const ShaderChannelMap** outChannels = nullptr);
     // A hash of the values the shader's caster pass reads, for the caster sort key.
     uint32_t GetShadowCasterHash(Shader& shader);
 

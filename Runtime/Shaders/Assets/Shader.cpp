@@ -392,7 +392,18 @@ void Shader::BuildParsedForm()
             auto pass = std::make_unique<ShaderPass>(passDefinition);
             const int index = static_cast<int>(subShader->passes.size());
             if (pass->GetLightMode() == ShaderLightMode::ForwardAdd)
+            {
                 subShader->hasForwardAddPass = true;
+                // The additive pass samples a local light's map when it has a shadow variant.
+                for (const ShaderProgramEntry& entry : passDefinition.programs)
+                {
+                    for (const std::string& keyword : entry.keywords)
+                    {
+                        if (keyword == "SHADOWS_DEPTH" || keyword == "SHADOWS_CUBE")
+                            subShader->forwardAddSupportsShadows = true;
+                    }
+                }
+            }
             if (pass->GetLightMode() == ShaderLightMode::ShadowCaster && subShader->shadowCasterPass == -1)
                 subShader->shadowCasterPass = index;
             const ShaderPassStateDefinition& state = passDefinition.state;
