@@ -19,6 +19,7 @@ struct ShadowCasterSortItem
 
 // Sort items below this many bytes stay on the stack.
 constexpr size_t kShadowCasterStackBytes = 2000;
+static_assert(83 * sizeof(ShadowCasterSortItem) < kShadowCasterStackBytes, "83 caster entries sort on the stack");
 
 // The casters whose mask has bit `bit`, each material entry one sorted draw. The device's view
 // and world matrices are restored afterwards.

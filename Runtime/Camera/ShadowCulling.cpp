@@ -55,7 +55,8 @@ bool IsStandardFrustum(const Matrix4x4f& clipToWorld, const Vector3f& position, 
     {
         const Vector3f expected = position + (corners[i] - position) * (farPlane / nearPlane);
         const float error = SqrMagnitude(expected - corners[i + 4]);
-        if (error > kStandardFrustumTolerance * SqrMagnitude(corners[i + 4] - corners[i]))
+        // A comparison that fails on a non-finite value (a near plane at 0) counts as a miss.
+        if (!(error <= kStandardFrustumTolerance * SqrMagnitude(corners[i + 4] - corners[i])))
             return false;
     }
     return true;
