@@ -320,7 +320,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(meshMaker, -2057, "MeshMaker");
     // The script that lays a line of text out into a mesh with the built-in font.
     MonoScript textMaker(kMemBaseObject, ObjectCreationMode::Default);
-    SetUpSampleScript(textMaker, -2061, "TextMaker");
+    SetUpSampleScript(textMaker, -2063, "TextMaker");
     if (withEffects)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(effectWatcher.GetInstanceID()));

@@ -2224,10 +2224,14 @@ struct EffectFrameTrace
 };
 EffectFrameTrace s_EffectFrame;
 
+// Where and when the frame's first job began: the one the late update waits for. The main thread
+// may run the later ones itself when it waits for them before the renderers, as it does on a
+// loaded machine.
 void RecordEffectJob(ParticleSystem&)
 {
-    s_EffectFrame.stepAtJob.store(s_EffectFrame.mainStep.load());
-    s_EffectFrame.jobOnWorker.store(std::this_thread::get_id() != s_EffectFrame.mainThread);
+    int unset = -1;
+    if (s_EffectFrame.stepAtJob.compare_exchange_strong(unset, s_EffectFrame.mainStep.load()))
+        s_EffectFrame.jobOnWorker.store(std::this_thread::get_id() != s_EffectFrame.mainThread);
     s_EffectFrame.jobs.fetch_add(1);
 }
 
@@ -2244,7 +2248,10 @@ void TraceEffectFrames(PlayerLoopStep step)
         manager->jobObserver = &RecordEffectJob;
     }
     if (step == PlayerLoopStep::ParticlesStartFrame)
+    {
+        trace.stepAtJob.store(-1);
         trace.jobs.store(0);
+    }
     if (step == PlayerLoopStep::LateBehaviourUpdate)
     {
         // The late update goes on only once a worker has the job in hand.

@@ -50,8 +50,8 @@ constexpr int kFrames = 6;
 // button, the GUI kit's batches, and the effects: "Sparks" and "Streaks" batched into one block
 // of quads, "Chunks" as cube copies; the post on the floor, the spot light's additive passes, and
 // the casters drawn into the sun's and the spot light's shadow maps.
-constexpr int kSampleSceneDrawCalls = 36;
-constexpr int kSampleSceneTriangles = 1322;
+constexpr int kSampleSceneDrawCalls = 37;
+constexpr int kSampleSceneTriangles = 1338;
 
 struct Image
 {
