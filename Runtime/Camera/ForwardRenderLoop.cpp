@@ -459,29 +459,13 @@ constexpr DrawStateSortKeys kForwardStateKeys{kForwardPassFirstBit, kForwardPass
 
 bool CompareOpaqueForwardItems(const RenderQueueEntry* entries, const ForwardPassItem& a, const ForwardPassItem& b)
 {
-    const RenderQueueEntry& ea = entries[a.objectIndex];
-    const RenderQueueEntry& eb = entries[b.objectIndex];
-    if (const auto order = CompareLayerOrderQueue(ea, eb); order != 0)
-        return order < 0;
-    if (const auto order = CompareDrawState(kForwardStateKeys, ea, a, eb, b); order != 0)
-        return order < 0;
-    if (const auto order = CompareDistanceThenKey(eb, ea); order != 0)
-        return order < 0;
-    return a.objectIndex < b.objectIndex;
+    return CompareOpaqueItems(kForwardStateKeys, entries, a, b);
 }
 
 bool CompareTransparentForwardItems(const RenderQueueEntry* entries, const ForwardPassItem& a,
                                     const ForwardPassItem& b)
 {
-    const RenderQueueEntry& ea = entries[a.objectIndex];
-    const RenderQueueEntry& eb = entries[b.objectIndex];
-    if (const auto order = CompareLayerOrderQueue(ea, eb); order != 0)
-        return order < 0;
-    if (const auto order = CompareDistanceThenKey(ea, eb); order != 0)
-        return order < 0;
-    if (const auto order = CompareDrawState(kForwardStateKeys, ea, a, eb, b); order != 0)
-        return order < 0;
-    return a.objectIndex < b.objectIndex;
+    return CompareTransparentItems(kForwardStateKeys, entries, a, b);
 }
 
 bool ForwardDrawState::Equals(const ForwardDrawState& a, const ForwardDrawState& b)

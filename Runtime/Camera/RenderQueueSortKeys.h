@@ -63,3 +63,33 @@ inline std::strong_ordering CompareDrawState(const DrawStateSortKeys& keys, cons
         return order;
     return (a.passWord & keys.passIndexMask) <=> (b.passWord & keys.passIndexMask);
 }
+
+// The two orders every loop sorts by, each chaining the comparisons above with the loop's keys.
+// Opaque: state first, then front to back; transparent: back to front, then state.
+inline bool CompareOpaqueItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entries, const ForwardPassItem& a,
+                               const ForwardPassItem& b)
+{
+    const RenderQueueEntry& ea = entries[a.objectIndex];
+    const RenderQueueEntry& eb = entries[b.objectIndex];
+    if (const auto order = CompareLayerOrderQueue(ea, eb); order != 0)
+        return order < 0;
+    if (const auto order = CompareDrawState(keys, ea, a, eb, b); order != 0)
+        return order < 0;
+    if (const auto order = CompareDistanceThenKey(eb, ea); order != 0)
+        return order < 0;
+    return a.objectIndex < b.objectIndex;
+}
+
+inline bool CompareTransparentItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entries,
+                                    const ForwardPassItem& a, const ForwardPassItem& b)
+{
+    const RenderQueueEntry& ea = entries[a.objectIndex];
+    const RenderQueueEntry& eb = entries[b.objectIndex];
+    if (const auto order = CompareLayerOrderQueue(ea, eb); order != 0)
+        return order < 0;
+    if (const auto order = CompareDistanceThenKey(ea, eb); order != 0)
+        return order < 0;
+    if (const auto order = CompareDrawState(keys, ea, a, eb, b); order != 0)
+        return order < 0;
+    return a.objectIndex < b.objectIndex;
+}

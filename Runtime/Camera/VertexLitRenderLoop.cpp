@@ -164,29 +164,13 @@ constexpr DrawStateSortKeys kVertexLitStateKeys{kVertexLitPassFirstBit, kVertexL
 
 bool CompareOpaqueVertexLitItems(const RenderQueueEntry* entries, const ForwardPassItem& a, const ForwardPassItem& b)
 {
-    const RenderQueueEntry& ea = entries[a.objectIndex];
-    const RenderQueueEntry& eb = entries[b.objectIndex];
-    if (const auto order = CompareLayerOrderQueue(ea, eb); order != 0)
-        return order < 0;
-    if (const auto order = CompareDrawState(kVertexLitStateKeys, ea, a, eb, b); order != 0)
-        return order < 0;
-    if (const auto order = CompareDistanceThenKey(eb, ea); order != 0)
-        return order < 0;
-    return a.objectIndex < b.objectIndex;
+    return CompareOpaqueItems(kVertexLitStateKeys, entries, a, b);
 }
 
 bool CompareTransparentVertexLitItems(const RenderQueueEntry* entries, const ForwardPassItem& a,
                                       const ForwardPassItem& b)
 {
-    const RenderQueueEntry& ea = entries[a.objectIndex];
-    const RenderQueueEntry& eb = entries[b.objectIndex];
-    if (const auto order = CompareLayerOrderQueue(ea, eb); order != 0)
-        return order < 0;
-    if (const auto order = CompareDistanceThenKey(ea, eb); order != 0)
-        return order < 0;
-    if (const auto order = CompareDrawState(kVertexLitStateKeys, ea, a, eb, b); order != 0)
-        return order < 0;
-    return a.objectIndex < b.objectIndex;
+    return CompareTransparentItems(kVertexLitStateKeys, entries, a, b);
 }
 
 bool VertexLitDrawState::Equals(const VertexLitDrawState& a, const VertexLitDrawState& b)
