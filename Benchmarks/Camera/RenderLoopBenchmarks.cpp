@@ -54,7 +54,13 @@ public:
         return reinterpret_cast<TextureCombinersHandle*>(&m_Combiners);
     }
     void SetColor(const float[4]) override { ++setups; }
+    // The recording device logs these as strings; a frame's cost is the loop's, not the log's.
     void SetWorldMatrix(const Matrix4x4f&) override {}
+    void SetBlendState(const DeviceBlendState*, float) override {}
+    void SetShadersThreadable(GpuProgram* const*, const GpuProgramParamTable* const[kShaderTypeCount],
+                              const uint8_t* const[kShaderTypeCount]) override
+    {
+    }
 
     int64_t setups = 0;
 
@@ -66,6 +72,7 @@ class BenchRenderer : public BaseRenderer, public BatchableRenderer
 {
 public:
     BenchRenderer() : BaseRenderer(1) {}
+    BatchableRenderer* GetBatchable() override { return this; }
     void Render(int32_t, const ShaderChannelMap&) override {}
     void Render(int, const MaterialPass&) override {}
     BatchRendererKind GetBatchKind() const override { return BatchRendererKind::Mesh; }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class BatchableRenderer;
 class GfxDevice;
 class LightmapSettings;
 class LODGroup;
@@ -55,6 +56,9 @@ public:
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
     virtual void Render(int32_t subMesh, const ShaderChannelMap& channels) = 0;
+    // The renderer's side the loops' dynamic batch takes; null for renderers that only draw one
+    // by one. A virtual call where a cross cast would run on every draw.
+    virtual BatchableRenderer* GetBatchable() { return nullptr; }
     // Recomputes the world matrix, transform type, inverse scale and world bounds.
     virtual void UpdateTransformInfo() = 0;
     // A renderer component also tells its game object ("OnBecameVisible"/"OnBecameInvisible").

@@ -563,15 +563,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
                         record.additiveLightCount > 0);
     }
 
-    const RenderQueueEntry* entryData = entries.data();
-    if (opaque)
-        std::sort(state.items.begin(), state.items.end(), [entryData](const ForwardPassItem& a, const ForwardPassItem& b) {
-            return CompareOpaqueForwardItems(entryData, a, b);
-        });
-    else
-        std::sort(state.items.begin(), state.items.end(), [entryData](const ForwardPassItem& a, const ForwardPassItem& b) {
-            return CompareTransparentForwardItems(entryData, a, b);
-        });
+    SortPassItems(kForwardStateKeys, entries.data(), state.items, opaque);
 
     const bool sRGBWrite = linear && m_Camera.GetTargetTextureID() == 0;
     forward_loop::DrawForwardPasses(state, afterPrePass, sRGBWrite, clearFirst);

@@ -7,6 +7,8 @@
 #include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 
+#include <cassert>
+
 namespace
 {
 // The RGBM capability level from which lightmaps are stored RGBM-encoded.
@@ -111,7 +113,9 @@ void CustomRendererWalk::RunWhile(int32_t limit, bool inclusive)
 
 BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
 {
-    return dynamic_cast<BatchableRenderer*>(&renderer);
+    // A renderer that is both must say so, or it silently loses batching.
+    assert(renderer.GetBatchable() == dynamic_cast<BatchableRenderer*>(&renderer));
+    return renderer.GetBatchable();
 }
 
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels)

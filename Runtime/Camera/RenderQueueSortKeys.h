@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Camera/RenderLoopHelpers.h"
+#include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 
@@ -93,3 +94,9 @@ inline bool CompareTransparentItems(const DrawStateSortKeys& keys, const RenderQ
         return order < 0;
     return a.objectIndex < b.objectIndex;
 }
+
+// Sorts a loop's pass items in the order CompareOpaqueItems (or CompareTransparentItems) gives,
+// each item's comparisons packed once into words that compare as unsigned integers: the sort
+// then reads no entry, shader or material, which the comparators do at every step.
+void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entries, DynamicArray<ForwardPassItem>& items,
+                   bool opaque);

@@ -256,15 +256,7 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
         }
     }
 
-    const RenderQueueEntry* entryData = entries.data();
-    if (opaque)
-        std::sort(state.items.begin(), state.items.end(), [entryData](const ForwardPassItem& a, const ForwardPassItem& b) {
-            return CompareOpaqueVertexLitItems(entryData, a, b);
-        });
-    else
-        std::sort(state.items.begin(), state.items.end(), [entryData](const ForwardPassItem& a, const ForwardPassItem& b) {
-            return CompareTransparentVertexLitItems(entryData, a, b);
-        });
+    SortPassItems(kVertexLitStateKeys, entries.data(), state.items, opaque);
 
     const bool sRGBWrite = IsLinearColorSpace() && m_Camera.GetTargetTextureID() == 0;
     vertex_lit_loop::DrawVertexLitPasses(state, sRGBWrite, clearFirst);

@@ -68,6 +68,7 @@ public:
     {
     }
 
+    BatchableRenderer* GetBatchable() override { return this; }
     void Render(int32_t, const ShaderChannelMap&) override { Log()->push_back("draw " + m_Name); }
     void Render(int, const MaterialPass&) override { Log()->push_back("draw " + m_Name); }
     // A renderer of no batching kind draws at once.

@@ -1,11 +1,16 @@
 // The forward and vertex-lit loops on the recording device: which passes draw, in which order,
 // how draws share pass set-ups and batches, and where the custom queue renderers run.
 #include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderQueueSortKeys.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Tests/Camera/RenderLoopFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace render_loop_tests
 {
@@ -324,6 +329,72 @@ TEST_F(RenderLoopDrawTest, CustomRenderersRunWhereTheWalkReachesTheirQueue)
             if (row.withLate)
                 AddObject("Late", {late}, 5.0f);
             EXPECT_EQ(Render(path, Cull()), row.expected);
+        }
+}
+// The packed sort against the comparators that define the order, over entries whose fields
+// collide often (ties at every level), with negative layers and orders, static batches, and
+// distances that are NaN, infinite or signed zeros.
+TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
+{
+    std::vector<Shader*> shaders;
+    std::vector<Material*> materials;
+    for (int i = 0; i < 3; ++i)
+        shaders.push_back(MakeShader("", {{"", i}}));
+    for (int i = 0; i < 4; ++i)
+        materials.push_back(MakeMaterial(shaders[static_cast<size_t>(i) % shaders.size()]));
+    uint32_t seed = 2024;
+    auto pick = [&seed](uint32_t count) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % count;
+    };
+    const float distances[] = {-2.0f, -0.0f, 0.0f, 1.5f, 1.5f, std::nanf(""), INFINITY, -INFINITY};
+    RenderQueue entries{kMemTempAlloc};
+    for (int i = 0; i < 400; ++i)
+    {
+        RenderQueueEntry entry;
+        entry.material = materials[pick(4)];
+        entry.shader = shaders[pick(3)];
+        entry.queue = static_cast<int16_t>(2000 + static_cast<int>(pick(2)) * 450);
+        entry.sortingKey = static_cast<int32_t>(pick(3)) - 1 + (static_cast<int32_t>(pick(3)) - 1) * 65536;
+        entry.lightmapIndex = static_cast<uint16_t>(pick(2) == 0 ? 255 : pick(2));
+        entry.staticBatchKey = pick(3) == 0 ? static_cast<int32_t>(pick(3)) - 1 : 0;
+        entry.materialIndex = static_cast<uint16_t>(pick(2));
+        entry.secondarySortKey = static_cast<int16_t>(static_cast<int>(pick(3)) - 1);
+        entry.sortDistance = distances[pick(8)];
+        entries.push_back(entry);
+    }
+    struct Keys
+    {
+        const char* loop;
+        uint32_t firstBit;
+        DrawStateSortKeys keys;
+        bool (*opaque)(const RenderQueueEntry*, const ForwardPassItem&, const ForwardPassItem&);
+        bool (*transparent)(const RenderQueueEntry*, const ForwardPassItem&, const ForwardPassItem&);
+    };
+    const Keys loops[] = {
+        {"forward", kForwardPassFirstBit, {kForwardPassFirstBit, kForwardPassIndexMask, true, true},
+         &CompareOpaqueForwardItems, &CompareTransparentForwardItems},
+        {"vertex-lit", kVertexLitPassFirstBit, {kVertexLitPassFirstBit, kVertexLitPassIndexMask, false, false},
+         &CompareOpaqueVertexLitItems, &CompareTransparentVertexLitItems},
+    };
+    for (const Keys& loop : loops)
+        for (bool opaque : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << loop.loop << (opaque ? " opaque" : " transparent"));
+            DynamicArray<ForwardPassItem> items{kMemTempAlloc};
+            for (uint32_t i = 0; i < entries.size(); ++i)
+                for (uint32_t pass = 0, passes = 1 + pick(3); pass < passes; ++pass)
+                    items.push_back(ForwardPassItem{i, pass | (pass == 0 ? loop.firstBit : 0u)});
+            const std::vector<ForwardPassItem> before(items.begin(), items.end());
+            SortPassItems(loop.keys, entries.data(), items, opaque);
+            const auto comparator = opaque ? loop.opaque : loop.transparent;
+            EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b) {
+                return comparator(entries.data(), a, b);
+            }));
+            const auto sameItem = [](const ForwardPassItem& a, const ForwardPassItem& b) {
+                return a.objectIndex == b.objectIndex && a.passWord == b.passWord;
+            };
+            EXPECT_TRUE(std::is_permutation(items.begin(), items.end(), before.begin(), before.end(), sameItem));
         }
 }
 } // namespace render_loop_tests
