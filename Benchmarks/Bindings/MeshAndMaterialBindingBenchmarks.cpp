@@ -3,6 +3,7 @@
 // managed array's elements over in place: no copy, and no allocation once the mesh has its
 // size, which the "allocations" counter shows), and Material.SetColor by property ID through the
 // wrapper against Material::SetColor called directly.
+#include "Benchmarks/Support/BenchScriptEngine.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
@@ -45,17 +46,7 @@ void StartMeshAndMaterialScripting()
             RegisterAllClasses();
             ClassRegistry::Initialize();
         }
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        CreateRootScriptingDomain();
-        if (GetMessageHandlerTable() == nullptr)
-        {
-            CreateMessageTables();
-            BuildMessageTables();
-        }
-        auto* manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-        manager->GetAssemblyNames().push_back("KestoEngine.dll");
-        manager->Awaken(AwakeMode::ManagerFromCode);
+        StartBenchScriptEngine({"KestoEngine.dll"});
         return true;
     }();
     (void)s_Started;

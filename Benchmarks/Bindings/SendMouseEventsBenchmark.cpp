@@ -3,6 +3,7 @@
 // messages. A frame must allocate nothing once the camera list exists: "managed_bytes" (the
 // collector's allocations) and "engine_allocations" (the engine allocators', through the
 // allocation observer) are both 0.
+#include "Benchmarks/Support/BenchScriptEngine.h"
 #include "Platform/iOS/InputManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
@@ -43,18 +44,7 @@ bool AnswerTheTarget(const KestoEngine::Ray&, float, int32_t, KestoEngine::Mouse
 bool MakeScene()
 {
     static const bool s_Made = [] {
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        CreateRootScriptingDomain();
-        if (GetMessageHandlerTable() == nullptr)
-        {
-            CreateMessageTables();
-            BuildMessageTables();
-        }
-        GameObject::InitializeClass();
-        auto* manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-        manager->GetAssemblyNames().push_back("KestoEngine.dll");
-        manager->Awaken(AwakeMode::ManagerFromCode);
+        StartBenchScriptEngine({"KestoEngine.dll"});
         CreateCameraRegistry();
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, 640.0f, 480.0f));
         auto* input = static_cast<InputManager*>(ClassRegistry::CreateObject(InputManager::kClassID, 0, kMemManager, ObjectCreationMode::Default));

@@ -2,6 +2,7 @@
 // layout, no allocation) against Populate after Invalidate with the engine's layout cache
 // emptied (a layout every time) in the same run, and GetVertices into a reused list, which allocates nothing once the list has held the
 // line. "allocations" counts the engine's allocations, "managed bytes" the collector's.
+#include "Benchmarks/Support/BenchScriptEngine.h"
 #include "Kits/Lintra/BoehmGC.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -55,18 +56,7 @@ TextBench& Bench()
             RegisterAllClasses();
             ClassRegistry::Initialize();
         }
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        if (!lintra::IsInitialized())
-            CreateRootScriptingDomain();
-        if (GetMessageHandlerTable() == nullptr)
-        {
-            CreateMessageTables();
-            BuildMessageTables();
-        }
-        auto* manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-        manager->GetAssemblyNames() = {"KestoEngine.dll"};
-        manager->Awaken(AwakeMode::ManagerFromCode);
+        StartBenchScriptEngine({"KestoEngine.dll"});
 
         auto* texture = ConstructEngineObject<Texture2D>(kMemBaseObject, ObjectCreationMode::Default);
         AssignNewInstanceID(texture);

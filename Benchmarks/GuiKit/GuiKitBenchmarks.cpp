@@ -2,6 +2,7 @@
 // order rebuilt, one press point hit-tested, 50 tweens stepped) against the same frame of an
 // empty manager in the same run. The collector's byte count shows that, once built, a frame
 // allocates nothing on the managed heap.
+#include "Benchmarks/Support/BenchScriptEngine.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
 #include "Kits/GuiKit/dfButton.h"
@@ -35,18 +36,7 @@ void StartGuiEngine()
 {
     static const bool started = [] {
         RegisterGuiKit();
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        CreateRootScriptingDomain();
-        if (GetMessageHandlerTable() == nullptr)
-        {
-            CreateMessageTables();
-            BuildMessageTables();
-        }
-        GameObject::InitializeClass();
-        auto* manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-        manager->GetAssemblyNames() = {"KestoEngine.dll", "Assembly-CSharp.dll"};
-        manager->Awaken(AwakeMode::ManagerFromCode);
+        StartBenchScriptEngine();
         return true;
     }();
     (void)started;

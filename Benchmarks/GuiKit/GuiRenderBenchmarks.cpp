@@ -3,6 +3,7 @@
 // in which one label's text changed, and a frame that rebuilds everything, in the same run. The
 // counters show what each frame rebuilt; the collector's byte count shows that an unchanged
 // frame allocates nothing on the managed heap.
+#include "Benchmarks/Support/BenchScriptEngine.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
 #include "Kits/GuiKit/dfButton.h"
@@ -51,18 +52,7 @@ void StartGuiRenderEngine()
 {
     static const bool started = [] {
         RegisterGuiKit();
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        CreateRootScriptingDomain();
-        if (GetMessageHandlerTable() == nullptr)
-        {
-            CreateMessageTables();
-            BuildMessageTables();
-        }
-        GameObject::InitializeClass();
-        auto* manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-        manager->GetAssemblyNames() = {"KestoEngine.dll", "Assembly-CSharp.dll"};
-        manager->Awaken(AwakeMode::ManagerFromCode);
+        StartBenchScriptEngine();
         for (const char* file : {"Font.shader", "Internal-GUITextureBlit.shader"})
         {
             Shader* shader = NewUnawakenedEngineObject<Shader>();
