@@ -84,6 +84,7 @@
 #include "ScriptingAPI/IMGUI/GUIUtility.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "ScriptingAPI/IMGUI/TextEditor.h"
+#include "ScriptingAPI/IMGUI/UserAuthorizationDialog.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/Text/Font.h"
@@ -171,6 +172,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkGUILayoutOptionClasses),
         reinterpret_cast<void*>(&LinkGUILayoutUtilityClasses),
         reinterpret_cast<void*>(&LinkGUISkinClasses),
+        reinterpret_cast<void*>(&LinkUserAuthorizationDialogClasses),
         reinterpret_cast<void*>(&LinkGUIStyleClasses),
         reinterpret_cast<void*>(&LinkGUIStyleStateClasses),
         reinterpret_cast<void*>(&LinkGUIUtilityClasses),

@@ -113,9 +113,9 @@ int32_t Application_get_internetReachability()
     return static_cast<int32_t>(GetInternetReachability());
 }
 
-void Application_ReplyToUserAuthorizationRequest(int32_t reply, int32_t /*remember: no lasting choice here*/)
+void Application_ReplyToUserAuthorizationRequest(int32_t reply, int32_t remember)
 {
-    ReplyToUserAuthorizationRequest(reply != 0);
+    ReplyToUserAuthorizationRequest(reply != 0, remember != 0);
 }
 
 int32_t Application_GetUserAuthorizationRequestMode_Internal()

@@ -8,6 +8,7 @@
 #include "Runtime/IMGUI/DrawGUITexture.h"
 #include "Runtime/IMGUI/GUIElement.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/ScriptBehaviourLists.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -45,7 +46,9 @@ void UpdateUserAuthorizationDialog()
         if (created == nullptr)
             return;
         std::string error;
-        AddComponentByName(*created, "UserAuthorizationDialog", &error);
+        if (AddComponentByName(*created, "UserAuthorizationDialog", &error) == nullptr)
+            ReportLogMessage(("The authorization dialog could not be shown: " + error).c_str(), 0, __FILE__, __LINE__,
+                             kLogModeError, created->GetInstanceID());
         authorization.dialogGameObjectID = created->GetInstanceID();
         return;
     }

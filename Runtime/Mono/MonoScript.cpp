@@ -144,11 +144,24 @@ void RegisterScript(MonoScript* script)
         manager->GetScripts().insert(PPtr<MonoScript>(script->GetInstanceID()));
 }
 
+namespace
+{
+BuiltinScriptFinder s_BuiltinScriptFinder = nullptr;
+} // namespace
+
+void SetBuiltinScriptFinderFunction(BuiltinScriptFinder finder)
+{
+    s_BuiltinScriptFinder = finder;
+}
+
 MonoScript* FindScriptByClassName(const char* className)
 {
     if (className == nullptr)
         return nullptr;
-    return FindScriptInSet([className](MonoScript& script) { return script.GetScriptClassName() == className; });
+    if (MonoScript* script =
+            FindScriptInSet([className](MonoScript& script) { return script.GetScriptClassName() == className; }))
+        return script;
+    return s_BuiltinScriptFinder != nullptr ? s_BuiltinScriptFinder(className) : nullptr;
 }
 
 MonoScript* FindScriptByFullName(const char* className, const char* nameSpace, const char* assemblyName)

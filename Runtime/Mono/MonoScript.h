@@ -102,7 +102,12 @@ MonoScript* CastToMonoScript(Object* object);
 // each entry (loading it when needed); entries whose script is gone are erased on the way.
 // Without a manager nothing is registered and nothing is found.
 void RegisterScript(MonoScript* script);
-// Exact, case-sensitive class name.
+// Exact, case-sensitive class name; the engine's own scripts are found through the finder below
+// when the set has none of that name.
 MonoScript* FindScriptByClassName(const char* className);
+// The engine's own scripts (the built-in skin's, the authorization dialog's...) live in its
+// resources file, which no level's script set names; the player installs how to find them.
+using BuiltinScriptFinder = MonoScript* (*)(const char* className);
+void SetBuiltinScriptFinderFunction(BuiltinScriptFinder finder);
 MonoScript* FindScriptByFullName(const char* className, const char* nameSpace, const char* assemblyName);
 MonoScript* FindScriptForClass(lintra::ClassInfo* klass);

@@ -4,6 +4,9 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Player/BuiltinResourceFile.h"
+#include "Runtime/Player/BuiltinResourceTable.h"
+
+#include <cstring>
 
 namespace
 {
@@ -17,9 +20,22 @@ void FillBuiltinScript(Object& object, const char* name)
     if (ScriptingClass klass = image != nullptr ? ScriptingClassFromName(image, "KestoEngine", name) : nullptr)
         script.RebuildScriptCache(klass);
 }
+
+// Only names of the built-in list reach the file; any other name is simply not one of them.
+MonoScript* FindBuiltinScript(const char* className)
+{
+    const BuiltinResourceTable& table = GetBuiltinResourceTable();
+    if (!table.IsReady())
+        return nullptr;
+    for (const BuiltinResourceEntry& entry : table.GetEntries())
+        if (entry.classID == MonoScript::kClassID && std::strcmp(entry.name, className) == 0)
+            return table.GetResource<MonoScript>(className);
+    return nullptr;
+}
 } // namespace
 
 void InstallBuiltinScriptContent()
 {
     SetBuiltinResourceContent(MonoScript::kClassID, &FillBuiltinScript);
+    SetBuiltinScriptFinderFunction(&FindBuiltinScript);
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Classes/KestoAppController.h"
+#include "Classes/KestoLastFrameCapture.h"
 #include "Classes/KestoEngineInterface.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
@@ -112,11 +113,13 @@
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/AnalyticsRecorder.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <sys/stat.h>
 
@@ -164,6 +167,9 @@ ControllerFactory g_MakeController = nullptr;
     options.windowHeight = HostCurrentDevice().screenHeight;
     SetHostSurfaceWantsWindow(false);
     SetHostSurfaceSize(options.windowWidth, options.windowHeight);
+    // "-png" as the player takes it: the last presented frame written when the run ends.
+    if (!options.framePNGPath.empty())
+        KestoSaveLastFrameAtExit(options.framePNGPath);
 
     HostManualClock clock;
     HostRunLoop loop(clock);
@@ -174,6 +180,7 @@ ControllerFactory g_MakeController = nullptr;
         g_MakeController != nullptr ? g_MakeController(options) : std::make_unique<KestoAppController>(options);
     SetPlayerLoopObserver(observer);
     application.Run(*controller);
+    KestoSaveLastFrameIfAsked();
     ConsolePrintf("Screen manager and render-texture pool after shutdown: %d %d\n", GetScreenManagerPtr() != nullptr,
                   GetTempBufferPoolIfExists() != nullptr);
     ConsolePrintf("Physics worlds after shutdown: 2D %d 3D %d\n", GetPhysics2DWorld() != nullptr,
@@ -219,6 +226,17 @@ protected:
         for (std::string line; std::getline(input, line);)
             lines.push_back(line);
         return lines;
+    }
+
+    // The engine's own resources (built-in meshes, the GUI skin's textures, the font) as the data
+    // tool writes them; the run's own process finds the file in the parent's folder.
+    void WriteDefaultResources()
+    {
+        if (std::getenv(kFolderVariable) != nullptr)
+            return;
+        const std::string command = std::string("'") + KESTO_DATA_PROGRAM + "' write-default-resources '" +
+                                    (folder / "Data/kesto default resources") + "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
     // The folder of the application the runs play: the parent's, also inside a run's process.
@@ -770,13 +788,7 @@ void ProbeBuiltinMeshes(PlayerLoopStep step)
 // built-in mesh reaches a script as a Mesh of its shape's size, and physics cooks it.
 TEST_F(SampleRun, ScriptsGetEveryBuiltinMeshFromTheDefaultResources)
 {
-    // The run's own process finds the file in the parent's folder.
-    if (std::getenv(kFolderVariable) == nullptr)
-    {
-        const std::string command = std::string("'") + KESTO_DATA_PROGRAM + "' write-default-resources '" +
-                                    (folder / "Data/kesto default resources") + "' >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
+    WriteDefaultResources();
     const std::vector<std::string> lines = Run(1, std::string(), &ProbeBuiltinMeshes);
     ASSERT_NE(Find(lines, "Built-in meshes probed"), -1);
     int meshes = 0;
@@ -807,6 +819,86 @@ TEST_F(SampleRun, InstalledSeamsAreFilledAndAnAuthorisationRequestCompletes)
         EXPECT_NE(line.rfind("Seam ", 0), 0u) << line;
     EXPECT_LT(Find(lines, "Authorization request completed"), Find(lines, "Authorization request released"));
     EXPECT_EQ(Count(lines, "Authorization request completed"), 1);
+}
+
+namespace
+{
+constexpr const char* kAuthorizationCompleted = "Authorization request completed: ";
+
+// In the first script update: a microphone request pending with nothing granted yet, as a
+// script's request leaves it; its completion tells what the reply granted and remembered.
+void RequestMicrophone(PlayerLoopStep step)
+{
+    static bool s_Asked = false;
+    if (step != PlayerLoopStep::BehaviourUpdate || s_Asked)
+        return;
+    s_Asked = true;
+    auto* request = new AuthorizationRequest();
+    request->SetCompletionCallback(
+        [](Object*, void*) {
+            const UserAuthorizationState& state = GetUserAuthorizationState();
+            ConsolePrintf("%sgranted %u, remembered %u\n", kAuthorizationCompleted, state.grantedKinds,
+                          state.rememberedKinds);
+        },
+        GetTimeManagerIfExists(), nullptr, nullptr);
+    UserAuthorizationState& state = GetUserAuthorizationState();
+    state.grantedKinds = 0;
+    state.requestedKinds = 2;
+    state.pendingOperation = request;
+}
+
+std::vector<uint8_t> ReadFrameCrop(const std::string& file, int left, int top, int width, int height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) ||
+        left + width > static_cast<int>(image.width) || top + height > static_cast<int>(image.height))
+        return {};
+    std::vector<uint8_t> crop;
+    for (int y = top; y < top + height; ++y)
+        crop.insert(crop.end(), rgba.begin() + (static_cast<size_t>(y) * image.width + left) * 4,
+                    rgba.begin() + (static_cast<size_t>(y) * image.width + left + width) * 4);
+    return crop;
+}
+} // namespace
+
+// The built-in dialog for a pending microphone request, made by the GUI of the player's frame:
+// centred on a 640 x 960 screen with the microphone text, and no answer without a tap.
+TEST_F(SampleRun, TheAuthorizationDialogShowsTheMicrophoneRequest)
+{
+    constexpr int kLeft = 128, kTop = 403, kWidth = 385, kHeight = 155;
+    WriteDefaultResources();
+    const std::string shown = ApplicationFolder() + "/dialog.png";
+    const std::vector<std::string> lines =
+        Run(6, std::string(), &RequestMicrophone, {"-screen", "640x960@1", "-png", shown});
+    for (const std::string& line : lines)
+        EXPECT_NE(line.rfind(kAuthorizationCompleted, 0), 0u) << "answered without a tap: " << line;
+    const std::vector<uint8_t> crop = ReadFrameCrop(shown, kLeft, kTop, kWidth, kHeight);
+    ASSERT_FALSE(crop.empty()) << shown;
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/authorization_dialog.png", kWidth, kHeight, crop);
+}
+
+// A tap on "Always Allow for this Site" (its middle, counted from the screen's bottom left as
+// touches are) grants and remembers the microphone and completes the request.
+TEST_F(SampleRun, TheAuthorizationDialogsAlwaysAllowGrantsAndRemembers)
+{
+    WriteDefaultResources();
+    const std::vector<std::string> lines = Run(8, "4 touch 0 down 327 425\n5 touch 0 up 327 425\n", &RequestMicrophone,
+                                               {"-screen", "640x960@1"});
+    EXPECT_EQ(Count(lines, kAuthorizationCompleted + std::string("granted 2, remembered 2")), 1);
+}
+
+// A screen too low for the window denies at once and remembers nothing.
+TEST_F(SampleRun, TheAuthorizationDialogDeniesOnAScreenTooLowForIt)
+{
+    WriteDefaultResources();
+    const std::vector<std::string> lines = Run(3, std::string(), &RequestMicrophone, {"-screen", "640x154@1"});
+    EXPECT_EQ(Count(lines, "Screen is to small to display authorization dialog. Authorization denied."), 1);
+    EXPECT_EQ(Count(lines, kAuthorizationCompleted + std::string("granted 0, remembered 0")), 1);
 }
 
 namespace

@@ -12,10 +12,12 @@ UserAuthorizationState& GetUserAuthorizationState()
     return s_State;
 }
 
-void ReplyToUserAuthorizationRequest(bool granted)
+void ReplyToUserAuthorizationRequest(bool granted, bool remember)
 {
     if (granted)
         s_State.grantedKinds |= s_State.requestedKinds;
+    if (granted && remember)
+        s_State.rememberedKinds |= s_State.requestedKinds;
     s_State.requestedKinds = 0;
     AsyncOperation* operation = s_State.pendingOperation;
     if (operation == nullptr)
