@@ -5,6 +5,8 @@
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageDefinition.h"
+#include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Player/LevelLoadingHooks.h"
@@ -33,6 +35,7 @@ ParticleSystem::~ParticleSystem()
     // step freed memory in the next frame.
     WaitForJobs();
     RemoveFromManager();
+    ExternalForcesModule::EndUpdate(*m_RuntimeState);
 }
 
 void ParticleSystem::RegisterClassCallbacks()
@@ -60,12 +63,35 @@ void InstallParticleFrameHooks(bool install)
     GetLevelLoadingHooks().simulateParticlesFirstFrame = install ? &SimulateFirstFrame : nullptr;
     GetCameraFrameHooks().waitForParticleJobs = install ? &ParticleSystem::WaitForJobs : nullptr;
 }
+
+// The shape's mesh tells its users when it changes or goes away. The job may be reading the
+// tables, so it is finished first.
+void RegisterShapeMeshHandlers()
+{
+    if (GetMessageHandlerTable() == nullptr)
+        return;
+    RegisterMessageHandler(
+        ParticleSystem::kClassID, kOnDidModifyMesh,
+        [](Object* receiver, int32_t, const MessagePayload&) {
+            ParticleSystem::WaitForJobs();
+            static_cast<ParticleSystem*>(receiver)->GetShapeModule().BuildMeshTables();
+        },
+        kOnDidModifyMesh.parameterKind);
+    RegisterMessageHandler(
+        ParticleSystem::kClassID, kOnDidModifyMeshDelete,
+        [](Object* receiver, int32_t, const MessagePayload&) {
+            ParticleSystem::WaitForJobs();
+            static_cast<ParticleSystem*>(receiver)->GetShapeModule().ForgetMesh();
+        },
+        kOnDidModifyMeshDelete.parameterKind);
+}
 } // namespace
 
 void ParticleSystem::InitializeClass()
 {
     CreateParticleSystemManager();
     InstallParticleFrameHooks(true);
+    RegisterShapeMeshHandlers();
 }
 
 void ParticleSystem::CleanupClass()
@@ -101,7 +127,7 @@ void ParticleSystem::Awaken(AwakeMode mode)
 {
     Base::Awaken(mode);
     m_InitialModule.ResetSeed(*m_MainState);
-    m_ShapeModule.Awaken(*m_MainState);
+    m_ShapeModule.Awaken(*this, *m_MainState);
     GameObject* gameObject = GetGameObject();
     if (gameObject != nullptr && gameObject->IsActiveInHierarchy() && mode != AwakeMode::ManagerFromCode)
     {

@@ -89,6 +89,9 @@ void ParticleSystem::BeginUpdate(bool /*fixedTimeStep*/, float dt)
         m_Particles.SetUsesRotationalSpeed();
         m_StagingParticles.SetUsesRotationalSpeed();
     }
+    // The zones are read here, on the main thread, so that the job never touches the scene.
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->PreUpdate(*m_MainState, state);
 }
 
 void ParticleSystem::Update(ParticleBuffer& particles, bool fixedTimeStep, int64_t raycastCount, float dt)
@@ -163,6 +166,9 @@ void ParticleSystem::StepUpdate(ParticleBuffer& particles, size_t from, float st
         }
         state.accumulatedDt -= step;
         MergeStagingParticles();
+        // The spherical wind zones test the bounds of the previous step.
+        if (m_ExternalForcesModule->enabled)
+            UpdateBounds(particles);
         ++k;
     }
 }
@@ -191,6 +197,8 @@ void ParticleSystem::StartParticles(ParticleEmissionState& emissionState, const 
 {
     const ParticleSystemMainState& main = *m_MainState;
     m_InitialModule.Start(main, particles, emissionMatrix, first, t);
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.Start(*m_RuntimeState, particles, emissionMatrix, first);
     const size_t emitted = particles.GetParticleCount();
     const float normalizedTime = t / main.lengthInSec;
     const Vector3f inherited = emitterVelocity * m_InitialModule.inheritVelocity;
@@ -236,7 +244,21 @@ void ParticleSystem::UpdateParticles(ParticleBuffer& particles, size_t from, flo
 
 void ParticleSystem::UpdateModulesPreSimulation(ParticleBuffer& particles, size_t from, size_t to, float dt)
 {
-    m_InitialModule.Update(*m_MainState, *m_RuntimeState, particles, from, to, dt);
+    const ParticleSystemMainState& main = *m_MainState;
+    const ParticleSystemRuntimeState& state = *m_RuntimeState;
+    m_InitialModule.Update(main, state, particles, from, to, dt);
+    if (m_RotationModule->enabled)
+        m_RotationModule->Update(main, state, particles, from, to);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->Update(main, state, particles, from, to);
+    if (m_ForceModule->enabled)
+        m_ForceModule->Update(main, state, particles, from, to, dt);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->Update(main, state, particles, from, to, dt);
+    if (m_ClampVelocityModule->enabled)
+        m_ClampVelocityModule->Update(main, state, particles, from, to);
+    if (m_RotationBySpeedModule->enabled)
+        m_RotationBySpeedModule->Update(main, state, particles, from, to);
 }
 
 void ParticleSystem::UpdateModulesPostSimulation(ParticleBuffer& /*particles*/, size_t /*from*/, float /*dt*/)
@@ -327,6 +349,7 @@ void ParticleSystem::MergeStagingParticles()
 
 void ParticleSystem::EndUpdate()
 {
+    ExternalForcesModule::EndUpdate(*m_RuntimeState);
     MergeStagingParticles();
     UpdateRendererBounds();
 }
@@ -353,6 +376,14 @@ void ParticleSystem::UpdateModulesForRendering(const ParticleBuffer& particles, 
         return;
     std::copy(particles.color.begin() + from, particles.color.begin() + to, renderData.colors + from);
     std::copy(particles.size.begin() + from, particles.size.begin() + to, renderData.sizes + from);
+    if (m_ColorModule->enabled)
+        m_ColorModule->Update(particles, renderData.colors, from, to);
+    if (m_ColorBySpeedModule->enabled)
+        m_ColorBySpeedModule->Update(particles, renderData.colors, from, to);
+    if (m_SizeModule->enabled)
+        m_SizeModule->Update(particles, renderData.sizes, from, to);
+    if (m_SizeBySpeedModule->enabled)
+        m_SizeBySpeedModule->Update(particles, renderData.sizes, from, to);
     if (m_UVModule->enabled)
     {
         if (renderData.sheetFrames == nullptr)

@@ -2,10 +2,16 @@
 
 #include "Modules/Particles/ParticleSystemModule.h"
 
+#include <cstddef>
+
+class ParticleBuffer;
+
 // Size over a particle's normalised age.
 class SizeModule : public ParticleSystemModule
 {
 public:
+    static constexpr uint32_t kRandomConstant = 0x8D2C8431;
+
     SizeModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "SizeModule"; }
     template <class TransferFunction>
@@ -14,6 +20,8 @@ public:
         TransferEnabled(transfer);
         transfer.Transfer(curve, "curve");
     }
+    // Multiplies the render sizes of particles [from, to); a curve below 0 gives size 0.
+    void Update(const ParticleBuffer& particles, float* sizes, size_t from, size_t to) const;
 
     MinMaxCurve curve;
 };
@@ -22,6 +30,8 @@ public:
 class SizeBySpeedModule : public ParticleSystemModule
 {
 public:
+    static constexpr uint32_t kRandomConstant = 0xF3857F6F;
+
     SizeBySpeedModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "SizeBySpeedModule"; }
     template <class TransferFunction>
@@ -32,6 +42,7 @@ public:
         transfer.Transfer(range, "range", kVectorNodeMetaFlags);
     }
     void CheckConsistency() { range.x = std::min(range.x, range.y - 0.001f); }
+    void Update(const ParticleBuffer& particles, float* sizes, size_t from, size_t to) const;
 
     MinMaxCurve curve;
     Vector2f range = Vector2f(0.0f, 1.0f);

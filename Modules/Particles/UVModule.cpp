@@ -1,6 +1,7 @@
 #include "Modules/Particles/UVModule.h"
 
 #include "Modules/Particles/ParticleBuffer.h"
+#include "Modules/Particles/ParticleModuleMath.h"
 #include "Modules/Particles/Rand.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ void UVModule::Update(const ParticleBuffer& particles, float* frames, size_t fro
     const float h = (1.0f / static_cast<float>(tilesX * tilesY)) * static_cast<float>(tilesX);
     for (size_t i = from; i < to; ++i)
     {
-        const float start = particles.startLifetime[i];
-        const float age = start > 0.0f ? std::clamp((start - particles.lifetime[i]) / start, 0.0f, 1.0f) : 0.0f;
+        const float age = std::clamp(NormalizedAge(particles, i), 0.0f, 1.0f);
         const float c = frameOverTime.Evaluate(age, ParticleRandomValue(particles.randomSeed[i], kFrameRandomConstant));
         const float scaled = cycles * c;
         float u = scaled - std::floor(scaled);

@@ -2,11 +2,33 @@
 
 #include "Modules/Particles/ParticleSystemModule.h"
 #include "Modules/Particles/Rand.h"
+#include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Foundation/Math/Vector3.h"
+
+#include <cstddef>
+
+class ParticleBuffer;
+struct ParticleSystemMainState;
+struct ParticleSystemRuntimeState;
+
+// One wind zone as the particles see it for a frame, read on the main thread so that the
+// threaded update never touches the scene.
+struct ParticleWindRecord
+{
+    Vector3f position;
+    // The zone's z axis in the world, not normalised.
+    Vector3f direction;
+    int32_t mode;
+    float radius;
+    float strength;
+};
 
 // Velocity added over a particle's normalised age, in world or the emitter's space.
 class VelocityModule : public ParticleSystemModule
 {
 public:
+    static constexpr uint32_t kRandomConstant = 0xE0FBD834;
+
     VelocityModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "VelocityModule"; }
     template <class TransferFunction>
@@ -19,6 +41,16 @@ public:
         transfer.Transfer(inWorldSpace, "inWorldSpace");
         transfer.Align();
     }
+    // Adds this step's velocity to the animated velocity of particles [from, to).
+    void Update(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
+                ParticleBuffer& particles, size_t from, size_t to) const;
+    // Each live particle's displacement over its life so far added to its position, and the
+    // velocity at its age to its animated velocity, in closed form.
+    void UpdateProcedural(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
+                          ParticleBuffer& particles) const;
+    // The box the velocity can move a particle by in `time` seconds.
+    void CalculateProceduralBounds(Vector3f& minimum, Vector3f& maximum, const Matrix4x4f& emitterMatrix,
+                                   float time) const;
 
     MinMaxCurve x;
     MinMaxCurve y;
@@ -47,6 +79,15 @@ public:
     }
     Rand& GetRandom() { return m_Random; }
 
+    // Adds this step's acceleration times dt to the velocity of particles [first, end).
+    void Update(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
+                ParticleBuffer& particles, size_t first, size_t end, float dt);
+    // The velocity and displacement the force has given each live particle over its life so far.
+    void UpdateProcedural(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
+                          ParticleBuffer& particles) const;
+    void CalculateProceduralBounds(Vector3f& minimum, Vector3f& maximum, const Matrix4x4f& emitterMatrix,
+                                   float time) const;
+
     MinMaxCurve x;
     MinMaxCurve y;
     MinMaxCurve z;
@@ -70,6 +111,13 @@ public:
         TransferEnabled(transfer);
         transfer.Transfer(multiplier, "multiplier");
     }
+
+    // The frame's wind records from the scene's zones; main thread.
+    void PreUpdate(const ParticleSystemMainState& mainState, ParticleSystemRuntimeState& runtimeState) const;
+    // Adds the wind of the frame's records to the velocity of particles [first, end).
+    void Update(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
+                ParticleBuffer& particles, size_t first, size_t end, float dt) const;
+    static void EndUpdate(ParticleSystemRuntimeState& runtimeState);
 
     float multiplier = 1.0f;
 };
@@ -104,6 +152,9 @@ public:
         ClampCurveScalarAtLeast(magnitude, 0.0f);
         dampen = std::clamp(dampen, 0.0f, 1.0f);
     }
+    // Pulls the total velocity of particles [first, end) back towards the limit.
+    void Update(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
+                ParticleBuffer& particles, size_t first, size_t end) const;
 
     MinMaxCurve x;
     MinMaxCurve y;
