@@ -854,12 +854,21 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             effect->GetInitialModule().startColor.maxColor = ColorRGBA(255, 200, 60, 255);
             effect->GetShapeModule().type = ShapeModule::kSphere;
             effect->GetShapeModule().radius = 0.25f;
-            effect->GetColorModule().enabled = true;
+            // Every effect fades out over its particles' lives.
+            ColorModule& fade = effect->GetColorModule();
+            fade.enabled = true;
+            fade.gradient.minMaxState = MinMaxGradientMode::Gradient;
+            fade.gradient.maxGradient.m_Keys[0] = ColorRGBA(255, 255, 255, 255);
+            fade.gradient.maxGradient.m_Keys[1] = ColorRGBA(255, 160, 120, 0);
             renderer->Reset();
             renderer->SetMaterialCount(1);
             renderer->SetMaterialPPtr(0, PPtr<Material>(particleMaterial.get()));
             if (look == Look::Sparks)
             {
+                // A fountain: a cone of 30 degrees up the effect's y axis.
+                effect->GetShapeModule().type = ShapeModule::kCone;
+                effect->GetShapeModule().angle = 30.0f;
+                transform->SetLocalRotation(AxisAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), -1.5707964f));
                 effect->GetUVModule().enabled = true;
                 effect->GetUVModule().tilesX = 2;
                 effect->GetUVModule().tilesY = 2;
@@ -879,6 +888,21 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                 renderer->m_RenderMode = static_cast<int32_t>(ParticleRenderMode::Stretched);
                 renderer->m_VelocityScale = 0.15f;
                 renderer->m_LengthScale = 1.0f;
+                // They drift up, are pushed sideways and are held to a speed of 2.5.
+                VelocityModule& drift = effect->GetVelocityModule();
+                drift.enabled = true;
+                drift.x.scalar = 0.0f;
+                drift.y.scalar = 1.5f;
+                drift.z.scalar = 0.0f;
+                ForceModule& push = effect->GetForceModule();
+                push.enabled = true;
+                push.x.scalar = 2.0f;
+                push.y.scalar = 0.0f;
+                push.z.scalar = 0.0f;
+                ClampVelocityModule& limit = effect->GetClampVelocityModule();
+                limit.enabled = true;
+                limit.magnitude.scalar = 2.5f;
+                limit.dampen = 0.5f;
             }
             else
             {
@@ -890,6 +914,15 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                 effect->GetInitialModule().startColor.maxColor = ColorRGBA(255, 255, 255, 255);
                 renderer->m_RenderMode = static_cast<int32_t>(ParticleRenderMode::MeshParticles);
                 renderer->SetMeshReference(0, PPtr<Mesh>(moverMesh));
+                // They tumble at 3 radians a second and shrink to nothing.
+                effect->GetRotationModule().enabled = true;
+                effect->GetRotationModule().curve.scalar = 3.0f;
+                MinMaxCurve& shrink = effect->GetSizeModule().curve;
+                effect->GetSizeModule().enabled = true;
+                shrink.minMaxState = MinMaxCurveMode::Curve;
+                const Keyframe sizes[2] = {Keyframe(0.0f, 1.0f, -1.0f, -1.0f), Keyframe(1.0f, 0.0f, -1.0f, -1.0f)};
+                shrink.maxCurve.Assign(sizes, sizes + 2);
+                shrink.BuildOptimizedCurves();
                 if (diffuse != nullptr)
                     renderer->SetMaterialPPtr(0, PPtr<Material>(diffuse.get()));
             }
