@@ -44,13 +44,12 @@ void ClampVelocityModule::Update(const ParticleSystemMainState& mainState,
         }
         return;
     }
-    for (size_t i = first; i < end; ++i)
-    {
-        const Vector3f total = particles.velocity[i] + particles.animatedVelocity[i];
-        const float speed = Magnitude(total);
-        const Vector3f unit = speed > kMinLimitedSpeed ? total / speed : Vector3f(0.0f, 0.0f, 0.0f);
-        const float limit =
-            magnitude.Evaluate(NormalizedAge(particles, i), ParticleRandomValue(particles.randomSeed[i], kRandomConstant));
-        particles.velocity[i] = unit * limited(speed, limit) - particles.animatedVelocity[i];
-    }
+    ForEachCurveValue(
+        magnitude, kRandomConstant, particles, first, end, [&particles](size_t i) { return NormalizedAge(particles, i); },
+        [&particles, &limited](size_t i, float limit) {
+            const Vector3f total = particles.velocity[i] + particles.animatedVelocity[i];
+            const float speed = Magnitude(total);
+            const Vector3f unit = speed > kMinLimitedSpeed ? total / speed : Vector3f(0.0f, 0.0f, 0.0f);
+            particles.velocity[i] = unit * limited(speed, limit) - particles.animatedVelocity[i];
+        });
 }

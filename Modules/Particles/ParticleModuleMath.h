@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Modules/Particles/MinMaxCurve.h"
 #include "Modules/Particles/ParticleBuffer.h"
 #include "Modules/Particles/Rand.h"
 #include "Runtime/Foundation/Math/ColorRGBA.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -44,4 +46,25 @@ inline ParticleRandomTriple ParticleRandomValues3(uint32_t particleSeed, uint32_
 inline float ParticleSpeed(const ParticleBuffer& particles, size_t i)
 {
     return Magnitude(particles.velocity[i] + particles.animatedVelocity[i]);
+}
+
+// Calls apply(i, value) for particles [from, to) with the curve's value at time(i) and the
+// particle's first random value for the module: a chunk at a time, so that a curve in its
+// polynomial form is evaluated without branches, several particles per instruction.
+template <class TimeOf, class Apply>
+void ForEachCurveValue(const MinMaxCurve& curve, uint32_t moduleConstant, const ParticleBuffer& particles, size_t from,
+                       size_t to, TimeOf time, Apply apply)
+{
+    constexpr size_t kChunk = 256;
+    float times[kChunk];
+    float values[kChunk];
+    for (size_t start = from; start < to; start += kChunk)
+    {
+        const size_t n = std::min(kChunk, to - start);
+        for (size_t k = 0; k < n; ++k)
+            times[k] = time(start + k);
+        curve.EvaluateParticles(times, particles.randomSeed.begin() + start, moduleConstant, values, n);
+        for (size_t k = 0; k < n; ++k)
+            apply(start + k, values[k]);
+    }
 }

@@ -17,11 +17,9 @@ void RotationModule::Update(const ParticleSystemMainState&, const ParticleSystem
             particles.rotationalSpeed[i] += curve.scalar;
         return;
     }
-    for (size_t i = first; i < end; ++i)
-    {
-        const float r = ParticleRandomValue(particles.randomSeed[i], kRandomConstant);
-        particles.rotationalSpeed[i] += curve.Evaluate(NormalizedAge(particles, i), r);
-    }
+    ForEachCurveValue(
+        curve, kRandomConstant, particles, first, end, [&particles](size_t i) { return NormalizedAge(particles, i); },
+        [&particles](size_t i, float value) { particles.rotationalSpeed[i] += value; });
 }
 
 void RotationModule::UpdateProcedural(const ParticleSystemRuntimeState&, ParticleBuffer& particles) const
@@ -47,10 +45,10 @@ void RotationBySpeedModule::Update(const ParticleSystemMainState&, const Particl
         return;
     }
     const RangeScaleOffset map = CalculateRangeScaleOffset(range.x, range.y);
-    for (size_t i = first; i < end; ++i)
-    {
-        const float t = std::clamp(ParticleSpeed(particles, i) * map.scale + map.offset, 0.0f, 1.0f);
-        const float r = ParticleRandomValue(particles.randomSeed[i], kRandomConstant);
-        particles.rotationalSpeed[i] += curve.Evaluate(t, r);
-    }
+    ForEachCurveValue(
+        curve, kRandomConstant, particles, first, end,
+        [&particles, map](size_t i) {
+            return std::clamp(ParticleSpeed(particles, i) * map.scale + map.offset, 0.0f, 1.0f);
+        },
+        [&particles](size_t i, float value) { particles.rotationalSpeed[i] += value; });
 }

@@ -14,20 +14,18 @@ void SizeModule::Update(const ParticleBuffer& particles, float* sizes, size_t fr
             sizes[i] *= factor;
         return;
     }
-    for (size_t i = from; i < to; ++i)
-    {
-        const float r = ParticleRandomValue(particles.randomSeed[i], kRandomConstant);
-        sizes[i] *= std::max(curve.Evaluate(NormalizedAge(particles, i), r), 0.0f);
-    }
+    ForEachCurveValue(
+        curve, kRandomConstant, particles, from, to, [&particles](size_t i) { return NormalizedAge(particles, i); },
+        [sizes](size_t i, float value) { sizes[i] *= std::max(value, 0.0f); });
 }
 
 void SizeBySpeedModule::Update(const ParticleBuffer& particles, float* sizes, size_t from, size_t to) const
 {
     const RangeScaleOffset map = CalculateRangeScaleOffset(range.x, range.y);
-    for (size_t i = from; i < to; ++i)
-    {
-        const float t = std::clamp(ParticleSpeed(particles, i) * map.scale + map.offset, 0.0f, 1.0f);
-        const float r = ParticleRandomValue(particles.randomSeed[i], kRandomConstant);
-        sizes[i] *= std::max(curve.Evaluate(t, r), 0.0f);
-    }
+    ForEachCurveValue(
+        curve, kRandomConstant, particles, from, to,
+        [&particles, map](size_t i) {
+            return std::clamp(ParticleSpeed(particles, i) * map.scale + map.offset, 0.0f, 1.0f);
+        },
+        [sizes](size_t i, float value) { sizes[i] *= std::max(value, 0.0f); });
 }

@@ -16,26 +16,25 @@ constexpr uint32_t kRowRandomConstant = 0xAF502044u;
 void UVModule::Update(const ParticleBuffer& particles, float* frames, size_t from, size_t to) const
 {
     const float h = (1.0f / static_cast<float>(tilesX * tilesY)) * static_cast<float>(tilesX);
-    for (size_t i = from; i < to; ++i)
-    {
-        const float age = std::clamp(NormalizedAge(particles, i), 0.0f, 1.0f);
-        const float c = frameOverTime.Evaluate(age, ParticleRandomValue(particles.randomSeed[i], kFrameRandomConstant));
-        const float scaled = cycles * c;
-        float u = scaled - std::floor(scaled);
-        // Values just below 1 must not round up to a frame past the sheet.
-        u = std::isfinite(u) ? std::clamp(u, 0.0f, 0.99999994f) : 0.0f;
-        if (animationType == 0)
-        {
-            frames[i] = u;
-            continue;
-        }
-        float s;
-        if (randomRow)
-            s = h * std::floor(static_cast<float>(tilesY) *
-                               ParticleRandomValue(particles.randomSeed[i], kRowRandomConstant));
-        else
-            s = h * std::floor(static_cast<float>(tilesY) * h * static_cast<float>(rowIndex));
-        s = std::min(s, 1.0f - h);
-        frames[i] = std::min((1.0f - u) * s + u * (s + h), 0.99999994f);
-    }
+    const float fixedRow = h * std::floor(static_cast<float>(tilesY) * h * static_cast<float>(rowIndex));
+    ForEachCurveValue(
+        frameOverTime, kFrameRandomConstant, particles, from, to,
+        [&particles](size_t i) { return std::clamp(NormalizedAge(particles, i), 0.0f, 1.0f); },
+        [&](size_t i, float c) {
+            const float scaled = cycles * c;
+            float u = scaled - std::floor(scaled);
+            // Values just below 1 must not round up to a frame past the sheet.
+            u = std::isfinite(u) ? std::clamp(u, 0.0f, 0.99999994f) : 0.0f;
+            if (animationType == 0)
+            {
+                frames[i] = u;
+                return;
+            }
+            float s = fixedRow;
+            if (randomRow)
+                s = h * std::floor(static_cast<float>(tilesY) *
+                                   ParticleRandomValue(particles.randomSeed[i], kRowRandomConstant));
+            s = std::min(s, 1.0f - h);
+            frames[i] = std::min((1.0f - u) * s + u * (s + h), 0.99999994f);
+        });
 }
