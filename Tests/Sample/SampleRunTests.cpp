@@ -2184,6 +2184,72 @@ TEST_F(SampleRun, TheScenesEffectWakesPlayingAndListedWithTheParticleManager)
 
 namespace
 {
+// At the twentieth frame, after the particle jobs are complete: what each effect's modules made
+// of its particles.
+void TraceEffectModules(PlayerLoopStep step)
+{
+    static int s_Frames = 0;
+    if (step != PlayerLoopStep::PluginMessages || ++s_Frames != 20)
+        return;
+    DynamicArray<Object*> systems(kMemTempAlloc);
+    FindObjectsOfClass(ParticleSystem::kClassID, &systems, true);
+    for (Object* object : systems)
+    {
+        auto* system = static_cast<ParticleSystem*>(object);
+        const ParticleBuffer& particles = system->GetParticles();
+        const size_t count = particles.GetParticleCount();
+        std::vector<ColorRGBA> colors(count);
+        std::vector<float> sizes(count);
+        std::vector<float> frames(count);
+        ParticleRenderData drawn;
+        drawn.colors = colors.data();
+        drawn.sizes = sizes.data();
+        drawn.sheetFrames = frames.data();
+        drawn.capacity = count;
+        system->UpdateModulesForRendering(particles, drawn, 0, count);
+        // Facts of the particles older than a fifth of a second, which every module has had.
+        bool inCone = true, faded = true, shrunk = true, spun = true;
+        float fastest = 0.0f;
+        size_t older = 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (particles.startLifetime[i] - particles.lifetime[i] < 0.2f)
+                continue;
+            ++older;
+            const Vector3f v = particles.velocity[i] + particles.animatedVelocity[i];
+            inCone = inCone && v.z >= std::cos(30.0f / 180.0f * 3.1415927f) * Magnitude(v) - 1e-4f;
+            faded = faded && colors[i].a < particles.color[i].a;
+            shrunk = shrunk && sizes[i] < particles.size[i];
+            spun = spun && (!particles.GetUsesRotationalSpeed() || particles.rotationalSpeed[i] == 3.0f);
+            fastest = std::max(fastest, Magnitude(v));
+        }
+        const char* name = system->GetGameObject()->GetNameText();
+        ConsolePrintf("Modules of %s: older particles %d, faded %d\n", name, older > 0, faded);
+        if (std::string(name) == "Sparks")
+            ConsolePrintf("Sparks leave within the cone: %d\n", inCone);
+        else if (std::string(name) == "Streaks")
+            ConsolePrintf("Streaks held below 2.6: %d\n", fastest < 2.6f);
+        else
+            ConsolePrintf("Chunks shrink %d and spin at 3: %d\n", shrunk, spun);
+    }
+}
+} // namespace
+
+// Through the player's own frames: each effect's modules act on its particles.
+TEST_F(SampleRun, TheScenesEffectsShowTheirModules)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(24, std::string(), &TraceEffectModules, {"-frametime", "0.05"});
+    for (const char* effect : {"Sparks", "Streaks", "Chunks"})
+        EXPECT_NE(Find(lines, std::string("Modules of ") + effect + ": older particles 1, faded 1"), -1) << effect;
+    EXPECT_NE(Find(lines, "Sparks leave within the cone: 1"), -1);
+    EXPECT_NE(Find(lines, "Streaks held below 2.6: 1"), -1);
+    EXPECT_NE(Find(lines, "Chunks shrink 1 and spin at 3: 1"), -1);
+}
+
+namespace
+{
 // After each frame's skinning pass: the arm's place in the skinned list, its buffer and its top
 // corner in the lower bone's space.
 void TraceSkinnedArm(PlayerLoopStep step)
