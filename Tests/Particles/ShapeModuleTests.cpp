@@ -341,6 +341,7 @@ TEST(ShapeModuleMesh, VertexPlacementTintsByTheVertexColourAndHeadsAlongItsNorma
         shape.placementMode = 0;
         shape.randomDirection = c.randomDirection;
         shape.m_Mesh = PPtr<Mesh>(mesh.get());
+        // The mesh stands in for the owning system: it is not changed here, so no message goes out.
         shape.Awaken(*mesh, main);
         ParticleBuffer particles;
         StartedParticles(particles, 60, start);
