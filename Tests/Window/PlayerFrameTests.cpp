@@ -47,8 +47,8 @@ constexpr int kFrames = 6;
 // What the sample scene's last frame draws with the clock pinned: the sky's six faces, the floor
 // (200 triangles), the movers' cubes, the Waver's cube, the mesh maker's two quads, the text maker's line, the
 // sprite, the trail (two triangles more with every frame), the immediate-mode GUI's glyphs and
-// button, the GUI kit's batches, and the effects: "Sparks" and "Streaks" as quads (two draws: the
-// risen fountain no longer sorts beside "Streaks"), "Chunks" as cube copies; the post on the floor, the spot light's additive passes, and
+// button, the GUI kit's batches, and the effects: "Sparks" and "Streaks" as quads (two draws: spread by
+// their shapes, the two no longer sort side by side), "Chunks" as cube copies; the post on the floor, the spot light's additive passes, and
 // the casters drawn into the sun's and the spot light's shadow maps.
 constexpr int kSampleSceneDrawCalls = 38;
 constexpr int kSampleSceneTriangles = 1338;
