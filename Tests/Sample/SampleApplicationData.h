@@ -888,7 +888,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                 renderer->m_RenderMode = static_cast<int32_t>(ParticleRenderMode::Stretched);
                 renderer->m_VelocityScale = 0.15f;
                 renderer->m_LengthScale = 1.0f;
-                // They drift up, are pushed sideways and are held to a speed of 2.5.
+                // They drift up, are pushed sideways (and blown by "Wind") and are held to a speed
+                // of 2.5.
                 VelocityModule& drift = effect->GetVelocityModule();
                 drift.enabled = true;
                 drift.x.scalar = 0.0f;
@@ -899,6 +900,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                 push.x.scalar = 2.0f;
                 push.y.scalar = 0.0f;
                 push.z.scalar = 0.0f;
+                effect->GetExternalForcesModule().enabled = true;
+                effect->GetExternalForcesModule().multiplier = 0.5f;
                 ClampVelocityModule& limit = effect->GetClampVelocityModule();
                 limit.enabled = true;
                 limit.magnitude.scalar = 2.5f;

@@ -2189,6 +2189,22 @@ namespace
 void TraceEffectModules(PlayerLoopStep step)
 {
     static int s_Frames = 0;
+    // While the jobs run, the frame's wind records are there for them to read.
+    if (step == PlayerLoopStep::LateBehaviourUpdate && s_Frames == 10)
+    {
+        DynamicArray<Object*> systems(kMemTempAlloc);
+        FindObjectsOfClass(ParticleSystem::kClassID, &systems, true);
+        for (Object* object : systems)
+        {
+            auto* system = static_cast<ParticleSystem*>(object);
+            if (system->GetExternalForcesModule().enabled)
+                ConsolePrintf("Wind records of %s during the frame: %d, strength %.2f\n",
+                              system->GetGameObject()->GetNameText(),
+                              static_cast<int>(system->GetRuntimeState().windZoneCount),
+                              system->GetRuntimeState().windZoneCount > 0 ? system->GetRuntimeState().windZones[0].strength
+                                                                          : 0.0f);
+        }
+    }
     if (step != PlayerLoopStep::PluginMessages || ++s_Frames != 20)
         return;
     DynamicArray<Object*> systems(kMemTempAlloc);
@@ -2245,6 +2261,7 @@ TEST_F(SampleRun, TheScenesEffectsShowTheirModules)
         EXPECT_NE(Find(lines, std::string("Modules of ") + effect + ": older particles 1, faded 1"), -1) << effect;
     EXPECT_NE(Find(lines, "Sparks leave within the cone: 1"), -1);
     EXPECT_NE(Find(lines, "Streaks held below 2.6: 1"), -1);
+    EXPECT_NE(Find(lines, "Wind records of Streaks during the frame: 1, strength 2.00"), -1);
     EXPECT_NE(Find(lines, "Chunks shrink 1 and spin at 3: 1"), -1);
 }
 
