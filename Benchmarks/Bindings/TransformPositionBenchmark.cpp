@@ -1,6 +1,7 @@
 // Translated code reading transform.position: each read is one cached-pointer load, one
 // indirect call into the binding, the wrapper's cached native pointer and the world position.
 // The binding is looked up by its signature on the first read only.
+#include "Benchmarks/Support/BenchScriptEngine.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -24,18 +25,7 @@ KestoEngine::Transform* MakeScriptTransform()
     static KestoEngine::Transform* s_Transform = nullptr;
     if (s_Transform != nullptr)
         return s_Transform;
-    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-    CreateRootScriptingDomain();
-    if (GetMessageHandlerTable() == nullptr)
-    {
-        CreateMessageTables();
-        BuildMessageTables();
-    }
-    GameObject::InitializeClass();
-    auto* manager = static_cast<MonoManager*>(
-        ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-    manager->GetAssemblyNames().push_back("KestoEngine.dll");
-    manager->Awaken(AwakeMode::ManagerFromCode);
+    StartBenchScriptEngine({"KestoEngine.dll"});
 
     GameObject* gameObject = CreateGameObjectWithComponents("Bench", "Transform", nullptr);
     Transform* parent = CreateGameObjectWithComponents("BenchParent", "Transform", nullptr)->GetTransform();
