@@ -22,6 +22,7 @@
 #include "Kits/Services/Services.h"
 #include "Kits/TweenKit/TransformTweenProperties.h"
 #include "Kits/TweenKit/TweenDriver.h"
+#include "UI/UIRegistration.h"
 
 void RegisterSample()
 {
@@ -40,6 +41,8 @@ void RegisterSample()
     Sample::LinkSampleMeshMaker();
     Sample::LinkSampleTextMaker();
     Sample::LinkSampleTapTarget();
+    // The managed UI the sample's canvas draws through.
+    KestoEngine::UI::RegisterUISystem();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The script kits the game's code calls.

@@ -46,6 +46,19 @@ struct List : Object
         return static_cast<List*>(NewObject(&ClassStorage<List>()));
     }
     int32_t get_Count() const { return _size; }
+    int32_t get_Capacity() const { return _items != nullptr ? static_cast<int32_t>(_items->Length()) : 0; }
+    // A capacity below the count raises System.ArgumentOutOfRangeException.
+    void set_Capacity(int32_t value)
+    {
+        if (value < _size)
+            RaiseArgumentOutOfRangeByName("capacity was less than the current size.\nParameter name: value");
+        if (value == get_Capacity())
+            return;
+        ArrayOf<T>* resized = NewArrayOf<T>(ClassOf<T>(), value);
+        for (int32_t i = 0; i < _size; ++i)
+            resized->Elements()[i] = _items->Elements()[i];
+        _items = resized;
+    }
     T get_Item(int32_t index)
     {
         CheckIndex(index, _size);

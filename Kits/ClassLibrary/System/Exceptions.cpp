@@ -18,6 +18,8 @@ LINTRA_CLASS(InvalidOperationException, lintra::kCorlibName, "System", "InvalidO
 LINTRA_END()
 LINTRA_CLASS(NotSupportedException, lintra::kCorlibName, "System", "NotSupportedException", SystemException, lintra::kClassPublic | lintra::kClassSerializable)
 LINTRA_END()
+LINTRA_CLASS(NotImplementedException, lintra::kCorlibName, "System", "NotImplementedException", SystemException, lintra::kClassPublic | lintra::kClassSerializable)
+LINTRA_END()
 LINTRA_CLASS(FormatException, lintra::kCorlibName, "System", "FormatException", SystemException, lintra::kClassPublic | lintra::kClassSerializable)
 LINTRA_END()
 LINTRA_CLASS(Collections::Generic::KeyNotFoundException, lintra::kCorlibName, "System.Collections.Generic", "KeyNotFoundException", SystemException, lintra::kClassPublic | lintra::kClassSerializable)

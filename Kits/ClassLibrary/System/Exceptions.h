@@ -35,6 +35,10 @@ struct NotSupportedException : SystemException
 {
     LINTRA_OBJECT(NotSupportedException, SystemException)
 };
+struct NotImplementedException : SystemException
+{
+    LINTRA_OBJECT(NotImplementedException, SystemException)
+};
 struct FormatException : SystemException
 {
     LINTRA_OBJECT(FormatException, SystemException)
