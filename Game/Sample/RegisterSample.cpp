@@ -14,6 +14,7 @@
 #include "Game/Sample/SampleReversiLevel.h"
 #include "Game/Sample/SampleServices.h"
 #include "Game/Sample/SampleSound.h"
+#include "Game/Sample/SampleSwatches.h"
 #include "Game/Sample/SampleTapTarget.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
@@ -41,6 +42,7 @@ void RegisterSample()
     Sample::LinkSampleMeshMaker();
     Sample::LinkSampleTextMaker();
     Sample::LinkSampleTapTarget();
+    Sample::LinkSampleSwatches();
     // The managed UI the sample's canvas draws through.
     KestoEngine::UI::RegisterUISystem();
     // The game's own classes: its state and save file first.

@@ -30,12 +30,14 @@
 // centre) and in it "Rect Panel" (anchored over the middle half of the width and the whole height,
 // 20 narrower, pivot top left), whose Sample.RectReporter script logs its rect when it starts;
 // and "UI Canvas", a screen-overlay canvas whose Sample.CanvasWatcher script logs the root
-// rectangle the canvas gives it and each raising of Canvas.willRenderCanvases; and "Tap Target", a
+// rectangle the canvas gives it and each raising of Canvas.willRenderCanvases, with "Swatches" in its
+// top-right corner (the Sample.Swatches graphic: three coloured squares); and "Tap Target", a
 // texture element without a texture in the middle of the screen, found through a GUI layer on
 // "Main Camera", whose Sample.TapTarget script logs the mouse messages of a tap on it (the build
 // settings then say scripts use mouse messages).
 // Shared by the sample tests and the data tool.
 #include "Game/Sample/RegisterSample.h"
+#include "Game/Sample/SampleSwatches.h"
 #include "Game/Shell/CsvTable.h"
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Modules/Animation/Animation.h"
@@ -51,6 +53,7 @@
 #include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/UI/RectTransform.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
@@ -309,8 +312,11 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(canvasWatcher, -2059, "CanvasWatcher");
     MonoScript tapTarget(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(tapTarget, -2061, "TapTarget");
+    MonoScript swatches(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(swatches, -2065, "Swatches");
     if (withKits)
     {
+        scripts.GetScripts().insert(PPtr<MonoScript>(swatches.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(canvasWatcher.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(tapTarget.GetInstanceID()));
@@ -797,6 +803,50 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         writer.AddObject(pathID++, canvasWatcher);
         for (Object* object : canvasObjects)
             writer.AddObject(pathID++, *object);
+
+        // "Swatches": the Sample.Swatches graphic in the canvas's top-right corner, three
+        // coloured squares the managed UI rebuilds through the canvas update registry.
+        auto swatchObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto swatchRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto swatchRenderer = std::make_unique<CanvasRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+        auto swatchGraphic = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference swatchReference(swatches.GetInstanceID());
+        PPtrRemapper swatchRemapper(kTransferNoFlags, true, swatchReference);
+        swatchGraphic->VirtualTransferRemap(swatchRemapper);
+        // Written with the fields of a new instance (its colour white), as the game's data holds them.
+        if (ScriptingImage image = ScriptingImageOpen(swatches.GetAssemblyName().c_str()))
+        {
+            if (ScriptingClass klass = ScriptingClassFromName(image, swatches.GetNamespace().c_str(),
+                                                              swatches.GetScriptClassName().c_str()))
+                swatchGraphic->SetScriptClass(klass);
+        }
+        swatchObject->SetName("Swatches");
+        swatchObject->AddComponentEntry(swatchRect.get());
+        swatchObject->AddComponentEntry(swatchRenderer.get());
+        swatchObject->AddComponentEntry(swatchGraphic.get());
+        swatchRect->Reset();
+        swatchRect->SetParentLinkInternal(canvasRect.get());
+        canvasRect->AppendChildEntry(swatchRect.get());
+        swatchRect->SetAnchorMin(Vector2f(1.0f, 1.0f));
+        swatchRect->SetAnchorMax(Vector2f(1.0f, 1.0f));
+        swatchRect->SetPivot(Vector2f(1.0f, 1.0f));
+        swatchRect->SetAnchoredPosition(Vector2f(-Sample::kSampleSwatchesInset, -Sample::kSampleSwatchesInset));
+        swatchRect->SetSizeDelta(Vector2f(Sample::kSampleSwatchesWidth, Sample::kSampleSwatchesHeight));
+        Object* const swatchObjects[] = {swatchObject.get(), swatchRect.get(), swatchRenderer.get(), swatchGraphic.get()};
+        for (Object* object : swatchObjects)
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+        }
+        writer.AddObject(pathID++, swatches);
+        for (Object* object : swatchObjects)
+            writer.AddObject(pathID++, *object);
+        swatchObject->SetActive(true);
+        made.push_back(std::move(swatchObject));
+        made.push_back(std::move(swatchRect));
+        made.push_back(std::move(swatchRenderer));
+        made.push_back(std::move(swatchGraphic));
         canvasObject->SetActive(true);
         made.push_back(std::move(canvasObject));
         made.push_back(std::move(canvasRect));
