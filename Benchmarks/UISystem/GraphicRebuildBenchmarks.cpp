@@ -2,18 +2,10 @@
 // the update rebuilds that one alone, against all 1,000 marked in the same run. The collector's
 // byte count shows that a steady frame allocates nothing on the managed heap (the vertex lists
 // come from the pool, which hands out at least 300 vertices of room).
+#include "Benchmarks/Support/BenchScriptEngine.h"
 #include "Kits/Lintra/BoehmGC.h"
 #include "Kits/Lintra/LintraGCHandle.h"
 #include "Kits/Lintra/LintraHeap.h"
-#include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Engine/EngineRegistration.h"
-#include "Runtime/Mono/InternalCallRegistration.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingBackend.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageTables.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -52,24 +44,8 @@ LINTRA_END()
 
 void StartUIEngine()
 {
-    static const bool started = [] {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-        GameObject::InitializeClass();
-        CreateMessageTables();
-        InitializeManagerClassIDs();
-        ClassRegistry::RunInitializeClassCallbacks();
-        BuildMessageTables();
-        KestoEngine::UI::RegisterUISystem();
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        CreateRootScriptingDomain();
-        auto* manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-        manager->GetAssemblyNames() = {"KestoEngine.dll", "Assembly-CSharp.dll"};
-        manager->Awaken(AwakeMode::ManagerFromCode);
-        return true;
-    }();
-    (void)started;
+    KestoEngine::UI::RegisterUISystem();
+    StartBenchScriptEngine();
 }
 
 KestoEngine::GameObject* NewObject(const char* name, KestoEngine::GameObject* parent)

@@ -1361,6 +1361,17 @@ TEST_F(SampleRun, TheScenesCanvasFillsTheScreenAndItsScriptHearsEachWillRender)
     EXPECT_EQ(heard.back(), "UI Canvas: will render canvases " + std::to_string(heard.size()));
 }
 
+// The managed UI in the player's frames: the scene's swatches join the canvas update registry
+// when they wake and are rebuilt in the first frame's canvas step, then not again while nothing
+// changes them.
+TEST_F(SampleRun, TheScenesSwatchesAreRebuiltOnceThroughTheCanvasUpdate)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(4);
+    EXPECT_EQ(Count(lines, "Swatches: rebuilt on the canvas"), 1);
+}
+
 // The GUI kit in the player's frames: the sample's button in the GUI's bottom-right corner takes a scripted
 // touch (the desktop mouse's path) as a press, a release and a click with its bound method, each
 // once and in that order; the press stays in the frame's touches for the scene's own scripts.
