@@ -15,6 +15,7 @@ namespace
 {
 void (*g_RenderBeforeCard)() = nullptr;
 void (*g_GUIRepaintUnderCard)() = nullptr;
+void (*g_CanvasOverlaysUnderCard)() = nullptr;
 uint64_t g_CardFrame = 0;
 
 KestoTestCardRect Rect(int x, int y, int width, int height, uint8_t red, uint8_t green, uint8_t blue)
@@ -95,14 +96,21 @@ void DrawCardRects(GfxDevice& device, const std::vector<KestoTestCardRect>& rect
     device.ImmediateEnd();
 }
 
-// The cameras and the scripts' GUI draw first; the card covers the whole frame after them. The
-// GUI's repaint, which the frame runs after the cameras, is taken under the card at the first
-// card (the GUI installs it after the card is set up).
+// The cameras, the overlay canvases and the scripts' GUI draw first; the card covers the whole
+// frame after them. The overlay canvases and the GUI's repaint, which the frame runs after the
+// cameras, are taken under the card at the first card (they are installed after the card is set up).
 void DrawCard()
 {
     if (g_RenderBeforeCard != nullptr)
         g_RenderBeforeCard();
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    if (hooks.canvasOverlays != nullptr)
+    {
+        g_CanvasOverlaysUnderCard = hooks.canvasOverlays;
+        hooks.canvasOverlays = nullptr;
+    }
+    if (g_CanvasOverlaysUnderCard != nullptr)
+        g_CanvasOverlaysUnderCard();
     if (hooks.guiRepaint != nullptr)
     {
         g_GUIRepaintUnderCard = hooks.guiRepaint;

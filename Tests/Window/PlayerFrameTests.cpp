@@ -49,9 +49,9 @@ constexpr int kFrames = 6;
 // sprite, the trail (two triangles more with every frame), the immediate-mode GUI's glyphs and
 // button, the GUI kit's batches, and the effects: "Sparks" and "Streaks" as quads (two draws: spread by
 // their shapes, the two no longer sort side by side), "Chunks" as cube copies; the post on the floor, the spot light's additive passes, and
-// the casters drawn into the sun's and the spot light's shadow maps.
-constexpr int kSampleSceneDrawCalls = 38;
-constexpr int kSampleSceneTriangles = 1338;
+// the casters drawn into the sun's and the spot light's shadow maps; the overlay canvas's swatches (three quads).
+constexpr int kSampleSceneDrawCalls = 39;
+constexpr int kSampleSceneTriangles = 1344;
 
 struct Image
 {
