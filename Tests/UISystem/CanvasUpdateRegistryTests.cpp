@@ -50,6 +50,10 @@ TEST_F(CanvasUpdateRegistryTest, TheUpdateLaysOutOuterElementsFirstThenRendersAn
     for (TracedElement* element : {inner, doomed, outer})
         CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(element);
     KestoEngine::Object::DestroyImmediate(doomed);
+    // A null element is no element: registering or unregistering it changes nothing.
+    CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(nullptr);
+    CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(nullptr);
+    CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(nullptr);
 
     LogCapture log;
     StepFrame();

@@ -2,6 +2,7 @@
 #include "Runtime/Bindings/ScriptingObjectTo.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Tests/Mono/ScriptFieldStreams.h"
 #include "ScriptingAPI/Math/Color32.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
@@ -222,5 +223,23 @@ TEST_F(UISystemTest, TheRaycastWalkStopsAtAGroupThatIgnoresItsParentsButNotAtOth
         EXPECT_EQ(graphic->Raycast(Vector2(0.0f, 0.0f), nullptr), c.hit);
         EXPECT_EQ(Trace(), c.asked) << "the graphic's own filter first, then upwards";
     }
+}
+// What a scene file holds of a graphic: its material reference and its colour, read back into a
+// fresh instance; the caches beside them are not stored.
+TEST_F(UISystemTest, AGraphicsMaterialAndColourAreItsStoredFields)
+{
+    auto* graphic = NewGraphic<PlainGraphic>("Stored", nullptr, Vector2(10.0f, 10.0f));
+    graphic->set_color(Color(0.5f, 0.25f, 1.0f, 0.5f));
+    ScriptingClass klass = graphic->klass;
+    const std::vector<uint8_t> bytes = WriteScriptFields(graphic, klass);
+    ASSERT_FALSE(bytes.empty());
+    auto* fresh = static_cast<PlainGraphic*>(ScriptingObjectNew(klass));
+    const ScriptFieldReadResult read = ReadScriptFields(bytes, fresh, klass);
+    EXPECT_FALSE(read.failed);
+    EXPECT_EQ(read.position, bytes.size());
+    EXPECT_EQ(fresh->m_Color.g, 0.25f);
+    EXPECT_EQ(fresh->m_Color.a, 0.5f);
+    EXPECT_EQ(fresh->m_CanvasRender, nullptr) << "caches are not stored";
+    EXPECT_EQ(fresh->m_Fills, 0);
 }
 } // namespace UISystemTests

@@ -50,7 +50,9 @@
 #include "Tests/Textures/TextureFixtures.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Player/SampleLevel.h"
+#include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "UI/Core/Graphic.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Tests/Camera/TwoRoomOcclusion.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
@@ -937,6 +939,35 @@ bool WriteCsvTableSeeds(const std::string& folder)
     return written;
 }
 
+// Seeds of the graphic-field reader: a graphic's script fields as the sample's swatches write
+// them (no material, white), with a half-transparent colour, with a NaN channel, and cut inside
+// the colour.
+bool WriteGraphicFieldSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/graphic_fields_read", error);
+    // A script manager that knows the engine's classes decides which fields are stored.
+    MonoManager scripts(kMemManager, ObjectCreationMode::Default);
+    scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
+    scripts.Awaken(AwakeMode::ManagerFromCode);
+    ScriptingImage image = ScriptingImageOpen("Assembly-CSharp.dll");
+    ScriptingClass klass = image != nullptr ? ScriptingClassFromName(image, "Sample", "Swatches") : nullptr;
+    if (klass == nullptr)
+        return false;
+    auto* graphic = static_cast<KestoEngine::UI::Graphic*>(ScriptingObjectNew(klass));
+    const auto fieldsWith = [&](KestoEngine::Color color) {
+        graphic->m_Color = color;
+        return WriteScriptFields(graphic, klass);
+    };
+    const std::vector<uint8_t> white = fieldsWith(KestoEngine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    std::vector<uint8_t> cut = white;
+    cut.resize(cut.size() > 6 ? cut.size() - 6 : 0);
+    return WriteBytes(folder + "/graphic_fields_read/white", white) &&
+           WriteBytes(folder + "/graphic_fields_read/half_transparent", fieldsWith(KestoEngine::Color(0.5f, 0.25f, 1.0f, 0.5f))) &&
+           WriteBytes(folder + "/graphic_fields_read/nan_channel", fieldsWith(KestoEngine::Color(std::nanf(""), 0.0f, 1.0f, 1.0f))) &&
+           WriteBytes(folder + "/graphic_fields_read/truncated", cut);
+}
+
 int WriteFuzzSeeds(const std::string& folder)
 {
     std::error_code error;
@@ -965,7 +996,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteRendererSeeds(folder) &&
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
-              WriteWindZoneSeeds(folder) && WriteProceduralSeeds(folder);
+              WriteWindZoneSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace

@@ -86,6 +86,8 @@ void CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(lintra::Object
 
 void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(lintra::Object* element)
 {
+    if (element == nullptr)
+        return;
     CanvasUpdateRegistry* registry = get_instance();
     registry->InternalUnRegisterCanvasElementForLayoutRebuild(element);
     registry->InternalUnRegisterCanvasElementForGraphicRebuild(element);
@@ -103,11 +105,16 @@ bool CanvasUpdateRegistry::IsRebuildingGraphics()
 
 void CanvasUpdateRegistry::InternalRegisterCanvasElementForLayoutRebuild(lintra::Object* element)
 {
+    // A null element has nothing to rebuild, and the queue's dictionary takes no null key.
+    if (element == nullptr)
+        return;
     m_LayoutRebuildQueue->Add(element);
 }
 
 void CanvasUpdateRegistry::InternalRegisterCanvasElementForGraphicRebuild(lintra::Object* element)
 {
+    if (element == nullptr)
+        return;
     if (m_PerformingGraphicUpdate)
     {
         LogRefused("Trying to add {0} for graphic rebuild while we are already inside a graphic rebuild loop. This is not supported.",

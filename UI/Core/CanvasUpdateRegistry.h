@@ -24,6 +24,7 @@ struct CanvasUpdateRegistry : lintra::Object
     void ctor();
     static CanvasUpdateRegistry* get_instance();
 
+    // A null element is ignored by all three.
     // The layout queue takes elements at any time: one added during the layout stages is still
     // reached by them and dropped by the clear that ends them.
     static void RegisterCanvasElementForLayoutRebuild(lintra::Object* element);
