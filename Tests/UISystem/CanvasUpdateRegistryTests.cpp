@@ -66,6 +66,8 @@ TEST_F(CanvasUpdateRegistryTest, TheUpdateLaysOutOuterElementsFirstThenRendersAn
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_NE(log.Entries()[0].message.find("ArgumentException: rebuild failed"), std::string::npos) << log.Entries()[0].message;
     EXPECT_EQ(log.Entries()[0].type, LogType::Exception);
+    EXPECT_EQ(log.ExceptionContexts(), std::vector<int32_t>{middle->get_transform()->GetInstanceID()})
+        << "the failing element's transform is the report's context";
 
     CanvasUpdateRegistry* registry = CanvasUpdateRegistry::get_instance();
     EXPECT_EQ(registry->m_LayoutRebuildQueue->get_Count(), 0);

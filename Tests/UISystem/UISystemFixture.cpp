@@ -3,6 +3,7 @@
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
+#include "Kits/Lintra/LintraInternalCalls.h"
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
@@ -65,6 +66,19 @@ namespace
 {
 const bool s_Added = (AddInternalCallRegistration(&RegisterAllInternalCallsAndModules), true);
 
+std::vector<int32_t> s_ExceptionContexts;
+
+// The engine's exception report, with the context object of every call noted on the way: the
+// log itself does not carry it to its listeners.
+using LogExceptionCall = void (*)(lintra::Exception*, KestoEngine::Object*);
+LogExceptionCall s_EngineLogException = nullptr;
+
+void NoteExceptionContext(lintra::Exception* exception, KestoEngine::Object* context)
+{
+    s_ExceptionContexts.push_back(context != nullptr ? context->GetInstanceID() : 0);
+    s_EngineLogException(exception, context);
+}
+
 class UISystemEnvironment : public ::testing::Environment
 {
 public:
@@ -81,6 +95,9 @@ public:
         BuildMessageTables();
         KestoEngine::UI::RegisterUISystem();
         CreateRootScriptingDomain();
+        constexpr const char* kLogException = "KestoEngine.Debug::Internal_LogException";
+        s_EngineLogException = reinterpret_cast<LogExceptionCall>(lintra::runtime_resolve_internal_call(kLogException));
+        lintra::runtime_api_add_internal_call(kLogException, reinterpret_cast<const void*>(&NoteExceptionContext));
     }
     // The script assets that adding the test components made for their classes.
     void TearDown() override
@@ -191,6 +208,7 @@ bool TracedElement::IsDestroyed()
 LogCapture::LogCapture()
 {
     s_Logged.clear();
+    s_ExceptionContexts.clear();
     SetLogCallback(&CaptureLog, false);
 }
 
@@ -202,6 +220,11 @@ LogCapture::~LogCapture()
 const std::vector<LoggedEntry>& LogCapture::Entries() const
 {
     return s_Logged;
+}
+
+const std::vector<int32_t>& LogCapture::ExceptionContexts() const
+{
+    return s_ExceptionContexts;
 }
 
 int LogCapture::Count(const std::string& message) const

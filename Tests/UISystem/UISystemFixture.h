@@ -86,6 +86,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
     const std::vector<LoggedEntry>& Entries() const;
     int Count(const std::string& message) const;
+    // The instance ID of each exception report's context object (0 without one).
+    const std::vector<int32_t>& ExceptionContexts() const;
 };
 
 class UISystemTest : public ::testing::Test
