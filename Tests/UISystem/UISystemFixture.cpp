@@ -96,7 +96,7 @@ public:
         KestoEngine::UI::RegisterUISystem();
         CreateRootScriptingDomain();
         constexpr const char* kLogException = "KestoEngine.Debug::Internal_LogException";
-        s_EngineLogException = reinterpret_cast<LogExceptionCall>(lintra::runtime_resolve_internal_call(kLogException));
+        s_EngineLogException = reinterpret_cast<LogExceptionCall>(const_cast<void*>(lintra::runtime_resolve_internal_call(kLogException)));
         lintra::runtime_api_add_internal_call(kLogException, reinterpret_cast<const void*>(&NoteExceptionContext));
     }
     // The script assets that adding the test components made for their classes.
