@@ -1,7 +1,13 @@
 #include "Kits/PhysicsKit/NxActor.h"
 
+#include "Kits/PhysicsKit/NxKitMemory.h"
+#include "Kits/PhysicsKit/NxLibraryShapes.h"
+#include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Kits/PhysicsKit/NxScene.h"
 #include "Kits/PhysicsKit/NxSceneWorld.h"
+#include "Kits/PhysicsKit/NxShape.h"
+
+#include <cmath>
 
 NxVec3 NxActor::getGlobalPosition() const
 {
@@ -137,4 +143,108 @@ void NxActor::ApplyBodyFlags()
         world->addRigidBody(m_Body);
     if (readBodyFlag(NX_BF_DISABLE_GRAVITY))
         m_Body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+}
+
+NxShape* NxActor::createShape(const NxShapeDesc& desc)
+{
+    btCollisionShape* probe = desc.isValid() ? NxMakeLibraryShape(desc) : nullptr;
+    if (probe == nullptr)
+    {
+        m_Scene->getPhysicsSDK().getOutputStream().reportError(NXE_INVALID_PARAMETER,
+                                                               "createShape: invalid shape description", __FILE__, __LINE__);
+        return nullptr;
+    }
+    NxDeleteLibraryShape(probe);
+    auto** shapes = static_cast<NxShape**>(NxKitAllocate(sizeof(NxShape*) * (m_ShapeCount + 1)));
+    for (uint32_t i = 0; i < m_ShapeCount; ++i)
+        shapes[i] = m_Shapes[i];
+    NxShape* shape = NxKitNew<NxShape>(*this, desc);
+    shapes[m_ShapeCount] = shape;
+    NxKitFree(m_Shapes);
+    m_Shapes = shapes;
+    ++m_ShapeCount;
+    ShapesChanged(true);
+    return shape;
+}
+
+void NxActor::releaseShape(NxShape& shape)
+{
+    if (m_ShapeCount <= 1)
+    {
+        m_Scene->getPhysicsSDK().getOutputStream().reportError(
+            NXE_INVALID_OPERATION, "releaseShape: an actor keeps its last shape", __FILE__, __LINE__);
+        return;
+    }
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < m_ShapeCount; ++i)
+    {
+        if (m_Shapes[i] != &shape)
+            m_Shapes[kept++] = m_Shapes[i];
+    }
+    if (kept == m_ShapeCount)
+        return;
+    m_ShapeCount = kept;
+    ShapesChanged(true);
+    NxKitDelete(&shape);
+}
+
+void NxActor::updateMassFromShapes(float, float totalMass)
+{
+    if (!m_IsDynamic)
+        return;
+    if (totalMass > 0.0f && std::isfinite(totalMass))
+        m_Mass = totalMass;
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    m_CollisionShape->calculateLocalInertia(m_Mass, inertia);
+    m_Inertia = FromBullet(inertia);
+    if (!readBodyFlag(NX_BF_KINEMATIC))
+    {
+        m_Body->setMassProps(m_Mass, inertia);
+        m_Body->updateInertiaTensor();
+    }
+}
+
+void NxActor::ApplyShapeSettings()
+{
+    m_HasTrigger = false;
+    for (uint32_t i = 0; i < m_ShapeCount; ++i)
+        m_HasTrigger = m_HasTrigger || m_Shapes[i]->isTrigger();
+    const int flags = m_Body->getCollisionFlags();
+    m_Body->setCollisionFlags(m_HasTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                           : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    const NxMaterial* material = m_Scene->getMaterialFromIndex(m_Shapes[0]->getMaterial());
+    if (material == nullptr)
+        material = m_Scene->getMaterialFromIndex(0);
+    m_Body->setFriction(material->getDesc().dynamicFriction);
+    m_Body->setRestitution(material->getDesc().restitution);
+}
+
+void NxActor::ShapesChanged(bool geometry)
+{
+    btCollisionShape* shape = nullptr;
+    if (geometry)
+    {
+        // Only mesh shapes fail here, and those come with cooking: the old geometry stays.
+        shape = NxMakeActorShape(m_Shapes, m_ShapeCount);
+        if (shape == nullptr)
+        {
+            NxAssignLibraryParts(*m_CollisionShape, m_Shapes, m_ShapeCount);
+            return;
+        }
+    }
+    // Filed again, the body's pairs and bounds are found anew with what changed.
+    btDiscreteDynamicsWorld* world = m_ListedInWorld ? m_Scene->m_World->world : nullptr;
+    if (world != nullptr)
+        world->removeRigidBody(m_Body);
+    if (shape != nullptr)
+    {
+        m_Body->setCollisionShape(shape);
+        NxDeleteLibraryShape(m_CollisionShape);
+        m_CollisionShape = shape;
+        if (m_IsDynamic)
+            updateMassFromShapes(0.0f, m_Mass);
+    }
+    ApplyShapeSettings();
+    if (world != nullptr)
+        world->addRigidBody(m_Body);
 }

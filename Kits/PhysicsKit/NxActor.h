@@ -47,13 +47,26 @@ public:
 
     uint32_t getNbShapes() const { return m_ShapeCount; }
     NxShape* const* getShapes() const { return m_Shapes; }
+    // A further shape; null, with a report, for a description the kit refuses.
+    NxShape* createShape(const NxShapeDesc& desc);
+    // The last shape of an actor stays: an actor has at least one.
+    void releaseShape(NxShape& shape);
+    // A dynamic actor's inertia from its shapes with the given total mass (the current one when
+    // not above 0); the density is kept for the description's sake.
+    void updateMassFromShapes(float density, float totalMass);
+    float getMass() const { return m_Mass; }
 
     // The engine's rigidbody; null for a collider's static actor.
     void* userData = nullptr;
 
 private:
     friend class NxScene;
+    friend class NxShape;
     void ApplyBodyFlags();
+    // After a shape changed: the library gets the new geometry when `geometry` is set, and the
+    // body is filed again so that triggers, groups and materials count at once.
+    void ShapesChanged(bool geometry);
+    void ApplyShapeSettings();
 
     NxScene* m_Scene = nullptr;
     btRigidBody* m_Body = nullptr;

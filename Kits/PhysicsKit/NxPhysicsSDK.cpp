@@ -1,5 +1,6 @@
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 
+#include "Kits/PhysicsKit/NxCCDSkeleton.h"
 #include "Kits/PhysicsKit/NxConvexMesh.h"
 #include "Kits/PhysicsKit/NxCookedMesh.h"
 #include "Kits/PhysicsKit/NxCooking.h"
@@ -148,6 +149,25 @@ void NxPhysicsSDK::releaseConvexMesh(NxConvexMesh& mesh)
     --m_ConvexMeshCount;
 }
 
+NxCCDSkeleton* NxPhysicsSDK::createCCDSkeleton(const NxSimpleTriangleMesh& mesh)
+{
+    if (!mesh.isValid())
+    {
+        m_OutputStream->reportError(NXE_INVALID_PARAMETER, "createCCDSkeleton: invalid hull", __FILE__, __LINE__);
+        return nullptr;
+    }
+    NxCCDSkeleton* skeleton = NxKitNew<NxCCDSkeleton>(mesh);
+    if (skeleton != nullptr)
+        ++m_CCDSkeletonCount;
+    return skeleton;
+}
+
+void NxPhysicsSDK::releaseCCDSkeleton(NxCCDSkeleton& skeleton)
+{
+    NxKitDelete(&skeleton);
+    --m_CCDSkeletonCount;
+}
+
 NxPhysicsSDK* NxCreatePhysicsSDK(uint32_t sdkVersion, NxUserAllocator* allocator, NxUserOutputStream* outputStream)
 {
     if (g_RefuseSDK || sdkVersion != NX_PHYSICS_SDK_VERSION || allocator == nullptr || outputStream == nullptr)
@@ -173,7 +193,7 @@ void NxReleasePhysicsSDK(NxPhysicsSDK* sdk)
     if (sdk->m_SceneCount != 0)
         sdk->m_OutputStream->reportError(NXE_INVALID_OPERATION, "releasing the SDK while scenes remain", __FILE__,
                                          __LINE__);
-    if (sdk->m_TriangleMeshCount != 0 || sdk->m_ConvexMeshCount != 0)
+    if (sdk->m_TriangleMeshCount != 0 || sdk->m_ConvexMeshCount != 0 || sdk->m_CCDSkeletonCount != 0)
         sdk->m_OutputStream->reportError(NXE_INVALID_OPERATION, "releasing the SDK while meshes remain", __FILE__,
                                          __LINE__);
     NxKitDelete(sdk);

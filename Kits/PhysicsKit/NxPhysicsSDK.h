@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
+class NxCCDSkeleton;
 class NxConvexMesh;
 class NxMemoryStream;
+struct NxSimpleTriangleMesh;
 class NxTriangleMesh;
 
 // The version word a caller builds against; any other is refused.
@@ -56,6 +58,12 @@ public:
     uint32_t getNbTriangleMeshes() const { return m_TriangleMeshCount; }
     uint32_t getNbConvexMeshes() const { return m_ConvexMeshCount; }
 
+    // A hull for a shape's continuous collision detection; null, with a report, for a mesh
+    // that is not a sound hull. Shapes do not own theirs: release it after its shape.
+    NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh);
+    void releaseCCDSkeleton(NxCCDSkeleton& skeleton);
+    uint32_t getNbCCDSkeletons() const { return m_CCDSkeletonCount; }
+
     NxUserAllocator& getAllocator() const { return *m_Allocator; }
     NxUserOutputStream& getOutputStream() const { return *m_OutputStream; }
 
@@ -69,6 +77,7 @@ private:
     uint32_t m_SceneCount = 0;
     uint32_t m_TriangleMeshCount = 0;
     uint32_t m_ConvexMeshCount = 0;
+    uint32_t m_CCDSkeletonCount = 0;
     uint32_t m_References = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "Kits/PhysicsKit/NxScene.h"
 
 #include "Kits/PhysicsKit/NxKitMemory.h"
+#include "Kits/PhysicsKit/NxLibraryShapes.h"
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Kits/PhysicsKit/NxSceneWorld.h"
 #include "Kits/PhysicsKit/NxShape.h"
@@ -17,68 +18,6 @@ NxMaterialDesc DefaultMaterialDesc()
     desc.dynamicFriction = 0.5f;
     desc.staticFriction = 0.5f;
     return desc;
-}
-
-bool IsIdentity(const NxPose& pose)
-{
-    return pose.position.x == 0.0f && pose.position.y == 0.0f && pose.position.z == 0.0f &&
-           pose.orientation.x == 0.0f && pose.orientation.y == 0.0f && pose.orientation.z == 0.0f &&
-           pose.orientation.w == 1.0f;
-}
-
-// Null for the mesh shapes, whose meshes come with cooking.
-btCollisionShape* MakeLibraryShape(const NxShapeDesc& desc)
-{
-    switch (desc.type)
-    {
-    case NxShapeType::Sphere:
-        return NxKitNew<btSphereShape>(desc.radius);
-    case NxShapeType::Box:
-        return NxKitNew<btBoxShape>(ToBullet(desc.dimensions));
-    case NxShapeType::Capsule:
-        return NxKitNew<btCapsuleShape>(desc.radius, desc.height);
-    case NxShapeType::Convex:
-    case NxShapeType::TriangleMesh:
-        return nullptr;
-    }
-    return nullptr;
-}
-
-void DeleteLibraryShape(btCollisionShape* shape)
-{
-    if (shape == nullptr)
-        return;
-    if (shape->isCompound())
-    {
-        auto* compound = static_cast<btCompoundShape*>(shape);
-        for (int i = compound->getNumChildShapes() - 1; i >= 0; --i)
-        {
-            btCollisionShape* child = compound->getChildShape(i);
-            compound->removeChildShapeByIndex(i);
-            NxKitDelete(child);
-        }
-    }
-    NxKitDelete(shape);
-}
-
-// The actors' shapes in one library shape: the shape itself when there is one at the actor's
-// origin, else a compound of them all.
-btCollisionShape* MakeActorShape(const NxActorDesc& desc)
-{
-    if (desc.shapeCount == 1 && IsIdentity(desc.shapes[0].localPose))
-        return MakeLibraryShape(desc.shapes[0]);
-    auto* compound = NxKitNew<btCompoundShape>(true, static_cast<int>(desc.shapeCount));
-    for (uint32_t i = 0; i < desc.shapeCount; ++i)
-    {
-        btCollisionShape* child = MakeLibraryShape(desc.shapes[i]);
-        if (child == nullptr)
-        {
-            DeleteLibraryShape(compound);
-            return nullptr;
-        }
-        compound->addChildShape(ToBullet(desc.shapes[i].localPose), child);
-    }
-    return compound;
 }
 
 bool PairLess(const NxTouchingPair& a, const NxTouchingPair& b)
@@ -261,7 +200,7 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
     if (valid && desc.body != nullptr)
         valid = std::isfinite(desc.body->mass) && desc.body->mass >= 0.0f && NxIsFinite(desc.body->linearVelocity) &&
                 NxIsFinite(desc.body->angularVelocity);
-    btCollisionShape* shape = valid ? MakeActorShape(desc) : nullptr;
+    btCollisionShape* shape = valid ? NxMakeActorShape(desc.shapes, desc.shapeCount) : nullptr;
     if (shape == nullptr)
     {
         m_SDK->getOutputStream().reportError(NXE_INVALID_PARAMETER, "createActor: invalid actor description", __FILE__,
@@ -284,6 +223,7 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
         actor->m_Shapes[i] = NxKitNew<NxShape>(*actor, desc.shapes[i]);
         actor->m_HasTrigger = actor->m_HasTrigger || actor->m_Shapes[i]->isTrigger();
     }
+    NxAssignLibraryParts(*shape, actor->m_Shapes, actor->m_ShapeCount);
 
     btVector3 inertia(0.0f, 0.0f, 0.0f);
     if (actor->m_IsDynamic)
@@ -335,7 +275,7 @@ void NxScene::releaseActor(NxActor& actor)
     if (actor.m_ListedInWorld)
         m_World->world->removeRigidBody(actor.m_Body);
     NxKitDelete(actor.m_Body);
-    DeleteLibraryShape(actor.m_CollisionShape);
+    NxDeleteLibraryShape(actor.m_CollisionShape);
     for (uint32_t i = 0; i < actor.m_ShapeCount; ++i)
         NxKitDelete(actor.m_Shapes[i]);
     NxKitFree(actor.m_Shapes);

@@ -2,6 +2,7 @@
 
 #include "Kits/PhysicsKit/NxActor.h"
 #include "Kits/PhysicsKit/NxMaterial.h"
+#include "Kits/PhysicsKit/NxRaycast.h"
 #include "Kits/PhysicsKit/NxUserReports.h"
 
 #include <cstdint>
@@ -87,6 +88,23 @@ public:
     NxUserNotify* getUserNotify() const { return m_Notify; }
 
     NxPhysicsSDK& getPhysicsSDK() const { return *m_SDK; }
+
+    // Queries. A ray or box looks at the shapes of the given kind whose group's bit is set in
+    // `groups`; ray casts pass by shapes flagged NX_SF_DISABLE_RAYCASTING. They only read, so
+    // threads may query while no thread changes the scene.
+    // The nearest shape hit within maxDist; null, the hit untouched, without one.
+    NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,
+                                 uint32_t groups = 0xFFFFFFFFu, float maxDist = kNxMaxF32,
+                                 uint32_t hintFlags = kNxRaycastAllHints) const;
+    // Every shape hit within maxDist, in the order the broad phase meets them (not by distance);
+    // the number of hits reported.
+    uint32_t raycastAllShapes(const NxRay& worldRay, NxUserRaycastReport& report, NxShapesType shapeType,
+                              uint32_t groups = 0xFFFFFFFFu, float maxDist = kNxMaxF32,
+                              uint32_t hintFlags = kNxRaycastAllHints) const;
+    // The shapes whose world bounds overlap the box, at most nbShapes of them written; the
+    // number written.
+    uint32_t overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, uint32_t nbShapes,
+                               NxShape** shapes, uint32_t activeGroups = 0xFFFFFFFFu) const;
 
     // The broad phase's question: actors with collision on whose first shapes' groups collide.
     bool ShouldCollide(const NxActor& a, const NxActor& b) const;

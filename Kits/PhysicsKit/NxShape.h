@@ -1,10 +1,15 @@
 #pragma once
 
+#include "Kits/PhysicsKit/NxRaycast.h"
 #include "Kits/PhysicsKit/NxShapeDesc.h"
 
-class NxActor;
+#include <cstdint>
 
-// A shape of a live actor, made from its description.
+class NxActor;
+class btCollisionShape;
+
+// A shape of a live actor, made from its description. Its settings change in place: the
+// shape stays the same object while the simulation library is handed the new geometry.
 class NxShape
 {
 public:
@@ -12,15 +17,50 @@ public:
 
     NxActor& getActor() const { return *m_Actor; }
     NxShapeType getType() const { return m_Desc.type; }
+    // Groups above 31 are refused.
     uint16_t getGroup() const { return m_Desc.group; }
+    void setGroup(uint16_t group);
     uint16_t getMaterial() const { return m_Desc.materialIndex; }
+    void setMaterial(uint16_t materialIndex);
     bool getFlag(NxShapeFlag flag) const { return (m_Desc.shapeFlags & flag) != 0; }
-    const NxPose& getLocalPose() const { return m_Desc.localPose; }
+    void setFlag(NxShapeFlag flag, bool value);
     bool isTrigger() const { return (m_Desc.shapeFlags & NX_TRIGGER_ENABLE) != 0; }
 
+    // Relative to the actor; a non-finite pose is refused.
+    const NxPose& getLocalPose() const { return m_Desc.localPose; }
+    void setLocalPose(const NxPose& pose);
+    NxPose getGlobalPose() const;
+    // The shape of a one-shape actor moves its actor; one among several changes its local pose.
+    void setGlobalPose(const NxPose& pose);
+    void getWorldBounds(NxBounds3& bounds) const;
+
+    // Sizes by type (box half extents; sphere and capsule radius; capsule height, the segment
+    // between the cap centres); a size the validity test refuses leaves the shape as it was.
+    NxVec3 getDimensions() const { return m_Desc.dimensions; }
+    void setDimensions(const NxVec3& dimensions);
+    float getRadius() const { return m_Desc.radius; }
+    void setRadius(float radius);
+    float getHeight() const { return m_Desc.height; }
+    void setHeight(float height);
+
+    NxCCDSkeleton* getCCDSkeleton() const { return m_Desc.ccdSkeleton; }
+    void setCCDSkeleton(NxCCDSkeleton* skeleton) { m_Desc.ccdSkeleton = skeleton; }
+
+    // This shape alone against a world ray up to maxDist: the nearest hit, whatever firstHit
+    // asks. Reads only; callers on several threads serialise it themselves.
+    bool raycast(const NxRay& worldRay, float maxDist, uint32_t hintFlags, NxRaycastHit& hit, bool firstHit) const;
+
+    const NxShapeDesc& getDesc() const { return m_Desc; }
+
 private:
+    friend class NxActor;
+    friend void NxAssignLibraryParts(btCollisionShape& made, NxShape* const* shapes, uint32_t count);
+    bool ChangeDesc(const NxShapeDesc& changed);
+
     NxActor* m_Actor;
     NxShapeDesc m_Desc;
+    // Its geometry inside the actor's library shape, which owns it.
+    btCollisionShape* m_LibraryShape = nullptr;
 
 public:
     // The engine's collider.

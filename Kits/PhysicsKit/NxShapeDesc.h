@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class NxCCDSkeleton;
+
 enum class NxShapeType : uint8_t
 {
     Sphere,
@@ -41,7 +43,7 @@ struct NxShapeDesc
     float height = 1.0f;
     // The kit convex or triangle mesh of a mesh shape.
     const void* mesh = nullptr;
-    const void* ccdSkeleton = nullptr;
+    NxCCDSkeleton* ccdSkeleton = nullptr;
     void* userData = nullptr;
 
     // What the kit refuses: a non-finite pose or size, a negative box size, a radius or
