@@ -27,6 +27,9 @@
 #include "ScriptingAPI/Application/Touch.h"
 #include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Input/SendMouseEvents.h"
+#include "ScriptingAPI/Physics/Collider.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Physics/RaycastHit.h"
 #include "ScriptingAPI/Web/WWW.h"
 #include "ScriptingAPI/Web/WWWForm.h"
 #include "ScriptingAPI/Web/WWWTranscoder.h"
@@ -149,6 +152,9 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkPlatformServiceClasses),
         reinterpret_cast<void*>(&LinkWWWClasses),
         reinterpret_cast<void*>(&LinkSendMouseEventsClasses),
+        reinterpret_cast<void*>(&LinkPhysicsClasses),
+        reinterpret_cast<void*>(&LinkRaycastHitClasses),
+        reinterpret_cast<void*>(&LinkColliderClasses),
         reinterpret_cast<void*>(&LinkWWWFormClasses),
         reinterpret_cast<void*>(&LinkWWWTranscoderClasses),
         reinterpret_cast<void*>(&SocialPlatforms::LinkSocialPlatformTypes),
@@ -200,5 +206,7 @@ void RegisterScriptingAPI()
         nullptr,
     };
     (void)s_Units;
+    // The physics wrappers answer the mouse messages' 3D query from here on.
+    InstallPhysicsMouseQuery();
 }
 } // namespace KestoEngine

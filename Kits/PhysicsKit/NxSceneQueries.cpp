@@ -77,6 +77,8 @@ bool SceneSegment(const btDbvtBroadphase& broadphase, const NxRay& ray, float ma
 {
     if (!(maxDist > 0.0f) || !NxIsFinite(ray.orig) || !NxIsFinite(ray.dir))
         return false;
+    if (ray.dir.x == 0.0f && ray.dir.y == 0.0f && ray.dir.z == 0.0f)
+        return false;
     btVector3 min;
     btVector3 max;
     broadphase.getBroadphaseAabb(min, max);

@@ -130,6 +130,10 @@ bool NxShape::raycast(const NxRay& worldRay, float maxDist, uint32_t, NxRaycastH
 {
     if (m_LibraryShape == nullptr || !(maxDist > 0.0f) || !NxIsFinite(worldRay.orig) || !NxIsFinite(worldRay.dir))
         return false;
+    if (worldRay.dir.x == 0.0f && worldRay.dir.y == 0.0f && worldRay.dir.z == 0.0f)
+        return false;
+    if (getFlag(NX_SF_DISABLE_RAYCASTING))
+        return false;
     NxBounds3 bounds;
     getWorldBounds(bounds);
     const float length = std::min(maxDist, FarthestCornerDistance(worldRay.orig, bounds) + kRayReachBeyondBounds);

@@ -47,7 +47,8 @@ public:
     void setCCDSkeleton(NxCCDSkeleton* skeleton) { m_Desc.ccdSkeleton = skeleton; }
 
     // This shape alone against a world ray up to maxDist: the nearest hit, whatever firstHit
-    // asks. Reads only; callers on several threads serialise it themselves.
+    // asks; none for a shape flagged NX_SF_DISABLE_RAYCASTING. Reads only; callers on several
+    // threads serialise it themselves.
     bool raycast(const NxRay& worldRay, float maxDist, uint32_t hintFlags, NxRaycastHit& hit, bool firstHit) const;
 
     const NxShapeDesc& getDesc() const { return m_Desc; }

@@ -17,18 +17,22 @@ void AddBareClassCallbacks()
 
 void RegisterPhysicsClasses()
 {
-    // Rigidbody, then the manager.
+    // In the module's order: Rigidbody, the manager, Collider, Joint, HingeJoint, MeshCollider,
+    // BoxCollider, ConstantForce, PhysicMaterial, SphereCollider, CapsuleCollider, FixedJoint,
+    // RaycastCollider, CharacterController, CharacterJoint, SpringJoint, WheelCollider,
+    // ConfigurableJoint, Cloth, InteractiveCloth and SkinnedCloth. The cloth renderer stands on
+    // the renderer and the terrain collider belongs to the terrain's classes: the top-level
+    // registration adds those two while they are bare.
     AddBareClassCallbacks<54>();
-    AddClassCallbacksOfAll<PhysicsManager>();
-    // Collider, Joint, HingeJoint, MeshCollider, BoxCollider, ConstantForce, PhysicMaterial,
-    // SphereCollider, CapsuleCollider, FixedJoint, RaycastCollider, CharacterController,
-    // CharacterJoint, SpringJoint, WheelCollider, ConfigurableJoint, Cloth, InteractiveCloth and
-    // SkinnedCloth. The cloth renderer stands on the renderer and the terrain collider belongs to
-    // the terrain's classes: the top-level registration adds those two while they are bare.
-    AddBareClassCallbacks<56, 57, 59, 64, 65, 75, 134, 135, 136, 138, 140, 143, 144, 145, 146, 153, 183, 160, 163>();
+    AddClassCallbacksOfAll<PhysicsManager, Collider>();
+    AddBareClassCallbacks<57, 59, 64>();
+    AddClassCallbacksOfAll<BoxCollider>();
+    AddBareClassCallbacks<75>();
+    AddClassCallbacksOfAll<PhysicMaterial, SphereCollider, CapsuleCollider>();
+    AddBareClassCallbacks<138, 140, 143, 144, 145, 146, 153, 183, 160, 163>();
 }
 
 void InstallPhysicsModule()
 {
-    SetEngineModuleRegistration(EngineModule::Physics, {&RegisterPhysicsClasses, nullptr});
+    SetEngineModuleRegistration(EngineModule::Physics, {&RegisterPhysicsClasses, &RegisterPhysicsBindings});
 }

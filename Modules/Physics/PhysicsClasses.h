@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Modules/Physics/BoxCollider.h"
+#include "Modules/Physics/CapsuleCollider.h"
+#include "Modules/Physics/Collider.h"
+#include "Modules/Physics/PhysicMaterial.h"
 #include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics/SphereCollider.h"
 #include "Runtime/Objects/ClassType.h"
 
 // The 3D physics module's classes. The module registers its class IDs itself, in its fixed
@@ -12,7 +17,45 @@ struct ClassType<PhysicsManager::kClassID>
     using type = PhysicsManager;
 };
 
-// Fills the module's place in the engine's module table: its class registration (its internal
-// calls come with its components).
+template <>
+struct ClassType<Collider::kClassID>
+{
+    using type = Collider;
+};
+
+template <>
+struct ClassType<BoxCollider::kClassID>
+{
+    using type = BoxCollider;
+};
+
+template <>
+struct ClassType<PhysicMaterial::kClassID>
+{
+    using type = PhysicMaterial;
+};
+
+template <>
+struct ClassType<SphereCollider::kClassID>
+{
+    using type = SphereCollider;
+};
+
+template <>
+struct ClassType<CapsuleCollider::kClassID>
+{
+    using type = CapsuleCollider;
+};
+
+// The colliders still bare stand on the Collider above, so they are named here.
+using MeshCollider = BareClass<64>;
+using RaycastCollider = BareClass<140>;
+using CharacterController = BareClass<143>;
+using WheelCollider = BareClass<146>;
+using TerrainCollider = BareClass<154>;
+
+// Fills the module's place in the engine's module table: its class registration and the
+// internal calls of its components and ray casts.
 void InstallPhysicsModule();
 void RegisterPhysicsClasses();
+void RegisterPhysicsBindings();

@@ -1,10 +1,14 @@
 #include "Modules/Physics/PhysicsManager.h"
 
+#include "Modules/Physics/Collider.h"
+#include "Modules/Physics/PhysicMaterial.h"
+#include "Modules/Physics/PhysicsKitConversions.h"
 #include "Modules/Physics/PhysicsModule.h"
 #include "Modules/Physics/PhysicsRaycast.h"
 #include "Modules/Physics/PhysicsWorld.h"
 
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
+#include "Kits/PhysicsKit/NxShape.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -40,6 +44,9 @@ constexpr float kSkinWidthWithoutKit = 1.0f;
 constexpr float kAngularSpeedEpsilon = 0.00001f;
 
 PhysicsRaycast* g_PhysicsRaycast = nullptr;
+// The hits of the last all-hits ray cast, the one array every call reuses.
+DynamicArray<RaycastHit>* g_RaycastAllHits = nullptr;
+
 PhysicsModule* g_PhysicsModule = nullptr;
 
 // How a kit-held setting is kept by the kit.
@@ -112,21 +119,6 @@ void TransferKitParameter(TransferFunction& transfer, const char* name, NxParame
     }
 }
 
-NxVec3 ToKit(const Vector3f& v)
-{
-    return NxVec3{v.x, v.y, v.z};
-}
-
-Vector3f FromKit(const NxVec3& v)
-{
-    return Vector3f(v.x, v.y, v.z);
-}
-
-Quaternionf FromKit(const NxQuat& q)
-{
-    return Quaternionf(q.x, q.y, q.z, q.w);
-}
-
 bool IsBodyAwake(const PhysicsBodyLink& body)
 {
     return body.actor != nullptr && body.transform != nullptr && !body.actor->isSleeping();
@@ -145,6 +137,38 @@ Quaternionf RotationOver(const Vector3f& omega, float elapsed)
         return Quaternionf::identity();
     return Normalize(q);
 }
+
+NxRay KitRay(const Ray& ray)
+{
+    return NxRay{ToKit(ray.m_Origin), ToKit(ray.m_Direction)};
+}
+
+RaycastHit HitOf(const NxRaycastHit& kitHit)
+{
+    RaycastHit hit;
+    hit.point = FromKit(kitHit.worldImpact);
+    hit.normal = FromKit(kitHit.worldNormal);
+    hit.faceID = kitHit.faceID;
+    hit.distance = kitHit.distance;
+    hit.uv = Vector2f(kitHit.u, kitHit.v);
+    hit.collider = static_cast<Collider*>(kitHit.shape->userData);
+    return hit;
+}
+
+// Appends every hit the kit reports, in its order.
+class RaycastCollector final : public NxUserRaycastReport
+{
+public:
+    explicit RaycastCollector(DynamicArray<RaycastHit>& hits) : m_Hits(hits) {}
+    bool onHit(const NxRaycastHit& hit) override
+    {
+        m_Hits.push_back(HitOf(hit));
+        return true;
+    }
+
+private:
+    DynamicArray<RaycastHit>& m_Hits;
+};
 
 void RunFixedStep()
 {
@@ -303,6 +327,8 @@ void PhysicsManager::CleanupClass()
     DeleteModuleObject(g_PhysicsRaycast);
     SetIPhysics(nullptr);
     DeleteModuleObject(g_PhysicsModule);
+    DeleteModuleObject(g_RaycastAllHits);
+    PhysicMaterial::ReleaseAllKitMaterials();
     ReleasePhysicsWorld();
 }
 
@@ -355,9 +381,15 @@ void PhysicsManager::ApplyLayerCollisionMatrix()
 void PhysicsManager::SetupDefaultMaterial()
 {
     NxScene* scene = GetDynamicsScene();
-    m_DefaultMaterialObject = static_cast<PhysicMaterial*>(m_DefaultMaterial);
-    if (scene == nullptr || m_DefaultMaterialObject != nullptr)
+    PhysicMaterial* material = m_DefaultMaterial;
+    m_DefaultMaterialObject = material;
+    if (scene == nullptr)
         return;
+    if (material != nullptr)
+    {
+        material->CopyToDefaultMaterial();
+        return;
+    }
     NxMaterialDesc desc;
     desc.dynamicFriction = 0.6f;
     desc.staticFriction = 0.6f;
@@ -537,11 +569,45 @@ void PhysicsManager::RebuildEmptyScene()
     if (scene->getNbActors() != 0 || scene->getNbStaticShapes() != 0 || scene->getNbJoints() != 0)
         return;
     RemovePhysicsReports();
+    PhysicMaterial::SaveAndReleaseAllKitMaterials();
     ReleaseMainPhysicsScene();
     CreatePhysicsScenes();
     InstallPhysicsReports();
+    PhysicMaterial::RecreateAllKitMaterials();
     if (PhysicsManager* manager = GetPhysicsManagerIfExists())
         manager->Awaken(AwakeMode::ManagerFromCode);
+}
+
+bool PhysicsManager::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask) const
+{
+    const NxScene* scene = GetDynamicsScene();
+    if (scene == nullptr)
+        return false;
+    NxRaycastHit kitHit;
+    if (scene->raycastClosestShape(KitRay(ray), NX_ALL_SHAPES, kitHit, layerMask, KitRayDistance(maxDistance),
+                                   kNxRaycastAllHints) == nullptr)
+        return false;
+    hit = HitOf(kitHit);
+    return true;
+}
+
+const DynamicArray<RaycastHit>& PhysicsManager::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) const
+{
+    if (g_RaycastAllHits == nullptr)
+    {
+        void* storage = MemoryAllocate(sizeof(DynamicArray<RaycastHit>), alignof(DynamicArray<RaycastHit>), kMemPhysics,
+                                       kAllocateOptionNone, __FILE__, __LINE__);
+        g_RaycastAllHits = new (storage) DynamicArray<RaycastHit>(kMemPhysics);
+    }
+    DynamicArray<RaycastHit>& hits = *g_RaycastAllHits;
+    hits.ResizeWithValue(0, RaycastHit{});
+    if (const NxScene* scene = GetDynamicsScene())
+    {
+        RaycastCollector collector(hits);
+        scene->raycastAllShapes(KitRay(ray), collector, NX_ALL_SHAPES, layerMask, KitRayDistance(maxDistance),
+                                kNxRaycastAllHints);
+    }
+    return hits;
 }
 
 PhysicsManager* GetPhysicsManagerIfExists()

@@ -2,7 +2,9 @@
 
 #include "Modules/Physics/PhysicsBodyLink.h"
 #include "Modules/Physics/PhysicsList.h"
+#include "Modules/Physics/RaycastHit.h"
 
+#include "Runtime/Foundation/Geometry/Ray.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Objects/BareClasses.h"
@@ -14,6 +16,7 @@
 #include <vector>
 
 class NxActor;
+class PhysicMaterial;
 class NxPhysicsSDK;
 class NxScene;
 class NxShape;
@@ -75,6 +78,8 @@ public:
     Vector3f GetGravity() const { return m_Gravity; }
     void SetGravity(const Vector3f& gravity);
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    // Read when a trigger's shape is made or its flag set.
+    void SetRaycastsHitTriggers(bool hit) { m_RaycastsHitTriggers = hit; }
     int32_t GetSolverIterationCount() const { return m_SolverIterationCount; }
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     Object* GetDefaultMaterial() const { return m_DefaultMaterialObject; }
@@ -95,6 +100,13 @@ public:
     void StartClothJobs();
     void WaitClothJobs() {}
     float GetSmoothedClothFrameTime() const { return m_SmoothedFrameTime; }
+
+    // The nearest collider along the ray (unit direction) within the distance (+infinity reaches
+    // any) on the mask's layers, static and moving alike.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, uint32_t layerMask) const;
+    // Every collider along the ray, in the kit's order, into the one array every call reuses:
+    // read it before the next call.
+    const DynamicArray<RaycastHit>& RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) const;
 
     void ProcessRecordedMessages();
     // Global callback after a scene change: a main scene left empty is made anew.

@@ -1,5 +1,7 @@
 #include "Modules/Physics/PhysicsModule.h"
 
+#include "Modules/Physics/CapsuleCollider.h"
+#include "Modules/Physics/Collider.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsMeshCooking.h"
 #include "Modules/Physics/PhysicsWorld.h"
@@ -9,6 +11,7 @@
 #include "Kits/PhysicsKit/NxTriangleMesh.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Objects/ClassRegistry.h"
 
 #include <new>
 #include <vector>
@@ -105,6 +108,19 @@ PhysicsMesh* PhysicsModule::CreateMeshFromStream(PhysicsMeshKind kind, CookedMes
 void PhysicsModule::ReleaseCookedStream(CookedMeshStream* stream)
 {
     DeletePhysicsMeshObject(stream);
+}
+
+void PhysicsModule::SetCapsuleHeight(Object& capsule, float height)
+{
+    if (capsule.GetClassID() == CapsuleCollider::kClassID)
+        static_cast<CapsuleCollider&>(capsule).SetHeight(height);
+}
+
+int32_t PhysicsModule::GetColliderMaterialID(Object& collider)
+{
+    if (!IsDerivedFromChecked(collider.GetClassID(), Collider::kClassID))
+        return 0;
+    return static_cast<Collider&>(collider).GetMaterialInstanceID();
 }
 
 void PhysicsModule::ReleaseTriangleMesh(PhysicsMesh* mesh)

@@ -21,6 +21,9 @@ public:
     PhysicsMesh* CreateCollisionMesh(Mesh& mesh, PhysicsMeshKind kind, const Matrix4x4f& matrix, bool transform) override;
     PhysicsMesh* CreateMeshFromStream(PhysicsMeshKind kind, CookedMeshStream& stream) override;
     void ReleaseCookedStream(CookedMeshStream* stream) override;
+    // Nothing for an object of another class.
+    void SetCapsuleHeight(Object& capsule, float height) override;
+    int32_t GetColliderMaterialID(Object& collider) override;
     // A handle this module did not make, or made and already released, is ignored.
     void ReleaseTriangleMesh(PhysicsMesh* mesh) override;
     void ReleaseConvexMesh(PhysicsMesh* mesh) override;

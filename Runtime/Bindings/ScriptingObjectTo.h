@@ -4,6 +4,7 @@
 #include "Modules/Audio/AudioClip.h"
 #include "Modules/Audio/AudioSource.h"
 #include "Modules/Particles/ParticleSystem.h"
+#include "Modules/Physics/PhysicsClasses.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/IMGUI/IMGUIClasses.h"

@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Geometry/AABB.h"
 #include "Runtime/Foundation/Geometry/MinMaxAABB.h"
+#include "Runtime/Foundation/Geometry/Ray.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 
@@ -100,6 +101,11 @@ public:
     }
     virtual PhysicsMesh* CreateMeshFromStream(PhysicsMeshKind /*kind*/, CookedMeshStream& /*stream*/) { return nullptr; }
     virtual void ReleaseCookedStream(CookedMeshStream* /*stream*/) {}
+    // A capsule collider's height, as its own setter sets it.
+    virtual void SetCapsuleHeight(Object& /*capsule*/, float /*height*/) {}
+    // The instance ID a collider holds in "m_Material", 0 for none: what the unused-asset walk
+    // reads of colliders.
+    virtual int32_t GetColliderMaterialID(Object& /*collider*/) { return 0; }
     virtual void ReleaseTriangleMesh(PhysicsMesh* /*mesh*/) {}
     virtual void ReleaseConvexMesh(PhysicsMesh* /*mesh*/) {}
     // Hands a renderer's CPU-skinned vertices (normals and tangents null when absent) to its
@@ -113,11 +119,37 @@ protected:
     ~IPhysics() = default;
 };
 
+struct RaycastSegment;
+
+// A hit of the module ray casts: where, the surface normal, the collider's instance ID and that
+// of its rigidbody (the collider's own when it has none).
+struct RaycastModuleHit
+{
+    Vector3f point;
+    Vector3f normal;
+    int32_t colliderInstanceID = 0;
+    int32_t bodyInstanceID = 0;
+};
+
+// One segment's hit in a batch ray cast.
+struct RaycastBatchResult
+{
+    int32_t segmentIndex = 0;
+    RaycastModuleHit hit;
+};
+
 // 3D physics module: ray casts for lens flares and particle collision.
 class IRaycast
 {
 public:
     virtual ~IRaycast() = default;
+    // Each segment's nearest hit on a collider that is not a trigger, on the mask's layers (only
+    // static colliders when asked), written in segment order into results, which has room for
+    // one per segment; the number written. Worker threads call it while the scene is not stepped.
+    virtual size_t BatchRaycast(const RaycastSegment* segments, size_t count, RaycastBatchResult* results,
+                                uint32_t layerMask, bool staticOnly) = 0;
+    // The nearest hit along the ray (unit direction) within the distance; main thread.
+    virtual bool Raycast(const Ray& ray, float maxDistance, RaycastModuleHit& hit, uint32_t layerMask) = 0;
 };
 
 // 2D physics world; published for completeness, nothing reads it back.
