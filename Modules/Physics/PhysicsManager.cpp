@@ -397,6 +397,12 @@ void PhysicsManager::SetupDefaultMaterial()
     scene->getMaterialFromIndex(0)->loadFromDesc(desc);
 }
 
+void PhysicsManager::SetDefaultMaterial(PPtr<PhysicMaterial> material)
+{
+    m_DefaultMaterial = material;
+    SetupDefaultMaterial();
+}
+
 void PhysicsManager::PlaceInDepthOrder(PhysicsBodyLink& body, int32_t depth)
 {
     if (depth >= kOrderingListCount - 1)

@@ -83,6 +83,8 @@ public:
     int32_t GetSolverIterationCount() const { return m_SolverIterationCount; }
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     Object* GetDefaultMaterial() const { return m_DefaultMaterialObject; }
+    // Stores "m_DefaultMaterial" and copies it into kit material 0.
+    void SetDefaultMaterial(PPtr<PhysicMaterial> material);
 
     void ApplyLayerCollisionMatrix();
     void SetupDefaultMaterial();
