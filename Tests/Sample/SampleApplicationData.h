@@ -34,7 +34,8 @@
 // top-right corner (the Sample.Swatches graphic: three coloured squares); and "Tap Target", a
 // texture element without a texture in the middle of the screen, found through a GUI layer on
 // "Main Camera", whose Sample.TapTarget script logs the mouse messages of a tap on it (the build
-// settings then say scripts use mouse messages).
+// settings then say scripts use mouse messages); and "Tile Left" and "Tile Right", box colliders
+// with the same script, which the pointer's 3D ray query finds.
 // Shared by the sample tests and the data tool.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleSwatches.h"
@@ -48,6 +49,7 @@
 #include "Modules/Audio/AudioSource.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemRenderer.h"
+#include "Modules/Physics/BoxCollider.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/IMGUI/GUILayer.h"
@@ -142,6 +144,10 @@ inline constexpr SampleFallingBody kSampleFallingBodies[] = {
 // The localisation table of the sample's game objects: the tokens the game shell reads at start
 // and for its reminder, in the five languages, written by the game's table writer.
 constexpr const char* kSampleLocalisationTablePath = "Localisation/csv141022";
+// The tiles' box colliders: at the camera's height, as far out as a quarter of a 4:3 screen's
+// width reaches at their distance under the camera's 60 degrees.
+inline constexpr float kSampleTileOffsetX = 3.849f;
+inline constexpr Vector3f kSampleTileSize = Vector3f(1.5f, 1.5f, 0.2f);
 // The side of the checker the floor and the movers are textured with, in texels (2 x 2 squares).
 constexpr int kSampleCheckerSize = 8;
 // Where the Waver's cube starts, near the camera and right of the movers, and how long its clip runs.
@@ -1530,6 +1536,41 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(element));
         made.push_back(std::move(target));
         made.push_back(std::move(layer));
+
+        // "Tile Left" and "Tile Right": box colliders the pointer's ray finds, a quarter of the
+        // screen in from either side at the camera's height, each with the Sample.TapTarget
+        // script; nothing draws them.
+        for (const auto& [tileName, x] : {std::pair{"Tile Left", -kSampleTileOffsetX}, std::pair{"Tile Right", kSampleTileOffsetX}})
+        {
+            auto tile = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto tileTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            auto box = std::make_unique<BoxCollider>(kMemBaseObject, ObjectCreationMode::Default);
+            auto tileTarget = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+            SampleScriptReference tileReference(tapTarget.GetInstanceID());
+            PPtrRemapper tileRemapper(kTransferNoFlags, true, tileReference);
+            tileTarget->VirtualTransferRemap(tileRemapper);
+            tile->SetName(tileName);
+            tile->AddComponentEntry(tileTransform.get());
+            tile->AddComponentEntry(box.get());
+            tile->AddComponentEntry(tileTarget.get());
+            tileTransform->Reset();
+            tileTransform->SetLocalPosition(Vector3f(x, 1.0f, 0.0f));
+            box->Reset();
+            box->SetSize(kSampleTileSize);
+            for (Object* object : {static_cast<Object*>(tile.get()), static_cast<Object*>(tileTransform.get()),
+                                   static_cast<Object*>(box.get()), static_cast<Object*>(tileTarget.get())})
+            {
+                object->SetInstanceID(standInID);
+                standInID -= 2;
+                object->SetPersistent(true);
+                writer.AddObject(pathID++, *object);
+            }
+            tile->SetActive(true);
+            made.push_back(std::move(tile));
+            made.push_back(std::move(tileTransform));
+            made.push_back(std::move(box));
+            made.push_back(std::move(tileTarget));
+        }
     }
 
     std::vector<uint8_t> bytes = writer.Write();

@@ -1317,6 +1317,24 @@ TEST_F(SampleRun, AScriptedTapOnTheTapTargetReachesItsScriptAsMouseMessages)
     EXPECT_LT(Find(lines, "Tap Target: OnMouseDown"), Find(lines, "Tap Target: OnMouseUpAsButton"));
 }
 
+// The mouse messages' 3D query is the physics ray cast: a scripted tap a quarter of the screen in
+// from the left reaches the left tile's box collider and its script, one from the right the right
+// tile; neither reaches the other, and the tap target between them hears neither.
+TEST_F(SampleRun, AScriptedTapOnATileReachesThatTilesScriptThroughItsBoxCollider)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(8, "2 touch 0 down 256 384\n3 touch 0 up 256 384\n"
+                                                  "5 touch 0 down 768 384\n6 touch 0 up 768 384\n",
+                                               nullptr, {"-screen", "1024x768"});
+    EXPECT_EQ(Count(lines, "Tile Left: OnMouseDown"), 1);
+    EXPECT_EQ(Count(lines, "Tile Left: OnMouseUpAsButton"), 1);
+    EXPECT_EQ(Count(lines, "Tile Right: OnMouseDown"), 1);
+    EXPECT_EQ(Count(lines, "Tile Right: OnMouseUpAsButton"), 1);
+    EXPECT_LT(Find(lines, "Tile Left: OnMouseDown"), Find(lines, "Tile Right: OnMouseDown"));
+    EXPECT_EQ(Count(lines, "Tap Target: OnMouseDown"), 0);
+}
+
 namespace
 {
 // Each frame's canvas step, and after each frame the main camera rendered once more on its own.
