@@ -5,6 +5,9 @@
 
 #include "Kits/PhysicsKit/NxCCDSkeleton.h"
 #include "Kits/PhysicsKit/NxShape.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/MeshFilter.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <algorithm>
@@ -305,4 +308,39 @@ TEST_F(ColliderTest, EachPrimitivesCCDHullIsClosedAndSizedByHalfItsShape)
             EXPECT_EQ(count, 2);
         GetDynamicsSDK()->releaseCCDSkeleton(*hull);
     }
+}
+
+// Colliders added from code fit the game object's mesh; without one they take their defaults.
+TEST_F(ColliderTest, SmartResetFitsEachPrimitiveToTheMeshBounds)
+{
+    auto* mesh = static_cast<Mesh*>(ClassRegistry::CreateObject(Mesh::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    assets.push_back(mesh);
+    mesh->SetLocalAABB(AABB(Vector3f(0.0f, 1.0f, 0.0f), Vector3f(2.0f, 0.5f, 1.0f)));
+    const auto fitted = [&](const char* className, bool withMesh) -> Collider& {
+        GameObject* gameObject = CreateGameObjectWithComponents("Fitted", "Transform", "MeshFilter", nullptr);
+        gameObjects.push_back(gameObject);
+        if (withMesh)
+            static_cast<MeshFilter*>(gameObject->FindComponentExact(MeshFilter::kClassID))->SetSharedMesh(PPtr<Mesh>(mesh));
+        AddComponentsByNames(*gameObject, className, nullptr);
+        return *static_cast<Collider*>(gameObject->FindComponentDerivedFrom(Collider::kClassID));
+    };
+    auto& box = static_cast<BoxCollider&>(fitted("BoxCollider", true));
+    EXPECT_EQ(box.GetSize(), Vector3f(4.0f, 1.0f, 2.0f));
+    EXPECT_EQ(box.GetCenter(), Vector3f(0.0f, 1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(box.GetShape()->getDimensions().x, 2.0f);
+    auto& sphere = static_cast<SphereCollider&>(fitted("SphereCollider", true));
+    EXPECT_EQ(sphere.GetRadius(), 2.0f);
+    EXPECT_EQ(sphere.GetCenter(), Vector3f(0.0f, 1.0f, 0.0f));
+    auto& capsule = static_cast<CapsuleCollider&>(fitted("CapsuleCollider", true));
+    EXPECT_EQ(capsule.GetRadius(), 2.0f);
+    EXPECT_EQ(capsule.GetHeight(), 1.0f);
+    auto& plain = static_cast<CapsuleCollider&>(fitted("CapsuleCollider", false));
+    EXPECT_EQ(plain.GetRadius(), 0.5f);
+    EXPECT_EQ(plain.GetHeight(), 1.0f);
+    EXPECT_EQ(plain.GetDirection(), 1);
+
+    // The module interface sets a capsule's height as its own setter does.
+    GetIPhysics()->SetCapsuleHeight(plain, 6.0f);
+    EXPECT_EQ(plain.GetHeight(), 6.0f);
+    EXPECT_FLOAT_EQ(plain.GetShape()->getHeight(), 5.0f);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 namespace
 {
@@ -107,6 +108,23 @@ TEST_F(PhysicMaterialTest, TheDefaultMaterialIsKitMaterialZeroAndEditsReachItAtO
     EXPECT_EQ(GetIPhysics()->GetColliderMaterialID(plain), 0);
     manager->SetDefaultMaterial(PPtr<PhysicMaterial>());
     EXPECT_FLOAT_EQ(scene.getMaterialFromIndex(0)->getDesc().dynamicFriction, 0.6f);
+}
+
+TEST_F(PhysicMaterialTest, AMaterialTheKitRefusesLeavesItsCollidersOnTheDefaultMaterial)
+{
+    auto* material = static_cast<PhysicMaterial*>(
+        ClassRegistry::CreateObject(PhysicMaterial::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    assets.push_back(material);
+    material->Reset();
+    material->SetName("Broken");
+    ConsoleCapture console;
+    material->SetDynamicFriction(-1.0f);
+    EXPECT_TRUE(console.Contains("Invalid physics material Broken"));
+    EXPECT_EQ(material->GetKitMaterial(), nullptr);
+    EXPECT_EQ(material->GetMaterialIndex(), 0);
+    BoxCollider& box = Make<BoxCollider>("Box", {});
+    box.SetMaterial(PPtr<PhysicMaterial>(material));
+    EXPECT_EQ(box.GetShape()->getMaterial(), 0u);
 }
 
 TEST_F(PhysicMaterialTest, AfterARebuiltSceneEveryMaterialHasAValidIndexAndItsSettings)
