@@ -16,6 +16,7 @@ public:
     static constexpr int32_t kBaseClassID = 56;
     static constexpr const char* kClassName = "BoxCollider";
     static constexpr bool kIsAbstract = false;
+    static constexpr int32_t kVersion = 2;
 
     BoxCollider(MemoryLabel label, ObjectCreationMode mode);
 
@@ -29,6 +30,7 @@ public:
     void Transfer(TransferFunction& transfer)
     {
         Base::Transfer(transfer);
+        transfer.SetVersion(kVersion);
         transfer.Transfer(m_Size, "m_Size", 0x800);
         transfer.Transfer(m_Center, "m_Center");
     }

@@ -16,6 +16,7 @@ public:
     static constexpr int32_t kBaseClassID = 56;
     static constexpr const char* kClassName = "SphereCollider";
     static constexpr bool kIsAbstract = false;
+    static constexpr int32_t kVersion = 2;
 
     SphereCollider(MemoryLabel label, ObjectCreationMode mode);
 
@@ -29,6 +30,7 @@ public:
     void Transfer(TransferFunction& transfer)
     {
         Base::Transfer(transfer);
+        transfer.SetVersion(kVersion);
         transfer.Transfer(m_Radius, "m_Radius", 0x800);
         transfer.Transfer(m_Center, "m_Center");
     }
