@@ -3,21 +3,17 @@
 // against the kit's closest-shape ray cast alone over the same scene, both allocating nothing
 // ("engine_allocations" and "managed_bytes" stay at 0); and the batch ray cast of 10,000
 // segments cut into jobs on 1, 2 and 4 workers.
+#include "Benchmarks/Support/BenchScriptEngine.h"
 #include "Modules/Physics/PhysicsClasses.h"
 #include "Modules/Physics/PhysicsWorld.h"
 
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
-#include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
-#include "Runtime/Mono/InternalCallRegistration.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "ScriptingAPI/Physics/Physics.h"
@@ -48,18 +44,7 @@ void CountEngineAllocation(size_t, MemoryLabel)
 bool MakeRow()
 {
     static const bool s_Made = [] {
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        CreateRootScriptingDomain();
-        if (GetMessageHandlerTable() == nullptr)
-        {
-            CreateMessageTables();
-            BuildMessageTables();
-        }
-        GameObject::InitializeClass();
-        auto* scripts = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-        scripts->GetAssemblyNames().push_back("KestoEngine.dll");
-        scripts->Awaken(AwakeMode::ManagerFromCode);
+        StartBenchScriptEngine({"KestoEngine.dll"});
         InitializeManagerClassIDs();
         PhysicsManager::InitializeClass();
         if (GetPhysicsManagerIfExists() == nullptr)
