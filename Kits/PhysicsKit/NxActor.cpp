@@ -7,6 +7,7 @@
 #include "Kits/PhysicsKit/NxSceneWorld.h"
 #include "Kits/PhysicsKit/NxShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 NxVec3 NxActor::getGlobalPosition() const
@@ -217,6 +218,33 @@ void NxActor::ApplyShapeSettings()
         material = m_Scene->getMaterialFromIndex(0);
     m_Body->setFriction(material->getDesc().dynamicFriction);
     m_Body->setRestitution(material->getDesc().restitution);
+    ApplyContinuousCollision();
+}
+
+void NxActor::ApplyContinuousCollision()
+{
+    if (!m_IsDynamic)
+        return;
+    float radius = 0.0f;
+    for (uint32_t i = 0; i < m_ShapeCount; ++i)
+    {
+        const NxShape& shape = *m_Shapes[i];
+        if (shape.getCCDSkeleton() == nullptr || shape.m_LibraryShape == nullptr)
+            continue;
+        btVector3 min;
+        btVector3 max;
+        shape.m_LibraryShape->getAabb(btTransform::getIdentity(), min, max);
+        const btVector3 half = (max - min) * 0.5f;
+        const float smallest = 0.5f * std::min({half.x(), half.y(), half.z()});
+        radius = radius == 0.0f ? smallest : std::min(radius, smallest);
+    }
+    m_Body->setCcdSweptSphereRadius(radius);
+    m_Body->setCcdMotionThreshold(radius);
+}
+
+float NxActor::getCCDMotionThreshold() const
+{
+    return m_Body->getCcdMotionThreshold();
 }
 
 void NxActor::ShapesChanged(bool geometry)

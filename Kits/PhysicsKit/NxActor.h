@@ -55,6 +55,10 @@ public:
     // not above 0); the density is kept for the description's sake.
     void updateMassFromShapes(float density, float totalMass);
     float getMass() const { return m_Mass; }
+    // How far a dynamic actor moves in a step before the library sweeps it: 0 (no sweeping)
+    // unless one of its shapes carries a CCD hull, which the library stands in for with a
+    // swept sphere of half the smallest shape extent.
+    float getCCDMotionThreshold() const;
 
     // The engine's rigidbody; null for a collider's static actor.
     void* userData = nullptr;
@@ -67,6 +71,7 @@ private:
     // body is filed again so that triggers, groups and materials count at once.
     void ShapesChanged(bool geometry);
     void ApplyShapeSettings();
+    void ApplyContinuousCollision();
 
     NxScene* m_Scene = nullptr;
     btRigidBody* m_Body = nullptr;

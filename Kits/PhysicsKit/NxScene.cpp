@@ -261,6 +261,7 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
         actor->m_Body->setAngularVelocity(ToBullet(desc.body->angularVelocity));
     }
     actor->ApplyBodyFlags();
+    actor->ApplyContinuousCollision();
     m_World->world->addRigidBody(actor->m_Body);
     actor->m_ListedInWorld = true;
     if (actor->m_IsDynamic && desc.body->wakeUpCounter <= 0.0f && !actor->readBodyFlag(NX_BF_KINEMATIC))

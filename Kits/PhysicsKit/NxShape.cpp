@@ -126,6 +126,12 @@ void NxShape::setHeight(float height)
         m_Actor->ShapesChanged(true);
 }
 
+void NxShape::setCCDSkeleton(NxCCDSkeleton* skeleton)
+{
+    m_Desc.ccdSkeleton = skeleton;
+    m_Actor->ApplyContinuousCollision();
+}
+
 bool NxShape::raycast(const NxRay& worldRay, float maxDist, uint32_t, NxRaycastHit& hit, bool) const
 {
     if (m_LibraryShape == nullptr || !(maxDist > 0.0f) || !NxIsFinite(worldRay.orig) || !NxIsFinite(worldRay.dir))

@@ -44,7 +44,8 @@ public:
     void setHeight(float height);
 
     NxCCDSkeleton* getCCDSkeleton() const { return m_Desc.ccdSkeleton; }
-    void setCCDSkeleton(NxCCDSkeleton* skeleton) { m_Desc.ccdSkeleton = skeleton; }
+    // The actor's sweeping follows the hulls of its shapes.
+    void setCCDSkeleton(NxCCDSkeleton* skeleton);
 
     // This shape alone against a world ray up to maxDist: the nearest hit, whatever firstHit
     // asks; none for a shape flagged NX_SF_DISABLE_RAYCASTING. Reads only; callers on several

@@ -158,7 +158,7 @@ TEST(PhysicsKitQueries, ShapesOverlappingABoxAreFoundUpToTheRoomGiven)
     EXPECT_EQ(scene.overlapAABBShapes(all, NX_ALL_SHAPES, 8, found, 1u << 3), 0u);
 }
 
-TEST(PhysicsKitQueries, ShapesJoinAndLeaveAnActorAndHullsAreCountedByTheSDK)
+TEST(PhysicsKitQueries, ShapesJoinAndLeaveAnActorAndHullsAreKeptAndSwept)
 {
     KitFixture kit;
     NxScene& scene = kit.MakeScene(NxVec3{});
@@ -192,6 +192,12 @@ TEST(PhysicsKitQueries, ShapesJoinAndLeaveAnActorAndHullsAreCountedByTheSDK)
     ASSERT_NE(skeleton, nullptr);
     EXPECT_EQ(skeleton->getNbTriangles(), 4u);
     EXPECT_EQ(kit.sdk->getNbCCDSkeletons(), 1u);
+    // A hull on a moving actor's shape makes the library sweep it, half its smallest extent wide.
+    EXPECT_EQ(actor->getCCDMotionThreshold(), 0.0f);
+    actor->getShapes()[0]->setCCDSkeleton(skeleton);
+    EXPECT_FLOAT_EQ(actor->getCCDMotionThreshold(), 0.5f);
+    actor->getShapes()[0]->setCCDSkeleton(nullptr);
+    EXPECT_EQ(actor->getCCDMotionThreshold(), 0.0f);
     hull.numVertices = 3;
     EXPECT_EQ(kit.sdk->createCCDSkeleton(hull), nullptr);
     kit.sdk->releaseCCDSkeleton(*skeleton);
