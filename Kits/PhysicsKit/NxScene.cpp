@@ -2,6 +2,7 @@
 
 #include "Kits/PhysicsKit/NxKitMemory.h"
 #include "Kits/PhysicsKit/NxLibraryShapes.h"
+#include "Kits/PhysicsKit/NxMaterialCombine.h"
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Kits/PhysicsKit/NxSceneWorld.h"
 #include "Kits/PhysicsKit/NxShape.h"
@@ -71,6 +72,7 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
     world.filter.scene = this;
     world.world->getPairCache()->setOverlapFilterCallback(&world.filter);
     world.materials.push_back(NxKitNew<NxMaterial>(uint16_t{0}, DefaultMaterialDesc()));
+    NxInstallMaterialCombining();
 }
 
 NxScene::~NxScene()
@@ -253,6 +255,8 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
     }
     actor->m_Body = NxKitNew<btRigidBody>(info);
     actor->m_Body->setUserPointer(actor);
+    // Each new contact point takes its friction and restitution from the two shapes' materials.
+    actor->m_Body->setCollisionFlags(actor->m_Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     if (actor->m_HasTrigger)
         actor->m_Body->setCollisionFlags(actor->m_Body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (actor->m_IsDynamic)

@@ -1,9 +1,11 @@
 // The kit's queries and live shape settings: closest and all-hits ray casts filtered by group
 // and the no-ray-cast flag, a shape's own ray cast, shapes overlapping a box, and shapes
-// resized, regrouped, retriggered and moved in place.
+// resized, regrouped, retriggered and moved in place; CCD hulls and the sweeping they ask for; the
+// touching shapes' materials combined at each contact.
 #include "Tests/PhysicsKit/KitTestSupport.h"
 
 #include "Kits/PhysicsKit/NxCCDSkeleton.h"
+#include "Kits/PhysicsKit/NxMaterialCombine.h"
 #include "Kits/PhysicsKit/NxShape.h"
 
 #include <gtest/gtest.h>
@@ -202,4 +204,51 @@ TEST(PhysicsKitQueries, ShapesJoinAndLeaveAnActorAndHullsAreKeptAndSwept)
     EXPECT_EQ(kit.sdk->createCCDSkeleton(hull), nullptr);
     kit.sdk->releaseCCDSkeleton(*skeleton);
     EXPECT_EQ(kit.sdk->getNbCCDSkeletons(), 0u);
+}
+
+TEST(PhysicsKitMaterials, TouchingMaterialsCombineByTheStrongerMode)
+{
+    struct Case
+    {
+        NxCombineMode a;
+        NxCombineMode b;
+        float expected;
+    };
+    const Case cases[] = {{NxCombineMode::Average, NxCombineMode::Average, 0.5f},
+                          {NxCombineMode::Min, NxCombineMode::Average, 0.2f},
+                          {NxCombineMode::Average, NxCombineMode::Multiply, 0.16f},
+                          {NxCombineMode::Max, NxCombineMode::Min, 0.8f},
+                          {NxCombineMode::Multiply, NxCombineMode::Max, 0.8f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(NxCombineMaterialValue(0.2f, c.a, 0.8f, c.b), c.expected);
+}
+
+// A box pushed along a floor slides on while the combined friction is 0 and soon stops at 1.
+TEST(PhysicsKitMaterials, AContactsFrictionComesFromBothShapesMaterials)
+{
+    const auto slid = [](NxCombineMode floorMode, float floorFriction) {
+        KitFixture kit;
+        NxScene& scene = kit.MakeScene();
+        NxMaterialDesc floorDesc;
+        floorDesc.dynamicFriction = floorFriction;
+        floorDesc.staticFriction = floorFriction;
+        floorDesc.frictionCombineMode = floorMode;
+        NxMaterial* floorMaterial = scene.createMaterial(floorDesc);
+        NxShapeDesc floor = KitFixture::Box(NxVec3{50.0f, 0.5f, 50.0f});
+        floor.materialIndex = floorMaterial->getMaterialIndex();
+        KitFixture::MakeActor(scene, floor, NxVec3{0.0f, -0.5f, 0.0f}, false);
+        NxActor* box = KitFixture::MakeActor(scene, KitFixture::Box(NxVec3{0.5f, 0.5f, 0.5f}), NxVec3{0.0f, 0.5f, 0.0f}, true);
+        box->setLinearVelocity(NxVec3{4.0f, 0.0f, 0.0f});
+        for (int i = 0; i < 60; ++i)
+        {
+            scene.simulate(0.02f);
+            scene.flushStream();
+            scene.fetchResults(NX_RIGID_BODY_FINISHED, true);
+        }
+        return box->getGlobalPosition().x;
+    };
+    const float frictionless = slid(NxCombineMode::Min, 0.0f);
+    const float rough = slid(NxCombineMode::Max, 1.0f);
+    EXPECT_GT(frictionless, 4.0f);
+    EXPECT_LT(rough, 1.5f);
 }
