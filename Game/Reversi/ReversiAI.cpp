@@ -20,12 +20,7 @@ LINTRA_STRUCT(ComputerMove, "Assembly-CSharp.dll", "", "ComputerMove", kClassPub
     LINTRA_FIELD(rank, kFieldPublic)
 LINTRA_STRUCT_END()
 
-LINTRA_STRUCT(ReversiVector2, "Assembly-CSharp.dll", "", "ReversiVector2", kClassPublic)
-    LINTRA_FIELD(x, kFieldPublic)
-    LINTRA_FIELD(y, kFieldPublic)
-LINTRA_STRUCT_END()
-
-LINTRA_CLASS(ReversiAI, "Assembly-CSharp.dll", "", "ReversiAI", Object, kClassPublic)
+LINTRA_CLASS(ReversiAI, "Assembly-CSharp.dll", "", "ReversiAI", KestoEngine::MonoBehaviour, kClassPublic)
 LINTRA_END()
 // clang-format on
 
@@ -72,7 +67,7 @@ void ReversiAI::SetAIParameters(int32_t forfeit, int32_t frontier, int32_t mobil
     ClampDepth();
 }
 
-int32_t ReversiAI::ChooseMove(int32_t colour, ArrayOf<ReversiVector2>* moves, ReversiBoard* liveBoard)
+int32_t ReversiAI::ChooseMove(int32_t colour, ArrayOf<KestoEngine::Vector2>* moves, ReversiBoard* liveBoard)
 {
     LINTRA_FRAME(&ReversiAI::ChooseMove);
     v_availableMoves = moves;
@@ -81,7 +76,7 @@ int32_t ReversiAI::ChooseMove(int32_t colour, ArrayOf<ReversiVector2>* moves, Re
     cm_chosenMove = BestMove(liveBoard, colour);
     for (int32_t i = 0; i < moves->Length(); ++i)
     {
-        const ReversiVector2 move = moves->Elements()[i];
+        const KestoEngine::Vector2 move = moves->Elements()[i];
         if (static_cast<int32_t>(move.x) == cm_chosenMove.row && static_cast<int32_t>(move.y) == cm_chosenMove.column)
             return ReversiIndex(cm_chosenMove.row, cm_chosenMove.column);
     }
@@ -126,7 +121,7 @@ void ReversiAI::ClampDepth()
 ComputerMove ReversiAI::RandomMove()
 {
     ReversiRandom random;
-    const ReversiVector2 move = NotNull(v_availableMoves)->At(random.Range(0, v_availableMoves->Length()));
+    const KestoEngine::Vector2 move = NotNull(v_availableMoves)->At(random.Range(0, v_availableMoves->Length()));
     return ComputerMove{static_cast<int32_t>(move.x), static_cast<int32_t>(move.y), 0};
 }
 

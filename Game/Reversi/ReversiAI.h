@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Game/Reversi/ReversiBoard.h"
-#include "Game/Reversi/ReversiVector2.h"
+#include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Math/Vector2.h"
 
 // One scored candidate move; ranks are from green's point of view.
 struct ComputerMove
@@ -11,14 +12,14 @@ struct ComputerMove
     int32_t rank;
 };
 
-// The computer player: depth-limited minimax with alpha-beta pruning over copies of the board,
-// then the best move or, by chance, a random legal one.
-struct ReversiAI : lintra::Object
+// The computer player, the component on "AIController": depth-limited minimax with alpha-beta
+// pruning over copies of the board, then the best move or, by chance, a random legal one. The
+// gameplay controller hands it the live board with each choice.
+struct ReversiAI : KestoEngine::MonoBehaviour
 {
-    LINTRA_OBJECT(ReversiAI, lintra::Object)
+    LINTRA_OBJECT(ReversiAI, KestoEngine::MonoBehaviour)
 
-    // The gameplay controller does not exist yet; the live board is handed to BestMove instead.
-    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::ArrayOf<ReversiVector2>*, v_availableMoves)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::ArrayOf<KestoEngine::Vector2>*, v_availableMoves)
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, i_maxRank)
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, ComputerMove, cm_chosenMove)
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::List<ComputerMove>*, cmL_rankedMoves)
@@ -31,12 +32,13 @@ struct ReversiAI : lintra::Object
 
     static constexpr int32_t kMaxRank = 2147483583;
 
+    // A computer player outside any scene (tools and tests).
     static ReversiAI* New();
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, SetAIParameters, int32_t forfeit, int32_t frontier, int32_t mobility,
                           int32_t stability, int32_t depth, int32_t bestMoveChance)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, int32_t, ChooseMove, int32_t colour,
-                          lintra::ArrayOf<ReversiVector2>* moves, ReversiBoard* liveBoard)
+                          lintra::ArrayOf<KestoEngine::Vector2>* moves, ReversiBoard* liveBoard)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, ComputerMove, BestMove, ReversiBoard* liveBoard, int32_t colour)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, ComputerMove, CalculateBestMove, ReversiBoard* board,
                           int32_t colour, int32_t depth, int32_t upperBound, int32_t lowerBound)

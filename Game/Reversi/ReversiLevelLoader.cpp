@@ -1,6 +1,7 @@
 #include "Game/Reversi/ReversiLevelLoader.h"
 
 #include "Game/Reversi/ReversiLevelFile.h"
+#include "Game/Reversi/ReversiSceneObjects.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraStackTrace.h"
 #include "Kits/Lintra/LintraCast.h"
@@ -13,7 +14,7 @@
 using namespace lintra;
 
 // clang-format off
-LINTRA_CLASS(ReversiLevelLoader, "Assembly-CSharp.dll", "", "ReversiLevelLoader", Object, kClassPublic)
+LINTRA_CLASS(ReversiLevelLoader, "Assembly-CSharp.dll", "", "ReversiLevelLoader", KestoEngine::MonoBehaviour, kClassPublic)
 LINTRA_END()
 // clang-format on
 
@@ -32,7 +33,7 @@ int32_t ReversiLevelLoader::GetObjectiveTarget()
     return i_objectiveTarget;
 }
 
-lintra::List<ReversiVector2>* ReversiLevelLoader::GetKeyPositions()
+lintra::List<KestoEngine::Vector2>* ReversiLevelLoader::GetKeyPositions()
 {
     return vL_keyPositions;
 }
@@ -42,7 +43,13 @@ ReversiLevelLoader* ReversiLevelLoader::New()
     return lintra::New<ReversiLevelLoader>(&ClassStorage<ReversiLevelLoader>());
 }
 
-void ReversiLevelLoader::Awake(ReversiAI* computerPlayer)
+void ReversiLevelLoader::Awake()
+{
+    LINTRA_FRAME_AT(&ReversiLevelLoader::Awake, "ReversiLevelLoader.cs", 20);
+    UseComputerPlayer(FindSceneComponent<ReversiAI>("AIController"));
+}
+
+void ReversiLevelLoader::UseComputerPlayer(ReversiAI* computerPlayer)
 {
     s_loadedLevelString = NewArrayOf<String*>(ClassOf<String*>(), kReversiSize);
     rai_AIController = computerPlayer;
@@ -86,7 +93,7 @@ bool ReversiLevelLoader::LoadLevel(int32_t level)
     c_objectiveMode = data.objectiveMode;
     i_objectiveTarget = data.objectiveTarget;
     if (c_objectiveMode == u'3' || c_objectiveMode == u'4')
-        vL_keyPositions = List<ReversiVector2>::New();
+        vL_keyPositions = List<KestoEngine::Vector2>::New();
     for (int32_t row = 0; row < kReversiSize; ++row)
     {
         if (s_loadedLevelString != nullptr)
@@ -96,7 +103,7 @@ bool ReversiLevelLoader::LoadLevel(int32_t level)
             board->SetTileColour(data.tiles[ReversiIndex(row, column)], row, column);
     }
     for (const auto& [row, column] : data.keyPositions)
-        vL_keyPositions->Add(ReversiVector2{static_cast<float>(row), static_cast<float>(column)});
+        vL_keyPositions->Add(KestoEngine::Vector2{static_cast<float>(row), static_cast<float>(column)});
     rb_loadedLevelBoard = board;
     // Each ply multiplies the search; a depth the validator refuses would freeze the game.
     int32_t& depth = data.tuning[kReversiLookAheadTuning];

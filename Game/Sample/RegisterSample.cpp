@@ -16,6 +16,7 @@
 #include "Game/Sample/SampleSound.h"
 #include "Game/Sample/SampleSwatches.h"
 #include "Game/Sample/SampleTapTarget.h"
+#include "Game/Reversi/RegisterReversi.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
 #include "Kits/Json/JsonNode.h"
@@ -47,6 +48,8 @@ void RegisterSample()
     KestoEngine::UI::RegisterUISystem();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
+    // The Reversi scene's components.
+    RegisterReversi();
     // The script kits the game's code calls.
     Json::LinkJsonClasses();
     Kits::LinkPrefsClasses();

@@ -23,7 +23,7 @@ void ReversiLevelReader::Start()
     ReversiAI* computer = ReversiAI::New();
     computer->Start();
     ReversiLevelLoader* loader = ReversiLevelLoader::New();
-    loader->Awake(computer);
+    loader->UseComputerPlayer(computer);
     if (!loader->LoadLevel(kLevel))
     {
         KestoEngine::Debug::Log(SampleLine(this, "Reversi level 1 did not load"));

@@ -34,4 +34,9 @@ void GameWarning(const std::string& line)
 {
     KestoEngine::Debug::LogWarning(GameText(line));
 }
+
+void GameError(const std::string& line)
+{
+    KestoEngine::Debug::LogError(GameText(line));
+}
 } // namespace Game

@@ -13,4 +13,5 @@ std::string GameUtf8(lintra::String* text);
 const char* BoolText(bool value);
 void GameLog(const std::string& line);
 void GameWarning(const std::string& line);
+void GameError(const std::string& line);
 } // namespace Game

@@ -231,12 +231,12 @@ TEST(ReversiAI, ChanceZeroPicksAmongRankedMovesAndChooseMoveAnswersTheIndex)
     SetRandomSeedSource(nullptr);
 
     ai->SetAIParameters(0, 0, 0, 0, 2, 100);
-    auto* moves = lintra::NewArrayOf<ReversiVector2>(lintra::ClassOf<ReversiVector2>(), 4);
+    auto* moves = lintra::NewArrayOf<KestoEngine::Vector2>(lintra::ClassOf<KestoEngine::Vector2>(), 4);
     const float candidates[4][2] = {{2, 3}, {3, 2}, {4, 5}, {5, 4}};
     for (int i = 0; i < 4; ++i)
-        moves->Elements()[i] = ReversiVector2{candidates[i][0], candidates[i][1]};
+        moves->Elements()[i] = KestoEngine::Vector2{candidates[i][0], candidates[i][1]};
     EXPECT_EQ(ai->ChooseMove(-1, moves, board), 19);
-    EXPECT_EQ(ai->ChooseMove(-1, lintra::NewArrayOf<ReversiVector2>(lintra::ClassOf<ReversiVector2>(), 0), board), 0);
+    EXPECT_EQ(ai->ChooseMove(-1, lintra::NewArrayOf<KestoEngine::Vector2>(lintra::ClassOf<KestoEngine::Vector2>(), 0), board), 0);
     EXPECT_EQ(ai->cm_chosenMove.row, 2) << "an empty candidate array keeps the last choice";
 }
 } // namespace

@@ -61,7 +61,7 @@ protected:
         ai->Start();
         ai->SetAIParameters(1, 1, 1, 1, 3, 50);
         loader = ReversiLevelLoader::New();
-        loader->Awake(ai);
+        loader->UseComputerPlayer(ai);
     }
     void TearDown() override
     {
@@ -104,7 +104,7 @@ TEST_F(ReversiLevelLoaderTest, KeyPositionsTuningAndLineEnds)
         "4 -2\r\nx......x\r\n..ab....\r\n........\r........\n........\n........\n........\n........\n5\n2\n3\n4\n2\n80\nignored";
     ASSERT_TRUE(Load(12, text)) << AllMessages();
     EXPECT_EQ(loader->GetObjectiveTarget(), -2);
-    lintra::List<ReversiVector2>* keys = loader->GetKeyPositions();
+    lintra::List<KestoEngine::Vector2>* keys = loader->GetKeyPositions();
     ASSERT_EQ(keys->get_Count(), 2);
     EXPECT_EQ(keys->get_Item(0).x, 0.0f);
     EXPECT_EQ(keys->get_Item(0).y, 0.0f);

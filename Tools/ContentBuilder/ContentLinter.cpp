@@ -14,7 +14,8 @@ bool HasObject(const std::vector<SceneObject>& objects, const std::string& path)
     return std::any_of(objects.begin(), objects.end(), [&](const SceneObject& object) { return object.path == path; });
 }
 
-// GUI controls name their sprites in fields called "spriteName" or "...Sprite".
+// GUI controls (the GUI kit's "df" classes) name their sprites in fields called "spriteName" or
+// "...Sprite"; a game script's "go_...Sprite" is a scene object.
 void LintSpriteFields(const SceneText& source, const std::vector<SceneObject>& objects,
                       const std::vector<AtlasSprite>& sprites, std::vector<std::string>& problems)
 {
@@ -24,7 +25,8 @@ void LintSpriteFields(const SceneText& source, const std::vector<SceneObject>& o
     for (const SceneObject& object : objects)
         for (const SceneComponent& component : object.components)
             for (const SceneField& field : component.fields)
-                if (component.kind == SceneComponentKind::Script && isSpriteField(field.name) && !field.value.empty() &&
+                if (component.kind == SceneComponentKind::Script && component.name.rfind("df", 0) == 0 &&
+                    isSpriteField(field.name) && !field.value.empty() &&
                     std::none_of(sprites.begin(), sprites.end(),
                                  [&](const AtlasSprite& sprite) { return sprite.name == field.value; }))
                     problems.push_back(source.fileName + ":" + std::to_string(field.line) + ": sprite \"" + field.value +

@@ -524,10 +524,10 @@ private:
                 return false;
             }
             SetReference(instance, FindField(klass, "sourceComponent"), *control);
-            fields = {{"eventName", component.eventName, true, component.line},
-                      {"targetObject", component.targetObject, true, component.line},
-                      {"targetComponent", component.targetComponent, true, component.line},
-                      {"targetMethod", component.targetMethod, true, component.line}};
+            fields = {{"eventName", component.eventName, true, component.line, {}},
+                      {"targetObject", component.targetObject, true, component.line, {}},
+                      {"targetComponent", component.targetComponent, true, component.line, {}},
+                      {"targetMethod", component.targetMethod, true, component.line, {}}};
         }
         if (klass == &lintra::ClassStorage<dfAtlas>())
             FillAtlas(instance);
@@ -590,10 +590,15 @@ private:
 
     static void SetReference(ScriptingObject instance, const lintra::FieldInfo* field, Object& target)
     {
+        SetReferenceAt(reinterpret_cast<char*>(instance) + field->offset, target);
+    }
+
+    static void SetReferenceAt(char* slot, Object& target)
+    {
         ScriptingObject wrapper = CreateScriptingObjectForClassID(target.GetClassID());
         const int32_t id = target.GetInstanceID();
         std::memcpy(reinterpret_cast<char*>(wrapper) + KestoEngine::kObjectInstanceIDOffset, &id, sizeof(id));
-        std::memcpy(reinterpret_cast<char*>(instance) + field->offset, &wrapper, sizeof(wrapper));
+        std::memcpy(slot, &wrapper, sizeof(wrapper));
     }
 
     bool SetField(const SceneText& source, const std::string& className, lintra::ClassInfo* klass,
@@ -608,11 +613,47 @@ private:
             return false;
         }
         char* slot = reinterpret_cast<char*>(instance) + field->offset;
+        if (field->type->code != lintra::TypeCode::SzArray)
+        {
+            if (!entry.moreValues.empty())
+            {
+                error = where + "field \"" + entry.name + "\" takes one value, not " +
+                        std::to_string(1 + entry.moreValues.size());
+                return false;
+            }
+            return SetValue(where, entry.name, field->type, slot, entry.value, byPath, error);
+        }
+        // An array of as many elements as values, each read as a field of the element's type.
+        const lintra::TypeRecord* element = field->type->element;
+        if (element == nullptr || element->klass == nullptr)
+        {
+            error = where + "field \"" + entry.name + "\" takes no value the sources can give (its type is not supported)";
+            return false;
+        }
+        std::vector<std::string> values = {entry.value};
+        values.insert(values.end(), entry.moreValues.begin(), entry.moreValues.end());
+        lintra::Array* array = lintra::NewArray(element->klass, static_cast<intptr_t>(values.size()));
+        const bool byValue = element->code != lintra::TypeCode::Class && element->code != lintra::TypeCode::String &&
+                             element->code != lintra::TypeCode::Object && element->code != lintra::TypeCode::SzArray;
+        const size_t stride =
+            byValue ? static_cast<size_t>(element->klass->instanceSize) - sizeof(lintra::Object) : sizeof(void*);
+        for (size_t i = 0; i < values.size(); ++i)
+            if (!SetValue(where, entry.name, element, array->Data() + i * stride, values[i], byPath, error))
+                return false;
+        std::memcpy(slot, &array, sizeof(array));
+        return true;
+    }
+
+    // One value of the sources into the slot of a field (or array element) of that type.
+    bool SetValue(const std::string& where, const std::string& fieldName, const lintra::TypeRecord* type, char* slot,
+                  const std::string& text, const std::map<std::string, GameObject*>& byPath, std::string& error)
+    {
+        const SceneField entry{fieldName, text, false, 0, {}};
         const auto misfit = [&](const char* wanted) {
             error = where + "field \"" + entry.name + "\" takes " + wanted + ", not \"" + entry.value + "\"";
             return false;
         };
-        switch (field->type->code)
+        switch (type->code)
         {
             case lintra::TypeCode::Boolean:
             {
@@ -650,7 +691,7 @@ private:
                 break;
             case lintra::TypeCode::ValueType:
             {
-                const std::string typeName = field->type->klass != nullptr ? ScriptingClassGetName(field->type->klass) : "";
+                const std::string typeName = type->klass != nullptr ? ScriptingClassGetName(type->klass) : "";
                 const size_t count = typeName == "Vector2" ? 2 : typeName == "Vector3" ? 3 : 0;
                 if (count == 0)
                     return misfit("no value the sources can give (its type is not supported)");
@@ -672,7 +713,7 @@ private:
             default:
                 return misfit("no value the sources can give (its type is not supported)");
         }
-        lintra::ClassInfo* wanted = field->type->klass;
+        lintra::ClassInfo* wanted = type->klass;
         const int32_t wantedID = ScriptingClassToClassID(wanted);
         Object* target = nullptr;
         if (wantedID == GameObject::kClassID || (wantedID > 0 && IsDerivedFrom(wantedID, Component::kClassID)))
@@ -726,7 +767,7 @@ private:
         }
         else
             return misfit("no value the sources can give (its type is not supported)");
-        SetReference(instance, field, *target);
+        SetReferenceAt(slot, *target);
         return true;
     }
 

@@ -113,7 +113,7 @@ public:
             component.kind = word == "camera" ? SceneComponentKind::Camera : SceneComponentKind::Light;
             component.line = line;
             for (size_t i = 1; i < words.size(); i += 2)
-                component.fields.push_back(SceneField{words[i], words[i + 1], quoted[i + 1], line});
+                component.fields.push_back(SceneField{words[i], words[i + 1], quoted[i + 1], line, {}});
             object->components.push_back(std::move(component));
             return true;
         }
@@ -150,14 +150,18 @@ public:
         if (word == "set")
         {
             SceneObject* object = Current(word);
-            if (object == nullptr || !Count(arguments, 2, word))
+            if (object == nullptr)
                 return false;
+            if (arguments < 2)
+                return Fail("\"set\" takes a field name and at least one value");
             if (object->components.empty() || object->components.back().kind != SceneComponentKind::Script)
                 return Fail("\"set\" needs a script before it on the object");
             for (const SceneField& field : object->components.back().fields)
                 if (field.name == words[1])
                     return Fail("field \"" + words[1] + "\" is set twice");
-            object->components.back().fields.push_back(SceneField{words[1], words[2], quoted[2], line});
+            object->components.back().fields.push_back(SceneField{words[1], words[2], quoted[2], line, {}});
+            for (size_t i = 3; i < words.size(); ++i)
+                object->components.back().fields.back().moreValues.push_back(words[i]);
             return true;
         }
         if (word == "material")

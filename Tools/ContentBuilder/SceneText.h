@@ -19,6 +19,7 @@
 //                                       scene or prefab, or a resource path (for a component, the
 //                                       component of a resource prefab's root); a dfAtlas script
 //                                       gets the generated GUI atlas's sprites
+//   set Tutorial1Moves "3 2" "2 4"      an array field: one value after another, each as above
 //   material "Path/Name" Diffuse 1 1 1 1  a resource material: shader name and colour
 //   prefab "Path/Name"                  the objects after it, to the next prefab or material,
 //                                       form a resource prefab (its first object is the root)
@@ -39,6 +40,8 @@ struct SceneField
     std::string value;
     bool quoted = false;
     int32_t line = 0;
+    // The values after the first, for an array field.
+    std::vector<std::string> moreValues;
 };
 
 enum class SceneComponentKind

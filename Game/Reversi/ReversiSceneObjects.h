@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Game/Shell/GameLog.h"
+#include "ScriptingAPI/Core/GameObject.h"
+
+// The Reversi scene's components find each other by the names of their scene objects.
+// The component T of the scene object of that name; null when the object or its component is
+// missing, which is said in the log (with the object's name) only when the class name is given, so that one
+// component reports a missing controller once and the others stay quiet.
+template <class T>
+T* FindSceneComponent(const char* objectName, const char* className = nullptr)
+{
+    const bool report = className != nullptr;
+    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText(objectName));
+    T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
+    if (component == nullptr && report)
+        Game::GameError(std::string("[Reversi] The scene object \"") + objectName + "\" " +
+                        (object == nullptr ? std::string("is missing") : "has no " + std::string(className)));
+    return component;
+}
