@@ -548,6 +548,15 @@ void ReversiGameplay::PlaceTutorialArrow()
         return;
     }
     const KestoEngine::Vector2 move = forced->At(i_tutorialMovesTaken);
+    // A forced square the computer's answer has made unplayable would hold the player for good.
+    if (!IsValidMove(ReversiBoard::Green, static_cast<int32_t>(move.y), static_cast<int32_t>(move.x)))
+    {
+        Game::GameWarning("[ReversiGameplay] The tutorial's forced move (" + std::to_string(static_cast<int32_t>(move.y)) +
+                          ", " + std::to_string(static_cast<int32_t>(move.x)) + ") is not a move now; it is skipped");
+        ++i_tutorialMovesTaken;
+        b_spawnArrow = false;
+        return;
+    }
     if (go_tutorialArrow != nullptr)
         KestoEngine::Object::Instantiate(go_tutorialArrow, KestoEngine::Vector3(move.x, 5.0f, -move.y),
                                          KestoEngine::Quaternion::get_identity());

@@ -59,7 +59,9 @@ void ReversiTile2D::OnMouseDown()
     switch (potion)
     {
         case 0:
-            if (rg_gameplayController->GetLevelProgress() < 1 &&
+            // The tutorials force the square under their arrow; with no arrow up (the forced moves
+            // are done) the player moves freely rather than being held on a square already played.
+            if (rg_gameplayController->GetLevelProgress() < 1 && rg_gameplayController->b_arrowActive &&
                 (row != rg_gameplayController->i_forcedMoveRow || column != rg_gameplayController->i_forcedMoveColumn))
                 break;
             rg_gameplayController->SetLastUsedPotion(0);

@@ -1,0 +1,683 @@
+// The Reversi scene as the content builder writes it, played headless through the shell and the
+// player on a pinned clock: the game state is set as the world map would leave it, the scene is
+// reached through the loading scene, and taps go to the tiles as the camera's ray would send
+// them. Each run is a child process; it prints what it saw and the parent checks the lines. The
+// levels played are small positions written for each behaviour into a copy of the game's sources.
+#include "Classes/KestoAppController.h"
+#include "Classes/KestoEngineInterface.h"
+#include "Classes/KestoShell.h"
+#include "Classes/KestoShellOptions.h"
+#include "Game/Reversi/ReversiGameplay.h"
+#include "Kits/ClassLibrary/System/String.h"
+#include "Game/Reversi/ReversiRandom.h"
+#include "Game/Shell/GameLog.h"
+#include "Game/Shell/GameManager.h"
+#include "Kits/Host/HostApplication.h"
+#include "Kits/Host/HostDevice.h"
+#include "Kits/Host/HostDisplayLink.h"
+#include "Kits/Host/HostNotificationCenter.h"
+#include "Kits/Host/HostRunLoop.h"
+#include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "ScriptingAPI/Application/Application.h"
+#include "ScriptingAPI/Application/Time.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "Tests/Sample/SampleApplicationData.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ReversiSceneRunTests
+{
+namespace
+{
+// A sixteenth of a second: every wait of the turns is a whole number of frames.
+constexpr const char* kFrameTime = "0.0625";
+constexpr double kFrameSeconds = 0.0625;
+constexpr int kSceneChangeFrame = 10;
+// Enough frames for the longest run: start scene, loading scene, a few computer turns.
+constexpr int kFrames = 700;
+
+// Positions written for the runs: objective line, eight rows ('a' green, 'b' grey, 'x' a key
+// square), then the computer player's tuning, always its best move at depth 1.
+constexpr const char* kTuning = "2\n0\n1\n1\n1\n100\n";
+struct FixtureLevel
+{
+    int number;
+    const char* objective;
+    const char* rows;
+};
+const FixtureLevel kLevels[] = {
+    // Mode 2, target 8: (0,4) flips three and reaches 8 green while both sides still move.
+    {901, "2 8", "abbb....\n........\n........\n........\n........\n...ab...\n...ba...\n.......a\n"},
+    // Mode 3, target 2: the flag (0,4) taken by the player, then retaken by the computer's only move.
+    {902, "3 2", ".babx...\n........\n........\n........\n........\n........\n........\n.......x\n"},
+    // Mode 5, target 7: (0,7) flips six along the row and one down the column.
+    {903, "5 7", "abbbbbb.\n.......b\n.......a\n........\n........\n...ab...\n...ba...\n........\n"},
+    // Mode 2: green has no move at the start; grey has (0,2).
+    {904, "2 10", "ba......\n........\n........\n........\n........\n........\n........\n........\n"},
+    // Mode 2, a plain opening for the computer's timed turn.
+    {905, "2 60", "........\n........\n........\n...ab...\n...ba...\n........\n........\n........\n"},
+    // Mode 2, target 60: a splash corner (0,0), a lone grey disc (0,7), a stable square (3,2).
+    {906, "2 60", ".ba....b\n........\n........\n...bab..\n........\n........\n........\n........\n"},
+};
+
+struct Scenario;
+// What a run does each frame once the Reversi scene is loaded (`frame` counts from that frame);
+// false ends the run.
+using FrameStep = std::function<bool(int frame, ReversiGameplay* gameplay)>;
+struct Scenario
+{
+    std::function<void(Game::GameManager* game)> prepare;
+    FrameStep step;
+};
+
+Scenario g_Scenario;
+int g_Frame = 0;
+int g_SceneFrame = -1;
+bool g_Done = false;
+std::string g_LastLevel;
+
+void Print(const std::string& line)
+{
+    ConsolePrintf("run: %s\n", line.c_str());
+}
+
+ReversiGameplay* Gameplay()
+{
+    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText("GameplayController"));
+    return object != nullptr ? object->GetComponent<ReversiGameplay>() : nullptr;
+}
+
+ReversiTile2D* Tile(ReversiGameplay* gameplay, int row, int column)
+{
+    KestoEngine::GameObject* tile = gameplay->GetTileObject(row * 8 + column);
+    return tile != nullptr ? tile->GetComponent<ReversiTile2D>() : nullptr;
+}
+
+void Tap(ReversiGameplay* gameplay, int row, int column)
+{
+    if (ReversiTile2D* tile = Tile(gameplay, row, column))
+        tile->OnMouseDown();
+}
+
+std::string Rows(ReversiGameplay* gameplay)
+{
+    std::string text;
+    for (int row = 0; row < 8; ++row)
+    {
+        for (int column = 0; column < 8; ++column)
+        {
+            const int colour = gameplay->GetTileColour(row, column);
+            text += colour == 1 ? 'a' : colour == -1 ? 'b' : '.';
+        }
+        text += row < 7 ? "/" : "";
+    }
+    return text;
+}
+
+void Observe(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate || g_Done)
+        return;
+    ++g_Frame;
+    const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
+    if (level != g_LastLevel)
+    {
+        Print("scene " + level);
+        g_LastLevel = level;
+    }
+    if (g_Frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
+    {
+        // Every run's computer player draws the same numbers.
+        SetRandomSeedSource([]() -> uint64_t { return 7; });
+        g_Scenario.prepare(Game::GameManager::instance);
+        Game::GameManager::instance->GoToReversiScene();
+    }
+    if (g_SceneFrame < 0 && g_Frame > kSceneChangeFrame && level == "Reversi-NewUI")
+        g_SceneFrame = g_Frame;
+    if (g_SceneFrame >= 0 && !g_Done)
+        g_Done = !g_Scenario.step(g_Frame - g_SceneFrame, Gameplay());
+}
+
+[[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile)
+{
+    const std::vector<std::string> arguments = {"kesto-player", "-app", application, "-headless", "-batchmode",
+                                                "-frames", std::to_string(kFrames), "-frametime", kFrameTime};
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    ConsoleCapture console;
+    SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
+    UpdateKestoOSVersionFlags();
+    if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
+        std::_Exit(2);
+    StartSampleScriptRuntime();
+    KestoShellOptions options = ReadKestoShellOptions();
+    options.windowWidth = HostCurrentDevice().screenWidth;
+    options.windowHeight = HostCurrentDevice().screenHeight;
+    SetHostSurfaceWantsWindow(false);
+    SetHostSurfaceSize(options.windowWidth, options.windowHeight);
+    HostManualClock clock;
+    HostRunLoop loop(clock);
+    HostNotificationCenter center;
+    HostApplication hostApplication(loop, center);
+    hostApplication.SetWindowed(false);
+    KestoAppController controller(options);
+    SetPlayerLoopObserver(&Observe);
+    hostApplication.Run(controller);
+    std::ofstream(consoleFile) << console.Text();
+    std::_Exit(0);
+}
+
+// The game's sources with the fixture levels, built once into a folder the child runs share.
+const std::string& Application()
+{
+    static const char* const kFolderVariable = "KESTO_REVERSI_RUN_FOLDER";
+    static std::unique_ptr<TemporaryDirectory> folder;
+    static std::string application;
+    if (!application.empty())
+        return application;
+    if (const char* parent = std::getenv(kFolderVariable))
+        return application = std::string(parent) + "/Game";
+    folder = std::make_unique<TemporaryDirectory>();
+    const std::string sources = folder->Path() + "/Data";
+    std::filesystem::copy(KESTO_SOURCE_DIR "/Data", sources, std::filesystem::copy_options::recursive);
+    for (const FixtureLevel& level : kLevels)
+        std::ofstream(sources + "/Levels/Levels Linear 1/reversilevel" + std::to_string(level.number) + ".txt")
+            << level.objective << "\n" << level.rows << kTuning;
+    application = folder->Path() + "/Game";
+    const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + sources + "\" \"" +
+                                application + "\" > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        ADD_FAILURE() << command;
+    setenv(kFolderVariable, folder->Path().c_str(), 1);
+    return application;
+}
+
+// The lines the run printed ("run: " dropped) and every line of its log.
+struct RunResult
+{
+    std::vector<std::string> printed;
+    std::vector<std::string> log;
+
+    bool Printed(const std::string& line) const
+    {
+        for (const std::string& text : printed)
+            if (text == line)
+                return true;
+        return false;
+    }
+    bool Logged(const std::string& part) const
+    {
+        for (const std::string& text : log)
+            if (text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    // The value printed after "<key> ", or "" when no such line.
+    std::string Value(const std::string& key) const
+    {
+        for (const std::string& text : printed)
+            if (text.compare(0, key.size() + 1, key + " ") == 0)
+                return text.substr(key.size() + 1);
+        return "";
+    }
+};
+
+RunResult RunScene(const Scenario& scenario)
+{
+    // Runs are counted within a test, as its child processes (which run that test alone) count them.
+    static std::string s_Test;
+    static int s_Runs = 0;
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    s_Runs = test == s_Test ? s_Runs + 1 : 1;
+    s_Test = test;
+    const std::string& application = Application();
+    const std::string consoleFile = application + "/../console-" + test + "-" + std::to_string(s_Runs) + ".txt";
+    g_Scenario = scenario;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame(application, consoleFile), ::testing::ExitedWithCode(0), "");
+    RunResult result;
+    std::ifstream input(consoleFile);
+    for (std::string line; std::getline(input, line);)
+    {
+        result.log.push_back(line);
+        if (line.compare(0, 5, "run: ") == 0)
+            result.printed.push_back(line.substr(5));
+    }
+    if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
+        for (const std::string& line : result.log)
+            std::printf("%s\n", line.c_str());
+    return result;
+}
+
+void SetSpecialPotions(Game::GameManager* game, int splash, int stable, int envelop)
+{
+    const int counts[3] = {splash, stable, envelop};
+    for (int i = 0; i < 3; ++i)
+    {
+        game->potions->At(i + 1) = counts[i] * game->Number_of_Droplets_That_Make_up_a_SpecialPotion;
+        game->reversiSpecialPotions->At(i) = counts[i];
+    }
+}
+
+// A tile of the world being played: [x, y] at `level`, every other tile bare.
+void PlayTile(Game::GameManager* game, int x, int y, int level, int reversiLevel)
+{
+    for (int i = 0; i < game->world->Length(); ++i)
+        game->world->At(i) = 0;
+    Game::GameManager::Cell(game->world, x, y) = level;
+    game->activeTile->At(0) = x;
+    game->activeTile->At(1) = y;
+    game->SetreversiLevelToServe(reversiLevel);
+}
+
+// The name of the material the object's renderer draws with (the engine's, not a script's copy).
+std::string MaterialName(const char* object)
+{
+    KestoEngine::GameObject* found = KestoEngine::GameObject::Find(Game::GameText(object));
+    KestoEngine::Renderer* renderer = found != nullptr ? found->get_renderer() : nullptr;
+    auto* native = renderer != nullptr ? dynamic_cast<Renderer*>(FindObjectByInstanceID(renderer->GetInstanceID())) : nullptr;
+    Material* material = native != nullptr && native->GetMaterialCount() > 0 ? static_cast<Material*>(native->GetMaterial(0)) : nullptr;
+    return material != nullptr ? material->GetName() : "none";
+}
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", value);
+    return text;
+}
+} // namespace
+
+// The resource loader reads the tile, the served level and the potions, dresses the scene for the
+// tile's state and clears the result; the board's 64 tiles stand on their squares. A mode '2'
+// level is won mid-game as soon as green reaches the target, counts the win, and leaving goes to
+// the story scene at a story count and to the world map otherwise.
+TEST(ReversiSceneRun, TheSceneLoadsTheTileAndAModeTwoLevelIsWonMidGame)
+{
+    struct Case
+    {
+        int levelsWonBefore;
+        const char* nextScene;
+    };
+    for (const Case& test : {Case{29, "Intro"}, Case{30, "World"}})
+    {
+        SCOPED_TRACE(test.levelsWonBefore);
+        Scenario scenario;
+        scenario.prepare = [test](Game::GameManager* game) {
+            PlayTile(game, 1, 2, 2, 901);
+            SetSpecialPotions(game, 4, 5, 6);
+            game->potions->At(0) = 9 * game->Number_of_Droplets_That_Make_up_a_SpecialPotion;
+            game->ReversiReturnSuccessfully = 5;
+            game->reversiLevelsWon = test.levelsWonBefore;
+            game->reversiGamesWon->At(1) = 0;
+        };
+        scenario.step = [](int frame, ReversiGameplay* gameplay) {
+            static int wonFrame = -1;
+            Game::GameManager* game = Game::GameManager::instance;
+            if (frame == 1)
+            {
+                ReversiResourceLoader* loader = gameplay->rrl_resourceLoader;
+                Print("loader " + std::to_string(loader->GetWorldTileState()) + " " +
+                      std::to_string(loader->GetLevelProgress()) + " " + std::to_string(loader->GetActivePotionQuantity()));
+                Print("quantities " + std::to_string(gameplay->GetPotionQuantity(1)) + " " +
+                      std::to_string(gameplay->GetPotionQuantity(2)) + " " + std::to_string(gameplay->GetPotionQuantity(3)));
+                Print("planes " + MaterialName("EnvironmentTop") + " " + MaterialName("EnvironmentLeft") + " " +
+                      MaterialName("EnvironmentRight") + " " + MaterialName("EnvironmentBottom"));
+                Print("backgrounds " + MaterialName("SurroundBG") + " " + MaterialName("BoardBG"));
+                Print("return " + std::to_string(game->ReversiReturnSuccessfully));
+                int inPlace = 0;
+                for (int row = 0; row < 8; ++row)
+                    for (int column = 0; column < 8; ++column)
+                    {
+                        KestoEngine::GameObject* tile = gameplay->GetTileObject(row * 8 + column);
+                        const KestoEngine::Vector3 p = tile->get_transform()->get_position();
+                        inPlace += p.x == column && std::fabs(p.y - 0.1f * (row + 1)) < 1e-5f && p.z == -row &&
+                                           Tile(gameplay, row, column)->GetCurrentColour() ==
+                                               gameplay->GetTileColour(row, column)
+                                       ? 1
+                                       : 0;
+                    }
+                Print("tiles in place " + std::to_string(inPlace));
+                Print("state " + std::to_string(gameplay->GetGameState()));
+                Tap(gameplay, 0, 4);
+            }
+            if (wonFrame < 0 && gameplay != nullptr && gameplay->GetGameState() == ReversiGameplay::kStateDecided)
+            {
+                wonFrame = frame;
+                ReversiBoard* board = gameplay->GetGameplayBoard();
+                Print("decided green " + std::to_string(gameplay->GetColourCount(1)) + " both move " +
+                      (board->HasValidMove(1) && board->HasValidMove(-1) ? "yes" : "no") +
+                      " return " + std::to_string(game->ReversiReturnSuccessfully) + " won " +
+                      std::to_string(game->reversiLevelsWon) + " mode wins " + std::to_string(game->reversiGamesWon->At(1)));
+                gameplay->get_gameObject()->GetComponent<FinishReversi>()->GoToStoryScene();
+            }
+            return wonFrame < 0 || frame < wonFrame + 150;
+        };
+        const RunResult run = RunScene(scenario);
+        // Tile state is the tile's level plus 1; the planes take state + 1.
+        EXPECT_TRUE(run.Printed("loader 3 901 8")) << run.Value("loader");
+        EXPECT_TRUE(run.Printed("quantities 5 6 4")) << run.Value("quantities");
+        EXPECT_TRUE(run.Printed("planes t-4 l-4 r-4 b-4")) << run.Value("planes");
+        EXPECT_TRUE(run.Printed("backgrounds surround-3 board-3"))
+            << run.Value("backgrounds");
+        EXPECT_TRUE(run.Printed("return 0"));
+        EXPECT_TRUE(run.Printed("tiles in place 64"));
+        EXPECT_TRUE(run.Printed("state 2"));
+        EXPECT_TRUE(run.Printed("decided green 8 both move yes return 1 won " + std::to_string(test.levelsWonBefore + 1) +
+                                " mode wins 1"))
+            << run.Value("decided");
+        EXPECT_EQ(run.printed.back(), std::string("scene ") + test.nextScene);
+    }
+}
+// A flag the player takes counts at once; the computer's move that retakes it lowers the count
+// with that move; with no moves left and the flags short the level is lost.
+TEST(ReversiSceneRun, AFlagTheComputerRetakesLowersTheCountWithThatMove)
+{
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 902); };
+    scenario.step = [](int frame, ReversiGameplay* gameplay) {
+        static int lastTurn = 1;
+        if (frame == 1)
+            Tap(gameplay, 0, 4);
+        if (frame > 1 && gameplay->i_currentPlayerTurn != lastTurn)
+        {
+            lastTurn = gameplay->i_currentPlayerTurn;
+            Print("turn " + std::to_string(lastTurn) + " flags " + std::to_string(gameplay->i_keyPositionsCaptured) + " " +
+                  Rows(gameplay).substr(0, 8));
+        }
+        if (gameplay->GetGameState() >= ReversiGameplay::kStateDecided)
+        {
+            Print("decided flags " + std::to_string(gameplay->i_keyPositionsCaptured) + " return " +
+                  std::to_string(Game::GameManager::instance->ReversiReturnSuccessfully));
+            return false;
+        }
+        return frame < 200;
+    };
+    const RunResult run = RunScene(scenario);
+    EXPECT_TRUE(run.Printed("turn -1 flags 1 .baaa...")) << run.Value("turn");
+    // The computer's only move retakes the flag; green is left without discs.
+    EXPECT_TRUE(run.Printed("turn 1 flags 0 .bbbbb..")) << run.Value("turn");
+    EXPECT_TRUE(run.Printed("decided flags 0 return 0")) << run.Value("decided");
+}
+
+// In mode '5' a normal move that reverses seven discs raises the most reversed to seven and
+// meets a target of seven; the tenth win of the mode reports its five- and ten-win achievements.
+TEST(ReversiSceneRun, AMoveReversingSevenMeetsAModeFiveTargetOfSeven)
+{
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) {
+        PlayTile(game, 0, 0, 0, 903);
+        game->reversiGamesWon->At(4) = 9;
+    };
+    scenario.step = [](int frame, ReversiGameplay* gameplay) {
+        if (frame == 1)
+            Tap(gameplay, 0, 7);
+        if (gameplay->GetGameState() >= ReversiGameplay::kStateDecided)
+        {
+            Game::GameManager* game = Game::GameManager::instance;
+            Print("decided most " + std::to_string(gameplay->i_mostFlipped) + " return " +
+                  std::to_string(game->ReversiReturnSuccessfully) + " mode wins " + std::to_string(game->reversiGamesWon->At(4)));
+            return false;
+        }
+        return frame < 100;
+    };
+    const RunResult run = RunScene(scenario);
+    EXPECT_TRUE(run.Printed("decided most 7 return 1 mode wins 10")) << run.Value("decided");
+    EXPECT_TRUE(run.Logged("[ReversiAchievements] Combo Beginner"));
+    EXPECT_TRUE(run.Logged("[ReversiAchievements] Combo Specialist"));
+    EXPECT_FALSE(run.Logged("[ReversiAchievements] Combo Master"));
+}
+
+// A player without a move sees "No moves..." for 1.5 s while the turn passes to the computer.
+TEST(ReversiSceneRun, APlayerWithoutAMoveSeesNoMovesAndPasses)
+{
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 904); };
+    scenario.step = [](int frame, ReversiGameplay* gameplay) {
+        static int shown = -1;
+        dfLabel* word = gameplay->dfl_comboWord;
+        const bool visible = word != nullptr && word->get_IsVisible();
+        if (shown < 0 && visible)
+        {
+            shown = frame;
+            Print("word " + Game::GameUtf8(word->get_Text()) + " state " + std::to_string(gameplay->GetGameState()) +
+                  " turn " + std::to_string(gameplay->i_currentPlayerTurn));
+        }
+        static float shownAt = 0.0f;
+        if (shown == frame)
+            shownAt = KestoEngine::Time::get_time();
+        if (shown >= 0 && !visible)
+        {
+            // Game time, read before each frame's update: the frames right after a level load are
+            // shorter than the pinned step.
+            const float seconds = KestoEngine::Time::get_time() - shownAt;
+            Print(std::string("shown for 1.5 s: ") + (seconds >= 1.5f && seconds < 1.5f + kFrameSeconds ? "yes" : Number(seconds)));
+            return false;
+        }
+        return frame < 100;
+    };
+    const RunResult run = RunScene(scenario);
+    EXPECT_TRUE(run.Printed("word No moves... state 3 turn -1")) << run.Value("word");
+    EXPECT_TRUE(run.Printed("shown for 1.5 s: yes")) << run.Value("shown for 1.5 s:");
+}
+
+// The computer's turn waits while the objective popup shows, then 1.5 s, 1 s with its candidates
+// and 1 s with its choice; a time scale of 0 holds every wait.
+TEST(ReversiSceneRun, AComputerTurnWaitsInScaledTime)
+{
+    struct Case
+    {
+        const char* name;
+        bool holdPopup; // the popup shows for the turn's first 2 s
+        bool pause;     // the time scale is 0 from 1 s to 3 s into the turn
+    };
+    for (const Case& test : {Case{"popup", true, false}, Case{"pause", false, true}})
+    {
+        SCOPED_TRACE(test.name);
+        Scenario scenario;
+        scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 905); };
+        scenario.step = [test](int frame, ReversiGameplay* gameplay) {
+            static int started = -1;
+            static int greyAfterTap = -1;
+            ReversiDFGUI* hud = gameplay->rdfgui_GUIController;
+            if (frame == 1)
+            {
+                Tap(gameplay, 2, 4);
+                hud->b_objectivePopupShowing = test.holdPopup;
+                greyAfterTap = gameplay->GetGameplayBoard()->GetColourCount(-1);
+            }
+            if (started < 0 && gameplay->GetAILock())
+                started = frame;
+            if (started < 0)
+                return frame < 100;
+            // The turn started in the frame before the one that saw its lock.
+            const int intoTurn = frame - started + 1;
+            if (test.holdPopup && intoTurn == 32)
+                hud->b_objectivePopupShowing = false;
+            if (test.pause && intoTurn == 16)
+                KestoEngine::Time::set_timeScale(0.0f);
+            if (test.pause && intoTurn == 48)
+                KestoEngine::Time::set_timeScale(1.0f);
+            if (gameplay->GetGameplayBoard()->GetColourCount(-1) != greyAfterTap)
+            {
+                Print("moved after " + Number((frame - started) * kFrameSeconds));
+                return false;
+            }
+            return frame < 400;
+        };
+        const RunResult run = RunScene(scenario);
+        EXPECT_TRUE(run.Printed("moved after 5.5")) << run.Value("moved after");
+    }
+}
+
+// Each potion's move on its square: the stable disc is locked and stays green through the
+// computer's turn, an envelop move on a lone grey disc reverses just it, a splash in a corner
+// colours the three neighbours and leaves the corner empty; each spends one potion of the game
+// state's kind, and the fifth envelop move reports its achievement.
+TEST(ReversiSceneRun, PotionMovesChangeTheirSquaresAndSpendTheirPotion)
+{
+    struct Case
+    {
+        int potion;
+        int row, column;
+        const char* rowsAfter;
+        const char* word;
+        int gameIndex; // in the game state's potion arrays
+        const char* sound;
+    };
+    const Case cases[] = {
+        {1, 3, 2, ".ba....b/......../......../..aaab../......../......../......../........", "Freeze!", 1,
+         "PlayPotUseSound 1"},
+        {2, 0, 7, ".ba....a/......../......../...bab../......../......../......../........", "Reverse!", 2, ""},
+        {3, 0, 0, ".aa....b/aa....../......../...bab../......../......../......../........", "Splash!", 0,
+         "PlayPotUseSound 3"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.potion);
+        Scenario scenario;
+        scenario.prepare = [](Game::GameManager* game) {
+            PlayTile(game, 0, 0, 0, 906);
+            SetSpecialPotions(game, 2, 2, 2);
+            game->reversiSpecialPotsUsed->At(1) = 4;
+        };
+        scenario.step = [test](int frame, ReversiGameplay* gameplay) {
+            Game::GameManager* game = Game::GameManager::instance;
+            if (frame == 1)
+            {
+                gameplay->SetActivePotion(test.potion);
+                Tap(gameplay, test.row, test.column);
+            }
+            if (frame == 3)
+            {
+                std::string sounds;
+                lintra::List<lintra::String*>* played = gameplay->rauc_audioController->sL_playedCalls;
+                for (int i = 0; played != nullptr && i < played->get_Count(); ++i)
+                    if (System::StringMembers::View(played->get_Item(i)).find(u"PlayPotUseSound") == 0)
+                        sounds += Game::GameUtf8(played->get_Item(i));
+                Print("after " + Rows(gameplay));
+                Print("most " + std::to_string(gameplay->i_mostFlipped) + " left " +
+                      std::to_string(gameplay->GetPotionQuantity(test.potion)) + " game " +
+                      std::to_string(game->reversiSpecialPotions->At(test.gameIndex)) + " word " +
+                      Game::GameUtf8(gameplay->dfl_comboWord->get_Text()) + " active " +
+                      std::to_string(gameplay->GetActivePotion()) + " sound " + sounds);
+            }
+            // Through the computer's turn: the stable disc is still green and locked.
+            if (frame > 3 && gameplay->i_currentPlayerTurn == 1 && !gameplay->GetAILock())
+            {
+                Print("then (3,2) " + std::to_string(gameplay->GetTileColour(3, 2)) + " locked " +
+                      (gameplay->GetGameplayBoard()->GetTileLocked(3, 2) ? "yes" : "no") + " tile " +
+                      (Tile(gameplay, 3, 2)->b_lockState ? "locked" : "open"));
+                return false;
+            }
+            return frame < 300;
+        };
+        const RunResult run = RunScene(scenario);
+        EXPECT_TRUE(run.Printed(std::string("after ") + test.rowsAfter)) << run.Value("after");
+        EXPECT_TRUE(run.Printed(std::string("most 1 left 1 game 1 word ") + test.word + " active 0 sound " + test.sound))
+            << run.Value("most");
+        if (test.potion == 1)
+            EXPECT_TRUE(run.Printed("then (3,2) 1 locked yes tile locked")) << run.Value("then");
+        EXPECT_EQ(run.Logged("[ReversiAchievements] Like Magic"), test.potion == 2);
+    }
+}
+
+// The first tutorial level: the arrow stands over the forced square, a normal tap elsewhere does
+// nothing, after the last forced move no arrow comes; leaving moves the progress on and loads the
+// scene again with the next level.
+TEST(ReversiSceneRun, TheFirstTutorialForcesItsMoveAndLeavesIntoTheNext)
+{
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) {
+        PlayTile(game, 0, 0, 0, -1);
+        game->SetreversiLevelProgress(-1);
+    };
+    scenario.step = [](int frame, ReversiGameplay* gameplay) {
+        static int arrowsAfter = 0;
+        static bool left = false;
+        KestoEngine::GameObject* arrow = KestoEngine::GameObject::Find(Game::GameText("TutorialArrow"));
+        if (left)
+        {
+            if (gameplay != nullptr && gameplay->IsLevelReady())
+            {
+                Game::GameManager* game = Game::GameManager::instance;
+                Print("next level " + std::to_string(gameplay->GetLevelProgress()) + " progress " +
+                      std::to_string(game->GetreversiLevelProgress()) + " state " + std::to_string(gameplay->GetGameState()));
+                return false;
+            }
+            return frame < 300;
+        }
+        if (frame == 2)
+        {
+            const KestoEngine::Vector3 p = arrow != nullptr ? arrow->get_transform()->get_position() : KestoEngine::Vector3();
+            Print("arrow " + std::string(arrow != nullptr ? "" : "none ") + Number(p.x) + " " + Number(p.z) + " forced " +
+                  std::to_string(gameplay->i_forcedMoveRow) + " " + std::to_string(gameplay->i_forcedMoveColumn));
+            Tap(gameplay, 3, 5);
+        }
+        if (frame == 4)
+        {
+            Print("elsewhere " + Rows(gameplay).substr(27, 17) + " state " + std::to_string(gameplay->GetGameState()));
+            Tap(gameplay, 2, 4);
+        }
+        if (frame > 6)
+            arrowsAfter += arrow != nullptr ? 1 : 0;
+        // Back to the player after the computer's reply: free to move anywhere valid.
+        if (frame > 6 && gameplay->GetGameState() == ReversiGameplay::kStatePlayerTurn && !gameplay->GetAILock() &&
+            gameplay->i_currentPlayerTurn == 1 && frame > 120)
+        {
+            Print("arrows after the forced move " + std::to_string(arrowsAfter) + " active " +
+                  (gameplay->b_arrowActive ? "yes" : "no"));
+            left = true;
+            gameplay->get_gameObject()->GetComponent<FinishReversi>()->GoToStoryScene();
+        }
+        return frame < 400;
+    };
+    const RunResult run = RunScene(scenario);
+    EXPECT_TRUE(run.Printed("arrow 4 -2 forced 2 4")) << run.Value("arrow");
+    EXPECT_TRUE(run.Printed("elsewhere ...ab.../...ba... state 2")) << run.Value("elsewhere");
+    EXPECT_TRUE(run.Printed("arrows after the forced move 0 active no")) << run.Value("arrows after the forced move");
+    EXPECT_TRUE(run.Printed("next level 0 progress 0 state 2")) << run.Value("next level");
+}
+
+// A level file that does not load leaves for the world map with an error naming the level and
+// nothing recorded.
+TEST(ReversiSceneRun, ALevelThatDoesNotLoadLeavesForTheWorldMap)
+{
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) {
+        PlayTile(game, 0, 0, 0, 999);
+        game->ReversiReturnSuccessfully = 3;
+    };
+    scenario.step = [](int frame, ReversiGameplay*) {
+        if (Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) == "World")
+        {
+            Print("return " + std::to_string(Game::GameManager::instance->ReversiReturnSuccessfully));
+            return false;
+        }
+        return frame < 200;
+    };
+    const RunResult run = RunScene(scenario);
+    EXPECT_TRUE(run.Logged("[ReversiGameplay] Level 999 did not load; back to the world map"));
+    EXPECT_TRUE(run.Printed("scene World"));
+    EXPECT_TRUE(run.Printed("return 0"));
+}
+} // namespace ReversiSceneRunTests
