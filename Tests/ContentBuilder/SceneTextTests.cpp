@@ -17,6 +17,7 @@ TEST(SceneText, ReadsObjectsWithTheirHierarchyTransformAndComponents)
                              "object Loading   # a root\n"
                              "script GlobalLoad\n"
                              "set go_loadingQuad \"Loading/Loading Symbol\"\n"
+                             "set moves \"5 3\" \"3 5\" 7\n"
                              "\n"
                              "object \"Loading/Loading Symbol\"\n"
                              "position 1 -2.5 3\n"
@@ -39,16 +40,20 @@ TEST(SceneText, ReadsObjectsWithTheirHierarchyTransformAndComponents)
     ASSERT_EQ(root.components.size(), 1u);
     EXPECT_EQ(root.components[0].kind, SceneComponentKind::Script);
     EXPECT_EQ(root.components[0].name, "GlobalLoad");
-    ASSERT_EQ(root.components[0].fields.size(), 1u);
+    ASSERT_EQ(root.components[0].fields.size(), 2u);
     EXPECT_EQ(root.components[0].fields[0].value, "Loading/Loading Symbol");
     EXPECT_TRUE(root.components[0].fields[0].quoted);
     EXPECT_EQ(root.components[0].fields[0].line, 4);
+    EXPECT_TRUE(root.components[0].fields[0].moreValues.empty());
+    // An array field's values after the first.
+    EXPECT_EQ(root.components[0].fields[1].value, "5 3");
+    EXPECT_EQ(root.components[0].fields[1].moreValues, (std::vector<std::string>{"3 5", "7"}));
 
     const Content::SceneObject& symbol = scene.objects[1];
     EXPECT_EQ(symbol.path, "Loading/Loading Symbol");
     EXPECT_EQ(symbol.name, "Loading Symbol");
     EXPECT_EQ(symbol.parent, 0);
-    EXPECT_EQ(symbol.line, 6);
+    EXPECT_EQ(symbol.line, 7);
     EXPECT_FLOAT_EQ(symbol.position[1], -2.5f);
     EXPECT_FLOAT_EQ(symbol.rotation[2], 90.0f);
     EXPECT_FLOAT_EQ(symbol.scale[0], 2.0f);
@@ -112,6 +117,7 @@ TEST(SceneText, RefusesEveryBadStatementNamingTheFileAndLine)
         {"object A\nlayer 40\n", "bad.scene:2: layer \"40\" is not a number from 0 to 31"},
         {"object A\nset speed 3\n", "bad.scene:2: \"set\" needs a script before it on the object"},
         {"object A\nscript S\nset f 1\nset f 2\n", "bad.scene:4: field \"f\" is set twice"},
+        {"object A\nscript S\nset f\n", "bad.scene:3: \"set\" takes a field name and at least one value"},
         {"object \"A\n", "bad.scene:1: a quote is not closed"},
         {"object A\nspin 3\n", "bad.scene:2: unknown statement \"spin\""},
         {"object A\ncamera depth\n", "bad.scene:2: \"camera\" takes pairs of a setting and its value"},
