@@ -1,7 +1,7 @@
 #include "Game/Reversi/ReversiAI.h"
 
 #include "Game/Reversi/ReversiBits.h"
-#include "Game/Reversi/ReversiRandom.h"
+#include "Kits/ClassLibrary/System/Random.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -91,11 +91,11 @@ ComputerMove ReversiAI::BestMove(ReversiBoard* liveBoard, int32_t colour)
     cmL_rankedMoves = List<ComputerMove>::New();
     const ComputerMove best = Search(copy, colour, 1, Add(i_maxRank, 64), Sub(-i_maxRank, 64));
 
-    ReversiRandom random;
-    const int32_t r = random.Range(0, 100);
+    System::Random* random = System::Random::New();
+    const int32_t r = random->Next(0, 100);
     if (r >= 100 - i_bestMoveChance)
         return best;
-    const int32_t k = random.Range(0, cmL_rankedMoves->get_Count());
+    const int32_t k = random->Next(0, cmL_rankedMoves->get_Count());
     return cmL_rankedMoves->get_Item(k);
 }
 
@@ -120,8 +120,8 @@ void ReversiAI::ClampDepth()
 
 ComputerMove ReversiAI::RandomMove()
 {
-    ReversiRandom random;
-    const KestoEngine::Vector2 move = NotNull(v_availableMoves)->At(random.Range(0, v_availableMoves->Length()));
+    const KestoEngine::Vector2 move =
+        NotNull(v_availableMoves)->At(System::Random::New()->Next(0, v_availableMoves->Length()));
     return ComputerMove{static_cast<int32_t>(move.x), static_cast<int32_t>(move.y), 0};
 }
 

@@ -1,16 +1,7 @@
 #include "Game/Reversi/ReversiRandom.h"
 
-#include <chrono>
-
 namespace
 {
-uint64_t ClockSeed()
-{
-    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
-RandomSeedSource s_SeedSource = &ClockSeed;
-
 uint64_t SplitMix(uint64_t& state)
 {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -19,13 +10,6 @@ uint64_t SplitMix(uint64_t& state)
     return z ^ (z >> 31);
 }
 } // namespace
-
-void SetRandomSeedSource(RandomSeedSource source)
-{
-    s_SeedSource = source != nullptr ? source : &ClockSeed;
-}
-
-ReversiRandom::ReversiRandom() : m_State(s_SeedSource()) {}
 
 int32_t ReversiRandom::Range(int32_t minimum, int32_t maximum)
 {

@@ -2,17 +2,11 @@
 
 #include <cstdint>
 
-// The clock-seeded pseudo-random generator the computer player makes for every choice. The seed
-// comes through a seam so tests can fix it; by default it is read from the clock.
-using RandomSeedSource = uint64_t (*)();
-// Null puts the clock back.
-void SetRandomSeedSource(RandomSeedSource source);
-
+// A seeded pseudo-random generator for the tools and tests that play random games; the game's
+// own draws (the computer player's) use the class library's clock-seeded System.Random.
 class ReversiRandom
 {
 public:
-    // Seeded from the installed source.
-    ReversiRandom();
     explicit ReversiRandom(uint64_t seed) : m_State(seed) {}
     // Uniform in [minimum, maximum); minimum when the range is empty.
     int32_t Range(int32_t minimum, int32_t maximum);

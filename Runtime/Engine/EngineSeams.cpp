@@ -178,8 +178,6 @@ const EngineSeam kEngineSeams[] = {
     {"SetHostExitFunction", [] { return IsHostExitFunctionInstalled(); }, SeamState::Conditional, "the shell, under -png"},
     {"SetHostSpawnFunction", [] { return IsHostSpawnFunctionInstalled(); }, SeamState::Conditional, "tests; the player uses the built-in default"},
     {"System::SetRandomSeedSource", [] { return System::IsRandomSeedSourceInstalled(); }, SeamState::Conditional, "tests; the player uses the built-in clock seed"},
-    // Reversi's own seed (Game/Reversi/ReversiRandom.h) is the game's: the level tool and tests
-    // set it, the player seeds from the clock; the engine does not see the game to ask.
     {"SetAppShellGLESHooks", [] { return GetAppShellGLESHooks().prepareContext != nullptr; }, SeamState::Installed, nullptr},
     {"SetKestoDisplayFunctions", [] { return GetKestoDisplayFunctions().systemSize != nullptr; }, SeamState::Installed, nullptr},
     {"SetDisplaySurfacesForgetter", [] { return IsDisplaySurfacesForgetterInstalled(); }, SeamState::Installed, nullptr},

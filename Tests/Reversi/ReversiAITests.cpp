@@ -1,5 +1,6 @@
 #include "Game/Reversi/ReversiAI.h"
 #include "Game/Reversi/ReversiRandom.h"
+#include "Kits/ClassLibrary/System/Random.h"
 #include "ReversiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace
 constexpr const char* kOpening[8] = {"........", "........", "........", "...ab...",
                                      "...ba...", "........", "........", "........"};
 
-uint64_t FixedSeed()
+int32_t FixedSeed()
 {
     return 12345;
 }
@@ -217,7 +218,7 @@ TEST(ReversiAI, ABoardWithAnotherColourSearchesSquareBySquareAsPlainMinimax)
 
 TEST(ReversiAI, ChanceZeroPicksAmongRankedMovesAndChooseMoveAnswersTheIndex)
 {
-    SetRandomSeedSource(&FixedSeed);
+    System::SetRandomSeedSource(&FixedSeed);
     ReversiBoard* board = BoardFromRows(kOpening);
     ReversiAI* ai = MakeAI(0, 0, 0, 0, 1, 0);
     std::set<int> seen;
@@ -228,7 +229,7 @@ TEST(ReversiAI, ChanceZeroPicksAmongRankedMovesAndChooseMoveAnswersTheIndex)
         seen.insert(move.row * 8 + move.column);
     }
     EXPECT_EQ(seen.size(), 1u) << "a fixed seed makes the same choice";
-    SetRandomSeedSource(nullptr);
+    System::SetRandomSeedSource(nullptr);
 
     ai->SetAIParameters(0, 0, 0, 0, 2, 100);
     auto* moves = lintra::NewArrayOf<KestoEngine::Vector2>(lintra::ClassOf<KestoEngine::Vector2>(), 4);

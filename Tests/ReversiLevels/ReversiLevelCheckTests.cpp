@@ -2,6 +2,7 @@
 #include "Runtime/Bindings/LoggingBindings.h"
 #include "Game/Reversi/ReversiRandom.h"
 #include "Kits/ClassLibrary/System/Exceptions.h"
+#include "Kits/ClassLibrary/System/Random.h"
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Tools/ReversiLevels/ReversiLevelCheck.h"
 
@@ -18,7 +19,7 @@ public:
         RegisterLoggingBindings();
         System::RegisterClassLibrary();
         lintra::Initialize("Reversi Levels Test Domain");
-        SetRandomSeedSource([]() -> uint64_t { return 7; });
+        System::SetRandomSeedSource([]() -> int32_t { return 7; });
     }
 };
 ::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new ReversiLevelsEnvironment());

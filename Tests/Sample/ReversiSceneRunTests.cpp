@@ -9,12 +9,13 @@
 #include "Classes/KestoShellOptions.h"
 #include "Game/Reversi/ReversiGameplay.h"
 #include "Kits/ClassLibrary/System/String.h"
-#include "Game/Reversi/ReversiRandom.h"
+#include "Kits/ClassLibrary/System/Random.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "Kits/Host/HostApplication.h"
 #include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostDisplayLink.h"
+#include "Kits/Host/HostFolders.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostRunLoop.h"
 #include "Runtime/Foundation/Log/Console.h"
@@ -146,7 +147,7 @@ void Observe(PlayerLoopStep step)
     if (g_Frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
     {
         // Every run's computer player draws the same numbers.
-        SetRandomSeedSource([]() -> uint64_t { return 7; });
+        System::SetRandomSeedSource([]() -> int32_t { return 7; });
         g_Scenario.prepare(Game::GameManager::instance);
         Game::GameManager::instance->GoToReversiScene();
     }
@@ -158,6 +159,11 @@ void Observe(PlayerLoopStep step)
 
 [[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile)
 {
+    // A save file and preferences of the run's own, so that runs neither see nor leave a game state.
+    const std::string userData = consoleFile + ".user";
+    std::filesystem::remove_all(userData);
+    std::filesystem::create_directories(userData);
+    SetHostUserDataFolder(userData);
     const std::vector<std::string> arguments = {"kesto-player", "-app", application, "-headless", "-batchmode",
                                                 "-frames", std::to_string(kFrames), "-frametime", kFrameTime};
     std::vector<const char*> argv;

@@ -9,6 +9,7 @@
 #include "Game/Reversi/ReversiLevelFile.h"
 #include "Game/Reversi/ReversiRandom.h"
 #include "Kits/ClassLibrary/System/Exceptions.h"
+#include "Kits/ClassLibrary/System/Random.h"
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Runtime/Bindings/LoggingBindings.h"
 #include "Tools/ReversiLevels/ReversiLevelCheck.h"
@@ -23,8 +24,8 @@ namespace
 constexpr int32_t kFuzzDeepestLookAhead = 2;
 constexpr int32_t kFuzzMoveCap = 80;
 
-uint64_t g_NextSeed = 0;
-uint64_t SequenceSeed()
+int32_t g_NextSeed = 0;
+int32_t SequenceSeed()
 {
     return ++g_NextSeed;
 }
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterLoggingBindings();
     System::RegisterClassLibrary();
     lintra::Initialize("Reversi Level Fuzzing Domain");
-    SetRandomSeedSource(&SequenceSeed);
+    System::SetRandomSeedSource(&SequenceSeed);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/Bindings/LoggingBindings.h"
 #include "Game/Reversi/ReversiRandom.h"
 #include "Kits/ClassLibrary/System/Exceptions.h"
+#include "Kits/ClassLibrary/System/Random.h"
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Tools/ReversiLevels/ReversiLevelCheck.h"
 
@@ -23,8 +24,8 @@ namespace
 {
 // Every level plays out the same way on every run: the computer player's random draws come
 // from a fixed sequence that restarts for each file.
-uint64_t s_NextSeed = 0;
-uint64_t SequenceSeed()
+int32_t s_NextSeed = 0;
+int32_t SequenceSeed()
 {
     return ++s_NextSeed;
 }
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
     RegisterLoggingBindings();
     System::RegisterClassLibrary();
     lintra::Initialize("Reversi Levels Domain");
-    SetRandomSeedSource(&SequenceSeed);
+    System::SetRandomSeedSource(&SequenceSeed);
 
     if (std::strcmp(argv[1], "generate") == 0)
         return Generate(argc, argv);
