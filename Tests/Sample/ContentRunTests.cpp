@@ -215,9 +215,9 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
                 EXPECT_GT(Find(lines, line), loading) << line;
             }
 
-    // The last frame: the Reversi scene's backgrounds and environment planes under its GUI (the
-    // objective icon and the pause button from the generated atlas, the button's text in the GUI
-    // font).
+    // The last frame: the Reversi scene's backgrounds and environment planes, the 64 tiles of the
+    // first tutorial level with the arrow over its forced square, under its GUI (the objective
+    // icon and the pause button from the generated atlas, the button's text in the GUI font).
     png_image frame{};
     frame.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_file(&frame, frameFile.c_str())) << frameFile;
