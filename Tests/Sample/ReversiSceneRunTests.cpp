@@ -192,28 +192,43 @@ void Observe(PlayerLoopStep step)
     std::_Exit(0);
 }
 
-// The game's sources with the fixture levels, built once into a folder the child runs share.
-const std::string& Application()
+// The game's sources with the fixture levels, built once into a folder the child runs share; in
+// the damaged build the Reversi scene's "PopupController" has no popup manager.
+const std::string& Application(bool damaged = false)
 {
-    static const char* const kFolderVariable = "KESTO_REVERSI_RUN_FOLDER";
-    static std::unique_ptr<TemporaryDirectory> folder;
-    static std::string application;
+    static const char* const kFolderVariables[2] = {"KESTO_REVERSI_RUN_FOLDER", "KESTO_REVERSI_DAMAGED_RUN_FOLDER"};
+    static std::unique_ptr<TemporaryDirectory> folders[2];
+    static std::string applications[2];
+    std::string& application = applications[damaged ? 1 : 0];
     if (!application.empty())
         return application;
-    if (const char* parent = std::getenv(kFolderVariable))
+    if (const char* parent = std::getenv(kFolderVariables[damaged ? 1 : 0]))
         return application = std::string(parent) + "/Game";
+    auto& folder = folders[damaged ? 1 : 0];
     folder = std::make_unique<TemporaryDirectory>();
     const std::string sources = folder->Path() + "/Data";
     std::filesystem::copy(KESTO_SOURCE_DIR "/Data", sources, std::filesystem::copy_options::recursive);
     for (const FixtureLevel& level : kLevels)
         std::ofstream(sources + "/Levels/Levels Linear 1/reversilevel" + std::to_string(level.number) + ".txt")
             << level.objective << "\n" << level.rows << kTuning;
+    if (damaged)
+    {
+        const std::string scene = sources + "/Scenes/Reversi-NewUI.scene";
+        std::ifstream input(scene);
+        std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        const std::string popup = "object PopupController\nscript ReversiPopupManager\n";
+        const size_t at = text.find(popup);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            text.replace(at, popup.size(), "object PopupController\n");
+        std::ofstream(scene) << text;
+    }
     application = folder->Path() + "/Game";
     const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + sources + "\" \"" +
                                 application + "\" > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         ADD_FAILURE() << command;
-    setenv(kFolderVariable, folder->Path().c_str(), 1);
+    setenv(kFolderVariables[damaged ? 1 : 0], folder->Path().c_str(), 1);
     return application;
 }
 
@@ -247,7 +262,7 @@ struct RunResult
     }
 };
 
-RunResult RunScene(const Scenario& scenario)
+RunResult RunScene(const Scenario& scenario, bool damaged = false)
 {
     // Runs are counted within a test, as its child processes (which run that test alone) count them.
     static std::string s_Test;
@@ -255,7 +270,7 @@ RunResult RunScene(const Scenario& scenario)
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     s_Runs = test == s_Test ? s_Runs + 1 : 1;
     s_Test = test;
-    const std::string& application = Application();
+    const std::string& application = Application(damaged);
     const std::string consoleFile = application + "/../console-" + test + "-" + std::to_string(s_Runs) + ".txt";
     g_Scenario = scenario;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -685,5 +700,28 @@ TEST(ReversiSceneRun, ALevelThatDoesNotLoadLeavesForTheWorldMap)
     EXPECT_TRUE(run.Logged("[ReversiGameplay] Level 999 did not load; back to the world map"));
     EXPECT_TRUE(run.Printed("scene World"));
     EXPECT_TRUE(run.Printed("return 0"));
+}
+// A controller without its component is named once in the log and the level does not start: no
+// tiles, no play.
+TEST(ReversiSceneRun, AMissingControllerIsNamedOnceAndTheLevelDoesNotStart)
+{
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 905); };
+    scenario.step = [](int frame, ReversiGameplay* gameplay) {
+        if (frame == 30)
+        {
+            Print("state " + std::to_string(gameplay->GetGameState()) + " ready " +
+                  (gameplay->IsLevelReady() ? "yes" : "no") + " tiles " + (gameplay->GetTileObject(0) != nullptr ? "yes" : "no"));
+            return false;
+        }
+        return true;
+    };
+    const RunResult run = RunScene(scenario, true);
+    int named = 0;
+    for (const std::string& line : run.log)
+        named += line == "[Reversi] The scene object \"PopupController\" has no ReversiPopupManager" ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    EXPECT_TRUE(run.Logged("[ReversiGameplay] The level does not start: a controller of the scene is missing"));
+    EXPECT_TRUE(run.Printed("state 0 ready no tiles no")) << run.Value("state");
 }
 } // namespace ReversiSceneRunTests
