@@ -77,6 +77,12 @@ const FixtureLevel kLevels[] = {
     {905, "2 60", "........\n........\n........\n...ab...\n...ba...\n........\n........\n........\n"},
     // Mode 2, target 60: a splash corner (0,0), a lone grey disc (0,7), a stable square (3,2).
     {906, "2 60", ".ba....b\n........\n........\n...bab..\n........\n........\n........\n........\n"},
+    // Mode 1, targets 3 and 4: (0,2) ends the game with three green.
+    {907, "1 3", "ab......\n........\n........\n........\n........\n........\n........\n........\n"},
+    {908, "1 4", "ab......\n........\n........\n........\n........\n........\n........\n........\n"},
+    // Mode 4, target 3, three gems: after (0,4) the computer's only move takes the gem (0,5);
+    // green still has (7,5).
+    {909, "4 3", ".bab.x..\n........\n........\n...x....\n........\n........\n........\nx.....ba\n"},
 };
 
 struct Scenario;
@@ -701,6 +707,44 @@ TEST(ReversiSceneRun, ALevelThatDoesNotLoadLeavesForTheWorldMap)
     EXPECT_TRUE(run.Printed("scene World"));
     EXPECT_TRUE(run.Printed("return 0"));
 }
+// The end check by mode: mode '1' decides only when neither side can move, won at the target and
+// lost below it; mode '4' is lost as soon as the gems left cannot make the target, moves or not.
+TEST(ReversiSceneRun, LevelsEndAsTheirModesSay)
+{
+    struct Case
+    {
+        int level;
+        int row, column;
+        const char* decided;
+    };
+    const Case cases[] = {
+        {907, 0, 2, "decided score 3 gems left 0 moves no return 1"},
+        {908, 0, 2, "decided score 3 gems left 0 moves no return 0"},
+        {909, 0, 4, "decided score 0 gems left 2 moves yes return 0"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.level);
+        Scenario scenario;
+        scenario.prepare = [test](Game::GameManager* game) { PlayTile(game, 0, 0, 0, test.level); };
+        scenario.step = [test](int frame, ReversiGameplay* gameplay) {
+            if (frame == 1)
+                Tap(gameplay, test.row, test.column);
+            if (gameplay->GetGameState() >= ReversiGameplay::kStateDecided)
+            {
+                Print("decided score " + std::to_string(gameplay->GetObjectiveScore()) + " gems left " +
+                      std::to_string(gameplay->i_keyPositionsRemaining) + " moves " +
+                      (gameplay->GetGameplayBoard()->HasValidMove(1) ? "yes" : "no") + " return " +
+                      std::to_string(Game::GameManager::instance->ReversiReturnSuccessfully));
+                return false;
+            }
+            return frame < 200;
+        };
+        const RunResult run = RunScene(scenario);
+        EXPECT_TRUE(run.Printed(test.decided)) << run.Value("decided");
+    }
+}
+
 // A controller without its component is named once in the log and the level does not start: no
 // tiles, no play.
 TEST(ReversiSceneRun, AMissingControllerIsNamedOnceAndTheLevelDoesNotStart)
