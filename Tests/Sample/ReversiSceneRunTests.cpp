@@ -416,15 +416,24 @@ TEST(ReversiSceneRun, TheSceneLoadsTheTileAndAModeTwoLevelIsWonMidGame)
     }
 }
 // A flag the player takes counts at once; the computer's move that retakes it lowers the count
-// with that move; with no moves left and the flags short the level is lost.
+// with that move; with no moves left and the flags short the level is lost. Taps that are no move
+// of the player's are ignored.
 TEST(ReversiSceneRun, AFlagTheComputerRetakesLowersTheCountWithThatMove)
 {
     Scenario scenario;
     scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 902); };
     scenario.step = [](int frame, ReversiGameplay* gameplay) {
         static int lastTurn = 1;
+        // A square that is no move is refused without a word; so is a tap in the computer's turn
+        // on a square that would be the player's move.
         if (frame == 1)
+        {
+            Tap(gameplay, 7, 0);
+            Print("refused " + Rows(gameplay).substr(0, 8) + " state " + std::to_string(gameplay->GetGameState()));
             Tap(gameplay, 0, 4);
+        }
+        if (gameplay->GetGameState() == ReversiGameplay::kStateComputerTurn)
+            Tap(gameplay, 0, 0);
         if (frame > 1 && gameplay->i_currentPlayerTurn != lastTurn)
         {
             lastTurn = gameplay->i_currentPlayerTurn;
@@ -440,6 +449,7 @@ TEST(ReversiSceneRun, AFlagTheComputerRetakesLowersTheCountWithThatMove)
         return frame < 200;
     };
     const RunResult run = RunScene(scenario);
+    EXPECT_TRUE(run.Printed("refused .bab.... state 2")) << run.Value("refused");
     EXPECT_TRUE(run.Printed("turn -1 flags 1 .baaa...")) << run.Value("turn");
     // The computer's only move retakes the flag; green is left without discs.
     EXPECT_TRUE(run.Printed("turn 1 flags 0 .bbbbb..")) << run.Value("turn");
