@@ -337,20 +337,34 @@ std::string Number(double value)
 // The resource loader reads the tile, the served level and the potions, dresses the scene for the
 // tile's state and clears the result; the board's 64 tiles stand on their squares. A mode '2'
 // level is won mid-game as soon as green reaches the target, counts the win, and leaving goes to
-// the story scene at a story count and to the world map otherwise.
+// the story scene at a story count and to the world map otherwise; with no tile being played the
+// story rule reads the win count alone.
 TEST(ReversiSceneRun, TheSceneLoadsTheTileAndAModeTwoLevelIsWonMidGame)
 {
     struct Case
     {
         int levelsWonBefore;
+        bool activeTile; // false: no tile is being played ({-1, -1})
         const char* nextScene;
+        // Tile state is the tile's level plus 1 (a bare tile's 0 without one); the planes take state + 1.
+        const char* loader;
+        const char* planes;
+        const char* backgrounds;
     };
-    for (const Case& test : {Case{29, "Intro"}, Case{30, "World"}})
+    const Case cases[] = {
+        {29, true, "Intro", "loader 3 901 8", "planes t-4 l-4 r-4 b-4", "backgrounds surround-3 board-3"},
+        {30, true, "World", "loader 3 901 8", "planes t-4 l-4 r-4 b-4", "backgrounds surround-3 board-3"},
+        // Without a tile the story rule counts wins alone.
+        {29, false, "Intro", "loader 0 901 8", "planes t-1 l-1 r-1 b-1", "backgrounds surround board"},
+    };
+    for (const Case& test : cases)
     {
         SCOPED_TRACE(test.levelsWonBefore);
         Scenario scenario;
         scenario.prepare = [test](Game::GameManager* game) {
             PlayTile(game, 1, 2, 2, 901);
+            if (!test.activeTile)
+                game->activeTile->At(0) = game->activeTile->At(1) = -1;
             SetSpecialPotions(game, 4, 5, 6);
             game->potions->At(0) = 9 * game->Number_of_Droplets_That_Make_up_a_SpecialPotion;
             game->ReversiReturnSuccessfully = 5;
@@ -400,12 +414,12 @@ TEST(ReversiSceneRun, TheSceneLoadsTheTileAndAModeTwoLevelIsWonMidGame)
             return wonFrame < 0 || frame < wonFrame + 150;
         };
         const RunResult run = RunScene(scenario);
-        // Tile state is the tile's level plus 1; the planes take state + 1.
-        EXPECT_TRUE(run.Printed("loader 3 901 8")) << run.Value("loader");
+        EXPECT_TRUE(run.Printed(test.loader)) << run.Value("loader");
         EXPECT_TRUE(run.Printed("quantities 5 6 4")) << run.Value("quantities");
-        EXPECT_TRUE(run.Printed("planes t-4 l-4 r-4 b-4")) << run.Value("planes");
-        EXPECT_TRUE(run.Printed("backgrounds surround-3 board-3"))
-            << run.Value("backgrounds");
+        EXPECT_TRUE(run.Printed(test.planes)) << run.Value("planes");
+        EXPECT_TRUE(run.Printed(test.backgrounds)) << run.Value("backgrounds");
+        EXPECT_EQ(run.Logged("[FinishReversi] No active tile (-1, -1); the story is due by the win count alone"),
+                  !test.activeTile);
         EXPECT_TRUE(run.Printed("return 0"));
         EXPECT_TRUE(run.Printed("tiles in place 64"));
         EXPECT_TRUE(run.Printed("state 2"));

@@ -85,7 +85,11 @@ std::vector<std::string> RequiredSprites()
 
 std::vector<std::string> RequiredTokens()
 {
-    // Looked up by the localisation table's start and the inactivity reminder.
-    return {"TOKENthank", "NOTEtwo"};
+    // Looked up by the localisation table's start, the inactivity reminder and the Reversi
+    // gameplay controller's combo words.
+    return {"TOKENthank",         "NOTEtwo",          "REVERSItwentyseven", "REVERSItwentyeight",
+            "REVERSItwentynine",  "REVERSIthirty",    "REVERSIthirtyone",   "REVERSIthirtytwo",
+            "REVERSIthirtythree", "REVERSIthirtyfour", "REVERSIthirtyfive",  "REVERSIthirtysix",
+            "REVERSIthirtyseven"};
 }
 } // namespace Content
