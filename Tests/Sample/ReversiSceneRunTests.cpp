@@ -709,6 +709,51 @@ TEST(ReversiSceneRun, TheFirstTutorialForcesItsMoveAndLeavesIntoTheNext)
     EXPECT_TRUE(run.Printed("next level 0 progress 0 state 2")) << run.Value("next level");
 }
 
+// A tutorial level won records the result for the world map but counts no win.
+TEST(ReversiSceneRun, ATutorialWinCountsNoWin)
+{
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) {
+        PlayTile(game, 0, 0, 0, -1);
+        game->reversiLevelsWon = 5;
+        game->reversiGamesWon->At(1) = 2;
+    };
+    scenario.step = [](int frame, ReversiGameplay* gameplay) {
+        if (gameplay->GetGameState() >= ReversiGameplay::kStateDecided)
+        {
+            Game::GameManager* game = Game::GameManager::instance;
+            Print("decided return " + std::to_string(game->ReversiReturnSuccessfully) + " won " +
+                  std::to_string(game->reversiLevelsWon) + " mode wins " + std::to_string(game->reversiGamesWon->At(1)));
+            return false;
+        }
+        // The forced square while the arrow shows, then the move that turns most discs.
+        if (frame > 1 && gameplay->GetGameState() == ReversiGameplay::kStatePlayerTurn && gameplay->i_currentPlayerTurn == 1 &&
+            !gameplay->ran_animationController->b_moveAnimationInProgress)
+        {
+            if (gameplay->b_arrowActive)
+                Tap(gameplay, gameplay->i_forcedMoveRow, gameplay->i_forcedMoveColumn);
+            else
+            {
+                int best = -1, most = 0;
+                for (int square = 0; square < 64; ++square)
+                {
+                    if (!gameplay->IsValidMove(1, square / 8, square % 8))
+                        continue;
+                    ReversiBoard* copy = ReversiBoard::New(gameplay->GetGameplayBoard());
+                    const int flips = copy->MakeAnimatedMove(1, square / 8, square % 8)->get_Count();
+                    if (flips > most)
+                        best = square, most = flips;
+                }
+                if (best >= 0)
+                    Tap(gameplay, best / 8, best % 8);
+            }
+        }
+        return frame < 600;
+    };
+    const RunResult run = RunScene(scenario);
+    EXPECT_TRUE(run.Printed("decided return 1 won 5 mode wins 2")) << run.Value("decided");
+}
+
 // A level file that does not load leaves for the world map with an error naming the level and
 // nothing recorded.
 TEST(ReversiSceneRun, ALevelThatDoesNotLoadLeavesForTheWorldMap)
