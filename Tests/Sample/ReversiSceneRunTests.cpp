@@ -754,6 +754,41 @@ TEST(ReversiSceneRun, ATutorialWinCountsNoWin)
     EXPECT_TRUE(run.Printed("decided return 1 won 5 mode wins 2")) << run.Value("decided");
 }
 
+// Levels 9, 19 and 29 introduce the splash, stable and envelop potions once, when the game state
+// has them due; the board takes no tap while the introduction shows.
+TEST(ReversiSceneRun, PotionIntroductionsShowOnTheirLevels)
+{
+    struct Case
+    {
+        int level;
+        int element; // of the game state's due introductions
+        int popup;
+    };
+    for (const Case& test : {Case{9, 0, 2}, Case{19, 1, 0}, Case{29, 2, 1}})
+    {
+        SCOPED_TRACE(test.level);
+        Scenario scenario;
+        scenario.prepare = [test](Game::GameManager* game) {
+            PlayTile(game, 0, 0, 0, test.level);
+            game->shouldActivateReversiSpecialPotionsThisTime->At(test.element) = 1;
+        };
+        scenario.step = [test](int frame, ReversiGameplay* gameplay) {
+            if (frame < 2)
+                return true;
+            const std::string before = Rows(gameplay);
+            for (int square = 0; square < 64; ++square)
+                if (gameplay->IsValidMove(1, square / 8, square % 8))
+                    Tap(gameplay, square / 8, square % 8);
+            Print("popup " + std::to_string(gameplay->rpm_popupController->i_specialPotionShown) + " due " +
+                  std::to_string(Game::GameManager::instance->shouldActivateReversiSpecialPotionsThisTime->At(test.element)) +
+                  " board " + (Rows(gameplay) == before ? "unchanged" : "changed"));
+            return false;
+        };
+        const RunResult run = RunScene(scenario);
+        EXPECT_TRUE(run.Printed("popup " + std::to_string(test.popup) + " due -1 board unchanged")) << run.Value("popup");
+    }
+}
+
 // A level file that does not load leaves for the world map with an error naming the level and
 // nothing recorded.
 TEST(ReversiSceneRun, ALevelThatDoesNotLoadLeavesForTheWorldMap)
