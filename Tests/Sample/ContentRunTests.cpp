@@ -14,6 +14,7 @@
 #include "Kits/Host/HostApplication.h"
 #include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostDisplayLink.h"
+#include "Kits/Host/HostFolders.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostRunLoop.h"
@@ -121,6 +122,12 @@ void Observe(PlayerLoopStep step)
 
 [[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile, const std::string& frameFile)
 {
+    // A save file and preferences of the run's own: the golden frame shows the game's first start,
+    // which another run's saved state (a served level, a finished tutorial) would change.
+    const std::string userData = consoleFile + ".user";
+    std::filesystem::remove_all(userData);
+    std::filesystem::create_directories(userData);
+    SetHostUserDataFolder(userData);
     const std::vector<std::string> arguments = {"kesto-player", "-app", application, "-headless", "-frames",
                                                 std::to_string(kFrames), "-png", frameFile};
     std::vector<const char*> argv;
