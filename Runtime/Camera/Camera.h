@@ -19,6 +19,7 @@
 #include <string>
 
 class CameraRenderLoop;
+struct ImageFilter;
 class Material;
 class Shader;
 struct CullResults;
@@ -193,9 +194,15 @@ public:
     bool NeedsIntermediate() const;
     int32_t IntermediateSampleCount() const;
     bool MustGrabBackBuffer(bool needsIntermediate) const;
+    // A script behaviour's "OnRenderImage" filter joins or leaves the camera's chain.
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const ImageFilter& filter);
     bool IsHDRActive() const { return m_HDRActive; }
     // The render texture drawn into now (null for the camera's surfaces); only while rendering.
     Object* GetCurrentTarget() const;
+    void SetCurrentTarget(Object* texture);
+    // The live render texture of m_TargetTexture; null when it has none.
+    Object* GetTargetTextureObject() const;
     Object* GetDepthTexture() const;
     Object* GetDepthNormalsTexture() const;
     CameraRenderLoop& GetRenderLoop();
@@ -435,6 +442,18 @@ struct RenderTextureQueries
     Object* (*acquireShadowMap)(int32_t width, int32_t height, int32_t format, bool cube, bool bilinear) = nullptr;
     // Bytes a render texture of that description with a 16-bit depth buffer takes on the device.
     int32_t (*estimateMemory)(int32_t width, int32_t height, int32_t format, bool cube) = nullptr;
+    // What image filters and blits need. The sign of the vertical texel size: upright, or
+    // stored upside down (a copy of the back buffer).
+    void (*setUpright)(Object& texture, bool upright) = nullptr;
+    bool (*isFlipped)(Object& texture) = nullptr;
+    // The used part of a texture stored padded (image size over stored size); 1 otherwise.
+    void (*getBlitScale)(Object& texture, float& uScale, float& vScale) = nullptr;
+    // Binds colour and depth as the single target (mip 0, no face) with the bind flags and
+    // sets sRGB writing for the texture (null: the back buffer).
+    void (*bindBlitTarget)(Object* texture, RenderSurfaceHandle color, RenderSurfaceHandle depth,
+                           uint32_t flags) = nullptr;
+    // Copies a rectangle of the current target into the texture.
+    void (*grabCurrentTarget)(Object& texture, int32_t x, int32_t y, int32_t width, int32_t height) = nullptr;
 };
 void SetRenderTextureQueries(const RenderTextureQueries& queries);
 const RenderTextureQueries& GetRenderTextureQueries();

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/CameraClasses.h"
 
 #include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/LODGroupRegistry.h"
 #include "Runtime/Camera/LightShaderParameters.h"
 #include "Runtime/Camera/ShadowMaps.h"
@@ -15,6 +16,7 @@ void RegisterCameraClasses()
     InitializeLightShaderParameters();
     InitializeShadowKeywords();
     InstallForwardAndVertexLitLoops();
+    InstallImageFilterSeams();
 
     QualityTargets targets = GetQualityTargets();
     targets.setLODBias = &SetLODBiasOfRegistry;

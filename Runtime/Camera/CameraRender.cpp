@@ -2,6 +2,7 @@
 // built-in values it publishes, its clear and skybox, depth textures and standalone renders.
 #include "Runtime/Camera/Camera.h"
 
+#include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/CameraUtility.h"
@@ -154,6 +155,16 @@ Object* Camera::GetCurrentTarget() const
     return ResolveCameraObject(m_CurrentTarget.GetInstanceID());
 }
 
+void Camera::SetCurrentTarget(Object* texture)
+{
+    m_CurrentTarget = PPtr<Object>(texture != nullptr ? texture->GetInstanceID() : 0);
+}
+
+Object* Camera::GetTargetTextureObject() const
+{
+    return HasTargetTexture() ? ResolveCameraObject(m_TargetTexture.GetInstanceID()) : nullptr;
+}
+
 Object* Camera::GetDepthTexture() const
 {
     return ResolveCameraObject(m_DepthTexture.GetInstanceID());
@@ -212,8 +223,12 @@ void Camera::RenderCulled(CullResults& results, int32_t renderFlags)
     ReplaceFailedShadersWithErrorShader();
 
     const bool forced = (renderFlags & kRenderFlagForced) != 0;
-    if ((forced || GetEnabled()) && results.replacementShader == nullptr)
-        GetCameraRegistry().CallOnRenderObject();
+    if (forced || GetEnabled())
+    {
+        if (results.replacementShader == nullptr)
+            GetCameraRegistry().CallOnRenderObject();
+        GetRenderLoop().RenderImageEffects(GetTargetTextureObject(), false);
+    }
 
     m_CurrentTarget = PPtr<Object>(m_TargetTexture.GetInstanceID());
     m_IsRendering = false;
@@ -316,9 +331,26 @@ void Camera::SetupRender(int32_t setupFlags)
         hdrFormat >= 0 && hdrFormat < GraphicsCaps::kRenderTextureFormatCount && caps.supportsRenderTextureFormat[hdrFormat];
     m_HDRActive = m_HDR && hdrSupported && (antiAliasing == 0 || deferred);
 
-    // The image-filter chain's targets come with the filters; until then the camera draws into
-    // its own target.
-    m_CurrentTarget = PPtr<Object>(HasTargetTexture() ? m_TargetTexture.GetInstanceID() : 0);
+    const bool needsIntermediate = NeedsIntermediate();
+    ImageFilters& filters = GetRenderLoop().GetImageFilters();
+    if ((setupFlags & kSetupImageFilters) != 0)
+        filters.Prepare(needsIntermediate, m_HDRActive, IntermediateSampleCount());
+    Object* targetTexture = GetTargetTextureObject();
+    Object* chainTarget = nullptr;
+    if (!MustGrabBackBuffer(needsIntermediate))
+    {
+        if ((setupFlags & kSetupFinalFilterTarget) != 0)
+            chainTarget = filters.GetFinalTarget();
+        else
+        {
+            chainTarget = filters.GetFirstTarget();
+            // The camera draws over what its texture holds, so the chain starts from that.
+            if (chainTarget != nullptr && targetTexture != nullptr &&
+                (m_ClearFlags == kCameraClearDepthOnly || m_ClearFlags == kCameraClearNothing))
+                BlitCopy(targetTexture, chainTarget);
+        }
+    }
+    SetCurrentTarget(chainTarget != nullptr ? chainTarget : targetTexture);
     CameraRegistry& registry = GetCameraRegistry();
     registry.SetCurrentPixelViewport(RoundRectToPixels(GetPixelRect(false)));
 
@@ -487,8 +519,7 @@ bool Camera::NeedsIntermediate() const
     const QualitySettings* quality = GetQualitySettingsIfExists();
     if (GetGraphicsCaps().hasMultiSampleRT && quality != nullptr && quality->GetCurrent().antiAliasing > 1)
         return false;
-    // True exactly when the camera has image filters, which come with their own library.
-    return false;
+    return m_RenderLoop != nullptr && m_RenderLoop->GetImageFilters().HasFilters();
 }
 
 int32_t Camera::IntermediateSampleCount() const

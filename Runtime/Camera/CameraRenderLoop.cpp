@@ -161,6 +161,7 @@ void CameraRenderLoop::Render(int32_t renderingPath, CullResults& results, bool 
     m_Camera.RenderSkybox();
     if (linear && device != nullptr)
         device->SetSRGBWrite(false);
+    RenderImageEffects(m_Camera.GetTargetTextureObject(), true);
 
     m_QueueFirst = kOpaqueQueueRangeEnd;
     m_QueueEnd = kTransparentQueueRangeEnd;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Rect.h"
 #include "Runtime/Foundation/Math/Vector3.h"
@@ -73,6 +74,12 @@ public:
     void ReleaseTemporaryTextures();
     int32_t GetTemporaryTextureCount() const { return m_TemporaryTextureCount; }
 
+    ImageFilters& GetImageFilters() { return m_ImageFilters; }
+    // The opaque or the end-of-frame filters into target (null: the screen); when the camera
+    // cannot draw into the chain, the back buffer is copied into it first
+    // (Runtime/Camera/CameraImageEffects.cpp).
+    void RenderImageEffects(Object* target, bool opaqueOnly);
+
     Camera& GetCamera() const { return m_Camera; }
     CullResults* GetCullResults() const { return m_CullResults; }
     const Matrix4x4f& GetWorldToCamera() const { return m_WorldToCamera; }
@@ -102,6 +109,7 @@ private:
     int32_t m_QueueEnd = kOpaqueQueueRangeEnd;
     RenderQueue m_OpaqueQueue;
     RenderQueue m_TransparentQueue;
+    ImageFilters m_ImageFilters;
     Object* m_TemporaryTextures[kMaxCameraTemporaryTextures] = {};
     int32_t m_TemporaryTextureCount = 0;
 };

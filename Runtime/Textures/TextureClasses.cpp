@@ -152,6 +152,43 @@ bool IsCubemapRenderTexture(Object& object)
     return texture != nullptr && texture->GetDimension() == TextureDimension::Cube;
 }
 
+void SetRenderTextureUpright(Object& object, bool upright)
+{
+    if (RenderTexture* texture = AsRenderTexture(object))
+        texture->CorrectVerticalTexelSize(upright);
+}
+
+bool IsTextureFlipped(Object& object)
+{
+    return IsDerivedFromChecked(object.GetClassID(), Texture::kClassID) &&
+           static_cast<const Texture&>(object).GetTexelSizeY() < 0.0f;
+}
+
+void GetTextureBlitScale(Object& object, float& uScale, float& vScale)
+{
+    uScale = vScale = 1.0f;
+    if (!IsDerivedFromChecked(object.GetClassID(), Texture::kClassID))
+        return;
+    const Texture& texture = static_cast<const Texture&>(object);
+    if (texture.GetUsageMode() != Texture::kUsageAlwaysPadded || texture.GetGLWidth() <= 0 || texture.GetGLHeight() <= 0)
+        return;
+    uScale = static_cast<float>(texture.GetDataWidth()) / static_cast<float>(texture.GetGLWidth());
+    vScale = static_cast<float>(texture.GetDataHeight()) / static_cast<float>(texture.GetGLHeight());
+}
+
+void BindBlitTarget(Object* texture, RenderSurfaceHandle color, RenderSurfaceHandle depth, uint32_t flags)
+{
+    RenderTexture* renderTexture = AsRenderTextureOrNull(texture);
+    RenderTexture::BindTargets(1, &color, depth, renderTexture, 0, -1, flags);
+    SetSRGBWriteForRenderTarget(renderTexture);
+}
+
+void GrabIntoRenderTexture(Object& object, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (RenderTexture* texture = AsRenderTexture(object))
+        texture->GrabCurrentTarget(x, y, width, height);
+}
+
 Object* AcquireTemporaryRenderTexture(int32_t width, int32_t height, int32_t depth, int32_t format, int32_t readWrite,
                                       int32_t antiAliasing)
 {
@@ -280,6 +317,11 @@ void RegisterTextureClasses()
     queries.setGlobalTexture = &SetGlobalTextureObject;
     queries.acquireShadowMap = &AcquireShadowMapTexture;
     queries.estimateMemory = &EstimateShadowMapMemory;
+    queries.setUpright = &SetRenderTextureUpright;
+    queries.isFlipped = &IsTextureFlipped;
+    queries.getBlitScale = &GetTextureBlitScale;
+    queries.bindBlitTarget = &BindBlitTarget;
+    queries.grabCurrentTarget = &GrabIntoRenderTexture;
     SetRenderTextureQueries(queries);
     RenderSettingsTextures settingsTextures;
     settingsTextures.attenuation = [] { return static_cast<Object*>(GetAttenuationRampTexture()); };
