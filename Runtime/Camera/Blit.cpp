@@ -27,7 +27,8 @@ int32_t MainTexProperty()
 
 Material* GetBlitCopyMaterial()
 {
-    if (Material* material = g_BlitCopyMaterial)
+    // A material whose shader was unloaded is made again from the shader found now.
+    if (Material* material = g_BlitCopyMaterial; material != nullptr && material->GetShader() != nullptr)
         return material;
     Shader* shader = FindShaderByName("Hidden/BlitCopy");
     if (shader == nullptr)
