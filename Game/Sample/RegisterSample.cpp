@@ -4,6 +4,7 @@
 #include "Game/Sample/SampleBundles.h"
 #include "Game/Sample/SampleEffectWatcher.h"
 #include "Game/Sample/SampleGui.h"
+#include "Game/Sample/SampleImageEffect.h"
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleKits.h"
 #include "Game/Sample/SampleMeshMaker.h"
@@ -44,6 +45,7 @@ void RegisterSample()
     Sample::LinkSampleTextMaker();
     Sample::LinkSampleTapTarget();
     Sample::LinkSampleSwatches();
+    Sample::LinkSampleImageEffect();
     // The managed UI the sample's canvas draws through.
     KestoEngine::UI::RegisterUISystem();
     // The game's own classes: its state and save file first.

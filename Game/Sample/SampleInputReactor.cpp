@@ -1,5 +1,6 @@
 #include "Game/Sample/SampleInputReactor.h"
 
+#include "Game/Sample/SampleImageEffect.h"
 #include "Game/Sample/SampleLog.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
@@ -8,6 +9,7 @@
 #include "ScriptingAPI/Application/Input.h"
 #include "ScriptingAPI/Application/PlayerPrefs.h"
 #include "ScriptingAPI/Core/Debug.h"
+#include "ScriptingAPI/Core/GameObject.h"
 
 namespace Sample
 {
@@ -86,6 +88,20 @@ void InputReactor::Update()
                                                                            : "frame {0} keyboard done with \"{1}\""),
                                            frame, keyboard->get_text())));
         keyboard = nullptr;
+    }
+
+    // E switches the camera's image effect.
+    if (Input::GetKeyDown(KeyCode::E))
+    {
+        KestoEngine::GameObject* camera = KestoEngine::GameObject::Find(Text("Main Camera"));
+        ImageEffect* effect = camera != nullptr ? camera->GetComponent<ImageEffect>() : nullptr;
+        if (effect != nullptr)
+        {
+            effect->set_enabled(!effect->get_enabled());
+            Debug::Log(SampleLine(this, Format(Text(effect->get_enabled() ? "frame {0} image effect on"
+                                                                          : "frame {0} image effect off"),
+                                               frame)));
+        }
     }
 
     const int32_t count = Input::get_touchCount();

@@ -8,7 +8,8 @@
 // The sample application's input script: logs, with the number of the frame it sees them in,
 // each watched key that went down and each touch that began or ended, with its position, and
 // counts the keys that went down in the preference "Sample.KeysDown" across runs. K opens the
-// on-screen keyboard empty, L with "start"; the text it ends with is logged.
+// on-screen keyboard empty, L with "start"; the text it ends with is logged. E switches the
+// camera's image effect.
 namespace Sample
 {
 struct InputReactor : KestoEngine::MonoBehaviour

@@ -2,6 +2,7 @@
 
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
+#include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Foundation/Geometry/AABB.h"
 #include "Runtime/Foundation/Geometry/Intersection.h"
@@ -326,6 +327,18 @@ void Graphics_DrawTexture(const DrawTextureArguments* arguments)
                    arguments->color, ScriptingObjectToMaterial(arguments->material));
 }
 
+void Graphics_Blit(ScriptingObject source, ScriptingObject destination)
+{
+    BlitCopy(ScriptingObjectToTexture(source), ScriptingObjectToRenderTexture(destination));
+}
+
+void Graphics_Internal_BlitMaterial(ScriptingObject source, ScriptingObject destination, ScriptingObject material,
+                                    int32_t pass, bool setTarget)
+{
+    Blit(ScriptingObjectToTexture(source), ScriptingObjectToRenderTexture(destination),
+         ScriptingObjectToMaterialOrThrow(material), pass, setTarget);
+}
+
 // The six planes go into the array's first six elements; a shorter array is refused before
 // anything is written.
 void GeometryUtility_INTERNAL_CALL_Internal_ExtractPlanes(ScriptingArray planes, const Matrix4x4f* matrix)
@@ -417,6 +430,8 @@ void RegisterCameraBindings()
     RegisterInternalCall("KestoEngine.Camera::GetAllCameras", &Camera_GetAllCameras);
 
     RegisterInternalCall("KestoEngine.Graphics::DrawTexture", &Graphics_DrawTexture);
+    RegisterInternalCall("KestoEngine.Graphics::Blit", &Graphics_Blit);
+    RegisterInternalCall("KestoEngine.Graphics::Internal_BlitMaterial", &Graphics_Internal_BlitMaterial);
     RegisterInternalCall("KestoEngine.GeometryUtility::INTERNAL_CALL_Internal_ExtractPlanes",
                          &GeometryUtility_INTERNAL_CALL_Internal_ExtractPlanes);
     RegisterInternalCall("KestoEngine.GeometryUtility::INTERNAL_CALL_TestPlanesAABB",

@@ -25,6 +25,10 @@ LINTRA_CLASS(Graphics, "KestoEngine.dll", "KestoEngine", "Graphics", lintra::Obj
     LINTRA_METHOD_OVERLOAD(DrawMeshNow, void (*)(Mesh*, Matrix4x4), lintra::kMethodPublic)
     LINTRA_METHOD_OVERLOAD(DrawMeshNow, void (*)(Mesh*, Matrix4x4, int32_t), lintra::kMethodPublic)
     LINTRA_METHOD(INTERNAL_CALL_DrawMeshNow2, lintra::kMethodPrivate)
+    LINTRA_METHOD_OVERLOAD(Blit, void (*)(Texture*, RenderTexture*), lintra::kMethodPublic)
+    LINTRA_METHOD_OVERLOAD(Blit, void (*)(Texture*, RenderTexture*, Material*), lintra::kMethodPublic)
+    LINTRA_METHOD_OVERLOAD(Blit, void (*)(Texture*, RenderTexture*, Material*, int32_t), lintra::kMethodPublic)
+    LINTRA_METHOD(Internal_BlitMaterial, lintra::kMethodPrivate)
 LINTRA_END()
 // clang-format on
 
@@ -54,5 +58,29 @@ void Graphics::INTERNAL_CALL_DrawMeshNow2(Mesh* mesh, Matrix4x4& matrix, int32_t
     static void (*s_Function)(Mesh*, Matrix4x4*, int32_t) = nullptr;
     BindInternalCall(s_Function, "KestoEngine.Graphics::INTERNAL_CALL_DrawMeshNow2(KestoEngine.Mesh,KestoEngine.Matrix4x4&,System.Int32)")(
         mesh, &matrix, materialIndex);
+}
+
+void Graphics::Blit(Texture* source, RenderTexture* dest)
+{
+    static void (*s_Function)(Texture*, RenderTexture*) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Graphics::Blit(KestoEngine.Texture,KestoEngine.RenderTexture)")(source,
+                                                                                                              dest);
+}
+
+void Graphics::Blit(Texture* source, RenderTexture* dest, Material* mat)
+{
+    Internal_BlitMaterial(source, dest, mat, -1, true);
+}
+
+void Graphics::Blit(Texture* source, RenderTexture* dest, Material* mat, int32_t pass)
+{
+    Internal_BlitMaterial(source, dest, mat, pass, true);
+}
+
+void Graphics::Internal_BlitMaterial(Texture* source, RenderTexture* dest, Material* mat, int32_t pass, bool setRT)
+{
+    static void (*s_Function)(Texture*, RenderTexture*, Material*, int32_t, bool) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.Graphics::Internal_BlitMaterial(KestoEngine.Texture,KestoEngine.RenderTexture,"
+                                 "KestoEngine.Material,System.Int32,System.Boolean)")(source, dest, mat, pass, setRT);
 }
 } // namespace KestoEngine

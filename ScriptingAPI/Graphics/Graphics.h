@@ -12,6 +12,7 @@ namespace KestoEngine
 {
 struct Material;
 struct Mesh;
+struct RenderTexture;
 struct Texture;
 
 // What Graphics.DrawTexture draws: a rectangle of the screen, the texture's source rectangle,
@@ -39,6 +40,12 @@ struct Graphics : lintra::Object
     static void DrawMeshNow(Mesh* mesh, Matrix4x4 matrix);
     static void DrawMeshNow(Mesh* mesh, Matrix4x4 matrix, int32_t materialIndex);
     static void INTERNAL_CALL_DrawMeshNow2(Mesh* mesh, Matrix4x4& matrix, int32_t materialIndex);
+    // Copies source into dest (null: the screen), or draws it through every pass of mat (pass
+    // -1) or one; inside "OnRenderImage" dest is the filter's destination.
+    static void Blit(Texture* source, RenderTexture* dest);
+    static void Blit(Texture* source, RenderTexture* dest, Material* mat);
+    static void Blit(Texture* source, RenderTexture* dest, Material* mat, int32_t pass);
+    static void Internal_BlitMaterial(Texture* source, RenderTexture* dest, Material* mat, int32_t pass, bool setRT);
 };
 
 void LinkGraphicsClasses();

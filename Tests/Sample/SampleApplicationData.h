@@ -25,7 +25,8 @@
 // Sample.MeshMaker script makes two quads with their meshes, materials and a texture in code;
 // "Text Maker", whose Sample.TextMaker script lays a line out into a mesh with the built-in font;
 // "Sprite" (a sprite renderer showing
-// "Sample Sprite", cut from "Sample Ramp"); and "Wind" (a directional wind zone).
+// "Sample Sprite", cut from "Sample Ramp"); "Wind" (a directional wind zone); and on "Main
+// Camera" the Sample.ImageEffect script, disabled until the input script's E key.
 // With the kits, it holds a UI rectangle: "Rect Root" (a rect transform 400 x 300 about its
 // centre) and in it "Rect Panel" (anchored over the middle half of the width and the whole height,
 // 20 narrower, pivot top left), whose Sample.RectReporter script logs its rect when it starts;
@@ -333,8 +334,12 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     // The script that lays a line of text out into a mesh with the built-in font.
     MonoScript textMaker(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(textMaker, -2063, "TextMaker");
+    // The camera's image effect, which the scene keeps disabled until the E key.
+    MonoScript imageEffect(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(imageEffect, -2067, "ImageEffect");
     if (withEffects)
     {
+        scripts.GetScripts().insert(PPtr<MonoScript>(imageEffect.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(effectWatcher.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(boneTurner.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(meshMaker.GetInstanceID()));
@@ -1571,6 +1576,24 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             made.push_back(std::move(box));
             made.push_back(std::move(tileTarget));
         }
+    }
+
+    // With effects, "Main Camera" carries the Sample.ImageEffect script, disabled: the E key
+    // turns its warm tint on. Written last, so the objects above keep their identities.
+    if (withEffects)
+    {
+        auto effect = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference reference(imageEffect.GetInstanceID());
+        PPtrRemapper remapper(kTransferNoFlags, true, reference);
+        effect->VirtualTransferRemap(remapper);
+        effect->SetEnabled(false);
+        mainCameraObject->AddComponentEntry(effect.get());
+        writer.AddObject(pathID++, imageEffect);
+        effect->SetInstanceID(standInID);
+        standInID -= 2;
+        effect->SetPersistent(true);
+        writer.AddObject(pathID++, *effect);
+        made.push_back(std::move(effect));
     }
 
     std::vector<uint8_t> bytes = writer.Write();

@@ -552,6 +552,40 @@ TEST_F(PlayerFrameTest, TheSampleSceneIsDrawnThroughItsCameraOnBothDevices)
     }
 }
 
+// The sample camera's image effect switched on by the E key: the scene is drawn into a pooled
+// target and the script's one filter blits it through a warm tint onto the screen, one draw
+// more than the plain scene; the 3.0 and the 2.0 device draw the same frame.
+TEST_F(PlayerFrameTest, TheSampleSceneThroughItsImageEffectMatchesItsGoldenOnBothDevices)
+{
+    constexpr int kWidth = 320, kHeight = 200;
+    const std::string golden =
+        (std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_scene_image_effect.png").string();
+    m_Folder.WriteFile("effect.txt", "2 key press e\n");
+    for (const char* device : {"3.0", "2.0"})
+    {
+        SCOPED_TRACE(device);
+        const std::string png = m_Folder / "effect.png";
+        std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-framestats", "-screen",
+                                            std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-input",
+                                            m_Folder / "effect.txt", "-png", png};
+        if (std::string(device) == "2.0")
+            options.push_back("-gles2");
+        ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
+        const std::string log = ReadWholeFile(m_Folder / "player.log");
+        EXPECT_NE(log.find("Input: frame 2 image effect on"), std::string::npos) << PlayerLog();
+        int drawCalls = 0, triangles = 0;
+        ASSERT_TRUE(LastFrameStats(log, drawCalls, triangles)) << PlayerLog();
+        EXPECT_EQ(drawCalls, kSampleSceneDrawCalls + 1);
+        EXPECT_EQ(triangles, kSampleSceneTriangles + 2);
+        Image frame;
+        std::string error;
+        ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+        ASSERT_EQ(frame.width, kWidth);
+        ASSERT_EQ(frame.height, kHeight);
+        ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba);
+    }
+}
+
 // The camera switched to the vertex-lit path: the same objects lit by the device's lights
 // through "Diffuse"'s vertex pass.
 TEST_F(PlayerFrameTest, TheSampleSceneOnTheVertexLitPathMatchesItsGolden)
