@@ -17,6 +17,7 @@
 #include "Platform/iOS/PlatformPlayerHooks.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Platform/iOS/ShellInterface.h"
+#include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Textures/Screenshots.h"
 #include "Runtime/Camera/CameraPlayerHooks.h"
@@ -346,7 +347,7 @@ namespace
 {
 // The scaling blit of an offscreen target onto the screen's buffer, with the blit texture
 // already naming the target's texture.
-void BlitToTarget(LowerResBlitTexture& blit, int targetWidth, int targetHeight)
+void BlitToTarget(LowerResBlitTexture& blit, int targetWidth, int targetHeight, bool withBlitCopy)
 {
     GfxDevice* device = GetCurrentGfxDevice();
     CameraRegistry& cameras = GetCameraRegistry();
@@ -356,7 +357,7 @@ void BlitToTarget(LowerResBlitTexture& blit, int targetWidth, int targetHeight)
     device->DisableScissor();
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     device->Clear(kGfxClearAll, black, 1.0f, 0);
-    Material* material = BlitMaterial();
+    Material* material = withBlitCopy && BlitTextureToScreen(&blit) ? nullptr : BlitMaterial();
     if (material != nullptr)
     {
         material->SetTexture(FastPropertyName::FromString("_MainTex"), &blit);
@@ -388,7 +389,7 @@ void KestoBlitToTargetGLES(uint32_t texture, int textureWidth, int textureHeight
     blit->SetSize(textureWidth, textureHeight);
     blit->SetTexelSize(1.0f / static_cast<float>(textureWidth), 1.0f / static_cast<float>(textureHeight));
     device->RegisterNativeTexture(blit->GetTextureID(), texture);
-    BlitToTarget(*blit, targetWidth, targetHeight);
+    BlitToTarget(*blit, targetWidth, targetHeight, true);
 }
 
 void KestoBlitToTargetMTL(MTLTexture* texture, int textureWidth, int textureHeight, int targetWidth, int targetHeight)
@@ -401,7 +402,7 @@ void KestoBlitToTargetMTL(MTLTexture* texture, int textureWidth, int textureHeig
     // Metal's textures start at the top row.
     blit->SetTexelSize(1.0f / static_cast<float>(textureWidth), -1.0f / static_cast<float>(textureHeight));
     device->RegisterNativeTexture(blit->GetTextureID(), reinterpret_cast<uint64_t>(texture));
-    BlitToTarget(*blit, targetWidth, targetHeight);
+    BlitToTarget(*blit, targetWidth, targetHeight, false);
 }
 
 void KestoDrawNativeTextureQuad(uintptr_t texture, int width, int height, const float corners[4], bool flipped)

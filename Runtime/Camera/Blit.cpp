@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -30,7 +31,11 @@ Material* GetBlitCopyMaterial()
     // A material whose shader was unloaded is made again from the shader found now.
     if (Material* material = g_BlitCopyMaterial; material != nullptr && material->GetShader() != nullptr)
         return material;
+    // The name map knows the shader once something loaded it; until then the built-in
+    // resources hold it under its file name.
     Shader* shader = FindShaderByName("Hidden/BlitCopy");
+    if (shader == nullptr)
+        shader = FindBuiltinShader("Internal-BlitCopy.shader");
     if (shader == nullptr)
         return nullptr;
     Material* material = Material::CreateWithShader(shader, kHiddenMaterialFlags);
@@ -185,4 +190,13 @@ void BlitCopy(Object* source, Object* destination)
 {
     if (Material* material = GetBlitCopyMaterial())
         Blit(source, destination, material, -1, true);
+}
+
+bool BlitTextureToScreen(Object* texture)
+{
+    Material* material = GetBlitCopyMaterial();
+    if (material == nullptr)
+        return false;
+    Blit(texture, nullptr, material, -1, false);
+    return true;
 }

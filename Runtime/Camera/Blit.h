@@ -28,5 +28,8 @@ void Blit(Object* source, Object* destination, Material* material, int32_t pass,
 // A blit with the built-in "Hidden/BlitCopy"; nothing (and looked up again next time) when
 // that shader is missing.
 void BlitCopy(Object* source, Object* destination);
+// Draws a texture over the current target with the blit-copy material; false (nothing drawn)
+// without that material.
+bool BlitTextureToScreen(Object* texture);
 // The quad over [0, 1] at depth 0.1 in immediate mode; flipped reverses v.
 void DrawBlitQuad(GfxDevice& device, bool flipped, float uScale, float vScale);
