@@ -58,6 +58,8 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Textures/TempBufferPool.h"
 #include "Kits/Occlusion/OcclusionData.h"
 #include "Runtime/Camera/SceneRendererRegistry.h"
 #include "Runtime/Renderers/MeshIntermediateRenderer.h"
@@ -458,6 +460,46 @@ void ProbeCameraWalk(PlayerLoopStep step)
                   main != nullptr ? main->GetDepth() : 0.0);
 }
 } // namespace
+
+namespace
+{
+// After each frame's render: the main camera's end-of-frame filters, what its chain still
+// holds, and the pool's textures out.
+void ProbeImageFilters(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::CoroutinesEndOfFrame)
+        return;
+    Camera* main = FindMainCamera();
+    if (main == nullptr)
+        return;
+    const ImageFilters& filters = main->GetRenderLoop().GetImageFilters();
+    const TempBufferPool* pool = GetTempBufferPoolIfExists();
+    ConsolePrintf("Image filters %zu, scene target %s, pool textures out %zu\n", filters.GetFilters().size(),
+                  filters.GetFirstTarget() != nullptr ? "held" : "none", pool != nullptr ? pool->GetTakenCount() : 0);
+}
+} // namespace
+
+// The E key enables the camera's image-effect script, whose filter joins the camera's chain;
+// the chain runs every frame and gives its textures back to the pool; a second E takes the
+// filter out again.
+TEST_F(SampleRun, TheEKeyJoinsTheCamerasImageEffectWhoseChainGivesItsTexturesBack)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(6, "2 key press e\n4 key press e\n", &ProbeImageFilters);
+    EXPECT_EQ(Count(lines, "Input: frame 2 image effect on"), 1);
+    EXPECT_EQ(Count(lines, "Input: frame 4 image effect off"), 1);
+    std::vector<std::string> probes;
+    for (const std::string& line : lines)
+        if (line.rfind("Image filters ", 0) == 0)
+            probes.push_back(line.substr(0, 15));
+    // Frames 2 and 3 of the scripts, whichever frames the player's start added before them.
+    ASSERT_GE(probes.size(), 4u);
+    EXPECT_EQ(probes.front(), "Image filters 0");
+    EXPECT_EQ(probes.back(), "Image filters 0");
+    EXPECT_EQ(Count(probes, "Image filters 1"), 2);
+    EXPECT_EQ(Count(lines, "Image filters 1, scene target none, pool textures out 0"), 2);
+}
 
 TEST_F(SampleRun, TheScenesCameraJoinsTheRegistryAndIsVisitedEveryFrame)
 {
