@@ -284,6 +284,45 @@ TEST_F(ImageFiltersTest, AnIntermediateWithoutFiltersIsCopiedToTheTargetWithTheB
     EXPECT_TRUE(m_Device.HasCall("ImmediateEnd"));
 }
 
+// Inside a chain a destination of the source's size draws against the source's depth surface;
+// outside one, and for a destination of another size, a texture binds its own.
+TEST_F(ImageFiltersTest, AChainsDestinationBorrowsTheSourcesDepthWhileTheSizesMatch)
+{
+    static std::map<Object*, RenderSurfaceBase> s_Depths;
+    static std::map<Object*, int32_t> s_Widths;
+    s_Depths.clear();
+    s_Widths.clear();
+    RenderTextureQueries textures = GetRenderTextureQueries();
+    textures.getSurfaces = [](Object& texture, RenderSurfaceHandle& color, RenderSurfaceHandle& depth) {
+        color = nullptr;
+        depth = &s_Depths[&texture];
+    };
+    textures.getSize = [](Object& texture, int32_t& width, int32_t& height) {
+        width = s_Widths.count(&texture) != 0 ? s_Widths[&texture] : 64;
+        height = 32;
+        return true;
+    };
+    SetRenderTextureQueries(textures);
+    Object* source = MakeRenderTexture();
+    Object* same = MakeRenderTexture();
+    Object* wider = MakeRenderTexture();
+    s_Widths[wider] = 128;
+    auto depthOf = [](Object* texture) {
+        RenderSurfaceHandle color = nullptr, depth = nullptr;
+        GetFilterTargetSurfaces(texture, color, depth);
+        return depth;
+    };
+    EXPECT_EQ(depthOf(same), &s_Depths[same]);
+    ImageFilterState& state = GetImageFilterState();
+    const ImageFilterState saved = state;
+    for (Object* destination : {same, wider})
+    {
+        state = ImageFilterState{true, source, destination};
+        EXPECT_EQ(depthOf(destination), destination == same ? &s_Depths[source] : &s_Depths[destination]);
+    }
+    state = saved;
+}
+
 TEST_F(ImageFiltersTest, UnusableRenderTexturesAreReportedOnceAndLeaveTheImageWhereTheCameraDrewIt)
 {
     m_Pool.usable = false;
