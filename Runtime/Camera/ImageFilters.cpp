@@ -205,8 +205,11 @@ void ImageFilters::RunFilters(Object* target, bool needsIntermediate, bool opaqu
     const ImageFilterState saved = state;
     state = ImageFilterState{false, source, destination};
 
-    // The list may change under a callback (a filter that disables itself): run over a copy.
-    const std::vector<ImageFilter> list = opaqueStage ? m_OpaqueFilters : m_Filters;
+    // The list may change under a callback (a filter that disables itself): run over a copy,
+    // kept between frames so that a steady chain allocates nothing.
+    const std::vector<ImageFilter>& stageList = opaqueStage ? m_OpaqueFilters : m_Filters;
+    m_Running.assign(stageList.begin(), stageList.end());
+    const std::vector<ImageFilter>& list = m_Running;
     const size_t count = list.size();
     bool chainHdr = hdr;
     Object* spare = nullptr;

@@ -53,6 +53,8 @@ private:
 
     std::vector<ImageFilter> m_OpaqueFilters;
     std::vector<ImageFilter> m_Filters;
+    // The list a chain runs over.
+    std::vector<ImageFilter> m_Running;
     Object* m_FirstTarget = nullptr;
     Object* m_SecondTarget = nullptr;
     Object* m_FinalTarget = nullptr;
