@@ -58,9 +58,11 @@ void CameraRenderLoop::RenderImageEffects(Object* target, bool opaqueOnly)
                 rect.height = std::min(rect.height, height);
             }
             textures.grabCurrentTarget(*grab, rect.x, rect.y, rect.width, rect.height);
-            // A copy of the back buffer lies upside down; the blit reads it reversed.
+            // Our devices copy the back buffer in the orientation they draw into textures, so
+            // the copy is as upright as a drawn scene target; marked flipped, every filter
+            // would read the scene upside down.
             if (textures.setUpright != nullptr)
-                textures.setUpright(*grab, false);
+                textures.setUpright(*grab, true);
             grabbed = true;
         }
     }

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/LoadAwakeQueue.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Tests/Camera/ObjectBytes.h"
 #include "Tests/Camera/TestRenderer.h"
 #include "Tests/Support/ConsoleCapture.h"
