@@ -43,6 +43,11 @@ void Camera::RemoveImageFilter(const ImageFilter& filter)
 void CameraRenderLoop::RenderImageEffects(Object* target, bool opaqueOnly)
 {
     const bool needsIntermediate = m_Camera.NeedsIntermediate();
+    // A camera without filters and without a chain target has nothing to run (most cameras,
+    // every frame).
+    if (!needsIntermediate && !m_ImageFilters.HasFilters() && m_ImageFilters.GetFirstTarget() == nullptr &&
+        m_ImageFilters.GetSecondTarget() == nullptr)
+        return;
     bool grabbed = false;
     if (m_ImageFilters.HasFilters() && m_Camera.MustGrabBackBuffer(needsIntermediate))
     {
