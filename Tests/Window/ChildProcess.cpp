@@ -160,6 +160,15 @@ int RunProgram(const std::vector<std::string>& arguments, const std::vector<std:
     return status;
 }
 
+std::vector<std::string> WithPlayerSanitizerOptions(std::vector<std::string> environment)
+{
+#if defined(KESTO_SANITIZE)
+    const char* options = std::getenv("ASAN_OPTIONS");
+    environment.push_back(std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") + ":detect_leaks=0");
+#endif
+    return environment;
+}
+
 std::string FindProgram(const std::string& name)
 {
     if (name.find('/') != std::string::npos)

@@ -36,6 +36,13 @@ private:
 int RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                const std::string& logPath, int timeoutMilliseconds, std::string& error);
 
+// A player's environment under the sanitizers: its exit skips the leak scan. The player's main
+// thread reaches a loaded library's thread-local block that the allocator may place 16 bytes into
+// a page, which the leak checker's runtime takes for the C library's own block header and reads as
+// a range from a small address, faulting its tracer; which runs meet that depends on the heap's
+// layout. The address and undefined-behaviour checks still run. Other builds: unchanged.
+std::vector<std::string> WithPlayerSanitizerOptions(std::vector<std::string> environment);
+
 // A program's path found on PATH (or the given path when it has a slash); empty when missing.
 std::string FindProgram(const std::string& name);
 

@@ -62,7 +62,7 @@ protected:
     {
         const std::string log = m_Folder / ("run" + std::to_string(m_Runs++) + ".log");
         std::string error;
-        const int status = RunProgram(arguments, {}, log, kRunTimeoutMilliseconds, error);
+        const int status = RunProgram(arguments, WithPlayerSanitizerOptions({}), log, kRunTimeoutMilliseconds, error);
         EXPECT_TRUE(error.empty()) << error;
         output = ReadText(log);
         return status;
@@ -151,18 +151,10 @@ TEST_F(PlayerCommandLine, SampleApplicationStartsWithoutWarnings)
     EXPECT_NE(output.find("Mover 0: Start"), std::string::npos) << output;
 }
 
-// The signal-ended player's environment. Under the sanitizers its exit skips the leak scan: this
-// player's main thread reaches a loaded library's thread-local block that the allocator places 16
-// bytes into a page, which the leak checker's runtime takes for the C library's own block header
-// and reads as a range from 0x4333, faulting its tracer. The address checks still run.
+// The signal-ended player's environment.
 std::vector<std::string> PlayerEnvironment(const std::string& home)
 {
-    std::vector<std::string> environment = {"KESTO_DATA_HOME=" + home};
-#if defined(KESTO_SANITIZE)
-    const char* options = std::getenv("ASAN_OPTIONS");
-    environment.push_back(std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") + ":detect_leaks=0");
-#endif
-    return environment;
+    return WithPlayerSanitizerOptions({"KESTO_DATA_HOME=" + home});
 }
 
 // The player runs with no frame limit until the signal; the run loop takes the request and the

@@ -149,8 +149,8 @@ protected:
             arguments.push_back("-testcard");
         arguments.insert(arguments.end(), options.begin(), options.end());
         std::string error;
-        const int status =
-            RunProgram(arguments, environment, m_Folder / "player.log", kProgramTimeoutMilliseconds, error);
+        const int status = RunProgram(arguments, WithPlayerSanitizerOptions(environment), m_Folder / "player.log",
+                                      kProgramTimeoutMilliseconds, error);
         EXPECT_TRUE(error.empty()) << error;
         return status;
     }
