@@ -35,9 +35,36 @@ void ApplyToFixture(b2Fixture& fixture, const SolverTunables2D& tunables)
 {
     fixture.SetRestitutionThreshold(tunables.velocityThreshold);
     b2Shape* shape = fixture.GetShape();
-    if (shape->GetType() == b2Shape::e_polygon || shape->GetType() == b2Shape::e_chain)
+    if (shape->GetType() == b2Shape::e_polygon || shape->GetType() == b2Shape::e_chain ||
+        shape->GetType() == b2Shape::e_edge)
         shape->m_radius = tunables.polygonRadius;
 }
+
+// The library's callbacks, forwarding to the engine's plain functions.
+class RayCastForwarder final : public b2RayCastCallback
+{
+public:
+    RayCastForwarder(RayCastReport2D report, void* user) : m_Report(report), m_User(user) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override
+    {
+        return m_Report(m_User, *fixture, FromBox2D(point), FromBox2D(normal), fraction);
+    }
+
+private:
+    RayCastReport2D m_Report;
+    void* m_User;
+};
+
+class QueryForwarder final : public b2QueryCallback
+{
+public:
+    QueryForwarder(QueryReport2D report, void* user) : m_Report(report), m_User(user) {}
+    bool ReportFixture(b2Fixture* fixture) override { return m_Report(m_User, *fixture); }
+
+private:
+    QueryReport2D m_Report;
+    void* m_User;
+};
 
 b2Fixture* CreateFixture(b2Body& body, const b2Shape& shape, bool sensor, void* userData)
 {
@@ -357,4 +384,145 @@ float GetFixtureRestitutionThreshold2D(const b2Fixture& fixture)
 float GetFixtureShapeRadius2D(const b2Fixture& fixture)
 {
     return fixture.GetShape()->m_radius;
+}
+
+b2Fixture* CreateShapeFixture2D(b2Body& body, const Shape2D& shape, const Fixture2DDefinition& definition)
+{
+    b2FixtureDef def;
+    def.density = 1.0f;
+    def.friction = definition.friction;
+    def.restitution = definition.restitution;
+    def.isSensor = definition.sensor;
+    def.restitutionThreshold = g_AppliedTunables.velocityThreshold;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(definition.userData);
+    switch (shape.kind)
+    {
+    case Shape2DKind::Circle:
+    {
+        b2CircleShape circle;
+        circle.m_p = ToBox2D(shape.vertices[0]);
+        circle.m_radius = shape.radius;
+        def.shape = &circle;
+        return body.CreateFixture(&def);
+    }
+    case Shape2DKind::Edge:
+    {
+        b2EdgeShape edge;
+        edge.SetTwoSided(ToBox2D(shape.vertices[0]), ToBox2D(shape.vertices[1]));
+        edge.m_radius = g_AppliedTunables.polygonRadius;
+        def.shape = &edge;
+        return body.CreateFixture(&def);
+    }
+    case Shape2DKind::Polygon:
+        break;
+    }
+    if (shape.vertexCount < 3 || shape.vertexCount > Shape2D::kMaxVertices)
+        return nullptr;
+    b2Vec2 points[Shape2D::kMaxVertices];
+    for (int32_t i = 0; i < shape.vertexCount; ++i)
+        points[i] = ToBox2D(shape.vertices[i]);
+    b2PolygonShape polygon;
+    polygon.Set(points, shape.vertexCount);
+    polygon.m_radius = g_AppliedTunables.polygonRadius;
+    def.shape = &polygon;
+    return body.CreateFixture(&def);
+}
+
+void* GetFixtureUserData2D(const b2Fixture& fixture)
+{
+    return reinterpret_cast<void*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+}
+
+b2Body* GetFixtureBody2D(b2Fixture& fixture)
+{
+    return fixture.GetBody();
+}
+
+bool IsFixtureSensor2D(const b2Fixture& fixture)
+{
+    return fixture.IsSensor();
+}
+
+float GetFixtureFriction2D(const b2Fixture& fixture)
+{
+    return fixture.GetFriction();
+}
+
+float GetFixtureRestitution2D(const b2Fixture& fixture)
+{
+    return fixture.GetRestitution();
+}
+
+Shape2D GetFixtureShape2D(const b2Fixture& fixture)
+{
+    Shape2D result;
+    const b2Shape* shape = fixture.GetShape();
+    result.radius = shape->m_radius;
+    switch (shape->GetType())
+    {
+    case b2Shape::e_circle:
+        result.kind = Shape2DKind::Circle;
+        result.vertexCount = 1;
+        result.vertices[0] = FromBox2D(static_cast<const b2CircleShape*>(shape)->m_p);
+        break;
+    case b2Shape::e_edge:
+    {
+        const auto* edge = static_cast<const b2EdgeShape*>(shape);
+        result.kind = Shape2DKind::Edge;
+        result.vertexCount = 2;
+        result.vertices[0] = FromBox2D(edge->m_vertex1);
+        result.vertices[1] = FromBox2D(edge->m_vertex2);
+        break;
+    }
+    case b2Shape::e_polygon:
+    {
+        const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+        result.kind = Shape2DKind::Polygon;
+        result.vertexCount = polygon->m_count;
+        for (int32_t i = 0; i < polygon->m_count && i < Shape2D::kMaxVertices; ++i)
+            result.vertices[i] = FromBox2D(polygon->m_vertices[i]);
+        break;
+    }
+    default:
+        break;
+    }
+    return result;
+}
+
+bool FixtureTestPoint2D(const b2Fixture& fixture, const Vector2f& point)
+{
+    return fixture.TestPoint(ToBox2D(point));
+}
+
+void RefilterFixture2D(b2Fixture& fixture)
+{
+    fixture.Refilter();
+}
+
+void GetBodyFixtures2D(b2Body& body, std::vector<b2Fixture*>& fixtures)
+{
+    fixtures.clear();
+    for (b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        fixtures.push_back(fixture);
+}
+
+Vector2f GetBodyWorldPoint2D(const b2Body& body, const Vector2f& localPoint)
+{
+    return FromBox2D(body.GetWorldPoint(ToBox2D(localPoint)));
+}
+
+void RayCastWorld2D(const b2World& world, const Vector2f& start, const Vector2f& end, RayCastReport2D report,
+                    void* user)
+{
+    RayCastForwarder forwarder(report, user);
+    world.RayCast(&forwarder, ToBox2D(start), ToBox2D(end));
+}
+
+void QueryWorldBox2D(const b2World& world, const Vector2f& min, const Vector2f& max, QueryReport2D report, void* user)
+{
+    QueryForwarder forwarder(report, user);
+    b2AABB box;
+    box.lowerBound = ToBox2D(min);
+    box.upperBound = ToBox2D(max);
+    world.QueryAABB(&forwarder, box);
 }

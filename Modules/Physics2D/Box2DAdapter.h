@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Math/Vector2.h"
 
 #include <cstdint>
+#include <vector>
 
 // The one door to Box2D 2.4.1: every call the 2D module makes into the library goes through
 // these functions, so no other file of the engine includes its headers. The library's types
@@ -127,3 +128,62 @@ void DestroyFixture2D(b2Body& body, b2Fixture* fixture);
 int32_t GetFixtureCount2D(const b2Body& body);
 float GetFixtureRestitutionThreshold2D(const b2Fixture& fixture);
 float GetFixtureShapeRadius2D(const b2Fixture& fixture);
+
+// One shape of a collider, already in body space. Polygons hold 3 to 8 vertices that pass
+// IsValidPolygonShape; a circle keeps its centre in vertices[0]; an edge is the two-sided
+// segment vertices[0] to vertices[1].
+enum class Shape2DKind : int32_t
+{
+    Polygon = 0,
+    Circle = 1,
+    Edge = 2,
+};
+
+struct Shape2D
+{
+    static constexpr int32_t kMaxVertices = 8;
+    Shape2DKind kind = Shape2DKind::Polygon;
+    int32_t vertexCount = 0;
+    Vector2f vertices[kMaxVertices];
+    float radius = 0.0f;
+};
+
+// What a collider gives each of its fixtures besides the shape. Density is always 1: the rigid
+// body's mass rule only needs the shapes' proportions.
+struct Fixture2DDefinition
+{
+    float friction = 0.2f;
+    float restitution = 0.0f;
+    bool sensor = false;
+    void* userData = nullptr;
+};
+
+// Polygon shapes get the polygon skin radius last applied; edges too, as the library gives them.
+b2Fixture* CreateShapeFixture2D(b2Body& body, const Shape2D& shape, const Fixture2DDefinition& definition);
+void* GetFixtureUserData2D(const b2Fixture& fixture);
+b2Body* GetFixtureBody2D(b2Fixture& fixture);
+bool IsFixtureSensor2D(const b2Fixture& fixture);
+float GetFixtureFriction2D(const b2Fixture& fixture);
+float GetFixtureRestitution2D(const b2Fixture& fixture);
+// The fixture's shape in body space; an edge or circle as Shape2D says.
+Shape2D GetFixtureShape2D(const b2Fixture& fixture);
+// Whether the world point lies inside the fixture's shape at its body's pose (never for edges).
+bool FixtureTestPoint2D(const b2Fixture& fixture, const Vector2f& point);
+// Makes the contact filter look at the fixture's pairs again.
+void RefilterFixture2D(b2Fixture& fixture);
+// The body's fixtures, newest first as the library keeps them.
+void GetBodyFixtures2D(b2Body& body, std::vector<b2Fixture*>& fixtures);
+// The world-space points of a body-space point.
+Vector2f GetBodyWorldPoint2D(const b2Body& body, const Vector2f& localPoint);
+
+// The world's ray cast from start to end: `report` sees every fixture the segment crosses with
+// the entry point, the surface normal there and the fraction along the segment, and answers as
+// the library's callback does (-1 skip, 0 stop, a fraction to clip, 1 go on).
+using RayCastReport2D = float (*)(void* user, b2Fixture& fixture, const Vector2f& point, const Vector2f& normal,
+                                  float fraction);
+void RayCastWorld2D(const b2World& world, const Vector2f& start, const Vector2f& end, RayCastReport2D report,
+                    void* user);
+// Every fixture whose broad-phase box overlaps the box from min to max; `report` answers false to
+// stop.
+using QueryReport2D = bool (*)(void* user, b2Fixture& fixture);
+void QueryWorldBox2D(const b2World& world, const Vector2f& min, const Vector2f& max, QueryReport2D report, void* user);

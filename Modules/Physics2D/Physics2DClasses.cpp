@@ -1,12 +1,14 @@
 #include "Modules/Physics2D/Physics2DClasses.h"
 
+#include "Modules/Physics2D/Physics2DMouseQuery.h"
+
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ModuleRegistration.h"
 
 namespace
 {
-// Colliders and joints without a definition yet; every ancestor of each is an object-model
-// class or another of them, so its layout is known here.
+// Joints without a definition yet; every ancestor of each is an object-model class or another
+// of them, so its layout is known here.
 template <int32_t... IDs>
 void AddBareClassCallbacks()
 {
@@ -16,16 +18,16 @@ void AddBareClassCallbacks()
 
 void RegisterPhysics2DClasses()
 {
-    AddClassCallbacksOfAll<Physics2DSettings, Rigidbody2D>();
-    // Collider2D, CircleCollider2D, PolygonCollider2D, PolygonColliderBase2D, BoxCollider2D,
-    // EdgeCollider2D, Joint2D, AnchoredJoint2D, SpringJoint2D, DistanceJoint2D, HingeJoint2D,
-    // SliderJoint2D and WheelJoint2D.
-    AddBareClassCallbacks<53, 58, 60, 69, 61, 68, 230, 229, 231, 232, 233, 234, 235>();
+    AddClassCallbacksOfAll<Physics2DSettings, Rigidbody2D, Collider2D, CircleCollider2D, PolygonCollider2D,
+                           PolygonColliderBase2D, BoxCollider2D, EdgeCollider2D>();
+    // Joint2D, AnchoredJoint2D, SpringJoint2D, DistanceJoint2D, HingeJoint2D, SliderJoint2D and
+    // WheelJoint2D.
+    AddBareClassCallbacks<230, 229, 231, 232, 233, 234, 235>();
     AddClassCallbacksOfAll<PhysicsMaterial2D>();
 }
 
 void RegisterPhysics2DModule()
 {
-    // The module's internal calls are in the engine's own list, so it adds none of its own.
-    SetEngineModuleRegistration(EngineModule::Physics2D, {&RegisterPhysics2DClasses, nullptr});
+    // The module's scripting step fills the mouse messages' 2D channel.
+    SetEngineModuleRegistration(EngineModule::Physics2D, {&RegisterPhysics2DClasses, &InstallPhysics2DMouseQuery});
 }

@@ -55,7 +55,9 @@ public:
     float GetVelocityThreshold() const { return m_VelocityThreshold; }
     float GetMinPenetrationForPenalty() const { return m_MinPenetrationForPenalty; }
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    void SetRaycastsHitTriggers(bool hits) { m_RaycastsHitTriggers = hits; }
     bool GetRaycastsStartInColliders() const { return m_RaycastsStartInColliders; }
+    void SetRaycastsStartInColliders(bool starts) { m_RaycastsStartInColliders = starts; }
     bool GetChangeStopsCallbacks() const { return m_ChangeStopsCallbacks; }
     const DynamicArray<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     void SetLayerCollisionMask(int32_t layer, uint32_t mask);

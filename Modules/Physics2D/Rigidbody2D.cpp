@@ -1,6 +1,7 @@
 #include "Modules/Physics2D/Rigidbody2D.h"
 
 #include "Modules/Physics2D/Box2DAdapter.h"
+#include "Modules/Physics2D/Collider2D.h"
 #include "Modules/Physics2D/Physics2DManager.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/Physics2DWorld.h"
@@ -8,12 +9,14 @@
 #include "Runtime/Objects/AnimatorRootMotionRecord.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -39,6 +42,21 @@ void OnAnimatorMoveMessage(Object* receiver, int32_t, const MessagePayload& payl
             *static_cast<AnimatorRootMotionRecord*>(payload.value.pointer));
 }
 
+// The colliders whose fixtures sit on the body, each once, in the body's fixture order.
+std::vector<Collider2D*> CollidersOnBody(b2Body& body)
+{
+    std::vector<b2Fixture*> fixtures;
+    GetBodyFixtures2D(body, fixtures);
+    std::vector<Collider2D*> colliders;
+    for (b2Fixture* fixture : fixtures)
+    {
+        auto* collider = static_cast<Collider2D*>(GetFixtureUserData2D(*fixture));
+        if (collider != nullptr && std::find(colliders.begin(), colliders.end(), collider) == colliders.end())
+            colliders.push_back(collider);
+    }
+    return colliders;
+}
+
 bool IsManagerWritingTransforms()
 {
     const Physics2DManager* manager = GetPhysics2DManager();
@@ -54,11 +72,16 @@ Rigidbody2D::Rigidbody2D(MemoryLabel label, ObjectCreationMode mode) : Component
 
 Rigidbody2D::~Rigidbody2D()
 {
-    // Objects deleted without a deactivation (the engine's shutdown) still leave the world.
+    // Objects deleted without a deactivation (the engine's shutdown) still leave the world, and
+    // their colliders keep no fixture the world deletes with the body.
     if (m_Body != nullptr)
     {
         if (b2World* world = GetPhysics2DWorld())
+        {
+            for (Collider2D* collider : CollidersOnBody(*m_Body))
+                collider->DestroyFixtures(false);
             DestroyBody2D(*world, m_Body);
+        }
         m_Body = nullptr;
     }
     m_DepthLink.Unlink();
@@ -148,8 +171,18 @@ void Rigidbody2D::DestroyBody(int32_t)
 {
     if (m_Body == nullptr)
         return;
-    // The fixtures' colliders hand their fixtures on, the contacts are forgotten and the joints
-    // drop their library joints as those classes land; deleting the body takes all of them.
+    // The fixtures' colliders move to the next body up or to the ground body while the game
+    // object stays active, else they let their fixtures go. The contacts are forgotten and the
+    // joints drop their library joints as those classes land.
+    GameObject* gameObject = GetGameObject();
+    const bool active = gameObject != nullptr && gameObject->IsActiveInHierarchy();
+    for (Collider2D* collider : CollidersOnBody(*m_Body))
+    {
+        if (active)
+            collider->Recreate(false, this);
+        else
+            collider->DestroyFixtures(false);
+    }
     if (b2World* world = GetPhysics2DWorld())
         DestroyBody2D(*world, m_Body);
     m_Body = nullptr;
@@ -215,8 +248,17 @@ void Rigidbody2D::UpdateMassData()
 
 void Rigidbody2D::RecreateColliders()
 {
-    // Colliders of this game object and its descendants move onto the new body once colliders
-    // build fixtures; until then there is nothing to move.
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr)
+        return;
+    DynamicArray<Component*> colliders(kMemTempAlloc);
+    GetComponentsInChildren(*gameObject, false, Collider2D::kClassID, colliders);
+    for (Component* component : colliders)
+    {
+        auto* collider = static_cast<Collider2D*>(component);
+        if (collider->GetEnabled())
+            collider->Recreate(false, nullptr);
+    }
 }
 
 void Rigidbody2D::NotifyJoints()

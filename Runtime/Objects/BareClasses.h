@@ -8,15 +8,9 @@
 
 using ParticleAnimator = BareClass<12>;
 using EllipsoidParticleEmitter = BareClass<15>;
-using Collider2D = BareClass<53>;
 using Rigidbody = BareClass<54>;
 using Joint = BareClass<57>;
-using CircleCollider2D = BareClass<58>;
 using HingeJoint = BareClass<59>;
-using PolygonCollider2D = BareClass<60>;
-using BoxCollider2D = BareClass<61>;
-using EdgeCollider2D = BareClass<68>;
-using PolygonColliderBase2D = BareClass<69>;
 using ConstantForce = BareClass<75>;
 using WorldParticleCollider = BareClass<76>;
 using MeshParticleEmitter = BareClass<87>;
