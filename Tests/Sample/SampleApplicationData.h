@@ -36,7 +36,9 @@
 // texture element without a texture in the middle of the screen, found through a GUI layer on
 // "Main Camera", whose Sample.TapTarget script logs the mouse messages of a tap on it (the build
 // settings then say scripts use mouse messages); and "Tile Left" and "Tile Right", box colliders
-// with the same script, which the pointer's 3D ray query finds.
+// with the same script, which the pointer's 3D ray query finds; and "Board Camera", an
+// orthographic camera over a grid of 2D box tiles ("Board c r") whose Sample.TapTarget scripts
+// hear taps through the 2D ray intersection.
 // Shared by the sample tests and the data tool.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleSwatches.h"
@@ -51,6 +53,7 @@
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Modules/Physics/BoxCollider.h"
+#include "Modules/Physics2D/BoxCollider2D.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/IMGUI/GUILayer.h"
@@ -141,6 +144,21 @@ inline constexpr SampleFallingBody kSampleFallingBodies[] = {
     {"Body Tilted", -1, Vector3f(-4.0f, 20.0f, 0.0f), 30.0f, 0.5f, true, false},
     {"Body Asleep", -1, Vector3f(4.0f, 5.0f, 0.0f), 0.0f, 0.0f, true, true},
 };
+
+// The board of 2D box tiles the kits' scene holds, kSampleBoardSide a side, one unit apart, around
+// kSampleBoardCenter on layer kSampleBoardLayer, under an orthographic camera that shows
+// kSampleBoardOrthographicSize units above and below the centre.
+inline constexpr int32_t kSampleBoardSide = 3;
+inline constexpr uint32_t kSampleBoardLayer = 10;
+inline constexpr float kSampleBoardOrthographicSize = 2.0f;
+inline const Vector2f kSampleBoardCenter(100.0f, 0.0f);
+
+inline Vector3f SampleBoardTilePosition(int32_t column, int32_t row)
+{
+    const float middle = static_cast<float>(kSampleBoardSide - 1) * 0.5f;
+    return Vector3f(kSampleBoardCenter.x + static_cast<float>(column) - middle,
+                    kSampleBoardCenter.y + static_cast<float>(row) - middle, 0.0f);
+}
 
 // The localisation table of the sample's game objects: the tokens the game shell reads at start
 // and for its reminder, in the five languages, written by the game's table writer.
@@ -1579,7 +1597,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     }
 
     // With effects, "Main Camera" carries the Sample.ImageEffect script, disabled: the E key
-    // turns its warm tint on. Written last, so the objects above keep their identities.
+    // turns its warm tint on. Written after the tiles, so the objects above keep their identities.
     if (withEffects)
     {
         auto effect = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
@@ -1594,6 +1612,76 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         effect->SetPersistent(true);
         writer.AddObject(pathID++, *effect);
         made.push_back(std::move(effect));
+    }
+
+    // With the kits, "Board Camera": an orthographic camera far right of the scene over "Board c r",
+    // a grid of 2D box tiles on a layer only that camera sees (nothing of theirs is drawn), each
+    // with the Sample.TapTarget script, so a tap on a tile reaches its script through the 2D ray
+    // intersection. Written last, so the objects above keep their identities.
+    if (withKits)
+    {
+        auto cameraObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto cameraTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto camera = std::make_unique<Camera>(kMemBaseObject, ObjectCreationMode::Default);
+        cameraObject->SetName("Board Camera");
+        cameraObject->AddComponentEntry(cameraTransform.get());
+        cameraObject->AddComponentEntry(camera.get());
+        cameraTransform->Reset();
+        cameraTransform->SetLocalPosition(Vector3f(kSampleBoardCenter.x, kSampleBoardCenter.y, -10.0f));
+        camera->Reset();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(kSampleBoardOrthographicSize);
+        camera->SetClearFlags(kCameraClearNothing);
+        camera->SetCullingMask(1u << kSampleBoardLayer);
+        camera->SetDepth(1.0f);
+        for (Object* object : {static_cast<Object*>(cameraObject.get()), static_cast<Object*>(cameraTransform.get()),
+                               static_cast<Object*>(camera.get())})
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        cameraObject->SetActive(true);
+        made.push_back(std::move(cameraObject));
+        made.push_back(std::move(cameraTransform));
+        made.push_back(std::move(camera));
+        for (int32_t row = 0; row < kSampleBoardSide; ++row)
+        {
+            for (int32_t column = 0; column < kSampleBoardSide; ++column)
+            {
+                auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+                auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+                auto tile = std::make_unique<BoxCollider2D>(kMemBaseObject, ObjectCreationMode::Default);
+                auto script = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+                SampleScriptReference reference(tapTarget.GetInstanceID());
+                PPtrRemapper remapper(kTransferNoFlags, true, reference);
+                script->VirtualTransferRemap(remapper);
+                gameObject->SetName(("Board " + std::to_string(column) + " " + std::to_string(row)).c_str());
+                gameObject->SetLayer(kSampleBoardLayer);
+                gameObject->AddComponentEntry(transform.get());
+                gameObject->AddComponentEntry(tile.get());
+                gameObject->AddComponentEntry(script.get());
+                transform->Reset();
+                transform->SetLocalPosition(SampleBoardTilePosition(column, row));
+                tile->Reset();
+                // A hair smaller than the pitch, so that a tap on a seam is on one tile only.
+                tile->SetSize(Vector2f(0.96f, 0.96f));
+                for (Object* object : {static_cast<Object*>(gameObject.get()), static_cast<Object*>(transform.get()),
+                                       static_cast<Object*>(tile.get()), static_cast<Object*>(script.get())})
+                {
+                    object->SetInstanceID(standInID);
+                    standInID -= 2;
+                    object->SetPersistent(true);
+                    writer.AddObject(pathID++, *object);
+                }
+                gameObject->SetActive(true);
+                made.push_back(std::move(gameObject));
+                made.push_back(std::move(transform));
+                made.push_back(std::move(tile));
+                made.push_back(std::move(script));
+            }
+        }
     }
 
     std::vector<uint8_t> bytes = writer.Write();

@@ -1379,6 +1379,50 @@ TEST_F(SampleRun, AScriptedTapOnATileReachesThatTilesScriptThroughItsBoxCollider
 
 namespace
 {
+// Switches the 2D queries' start-in-collider pass off before the first frame's input.
+void StopRaycastsStartingInColliders(PlayerLoopStep)
+{
+    if (Physics2DSettings* settings = GetPhysics2DSettings())
+        settings->SetRaycastsStartInColliders(false);
+}
+
+// A tap on the board reaches the tile under it through the 2D ray intersection: the board
+// camera looks straight along z, so its ray's 2D shadow has no length and the tile comes from the
+// colliders containing the ray's start. 1024 x 768 pixels show 4 units of height: a unit is 192
+// pixels, so the tile right of the middle one sits 192 pixels right of the screen's centre.
+constexpr const char* kBoardTileTap = "2 touch 0 down 704 384\n3 touch 0 up 704 384\n";
+
+int CountTileLines(const std::vector<std::string>& lines)
+{
+    int count = 0;
+    for (const std::string& line : lines)
+        count += line.rfind("Tile ", 0) == 0 ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST_F(SampleRun, AScriptedTapOnABoardTileReachesItsScriptThroughThe2DRayIntersection)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(5, kBoardTileTap, nullptr, {"-screen", "1024x768"});
+    EXPECT_EQ(Count(lines, "Tile 2 1: OnMouseDown"), 1);
+    EXPECT_EQ(Count(lines, "Tile 2 1: OnMouseUpAsButton"), 1);
+    EXPECT_EQ(CountTileLines(lines), 2);
+}
+
+// With the start-in-collider pass switched off in the 2D settings the same tap reaches no tile.
+TEST_F(SampleRun, ABoardTileTapReachesNothingWithoutTheStartInColliderPass)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines =
+        Run(5, kBoardTileTap, &StopRaycastsStartingInColliders, {"-screen", "1024x768"});
+    EXPECT_EQ(CountTileLines(lines), 0);
+}
+
+namespace
+{
 // Each frame's canvas step, and after each frame the main camera rendered once more on its own.
 void ProbeCanvasSteps(PlayerLoopStep step)
 {
