@@ -5,6 +5,7 @@
 // keeping, write guards, message bits); the step stays within twice the plain run. The world's
 // step alone is shown too: Box2D integrates 1,000 islands of one body in about as long as the
 // loop takes. "allocations" counts the engine allocations per step after the first: 0.
+#include "Benchmarks/Physics2D/Physics2DBenchmarkStart.h"
 #include "Modules/Physics2D/Box2DAdapter.h"
 #include "Modules/Physics2D/Physics2DManager.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
@@ -44,17 +45,7 @@ struct BodiesFixture
 {
     BodiesFixture()
     {
-        CreateMessageTables();
-        InitializeManagerClassIDs();
-        ClassRegistry::RunInitializeClassCallbacks();
-        BuildMessageTables();
-        time = static_cast<TimeManager*>(
-            ClassRegistry::CreateObject(TimeManager::kClassID, 0, kMemManager, ObjectCreationMode::Default));
-        SetGlobalManager(kTimeManagerSlot, time);
-        settings = static_cast<Physics2DSettings*>(
-            ClassRegistry::CreateObject(Physics2DSettings::kClassID, 0, kMemManager, ObjectCreationMode::Default));
-        SetGlobalManager(kPhysics2DSettingsSlot, settings);
-        settings->Awaken(AwakeMode::ManagerFromCode);
+        StartPhysics2DForBenchmarks();
         std::vector<std::vector<Rigidbody2D*>> levels(kDepth);
         for (int chain = 0; chain < kChains; ++chain)
         {
@@ -76,8 +67,6 @@ struct BodiesFixture
             ordered.insert(ordered.end(), level.begin(), level.end());
     }
 
-    TimeManager* time = nullptr;
-    Physics2DSettings* settings = nullptr;
     std::vector<Rigidbody2D*> ordered;
 };
 

@@ -1,8 +1,14 @@
 // With KESTO_WRITE_PHYSICS2D_SEEDS=<corpus folder> set, writes the seed inputs of the 2D physics
 // reader's fuzz driver (<folder>/planar_physics_read): settings as reset and with every field changed,
 // settings with a short matrix and with a matrix count far past its bytes, a material and a rigid
-// body. Without it, does nothing.
+// body; and those of the collider reader's (<folder>/planar_collider_read): each collider class
+// reset, a box and a circle with numbers the consistency check mends, an edge with a point that
+// is not finite, a polygon with a hole, and a polygon cut short. Without it, does nothing.
+#include "Modules/Physics2D/BoxCollider2D.h"
+#include "Modules/Physics2D/CircleCollider2D.h"
+#include "Modules/Physics2D/EdgeCollider2D.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
+#include "Modules/Physics2D/PolygonCollider2D.h"
 #include "Modules/Physics2D/PhysicsMaterial2D.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
@@ -12,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace
 {
@@ -60,4 +67,40 @@ TEST(Physics2DReadSeeds, WrittenOnRequest)
     body.SetMass(2.0f);
     body.SetInterpolation(RigidbodyInterpolation2D::Extrapolate);
     WriteSeed(read / "rigidbody", WriteObjectBytes(body));
+
+    const std::filesystem::path colliders = std::filesystem::path(folder) / "planar_collider_read";
+    std::filesystem::create_directories(colliders);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    BoxCollider2D box(kMemBaseObject, ObjectCreationMode::Default);
+    box.Reset();
+    WriteSeed(colliders / "box", WriteObjectBytes(box));
+    box.SetSize(Vector2f(nan, 3.0f));
+    box.SetCenter(Vector2f(std::numeric_limits<float>::infinity(), 0.0f));
+    box.SetIsTrigger(true);
+    WriteSeed(colliders / "box_not_finite", WriteObjectBytes(box));
+    CircleCollider2D circle(kMemBaseObject, ObjectCreationMode::Default);
+    circle.Reset();
+    WriteSeed(colliders / "circle", WriteObjectBytes(circle));
+    circle.SetRadius(5.0e7f);
+    WriteSeed(colliders / "circle_huge", WriteObjectBytes(circle));
+    EdgeCollider2D edge(kMemBaseObject, ObjectCreationMode::Default);
+    edge.Reset();
+    WriteSeed(colliders / "edge", WriteObjectBytes(edge));
+    const Vector2f strip[] = {{0, 0}, {0.001f, 0}, {1, 0}, {1, nan}, {2, 2}};
+    edge.SetPoints(strip, 5);
+    WriteSeed(colliders / "edge_not_finite", WriteObjectBytes(edge));
+    PolygonCollider2D polygon(kMemBaseObject, ObjectCreationMode::Default);
+    polygon.Reset();
+    WriteSeed(colliders / "polygon", WriteObjectBytes(polygon));
+    Polygon2D& poly = polygon.GetPolygonForWriting();
+    const Vector2f outer[] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    const Vector2f inner[] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    const Vector2f ell[] = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
+    poly.SetPathCount(3);
+    poly.SetPath(0, outer, 4);
+    poly.SetPath(1, inner, 4);
+    poly.SetPath(2, ell, 6);
+    const std::vector<uint8_t> ring = WriteObjectBytes(polygon);
+    WriteSeed(colliders / "polygon_ring", ring);
+    WriteSeed(colliders / "polygon_cut", std::vector<uint8_t>(ring.begin(), ring.begin() + static_cast<long>(ring.size() / 2)));
 }
