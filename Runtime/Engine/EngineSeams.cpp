@@ -42,6 +42,7 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Text/Fonts/Font.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "ScriptingAPI/Input/SendMouseEvents.h"
 
 namespace
 {
@@ -210,6 +211,9 @@ const EngineSeam kEngineSeams[] = {
     // The animation module (Modules/Animation): legacy states that play a clip hear of its changes.
     {"AnimationClip::SetClipChangedHandler", [] { return AnimationClip::GetClipChangedHandler() != nullptr; }, SeamState::Installed, nullptr},
     {"SetAnimationStateNetworkProvider", [] { return GetAnimationStateNetworkProvider() != nullptr; }, SeamState::Installed, nullptr},
+    // The mouse messages' 2D channel (ScriptingAPI/Input/SendMouseEvents.h), filled by the 2D
+    // physics module's scripting step.
+    {"SetMouseRayQuery2D", [] { return KestoEngine::IsMouseRayQuery2DInstalled(); }, SeamState::Installed, nullptr},
 };
 } // namespace
 

@@ -109,6 +109,11 @@ void SetMouseRayQuery2D(MouseRayQuery query)
     s_Query2D = query != nullptr ? query : &NoHit;
 }
 
+bool IsMouseRayQuery2DInstalled()
+{
+    return s_Query2D != &NoHit;
+}
+
 void HitInfo::SendMessage(lintra::String* name)
 {
     target->SendMessage(name, nullptr, SendMessageOptions::DontRequireReceiver);

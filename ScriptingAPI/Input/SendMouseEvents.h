@@ -31,6 +31,8 @@ struct MouseRayHit
 using MouseRayQuery = bool (*)(const Ray& ray, float distance, int32_t layerMask, MouseRayHit& hit);
 void SetMouseRayQuery3D(MouseRayQuery query);
 void SetMouseRayQuery2D(MouseRayQuery query);
+// Whether a module installed its 2D query (the seam list asks).
+bool IsMouseRayQuery2DInstalled();
 
 struct SendMouseEvents : lintra::Object
 {

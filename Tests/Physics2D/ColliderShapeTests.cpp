@@ -3,6 +3,8 @@
 #include "Tests/Physics2D/Collider2DFixture.h"
 
 #include "Modules/Physics2D/PolygonShapeValidity.h"
+#include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/MeshFilter.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <limits>
@@ -248,4 +250,59 @@ TEST_F(Collider2DTest, APolygonResetsToAPentagonAndSetsPathsWithinItsPathsOnly)
     writable.SetPath(0, triangle, 3);
     ASSERT_EQ(writable.GetPathCount(), 1u);
     EXPECT_EQ(writable.GetPath(0).size(), 3u);
+}
+
+TEST_F(Collider2DTest, SmartResetsSizeTheShapesFromTheGameObjectsBounds)
+{
+    struct Case
+    {
+        const char* name;
+        bool withMesh;
+        Vector3f center;
+        Vector3f extent;
+        Vector2f boxSize;
+        Vector2f center2D;
+        float circleRadius;
+        float pentagonRadius;
+    };
+    const Case cases[] = {
+        {"bounds centred at (2, 3) with extents (1, 4)", true, Vector3f(2, 3, 0), Vector3f(1, 4, 0), Vector2f(2, 8),
+         Vector2f(2, 3), 4.0f, 4.0f},
+        {"bounds with extents (2, 0.5)", true, Vector3f(0, 0, 0), Vector3f(2, 0.5f, 0), Vector2f(4, 1), Vector2f(0, 0),
+         2.0f, 2.0f},
+        {"no renderer and no mesh", false, Vector3f(), Vector3f(), Vector2f(1, 1), Vector2f(0, 0), 0.5f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* object = MakeObject(Vector3f(0.0f, 0.0f, 0.0f));
+        Mesh* mesh = nullptr;
+        if (c.withMesh)
+        {
+            mesh = NewUnawakenedEngineObject<Mesh>();
+            mesh->SetLocalAABB(AABB(c.center, c.extent));
+            static_cast<MeshFilter*>(AddComponentByName(*object, "MeshFilter", nullptr))->SetSharedMesh(PPtr<Mesh>(mesh));
+        }
+        auto& box = AddCollider<BoxCollider2D>(*object, "BoxCollider2D");
+        EXPECT_EQ(box.GetSize(), c.boxSize);
+        EXPECT_EQ(box.GetCenter(), c.center2D);
+        auto& circle = AddCollider<CircleCollider2D>(*object, "CircleCollider2D");
+        EXPECT_FLOAT_EQ(circle.GetRadius(), c.circleRadius);
+        EXPECT_EQ(circle.GetCenter(), c.center2D);
+        auto& edge = AddCollider<EdgeCollider2D>(*object, "EdgeCollider2D");
+        ASSERT_EQ(edge.GetPoints().size(), 2u);
+        const float half = c.withMesh ? c.extent.x : 0.5f;
+        EXPECT_EQ(edge.GetPoints()[0], Vector2f(c.center2D.x - half, c.center2D.y));
+        EXPECT_EQ(edge.GetPoints()[1], Vector2f(c.center2D.x + half, c.center2D.y));
+        EXPECT_EQ(edge.GetFixtures().size(), 1u);
+        auto& polygon = AddCollider<PolygonCollider2D>(*object, "PolygonCollider2D");
+        const Polygon2D::Path& pentagon = polygon.GetPolygon().GetPath(0);
+        ASSERT_EQ(pentagon.size(), 5u);
+        EXPECT_NEAR(pentagon[0].x, c.center2D.x, 1e-5f);
+        EXPECT_NEAR(pentagon[0].y, c.center2D.y + c.pentagonRadius, 1e-5f);
+        DestroyObjectChecked(object, true);
+        roots.erase(std::find(roots.begin(), roots.end(), object));
+        if (mesh != nullptr)
+            DeleteObject(mesh);
+    }
 }
