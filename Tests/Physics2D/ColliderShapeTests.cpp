@@ -5,6 +5,7 @@
 #include "Modules/Physics2D/PolygonShapeValidity.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Renderers/MeshFilter.h"
+#include "Tests/Player/TypeTreeDescription.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <limits>
@@ -304,5 +305,29 @@ TEST_F(Collider2DTest, SmartResetsSizeTheShapesFromTheGameObjectsBounds)
         roots.erase(std::find(roots.begin(), roots.end(), object));
         if (mesh != nullptr)
             DeleteObject(mesh);
+    }
+}
+
+TEST_F(Collider2DTest, TheCollidersFileLayouts)
+{
+    const std::vector<std::string> shared = {
+        "m_GameObject PPtr<GameObject> 8 0x10041 v1", "m_Enabled UInt8 1 0x101 v1 align",
+        "m_Material PPtr<PhysicsMaterial2D> 8 0x0 v1", "m_IsTrigger bool 1 0x0 v1 align"};
+    const std::pair<const char*, std::vector<std::string>> layouts[] = {
+        {"BoxCollider2D", {"m_Size Vector2f 8 0x200000 v1", "m_Center Vector2f 8 0x200000 v1"}},
+        {"CircleCollider2D", {"m_Radius float 4 0x0 v1", "m_Center Vector2f 8 0x200000 v1"}},
+        {"EdgeCollider2D", {"m_Points vector -1 0x0 v1"}},
+        {"PolygonCollider2D", {"m_Poly Polygon2D -1 0x0 v1"}},
+    };
+    GameObject* object = MakeObject(Vector3f(0.0f, 0.0f, 0.0f));
+    for (const auto& [name, own] : layouts)
+    {
+        SCOPED_TRACE(name);
+        std::vector<std::string> expected = shared;
+        expected.insert(expected.end(), own.begin(), own.end());
+        std::vector<std::string> lines = DescribeTypeTreeChildren(*AddComponentByName(*object, name, nullptr));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].rfind(std::string("Base ") + name, 0), 0u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), expected);
     }
 }
