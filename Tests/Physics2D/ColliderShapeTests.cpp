@@ -4,7 +4,11 @@
 
 #include "Modules/Physics2D/PolygonShapeValidity.h"
 #include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/GameObjectBounds.h"
 #include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Tests/Player/TypeTreeDescription.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -330,4 +334,54 @@ TEST_F(Collider2DTest, TheCollidersFileLayouts)
         EXPECT_EQ(lines[0].rfind(std::string("Base ") + name, 0), 0u);
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), expected);
     }
+}
+
+// A polygon over a sprite takes the sprite's outline; a sprite whose pixels are all clear has
+// none, and the polygon falls back to a pentagon over the sprite renderer's bounds.
+TEST_F(Collider2DTest, APolygonOverASpriteTakesItsOutlineOrWithoutOneTheBoundsPentagon)
+{
+    Texture2D* texture = NewUnawakenedEngineObject<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 0));
+    Sprite* sprite = NewUnawakenedEngineObject<Sprite>();
+    sprite->SetRect(Rectf(0, 0, 8, 8));
+    sprite->SetPixelsToUnits(2.0f);
+    sprite->GetRenderDataForWriting().texture = PPtr<Texture2D>(texture);
+    for (bool opaque : {true, false})
+    {
+        SCOPED_TRACE(opaque ? "opaque sprite" : "clear sprite");
+        std::fill_n(texture->GetRawImageData(), 8 * 8 * 4, uint8_t(opaque ? 255 : 0));
+        GameObject* object = MakeObject(Vector3f(0.0f, 0.0f, 0.0f));
+        auto* renderer = static_cast<SpriteRenderer*>(AddComponentByName(*object, "SpriteRenderer", nullptr));
+        ASSERT_NE(renderer, nullptr);
+        renderer->SetSprite(sprite->GetInstanceID());
+        AABB bounds;
+        ASSERT_TRUE(GetGameObjectLocalAABB(*object, bounds));
+        const float radius = std::max(bounds.m_Extent.x, bounds.m_Extent.y);
+        EXPECT_NEAR(radius, 2.0f, 1e-5f);
+
+        auto& polygon = AddCollider<PolygonCollider2D>(*object, "PolygonCollider2D");
+        ASSERT_EQ(polygon.GetPolygon().GetPathCount(), 1u);
+        const Polygon2D::Path& path = polygon.GetPolygon().GetPath(0);
+        if (opaque)
+        {
+            // The outline runs round the whole rectangle, 4 units a side.
+            ASSERT_GE(path.size(), 4u);
+            for (const Vector2f& point : path)
+            {
+                EXPECT_LE(std::fabs(point.x - bounds.m_Center.x), radius + 1e-4f);
+                EXPECT_LE(std::fabs(point.y - bounds.m_Center.y), radius + 1e-4f);
+            }
+            EXPECT_TRUE(polygon.OverlapPoint(Vector2f(bounds.m_Center.x + 1.5f, bounds.m_Center.y - 1.5f)));
+        }
+        else
+        {
+            ASSERT_EQ(path.size(), 5u);
+            EXPECT_NEAR(path[0].x, bounds.m_Center.x, 1e-5f);
+            EXPECT_NEAR(path[0].y, bounds.m_Center.y + radius, 1e-5f);
+        }
+        DestroyObjectChecked(object, true);
+        roots.erase(std::find(roots.begin(), roots.end(), object));
+    }
+    DeleteObject(sprite);
+    DeleteObject(texture);
 }

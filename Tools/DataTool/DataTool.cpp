@@ -243,7 +243,7 @@ std::vector<uint8_t> SampleInputScript()
     const std::string text = "# a tap on the sample GUI's button (bottom right of the default 750 x 1334 screen)\n"
                              "30 touch 0 down 700 30\n32 touch 0 up 700 30\n"
                              "# a tap on the immediate-mode GUI button\n40 touch 0 down 40 40\n42 touch 0 up 40 40\n"
-                             "# a tap on the scene's tap target, which logs its mouse messages\n"
+                             "# a tap on the scene's tap target and on the board's middle tile, which log their mouse messages\n"
                              "50 touch 0 down 375 667\n52 touch 0 up 375 667\n";
     return std::vector<uint8_t>(text.begin(), text.end());
 }
