@@ -506,11 +506,6 @@ void GetBodyFixtures2D(b2Body& body, std::vector<b2Fixture*>& fixtures)
         fixtures.push_back(fixture);
 }
 
-Vector2f GetBodyWorldPoint2D(const b2Body& body, const Vector2f& localPoint)
-{
-    return FromBox2D(body.GetWorldPoint(ToBox2D(localPoint)));
-}
-
 void RayCastWorld2D(const b2World& world, const Vector2f& start, const Vector2f& end, RayCastReport2D report,
                     void* user)
 {

@@ -173,8 +173,6 @@ bool FixtureTestPoint2D(const b2Fixture& fixture, const Vector2f& point);
 void RefilterFixture2D(b2Fixture& fixture);
 // The body's fixtures, newest first as the library keeps them.
 void GetBodyFixtures2D(b2Body& body, std::vector<b2Fixture*>& fixtures);
-// The world-space points of a body-space point.
-Vector2f GetBodyWorldPoint2D(const b2Body& body, const Vector2f& localPoint);
 
 // The world's ray cast from start to end: `report` sees every fixture the segment crosses with
 // the entry point, the surface normal there and the fraction along the segment, and answers as
