@@ -1392,11 +1392,12 @@ void StopRaycastsStartingInColliders(PlayerLoopStep)
 // pixels, so the tile right of the middle one sits 192 pixels right of the screen's centre.
 constexpr const char* kBoardTileTap = "2 touch 0 down 704 384\n3 touch 0 up 704 384\n";
 
-int CountTileLines(const std::vector<std::string>& lines)
+// The lines the board's tile scripts log.
+int CountBoardLines(const std::vector<std::string>& lines)
 {
     int count = 0;
     for (const std::string& line : lines)
-        count += line.rfind("Tile ", 0) == 0 ? 1 : 0;
+        count += line.rfind("Board ", 0) == 0 ? 1 : 0;
     return count;
 }
 } // namespace
@@ -1406,19 +1407,19 @@ TEST_F(SampleRun, AScriptedTapOnABoardTileReachesItsScriptThroughThe2DRayInterse
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(5, kBoardTileTap, nullptr, {"-screen", "1024x768"});
-    EXPECT_EQ(Count(lines, "Tile 2 1: OnMouseDown"), 1);
-    EXPECT_EQ(Count(lines, "Tile 2 1: OnMouseUpAsButton"), 1);
-    EXPECT_EQ(CountTileLines(lines), 2);
+    EXPECT_EQ(Count(lines, "Board 2 1: OnMouseDown"), 1);
+    EXPECT_EQ(Count(lines, "Board 2 1: OnMouseUpAsButton"), 1);
+    EXPECT_EQ(CountBoardLines(lines), 2);
 }
 
-// With the start-in-collider pass switched off in the 2D settings the same tap reaches no tile.
+// With the start-in-collider pass switched off in the 2D settings the same tap reaches no board tile.
 TEST_F(SampleRun, ABoardTileTapReachesNothingWithoutTheStartInColliderPass)
 {
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines =
         Run(5, kBoardTileTap, &StopRaycastsStartingInColliders, {"-screen", "1024x768"});
-    EXPECT_EQ(CountTileLines(lines), 0);
+    EXPECT_EQ(CountBoardLines(lines), 0);
 }
 
 namespace
