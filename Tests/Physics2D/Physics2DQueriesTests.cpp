@@ -151,3 +151,33 @@ TEST_F(Physics2DQueryTest, TheRayIntersectionKeepsHitsWhosePlaneCrossingIsInside
     settings->SetRaycastsStartInColliders(false);
     EXPECT_EQ(manager->GetRayIntersection(Vector3f(0.2f, 0.3f, -10.0f), Vector3f(0, 0, 1), kAllLayers, &hit, 1, kInf), 0);
 }
+
+// An edge strip is hit from either side, and as one collider however many of its segments a
+// segment crosses.
+TEST_F(Physics2DQueryTest, AnEdgeStripIsHitFromBothSidesAsOneCollider)
+{
+    auto& edge = AddCollider<EdgeCollider2D>(*MakeObject(Vector3f(0.0f, 0.0f, 0.0f)), "EdgeCollider2D");
+    // A zigzag: the cast along y = 0.5 crosses all four of its segments.
+    const Vector2f zigzag[] = {{-2, 0}, {-1, 1}, {0, 0}, {1, 1}, {2, 0}};
+    ASSERT_TRUE(edge.SetPoints(zigzag, 5));
+    ASSERT_EQ(edge.GetFixtures().size(), 4u);
+    struct Case
+    {
+        const char* name;
+        Vector2f start;
+        Vector2f end;
+        float fraction;
+    };
+    const Case cases[] = {
+        {"from above", Vector2f(0.5f, 3.0f), Vector2f(0.5f, -3.0f), 2.5f / 6.0f},
+        {"from below", Vector2f(0.5f, -3.0f), Vector2f(0.5f, 3.0f), 3.5f / 6.0f},
+        {"along the zigzag", Vector2f(-3.0f, 0.5f), Vector2f(3.0f, 0.5f), 1.5f / 6.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(manager->RaycastSegment(c.start, c.end, kAllLayers, hits, -kInf, kInf), 1);
+        EXPECT_EQ(hits[0].m_Collider, &edge);
+        EXPECT_NEAR(hits[0].m_Fraction, c.fraction, 0.01f);
+    }
+}
