@@ -2,8 +2,9 @@
 // against a brute-force TestPoint loop over the same fixtures in the same run: the point overlap
 // and the ray intersection of an orthographic camera looking along z (the start-in-collider pass
 // alone) must be no slower than the loop. The taps walk the board's cells, misses between tiles
-// included. "allocations" counts engine allocations per query; "bytes left" is what the
-// temporary allocator holds after the run beyond what it held before: 0.
+// included. "allocations" counts engine allocations per query (the queries' temporaries start on
+// the stack: 0); "bytes left" is what the temporary allocator holds after the run beyond what it
+// held before: 0.
 #include "Benchmarks/Physics2D/Physics2DBenchmarkStart.h"
 #include "Modules/Physics2D/Box2DAdapter.h"
 #include "Modules/Physics2D/BoxCollider2D.h"
@@ -71,8 +72,8 @@ size_t TemporaryBytes()
     return GetMemoryHub().AllocatorForLabel(kMemTempAlloc)->GetAllocatedMemorySize();
 }
 
-template <class Query>
-void RunCounted(benchmark::State& state, Query query)
+template <class Query, class Finish = void (*)()>
+void RunCounted(benchmark::State& state, Query query, Finish finish = [] {})
 {
     BoardFixture& board = Board();
     const size_t before = TemporaryBytes();
@@ -86,6 +87,7 @@ void RunCounted(benchmark::State& state, Query query)
         tap = (tap + 1) % board.taps.size();
     }
     SetAllocationObserver(nullptr);
+    finish();
     benchmark::DoNotOptimize(found);
     state.counters["allocations"] = benchmark::Counter(static_cast<double>(s_Allocations),
                                                        benchmark::Counter::kAvgIterations);
@@ -112,9 +114,10 @@ void BM_OverlapPointOnTheBoard(benchmark::State& state)
     Physics2DManager& manager = *GetPhysics2DManager();
     DynamicArray<Collider2D*> colliders(kMemTempAlloc);
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    RunCounted(state, [&](const Vector2f& point) {
-        return manager.OverlapPoint(point, -1, colliders, -kInfinity, kInfinity);
-    });
+    // The caller's result array keeps its storage between taps and lets it go at the end.
+    RunCounted(
+        state, [&](const Vector2f& point) { return manager.OverlapPoint(point, -1, colliders, -kInfinity, kInfinity); },
+        [&] { colliders.Clear(); });
 }
 BENCHMARK(BM_OverlapPointOnTheBoard);
 

@@ -20,6 +20,25 @@ constexpr float kMinSegmentLengthSquared = 1.42109e-14f;
 constexpr float kInfiniteCastLength = 100000.0f;
 constexpr float kMinDepthTravel = 1e-6f;
 
+// A temporary array that starts in storage on the stack and moves to the temporary allocator
+// only when a query finds more than fits, so a tap's query allocates nothing.
+template <class T, size_t Capacity>
+struct ScratchArray2D
+{
+    ScratchArray2D()
+    {
+        array.AttachExternal(storage, storage + Capacity);
+        array.ResizeUninitialized(0);
+    }
+    ScratchArray2D(const ScratchArray2D&) = delete;
+    ScratchArray2D& operator=(const ScratchArray2D&) = delete;
+
+    T storage[Capacity];
+    DynamicArray<T> array{kMemTempAlloc};
+};
+
+constexpr size_t kScratchCapacity = 16;
+
 struct DepthRange
 {
     float min;
@@ -149,7 +168,8 @@ public:
         const float lengthSquared = dx * dx + dy * dy;
         if (StartsInColliders())
         {
-            DynamicArray<Collider2D*> inside(kMemTempAlloc);
+            ScratchArray2D<Collider2D*, kScratchCapacity> scratch;
+            DynamicArray<Collider2D*>& inside = scratch.array;
             manager.OverlapPoint(m_Start, m_LayerMask, inside, m_Depth.min, m_Depth.max);
             const Vector2f back = lengthSquared > kMinSegmentLengthSquared ? Normalized(Vector2f(-dx, -dy))
                                                                            : Vector2f(0.0f, 0.0f);
@@ -209,7 +229,7 @@ public:
 
     int32_t Run()
     {
-        m_Results.Clear();
+        m_Results.ResizeUninitialized(0);
         b2World* world = GetPhysics2DWorld();
         if (world == nullptr || !IsFinitePoint(m_Point))
             return 0;
@@ -230,7 +250,7 @@ private:
 int32_t Physics2DManager::RaycastSegment(const Vector2f& start, const Vector2f& end, int32_t layerMask,
                                          DynamicArray<RaycastHit2D>& results, float minDepth, float maxDepth)
 {
-    results.Clear();
+    results.ResizeUninitialized(0);
     if (!IsFinitePoint(start))
         return 0;
     Raycast2DQuery query(layerMask, NormalizeDepthRange(minDepth, maxDepth), start, end, results);
@@ -264,15 +284,15 @@ int32_t Physics2DManager::Raycast(const Vector2f& origin, const Vector2f& direct
 {
     if (buffer == nullptr || bufferLength <= 0)
         return 0;
-    DynamicArray<RaycastHit2D> hits(kMemTempAlloc);
-    RaycastAll(origin, direction, layerMask, hits, distance, minDepth, maxDepth);
-    return CopyFirstHits(hits, buffer, bufferLength);
+    ScratchArray2D<RaycastHit2D, kScratchCapacity> hits;
+    RaycastAll(origin, direction, layerMask, hits.array, distance, minDepth, maxDepth);
+    return CopyFirstHits(hits.array, buffer, bufferLength);
 }
 
 int32_t Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction, int32_t layerMask,
                                                 DynamicArray<RaycastHit2D>& results, float distance)
 {
-    results.Clear();
+    results.ResizeUninitialized(0);
     const Vector3f d = Normalized(direction);
     const bool infinite = distance == kInfiniteDistance;
     const float k = infinite ? 1.0f : 1.0f / distance;
@@ -281,7 +301,8 @@ int32_t Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Ve
     if (!(std::fabs(origin.z - farDepth) >= kMinDepthTravel))
         return 0;
 
-    DynamicArray<RaycastHit2D> candidates(kMemTempAlloc);
+    ScratchArray2D<RaycastHit2D, kScratchCapacity> scratch;
+    DynamicArray<RaycastHit2D>& candidates = scratch.array;
     const Vector2f start(origin.x, origin.y);
     const Vector2f end(origin.x + length * d.x, origin.y + length * d.y);
     if (RaycastSegment(start, end, layerMask, candidates, origin.z, farDepth) == 0)
@@ -316,9 +337,9 @@ int32_t Physics2DManager::GetRayIntersection(const Vector3f& origin, const Vecto
 {
     if (buffer == nullptr || bufferLength <= 0)
         return 0;
-    DynamicArray<RaycastHit2D> hits(kMemTempAlloc);
-    GetRayIntersectionAll(origin, direction, layerMask, hits, distance);
-    return CopyFirstHits(hits, buffer, bufferLength);
+    ScratchArray2D<RaycastHit2D, kScratchCapacity> hits;
+    GetRayIntersectionAll(origin, direction, layerMask, hits.array, distance);
+    return CopyFirstHits(hits.array, buffer, bufferLength);
 }
 
 int32_t Physics2DManager::OverlapPoint(const Vector2f& point, int32_t layerMask, DynamicArray<Collider2D*>& results,

@@ -181,3 +181,17 @@ TEST_F(Physics2DQueryTest, AnEdgeStripIsHitFromBothSidesAsOneCollider)
         EXPECT_NEAR(hits[0].m_Fraction, c.fraction, 0.01f);
     }
 }
+
+// More colliders than a query's temporaries hold on the stack: all of them, nearest first.
+TEST_F(Physics2DQueryTest, ARayThroughAStackOfTwentyFindsThemAllByDepth)
+{
+    std::vector<Collider2D*> stack;
+    for (int i = 19; i >= 0; --i)
+        stack.insert(stack.begin(), &BoxAt(Vector3f(0.0f, 0.0f, static_cast<float>(i))));
+    ASSERT_EQ(manager->GetRayIntersectionAll(Vector3f(0.1f, 0.1f, -5.0f), Vector3f(0, 0, 1), kAllLayers, hits, kInf), 20);
+    EXPECT_EQ(CollidersOf(hits), stack);
+    RaycastHit2D firstTwo[2];
+    ASSERT_EQ(manager->GetRayIntersection(Vector3f(0.1f, 0.1f, 30.0f), Vector3f(0, 0, -1), kAllLayers, firstTwo, 2, kInf), 2);
+    EXPECT_EQ(firstTwo[0].m_Collider, stack[19]);
+    EXPECT_EQ(firstTwo[1].m_Collider, stack[18]);
+}
