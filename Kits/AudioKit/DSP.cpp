@@ -17,6 +17,13 @@ DSP::DSP(System* system, const DSPDescription& description)
     m_State.plugindata = description.userdata;
 }
 
+Result DSP::ReadEffect(DSPState* state, float* inBuffer, float* outBuffer, unsigned length, int inChannels, int)
+{
+    DSP* dsp = state->instance;
+    dsp->m_Effect->Process(inBuffer, outBuffer, length, inChannels, dsp->m_Parameters.data());
+    return kOK;
+}
+
 Result DSP::release()
 {
     Lock lock(m_System->m_Lock);
@@ -71,8 +78,10 @@ Result DSP::getBypass(bool* bypass)
 Result DSP::setParameter(int index, float value)
 {
     Lock lock(m_System->m_Lock);
-    if (index < 0 || index >= static_cast<int>(m_Parameters.size()))
+    if (index < 0 || index >= static_cast<int>(m_Parameters.size()) || value != value)
         return kErrInvalidParam;
+    if (index < m_EffectParameters.count)
+        value = std::clamp(value, m_EffectParameters.parameters[index].minimum, m_EffectParameters.parameters[index].maximum);
     m_Parameters[index] = value;
     return kOK;
 }

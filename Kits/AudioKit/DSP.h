@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Kits/AudioKit/AudioKitTypes.h"
+#include "Kits/AudioKit/EffectUnit.h"
 
+#include <memory>
 #include <vector>
 
-// A unit of a group's chain: the description's read callback turns the group's mix into its
-// output, block by block, on the mixer's thread.
+// A unit of a group's chain: the description's read callback (or, for a unit made by type, its
+// built-in effect) turns the group's mix into its output, block by block, on the mixer's thread.
 namespace AudioKit
 {
 struct DSPState
@@ -30,6 +32,12 @@ enum DSPType : int
 {
     kDSPTypeUnknown = 0,
     kDSPTypeMixer = 1,
+    kDSPTypeLowPass = kEffectLowPass,
+    kDSPTypeHighPass = kEffectHighPass,
+    kDSPTypeEcho = kEffectEcho,
+    kDSPTypeDistortion = kEffectDistortion,
+    kDSPTypeChorus = kEffectChorus,
+    kDSPTypeSFXReverb = kEffectReverb,
 };
 
 class DSP
@@ -43,6 +51,7 @@ public:
     Result getActive(bool* active);
     Result setBypass(bool bypass);
     Result getBypass(bool* bypass);
+    // A built-in unit keeps the value inside its parameter's range.
     Result setParameter(int index, float value);
     Result getParameter(int index, float* value);
     Result setUserData(void* userData);
@@ -52,12 +61,16 @@ private:
     friend class System;
     friend class ChannelGroup;
     DSP(System* system, const DSPDescription& description);
+    static Result ReadEffect(DSPState* state, float* inBuffer, float* outBuffer, unsigned length, int inChannels,
+                             int outChannels);
 
     System* m_System;
     DSPDescription m_Description;
     DSPState m_State;
     ChannelGroup* m_Group = nullptr;
     std::vector<float> m_Parameters;
+    std::unique_ptr<EffectUnit> m_Effect;
+    EffectParameterTable m_EffectParameters{nullptr, 0};
     bool m_Active = false;
     bool m_Bypass = false;
     void* m_UserData = nullptr;

@@ -34,7 +34,52 @@ void System::MixBlock(float* out, unsigned frames)
     std::memset(out, 0, static_cast<size_t>(frames) * m_OutputChannels * sizeof(float));
     if (m_Master != nullptr)
         MixGroup(*m_Master, out, frames, 0, false);
+    ApplyZoneReverb(out, frames);
     m_Clock += frames;
+}
+
+void System::ApplyZoneReverb(float* out, unsigned frames)
+{
+    if (m_ZoneReverb == nullptr || m_Reverbs.empty())
+        return;
+    const Reverb* deepest = nullptr;
+    float weight = 0.0f;
+    for (const std::unique_ptr<Reverb>& reverb : m_Reverbs)
+    {
+        if (!reverb->m_Active)
+            continue;
+        const Vector offset{m_ListenerPosition.x - reverb->m_Position.x, m_ListenerPosition.y - reverb->m_Position.y,
+                            m_ListenerPosition.z - reverb->m_Position.z};
+        const float zoneWeight = ReverbZoneWeight(Length(offset), reverb->m_MinDistance, reverb->m_MaxDistance);
+        if (zoneWeight > weight)
+        {
+            weight = zoneWeight;
+            deepest = reverb.get();
+        }
+    }
+    if (deepest == nullptr)
+        return;
+    const ReverbProperties& p = deepest->m_Properties;
+    const EffectParameterTable table = GetEffectParameters(kEffectReverb);
+    // The room level falls with the listener's way out of the zone.
+    const float values[14] = {0.0f,
+                              static_cast<float>(p.room) + 2000.0f * std::log10(weight),
+                              static_cast<float>(p.roomHF),
+                              p.decayTime,
+                              p.decayHFRatio,
+                              static_cast<float>(p.reflections),
+                              p.reflectionsDelay,
+                              static_cast<float>(p.reverb),
+                              p.reverbDelay,
+                              p.diffusion,
+                              p.density,
+                              p.hfReference,
+                              static_cast<float>(p.roomLF),
+                              p.lfReference};
+    for (int i = 0; i < table.count; ++i)
+        m_ZoneReverbParameters[i] = std::clamp(values[i] == values[i] ? values[i] : table.parameters[i].initial,
+                                               table.parameters[i].minimum, table.parameters[i].maximum);
+    m_ZoneReverb->Process(out, out, frames, m_OutputChannels, m_ZoneReverbParameters.data());
 }
 
 void System::MixGroup(ChannelGroup& group, float* out, unsigned frames, size_t depth, bool paused)

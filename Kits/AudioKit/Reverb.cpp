@@ -81,6 +81,15 @@ Result Reverb::setUserData(void* userData)
     return kOK;
 }
 
+float ReverbZoneWeight(float distance, float minDistance, float maxDistance)
+{
+    if (!(distance > minDistance))
+        return 1.0f;
+    if (!(distance < maxDistance) || !(maxDistance > minDistance))
+        return 0.0f;
+    return (maxDistance - distance) / (maxDistance - minDistance);
+}
+
 Result Reverb::getUserData(void** userData)
 {
     Lock lock(m_System->m_Lock);

@@ -2,25 +2,38 @@
 
 #include "Kits/AudioKit/AudioKitTypes.h"
 
-// A positioned reverb: the kit keeps its settings and place for the owner; the mix itself
-// carries no reverb.
+#include <cstdint>
+
+// A positioned reverb: the kit keeps its settings and place for the owner, and the mixer runs
+// the master mix through the reverb of the zones around the listener, each weighted by how far
+// inside it the listener stands.
 namespace AudioKit
 {
+// The reverb-properties record, 20 fields of 4 bytes; levels are in millibels.
 struct ReverbProperties
 {
     int instance = 0;
     int environment = -1;
+    float environmentDiffusion = 1.0f;
     int room = -1000;
     int roomHF = -100;
+    int roomLF = 0;
     float decayTime = 1.49f;
     float decayHFRatio = 0.83f;
+    float decayLFRatio = 1.0f;
     int reflections = -2602;
     float reflectionsDelay = 0.007f;
     int reverb = 200;
     float reverbDelay = 0.011f;
+    float modulationTime = 0.25f;
+    float modulationDepth = 0.0f;
+    float hfReference = 5000.0f;
+    float lfReference = 250.0f;
     float diffusion = 100.0f;
     float density = 100.0f;
+    uint32_t flags = 0x3f;
 };
+static_assert(sizeof(ReverbProperties) == 80);
 
 class Reverb
 {
@@ -47,4 +60,8 @@ private:
     bool m_Active = true;
     void* m_UserData = nullptr;
 };
+
+// How much of a zone's reverb a listener at `distance` from its centre hears: all of it inside
+// the inner radius, fading linearly to none at the outer one.
+float ReverbZoneWeight(float distance, float minDistance, float maxDistance);
 } // namespace AudioKit

@@ -352,6 +352,18 @@ void System::MixElapsedRealTime()
     }
 }
 
+Result System::lockDSP()
+{
+    m_Lock.lock();
+    return kOK;
+}
+
+Result System::unlockDSP()
+{
+    m_Lock.unlock();
+    return kOK;
+}
+
 Result System::readMix(float* out, unsigned frames)
 {
     Lock lock(m_Lock);
@@ -518,11 +530,29 @@ Result System::createDSP(const DSPDescription* description, DSP** dsp)
 
 Result System::createDSPByType(int type, DSP** dsp)
 {
-    if (type != kDSPTypeMixer)
-        return kErrUnsupported;
+    Lock lock(m_Lock);
+    if (dsp == nullptr)
+        return kErrInvalidParam;
     DSPDescription description;
-    std::strncpy(description.name, "Mixer", sizeof(description.name) - 1);
-    return createDSP(&description, dsp);
+    if (type == kDSPTypeMixer)
+    {
+        std::strncpy(description.name, "Mixer", sizeof(description.name) - 1);
+        return createDSP(&description, dsp);
+    }
+    const EffectParameterTable parameters = GetEffectParameters(type);
+    std::unique_ptr<EffectUnit> effect = CreateEffectUnit(type, m_SampleRate, m_OutputChannels);
+    if (effect == nullptr)
+        return kErrUnsupported;
+    description.numparameters = parameters.count;
+    description.read = &DSP::ReadEffect;
+    auto unit = std::unique_ptr<DSP>(new DSP(this, description));
+    unit->m_Effect = std::move(effect);
+    unit->m_EffectParameters = parameters;
+    for (int i = 0; i < parameters.count; ++i)
+        unit->m_Parameters[i] = parameters.parameters[i].initial;
+    m_DSPs.push_back(std::move(unit));
+    *dsp = m_DSPs.back().get();
+    return kOK;
 }
 
 Result System::createReverb(Reverb** reverb)
@@ -530,6 +560,8 @@ Result System::createReverb(Reverb** reverb)
     Lock lock(m_Lock);
     if (reverb == nullptr)
         return kErrInvalidParam;
+    if (m_ZoneReverb == nullptr)
+        m_ZoneReverb = CreateEffectUnit(kEffectReverb, m_SampleRate, m_OutputChannels);
     m_Reverbs.push_back(std::unique_ptr<Reverb>(new Reverb(this)));
     *reverb = m_Reverbs.back().get();
     return kOK;

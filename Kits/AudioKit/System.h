@@ -82,6 +82,10 @@ public:
     // advances the mixer clock: the device's thread calls it, and an owner of a kOutputNoSoundNRT
     // system calls it to hear the mix. Allocates nothing.
     Result readMix(float* out, unsigned frames);
+    // Holds the mixer between blocks: while held no unit's read callback runs (on another
+    // thread). Calls of the same thread nest.
+    Result lockDSP();
+    Result unlockDSP();
     // Calls the system callback as the device layer does when devices come or go.
     Result notifyDeviceListChanged();
 
@@ -159,6 +163,8 @@ private:
     void RestartDecoder(Voice& voice, uint64_t frame);
     float VoiceGain3D(Voice& voice, int index, float& pan);
     void MixElapsedRealTime();
+    // The master mix through the reverb of the zone the listener stands deepest in.
+    void ApplyZoneReverb(float* out, unsigned frames);
 
     std::recursive_mutex m_Lock;
     bool m_Initialised = false;
@@ -196,6 +202,9 @@ private:
     std::vector<std::unique_ptr<ChannelGroup>> m_Groups;
     std::vector<std::unique_ptr<DSP>> m_DSPs;
     std::vector<std::unique_ptr<Reverb>> m_Reverbs;
+    // Made with the first zone; its parameters follow the unit table of kEffectReverb.
+    std::unique_ptr<EffectUnit> m_ZoneReverb;
+    std::array<float, 14> m_ZoneReverbParameters{};
     // Handles are reused, oldest first, only once they control nothing.
     std::deque<std::unique_ptr<Channel>> m_Handles;
     // Mix scratch: one buffer per group depth, one for unit output, one for real-time mixing.

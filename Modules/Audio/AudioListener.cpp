@@ -1,7 +1,11 @@
 #include "Modules/Audio/AudioListener.h"
 
+#include "Kits/AudioKit/System.h"
 #include "Modules/Audio/AudioDirection.h"
+#include "Modules/Audio/AudioKitErrors.h"
 #include "Modules/Audio/AudioManager.h"
+#include "Modules/Audio/AudioSource.h"
+#include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageTables.h"
@@ -12,6 +16,7 @@ namespace
 {
 constexpr int32_t kFixedStep = 1;
 constexpr int32_t kEveryFrame = 2;
+
 
 void OnListenerDidAddComponent(Object* receiver, int32_t, const MessagePayload&)
 {
@@ -95,10 +100,27 @@ void AudioListener::UpdateAttributes()
 
 void AudioListener::ApplyFilters()
 {
-    // Built-in filter components and script filters give units; neither is built yet, so the
-    // listener's game object puts nothing on "FX_IgnoreVol".
+    GameObject* gameObject = GetGameObject();
+    AudioManager* manager = GetAudioManagerIfExists();
+    if (gameObject == nullptr || manager == nullptr || manager->GetFXIgnoreVolumeGroup() == nullptr)
+        return;
+    std::vector<AudioKit::DSP*> units;
+    CollectFilterUnits(*gameObject, units, true);
+    for (AudioKit::DSP* unit : units)
+    {
+        LogKitError(unit->remove());
+        LogKitError(manager->GetFXIgnoreVolumeGroup()->addDSP(unit));
+    }
 }
 
 void AudioListener::ReleaseFilterUnits()
 {
+    // The units themselves belong to their components; they only leave the graph here.
+    GameObject* gameObject = GetGameObject();
+    if (gameObject == nullptr)
+        return;
+    std::vector<AudioKit::DSP*> units;
+    CollectFilterUnits(*gameObject, units, false);
+    for (AudioKit::DSP* unit : units)
+        LogKitError(unit->remove());
 }

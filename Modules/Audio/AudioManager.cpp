@@ -4,8 +4,13 @@
 #include "Kits/AudioKit/OutputBackend.h"
 #include "Kits/AudioKit/System.h"
 #include "Modules/Audio/AudioClip.h"
+#include "Modules/Audio/AudioFilter.h"
 #include "Modules/Audio/AudioListener.h"
+#include "Modules/Audio/AudioReverbZone.h"
 #include "Modules/Audio/AudioSource.h"
+#include "Modules/Audio/AudioCustomFilter.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
@@ -97,6 +102,7 @@ AudioManager::~AudioManager()
     m_PausedSources.clear();
     m_PendingStarts.clear();
     m_Listeners.clear();
+    m_ReverbZones.clear();
 }
 
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(AudioManager)
@@ -299,6 +305,19 @@ void AudioManager::CloseSoundSystem()
     {
         ForEachLiveObjectOf<AudioSource>([](AudioSource& source) { source.Cleanup(); });
         ForEachLiveObjectOf<AudioListener>([](AudioListener& listener) { listener.ReleaseFilterUnits(); });
+        // Units and reverbs the kit frees with the system must not outlive it in their components.
+        ForEachLiveObjectOf<AudioFilter>([](AudioFilter& filter) { filter.ReleaseDSP(); });
+        ForEachLiveObjectOf<AudioReverbZone>([](AudioReverbZone& zone) { zone.ReleaseReverb(); });
+        CleanupAllCustomFilters();
+        if (m_ScriptBufferHandle != 0)
+        {
+            // Between blocks, so no script filter holds the array.
+            m_System->lockDSP();
+            ScriptingGCHandleFree(m_ScriptBufferHandle);
+            m_ScriptBufferHandle = 0;
+            m_ScriptBuffer = nullptr;
+            m_System->unlockDSP();
+        }
         for (AudioKit::ChannelGroup** group :
              {&m_FXIgnoreVolumeGroup, &m_NoFXIgnoreVolumeGroup, &m_FXUseVolumeGroup, &m_NoFXUseVolumeGroup})
         {
@@ -320,6 +339,27 @@ void AudioManager::ReloadSoundSystem()
     ForEachLiveObjectOf<AudioSource>([](AudioSource& source) { source.Awaken(AwakeMode::ManagerFromCode); });
     for (AudioListener* listener : m_Listeners)
         listener->ApplyFilters();
+    RecreateAllCustomFilters();
+    for (AudioReverbZone* zone : m_ReverbZones)
+        zone->CreateReverb();
+}
+
+ScriptingArray AudioManager::GetScriptBuffer(int length)
+{
+    if (m_ScriptBuffer != nullptr && ScriptingArrayLength(m_ScriptBuffer) == length)
+        return m_ScriptBuffer;
+    MonoManager* mono = MonoManagerSingletonIfExists();
+    ScriptingClass single = mono != nullptr ? mono->GetCommonClasses().systemSingle : nullptr;
+    if (single == nullptr || length <= 0)
+        return nullptr;
+    ScriptingArray array = ScriptingArrayNew(single, length);
+    if (array == nullptr)
+        return nullptr;
+    if (m_ScriptBufferHandle != 0)
+        ScriptingGCHandleFree(m_ScriptBufferHandle);
+    m_ScriptBufferHandle = ScriptingGCHandleNew(array);
+    m_ScriptBuffer = array;
+    return array;
 }
 
 void AudioManager::SetPause(bool pause)
@@ -405,6 +445,16 @@ void AudioManager::RemoveListener(AudioListener* listener)
     EraseValue(m_Listeners, listener);
 }
 
+void AudioManager::AddReverbZone(AudioReverbZone* zone)
+{
+    AddOnce(m_ReverbZones, zone);
+}
+
+void AudioManager::RemoveReverbZone(AudioReverbZone* zone)
+{
+    EraseValue(m_ReverbZones, zone);
+}
+
 void AudioManager::SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,
                                          const Vector3f& up)
 {
@@ -474,6 +524,8 @@ void AudioManager::Update()
         m_Listeners[i]->Update();
     for (size_t i = 0; i < m_PlayingSources.size(); ++i)
         m_PlayingSources[i]->Update();
+    for (size_t i = 0; i < m_ReverbZones.size(); ++i)
+        m_ReverbZones[i]->Update();
     ++g_UpdatedFrames;
     m_System->update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kits/AudioKit/AudioKitTypes.h"
+#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
@@ -11,6 +12,7 @@
 class WWW;
 class AudioClip;
 class AudioListener;
+class AudioReverbZone;
 class AudioSource;
 class GameObject;
 struct Vector3f;
@@ -60,6 +62,11 @@ public:
     // A paused channel on any free voice, or null (the result recorded, nothing logged).
     AudioKit::Channel* PlaySound(AudioKit::Sound* sound, bool paused);
 
+    // The managed float array script filters exchange their samples in: one array kept alive
+    // across blocks and remade when another length is asked for, so a steady stream of
+    // blocks allocates nothing. Null before the script runtime runs.
+    ScriptingArray GetScriptBuffer(int length);
+
     AudioKit::System* GetSystem() const { return m_System; }
     AudioKit::ChannelGroup* GetMasterGroup() const { return m_MasterGroup; }
     AudioKit::ChannelGroup* GetFXIgnoreVolumeGroup() const { return m_FXIgnoreVolumeGroup; }
@@ -91,6 +98,9 @@ public:
     size_t GetPendingStartCount() const { return m_PendingStarts.size(); }
     void AddListener(AudioListener* listener);
     void RemoveListener(AudioListener* listener);
+    void AddReverbZone(AudioReverbZone* zone);
+    void RemoveReverbZone(AudioReverbZone* zone);
+    const std::vector<AudioReverbZone*>& GetReverbZones() const { return m_ReverbZones; }
     AudioListener* GetFirstListener() const { return m_Listeners.empty() ? nullptr : m_Listeners.front(); }
     void SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,
                                const Vector3f& up);
@@ -142,6 +152,9 @@ private:
     std::vector<AudioSource*> m_PausedSources;
     std::vector<PendingStart> m_PendingStarts;
     std::vector<AudioListener*> m_Listeners;
+    std::vector<AudioReverbZone*> m_ReverbZones;
+    ScriptingGCHandle m_ScriptBufferHandle = 0;
+    ScriptingArray m_ScriptBuffer = nullptr;
 };
 
 AudioManager& GetAudioManager();

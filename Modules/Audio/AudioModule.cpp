@@ -2,6 +2,7 @@
 
 #include "Kits/AudioKit/DSP.h"
 #include "Modules/Audio/AudioClasses.h"
+#include "Modules/Audio/AudioCustomFilter.h"
 #include "Modules/Audio/AudioSourceBindings.h"
 #include "Platform/iOS/WWW.h"
 #include "Runtime/Foundation/Utilities/PathUtility.h"
@@ -26,6 +27,7 @@ AudioClip* NewAudioClip()
 void RegisterAudioModule()
 {
     RegisterAudioClasses();
+    InstallCustomFilterSeams();
     SetIAudio(&g_AudioModule);
     InstallIAudioLoopHooks();
 }
@@ -33,9 +35,10 @@ void RegisterAudioModule()
 
 void RegisterAudioClasses()
 {
-    // The filters, the reverb zone and the camera texture keep their bare entries until they
-    // are built.
-    AddClassCallbacksOfAll<AudioManager, AudioClip, AudioBehaviour, AudioListener, AudioSource>();
+    // The camera texture keeps its bare entry until it is built.
+    AddClassCallbacksOfAll<AudioManager, AudioListener, AudioSource, AudioClip, AudioBehaviour, AudioReverbFilter,
+                           AudioHighPassFilter, AudioChorusFilter, AudioReverbZone, AudioEchoFilter, AudioLowPassFilter,
+                           AudioDistortionFilter, AudioFilter>();
 }
 
 void InstallAudioModule()
@@ -95,6 +98,21 @@ AudioClip* AudioModule::CreateCompressedAudioClip(WWW* request)
 bool AudioModule::IsSupportedAudioPath(const char* path)
 {
     return path != nullptr && ::IsSupportedAudioPath(std::string(path));
+}
+
+AudioKit::DSP* AudioModule::GetOrCreateCustomFilterDSP(AudioCustomFilter* filter)
+{
+    return filter != nullptr ? filter->GetOrCreateDSP() : nullptr;
+}
+
+AudioCustomFilter* AudioModule::CreateCustomFilter(MonoBehaviour* behaviour)
+{
+    return behaviour != nullptr ? new AudioCustomFilter(behaviour) : nullptr;
+}
+
+AudioKit::DSP* AudioModule::GetCustomFilterDSP(AudioCustomFilter* filter)
+{
+    return filter != nullptr ? filter->GetDSP() : nullptr;
 }
 
 void AudioModule::SetDSPBypass(AudioKit::DSP* dsp, bool bypass)

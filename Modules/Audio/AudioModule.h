@@ -2,8 +2,8 @@
 
 #include "Runtime/Player/ModuleInterfaces.h"
 
-// The audio module as the core sees it: IAudio over the audio manager and the clips. Video
-// textures and script filters are not built yet: their operations do nothing and answer null.
+// The audio module as the core sees it: IAudio over the audio manager, the clips and the script
+// filters. Video textures are not built yet: their operations do nothing.
 class AudioModule final : public IAudio
 {
 public:
@@ -16,9 +16,9 @@ public:
     AudioClip* CreateAudioClip(WWW* request, bool is3D, bool streamWhileDownloading, bool compressed, int type) override;
     AudioClip* CreateCompressedAudioClip(WWW* request) override;
     bool IsSupportedAudioPath(const char* path) override;
-    AudioKit::DSP* GetOrCreateCustomFilterDSP(AudioCustomFilter*) override { return nullptr; }
-    AudioCustomFilter* CreateCustomFilter(MonoBehaviour*) override { return nullptr; }
-    AudioKit::DSP* GetCustomFilterDSP(AudioCustomFilter*) override { return nullptr; }
+    AudioKit::DSP* GetOrCreateCustomFilterDSP(AudioCustomFilter* filter) override;
+    AudioCustomFilter* CreateCustomFilter(MonoBehaviour* behaviour) override;
+    AudioKit::DSP* GetCustomFilterDSP(AudioCustomFilter* filter) override;
     void SetDSPBypass(AudioKit::DSP* dsp, bool bypass) override;
     void AwakenAudioManager(AwakeMode mode) override;
 };

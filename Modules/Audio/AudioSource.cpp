@@ -1,10 +1,15 @@
 #include "Modules/Audio/AudioSource.h"
 
 #include "Kits/AudioKit/System.h"
-#include "Modules/Audio/AudioListener.h"
+#include "Modules/Audio/AudioCustomFilter.h"
 #include "Modules/Audio/AudioDirection.h"
+#include "Modules/Audio/AudioFilter.h"
+#include "Modules/Audio/AudioKitErrors.h"
+#include "Modules/Audio/AudioListener.h"
+#include "Modules/Audio/AudioLowPassFilter.h"
 #include "Modules/Audio/AudioManager.h"
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageTables.h"
@@ -23,11 +28,6 @@ constexpr float kMinDistanceGap = 0.000001f;
 constexpr float kMinGainDistance = 0.000001f;
 constexpr int kRoomSilent = -10000;
 
-void LogKitError(AudioKit::Result result)
-{
-    if (result != AudioKit::kOK)
-        ReportLogMessage(AudioKit::ErrorString(result), 0, "", 0, kLogModeError, 0);
-}
 
 AudioManager* StartedAudioManager()
 {
@@ -69,6 +69,14 @@ void CheckSingleKeyCurve(AnimationCurve& curve, float defaultValue)
     }
 }
 
+AudioLowPassFilter* FindLowPassFilter(GameObject& gameObject)
+{
+    for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (auto* filter = dynamic_cast<AudioLowPassFilter*>(gameObject.GetComponentAtIndex(i)))
+            return filter;
+    return nullptr;
+}
+
 void OnSourceDidAddComponent(Object* receiver, int32_t, const MessagePayload&)
 {
     static_cast<AudioSource*>(receiver)->AttachWetFilters();
@@ -89,6 +97,8 @@ AudioSource::~AudioSource()
     // The kit must not call back into a source that is gone: every channel stops first.
     if (m_Channel != nullptr)
         m_Channel->stop();
+    if (AudioCustomFilter* played = FindCustomFilterOfUnit(m_PlayedFilterUnit))
+        played->SetOwnerSource(nullptr);
     for (const std::unique_ptr<OneShot>& record : m_OneShots)
         record->channel->stop();
     m_OneShots.clear();
@@ -265,16 +275,30 @@ void AudioSource::Play(double delay)
         m_Channel = clip->CreateChannel(&m_MainOwner);
     else
     {
-        // Without a clip only a script filter can be played; none exists until filters land.
+        // Without a clip only a script filter can be played: its output is the channel.
         std::vector<AudioKit::DSP*> units;
         GetFilterUnits(units, true);
         if (units.empty())
             return;
-        ReportLogMessage(("Only custom filters can be played. Please add a custom filter or an audioclip to the "
-                          "audiosource (" +
-                          GetGameObject()->GetName() + ").")
-                             .c_str(),
-                         0, "", 0, kLogModeWarning, GetInstanceID());
+        if (AudioCustomFilter* filter = FindCustomFilterOfUnit(units.front()))
+        {
+            filter->SetOwnerSource(this);
+            m_PlayedFilterUnit = units.front();
+            LogKitError(m_PlayedFilterUnit->remove());
+            const AudioKit::Result played =
+                manager.GetSystem()->playDSP(AudioKit::kChannelFree, m_PlayedFilterUnit, true, &m_Channel);
+            LogKitError(played);
+            if (played != AudioKit::kOK)
+                m_Channel = nullptr;
+            if (m_Channel != nullptr)
+                LogKitError(m_Channel->setMode(AudioKit::kMode3D));
+        }
+        else
+            ReportLogMessage(("Only custom filters can be played. Please add a custom filter or an audioclip to the "
+                              "audiosource (" +
+                              GetGameObject()->GetName() + ").")
+                                 .c_str(),
+                             0, "", 0, kLogModeWarning, GetInstanceID());
     }
     if (m_Channel == nullptr)
         return;
@@ -336,11 +360,7 @@ void AudioSource::Stop(bool stopOneShots)
             record->channel->stop();
         m_OneShots.clear();
     }
-    if (m_PlayedFilterUnit != nullptr)
-    {
-        LogKitError(m_PlayedFilterUnit->remove());
-        m_PlayedFilterUnit = nullptr;
-    }
+    DetachPlayedFilterUnit();
     if (m_OneShots.empty())
     {
         DetachFilterUnits();
@@ -358,11 +378,7 @@ void AudioSource::OnChannelGone(AudioKit::Channel* channel)
         m_HasScheduledStart = false;
         m_Channel->stop();
         m_Channel = nullptr;
-        if (m_PlayedFilterUnit != nullptr)
-        {
-            LogKitError(m_PlayedFilterUnit->remove());
-            m_PlayedFilterUnit = nullptr;
-        }
+        DetachPlayedFilterUnit();
     }
     else
     {
@@ -432,7 +448,11 @@ void AudioSource::ApplyRouting()
             LogKitError(parent->addGroup(m_WetGroup));
         }
     }
-    // The built-in filters' units are switched here once those components exist.
+    if (GameObject* gameObject = GetGameObject())
+        for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+            if (AudioFilter* filter = AsAudioFilter(gameObject->GetComponentAtIndex(i)))
+                if (AudioKit::DSP* unit = filter->GetOrCreateDSP())
+                    LogKitError(unit->setActive(!m_BypassEffects));
     AudioKit::ReverbChannelProperties reverb;
     reverb.direct = 0;
     reverb.room = m_BypassReverbZones ? kRoomSilent : 0;
@@ -440,11 +460,37 @@ void AudioSource::ApplyRouting()
     ForEachChannel([&](AudioKit::Channel* channel, OneShot*) { channel->setReverbProperties(&reverb); });
 }
 
-void AudioSource::GetFilterUnits(std::vector<AudioKit::DSP*>& units, bool)
+void AudioSource::GetFilterUnits(std::vector<AudioKit::DSP*>& units, bool create)
 {
-    // Built-in filter components and script filters give units; neither is built yet, so a
-    // game object offers none.
     units.clear();
+    if (GameObject* gameObject = GetGameObject())
+        CollectFilterUnits(*gameObject, units, create);
+}
+
+void AudioSource::DetachPlayedFilterUnit()
+{
+    if (m_PlayedFilterUnit == nullptr)
+        return;
+    LogKitError(m_PlayedFilterUnit->remove());
+    if (AudioCustomFilter* filter = FindCustomFilterOfUnit(m_PlayedFilterUnit))
+        filter->SetOwnerSource(nullptr);
+    m_PlayedFilterUnit = nullptr;
+}
+
+void CollectFilterUnits(GameObject& gameObject, std::vector<AudioKit::DSP*>& units, bool createScriptUnits)
+{
+    for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component* component = gameObject.GetComponentAtIndex(i);
+        AudioKit::DSP* unit = nullptr;
+        if (AudioFilter* filter = AsAudioFilter(component))
+            unit = filter->GetOrCreateDSP();
+        else if (auto* behaviour = dynamic_cast<MonoBehaviour*>(component))
+            unit = static_cast<AudioKit::DSP*>(createScriptUnits ? behaviour->GetOrCreateAudioFilterDSP()
+                                                                 : behaviour->GetAudioFilterDSP());
+        if (unit != nullptr)
+            units.push_back(unit);
+    }
 }
 
 void AudioSource::AttachWetFilters()
@@ -686,7 +732,15 @@ bool AudioSource::Update3D(AudioKit::Channel* channel, OneShot*)
         channel->set3DPanLevel(std::clamp(EvaluateClampedToKeys(m_PanLevelCustomCurve, t), 0.0f, 1.0f));
         if (!m_AudioClip.IsNull())
             channel->set3DSpread(std::clamp(EvaluateClampedToKeys(m_SpreadCustomCurve, t), 0.0f, 1.0f) * 360.0f);
-        // The low-pass cutoff follows its curve once the low-pass filter component exists.
+        if (AudioLowPassFilter* lowPass = FindLowPassFilter(*GetGameObject()))
+        {
+            AnimationCurve& curve = lowPass->GetLowpassLevelCustomCurve();
+            if (curve.GetKeyCount() > 1)
+            {
+                lowPass->SetCutoffFrequency(22000.0f - 21990.0f * EvaluateClampedToKeys(curve, t));
+                lowPass->Update();
+            }
+        }
     }
     m_LastPosition = position;
     return true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class AudioSource;
+class GameObject;
 
 // What a kit channel's user data points at: the source that owns the channel, for the main
 // channel and for each one-shot alike.
@@ -150,6 +151,8 @@ private:
     // The filter units of the game object; script filter units are made when `create` is set.
     void GetFilterUnits(std::vector<AudioKit::DSP*>& units, bool create);
     void DetachFilterUnits();
+    // The played script unit leaves the graph and its filter forgets this source.
+    void DetachPlayedFilterUnit();
     template <class Function>
     void ForEachChannel(Function function);
 
@@ -188,6 +191,10 @@ private:
     // 1 / MaxDistance, kept with it: the custom rolloff runs for every channel of every mix block.
     float m_InverseMaxDistance = 1.0f / 500.0f;
 };
+
+// The units of a game object's filters in component order: a built-in filter's unit (made when
+// missing), a script's unit (made only when `createScriptUnits` is set).
+void CollectFilterUnits(GameObject& gameObject, std::vector<AudioKit::DSP*>& units, bool createScriptUnits);
 
 // The source whose channel this is (main or one-shot), or null for a channel no source owns.
 AudioSource* GetChannelOwnerSource(AudioKit::Channel* channel);

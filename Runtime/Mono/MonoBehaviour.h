@@ -125,6 +125,8 @@ public:
     // The DSP as the audio module holds it, making nothing.
     void* GetAudioFilterDSP() const;
     void SetAudioFilterBypass(bool bypass);
+    // The script's OnAudioFilterRead(float[], int), or null.
+    ScriptingMethod GetAudioFilterReadMethod() const;
     // Before unused assets are unloaded: a scriptable object's OnDisable and
     // OnDisableINTERNAL; whether the managed instance is still connected afterwards (true when
     // there is none or no script).

@@ -146,6 +146,11 @@ void* MonoBehaviour::GetAudioFilterDSP() const
     return m_AudioFilter != nullptr ? GetBehaviourListSeams().audioFilterDSP(m_AudioFilter, false) : nullptr;
 }
 
+ScriptingMethod MonoBehaviour::GetAudioFilterReadMethod() const
+{
+    return Slot(kSlotAudioFilterRead);
+}
+
 void MonoBehaviour::SetAudioFilterBypass(bool bypass)
 {
     if (void* dsp = GetOrCreateAudioFilterDSP())

@@ -135,10 +135,10 @@ TEST_F(DestroyTest, DependentsBlockRemovalByExactClassInListOrder)
     EXPECT_TRUE(CanRemoveComponent(renderer, error));
 
     // Requirements naming a base class do not hold a derived component.
-    // The audio module is not in this binary: its source is the bare class here.
+    // The audio module is not in this binary: its source and filter are the bare classes here.
     GameObject* audio = MakeObject("Audio", nullptr, true, false);
     Component* source = Attach<BareClass<82>>(audio);
-    Attach<AudioLowPassFilter>(audio);
+    Attach<BareClass<169>>(audio);
     EXPECT_TRUE(CanRemoveComponent(source, error)) << error;
 }
 

@@ -1,0 +1,433 @@
+#include "Kits/AudioKit/EffectUnit.h"
+
+#include "Kits/AudioKit/Decoder.h"
+#include "Kits/AudioKit/KitMemory.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <numbers>
+
+namespace AudioKit
+{
+namespace
+{
+constexpr EffectParameter kLowPassParameters[] = {
+    {"Cutoff freq", 10.0f, 22000.0f, 5000.0f},
+    {"Resonance", 1.0f, 10.0f, 1.0f},
+};
+constexpr EffectParameter kHighPassParameters[] = {
+    {"Cutoff freq", 10.0f, 22000.0f, 5000.0f},
+    {"Resonance", 1.0f, 10.0f, 1.0f},
+};
+constexpr EffectParameter kEchoParameters[] = {
+    {"Delay", 10.0f, 5000.0f, 500.0f},      {"Decay", 0.0f, 1.0f, 0.5f},   {"Max channels", 0.0f, 16.0f, 0.0f},
+    {"Drymix", 0.0f, 1.0f, 1.0f},           {"Wetmix", 0.0f, 1.0f, 1.0f},
+};
+constexpr EffectParameter kDistortionParameters[] = {
+    {"Level", 0.0f, 1.0f, 0.5f},
+};
+constexpr EffectParameter kChorusParameters[] = {
+    {"Dry mix", 0.0f, 1.0f, 0.5f},   {"Wet mix tap 1", 0.0f, 1.0f, 0.5f}, {"Wet mix tap 2", 0.0f, 1.0f, 0.5f},
+    {"Wet mix tap 3", 0.0f, 1.0f, 0.5f}, {"Delay", 0.1f, 100.0f, 40.0f}, {"Rate", 0.0f, 20.0f, 0.8f},
+    {"Depth", 0.0f, 1.0f, 0.03f},
+};
+constexpr EffectParameter kReverbParameters[] = {
+    {"Dry Level", -10000.0f, 0.0f, 0.0f},
+    {"Room", -10000.0f, 0.0f, -10000.0f},
+    {"Room HF", -10000.0f, 0.0f, 0.0f},
+    {"Decay Time", 0.1f, 20.0f, 1.0f},
+    {"Decay HF Ratio", 0.1f, 2.0f, 0.5f},
+    {"Reflections", -10000.0f, 1000.0f, -10000.0f},
+    {"Reflect Delay", 0.0f, 0.3f, 0.02f},
+    {"Reverb", -10000.0f, 2000.0f, 0.0f},
+    {"Reverb Delay", 0.0f, 0.1f, 0.04f},
+    {"Diffusion", 0.0f, 100.0f, 100.0f},
+    {"Density", 0.0f, 100.0f, 100.0f},
+    {"HF Reference", 20.0f, 20000.0f, 5000.0f},
+    {"Room LF", -10000.0f, 0.0f, 0.0f},
+    {"LF Reference", 20.0f, 1000.0f, 250.0f},
+};
+
+template <size_t N>
+constexpr EffectParameterTable Table(const EffectParameter (&parameters)[N])
+{
+    return {parameters, static_cast<int>(N)};
+}
+
+// Millibels to a linear gain; -10000 and below is silence.
+float MillibelGain(float millibels)
+{
+    return millibels <= -10000.0f ? 0.0f : std::pow(10.0f, millibels / 2000.0f);
+}
+
+// Channels past the ones a unit was made for pass through unchanged.
+void PassThrough(const float* in, float* out, unsigned frames, int channels, int from)
+{
+    if (in == out)
+        return;
+    for (unsigned frame = 0; frame < frames; ++frame)
+        for (int channel = from; channel < channels; ++channel)
+            out[frame * channels + channel] = in[frame * channels + channel];
+}
+
+// A second-order section (transposed direct form II), one memory per channel.
+class BiquadUnit final : public EffectUnit
+{
+public:
+    BiquadUnit(bool highPass, int sampleRate) : m_HighPass(highPass), m_SampleRate(static_cast<float>(sampleRate)) {}
+
+    void Process(const float* in, float* out, unsigned frames, int channels, const float* parameters) override
+    {
+        UpdateCoefficients(parameters[0], parameters[1]);
+        const int filtered = std::min(channels, kMaxDecodedChannels);
+        for (unsigned frame = 0; frame < frames; ++frame)
+            for (int channel = 0; channel < filtered; ++channel)
+            {
+                const size_t at = static_cast<size_t>(frame) * channels + channel;
+                const float x = in[at];
+                State& state = m_State[channel];
+                const float y = m_B0 * x + state.z1;
+                state.z1 = m_B1 * x - m_A1 * y + state.z2;
+                state.z2 = m_B2 * x - m_A2 * y;
+                out[at] = y;
+            }
+        PassThrough(in, out, frames, channels, filtered);
+    }
+
+private:
+    struct State
+    {
+        float z1 = 0.0f;
+        float z2 = 0.0f;
+    };
+
+    void UpdateCoefficients(float cutoff, float resonance)
+    {
+        if (cutoff == m_Cutoff && resonance == m_Resonance)
+            return;
+        m_Cutoff = cutoff;
+        m_Resonance = resonance;
+        // Keep below Nyquist; resonance 1 is the flat (Butterworth) response.
+        const float frequency = std::clamp(cutoff, 1.0f, m_SampleRate * 0.49f);
+        const float q = std::max(resonance, 0.1f) * std::numbers::sqrt2_v<float> * 0.5f;
+        const float w0 = 2.0f * std::numbers::pi_v<float> * frequency / m_SampleRate;
+        const float cosine = std::cos(w0);
+        const float alpha = std::sin(w0) / (2.0f * q);
+        const float a0 = 1.0f + alpha;
+        const float side = m_HighPass ? (1.0f + cosine) * 0.5f : (1.0f - cosine) * 0.5f;
+        m_B0 = side / a0;
+        m_B1 = (m_HighPass ? -2.0f * side : 2.0f * side) / a0;
+        m_B2 = side / a0;
+        m_A1 = -2.0f * cosine / a0;
+        m_A2 = (1.0f - alpha) / a0;
+    }
+
+    bool m_HighPass;
+    float m_SampleRate;
+    float m_Cutoff = -1.0f;
+    float m_Resonance = -1.0f;
+    float m_B0 = 1.0f, m_B1 = 0.0f, m_B2 = 0.0f, m_A1 = 0.0f, m_A2 = 0.0f;
+    std::array<State, kMaxDecodedChannels> m_State{};
+};
+
+// An interleaved ring of frames.
+class DelayLine
+{
+public:
+    DelayLine(size_t frames, int channels) : m_Frames(std::max<size_t>(frames, 2)), m_Channels(channels)
+    {
+        m_Samples.Resize(m_Frames * static_cast<size_t>(channels));
+    }
+    bool IsReady() const { return m_Samples.size() == m_Frames * static_cast<size_t>(m_Channels); }
+    size_t Frames() const { return m_Frames; }
+    int Channels() const { return m_Channels; }
+    // The sample `delay` frames before the write position (1 ≤ delay < Frames()).
+    float Read(size_t delay, int channel) const
+    {
+        const size_t at = (m_Position + m_Frames - delay) % m_Frames;
+        return m_Samples[at * m_Channels + channel];
+    }
+    float ReadFractional(float delay, int channel) const
+    {
+        const float clamped = std::clamp(delay, 1.0f, static_cast<float>(m_Frames - 2));
+        const size_t whole = static_cast<size_t>(clamped);
+        const float t = clamped - static_cast<float>(whole);
+        return Read(whole, channel) * (1.0f - t) + Read(whole + 1, channel) * t;
+    }
+    void Write(int channel, float value) { m_Samples[m_Position * m_Channels + channel] = value; }
+    void Advance() { m_Position = (m_Position + 1) % m_Frames; }
+
+private:
+    size_t m_Frames;
+    int m_Channels;
+    size_t m_Position = 0;
+    KitBuffer<float> m_Samples{kMemoryDSPBuffer};
+};
+
+class EchoUnit final : public EffectUnit
+{
+public:
+    EchoUnit(int sampleRate, int channels)
+        : m_SampleRate(sampleRate), m_Line(static_cast<size_t>(sampleRate) * 5 + 2, std::clamp(channels, 1, kMaxDecodedChannels))
+    {
+    }
+
+    void Process(const float* in, float* out, unsigned frames, int channels, const float* parameters) override
+    {
+        const int echoed = m_Line.IsReady() ? std::min(channels, m_Line.Channels()) : 0;
+        const size_t delay = std::clamp<size_t>(static_cast<size_t>(parameters[0] * m_SampleRate / 1000.0f + 0.5f), 1,
+                                                m_Line.Frames() - 1);
+        const float decay = parameters[1];
+        const float dry = parameters[3];
+        const float wet = parameters[4];
+        for (unsigned frame = 0; frame < frames; ++frame)
+        {
+            for (int channel = 0; channel < echoed; ++channel)
+            {
+                const size_t at = static_cast<size_t>(frame) * channels + channel;
+                const float x = in[at];
+                const float delayed = m_Line.Read(delay, channel);
+                m_Line.Write(channel, x + delayed * decay);
+                out[at] = x * dry + delayed * wet;
+            }
+            m_Line.Advance();
+        }
+        PassThrough(in, out, frames, channels, echoed);
+    }
+
+private:
+    int m_SampleRate;
+    DelayLine m_Line;
+};
+
+class DistortionUnit final : public EffectUnit
+{
+public:
+    void Process(const float* in, float* out, unsigned frames, int channels, const float* parameters) override
+    {
+        // A soft clipper whose knee sharpens with the level; level 0 leaves the signal alone.
+        const float level = std::min(parameters[0], 0.999f);
+        const float k = 2.0f * level / (1.0f - level);
+        const size_t samples = static_cast<size_t>(frames) * channels;
+        for (size_t i = 0; i < samples; ++i)
+        {
+            const float x = in[i];
+            out[i] = (1.0f + k) * x / (1.0f + k * std::fabs(x));
+        }
+    }
+};
+
+class ChorusUnit final : public EffectUnit
+{
+public:
+    ChorusUnit(int sampleRate, int channels)
+        : m_SampleRate(static_cast<float>(sampleRate)),
+          // Delay up to 100 ms, swung by up to its own length.
+          m_Line(static_cast<size_t>(sampleRate) / 5 + 4, std::clamp(channels, 1, kMaxDecodedChannels))
+    {
+    }
+
+    void Process(const float* in, float* out, unsigned frames, int channels, const float* parameters) override
+    {
+        const int chorused = m_Line.IsReady() ? std::min(channels, m_Line.Channels()) : 0;
+        const float dry = parameters[0];
+        const float wet[3] = {parameters[1], parameters[2], parameters[3]};
+        const float delay = parameters[4] * m_SampleRate / 1000.0f;
+        const float step = parameters[5] / m_SampleRate;
+        const float depth = parameters[6];
+        constexpr float kTapPhase[3] = {0.0f, 0.25f, 0.5f};
+        for (unsigned frame = 0; frame < frames; ++frame)
+        {
+            float tapDelay[3];
+            for (int tap = 0; tap < 3; ++tap)
+                tapDelay[tap] = delay * (1.0f + depth * std::sin(2.0f * std::numbers::pi_v<float> * (m_Phase + kTapPhase[tap])));
+            for (int channel = 0; channel < chorused; ++channel)
+            {
+                const size_t at = static_cast<size_t>(frame) * channels + channel;
+                const float x = in[at];
+                m_Line.Write(channel, x);
+                float y = x * dry;
+                for (int tap = 0; tap < 3; ++tap)
+                    y += wet[tap] * m_Line.ReadFractional(tapDelay[tap], channel);
+                out[at] = y;
+            }
+            m_Line.Advance();
+            m_Phase += step;
+            m_Phase -= std::floor(m_Phase);
+        }
+        PassThrough(in, out, frames, channels, chorused);
+    }
+
+private:
+    float m_SampleRate;
+    DelayLine m_Line;
+    float m_Phase = 0.0f;
+};
+
+// Early reflections as one delayed tap and the late reverb as parallel damped combs into
+// all-passes, a set per side; the wet input is shaped by the room's HF and LF levels.
+class ReverbUnit final : public EffectUnit
+{
+public:
+    explicit ReverbUnit(int sampleRate) : m_SampleRate(static_cast<float>(sampleRate)),
+                                          m_PreDelay(static_cast<size_t>(0.41f * sampleRate) + 2, 1)
+    {
+        const float scale = m_SampleRate / 44100.0f;
+        for (int side = 0; side < 2; ++side)
+        {
+            for (int i = 0; i < kCombs; ++i)
+            {
+                Comb& comb = m_Combs[side][i];
+                comb.maximum = static_cast<size_t>((kCombTuning[i] + side * kStereoSpread) * scale) + 2;
+                comb.samples.Resize(comb.maximum);
+            }
+            for (int i = 0; i < kAllPasses; ++i)
+            {
+                AllPass& pass = m_AllPasses[side][i];
+                pass.length = static_cast<size_t>((kAllPassTuning[i] + side * kStereoSpread) * scale) + 1;
+                pass.samples.Resize(pass.length);
+            }
+        }
+    }
+
+    void Process(const float* in, float* out, unsigned frames, int channels, const float* parameters) override
+    {
+        const float dry = MillibelGain(parameters[0]);
+        const float room = MillibelGain(parameters[1]);
+        const float roomHF = MillibelGain(parameters[2]);
+        const float decayTime = std::max(parameters[3], 0.1f);
+        const float decayHFRatio = parameters[4];
+        const float early = room * MillibelGain(parameters[5]);
+        const size_t reflectionsDelay = std::clamp<size_t>(static_cast<size_t>(parameters[6] * m_SampleRate), 1, m_PreDelay.Frames() - 1);
+        const float late = room * MillibelGain(parameters[7]);
+        const size_t reverbDelay =
+            std::clamp<size_t>(reflectionsDelay + static_cast<size_t>(parameters[8] * m_SampleRate), 1, m_PreDelay.Frames() - 1);
+        const float diffusion = parameters[9] / 100.0f;
+        const float density = parameters[10] / 100.0f;
+        const float hfCoefficient = OnePoleCoefficient(parameters[11]);
+        const float roomLF = MillibelGain(parameters[12]);
+        const float lfCoefficient = OnePoleCoefficient(parameters[13]);
+        // High frequencies die away in decayTime × ratio: more damping for a smaller ratio.
+        const float damping = std::clamp(1.0f - decayHFRatio * 0.5f, 0.0f, 0.9f);
+        const float allPassFeedback = 0.3f + 0.4f * diffusion;
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < kCombs; ++i)
+            {
+                Comb& comb = m_Combs[side][i];
+                comb.length = std::max<size_t>(static_cast<size_t>(static_cast<float>(comb.maximum - 2) * (0.5f + 0.5f * density)), 1);
+                comb.feedback = std::pow(10.0f, -3.0f * static_cast<float>(comb.length) / m_SampleRate / decayTime);
+            }
+        const bool silent = early == 0.0f && late == 0.0f;
+        for (unsigned frame = 0; frame < frames; ++frame)
+        {
+            const float* input = in + static_cast<size_t>(frame) * channels;
+            float mono = 0.0f;
+            for (int channel = 0; channel < channels; ++channel)
+                mono += input[channel];
+            mono /= static_cast<float>(std::max(channels, 1));
+            // Room HF and LF: the parts above and below their references, each at its level.
+            m_HighState += hfCoefficient * (mono - m_HighState);
+            m_LowState += lfCoefficient * (mono - m_LowState);
+            const float shaped = m_HighState + (mono - m_HighState) * roomHF + m_LowState * (roomLF - 1.0f);
+            m_PreDelay.Write(0, shaped);
+            const float reflection = m_PreDelay.Read(reflectionsDelay, 0) * early;
+            const float tail = m_PreDelay.Read(reverbDelay, 0);
+            m_PreDelay.Advance();
+            float sides[2];
+            for (int side = 0; side < 2; ++side)
+            {
+                float sum = 0.0f;
+                for (Comb& comb : m_Combs[side])
+                {
+                    float& slot = comb.samples[comb.position];
+                    const float output = slot;
+                    comb.store = output * (1.0f - damping) + comb.store * damping;
+                    slot = tail + comb.store * comb.feedback;
+                    comb.position = comb.position + 1 >= comb.length ? 0 : comb.position + 1;
+                    sum += output;
+                }
+                sum *= 1.0f / kCombs;
+                for (AllPass& pass : m_AllPasses[side])
+                {
+                    float& slot = pass.samples[pass.position];
+                    const float buffered = slot;
+                    slot = sum + buffered * allPassFeedback;
+                    sum = buffered - sum * allPassFeedback;
+                    pass.position = pass.position + 1 >= pass.length ? 0 : pass.position + 1;
+                }
+                sides[side] = silent ? 0.0f : reflection + sum * late;
+            }
+            float* output = out + static_cast<size_t>(frame) * channels;
+            for (int channel = 0; channel < channels; ++channel)
+                output[channel] = input[channel] * dry + sides[channel & 1];
+        }
+    }
+
+private:
+    static constexpr int kCombs = 4;
+    static constexpr int kAllPasses = 2;
+    static constexpr int kStereoSpread = 23;
+    // Mutually prime lengths in samples at 44.1 kHz, so the combs' echoes do not line up.
+    static constexpr int kCombTuning[kCombs] = {1116, 1188, 1277, 1356};
+    static constexpr int kAllPassTuning[kAllPasses] = {556, 441};
+
+    struct Comb
+    {
+        KitBuffer<float> samples{kMemoryDSPBuffer};
+        size_t maximum = 0;
+        size_t length = 1;
+        size_t position = 0;
+        float feedback = 0.0f;
+        float store = 0.0f;
+    };
+    struct AllPass
+    {
+        KitBuffer<float> samples{kMemoryDSPBuffer};
+        size_t length = 1;
+        size_t position = 0;
+    };
+
+    float OnePoleCoefficient(float frequency) const
+    {
+        return 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * std::clamp(frequency, 1.0f, m_SampleRate * 0.49f) / m_SampleRate);
+    }
+
+    float m_SampleRate;
+    DelayLine m_PreDelay;
+    Comb m_Combs[2][kCombs];
+    AllPass m_AllPasses[2][kAllPasses];
+    float m_HighState = 0.0f;
+    float m_LowState = 0.0f;
+};
+} // namespace
+
+EffectParameterTable GetEffectParameters(int type)
+{
+    switch (type)
+    {
+    case kEffectLowPass: return Table(kLowPassParameters);
+    case kEffectHighPass: return Table(kHighPassParameters);
+    case kEffectEcho: return Table(kEchoParameters);
+    case kEffectDistortion: return Table(kDistortionParameters);
+    case kEffectChorus: return Table(kChorusParameters);
+    case kEffectReverb: return Table(kReverbParameters);
+    default: return {nullptr, 0};
+    }
+}
+
+std::unique_ptr<EffectUnit> CreateEffectUnit(int type, int sampleRate, int channels)
+{
+    switch (type)
+    {
+    case kEffectLowPass: return std::make_unique<BiquadUnit>(false, sampleRate);
+    case kEffectHighPass: return std::make_unique<BiquadUnit>(true, sampleRate);
+    case kEffectEcho: return std::make_unique<EchoUnit>(sampleRate, channels);
+    case kEffectDistortion: return std::make_unique<DistortionUnit>();
+    case kEffectChorus: return std::make_unique<ChorusUnit>(sampleRate, channels);
+    case kEffectReverb: return std::make_unique<ReverbUnit>(sampleRate);
+    default: return nullptr;
+    }
+}
+} // namespace AudioKit

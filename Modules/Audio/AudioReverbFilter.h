@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Modules/Audio/AudioFilter.h"
+
+// A room reverb from its own fields or, with a preset below 27, from that preset's room.
+class AudioReverbFilter : public AudioFilter
+{
+public:
+    using Base = AudioFilter;
+    static constexpr int32_t kClassID = 164;
+    static constexpr int32_t kBaseClassID = 181;
+    static constexpr const char* kClassName = "AudioReverbFilter";
+    static constexpr bool kIsAbstract = false;
+    static constexpr int kUnitType = 17;
+
+    AudioReverbFilter(MemoryLabel label, ObjectCreationMode mode) : AudioFilter(label, mode, kUnitType) {}
+
+    int32_t GetClassID() const override { return kClassID; }
+    void Update() override;
+    void Reset() override;
+    void CheckConsistency() override;
+    KESTO_DECLARE_OBJECT_TRANSFERS
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // Copies the preset's room into the fields when the preset is not the user's.
+    void ApplyPreset();
+
+    int32_t GetReverbPreset() const { return m_ReverbPreset; }
+    void SetReverbPreset(int32_t preset) { m_ReverbPreset = preset; }
+    float GetRoom() const { return m_Room; }
+    void SetRoom(float room) { m_Room = room; }
+    float GetDecayTime() const { return m_DecayTime; }
+    void SetDecayTime(float time) { m_DecayTime = time; }
+    float GetDryLevel() const { return m_DryLevel; }
+    float GetReflectionsDelay() const { return m_ReflectionsDelay; }
+
+private:
+    void ApplyConsistencyRanges();
+
+    float m_DryLevel = 0.0f;
+    float m_Room = 0.0f;
+    float m_RoomHF = 0.0f;
+    float m_RoomRolloff = 10.0f;
+    float m_DecayTime = 1.0f;
+    float m_DecayHFRatio = 0.5f;
+    float m_ReflectionsLevel = -10000.0f;
+    float m_ReverbLevel = 0.0f;
+    float m_ReverbDelay = 0.04f;
+    float m_Diffusion = 100.0f;
+    float m_Density = 100.0f;
+    float m_HFReference = 5000.0f;
+    float m_RoomLF = 0.0f;
+    float m_LFReference = 250.0f;
+    float m_ReflectionsDelay = 0.0f;
+    int32_t m_ReverbPreset = 27;
+};
+
+template <class TransferFunction>
+void AudioReverbFilter::Transfer(TransferFunction& transfer)
+{
+    Base::Transfer(transfer);
+    if constexpr (!TransferFunction::kIsRemapping)
+    {
+        transfer.Transfer(m_DryLevel, "m_DryLevel");
+        transfer.Transfer(m_Room, "m_Room");
+        transfer.Transfer(m_RoomHF, "m_RoomHF");
+        transfer.Transfer(m_RoomRolloff, "m_RoomRolloff");
+        transfer.Transfer(m_DecayTime, "m_DecayTime");
+        transfer.Transfer(m_DecayHFRatio, "m_DecayHFRatio");
+        transfer.Transfer(m_ReflectionsLevel, "m_ReflectionsLevel");
+        transfer.Transfer(m_ReverbLevel, "m_ReverbLevel");
+        transfer.Transfer(m_ReverbDelay, "m_ReverbDelay");
+        transfer.Transfer(m_Diffusion, "m_Diffusion");
+        transfer.Transfer(m_Density, "m_Density");
+        transfer.Transfer(m_HFReference, "m_HFReference");
+        transfer.Transfer(m_RoomLF, "m_RoomLF");
+        transfer.Transfer(m_LFReference, "m_LFReference");
+        transfer.Transfer(m_ReflectionsDelay, "m_ReflectionsDelay");
+        transfer.Transfer(m_ReverbPreset, "m_ReverbPreset");
+        if constexpr (TransferFunction::kIsReading)
+            ApplyConsistencyRanges();
+    }
+}
