@@ -3,6 +3,7 @@
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@ public:
     {
         RegisterAllClasses();
         ClassRegistry::Initialize();
+        // Sources and listeners learn of added filters through the component message.
+        CreateMessageTables();
         ClassRegistry::RunInitializeClassCallbacks();
+        BuildMessageTables();
         InitializeManagerClassIDs();
         InitPersistentManager();
     }
