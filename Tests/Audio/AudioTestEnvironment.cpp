@@ -1,6 +1,7 @@
 // The object model, the class initialisation and the PersistentManager as the engine's start
 // sets them up, for the audio module's classes.
 #include "Runtime/Engine/EngineRegistration.h"
+#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageTables.h"
@@ -23,6 +24,8 @@ public:
         BuildMessageTables();
         InitializeManagerClassIDs();
         InitPersistentManager();
+        // Script filters run managed code.
+        CreateRootScriptingDomain();
     }
     void TearDown() override { CleanupPersistentManager(); }
 };
