@@ -21,6 +21,11 @@ void SoundPlayer::Update()
 {
     LINTRA_FRAME_AT(&SoundPlayer::Update, "SoundPlayer.cs", 14);
     ++updates;
+    if (updates == 60)
+        KestoEngine::Debug::Log(SampleLine(
+            this, System::StringMembers::Format(lintra::NewStringUTF8("frame {0} script filter heard {1} frames a block"),
+                                                lintra::BoxValue(updates),
+                                                lintra::BoxValue(filteredBlocks > 0 ? filteredLength : 0))));
     using KestoEngine::Input;
     const int32_t count = Input::get_touchCount();
     for (int32_t i = 0; i < count; ++i)
@@ -34,6 +39,13 @@ void SoundPlayer::Update()
             this, System::StringMembers::Format(lintra::NewStringUTF8("frame {0} tap sound {1}"), lintra::BoxValue(updates),
                                                 lintra::NewStringUTF8(tap != nullptr ? "played" : "missing"))));
     }
+}
+
+void SoundPlayer::OnAudioFilterRead(lintra::ArrayOf<float>* data, int32_t channels)
+{
+    LINTRA_FRAME_AT(&SoundPlayer::OnAudioFilterRead, "SoundPlayer.cs", 30);
+    ++filteredBlocks;
+    filteredLength = channels > 0 ? static_cast<int32_t>(data->Length()) / channels : 0;
 }
 
 void LinkSampleSound()

@@ -82,17 +82,25 @@ public:
     {
         UpdateCoefficients(parameters[0], parameters[1]);
         const int filtered = std::min(channels, kMaxDecodedChannels);
-        for (unsigned frame = 0; frame < frames; ++frame)
-            for (int channel = 0; channel < filtered; ++channel)
+        // Coefficients and memory in locals: the output may alias nothing the compiler can see.
+        const float b0 = m_B0, b1 = m_B1, b2 = m_B2, a1 = m_A1, a2 = m_A2;
+        for (int channel = 0; channel < filtered; ++channel)
+        {
+            float z1 = m_State[channel].z1;
+            float z2 = m_State[channel].z2;
+            for (unsigned frame = 0; frame < frames; ++frame)
             {
                 const size_t at = static_cast<size_t>(frame) * channels + channel;
                 const float x = in[at];
-                State& state = m_State[channel];
-                const float y = m_B0 * x + state.z1;
-                state.z1 = m_B1 * x - m_A1 * y + state.z2;
-                state.z2 = m_B2 * x - m_A2 * y;
+                const float y = b0 * x + z1;
+                z1 = b1 * x - a1 * y + z2;
+                z2 = b2 * x - a2 * y;
                 out[at] = y;
             }
+            // Memory that has died away to denormals would slow every later block.
+            m_State[channel].z1 = std::fabs(z1) < 1e-30f ? 0.0f : z1;
+            m_State[channel].z2 = std::fabs(z2) < 1e-30f ? 0.0f : z2;
+        }
         PassThrough(in, out, frames, channels, filtered);
     }
 
@@ -146,7 +154,7 @@ public:
     // The sample `delay` frames before the write position (1 ≤ delay < Frames()).
     float Read(size_t delay, int channel) const
     {
-        const size_t at = (m_Position + m_Frames - delay) % m_Frames;
+        const size_t at = m_Position >= delay ? m_Position - delay : m_Position + m_Frames - delay;
         return m_Samples[at * m_Channels + channel];
     }
     float ReadFractional(float delay, int channel) const
@@ -157,7 +165,7 @@ public:
         return Read(whole, channel) * (1.0f - t) + Read(whole + 1, channel) * t;
     }
     void Write(int channel, float value) { m_Samples[m_Position * m_Channels + channel] = value; }
-    void Advance() { m_Position = (m_Position + 1) % m_Frames; }
+    void Advance() { m_Position = m_Position + 1 == m_Frames ? 0 : m_Position + 1; }
 
 private:
     size_t m_Frames;
@@ -237,12 +245,30 @@ public:
         const float delay = parameters[4] * m_SampleRate / 1000.0f;
         const float step = parameters[5] / m_SampleRate;
         const float depth = parameters[6];
-        constexpr float kTapPhase[3] = {0.0f, 0.25f, 0.5f};
+        constexpr double kTapPhase[3] = {0.0, 0.25, 0.5};
+        // The oscillator of each tap turns by a fixed angle a frame: sine and cosine from the
+        // block's start phase, then rotated, instead of a sine per tap and frame.
+        const double turn = 2.0 * std::numbers::pi * step;
+        const float cosTurn = static_cast<float>(std::cos(turn));
+        const float sinTurn = static_cast<float>(std::sin(turn));
+        float sine[3];
+        float cosine[3];
+        for (int tap = 0; tap < 3; ++tap)
+        {
+            const double angle = 2.0 * std::numbers::pi * (m_Phase + kTapPhase[tap]);
+            sine[tap] = static_cast<float>(std::sin(angle));
+            cosine[tap] = static_cast<float>(std::cos(angle));
+        }
         for (unsigned frame = 0; frame < frames; ++frame)
         {
             float tapDelay[3];
             for (int tap = 0; tap < 3; ++tap)
-                tapDelay[tap] = delay * (1.0f + depth * std::sin(2.0f * std::numbers::pi_v<float> * (m_Phase + kTapPhase[tap])));
+            {
+                tapDelay[tap] = delay * (1.0f + depth * sine[tap]);
+                const float nextSine = sine[tap] * cosTurn + cosine[tap] * sinTurn;
+                cosine[tap] = cosine[tap] * cosTurn - sine[tap] * sinTurn;
+                sine[tap] = nextSine;
+            }
             for (int channel = 0; channel < chorused; ++channel)
             {
                 const size_t at = static_cast<size_t>(frame) * channels + channel;
@@ -254,9 +280,9 @@ public:
                 out[at] = y;
             }
             m_Line.Advance();
-            m_Phase += step;
-            m_Phase -= std::floor(m_Phase);
         }
+        m_Phase += step * static_cast<float>(frames);
+        m_Phase -= std::floor(m_Phase);
         PassThrough(in, out, frames, channels, chorused);
     }
 

@@ -18,7 +18,9 @@
 // the script that tints it, plays it and asks whether it is alive. With
 // sound, it holds "Ears" (an audio listener at the origin) and "Music" (an audio source looping
 // "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
-// "Sounds/Tap" once on each touch that begins; SampleSoundData.h).
+// "Sounds/Tap" once on each touch that begins and listens in as a script filter, and a
+// distortion filter at level 0, which leaves the sound as it is; SampleSoundData.h), and "Hall"
+// (a reverb zone far from the listener, so the mix carries none of its reverb).
 // With effects, it also holds the scene's occlusion data: its settings with two rooms joined by
 // "Sample Portal", and an area; its lightmap settings naming "Sample Light Probes", eight probes
 // around the movers, whose mesh renderers use them; a trail behind "Mover 0"; "Mesh Maker", whose
@@ -48,7 +50,9 @@
 #include "Modules/Animation/AnimationClip.h"
 #include "Modules/Animator/AnimatorClasses.h"
 #include "Modules/Animator/Kinetra/ControllerConstantValidation.h"
+#include "Modules/Audio/AudioDistortionFilter.h"
 #include "Modules/Audio/AudioListener.h"
+#include "Modules/Audio/AudioReverbZone.h"
 #include "Modules/Audio/AudioSource.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemRenderer.h"
@@ -1168,6 +1172,19 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         auto speakerTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
         auto source = std::make_unique<AudioSource>(kMemBaseObject, ObjectCreationMode::Default);
         auto player = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        auto distortion = std::make_unique<AudioDistortionFilter>(kMemBaseObject, ObjectCreationMode::Default);
+        distortion->Reset();
+        distortion->SetDistortionLevel(0.0f);
+        auto hall = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto hallTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto zone = std::make_unique<AudioReverbZone>(kMemBaseObject, ObjectCreationMode::Default);
+        hall->SetName("Hall");
+        hall->AddComponentEntry(hallTransform.get());
+        hall->AddComponentEntry(zone.get());
+        hallTransform->Reset();
+        hallTransform->SetLocalPosition(kSampleHallPosition);
+        zone->Reset();
+        zone->SetReverbPreset(kSampleHallPreset);
         SampleScriptReference reference(soundPlayer.GetInstanceID());
         PPtrRemapper remapper(kTransferNoFlags, true, reference);
         player->VirtualTransferRemap(remapper);
@@ -1175,14 +1192,16 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         speaker->AddComponentEntry(speakerTransform.get());
         speaker->AddComponentEntry(source.get());
         speaker->AddComponentEntry(player.get());
+        speaker->AddComponentEntry(distortion.get());
         speakerTransform->Reset();
         speakerTransform->SetLocalPosition(kSampleMusicPosition);
         source->Reset();
         source->SetClip(&music);
         source->SetLoop(true);
         source->SetVolume(kSampleMusicVolume);
-        Object* const objects[] = {ears.get(), earsTransform.get(), listener.get(), speaker.get(), speakerTransform.get(),
-                                   source.get(), player.get()};
+        Object* const objects[] = {ears.get(),   earsTransform.get(), listener.get(), speaker.get(),
+                                   speakerTransform.get(), source.get(), player.get(), distortion.get(),
+                                   hall.get(),   hallTransform.get(), zone.get()};
         for (Object* object : objects)
         {
             object->SetInstanceID(standInID);
@@ -1192,6 +1211,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         }
         ears->SetActive(true);
         speaker->SetActive(true);
+        hall->SetActive(true);
         made.push_back(std::move(ears));
         made.push_back(std::move(earsTransform));
         made.push_back(std::move(listener));
@@ -1199,6 +1219,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(speakerTransform));
         made.push_back(std::move(source));
         made.push_back(std::move(player));
+        made.push_back(std::move(distortion));
+        made.push_back(std::move(hall));
+        made.push_back(std::move(hallTransform));
+        made.push_back(std::move(zone));
     }
 
     // The scene's baked occlusion: two rooms joined by an open portal ("Sample Portal"), listed

@@ -2805,6 +2805,9 @@ TEST_F(SampleRun, TheMusicLoopsFromTheStartAndATapPlaysTheEffectIntoTheMixFile)
     const std::vector<std::string> lines =
         Run(80, "70 touch 0 down 100 200\n71 touch 0 up\n", nullptr, {"-audio-out", mixFile});
     EXPECT_NE(Find(lines, "Music: frame 70 tap sound played"), -1);
+    // The script filter hears each mixed block (800 frames a frame) and leaves it as it is, as
+    // does the distortion filter at level 0; the reverb zone is too far off to be heard.
+    EXPECT_NE(Find(lines, "Music: frame 60 script filter heard 800 frames a block"), -1);
 
     // The listener at the origin looks along +z with +x on its right; the music plays 5 units
     // away (logarithmic rolloff from 1), 3 of them to the right.

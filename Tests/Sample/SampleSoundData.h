@@ -18,6 +18,9 @@ constexpr float kSampleMusicVolume = 0.8f;
 constexpr float kSampleTapVolumeScale = 1.0f;
 // The music's source: 5 units from the listener at the origin, 3 of them to its right.
 inline const Vector3f kSampleMusicPosition(3.0f, 0.0f, 4.0f);
+// The reverb zone, a concert hall, far outside the listener's reach (its radii are 10 and 15).
+inline const Vector3f kSampleHallPosition(0.0f, 0.0f, -100.0f);
+constexpr int kSampleHallPreset = 10;
 constexpr const char* kSampleTapResourcePath = "Sounds/Tap";
 
 inline std::vector<int16_t> SampleMusicSamples()
