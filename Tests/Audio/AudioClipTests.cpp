@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 
+// A namespace of its own: batched builds put this file beside others that name System.
+namespace AudioClipTests
+{
 using namespace AudioKit;
 
 namespace
@@ -294,3 +297,4 @@ TEST_F(AudioManagerTest, AFinishedDownloadBecomesACompressedOggClipNamedAfterThe
     EXPECT_EQ(GetIAudio()->CreateCompressedAudioClip(request), nullptr);
     request->Release();
 }
+} // namespace AudioClipTests

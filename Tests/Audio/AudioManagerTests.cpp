@@ -6,6 +6,9 @@
 #include "Tests/Objects/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 
+// A namespace of its own: batched builds put this file beside others that name System.
+namespace AudioManagerTests
+{
 using namespace AudioKit;
 
 TEST_F(AudioManagerTest, StartUpTakesTheDriversSpeakerModeWhenItIsLower)
@@ -201,3 +204,4 @@ TEST_F(AudioManagerTest, ThePlayersPauseReachesTheManagerThroughTheModule)
     GetPlayerLoopHooks().audioSetPaused(false);
     EXPECT_FALSE(audio.IsPaused());
 }
+} // namespace AudioManagerTests
