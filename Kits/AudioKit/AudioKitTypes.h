@@ -148,6 +148,12 @@ using FileCloseCallback = Result (*)(void* handle, void* userData);
 using FileReadCallback = Result (*)(void* handle, void* buffer, unsigned sizeBytes, unsigned* bytesRead, void* userData);
 using FileSeekCallback = Result (*)(void* handle, unsigned position, void* userData);
 
+// The samples of a sound its owner makes (kModeOpenUser): fill `dataLength` bytes of 32-bit
+// floats, interleaved; anything but kOK ends the sound. Streams call it on the mixer's thread.
+using PCMReadCallback = Result (*)(Sound* sound, void* data, unsigned dataLength);
+// Such a sound's reading position moved to `position` (in PCM frames).
+using PCMSetPositionCallback = Result (*)(Sound* sound, int subsound, unsigned position, unsigned timeUnit);
+
 // The record size the kit checks, so that a caller built against another layout is refused.
 constexpr int kCreateSoundExInfoSize = 216;
 
@@ -170,6 +176,10 @@ struct CreateSoundExInfo
     void* userdata = nullptr;
     // 0 any decoder, 1 software only; the kit decodes everything in software.
     int audioqueuepolicy = 0;
+    // A sound of the owner's samples (kModeOpenUser): `length` bytes of 32-bit floats in
+    // `numchannels` at `defaultfrequency`; `userdata` becomes the sound's user data.
+    PCMReadCallback pcmreadcallback = nullptr;
+    PCMSetPositionCallback pcmsetposcallback = nullptr;
 };
 
 struct Vector

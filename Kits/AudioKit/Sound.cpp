@@ -48,6 +48,50 @@ std::string PathFromUTF16(const char* name)
     return path;
 }
 
+// The owner's samples, read through its callback as the sound plays (or once, for a sample).
+class UserDecoder final : public Decoder
+{
+public:
+    UserDecoder(Sound* sound, const CreateSoundExInfo& info) : m_Sound(sound), m_Read(info.pcmreadcallback), m_SetPosition(info.pcmsetposcallback)
+    {
+        m_Format.type = kSoundTypeRaw;
+        m_Format.format = kSoundFormatPCMFloat;
+        m_Format.channels = info.numchannels;
+        m_Format.rate = info.defaultfrequency;
+        m_Format.bits = 32;
+        m_Format.lengthFrames = info.length / (static_cast<unsigned>(info.numchannels) * sizeof(float));
+    }
+
+    size_t Read(float* out, size_t frames) override
+    {
+        frames = static_cast<size_t>(std::min<uint64_t>(frames, m_Format.lengthFrames - m_Position));
+        if (frames == 0)
+            return 0;
+        const unsigned bytes = static_cast<unsigned>(frames * m_Format.channels * sizeof(float));
+        if (m_Read(m_Sound, out, bytes) != kOK)
+        {
+            m_Position = m_Format.lengthFrames;
+            return 0;
+        }
+        m_Position += frames;
+        return frames;
+    }
+
+    bool SeekFrame(uint64_t frame) override
+    {
+        m_Position = std::min(frame, m_Format.lengthFrames);
+        if (m_SetPosition != nullptr)
+            m_SetPosition(m_Sound, 0, static_cast<unsigned>(m_Position), kTimeUnitPCM);
+        return true;
+    }
+
+private:
+    Sound* m_Sound;
+    PCMReadCallback m_Read;
+    PCMSetPositionCallback m_SetPosition;
+    uint64_t m_Position = 0;
+};
+
 Result DecodeAll(Decoder& decoder, KitBuffer<float>& samples, uint64_t& frames)
 {
     const int channels = decoder.Format().channels;
@@ -81,7 +125,7 @@ Result System::createSound(const char* nameOrData, Mode mode, CreateSoundExInfo*
     if (nameOrData == nullptr || (info != nullptr && info->cbsize != kCreateSoundExInfoSize))
         return kErrInvalidParam;
     if ((mode & kModeOpenUser) != 0)
-        return kErrUnsupported;
+        return CreateUserSound(mode, info, created);
     int type = info != nullptr ? info->suggestedsoundtype : kSoundTypeUnknown;
     if ((mode & kModeOpenRaw) != 0)
         type = kSoundTypeRaw;
@@ -165,6 +209,39 @@ Result System::createSound(const char* nameOrData, Mode mode, CreateSoundExInfo*
         sound->m_EncodedSize = 0;
         if (frames == 0)
             return kErrFileEOF;
+    }
+    sound->m_CreateMode = mode;
+    sound->m_Mode = mode;
+    sound->m_DefaultFrequency = static_cast<float>(sound->m_Format.rate);
+    m_Sounds.push_back(std::move(sound));
+    *created = m_Sounds.back().get();
+    return kOK;
+}
+
+Result System::CreateUserSound(Mode mode, const CreateSoundExInfo* info, Sound** created)
+{
+    if (info == nullptr || info->pcmreadcallback == nullptr || info->numchannels < 1 || info->numchannels > kMaxDecodedChannels ||
+        info->defaultfrequency < kMinDecodedRate || info->defaultfrequency > kMaxDecodedRate ||
+        info->length < static_cast<unsigned>(info->numchannels) * sizeof(float))
+        return kErrInvalidParam;
+    std::unique_ptr<Sound> sound(new Sound(this));
+    sound->m_RawInfo = *info;
+    sound->m_UserData = info->userdata;
+    auto decoder = std::make_unique<UserDecoder>(sound.get(), *info);
+    sound->m_Format = decoder->Format();
+    // Only a stream can be read as it plays; anything else takes all its samples now.
+    mode &= ~kModeCreateCompressedSample;
+    if ((mode & kModeCreateStream) != 0)
+        sound->m_Stream = std::move(decoder);
+    else
+    {
+        uint64_t frames = 0;
+        if (const Result result = DecodeAll(*decoder, sound->m_Samples, frames); result != kOK)
+            return result;
+        if (frames == 0)
+            return kErrFileEOF;
+        sound->m_Format.lengthFrames = frames;
+        sound->m_IsDecoded = true;
     }
     sound->m_CreateMode = mode;
     sound->m_Mode = mode;

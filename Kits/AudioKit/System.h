@@ -147,6 +147,7 @@ private:
     void DetachGroup(ChannelGroup* group);
     // One mix buffer per level of the group tree.
     Result EnsureGroupBuffers();
+    Result CreateUserSound(Mode mode, const CreateSoundExInfo* info, Sound** created);
     void ReleaseSound(Sound* sound);
     void ReleaseGroup(ChannelGroup* group);
     void ReleaseDSP(DSP* dsp);

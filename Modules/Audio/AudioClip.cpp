@@ -6,12 +6,17 @@
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Utilities/PathUtility.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingThreadAttachment.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace
 {
@@ -84,7 +89,9 @@ AudioKit::Mode AudioClip::GetOpenMode() const
 {
     AudioKit::Mode mode = AudioKit::kModeLoopNormal | AudioKit::kModeSoftware | AudioKit::kModeMpegSearch |
                           AudioKit::kMode3DCustomRolloff | (m_3D ? AudioKit::kMode3D : AudioKit::kMode2D);
-    if (m_WebClip || !m_ResourcePath.empty())
+    if (IsScriptFed())
+        mode |= AudioKit::kModeOpenUser | (m_Stream == kStreamed ? AudioKit::kModeCreateStream : AudioKit::kModeCreateSample);
+    else if (m_WebClip || !m_ResourcePath.empty())
         mode |= AudioKit::kModeCreateStream;
     else if (m_Stream != kCompressedInMemory && m_Stream != kStreamed)
         mode |= AudioKit::kModeOpenMemory;
@@ -106,7 +113,14 @@ AudioKit::CreateSoundExInfo AudioClip::GetCreationInfo() const
     info.defaultfrequency = m_Frequency;
     info.numchannels = m_Channels;
     info.userdata = const_cast<AudioClip*>(this);
-    if (!m_ResourcePath.empty())
+    if (IsScriptFed())
+    {
+        info.length = static_cast<unsigned>(m_ScriptFedLength) * static_cast<unsigned>(m_Channels) * sizeof(float);
+        info.format = AudioKit::kSoundFormatPCMFloat;
+        info.pcmreadcallback = &AudioClip::ReadScriptSamples;
+        info.pcmsetposcallback = &AudioClip::SetScriptPosition;
+    }
+    else if (!m_ResourcePath.empty())
     {
         info.length = static_cast<unsigned>(m_ResourceSize);
         info.fileoffset = static_cast<unsigned>(m_ResourceOffset);
@@ -128,6 +142,8 @@ AudioKit::Sound* AudioClip::CreateSound()
     }
     const AudioKit::Mode mode = GetOpenMode();
     AudioKit::CreateSoundExInfo info = GetCreationInfo();
+    if (IsScriptFed())
+        return manager->CreateSound(GetName().c_str(), mode, &info, false);
     if (!m_ResourcePath.empty())
         return manager->CreateSound(m_ResourcePath.c_str(), mode, &info, m_UseHardware);
     if (m_AudioData.size() == 0)
@@ -277,6 +293,79 @@ bool AudioClip::SetData(const uint8_t* bytes, size_t count, bool is3D, bool hard
     return LoadSound();
 }
 
+bool AudioClip::InitScriptFedSound(int32_t lengthSamples, int32_t channels, int32_t frequency, bool is3D, bool stream)
+{
+    if (lengthSamples <= 0 || channels <= 0)
+        return false;
+    ReleaseSounds();
+    m_AudioData.Clear();
+    m_ResourcePath.clear();
+    m_WebClip = false;
+    m_ScriptFedLength = lengthSamples;
+    m_Channels = channels;
+    m_Frequency = frequency;
+    m_Bits = 32;
+    m_Format = AudioKit::kSoundFormatPCMFloat;
+    m_Type = AudioKit::kSoundTypeRaw;
+    m_3D = is3D;
+    m_UseHardware = false;
+    m_Stream = stream ? kStreamed : kDecompressOnLoad;
+    if (!LoadSound())
+    {
+        m_ScriptFedLength = 0;
+        m_LoadState = kNotLoaded;
+        return false;
+    }
+    return true;
+}
+
+AudioKit::Result AudioClip::ReadScriptSamples(AudioKit::Sound* sound, void* data, unsigned dataLength)
+{
+    const int count = static_cast<int>(dataLength / sizeof(float));
+    std::memset(data, 0, static_cast<size_t>(count) * sizeof(float));
+    void* userData = nullptr;
+    if (sound == nullptr || sound->getUserData(&userData) != AudioKit::kOK || userData == nullptr || count == 0)
+        return AudioKit::kOK;
+    auto* clip = static_cast<AudioClip*>(userData);
+    ScriptingThreadScope scope;
+    ScriptingObject wrapper = scope.IsAttached() ? clip->GetCachedScriptingObject() : nullptr;
+    MonoManager* mono = MonoManagerSingletonIfExists();
+    ScriptingClass single = mono != nullptr ? mono->GetCommonClasses().systemSingle : nullptr;
+    if (wrapper == nullptr || single == nullptr)
+        return AudioKit::kOK;
+    ScriptingArray samples = ScriptingArrayNew(single, count);
+    if (samples == nullptr)
+        return AudioKit::kOK;
+    ScriptingInvocation invocation(ScriptingObjectGetClass(wrapper), "InvokePCMReaderCallback_Internal");
+    invocation.object = wrapper;
+    invocation.objectInstanceIDContextForException = clip->GetInstanceID();
+    invocation.AddArray(samples);
+    ScriptingException exception = nullptr;
+    invocation.Invoke(&exception);
+    if (exception == nullptr)
+        std::memcpy(data, ScriptingArrayElementAddress(samples, 0, sizeof(float)), static_cast<size_t>(count) * sizeof(float));
+    return AudioKit::kOK;
+}
+
+AudioKit::Result AudioClip::SetScriptPosition(AudioKit::Sound* sound, int, unsigned position, unsigned)
+{
+    void* userData = nullptr;
+    if (sound == nullptr || sound->getUserData(&userData) != AudioKit::kOK || userData == nullptr)
+        return AudioKit::kOK;
+    auto* clip = static_cast<AudioClip*>(userData);
+    ScriptingThreadScope scope;
+    ScriptingObject wrapper = scope.IsAttached() ? clip->GetCachedScriptingObject() : nullptr;
+    if (wrapper == nullptr)
+        return AudioKit::kOK;
+    ScriptingInvocation invocation(ScriptingObjectGetClass(wrapper), "InvokePCMSetPositionCallback_Internal");
+    invocation.object = wrapper;
+    invocation.objectInstanceIDContextForException = clip->GetInstanceID();
+    invocation.AddInt(static_cast<int32_t>(position));
+    ScriptingException exception = nullptr;
+    invocation.Invoke(&exception);
+    return AudioKit::kOK;
+}
+
 bool AudioClip::InitWebStream(WWW* request, int32_t type, bool streamWhileDownloading, bool compressed)
 {
     if (request == nullptr)
@@ -323,7 +412,7 @@ bool AudioClip::InitWebStream(WWW* request, int32_t type, bool streamWhileDownlo
 
 void AudioClip::Reload()
 {
-    if (m_AudioData.size() != 0 || m_WebClip || !m_ResourcePath.empty())
+    if (m_AudioData.size() != 0 || m_WebClip || !m_ResourcePath.empty() || IsScriptFed())
         LoadSound();
     else if (IsPersistent())
         GetPersistentManager().ReloadFromDisk(*this);

@@ -51,6 +51,11 @@ public:
     void Set3D(bool is3D);
     bool SetData(const uint8_t* bytes, size_t count, bool is3D, bool hardware, int32_t streamKind, int32_t type, int32_t format);
     bool InitWebStream(WWW* request, int32_t type, bool streamWhileDownloading, bool compressed);
+    // A clip whose samples its script's reader callback makes, `lengthSamples` frames of
+    // `channels` at `frequency`: a stream reads them as it plays, on the mixer's thread; a
+    // sample takes them all now.
+    bool InitScriptFedSound(int32_t lengthSamples, int32_t channels, int32_t frequency, bool is3D, bool stream);
+    bool IsScriptFed() const { return m_ScriptFedLength != 0; }
     void Reload();
 
     AudioKit::Mode GetOpenMode() const;
@@ -85,6 +90,9 @@ private:
     };
 
     AudioKit::Sound* CreateSound();
+    // The kit's reads and seeks of a script-fed sound, handed to the managed clip's hooks.
+    static AudioKit::Result ReadScriptSamples(AudioKit::Sound* sound, void* data, unsigned dataLength);
+    static AudioKit::Result SetScriptPosition(AudioKit::Sound* sound, int subsound, unsigned position, unsigned timeUnit);
     void ReadSoundFormat();
 
     int32_t m_Format = 0;
@@ -107,6 +115,8 @@ private:
     bool m_WebClip = false;
     bool m_StreamWhileDownloading = false;
     bool m_Compressed = false;
+    // Frames of a script-fed clip; 0 for a clip of data.
+    int32_t m_ScriptFedLength = 0;
 };
 
 // The sound type of a file extension (case-insensitive), 0 for none the engine names.

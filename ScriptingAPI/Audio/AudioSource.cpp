@@ -6,10 +6,6 @@
 namespace KestoEngine
 {
 // clang-format off
-LINTRA_CLASS(AudioClip, "KestoEngine.dll", "KestoEngine", "AudioClip", Object, lintra::kClassPublic | lintra::kClassSealed)
-    LINTRA_CTOR(ctor)
-LINTRA_END()
-
 LINTRA_CLASS(AudioSource, "KestoEngine.dll", "KestoEngine", "AudioSource", Behaviour, lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_CTOR(ctor)
     LINTRA_METHOD(get_volume, lintra::kMethodPublic)
@@ -26,13 +22,13 @@ LINTRA_CLASS(AudioSource, "KestoEngine.dll", "KestoEngine", "AudioSource", Behav
 LINTRA_END()
 // clang-format on
 
+void LinkAudioClips();
+void LinkWebCamDevices();
+
 void LinkAudioClasses()
 {
-}
-
-void AudioClip::ctor()
-{
-    Object::ctor();
+    LinkAudioClips();
+    LinkWebCamDevices();
 }
 
 void AudioSource::ctor()

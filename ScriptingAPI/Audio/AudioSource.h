@@ -2,19 +2,13 @@
 
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraRegistration.h"
+#include "ScriptingAPI/Audio/AudioClip.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 
 #include <cstdint>
 
 namespace KestoEngine
 {
-// A sound asset as scripts hold it: something to hand to an audio source.
-struct AudioClip : Object
-{
-    LINTRA_OBJECT(AudioClip, Object)
-    void ctor();
-};
-
 // The component through which scripts play the game's music and effects.
 struct AudioSource : Behaviour
 {
@@ -37,5 +31,6 @@ struct AudioSource : Behaviour
     void PlayOneShot(AudioClip* clip);
 };
 
+// Keeps the audio classes (sources, clips, camera devices) in the link.
 void LinkAudioClasses();
 } // namespace KestoEngine

@@ -1,11 +1,15 @@
 // Scripts with OnAudioFilterRead in the sound path: the block each call receives and on which
 // thread, what a doubling script does to the mix, a throwing or disabled script, a script played
-// as the sound of a source without a clip, and a script destroyed while the mixer runs it.
+// as the sound of a source without a clip, and a script destroyed while the mixer runs it; and
+// clips whose samples a script's reader callback makes.
 #include "Kits/Lintra/LintraException.h"
 #include "Modules/Audio/AudioCustomFilter.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "ScriptingAPI/Audio/AudioClip.h"
+#include "Kits/ClassLibrary/System/LambdaDelegate.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "Tests/Audio/AudioSourceTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -240,4 +244,68 @@ TEST_F(AudioScriptFilterTest, DestroyingAScriptWaitsForItsRunningBlock)
     const int calls = GainFilter::s_Calls;
     Pull(kBlock);
     EXPECT_EQ(GainFilter::s_Calls, calls);
+}
+
+namespace
+{
+struct ReaderRecord
+{
+    std::atomic<int> calls{0};
+    std::atomic<int> lastLength{0};
+    std::atomic<bool> onMainThread{false};
+    std::atomic<int> position{-1};
+};
+ReaderRecord s_Reader;
+std::thread::id s_ReaderMainThread;
+} // namespace
+
+TEST_F(AudioScriptFilterTest, AScriptFedClipGetsItsSamplesFromTheReaderCallback)
+{
+    StartManager();
+    s_Reader.calls = 0;
+    s_Reader.position = -1;
+    s_ReaderMainThread = std::this_thread::get_id();
+    AudioClip* clip = objects.Make<AudioClip>();
+    clip->SetName("Generated");
+    ASSERT_TRUE(clip->InitScriptFedSound(48000, 2, 48000, false, true));
+    auto* managed = static_cast<KestoEngine::AudioClip*>(CreateOrGetScriptingWrapper(clip));
+    ASSERT_NE(managed, nullptr);
+
+    // Without a reader the hook leaves the array as it was made: silence.
+    const AudioKit::CreateSoundExInfo info = clip->GetCreationInfo();
+    ASSERT_NE(info.pcmreadcallback, nullptr);
+    std::vector<float> direct(1024, 1.0f);
+    EXPECT_EQ(info.pcmreadcallback(clip->GetMainSound(), direct.data(), 4096), kOK);
+    EXPECT_EQ(direct, std::vector<float>(1024, 0.0f));
+
+    managed->m_PCMReaderCallback = System::DelegateFromLambda<KestoEngine::AudioClip::PCMReaderCallback>(
+        [](lintra::ArrayOf<float>* data) {
+            ++s_Reader.calls;
+            s_Reader.lastLength = static_cast<int>(data->Length());
+            s_Reader.onMainThread = std::this_thread::get_id() == s_ReaderMainThread;
+            for (int i = 0; i < static_cast<int>(data->Length()); ++i)
+                data->Elements()[i] = (i & 1) == 0 ? 0.25f : -0.25f;
+        });
+    managed->m_PCMSetPositionCallback = System::DelegateFromLambda<KestoEngine::AudioClip::PCMSetPositionCallback>(
+        [](int32_t position) { s_Reader.position = position; });
+    // A read of 4096 bytes is an array of 1024 floats.
+    EXPECT_EQ(info.pcmreadcallback(clip->GetMainSound(), direct.data(), 4096), kOK);
+    EXPECT_EQ(s_Reader.lastLength, 1024);
+    EXPECT_FLOAT_EQ(direct[0], 0.25f);
+    EXPECT_FLOAT_EQ(direct[1], -0.25f);
+
+    // Played, the stream reads on the mixer's thread, and the mix is the script's samples.
+    AudioSource& source = MakeSource(Vector3f::zero, "Fed");
+    source.SetClip(clip);
+    source.Play();
+    EXPECT_EQ(s_Reader.position, 0);
+    manager->Update();
+    const int before = s_Reader.calls;
+    const std::vector<float> mix = PullOnMixerThread(kBlock);
+    EXPECT_GT(s_Reader.calls, before);
+    EXPECT_FALSE(s_Reader.onMainThread);
+    EXPECT_EQ(s_Reader.lastLength % 2, 0);
+    EXPECT_NEAR(Left(mix, 100), 0.25f, 1e-4f);
+    EXPECT_NEAR(mix[100 * 2 + 1], -0.25f, 1e-4f);
+    source.Stop(true);
 }
