@@ -278,7 +278,7 @@ TEST_F(AudioScriptFilterTest, AScriptFedClipGetsItsSamplesFromTheReaderCallback)
     EXPECT_EQ(info.pcmreadcallback(clip->GetMainSound(), direct.data(), 4096), kOK);
     EXPECT_EQ(direct, std::vector<float>(1024, 0.0f));
 
-    managed->m_PCMReaderCallback = System::DelegateFromLambda<KestoEngine::AudioClip::PCMReaderCallback>(
+    managed->m_PCMReaderCallback = ::System::DelegateFromLambda<KestoEngine::AudioClip::PCMReaderCallback>(
         [](lintra::ArrayOf<float>* data) {
             ++s_Reader.calls;
             s_Reader.lastLength = static_cast<int>(data->Length());
@@ -286,7 +286,7 @@ TEST_F(AudioScriptFilterTest, AScriptFedClipGetsItsSamplesFromTheReaderCallback)
             for (int i = 0; i < static_cast<int>(data->Length()); ++i)
                 data->Elements()[i] = (i & 1) == 0 ? 0.25f : -0.25f;
         });
-    managed->m_PCMSetPositionCallback = System::DelegateFromLambda<KestoEngine::AudioClip::PCMSetPositionCallback>(
+    managed->m_PCMSetPositionCallback = ::System::DelegateFromLambda<KestoEngine::AudioClip::PCMSetPositionCallback>(
         [](int32_t position) { s_Reader.position = position; });
     // A read of 4096 bytes is an array of 1024 floats.
     EXPECT_EQ(info.pcmreadcallback(clip->GetMainSound(), direct.data(), 4096), kOK);
