@@ -336,6 +336,27 @@ TEST_F(AudioFilterTest, SourceFiltersSitOnTheWetGroupListenerFiltersOnTheListene
     EXPECT_STREQ(name, "FX_IgnoreVol");
 }
 
+TEST_F(AudioFilterTest, TheLowPassCurveSetsTheCutoffByTheListenersDistance)
+{
+    StartManager();
+    MakeListener();
+    AudioClip& clip = MakeClip(Sine(440.0f, 4800));
+    AudioSource& source = MakeSource(Vector3f(0.0f, 0.0f, 250.0f));
+    AudioLowPassFilter& lowPass = Add<AudioLowPassFilter>(*source.GetGameObject());
+    source.SetClip(&clip);
+    source.Play();
+    ASSERT_NE(source.GetMainChannel(), nullptr);
+    // A single key is a constant level: the cutoff stays the filter's own.
+    source.Update3D(source.GetMainChannel());
+    EXPECT_FLOAT_EQ(lowPass.GetCutoffFrequency(), 5000.0f);
+    const Keyframe keys[2] = {Keyframe(0.0f, 0.0f, 1.0f, 1.0f), Keyframe(1.0f, 1.0f, 1.0f, 1.0f)};
+    lowPass.GetLowpassLevelCustomCurve().Assign(keys, keys + 2);
+    source.Update3D(source.GetMainChannel());
+    // Half of MaxDistance 500 reads the curve at 0.5.
+    EXPECT_NEAR(lowPass.GetCutoffFrequency(), 22000.0f - 21990.0f * 0.5f, 1.0f);
+    EXPECT_NEAR(Parameter(lowPass.GetDSP(), 0), lowPass.GetCutoffFrequency(), 0.01f);
+}
+
 TEST_F(AudioFilterTest, ALowPassAt500HzLowersA5kHzToneByAtLeast20dB)
 {
     StartManager();
