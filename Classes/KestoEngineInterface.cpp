@@ -3,6 +3,8 @@
 #include "Classes/KestoMotionSensors.h"
 #include "Classes/KestoEngineInterface.h"
 
+#include "Classes/CVTextureCache.h"
+#include "Classes/CameraCapture.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoDisplaySurfaceMTL.h"
 #include "Classes/KestoMetalSurface.h"
@@ -16,6 +18,7 @@
 #include "Platform/iOS/PlatformInput.h"
 #include "Platform/iOS/PlatformPlayerHooks.h"
 #include "Platform/iOS/ScreenManagerIPhone.h"
+#include "Platform/iOS/ShellCameraCapture.h"
 #include "Platform/iOS/ShellInterface.h"
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
@@ -291,6 +294,20 @@ void InstallKestoEngineHooks()
     metal.present = nullptr;
     metal.systemVersionFlag = ShellMetalSystemVersionFlag;
     SetAppShellMetalHooks(metal);
+
+    KestoCameraCaptureFunctions camera;
+    camera.enumerateDevices = KestoCameraCaptureEnumerateDevices;
+    camera.init = KestoCameraCaptureInit;
+    camera.start = KestoCameraCaptureStart;
+    camera.pause = KestoCameraCapturePause;
+    camera.stop = KestoCameraCaptureStop;
+    camera.getSize = KestoCameraCaptureGetSize;
+    camera.readToMemory = KestoCameraCaptureReadToMemory;
+    camera.videoRotationDeg = KestoCameraCaptureVideoRotationDeg;
+    camera.isFlipped = KestoCameraCaptureIsFlipped;
+    camera.setFrameCallback = SetKestoCameraFrameCallback;
+    camera.textureCacheSupported = KestoSystemAtLeast50;
+    SetKestoCameraCaptureFunctions(camera);
 
     KestoDisplayFunctions displays;
     displays.systemSize = KestoDisplaySystemSize;

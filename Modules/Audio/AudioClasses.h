@@ -13,9 +13,10 @@
 #include "Modules/Audio/AudioListener.h"
 #include "Modules/Audio/AudioManager.h"
 #include "Modules/Audio/AudioSource.h"
+#include "Modules/Audio/WebCamTexture.h"
 #include "Runtime/Objects/ClassType.h"
 
-// The audio module's classes; the camera texture stays bare until it is built.
+// The audio module's classes.
 
 template <>
 struct ClassType<AudioManager::kClassID>
@@ -93,4 +94,10 @@ template <>
 struct ClassType<AudioReverbZone::kClassID>
 {
     using type = AudioReverbZone;
+};
+
+template <>
+struct ClassType<WebCamTexture::kClassID>
+{
+    using type = WebCamTexture;
 };

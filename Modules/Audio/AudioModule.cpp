@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Player/PlayerInitEngine.h"
 
 namespace
 {
@@ -29,16 +30,19 @@ void RegisterAudioModule()
     RegisterAudioClasses();
     InstallCustomFilterSeams();
     SetIAudio(&g_AudioModule);
+    GetPlayerStartupHooks().stopVideoTextures = [] {
+        if (IAudio* audio = GetIAudio())
+            audio->StopVideoTextures();
+    };
     InstallIAudioLoopHooks();
 }
 } // namespace
 
 void RegisterAudioClasses()
 {
-    // The camera texture keeps its bare entry until it is built.
     AddClassCallbacksOfAll<AudioManager, AudioListener, AudioSource, AudioClip, AudioBehaviour, AudioReverbFilter,
                            AudioHighPassFilter, AudioChorusFilter, AudioReverbZone, AudioEchoFilter, AudioLowPassFilter,
-                           AudioDistortionFilter, AudioFilter>();
+                           AudioDistortionFilter, AudioFilter, WebCamTexture>();
 }
 
 void InstallAudioModule()
@@ -50,6 +54,32 @@ void AudioModule::SetPause(bool paused)
 {
     if (AudioManager* manager = GetAudioManagerIfExists())
         manager->SetPause(paused);
+}
+
+void AudioModule::StopVideoTextures()
+{
+    for (BaseVideoTexture* texture : std::vector<BaseVideoTexture*>(GetVideoTextures()))
+    {
+        texture->Stop();
+        texture->UnloadFromGfxDevice(false);
+        texture->UploadToGfxDevice();
+    }
+}
+
+void AudioModule::UpdateVideoTextures()
+{
+    for (BaseVideoTexture* texture : std::vector<BaseVideoTexture*>(GetVideoTextures()))
+    {
+        texture->ClearUpdatedThisFrame();
+        if (texture->IsPlaying())
+            texture->Update();
+    }
+}
+
+void AudioModule::PauseVideoTextures()
+{
+    for (BaseVideoTexture* texture : std::vector<BaseVideoTexture*>(GetVideoTextures()))
+        texture->Pause();
 }
 
 void AudioModule::FixedUpdate()

@@ -32,7 +32,6 @@ using NetworkManager = BareClass<149>;
 using ConfigurableJoint = BareClass<153>;
 using MasterServerInterface = BareClass<155>;
 using TerrainData = BareClass<156>;
-using WebCamTexture = BareClass<158>;
 using InteractiveCloth = BareClass<160>;
 using SkinnedCloth = BareClass<163>;
 using Cloth = BareClass<183>;

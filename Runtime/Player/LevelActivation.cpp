@@ -18,6 +18,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/LevelLoadingHooks.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/CollectReferencedObjects.h"
@@ -230,6 +231,8 @@ void ActivateLoadedLevel(int32_t levelIndex, const std::string& levelPath, LoadA
 {
     const LevelLoadingHooks& hooks = GetLevelLoadingHooks();
     RunLevelLoadingHook(hooks.hideOnScreenKeyboard);
+    if (IAudio* audio = GetIAudio())
+        audio->PauseVideoTextures();
 
     LoadedLevelState& state = GetLoadedLevelState();
     std::set<int32_t> keep;

@@ -224,7 +224,7 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // WebCamTexture stays bare until a camera-capture layer defines it; it is a texture.
+    // The audio module, which defines WebCamTexture, is not in this binary: here it is bare, a texture.
     using WebCamTexture = BareClass<158>;
     static_assert(std::is_base_of_v<Texture, WebCamTexture>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
