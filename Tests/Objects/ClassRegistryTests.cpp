@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/ModuleRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Renderers/RendererClasses.h"
 #include "Runtime/Shaders/Assets/ShaderClasses.h"
 #include "Runtime/Textures/TextureClasses.h"
 #include "Runtime/UI/UIClasses.h"
@@ -224,17 +225,17 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // The audio module, which defines WebCamTexture, is not in this binary: here it is bare, a texture.
-    using WebCamTexture = BareClass<158>;
-    static_assert(std::is_base_of_v<Texture, WebCamTexture>);
+    // ClothRenderer stays bare until the cloth lands; it is a renderer.
+    using ClothRenderer = BareClass<161>;
+    static_assert(std::is_base_of_v<Renderer, ClothRenderer>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* webCam = ClassRegistry::CreateObject(158, 0, kMemBaseObject, ObjectCreationMode::Default);
-    ASSERT_NE(webCam, nullptr);
-    EXPECT_EQ(webCam->GetClassID(), 158);
-    EXPECT_NE(dynamic_cast<Texture*>(webCam), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(158)->instanceSize, static_cast<int32_t>(sizeof(WebCamTexture)));
-    DeleteObject(webCam);
+    Object* cloth = ClassRegistry::CreateObject(161, 0, kMemBaseObject, ObjectCreationMode::Default);
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->GetClassID(), 161);
+    EXPECT_NE(dynamic_cast<Renderer*>(cloth), nullptr);
+    EXPECT_EQ(ClassRegistry::FindClass(161)->instanceSize, static_cast<int32_t>(sizeof(ClothRenderer)));
+    DeleteObject(cloth);
 }
 
 TEST(ClassRegistry, ClassIDsOutsideTheMatrixAreRefused)
