@@ -83,6 +83,14 @@ void AudioCustomFilter::Init()
         unit->setUserData(this);
         unit->setBypass(true);
         m_Unit = unit;
+        // The array of a whole block is made here, on the main thread, so that the mixer's
+        // thread finds it made and only ever reads the handle table.
+        unsigned blockLength = 0;
+        int outputChannels = 0;
+        system->getDSPBufferSize(&blockLength, nullptr);
+        system->getSoftwareFormat(nullptr, nullptr, &outputChannels, nullptr, nullptr, nullptr);
+        if (AudioManager* manager = GetAudioManagerIfExists())
+            manager->GetScriptBuffer(static_cast<int>(blockLength) * outputChannels);
     }
     m_Domain = ScriptingGetDomain();
 }
