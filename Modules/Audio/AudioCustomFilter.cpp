@@ -90,7 +90,12 @@ void AudioCustomFilter::Init()
         system->getDSPBufferSize(&blockLength, nullptr);
         system->getSoftwareFormat(nullptr, nullptr, &outputChannels, nullptr, nullptr, nullptr);
         if (AudioManager* manager = GetAudioManagerIfExists())
+        {
+            // Between blocks: a running read may be using the array being replaced.
+            system->lockDSP();
             manager->GetScriptBuffer(static_cast<int>(blockLength) * outputChannels);
+            system->unlockDSP();
+        }
     }
     m_Domain = ScriptingGetDomain();
 }
