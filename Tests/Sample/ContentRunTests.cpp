@@ -22,6 +22,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
@@ -120,43 +121,12 @@ void Observe(PlayerLoopStep step)
         LookUpReversiObjects();
 }
 
+// The golden frame shows the game's first start, which another run's saved state (a served level,
+// a finished tutorial) would change: the run keeps a save file of its own.
 [[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile, const std::string& frameFile)
 {
-    // A save file and preferences of the run's own: the golden frame shows the game's first start,
-    // which another run's saved state (a served level, a finished tutorial) would change.
-    const std::string userData = consoleFile + ".user";
-    std::filesystem::remove_all(userData);
-    std::filesystem::create_directories(userData);
-    SetHostUserDataFolder(userData);
-    const std::vector<std::string> arguments = {"kesto-player", "-app", application, "-headless", "-frames",
-                                                std::to_string(kFrames), "-png", frameFile};
-    std::vector<const char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(argument.c_str());
-    ConsoleCapture console;
-    SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
-    UpdateKestoOSVersionFlags();
-    if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
-        std::_Exit(2);
-    StartSampleScriptRuntime();
-    KestoShellOptions options = ReadKestoShellOptions();
-    options.windowWidth = HostCurrentDevice().screenWidth;
-    options.windowHeight = HostCurrentDevice().screenHeight;
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(options.windowWidth, options.windowHeight);
-    KestoSaveLastFrameAtExit(options.framePNGPath);
-    HostManualClock clock;
-    HostRunLoop loop(clock);
-    HostNotificationCenter center;
-    HostApplication hostApplication(loop, center);
-    hostApplication.SetWindowed(false);
-    KestoAppController controller(options);
-    SetPlayerLoopObserver(&Observe);
-    hostApplication.Run(controller);
-    if (!KestoSaveLastFrameIfAsked())
-        std::_Exit(3);
-    std::ofstream(consoleFile) << console.Text();
-    std::_Exit(0);
+    RunBuiltGame({"-app", application, "-headless", "-frames", std::to_string(kFrames), "-png", frameFile}, consoleFile,
+                 &Observe);
 }
 
 int Count(const std::vector<std::string>& lines, const std::string& text)

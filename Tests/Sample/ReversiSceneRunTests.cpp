@@ -28,6 +28,7 @@
 #include "ScriptingAPI/Application/Time.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
+#include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
@@ -165,37 +166,9 @@ void Observe(PlayerLoopStep step)
 
 [[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile)
 {
-    // A save file and preferences of the run's own, so that runs neither see nor leave a game state.
-    const std::string userData = consoleFile + ".user";
-    std::filesystem::remove_all(userData);
-    std::filesystem::create_directories(userData);
-    SetHostUserDataFolder(userData);
-    const std::vector<std::string> arguments = {"kesto-player", "-app", application, "-headless", "-batchmode",
-                                                "-frames", std::to_string(kFrames), "-frametime", kFrameTime};
-    std::vector<const char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(argument.c_str());
-    ConsoleCapture console;
-    SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
-    UpdateKestoOSVersionFlags();
-    if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
-        std::_Exit(2);
-    StartSampleScriptRuntime();
-    KestoShellOptions options = ReadKestoShellOptions();
-    options.windowWidth = HostCurrentDevice().screenWidth;
-    options.windowHeight = HostCurrentDevice().screenHeight;
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(options.windowWidth, options.windowHeight);
-    HostManualClock clock;
-    HostRunLoop loop(clock);
-    HostNotificationCenter center;
-    HostApplication hostApplication(loop, center);
-    hostApplication.SetWindowed(false);
-    KestoAppController controller(options);
-    SetPlayerLoopObserver(&Observe);
-    hostApplication.Run(controller);
-    std::ofstream(consoleFile) << console.Text();
-    std::_Exit(0);
+    RunBuiltGame({"-app", application, "-headless", "-batchmode", "-frames", std::to_string(kFrames), "-frametime",
+                  kFrameTime},
+                 consoleFile, &Observe);
 }
 
 // The game's sources with the fixture levels, built once into a folder the child runs share; in

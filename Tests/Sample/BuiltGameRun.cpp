@@ -1,0 +1,57 @@
+#include "Tests/Sample/BuiltGameRun.h"
+
+#include "Classes/KestoAppController.h"
+#include "Classes/KestoEngineInterface.h"
+#include "Classes/KestoLastFrameCapture.h"
+#include "Classes/KestoShell.h"
+#include "Classes/KestoShellOptions.h"
+#include "Kits/Host/HostApplication.h"
+#include "Kits/Host/HostDevice.h"
+#include "Kits/Host/HostDisplayLink.h"
+#include "Kits/Host/HostFolders.h"
+#include "Kits/Host/HostNotificationCenter.h"
+#include "Kits/Host/HostRunLoop.h"
+#include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Tests/Sample/SampleApplicationData.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+void RunBuiltGame(const std::vector<std::string>& playerArguments, const std::string& consoleFile,
+                  PlayerLoopObserver observer)
+{
+    const std::string userData = consoleFile + ".user";
+    std::filesystem::remove_all(userData);
+    std::filesystem::create_directories(userData);
+    SetHostUserDataFolder(userData);
+    std::vector<const char*> argv = {"kesto-player"};
+    for (const std::string& argument : playerArguments)
+        argv.push_back(argument.c_str());
+    ConsoleCapture console;
+    SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
+    UpdateKestoOSVersionFlags();
+    if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
+        std::_Exit(2);
+    StartSampleScriptRuntime();
+    KestoShellOptions options = ReadKestoShellOptions();
+    options.windowWidth = HostCurrentDevice().screenWidth;
+    options.windowHeight = HostCurrentDevice().screenHeight;
+    SetHostSurfaceWantsWindow(false);
+    SetHostSurfaceSize(options.windowWidth, options.windowHeight);
+    if (!options.framePNGPath.empty())
+        KestoSaveLastFrameAtExit(options.framePNGPath);
+    HostManualClock clock;
+    HostRunLoop loop(clock);
+    HostNotificationCenter center;
+    HostApplication hostApplication(loop, center);
+    hostApplication.SetWindowed(false);
+    KestoAppController controller(options);
+    SetPlayerLoopObserver(observer);
+    hostApplication.Run(controller);
+    if (!KestoSaveLastFrameIfAsked())
+        std::_Exit(3);
+    std::ofstream(consoleFile) << console.Text();
+    std::_Exit(0);
+}
