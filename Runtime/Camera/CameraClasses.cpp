@@ -11,7 +11,8 @@
 void RegisterCameraClasses()
 {
     AddClassCallbacksOfAll<GraphicsSettings, Camera, SceneSettings, LightmapSettings, LODGroup, OcclusionPortal,
-                           OcclusionArea, RenderSettings, Skybox, Light, LightProbes, LightProbeGroup>();
+                           OcclusionArea, RenderSettings, Skybox, Light, LightProbes, LightProbeGroup, Projector, Flare, Halo,
+                           LensFlare, FlareLayer, HaloLayer, HaloManager>();
 
     InitializeLightShaderParameters();
     InitializeShadowKeywords();

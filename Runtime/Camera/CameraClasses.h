@@ -1,13 +1,20 @@
 #pragma once
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/FlareLayer.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/HaloLayer.h"
+#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/LODGroup.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -16,7 +23,8 @@
 // The camera library's classes: the camera and the graphics settings, whose class owns the
 // camera registry; the scene settings, whose class owns the scene renderer and LOD group
 // registries; the lightmap settings, LOD groups, occlusion portals and areas; the render
-// settings, the skybox, lights and light probes. Registered after the platform layer's.
+// settings, the skybox, lights and light probes; projectors, halos with their manager, and lens
+// flares with their layer. Registered after the platform layer's.
 
 template <>
 struct ClassType<Camera::kClassID>
@@ -88,6 +96,48 @@ template <>
 struct ClassType<LightProbeGroup::kClassID>
 {
     using type = LightProbeGroup;
+};
+
+template <>
+struct ClassType<Projector::kClassID>
+{
+    using type = Projector;
+};
+
+template <>
+struct ClassType<Flare::kClassID>
+{
+    using type = Flare;
+};
+
+template <>
+struct ClassType<Halo::kClassID>
+{
+    using type = Halo;
+};
+
+template <>
+struct ClassType<LensFlare::kClassID>
+{
+    using type = LensFlare;
+};
+
+template <>
+struct ClassType<FlareLayer::kClassID>
+{
+    using type = FlareLayer;
+};
+
+template <>
+struct ClassType<HaloLayer::kClassID>
+{
+    using type = HaloLayer;
+};
+
+template <>
+struct ClassType<HaloManager::kClassID>
+{
+    using type = HaloManager;
 };
 
 void RegisterCameraClasses();

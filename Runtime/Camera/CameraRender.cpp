@@ -8,6 +8,8 @@
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/ColorSpaceConversion.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/FlareLayer.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ReplacementDrawQueue.h"
 #include "Runtime/Camera/Skybox.h"
@@ -226,7 +228,12 @@ void Camera::RenderCulled(CullResults& results, int32_t renderFlags)
     if (forced || GetEnabled())
     {
         if (results.replacementShader == nullptr)
+        {
+            if (GameObject* gameObject = GetGameObject();
+                gameObject != nullptr && IsEnabledBehaviour(gameObject->FindComponentExact(FlareLayer::kClassID)))
+                GetFlareManager().Render();
             GetCameraRegistry().CallOnRenderObject();
+        }
         GetRenderLoop().RenderImageEffects(GetTargetTextureObject(), false);
     }
 

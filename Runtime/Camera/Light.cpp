@@ -1,6 +1,8 @@
 #include "Runtime/Camera/Light.h"
 
 #include "Runtime/Camera/ColorSpaceConversion.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Foundation/Log/LogSink.h"
@@ -25,12 +27,21 @@ constexpr float kMaxSpotAngle = 179.0f;
 constexpr float kAttenuationFadeStart = 0.640000045f;
 constexpr float kAttenuationFadeLength = -0.359999955f;
 constexpr float kQuadraticAttenuation = 25.0f;
+// The render settings' defaults, for a light without a scene's settings.
+constexpr float kDefaultHaloStrength = 0.5f;
+constexpr float kDefaultFlareStrength = 1.0f;
+constexpr float kDefaultFlareFadeSpeed = 3.0f;
 
 LightTextureQueries g_TextureQueries;
 
 void OnLightTransformChangedMessage(Object* receiver, int32_t, const MessagePayload&)
 {
     static_cast<Light*>(receiver)->TransformChanged();
+}
+
+uint8_t ColorChannelToByte(float value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 // Clamping that also brings a stored NaN to the lower bound.
@@ -69,6 +80,11 @@ Light::~Light()
 {
     if (HasLightManager())
         GetLightManager().RemoveLight(*this);
+    // A light destroyed without leaving the scene still leaves no halo or flare behind.
+    if (HaloManager* halos = GetHaloManager(); halos != nullptr && m_HaloHandle != 0)
+        halos->RemoveHalo(m_HaloHandle);
+    if (m_FlareHandle != -1)
+        GetFlareManager().RemoveFlare(m_FlareHandle);
 }
 
 void Light::Reset()
@@ -156,14 +172,93 @@ void Light::JoinLightManager()
     CacheTransform();
     if (HasLightManager())
         GetLightManager().AddLight(*this);
+    UpdateHalo();
+    UpdateFlare();
 }
 
 void Light::LeaveLightManager()
 {
     if (HasLightManager())
         GetLightManager().RemoveLight(*this);
-    m_HaloHandle = 0;
-    m_FlareHandle = -1;
+    if (m_HaloHandle != 0)
+    {
+        if (HaloManager* halos = GetHaloManager())
+            halos->RemoveHalo(m_HaloHandle);
+        m_HaloHandle = 0;
+    }
+    if (m_FlareHandle != -1)
+    {
+        GetFlareManager().RemoveFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+    }
+}
+
+bool Light::ShowsInScene()
+{
+    GameObject* gameObject = GetGameObject();
+    return GetEnabled() && gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
+void Light::UpdateHalo()
+{
+    HaloManager* halos = GetHaloManager();
+    if (!m_DrawHalo || !ShowsInScene())
+    {
+        if (m_HaloHandle != 0 && halos != nullptr)
+            halos->RemoveHalo(m_HaloHandle);
+        m_HaloHandle = 0;
+        return;
+    }
+    if (halos == nullptr)
+        return;
+    if (m_HaloHandle == 0)
+        m_HaloHandle = halos->AddHalo();
+    if (m_HaloHandle == 0)
+        return;
+    const RenderSettings* settings = GetRenderSettingsIfExists();
+    const float strength = settings != nullptr ? settings->GetHaloStrength() : kDefaultHaloStrength;
+    const float scale = strength * m_Intensity * m_Color.a;
+    const ColorRGBA color(ColorChannelToByte(m_Color.r * scale), ColorChannelToByte(m_Color.g * scale),
+                          ColorChannelToByte(m_Color.b * scale), ColorChannelToByte(m_Color.a * scale));
+    halos->UpdateHalo(m_HaloHandle, color, 1u << GetGameObject()->GetLayer(), m_WorldPosition, strength * m_Range);
+}
+
+void Light::UpdateFlare()
+{
+    Flare* flare = ResolveFlare(m_Flare.GetInstanceID());
+    if (flare == nullptr || !ShowsInScene())
+    {
+        if (m_FlareHandle != -1)
+            GetFlareManager().RemoveFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+        return;
+    }
+    FlareManager& flares = GetFlareManager();
+    if (m_FlareHandle == -1)
+        m_FlareHandle = flares.AddFlare();
+    const RenderSettings* settings = GetRenderSettingsIfExists();
+    const bool directional = m_Type == kLightDirectional;
+    // Lights' flare rays pass through layers 1 and 2, as a new lens flare's do.
+    constexpr uint32_t kLightFlareIgnoreLayers = 6;
+    flares.UpdateFlare(m_FlareHandle, flare, directional ? GetWorldDirection() : m_WorldPosition, directional,
+                       m_FinalColor, 1u << GetGameObject()->GetLayer(), kLightFlareIgnoreLayers,
+                       settings != nullptr ? settings->GetFlareStrength() : kDefaultFlareStrength,
+                       settings != nullptr ? settings->GetFlareFadeSpeed() : kDefaultFlareFadeSpeed);
+}
+
+void RefreshLightHalosAndFlares()
+{
+    DynamicArray<int32_t> lights;
+    FindObjectIDsOfClass(Light::kClassID, &lights, false);
+    for (size_t i = 0; i < lights.size(); ++i)
+    {
+        Object* object = FindObjectByInstanceID(lights[i]);
+        if (object == nullptr || object->GetClassID() != Light::kClassID)
+            continue;
+        auto* light = static_cast<Light*>(object);
+        light->UpdateHalo();
+        light->UpdateFlare();
+    }
 }
 
 void Light::Precompute()
@@ -223,6 +318,9 @@ void Light::Precompute()
     const float halfAngle = m_SpotAngle * 0.5f / 360.0f * kTwoPi;
     m_CotanHalfSpotAngle = std::cos(halfAngle) / std::sin(halfAngle);
     m_InvCosHalfSpotAngle = 1.0f / std::cos(halfAngle);
+
+    UpdateHalo();
+    UpdateFlare();
 }
 
 void Light::SetIntensity(float intensity)
@@ -328,4 +426,9 @@ Light* ScriptingObjectToLightOrThrow(ScriptingObjectPtr wrapper)
 void SetLightTextureQueries(const LightTextureQueries& queries)
 {
     g_TextureQueries = queries;
+}
+
+bool QueryTextureSize(Object& texture, int32_t& width, int32_t& height)
+{
+    return g_TextureQueries.getTextureSize != nullptr && g_TextureQueries.getTextureSize(texture, width, height);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/ReferencedClassNames.h"
 #include "Runtime/Foundation/Math/ColorRGBA.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Utilities/BitField.h"
 #include "Runtime/Gfx/GfxDeviceTypes.h"
-#include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
@@ -124,8 +124,17 @@ public:
 
     void JoinLightManager();
     void LeaveLightManager();
-    // Recomputes the final colour, the spot cone terms, the light texture and the keyword.
+    // Recomputes the final colour, the spot cone terms, the light texture and the keyword, then
+    // brings the light's halo and flare up to date.
     void Precompute();
+    // The halo in the scene's halo manager while the light draws one on an active game object
+    // and is enabled: strength and size from the render settings' halo strength.
+    void UpdateHalo();
+    // The flare in the flare manager while the light's flare resolves on an active game object
+    // and the light is enabled: strength and fade speed from the render settings.
+    void UpdateFlare();
+    int32_t GetHaloHandle() const { return m_HaloHandle; }
+    int32_t GetFlareHandle() const { return m_FlareHandle; }
     void TransformChanged();
 
     int32_t GetType() const { return m_Type; }
@@ -187,6 +196,7 @@ public:
 private:
     void CacheTransform();
     void LightValuesChanged();
+    bool ShowsInScene();
 
     Matrix4x4f m_WorldToLocal;
     Vector3f m_WorldPosition{0.0f, 0.0f, 0.0f};
@@ -252,6 +262,9 @@ void Light::Transfer(TransferFunction& transfer)
 Light* ScriptingObjectToLight(ScriptingObjectPtr wrapper);
 Light* ScriptingObjectToLightOrThrow(ScriptingObjectPtr wrapper);
 
+// Every light's halo and flare again, so that they pick up the render settings' strengths.
+void RefreshLightHalosAndFlares();
+
 // What lights read of textures, which live above this library: a texture's size, and whether
 // an object is a texture at all. The textures library installs it.
 struct LightTextureQueries
@@ -259,3 +272,5 @@ struct LightTextureQueries
     bool (*getTextureSize)(Object& texture, int32_t& width, int32_t& height) = nullptr;
 };
 void SetLightTextureQueries(const LightTextureQueries& queries);
+// A texture's size through the installed queries; false without them or for what is no texture.
+bool QueryTextureSize(Object& texture, int32_t& width, int32_t& height);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ColorSpaceConversion.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -89,7 +90,8 @@ void RenderSettings::Awaken(AwakeMode mode)
     ApplyHaloTexture();
     if (GfxDevice* device = GetCurrentGfxDevice())
         device->DisableLights(0);
-    // Halos and flares pick up the strengths once lights exist.
+    if ((static_cast<int32_t>(mode) & 1) == 0)
+        RefreshLightHalosAndFlares();
 }
 
 void RenderSettings::ApplyFog() const

@@ -163,6 +163,15 @@ ProgramRecipe TextureTimesColorRecipe(const char* scale = nullptr)
             kMainTexSample + " * _mtl_i.xlv_COLOR" + (scale != nullptr ? std::string(" * half(") + scale + ")" : "")};
 }
 
+// The vertex colour times a texture the engine binds under its own name.
+ProgramRecipe NamedTextureTimesColorRecipe(const std::string& name)
+{
+    const std::string sample = name + ".sample(_mtlsmp_" + name + ", (float2)(_mtl_i.xlv_TEXCOORD0))";
+    return {"uniform sampler2D " + name + ";\n", "texture2D(" + name + ", xlv_TEXCOORD0) * xlv_COLOR",
+            ", texture2d<half> " + name + " [[texture(0)]], sampler _mtlsmp_" + name + " [[sampler(0)]]", "",
+            sample + " * _mtl_i.xlv_COLOR"};
+}
+
 ProgramRecipe TintedTextureRecipe()
 {
     return {kMainTexGlsl + "uniform lowp vec4 _Color;\n", "texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR * _Color",
@@ -287,13 +296,13 @@ std::vector<BuiltinShaderText> MakeTexts()
                                   "        Tags { \"RenderType\" = \"Overlay\" }\n",
                                   "        ZWrite Off ZTest Always Cull Off\n        Blend One One\n"
                                   "        Fog { Mode Off }\n",
-                                  TextureTimesColorRecipe())});
+                                  NamedTextureTimesColorRecipe("_FlareTexture"))});
     texts.push_back({"Internal-Halo.shader",
                      SimpleShader("Hidden/Internal-Halo", "        _HaloFalloff (\"\", 2D) = \"white\" {}\n",
                                   "        Tags { \"RenderType\" = \"Overlay\" }\n",
                                   "        ZWrite Off Cull Off\n        Blend OneMinusDstColor One\n"
                                   "        AlphaTest Greater 0\n        Fog { Mode Off }\n",
-                                  TextureTimesColorRecipe())});
+                                  NamedTextureTimesColorRecipe("_HaloFalloff"))});
     const std::string guiState = "        Lighting Off Cull Off ZWrite Off ZTest Always\n"
                                  "        Blend SrcAlpha OneMinusSrcAlpha\n        Fog { Mode Off }\n";
     const std::string guiProperties = std::string(kMainTexProperty) +
