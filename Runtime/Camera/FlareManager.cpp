@@ -40,6 +40,9 @@ float TargetBrightness(const FlareEntry& entry, const Camera& camera, IRaycast* 
         if (!(viewport.z < camera.GetFar()))
             return 0.0f;
     }
+    // A source behind the camera projects through the centre of the view; it is not in view.
+    if (!(viewport.z > 0.0f))
+        return 0.0f;
     if (!(viewport.x > 0.0f && viewport.x < 1.0f && viewport.y > 0.0f && viewport.y < 1.0f))
         return 0.0f;
     if (raycast == nullptr)

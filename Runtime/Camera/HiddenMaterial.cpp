@@ -11,11 +11,18 @@ constexpr int32_t kHideAndDontSave = 13;
 
 Material* HiddenMaterial::Get()
 {
-    if (Material* material = m_Material)
-        return material;
+    Material* kept = m_Material;
+    if (kept != nullptr && kept->GetShaderIfExists() != nullptr)
+        return kept;
     Shader* shader = FindShaderByName(m_ShaderName);
     if (shader == nullptr)
         return nullptr;
+    // A material whose shader went away (the built-in resources were unloaded) takes it again.
+    if (kept != nullptr)
+    {
+        kept->SetShader(shader);
+        return kept;
+    }
     Material* material = Material::CreateWithShader(shader, kHideAndDontSave);
     m_Material = PPtr<Material>(material);
     return material;
