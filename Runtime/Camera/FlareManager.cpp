@@ -21,7 +21,7 @@ namespace
 // How far a directional source's occlusion ray reaches.
 constexpr float kDirectionalRayLength = 10000.0f;
 
-HiddenMaterial g_FlareMaterial("Hidden/Internal-Flare");
+HiddenMaterial g_FlareMaterial("Hidden/Internal-Flare", "Internal-Flare.shader");
 
 bool IsValidFlareHandle(const std::vector<FlareEntry>& entries, int32_t handle)
 {

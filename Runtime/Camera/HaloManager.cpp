@@ -25,7 +25,7 @@ constexpr uint32_t kHaloChannels = (1u << static_cast<int>(ShaderChannel::Vertex
 constexpr int kDynamicStripBlock = 1;
 constexpr float kCentrePull = 0.333f;
 
-HiddenMaterial g_HaloMaterial("Hidden/Internal-Halo");
+HiddenMaterial g_HaloMaterial("Hidden/Internal-Halo", "Internal-Halo.shader");
 
 // Rim offsets (in sizes) and texture coordinates of the eight rim vertices, walking around the
 // centre and closing on the first.

@@ -1,5 +1,6 @@
 #include "Runtime/Camera/HiddenMaterial.h"
 
+#include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -15,6 +16,8 @@ Material* HiddenMaterial::Get()
     if (kept != nullptr && kept->GetShaderIfExists() != nullptr)
         return kept;
     Shader* shader = FindShaderByName(m_ShaderName);
+    if (shader == nullptr)
+        shader = FindBuiltinShader(m_ShaderFile);
     if (shader == nullptr)
         return nullptr;
     // A material whose shader went away (the built-in resources were unloaded) takes it again.

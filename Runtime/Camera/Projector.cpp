@@ -102,8 +102,11 @@ void Projector::CheckConsistency()
     }
     else
     {
-        m_NearClipPlane = std::max(m_NearClipPlane, kMinimumProjectorNear);
-        m_FarClipPlane = std::max(m_FarClipPlane, m_NearClipPlane + kMinimumClipSpan);
+        // The negated tests also bring a stored NaN into range.
+        if (!(m_NearClipPlane >= kMinimumProjectorNear))
+            m_NearClipPlane = kMinimumProjectorNear;
+        if (!(m_FarClipPlane >= m_NearClipPlane + kMinimumClipSpan))
+            m_FarClipPlane = m_NearClipPlane + kMinimumClipSpan;
     }
     m_FieldOfView = AwayFromZero(m_FieldOfView);
     m_AspectRatio = AwayFromZero(m_AspectRatio);

@@ -27,8 +27,10 @@
 // Sample.MeshMaker script makes two quads with their meshes, materials and a texture in code;
 // "Text Maker", whose Sample.TextMaker script lays a line out into a mesh with the built-in font;
 // "Sprite" (a sprite renderer showing
-// "Sample Sprite", cut from "Sample Ramp"); "Wind" (a directional wind zone); and on "Main
-// Camera" the Sample.ImageEffect script, disabled until the input script's E key.
+// "Sample Sprite", cut from "Sample Ramp"); "Wind" (a directional wind zone); on "Main Camera"
+// the Sample.ImageEffect script, disabled until the input script's E key; and the glows of
+// SampleGlowData.h: a projector onto the floor, two halos and a lens flare the camera's flare
+// layer sees.
 // With the kits, it holds a UI rectangle: "Rect Root" (a rect transform 400 x 300 about its
 // centre) and in it "Rect Panel" (anchored over the middle half of the width and the whole height,
 // 20 narrower, pivot top left), whose Sample.RectReporter script logs its rect when it starts;
@@ -60,6 +62,10 @@
 #include "Modules/Physics2D/BoxCollider2D.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/FlareLayer.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/LensFlare.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/IMGUI/GUILayer.h"
 #include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/UI/Canvas.h"
@@ -98,6 +104,7 @@
 #include "Tests/Camera/LightProbeFixture.h"
 #include "Tests/Camera/TwoRoomOcclusion.h"
 #include "Tests/Player/PlayerStartupData.h"
+#include "Tests/Sample/SampleGlowData.h"
 #include "Tests/Sample/SampleSoundData.h"
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
@@ -599,6 +606,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         std::unique_ptr<Shader> skyShader;
         std::unique_ptr<Material> skyMaterial;
         std::unique_ptr<Skybox> skybox;
+        std::unique_ptr<FlareLayer> flareLayer;
         if (withEffects)
         {
             skyShader = std::make_unique<Shader>(kMemBaseObject, ObjectCreationMode::Default);
@@ -612,7 +620,11 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             skybox->SetEnabled(true);
             gameObject->AddComponentEntry(skybox.get());
             camera->SetClearFlags(kCameraClearSkybox);
-            objects.insert(objects.end(), {skybox.get(), skyMaterial.get(), skyShader.get()});
+            // The camera sees the scene's lens flares.
+            flareLayer = std::make_unique<FlareLayer>(kMemBaseObject, ObjectCreationMode::Default);
+            flareLayer->SetEnabled(true);
+            gameObject->AddComponentEntry(flareLayer.get());
+            objects.insert(objects.end(), {skybox.get(), skyMaterial.get(), skyShader.get(), flareLayer.get()});
         }
         for (Object* object : objects)
         {
@@ -637,6 +649,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             made.push_back(std::move(skybox));
             made.push_back(std::move(skyMaterial));
             made.push_back(std::move(skyShader));
+            made.push_back(std::move(flareLayer));
         }
     }
     // A light on a game object of its own, casting hard shadows when asked to.
@@ -909,7 +922,82 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         for (Object* object : std::initializer_list<Object*>{particleShader.get(), softDot.get(), particleMaterial.get()})
             writer.AddObject(pathID++, *object);
         made.push_back(std::move(particleShader));
+        const int32_t softDotID = softDot->GetInstanceID();
         made.push_back(std::move(softDot));
+
+        // The glows: "Projector" casts "Sample Projection" down onto the floor right of the movers,
+        // "Halo Far" glows in the sky on the right and "Halo Near" just in front of the camera at
+        // the right edge, fading as it is closer than two of its sizes, and "Flare Source" shines
+        // "Sample Flare" into the camera from high on the right.
+        auto projectionShader = std::make_unique<Shader>(kMemBaseObject, ObjectCreationMode::Default);
+        projectionShader->SetName("Sample Projection");
+        projectionShader->SetScript(SampleProjectionShaderText());
+        auto projection = std::make_unique<Material>(kMemBaseObject, ObjectCreationMode::Default);
+        projection->Reset();
+        projection->SetName("Sample Projection");
+        auto flare = std::make_unique<Flare>(kMemBaseObject, ObjectCreationMode::Default);
+        FillSampleFlare(*flare);
+        flare->SetTexture(PPtr<TextureClassName>(softDotID));
+        for (Object* object : std::initializer_list<Object*>{projectionShader.get(), projection.get(), flare.get()})
+        {
+            object->SetInstanceID(standInID);
+            standInID -= 2;
+            object->SetPersistent(true);
+        }
+        projection->SetShader(projectionShader.get());
+        for (Object* object : std::initializer_list<Object*>{projectionShader.get(), projection.get(), flare.get()})
+            writer.AddObject(pathID++, *object);
+        const auto addGlow = [&](const char* name, const Vector3f& position, const Quaternionf& rotation,
+                                 std::unique_ptr<Component> component) {
+            auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            gameObject->SetName(name);
+            gameObject->AddComponentEntry(transform.get());
+            gameObject->AddComponentEntry(component.get());
+            transform->Reset();
+            transform->SetLocalPosition(position);
+            transform->SetLocalRotation(rotation);
+            for (Object* object : std::initializer_list<Object*>{gameObject.get(), transform.get(), component.get()})
+            {
+                object->SetInstanceID(standInID);
+                standInID -= 2;
+                object->SetPersistent(true);
+                writer.AddObject(pathID++, *object);
+            }
+            gameObject->SetActive(true);
+            made.push_back(std::move(gameObject));
+            made.push_back(std::move(transform));
+            made.push_back(std::move(component));
+        };
+        auto projector = std::make_unique<Projector>(kMemBaseObject, ObjectCreationMode::Default);
+        projector->Reset();
+        projector->SetFieldOfView(40.0f);
+        projector->SetFarClipPlane(10.0f);
+        projector->SetMaterial(projection.get());
+        addGlow("Projector", Vector3f(4.2f, 2.0f, -4.2f), Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f),
+                std::move(projector));
+        const auto makeHalo = [](const ColorRGBA& color, float size) {
+            auto halo = std::make_unique<Halo>(kMemBaseObject, ObjectCreationMode::Default);
+            halo->Reset();
+            halo->SetColor(color);
+            halo->SetSize(size);
+            return halo;
+        };
+        addGlow("Halo Far", Vector3f(10.0f, 2.4f, 2.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f),
+                makeHalo(ColorRGBA(255, 200, 120, 255), 0.9f));
+        addGlow("Halo Near", Vector3f(0.74f, 1.0f, -9.2f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f),
+                makeHalo(ColorRGBA(40, 60, 110, 255), 0.5f));
+        auto lensFlare = std::make_unique<LensFlare>(kMemBaseObject, ObjectCreationMode::Default);
+        lensFlare->Reset();
+        lensFlare->SetFlare(PPtr<Flare>(flare.get()));
+        lensFlare->SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+        // Fully faded in by the first frame the camera sees it.
+        lensFlare->SetFadeSpeed(1000.0f);
+        addGlow("Flare Source", Vector3f(22.5f, 6.2f, 20.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f),
+                std::move(lensFlare));
+        made.push_back(std::move(projectionShader));
+        made.push_back(std::move(projection));
+        made.push_back(std::move(flare));
 
         // "Sparks" (billboards over the sheet, watched by the effect script), "Streaks" (stretched
         // along their velocity) and "Chunks" (copies of the cube turning as they fly).

@@ -28,6 +28,10 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/LensFlare.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/SceneSettings.h"
@@ -424,6 +428,57 @@ bool WriteLightSeeds(const std::string& folder)
     return WriteBytes(folder + "/light_read/light", WriteObjectBytes(plain)) &&
            WriteBytes(folder + "/light_read/light_every_field", WriteObjectBytes(configured)) &&
            WriteBytes(folder + "/light_read/light_truncated", cut);
+}
+
+// Seeds of the projector, flare, lens flare and halo reader: each fresh and with every field set
+// (a projector whose planes touch, a flare of an unknown layout and image), and a flare cut short
+// inside its elements.
+bool WriteCameraEffectsSeeds(const std::string& folder)
+{
+    std::error_code error;
+    const std::string directory = folder + "/camera_effects_read";
+    std::filesystem::create_directories(directory, error);
+    Projector projector(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    projector.Reset();
+    Projector touching(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    touching.Reset();
+    touching.SetOrthographic(true);
+    touching.SetNearClipPlane(3.0f);
+    touching.SetFarClipPlane(3.0f);
+    touching.SetAspectRatio(0.0f);
+    touching.SetIgnoreLayers(0x0F0Fu);
+    touching.SetMaterial(nullptr);
+    Flare flare(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    flare.Reset();
+    Flare odd(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    odd.Reset();
+    odd.SetTextureLayout(1);
+    FlareElement unknownImage;
+    unknownImage.m_ImageIndex = 0x80000001u;
+    unknownImage.m_Rotate = true;
+    odd.GetElements() = {unknownImage, FlareElement(), FlareElement()};
+    odd.SetTexture(PPtr<TextureClassName>(-16));
+    std::vector<uint8_t> cut = WriteObjectBytes(odd);
+    cut.resize(cut.size() - 20);
+    Flare grid(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    grid.Reset();
+    grid.SetTextureLayout(-7);
+    LensFlare lensFlare(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    lensFlare.Reset();
+    lensFlare.SetFlare(PPtr<Flare>(-18));
+    lensFlare.SetDirectional(true);
+    lensFlare.SetFadeSpeed(-1.0f);
+    Halo halo(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    halo.Reset();
+    halo.SetSize(0.0f);
+    return WriteBytes(directory + "/projector", WriteObjectBytes(projector)) &&
+           WriteBytes(directory + "/projector_touching_planes", WriteObjectBytes(touching)) &&
+           WriteBytes(directory + "/flare", WriteObjectBytes(flare)) &&
+           WriteBytes(directory + "/flare_unknown_image", WriteObjectBytes(odd)) &&
+           WriteBytes(directory + "/flare_truncated", cut) &&
+           WriteBytes(directory + "/flare_negative_layout", WriteObjectBytes(grid)) &&
+           WriteBytes(directory + "/lens_flare", WriteObjectBytes(lensFlare)) &&
+           WriteBytes(directory + "/halo", WriteObjectBytes(halo));
 }
 
 // Seeds of the rect-transform reader: a fresh one, one with every vector set (a NaN anchor and an
@@ -988,7 +1043,7 @@ int WriteFuzzSeeds(const std::string& folder)
                    WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
-    written = written && WriteCameraSeeds(folder) && WriteRenderSettingsSeeds(folder) && WriteLightSeeds(folder) && WriteRectTransformSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
+    written = written && WriteCameraSeeds(folder) && WriteRenderSettingsSeeds(folder) && WriteLightSeeds(folder) && WriteCameraEffectsSeeds(folder) && WriteRectTransformSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
               WriteCompressedMeshSeeds(folder) && WriteTextureSeeds(folder) && WriteCsvTableSeeds(folder) &&
               WriteRenderTextureSeeds(folder) &&
               WriteLoadImageSeeds(folder) && WriteHostPictureSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&

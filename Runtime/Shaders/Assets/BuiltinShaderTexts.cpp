@@ -163,13 +163,18 @@ ProgramRecipe TextureTimesColorRecipe(const char* scale = nullptr)
             kMainTexSample + " * _mtl_i.xlv_COLOR" + (scale != nullptr ? std::string(" * half(") + scale + ")" : "")};
 }
 
-// The vertex colour times a texture the engine binds under its own name.
-ProgramRecipe NamedTextureTimesColorRecipe(const std::string& name)
+// The vertex colour times a texture the engine binds under its own name: weighted by the
+// texture's alpha alone (a falloff that may carry no colour), or by its colour and alpha.
+ProgramRecipe NamedTextureTimesColorRecipe(const std::string& name, bool alphaOnly)
 {
-    const std::string sample = name + ".sample(_mtlsmp_" + name + ", (float2)(_mtl_i.xlv_TEXCOORD0))";
-    return {"uniform sampler2D " + name + ";\n", "texture2D(" + name + ", xlv_TEXCOORD0) * xlv_COLOR",
-            ", texture2d<half> " + name + " [[texture(0)]], sampler _mtlsmp_" + name + " [[sampler(0)]]", "",
-            sample + " * _mtl_i.xlv_COLOR"};
+    const std::string glslSample = "texture2D(" + name + ", xlv_TEXCOORD0)";
+    const std::string metalSample = name + ".sample(_mtlsmp_" + name + ", (float2)(_mtl_i.xlv_TEXCOORD0))";
+    const std::string glsl = alphaOnly ? "xlv_COLOR * " + glslSample + ".a"
+                                       : "xlv_COLOR * " + glslSample + " * " + glslSample + ".a";
+    const std::string metal = alphaOnly ? "_mtl_i.xlv_COLOR * " + metalSample + ".w"
+                                        : "_mtl_i.xlv_COLOR * " + metalSample + " * " + metalSample + ".w";
+    return {"uniform sampler2D " + name + ";\n", glsl,
+            ", texture2d<half> " + name + " [[texture(0)]], sampler _mtlsmp_" + name + " [[sampler(0)]]", "", metal};
 }
 
 ProgramRecipe TintedTextureRecipe()
@@ -291,18 +296,20 @@ std::vector<BuiltinShaderText> MakeTexts()
                      SimpleShader("Hidden/Shadow-ScreenBlurRotated", kMainTexProperty, "", kScreenPassState,
                                   BlurRecipe("_BlurOffsets.zw"))});
     texts.push_back({"Internal-Clear.shader", ClearShaderText()});
+    // The flare's and the halo's textures are global ("_FlareTexture", "_HaloFalloff"): a property
+    // of their own would give the engine's materials a default texture in front of them.
     texts.push_back({"Internal-Flare.shader",
-                     SimpleShader("Hidden/Internal-Flare", "        _FlareTexture (\"\", 2D) = \"black\" {}\n",
+                     SimpleShader("Hidden/Internal-Flare", "",
                                   "        Tags { \"RenderType\" = \"Overlay\" }\n",
                                   "        ZWrite Off ZTest Always Cull Off\n        Blend One One\n"
                                   "        Fog { Mode Off }\n",
-                                  NamedTextureTimesColorRecipe("_FlareTexture"))});
+                                  NamedTextureTimesColorRecipe("_FlareTexture", false))});
     texts.push_back({"Internal-Halo.shader",
-                     SimpleShader("Hidden/Internal-Halo", "        _HaloFalloff (\"\", 2D) = \"white\" {}\n",
+                     SimpleShader("Hidden/Internal-Halo", "",
                                   "        Tags { \"RenderType\" = \"Overlay\" }\n",
-                                  "        ZWrite Off Cull Off\n        Blend OneMinusDstColor One\n"
+                                  "        ZWrite Off Cull Off\n        Blend One One\n"
                                   "        AlphaTest Greater 0\n        Fog { Mode Off }\n",
-                                  NamedTextureTimesColorRecipe("_HaloFalloff"))});
+                                  NamedTextureTimesColorRecipe("_HaloFalloff", true))});
     const std::string guiState = "        Lighting Off Cull Off ZWrite Off ZTest Always\n"
                                  "        Blend SrcAlpha OneMinusSrcAlpha\n        Fog { Mode Off }\n";
     const std::string guiProperties = std::string(kMainTexProperty) +
