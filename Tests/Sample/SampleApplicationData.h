@@ -928,7 +928,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         // The glows: "Projector" casts "Sample Projection" down onto the floor right of the movers,
         // "Halo Far" glows in the sky on the right and "Halo Near" just in front of the camera at
         // the right edge, fading as it is closer than two of its sizes, and "Flare Source" shines
-        // "Sample Flare" into the camera from high on the right.
+        // "Sample Flare" into the camera from above the movers.
         auto projectionShader = std::make_unique<Shader>(kMemBaseObject, ObjectCreationMode::Default);
         projectionShader->SetName("Sample Projection");
         projectionShader->SetScript(SampleProjectionShaderText());
@@ -993,7 +993,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         lensFlare->SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
         // Fully faded in by the first frame the camera sees it.
         lensFlare->SetFadeSpeed(1000.0f);
-        addGlow("Flare Source", Vector3f(22.5f, 6.2f, 20.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f),
+        addGlow("Flare Source", Vector3f(5.0f, 6.2f, 20.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f),
                 std::move(lensFlare));
         made.push_back(std::move(projectionShader));
         made.push_back(std::move(projection));

@@ -4,6 +4,9 @@
 // the key and the touches in the frames they were scripted for.
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/Projector.h"
 #include "Runtime/Camera/ForwardObjectLights.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -2498,6 +2501,61 @@ TEST_F(SampleRun, TheScenesOcclusionDataIsInPlaceBeforeTheFirstCameraCulls)
     // Every frame of the run: the two at first showing, three display-link frames and the last.
     EXPECT_EQ(Count(lines, "Occlusion: query 1, static nodes 2, portal gate 0 open 1"), 6);
     EXPECT_EQ(Count(lines, "Loading deprecated Occlusion Culling"), 0);
+}
+
+namespace
+{
+// At each frame's end: the scene's glows as their managers hold them, and the main camera's
+// brightness of each flare.
+void TraceGlows(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::CoroutinesEndOfFrame || !HasCameraRegistry())
+        return;
+    std::string queues;
+    for (const auto& [queue, renderer] : GetCameraRegistry().GetCustomRenderers())
+        queues += std::string(dynamic_cast<Projector*>(renderer) != nullptr      ? " projector "
+                              : dynamic_cast<HaloManager*>(renderer) != nullptr ? " halos "
+                                                                               : " other ") +
+                  std::to_string(queue);
+    const HaloManager* halos = GetHaloManager();
+    std::string sizes;
+    if (halos != nullptr)
+        for (const HaloEntry& halo : halos->GetHalos())
+            sizes += " " + std::to_string(halo.size).substr(0, 3);
+    Camera* camera = nullptr;
+    for (int32_t id : GetCameraRegistry().GetScreenCameras())
+        if (Object* object = FindObjectByInstanceID(id); object != nullptr && object->GetName() == "Main Camera")
+            camera = static_cast<Camera*>(object);
+    std::string brightness;
+    if (const std::vector<float>* values = camera != nullptr ? GetFlareManager().GetBrightness(*camera) : nullptr)
+        for (float value : *values)
+            brightness += " " + std::to_string(value).substr(0, 3);
+    ConsolePrintf("Glows: queues%s; halo sizes%s; main camera flares%s\n", queues.c_str(), sizes.c_str(),
+                  brightness.c_str());
+}
+} // namespace
+
+// The scene's projector joins the custom renderers after the opaque queues, its halo manager at
+// 3000 with both halos, and the main camera's flare layer gives it the flare, which the built-in
+// flare shader of the default resources draws fully faded in from the first frame (its fade speed
+// outruns any frame).
+TEST_F(SampleRun, TheScenesGlowsJoinTheirManagersAndTheMainCameraSeesTheFlare)
+{
+    if (std::getenv(kFolderVariable) == nullptr)
+    {
+        const std::string command = std::string("'") + KESTO_DATA_PROGRAM + "' write-default-resources '" +
+                                    (folder / "Data/kesto default resources") + "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(3, std::string(), &TraceGlows);
+    std::vector<std::string> glows;
+    for (const std::string& line : lines)
+        if (line.rfind("Glows: ", 0) == 0)
+            glows.push_back(line);
+    EXPECT_EQ(glows, std::vector<std::string>(6, "Glows: queues projector 2501 halos 3000; halo sizes 0.9 0.5; main "
+                                                 "camera flares 1.0"));
 }
 
 namespace
