@@ -27,9 +27,10 @@ constexpr float kSizeScale = 0.01f;
 // A rotated element's corners lie on the diagonals, about sqrt(2) out.
 constexpr float kRotatedCornerScale = 1.4f;
 
+// A NaN (a damaged colour) reads as 0.
 uint8_t ToByte(float value)
 {
-    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<uint8_t>((!(value > 0.0f) ? 0.0f : std::min(value, 1.0f)) * 255.0f + 0.5f);
 }
 
 uint32_t PackColor(const ColorRGBAf& color)
@@ -77,7 +78,7 @@ FlareImageRect FlareImageRectOfLayout(int32_t layout, int32_t image, Vector2f ha
     {
         // Layout L is a grid of L - 1 images a side; a layout below 2 would divide by zero or
         // less, so it reads as one image over the whole texture.
-        const int32_t side = std::max(layout - 1, 1);
+        const int32_t side = layout < 2 ? 1 : layout - 1;
         const float n = static_cast<float>(side);
         const float row = static_cast<float>(image / side), col = static_cast<float>(image % side);
         return Inset(col / n, row / n, (col + 1.0f) / n, (row + 1.0f) / n, halfTexel, true);

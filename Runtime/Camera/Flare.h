@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-struct ShaderChannelMap;
+class ShaderChannelMap;
 
 // One image of a flare, placed along the line from the source (position 0) through the screen
 // centre (1).

@@ -39,9 +39,10 @@ void OnLightTransformChangedMessage(Object* receiver, int32_t, const MessagePayl
     static_cast<Light*>(receiver)->TransformChanged();
 }
 
+// A NaN reads as 0.
 uint8_t ColorChannelToByte(float value)
 {
-    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<uint8_t>((!(value > 0.0f) ? 0.0f : std::min(value, 1.0f)) * 255.0f + 0.5f);
 }
 
 // Clamping that also brings a stored NaN to the lower bound.

@@ -203,6 +203,7 @@ TEST_F(LensFlareTest, TheTextureLayoutsPlaceEachImageInItsCell)
         {3, 3, {0.5f, 0.5f, 1.0f, 1.0f}},         {4, 5, {2.0f / 3.0f, 1.0f / 3.0f, 1.0f, 2.0f / 3.0f}},
         {5, 15, {0.75f, 0.75f, 1.0f, 1.0f}},      {1000, 0, {0.0f, 0.0f, 1.0f / 999.0f, 1.0f / 999.0f}},
         {1, 0, {0.0f, 0.0f, 1.0f, 0.5f}},         {-3, 2, {0.0f, 2.0f, 1.0f, 3.0f}},
+        {-2147483647 - 1, 1, {0.0f, 1.0f, 1.0f, 2.0f}},
     };
     for (const Case& c : cases)
     {

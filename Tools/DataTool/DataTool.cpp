@@ -431,8 +431,8 @@ bool WriteLightSeeds(const std::string& folder)
 }
 
 // Seeds of the projector, flare, lens flare and halo reader: each fresh and with every field set
-// (a projector whose planes touch, a flare of an unknown layout and image), and a flare cut short
-// inside its elements.
+// (a projector whose planes touch, a flare of an unknown layout and image with a damaged colour),
+// and a flare cut short inside its elements.
 bool WriteCameraEffectsSeeds(const std::string& folder)
 {
     std::error_code error;
@@ -456,13 +456,15 @@ bool WriteCameraEffectsSeeds(const std::string& folder)
     FlareElement unknownImage;
     unknownImage.m_ImageIndex = 0x80000001u;
     unknownImage.m_Rotate = true;
+    unknownImage.m_Color = ColorRGBAf(std::nanf(""), 2.0f, -1.0f, 1.0f);
     odd.GetElements() = {unknownImage, FlareElement(), FlareElement()};
     odd.SetTexture(PPtr<TextureClassName>(-16));
     std::vector<uint8_t> cut = WriteObjectBytes(odd);
     cut.resize(cut.size() - 20);
     Flare grid(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
     grid.Reset();
-    grid.SetTextureLayout(-7);
+    // The lowest layout there is, where its grid side would overflow.
+    grid.SetTextureLayout(-2147483647 - 1);
     LensFlare lensFlare(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
     lensFlare.Reset();
     lensFlare.SetFlare(PPtr<Flare>(-18));
