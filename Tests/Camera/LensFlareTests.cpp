@@ -4,6 +4,7 @@
 #include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Foundation/Geometry/Ray.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Tests/Camera/ObjectBytes.h"
 #include "Tests/Camera/RenderLoopFixture.h"
@@ -25,10 +26,10 @@ public:
         float distance;
         uint32_t mask;
     };
-    bool Raycast(const Vector3f& origin, const Vector3f& direction, float distance, uint32_t layerMask,
-                 RaycastHit*) override
+    size_t BatchRaycast(const RaycastSegment*, size_t, RaycastBatchResult*, uint32_t, bool) override { return 0; }
+    bool Raycast(const Ray& ray, float maxDistance, RaycastModuleHit&, uint32_t layerMask) override
     {
-        casts.push_back({origin, direction, distance, layerMask});
+        casts.push_back({ray.m_Origin, ray.m_Direction, maxDistance, layerMask});
         return hits;
     }
     bool hits = false;
