@@ -19,13 +19,16 @@
 #include <filesystem>
 #include <fstream>
 
-void RunBuiltGame(const std::vector<std::string>& playerArguments, const std::string& consoleFile,
-                  PlayerLoopObserver observer)
+void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, const std::string& consoleFile,
+                            const InProcessPlayerRun& run)
 {
-    const std::string userData = consoleFile + ".user";
-    std::filesystem::remove_all(userData);
-    std::filesystem::create_directories(userData);
-    SetHostUserDataFolder(userData);
+    if (run.ownUserData)
+    {
+        const std::string userData = consoleFile + ".user";
+        std::filesystem::remove_all(userData);
+        std::filesystem::create_directories(userData);
+        SetHostUserDataFolder(userData);
+    }
     std::vector<const char*> argv = {"kesto-player"};
     for (const std::string& argument : playerArguments)
         argv.push_back(argument.c_str());
@@ -47,11 +50,14 @@ void RunBuiltGame(const std::vector<std::string>& playerArguments, const std::st
     HostNotificationCenter center;
     HostApplication hostApplication(loop, center);
     hostApplication.SetWindowed(false);
-    KestoAppController controller(options);
-    SetPlayerLoopObserver(observer);
-    hostApplication.Run(controller);
+    std::unique_ptr<KestoAppController> controller =
+        run.makeController != nullptr ? run.makeController(options) : std::make_unique<KestoAppController>(options);
+    SetPlayerLoopObserver(run.observer);
+    hostApplication.Run(*controller);
     if (!KestoSaveLastFrameIfAsked())
         std::_Exit(3);
+    if (run.afterRun != nullptr)
+        run.afterRun();
     std::ofstream(consoleFile) << console.Text();
     std::_Exit(0);
 }

@@ -1,12 +1,35 @@
 #pragma once
-// The built game played in this process as the shell's main plays it: headless on a manual clock,
-// on a save file and preferences of its own, so that runs neither see nor leave a game state, with
-// an observer of the player loop. Writes what the console printed to `consoleFile` and ends the
-// process: 0, 2 when the engine does not start, 3 when an asked-for frame (-png) cannot be saved.
+// The player run in this (child) process as the shell's main runs it: headless on a manual clock,
+// so frames need no waiting, with an observer of the player loop. Writes what the console printed
+// to `consoleFile` and ends the process: 0, 2 when the engine does not start, 3 when an asked-for
+// frame (-png) cannot be saved.
 #include "Runtime/Player/PlayerLoop.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
-[[noreturn]] void RunBuiltGame(const std::vector<std::string>& playerArguments, const std::string& consoleFile,
-                               PlayerLoopObserver observer);
+class KestoAppController;
+struct KestoShellOptions;
+
+struct InProcessPlayerRun
+{
+    PlayerLoopObserver observer = nullptr;
+    // A save file and preferences of the run's own beside the console file, so that the run
+    // neither sees nor leaves a game state; otherwise the environment's.
+    bool ownUserData = false;
+    // The application delegate; a plain one when null.
+    std::unique_ptr<KestoAppController> (*makeController)(const KestoShellOptions& options) = nullptr;
+    // Called after the application's run, before the console is written.
+    void (*afterRun)() = nullptr;
+};
+
+[[noreturn]] void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments,
+                                         const std::string& consoleFile, const InProcessPlayerRun& run);
+
+// The built game on a save file of its own.
+[[noreturn]] inline void RunBuiltGame(const std::vector<std::string>& playerArguments, const std::string& consoleFile,
+                                      PlayerLoopObserver observer)
+{
+    RunPlayerInThisProcess(playerArguments, consoleFile, InProcessPlayerRun{observer, true});
+}

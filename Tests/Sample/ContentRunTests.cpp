@@ -5,7 +5,6 @@
 // frame matches the golden picture.
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoEngineInterface.h"
-#include "Classes/KestoLastFrameCapture.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
 #include "Game/Shell/CSVReader.h"

@@ -13,7 +13,6 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Classes/KestoAppController.h"
-#include "Classes/KestoLastFrameCapture.h"
 #include "Classes/KestoEngineInterface.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
@@ -115,6 +114,7 @@
 #include "Tests/Player/SampleLevel.h"
 #include "Modules/Animation/AnimationPathHash.h"
 #include "Modules/Animator/AnimatorClasses.h"
+#include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/AnalyticsRecorder.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -153,45 +153,22 @@ constexpr const char* kFolderVariable = "KESTO_SAMPLE_RUN_FOLDER";
 using ControllerFactory = std::unique_ptr<KestoAppController> (*)(const KestoShellOptions& options);
 ControllerFactory g_MakeController = nullptr;
 
-// The whole program in this (child) process, on a manual clock so frames need no waiting; the
-// console goes to `consoleFile`, then the process ends with status 0.
-[[noreturn]] void RunSampleApplication(std::vector<std::string> arguments, const std::string& consoleFile,
-                                       PlayerLoopObserver observer)
+// What a run tells after the application's end: that shutdown released the screen manager, the
+// render-texture pool and both physics worlds.
+void PrintShutdownState()
 {
-    std::vector<const char*> argv = {"kesto-player"};
-    for (const std::string& argument : arguments)
-        argv.push_back(argument.c_str());
-    ConsoleCapture console;
-    SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
-    UpdateKestoOSVersionFlags();
-    if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
-        std::_Exit(2);
-    StartSampleScriptRuntime();
-    KestoShellOptions options = ReadKestoShellOptions();
-    options.windowWidth = HostCurrentDevice().screenWidth;
-    options.windowHeight = HostCurrentDevice().screenHeight;
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(options.windowWidth, options.windowHeight);
-    // "-png" as the player takes it: the last presented frame written when the run ends.
-    if (!options.framePNGPath.empty())
-        KestoSaveLastFrameAtExit(options.framePNGPath);
-
-    HostManualClock clock;
-    HostRunLoop loop(clock);
-    HostNotificationCenter center;
-    HostApplication application(loop, center);
-    application.SetWindowed(false);
-    std::unique_ptr<KestoAppController> controller =
-        g_MakeController != nullptr ? g_MakeController(options) : std::make_unique<KestoAppController>(options);
-    SetPlayerLoopObserver(observer);
-    application.Run(*controller);
-    KestoSaveLastFrameIfAsked();
     ConsolePrintf("Screen manager and render-texture pool after shutdown: %d %d\n", GetScreenManagerPtr() != nullptr,
                   GetTempBufferPoolIfExists() != nullptr);
     ConsolePrintf("Physics worlds after shutdown: 2D %d 3D %d\n", GetPhysics2DWorld() != nullptr,
                   GetDynamicsSDK() != nullptr);
-    std::ofstream(consoleFile) << console.Text();
-    std::_Exit(0);
+}
+
+// The whole program in this (child) process; the console goes to `consoleFile`.
+[[noreturn]] void RunSampleApplication(const std::vector<std::string>& arguments, const std::string& consoleFile,
+                                       PlayerLoopObserver observer)
+{
+    RunPlayerInThisProcess(arguments, consoleFile,
+                           InProcessPlayerRun{observer, false, g_MakeController, &PrintShutdownState});
 }
 
 class SampleRun : public ::testing::Test
