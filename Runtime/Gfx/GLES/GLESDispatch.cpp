@@ -174,3 +174,19 @@ bool CheckErrorGLES(const char* file, int line)
     ConsolePrintf("OpenGLES error 0x%04X in %s:%i\n", static_cast<unsigned>(error), file, line);
     return true;
 }
+
+int DrainPendingErrorsGLES(const char* operation)
+{
+    if (!GLES().GetError)
+        return 0;
+    // A context keeps one flag per error kind, so a handful of reads empties it; the bound keeps a
+    // lost context, which may answer an error for ever, from holding the caller.
+    constexpr int kMaxErrorKinds = 8;
+    int count = 0;
+    for (GLenum error = GLES().GetError(); error != GL_NO_ERROR && count < kMaxErrorKinds; error = GLES().GetError())
+    {
+        ConsolePrintf("OpenGLES error 0x%04X pending before %s\n", static_cast<unsigned>(error), operation);
+        ++count;
+    }
+    return count;
+}

@@ -157,3 +157,8 @@ void LoadGLFunction(Function& entry, const char* name)
 // Reads glGetError and prints "OpenGLES error 0x%04X in %s:%i\n" when it is set; nothing else
 // happens on an error. True when there was one.
 bool CheckErrorGLES(const char* file, int line);
+
+// Clears errors an earlier call left pending, printing each as "OpenGLES error 0x%04X pending
+// before <operation>\n", so that a check after the next call reports that call alone. Answers how
+// many there were.
+int DrainPendingErrorsGLES(const char* operation);

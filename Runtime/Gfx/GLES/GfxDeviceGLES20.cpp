@@ -259,6 +259,9 @@ bool GfxDeviceGLES20::CaptureScreenshot(int x, int y, int width, int height, uin
     if (rgba == nullptr || width <= 0 || height <= 0)
         return false;
     BindTargetsIfNeeded();
+    // An error an earlier call left behind says nothing of this read: it is printed and cleared,
+    // so that only the read's own failure fails the capture.
+    DrainPendingErrorsGLES("glReadPixels");
     GLES().ReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return !CheckErrorGLES("GfxDeviceGLES20.cpp", __LINE__);
 }

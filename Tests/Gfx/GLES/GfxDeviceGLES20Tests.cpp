@@ -409,6 +409,16 @@ TEST_F(GLES20DeviceTest, GLErrorsArePrintedAndIgnored)
     EXPECT_FALSE(CheckErrorGLES("Surface.cpp", 13));
 }
 
+TEST_F(GLES20DeviceTest, AnErrorLeftByAnEarlierCallDoesNotFailTheCapture)
+{
+    GetRealGLESDispatch().Enable(0xFFFF);
+    ConsoleCapture capture;
+    std::vector<uint8_t> rgba(4 * 4 * 4);
+    EXPECT_TRUE(device->CaptureScreenshot(0, 0, 4, 4, rgba.data()));
+    EXPECT_TRUE(capture.Contains("OpenGLES error 0x0500 pending before glReadPixels\n"));
+    EXPECT_FALSE(CheckErrorGLES("Surface.cpp", 14));
+}
+
 TEST_F(GLES20DeviceTest, DefaultRenderTextureFormatsOfTheBackBuffer)
 {
     EXPECT_EQ(device->GetDefaultRTFormat(), 0);
