@@ -2760,6 +2760,13 @@ void ProbeShaders(PlayerLoopStep step)
         ConsolePrintf("Shader %s: found %d prepared %d passes %d\n", name, shader != nullptr, prepared,
                       shader != nullptr ? shader->GetPassCount() : -1);
     }
+    // The engine's own hidden shaders are in no mapper: cameras find their depth shaders by name.
+    for (const char* name : {"Hidden/Camera-DepthTexture", "Hidden/Camera-DepthNormalTexture"})
+    {
+        Shader* shader = FindShaderByName(name);
+        ConsolePrintf("Hidden shader %s: found %d prepared %d\n", name, shader != nullptr,
+                      shader != nullptr && device != nullptr && shader->PrepareForDevice(*device));
+    }
     if (Shader* terrain = FindShaderByName("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass"))
         if (Shader* addPass = terrain->GetDependency("AddPassShader"))
             ConsolePrintf("Terrain add pass: %s\n", addPass->GetShaderName().c_str());
@@ -2784,7 +2791,9 @@ TEST_F(SampleRun, ThePlayersShadersAreReadFromTheirText)
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     const std::vector<std::string> lines = Run(1, std::string(), &ProbeShaders);
-    for (const char* line : {"Clear shader Hidden/Internal-Clear: 8 passes, text 1", "Material Vertex Color Only: pass usable 1"})
+    for (const char* line : {"Clear shader Hidden/Internal-Clear: 8 passes, text 1", "Material Vertex Color Only: pass usable 1",
+                             "Hidden shader Hidden/Camera-DepthTexture: found 1 prepared 1",
+                             "Hidden shader Hidden/Camera-DepthNormalTexture: found 1 prepared 1"})
         EXPECT_NE(Find(lines, line), -1) << line;
     if (HasFailure())
         for (const std::string& line : lines)

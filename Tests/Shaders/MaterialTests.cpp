@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -225,5 +226,37 @@ TEST_F(MaterialTest, ScriptMapperFindsByNameThenFormerNamesThenNull)
     EXPECT_EQ(mapper->FindShader("Diffuse Fast"), diffuse) << "the former name";
     EXPECT_EQ(mapper->FindShader("No Such Shader"), nullptr);
     EXPECT_EQ(FindShaderByName("Diffuse Fast"), diffuse);
+}
+
+Shader* g_BuiltinDepthShader = nullptr;
+std::vector<std::string> g_BuiltinLookups;
+
+// The built-in resources hold a single depth shader, without its text (as the data tool writes
+// them), which awakening fills from the file name.
+Shader* LookUpBuiltinDepthShader(const char* fileName)
+{
+    g_BuiltinLookups.emplace_back(fileName);
+    return std::string(fileName) == "Camera-DepthTexture.shader" ? g_BuiltinDepthShader : nullptr;
+}
+
+TEST_F(MaterialTest, ANameNoLoadedShaderHasIsLookedUpAmongTheBuiltInShadersByTheirOwnNames)
+{
+    EXPECT_EQ(FindShaderByName("Hidden/Camera-DepthTexture"), nullptr) << "no built-in resources";
+    g_BuiltinDepthShader = objects.Make<Shader>();
+    g_BuiltinDepthShader->SetName("Camera-DepthTexture.shader");
+    g_BuiltinLookups.clear();
+    SetBuiltinShaderLookup(&LookUpBuiltinDepthShader);
+
+    Shader* found = FindShaderByName("Hidden/Camera-DepthTexture");
+    EXPECT_EQ(found, g_BuiltinDepthShader);
+    EXPECT_EQ(g_BuiltinLookups, std::vector<std::string>{"Camera-DepthTexture.shader"}) << "by its file name only";
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetShaderName(), "Hidden/Camera-DepthTexture") << "awakened from its text";
+    EXPECT_EQ(FindShaderByName("Hidden/Camera-DepthNormalTexture"), nullptr) << "not in these resources";
+    EXPECT_EQ(FindShaderByName("Camera-DepthTexture"), nullptr) << "a file name is not a shader name";
+    g_BuiltinLookups.clear();
+    EXPECT_EQ(FindShaderByName("Hidden/No Such Shader"), nullptr);
+    EXPECT_TRUE(g_BuiltinLookups.empty()) << "a name no built-in shader has asks the resources nothing";
+    SetBuiltinShaderLookup(nullptr);
 }
 } // namespace

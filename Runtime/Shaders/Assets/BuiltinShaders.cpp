@@ -84,6 +84,23 @@ Shader* FindBuiltinShader(const char* fileName)
     return Fetch(fileName);
 }
 
+Shader* FindBuiltinShaderNamed(const std::string& shaderName)
+{
+    if (Builtins().lookup == nullptr)
+        return nullptr;
+    // The texts are fixed, so the names are read once; misses (names of shaders no build has)
+    // then cost a map lookup.
+    static const std::map<std::string, const char*>* fileByName = [] {
+        auto* names = new std::map<std::string, const char*>();
+        for (const BuiltinShaderText& text : GetBuiltinShaderTexts())
+            if (const ShaderDefinition* definition = FindBuiltinShaderDefinition(text.fileName))
+                names->emplace(definition->name, text.fileName);
+        return names;
+    }();
+    const auto found = fileByName->find(shaderName);
+    return found != fileByName->end() ? Fetch(found->second) : nullptr;
+}
+
 bool IsBuiltinShaderLookupInstalled()
 {
     return Builtins().lookup != nullptr;

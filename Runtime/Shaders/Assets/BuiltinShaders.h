@@ -24,6 +24,9 @@ bool IsBuiltinShaderLookupInstalled();
 // A built-in shader object by file name ("Internal-GUITextureBlit.shader") through the installed
 // lookup, awake and hidden; null without a lookup or when the resources lack it.
 Shader* FindBuiltinShader(const char* fileName);
+// A built-in shader object by the name its text gives it ("Hidden/Camera-DepthTexture"), as
+// FindBuiltinShader fetches it; null for a name no built-in shader has.
+Shader* FindBuiltinShaderNamed(const std::string& shaderName);
 
 // Fetches the error shader from the built-in resources, or makes it in code when they lack it.
 void CreateBuiltinErrorShader();

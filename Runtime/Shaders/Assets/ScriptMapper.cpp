@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 
 #include <utility>
@@ -76,7 +77,10 @@ ScriptMapper* GetScriptMapper()
 
 Shader* FindShaderByName(const std::string& name)
 {
-    if (const ScriptMapper* mapper = GetScriptMapper())
-        return mapper->FindShader(name);
-    return FindWithFormerNames(name, FindLoadedShader);
+    const ScriptMapper* mapper = GetScriptMapper();
+    if (Shader* shader = mapper != nullptr ? mapper->FindShader(name) : FindWithFormerNames(name, FindLoadedShader))
+        return shader;
+    // The engine's own hidden shaders are in no build's mapper and are loaded on first use, so a
+    // lookup by name reaches the built-in resources last.
+    return FindBuiltinShaderNamed(name);
 }

@@ -47,5 +47,6 @@ void ScriptMapper::Transfer(TransferFunction& transfer)
 
 // The script mapper of the loaded main data; null before it is loaded.
 ScriptMapper* GetScriptMapper();
-// Through the script mapper when there is one, else among the loaded shaders (former names too).
+// Through the script mapper when there is one, else among the loaded shaders (former names too);
+// then among the built-in shaders by the names their texts give them.
 Shader* FindShaderByName(const std::string& name);
