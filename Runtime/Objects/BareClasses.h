@@ -15,7 +15,6 @@ using ConstantForce = BareClass<75>;
 using WorldParticleCollider = BareClass<76>;
 using MeshParticleEmitter = BareClass<87>;
 using ParticleEmitter = BareClass<88>;
-using TextMesh = BareClass<102>;
 using NavMeshLayers = BareClass<126>;
 using FixedJoint = BareClass<138>;
 using CharacterJoint = BareClass<144>;

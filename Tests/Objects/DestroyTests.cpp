@@ -128,7 +128,8 @@ TEST_F(DestroyTest, DependentsBlockRemovalByExactClassInListOrder)
     // A second component of the same class keeps the dependent satisfied.
     GameObject* text = MakeObject("Text", nullptr, true, false);
     Component* renderer = Attach<MeshRenderer>(text);
-    Attach<TextMesh>(text);
+    // The text mesh as the object model alone knows it: a component that needs a MeshRenderer.
+    Attach<BareClass<102>>(text);
     EXPECT_FALSE(CanRemoveComponent(renderer, error));
     EXPECT_EQ(error, "Can't remove MeshRenderer because TextMesh depends on it");
     Attach<MeshRenderer>(text);

@@ -26,6 +26,7 @@
 // around the movers, whose mesh renderers use them; a trail behind "Mover 0"; "Mesh Maker", whose
 // Sample.MeshMaker script makes two quads with their meshes, materials and a texture in code;
 // "Text Maker", whose Sample.TextMaker script lays a line out into a mesh with the built-in font;
+// "Text Mesh", a text mesh showing kSampleTextMeshText in the built-in font;
 // "Sprite" (a sprite renderer showing
 // "Sample Sprite", cut from "Sample Ramp"); "Wind" (a directional wind zone); on "Main Camera"
 // the Sample.ImageEffect script, disabled until the input script's E key; and the glows of
@@ -97,6 +98,7 @@
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Renderers/TrailRenderer.h"
 #include "Runtime/Renderers/WindZone.h"
+#include "Runtime/Text/Fonts/TextMesh.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PPtrRemapper.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
@@ -155,6 +157,9 @@ inline constexpr SampleFallingBody kSampleFallingBodies[] = {
     {"Body Tilted", -1, Vector3f(-4.0f, 20.0f, 0.0f), 30.0f, 0.5f, true, false},
     {"Body Asleep", -1, Vector3f(4.0f, 5.0f, 0.0f), 0.0f, 0.0f, true, true},
 };
+
+// What the scene's text mesh shows.
+inline constexpr const char* kSampleTextMeshText = "Kesto";
 
 // The board of 2D box tiles the kits' scene holds, kSampleBoardSide a side, one unit apart, around
 // kSampleBoardCenter on layer kSampleBoardLayer, under an orthographic camera that shows
@@ -998,6 +1003,42 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(projectionShader));
         made.push_back(std::move(projection));
         made.push_back(std::move(flare));
+
+        // "Text Mesh": a word in the scene in the built-in font, to the right of the movers.
+        {
+            auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            auto renderer = std::make_unique<MeshRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+            auto textMesh = std::make_unique<TextMesh>(kMemBaseObject, ObjectCreationMode::Default);
+            gameObject->SetName("Text Mesh");
+            transform->Reset();
+            transform->SetLocalPosition(Vector3f(2.4f, -0.15f, -6.0f));
+            renderer->Reset();
+            textMesh->Reset();
+            textMesh->SetText(kSampleTextMeshText);
+            textMesh->SetAnchor(kMiddleCenter);
+            textMesh->SetCharacterSize(0.3f);
+            textMesh->SetColor(ColorRGBA(255, 220, 60, 255));
+            int32_t textMeshID = -47001;
+            for (Object* object : std::initializer_list<Object*>{gameObject.get(), transform.get(), renderer.get(),
+                                                                 textMesh.get()})
+            {
+                object->SetInstanceID(textMeshID);
+                textMeshID -= 2;
+                object->SetPersistent(true);
+            }
+            gameObject->AddComponentEntry(transform.get());
+            gameObject->AddComponentEntry(renderer.get());
+            gameObject->AddComponentEntry(textMesh.get());
+            for (Object* object : std::initializer_list<Object*>{gameObject.get(), transform.get(), renderer.get(),
+                                                                 textMesh.get()})
+                writer.AddObject(pathID++, *object);
+            gameObject->SetActive(true);
+            made.push_back(std::move(gameObject));
+            made.push_back(std::move(transform));
+            made.push_back(std::move(renderer));
+            made.push_back(std::move(textMesh));
+        }
 
         // "Sparks" (billboards over the sheet, watched by the effect script), "Streaks" (stretched
         // along their velocity) and "Chunks" (copies of the cube turning as they fly).

@@ -115,6 +115,7 @@
 #include "Modules/Animation/AnimationPathHash.h"
 #include "Modules/Animator/AnimatorClasses.h"
 #include "Tests/Sample/BuiltGameRun.h"
+#include "Runtime/Text/Fonts/TextMesh.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/AnalyticsRecorder.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -2628,6 +2629,16 @@ void TraceMeshRenderers(PlayerLoopStep step)
         ConsolePrintf("Mesh renderer %s: node box current %d\n", renderer->GetGameObject()->GetNameText(),
                       handle >= 0 && std::fabs(nodeX - objectX) < 0.001f);
     }
+    DynamicArray<Object*> textMeshes(kMemTempAlloc);
+    FindObjectsOfClass(TextMesh::kClassID, &textMeshes, false);
+    for (Object* object : textMeshes)
+    {
+        auto* textMesh = static_cast<TextMesh*>(object);
+        const Mesh* mesh = textMesh->GetMesh();
+        ConsolePrintf("Text mesh %s: \"%s\" in %s, %u quads\n", textMesh->GetGameObject()->GetNameText(),
+                      textMesh->GetText().c_str(), textMesh->GetFont() != nullptr ? textMesh->GetFont()->GetName().c_str() : "no font",
+                      mesh != nullptr ? mesh->GetVertexCount() / 4 : 0u);
+    }
 }
 } // namespace
 
@@ -2663,10 +2674,13 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
     // The skinned arm, the sprite renderer, the trail and the three effects' particle renderers
     // are dynamic nodes beside the mesh renderers; the mesh maker's two quads, made by its
-    // script, the Waver's cube and the post are mesh renderers too.
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 5) + ", dynamic scene nodes " + std::to_string(kMovers + 11)), -1);
+    // script, the Waver's cube, the post and the text mesh are mesh renderers too.
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 6) + ", dynamic scene nodes " + std::to_string(kMovers + 12)), -1);
     for (const char* quad : {"Scripted Quad", "Text Shader Quad"})
         EXPECT_NE(Find(lines, std::string("Mesh renderer ") + quad + ": in scene 1, mesh "), -1) << quad;
+    if (HasFailure())
+        for (const std::string& line : lines)
+            std::printf("console: %s\n", line.c_str());
     EXPECT_NE(Find(lines, "Mesh renderer Floor: in scene 1, mesh Sample Floor"), -1);
     EXPECT_NE(Find(lines, "Mesh renderer Floor: node box current 1"), -1);
     for (int32_t i = 0; i < kMovers; ++i)
@@ -2815,6 +2829,9 @@ TEST_F(SampleRun, TheTextMakerLaysItsLineOutWithTheBuiltInFont)
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(2, std::string(), &TraceMeshRenderers);
     EXPECT_NE(Find(lines, "Text Maker: Laid out \"Kesto 4.6\": 8 glyphs on 1 line(s)"), -1);
+    // The scene's text mesh laid its word out in the built-in font and its renderer shows it.
+    EXPECT_NE(Find(lines, "Text mesh Text Mesh: \"Kesto\" in Arial.ttf, 5 quads"), -1);
+    EXPECT_NE(Find(lines, "Mesh renderer Text Mesh: in scene 1, mesh TextMesh"), -1);
     if (HasFailure())
         for (const std::string& line : lines)
             std::printf("console: %s\n", line.c_str());

@@ -4,6 +4,7 @@
 #include "Runtime/IMGUI/GUIText.h"
 #include "Runtime/IMGUI/GUITexture.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Text/Fonts/TextMesh.h"
 #include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
 
@@ -39,7 +40,7 @@ std::vector<uint8_t> WriteGUIStyleBytes(GUIStyle& style, RectOffset& offset)
 }
 } // namespace
 
-// Elements fresh and with every field set, a text cut short and one whose text length is far
+// Elements and text meshes fresh and with every field set, a text cut short and one whose text length is far
 // beyond its bytes; a default style, one with every field set, the same cut short and one
 // whose name length is huge.
 bool WriteGUISeeds(const std::string& folder)
@@ -72,6 +73,16 @@ bool WriteGUISeeds(const std::string& folder)
     // The text's length follows the game object reference and the enabled byte with its padding.
     hugeText[8 + 4 + 3] = 0x7F;
 
+    TextMesh plainTextMesh(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    plainTextMesh.Reset();
+    TextMesh textMesh(kMemBaseObject, ObjectCreationMode::FromLoadingThread);
+    textMesh.Reset();
+    textMesh.SetText("Two\nlines <b>bold</b>");
+    textMesh.SetAnchor(8);
+    textMesh.SetAlignment(2);
+    textMesh.SetCharacterSize(0.25f);
+    textMesh.SetColor(ColorRGBA(10, 20, 30, 40));
+
     GUIStyle plainStyle;
     RectOffset plainOffset;
     GUIStyle style;
@@ -95,6 +106,8 @@ bool WriteGUISeeds(const std::string& folder)
            WriteGUISeed(elements + "text", WriteObjectBytes(plainText)) &&
            WriteGUISeed(elements + "text_every_field", everyText) && WriteGUISeed(elements + "text_truncated", cutText) &&
            WriteGUISeed(elements + "text_huge_length", hugeText) &&
+           WriteGUISeed(elements + "text_mesh", WriteObjectBytes(plainTextMesh)) &&
+           WriteGUISeed(elements + "text_mesh_every_field", WriteObjectBytes(textMesh)) &&
            WriteGUISeed(styles + "default", WriteGUIStyleBytes(plainStyle, plainOffset)) &&
            WriteGUISeed(styles + "every_field", everyStyle) && WriteGUISeed(styles + "truncated", cutStyle) &&
            WriteGUISeed(styles + "huge_name", hugeName);

@@ -81,9 +81,11 @@ void FillBuiltinTexture(Object& object, const char* name)
         s_EarlierTextureContent(object, name);
 }
 
-// The script object, when the font has one, hears of the rebuild so its users remake their meshes.
+// The font's text meshes lay out again, and the script object, when the font has one, hears of
+// the rebuild so its users remake their meshes.
 void InvokeScriptTextureRebuilt(Font& font)
 {
+    TextMesh::OnFontTextureRebuilt(font);
     ScriptingObjectPtr scriptObject = font.GetCachedScriptingObject();
     if (scriptObject == nullptr || MonoManagerSingletonIfExists() == nullptr)
         return;
@@ -105,7 +107,7 @@ const char* GetBuiltinFontFilePath()
 
 void RegisterFontClasses()
 {
-    AddClassCallbacksOfAll<Font>();
+    AddClassCallbacksOfAll<Font, TextMesh>();
     SetBuiltinResourceContent(Font::kClassID, &FillBuiltinFont);
     // Registration may run again (engine restarts in one process): never chain to ourselves.
     if (const BuiltinResourceContent earlier = GetBuiltinResourceContent(Texture2D::kClassID); earlier != &FillBuiltinTexture)
