@@ -377,14 +377,21 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
         {"vertex-lit", kVertexLitPassFirstBit, {kVertexLitPassFirstBit, kVertexLitPassIndexMask, false, false},
          &CompareOpaqueVertexLitItems, &CompareTransparentVertexLitItems},
     };
+    // The loops hand their items over in object order; reversed, ties must still come out by
+    // object index; a handful of items takes the comparison sort instead of the radix passes.
     for (const Keys& loop : loops)
         for (bool opaque : {true, false})
+            for (const auto& [reversed, objects] : {std::pair{false, entries.size()}, std::pair{true, entries.size()},
+                                                    std::pair{false, size_t{12}}})
         {
-            SCOPED_TRACE(testing::Message() << loop.loop << (opaque ? " opaque" : " transparent"));
+            SCOPED_TRACE(testing::Message() << loop.loop << (opaque ? " opaque" : " transparent")
+                                            << (reversed ? " reversed" : "") << " " << objects << " objects");
             DynamicArray<ForwardPassItem> items{kMemTempAlloc};
-            for (uint32_t i = 0; i < entries.size(); ++i)
+            for (uint32_t i = 0; i < objects; ++i)
                 for (uint32_t pass = 0, passes = 1 + pick(3); pass < passes; ++pass)
                     items.push_back(ForwardPassItem{i, pass | (pass == 0 ? loop.firstBit : 0u)});
+            if (reversed)
+                std::reverse(items.begin(), items.end());
             const std::vector<ForwardPassItem> before(items.begin(), items.end());
             SortPassItems(loop.keys, entries.data(), items, opaque);
             const auto comparator = opaque ? loop.opaque : loop.transparent;
