@@ -9,6 +9,16 @@
 #include "UI/Core/GraphicRegistry.h"
 #include "UI/Core/SetPropertyUtility.h"
 #include "UI/EventSystems/UIBehaviour.h"
+#include "UI/Layout/AspectRatioFitter.h"
+#include "UI/Layout/CanvasScaler.h"
+#include "UI/Layout/ContentSizeFitter.h"
+#include "UI/Layout/GridLayoutGroup.h"
+#include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include "UI/Layout/LayoutElement.h"
+#include "UI/Layout/LayoutGroup.h"
+#include "UI/Layout/LayoutInterfaces.h"
+#include "UI/Layout/LayoutRebuilder.h"
+#include "UI/Layout/LayoutUtility.h"
 
 namespace KestoEngine::UI
 {
@@ -25,6 +35,16 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkGraphicModifierClasses),
         reinterpret_cast<void*>(&LinkGraphicRegistryClasses),
         reinterpret_cast<void*>(&LinkGraphicClasses),
+        reinterpret_cast<void*>(&LinkLayoutInterfaceClasses),
+        reinterpret_cast<void*>(&LinkLayoutUtilityClasses),
+        reinterpret_cast<void*>(&LinkLayoutRebuilderClasses),
+        reinterpret_cast<void*>(&LinkLayoutElementClasses),
+        reinterpret_cast<void*>(&LinkLayoutGroupClasses),
+        reinterpret_cast<void*>(&LinkHorizontalOrVerticalLayoutGroupClasses),
+        reinterpret_cast<void*>(&LinkGridLayoutGroupClasses),
+        reinterpret_cast<void*>(&LinkContentSizeFitterClasses),
+        reinterpret_cast<void*>(&LinkAspectRatioFitterClasses),
+        reinterpret_cast<void*>(&LinkCanvasScalerClasses),
         nullptr,
     };
     (void)s_Units;

@@ -18,6 +18,7 @@
 #include "UI/Core/GraphicModifiers.h"
 #include "UI/Core/GraphicRegistry.h"
 #include "UI/Core/SetPropertyUtility.h"
+#include "UI/Layout/LayoutRebuilder.h"
 
 namespace KestoEngine::UI
 {
@@ -216,7 +217,7 @@ void Graphic::OnDisable()
     CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
     if (CanvasRenderer* renderer = get_canvasRenderer(); Object::op_Implicit(renderer))
         renderer->Clear();
-    // Layout marking joins here once the layout rebuilder exists.
+    LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform());
     SendGraphicEnabledDisabled();
 }
 
@@ -259,7 +260,7 @@ void Graphic::SetLayoutDirty()
 {
     if (!IsActive())
         return;
-    // The layout rebuilder is not built yet: only the listeners hear of the change.
+    LayoutRebuilder::MarkLayoutForRebuild(get_rectTransform());
     if (m_OnDirtyLayoutCallback != nullptr)
         m_OnDirtyLayoutCallback->Invoke();
 }
