@@ -1,0 +1,285 @@
+#include "Tests/UISystem/LayoutTestComponents.h"
+
+#include "Kits/Lintra/LintraCast.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "Tests/UISystem/UISystemFixture.h"
+#include "UI/Layout/LayoutInterfaces.h"
+
+#include <gtest/gtest.h>
+
+namespace UISystemTests
+{
+using KestoEngine::UI::ILayoutController;
+using KestoEngine::UI::ILayoutElement;
+using KestoEngine::UI::ILayoutGroup;
+using KestoEngine::UI::ILayoutSelfController;
+
+// clang-format off
+LINTRA_CLASS(FixedElement, "Assembly-CSharp.dll", "UISystemTests", "FixedElement", KestoEngine::MonoBehaviour, lintra::kClassPublic)
+    LINTRA_IMPLEMENTS(ILayoutElement)
+    LINTRA_FIELD(m_MinWidth, lintra::kFieldPublic)
+    LINTRA_FIELD(m_PreferredWidth, lintra::kFieldPublic)
+    LINTRA_FIELD(m_FlexibleWidth, lintra::kFieldPublic)
+    LINTRA_FIELD(m_MinHeight, lintra::kFieldPublic)
+    LINTRA_FIELD(m_PreferredHeight, lintra::kFieldPublic)
+    LINTRA_FIELD(m_FlexibleHeight, lintra::kFieldPublic)
+    LINTRA_FIELD(m_Priority, lintra::kFieldPublic)
+    LINTRA_CTOR(ctor)
+    LINTRA_METHOD(CalculateLayoutInputHorizontal, lintra::kMethodPublic)
+    LINTRA_METHOD(CalculateLayoutInputVertical, lintra::kMethodPublic)
+    LINTRA_METHOD(get_minWidth, lintra::kMethodPublic)
+    LINTRA_METHOD(get_preferredWidth, lintra::kMethodPublic)
+    LINTRA_METHOD(get_flexibleWidth, lintra::kMethodPublic)
+    LINTRA_METHOD(get_minHeight, lintra::kMethodPublic)
+    LINTRA_METHOD(get_preferredHeight, lintra::kMethodPublic)
+    LINTRA_METHOD(get_flexibleHeight, lintra::kMethodPublic)
+    LINTRA_METHOD(get_layoutPriority, lintra::kMethodPublic)
+LINTRA_END()
+LINTRA_CLASS(TracedGroup, "Assembly-CSharp.dll", "UISystemTests", "TracedGroup", KestoEngine::MonoBehaviour, lintra::kClassPublic)
+    LINTRA_IMPLEMENTS(ILayoutElement)
+    LINTRA_IMPLEMENTS(ILayoutController)
+    LINTRA_IMPLEMENTS(ILayoutGroup)
+    LINTRA_FIELD(m_ThrowInVertical, lintra::kFieldPublic)
+    LINTRA_METHOD(CalculateLayoutInputHorizontal, lintra::kMethodPublic)
+    LINTRA_METHOD(CalculateLayoutInputVertical, lintra::kMethodPublic)
+    LINTRA_METHOD(get_minWidth, lintra::kMethodPublic)
+    LINTRA_METHOD(get_preferredWidth, lintra::kMethodPublic)
+    LINTRA_METHOD(get_flexibleWidth, lintra::kMethodPublic)
+    LINTRA_METHOD(get_minHeight, lintra::kMethodPublic)
+    LINTRA_METHOD(get_preferredHeight, lintra::kMethodPublic)
+    LINTRA_METHOD(get_flexibleHeight, lintra::kMethodPublic)
+    LINTRA_METHOD(get_layoutPriority, lintra::kMethodPublic)
+    LINTRA_METHOD(SetLayoutHorizontal, lintra::kMethodPublic)
+    LINTRA_METHOD(SetLayoutVertical, lintra::kMethodPublic)
+LINTRA_END()
+LINTRA_CLASS(TracedSelfController, "Assembly-CSharp.dll", "UISystemTests", "TracedSelfController", KestoEngine::MonoBehaviour, lintra::kClassPublic)
+    LINTRA_IMPLEMENTS(ILayoutController)
+    LINTRA_IMPLEMENTS(ILayoutSelfController)
+    LINTRA_METHOD(SetLayoutHorizontal, lintra::kMethodPublic)
+    LINTRA_METHOD(SetLayoutVertical, lintra::kMethodPublic)
+LINTRA_END()
+LINTRA_CLASS(WrappingElement, "Assembly-CSharp.dll", "UISystemTests", "WrappingElement", KestoEngine::MonoBehaviour, lintra::kClassPublic)
+    LINTRA_IMPLEMENTS(ILayoutElement)
+    LINTRA_FIELD(m_Width, lintra::kFieldPublic)
+    LINTRA_FIELD(m_Area, lintra::kFieldPublic)
+    LINTRA_FIELD(m_Height, lintra::kFieldPublic)
+    LINTRA_METHOD(CalculateLayoutInputHorizontal, lintra::kMethodPublic)
+    LINTRA_METHOD(CalculateLayoutInputVertical, lintra::kMethodPublic)
+    LINTRA_METHOD(get_minWidth, lintra::kMethodPublic)
+    LINTRA_METHOD(get_preferredWidth, lintra::kMethodPublic)
+    LINTRA_METHOD(get_flexibleWidth, lintra::kMethodPublic)
+    LINTRA_METHOD(get_minHeight, lintra::kMethodPublic)
+    LINTRA_METHOD(get_preferredHeight, lintra::kMethodPublic)
+    LINTRA_METHOD(get_flexibleHeight, lintra::kMethodPublic)
+    LINTRA_METHOD(get_layoutPriority, lintra::kMethodPublic)
+LINTRA_END()
+// clang-format on
+
+namespace
+{
+std::string NameOf(KestoEngine::Component* component)
+{
+    return Utf8(component->get_gameObject()->get_name());
+}
+
+void Note(KestoEngine::Component* component, const char* step)
+{
+    Trace().push_back(NameOf(component) + ": " + step);
+}
+
+// The script assets that adding these components made for their classes.
+class LayoutComponentsEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        for (lintra::ClassInfo* klass : {&lintra::ClassStorage<FixedElement>(), &lintra::ClassStorage<TracedGroup>(),
+                                         &lintra::ClassStorage<TracedSelfController>(), &lintra::ClassStorage<WrappingElement>()})
+        {
+            if (MonoScript* script = FindScriptForClass(klass))
+                DeleteObject(script);
+        }
+    }
+};
+
+::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new LayoutComponentsEnvironment());
+} // namespace
+
+void FixedElement::ctor()
+{
+    m_MinWidth = m_PreferredWidth = m_FlexibleWidth = -1.0f;
+    m_MinHeight = m_PreferredHeight = m_FlexibleHeight = -1.0f;
+    MonoBehaviour::ctor();
+}
+
+void FixedElement::CalculateLayoutInputHorizontal()
+{
+}
+
+void FixedElement::CalculateLayoutInputVertical()
+{
+}
+
+float FixedElement::get_minWidth()
+{
+    return m_MinWidth;
+}
+
+float FixedElement::get_preferredWidth()
+{
+    return m_PreferredWidth;
+}
+
+float FixedElement::get_flexibleWidth()
+{
+    return m_FlexibleWidth;
+}
+
+float FixedElement::get_minHeight()
+{
+    return m_MinHeight;
+}
+
+float FixedElement::get_preferredHeight()
+{
+    return m_PreferredHeight;
+}
+
+float FixedElement::get_flexibleHeight()
+{
+    return m_FlexibleHeight;
+}
+
+int32_t FixedElement::get_layoutPriority()
+{
+    return m_Priority;
+}
+
+void TracedGroup::CalculateLayoutInputHorizontal()
+{
+    Note(this, "calculate horizontal");
+}
+
+void TracedGroup::CalculateLayoutInputVertical()
+{
+    Note(this, "calculate vertical");
+    if (m_ThrowInVertical)
+        lintra::RaiseNew<lintra::ArgumentException>("layout failed");
+}
+
+float TracedGroup::get_minWidth()
+{
+    return -1.0f;
+}
+
+float TracedGroup::get_preferredWidth()
+{
+    return -1.0f;
+}
+
+float TracedGroup::get_flexibleWidth()
+{
+    return -1.0f;
+}
+
+float TracedGroup::get_minHeight()
+{
+    return -1.0f;
+}
+
+float TracedGroup::get_preferredHeight()
+{
+    return -1.0f;
+}
+
+float TracedGroup::get_flexibleHeight()
+{
+    return -1.0f;
+}
+
+int32_t TracedGroup::get_layoutPriority()
+{
+    return 0;
+}
+
+void TracedGroup::SetLayoutHorizontal()
+{
+    Note(this, "set horizontal");
+}
+
+void TracedGroup::SetLayoutVertical()
+{
+    Note(this, "set vertical");
+}
+
+void TracedSelfController::SetLayoutHorizontal()
+{
+    Note(this, "self horizontal");
+}
+
+void TracedSelfController::SetLayoutVertical()
+{
+    Note(this, "self vertical");
+}
+
+void WrappingElement::CalculateLayoutInputHorizontal()
+{
+}
+
+void WrappingElement::CalculateLayoutInputVertical()
+{
+    const float width = RectOf(this)->get_rect().get_width();
+    m_Height = width > 0.0f ? m_Area / width : -1.0f;
+}
+
+float WrappingElement::get_minWidth()
+{
+    return -1.0f;
+}
+
+float WrappingElement::get_preferredWidth()
+{
+    return m_Width;
+}
+
+float WrappingElement::get_flexibleWidth()
+{
+    return -1.0f;
+}
+
+float WrappingElement::get_minHeight()
+{
+    return -1.0f;
+}
+
+float WrappingElement::get_preferredHeight()
+{
+    return m_Height;
+}
+
+float WrappingElement::get_flexibleHeight()
+{
+    return -1.0f;
+}
+
+int32_t WrappingElement::get_layoutPriority()
+{
+    return 0;
+}
+
+KestoEngine::RectTransform* RectOf(KestoEngine::Component* component)
+{
+    return lintra::As<KestoEngine::RectTransform>(component->get_transform());
+}
+
+Placement PlacementOf(KestoEngine::RectTransform* child)
+{
+    const KestoEngine::Rect rect = child->get_rect();
+    const KestoEngine::Vector2 position = child->get_anchoredPosition();
+    const KestoEngine::Vector2 pivot = child->get_pivot();
+    return {position.x - pivot.x * rect.get_width(), -(position.y + (1.0f - pivot.y) * rect.get_height()), rect.get_width(),
+            rect.get_height()};
+}
+} // namespace UISystemTests
