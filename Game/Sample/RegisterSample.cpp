@@ -7,6 +7,7 @@
 #include "Game/Sample/SampleImageEffect.h"
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleKits.h"
+#include "Game/Sample/SampleLayoutList.h"
 #include "Game/Sample/SampleMeshMaker.h"
 #include "Game/Sample/SampleTextMaker.h"
 #include "Game/Sample/SampleMover.h"
@@ -45,6 +46,7 @@ void RegisterSample()
     Sample::LinkSampleTextMaker();
     Sample::LinkSampleTapTarget();
     Sample::LinkSampleSwatches();
+    Sample::LinkSampleLayoutList();
     Sample::LinkSampleImageEffect();
     // The managed UI the sample's canvas draws through.
     KestoEngine::UI::RegisterUISystem();

@@ -37,7 +37,9 @@
 // 20 narrower, pivot top left), whose Sample.RectReporter script logs its rect when it starts;
 // and "UI Canvas", a screen-overlay canvas whose Sample.CanvasWatcher script logs the root
 // rectangle the canvas gives it and each raising of Canvas.willRenderCanvases, with "Swatches" in its
-// top-right corner (the Sample.Swatches graphic: three coloured squares); and "Tap Target", a
+// top-right corner (the Sample.Swatches graphic: three coloured squares) and "Layout List" at its
+// right edge (the Sample.LayoutList panel, which builds a laid-out column and a screen-size scaler
+// for the canvas when it wakes); and "Tap Target", a
 // texture element without a texture in the middle of the screen, found through a GUI layer on
 // "Main Camera", whose Sample.TapTarget script logs the mouse messages of a tap on it (the build
 // settings then say scripts use mouse messages); and "Tile Left" and "Tile Right", box colliders
@@ -355,9 +357,12 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(tapTarget, -2061, "TapTarget");
     MonoScript swatches(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(swatches, -2065, "Swatches");
+    MonoScript layoutList(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(layoutList, -98009, "LayoutList");
     if (withKits)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(swatches.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(layoutList.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(canvasWatcher.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(tapTarget.GetInstanceID()));
@@ -898,6 +903,44 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(swatchRect));
         made.push_back(std::move(swatchRenderer));
         made.push_back(std::move(swatchGraphic));
+        // "Layout List": the Sample.LayoutList panel at the canvas's right edge, which builds its
+        // laid-out column and the canvas's scaler when it wakes.
+        auto listObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto listRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto listRenderer = std::make_unique<CanvasRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+        auto listGraphic = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference listReference(layoutList.GetInstanceID());
+        PPtrRemapper listRemapper(kTransferNoFlags, true, listReference);
+        listGraphic->VirtualTransferRemap(listRemapper);
+        if (ScriptingImage image = ScriptingImageOpen(layoutList.GetAssemblyName().c_str()))
+        {
+            if (ScriptingClass klass = ScriptingClassFromName(image, layoutList.GetNamespace().c_str(),
+                                                              layoutList.GetScriptClassName().c_str()))
+                listGraphic->SetScriptClass(klass);
+        }
+        listObject->SetName("Layout List");
+        listObject->AddComponentEntry(listRect.get());
+        listObject->AddComponentEntry(listRenderer.get());
+        listObject->AddComponentEntry(listGraphic.get());
+        listRect->Reset();
+        listRect->SetParentLinkInternal(canvasRect.get());
+        canvasRect->AppendChildEntry(listRect.get());
+        Object* const listObjects[] = {listObject.get(), listRect.get(), listRenderer.get(), listGraphic.get()};
+        int32_t listID = -98001;
+        for (Object* object : listObjects)
+        {
+            object->SetInstanceID(listID);
+            listID -= 2;
+            object->SetPersistent(true);
+        }
+        writer.AddObject(pathID++, layoutList);
+        for (Object* object : listObjects)
+            writer.AddObject(pathID++, *object);
+        listObject->SetActive(true);
+        made.push_back(std::move(listObject));
+        made.push_back(std::move(listRect));
+        made.push_back(std::move(listRenderer));
+        made.push_back(std::move(listGraphic));
         canvasObject->SetActive(true);
         made.push_back(std::move(canvasObject));
         made.push_back(std::move(canvasRect));

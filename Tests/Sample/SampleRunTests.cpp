@@ -222,6 +222,17 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
+    // The application as the data tool writes it for the player, its shaders and resources
+    // included; the run's own process finds it in the parent's folder.
+    void WriteWholeApplication()
+    {
+        if (std::getenv(kFolderVariable) != nullptr)
+            return;
+        const std::string command =
+            std::string("'") + KESTO_DATA_PROGRAM + "' write-app '" + folder.Path() + "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
     // The folder of the application the runs play: the parent's, also inside a run's process.
     std::string ApplicationFolder() const
     {
@@ -1456,6 +1467,55 @@ TEST_F(SampleRun, TheScenesSwatchesAreRebuiltOnceThroughTheCanvasUpdate)
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(4);
     EXPECT_EQ(Count(lines, "Swatches: rebuilt on the canvas"), 1);
+}
+
+namespace
+{
+// Where the laid-out panel lands on one screen: its scale and the pixels the panel covers in
+// full (counted from the frame's top left), read back against a golden image.
+struct LaidOutList
+{
+    const char* screen;
+    const char* line;
+    int left, top, width, height;
+    const char* golden;
+};
+
+// The list's log line and its pixels: the panel, the header's three blocks and the four rows
+// drawn over the scene wherever the canvas's scale put them.
+void ExpectLaidOutList(const LaidOutList& list, const std::vector<std::string>& lines, const std::string& frame)
+{
+    EXPECT_EQ(Count(lines, list.line), 1) << "the column, the header and the fitted panel as the layout made them";
+    const std::vector<uint8_t> crop = ReadFrameCrop(frame, list.left, list.top, list.width, list.height);
+    ASSERT_FALSE(crop.empty()) << frame;
+    ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + list.golden, list.width, list.height, crop);
+}
+} // namespace
+
+// The sample's laid-out list on a wide screen: the canvas scaler follows the width (1280 over
+// the design's 1024 is 1.25), the content-size fitter makes the panel as high as its column
+// asks (8 + 40 + 4 x (6 + 24) + 8 = 176 units), and it sits 16 units in from the right edge,
+// centred: 300 x 220 pixels from (960, 250).
+TEST_F(SampleRun, TheLaidOutListFollowsAWideScreen)
+{
+    const LaidOutList list = {"1280x720@1", "Layout List: scale 1.25, list 240 x 176, header 224 x 40", 960, 250, 300, 220,
+                              "layout_list_1280x720.png"};
+    WriteWholeApplication();
+    const std::string frame = ApplicationFolder() + "/list.png";
+    const std::vector<std::string> lines = Run(4, std::string(), nullptr, {"-screen", list.screen, "-png", frame});
+    ExpectLaidOutList(list, lines, frame);
+}
+
+// The same design on a tall screen: scale 720 / 1024, the panel 168.75 x 123.75 pixels whose
+// edges fall inside pixels, so the crop keeps to the pixels it covers whole.
+TEST_F(SampleRun, TheLaidOutListFollowsATallScreen)
+{
+    const LaidOutList list = {"720x1280@1", "Layout List: scale 0.703125, list 240 x 176, header 224 x 40", 541, 579, 167, 122,
+                              "layout_list_720x1280.png"};
+    WriteWholeApplication();
+    const std::string frame = ApplicationFolder() + "/list.png";
+    const std::vector<std::string> lines = Run(4, std::string(), nullptr, {"-screen", list.screen, "-png", frame});
+    ExpectLaidOutList(list, lines, frame);
 }
 
 // The GUI kit in the player's frames: the sample's button in the GUI's bottom-right corner takes a scripted
