@@ -85,10 +85,10 @@ void LayoutList::Awake()
     }
 
     RectTransform* rect = get_rectTransform();
-    rect->set_anchorMin(Vector2(1.0f, 0.5f));
-    rect->set_anchorMax(Vector2(1.0f, 0.5f));
-    rect->set_pivot(Vector2(1.0f, 0.5f));
-    rect->set_anchoredPosition(Vector2(-kSampleLayoutListInset, 0.0f));
+    rect->set_anchorMin(Vector2(0.0f, 0.5f));
+    rect->set_anchorMax(Vector2(0.0f, 0.5f));
+    rect->set_pivot(Vector2(0.0f, 0.5f));
+    rect->set_anchoredPosition(Vector2(kSampleLayoutListInset, 0.0f));
     rect->set_sizeDelta(Vector2(kSampleLayoutListWidth, 0.0f));
     auto* column = get_gameObject()->AddComponent<VerticalLayoutGroup>();
     SetPadding(column, kSampleLayoutPadding);

@@ -27,7 +27,7 @@ struct LayoutList : KestoEngine::UI::Graphic
 };
 
 // The design: the scaler's reference resolution, the panel's width and inset from the canvas's
-// right edge (it is centred vertically), and the column's padding, spacing and row heights.
+// left edge (it is centred vertically), and the column's padding, spacing and row heights.
 inline constexpr float kSampleLayoutReferenceWidth = 1024.0f;
 inline constexpr float kSampleLayoutReferenceHeight = 768.0f;
 inline constexpr float kSampleLayoutListWidth = 240.0f;

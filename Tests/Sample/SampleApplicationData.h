@@ -38,7 +38,7 @@
 // and "UI Canvas", a screen-overlay canvas whose Sample.CanvasWatcher script logs the root
 // rectangle the canvas gives it and each raising of Canvas.willRenderCanvases, with "Swatches" in its
 // top-right corner (the Sample.Swatches graphic: three coloured squares) and "Layout List" at its
-// right edge (the Sample.LayoutList panel, which builds a laid-out column and a screen-size scaler
+// left edge (the Sample.LayoutList panel, which builds a laid-out column and a screen-size scaler
 // for the canvas when it wakes); and "Tap Target", a
 // texture element without a texture in the middle of the screen, found through a GUI layer on
 // "Main Camera", whose Sample.TapTarget script logs the mouse messages of a tap on it (the build
@@ -903,7 +903,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(swatchRect));
         made.push_back(std::move(swatchRenderer));
         made.push_back(std::move(swatchGraphic));
-        // "Layout List": the Sample.LayoutList panel at the canvas's right edge, which builds its
+        // "Layout List": the Sample.LayoutList panel at the canvas's left edge, which builds its
         // laid-out column and the canvas's scaler when it wakes.
         auto listObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
         auto listRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);

@@ -1494,11 +1494,11 @@ void ExpectLaidOutList(const LaidOutList& list, const std::vector<std::string>& 
 
 // The sample's laid-out list on a wide screen: the canvas scaler follows the width (1280 over
 // the design's 1024 is 1.25), the content-size fitter makes the panel as high as its column
-// asks (8 + 40 + 4 x (6 + 24) + 8 = 176 units), and it sits 16 units in from the right edge,
-// centred: 300 x 220 pixels from (960, 250).
+// asks (8 + 40 + 4 x (6 + 24) + 8 = 176 units), and it sits 16 units in from the left edge,
+// centred: 300 x 220 pixels from (20, 250).
 TEST_F(SampleRun, TheLaidOutListFollowsAWideScreen)
 {
-    const LaidOutList list = {"1280x720@1", "Layout List: scale 1.25, list 240 x 176, header 224 x 40", 960, 250, 300, 220,
+    const LaidOutList list = {"1280x720@1", "Layout List: scale 1.25, list 240 x 176, header 224 x 40", 20, 250, 300, 220,
                               "layout_list_1280x720.png"};
     WriteWholeApplication();
     const std::string frame = ApplicationFolder() + "/list.png";
@@ -1510,7 +1510,7 @@ TEST_F(SampleRun, TheLaidOutListFollowsAWideScreen)
 // edges fall inside pixels, so the crop keeps to the pixels it covers whole.
 TEST_F(SampleRun, TheLaidOutListFollowsATallScreen)
 {
-    const LaidOutList list = {"720x1280@1", "Layout List: scale 0.703125, list 240 x 176, header 224 x 40", 541, 579, 167, 122,
+    const LaidOutList list = {"720x1280@1", "Layout List: scale 0.703125, list 240 x 176, header 224 x 40", 12, 579, 167, 122,
                               "layout_list_720x1280.png"};
     WriteWholeApplication();
     const std::string frame = ApplicationFolder() + "/list.png";

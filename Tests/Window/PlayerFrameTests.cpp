@@ -49,11 +49,11 @@ constexpr int kFrames = 6;
 // sprite, the trail (two triangles more with every frame), the immediate-mode GUI's glyphs and
 // button, the GUI kit's batches, and the effects: "Sparks" and "Streaks" as quads (two draws: spread by
 // their shapes, the two no longer sort side by side), "Chunks" as cube copies; the post on the floor, the spot light's additive passes, and
-// the casters drawn into the sun's and the spot light's shadow maps; the overlay canvas's swatches (three quads);
+// the casters drawn into the sun's and the spot light's shadow maps; the overlay canvas's swatches (three quads) and laid-out list (nine quads, in the same batch);
 // and the glows: the floor again under the projector, the two halos in one strip and the lens flare's three quads.
 // The text mesh's word adds its five quads.
 constexpr int kSampleSceneDrawCalls = 42;
-constexpr int kSampleSceneTriangles = 1600;
+constexpr int kSampleSceneTriangles = 1618;
 
 struct Image
 {
