@@ -1,6 +1,7 @@
 // The row, the column and the grid: the totals they report and where they put their children.
 #include "Kits/Lintra/LintraCast.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/UISystem/LayoutTestComponents.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Layout/GridLayoutGroup.h"
@@ -207,5 +208,44 @@ TEST_F(UISystemTest, AGridCountsCellsSafelyForEverySetting)
         EXPECT_FLOAT_EQ(LayoutUtility::GetMinHeight(RectOf(grid)), row.minHeight);
         EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(RectOf(grid)), row.preferredWidth);
     }
+}
+} // namespace UISystemTests
+
+namespace UISystemTests
+{
+// What a scene file holds of a grid: its padding and alignment, and its corner, axis, cell,
+// spacing and constraint, read back into a fresh instance; the totals and the child list are
+// worked out again by the next layout, not stored.
+TEST_F(UISystemTest, AGridsSettingsAreItsStoredFields)
+{
+    GameObject* object = NewObject("Stored Grid");
+    auto* grid = object->AddComponent<GridLayoutGroup>();
+    grid->get_padding()->set_left(3);
+    grid->get_padding()->set_bottom(7);
+    grid->set_childAlignment(TextAnchor::LowerRight);
+    grid->set_startCorner(GridLayoutGroup::Corner::LowerLeft);
+    grid->set_startAxis(GridLayoutGroup::Axis::Vertical);
+    grid->set_cellSize(Vector2(30.0f, 20.0f));
+    grid->set_spacing(Vector2(4.0f, 2.0f));
+    grid->set_constraint(GridLayoutGroup::Constraint::FixedRowCount);
+    grid->set_constraintCount(-5);
+    ScriptingClass klass = grid->klass;
+    const std::vector<uint8_t> bytes = WriteScriptFields(grid, klass);
+    ASSERT_FALSE(bytes.empty());
+    auto* fresh = static_cast<GridLayoutGroup*>(ScriptingObjectNew(klass));
+    const ScriptFieldReadResult read = ReadScriptFields(bytes, fresh, klass);
+    EXPECT_FALSE(read.failed);
+    EXPECT_EQ(read.position, bytes.size());
+    ASSERT_NE(fresh->m_Padding, nullptr);
+    EXPECT_EQ(fresh->m_Padding->get_left(), 3);
+    EXPECT_EQ(fresh->m_Padding->get_bottom(), 7);
+    EXPECT_EQ(fresh->m_ChildAlignment, TextAnchor::LowerRight);
+    EXPECT_EQ(fresh->m_StartCorner, GridLayoutGroup::Corner::LowerLeft);
+    EXPECT_EQ(fresh->m_StartAxis, GridLayoutGroup::Axis::Vertical);
+    EXPECT_EQ(fresh->m_CellSize.x, 30.0f);
+    EXPECT_EQ(fresh->m_Spacing.y, 2.0f);
+    EXPECT_EQ(fresh->m_Constraint, GridLayoutGroup::Constraint::FixedRowCount);
+    EXPECT_EQ(fresh->m_ConstraintCount, -5) << "stored as set";
+    EXPECT_EQ(fresh->m_RectChildren, nullptr) << "not stored";
 }
 } // namespace UISystemTests

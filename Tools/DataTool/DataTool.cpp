@@ -57,6 +57,13 @@
 #include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "UI/Core/Graphic.h"
+#include "UI/Layout/AspectRatioFitter.h"
+#include "UI/Layout/CanvasScaler.h"
+#include "UI/Layout/ContentSizeFitter.h"
+#include "UI/Layout/GridLayoutGroup.h"
+#include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include "UI/Layout/LayoutElement.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Tests/Camera/TwoRoomOcclusion.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
@@ -1025,6 +1032,105 @@ bool WriteGraphicFieldSeeds(const std::string& folder)
            WriteBytes(folder + "/graphic_fields_read/truncated", cut);
 }
 
+// Seeds of the layout-field reader: a first byte naming the component (layout element, row,
+// grid, content-size fitter, aspect-ratio fitter, canvas scaler, as the driver orders them),
+// then its script fields as a new one holds them and with settings of every kind: a grid with
+// a constraint count of 0 and cells of no size, a NaN aspect ratio, the scaler in each sizing
+// mode, and a grid cut inside its cell size.
+bool WriteLayoutFieldSeeds(const std::string& folder)
+{
+    using namespace KestoEngine::UI;
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/layout_fields_read", error);
+    MonoManager scripts(kMemManager, ObjectCreationMode::Default);
+    scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
+    scripts.Awaken(AwakeMode::ManagerFromCode);
+    ScriptingImage image = ScriptingImageOpen(kUIAssembly);
+    if (image == nullptr)
+        return false;
+    // A new component of the class, set up by `configure` (its constructor first), as seed bytes.
+    bool written = true;
+    const auto write = [&](const char* name, uint8_t index, const char* className, auto configure) {
+        ScriptingClass klass = ScriptingClassFromName(image, "KestoEngine.UI", className);
+        if (klass == nullptr)
+        {
+            written = false;
+            return std::vector<uint8_t>();
+        }
+        lintra::Object* object = static_cast<lintra::Object*>(ScriptingObjectNew(klass));
+        configure(object);
+        std::vector<uint8_t> bytes = WriteScriptFields(object, klass);
+        bytes.insert(bytes.begin(), index);
+        written = written && WriteBytes(folder + "/layout_fields_read/" + name, bytes);
+        return bytes;
+    };
+    write("element_new", 0, "LayoutElement", [](lintra::Object* object) { static_cast<LayoutElement*>(object)->ctor(); });
+    write("element_sizes", 0, "LayoutElement", [](lintra::Object* object) {
+        auto* element = static_cast<LayoutElement*>(object);
+        element->ctor();
+        element->m_IgnoreLayout = true;
+        element->m_MinWidth = 20.0f;
+        element->m_PreferredHeight = 80.0f;
+        element->m_FlexibleWidth = 1.0f;
+    });
+    write("row_padded", 1, "HorizontalLayoutGroup", [](lintra::Object* object) {
+        auto* row = static_cast<HorizontalLayoutGroup*>(object);
+        row->ctor();
+        row->m_Padding->set_left(8);
+        row->m_Padding->set_top(4);
+        row->m_Spacing = 6.0f;
+        row->m_ChildForceExpandHeight = false;
+        row->m_ChildAlignment = KestoEngine::TextAnchor::MiddleCenter;
+    });
+    const std::vector<uint8_t> grid = write("grid_fixed_columns", 2, "GridLayoutGroup", [](lintra::Object* object) {
+        auto* grid = static_cast<GridLayoutGroup*>(object);
+        grid->ctor();
+        grid->m_StartCorner = GridLayoutGroup::Corner::LowerRight;
+        grid->m_StartAxis = GridLayoutGroup::Axis::Vertical;
+        grid->m_CellSize = KestoEngine::Vector2(50.0f, 40.0f);
+        grid->m_Spacing = KestoEngine::Vector2(5.0f, 5.0f);
+        grid->m_Constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+        grid->m_ConstraintCount = 3;
+    });
+    write("grid_zero_count", 2, "GridLayoutGroup", [](lintra::Object* object) {
+        auto* grid = static_cast<GridLayoutGroup*>(object);
+        grid->ctor();
+        grid->m_CellSize = KestoEngine::Vector2(0.0f, 0.0f);
+        grid->m_Constraint = GridLayoutGroup::Constraint::FixedRowCount;
+        grid->m_ConstraintCount = 0;
+    });
+    write("content_fitter_preferred", 3, "ContentSizeFitter", [](lintra::Object* object) {
+        auto* fitter = static_cast<ContentSizeFitter*>(object);
+        fitter->ctor();
+        fitter->m_HorizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+        fitter->m_VerticalFit = ContentSizeFitter::FitMode::MinSize;
+    });
+    write("aspect_nan_ratio", 4, "AspectRatioFitter", [](lintra::Object* object) {
+        auto* fitter = static_cast<AspectRatioFitter*>(object);
+        fitter->ctor();
+        fitter->m_AspectMode = AspectRatioFitter::AspectMode::EnvelopeParent;
+        fitter->m_AspectRatio = std::nanf("");
+    });
+    write("scaler_screen_size", 5, "CanvasScaler", [](lintra::Object* object) {
+        auto* scaler = static_cast<CanvasScaler*>(object);
+        scaler->ctor();
+        scaler->m_UiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->m_ReferenceResolution = KestoEngine::Vector2(1024.0f, 768.0f);
+        scaler->m_ScreenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+        scaler->m_MatchWidthOrHeight = 0.5f;
+    });
+    write("scaler_physical", 5, "CanvasScaler", [](lintra::Object* object) {
+        auto* scaler = static_cast<CanvasScaler*>(object);
+        scaler->ctor();
+        scaler->m_UiScaleMode = CanvasScaler::ScaleMode::ConstantPhysicalSize;
+        scaler->m_PhysicalUnit = CanvasScaler::Unit::Millimeters;
+        scaler->m_FallbackScreenDPI = 0.0f;
+    });
+    std::vector<uint8_t> cut = grid;
+    cut.resize(cut.size() > 30 ? cut.size() - 30 : 1);
+    return written && WriteBytes(folder + "/layout_fields_read/grid_truncated", cut);
+}
+
 int WriteFuzzSeeds(const std::string& folder)
 {
     std::error_code error;
@@ -1053,7 +1159,8 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteRendererSeeds(folder) &&
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
-              WriteWindZoneSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder);
+              WriteWindZoneSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
+              WriteLayoutFieldSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
