@@ -74,6 +74,7 @@ void LayoutList::Awake()
     set_color(kPanelColor);
 
     // The canvas above follows the screen's width: the design is 1024 units wide everywhere.
+    // The scaler's Update in the player's frames applies the settings before the canvas step.
     if (KestoEngine::Transform* canvasTransform = get_transform()->get_parent())
     {
         auto* scaler = canvasTransform->get_gameObject()->AddComponent<CanvasScaler>();
@@ -81,7 +82,6 @@ void LayoutList::Awake()
         scaler->set_referenceResolution(Vector2(kSampleLayoutReferenceWidth, kSampleLayoutReferenceHeight));
         scaler->set_screenMatchMode(CanvasScaler::ScreenMatchMode::MatchWidthOrHeight);
         scaler->set_matchWidthOrHeight(0.0f);
-        scaler->Update();
     }
 
     RectTransform* rect = get_rectTransform();
