@@ -213,6 +213,34 @@ TEST_F(UISystemTest, ARaisingElementEndsItsRebuilderAndIsLoggedWithTheRoot)
     EXPECT_EQ(CountInTrace("Healthy: set vertical"), 1);
 }
 
+// A root destroyed while queued is dropped unrun; a child destroyed between the horizontal and
+// the vertical passes is skipped by its group's placement.
+TEST_F(UISystemTest, DestroyedRectanglesAreSkippedByTheLayout)
+{
+    GameObject* doomedRoot = NewObject("Doomed Root");
+    doomedRoot->AddComponent<TracedGroup>();
+    StepFrame();
+    ClearTrace();
+    LayoutRebuilder::MarkLayoutForRebuild(lintra::As<RectTransform>(doomedRoot->get_transform()));
+    KestoEngine::Object::DestroyImmediate(doomedRoot);
+    StepFrame();
+    EXPECT_TRUE(Trace().empty());
+    EXPECT_TRUE(QueuedRoots().empty());
+
+    GameObject* row = NewObject("Row");
+    auto* group = row->AddComponent<KestoEngine::UI::HorizontalLayoutGroup>();
+    RectOf(group)->set_sizeDelta(Vector2(100.0f, 20.0f));
+    GameObject* survivor = NewObject("Survivor", row);
+    survivor->AddComponent<FixedElement>()->m_PreferredWidth = 30.0f;
+    GameObject* doomed = NewObject("Doomed", row);
+    row->AddComponent<TracedGroup>()->m_DestroyInVertical = doomed;
+    LogCapture log;
+    StepFrame();
+    EXPECT_EQ(CountInTrace("Row: set vertical"), 1) << "the passes went on past the destroyed child";
+    EXPECT_TRUE(log.ExceptionContexts().empty());
+    EXPECT_EQ(lintra::As<RectTransform>(survivor->get_transform())->get_rect().get_height(), 20.0f);
+}
+
 // The layout stage runs before the render stages of the same frame, so a graphic the layout
 // resized is drawn at its new size in that frame.
 TEST_F(UISystemTest, AGraphicResizedByTheLayoutRedrawsInTheSameFrame)

@@ -42,6 +42,7 @@ LINTRA_CLASS(TracedGroup, "Assembly-CSharp.dll", "UISystemTests", "TracedGroup",
     LINTRA_IMPLEMENTS(ILayoutController)
     LINTRA_IMPLEMENTS(ILayoutGroup)
     LINTRA_FIELD(m_ThrowInVertical, lintra::kFieldPublic)
+    LINTRA_FIELD(m_DestroyInVertical, lintra::kFieldPublic)
     LINTRA_METHOD(CalculateLayoutInputHorizontal, lintra::kMethodPublic)
     LINTRA_METHOD(CalculateLayoutInputVertical, lintra::kMethodPublic)
     LINTRA_METHOD(get_minWidth, lintra::kMethodPublic)
@@ -165,6 +166,11 @@ void TracedGroup::CalculateLayoutInputHorizontal()
 void TracedGroup::CalculateLayoutInputVertical()
 {
     Note(this, "calculate vertical");
+    if (m_DestroyInVertical != nullptr)
+    {
+        KestoEngine::Object::DestroyImmediate(m_DestroyInVertical);
+        m_DestroyInVertical = nullptr;
+    }
     if (m_ThrowInVertical)
         lintra::RaiseNew<lintra::ArgumentException>("layout failed");
 }

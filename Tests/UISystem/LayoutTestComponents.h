@@ -32,11 +32,13 @@ struct FixedElement : KestoEngine::MonoBehaviour
 };
 
 // A layout group that lays nothing out and traces "<object>: <step>" for each pass step; it
-// raises in its vertical calculation when m_ThrowInVertical is set.
+// raises in its vertical calculation when m_ThrowInVertical is set, and destroys
+// m_DestroyInVertical there when one is given.
 struct TracedGroup : KestoEngine::MonoBehaviour
 {
     LINTRA_OBJECT(TracedGroup, KestoEngine::MonoBehaviour)
     bool m_ThrowInVertical;
+    KestoEngine::GameObject* m_DestroyInVertical;
     void CalculateLayoutInputHorizontal();
     void CalculateLayoutInputVertical();
     float get_minWidth();
