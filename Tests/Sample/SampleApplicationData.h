@@ -49,6 +49,7 @@
 // Shared by the sample tests and the data tool.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleSwatches.h"
+#include "UI/UIAssembly.h"
 #include "Game/Shell/CsvTable.h"
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Modules/Animation/Animation.h"
@@ -321,7 +322,9 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     }
     // The manager lists every script asset of the build, as real data does; the scripts are read
     // later than the manager's awakening, so their classes are found in the opened assemblies.
-    scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
+    // The UI's assembly is one of the build's, so that a UI component a script adds finds the
+    // script asset made for its class the first time instead of making one on every add.
+    scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly, KestoEngine::UI::kUIAssembly};
     // With a running runtime the manager knows the engine's classes, so that the behaviours below
     // are written with their scripts' fields (the manager is the process's own from its making).
     if (lintra::IsInitialized())

@@ -2,9 +2,16 @@
 
 #include "Kits/Lintra/LintraCast.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Tests/UISystem/UISystemFixture.h"
+#include "UI/Layout/AspectRatioFitter.h"
+#include "UI/Layout/CanvasScaler.h"
+#include "UI/Layout/ContentSizeFitter.h"
+#include "UI/Layout/GridLayoutGroup.h"
+#include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include "UI/Layout/LayoutElement.h"
 #include "UI/Layout/LayoutInterfaces.h"
 
 #include <gtest/gtest.h>
@@ -90,16 +97,25 @@ void Note(KestoEngine::Component* component, const char* step)
     Trace().push_back(NameOf(component) + ": " + step);
 }
 
-// The script assets that adding these components made for their classes.
+// The script assets that adding these components and the layout ones made for their classes.
 class LayoutComponentsEnvironment : public ::testing::Environment
 {
 public:
     void TearDown() override
     {
-        for (lintra::ClassInfo* klass : {&lintra::ClassStorage<FixedElement>(), &lintra::ClassStorage<TracedGroup>(),
-                                         &lintra::ClassStorage<TracedSelfController>(), &lintra::ClassStorage<WrappingElement>()})
+        using namespace KestoEngine::UI;
+        for (lintra::ClassInfo* klass :
+             {&lintra::ClassStorage<FixedElement>(), &lintra::ClassStorage<TracedGroup>(),
+              &lintra::ClassStorage<TracedSelfController>(), &lintra::ClassStorage<WrappingElement>(),
+              &lintra::ClassStorage<LayoutElement>(), &lintra::ClassStorage<HorizontalLayoutGroup>(),
+              &lintra::ClassStorage<VerticalLayoutGroup>(), &lintra::ClassStorage<GridLayoutGroup>(),
+              &lintra::ClassStorage<ContentSizeFitter>(), &lintra::ClassStorage<AspectRatioFitter>(),
+              &lintra::ClassStorage<CanvasScaler>()})
         {
-            if (MonoScript* script = FindScriptForClass(klass))
+            // A class of an assembly the test's script manager does not list gets a script of
+            // its own each time it is added; they are found by name.
+            const std::string name = klass->name, nameSpace = klass->ns, image = ScriptingClassGetImageName(klass);
+            while (MonoScript* script = FindScriptByFullName(name.c_str(), nameSpace.c_str(), image.c_str()))
                 DeleteObject(script);
         }
     }
