@@ -144,6 +144,10 @@ TEST_F(UISystemTest, MarkingQueuesTheOutermostEnabledGroupOnly)
     EXPECT_TRUE(QueuedRoots().empty());
     StepFrame();
     EXPECT_EQ(CountInTrace("Outer: calculate horizontal"), 1) << "a frame without marks runs no pass";
+    element->set_enabled(false);
+    EXPECT_EQ(QueuedRoots(), std::vector<RectTransform*>{lintra::As<RectTransform>(outer->get_transform())})
+        << "a disabled element's size no longer counts: its groups are laid out again";
+    StepFrame();
 
     // Under a disabled group, a plain rectangle queues nothing; one with a fitter queues itself.
     GameObject* parent = NewObject("Disabled Parent");

@@ -171,7 +171,9 @@ void LayoutElement::OnEnable()
 
 void LayoutElement::OnDisable()
 {
-    SetDirty();
+    // The behaviour is already disabled here, so SetDirty's activity test would drop the mark
+    // and leave the parent group laid out around a size that no longer counts.
+    LayoutRebuilder::MarkLayoutForRebuild(lintra::As<RectTransform>(get_transform()));
     UIBehaviour::OnDisable();
 }
 
