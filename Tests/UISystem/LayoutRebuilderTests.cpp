@@ -163,6 +163,11 @@ TEST_F(UISystemTest, MarkingQueuesTheOutermostEnabledGroupOnly)
     EXPECT_EQ(QueuedRoots(), std::vector<RectTransform*>{RectOf(fitter)});
     LayoutRebuilder::MarkLayoutForRebuild(nullptr);
     EXPECT_EQ(QueuedRoots().size(), 1u);
+
+    // The engine's call for a rectangle whose driven values must be worked out again.
+    StepFrame();
+    RectTransform::SendReapplyDrivenProperties(lintra::As<RectTransform>(inner->get_transform()));
+    EXPECT_EQ(QueuedRoots(), std::vector<RectTransform*>{lintra::As<RectTransform>(outer->get_transform())});
 }
 
 // Sizes bottom-up, placement top-down with the self controllers before the groups, once for
