@@ -1,24 +1,26 @@
 #include "UI/UIRegistration.h"
 
 #include "UI/Collections/ComponentListPool.h"
-#include "UI/CoroutineTween/ColorTween.h"
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/Graphic.h"
 #include "UI/Core/GraphicModifiers.h"
 #include "UI/Core/GraphicRegistry.h"
 #include "UI/Core/SetPropertyUtility.h"
+#include "UI/CoroutineTween/ColorTween.h"
 #include "UI/EventSystems/UIBehaviour.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
 #include "UI/Layout/GridLayoutGroup.h"
+#include "UI/Layout/HorizontalLayoutGroup.h"
 #include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
 #include "UI/Layout/LayoutGroup.h"
 #include "UI/Layout/LayoutInterfaces.h"
 #include "UI/Layout/LayoutRebuilder.h"
 #include "UI/Layout/LayoutUtility.h"
+#include "UI/Layout/VerticalLayoutGroup.h"
 
 namespace KestoEngine::UI
 {
@@ -41,6 +43,8 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkLayoutElementClasses),
         reinterpret_cast<void*>(&LinkLayoutGroupClasses),
         reinterpret_cast<void*>(&LinkHorizontalOrVerticalLayoutGroupClasses),
+        reinterpret_cast<void*>(&LinkHorizontalLayoutGroupClasses),
+        reinterpret_cast<void*>(&LinkVerticalLayoutGroupClasses),
         reinterpret_cast<void*>(&LinkGridLayoutGroupClasses),
         reinterpret_cast<void*>(&LinkContentSizeFitterClasses),
         reinterpret_cast<void*>(&LinkAspectRatioFitterClasses),

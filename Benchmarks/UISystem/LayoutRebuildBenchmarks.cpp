@@ -10,9 +10,10 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
-#include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include "UI/Layout/HorizontalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
 #include "UI/Layout/LayoutRebuilder.h"
+#include "UI/Layout/VerticalLayoutGroup.h"
 #include "UI/UIRegistration.h"
 
 #include <benchmark/benchmark.h>

@@ -11,8 +11,10 @@
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
+#include "UI/Layout/HorizontalLayoutGroup.h"
 #include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
+#include "UI/Layout/VerticalLayoutGroup.h"
 
 namespace Sample
 {

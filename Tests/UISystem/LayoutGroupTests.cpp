@@ -5,9 +5,10 @@
 #include "Tests/UISystem/LayoutTestComponents.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Layout/GridLayoutGroup.h"
-#include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include "UI/Layout/HorizontalLayoutGroup.h"
 #include "UI/Layout/LayoutRebuilder.h"
 #include "UI/Layout/LayoutUtility.h"
+#include "UI/Layout/VerticalLayoutGroup.h"
 
 namespace UISystemTests
 {

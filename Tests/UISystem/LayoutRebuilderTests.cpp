@@ -6,10 +6,11 @@
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Layout/ContentSizeFitter.h"
-#include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include "UI/Layout/HorizontalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
 #include "UI/Layout/LayoutRebuilder.h"
 #include "UI/Layout/LayoutUtility.h"
+#include "UI/Layout/VerticalLayoutGroup.h"
 
 namespace UISystemTests
 {

@@ -10,9 +10,10 @@
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
 #include "UI/Layout/GridLayoutGroup.h"
-#include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include "UI/Layout/HorizontalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
 #include "UI/Layout/LayoutInterfaces.h"
+#include "UI/Layout/VerticalLayoutGroup.h"
 
 #include <gtest/gtest.h>
 

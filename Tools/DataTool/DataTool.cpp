@@ -61,7 +61,7 @@
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
 #include "UI/Layout/GridLayoutGroup.h"
-#include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include "UI/Layout/HorizontalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "Runtime/Objects/TagManager.h"

@@ -12,7 +12,7 @@
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
 #include "UI/Layout/GridLayoutGroup.h"
-#include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include "UI/Layout/HorizontalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
 #include "UI/UIRegistration.h"
 

@@ -26,22 +26,6 @@ LINTRA_CLASS(HorizontalOrVerticalLayoutGroup, kUIAssembly, "KestoEngine.UI", "Ho
     LINTRA_METHOD(CalcAlongAxis, lintra::kMethodFamily)
     LINTRA_METHOD(SetChildrenAlongAxis, lintra::kMethodFamily)
 LINTRA_END()
-LINTRA_CLASS(HorizontalLayoutGroup, kUIAssembly, "KestoEngine.UI", "HorizontalLayoutGroup", HorizontalOrVerticalLayoutGroup,
-             lintra::kClassPublic)
-    LINTRA_CTOR(ctor)
-    LINTRA_VIRTUAL(CalculateLayoutInputHorizontal, lintra::kMethodPublic)
-    LINTRA_VIRTUAL(CalculateLayoutInputVertical, lintra::kMethodPublic)
-    LINTRA_VIRTUAL(SetLayoutHorizontal, lintra::kMethodPublic)
-    LINTRA_VIRTUAL(SetLayoutVertical, lintra::kMethodPublic)
-LINTRA_END()
-LINTRA_CLASS(VerticalLayoutGroup, kUIAssembly, "KestoEngine.UI", "VerticalLayoutGroup", HorizontalOrVerticalLayoutGroup,
-             lintra::kClassPublic)
-    LINTRA_CTOR(ctor)
-    LINTRA_VIRTUAL(CalculateLayoutInputHorizontal, lintra::kMethodPublic)
-    LINTRA_VIRTUAL(CalculateLayoutInputVertical, lintra::kMethodPublic)
-    LINTRA_VIRTUAL(SetLayoutHorizontal, lintra::kMethodPublic)
-    LINTRA_VIRTUAL(SetLayoutVertical, lintra::kMethodPublic)
-LINTRA_END()
 // clang-format on
 
 void LinkHorizontalOrVerticalLayoutGroupClasses()
@@ -181,57 +165,5 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool is
         SetChildAlongAxis(child, axis, pos, childSize);
         pos += childSize + m_Spacing;
     }
-}
-
-void HorizontalLayoutGroup::ctor()
-{
-    HorizontalOrVerticalLayoutGroup::ctor();
-}
-
-void HorizontalLayoutGroup::CalculateLayoutInputHorizontal()
-{
-    LayoutGroup::CalculateLayoutInputHorizontal();
-    CalcAlongAxis(0, false);
-}
-
-void HorizontalLayoutGroup::CalculateLayoutInputVertical()
-{
-    CalcAlongAxis(1, false);
-}
-
-void HorizontalLayoutGroup::SetLayoutHorizontal()
-{
-    SetChildrenAlongAxis(0, false);
-}
-
-void HorizontalLayoutGroup::SetLayoutVertical()
-{
-    SetChildrenAlongAxis(1, false);
-}
-
-void VerticalLayoutGroup::ctor()
-{
-    HorizontalOrVerticalLayoutGroup::ctor();
-}
-
-void VerticalLayoutGroup::CalculateLayoutInputHorizontal()
-{
-    LayoutGroup::CalculateLayoutInputHorizontal();
-    CalcAlongAxis(0, true);
-}
-
-void VerticalLayoutGroup::CalculateLayoutInputVertical()
-{
-    CalcAlongAxis(1, true);
-}
-
-void VerticalLayoutGroup::SetLayoutHorizontal()
-{
-    SetChildrenAlongAxis(0, true);
-}
-
-void VerticalLayoutGroup::SetLayoutVertical()
-{
-    SetChildrenAlongAxis(1, true);
 }
 } // namespace KestoEngine::UI

@@ -29,28 +29,6 @@ struct HorizontalOrVerticalLayoutGroup : LayoutGroup
     void SetChildrenAlongAxis(int32_t axis, bool isVertical);
 };
 
-// Children in a row, left to right.
-struct HorizontalLayoutGroup : HorizontalOrVerticalLayoutGroup
-{
-    LINTRA_OBJECT(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup)
-    void ctor();
-    void CalculateLayoutInputHorizontal() override;
-    void CalculateLayoutInputVertical() override;
-    void SetLayoutHorizontal() override;
-    void SetLayoutVertical() override;
-};
-
-// Children in a column, top to bottom.
-struct VerticalLayoutGroup : HorizontalOrVerticalLayoutGroup
-{
-    LINTRA_OBJECT(VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup)
-    void ctor();
-    void CalculateLayoutInputHorizontal() override;
-    void CalculateLayoutInputVertical() override;
-    void SetLayoutHorizontal() override;
-    void SetLayoutVertical() override;
-};
-
 // Named by RegisterUISystem so that this file's registrations are linked in.
 void LinkHorizontalOrVerticalLayoutGroupClasses();
 } // namespace KestoEngine::UI
