@@ -65,6 +65,56 @@ void InitialModule::Start(const ParticleSystemMainState& mainState, ParticleBuff
     }
 }
 
+void InitialModule::GenerateProcedural(const ParticleSystemMainState& mainState,
+                                       const ParticleSystemRuntimeState& runtimeState, ParticleBuffer& particles,
+                                       const EmissionRecord& record)
+{
+    const Matrix4x4f identity;
+    const Matrix4x4f& emissionMatrix = mainState.moveWithTransform ? identity : runtimeState.localToWorld;
+    const float t = record.emitTime / mainState.lengthInSec;
+    const int t16 = MinMaxGradient::ToTime16(t);
+    PackedGradient upper;
+    PackedGradient lower;
+    if (startColor.minMaxState == MinMaxGradientMode::Gradient ||
+        startColor.minMaxState == MinMaxGradientMode::TwoGradients)
+        startColor.BuildOptimized(upper, lower);
+    const Vector3f position = emissionMatrix.GetPosition();
+    const Vector3f direction = emissionMatrix.GetAxisZ();
+    const bool rotationalSpeeds = particles.GetUsesRotationalSpeed();
+    const bool axes = particles.GetUsesAxisOfRotation();
+    const int accumulators = particles.GetNumEmitAccumulators();
+    for (int32_t k = 0; k < record.amount; ++k)
+    {
+        const uint32_t draw = m_Random.Get();
+        const float r = Rand::ToFloat(draw);
+        const float lifetime = std::max(startLifetime.Evaluate(t, r), 0.0f);
+        const float elapsed =
+            record.age + (k < record.continuousAmount
+                              ? (static_cast<float>(k) + record.toEmitAccumulator) * record.spacing
+                              : 0.0f);
+        const float remaining = lifetime - elapsed;
+        if (remaining < 0.0f)
+            continue;
+        const size_t i = particles.GetParticleCount();
+        particles.SetParticleCount(i + 1);
+        particles.position[i] = position;
+        particles.velocity[i] = direction;
+        particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        particles.lifetime[i] = remaining;
+        particles.startLifetime[i] = lifetime;
+        particles.size[i] = std::max(startSize.Evaluate(t, r), 0.0f);
+        particles.rotation[i] = startRotation.Evaluate(t, r);
+        if (rotationalSpeeds)
+            particles.rotationalSpeed[i] = 0.0f;
+        particles.color[i] = startColor.Evaluate(t16, Rand::ToByte(draw), upper, lower);
+        particles.randomSeed[i] = m_Random.Get();
+        if (axes)
+            particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+        for (int a = 0; a < accumulators; ++a)
+            particles.emitAccumulator[a][i] = 0.0f;
+    }
+}
+
 Vector3f InitialModule::GetGravity(const ParticleSystemMainState& mainState,
                                    const ParticleSystemRuntimeState& runtimeState) const
 {

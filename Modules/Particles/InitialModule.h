@@ -10,6 +10,7 @@
 class ParticleBuffer;
 struct ParticleSystemMainState;
 struct ParticleSystemRuntimeState;
+struct EmissionRecord;
 
 // The start values of new particles and the cap on their number.
 class InitialModule : public ParticleSystemModule
@@ -43,6 +44,10 @@ public:
     // applies the start speed).
     void Start(const ParticleSystemMainState& mainState, ParticleBuffer& particles, const Matrix4x4f& emissionMatrix,
                size_t first, float emissionTime);
+    // Appends the particles of one emission record that are still alive, already aged: each
+    // particle's remaining lifetime is its start lifetime less the time since its birth.
+    void GenerateProcedural(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
+                            ParticleBuffer& particles, const EmissionRecord& record);
     // Gravity for one step and the per-step accumulators cleared, over [first, end).
     void Update(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
                 ParticleBuffer& particles, size_t first, size_t end, float dt) const;

@@ -205,6 +205,12 @@ void ParticleSystem::Play(bool withPrewarm)
         state.emissionState.Clear();
         state.invalidateProcedural = false;
     }
+    // A hidden procedural system started by a script stays free until a camera sees it.
+    if (state.culled && IsProcedural())
+    {
+        Cull();
+        return;
+    }
     AddToManager();
 }
 

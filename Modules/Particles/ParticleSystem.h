@@ -11,6 +11,7 @@
 #include "Modules/Particles/RotationModules.h"
 #include "Modules/Particles/ShapeModule.h"
 #include "Modules/Particles/SizeModules.h"
+#include "Modules/Particles/SubEmitterRecords.h"
 #include "Modules/Particles/SubModule.h"
 #include "Modules/Particles/UVModule.h"
 #include "Modules/Particles/VelocityModules.h"
@@ -89,11 +90,12 @@ public:
     // The work of one system for one frame: the main-thread preparation, the simulation proper
     // (the job body, also run directly by Simulate) and the main-thread completion.
     void BeginUpdate(bool fixedTimeStep, float dt);
-    void Update(ParticleBuffer& particles, bool fixedTimeStep, int64_t raycastCount, float dt);
+    void Update(ParticleBuffer& particles, bool fixedTimeStep, int64_t raycastCount, float dt,
+                bool procedural = false);
     void EndUpdate();
     // Equal steps of at most kMaxStepLength, or the fixed timestep when one is asked for.
     static float GetStepLength(bool fixedTimeStep, float dt);
-    void StepUpdate(ParticleBuffer& particles, size_t from, float step);
+    void StepUpdate(ParticleBuffer& particles, size_t from, float step, bool procedural = false);
     void EmitParticles(ParticleBuffer& particles, uint64_t continuousAmount, uint64_t amount, float t, float dt,
                        float stepsRemaining);
     void StartParticles(ParticleEmissionState& emissionState, const Matrix4x4f& emissionMatrix,
@@ -103,12 +105,40 @@ public:
     void UpdateModulesPreSimulation(ParticleBuffer& particles, size_t from, size_t to, float dt);
     void UpdateModulesPostSimulation(ParticleBuffer& particles, size_t from, float dt);
     void IntegrateParticles(ParticleBuffer& particles, size_t from, float dt);
+    // The death sub-emitters fire at the particle before it goes.
     void KillParticle(ParticleBuffer& particles, size_t index);
-    void UpdateBounds(const ParticleBuffer& particles);
+    void UpdateBounds(const ParticleBuffer& particles, bool procedural = false);
+    // The box every particle of a procedural system stays in, from the closed forms.
+    void GetProceduralBounds(Vector3f& minimum, Vector3f& maximum) const;
     void MergeStagingParticles();
     // Hands this frame's bounds to the renderer on the game object, with those of the child
     // systems it draws.
     void UpdateRendererBounds();
+
+    // Sub-emitters: this frame's records of the children (their count), the trigger at one of
+    // this system's particles, and the emission of a trigger into this system as a child.
+    int SetupSubEmitters();
+    void FreeSubEmitterRecords();
+    uint64_t TriggerSubEmitter(ParticleEmissionState& emissionState, const SubEmitterEmitInfo& info,
+                               const ParticleBuffer& particles, int type, int index, size_t particleIndex, float t,
+                               float dt, float length);
+    void EmitFromRequest(const SubEmitterEmitRequest& request, bool toStaging);
+    void ProcessSubEmitterQueue();
+    void StartIfNeeded();
+    void GetParticleWorldPositionAndVelocity(const ParticleBuffer& particles, size_t index, Vector3f& position,
+                                             Vector3f& velocity) const;
+    // An upper bound of the triggers one frame of dt can make.
+    int32_t EstimateSubEmitQueueSize(float dt, bool fixedTimeStep);
+
+    // Procedural mode: the particles rebuilt each frame from the emissions alone, and the
+    // culling of systems no camera sees.
+    bool IsProcedural();
+    bool CheckSupportsProcedural() const;
+    void AddEmissionRecord(uint64_t continuousAmount, uint64_t amount, float t, float dt);
+    void UpdateProcedural(ParticleBuffer& particles);
+    void Cull();
+    void CullIfInvisible();
+    void RestoreFromCulling();
 
     static constexpr float kMaxStepLength = 0.03f;
     // Frames shorter than this are not simulated.
@@ -187,6 +217,7 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     if constexpr (TransferFunction::kIsReading)
     {
         // A system changed by loading keeps out of procedural mode until it wakes or restarts.
+        m_RuntimeState->supportsProcedural = CheckSupportsProcedural();
         m_RuntimeState->invalidateProcedural = true;
     }
 }

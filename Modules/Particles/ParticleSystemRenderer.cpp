@@ -276,11 +276,15 @@ void ParticleSystemRenderer::UpdateTransformInfo()
 void ParticleSystemRenderer::BecameVisible()
 {
     Renderer::BecameVisible();
+    if (ParticleSystem* system = SystemOf(GetGameObject()))
+        system->RestoreFromCulling();
 }
 
 void ParticleSystemRenderer::BecameInvisible()
 {
     Renderer::BecameInvisible();
+    if (ParticleSystem* system = SystemOf(GetGameObject()))
+        system->CullIfInvisible();
 }
 
 void ParticleSystemRenderer::SetLocalBounds(const AABB& bounds)

@@ -14,8 +14,14 @@ struct ParticleCollisionPlane;
 // What procedural mode remembers of one emission.
 struct EmissionRecord
 {
-    float time;
-    float count;
+    // The cycle time at the end of the emitting step, and the time since.
+    float emitTime;
+    float age;
+    float toEmitAccumulator;
+    // Between two rate-emitted particles.
+    float spacing;
+    int32_t amount;
+    int64_t continuousAmount;
 };
 
 // The Emission module's carried state: the spacing of the last emission's particles and the

@@ -53,6 +53,7 @@ void ParticleSystem::Simulate(bool restart, float t)
 {
     ParticleSystemRuntimeState& state = *m_RuntimeState;
     float time = t;
+    bool procedural = false;
     if (restart)
     {
         m_InitialModule.ResetSeed(*m_MainState);
@@ -76,6 +77,7 @@ void ParticleSystem::Simulate(bool restart, float t)
             return;
         }
         time = prewarmTime;
+        procedural = IsProcedural();
     }
     else
     {
@@ -84,7 +86,7 @@ void ParticleSystem::Simulate(bool restart, float t)
     // Sub-emitters write their children directly: nothing runs beside this.
     state.queueSubEmits = false;
     BeginUpdate(true, time);
-    Update(m_Particles, true, 0, time);
+    Update(m_Particles, true, 0, time, procedural);
     EndUpdate();
     state.playing = false;
     state.needRestart = false;

@@ -47,7 +47,7 @@ float ParticleSystem::GetStepLength(bool fixedTimeStep, float dt)
     return dt / std::ceil(dt / kMaxStepLength);
 }
 
-void ParticleSystem::BeginUpdate(bool /*fixedTimeStep*/, float dt)
+void ParticleSystem::BeginUpdate(bool fixedTimeStep, float dt)
 {
     ParticleSystemRuntimeState& state = *m_RuntimeState;
     GameObject* gameObject = GetGameObject();
@@ -89,12 +89,35 @@ void ParticleSystem::BeginUpdate(bool /*fixedTimeStep*/, float dt)
         m_Particles.SetUsesRotationalSpeed();
         m_StagingParticles.SetUsesRotationalSpeed();
     }
+    if (m_SubModule->enabled)
+    {
+        const int births = m_SubModule->GetSubEmitterCount(SubModule::kBirth);
+        if (births > 0)
+        {
+            m_Particles.SetNumEmitAccumulators(births);
+            m_StagingParticles.SetNumEmitAccumulators(births);
+        }
+    }
+    const int subEmitters = SetupSubEmitters();
+    if (state.queueSubEmits && subEmitters > 0)
+    {
+        const int64_t capacity =
+            std::min<int64_t>(static_cast<int64_t>(EstimateSubEmitQueueSize(dt, fixedTimeStep)) * subEmitters,
+                              kMaxSubEmitQueueSize);
+        state.subEmitQueue = static_cast<SubEmitterEmitRequest*>(MemoryAllocate(
+            sizeof(SubEmitterEmitRequest) * static_cast<size_t>(capacity), 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+        state.subEmitQueueCapacity = static_cast<int32_t>(capacity);
+        state.subEmitQueueCount = 0;
+    }
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->BeginUpdate(*m_MainState, state);
     // The zones are read here, on the main thread, so that the job never touches the scene.
     if (m_ExternalForcesModule->enabled)
         m_ExternalForcesModule->PreUpdate(*m_MainState, state);
 }
 
-void ParticleSystem::Update(ParticleBuffer& particles, bool fixedTimeStep, int64_t raycastCount, float dt)
+void ParticleSystem::Update(ParticleBuffer& particles, bool fixedTimeStep, int64_t raycastCount, float dt,
+                            bool procedural)
 {
     ParticleSystemRuntimeState& state = *m_RuntimeState;
     const ParticleSystemMainState& main = *m_MainState;
@@ -117,12 +140,14 @@ void ParticleSystem::Update(ParticleBuffer& particles, bool fixedTimeStep, int64
                                                main.lengthInSec);
             EmitParticles(particles, counts.rate, counts.total, end, sdt, 0.0f);
         }
-        StepUpdate(particles, 0, step);
+        StepUpdate(particles, 0, step, procedural);
+        if (procedural)
+            UpdateProcedural(particles);
     }
-    UpdateBounds(particles);
+    UpdateBounds(particles, procedural);
 }
 
-void ParticleSystem::StepUpdate(ParticleBuffer& particles, size_t from, float step)
+void ParticleSystem::StepUpdate(ParticleBuffer& particles, size_t from, float step, bool procedural)
 {
     ParticleSystemRuntimeState& state = *m_RuntimeState;
     const ParticleSystemMainState& main = *m_MainState;
@@ -141,6 +166,8 @@ void ParticleSystem::StepUpdate(ParticleBuffer& particles, size_t from, float st
     {
         const float t0 = state.t;
         state.t += step;
+        for (int32_t q = 0; q < state.subEmitQueueCount; ++q)
+            state.subEmitQueue[q].age += step;
         if (main.looping && state.t > main.lengthInSec)
         {
             state.t -= main.lengthInSec;
@@ -155,19 +182,30 @@ void ParticleSystem::StepUpdate(ParticleBuffer& particles, size_t from, float st
             state.stopEmitting = true;
         }
         const float stepsRemaining = static_cast<float>(stepCount - k);
-        UpdateParticles(particles, from, step);
+        if (procedural)
+        {
+            for (EmissionRecord& record : state.emissionRecords)
+                record.age += step;
+        }
+        else
+        {
+            UpdateParticles(particles, from, step);
+        }
         if (!m_EmissionModule.IsDistanceMode() && !state.stopEmitting)
         {
             EmissionCounts counts;
             if (m_EmissionModule.enabled)
                 counts = m_EmissionModule.Emit(state.emissionState, state.emitterVelocity, t0, t1, step,
                                                main.lengthInSec);
-            EmitParticles(particles, counts.rate, counts.total, t1, step, stepsRemaining);
+            if (procedural)
+                AddEmissionRecord(counts.rate, counts.total, t1, step);
+            else
+                EmitParticles(particles, counts.rate, counts.total, t1, step, stepsRemaining);
         }
         state.accumulatedDt -= step;
         MergeStagingParticles();
         // The spherical wind zones test the bounds of the previous step.
-        if (m_ExternalForcesModule->enabled)
+        if (!procedural && m_ExternalForcesModule->enabled)
             UpdateBounds(particles);
         ++k;
     }
@@ -231,6 +269,8 @@ void ParticleSystem::StartParticles(ParticleEmissionState& emissionState, const 
         particles.position[i] += (particles.velocity[i] + particles.animatedVelocity[i]) * (frac * dt);
         if (rotationalSpeeds)
             particles.rotation[i] += particles.rotationalSpeed[i] * frac * dt;
+        if (m_SubModule->enabled)
+            m_SubModule->Update(*this, particles, i, i + 1, age);
         ++i;
     }
 }
@@ -261,8 +301,12 @@ void ParticleSystem::UpdateModulesPreSimulation(ParticleBuffer& particles, size_
         m_RotationBySpeedModule->Update(main, state, particles, from, to);
 }
 
-void ParticleSystem::UpdateModulesPostSimulation(ParticleBuffer& /*particles*/, size_t /*from*/, float /*dt*/)
+void ParticleSystem::UpdateModulesPostSimulation(ParticleBuffer& particles, size_t from, float dt)
 {
+    if (m_SubModule->enabled)
+        m_SubModule->Update(*this, particles, from, particles.GetParticleCount(), dt);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->Update(*this, particles, from, dt);
 }
 
 void ParticleSystem::IntegrateParticles(ParticleBuffer& particles, size_t from, float dt)
@@ -288,10 +332,18 @@ void ParticleSystem::IntegrateParticles(ParticleBuffer& particles, size_t from, 
 
 void ParticleSystem::KillParticle(ParticleBuffer& particles, size_t index)
 {
+    const ParticleSystemRuntimeState& state = *m_RuntimeState;
+    for (int64_t k = 0; k < state.deathSubEmitterCount; ++k)
+    {
+        // Each death fires the child's bursts at its time 0 from a fresh state.
+        ParticleEmissionState emission;
+        TriggerSubEmitter(emission, state.deathSubEmitters[k], particles, SubModule::kDeath, static_cast<int>(k), index,
+                          0.0f, kInstantSubEmitStep, 1.0f);
+    }
     particles.KillParticle(index);
 }
 
-void ParticleSystem::UpdateBounds(const ParticleBuffer& particles)
+void ParticleSystem::UpdateBounds(const ParticleBuffer& particles, bool procedural)
 {
     ParticleSystemRuntimeState& state = *m_RuntimeState;
     const size_t count = particles.GetParticleCount();
@@ -303,13 +355,15 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& particles)
     }
     Vector3f low = particles.position[0];
     Vector3f high = low;
-    for (size_t i = 1; i < count; ++i)
+    if (procedural)
+        GetProceduralBounds(low, high);
+    for (size_t i = 1; i < count && !procedural; ++i)
     {
         const Vector3f& p = particles.position[i];
         low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
         high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
     }
-    if (state.rendererMode == static_cast<int32_t>(ParticleRenderMode::Stretched))
+    if (!procedural && state.rendererMode == static_cast<int32_t>(ParticleRenderMode::Stretched))
     {
         // The tail of a stretched particle reaches back along its velocity.
         for (size_t i = 0; i < count; ++i)
@@ -349,6 +403,10 @@ void ParticleSystem::MergeStagingParticles()
 
 void ParticleSystem::EndUpdate()
 {
+    if (m_RuntimeState->subEmitQueueCount > 0)
+        ProcessSubEmitterQueue();
+    FreeSubEmitterRecords();
+    CollisionModule::EndUpdate(*m_RuntimeState);
     ExternalForcesModule::EndUpdate(*m_RuntimeState);
     MergeStagingParticles();
     UpdateRendererBounds();

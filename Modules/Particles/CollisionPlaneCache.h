@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+
+#include <sparsehash/dense_hash_map>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <utility>
+
+// The plane cache's tables: 16-byte aligned under "STL", with the member types the hash map asks
+// of an allocator.
+template <class T>
+class PlaneCacheAllocator
+{
+public:
+    using value_type = T;
+    using pointer = T*;
+    using const_pointer = const T*;
+    using reference = T&;
+    using const_reference = const T&;
+    using size_type = size_t;
+    using difference_type = ptrdiff_t;
+    template <class U>
+    struct rebind
+    {
+        using other = PlaneCacheAllocator<U>;
+    };
+
+    PlaneCacheAllocator() noexcept = default;
+    template <class U>
+    PlaneCacheAllocator(const PlaneCacheAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t count)
+    {
+        void* block = MemoryAllocate(count * sizeof(T), 16, kMemSTL, kAllocateOptionNone, __FILE__, __LINE__);
+        if (block == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* pointer, size_t) noexcept { MemoryFree(pointer, kMemSTL); }
+    size_type max_size() const noexcept { return static_cast<size_type>(-1) / sizeof(T); }
+    template <class U>
+    bool operator==(const PlaneCacheAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const PlaneCacheAllocator<U>&) const noexcept
+    {
+        return false;
+    }
+};
+
+// A plane found by a ray cast, with the collider that holds it: the plane in the system's
+// simulation space.
+struct CollisionPlaneEntry
+{
+    Vector3f normal;
+    float distance = 0.0f;
+    int32_t colliderInstanceID = 0;
+    int32_t otherInstanceID = 0;
+};
+
+struct CollisionCell
+{
+    int32_t x;
+    int32_t y;
+    int32_t z;
+};
+
+// The last plane a ray found for each cell of world space and principal direction of motion, so
+// that particles without a ray of their own this frame still collide.
+class CollisionPlaneCache
+{
+public:
+    static constexpr uint64_t kSeed = 0xDEADBEEF186726FEull;
+
+    CollisionPlaneCache();
+
+    // False when the key is one the map reserves: such a plane is not stored.
+    bool Add(const Vector3f& start, const Vector3f& direction, const CollisionPlaneEntry& entry, float voxelSize);
+    bool Find(const Vector3f& start, const Vector3f& direction, float voxelSize, CollisionPlaneEntry& entry) const;
+    size_t size() const { return m_Map.size(); }
+
+    // Cells are four times as tall as they are wide; a size that is not positive is the default.
+    static CollisionCell ComputeCell(const Vector3f& point, float voxelSize);
+    // +x 0, -x 1, +y 2, -y 3, +z 4, -z 5; the largest component wins, x before y before z.
+    static int ComputeDirectionIndex(const Vector3f& direction);
+    static uint64_t HashCell(const CollisionCell& cell);
+    static uint64_t ComputeKey(const Vector3f& start, const Vector3f& direction, float voxelSize);
+    static uint64_t EmptyKey();
+    static uint64_t DeletedKey();
+
+private:
+    // The low bits carry the direction index; the high ones spread the cells.
+    struct KeyHash
+    {
+        size_t operator()(uint64_t key) const { return static_cast<size_t>(key >> 32); }
+    };
+    using Map = google::dense_hash_map<uint64_t, CollisionPlaneEntry, KeyHash, std::equal_to<uint64_t>,
+                                       PlaneCacheAllocator<std::pair<const uint64_t, CollisionPlaneEntry>>>;
+    Map m_Map;
+};
+
+uint64_t MurmurHash64A(const void* data, size_t length, uint64_t seed);
