@@ -17,6 +17,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Particles/ParticleFrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+using namespace particle_test;
+
 namespace
 {
 EmissionModule ConstantRateEmission(float rate)
@@ -35,97 +38,6 @@ EmissionModule ConstantRateEmission(float rate)
     emission.rate.scalar = rate;
     return emission;
 }
-
-// Gravity from a physics module that is not there.
-class GravityOnlyPhysics : public IPhysics
-{
-public:
-    void SetRigidbodyState(Object&, const RigidbodyState&) override {}
-    RigidbodyState GetRigidbodyState(Object&) override { return {}; }
-    Vector3f GetRigidbodyVelocity(Object&) override { return {}; }
-    Vector3f GetGravity() override { return Vector3f(0.0f, -10.0f, 0.0f); }
-};
-
-// Systems on game objects with the player's managers for time and quality, the frame run
-// through the player's loop on a clock the test moves, and the jobs on two workers.
-class ParticleFrameTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ResetPlayerLoopState();
-        time = static_cast<TimeManager*>(
-            ClassRegistry::CreateObject(TimeManager::kClassID, 0, kMemManager, ObjectCreationMode::Default));
-        SetGlobalManager(kTimeManagerSlot, time);
-        time->SetRealtimeClock(RealtimeClock{&VirtualNow, this});
-        time->Awaken(AwakeMode::ManagerFromCode);
-        time->ResetTime();
-        quality = static_cast<QualitySettings*>(
-            ClassRegistry::CreateObject(QualitySettings::kClassID, 0, kMemManager, ObjectCreationMode::Default));
-        quality->Reset();
-        SetGlobalManager(kQualitySettingsSlot, quality);
-        manager = GetParticleSystemManager();
-        ASSERT_NE(manager, nullptr);
-        manager->jobScheduler = &scheduler;
-        savedPhysics = GetIPhysics();
-        SetIPhysics(nullptr);
-    }
-    void TearDown() override
-    {
-        for (GameObject* gameObject : objects)
-            DestroyObjectChecked(gameObject, true);
-        EXPECT_EQ(manager->activeSystems.size(), 0u);
-        EXPECT_FALSE(manager->jobsRunning);
-        manager->jobScheduler = nullptr;
-        manager->jobObserver = nullptr;
-        SetPlayerLoopObserver(nullptr);
-        SetIPhysics(savedPhysics);
-        SetGlobalManager(kQualitySettingsSlot, nullptr);
-        DeleteObject(quality);
-        SetGlobalManager(kTimeManagerSlot, nullptr);
-        DeleteObject(time);
-        ResetPlayerLoopState();
-    }
-
-    static double VirtualNow(void* user) { return static_cast<ParticleFrameTest*>(user)->now; }
-    void Frame(double seconds)
-    {
-        now += seconds;
-        PlayerLoop(true, false);
-    }
-
-    // Plays on awake; emission, lifetime and the rest are the test's to set.
-    ParticleSystem& AddSystem(const char* name = "Effect")
-    {
-        GameObject* gameObject = CreateGameObjectWithComponents(name, "Transform", nullptr);
-        objects.push_back(gameObject);
-        auto* system = static_cast<ParticleSystem*>(AddComponentByName(*gameObject, "ParticleSystem", nullptr));
-        EXPECT_NE(system, nullptr);
-        return *system;
-    }
-
-    void SetRaycastBudget(int32_t budget)
-    {
-        for (QualitySetting& level : quality->GetLevels())
-            level.particleRaycastBudget = budget;
-    }
-
-    static void MakeWorldColliding(ParticleSystem& system, int32_t collisionQuality, size_t liveParticles)
-    {
-        system.GetCollisionModule().enabled = true;
-        system.GetCollisionModule().type = 1;
-        system.GetCollisionModule().quality = collisionQuality;
-        system.GetParticles().SetParticleCount(liveParticles);
-    }
-
-    TimeManager* time = nullptr;
-    QualitySettings* quality = nullptr;
-    ParticleSystemManager* manager = nullptr;
-    IPhysics* savedPhysics = nullptr;
-    JobScheduler scheduler{2, kJobSchedulerGroupCount, -1};
-    double now = 100.0;
-    std::vector<GameObject*> objects;
-};
 
 // What the loop and the jobs saw, shared with the observers (plain functions).
 struct FrameTrace
