@@ -15,7 +15,9 @@
 // component loops the legacy clip "Sample Wave" (position, rotation and its material's red).
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies). With
 // effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
-// the script that tints it, plays it and asks whether it is alive. With
+// the script that tints it, plays it and asks whether it is alive; "Streaks", which bounce off
+// "Streaks Ceiling" and splash a burst of "Streak Splash" at each bounce; and "Chunks", which no
+// camera that does not see them simulates. With
 // sound, it holds "Ears" (an audio listener at the origin) and "Music" (an audio source looping
 // "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
 // "Sounds/Tap" once on each touch that begins and listens in as a script filter, and a
@@ -1099,6 +1101,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
             auto effect = std::make_unique<ParticleSystem>(kMemBaseObject, ObjectCreationMode::Default);
             auto renderer = std::make_unique<ParticleSystemRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+            ParticleSystem* const system = effect.get();
             gameObject->SetName(name);
             gameObject->AddComponentEntry(transform.get());
             gameObject->AddComponentEntry(effect.get());
@@ -1213,11 +1216,67 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             made.push_back(std::move(renderer));
             if (watcher != nullptr)
                 made.push_back(std::move(watcher));
+            return system;
         };
         // In the open sky on both sides of the mesh maker's quads.
         addEffect("Sparks", Look::Sparks, Vector3f(7.0f, 2.0f, 0.0f));
-        addEffect("Streaks", Look::Streaks, Vector3f(-7.5f, 2.0f, 0.0f));
+        ParticleSystem* streaks = addEffect("Streaks", Look::Streaks, Vector3f(-7.5f, 2.0f, 0.0f));
         addEffect("Chunks", Look::Chunks, Vector3f(7.0f, -0.3f, 0.0f));
+
+        // "Streaks Ceiling": a plane a unit and a half above the streaks, facing down, that they
+        // bounce off; "Streak Splash": the burst each bounce gives, left in the world where it
+        // happened and drawn by the streaks' renderer (it has none of its own).
+        int32_t splashID = -108001;
+        auto ceiling = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto ceilingTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        ceiling->SetName("Streaks Ceiling");
+        ceiling->AddComponentEntry(ceilingTransform.get());
+        ceilingTransform->Reset();
+        ceilingTransform->SetLocalPosition(Vector3f(-7.5f, 3.5f, 0.0f));
+        ceilingTransform->SetLocalRotation(Quaternionf(1.0f, 0.0f, 0.0f, 0.0f));
+        auto splashObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto splashTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto splash = std::make_unique<ParticleSystem>(kMemBaseObject, ObjectCreationMode::Default);
+        splashObject->SetName("Streak Splash");
+        splashObject->AddComponentEntry(splashTransform.get());
+        splashObject->AddComponentEntry(splash.get());
+        splashTransform->Reset();
+        splash->GetMainState().playOnAwake = false;
+        splash->GetMainState().moveWithTransform = false;
+        splash->GetMainState().randomSeed = 17;
+        splash->GetEmissionModule().rate.scalar = 0.0f;
+        splash->GetEmissionModule().m_BurstCount = 1;
+        splash->GetEmissionModule().burstTime[0] = 0.0f;
+        splash->GetEmissionModule().burstParticleCount[0] = 2;
+        splash->GetInitialModule().startLifetime.scalar = 0.6f;
+        splash->GetInitialModule().startSpeed.scalar = 1.0f;
+        splash->GetInitialModule().startSize.scalar = 0.15f;
+        splash->GetInitialModule().startColor.maxColor = ColorRGBA(255, 255, 255, 255);
+        splash->GetShapeModule().type = ShapeModule::kCone;
+        splash->GetShapeModule().angle = 40.0f;
+        Object* const splashObjects[] = {ceiling.get(), ceilingTransform.get(), splashObject.get(),
+                                         splashTransform.get(), splash.get()};
+        for (Object* object : splashObjects)
+        {
+            object->SetInstanceID(splashID);
+            splashID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        CollisionModule& bounce = streaks->GetCollisionModule();
+        bounce.enabled = true;
+        bounce.type = CollisionModule::kTypePlanes;
+        bounce.planes[0] = ceilingTransform.get();
+        bounce.bounce = 0.6f;
+        streaks->GetSubModule().enabled = true;
+        streaks->GetSubModule().subEmitters[SubModule::kCollision][0] = splash.get();
+        ceiling->SetActive(true);
+        splashObject->SetActive(true);
+        made.push_back(std::move(ceiling));
+        made.push_back(std::move(ceilingTransform));
+        made.push_back(std::move(splashObject));
+        made.push_back(std::move(splashTransform));
+        made.push_back(std::move(splash));
         made.push_back(std::move(particleMaterial));
     }
 

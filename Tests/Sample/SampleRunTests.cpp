@@ -37,6 +37,7 @@
 #include "Modules/Animator/Kinetra/PlugID.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
+#include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Modules/Physics2D/Box2DAdapter.h"
 #include "Modules/Physics2D/Physics2DManager.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
@@ -2420,6 +2421,82 @@ TEST_F(SampleRun, TheScenesEffectsShowTheirModules)
     EXPECT_NE(Find(lines, "Streaks held below 2.6: 1"), -1);
     EXPECT_NE(Find(lines, "Wind records of Streaks during the frame: 1, strength 2.00"), -1);
     EXPECT_NE(Find(lines, "Chunks shrink 1 and spin at 3: 1"), -1);
+}
+
+namespace
+{
+ParticleSystem* FindEffect(const char* name)
+{
+    DynamicArray<Object*> systems(kMemTempAlloc);
+    FindObjectsOfClass(ParticleSystem::kClassID, &systems, true);
+    for (Object* object : systems)
+    {
+        auto* system = static_cast<ParticleSystem*>(object);
+        if (std::string(system->GetGameObject()->GetNameText()) == name)
+            return system;
+    }
+    return nullptr;
+}
+
+// After each frame: whether a streak got past its ceiling, how many splashes the bounces gave,
+// and "Chunks" moved out of every camera's view for a while and back.
+void TraceBouncesAndCulling(PlayerLoopStep step)
+{
+    static int s_Frames = 0;
+    static bool s_Above = false;
+    static size_t s_Splashes = 0;
+    if (step != PlayerLoopStep::PluginMessages)
+        return;
+    ++s_Frames;
+    ParticleSystem* streaks = FindEffect("Streaks");
+    ParticleSystem* splash = FindEffect("Streak Splash");
+    ParticleSystem* chunks = FindEffect("Chunks");
+    if (streaks == nullptr || splash == nullptr || chunks == nullptr)
+        return;
+    // The streaks simulate in their own space, where the ceiling is 1.5 up.
+    const ParticleBuffer& particles = streaks->GetParticles();
+    for (size_t i = 0; i < particles.GetParticleCount(); ++i)
+        s_Above = s_Above || particles.position[i].y > 1.5f;
+    s_Splashes = std::max(s_Splashes, splash->GetParticleCount());
+    Transform* chunksTransform = chunks->GetGameObject()->GetTransform();
+    const ParticleSystemRuntimeState& state = chunks->GetRuntimeState();
+    if (s_Frames == 8)
+        ConsolePrintf("Chunks in view: procedural %d culled %d listed %d\n", chunks->IsProcedural(), state.culled,
+                      chunks->GetManagerIndex() >= 0);
+    if (s_Frames == 10)
+        chunksTransform->SetPosition(Vector3f(7.0f, 500.0f, 0.0f));
+    if (s_Frames == 14)
+    {
+        ConsolePrintf("Chunks out of view: culled %d listed %d particles %d playing %d\n", state.culled,
+                      chunks->GetManagerIndex() >= 0, static_cast<int>(chunks->GetParticleCount()), state.playing);
+        chunksTransform->SetPosition(Vector3f(7.0f, -0.3f, 0.0f));
+    }
+    if (s_Frames == 18)
+        ConsolePrintf("Chunks back in view: culled %d listed %d particles %d\n", state.culled,
+                      chunks->GetManagerIndex() >= 0, chunks->GetParticleCount() > 0);
+    if (s_Frames == 40)
+    {
+        ConsolePrintf("Streaks past the ceiling: %d\n", s_Above);
+        ConsolePrintf("Streak Splash: splashed %d, a sub-emitter %d, drawn by the streaks %d\n", s_Splashes > 0,
+                      splash->GetRuntimeState().isSubEmitter,
+                      splash->GetGameObject()->FindComponentExact(ParticleSystemRenderer::kClassID) == nullptr);
+    }
+}
+} // namespace
+
+// Through the player's own frames: the streaks bounce off their ceiling and splash at each bounce,
+// and an effect no camera sees is culled until it is seen again (the cameras draw, so that they
+// see).
+TEST_F(SampleRun, TheScenesEffectsBounceSplashAndCull)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(42, std::string(), &TraceBouncesAndCulling, {"-frametime", "0.05", "-screen", "96x64@1"});
+    EXPECT_NE(Find(lines, "Chunks in view: procedural 1 culled 0 listed 1"), -1);
+    EXPECT_NE(Find(lines, "Chunks out of view: culled 1 listed 0 particles 0 playing 1"), -1);
+    EXPECT_NE(Find(lines, "Chunks back in view: culled 0 listed 1 particles 1"), -1);
+    EXPECT_NE(Find(lines, "Streaks past the ceiling: 0"), -1);
+    EXPECT_NE(Find(lines, "Streak Splash: splashed 1, a sub-emitter 1, drawn by the streaks 1"), -1);
 }
 
 namespace
