@@ -119,3 +119,42 @@ void BM_FrameOnOneWorker(benchmark::State& state)
 }
 BENCHMARK(BM_FrameOnOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
+
+namespace
+{
+constexpr int kCulledSystems = 1000;
+std::atomic<int64_t> s_CulledJobs{0};
+
+// The frame of the 200 effects with 1,000 more that no camera sees: played, then culled. They
+// are to cost nothing: no job ("culled jobs" 0) and the frame's time that of the 200 alone.
+void BM_FrameWithCulledSystems(benchmark::State& state)
+{
+    EffectsFixture& effects = Effects();
+    static const bool s_Made = [] {
+        for (int i = 0; i < kCulledSystems; ++i)
+        {
+            GameObject* gameObject = CreateGameObjectWithComponents("Hidden", "Transform", nullptr);
+            auto* system = static_cast<ParticleSystem*>(AddComponentByName(*gameObject, "ParticleSystem", nullptr));
+            system->GetRuntimeState().needRestart = true;
+            system->Play();
+            system->Cull();
+        }
+        return true;
+    }();
+    benchmark::DoNotOptimize(s_Made);
+    ParticleSystemManager& manager = *GetParticleSystemManager();
+    manager.jobScheduler = effects.allWorkers.get();
+    manager.jobObserver = [](ParticleSystem& system) {
+        if (system.GetRuntimeState().culled)
+            s_CulledJobs.fetch_add(1, std::memory_order_relaxed);
+    };
+    effects.Frame();
+    s_CulledJobs = 0;
+    for (auto _ : state)
+        effects.Frame();
+    manager.jobObserver = nullptr;
+    state.counters["culled jobs"] = static_cast<double>(s_CulledJobs.load());
+    state.counters["listed"] = static_cast<double>(manager.activeSystems.size());
+}
+BENCHMARK(BM_FrameWithCulledSystems)->Unit(benchmark::kMicrosecond)->UseRealTime();
+} // namespace

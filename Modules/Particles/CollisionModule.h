@@ -41,7 +41,7 @@ class CollisionModule : public ParticleSystemModule
 public:
     static constexpr int kMaxPlanes = 6;
     static constexpr float kMinParticleRadius = 0.01f;
-    static constexpr float kDefaultVoxelSize = 0.5f;
+    static constexpr float kDefaultVoxelSize = CollisionPlaneCache::kDefaultVoxelSize;
 
     CollisionModule() : ParticleSystemModule(false) { collidesWith.m_Bits = ~0u; }
     static const char* GetTypeString() { return "CollisionModule"; }

@@ -1,23 +1,11 @@
 #include "Modules/Particles/CollisionPlaneCache.h"
 
-#include "Modules/Particles/CollisionModule.h"
-
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace
 {
-int32_t SaturatingFloor(float quotient)
-{
-    const float f = std::floor(quotient);
-    if (!(f > static_cast<float>(std::numeric_limits<int32_t>::min())))
-        return f != f ? 0 : std::numeric_limits<int32_t>::min();
-    if (f >= 2147483648.0f)
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(f);
-}
-
 uint64_t ReadLittleEndian64(const unsigned char* bytes)
 {
     uint64_t value = 0;
@@ -70,43 +58,6 @@ CollisionPlaneCache::CollisionPlaneCache()
     m_Map.set_deleted_key(DeletedKey());
 }
 
-CollisionCell CollisionPlaneCache::ComputeCell(const Vector3f& point, float voxelSize)
-{
-    const float s = voxelSize > 0.0f && std::isfinite(voxelSize) ? voxelSize : CollisionModule::kDefaultVoxelSize;
-    return CollisionCell{SaturatingFloor(point.x / s), SaturatingFloor(point.y / (4.0f * s)),
-                         SaturatingFloor(point.z / s)};
-}
-
-int CollisionPlaneCache::ComputeDirectionIndex(const Vector3f& direction)
-{
-    const float components[3] = {direction.x, direction.y, direction.z};
-    int axis = 0;
-    for (int i = 1; i < 3; ++i)
-    {
-        if (std::fabs(components[i]) > std::fabs(components[axis]))
-            axis = i;
-    }
-    return 2 * axis + (components[axis] > 0.0f ? 0 : 1);
-}
-
-uint64_t CollisionPlaneCache::HashCell(const CollisionCell& cell)
-{
-    unsigned char bytes[12];
-    const int32_t values[3] = {cell.x, cell.y, cell.z};
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto v = static_cast<uint32_t>(values[i]);
-        for (int b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = static_cast<unsigned char>(v >> (8 * b));
-    }
-    return MurmurHash64A(bytes, sizeof(bytes), kSeed);
-}
-
-uint64_t CollisionPlaneCache::ComputeKey(const Vector3f& start, const Vector3f& direction, float voxelSize)
-{
-    return HashCell(ComputeCell(start, voxelSize)) ^ static_cast<uint64_t>(ComputeDirectionIndex(direction));
-}
-
 uint64_t CollisionPlaneCache::EmptyKey()
 {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
@@ -126,18 +77,5 @@ bool CollisionPlaneCache::Add(const Vector3f& start, const Vector3f& direction, 
     if (key == m_Map.empty_key() || key == m_Map.deleted_key())
         return false;
     m_Map[key] = entry;
-    return true;
-}
-
-bool CollisionPlaneCache::Find(const Vector3f& start, const Vector3f& direction, float voxelSize,
-                               CollisionPlaneEntry& entry) const
-{
-    const uint64_t key = ComputeKey(start, direction, voxelSize);
-    if (key == m_Map.empty_key() || key == m_Map.deleted_key())
-        return false;
-    const auto found = m_Map.find(key);
-    if (found == m_Map.end())
-        return false;
-    entry = found->second;
     return true;
 }

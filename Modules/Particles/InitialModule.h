@@ -18,6 +18,8 @@ class InitialModule : public ParticleSystemModule
 public:
     static constexpr float kMinStartLifetime = 0.05f;
     static constexpr float kMaxStartLifetime = 100000.0f;
+    // The module constant of a particle's start-speed random value.
+    static constexpr uint32_t kStartSpeedRandomConstant = 0x96AA4DE3u;
 
     InitialModule() : ParticleSystemModule(true) {}
 

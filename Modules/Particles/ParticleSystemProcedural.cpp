@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr uint32_t kStartSpeedRandomConstant = 0x96AA4DE3u;
-
 bool CurvesFit(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z)
 {
     return x.FitsPolynomialCurves() && y.FitsPolynomialCurves() && z.FitsPolynomialCurves();
@@ -112,7 +110,7 @@ void ParticleSystem::UpdateProcedural(ParticleBuffer& particles)
         const float normalizedTime = record.emitTime / main.lengthInSec;
         for (size_t i = first; i < end; ++i)
         {
-            const float r = ParticleRandomValue(particles.randomSeed[i], kStartSpeedRandomConstant);
+            const float r = ParticleRandomValue(particles.randomSeed[i], InitialModule::kStartSpeedRandomConstant);
             particles.velocity[i] *= m_InitialModule.startSpeed.Evaluate(normalizedTime, r);
             // The particle's own time since birth: its lifetime was shortened by exactly that.
             const float age = particles.startLifetime[i] - particles.lifetime[i];

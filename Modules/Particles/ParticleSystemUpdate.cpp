@@ -18,8 +18,6 @@ namespace
 {
 // Shorter steps are not run: a stopped or nearly stopped system stays as it is.
 constexpr float kMinStepLength = 1e-5f;
-// The module constant of a particle's start-speed random value.
-constexpr uint32_t kStartSpeedRandomConstant = 0x96AA4DE3u;
 // Half the diagonal of a unit quad, the farthest a particle's corner reaches from its centre.
 constexpr float kSizeMarginFactor = 0.71f;
 
@@ -242,7 +240,7 @@ void ParticleSystem::StartParticles(ParticleEmissionState& emissionState, const 
     const Vector3f inherited = emitterVelocity * m_InitialModule.inheritVelocity;
     for (size_t i = first; i < emitted; ++i)
     {
-        const float r = ParticleRandomValue(particles.randomSeed[i], kStartSpeedRandomConstant);
+        const float r = ParticleRandomValue(particles.randomSeed[i], InitialModule::kStartSpeedRandomConstant);
         particles.velocity[i] *= m_InitialModule.startSpeed.Evaluate(normalizedTime, r);
         particles.velocity[i] += inherited;
     }

@@ -11,6 +11,8 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 
@@ -202,6 +204,75 @@ TEST_F(ParticleSystemApiTest, CollisionsGiveOnePairOfMessagesPerObjectAndFrame)
     ParticleSystem::CompleteFrameSimulation();
     EXPECT_EQ(onEffect->collisions, 1);
     system.GetParticles().SetParticleCount(0);
+    Stop(system);
+}
+
+// The world below y = 0 is one collider, "Wall"'s.
+class WallBelow : public IRaycast
+{
+public:
+    explicit WallBelow(int32_t id) : wallID(id) {}
+    size_t BatchRaycast(const RaycastSegment* segments, size_t count, RaycastBatchResult* results, uint32_t,
+                        bool) override
+    {
+        size_t written = 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (!(segments[i].start.y > 0.0f && segments[i].end.y <= 0.0f))
+                continue;
+            results[written].segmentIndex = static_cast<int32_t>(i);
+            results[written].hit.point = Vector3f(segments[i].start.x, 0.0f, segments[i].start.z);
+            results[written].hit.normal = Vector3f(0.0f, 1.0f, 0.0f);
+            results[written].hit.colliderInstanceID = wallID;
+            results[written].hit.bodyInstanceID = wallID;
+            ++written;
+        }
+        return written;
+    }
+    bool Raycast(const Ray&, float, RaycastModuleHit&, uint32_t) override { return false; }
+    int32_t wallID;
+};
+
+TEST_F(ParticleSystemApiTest, ParticlesHittingTheWorldTellBothObjectsOnceAFrame)
+{
+    ::GameObject& effect = NewObject("Effect", true);
+    ::GameObject& wall = NewObject("Wall", false);
+    KestoEngine::GameObject* managedEffect = static_cast<KestoEngine::GameObject*>(CreateOrGetScriptingWrapper(&effect));
+    KestoEngine::GameObject* managedWall = static_cast<KestoEngine::GameObject*>(CreateOrGetScriptingWrapper(&wall));
+    auto* onEffect = static_cast<CollisionCounter*>(managedEffect->AddComponent<CollisionCounter>());
+    auto* onWall = static_cast<CollisionCounter*>(managedWall->AddComponent<CollisionCounter>());
+    WallBelow world(wall.GetTransform()->GetInstanceID());
+    IRaycast* saved = GetIRaycast();
+    SetIRaycast(&world);
+    ::ParticleSystem& system = SystemOf(effect);
+    CollisionModule& collision = system.GetCollisionModule();
+    collision.enabled = true;
+    collision.type = CollisionModule::kTypeWorld;
+    collision.collisionMessages = true;
+    system.GetMainState().moveWithTransform = false;
+    system.GetRuntimeState().needRestart = true;
+    system.Play();
+    // Three particles cross the floor in this step: three events, one pair of messages.
+    ParticleBuffer& particles = system.GetParticles();
+    particles.SetParticleCount(3);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        particles.position[i] = Vector3f(static_cast<float>(i), -0.05f, 0.0f);
+        particles.velocity[i] = Vector3f(0.0f, -10.0f, 0.0f);
+        particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+        particles.lifetime[i] = 1.0f;
+        particles.startLifetime[i] = 1.0f;
+    }
+    system.GetRuntimeState().raycastsLeft = 3;
+    collision.Update(system, particles, 0, 0.01f);
+    ASSERT_EQ(particles.GetWriteCollisionEvents().size(), 3u);
+    ParticleSystem::CompleteFrameSimulation();
+    EXPECT_EQ(onEffect->collisions, 1);
+    EXPECT_EQ(onEffect->lastOther, managedWall);
+    EXPECT_EQ(onWall->collisions, 1);
+    EXPECT_EQ(onWall->lastOther, managedEffect);
+    SetIRaycast(saved);
+    particles.SetParticleCount(0);
     Stop(system);
 }
 } // namespace
