@@ -51,7 +51,7 @@ struct StoredCells
     };
     CollisionPlaneCache cache;
     google::dense_hash_map<uint64_t, CollisionPlaneEntry, KeyHash, std::equal_to<uint64_t>,
-                           PlaneCacheAllocator<std::pair<const uint64_t, CollisionPlaneEntry>>>
+                           LabelledHashTableAllocator<std::pair<const uint64_t, CollisionPlaneEntry>, kMemSTL>>
         bare;
     std::vector<Query> queries;
 };

@@ -45,31 +45,8 @@ struct CurveBindingKeyEqual
     bool operator()(const CurveBindingKey& a, const CurveBindingKey& b) const;
 };
 
-// The labelled allocator with the member types the hash table asks for.
 template <class T>
-class CurveBindingSetAllocator : public LabelledStlAllocator<T, kMemTempAlloc>
-{
-public:
-    using pointer = T*;
-    using const_pointer = const T*;
-    using reference = T&;
-    using const_reference = const T&;
-    using size_type = size_t;
-    using difference_type = ptrdiff_t;
-
-    template <class U>
-    struct rebind
-    {
-        using other = CurveBindingSetAllocator<U>;
-    };
-
-    CurveBindingSetAllocator() noexcept = default;
-    template <class U>
-    CurveBindingSetAllocator(const CurveBindingSetAllocator<U>&) noexcept
-    {
-    }
-    size_type max_size() const { return std::numeric_limits<size_type>::max() / sizeof(T); }
-};
+using CurveBindingSetAllocator = LabelledHashTableAllocator<T, kMemTempAlloc>;
 
 class CurveBindingSet
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Foundation/Math/Vector3.h"
-#include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Foundation/Memory/LabelledStlAllocator.h"
 
 #include <sparsehash/dense_hash_map>
 
@@ -10,53 +10,7 @@
 #include <limits>
 #include <cstdint>
 #include <functional>
-#include <new>
 #include <utility>
-
-// The plane cache's tables: 16-byte aligned under "STL", with the member types the hash map asks
-// of an allocator.
-template <class T>
-class PlaneCacheAllocator
-{
-public:
-    using value_type = T;
-    using pointer = T*;
-    using const_pointer = const T*;
-    using reference = T&;
-    using const_reference = const T&;
-    using size_type = size_t;
-    using difference_type = ptrdiff_t;
-    template <class U>
-    struct rebind
-    {
-        using other = PlaneCacheAllocator<U>;
-    };
-
-    PlaneCacheAllocator() noexcept = default;
-    template <class U>
-    PlaneCacheAllocator(const PlaneCacheAllocator<U>&) noexcept
-    {
-    }
-    T* allocate(size_t count)
-    {
-        void* block = MemoryAllocate(count * sizeof(T), 16, kMemSTL, kAllocateOptionNone, __FILE__, __LINE__);
-        if (block == nullptr)
-            throw std::bad_alloc();
-        return static_cast<T*>(block);
-    }
-    void deallocate(T* pointer, size_t) noexcept { MemoryFree(pointer, kMemSTL); }
-    size_type max_size() const noexcept { return static_cast<size_type>(-1) / sizeof(T); }
-    template <class U>
-    bool operator==(const PlaneCacheAllocator<U>&) const noexcept
-    {
-        return true;
-    }
-    template <class U>
-    bool operator!=(const PlaneCacheAllocator<U>&) const noexcept
-    {
-        return false;
-    }
-};
 
 uint64_t MurmurHash64A(const void* data, size_t length, uint64_t seed);
 
@@ -108,7 +62,7 @@ private:
         size_t operator()(uint64_t key) const { return static_cast<size_t>(key >> 32); }
     };
     using Map = google::dense_hash_map<uint64_t, CollisionPlaneEntry, KeyHash, std::equal_to<uint64_t>,
-                                       PlaneCacheAllocator<std::pair<const uint64_t, CollisionPlaneEntry>>>;
+                                       LabelledHashTableAllocator<std::pair<const uint64_t, CollisionPlaneEntry>, kMemSTL>>;
     Map m_Map;
 };
 

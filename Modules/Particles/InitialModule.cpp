@@ -36,9 +36,6 @@ void InitialModule::Start(const ParticleSystemMainState& mainState, ParticleBuff
         startColor.BuildOptimized(upper, lower);
     const Vector3f position = emissionMatrix.GetPosition();
     const Vector3f direction = emissionMatrix.GetAxisZ();
-    const bool rotationalSpeeds = particles.GetUsesRotationalSpeed();
-    const bool axes = particles.GetUsesAxisOfRotation();
-    const int accumulators = particles.GetNumEmitAccumulators();
     for (size_t i = first; i < count; ++i)
     {
         // Lifetime, size and rotation share one factor, the colour takes the byte of the same draw.
@@ -47,22 +44,29 @@ void InitialModule::Start(const ParticleSystemMainState& mainState, ParticleBuff
         const ColorRGBA color = startColor.Evaluate(t16, Rand::ToByte(draw), upper, lower);
         const float size = startSize.Evaluate(t, r);
         const float lifetime = std::max(startLifetime.Evaluate(t, r), 0.0f);
-        particles.position[i] = position;
-        particles.velocity[i] = direction;
-        particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
-        particles.lifetime[i] = lifetime;
-        particles.startLifetime[i] = lifetime;
-        particles.size[i] = std::max(size, 0.0f);
-        particles.rotation[i] = startRotation.Evaluate(t, r);
-        if (rotationalSpeeds)
-            particles.rotationalSpeed[i] = 0.0f;
-        particles.color[i] = color;
-        particles.randomSeed[i] = m_Random.Get();
-        if (axes)
-            particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
-        for (int a = 0; a < accumulators; ++a)
-            particles.emitAccumulator[a][i] = 0.0f;
+        WriteParticle(particles, i, position, direction, lifetime, lifetime, size, startRotation.Evaluate(t, r), color);
     }
+}
+
+void InitialModule::WriteParticle(ParticleBuffer& particles, size_t i, const Vector3f& position,
+                                  const Vector3f& direction, float startLifetimeValue, float remaining, float size,
+                                  float rotation, const ColorRGBA& color)
+{
+    particles.position[i] = position;
+    particles.velocity[i] = direction;
+    particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+    particles.lifetime[i] = remaining;
+    particles.startLifetime[i] = startLifetimeValue;
+    particles.size[i] = std::max(size, 0.0f);
+    particles.rotation[i] = rotation;
+    if (particles.GetUsesRotationalSpeed())
+        particles.rotationalSpeed[i] = 0.0f;
+    particles.color[i] = color;
+    particles.randomSeed[i] = m_Random.Get();
+    if (particles.GetUsesAxisOfRotation())
+        particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+    for (int a = 0; a < particles.GetNumEmitAccumulators(); ++a)
+        particles.emitAccumulator[a][i] = 0.0f;
 }
 
 void InitialModule::GenerateProcedural(const ParticleSystemMainState& mainState,
@@ -80,9 +84,6 @@ void InitialModule::GenerateProcedural(const ParticleSystemMainState& mainState,
         startColor.BuildOptimized(upper, lower);
     const Vector3f position = emissionMatrix.GetPosition();
     const Vector3f direction = emissionMatrix.GetAxisZ();
-    const bool rotationalSpeeds = particles.GetUsesRotationalSpeed();
-    const bool axes = particles.GetUsesAxisOfRotation();
-    const int accumulators = particles.GetNumEmitAccumulators();
     for (int32_t k = 0; k < record.amount; ++k)
     {
         const uint32_t draw = m_Random.Get();
@@ -97,21 +98,8 @@ void InitialModule::GenerateProcedural(const ParticleSystemMainState& mainState,
             continue;
         const size_t i = particles.GetParticleCount();
         particles.SetParticleCount(i + 1);
-        particles.position[i] = position;
-        particles.velocity[i] = direction;
-        particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
-        particles.lifetime[i] = remaining;
-        particles.startLifetime[i] = lifetime;
-        particles.size[i] = std::max(startSize.Evaluate(t, r), 0.0f);
-        particles.rotation[i] = startRotation.Evaluate(t, r);
-        if (rotationalSpeeds)
-            particles.rotationalSpeed[i] = 0.0f;
-        particles.color[i] = startColor.Evaluate(t16, Rand::ToByte(draw), upper, lower);
-        particles.randomSeed[i] = m_Random.Get();
-        if (axes)
-            particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
-        for (int a = 0; a < accumulators; ++a)
-            particles.emitAccumulator[a][i] = 0.0f;
+        WriteParticle(particles, i, position, direction, lifetime, remaining, startSize.Evaluate(t, r),
+                      startRotation.Evaluate(t, r), startColor.Evaluate(t16, Rand::ToByte(draw), upper, lower));
     }
 }
 

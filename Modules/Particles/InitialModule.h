@@ -2,6 +2,7 @@
 
 #include "Modules/Particles/ParticleSystemModule.h"
 #include "Modules/Particles/Rand.h"
+#include "Runtime/Foundation/Math/ColorRGBA.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 
@@ -69,5 +70,9 @@ public:
     int32_t maxNumParticles = 1000;
 
 private:
+    // One new particle's values; its seed is the generator's next draw.
+    void WriteParticle(ParticleBuffer& particles, size_t i, const Vector3f& position, const Vector3f& direction,
+                       float startLifetimeValue, float remaining, float size, float rotation, const ColorRGBA& color);
+
     Rand m_Random;
 };

@@ -13,22 +13,6 @@ using namespace particle_test;
 
 namespace
 {
-void PlaceParticle(ParticleBuffer& particles, size_t i, const Vector3f& position, const Vector3f& velocity,
-                   float lifetime = 1.0f)
-{
-    if (particles.GetParticleCount() <= i)
-        particles.SetParticleCount(i + 1);
-    particles.position[i] = position;
-    particles.velocity[i] = velocity;
-    particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
-    particles.lifetime[i] = lifetime;
-    particles.startLifetime[i] = 1.0f;
-    particles.size[i] = 1.0f;
-    particles.rotation[i] = 0.0f;
-    particles.color[i] = ColorRGBA(255, 255, 255, 255);
-    particles.randomSeed[i] = static_cast<uint32_t>(i + 1);
-}
-
 bool Near(const Vector3f& a, const Vector3f& b, float tolerance = 1e-5f)
 {
     return Magnitude(a - b) <= tolerance;

@@ -111,4 +111,22 @@ protected:
     double now = 100.0;
     std::vector<GameObject*> objects;
 };
+// A live particle written straight into a buffer.
+inline void PlaceParticle(ParticleBuffer& particles, size_t i, const Vector3f& position, const Vector3f& velocity,
+                   float lifetime = 1.0f, float startLifetime = 1.0f)
+{
+    if (particles.GetParticleCount() <= i)
+        particles.SetParticleCount(i + 1);
+    particles.position[i] = position;
+    particles.velocity[i] = velocity;
+    particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
+    particles.lifetime[i] = lifetime;
+    particles.startLifetime[i] = startLifetime;
+    particles.size[i] = 1.0f;
+    particles.rotation[i] = 0.0f;
+    particles.color[i] = ColorRGBA(255, 255, 255, 255);
+    particles.randomSeed[i] = static_cast<uint32_t>(i * 7919u + 1u);
+    for (int a = 0; a < particles.GetNumEmitAccumulators(); ++a)
+        particles.emitAccumulator[a][i] = 0.0f;
+}
 } // namespace particle_test

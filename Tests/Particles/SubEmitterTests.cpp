@@ -10,25 +10,6 @@ using namespace particle_test;
 
 namespace
 {
-// A live particle written straight into a buffer.
-void PlaceParticle(ParticleBuffer& particles, size_t i, const Vector3f& position, const Vector3f& velocity,
-                   float lifetime, float startLifetime)
-{
-    if (particles.GetParticleCount() <= i)
-        particles.SetParticleCount(i + 1);
-    particles.position[i] = position;
-    particles.velocity[i] = velocity;
-    particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
-    particles.lifetime[i] = lifetime;
-    particles.startLifetime[i] = startLifetime;
-    particles.size[i] = 1.0f;
-    particles.rotation[i] = 0.0f;
-    particles.color[i] = ColorRGBA(255, 255, 255, 255);
-    particles.randomSeed[i] = static_cast<uint32_t>(i * 7919u + 1u);
-    for (int a = 0; a < particles.GetNumEmitAccumulators(); ++a)
-        particles.emitAccumulator[a][i] = 0.0f;
-}
-
 class SubEmitterTest : public ParticleFrameTest
 {
 protected:
