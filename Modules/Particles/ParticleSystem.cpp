@@ -35,6 +35,8 @@ ParticleSystem::~ParticleSystem()
     // step freed memory in the next frame.
     WaitForJobs();
     RemoveFromManager();
+    FreeSubEmitterRecords();
+    CollisionModule::EndUpdate(*m_RuntimeState);
     ExternalForcesModule::EndUpdate(*m_RuntimeState);
 }
 
