@@ -66,6 +66,183 @@ void NxActor::setAngularVelocity(const NxVec3& velocity)
         m_Body->setAngularVelocity(ToBullet(velocity));
 }
 
+namespace
+{
+bool AppliesForces(const NxActor& actor, const NxVec3& value, NxForceMode mode)
+{
+    return actor.isDynamic() && !actor.readBodyFlag(NX_BF_KINEMATIC) && NxIsFinite(value) && mode <= NX_ACCELERATION;
+}
+} // namespace
+
+void NxActor::addForce(const NxVec3& force, NxForceMode mode, bool wakeup)
+{
+    if (!AppliesForces(*this, force, mode))
+        return;
+    const btVector3 f = ToBullet(force);
+    switch (mode)
+    {
+    case NX_FORCE:
+        m_Body->applyCentralForce(f);
+        break;
+    case NX_ACCELERATION:
+        m_Body->applyCentralForce(f * m_Mass);
+        break;
+    case NX_IMPULSE:
+    case NX_SMOOTH_IMPULSE:
+        m_Body->applyCentralImpulse(f);
+        break;
+    case NX_VELOCITY_CHANGE:
+    case NX_SMOOTH_VELOCITY_CHANGE:
+        m_Body->setLinearVelocity(m_Body->getLinearVelocity() + f * m_Body->getLinearFactor());
+        break;
+    }
+    if (wakeup)
+        m_Body->activate(true);
+}
+
+void NxActor::addLocalForce(const NxVec3& force, NxForceMode mode, bool wakeup)
+{
+    if (NxIsFinite(force))
+        addForce(FromBullet(m_Body->getWorldTransform().getBasis() * ToBullet(force)), mode, wakeup);
+}
+
+void NxActor::addTorque(const NxVec3& torque, NxForceMode mode, bool wakeup)
+{
+    if (!AppliesForces(*this, torque, mode))
+        return;
+    const btVector3 t = ToBullet(torque);
+    switch (mode)
+    {
+    case NX_FORCE:
+        m_Body->applyTorque(t);
+        break;
+    case NX_ACCELERATION:
+        m_Body->applyTorque(m_Body->getInvInertiaTensorWorld().inverse() * t);
+        break;
+    case NX_IMPULSE:
+    case NX_SMOOTH_IMPULSE:
+        m_Body->applyTorqueImpulse(t);
+        break;
+    case NX_VELOCITY_CHANGE:
+    case NX_SMOOTH_VELOCITY_CHANGE:
+        m_Body->setAngularVelocity(m_Body->getAngularVelocity() + t * m_Body->getAngularFactor());
+        break;
+    }
+    if (wakeup)
+        m_Body->activate(true);
+}
+
+void NxActor::addLocalTorque(const NxVec3& torque, NxForceMode mode, bool wakeup)
+{
+    if (NxIsFinite(torque))
+        addTorque(FromBullet(m_Body->getWorldTransform().getBasis() * ToBullet(torque)), mode, wakeup);
+}
+
+void NxActor::setGlobalPosition(const NxVec3& position)
+{
+    setGlobalPose(NxPose{position, getGlobalOrientationQuat()});
+}
+
+void NxActor::setGlobalOrientationQuat(const NxQuat& orientation)
+{
+    setGlobalPose(NxPose{getGlobalPosition(), orientation});
+}
+
+void NxActor::moveGlobalPosition(const NxVec3& position)
+{
+    moveGlobalPose(NxPose{position, getGlobalOrientationQuat()});
+}
+
+void NxActor::moveGlobalOrientationQuat(const NxQuat& orientation)
+{
+    moveGlobalPose(NxPose{getGlobalPosition(), orientation});
+}
+
+void NxActor::setMass(float mass)
+{
+    if (!m_IsDynamic || !std::isfinite(mass) || mass <= 0.0f)
+        return;
+    m_Mass = mass;
+    if (!readBodyFlag(NX_BF_KINEMATIC))
+    {
+        m_Body->setMassProps(m_Mass, ToBullet(m_Inertia));
+        m_Body->updateInertiaTensor();
+    }
+}
+
+void NxActor::setMassSpaceInertiaTensor(const NxVec3& inertia)
+{
+    if (!m_IsDynamic || !NxIsFinite(inertia) || inertia.x < 0.0f || inertia.y < 0.0f || inertia.z < 0.0f)
+        return;
+    m_Inertia = inertia;
+    if (!readBodyFlag(NX_BF_KINEMATIC))
+    {
+        m_Body->setMassProps(m_Mass, ToBullet(m_Inertia));
+        m_Body->updateInertiaTensor();
+    }
+}
+
+void NxActor::setLinearDamping(float damping)
+{
+    if (m_IsDynamic && std::isfinite(damping) && damping >= 0.0f)
+        m_Body->setDamping(damping, m_Body->getAngularDamping());
+}
+
+void NxActor::setAngularDamping(float damping)
+{
+    if (m_IsDynamic && std::isfinite(damping) && damping >= 0.0f)
+        m_Body->setDamping(m_Body->getLinearDamping(), damping);
+}
+
+float NxActor::getLinearDamping() const
+{
+    return m_Body->getLinearDamping();
+}
+
+float NxActor::getAngularDamping() const
+{
+    return m_Body->getAngularDamping();
+}
+
+bool NxActor::saveBodyToDesc(NxBodyDesc& desc) const
+{
+    if (!m_IsDynamic)
+        return false;
+    desc.mass = m_Mass;
+    desc.massSpaceInertia = m_Inertia;
+    desc.linearDamping = m_Body->getLinearDamping();
+    desc.angularDamping = m_Body->getAngularDamping();
+    desc.flags = m_BodyFlags;
+    desc.solverIterationCount = m_SolverIterations;
+    desc.linearVelocity = getLinearVelocity();
+    desc.angularVelocity = getAngularVelocity();
+    desc.wakeUpCounter = isSleeping() ? 0.0f : 0.4f;
+    desc.sleepLinearVelocity = m_Body->getLinearSleepingThreshold();
+    desc.sleepAngularVelocity = m_Body->getAngularSleepingThreshold();
+    return true;
+}
+
+void NxActor::raiseActorFlag(NxActorFlag flag)
+{
+    m_ActorFlags |= flag;
+    // Filed again, so that the broad phase asks about its pairs anew.
+    if (m_ListedInWorld)
+    {
+        m_Scene->m_World->world->removeRigidBody(m_Body);
+        m_Scene->m_World->world->addRigidBody(m_Body);
+    }
+}
+
+void NxActor::clearActorFlag(NxActorFlag flag)
+{
+    m_ActorFlags &= ~static_cast<uint32_t>(flag);
+    if (m_ListedInWorld)
+    {
+        m_Scene->m_World->world->removeRigidBody(m_Body);
+        m_Scene->m_World->world->addRigidBody(m_Body);
+    }
+}
+
 bool NxActor::isSleeping() const
 {
     if (!m_IsDynamic)
@@ -170,7 +347,7 @@ NxShape* NxActor::createShape(const NxShapeDesc& desc)
 
 void NxActor::releaseShape(NxShape& shape)
 {
-    if (m_ShapeCount <= 1)
+    if (m_ShapeCount <= 1 && !m_IsDynamic)
     {
         m_Scene->getPhysicsSDK().getOutputStream().reportError(
             NXE_INVALID_OPERATION, "releaseShape: an actor keeps its last shape", __FILE__, __LINE__);
@@ -195,8 +372,9 @@ void NxActor::updateMassFromShapes(float, float totalMass)
         return;
     if (totalMass > 0.0f && std::isfinite(totalMass))
         m_Mass = totalMass;
-    btVector3 inertia(0.0f, 0.0f, 0.0f);
-    m_CollisionShape->calculateLocalInertia(m_Mass, inertia);
+    btVector3 inertia(1.0f, 1.0f, 1.0f);
+    if (m_ShapeCount > 0)
+        m_CollisionShape->calculateLocalInertia(m_Mass, inertia);
     m_Inertia = FromBullet(inertia);
     if (!readBodyFlag(NX_BF_KINEMATIC))
     {
@@ -213,7 +391,7 @@ void NxActor::ApplyShapeSettings()
     const int flags = m_Body->getCollisionFlags();
     m_Body->setCollisionFlags(m_HasTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
                                            : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    const NxMaterial* material = m_Scene->getMaterialFromIndex(m_Shapes[0]->getMaterial());
+    const NxMaterial* material = m_ShapeCount > 0 ? m_Scene->getMaterialFromIndex(m_Shapes[0]->getMaterial()) : nullptr;
     if (material == nullptr)
         material = m_Scene->getMaterialFromIndex(0);
     m_Body->setFriction(material->getDesc().dynamicFriction);

@@ -7,6 +7,18 @@
 
 class NxScene;
 class NxShape;
+
+// How a force changes a dynamic actor: force and acceleration over the step, impulse and
+// velocity change at once (the smooth forms spread those over the step).
+enum NxForceMode : uint32_t
+{
+    NX_FORCE = 0,
+    NX_IMPULSE = 1,
+    NX_VELOCITY_CHANGE = 2,
+    NX_SMOOTH_IMPULSE = 3,
+    NX_SMOOTH_VELOCITY_CHANGE = 4,
+    NX_ACCELERATION = 5,
+};
 class btRigidBody;
 class btCollisionShape;
 
@@ -34,6 +46,38 @@ public:
     void setLinearVelocity(const NxVec3& velocity);
     void setAngularVelocity(const NxVec3& velocity);
 
+    // Forces in world or actor space; nothing on a static or kinematic actor or for a mode the
+    // kit does not know. Wake-up wakes a sleeping actor.
+    void addForce(const NxVec3& force, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    void addLocalForce(const NxVec3& force, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    void addTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    void addLocalTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE, bool wakeup = true);
+
+    void setGlobalPosition(const NxVec3& position);
+    void setGlobalOrientationQuat(const NxQuat& orientation);
+    void moveGlobalPosition(const NxVec3& position);
+    void moveGlobalOrientationQuat(const NxQuat& orientation);
+
+    // A mass above 0 and finite; others are refused.
+    void setMass(float mass);
+    void setCMassOffsetLocalPosition(const NxVec3& offset) { m_MassOffset = offset; }
+    NxVec3 getCMassLocalPosition() const { return m_MassOffset; }
+    void setMassSpaceInertiaTensor(const NxVec3& inertia);
+    NxVec3 getMassSpaceInertiaTensor() const { return m_Inertia; }
+    void setLinearDamping(float damping);
+    void setAngularDamping(float damping);
+    float getLinearDamping() const;
+    float getAngularDamping() const;
+    void setSolverIterationCount(uint32_t count) { m_SolverIterations = count; }
+    uint32_t getSolverIterationCount() const { return m_SolverIterations; }
+    // What a dynamic actor would be made again from: mass, inertia, damping, velocities, flags,
+    // wake counter (0 while asleep). False for a static actor.
+    bool saveBodyToDesc(NxBodyDesc& desc) const;
+
+    void raiseActorFlag(NxActorFlag flag);
+    void clearActorFlag(NxActorFlag flag);
+    bool readActorFlag(NxActorFlag flag) const { return (m_ActorFlags & flag) != 0; }
+
     bool isSleeping() const;
     void wakeUp(float wakeCounter = 0.4f);
     void putToSleep();
@@ -52,7 +96,8 @@ public:
     // The last shape of an actor stays: an actor has at least one.
     void releaseShape(NxShape& shape);
     // A dynamic actor's inertia from its shapes with the given total mass (the current one when
-    // not above 0); the density is kept for the description's sake.
+    // not above 0); the density is kept for the description's sake. Without shapes the
+    // inertia is the unit one.
     void updateMassFromShapes(float density, float totalMass);
     float getMass() const { return m_Mass; }
     // How far a dynamic actor moves in a step before the library sweeps it: 0 (no sweeping)
@@ -84,6 +129,8 @@ private:
     uint32_t m_Serial = 0;
     float m_Mass = 0.0f;
     NxVec3 m_Inertia;
+    NxVec3 m_MassOffset;
+    uint32_t m_SolverIterations = 4;
     uint16_t m_Group = 0;
     bool m_IsDynamic = false;
     bool m_HasTrigger = false;

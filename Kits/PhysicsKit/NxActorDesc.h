@@ -31,13 +31,15 @@ struct NxBodyDesc
     float wakeUpCounter = 0.4f;
     uint32_t flags = 0;
     uint32_t solverIterationCount = 4;
+    NxVec3 massSpaceInertia{1.0f, 1.0f, 1.0f};
     NxVec3 linearVelocity;
     NxVec3 angularVelocity;
     float sleepLinearVelocity = -1.0f;
     float sleepAngularVelocity = -1.0f;
 };
 
-// An actor: static without a body, dynamic with one; at least one valid shape.
+// An actor: static without a body, dynamic with one. A static actor needs at least one valid
+// shape; a dynamic one may start without any and take them later.
 struct NxActorDesc
 {
     NxPose globalPose;

@@ -1,9 +1,12 @@
 #include "Kits/PhysicsKit/NxLibraryShapes.h"
 
+#include "Kits/PhysicsKit/NxConvexMesh.h"
 #include "Kits/PhysicsKit/NxKitMemory.h"
 #include "Kits/PhysicsKit/NxSceneWorld.h"
 #include "Kits/PhysicsKit/NxShape.h"
+#include "Kits/PhysicsKit/NxTriangleMesh.h"
 
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace
@@ -46,8 +49,17 @@ btCollisionShape* NxMakeLibraryShape(const NxShapeDesc& desc)
     case NxShapeType::Capsule:
         return NxKitNew<btCapsuleShape>(desc.radius, desc.height);
     case NxShapeType::Convex:
+    {
+        // Each shape holds its own copy of the hull; the mesh stays the SDK's.
+        const btConvexHullShape& hull = static_cast<const NxConvexMesh*>(desc.mesh)->getLibraryShape();
+        return NxKitNew<btConvexHullShape>(&hull.getUnscaledPoints()->x(), hull.getNumPoints(), sizeof(btVector3));
+    }
     case NxShapeType::TriangleMesh:
-        return nullptr;
+    {
+        // A view of the mesh's shared tree, which the shape's release leaves alone.
+        btBvhTriangleMeshShape& tree = static_cast<const NxTriangleMesh*>(desc.mesh)->getLibraryShape();
+        return NxKitNew<btScaledBvhTriangleMeshShape>(&tree, btVector3(1.0f, 1.0f, 1.0f));
+    }
     }
     return nullptr;
 }

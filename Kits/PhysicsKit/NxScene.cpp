@@ -26,6 +26,16 @@ bool PairLess(const NxTouchingPair& a, const NxTouchingPair& b)
     return a.serials[0] != b.serials[0] ? a.serials[0] < b.serials[0] : a.serials[1] < b.serials[1];
 }
 
+// The shape a manifold point's part index names: a compound's child, else the only shape.
+NxShape* ShapeOfPart(const NxActor& actor, int part)
+{
+    if (actor.getNbShapes() == 0)
+        return nullptr;
+    if (actor.getNbShapes() == 1 || part < 0 || static_cast<uint32_t>(part) >= actor.getNbShapes())
+        return actor.getShapes()[0];
+    return actor.getShapes()[part];
+}
+
 NxShape* FirstTriggerShape(const NxActor& actor)
 {
     for (uint32_t i = 0; i < actor.getNbShapes(); ++i)
@@ -78,6 +88,8 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
 NxScene::~NxScene()
 {
     NxSceneWorld& world = *m_World;
+    while (world.joints.size() > 0)
+        releaseJoint(*world.joints[world.joints.size() - 1]);
     while (world.actors.size() > 0)
         releaseActor(*world.actors[world.actors.size() - 1]);
     for (int i = 0; i < world.materials.size(); ++i)
@@ -109,6 +121,13 @@ void NxScene::simulate(float elapsedTime)
                                              __FILE__, __LINE__);
         elapsedTime = 0.0f;
     }
+    for (int i = 0; i < m_World->joints.size(); ++i)
+    {
+        NxJoint& joint = *m_World->joints[i];
+        if (joint.m_Constraint->isEnabled())
+            joint.m_Constraint->setBreakingImpulseThreshold(
+                joint.m_MaxForce >= 3.4028235e38f || elapsedTime <= 0.0f ? SIMD_INFINITY : joint.m_MaxForce * elapsedTime);
+    }
     if (elapsedTime == 0.0f)
     {
         // Time stands still: nothing moves, but touching pairs are still found and reported.
@@ -129,6 +148,7 @@ bool NxScene::fetchResults(NxSimulationStatus, bool)
         return false;
     m_ResultsPending = false;
     ReportPairs();
+    ReportBrokenJoints();
     return true;
 }
 
@@ -195,7 +215,8 @@ uint32_t NxScene::getActorGroupPairFlags(uint16_t group1, uint16_t group2) const
 
 NxActor* NxScene::createActor(const NxActorDesc& desc)
 {
-    bool valid = desc.shapes != nullptr && desc.shapeCount > 0 && NxIsFinite(desc.globalPose.position) &&
+    const bool shapesGiven = desc.shapes != nullptr && desc.shapeCount > 0;
+    bool valid = (shapesGiven || (desc.body != nullptr && desc.shapeCount == 0)) && NxIsFinite(desc.globalPose.position) &&
                  NxIsFinite(desc.globalPose.orientation) && desc.group < kNxCollisionGroupCount;
     for (uint32_t i = 0; valid && i < desc.shapeCount; ++i)
         valid = desc.shapes[i].isValid();
@@ -219,7 +240,7 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
     actor->m_IsDynamic = desc.body != nullptr;
     actor->m_CollisionShape = shape;
     actor->m_ShapeCount = desc.shapeCount;
-    actor->m_Shapes = static_cast<NxShape**>(NxKitAllocate(sizeof(NxShape*) * desc.shapeCount));
+    actor->m_Shapes = static_cast<NxShape**>(NxKitAllocate(sizeof(NxShape*) * (desc.shapeCount > 0 ? desc.shapeCount : 1)));
     for (uint32_t i = 0; i < desc.shapeCount; ++i)
     {
         actor->m_Shapes[i] = NxKitNew<NxShape>(*actor, desc.shapes[i]);
@@ -231,13 +252,17 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
     if (actor->m_IsDynamic)
     {
         actor->m_Mass = desc.body->mass > 0.0f ? desc.body->mass : 1.0f;
-        shape->calculateLocalInertia(actor->m_Mass, inertia);
+        actor->m_SolverIterations = desc.body->solverIterationCount;
+        if (desc.shapeCount > 0)
+            shape->calculateLocalInertia(actor->m_Mass, inertia);
+        else
+            inertia = ToBullet(desc.body->massSpaceInertia);
         actor->m_Inertia = FromBullet(inertia);
         actor->m_BodyFlags = desc.body->flags;
     }
     btRigidBody::btRigidBodyConstructionInfo info(actor->m_Mass, nullptr, shape, inertia);
     info.m_startWorldTransform = ToBullet(desc.globalPose);
-    const NxMaterial* material = getMaterialFromIndex(desc.shapes[0].materialIndex);
+    const NxMaterial* material = shapesGiven ? getMaterialFromIndex(desc.shapes[0].materialIndex) : nullptr;
     if (material == nullptr)
         material = m_World->materials[0];
     info.m_friction = material->getDesc().dynamicFriction;
@@ -276,6 +301,13 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
 
 void NxScene::releaseActor(NxActor& actor)
 {
+    // A joint never outlives either of its actors.
+    for (int i = m_World->joints.size() - 1; i >= 0; --i)
+    {
+        NxJoint& joint = *m_World->joints[i];
+        if (joint.m_Actors[0] == &actor || joint.m_Actors[1] == &actor)
+            releaseJoint(joint);
+    }
     ForgetActor(actor);
     if (actor.m_ListedInWorld)
         m_World->world->removeRigidBody(actor.m_Body);
@@ -364,7 +396,8 @@ void NxScene::FindTouchingPairs()
         auto* actor1 = static_cast<NxActor*>(manifold->getBody1()->getUserPointer());
         if (actor0 == nullptr || actor1 == nullptr)
             continue;
-        if (actor1->m_Serial < actor0->m_Serial)
+        const bool swapped = actor1->m_Serial < actor0->m_Serial;
+        if (swapped)
             std::swap(actor0, actor1);
         NxTouchingPair pair{{actor0, actor1}, {actor0->m_Serial, actor1->m_Serial},
                             static_cast<uint32_t>(world.points.size()), 0, NxVec3{}, NxVec3{}};
@@ -375,12 +408,17 @@ void NxScene::FindTouchingPairs()
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > touchDistance)
                 continue;
-            world.points.push_back(NxContactPoint{FromBullet(point.getPositionWorldOnB()),
-                                                  FromBullet(point.m_normalWorldOnB), point.getDistance()});
+            // The library's normal points from body 1 to body 0 of the manifold.
+            const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+            NxContactPoint contact{FromBullet(point.getPositionWorldOnB()), FromBullet(normal), point.getDistance(),
+                                   {nullptr, nullptr}};
+            contact.shapes[0] = ShapeOfPart(*actor0, swapped ? point.m_index1 : point.m_index0);
+            contact.shapes[1] = ShapeOfPart(*actor1, swapped ? point.m_index0 : point.m_index1);
+            world.points.push_back(contact);
             ++pair.pointCount;
             if (step > 0.0f)
             {
-                normalForce += point.m_normalWorldOnB * (point.getAppliedImpulse() / step);
+                normalForce += normal * (point.getAppliedImpulse() / step);
                 frictionForce += (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
                                   point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) /
                                  step;
@@ -461,5 +499,70 @@ void NxScene::ForgetActor(const NxActor& actor)
                 (*pairs)[kept++] = (*pairs)[i];
         }
         pairs->resize(kept);
+    }
+}
+
+NxJoint* NxScene::createJoint(const NxPointJointDesc& desc)
+{
+    const auto here = [this](const NxActor* actor) { return actor == nullptr || &actor->getScene() == this; };
+    if (desc.actors[0] == nullptr || !desc.actors[0]->isDynamic() || !here(desc.actors[1]) || !here(desc.actors[0]) ||
+        !NxIsFinite(desc.globalAnchor) || std::isnan(desc.maxForce) || desc.maxForce <= 0.0f)
+    {
+        m_SDK->getOutputStream().reportError(NXE_INVALID_PARAMETER, "createJoint: invalid joint description", __FILE__,
+                                             __LINE__);
+        return nullptr;
+    }
+    btRigidBody& a = *desc.actors[0]->m_Body;
+    const btVector3 anchor = ToBullet(desc.globalAnchor);
+    const btVector3 pivotA = a.getWorldTransform().inverse() * anchor;
+    btTypedConstraint* constraint = nullptr;
+    if (desc.actors[1] != nullptr)
+    {
+        btRigidBody& b = *desc.actors[1]->m_Body;
+        constraint = NxKitNew<btPoint2PointConstraint>(a, b, pivotA, b.getWorldTransform().inverse() * anchor);
+    }
+    else
+        constraint = NxKitNew<btPoint2PointConstraint>(a, pivotA);
+    NxJoint* joint = NxKitNew<NxJoint>();
+    joint->m_Scene = this;
+    joint->m_Actors[0] = desc.actors[0];
+    joint->m_Actors[1] = desc.actors[1];
+    joint->m_Constraint = constraint;
+    joint->m_MaxForce = desc.maxForce;
+    joint->userData = desc.userData;
+    m_World->world->addConstraint(constraint, true);
+    m_World->joints.push_back(joint);
+    return joint;
+}
+
+void NxScene::releaseJoint(NxJoint& joint)
+{
+    if (m_World->joints.findLinearSearch(&joint) == m_World->joints.size())
+        return;
+    m_World->world->removeConstraint(joint.m_Constraint);
+    NxKitDelete(joint.m_Constraint);
+    m_World->joints.remove(&joint);
+    NxKitDelete(&joint);
+}
+
+uint32_t NxScene::getNbJoints() const
+{
+    return static_cast<uint32_t>(m_World->joints.size());
+}
+
+void NxScene::ReportBrokenJoints()
+{
+    btAlignedObjectArray<NxJoint*> broken;
+    for (int i = 0; i < m_World->joints.size(); ++i)
+    {
+        if (m_World->joints[i]->isBroken())
+            broken.push_back(m_World->joints[i]);
+    }
+    for (int i = 0; i < broken.size(); ++i)
+    {
+        NxJoint& joint = *broken[i];
+        const float impulse = std::fabs(joint.m_Constraint->getAppliedImpulse());
+        if (m_Notify == nullptr || m_Notify->onJointBreak(impulse, joint))
+            releaseJoint(joint);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kits/PhysicsKit/NxActor.h"
+#include "Kits/PhysicsKit/NxJoint.h"
 #include "Kits/PhysicsKit/NxMaterial.h"
 #include "Kits/PhysicsKit/NxRaycast.h"
 #include "Kits/PhysicsKit/NxUserReports.h"
@@ -69,7 +70,10 @@ public:
     void releaseActor(NxActor& actor);
     uint32_t getNbActors() const;
     uint32_t getNbStaticShapes() const;
-    uint32_t getNbJoints() const { return 0; }
+    // Null, with an error report, unless actor 0 is dynamic and both actors live here.
+    NxJoint* createJoint(const NxPointJointDesc& desc);
+    void releaseJoint(NxJoint& joint);
+    uint32_t getNbJoints() const;
     uint32_t getNbCloths() const { return 0; }
 
     // Null for an invalid description or when all 65536 indices are taken.
@@ -114,6 +118,7 @@ private:
     friend class NxActor;
     void FindTouchingPairs();
     void ReportPairs();
+    void ReportBrokenJoints();
     void ForgetActor(const NxActor& actor);
 
     NxPhysicsSDK* m_SDK;

@@ -38,6 +38,7 @@ struct NxSceneWorld
     btDiscreteDynamicsWorld* world = nullptr;
     NxOverlapFilter filter;
     btAlignedObjectArray<NxActor*> actors;
+    btAlignedObjectArray<NxJoint*> joints;
     // By index; null where an index is free.
     btAlignedObjectArray<NxMaterial*> materials;
     btAlignedObjectArray<NxTouchingPair> previousPairs;

@@ -23,11 +23,14 @@ enum NxTriggerFlag : uint32_t
     NX_TRIGGER_STATUS_STAY = 4,
 };
 
+// One point of a touching pair: where, the normal pointing from actor 1 towards actor 0, and the
+// shape of each actor it belongs to (null for a shape released since).
 struct NxContactPoint
 {
     NxVec3 point;
     NxVec3 normal;
     float separation = 0.0f;
+    NxShape* shapes[2] = {nullptr, nullptr};
 };
 
 // One touching actor pair of a step: its contact points (none at the end of a touch) and the

@@ -1,11 +1,14 @@
 // The physics internal calls: the scene's ray casts, the collider's own ray cast and settings,
-// and the box's centre and size. Missing components raise the empty-message
+// the box's centre and size, and the rigidbody's four switches; the managed Collision of the
+// collision messages. Missing components raise the empty-message
 // System.NullReferenceException; hits leave with the collider's wrapper in place of the collider.
 #include "Modules/Physics/PhysicsClasses.h"
 
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraInternalCalls.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptBehaviourLists.h"
+#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/ScriptComponentFunctions.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
 
@@ -139,10 +142,83 @@ void BoxCollider_set_size(ScriptingObjectPtr self, const Vector3f* value)
 {
     ScriptingObjectToOrThrow<BoxCollider>(self)->SetSize(*value);
 }
+void Rigidbody_set_useGravity(ScriptingObjectPtr self, int32_t value)
+{
+    ScriptingObjectToOrThrow<Rigidbody>(self)->SetUseGravity(value != 0);
+}
+
+void Rigidbody_set_isKinematic(ScriptingObjectPtr self, int32_t value)
+{
+    ScriptingObjectToOrThrow<Rigidbody>(self)->SetIsKinematic(value != 0);
+}
+
+void Rigidbody_set_freezeRotation(ScriptingObjectPtr self, int32_t value)
+{
+    ScriptingObjectToOrThrow<Rigidbody>(self)->SetFreezeRotation(value != 0);
+}
+
+void Rigidbody_set_detectCollisions(ScriptingObjectPtr self, int32_t value)
+{
+    ScriptingObjectToOrThrow<Rigidbody>(self)->SetDetectCollisions(value != 0);
+}
+
+// ContactPoint as scripts hold it: 40 bytes.
+struct ScriptContactPoint
+{
+    Vector3f point;
+    Vector3f normal;
+    ScriptingObjectPtr thisCollider;
+    ScriptingObjectPtr otherCollider;
+};
+static_assert(sizeof(ScriptContactPoint) == 40, "scripts read contact points at fixed offsets");
+
+template <class T>
+void SetScriptField(ScriptingObjectPtr object, ScriptingClass klass, const char* name, const T& value)
+{
+    if (ScriptingField field = ScriptingClassGetFieldFromName(klass, name))
+        std::memcpy(reinterpret_cast<char*>(object) + field->offset, &value, sizeof(T));
+}
 } // namespace
+
+ScriptingObjectPtr ConvertCollision(void* nativeCollision)
+{
+    const CommonScriptingClasses& classes = GetCommonScriptingClasses();
+    if (nativeCollision == nullptr || classes.collision == nullptr || classes.contactPoint == nullptr)
+        return nullptr;
+    const auto& record = *static_cast<const RecordedContact*>(nativeCollision);
+    const int s = record.receiverSide != 0 ? 1 : 0;
+    const int o = 1 - s;
+    ScriptingObjectPtr collision = ScriptingObjectNew(classes.collision);
+    if (collision == nullptr)
+        return nullptr;
+    // The record holds 0's velocity minus 1's: the receiver sees the other's minus its own.
+    const Vector3f relative = s == 1 ? record.relativeVelocity : -record.relativeVelocity;
+    SetScriptField(collision, classes.collision, "m_RelativeVelocity", relative);
+    SetScriptField(collision, classes.collision, "m_Rigidbody", GetOrCreateScriptingWrapper(record.bodies[o]));
+    SetScriptField(collision, classes.collision, "m_Collider", GetOrCreateScriptingWrapper(record.colliders[o]));
+    lintra::Array* contacts = lintra::NewArray(classes.contactPoint, static_cast<intptr_t>(record.pointCount));
+    auto* elements = reinterpret_cast<ScriptContactPoint*>(contacts->Data());
+    for (uint32_t i = 0; i < record.pointCount; ++i)
+    {
+        const RecordedContactPoint& point = record.points[i];
+        elements[i].point = point.point;
+        elements[i].normal = s == 0 ? point.normal : -point.normal;
+        elements[i].thisCollider = GetOrCreateScriptingWrapper(point.colliders[s]);
+        elements[i].otherCollider = GetOrCreateScriptingWrapper(point.colliders[o]);
+    }
+    SetScriptField(collision, classes.collision, "m_Contacts", contacts);
+    return collision;
+}
 
 void RegisterPhysicsBindings()
 {
+    ScriptBehaviourSeams seams = GetBehaviourListSeams();
+    seams.convertCollision = &ConvertCollision;
+    SetScriptBehaviourSeams(seams);
+    RegisterPhysicsCall("KestoEngine.Rigidbody::set_useGravity", &Rigidbody_set_useGravity);
+    RegisterPhysicsCall("KestoEngine.Rigidbody::set_isKinematic", &Rigidbody_set_isKinematic);
+    RegisterPhysicsCall("KestoEngine.Rigidbody::set_freezeRotation", &Rigidbody_set_freezeRotation);
+    RegisterPhysicsCall("KestoEngine.Rigidbody::set_detectCollisions", &Rigidbody_set_detectCollisions);
     RegisterPhysicsCall("KestoEngine.Physics::INTERNAL_CALL_Internal_Raycast", &Physics_Raycast);
     RegisterPhysicsCall("KestoEngine.Physics::INTERNAL_CALL_RaycastAll", &Physics_RaycastAll);
     RegisterPhysicsCall("KestoEngine.Collider::set_enabled", &Collider_set_enabled);

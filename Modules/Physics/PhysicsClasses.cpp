@@ -23,8 +23,7 @@ void RegisterPhysicsClasses()
     // ConfigurableJoint, Cloth, InteractiveCloth and SkinnedCloth. The cloth renderer stands on
     // the renderer and the terrain collider belongs to the terrain's classes: the top-level
     // registration adds those two while they are bare.
-    AddBareClassCallbacks<54>();
-    AddClassCallbacksOfAll<PhysicsManager, Collider>();
+    AddClassCallbacksOfAll<Rigidbody, PhysicsManager, Collider>();
     AddBareClassCallbacks<57, 59, 64>();
     AddClassCallbacksOfAll<BoxCollider>();
     AddBareClassCallbacks<75>();

@@ -5,11 +5,23 @@
 #include "Modules/Physics/Collider.h"
 #include "Modules/Physics/PhysicMaterial.h"
 #include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics/SphereCollider.h"
 #include "Runtime/Objects/ClassType.h"
 
+namespace lintra
+{
+struct Object;
+}
+
 // The 3D physics module's classes. The module registers its class IDs itself, in its fixed
 // order; those it does not define yet are registered bare.
+
+template <>
+struct ClassType<Rigidbody::kClassID>
+{
+    using type = Rigidbody;
+};
 
 template <>
 struct ClassType<PhysicsManager::kClassID>
@@ -59,3 +71,6 @@ using TerrainCollider = BareClass<154>;
 void InstallPhysicsModule();
 void RegisterPhysicsClasses();
 void RegisterPhysicsBindings();
+// The managed Collision of a contact record (the collision messages' native data) as its
+// receiver side sees it; null without the managed classes.
+lintra::Object* ConvertCollision(void* nativeCollision);

@@ -9,10 +9,13 @@
 
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Kits/PhysicsKit/NxShape.h"
+#include "Kits/PhysicsKit/NxUserReports.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -407,9 +410,8 @@ void PhysicsManager::PlaceInDepthOrder(PhysicsBodyLink& body, int32_t depth)
 {
     if (depth >= kOrderingListCount - 1)
     {
-        if (depth > kOrderingListCount - 1)
-            ReportLogMessage("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange", 0,
-                             __FILE__, __LINE__, kLogModeError, 0);
+        ReportLogMessage("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange", 0,
+                         __FILE__, __LINE__, kLogModeError, 0);
         depth = kOrderingListCount - 1;
     }
     m_OrderingLists[std::max(depth, 0)].PushFront(body);
@@ -558,12 +560,116 @@ void PhysicsManager::StartClothJobs()
     m_SmoothedFrameTime = m_SmoothedFrameTime == 0.0f ? delta : 0.99f * m_SmoothedFrameTime + 0.01f * delta;
 }
 
+void PhysicsManager::RecordContactPoint(const RecordedContactPoint& point)
+{
+    if (m_RecordedContacts.empty())
+        return;
+    RecordedContact& contact = m_RecordedContacts[m_RecordedContacts.size() - 1];
+    if (contact.pointCount == 0)
+        contact.firstPoint = static_cast<uint32_t>(m_RecordedContactPoints.size());
+    m_RecordedContactPoints.push_back(point);
+    ++contact.pointCount;
+}
+
 void PhysicsManager::ProcessRecordedMessages()
 {
-    // The colliders that receive these messages are not built yet: what the kit recorded is
-    // dropped here, keeping the arrays' storage for the next step.
+    // Handlers may destroy what the records name: those objects are only marked until the
+    // batch is over, so every record stays valid to the end.
+    const bool wasForbidden = IsImmediateDestroyForbidden();
+    SetImmediateDestroyForbidden(true);
+    SendTriggerMessages();
+    SendContactMessages();
+    SendJointBreakMessages();
+    SetImmediateDestroyForbidden(wasForbidden);
+}
+
+void PhysicsManager::SendTriggerMessages()
+{
+    const auto owner = [](Collider& collider) -> Component& {
+        Object* body = collider.GetAttachedRigidbody();
+        return body != nullptr ? *static_cast<Component*>(body) : collider;
+    };
+    const auto send = [](GameObject* gameObject, const MessageDefinition& message, Collider& with) {
+        if (gameObject != nullptr)
+            gameObject->SendMessageToComponents(message, MessagePayload::ObjectPointer(&with, kColliderClassID));
+    };
+    // Records made by a handler of this batch wait for the next one.
+    const size_t count = m_RecordedTriggers.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const RecordedTrigger record = m_RecordedTriggers[i];
+        if (record.trigger == nullptr || record.other == nullptr)
+            continue;
+        const MessageDefinition& message = record.status == NX_TRIGGER_STATUS_LEAVE   ? kOnTriggerExit
+                                           : record.status == NX_TRIGGER_STATUS_ENTER ? kOnTriggerEnter
+                                                                                      : kOnTriggerStay;
+        Collider& trigger = *record.trigger;
+        Collider& other = *record.other;
+        Component& triggerOwner = owner(trigger);
+        Component& otherOwner = owner(other);
+        send(trigger.GetGameObject(), message, other);
+        send(otherOwner.GetGameObject(), message, trigger);
+        if (otherOwner.GetGameObject() != other.GetGameObject() && other.GetIsTrigger())
+            send(other.GetGameObject(), message, trigger);
+        if (triggerOwner.GetGameObject() != trigger.GetGameObject())
+            send(triggerOwner.GetGameObject(), message, other);
+    }
     m_RecordedTriggers.ResizeWithValue(0, RecordedTrigger{});
+}
+
+void PhysicsManager::SendContactMessages()
+{
+    for (RecordedContact& contact : m_RecordedContacts)
+        contact.points = contact.pointCount > 0 ? &m_RecordedContactPoints[contact.firstPoint] : nullptr;
+    const size_t count = m_RecordedContacts.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        RecordedContact& contact = m_RecordedContacts[i];
+        for (const uint32_t event : {NX_NOTIFY_ON_START_TOUCH, NX_NOTIFY_ON_END_TOUCH, NX_NOTIFY_ON_TOUCH})
+        {
+            if ((contact.events & event) == 0)
+                continue;
+            const MessageDefinition& message = event == NX_NOTIFY_ON_START_TOUCH ? kOnCollisionEnter
+                                               : event == NX_NOTIFY_ON_END_TOUCH ? kOnCollisionExit
+                                                                                 : kOnCollisionStay;
+            for (uint8_t side = 0; side < 2; ++side)
+            {
+                contact.receiverSide = side;
+                Component* receiver = contact.bodies[side] != nullptr ? static_cast<Component*>(contact.bodies[side])
+                                                                      : contact.colliders[side];
+                GameObject* gameObject = receiver != nullptr ? receiver->GetGameObject() : nullptr;
+                if (gameObject == nullptr)
+                    continue;
+                MessagePayload payload;
+                payload.kind = kMessageParameterCollision;
+                payload.value.pointer = &contact;
+                gameObject->SendMessageToComponents(message, payload);
+            }
+        }
+    }
     m_RecordedContacts.ResizeWithValue(0, RecordedContact{});
+    m_RecordedContactPoints.ResizeWithValue(0, RecordedContactPoint{});
+}
+
+void PhysicsManager::SendJointBreakMessages()
+{
+    const size_t count = m_RecordedJointBreaks.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const RecordedJointBreak record = m_RecordedJointBreaks[i];
+        auto* joint = dynamic_cast<Component*>(static_cast<Object*>(PPtr<Object>(record.jointInstanceID)));
+        GameObject* gameObject = joint != nullptr ? joint->GetGameObject() : nullptr;
+        if (gameObject != nullptr && gameObject->IsActiveInHierarchy())
+            gameObject->SendMessageToComponents(kOnJointBreak, MessagePayload::Float(record.impulse));
+        // The handler may have destroyed the joint itself.
+        joint = dynamic_cast<Component*>(static_cast<Object*>(PPtr<Object>(record.jointInstanceID)));
+        if (joint != nullptr && joint->GetGameObject() != nullptr)
+        {
+            SetImmediateDestroyForbidden(false);
+            DestroyObjectChecked(joint, false);
+            SetImmediateDestroyForbidden(true);
+        }
+    }
     m_RecordedJointBreaks.ResizeWithValue(0, RecordedJointBreak{});
 }
 

@@ -21,25 +21,57 @@ class NxPhysicsSDK;
 class NxScene;
 class NxShape;
 
+class Collider;
+class Rigidbody;
+class NxJoint;
+
 // What the kit's report objects saw during a step, kept until the step's messages go out.
 struct RecordedTrigger
 {
-    NxShape* triggerShape;
-    NxShape* otherShape;
-    uint32_t status;
+    // 1 enter, 2 leave, anything else stay.
+    int32_t status;
+    Collider* trigger;
+    Collider* other;
 };
 
+struct RecordedContactPoint
+{
+    Collider* colliders[2];
+    Vector3f point;
+    Vector3f normal;
+};
+
+// One touching pair: the record handed with the collision messages. The receiver side says
+// which side the message is going to while it is sent.
 struct RecordedContact
 {
-    NxActor* actors[2];
+    // The kit's pair events: 2 touch started, 4 touch ended, 8 touch persists.
     uint32_t events;
+    uint8_t receiverSide;
+    Rigidbody* bodies[2];
+    Collider* colliders[2];
     Vector3f normalForce;
+    Vector3f frictionForce;
+    // Velocity of actor 0 minus velocity of actor 1; a non-dynamic actor counts 0.
+    Vector3f relativeVelocity;
+    // Into the manager's point array while recording; made pointers before sending.
+    uint32_t firstPoint;
+    uint32_t pointCount;
+    const RecordedContactPoint* points;
 };
 
 struct RecordedJointBreak
 {
-    void* joint;
     float impulse;
+    int32_t jointInstanceID;
+};
+
+// What a kit joint holds in its user data: the engine joint's side of a break.
+struct JointBreakLink
+{
+    int32_t instanceID = 0;
+    // Cleared when the kit is about to delete the joint.
+    NxJoint** kitJoint = nullptr;
 };
 
 // The settings of 3D physics and the owner of its world: the kit SDK and scenes live from the
@@ -115,7 +147,9 @@ public:
     static void RebuildEmptyScene();
 
     void RecordTrigger(const RecordedTrigger& trigger) { m_RecordedTriggers.push_back(trigger); }
+    // The contact's points follow with RecordContactPoint.
     void RecordContact(const RecordedContact& contact) { m_RecordedContacts.push_back(contact); }
+    void RecordContactPoint(const RecordedContactPoint& point);
     void RecordJointBreak(const RecordedJointBreak& jointBreak) { m_RecordedJointBreaks.push_back(jointBreak); }
     size_t GetRecordedMessageCount() const
     {
@@ -124,6 +158,9 @@ public:
 
 private:
     void WriteBodyPoseBack(PhysicsBodyLink& body);
+    void SendTriggerMessages();
+    void SendContactMessages();
+    void SendJointBreakMessages();
     void SetRigidbodyTransformMessages(bool enabled);
 
     Vector3f m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
@@ -133,6 +170,7 @@ private:
     Object* m_DefaultMaterialObject = nullptr;
     DynamicArray<RecordedTrigger> m_RecordedTriggers{kMemPhysics};
     DynamicArray<RecordedContact> m_RecordedContacts{kMemPhysics};
+    DynamicArray<RecordedContactPoint> m_RecordedContactPoints{kMemPhysics};
     DynamicArray<RecordedJointBreak> m_RecordedJointBreaks{kMemPhysics};
     int32_t m_SolverIterationCount = kDefaultSolverIterations;
     DynamicArray<int32_t> m_ColliderClassIDs{kMemPhysics};

@@ -5,6 +5,10 @@
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsMeshCooking.h"
 #include "Modules/Physics/PhysicsWorld.h"
+#include "Modules/Physics/PhysicsKitConversions.h"
+#include "Modules/Physics/Rigidbody.h"
+
+#include "Kits/PhysicsKit/NxActor.h"
 
 #include "Kits/PhysicsKit/NxConvexMesh.h"
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
@@ -42,18 +46,42 @@ PhysicsModule::~PhysicsModule()
         ReleasePhysicsMesh(mesh);
 }
 
-void PhysicsModule::SetRigidbodyState(Object&, const RigidbodyState&)
+namespace
 {
+Rigidbody* AsRigidbody(Object& body)
+{
+    return body.GetClassID() == Rigidbody::kClassID ? static_cast<Rigidbody*>(&body) : nullptr;
+}
+} // namespace
+
+void PhysicsModule::SetRigidbodyState(Object& body, const RigidbodyState& state)
+{
+    Rigidbody* rigidbody = AsRigidbody(body);
+    NxActor* actor = rigidbody != nullptr ? rigidbody->GetActor() : nullptr;
+    if (actor == nullptr)
+        return;
+    actor->setGlobalPose(NxPose{ToKit(state.position), ToKit(state.rotation)});
+    actor->setLinearVelocity(ToKit(state.velocity));
+    actor->setAngularVelocity(ToKit(state.angularVelocity));
 }
 
-RigidbodyState PhysicsModule::GetRigidbodyState(Object&)
+RigidbodyState PhysicsModule::GetRigidbodyState(Object& body)
 {
-    return RigidbodyState{};
+    RigidbodyState state;
+    if (const Rigidbody* rigidbody = AsRigidbody(body))
+    {
+        state.position = rigidbody->GetPosition();
+        state.rotation = rigidbody->GetRotation();
+        state.velocity = rigidbody->GetVelocity();
+        state.angularVelocity = rigidbody->GetAngularVelocity();
+    }
+    return state;
 }
 
-Vector3f PhysicsModule::GetRigidbodyVelocity(Object&)
+Vector3f PhysicsModule::GetRigidbodyVelocity(Object& body)
 {
-    return Vector3f(0.0f, 0.0f, 0.0f);
+    const Rigidbody* rigidbody = AsRigidbody(body);
+    return rigidbody != nullptr ? rigidbody->GetVelocity() : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 Vector3f PhysicsModule::GetGravity()

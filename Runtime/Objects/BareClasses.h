@@ -8,7 +8,6 @@
 
 using ParticleAnimator = BareClass<12>;
 using EllipsoidParticleEmitter = BareClass<15>;
-using Rigidbody = BareClass<54>;
 using Joint = BareClass<57>;
 using HingeJoint = BareClass<59>;
 using ConstantForce = BareClass<75>;

@@ -78,7 +78,7 @@ struct RigidbodyState
     Vector3f angularVelocity;
 };
 
-// 3D physics module. A body is a Rigidbody; until that class lands the body operations do
+// 3D physics module. A body is a Rigidbody; for any other object the body operations do
 // nothing and answer a body at rest at the origin.
 class IPhysics
 {

@@ -39,9 +39,9 @@ void Collider::set_enabled(bool value)
     BindInternalCall(s_Function, "KestoEngine.Collider::set_enabled(System.Boolean)")(lintra::NotNull(this), value ? 1 : 0);
 }
 
-Component* Collider::get_attachedRigidbody()
+Rigidbody* Collider::get_attachedRigidbody()
 {
-    static Component* (*s_Function)(Collider*) = nullptr;
+    static Rigidbody* (*s_Function)(Collider*) = nullptr;
     return BindInternalCall(s_Function, "KestoEngine.Collider::get_attachedRigidbody()")(lintra::NotNull(this));
 }
 

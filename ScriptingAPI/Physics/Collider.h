@@ -10,6 +10,7 @@
 namespace KestoEngine
 {
 struct RaycastHit;
+struct Rigidbody;
 
 // The scripts' face of every 3D collider.
 struct Collider : Component
@@ -18,9 +19,8 @@ struct Collider : Component
     void ctor();
 
     void set_enabled(bool value);
-    // The rigidbody whose body the collider's shape belongs to, null when none. Its wrapper is a
-    // Component until the rigidbody's own class lands.
-    Component* get_attachedRigidbody();
+    // The rigidbody whose body the collider's shape belongs to, null when none.
+    Rigidbody* get_attachedRigidbody();
     void set_isTrigger(bool value);
     // World bounds; zero extents on the Transform's position without a shape.
     Bounds get_bounds();

@@ -4,6 +4,7 @@
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Input/SendMouseEvents.h"
 #include "ScriptingAPI/Physics/Collider.h"
+#include "ScriptingAPI/Physics/Rigidbody.h"
 
 #include <limits>
 
@@ -38,7 +39,7 @@ bool MouseRaycast3D(const Ray& ray, float distance, int32_t layerMask, MouseRayH
     if (!Physics::Raycast(ray, found, distance, layerMask))
         return false;
     hit.collider = Object::op_Implicit(found.m_Collider) ? found.m_Collider->get_gameObject() : nullptr;
-    Component* body = found.get_rigidbody();
+    Rigidbody* body = found.get_rigidbody();
     hit.rigidbody = Object::op_Implicit(body) ? body->get_gameObject() : nullptr;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Physics/Collider.h"
+#include "ScriptingAPI/Physics/Rigidbody.h"
 
 namespace KestoEngine
 {
@@ -20,7 +21,7 @@ void LinkRaycastHitClasses()
 {
 }
 
-Component* RaycastHit::get_rigidbody() const
+Rigidbody* RaycastHit::get_rigidbody() const
 {
     if (!Object::op_Implicit(m_Collider))
         return nullptr;
@@ -29,7 +30,7 @@ Component* RaycastHit::get_rigidbody() const
 
 Transform* RaycastHit::get_transform() const
 {
-    Component* body = get_rigidbody();
+    Rigidbody* body = get_rigidbody();
     if (Object::op_Implicit(body))
         return body->get_transform();
     if (Object::op_Implicit(m_Collider))

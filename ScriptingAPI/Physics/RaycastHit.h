@@ -11,6 +11,7 @@ namespace KestoEngine
 {
 struct Collider;
 struct Component;
+struct Rigidbody;
 struct Transform;
 
 // What a 3D ray cast hit; the engine fills it in this layout (48 bytes).
@@ -28,7 +29,7 @@ struct RaycastHit
     float get_distance() const { return m_Distance; }
     Collider* get_collider() const { return m_Collider; }
     // Null without a collider (by the engine's equality), else the collider's attached rigidbody.
-    Component* get_rigidbody() const;
+    Rigidbody* get_rigidbody() const;
     // The rigidbody's Transform when there is a rigidbody, else the collider's, else null.
     Transform* get_transform() const;
 };

@@ -106,7 +106,7 @@ TEST_F(DestroyTest, TransformIsRefusedUnlessForcedAndRectTransformAlways)
 TEST_F(DestroyTest, DependentsBlockRemovalByExactClassInListOrder)
 {
     GameObject* body = MakeObject("Body", nullptr, true, false);
-    Component* rigidbody = Attach<Rigidbody>(body);
+    Component* rigidbody = Attach<BareClass<54>>(body);
     Component* hinge = Attach<HingeJoint>(body);
     Component* fixed = Attach<FixedJoint>(body);
     EXPECT_NE(Destroy(rigidbody).find("Can't remove Rigidbody because HingeJoint, FixedJoint depends on it"),

@@ -204,9 +204,9 @@ TEST_F(PhysicsWorldTest, HierarchiesDeeperThanTheListsShareTheLastOneWithAnError
 {
     PhysicsBodyLink link;
     ConsoleCapture capture;
-    manager->PlaceInDepthOrder(link, 63);
+    manager->PlaceInDepthOrder(link, 62);
     EXPECT_FALSE(capture.Contains("Too deep hierarchy"));
-    manager->PlaceInDepthOrder(link, 200);
+    manager->PlaceInDepthOrder(link, 63);
     EXPECT_TRUE(capture.Contains(
         "Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange"));
     EXPECT_TRUE(link.IsLinked());

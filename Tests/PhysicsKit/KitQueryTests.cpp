@@ -177,9 +177,14 @@ TEST(PhysicsKitQueries, ShapesJoinAndLeaveAnActorAndHullsAreKeptAndSwept)
     EXPECT_EQ(actor->getNbShapes(), 1u);
     ASSERT_NE(scene.raycastClosestShape(NxRay{NxVec3{0, 0, 10}, NxVec3{0, 0, -1}}, NX_ALL_SHAPES, hit), nullptr);
     EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
-    // The last shape stays.
+    // A moving actor may lose its last shape and take new ones; a static actor keeps its last.
     actor->releaseShape(*actor->getShapes()[0]);
-    EXPECT_EQ(actor->getNbShapes(), 1u);
+    EXPECT_EQ(actor->getNbShapes(), 0u);
+    EXPECT_EQ(scene.raycastClosestShape(NxRay{NxVec3{0, 0, 10}, NxVec3{0, 0, -1}}, NX_ALL_SHAPES, hit), nullptr);
+    ASSERT_NE(actor->createShape(KitFixture::Box(NxVec3{1, 1, 1})), nullptr);
+    NxActor* wall = KitFixture::MakeActor(scene, KitFixture::Box(NxVec3{1, 1, 1}), NxVec3{20, 0, 0}, false);
+    wall->releaseShape(*wall->getShapes()[0]);
+    EXPECT_EQ(wall->getNbShapes(), 1u);
 
     const NxVec3 points[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const uint32_t triangles[12] = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
