@@ -18,6 +18,7 @@
 #include "Game/Sample/SampleSound.h"
 #include "Game/Sample/SampleSwatches.h"
 #include "Game/Sample/SampleTapTarget.h"
+#include "Game/Sample/SampleBoxWatcher.h"
 #include "Game/Reversi/RegisterReversi.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
@@ -48,6 +49,7 @@ void RegisterSample()
     Sample::LinkSampleSwatches();
     Sample::LinkSampleLayoutList();
     Sample::LinkSampleImageEffect();
+    Sample::LinkSampleBoxWatcher();
     // The managed UI the sample's canvas draws through.
     KestoEngine::UI::RegisterUISystem();
     // The game's own classes: its state and save file first.

@@ -13,7 +13,8 @@
 // controller whose clip list names "Sample Walk"), "Walker", whose Animator plays that controller
 // over that avatar on a hips and spine below it, and "Waver", a cube whose legacy Animation
 // component loops the legacy clip "Sample Wave" (position, rotation and its material's red).
-// With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies). With
+// With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies) and 3D
+// boxes that drop onto a floor and one that falls freely (kSamplePhysicsBoxes). With
 // effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
 // the script that tints it, plays it and asks whether it is alive; "Streaks", which bounce off
 // "Streaks Ceiling" and splash a burst of "Streak Splash" at each bounce; and "Chunks", which no
@@ -65,6 +66,7 @@
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Modules/Physics/BoxCollider.h"
+#include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics2D/BoxCollider2D.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
@@ -165,6 +167,31 @@ inline constexpr SampleFallingBody kSampleFallingBodies[] = {
 
 // What the scene's text mesh shows.
 inline constexpr const char* kSampleTextMeshText = "Kesto";
+
+// The 3D bodies of the sample scene, far to the right of everything the cameras see: five unit
+// boxes with rigidbodies dropped onto "Physics Floor" (a static box collider 20 x 1 x 20 whose
+// top is at y 0), the third and fifth turned about z (30 and 40 degrees) so that they land on an edge and tip over,
+// and "Physics Free", a box with nothing below it that falls freely. Each carries the
+// Sample.BoxWatcher script. Their instance IDs lie in kSamplePhysicsFirstID and below.
+struct SamplePhysicsBox
+{
+    const char* name;
+    Vector3f position;
+    float turnDegrees;
+};
+
+inline constexpr Vector3f kSamplePhysicsFloorCenter(200.0f, -0.5f, 0.0f);
+inline constexpr Vector3f kSamplePhysicsFloorSize(20.0f, 1.0f, 20.0f);
+inline constexpr SamplePhysicsBox kSamplePhysicsBoxes[] = {
+    {"Physics Box 0", Vector3f(196.0f, 1.0f, 0.0f), 0.0f},
+    {"Physics Box 1", Vector3f(198.0f, 3.0f, 0.5f), 0.0f},
+    {"Physics Box 2", Vector3f(200.0f, 5.0f, 0.0f), 30.0f},
+    {"Physics Box 3", Vector3f(202.0f, 7.0f, -0.5f), 0.0f},
+    {"Physics Box 4", Vector3f(204.0f, 9.0f, 0.0f), 40.0f},
+    {"Physics Free", Vector3f(240.0f, 100.0f, 0.0f), 0.0f},
+};
+inline constexpr int32_t kSamplePhysicsScriptID = -116001;
+inline constexpr int32_t kSamplePhysicsFirstID = -116101;
 
 // The board of 2D box tiles the kits' scene holds, kSampleBoardSide a side, one unit apart, around
 // kSampleBoardCenter on layer kSampleBoardLayer, under an orthographic camera that shows
@@ -364,6 +391,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(swatches, -2065, "Swatches");
     MonoScript layoutList(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(layoutList, -98009, "LayoutList");
+    MonoScript boxWatcher(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(boxWatcher, kSamplePhysicsScriptID, "BoxWatcher");
+    if (withBodies)
+        scripts.GetScripts().insert(PPtr<MonoScript>(boxWatcher.GetInstanceID()));
     if (withKits)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(swatches.GetInstanceID()));
@@ -796,6 +827,67 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         }
         for (Object* object : written)
             writer.AddObject(pathID++, *object);
+    }
+
+    if (withBodies)
+    {
+        writer.AddObject(pathID++, boxWatcher);
+        int32_t physicsID = kSamplePhysicsFirstID;
+        const auto writeWithPhysicsIDs = [&](std::vector<Object*> objects) {
+            for (Object* object : objects)
+            {
+                object->SetInstanceID(physicsID);
+                physicsID -= 2;
+                object->SetPersistent(true);
+                writer.AddObject(pathID++, *object);
+            }
+        };
+        {
+            auto floor = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            auto box = std::make_unique<BoxCollider>(kMemBaseObject, ObjectCreationMode::Default);
+            floor->SetName("Physics Floor");
+            floor->AddComponentEntry(transform.get());
+            floor->AddComponentEntry(box.get());
+            transform->Reset();
+            transform->SetLocalPosition(kSamplePhysicsFloorCenter);
+            box->Reset();
+            box->SetSize(kSamplePhysicsFloorSize);
+            floor->SetActive(true);
+            writeWithPhysicsIDs({floor.get(), transform.get(), box.get()});
+            made.push_back(std::move(floor));
+            made.push_back(std::move(transform));
+            made.push_back(std::move(box));
+        }
+        for (const SamplePhysicsBox& falling : kSamplePhysicsBoxes)
+        {
+            auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            auto box = std::make_unique<BoxCollider>(kMemBaseObject, ObjectCreationMode::Default);
+            auto body = std::make_unique<Rigidbody>(kMemBaseObject, ObjectCreationMode::Default);
+            auto watcher = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+            SampleScriptReference reference(boxWatcher.GetInstanceID());
+            PPtrRemapper remapper(kTransferNoFlags, true, reference);
+            watcher->VirtualTransferRemap(remapper);
+            gameObject->SetName(falling.name);
+            gameObject->AddComponentEntry(transform.get());
+            gameObject->AddComponentEntry(box.get());
+            gameObject->AddComponentEntry(body.get());
+            gameObject->AddComponentEntry(watcher.get());
+            transform->Reset();
+            transform->SetLocalPosition(falling.position);
+            const float half = falling.turnDegrees * 0.017453292f * 0.5f;
+            transform->SetLocalRotation(Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half)));
+            box->Reset();
+            body->Reset();
+            gameObject->SetActive(true);
+            writeWithPhysicsIDs({gameObject.get(), transform.get(), box.get(), body.get(), watcher.get()});
+            made.push_back(std::move(gameObject));
+            made.push_back(std::move(transform));
+            made.push_back(std::move(box));
+            made.push_back(std::move(body));
+            made.push_back(std::move(watcher));
+        }
     }
 
     if (withKits)

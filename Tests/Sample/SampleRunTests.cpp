@@ -2269,6 +2269,78 @@ TEST_F(SampleRun, ThePlayersStartUpMakesThe2DWorldWhoseStepsMoveTheSampleBodies)
 
 namespace
 {
+// Where the sample's 3D boxes stand after 200 fixed steps of 0.02 s: the simulation is the same
+// on every run, so a change here is a change in the physics.
+struct SettledBox
+{
+    const char* name;
+    Vector3f position;
+};
+constexpr SettledBox kSettledBoxes[] = {
+    {"Physics Box 0", Vector3f(196.000000f, 0.500000f, 0.000000f)},
+    {"Physics Box 1", Vector3f(198.000000f, 0.500000f, 0.499829f)},
+    {"Physics Box 2", Vector3f(200.324600f, 0.500000f, -0.019108f)},
+    {"Physics Box 3", Vector3f(201.999900f, 0.500000f, -0.500466f)},
+    {"Physics Box 4", Vector3f(204.523300f, 0.500000f, -0.005103f)},
+};
+} // namespace
+
+TEST_F(SampleRun, TheSamplesBoxesDropOntoTheFloorAndTheirScriptsHearTheTouchesStartAndEnd)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    // One fixed step a frame on a pinned clock: 205 frames see step 200.
+    const std::vector<std::string> lines = Run(205, std::string(), nullptr, {"-frametime", "0.02"});
+    std::map<std::string, Vector3f> settled;
+    std::map<std::string, int> enters;
+    int freeSteps = 0;
+    for (const std::string& line : lines)
+    {
+        char name[32] = {};
+        int step = 0;
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        if (std::sscanf(line.c_str(), "Physics %31[A-Za-z0-9 ]: step %d position (%f, %f, %f)", name, &step, &x, &y,
+                        &z) == 5)
+        {
+            const std::string body = std::string("Physics ") + name;
+            if (body == "Physics Free")
+            {
+                // Nothing below it: y0 - g dt^2 n(n + 1) / 2.
+                EXPECT_NEAR(y, 100.0 - 9.81 * 0.02 * 0.02 * step * (step + 1) / 2.0, 1e-3) << line;
+                EXPECT_EQ(x, 240.0f);
+                ++freeSteps;
+            }
+            else if (step == 200)
+                settled[body] = Vector3f(x, y, z);
+            continue;
+        }
+        // Touches that go on are never heard of: no script on either side handles them.
+        EXPECT_EQ(line.find("OnCollisionStay"), std::string::npos) << line;
+        if (line.find(": OnCollisionEnter with Physics Floor normal (0.00, 1.00, 0.00) this ") != std::string::npos)
+        {
+            const std::string body = line.substr(0, line.find(':'));
+            // The receiver's own collider is the contact's "this".
+            EXPECT_EQ(line.substr(line.rfind(" this ") + 6), body);
+            ++enters[body];
+        }
+    }
+    EXPECT_EQ(freeSteps, 4);
+    for (const SettledBox& box : kSettledBoxes)
+    {
+        SCOPED_TRACE(box.name);
+        ASSERT_EQ(settled.count(box.name), 1u);
+        EXPECT_NEAR(settled[box.name].x, box.position.x, 1e-4);
+        EXPECT_NEAR(settled[box.name].y, box.position.y, 1e-4);
+        EXPECT_NEAR(settled[box.name].z, box.position.z, 1e-4);
+        EXPECT_GE(enters[box.name], 1);
+    }
+    // The tipping box left the floor once and came down again.
+    EXPECT_EQ(Count(lines, "Physics Box 4: OnCollisionExit with Physics Floor"), 1);
+    EXPECT_EQ(enters["Physics Box 4"], 2);
+}
+
+namespace
+{
 // On the first frame a temporary render texture is taken and given back; each frame then says
 // whether it still exists when the pool's ageing step is reached.
 void TraceTempBuffer(PlayerLoopStep step)
