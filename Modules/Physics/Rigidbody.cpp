@@ -594,6 +594,9 @@ void Rigidbody::TransformChanged(int32_t mask)
     Transform* transform = GetOwnTransform();
     if (actor == nullptr || transform == nullptr)
         return;
+    // A new parent changes the depth the body's pose is written at.
+    if ((mask & kParentChanged) != 0)
+        UpdateDepthOrdering();
     // While the manager writes poses back, an awake dynamic body's pose came from the kit.
     if (IsManagerWritingPoses() && !m_IsKinematic && !actor->isSleeping())
         return;

@@ -41,6 +41,17 @@ TEST(ColliderLayout, TypeTreesHaveTheFieldsTypesMetaFlagsAndVersions)
                                         "dynamicFriction2 float 4 0x0 v1", "staticFriction2 float 4 0x0 v1"}));
 }
 
+TEST(ColliderLayout, TheRigidbodysTypeTreeHasItsSettingsWithTheInterpolationAligned)
+{
+    Rigidbody body(kMemBaseObject, ObjectCreationMode::Default);
+    EXPECT_EQ(DescribeTypeTreeChildren(body),
+              (std::vector<std::string>{"Base Rigidbody 31 0x0 v2", "m_GameObject PPtr<GameObject> 8 0x10041 v1",
+                                        "m_Mass float 4 0x800 v1", "m_Drag float 4 0x800 v1",
+                                        "m_AngularDrag float 4 0x800 v1", "m_UseGravity bool 1 0x800 v1",
+                                        "m_IsKinematic bool 1 0x0 v1", "m_Interpolate UInt8 1 0x0 v1 align",
+                                        "m_Constraints int 4 0x400001 v1", "m_CollisionDetection int 4 0x0 v1"}));
+}
+
 TEST(ColliderLayout, ABoxReadsBackItsSettings)
 {
     BoxCollider box(kMemBaseObject, ObjectCreationMode::Default);
