@@ -362,6 +362,7 @@ void NxActor::releaseShape(NxShape& shape)
     if (kept == m_ShapeCount)
         return;
     m_ShapeCount = kept;
+    m_Scene->ForgetShape(shape);
     ShapesChanged(true);
     NxKitDelete(&shape);
 }

@@ -7,6 +7,7 @@
 class NxActor;
 class NxScene;
 class btTypedConstraint;
+struct btJointFeedback;
 
 // A joint that holds a dynamic actor at a point, to another actor or to the world (actor 1
 // null), until the impulse it takes in one step exceeds maxForce times the step. A broken joint
@@ -39,5 +40,7 @@ private:
     NxScene* m_Scene = nullptr;
     NxActor* m_Actors[2] = {nullptr, nullptr};
     btTypedConstraint* m_Constraint = nullptr;
+    // The force the joint held its first actor with in the last step.
+    btJointFeedback* m_Feedback = nullptr;
     float m_MaxForce = 3.4028235e38f;
 };

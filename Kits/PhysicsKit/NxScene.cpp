@@ -400,7 +400,7 @@ void NxScene::FindTouchingPairs()
         if (swapped)
             std::swap(actor0, actor1);
         NxTouchingPair pair{{actor0, actor1}, {actor0->m_Serial, actor1->m_Serial},
-                            static_cast<uint32_t>(world.points.size()), 0, NxVec3{}, NxVec3{}};
+                            static_cast<uint32_t>(world.points.size()), 0, NxVec3{}, NxVec3{}, {nullptr, nullptr}};
         btVector3 normalForce(0.0f, 0.0f, 0.0f);
         btVector3 frictionForce(0.0f, 0.0f, 0.0f);
         for (int p = 0; p < manifold->getNumContacts(); ++p)
@@ -426,6 +426,8 @@ void NxScene::FindTouchingPairs()
         }
         if (pair.pointCount == 0)
             continue;
+        pair.shapes[0] = world.points[static_cast<int>(pair.firstPoint)].shapes[0];
+        pair.shapes[1] = world.points[static_cast<int>(pair.firstPoint)].shapes[1];
         pair.sumNormalForce = FromBullet(normalForce);
         pair.sumFrictionForce = FromBullet(frictionForce);
         world.currentPairs.push_back(pair);
@@ -439,20 +441,26 @@ void NxScene::ReportPairs()
     const auto report = [this, &world](const NxTouchingPair& pair, uint32_t event) {
         NxActor& a = *pair.actors[0];
         NxActor& b = *pair.actors[1];
-        if (a.m_HasTrigger != b.m_HasTrigger)
+        if (a.m_HasTrigger || b.m_HasTrigger)
         {
-            NxActor& triggerActor = a.m_HasTrigger ? a : b;
-            NxActor& otherActor = a.m_HasTrigger ? b : a;
-            NxShape* trigger = FirstTriggerShape(triggerActor);
+            // The trigger of the first actor that has one; the other side's shape the touch named.
+            const int triggerSide = a.m_HasTrigger ? 0 : 1;
+            NxActor& triggerActor = *pair.actors[triggerSide];
+            NxActor& otherActor = *pair.actors[1 - triggerSide];
+            NxShape* trigger = pair.shapes[triggerSide] != nullptr && pair.shapes[triggerSide]->isTrigger()
+                                   ? pair.shapes[triggerSide]
+                                   : FirstTriggerShape(triggerActor);
+            NxShape* other = pair.shapes[1 - triggerSide] != nullptr ? pair.shapes[1 - triggerSide]
+                             : otherActor.getNbShapes() > 0        ? otherActor.getShapes()[0]
+                                                                   : nullptr;
             const NxTriggerFlag status = event == NX_NOTIFY_ON_START_TOUCH ? NX_TRIGGER_STATUS_ENTER
                                          : event == NX_NOTIFY_ON_END_TOUCH ? NX_TRIGGER_STATUS_LEAVE
                                                                            : NX_TRIGGER_STATUS_STAY;
-            if (m_TriggerReport != nullptr && trigger->getFlag(static_cast<NxShapeFlag>(status)))
-                m_TriggerReport->onTrigger(*trigger, *otherActor.getShapes()[0], status);
+            if (m_TriggerReport != nullptr && trigger != nullptr && other != nullptr &&
+                trigger->getFlag(static_cast<NxShapeFlag>(status)))
+                m_TriggerReport->onTrigger(*trigger, *other, status);
             return;
         }
-        if (a.m_HasTrigger)
-            return;
         const uint32_t events = getActorGroupPairFlags(a.m_Group, b.m_Group) & event;
         if (events == 0 || m_ContactReport == nullptr)
             return;
@@ -484,6 +492,18 @@ void NxScene::ReportPairs()
         {
             ++previous;
             report(world.currentPairs[current++], NX_NOTIFY_ON_TOUCH);
+        }
+    }
+}
+
+void NxScene::ForgetShape(const NxShape& shape)
+{
+    for (btAlignedObjectArray<NxTouchingPair>* pairs : {&m_World->previousPairs, &m_World->currentPairs})
+    {
+        for (int i = 0; i < pairs->size(); ++i)
+        {
+            for (NxShape*& named : (*pairs)[i].shapes)
+                named = named == &shape ? nullptr : named;
         }
     }
 }
@@ -528,6 +548,8 @@ NxJoint* NxScene::createJoint(const NxPointJointDesc& desc)
     joint->m_Actors[0] = desc.actors[0];
     joint->m_Actors[1] = desc.actors[1];
     joint->m_Constraint = constraint;
+    joint->m_Feedback = NxKitNew<btJointFeedback>();
+    constraint->setJointFeedback(joint->m_Feedback);
     joint->m_MaxForce = desc.maxForce;
     joint->userData = desc.userData;
     m_World->world->addConstraint(constraint, true);
@@ -541,6 +563,7 @@ void NxScene::releaseJoint(NxJoint& joint)
         return;
     m_World->world->removeConstraint(joint.m_Constraint);
     NxKitDelete(joint.m_Constraint);
+    NxKitDelete(joint.m_Feedback);
     m_World->joints.remove(&joint);
     NxKitDelete(&joint);
 }
@@ -561,7 +584,8 @@ void NxScene::ReportBrokenJoints()
     for (int i = 0; i < broken.size(); ++i)
     {
         NxJoint& joint = *broken[i];
-        const float impulse = std::fabs(joint.m_Constraint->getAppliedImpulse());
+        // The force summed over the joint's rows, over the step it broke in.
+        const float impulse = joint.m_Feedback->m_appliedForceBodyA.length() * m_World->lastStep;
         if (m_Notify == nullptr || m_Notify->onJointBreak(impulse, joint))
             releaseJoint(joint);
     }

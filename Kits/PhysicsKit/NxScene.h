@@ -120,6 +120,7 @@ private:
     void ReportPairs();
     void ReportBrokenJoints();
     void ForgetActor(const NxActor& actor);
+    void ForgetShape(const NxShape& shape);
 
     NxPhysicsSDK* m_SDK;
     NxSceneWorld* m_World;

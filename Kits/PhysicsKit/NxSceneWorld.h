@@ -26,6 +26,8 @@ struct NxTouchingPair
     uint32_t pointCount;
     NxVec3 sumNormalForce;
     NxVec3 sumFrictionForce;
+    // The two shapes of the pair's first point; null for a shape released since.
+    NxShape* shapes[2];
 };
 
 // What a scene is made of in the simulation library, one world per scene.

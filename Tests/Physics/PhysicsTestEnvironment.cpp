@@ -1,6 +1,7 @@
 // The engine's classes as the player's start-up sets them up, the physics module's class
 // start-up among them.
 #include "Runtime/Engine/EngineRegistration.h"
+#include "Tests/Physics/PhysicsMessageListener.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageTables.h"
@@ -20,6 +21,7 @@ public:
         CreateMessageTables();
         InitializeManagerClassIDs();
         ClassRegistry::RunInitializeClassCallbacks();
+        RegisterPhysicsMessageListener();
         BuildMessageTables();
         InitPersistentManager();
     }
