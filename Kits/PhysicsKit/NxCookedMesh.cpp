@@ -38,7 +38,7 @@ bool FailCookedRead(const char** reason, const char* why)
 } // namespace
 
 void NxWriteCookedMesh(NxCookedMeshKind kind, const std::vector<NxVec3>& points, const std::vector<uint32_t>& triangles,
-                       NxMemoryStream& out)
+                       NxStream& out)
 {
     NxVec3 low{0.0f, 0.0f, 0.0f};
     NxVec3 high{0.0f, 0.0f, 0.0f};
@@ -49,15 +49,15 @@ void NxWriteCookedMesh(NxCookedMeshKind kind, const std::vector<NxVec3>& points,
         low = NxVec3{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
         high = NxVec3{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
-    out.storeBytes(kNxCookedMeshMagic, sizeof(kNxCookedMeshMagic));
+    out.storeBuffer(kNxCookedMeshMagic, sizeof(kNxCookedMeshMagic));
     out.store(kNxCookedMeshVersion);
     out.store(static_cast<uint32_t>(kind));
     out.store(static_cast<uint32_t>(points.size()));
     out.store(static_cast<uint32_t>(triangles.size() / 3));
     out.store(low);
     out.store(high);
-    out.storeBytes(points.data(), points.size() * sizeof(NxVec3));
-    out.storeBytes(triangles.data(), triangles.size() / 3 * 3 * sizeof(uint32_t));
+    out.storeBuffer(points.data(), points.size() * sizeof(NxVec3));
+    out.storeBuffer(triangles.data(), triangles.size() / 3 * 3 * sizeof(uint32_t));
 }
 
 bool NxReadCookedMesh(const uint8_t* bytes, size_t size, NxCookedMeshKind expected, NxCookedMesh& out,
@@ -107,4 +107,29 @@ bool NxReadCookedMesh(const uint8_t* bytes, size_t size, NxCookedMeshKind expect
         if (index >= pointCount)
             return FailCookedRead(reason, "a triangle of the cooked mesh stream names a point past its points");
     return true;
+}
+
+bool NxReadCookedMesh(NxStream& stream, NxCookedMeshKind expected, NxCookedMesh& out, const char** reason)
+{
+    std::vector<uint8_t> bytes(kNxCookedMeshHeaderSize);
+    if (!stream.readBuffer(bytes.data(), bytes.size()))
+    {
+        *reason = "the stream ends inside the header";
+        return false;
+    }
+    uint32_t counts[2];
+    std::memcpy(counts, bytes.data() + 12, sizeof(counts));
+    if (counts[0] > kNxMaxCookedPoints || counts[1] > kNxMaxCookedTriangles)
+    {
+        *reason = "the counts are past the limits";
+        return false;
+    }
+    const size_t rest = size_t(counts[0]) * sizeof(NxVec3) + size_t(counts[1]) * 3 * sizeof(uint32_t);
+    bytes.resize(kNxCookedMeshHeaderSize + rest);
+    if (!stream.readBuffer(bytes.data() + kNxCookedMeshHeaderSize, rest))
+    {
+        *reason = "the stream ends before the points and triangles";
+        return false;
+    }
+    return NxReadCookedMesh(bytes.data(), bytes.size(), expected, out, reason);
 }

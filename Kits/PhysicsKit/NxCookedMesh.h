@@ -38,10 +38,13 @@ struct NxCookedMesh
 
 // Appends the mesh in the cooked form; the bounds are computed from the points.
 void NxWriteCookedMesh(NxCookedMeshKind kind, const std::vector<NxVec3>& points, const std::vector<uint32_t>& triangles,
-                       NxMemoryStream& out);
+                       NxStream& out);
 
 // Reads a whole cooked stream of the expected kind. False, with the reason, when the bytes are
 // short or long for their counts, of another kind or version, or hold a non-finite point, a
 // point outside the bounds or an index past the points.
 bool NxReadCookedMesh(const uint8_t* bytes, size_t size, NxCookedMeshKind expected, NxCookedMesh& out,
                       const char** reason);
+// Reads one cooked mesh from the stream's front: the header, then as many bytes as its counts
+// (within the limits) ask for. False, with the reason, as above or when the stream runs short.
+bool NxReadCookedMesh(NxStream& stream, NxCookedMeshKind expected, NxCookedMesh& out, const char** reason);

@@ -6,6 +6,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -32,7 +33,7 @@ bool GatherCookingPoints(const void* points, uint32_t count, uint32_t stride, st
 }
 } // namespace
 
-bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxMemoryStream& stream)
+bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
 {
     if (NxGetCookingOutputStream() == nullptr)
         return false;
@@ -45,9 +46,29 @@ bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxMemoryStream& stream)
         return RefuseCooking("cookTriangleMesh: a point is not finite");
     std::vector<uint32_t> triangles;
     triangles.reserve(size_t(desc.numTriangles) * 3);
+    const bool sixteenBit = (desc.flags & NX_MF_16_BIT_INDICES) != 0;
+    const size_t indexSize = sixteenBit ? sizeof(uint16_t) : sizeof(uint32_t);
+    const size_t stride = desc.triangleStrideBytes != 0 ? desc.triangleStrideBytes : 3 * indexSize;
+    if (stride < 3 * indexSize)
+        return RefuseCooking("cookTriangleMesh: the triangle stride is shorter than a triangle");
+    const auto* triangleBytes = static_cast<const uint8_t*>(desc.triangles);
     for (uint32_t t = 0; t < desc.numTriangles; ++t)
     {
-        const uint32_t* corners = desc.triangles + size_t(t) * 3;
+        uint32_t corners[3];
+        for (int c = 0; c < 3; ++c)
+        {
+            const uint8_t* at = triangleBytes + size_t(t) * stride + size_t(c) * indexSize;
+            if (sixteenBit)
+            {
+                uint16_t index;
+                std::memcpy(&index, at, sizeof(index));
+                corners[c] = index;
+            }
+            else
+                std::memcpy(&corners[c], at, sizeof(uint32_t));
+        }
+        if ((desc.flags & NX_MF_FLIPNORMALS) != 0)
+            std::swap(corners[1], corners[2]);
         if (corners[0] >= desc.numVertices || corners[1] >= desc.numVertices || corners[2] >= desc.numVertices)
             return RefuseCooking("cookTriangleMesh: a triangle names a point past the points");
         if (corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2])
@@ -60,7 +81,7 @@ bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxMemoryStream& stream)
     return true;
 }
 
-bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxMemoryStream& stream)
+bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream)
 {
     if (NxGetCookingOutputStream() == nullptr)
         return false;

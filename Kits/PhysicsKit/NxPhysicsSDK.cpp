@@ -224,3 +224,37 @@ void NxSetStartRefused(bool refuseSDK, bool refuseCooking)
     g_RefuseSDK = refuseSDK;
     g_RefuseCooking = refuseCooking;
 }
+
+NxTriangleMesh* NxPhysicsSDK::createTriangleMesh(NxStream& stream)
+{
+    NxCookedMesh cooked;
+    const char* reason = nullptr;
+    if (!NxReadCookedMesh(stream, NxCookedMeshKind::Triangle, cooked, &reason))
+    {
+        char message[160];
+        std::snprintf(message, sizeof(message), "createTriangleMesh: %s", reason);
+        m_OutputStream->reportError(NXE_INVALID_PARAMETER, message, __FILE__, __LINE__);
+        return nullptr;
+    }
+    NxTriangleMesh* mesh = NxKitNew<NxTriangleMesh>(std::move(cooked));
+    if (mesh != nullptr)
+        ++m_TriangleMeshCount;
+    return mesh;
+}
+
+NxConvexMesh* NxPhysicsSDK::createConvexMesh(NxStream& stream)
+{
+    NxCookedMesh cooked;
+    const char* reason = nullptr;
+    if (!NxReadCookedMesh(stream, NxCookedMeshKind::Convex, cooked, &reason))
+    {
+        char message[160];
+        std::snprintf(message, sizeof(message), "createConvexMesh: %s", reason);
+        m_OutputStream->reportError(NXE_INVALID_PARAMETER, message, __FILE__, __LINE__);
+        return nullptr;
+    }
+    NxConvexMesh* mesh = NxKitNew<NxConvexMesh>(std::move(cooked));
+    if (mesh != nullptr)
+        ++m_ConvexMeshCount;
+    return mesh;
+}

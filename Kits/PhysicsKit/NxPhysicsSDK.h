@@ -9,6 +9,7 @@
 class NxCCDSkeleton;
 class NxConvexMesh;
 class NxMemoryStream;
+class NxStream;
 struct NxSimpleTriangleMesh;
 class NxTriangleMesh;
 
@@ -53,6 +54,9 @@ public:
     // the library's blocks inside it come from the SDK's allocator.
     NxTriangleMesh* createTriangleMesh(const NxMemoryStream& stream);
     NxConvexMesh* createConvexMesh(const NxMemoryStream& stream);
+    // The same, reading one cooked mesh from the stream's front.
+    NxTriangleMesh* createTriangleMesh(NxStream& stream);
+    NxConvexMesh* createConvexMesh(NxStream& stream);
     void releaseTriangleMesh(NxTriangleMesh& mesh);
     void releaseConvexMesh(NxConvexMesh& mesh);
     uint32_t getNbTriangleMeshes() const { return m_TriangleMeshCount; }

@@ -43,6 +43,8 @@ struct NxShapeDesc
     float height = 1.0f;
     // The kit convex or triangle mesh of a mesh shape.
     const void* mesh = nullptr;
+    // Mesh shape flags: 1 smooths sphere contacts on the triangles' edges.
+    uint32_t meshFlags = 0;
     NxCCDSkeleton* ccdSkeleton = nullptr;
     void* userData = nullptr;
 

@@ -24,8 +24,8 @@ void RegisterPhysicsClasses()
     // the renderer and the terrain collider belongs to the terrain's classes: the top-level
     // registration adds those two while they are bare.
     AddClassCallbacksOfAll<Rigidbody, PhysicsManager, Collider>();
-    AddBareClassCallbacks<57, 59, 64>();
-    AddClassCallbacksOfAll<BoxCollider>();
+    AddBareClassCallbacks<57, 59>();
+    AddClassCallbacksOfAll<MeshCollider, BoxCollider>();
     AddBareClassCallbacks<75>();
     AddClassCallbacksOfAll<PhysicMaterial, SphereCollider, CapsuleCollider>();
     AddBareClassCallbacks<138, 140, 143, 144, 145, 146, 153, 183, 160, 163>();

@@ -3,6 +3,7 @@
 #include "Modules/Physics/BoxCollider.h"
 #include "Modules/Physics/CapsuleCollider.h"
 #include "Modules/Physics/Collider.h"
+#include "Modules/Physics/MeshCollider.h"
 #include "Modules/Physics/PhysicMaterial.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/Rigidbody.h"
@@ -36,6 +37,12 @@ struct ClassType<Collider::kClassID>
 };
 
 template <>
+struct ClassType<MeshCollider::kClassID>
+{
+    using type = MeshCollider;
+};
+
+template <>
 struct ClassType<BoxCollider::kClassID>
 {
     using type = BoxCollider;
@@ -60,7 +67,6 @@ struct ClassType<CapsuleCollider::kClassID>
 };
 
 // The colliders still bare stand on the Collider above, so they are named here.
-using MeshCollider = BareClass<64>;
 using RaycastCollider = BareClass<140>;
 using CharacterController = BareClass<143>;
 using WheelCollider = BareClass<146>;

@@ -12,8 +12,8 @@
 namespace
 {
 constexpr int kPositionChannel = 0;
+} // namespace
 
-// The positions as floats; false when the mesh keeps no CPU copy of them.
 bool GatherMeshPositions(const Mesh& mesh, const Matrix4x4f* transform, std::vector<NxVec3>& out)
 {
     const VertexData& data = mesh.GetVertexData();
@@ -45,6 +45,8 @@ bool GatherMeshPositions(const Mesh& mesh, const Matrix4x4f* transform, std::vec
     return true;
 }
 
+namespace
+{
 // Every sub-mesh's faces as triangles (the mesh converts quads and strips); sub-meshes of lines
 // and points have none, and are not asked, so as not to log what is no fault here.
 std::vector<uint32_t> GatherMeshTriangles(const Mesh& mesh)
