@@ -28,7 +28,9 @@ void RegisterPhysicsClasses()
     AddClassCallbacksOfAll<MeshCollider, BoxCollider>();
     AddBareClassCallbacks<75>();
     AddClassCallbacksOfAll<PhysicMaterial, SphereCollider, CapsuleCollider>();
-    AddBareClassCallbacks<138, 140, 143, 144, 145, 146, 153, 183, 160, 163>();
+    AddBareClassCallbacks<138>();
+    AddClassCallbacksOfAll<RaycastCollider>();
+    AddBareClassCallbacks<143, 144, 145, 146, 153, 183, 160, 163>();
 }
 
 void InstallPhysicsModule()

@@ -5,6 +5,7 @@
 #include "Modules/Physics/Collider.h"
 #include "Modules/Physics/MeshCollider.h"
 #include "Modules/Physics/PhysicMaterial.h"
+#include "Modules/Physics/RaycastCollider.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics/SphereCollider.h"
@@ -43,6 +44,12 @@ struct ClassType<MeshCollider::kClassID>
 };
 
 template <>
+struct ClassType<RaycastCollider::kClassID>
+{
+    using type = RaycastCollider;
+};
+
+template <>
 struct ClassType<BoxCollider::kClassID>
 {
     using type = BoxCollider;
@@ -67,7 +74,6 @@ struct ClassType<CapsuleCollider::kClassID>
 };
 
 // The colliders still bare stand on the Collider above, so they are named here.
-using RaycastCollider = BareClass<140>;
 using CharacterController = BareClass<143>;
 using WheelCollider = BareClass<146>;
 using TerrainCollider = BareClass<154>;
