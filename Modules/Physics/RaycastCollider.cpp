@@ -123,8 +123,11 @@ void RaycastCollider::SetCenter(const Vector3f& center)
 void RaycastCollider::SetLength(float length)
 {
     m_Length = length;
-    if (m_Shape != nullptr)
-        m_Shape->setHeight(GetKitHeight());
+    if (m_Shape == nullptr)
+        return;
+    m_Shape->setHeight(GetKitHeight());
+    // The probe hangs half its length below the centre: a new length moves it too.
+    TransformChanged(kSetterPoseChange);
 }
 
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(RaycastCollider)
