@@ -1,8 +1,9 @@
 // With KESTO_WRITE_PHYSICS_SEEDS=<corpus folder> set, writes the seed inputs of the collider and
 // material reader's fuzz driver (<folder>/collider_read): each collider as reset and with its
 // settings changed, a box with a negative size, a cut capsule, a material with every field set,
-// one whose bounciness the kit clamps and one with a negative friction the kit refuses. Without
-// it, does nothing.
+// one whose bounciness the kit clamps and one with a negative friction the kit refuses, a
+// rigidbody with every setting changed and one with a mass of 0, a convex mesh collider and a
+// raycast collider as a trigger. Without it, does nothing.
 #include "Modules/Physics/PhysicsClasses.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
 
@@ -69,4 +70,31 @@ TEST(ColliderReadSeeds, WrittenOnRequest)
     WriteColliderSeed(read / "material_bouncy_anisotropic", WriteObjectBytes(material));
     material.SetDynamicFriction(-1.0f);
     WriteColliderSeed(read / "material_negative_friction", WriteObjectBytes(material));
+
+    Rigidbody body(kMemBaseObject, ObjectCreationMode::Default);
+    body.Reset();
+    WriteColliderSeed(read / "rigidbody_reset", WriteObjectBytes(body));
+    body.SetDrag(0.5f);
+    body.SetAngularDrag(2.0f);
+    body.SetUseGravity(false);
+    body.SetIsKinematic(true);
+    body.SetInterpolation(RigidbodyInterpolation::Extrapolate);
+    body.SetConstraints(2 | 16 | 64);
+    body.SetCollisionDetection(2);
+    WriteColliderSeed(read / "rigidbody_kinematic_frozen", WriteObjectBytes(body));
+    body.SetMass(0.0f);
+    WriteColliderSeed(read / "rigidbody_massless", WriteObjectBytes(body));
+
+    MeshCollider mesh(kMemBaseObject, ObjectCreationMode::Default);
+    mesh.Reset();
+    mesh.SetConvex(true);
+    mesh.SetSmoothSphereCollisions(true);
+    WriteColliderSeed(read / "mesh_collider_convex", WriteObjectBytes(mesh));
+
+    RaycastCollider probe(kMemBaseObject, ObjectCreationMode::Default);
+    probe.Reset();
+    probe.SetLength(2.5f);
+    probe.SetCenter(Vector3f(0.0f, 1.0f, 0.0f));
+    probe.SetIsTrigger(true);
+    WriteColliderSeed(read / "raycast_collider_trigger", WriteObjectBytes(probe));
 }

@@ -1,8 +1,9 @@
-// libFuzzer driver for the binary read of the box, sphere and capsule colliders and the physic
-// material: any bytes read as each must end within the input with at most a logged corruption
-// message, and whatever was read must write and read back to the same bytes. With the physics
-// kit started, the material read is handed to the kit (a refused one only logs) and each
-// collider's read sizes make a kit shape or are refused by the kit's validity test.
+// libFuzzer driver for the binary read of the box, sphere, capsule, mesh and raycast colliders,
+// the rigidbody and the physic material: any bytes read as each must end within the input with
+// at most a logged corruption message, and whatever was read must write and read back to the
+// same bytes. With the physics kit started, the material read is handed to the kit (a refused
+// one only logs), each collider's read sizes make a kit shape or are refused by the kit's
+// validity test, and a rigidbody read and checked makes a kit actor with a mass the kit takes.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Modules/Physics/PhysicsClasses.h"
@@ -50,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_object_read::ReadWriteRead<SphereCollider>(data, size);
     fuzz_object_read::ReadWriteRead<CapsuleCollider>(data, size);
     fuzz_object_read::ReadWriteRead<PhysicMaterial>(data, size);
+    fuzz_object_read::ReadWriteRead<Rigidbody>(data, size);
+    fuzz_object_read::ReadWriteRead<MeshCollider>(data, size);
+    fuzz_object_read::ReadWriteRead<RaycastCollider>(data, size);
 
     NxScene* scene = GetDynamicsScene();
     if (scene == nullptr)
@@ -79,5 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     capsuleShape.radius = capsule.GetKitRadius();
     capsuleShape.height = capsule.GetKitHeight();
     TryShape(*scene, capsuleShape);
+    RaycastCollider probe(kMemBaseObject, ObjectCreationMode::Default);
+    ReadInto(probe, data, size);
+    NxShapeDesc probeShape;
+    probeShape.type = NxShapeType::Capsule;
+    probeShape.radius = RaycastCollider::kRadii[probe.GetIsTrigger() ? 1 : 0];
+    probeShape.height = probe.GetKitHeight();
+    TryShape(*scene, probeShape);
+    {
+        Rigidbody body(kMemBaseObject, ObjectCreationMode::Default);
+        ReadInto(body, data, size);
+        body.CheckConsistency();
+        if (!(body.GetMass() >= Rigidbody::kMinMass) || (body.GetConstraints() & ~Rigidbody::kConstraintMask) != 0)
+            __builtin_trap();
+        body.CreateActor(false);
+        if (body.GetActor() == nullptr)
+            __builtin_trap();
+        body.ReleaseActor(false);
+    }
     return 0;
 }

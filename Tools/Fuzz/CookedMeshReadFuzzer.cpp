@@ -2,7 +2,8 @@
 // loading thread and may come from files: the first byte picks the kind (even: triangle mesh,
 // odd: convex mesh), the rest is the stream. A refusal is a report; what is accepted must hold
 // only finite points inside its bounds and indices below its point count, and must build the
-// library's shape without fault.
+// library's shape without fault. The same bytes read from the front of a stream (as meshes are
+// made from the engine's memory stream) are accepted whenever the whole read accepts them.
 
 #include "Kits/PhysicsKit/NxConvexMesh.h"
 #include "Kits/PhysicsKit/NxCookedMesh.h"
@@ -66,6 +67,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     else if (reason == nullptr)
         __builtin_trap();
+    const bool wholeAccepted = reason == nullptr;
+    {
+        NxMemoryStream front;
+        front.storeBytes(data + 1, size - 1);
+        NxCookedMesh read;
+        const char* frontReason = nullptr;
+        const bool accepted = NxReadCookedMesh(static_cast<NxStream&>(front),
+                                               convex ? NxCookedMeshKind::Convex : NxCookedMeshKind::Triangle, read,
+                                               &frontReason);
+        if ((wholeAccepted && !accepted) || (!accepted && frontReason == nullptr))
+            __builtin_trap();
+        NxMemoryStream again;
+        again.storeBytes(data + 1, size - 1);
+        if (convex)
+        {
+            if (NxConvexMesh* mesh = g_SDK->createConvexMesh(static_cast<NxStream&>(again)))
+                g_SDK->releaseConvexMesh(*mesh);
+        }
+        else if (NxTriangleMesh* mesh = g_SDK->createTriangleMesh(static_cast<NxStream&>(again)))
+            g_SDK->releaseTriangleMesh(*mesh);
+    }
 
     if (convex)
     {
