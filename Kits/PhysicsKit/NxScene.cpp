@@ -222,7 +222,9 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
         valid = desc.shapes[i].isValid();
     if (valid && desc.body != nullptr)
         valid = std::isfinite(desc.body->mass) && desc.body->mass >= 0.0f && NxIsFinite(desc.body->linearVelocity) &&
-                NxIsFinite(desc.body->angularVelocity);
+                NxIsFinite(desc.body->angularVelocity) && std::isfinite(desc.body->linearDamping) &&
+                desc.body->linearDamping >= 0.0f && std::isfinite(desc.body->angularDamping) &&
+                desc.body->angularDamping >= 0.0f && NxIsFinite(desc.body->massSpaceInertia);
     btCollisionShape* shape = valid ? NxMakeActorShape(desc.shapes, desc.shapeCount) : nullptr;
     if (shape == nullptr)
     {

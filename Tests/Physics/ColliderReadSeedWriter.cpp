@@ -2,7 +2,7 @@
 // material reader's fuzz driver (<folder>/collider_read): each collider as reset and with its
 // settings changed, a box with a negative size, a cut capsule, a material with every field set,
 // one whose bounciness the kit clamps and one with a negative friction the kit refuses, a
-// rigidbody with every setting changed and one with a mass of 0, a convex mesh collider and a
+// rigidbody with every setting changed, one with a mass of 0 and one the kit refuses, a convex mesh collider and a
 // raycast collider as a trigger. Without it, does nothing.
 #include "Modules/Physics/PhysicsClasses.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace
 {
@@ -84,6 +85,9 @@ TEST(ColliderReadSeeds, WrittenOnRequest)
     WriteColliderSeed(read / "rigidbody_kinematic_frozen", WriteObjectBytes(body));
     body.SetMass(0.0f);
     WriteColliderSeed(read / "rigidbody_massless", WriteObjectBytes(body));
+    body.SetMass(std::numeric_limits<float>::infinity());
+    body.SetDrag(-1.0f);
+    WriteColliderSeed(read / "rigidbody_infinite_mass_negative_drag", WriteObjectBytes(body));
 
     MeshCollider mesh(kMemBaseObject, ObjectCreationMode::Default);
     mesh.Reset();

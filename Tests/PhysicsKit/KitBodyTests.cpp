@@ -96,8 +96,12 @@ TEST(PhysicsKitBodies, AnActorWithoutShapesFallsKeepsItsStateAndTakesShapesLater
     EXPECT_NEAR(actor->getGlobalPosition().y, 10.0f - 9.81f * 0.02f * 0.02f, 1e-5f);
     EXPECT_NEAR(actor->getGlobalPosition().x, 0.02f, 1e-6f);
 
-    // A static actor still needs a shape.
+    // A static actor still needs a shape; a body's damping must be finite and not negative.
     NxActorDesc bare;
+    EXPECT_EQ(scene.createActor(bare), nullptr);
+    NxBodyDesc damped;
+    damped.linearDamping = -1.0f;
+    bare.body = &damped;
     EXPECT_EQ(scene.createActor(bare), nullptr);
 
     NxBodyDesc saved;

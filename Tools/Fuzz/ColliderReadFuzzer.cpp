@@ -3,13 +3,16 @@
 // at most a logged corruption message, and whatever was read must write and read back to the
 // same bytes. With the physics kit started, the material read is handed to the kit (a refused
 // one only logs), each collider's read sizes make a kit shape or are refused by the kit's
-// validity test, and a rigidbody read and checked makes a kit actor with a mass the kit takes.
+// validity test, and a rigidbody read and checked makes a kit actor exactly when its mass and
+// damping are finite values the kit takes.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Modules/Physics/PhysicsClasses.h"
 #include "Modules/Physics/PhysicsWorld.h"
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Tools/Fuzz/ObjectReadWriteRead.h"
+
+#include <cmath>
 
 namespace
 {
@@ -96,8 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         body.CheckConsistency();
         if (!(body.GetMass() >= Rigidbody::kMinMass) || (body.GetConstraints() & ~Rigidbody::kConstraintMask) != 0)
             __builtin_trap();
+        // The kit refuses a body whose mass or damping is not a finite value it takes.
+        const auto takes = [](float value) { return std::isfinite(value) && value >= 0.0f; };
+        const bool valid = takes(body.GetMass()) && takes(body.GetDrag()) && takes(body.GetAngularDrag());
         body.CreateActor(false);
-        if (body.GetActor() == nullptr)
+        if ((body.GetActor() != nullptr) != valid)
             __builtin_trap();
         body.ReleaseActor(false);
     }
