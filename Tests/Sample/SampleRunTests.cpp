@@ -2206,9 +2206,9 @@ TEST_F(SampleRun, ThePlayersStartUpMakesThe2DWorldWhoseStepsMoveTheSampleBodies)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(8, std::string(), &TracePhysics2D);
-    // Four bodies besides the ground body.
+    // Four falling bodies, the contact box and the pendulum besides the ground body.
     const int world = Find(lines, "2D world: manager 1 module 1 settings 1 renamed 1 gravity 0.00 -9.81 ground 1 "
-                                  "bodies 5 fixed step 0.020");
+                                  "bodies 7 fixed step 0.020");
     ASSERT_NE(world, -1);
     // The class clean-up of the player's shutdown destroyed both physics worlds.
     EXPECT_EQ(lines.back(), "Physics worlds after shutdown: 2D 0 3D 0");
@@ -2265,6 +2265,70 @@ TEST_F(SampleRun, ThePlayersStartUpMakesThe2DWorldWhoseStepsMoveTheSampleBodies)
     }
     EXPECT_GT(steps, 0);
     EXPECT_GE(poses, 4 * 8);
+}
+
+namespace
+{
+// After each frame's fixed steps the pendulum tells where its body is and how many joints the
+// world holds.
+void TracePendulum(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::PhysicsInterpolation)
+        return;
+    DynamicArray<Object*> bodies(kMemTempAlloc);
+    FindObjectsOfClass(Rigidbody2D::kClassID, &bodies, true);
+    for (Object* object : bodies)
+    {
+        auto* body = static_cast<Rigidbody2D*>(object);
+        if (std::string(body->GetGameObject()->GetNameText()) != "Pendulum" || body->GetBody() == nullptr)
+            continue;
+        const Body2DPose pose = GetBodyPose2D(*body->GetBody());
+        ConsolePrintf("Pendulum at %.9g %.9g joints %d\n", pose.position.x, pose.position.y,
+                      GetJointCount2D(*GetPhysics2DWorld()));
+    }
+}
+} // namespace
+
+TEST_F(SampleRun, TheSampleBoxHearsItsCollisionsAndThePendulumSwingsOnItsHinge)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(8, std::string(), &TracePendulum);
+    // The box rests on the ground from the first step: one enter, then a stay after each step,
+    // the normal pointing from the ground up to the box.
+    int enters = 0;
+    int stays = 0;
+    for (const std::string& line : lines)
+    {
+        if (line.rfind("Contact Box: OnCollisionEnter2D Contact Ground normal 0.00 1.00 relative velocity ", 0) == 0)
+        {
+            ++enters;
+            EXPECT_EQ(stays, 0);
+        }
+        if (line.rfind("Contact Box: OnCollisionStay2D Contact Ground normal 0.00 1.00 relative velocity ", 0) == 0)
+            ++stays;
+        EXPECT_EQ(line.find("OnCollisionExit2D"), std::string::npos) << line;
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_GT(stays, 1);
+
+    // The rod from the pivot to the body keeps its length while the body swings down.
+    int poses = 0;
+    float lowest = kSamplePendulumPivot.y;
+    for (const std::string& line : lines)
+    {
+        float x = 0.0f, y = 0.0f;
+        int joints = 0;
+        if (std::sscanf(line.c_str(), "Pendulum at %f %f joints %d", &x, &y, &joints) != 3)
+            continue;
+        ++poses;
+        SCOPED_TRACE(line);
+        EXPECT_EQ(joints, 1);
+        EXPECT_NEAR(std::hypot(x - kSamplePendulumPivot.x, y - kSamplePendulumPivot.y), 1.0f, 1e-4);
+        lowest = std::min(lowest, y);
+    }
+    EXPECT_GE(poses, 8);
+    EXPECT_LT(lowest, kSamplePendulumPivot.y - 0.01f);
 }
 
 namespace
