@@ -30,16 +30,16 @@ b2Body* MeasuredBody(const Rigidbody2D* rigidbody)
     return GetPhysics2DGroundBody();
 }
 
-const MessageDefinition& MessageFor(const ContactRecord2D& copy)
+const MessageDefinition& MessageFor(ContactState2D state, bool trigger)
 {
-    switch (copy.state)
+    switch (state)
     {
     case ContactState2D::Began:
-        return copy.trigger ? kOnTriggerEnter2D : kOnCollisionEnter2D;
+        return trigger ? kOnTriggerEnter2D : kOnCollisionEnter2D;
     case ContactState2D::Ended:
-        return copy.trigger ? kOnTriggerExit2D : kOnCollisionExit2D;
+        return trigger ? kOnTriggerExit2D : kOnCollisionExit2D;
     default:
-        return copy.trigger ? kOnTriggerStay2D : kOnCollisionStay2D;
+        return trigger ? kOnTriggerStay2D : kOnCollisionStay2D;
     }
 }
 
@@ -71,6 +71,13 @@ Collision2DView ViewCollision2D(const ContactRecord2D& record)
     return view;
 }
 
+CollisionListener2D::CollisionListener2D()
+{
+    // No pair holds a null collider, so both marks are free.
+    m_Records.set_empty_key(ColliderPair2D{nullptr, nullptr});
+    m_Records.set_deleted_key(ColliderPair2D{nullptr, reinterpret_cast<Collider2D*>(alignof(Collider2D))});
+}
+
 void CollisionListener2D::BeginContact(b2Fixture& fixtureA, b2Fixture& fixtureB)
 {
     Collider2D* colliderA = ColliderOf(fixtureA);
@@ -95,12 +102,22 @@ void CollisionListener2D::BeginContact(b2Fixture& fixtureA, b2Fixture& fixtureB)
     record.trigger = IsFixtureSensor2D(fixtureA) || IsFixtureSensor2D(fixtureB);
     record.state = continues ? ContactState2D::Touching : ContactState2D::Began;
     record.reported = continues && reported;
+    GameObject* bodyObjectA = GameObjectOf(record.rigidbodyA);
+    GameObject* colliderObjectA = GameObjectOf(colliderA);
+    GameObject* bodyObjectB = GameObjectOf(record.rigidbodyB);
+    GameObject* colliderObjectB = GameObjectOf(colliderB);
+    record.receivers[0] = bodyObjectA;
+    record.receivers[1] = colliderObjectA != bodyObjectA ? colliderObjectA : nullptr;
+    record.receivers[2] = bodyObjectB;
+    record.receivers[3] = colliderObjectB != bodyObjectB ? colliderObjectB : nullptr;
 }
 
 void CollisionListener2D::EndContact(b2Fixture& fixtureA, b2Fixture& fixtureB)
 {
     Collider2D* colliderA = ColliderOf(fixtureA);
     Collider2D* colliderB = ColliderOf(fixtureB);
+    if (colliderA == nullptr || colliderB == nullptr)
+        return;
     const auto found = m_Records.find(MakeColliderPair2D(colliderA, colliderB));
     if (found == m_Records.end())
         return;
@@ -124,7 +141,11 @@ void CollisionListener2D::EndContact(b2Fixture& fixtureA, b2Fixture& fixtureB)
 
 void CollisionListener2D::PreSolve(b2Fixture& fixtureA, b2Fixture& fixtureB, const ContactManifold2D& manifold)
 {
-    const auto found = m_Records.find(MakeColliderPair2D(ColliderOf(fixtureA), ColliderOf(fixtureB)));
+    Collider2D* colliderA = ColliderOf(fixtureA);
+    Collider2D* colliderB = ColliderOf(fixtureB);
+    if (colliderA == nullptr || colliderB == nullptr)
+        return;
+    const auto found = m_Records.find(MakeColliderPair2D(colliderA, colliderB));
     if (found == m_Records.end())
         return;
     ContactRecord2D& record = found->second;
@@ -156,7 +177,8 @@ void CollisionListener2D::SendContactMessages()
         switch (record.state)
         {
         case ContactState2D::Dropped:
-            it = m_Records.erase(it);
+            // The table only marks an erased slot, so the walk goes on from it.
+            m_Records.erase(it++);
             continue;
         case ContactState2D::Began:
             record.reported = true;
@@ -178,7 +200,7 @@ void CollisionListener2D::SendContactMessages()
             [[fallthrough]];
         case ContactState2D::Ended:
             m_PendingMessages.push_back(record);
-            it = m_Records.erase(it);
+            m_Records.erase(it++);
             continue;
         }
         ++it;
@@ -194,22 +216,13 @@ void CollisionListener2D::SendContactMessages()
 
 void CollisionListener2D::SendRecord(ContactRecord2D& copy, size_t index, bool stopsOnChange)
 {
-    const ContactState2D sentState = copy.state;
-    GameObject* bodyA = GameObjectOf(copy.rigidbodyA);
-    GameObject* colliderA = GameObjectOf(copy.colliderA);
-    GameObject* bodyB = GameObjectOf(copy.rigidbodyB);
-    GameObject* colliderB = GameObjectOf(copy.colliderB);
-    GameObject* const receivers[4] = {bodyA, colliderA != bodyA ? colliderA : nullptr, bodyB,
-                                      colliderB != bodyB ? colliderB : nullptr};
     // The message is chosen by the state the copy was queued with; later drops only stop it.
-    ContactRecord2D chosen = copy;
-    chosen.state = sentState;
-    const MessageDefinition& message = MessageFor(chosen);
+    const MessageDefinition& message = MessageFor(copy.state, copy.trigger);
     for (int32_t receiver = 0; receiver < 4; ++receiver)
     {
         ContactRecord2D& current = m_PendingMessages[index];
         const bool sideA = receiver < 2;
-        if (GameObject* gameObject = receivers[receiver])
+        if (GameObject* gameObject = current.receivers[receiver])
         {
             MessagePayload payload;
             if (current.trigger)
@@ -255,20 +268,30 @@ void CollisionListener2D::MarkColliderContacts(const Collider2D& collider, bool 
 
 void CollisionListener2D::ForgetColliderContacts(const Collider2D& collider)
 {
-    std::erase_if(m_Records, [&collider](const auto& entry) { return entry.first.Holds(&collider); });
+    for (auto it = m_Records.begin(); it != m_Records.end();)
+    {
+        if (it->first.Holds(&collider))
+            m_Records.erase(it++);
+        else
+            ++it;
+    }
     DropPending(&collider, nullptr);
 }
 
 void CollisionListener2D::ForgetRigidbodyContacts(const Rigidbody2D& rigidbody)
 {
-    std::erase_if(m_Records, [&rigidbody](const auto& entry) {
-        return entry.second.rigidbodyA == &rigidbody || entry.second.rigidbodyB == &rigidbody;
-    });
+    for (auto it = m_Records.begin(); it != m_Records.end();)
+    {
+        if (it->second.rigidbodyA == &rigidbody || it->second.rigidbodyB == &rigidbody)
+            m_Records.erase(it++);
+        else
+            ++it;
+    }
     DropPending(nullptr, &rigidbody);
 }
 
 void CollisionListener2D::Clear()
 {
-    m_Records.clear();
+    m_Records.clear_no_resize();
     m_PendingMessages.ResizeUninitialized(0);
 }

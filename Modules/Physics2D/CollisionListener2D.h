@@ -4,7 +4,7 @@
 
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 
-#include <unordered_map>
+#include <sparsehash/dense_hash_map>
 
 class b2Fixture;
 struct ContactManifold2D;
@@ -14,7 +14,11 @@ struct ContactManifold2D;
 class CollisionListener2D
 {
 public:
-    using RecordMap = std::unordered_map<ColliderPair2D, ContactRecord2D, ColliderPair2DHash>;
+    // Open addressing keeps the records in one array, so the pass after every step walks memory
+    // in order.
+    using RecordMap = google::dense_hash_map<ColliderPair2D, ContactRecord2D, ColliderPair2DHash>;
+
+    CollisionListener2D();
 
     void BeginContact(b2Fixture& fixtureA, b2Fixture& fixtureB);
     void EndContact(b2Fixture& fixtureA, b2Fixture& fixtureB);

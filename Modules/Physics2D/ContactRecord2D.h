@@ -7,6 +7,7 @@
 #include <functional>
 
 class Collider2D;
+class GameObject;
 class Rigidbody2D;
 
 // Where a pair of colliders stands between two message passes.
@@ -44,6 +45,10 @@ struct ContactRecord2D
     bool aSide = false;
     bool trigger = false;
     bool reported = false;
+    // Who hears of the pair, in order: rigid body A's game object, collider A's unless it is
+    // that one, then the same of side B (null: skipped). Components never change game objects,
+    // so this is taken once when the contact begins.
+    GameObject* receivers[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
 // The two colliders of a pair, the one with the lower instance ID first.
