@@ -66,7 +66,9 @@
 #include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Modules/Physics/BoxCollider.h"
 #include "Modules/Physics2D/BoxCollider2D.h"
+#include "Modules/Physics2D/DistanceJoint2D.h"
 #include "Modules/Physics2D/HingeJoint2D.h"
+#include "Modules/Physics2D/SliderJoint2D.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/FlareLayer.h"
@@ -171,8 +173,17 @@ inline constexpr const char* kSampleTextMeshText = "Kesto";
 // kSampleContactGroundSize wide, and "Contact Box", a unit box on a rigid body resting on it from
 // the first step, whose Sample.ContactReporter script logs the collision messages it receives; and
 // "Pendulum", a rigid body hung on a hinge from the world point kSamplePendulumPivot one unit to
-// its left, so that it swings down from level.
+// its left, so that it swings down from level; "Weight", a rigid body on a rod of
+// kSampleWeightRodLength to the world point kSampleWeightAnchor; and "Slider", a rigid body on a
+// slider along x to the world point it starts on, whose motor drives the joint's translation at
+// kSampleSliderSpeedDegrees up to kSampleSliderUpper (the body itself moves back along x).
 inline const Vector3f kSampleContactGroundPosition(200.0f, 0.0f, 0.0f);
+inline const Vector2f kSampleWeightAnchor(220.0f, 5.0f);
+inline constexpr float kSampleWeightRodLength = 2.0f;
+inline const Vector3f kSampleWeightPosition(221.2f, 3.4f, 0.0f);
+inline const Vector3f kSampleSliderPosition(230.0f, 5.0f, 0.0f);
+inline constexpr float kSampleSliderSpeedDegrees = 90.0f;
+inline constexpr float kSampleSliderUpper = 0.05f;
 inline const Vector2f kSampleContactGroundSize(4.0f, 1.0f);
 inline const Vector3f kSampleContactBoxPosition(200.0f, 1.01f, 0.0f);
 inline const Vector2f kSamplePendulumPivot(210.0f, 5.0f);
@@ -863,6 +874,24 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         hinge->SetConnectedAnchor(kSamplePendulumPivot);
         addContactObject("Pendulum", Vector3f(kSamplePendulumPivot.x + 1.0f, kSamplePendulumPivot.y, 0.0f),
                          {pendulumBody, hinge});
+        auto* weightBody = new Rigidbody2D(kMemBaseObject, ObjectCreationMode::Default);
+        weightBody->Reset();
+        auto* rod = new DistanceJoint2D(kMemBaseObject, ObjectCreationMode::Default);
+        rod->Reset();
+        rod->SetDistance(kSampleWeightRodLength);
+        rod->SetConnectedAnchor(kSampleWeightAnchor);
+        addContactObject("Weight", kSampleWeightPosition, {weightBody, rod});
+        auto* sliderBody = new Rigidbody2D(kMemBaseObject, ObjectCreationMode::Default);
+        sliderBody->Reset();
+        auto* slider = new SliderJoint2D(kMemBaseObject, ObjectCreationMode::Default);
+        slider->Reset();
+        slider->SetConnectedAnchor(Vector2f(kSampleSliderPosition.x, kSampleSliderPosition.y));
+        slider->SetUseMotor(true);
+        slider->GetMotor().m_MotorSpeed = kSampleSliderSpeedDegrees;
+        slider->SetUseLimits(true);
+        slider->GetLimits().m_LowerTranslation = -1.0f;
+        slider->GetLimits().m_UpperTranslation = kSampleSliderUpper;
+        addContactObject("Slider", kSampleSliderPosition, {sliderBody, slider});
     }
 
     if (withKits)
