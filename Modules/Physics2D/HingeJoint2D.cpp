@@ -1,5 +1,6 @@
 #include "Modules/Physics2D/HingeJoint2D.h"
 
+#include <cmath>
 #include <utility>
 
 void HingeJoint2D::CheckConsistency()
@@ -44,6 +45,9 @@ void HingeJoint2D::Create()
     FillAnchors(definition);
     definition.referenceAngle = m_HasSavedReferenceAngle ? m_SavedReferenceAngle
                                                          : GetBodyPose2D(*bodyB).angle - GetBodyPose2D(*bodyA).angle;
+    // A body whose pose the solver blew up must not carry its angle into the joint.
+    if (!std::isfinite(definition.referenceAngle))
+        definition.referenceAngle = 0.0f;
     definition.enableLimit = m_UseLimits;
     definition.lower = m_AngleLimits.m_LowerAngle * kDegreesToRadians;
     definition.upper = m_AngleLimits.m_UpperAngle * kDegreesToRadians;

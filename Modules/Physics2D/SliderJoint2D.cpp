@@ -51,6 +51,9 @@ void SliderJoint2D::Create()
     FillAnchors(definition);
     definition.referenceAngle = m_HasSavedReferenceAngle ? m_SavedReferenceAngle
                                                          : GetBodyPose2D(*bodyB).angle - GetBodyPose2D(*bodyA).angle;
+    // A body whose pose the solver blew up must not carry its angle into the joint.
+    if (!std::isfinite(definition.referenceAngle))
+        definition.referenceAngle = 0.0f;
     const float axis = m_Angle * kDegreesToRadians;
     definition.localAxisA = Vector2f(std::cos(axis), std::sin(axis));
     definition.enableLimit = m_UseLimits;

@@ -56,6 +56,12 @@ bool WritePlanarJointSeeds(const std::string& folder)
     hinge.GetLimits().m_LowerAngle = 90.0f;
     hinge.GetLimits().m_UpperAngle = -90.0f;
     written = written && WriteJointSeed(seeds + "hinge_swapped_limits", WriteObjectBytes(hinge));
+    // A world anchor far out flings the body so hard that its pose is lost; the next hinge made on
+    // it must not take that pose's angle for its reference.
+    hinge.Reset();
+    hinge.SetUseMotor(true);
+    hinge.SetConnectedAnchor(Vector2f(0.0f, -1.0e37f));
+    written = written && WriteJointSeed(seeds + "hinge_far_anchor", WriteObjectBytes(hinge));
 
     SliderJoint2D slider(kMemBaseObject, ObjectCreationMode::Default);
     slider.Reset();
