@@ -54,7 +54,8 @@ ScriptingObject MakeCollision2D(const ContactRecord2D& record)
 
 void InstallCollision2DConversion()
 {
-    ScriptBehaviourSeams seams{};
+    // A null member resets its seam, so the others' seams are handed back as they stand.
+    ScriptBehaviourSeams seams = GetBehaviourListSeams();
     seams.convertCollision2D = &ConvertCollision2D;
     SetScriptBehaviourSeams(seams);
 }
