@@ -17,6 +17,7 @@
 #include "Game/Sample/SampleServices.h"
 #include "Game/Sample/SampleSound.h"
 #include "Game/Sample/SampleSwatches.h"
+#include "Game/Sample/SampleContactReporter.h"
 #include "Game/Sample/SampleTapTarget.h"
 #include "Game/Sample/SampleBoxWatcher.h"
 #include "Game/Reversi/RegisterReversi.h"
@@ -46,6 +47,7 @@ void RegisterSample()
     Sample::LinkSampleMeshMaker();
     Sample::LinkSampleTextMaker();
     Sample::LinkSampleTapTarget();
+    Sample::LinkSampleContactReporter();
     Sample::LinkSampleSwatches();
     Sample::LinkSampleLayoutList();
     Sample::LinkSampleImageEffect();

@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 namespace
 {
 SolverTunables2D g_AppliedTunables;
@@ -66,6 +68,181 @@ private:
     void* m_User;
 };
 
+// A pair of fixtures the adapter itself found touching (a kinematic body with a sensor against
+// a static or kinematic one), in the order it reports them.
+struct SensorPair2D
+{
+    b2Fixture* fixtureA = nullptr;
+    b2Fixture* fixtureB = nullptr;
+    bool operator==(const SensorPair2D& other) const
+    {
+        return fixtureA == other.fixtureA && fixtureB == other.fixtureB;
+    }
+};
+
+// The world's filter and listener, handing every call on to the engine.
+class ContactForwarder final : public b2ContactFilter, public b2ContactListener
+{
+public:
+    ContactEvents2D* events = nullptr;
+    b2World* world = nullptr;
+    std::vector<SensorPair2D> sensorPairs;
+    std::vector<SensorPair2D> foundPairs;
+
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override
+    {
+        return events != nullptr && events->ShouldCollide(*fixtureA, *fixtureB);
+    }
+    void BeginContact(b2Contact* contact) override
+    {
+        if (events != nullptr)
+            events->BeginContact(*contact->GetFixtureA(), *contact->GetFixtureB());
+    }
+    void EndContact(b2Contact* contact) override
+    {
+        if (events != nullptr)
+            events->EndContact(*contact->GetFixtureA(), *contact->GetFixtureB());
+    }
+    void PreSolve(b2Contact* contact, const b2Manifold*) override
+    {
+        if (events == nullptr)
+            return;
+        b2WorldManifold worldManifold;
+        contact->GetWorldManifold(&worldManifold);
+        ContactManifold2D manifold;
+        manifold.pointCount = std::clamp(contact->GetManifold()->pointCount, 0, 2);
+        manifold.normal = FromBox2D(worldManifold.normal);
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            manifold.points[i] = FromBox2D(worldManifold.points[i]);
+            manifold.separations[i] = worldManifold.separations[i];
+        }
+        events->PreSolve(*contact->GetFixtureA(), *contact->GetFixtureB(), manifold);
+    }
+};
+
+ContactForwarder g_Contacts;
+
+// The joints' collide-connected rule, as the library applies it to its own pairs.
+bool JointsAllowContact(b2Body& body, const b2Body& other)
+{
+    for (b2JointEdge* edge = body.GetJointList(); edge != nullptr; edge = edge->next)
+    {
+        if (edge->other == &other && !edge->joint->GetCollideConnected())
+            return false;
+    }
+    return true;
+}
+
+bool ShapesOverlap(b2Fixture& a, b2Fixture& b)
+{
+    const b2Transform& transformA = a.GetBody()->GetTransform();
+    const b2Transform& transformB = b.GetBody()->GetTransform();
+    for (int32_t childA = 0; childA < a.GetShape()->GetChildCount(); ++childA)
+    {
+        for (int32_t childB = 0; childB < b.GetShape()->GetChildCount(); ++childB)
+        {
+            if (b2TestOverlap(a.GetShape(), childA, b.GetShape(), childB, transformA, transformB))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Collects the sensor pairs of one kinematic fixture: the library pairs everything that has a
+// dynamic body, so only static and kinematic partners are looked at here.
+class SensorPairQuery final : public b2QueryCallback
+{
+public:
+    SensorPairQuery(b2Fixture& fixture, std::vector<SensorPair2D>& found) : m_Fixture(fixture), m_Found(found) {}
+    bool ReportFixture(b2Fixture* other) override
+    {
+        b2Body* body = m_Fixture.GetBody();
+        b2Body* otherBody = other->GetBody();
+        if (otherBody == body || otherBody->GetType() == b2_dynamicBody || !otherBody->IsEnabled())
+            return true;
+        if (!m_Fixture.IsSensor() && !other->IsSensor())
+            return true;
+        // Two kinematic bodies find each other twice; the pair is kept once, the lower body first.
+        if (otherBody->GetType() == b2_kinematicBody && otherBody < body)
+            return true;
+        const SensorPair2D pair{&m_Fixture, other};
+        if (std::find(m_Found.begin(), m_Found.end(), pair) != m_Found.end())
+            return true;
+        if (!JointsAllowContact(*body, *otherBody) || !ShapesOverlap(m_Fixture, *other))
+            return true;
+        if (g_Contacts.events == nullptr || !g_Contacts.events->ShouldCollide(m_Fixture, *other))
+            return true;
+        m_Found.push_back(pair);
+        return true;
+    }
+
+private:
+    b2Fixture& m_Fixture;
+    std::vector<SensorPair2D>& m_Found;
+};
+
+void UpdateSensorPairs(b2World& world)
+{
+    std::vector<SensorPair2D>& found = g_Contacts.foundPairs;
+    found.clear();
+    for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
+    {
+        if (body->GetType() != b2_kinematicBody || !body->IsEnabled())
+            continue;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        {
+            SensorPairQuery query(*fixture, found);
+            for (int32_t child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
+            {
+                b2AABB box;
+                fixture->GetShape()->ComputeAABB(&box, body->GetTransform(), child);
+                world.QueryAABB(&query, box);
+            }
+        }
+    }
+    // Ends first, then begins, as the library reports a step's changes.
+    std::vector<SensorPair2D>& known = g_Contacts.sensorPairs;
+    for (size_t i = 0; i < known.size();)
+    {
+        if (std::find(found.begin(), found.end(), known[i]) != found.end())
+        {
+            ++i;
+            continue;
+        }
+        const SensorPair2D ended = known[i];
+        known.erase(known.begin() + static_cast<std::ptrdiff_t>(i));
+        if (g_Contacts.events != nullptr)
+            g_Contacts.events->EndContact(*ended.fixtureA, *ended.fixtureB);
+    }
+    for (const SensorPair2D& pair : found)
+    {
+        if (std::find(known.begin(), known.end(), pair) != known.end())
+            continue;
+        known.push_back(pair);
+        if (g_Contacts.events != nullptr)
+            g_Contacts.events->BeginContact(*pair.fixtureA, *pair.fixtureB);
+    }
+}
+
+// A fixture going away ends its sensor pairs, as the library ends its own touching contacts.
+void EndSensorPairsOf(const b2Fixture* fixture)
+{
+    std::vector<SensorPair2D>& known = g_Contacts.sensorPairs;
+    for (size_t i = 0; i < known.size();)
+    {
+        if (known[i].fixtureA != fixture && known[i].fixtureB != fixture)
+        {
+            ++i;
+            continue;
+        }
+        const SensorPair2D ended = known[i];
+        known.erase(known.begin() + static_cast<std::ptrdiff_t>(i));
+        if (g_Contacts.events != nullptr)
+            g_Contacts.events->EndContact(*ended.fixtureA, *ended.fixtureB);
+    }
+}
+
 b2Fixture* CreateFixture(b2Body& body, const b2Shape& shape, bool sensor, void* userData)
 {
     b2FixtureDef definition;
@@ -121,6 +298,10 @@ b2World* CreateWorld2D(const Vector2f& gravity)
 
 void DestroyWorld2D(b2World* world)
 {
+    if (world != nullptr && world == g_Contacts.world)
+    {
+        g_Contacts = ContactForwarder();
+    }
     delete world;
 }
 
@@ -137,6 +318,8 @@ Vector2f GetWorldGravity2D(const b2World& world)
 void StepWorld2D(b2World& world, float timeStep, int32_t velocityIterations, int32_t positionIterations)
 {
     world.Step(timeStep, velocityIterations, positionIterations);
+    if (&world == g_Contacts.world && g_Contacts.events != nullptr)
+        UpdateSensorPairs(world);
 }
 
 int32_t GetBodyCount2D(const b2World& world)
@@ -173,8 +356,14 @@ b2Body* CreateBody2D(b2World& world, const Body2DDefinition& definition)
 
 void DestroyBody2D(b2World& world, b2Body* body)
 {
-    if (body != nullptr)
-        world.DestroyBody(body);
+    if (body == nullptr)
+        return;
+    if (&world == g_Contacts.world)
+    {
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+            EndSensorPairsOf(fixture);
+    }
+    world.DestroyBody(body);
 }
 
 void* GetBodyUserData2D(const b2Body& body)
@@ -364,8 +553,11 @@ b2Fixture* CreateCircleFixture2D(b2Body& body, float radius, const Vector2f& cen
 
 void DestroyFixture2D(b2Body& body, b2Fixture* fixture)
 {
-    if (fixture != nullptr)
-        body.DestroyFixture(fixture);
+    if (fixture == nullptr)
+        return;
+    if (body.GetWorld() == g_Contacts.world)
+        EndSensorPairsOf(fixture);
+    body.DestroyFixture(fixture);
 }
 
 int32_t GetFixtureCount2D(const b2Body& body)
@@ -520,4 +712,206 @@ void QueryWorldBox2D(const b2World& world, const Vector2f& min, const Vector2f& 
     box.lowerBound = ToBox2D(min);
     box.upperBound = ToBox2D(max);
     world.QueryAABB(&forwarder, box);
+}
+
+void SetWorldContactEvents2D(b2World& world, ContactEvents2D* events)
+{
+    g_Contacts.world = &world;
+    g_Contacts.events = events;
+    g_Contacts.sensorPairs.clear();
+    world.SetContactFilter(events != nullptr ? &g_Contacts : nullptr);
+    world.SetContactListener(events != nullptr ? &g_Contacts : nullptr);
+}
+
+Vector2f GetBodyPointVelocity2D(const b2Body& body, const Vector2f& point)
+{
+    return FromBox2D(body.GetLinearVelocityFromWorldPoint(ToBox2D(point)));
+}
+
+b2Joint* CreateJoint2D(b2World& world, const Joint2DDefinition& definition)
+{
+    if (definition.bodyA == nullptr || definition.bodyB == nullptr)
+        return nullptr;
+    const auto fillCommon = [&definition](b2JointDef& def) {
+        def.bodyA = definition.bodyA;
+        def.bodyB = definition.bodyB;
+        def.collideConnected = definition.collideConnected;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(definition.userData);
+    };
+    switch (definition.kind)
+    {
+    case Joint2DKind::Distance:
+    {
+        b2DistanceJointDef def;
+        fillCommon(def);
+        def.localAnchorA = ToBox2D(definition.localAnchorA);
+        def.localAnchorB = ToBox2D(definition.localAnchorB);
+        def.length = definition.length;
+        // A rope holds anything up to its length; a rod or spring keeps the length itself.
+        def.minLength = definition.maxDistanceOnly ? 0.0f : definition.length;
+        def.maxLength = definition.length;
+        if (!definition.maxDistanceOnly && definition.frequency > 0.0f)
+        {
+            // The spring alone pulls; the limits stand as far apart as distances go.
+            def.minLength = 0.0f;
+            def.maxLength = 1000000.0f;
+            b2LinearStiffness(def.stiffness, def.damping, definition.frequency, definition.dampingRatio,
+                              definition.bodyA, definition.bodyB);
+        }
+        return world.CreateJoint(&def);
+    }
+    case Joint2DKind::Revolute:
+    {
+        b2RevoluteJointDef def;
+        fillCommon(def);
+        def.localAnchorA = ToBox2D(definition.localAnchorA);
+        def.localAnchorB = ToBox2D(definition.localAnchorB);
+        def.referenceAngle = definition.referenceAngle;
+        def.enableLimit = definition.enableLimit;
+        def.lowerAngle = definition.lower;
+        def.upperAngle = definition.upper;
+        def.enableMotor = definition.enableMotor;
+        def.motorSpeed = definition.motorSpeed;
+        def.maxMotorTorque = definition.maxMotorForce;
+        return world.CreateJoint(&def);
+    }
+    case Joint2DKind::Prismatic:
+    {
+        b2PrismaticJointDef def;
+        fillCommon(def);
+        def.localAnchorA = ToBox2D(definition.localAnchorA);
+        def.localAnchorB = ToBox2D(definition.localAnchorB);
+        def.localAxisA = ToBox2D(definition.localAxisA);
+        def.localAxisA.Normalize();
+        def.referenceAngle = definition.referenceAngle;
+        def.enableLimit = definition.enableLimit;
+        def.lowerTranslation = definition.lower;
+        def.upperTranslation = definition.upper;
+        def.enableMotor = definition.enableMotor;
+        def.motorSpeed = definition.motorSpeed;
+        def.maxMotorForce = definition.maxMotorForce;
+        return world.CreateJoint(&def);
+    }
+    case Joint2DKind::Wheel:
+    {
+        b2WheelJointDef def;
+        fillCommon(def);
+        def.localAnchorA = ToBox2D(definition.localAnchorA);
+        def.localAnchorB = ToBox2D(definition.localAnchorB);
+        def.localAxisA = ToBox2D(definition.localAxisA);
+        def.localAxisA.Normalize();
+        // The suspension travels freely; only its spring holds it.
+        def.enableLimit = false;
+        def.enableMotor = definition.enableMotor;
+        def.motorSpeed = definition.motorSpeed;
+        def.maxMotorTorque = definition.maxMotorForce;
+        b2LinearStiffness(def.stiffness, def.damping, definition.frequency, definition.dampingRatio,
+                          definition.bodyA, definition.bodyB);
+        return world.CreateJoint(&def);
+    }
+    }
+    return nullptr;
+}
+
+void DestroyJoint2D(b2World& world, b2Joint* joint)
+{
+    if (joint != nullptr)
+        world.DestroyJoint(joint);
+}
+
+Joint2DState GetJoint2DState(const b2Joint& constJoint)
+{
+    b2Joint& joint = const_cast<b2Joint&>(constJoint);
+    Joint2DState state;
+    state.collideConnected = joint.GetCollideConnected();
+    switch (joint.GetType())
+    {
+    case e_distanceJoint:
+    {
+        auto& distance = static_cast<b2DistanceJoint&>(joint);
+        state.kind = Joint2DKind::Distance;
+        state.localAnchorA = FromBox2D(distance.GetLocalAnchorA());
+        state.localAnchorB = FromBox2D(distance.GetLocalAnchorB());
+        state.length = distance.GetLength();
+        state.minLength = distance.GetMinLength();
+        state.maxLength = distance.GetMaxLength();
+        state.stiffness = distance.GetStiffness();
+        state.damping = distance.GetDamping();
+        break;
+    }
+    case e_revoluteJoint:
+    {
+        auto& revolute = static_cast<b2RevoluteJoint&>(joint);
+        state.kind = Joint2DKind::Revolute;
+        state.localAnchorA = FromBox2D(revolute.GetLocalAnchorA());
+        state.localAnchorB = FromBox2D(revolute.GetLocalAnchorB());
+        state.referenceAngle = revolute.GetReferenceAngle();
+        state.enableLimit = revolute.IsLimitEnabled();
+        state.lower = revolute.GetLowerLimit();
+        state.upper = revolute.GetUpperLimit();
+        state.enableMotor = revolute.IsMotorEnabled();
+        state.motorSpeed = revolute.GetMotorSpeed();
+        state.maxMotorForce = revolute.GetMaxMotorTorque();
+        break;
+    }
+    case e_prismaticJoint:
+    {
+        auto& prismatic = static_cast<b2PrismaticJoint&>(joint);
+        state.kind = Joint2DKind::Prismatic;
+        state.localAnchorA = FromBox2D(prismatic.GetLocalAnchorA());
+        state.localAnchorB = FromBox2D(prismatic.GetLocalAnchorB());
+        state.localAxisA = FromBox2D(prismatic.GetLocalAxisA());
+        state.referenceAngle = prismatic.GetReferenceAngle();
+        state.enableLimit = prismatic.IsLimitEnabled();
+        state.lower = prismatic.GetLowerLimit();
+        state.upper = prismatic.GetUpperLimit();
+        state.enableMotor = prismatic.IsMotorEnabled();
+        state.motorSpeed = prismatic.GetMotorSpeed();
+        state.maxMotorForce = prismatic.GetMaxMotorForce();
+        break;
+    }
+    case e_wheelJoint:
+    {
+        auto& wheel = static_cast<b2WheelJoint&>(joint);
+        state.kind = Joint2DKind::Wheel;
+        state.localAnchorA = FromBox2D(wheel.GetLocalAnchorA());
+        state.localAnchorB = FromBox2D(wheel.GetLocalAnchorB());
+        state.localAxisA = FromBox2D(wheel.GetLocalAxisA());
+        state.enableLimit = wheel.IsLimitEnabled();
+        state.enableMotor = wheel.IsMotorEnabled();
+        state.motorSpeed = wheel.GetMotorSpeed();
+        state.maxMotorForce = wheel.GetMaxMotorTorque();
+        state.stiffness = wheel.GetStiffness();
+        state.damping = wheel.GetDamping();
+        break;
+    }
+    default:
+        break;
+    }
+    return state;
+}
+
+float GetJointReferenceAngle2D(const b2Joint& joint)
+{
+    switch (const_cast<b2Joint&>(joint).GetType())
+    {
+    case e_revoluteJoint:
+        return static_cast<const b2RevoluteJoint&>(joint).GetReferenceAngle();
+    case e_prismaticJoint:
+        return static_cast<const b2PrismaticJoint&>(joint).GetReferenceAngle();
+    default:
+        return 0.0f;
+    }
+}
+
+void GetBodyJointUserData2D(b2Body& body, std::vector<void*>& owners)
+{
+    owners.clear();
+    for (b2JointEdge* edge = body.GetJointList(); edge != nullptr; edge = edge->next)
+        owners.push_back(reinterpret_cast<void*>(edge->joint->GetUserData().pointer));
+}
+
+int32_t GetJointCount2D(const b2World& world)
+{
+    return world.GetJointCount();
 }

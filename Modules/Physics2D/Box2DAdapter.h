@@ -185,3 +185,107 @@ void RayCastWorld2D(const b2World& world, const Vector2f& start, const Vector2f&
 // stop.
 using QueryReport2D = bool (*)(void* user, b2Fixture& fixture);
 void QueryWorldBox2D(const b2World& world, const Vector2f& min, const Vector2f& max, QueryReport2D report, void* user);
+
+// --- Contacts ---------------------------------------------------------------------------------
+
+// The world manifold of a touching fixture pair: the normal points from fixture A to fixture B.
+struct ContactManifold2D
+{
+    int32_t pointCount = 0;
+    Vector2f normal;
+    Vector2f points[2];
+    float separations[2] = {0.0f, 0.0f};
+};
+
+// What the engine answers and hears about fixture pairs. The library asks and tells during the
+// world's step (and when fixtures or bodies of touching pairs are destroyed).
+class ContactEvents2D
+{
+public:
+    virtual ~ContactEvents2D() = default;
+    virtual bool ShouldCollide(b2Fixture& fixtureA, b2Fixture& fixtureB) = 0;
+    virtual void BeginContact(b2Fixture& fixtureA, b2Fixture& fixtureB) = 0;
+    virtual void EndContact(b2Fixture& fixtureA, b2Fixture& fixtureB) = 0;
+    // Touching solid pairs, before the solver; the manifold is in world space.
+    virtual void PreSolve(b2Fixture& fixtureA, b2Fixture& fixtureB, const ContactManifold2D& manifold) = 0;
+};
+
+// Hands the world's filter and listener calls to `events` (null: none). Pairs in which a
+// kinematic body meets a static or kinematic one, with a sensor among them, never reach the
+// library's own pairing; the adapter finds those itself after every step and reports them the
+// same way.
+void SetWorldContactEvents2D(b2World& world, ContactEvents2D* events);
+// The velocity of the body's material at the world point.
+Vector2f GetBodyPointVelocity2D(const b2Body& body, const Vector2f& point);
+
+// --- Joints -----------------------------------------------------------------------------------
+
+class b2Joint;
+
+enum class Joint2DKind : int32_t
+{
+    Distance = 0,
+    Revolute = 1,
+    Prismatic = 2,
+    Wheel = 3,
+};
+
+// One joint as the engine's joint classes describe it, in the engine's terms: a distance joint
+// with `maxDistanceOnly` is a rope (anything up to `length`), with a frequency a spring (0: a
+// rigid rod). Angles are radians.
+struct Joint2DDefinition
+{
+    Joint2DKind kind = Joint2DKind::Distance;
+    b2Body* bodyA = nullptr;
+    b2Body* bodyB = nullptr;
+    void* userData = nullptr;
+    bool collideConnected = false;
+    Vector2f localAnchorA;
+    Vector2f localAnchorB;
+    // Distance and wheel.
+    float length = 1.0f;
+    bool maxDistanceOnly = false;
+    float frequency = 0.0f;
+    float dampingRatio = 0.0f;
+    // Revolute and prismatic.
+    float referenceAngle = 0.0f;
+    bool enableLimit = false;
+    float lower = 0.0f;
+    float upper = 0.0f;
+    // Prismatic and wheel.
+    Vector2f localAxisA = Vector2f(1.0f, 0.0f);
+    bool enableMotor = false;
+    float motorSpeed = 0.0f;
+    float maxMotorForce = 0.0f;
+};
+
+// What a made joint holds, read back from the library.
+struct Joint2DState
+{
+    Joint2DKind kind = Joint2DKind::Distance;
+    Vector2f localAnchorA;
+    Vector2f localAnchorB;
+    float length = 0.0f;
+    float minLength = 0.0f;
+    float maxLength = 0.0f;
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    float referenceAngle = 0.0f;
+    bool enableLimit = false;
+    float lower = 0.0f;
+    float upper = 0.0f;
+    Vector2f localAxisA;
+    bool enableMotor = false;
+    float motorSpeed = 0.0f;
+    float maxMotorForce = 0.0f;
+    bool collideConnected = false;
+};
+
+b2Joint* CreateJoint2D(b2World& world, const Joint2DDefinition& definition);
+void DestroyJoint2D(b2World& world, b2Joint* joint);
+Joint2DState GetJoint2DState(const b2Joint& joint);
+// Radians; 0 for joints without one.
+float GetJointReferenceAngle2D(const b2Joint& joint);
+// The user data of every joint on the body.
+void GetBodyJointUserData2D(b2Body& body, std::vector<void*>& owners);
+int32_t GetJointCount2D(const b2World& world);

@@ -71,6 +71,8 @@ Collider2D::~Collider2D()
     // names them, while the world stands.
     if (!m_Fixtures.empty() && GetPhysics2DWorld() != nullptr)
         DestroyFixtures(false);
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->ForgetColliderContacts(*this);
     m_Fixtures.Clear();
 }
 
@@ -124,7 +126,11 @@ void Collider2D::Deactivate(int32_t mode)
 {
     Base::Deactivate(mode);
     DestroyFixtures(false);
-    // The contact records of this collider and its ignored pairs go with the contacts.
+    if (Physics2DManager* manager = GetPhysics2DManager())
+    {
+        manager->ForgetColliderContacts(*this);
+        manager->RemoveIgnoredPairs(*this);
+    }
 }
 
 void Collider2D::AddToManager()
@@ -150,14 +156,16 @@ void Collider2D::Recreate(bool rebuilding, const Rigidbody2D* ignore)
         Create(ignore);
 }
 
-void Collider2D::DestroyFixtures(bool)
+void Collider2D::DestroyFixtures(bool rebuilding)
 {
     if (m_Fixtures.empty())
     {
         m_Fixtures.Clear();
         return;
     }
-    // The contacts of the fixtures are marked here, as re-created or dropped, with the contacts.
+    // Before the library ends the fixtures' contacts, so that the ends find the records marked.
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->MarkColliderContacts(*this, rebuilding);
     b2Body* body = GetFixtureBody2D(*m_Fixtures[0]);
     if (GetBodyType2D(*body) == Body2DType::Static)
         body = GetPhysics2DGroundBody();

@@ -130,8 +130,35 @@ void Physics2DManager::Step()
     // Contact callbacks that destroy objects get the deferred destruction.
     const bool wasForbidden = IsImmediateDestroyForbidden();
     SetImmediateDestroyForbidden(true);
-    // The contact messages join here with the contact listener.
+    m_CollisionListener.SendContactMessages();
     SetImmediateDestroyForbidden(wasForbidden);
+}
+
+void Physics2DManager::MarkColliderContacts(const Collider2D& collider, bool rebuilding)
+{
+    m_CollisionListener.MarkColliderContacts(collider, rebuilding);
+}
+
+void Physics2DManager::ForgetColliderContacts(const Collider2D& collider)
+{
+    m_CollisionListener.ForgetColliderContacts(collider);
+}
+
+void Physics2DManager::ForgetRigidbodyContacts(const Rigidbody2D& rigidbody)
+{
+    m_CollisionListener.ForgetRigidbodyContacts(rigidbody);
+}
+
+bool Physics2DManager::IsIgnoringCollision(Collider2D* a, Collider2D* b) const
+{
+    if (a == nullptr || b == nullptr || a == b)
+        return false;
+    return m_IgnoredColliderPairs.contains(MakeColliderPair2D(a, b));
+}
+
+void Physics2DManager::RemoveIgnoredPairs(const Collider2D& collider)
+{
+    std::erase_if(m_IgnoredColliderPairs, [&collider](const ColliderPair2D& pair) { return pair.Holds(&collider); });
 }
 
 void Physics2DManager::WritePoseBack(Rigidbody2D& body)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Modules/Physics2D/Box2DAdapter.h"
+#include "Modules/Physics2D/CollisionListener2D.h"
+#include "Modules/Physics2D/ContactFilter2D.h"
 #include "Modules/Physics2D/Physics2DList.h"
 #include "Modules/Physics2D/RaycastHit2D.h"
 
@@ -9,6 +12,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 class Collider2D;
 class Rigidbody2D;
@@ -63,7 +67,46 @@ public:
     bool HasInterpolatedBodies() const { return !m_InterpolatedBodies.IsEmpty(); }
     const DynamicArray<int32_t>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
 
+    // The contacts. A collider's fixtures about to be destroyed mark its records (rebuilding:
+    // continued across the rebuild, else dropped without a message); a deactivated collider or a
+    // rigid body losing its body forgets them. Pending messages of them are dropped.
+    void MarkColliderContacts(const Collider2D& collider, bool rebuilding);
+    void ForgetColliderContacts(const Collider2D& collider);
+    void ForgetRigidbodyContacts(const Rigidbody2D& rigidbody);
+    bool IsIgnoringCollision(Collider2D* a, Collider2D* b) const;
+    void RemoveIgnoredPairs(const Collider2D& collider);
+    CollisionListener2D& GetCollisionListener() { return m_CollisionListener; }
+    const ContactFilter2D& GetContactFilter() const { return m_ContactFilter; }
+    // What the world's step reports to.
+    ContactEvents2D& GetContactEvents() { return m_ContactEvents; }
+
 private:
+    // The library's calls, handed to the filter and the listener.
+    class ContactEvents final : public ContactEvents2D
+    {
+    public:
+        explicit ContactEvents(Physics2DManager& manager) : m_Manager(manager) {}
+        bool ShouldCollide(b2Fixture& fixtureA, b2Fixture& fixtureB) override
+        {
+            return m_Manager.m_ContactFilter.ShouldCollide(fixtureA, fixtureB);
+        }
+        void BeginContact(b2Fixture& fixtureA, b2Fixture& fixtureB) override
+        {
+            m_Manager.m_CollisionListener.BeginContact(fixtureA, fixtureB);
+        }
+        void EndContact(b2Fixture& fixtureA, b2Fixture& fixtureB) override
+        {
+            m_Manager.m_CollisionListener.EndContact(fixtureA, fixtureB);
+        }
+        void PreSolve(b2Fixture& fixtureA, b2Fixture& fixtureB, const ContactManifold2D& manifold) override
+        {
+            m_Manager.m_CollisionListener.PreSolve(fixtureA, fixtureB, manifold);
+        }
+
+    private:
+        Physics2DManager& m_Manager;
+    };
+
     void WritePoseBack(Rigidbody2D& body);
 
     Physics2DList m_DepthBuckets[kDepthBucketCount];
@@ -71,4 +114,8 @@ private:
     DynamicArray<int32_t> m_ColliderClassIDs{kMemPhysics};
     bool m_ColliderTransformMessagesEnabled = true;
     bool m_RigidbodyListsDirty = true;
+    ContactFilter2D m_ContactFilter;
+    CollisionListener2D m_CollisionListener;
+    ContactEvents m_ContactEvents{*this};
+    std::unordered_set<ColliderPair2D, ColliderPair2DHash> m_IgnoredColliderPairs;
 };

@@ -59,6 +59,7 @@ public:
     bool GetRaycastsStartInColliders() const { return m_RaycastsStartInColliders; }
     void SetRaycastsStartInColliders(bool starts) { m_RaycastsStartInColliders = starts; }
     bool GetChangeStopsCallbacks() const { return m_ChangeStopsCallbacks; }
+    void SetChangeStopsCallbacks(bool stops) { m_ChangeStopsCallbacks = stops; }
     const DynamicArray<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     void SetLayerCollisionMask(int32_t layer, uint32_t mask);
 

@@ -11,7 +11,8 @@
 
 namespace
 {
-// The module's single record. The contact listener and filter join it with the contacts.
+// The module's single record; the manager holds the contact filter and listener the world reports
+// to.
 struct Physics2DWorldRecord
 {
     Physics2DManager* manager = nullptr;
@@ -51,6 +52,7 @@ void CreatePhysics2DWorld()
         g_World.groundBody = CreateBody2D(*g_World.world, ground);
         // Fixtures made from now on take the tunables last applied.
         ApplySolverTunables2D(g_World.world, GetAppliedSolverTunables2D());
+        SetWorldContactEvents2D(*g_World.world, &g_World.manager->GetContactEvents());
     }
     SetIPhysics2D(g_World.manager);
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();

@@ -2,6 +2,7 @@
 
 #include "Modules/Physics2D/Box2DAdapter.h"
 #include "Modules/Physics2D/Collider2D.h"
+#include "Modules/Physics2D/Joint2D.h"
 #include "Modules/Physics2D/Physics2DManager.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/Physics2DWorld.h"
@@ -167,13 +168,14 @@ void Rigidbody2D::CreateBody()
     manager->AddRigidbody(*this);
 }
 
-void Rigidbody2D::DestroyBody(int32_t)
+void Rigidbody2D::DestroyBody(int32_t deactivationMode)
 {
     if (m_Body == nullptr)
         return;
-    // The fixtures' colliders move to the next body up or to the ground body while the game
-    // object stays active, else they let their fixtures go. The contacts are forgotten and the
-    // joints drop their library joints as those classes land.
+    // The joints let their library joints go first (forgetting what they saved when this goes
+    // for good); the fixtures' colliders move to the next body up or to the ground body while
+    // the game object stays active, else they let their fixtures go.
+    DestroyJointsOnBody2D(*m_Body, deactivationMode == 2 || deactivationMode == 3);
     GameObject* gameObject = GetGameObject();
     const bool active = gameObject != nullptr && gameObject->IsActiveInHierarchy();
     for (Collider2D* collider : CollidersOnBody(*m_Body))
@@ -187,7 +189,10 @@ void Rigidbody2D::DestroyBody(int32_t)
         DestroyBody2D(*world, m_Body);
     m_Body = nullptr;
     if (Physics2DManager* manager = GetPhysics2DManager())
+    {
+        manager->ForgetRigidbodyContacts(*this);
         manager->RemoveRigidbody(*this);
+    }
     else
     {
         m_DepthLink.Unlink();
@@ -263,7 +268,8 @@ void Rigidbody2D::RecreateColliders()
 
 void Rigidbody2D::NotifyJoints()
 {
-    // Joints rebuild their library joints here once joints exist.
+    if (m_Body != nullptr)
+        RecreateJointsOnBody2D(*m_Body);
 }
 
 void Rigidbody2D::SetMass(float mass)

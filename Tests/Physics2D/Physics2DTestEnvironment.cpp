@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Tests/Physics2D/ContactMessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ public:
         CreateMessageTables();
         InitializeManagerClassIDs();
         ClassRegistry::RunInitializeClassCallbacks();
+        RegisterContactMessageRecorder();
         BuildMessageTables();
         InitPersistentManager();
     }

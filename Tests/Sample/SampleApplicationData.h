@@ -68,6 +68,9 @@
 #include "Modules/Physics/BoxCollider.h"
 #include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics2D/BoxCollider2D.h"
+#include "Modules/Physics2D/DistanceJoint2D.h"
+#include "Modules/Physics2D/HingeJoint2D.h"
+#include "Modules/Physics2D/SliderJoint2D.h"
 #include "Modules/Physics2D/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/FlareLayer.h"
@@ -192,6 +195,27 @@ inline constexpr SamplePhysicsBox kSamplePhysicsBoxes[] = {
 };
 inline constexpr int32_t kSamplePhysicsScriptID = -116001;
 inline constexpr int32_t kSamplePhysicsFirstID = -116101;
+
+// Beside the falling bodies, far to the right of them: "Contact Ground", a static 2D box
+// kSampleContactGroundSize wide, and "Contact Box", a unit box on a rigid body resting on it from
+// the first step, whose Sample.ContactReporter script logs the collision messages it receives; and
+// "Pendulum", a rigid body hung on a hinge from the world point kSamplePendulumPivot one unit to
+// its left, so that it swings down from level; "Weight", a rigid body on a rod of
+// kSampleWeightRodLength to the world point kSampleWeightAnchor; and "Slider", a rigid body on a
+// slider along x to the world point it starts on, whose motor drives the joint's translation at
+// kSampleSliderSpeedDegrees up to kSampleSliderUpper (the body itself moves back along x).
+inline const Vector3f kSampleContactGroundPosition(200.0f, 0.0f, 0.0f);
+inline const Vector2f kSampleWeightAnchor(220.0f, 5.0f);
+inline constexpr float kSampleWeightRodLength = 2.0f;
+inline const Vector3f kSampleWeightPosition(221.2f, 3.4f, 0.0f);
+inline const Vector3f kSampleSliderPosition(230.0f, 5.0f, 0.0f);
+inline constexpr float kSampleSliderSpeedDegrees = 90.0f;
+inline constexpr float kSampleSliderUpper = 0.05f;
+inline const Vector2f kSampleContactGroundSize(4.0f, 1.0f);
+inline const Vector3f kSampleContactBoxPosition(200.0f, 1.01f, 0.0f);
+inline const Vector2f kSamplePendulumPivot(210.0f, 5.0f);
+// The sample's own explicit instance IDs of these objects count down from here.
+inline constexpr int32_t kSampleContactFirstID = -130001;
 
 // The board of 2D box tiles the kits' scene holds, kSampleBoardSide a side, one unit apart, around
 // kSampleBoardCenter on layer kSampleBoardLayer, under an orthographic camera that shows
@@ -387,6 +411,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(canvasWatcher, -2059, "CanvasWatcher");
     MonoScript tapTarget(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(tapTarget, -2061, "TapTarget");
+    MonoScript contactReporter(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(contactReporter, kSampleContactFirstID, "ContactReporter");
+    if (withBodies)
+        scripts.GetScripts().insert(PPtr<MonoScript>(contactReporter.GetInstanceID()));
     MonoScript swatches(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(swatches, -2065, "Swatches");
     MonoScript layoutList(kMemBaseObject, ObjectCreationMode::Default);
@@ -827,6 +855,74 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         }
         for (Object* object : written)
             writer.AddObject(pathID++, *object);
+
+        int32_t contactID = kSampleContactFirstID - 2;
+        writer.AddObject(pathID++, contactReporter);
+        const auto addContactObject = [&](const char* name, const Vector3f& position, std::vector<Component*> components) {
+            auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            gameObject->SetName(name);
+            gameObject->AddComponentEntry(transform.get());
+            transform->Reset();
+            transform->SetLocalPosition(position);
+            std::vector<Object*> objects = {gameObject.get(), transform.get()};
+            for (Component* component : components)
+            {
+                gameObject->AddComponentEntry(component);
+                objects.push_back(component);
+            }
+            for (Object* object : objects)
+            {
+                object->SetInstanceID(contactID);
+                contactID -= 2;
+                object->SetPersistent(true);
+                writer.AddObject(pathID++, *object);
+            }
+            gameObject->SetActive(true);
+            made.push_back(std::move(gameObject));
+            made.push_back(std::move(transform));
+            for (Component* component : components)
+                made.push_back(std::unique_ptr<Object>(component));
+        };
+        auto* ground = new BoxCollider2D(kMemBaseObject, ObjectCreationMode::Default);
+        ground->Reset();
+        ground->SetSize(kSampleContactGroundSize);
+        addContactObject("Contact Ground", kSampleContactGroundPosition, {ground});
+        auto* boxBody = new Rigidbody2D(kMemBaseObject, ObjectCreationMode::Default);
+        boxBody->Reset();
+        auto* box = new BoxCollider2D(kMemBaseObject, ObjectCreationMode::Default);
+        box->Reset();
+        auto* reporter = new MonoBehaviour(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference reporterReference(contactReporter.GetInstanceID());
+        PPtrRemapper reporterRemapper(kTransferNoFlags, true, reporterReference);
+        reporter->VirtualTransferRemap(reporterRemapper);
+        addContactObject("Contact Box", kSampleContactBoxPosition, {boxBody, box, reporter});
+        auto* pendulumBody = new Rigidbody2D(kMemBaseObject, ObjectCreationMode::Default);
+        pendulumBody->Reset();
+        auto* hinge = new HingeJoint2D(kMemBaseObject, ObjectCreationMode::Default);
+        hinge->Reset();
+        hinge->SetAnchor(Vector2f(-1.0f, 0.0f));
+        hinge->SetConnectedAnchor(kSamplePendulumPivot);
+        addContactObject("Pendulum", Vector3f(kSamplePendulumPivot.x + 1.0f, kSamplePendulumPivot.y, 0.0f),
+                         {pendulumBody, hinge});
+        auto* weightBody = new Rigidbody2D(kMemBaseObject, ObjectCreationMode::Default);
+        weightBody->Reset();
+        auto* rod = new DistanceJoint2D(kMemBaseObject, ObjectCreationMode::Default);
+        rod->Reset();
+        rod->SetDistance(kSampleWeightRodLength);
+        rod->SetConnectedAnchor(kSampleWeightAnchor);
+        addContactObject("Weight", kSampleWeightPosition, {weightBody, rod});
+        auto* sliderBody = new Rigidbody2D(kMemBaseObject, ObjectCreationMode::Default);
+        sliderBody->Reset();
+        auto* slider = new SliderJoint2D(kMemBaseObject, ObjectCreationMode::Default);
+        slider->Reset();
+        slider->SetConnectedAnchor(Vector2f(kSampleSliderPosition.x, kSampleSliderPosition.y));
+        slider->SetUseMotor(true);
+        slider->GetMotor().m_MotorSpeed = kSampleSliderSpeedDegrees;
+        slider->SetUseLimits(true);
+        slider->GetLimits().m_LowerTranslation = -1.0f;
+        slider->GetLimits().m_UpperTranslation = kSampleSliderUpper;
+        addContactObject("Slider", kSampleSliderPosition, {sliderBody, slider});
     }
 
     if (withBodies)

@@ -2206,9 +2206,9 @@ TEST_F(SampleRun, ThePlayersStartUpMakesThe2DWorldWhoseStepsMoveTheSampleBodies)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(8, std::string(), &TracePhysics2D);
-    // Four bodies besides the ground body.
+    // Four falling bodies, the contact box and the three jointed bodies besides the ground body.
     const int world = Find(lines, "2D world: manager 1 module 1 settings 1 renamed 1 gravity 0.00 -9.81 ground 1 "
-                                  "bodies 5 fixed step 0.020");
+                                  "bodies 9 fixed step 0.020");
     ASSERT_NE(world, -1);
     // The class clean-up of the player's shutdown destroyed both physics worlds.
     EXPECT_EQ(lines.back(), "Physics worlds after shutdown: 2D 0 3D 0");
@@ -2337,6 +2337,108 @@ TEST_F(SampleRun, TheSamplesBoxesDropOntoTheFloorAndTheirScriptsHearTheTouchesSt
     // The tipping box left the floor once and came down again.
     EXPECT_EQ(Count(lines, "Physics Box 4: OnCollisionExit with Physics Floor"), 1);
     EXPECT_EQ(enters["Physics Box 4"], 2);
+}
+
+namespace
+{
+// After each frame's fixed steps the jointed bodies tell where their bodies are, with the number
+// of 2D steps so far and of joints in the world.
+struct JointTrace
+{
+    static inline void (*fixedStep2D)() = nullptr;
+    static inline int steps = 0;
+    static void Step2D()
+    {
+        ++steps;
+        fixedStep2D();
+    }
+};
+
+void TraceJointedBodies(PlayerLoopStep step)
+{
+    if (JointTrace::fixedStep2D == nullptr)
+        JointTrace::fixedStep2D = std::exchange(GetPlayerLoopHooks().physics2DFixedStep, &JointTrace::Step2D);
+    if (step != PlayerLoopStep::PhysicsInterpolation)
+        return;
+    DynamicArray<Object*> bodies(kMemTempAlloc);
+    FindObjectsOfClass(Rigidbody2D::kClassID, &bodies, true);
+    for (Object* object : bodies)
+    {
+        auto* body = static_cast<Rigidbody2D*>(object);
+        const std::string name = body->GetGameObject()->GetNameText();
+        if ((name != "Pendulum" && name != "Weight" && name != "Slider") || body->GetBody() == nullptr)
+            continue;
+        const Body2DPose pose = GetBodyPose2D(*body->GetBody());
+        ConsolePrintf("%s after %d at %.9g %.9g joints %d\n", name.c_str(), JointTrace::steps, pose.position.x,
+                      pose.position.y, GetJointCount2D(*GetPhysics2DWorld()));
+    }
+}
+} // namespace
+
+TEST_F(SampleRun, TheSampleBoxHearsItsCollisionsAndTheJointsHoldTheirBodies)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(8, std::string(), &TraceJointedBodies);
+    // The box rests on the ground from the first step: one enter, then a stay after each step,
+    // the normal pointing from the ground up to the box.
+    int enters = 0;
+    int stays = 0;
+    for (const std::string& line : lines)
+    {
+        if (line.rfind("Contact Box: OnCollisionEnter2D Contact Ground normal 0.00 1.00 relative velocity ", 0) == 0)
+        {
+            ++enters;
+            EXPECT_EQ(stays, 0);
+        }
+        if (line.rfind("Contact Box: OnCollisionStay2D Contact Ground normal 0.00 1.00 relative velocity ", 0) == 0)
+            ++stays;
+        EXPECT_EQ(line.find("OnCollisionExit2D"), std::string::npos) << line;
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_GT(stays, 1);
+
+    // Checked against the joints' own geometry: the pendulum's arm and the weight's rod keep their
+    // lengths while both swing down; the slider moves along its axis only, at the motor's speed
+    // per step until the limit holds it.
+    const float speedStep = kSampleSliderSpeedDegrees * 0.017453292f * 0.02f;
+    int poses = 0;
+    float pendulumLowest = kSamplePendulumPivot.y;
+    float sliderTravel = 0.0f;
+    int lastSteps = 0;
+    for (const std::string& line : lines)
+    {
+        char name[16] = {};
+        int steps = 0;
+        int joints = 0;
+        float x = 0.0f, y = 0.0f;
+        if (std::sscanf(line.c_str(), "%15s after %d at %f %f joints %d", name, &steps, &x, &y, &joints) != 5)
+            continue;
+        ++poses;
+        lastSteps = steps;
+        SCOPED_TRACE(line);
+        EXPECT_EQ(joints, 3);
+        const std::string body = name;
+        if (body == "Pendulum")
+        {
+            EXPECT_NEAR(std::hypot(x - kSamplePendulumPivot.x, y - kSamplePendulumPivot.y), 1.0f, 1e-4);
+            pendulumLowest = std::min(pendulumLowest, y);
+        }
+        else if (body == "Weight")
+            EXPECT_NEAR(std::hypot(x - kSampleWeightAnchor.x, y - kSampleWeightAnchor.y), kSampleWeightRodLength, 1e-4);
+        else if (body == "Slider")
+        {
+            sliderTravel = kSampleSliderPosition.x - x;
+            EXPECT_NEAR(y, kSampleSliderPosition.y, 1e-4);
+            EXPECT_NEAR(sliderTravel, std::min(speedStep * static_cast<float>(steps), kSampleSliderUpper), 1e-4);
+        }
+        else
+            ADD_FAILURE() << "unknown body";
+    }
+    EXPECT_GE(poses, 3 * 8);
+    EXPECT_LT(pendulumLowest, kSamplePendulumPivot.y - 0.01f);
+    ASSERT_GT(lastSteps, 2);
+    EXPECT_NEAR(sliderTravel, kSampleSliderUpper, 1e-4);
 }
 
 namespace

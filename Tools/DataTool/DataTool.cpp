@@ -73,6 +73,7 @@
 #include "Tools/DataTool/DownloadCacheSeeds.h"
 #include "Tools/DataTool/GUISeeds.h"
 #include "Tools/DataTool/OutlineAndWindSeeds.h"
+#include "Tools/DataTool/PlanarJointSeeds.h"
 #include "Tools/DataTool/ProceduralSeeds.h"
 #include "Tools/DataTool/RendererSeeds.h"
 #include "Tools/DataTool/ResourceFiles.h"
@@ -1160,7 +1161,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
               WriteWindZoneSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
-              WriteLayoutFieldSeeds(folder);
+              WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
