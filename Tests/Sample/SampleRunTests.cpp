@@ -3283,3 +3283,63 @@ TEST_F(SampleRun, ARenderDelegateHearsItsHooksInTheShellsOrder)
     EXPECT_GT(presented, 0u);
     EXPECT_EQ(static_cast<unsigned long long>(resolved), presented);
 }
+
+namespace
+{
+// After each frame's animator passes: the flip tile's turn about z, in degrees.
+void ProbeFlipTile(PlayerLoopStep step)
+{
+    static int s_Frames = 0;
+    if (step != PlayerLoopStep::NetworkUpdate)
+        return;
+    ++s_Frames;
+    DynamicArray<Object*> animators(kMemTempAlloc);
+    FindObjectsOfClass(Animator::kClassID, &animators, false);
+    for (Object* object : animators)
+    {
+        auto& animator = *static_cast<Animator*>(object);
+        Transform* root = animator.GetGameObject()->GetTransform();
+        if (animator.GetGameObject()->GetName() != std::string("Flip Tile") || root->GetChildCount() == 0)
+            continue;
+        const Quaternionf turn = root->ChildAt(0)->GetLocalRotation();
+        AnimatorStateInfo state;
+        const bool known = animator.GetAnimatorStateInfo(0, true, state);
+        ConsolePrintf("Flip Tile frame %d turn %.2f state %s\n", s_Frames,
+                      2.0f * std::atan2(turn.z, turn.w) * 180.0f / 3.14159265f,
+                      !known                                          ? "none"
+                      : state.nameHash == Animator::StringToHash("Flip") ? "Flip"
+                                                                       : "Rest");
+    }
+}
+} // namespace
+
+// The tile rests until its script triggers "Flip" in its 30th update; the 0.2 transition and the
+// flip clip then turn it a quarter turn over half a second of the pinned 0.02 frames, where it
+// stays. The script's SetBool on the float "Speed" is refused with the parameter's message.
+TEST_F(SampleRun, TheFlipTilesAnimatorTurnsItOnceItsScriptTriggersFlip)
+{
+    const std::vector<std::string> lines = Run(60, std::string(), &ProbeFlipTile, {"-frametime", "0.02"});
+    const auto turnAt = [&lines](int frame) -> float {
+        const std::string prefix = "Flip Tile frame " + std::to_string(frame) + " turn ";
+        for (const std::string& line : lines)
+            if (line.rfind(prefix, 0) == 0)
+                return std::stof(line.substr(prefix.size()));
+        ADD_FAILURE() << "no frame " << frame;
+        return -1.0f;
+    };
+    EXPECT_NE(Find(lines, "Flip Tile: Update 30 trigger Flip, hash " +
+                              std::to_string(static_cast<int32_t>(Animator::StringToHash("Flip")))),
+              -1);
+    EXPECT_NE(Find(lines, "Parameter type 'Speed' does not match."), -1);
+    // Resting before the trigger.
+    EXPECT_NEAR(turnAt(29), 0.0f, 0.01f);
+    // Frame 30 steps the machine into the transition, which starts the flip at its first key.
+    EXPECT_NEAR(turnAt(30), 0.0f, 0.01f);
+    // Frame 35: half through the transition, so about half of the flip's pose at 0.1 s.
+    const float step = 90.0f * 0.02f / kSampleFlipDuration;
+    EXPECT_NEAR(turnAt(35), 5.0f * step * (5.0f * 0.02f / kSampleFlipTransition), 0.5f);
+    // Frame 40: the transition is over, the flip 0.2 s in.
+    EXPECT_NEAR(turnAt(40), 10.0f * step, 0.5f);
+    // Frame 60: past the clip's end, held at the quarter turn.
+    EXPECT_NEAR(turnAt(60), 90.0f, 0.05f);
+}
