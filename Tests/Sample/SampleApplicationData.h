@@ -199,7 +199,7 @@ constexpr int kSampleCheckerSize = 8;
 inline const Vector3f kSampleWaverPosition(1.8f, 0.4f, -6.0f);
 inline constexpr float kSampleWavePeriod = 0.2f;
 // The animated tile: where it stands, the first of its identities, its transition and its flip.
-inline const Vector3f kSampleFlipTilePosition(-1.8f, 1.7f, -6.0f);
+inline const Vector3f kSampleFlipTilePosition(-2.9f, 1.6f, -6.0f);
 inline constexpr int32_t kSampleFlipTileFirstID = -126001;
 inline constexpr float kSampleFlipTransition = 0.2f;
 inline constexpr float kSampleFlipDuration = 0.5f;
