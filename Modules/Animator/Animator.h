@@ -139,6 +139,9 @@ public:
     void SetHasTransformHierarchy(bool has) { m_HasTransformHierarchy = has; }
     bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
     void SetCullingMode(int32_t mode) { m_CullingMode = mode; }
+    int32_t GetCullingMode() const { return m_CullingMode; }
+    PPtr<RuntimeAnimatorController> GetController() const { return m_Controller; }
+    bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
     void SetUpdateMode(int32_t mode) { m_UpdateMode = mode; }
     int32_t GetUpdateMode() const { return m_UpdateMode; }
     const kinetra::AvatarConstant* GetAvatarConstant() const { return m_AvatarConstant; }

@@ -77,6 +77,7 @@
 #include "Tools/DataTool/RendererSeeds.h"
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
+#include "Tools/DataTool/AnimatorSeeds.h"
 #include "Tools/DataTool/KinetraSeeds.h"
 #include "Tools/DataTool/ShaderSeeds.h"
 #include "Tools/DataTool/WebFileCommands.h"
@@ -1159,8 +1160,8 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteRendererSeeds(folder) &&
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
-              WriteWindZoneSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
-              WriteLayoutFieldSeeds(folder);
+              WriteWindZoneSeeds(folder) && WriteAnimatorSeeds(folder) && WriteProceduralSeeds(folder) &&
+              WriteGraphicFieldSeeds(folder) && WriteLayoutFieldSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
