@@ -47,6 +47,7 @@ public:
                                kOnDidModifyAnimatorController.parameterKind);
         RegisterMessageHandler(kClassID, kOnDidModifyAvatar, &OnAvatarModified, kOnDidModifyAvatar.parameterKind);
         RegisterMessageHandler(kClassID, kOnAnimatorMoveBuiltin, &OnRootMotion, kOnAnimatorMoveBuiltin.parameterKind);
+        RegisterMessageHandler(kClassID, kOnAnimatorIK, &OnAnimatorIK, kOnAnimatorIK.parameterKind);
     }
 
     // Takes the controller's constant and bindings, as an animator binding it would.
@@ -73,6 +74,8 @@ public:
 
     // Root motion heard, and whether the probe takes it (as a body would) or leaves it.
     static inline std::vector<AnimatorRootMotionRecord> s_RootMotion;
+    // The layers of the IK passes heard, in order.
+    static inline std::vector<int32_t> s_IKLayers;
     bool m_TakesRootMotion = false;
 
     float m_Level = 0.0f;
@@ -97,6 +100,10 @@ private:
     {
         auto* probe = static_cast<AnimatedProbe*>(receiver);
         s_AvatarMessages.push_back({probe, probe->m_Avatar != nullptr && probe->m_Avatar->GetAvatarConstant() != nullptr});
+    }
+    static void OnAnimatorIK(Object*, int32_t, const MessagePayload& payload)
+    {
+        s_IKLayers.push_back(payload.value.intValue);
     }
     static void OnRootMotion(Object* receiver, int32_t, const MessagePayload& payload)
     {

@@ -161,3 +161,33 @@ TEST_F(WalkerTest, BoneMatricesBeforeTheFirstEvaluationComeFromTheRestingPoseAtT
     EXPECT_NEAR(matrices[1].GetPosition().z, pose->m_X.Get()[1].t.z, 1e-5f);
 }
 } // namespace animatorrootmotiontests
+
+namespace animatorrootmotiontests
+{
+TEST_F(WalkerTest, TwoIKLayersAreHeardInLayerOrderEachUpdateAndACulledWalkerHearsNone)
+{
+    kinetra::builder::ControllerDescription description = kinetra::builder::SampleControllerDescription(3);
+    description.layers.resize(1);
+    description.layers[0].ikPass = true;
+    description.layers.push_back(description.layers[0]);
+    description.layers.push_back(description.layers[0]);
+    description.layers[2].ikPass = false;
+    m_Controller->SetControllerConstant(
+        kinetra::builder::BuildControllerConstant(description, m_Controller->GetAllocator()));
+    m_Controller->Awaken(AwakeMode::LoadedOnDemand);
+    Animator* animator = MakeAnimator(true);
+    ASSERT_NE(animator->GetRuntime(), nullptr);
+    ASSERT_EQ(animator->GetLayerCount(), 3u);
+    m_Root->GetGameObject()->AddComponentEntry(m_Made.Make<AnimatedProbe>());
+    AnimatedProbe::s_IKLayers.clear();
+    Update(animator, 0.1f);
+    Update(animator, 0.1f);
+    EXPECT_EQ(AnimatedProbe::s_IKLayers, (std::vector<int32_t>{0, 1, 0, 1}));
+    // Without renderers, culling by renderers skips pass 2 and its IK passes.
+    animator->SetCullingMode(Animator::kCullBasedOnRenderers);
+    animator->CollectRenderers();
+    AnimatedProbe::s_IKLayers.clear();
+    Update(animator, 0.1f);
+    EXPECT_TRUE(AnimatedProbe::s_IKLayers.empty());
+}
+} // namespace animatorrootmotiontests
