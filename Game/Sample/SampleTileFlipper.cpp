@@ -28,11 +28,30 @@ void TileFlipper::Update()
         return;
     }
     animator->SetTrigger(lintra::NewStringUTF8("Flip"));
-    lintra::String* text = System::StringMembers::Format(lintra::NewStringUTF8("Update {0} trigger Flip, hash {1}"),
-                                                         lintra::BoxValue(updates),
-                                                         lintra::BoxValue(KestoEngine::Animator::StringToHash(
-                                                             lintra::NewStringUTF8("Flip"))));
+    lintra::String* text = System::StringMembers::Format(
+        lintra::NewStringUTF8("Update {0} trigger Flip, hash {1}, moves {2}"), lintra::BoxValue(updates),
+        lintra::BoxValue(KestoEngine::Animator::StringToHash(lintra::NewStringUTF8("Flip"))), lintra::BoxValue(moves));
     KestoEngine::Debug::Log(SampleLine(this, text));
+}
+
+void TileFlipper::OnAnimatorMove()
+{
+    LINTRA_FRAME_AT(&TileFlipper::OnAnimatorMove, "TileFlipper.cs", 30);
+    ++moves;
+}
+
+void TileFlipper::Halfway()
+{
+    LINTRA_FRAME_AT(&TileFlipper::Halfway, "TileFlipper.cs", 35);
+    KestoEngine::Debug::Log(
+        SampleLine(this, System::StringMembers::Format(lintra::NewStringUTF8("Halfway in update {0}"), lintra::BoxValue(updates))));
+}
+
+void TileFlipper::Flipped()
+{
+    LINTRA_FRAME_AT(&TileFlipper::Flipped, "TileFlipper.cs", 40);
+    KestoEngine::Debug::Log(
+        SampleLine(this, System::StringMembers::Format(lintra::NewStringUTF8("Flipped in update {0}"), lintra::BoxValue(updates))));
 }
 
 void LinkSampleTileFlipper()

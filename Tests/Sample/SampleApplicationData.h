@@ -1959,7 +1959,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     // "Flip Tile": an animator whose controller "Tile Controller" rests in "Rest" until the
     // TileFlipper script beside it triggers "Flip"; a 0.2 transition then blends into "Flip",
     // whose clip turns the child "Tile" (a flat bar, shown with effects) a quarter turn about z
-    // over kSampleFlipDuration seconds and holds it there. Written with identities of its own.
+    // over kSampleFlipDuration seconds and holds it there, calling "Halfway" and "Flipped" on the way. Written with identities of its own.
     {
         int32_t flipID = kSampleFlipTileFirstID - 2;
         int32_t flipPathID = 126000;
@@ -1988,6 +1988,14 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             const float rotation[4] = {0.0f, 0.0f, std::sin(half), std::cos(half)};
             for (int c = 0; c < 4; ++c)
                 flipCurves.denseCurves[static_cast<size_t>(c)].push_back(rotation[c]);
+        }
+        // Events halfway through the flip and at its end.
+        for (const auto& [time, name] : {std::pair{0.5f * kSampleFlipDuration, "Halfway"}, std::pair{kSampleFlipDuration, "Flipped"}})
+        {
+            AnimationEvent event;
+            event.time = time;
+            event.functionName = name;
+            flip->GetEvents().push_back(event);
         }
         for (auto& [clip, curves] : {std::pair{rest.get(), &restCurves}, std::pair{flip.get(), &flipCurves}})
         {

@@ -3315,7 +3315,8 @@ void ProbeFlipTile(PlayerLoopStep step)
 
 // The tile rests until its script triggers "Flip" in its 30th update; the 0.2 transition and the
 // flip clip then turn it a quarter turn over half a second of the pinned 0.02 frames, where it
-// stays. The script's SetBool on the float "Speed" is refused with the parameter's message.
+// stays, its events calling the script on the way. The script's SetBool on the float "Speed" is
+// refused with the parameter's message.
 TEST_F(SampleRun, TheFlipTilesAnimatorTurnsItOnceItsScriptTriggersFlip)
 {
     const std::vector<std::string> lines = Run(60, std::string(), &ProbeFlipTile, {"-frametime", "0.02"});
@@ -3327,9 +3328,16 @@ TEST_F(SampleRun, TheFlipTilesAnimatorTurnsItOnceItsScriptTriggersFlip)
         ADD_FAILURE() << "no frame " << frame;
         return -1.0f;
     };
+    // The script takes the root over: asked once in each of the 29 updates before.
     EXPECT_NE(Find(lines, "Flip Tile: Update 30 trigger Flip, hash " +
-                              std::to_string(static_cast<int32_t>(Animator::StringToHash("Flip")))),
+                              std::to_string(static_cast<int32_t>(Animator::StringToHash("Flip"))) + ", moves 29"),
               -1);
+    // The flip's events in order, in the frames whose step passes them: 0.25 s is passed 13 frames
+    // after frame 30, the end (0.5 s) 25 frames after.
+    const int halfway = Find(lines, "Flip Tile: Halfway in update 43");
+    const int flipped = Find(lines, "Flip Tile: Flipped in update 55");
+    EXPECT_NE(halfway, -1);
+    EXPECT_GT(flipped, halfway);
     EXPECT_NE(Find(lines, "Parameter type 'Speed' does not match."), -1);
     // Resting before the trigger.
     EXPECT_NEAR(turnAt(29), 0.0f, 0.01f);
