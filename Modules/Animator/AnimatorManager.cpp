@@ -57,9 +57,37 @@ void Remove(DynamicArray<Animator*>& list, bool physics, int32_t& index)
     index = -1;
 }
 
-void PassOne(Animator* const* animators, size_t count, float deltaTime, float unscaledDeltaTime)
+// The manager's lists when free, else lists of this update's own.
+class PassListsLease
 {
-    DynamicArray<Animator*> bound(kMemTempAlloc);
+public:
+    PassListsLease()
+    {
+        AnimatorManager* manager = GetAnimatorManager();
+        if (manager != nullptr && !manager->GetPassLists().inUse)
+        {
+            m_Shared = &manager->GetPassLists();
+            m_Shared->inUse = true;
+        }
+    }
+    ~PassListsLease()
+    {
+        if (m_Shared != nullptr)
+            m_Shared->inUse = false;
+    }
+    PassListsLease(const PassListsLease&) = delete;
+    PassListsLease& operator=(const PassListsLease&) = delete;
+    AnimatorManager::PassLists& Lists() { return m_Shared != nullptr ? *m_Shared : m_Own; }
+
+private:
+    AnimatorManager::PassLists* m_Shared = nullptr;
+    AnimatorManager::PassLists m_Own;
+};
+
+void PassOne(Animator* const* animators, size_t count, float deltaTime, float unscaledDeltaTime,
+             DynamicArray<Animator*>& bound)
+{
+    bound.ResizeUninitialized(0);
     bound.Reserve(count);
     for (size_t i = 0; i < count; ++i)
     {
@@ -68,8 +96,6 @@ void PassOne(Animator* const* animators, size_t count, float deltaTime, float un
             continue;
         const bool unscaled = animator->GetUpdateMode() == Animator::kUpdateUnscaledTime && IsPlayMode();
         animator->GetRuntime()->input->m_DeltaTime = unscaled ? unscaledDeltaTime : deltaTime;
-        // A script may have moved the root since the last update.
-        animator->ReadRootTransform();
         bound.push_back(animator);
     }
     RunPhase<&Animator::PassOneJob>(bound);
@@ -80,10 +106,11 @@ void PassOne(Animator* const* animators, size_t count, float deltaTime, float un
         animator->ApplyRootMotion();
 }
 
-void PassTwo(Animator* const* animators, size_t count, float deltaTime)
+void PassTwo(Animator* const* animators, size_t count, float deltaTime, DynamicArray<Animator*>& visible,
+             DynamicArray<Animator*>& human)
 {
-    DynamicArray<Animator*> visible(kMemTempAlloc);
-    DynamicArray<Animator*> human(kMemTempAlloc);
+    visible.ResizeUninitialized(0);
+    human.ResizeUninitialized(0);
     visible.Reserve(count);
     human.Reserve(count);
     uint32_t layerCount = 0;
@@ -126,6 +153,15 @@ void PassTwo(Animator* const* animators, size_t count, float deltaTime)
         animator->MainThreadWrite(deltaTime);
 }
 
+void UpdateAnimatorListWith(AnimatorManager::PassLists& lists, Animator* const* animators, size_t count, bool passOne,
+                            bool passTwo, float deltaTime, float unscaledDeltaTime)
+{
+    if (passOne)
+        PassOne(animators, count, deltaTime, unscaledDeltaTime, lists.bound);
+    if (passTwo)
+        PassTwo(animators, count, deltaTime, lists.visible, lists.human);
+}
+
 void FixedFirstPass()
 {
     if (g_AnimatorManager != nullptr)
@@ -147,14 +183,21 @@ void SecondPass()
         g_AnimatorManager->UpdateSecondPass();
 }
 
+// Over a copy of the list: a handler may add or remove animators while the list runs.
+void RunList(const DynamicArray<Animator*>& list, bool passOne, float deltaTime, float unscaledDeltaTime)
+{
+    PassListsLease lease;
+    DynamicArray<Animator*>& listed = lease.Lists().listed;
+    listed.AssignRange(list.begin(), list.end());
+    UpdateAnimatorListWith(lease.Lists(), listed.data(), listed.size(), passOne, !passOne, deltaTime, unscaledDeltaTime);
+}
+
 void RunFixed(const DynamicArray<Animator*>& list, bool passOne)
 {
     const TimeManager* time = GetTimeManagerIfExists();
     if (time == nullptr || list.empty() || time->GetFixedDeltaTime() == 0.0f)
         return;
-    // A copy: a handler may add or remove animators while the list runs.
-    DynamicArray<Animator*> animators(list);
-    UpdateAnimatorList(animators.data(), animators.size(), passOne, !passOne, time->GetFixedDeltaTime(), 0.0f);
+    RunList(list, passOne, time->GetFixedDeltaTime(), 0.0f);
 }
 
 void RunNormal(const DynamicArray<Animator*>& list, bool passOne)
@@ -162,9 +205,7 @@ void RunNormal(const DynamicArray<Animator*>& list, bool passOne)
     const TimeManager* time = GetTimeManagerIfExists();
     if (time == nullptr || list.empty() || !AnimatorManager::IsTimeAdvancing())
         return;
-    DynamicArray<Animator*> animators(list);
-    UpdateAnimatorList(animators.data(), animators.size(), passOne, !passOne, time->GetDeltaTime(),
-                       static_cast<float>(time->GetUnscaledDeltaTime()));
+    RunList(list, passOne, time->GetDeltaTime(), static_cast<float>(time->GetUnscaledDeltaTime()));
 }
 } // namespace
 
@@ -224,10 +265,8 @@ void AnimatorManager::RemoveAnimator(Animator& animator)
 void UpdateAnimatorList(Animator* const* animators, size_t count, bool passOne, bool passTwo, float deltaTime,
                         float unscaledDeltaTime)
 {
-    if (passOne)
-        PassOne(animators, count, deltaTime, unscaledDeltaTime);
-    if (passTwo)
-        PassTwo(animators, count, deltaTime);
+    PassListsLease lease;
+    UpdateAnimatorListWith(lease.Lists(), animators, count, passOne, passTwo, deltaTime, unscaledDeltaTime);
 }
 
 void CreateAnimatorManager()

@@ -30,9 +30,22 @@ public:
     // Time moves for the normal list: a positive delta, or a real-time delta while paused.
     static bool IsTimeAdvancing();
 
+    // The gather lists of an update, kept between updates so that a frame allocates nothing once
+    // they have grown; an update started inside another (a newly visible animator) makes its own.
+    struct PassLists
+    {
+        DynamicArray<Animator*> listed{kMemTempAlloc};
+        DynamicArray<Animator*> bound{kMemTempAlloc};
+        DynamicArray<Animator*> visible{kMemTempAlloc};
+        DynamicArray<Animator*> human{kMemTempAlloc};
+        bool inUse = false;
+    };
+    PassLists& GetPassLists() { return m_PassLists; }
+
 private:
     DynamicArray<Animator*> m_NormalList{kMemDynamicArray};
     DynamicArray<Animator*> m_PhysicsList{kMemDynamicArray};
+    PassLists m_PassLists;
 };
 
 // The two passes over a set of animators; unscaled-time animators take unscaledDeltaTime.

@@ -2,6 +2,7 @@
 // main thread sends and writes to the scene between them.
 #include "Modules/Animation/AnimationClip.h"
 #include "Modules/Animator/Animator.h"
+#include "Modules/Animator/AnimatorController.h"
 #include "Modules/Animator/Kinetra/AvatarSteps.h"
 #include "Modules/Animator/Kinetra/PoseMath.h"
 #include "Modules/Animator/Kinetra/Skeleton.h"
@@ -74,7 +75,14 @@ void Animator::FireEvents()
     RuntimeAnimatorController* controller = ResolveObjectOfClass(m_Controller);
     if (controller == nullptr)
         return;
-    const AnimationClipList clips = controller->GetAnimationClipList();
+    // An authored controller's own list serves as it is; others build theirs (an override's
+    // replacements).
+    AnimationClipList built;
+    if (controller->GetClassID() != AnimatorController::kClassID)
+        built = controller->GetAnimationClipList();
+    const AnimationClipList& clips = controller->GetClassID() == AnimatorController::kClassID
+                                         ? static_cast<AnimatorController*>(controller)->GetAnimationClips()
+                                         : built;
     // A handler may unbind the animator (its records go with it): the rest of the events then
     // stay unfired.
     for (uint32_t i = 0; m_Runtime != nullptr && i < m_Runtime->workspace->m_ControllerWorkspace->m_EventCount; ++i)
