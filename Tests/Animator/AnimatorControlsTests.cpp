@@ -249,3 +249,83 @@ TEST_F(AnimatorControlsTest, TheUpdateModeChoosesTheManagersListAtAwake)
     EXPECT_FALSE(m_Animator->IsListed());
 }
 } // namespace animatorcontrolstests
+
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/MeshRenderer.h"
+
+namespace animatorcontrolstests
+{
+// The manager's frame passes on the player's clock: a stopped real-time clock moved by hand.
+class AnimatorFrameTest : public AnimatorControlsTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimatorControlsTest::SetUp();
+        m_Time = static_cast<TimeManager*>(
+            ClassRegistry::CreateObject(TimeManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+        m_Time->SetRealtimeClock(RealtimeClock{&Realtime, &m_Realtime});
+        m_Time->ResetTime();
+        SetGlobalManager(kTimeManagerSlot, m_Time);
+        m_Animator->SetEnabled(true);
+        m_Animator->UpdateManagerState();
+    }
+    void TearDown() override
+    {
+        SetGlobalManager(kTimeManagerSlot, nullptr);
+        DeleteObject(m_Time);
+    }
+    static double Realtime(void* seconds) { return *static_cast<double*>(seconds); }
+
+    // One frame of real seconds: the clock, then both normal passes.
+    void Frame(double seconds)
+    {
+        m_Realtime += seconds;
+        m_Time->Update();
+        GetAnimatorManager()->UpdateFirstPass();
+        GetAnimatorManager()->UpdateSecondPass();
+    }
+
+    TimeManager* m_Time = nullptr;
+    double m_Realtime = 0.0;
+};
+
+TEST_F(AnimatorFrameTest, TimeScaleZeroStopsNormalAnimatorsButNotUnscaledOnes)
+{
+    Frame(0.1);
+    Frame(0.1);
+    const float moving = Current().normalizedTime;
+    ASSERT_GT(moving, 0.0f);
+    m_Time->SetTimeScale(0.0f);
+    Frame(0.1);
+    EXPECT_FLOAT_EQ(Current().normalizedTime, moving) << "normal mode stops";
+    m_Animator->SetUpdateMode(Animator::kUpdateUnscaledTime);
+    Frame(0.1);
+    EXPECT_GT(Current().normalizedTime, moving) << "unscaled mode keeps going";
+}
+
+TEST_F(AnimatorFrameTest, ANewlyVisibleAnimatorShowsItsPoseInTheFrameItBecameVisible)
+{
+    MeshRenderer* renderer = m_Made.Make<MeshRenderer>();
+    m_Body->GetGameObject()->AddComponentEntry(renderer);
+    m_Animator->SetCullingMode(Animator::kCullBasedOnRenderers);
+    m_Animator->CollectRenderers();
+    ASSERT_EQ(m_Animator->GetRendererCount(), 1u);
+    EXPECT_TRUE(m_Animator->IsVisible()) << "kept until its renderers tell";
+    renderer->BecameInvisible();
+    EXPECT_FALSE(m_Animator->IsVisible());
+    m_Body->SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f));
+    Frame(0.1);
+    EXPECT_FLOAT_EQ(m_Body->GetLocalPosition().x, 0.0f) << "culled";
+    renderer->BecameVisible();
+    EXPECT_TRUE(m_Animator->IsVisible());
+    EXPECT_FLOAT_EQ(m_Body->GetLocalPosition().x, 1.0f) << "posed at once";
+    renderer->BecameInvisible();
+    EXPECT_FALSE(m_Animator->IsVisible());
+    // A destroyed renderer leaves the list.
+    m_Made.Forget(renderer);
+    DeleteObject(renderer);
+    EXPECT_EQ(m_Animator->GetRendererCount(), 0u);
+}
+} // namespace animatorcontrolstests
