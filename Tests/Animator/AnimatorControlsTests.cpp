@@ -158,7 +158,9 @@ TEST_F(AnimatorControlsTest, ParameterSetsTakeBoolsAndTriggersAlikeAndRefuseTheR
         const AnimatorParameterStatus status = m_Animator->SetBool(NameID(row.name), row.value);
         EXPECT_EQ(status, row.status);
         if (status == AnimatorParameterStatus::Done)
+        {
             EXPECT_EQ(BoolValue(row.name), row.value ? 1 : 0);
+        }
         ConsoleCapture console;
         AnimatorParameterCurveGuard(static_cast<int32_t>(status), row.name);
         EXPECT_EQ(console.Contains(row.message != nullptr ? row.message : "Parameter"), row.message != nullptr)

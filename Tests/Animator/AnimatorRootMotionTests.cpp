@@ -108,7 +108,9 @@ TEST_F(WalkerTest, RootMotionMovesTheObjectUnlessAComponentTakesItOrItIsOff)
             EXPECT_NEAR(after.z - before.z, AnimatedProbe::s_RootMotion[0].deltaPosition.z, 1e-4f);
         }
         else
+        {
             EXPECT_FLOAT_EQ(after.z, before.z);
+        }
         EXPECT_FLOAT_EQ(after.x, 3.0f);
     }
 }
