@@ -13,7 +13,7 @@
 // controller whose clip list names "Sample Walk"), "Walker", whose Animator plays that controller
 // over that avatar on a hips and spine below it, and "Waver", a cube whose legacy Animation
 // component loops the legacy clip "Sample Wave" (position, rotation and its material's red).
-// "Flip Tile" (in every form of the scene) is an Animator playing "Tile Controller" ("Rest",
+// "Flip Tile" (with the movers) is an Animator playing "Tile Controller" ("Rest",
 // then "Flip" when its Sample.TileFlipper script triggers it in its 30th update), which turns
 // its child "Tile" a quarter turn; with effects the tile shows as a flat bar.
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies). With
@@ -410,10 +410,13 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         scripts.GetScripts().insert(PPtr<MonoScript>(script->GetInstanceID()));
         orderedMovers.push_back(std::move(script));
     }
-    // The animated tile's flip script, in every form of the scene.
+    // The animated tile's flip script, in every scene with movers (the one without them is the
+    // quiet scene, whose warm frames log nothing).
+    const bool withFlipTile = moverCount > 0;
     MonoScript tileFlipper(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(tileFlipper, kSampleFlipTileFirstID, "TileFlipper");
-    scripts.GetScripts().insert(PPtr<MonoScript>(tileFlipper.GetInstanceID()));
+    if (withFlipTile)
+        scripts.GetScripts().insert(PPtr<MonoScript>(tileFlipper.GetInstanceID()));
     writer.AddObject(7, scripts);
     writer.AddObject(8, mover);
     writer.AddObject(9, reactor);
@@ -1959,7 +1962,9 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     // "Flip Tile": an animator whose controller "Tile Controller" rests in "Rest" until the
     // TileFlipper script beside it triggers "Flip"; a 0.2 transition then blends into "Flip",
     // whose clip turns the child "Tile" (a flat bar, shown with effects) a quarter turn about z
-    // over kSampleFlipDuration seconds and holds it there, calling "Halfway" and "Flipped" on the way. Written with identities of its own.
+    // over kSampleFlipDuration seconds and holds it there, calling "Halfway" and "Flipped" on the
+    // way. Written with identities of its own.
+    if (withFlipTile)
     {
         int32_t flipID = kSampleFlipTileFirstID - 2;
         int32_t flipPathID = 126000;

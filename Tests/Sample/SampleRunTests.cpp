@@ -1807,8 +1807,9 @@ void CountWarmFrameAllocations(PlayerLoopStep step)
 
 TEST_F(SampleRun, AWarmFrameAllocatesNothing)
 {
-    // The sample without its movers: their updates build log lines from managed strings (the
-    // game's own allocations) and the test's console capture keeps every line it is given.
+    // The sample without its movers (and the flip tile, which comes with them): their updates
+    // build log lines from managed strings (the game's own allocations) and the test's console
+    // capture keeps every line it is given.
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(0);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(kWarmUpFrames + kCountedFrames + 2, std::string(), &CountWarmFrameAllocations);
@@ -2811,8 +2812,9 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
     // The skinned arm, the sprite renderer, the trail and the three effects' particle renderers
     // are dynamic nodes beside the mesh renderers; the mesh maker's two quads, made by its
-    // script, the Waver's cube, the post and the text mesh are mesh renderers too.
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 6) + ", dynamic scene nodes " + std::to_string(kMovers + 12)), -1);
+    // script, the Waver's cube, the post, the text mesh and the flip tile's bar are mesh
+    // renderers too.
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 7) + ", dynamic scene nodes " + std::to_string(kMovers + 13)), -1);
     for (const char* quad : {"Scripted Quad", "Text Shader Quad"})
         EXPECT_NE(Find(lines, std::string("Mesh renderer ") + quad + ": in scene 1, mesh "), -1) << quad;
     if (HasFailure())
