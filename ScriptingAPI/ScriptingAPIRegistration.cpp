@@ -1,6 +1,7 @@
 #include "ScriptingAPI/ScriptingAPIRegistration.h"
 
 #include "ScriptingAPI/Animation/AnimationEvent.h"
+#include "ScriptingAPI/Animator/Animator.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "ScriptingAPI/Math/Bounds.h"
 #include "ScriptingAPI/Math/Gradient.h"
@@ -108,6 +109,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkParticleSystemClasses),
         reinterpret_cast<void*>(&LinkAnimationCurveClasses),
         reinterpret_cast<void*>(&LinkAnimationEventClasses),
+        reinterpret_cast<void*>(&LinkAnimatorClasses),
         reinterpret_cast<void*>(&LinkGradientClasses),
         reinterpret_cast<void*>(&LinkEngineObjectClasses),
         reinterpret_cast<void*>(&LinkBehaviourClasses),

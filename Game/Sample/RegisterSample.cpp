@@ -1,6 +1,7 @@
 #include "Game/Sample/RegisterSample.h"
 
 #include "Game/Sample/SampleBoneTurner.h"
+#include "Game/Sample/SampleTileFlipper.h"
 #include "Game/Sample/SampleBundles.h"
 #include "Game/Sample/SampleEffectWatcher.h"
 #include "Game/Sample/SampleGui.h"
@@ -42,6 +43,7 @@ void RegisterSample()
     Sample::LinkSampleBundles();
     Sample::LinkSampleEffectWatcher();
     Sample::LinkSampleBoneTurner();
+    Sample::LinkSampleTileFlipper();
     Sample::LinkSampleRectReporter();
     Sample::LinkSampleCanvasWatcher();
     Sample::LinkSampleMeshMaker();

@@ -1,49 +1,272 @@
 #include "Modules/Animator/AnimatorManager.h"
 
 #include "Modules/Animator/Animator.h"
+#include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
 AnimatorManager* g_AnimatorManager = nullptr;
 
-void RunPass(bool physics, bool firstPass)
+using AnimatorStep = void (Animator::*)();
+
+template <AnimatorStep Step>
+void* RunStep(void* animator)
 {
-    TimeManager* time = GetTimeManagerIfExists();
-    if (g_AnimatorManager == nullptr || time == nullptr)
+    (static_cast<Animator*>(animator)->*Step)();
+    return nullptr;
+}
+
+// One job per animator, submitted in list order; the main thread waits for all of them. Without
+// a scheduler (or a group) the jobs run here, one after the other.
+template <AnimatorStep Step>
+void RunPhase(const DynamicArray<Animator*>& animators)
+{
+    if (animators.empty())
         return;
-    IntrusiveList& list = physics ? g_AnimatorManager->GetPhysicsList() : g_AnimatorManager->GetNormalList();
-    g_AnimatorManager->UpdatePass(list, firstPass, time->GetDeltaTime());
+    JobScheduler* scheduler = GetJobScheduler();
+    const int32_t group = scheduler != nullptr && scheduler->GetWorkerCount() > 0
+                              ? scheduler->BeginGroup(static_cast<int32_t>(animators.size()))
+                              : -1;
+    if (group < 0)
+    {
+        for (Animator* animator : animators)
+            (animator->*Step)();
+        return;
+    }
+    for (Animator* animator : animators)
+        scheduler->SubmitJob(group, &RunStep<Step>, animator, nullptr);
+    scheduler->WaitForGroup(group);
+}
+
+void Remove(DynamicArray<Animator*>& list, bool physics, int32_t& index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+    {
+        index = -1;
+        return;
+    }
+    Animator* last = list[list.size() - 1];
+    list[static_cast<size_t>(index)] = last;
+    (physics ? last->PhysicsListIndex() : last->NormalListIndex()) = index;
+    list.ResizeUninitialized(list.size() - 1);
+    index = -1;
+}
+
+// The manager's lists when free, else lists of this update's own.
+class PassListsLease
+{
+public:
+    PassListsLease()
+    {
+        AnimatorManager* manager = GetAnimatorManager();
+        if (manager != nullptr && !manager->GetPassLists().inUse)
+        {
+            m_Shared = &manager->GetPassLists();
+            m_Shared->inUse = true;
+        }
+    }
+    ~PassListsLease()
+    {
+        if (m_Shared != nullptr)
+            m_Shared->inUse = false;
+    }
+    PassListsLease(const PassListsLease&) = delete;
+    PassListsLease& operator=(const PassListsLease&) = delete;
+    AnimatorManager::PassLists& Lists() { return m_Shared != nullptr ? *m_Shared : m_Own; }
+
+private:
+    AnimatorManager::PassLists* m_Shared = nullptr;
+    AnimatorManager::PassLists m_Own;
+};
+
+void PassOne(Animator* const* animators, size_t count, float deltaTime, float unscaledDeltaTime,
+             DynamicArray<Animator*>& bound)
+{
+    bound.ResizeUninitialized(0);
+    bound.Reserve(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        Animator* animator = animators[i];
+        if (!animator->IsBound())
+            continue;
+        const bool unscaled = animator->GetUpdateMode() == Animator::kUpdateUnscaledTime && IsPlayMode();
+        animator->GetRuntime()->input->m_DeltaTime = unscaled ? unscaledDeltaTime : deltaTime;
+        bound.push_back(animator);
+    }
+    RunPhase<&Animator::PassOneJob>(bound);
+    // Event handlers and root-motion receivers may unbind an animator: each step checks again.
+    for (Animator* animator : bound)
+        animator->FireEvents();
+    for (Animator* animator : bound)
+        animator->ApplyRootMotion();
+}
+
+void PassTwo(Animator* const* animators, size_t count, float deltaTime, DynamicArray<Animator*>& visible,
+             DynamicArray<Animator*>& human)
+{
+    visible.ResizeUninitialized(0);
+    human.ResizeUninitialized(0);
+    visible.Reserve(count);
+    human.Reserve(count);
+    uint32_t layerCount = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        Animator* animator = animators[i];
+        if (!animator->IsVisible() || !animator->IsBound())
+            continue;
+        visible.push_back(animator);
+        layerCount = std::max(layerCount, animator->GetLayerCount());
+        animator->SetPassTwoRequests(false, true);
+        if (animator->HasHumanAvatar())
+        {
+            animator->SetPassTwoRequests(true, true);
+            human.push_back(animator);
+        }
+    }
+    RunPhase<&Animator::HumanPoseJob>(human);
+    RunPhase<&Animator::IKStepJob>(human);
+    RunPhase<&Animator::WriteOutputJob>(human);
+    for (uint32_t layer = 0; layer < layerCount && !human.empty(); ++layer)
+    {
+        for (Animator* animator : human)
+        {
+            if (animator->GetRuntime() == nullptr)
+                continue;
+            const bool ik = layer < animator->GetLayerCount() && animator->LayerHasIKPass(layer);
+            if (ik)
+                animator->SendAnimatorIK(static_cast<int32_t>(layer));
+            // The handler may have unbound it.
+            if (animator->GetRuntime() != nullptr)
+                animator->SetPassTwoRequests(ik, ik);
+        }
+        RunPhase<&Animator::IKStepJob>(human);
+        RunPhase<&Animator::WriteOutputJob>(human);
+    }
+    // The write flag is still set only on the animators that are not human.
+    RunPhase<&Animator::WriteOutputJob>(visible);
+    for (Animator* animator : visible)
+        animator->MainThreadWrite(deltaTime);
+}
+
+void UpdateAnimatorListWith(AnimatorManager::PassLists& lists, Animator* const* animators, size_t count, bool passOne,
+                            bool passTwo, float deltaTime, float unscaledDeltaTime)
+{
+    if (passOne)
+        PassOne(animators, count, deltaTime, unscaledDeltaTime, lists.bound);
+    if (passTwo)
+        PassTwo(animators, count, deltaTime, lists.visible, lists.human);
 }
 
 void FixedFirstPass()
 {
-    RunPass(true, true);
+    if (g_AnimatorManager != nullptr)
+        g_AnimatorManager->FixedUpdateFirstPass();
 }
 void FixedSecondPass()
 {
-    RunPass(true, false);
+    if (g_AnimatorManager != nullptr)
+        g_AnimatorManager->FixedUpdateSecondPass();
 }
 void FirstPass()
 {
-    RunPass(false, true);
+    if (g_AnimatorManager != nullptr)
+        g_AnimatorManager->UpdateFirstPass();
 }
 void SecondPass()
 {
-    RunPass(false, false);
+    if (g_AnimatorManager != nullptr)
+        g_AnimatorManager->UpdateSecondPass();
+}
+
+// Over a copy of the list: a handler may add or remove animators while the list runs.
+void RunList(const DynamicArray<Animator*>& list, bool passOne, float deltaTime, float unscaledDeltaTime)
+{
+    PassListsLease lease;
+    DynamicArray<Animator*>& listed = lease.Lists().listed;
+    listed.AssignRange(list.begin(), list.end());
+    UpdateAnimatorListWith(lease.Lists(), listed.data(), listed.size(), passOne, !passOne, deltaTime, unscaledDeltaTime);
+}
+
+void RunFixed(const DynamicArray<Animator*>& list, bool passOne)
+{
+    const TimeManager* time = GetTimeManagerIfExists();
+    if (time == nullptr || list.empty() || time->GetFixedDeltaTime() == 0.0f)
+        return;
+    RunList(list, passOne, time->GetFixedDeltaTime(), 0.0f);
+}
+
+void RunNormal(const DynamicArray<Animator*>& list, bool passOne)
+{
+    const TimeManager* time = GetTimeManagerIfExists();
+    if (time == nullptr || list.empty() || !AnimatorManager::IsTimeAdvancing())
+        return;
+    RunList(list, passOne, time->GetDeltaTime(), static_cast<float>(time->GetUnscaledDeltaTime()));
 }
 } // namespace
 
-void AnimatorManager::UpdatePass(IntrusiveList& list, bool firstPass, float deltaTime)
+bool AnimatorManager::IsTimeAdvancing()
 {
-    list.ForEach([&](IntrusiveListNode& node) {
-        Animator& animator = *static_cast<AnimatorManagerNode&>(node).owner;
-        if (firstPass)
-            animator.UpdatePassOne(deltaTime);
-        else
-            animator.UpdatePassTwo();
-    });
+    const TimeManager* time = GetTimeManagerIfExists();
+    if (time == nullptr)
+        return false;
+    if (time->GetDeltaTime() > 0.0f)
+        return true;
+    return std::fabs(time->GetTimeScale()) < 1e-6f && time->GetUnscaledDeltaTime() > 0.0;
+}
+
+void AnimatorManager::FixedUpdateFirstPass()
+{
+    RunFixed(m_PhysicsList, true);
+}
+
+void AnimatorManager::FixedUpdateSecondPass()
+{
+    RunFixed(m_PhysicsList, false);
+}
+
+void AnimatorManager::UpdateFirstPass()
+{
+    RunNormal(m_NormalList, true);
+}
+
+void AnimatorManager::UpdateSecondPass()
+{
+    RunNormal(m_NormalList, false);
+}
+
+void AnimatorManager::AddAnimator(Animator& animator)
+{
+    RemoveAnimator(animator);
+    if (animator.GetUpdateMode() == Animator::kUpdateAnimatePhysics)
+    {
+        animator.PhysicsListIndex() = static_cast<int32_t>(m_PhysicsList.size());
+        m_PhysicsList.push_back(&animator);
+    }
+    else
+    {
+        animator.NormalListIndex() = static_cast<int32_t>(m_NormalList.size());
+        m_NormalList.push_back(&animator);
+    }
+}
+
+void AnimatorManager::RemoveAnimator(Animator& animator)
+{
+    if (animator.NormalListIndex() != -1)
+        Remove(m_NormalList, false, animator.NormalListIndex());
+    if (animator.PhysicsListIndex() != -1)
+        Remove(m_PhysicsList, true, animator.PhysicsListIndex());
+}
+
+void UpdateAnimatorList(Animator* const* animators, size_t count, bool passOne, bool passTwo, float deltaTime,
+                        float unscaledDeltaTime)
+{
+    PassListsLease lease;
+    UpdateAnimatorListWith(lease.Lists(), animators, count, passOne, passTwo, deltaTime, unscaledDeltaTime);
 }
 
 void CreateAnimatorManager()
@@ -62,8 +285,9 @@ void DestroyAnimatorManager()
 {
     if (g_AnimatorManager != nullptr)
     {
-        g_AnimatorManager->GetNormalList().Clear();
-        g_AnimatorManager->GetPhysicsList().Clear();
+        for (const DynamicArray<Animator*>* list : {&g_AnimatorManager->GetNormalList(), &g_AnimatorManager->GetPhysicsList()})
+            for (Animator* animator : *list)
+                animator->NormalListIndex() = animator->PhysicsListIndex() = -1;
         delete g_AnimatorManager;
         g_AnimatorManager = nullptr;
     }

@@ -3,6 +3,7 @@
 #include "Modules/Animation/AnimationClasses.h"
 #include "Modules/Animation/AnimationEventBindings.h"
 #include "Modules/Animation/AnimationPathHash.h"
+#include "Modules/Animator/AnimatorBindings.h"
 #include "Modules/Animator/Kinetra/ClipMuscle.h"
 #include "Modules/Animator/Kinetra/PlugID.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -25,7 +26,16 @@ void RegisterAnimatorClasses()
     kinetra::InitClipMuscleSlotNames();
 }
 
+namespace
+{
+void RegisterAnimationAndAnimatorBindings()
+{
+    RegisterAnimationBindings();
+    RegisterAnimatorBindings();
+}
+} // namespace
+
 void InstallAnimatorModule()
 {
-    SetEngineModuleRegistration(EngineModule::Animation, {&RegisterAnimatorClasses, &RegisterAnimationBindings});
+    SetEngineModuleRegistration(EngineModule::Animation, {&RegisterAnimatorClasses, &RegisterAnimationAndAnimatorBindings});
 }

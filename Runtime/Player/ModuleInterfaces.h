@@ -178,7 +178,7 @@ public:
 // out[i] = base x TRS(pose of node skeletonIndices[i]) x bindPoses[i].
 struct AnimatorSkinningJob
 {
-    const void* avatarData = nullptr;
+    const void* globalSkeletonPose = nullptr;
     const uint16_t* skeletonIndices = nullptr;
     float base[16] = {};
     int32_t boneCount = 0;
@@ -186,18 +186,20 @@ struct AnimatorSkinningJob
     Matrix4x4f* outMatrices = nullptr;
 };
 
-// Animator module: avatar data and bone mapping for skinned meshes.
+// Animator module: the evaluated skeleton pose and bone mapping for skinned meshes whose
+// animator has no transform hierarchy.
 class IAnimation
 {
 public:
     virtual ~IAnimation() = default;
-    // The animator's avatar runtime data; null when it has none.
-    virtual const void* GetAvatarData(Object& animator) = 0;
-    // World matrices of the skeleton nodes; false when they cannot be given.
-    virtual bool GetBoneWorldMatrices(Object& animator, const uint16_t* skeletonIndices, int32_t count,
+    // The animator's evaluated global skeleton pose; null until one is ready.
+    virtual const void* GetGlobalSkeletonPose(Object& animator) = 0;
+    // World matrices of the skeleton nodes (from the avatar's resting pose before the first
+    // evaluation); false when they cannot be given.
+    virtual bool GetBoneMatrices(Object& animator, const uint16_t* skeletonIndices, int32_t count,
                                       Matrix4x4f* outMatrices) = 0;
     // A job function taking an AnimatorSkinningJob; null when the module offers none.
-    virtual void* (*GetSkinningJobFunction())(void*) = 0;
+    virtual void* (*GetSkinningMatricesJob())(void*) = 0;
     // Maps bone name hashes to skeleton node indices; false (with the module's own error) for an
     // animator without skeleton data or a hash the skeleton lacks.
     virtual bool MapBonesToSkeleton(Object& animator, const uint32_t* boneNameHashes, int32_t count,

@@ -437,7 +437,7 @@ bool SkinnedMeshRenderer::CalculateBoneWorldMatrices(int32_t count, Matrix4x4f* 
         IAnimation* animation = GetIAnimation();
         if (animation == nullptr || m_Animator == nullptr)
             return false;
-        return animation->GetBoneWorldMatrices(*m_Animator, m_SkeletonIndices.data(),
+        return animation->GetBoneMatrices(*m_Animator, m_SkeletonIndices.data(),
                                                std::min<int32_t>(count, static_cast<int32_t>(m_SkeletonIndices.size())),
                                                out);
     }
@@ -650,7 +650,7 @@ void SkinnedMeshRenderer::SkinAllForPass(int32_t pass, std::vector<SkinnedMeshRe
     IAnimation* animation = GetIAnimation();
     if (filledJobs > 0 && animation != nullptr)
     {
-        if (JobFunction function = animation->GetSkinningJobFunction())
+        if (JobFunction function = animation->GetSkinningMatricesJob())
         {
             JobScheduler* scheduler = GetJobScheduler();
             const int32_t group = scheduler != nullptr ? scheduler->BeginGroup(static_cast<int32_t>(filledJobs)) : -1;
@@ -770,10 +770,10 @@ bool SkinnedMeshRenderer::PrepareSkin(SkinnedMeshRenderer& renderer, uint32_t ch
             }
             IAnimation* animation = GetIAnimation();
             const void* avatar =
-                animation != nullptr && renderer.m_Animator != nullptr ? animation->GetAvatarData(*renderer.m_Animator) : nullptr;
+                animation != nullptr && renderer.m_Animator != nullptr ? animation->GetGlobalSkeletonPose(*renderer.m_Animator) : nullptr;
             if (avatar != nullptr)
             {
-                animatorJob->avatarData = avatar;
+                animatorJob->globalSkeletonPose = avatar;
                 animatorJob->skeletonIndices = renderer.m_SkeletonIndices.data();
                 std::memcpy(animatorJob->base, base.GetPtr(), sizeof(animatorJob->base));
                 animatorJob->boneCount = record.boneCount;

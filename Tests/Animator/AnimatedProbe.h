@@ -7,6 +7,7 @@
 #include "Modules/Animation/ObjectLinkList.h"
 #include "Modules/Animator/AnimatorBoundValues.h"
 #include "Modules/Animator/AnimatorClasses.h"
+#include "Runtime/Objects/AnimatorRootMotionRecord.h"
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/Behaviour.h"
@@ -45,6 +46,8 @@ public:
         RegisterMessageHandler(kClassID, kOnDidModifyAnimatorController, &OnControllerModified,
                                kOnDidModifyAnimatorController.parameterKind);
         RegisterMessageHandler(kClassID, kOnDidModifyAvatar, &OnAvatarModified, kOnDidModifyAvatar.parameterKind);
+        RegisterMessageHandler(kClassID, kOnAnimatorMoveBuiltin, &OnRootMotion, kOnAnimatorMoveBuiltin.parameterKind);
+        RegisterMessageHandler(kClassID, kOnAnimatorIK, &OnAnimatorIK, kOnAnimatorIK.parameterKind);
     }
 
     // Takes the controller's constant and bindings, as an animator binding it would.
@@ -69,6 +72,12 @@ public:
     };
     static inline std::vector<Heard> s_AvatarMessages;
 
+    // Root motion heard, and whether the probe takes it (as a body would) or leaves it.
+    static inline std::vector<AnimatorRootMotionRecord> s_RootMotion;
+    // The layers of the IK passes heard, in order.
+    static inline std::vector<int32_t> s_IKLayers;
+    bool m_TakesRootMotion = false;
+
     float m_Level = 0.0f;
     float m_Speed = 0.0f;
     int m_AnimatedAwakenings = 0;
@@ -91,5 +100,15 @@ private:
     {
         auto* probe = static_cast<AnimatedProbe*>(receiver);
         s_AvatarMessages.push_back({probe, probe->m_Avatar != nullptr && probe->m_Avatar->GetAvatarConstant() != nullptr});
+    }
+    static void OnAnimatorIK(Object*, int32_t, const MessagePayload& payload)
+    {
+        s_IKLayers.push_back(payload.value.intValue);
+    }
+    static void OnRootMotion(Object* receiver, int32_t, const MessagePayload& payload)
+    {
+        auto& record = *static_cast<AnimatorRootMotionRecord*>(payload.value.pointer);
+        s_RootMotion.push_back(record);
+        record.handled = record.handled || static_cast<AnimatedProbe*>(receiver)->m_TakesRootMotion;
     }
 };

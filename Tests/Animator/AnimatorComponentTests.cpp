@@ -45,6 +45,13 @@ protected:
         m_Animator->Awaken(AwakeMode::LoadedOnDemand);
     }
 
+    // Both passes of one update over this animator, as the manager runs them.
+    void Update(float deltaTime)
+    {
+        Animator* animator = m_Animator;
+        UpdateAnimatorList(&animator, 1, true, true, deltaTime, deltaTime);
+    }
+
     MadeObjects m_Made;
     Transform* m_Root = nullptr;
     Transform* m_Body = nullptr;
@@ -56,8 +63,7 @@ protected:
 TEST_F(AnimatorComponentTest, ItsPassesWriteTheEvaluatedValuesToTheHierarchy)
 {
     ASSERT_NE(m_Animator->GetRuntime(), nullptr) << "bound at awake";
-    m_Animator->UpdatePassOne(0.1f);
-    m_Animator->UpdatePassTwo();
+    Update(0.1f);
     const Vector3f& position = m_Body->GetLocalPosition();
     EXPECT_FLOAT_EQ(position.x, 1.5f);
     EXPECT_FLOAT_EQ(position.y, 2.0f);
@@ -70,14 +76,13 @@ TEST_F(AnimatorComponentTest, AChangedClipUnbindsItUntilItsNextUpdateAndALostCon
     ASSERT_NE(m_Animator->GetRuntime(), nullptr);
     m_Clip->NotifyUsers();
     EXPECT_EQ(m_Animator->GetRuntime(), nullptr);
-    m_Animator->UpdatePassOne(0.1f);
+    Update(0.1f);
     EXPECT_NE(m_Animator->GetRuntime(), nullptr) << "an update binds again";
 
     m_Made.Forget(m_Controller);
     DeleteObject(m_Controller);
     EXPECT_EQ(m_Animator->GetRuntime(), nullptr);
-    m_Animator->UpdatePassOne(0.1f);
-    m_Animator->UpdatePassTwo();
+    Update(0.1f);
     EXPECT_EQ(m_Animator->GetRuntime(), nullptr);
 }
 } // namespace animatorcomponenttests

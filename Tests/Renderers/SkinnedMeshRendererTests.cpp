@@ -100,14 +100,14 @@ TEST_F(SkinnedRendererTest, BoneMatricesUseIdentityForUnresolvedBonesAndFailWith
 class FakeAnimation : public IAnimation
 {
 public:
-    const void* GetAvatarData(Object&) override { return nullptr; }
-    bool GetBoneWorldMatrices(Object&, const uint16_t* indices, int32_t count, Matrix4x4f* out) override
+    const void* GetGlobalSkeletonPose(Object&) override { return nullptr; }
+    bool GetBoneMatrices(Object&, const uint16_t* indices, int32_t count, Matrix4x4f* out) override
     {
         for (int32_t i = 0; i < count; ++i)
             out[i].SetTranslate(Vector3f(static_cast<float>(indices[i]), 0, 0));
         return true;
     }
-    void* (*GetSkinningJobFunction())(void*) override { return nullptr; }
+    void* (*GetSkinningMatricesJob())(void*) override { return nullptr; }
     bool MapBonesToSkeleton(Object&, const uint32_t* hashes, int32_t count, uint16_t* out) override
     {
         ++mapCalls;

@@ -13,6 +13,9 @@
 // controller whose clip list names "Sample Walk"), "Walker", whose Animator plays that controller
 // over that avatar on a hips and spine below it, and "Waver", a cube whose legacy Animation
 // component loops the legacy clip "Sample Wave" (position, rotation and its material's red).
+// "Flip Tile" (with the movers) is an Animator playing "Tile Controller" ("Rest",
+// then "Flip" when its Sample.TileFlipper script triggers it in its 30th update), which turns
+// its child "Tile" a quarter turn; with effects the tile shows as a flat bar.
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies) and 3D
 // boxes that drop onto a floor and one that falls freely (kSamplePhysicsBoxes). With
 // effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
@@ -57,8 +60,10 @@
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Modules/Animation/Animation.h"
 #include "Modules/Animation/AnimationClip.h"
+#include "Modules/Animation/AnimationPathHash.h"
 #include "Modules/Animator/AnimatorClasses.h"
 #include "Modules/Animator/Kinetra/ControllerConstantValidation.h"
+#include "Modules/Animator/Kinetra/StateMachine.h"
 #include "Modules/Audio/AudioDistortionFilter.h"
 #include "Modules/Audio/AudioListener.h"
 #include "Modules/Audio/AudioReverbZone.h"
@@ -244,6 +249,11 @@ constexpr int kSampleCheckerSize = 8;
 // Where the Waver's cube starts, near the camera and right of the movers, and how long its clip runs.
 inline const Vector3f kSampleWaverPosition(1.8f, 0.4f, -6.0f);
 inline constexpr float kSampleWavePeriod = 0.2f;
+// The animated tile: where it stands, the first of its identities, its transition and its flip.
+inline const Vector3f kSampleFlipTilePosition(-2.9f, 1.6f, -6.0f);
+inline constexpr int32_t kSampleFlipTileFirstID = -126001;
+inline constexpr float kSampleFlipTransition = 0.2f;
+inline constexpr float kSampleFlipDuration = 0.5f;
 
 inline std::string SampleLocalisationTable()
 {
@@ -459,6 +469,13 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         scripts.GetScripts().insert(PPtr<MonoScript>(script->GetInstanceID()));
         orderedMovers.push_back(std::move(script));
     }
+    // The animated tile's flip script, in every scene with movers (the one without them is the
+    // quiet scene, whose warm frames log nothing).
+    const bool withFlipTile = moverCount > 0;
+    MonoScript tileFlipper(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(tileFlipper, kSampleFlipTileFirstID, "TileFlipper");
+    if (withFlipTile)
+        scripts.GetScripts().insert(PPtr<MonoScript>(tileFlipper.GetInstanceID()));
     writer.AddObject(7, scripts);
     writer.AddObject(8, mover);
     writer.AddObject(9, reactor);
@@ -2128,6 +2145,134 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                 made.push_back(std::move(script));
             }
         }
+    }
+
+    // "Flip Tile": an animator whose controller "Tile Controller" rests in "Rest" until the
+    // TileFlipper script beside it triggers "Flip"; a 0.2 transition then blends into "Flip",
+    // whose clip turns the child "Tile" (a flat bar, shown with effects) a quarter turn about z
+    // over kSampleFlipDuration seconds and holds it there, calling "Halfway" and "Flipped" on the
+    // way. Written with identities of its own.
+    if (withFlipTile)
+    {
+        int32_t flipID = kSampleFlipTileFirstID - 2;
+        int32_t flipPathID = 126000;
+        auto addFlipObject = [&](Object& object) {
+            object.SetInstanceID(flipID);
+            flipID -= 2;
+            object.SetPersistent(true);
+            writer.AddObject(flipPathID++, object);
+        };
+        writer.AddObject(flipPathID++, tileFlipper);
+        const GenericBinding tileRotation{ComputeCrc32("Tile"), 2, PPtr<Object>(), Transform::kClassID, 0, 0};
+        auto rest = std::make_unique<AnimationClip>(kMemBaseObject, ObjectCreationMode::Default);
+        auto flip = std::make_unique<AnimationClip>(kMemBaseObject, ObjectCreationMode::Default);
+        rest->SetName("Tile Rest");
+        flip->SetName("Tile Flip");
+        kinetra::builder::ClipDescription restCurves;
+        restCurves.constantCurves = {0.0f, 0.0f, 0.0f, 1.0f};
+        restCurves.loopTime = true;
+        kinetra::builder::ClipDescription flipCurves;
+        flipCurves.stopTime = kSampleFlipDuration;
+        flipCurves.denseCurves.resize(4);
+        const int flipFrames = static_cast<int>(std::lround(kSampleFlipDuration * flipCurves.denseSampleRate));
+        for (int f = 0; f <= flipFrames; ++f)
+        {
+            const float half = 0.25f * 3.14159265f * static_cast<float>(f) / static_cast<float>(flipFrames);
+            const float rotation[4] = {0.0f, 0.0f, std::sin(half), std::cos(half)};
+            for (int c = 0; c < 4; ++c)
+                flipCurves.denseCurves[static_cast<size_t>(c)].push_back(rotation[c]);
+        }
+        // Events halfway through the flip and at its end.
+        for (const auto& [time, name] : {std::pair{0.5f * kSampleFlipDuration, "Halfway"}, std::pair{kSampleFlipDuration, "Flipped"}})
+        {
+            AnimationEvent event;
+            event.time = time;
+            event.functionName = name;
+            flip->GetEvents().push_back(event);
+        }
+        for (auto& [clip, curves] : {std::pair{rest.get(), &restCurves}, std::pair{flip.get(), &flipCurves}})
+        {
+            clip->SetAnimationType(AnimationClip::kGeneric);
+            clip->SetMuscleClip(kinetra::builder::BuildClipMuscleConstant(*curves, clip->GetAllocator()), 4096);
+            clip->GetBindingConstant().genericBindings.push_back(tileRotation);
+            addFlipObject(*clip);
+        }
+
+        using namespace kinetra::builder;
+        ControllerDescription description;
+        description.parameters = {{NameID("Flip"), kinetra::kTriggerType, 0.0f, 0, false},
+                                  {NameID("Speed"), kinetra::kFloatType, 1.0f, 0, false}};
+        description.layers.resize(1);
+        description.stateMachines.resize(1);
+        StateMachineDescription& machine = description.stateMachines[0];
+        machine.states.resize(2);
+        const char* const stateNames[2] = {"Rest", "Flip"};
+        for (uint32_t i = 0; i < 2; ++i)
+        {
+            StateDescription& state = machine.states[i];
+            state.nameID = NameID(stateNames[i]);
+            state.pathID = NameID(std::string("Base Layer.") + stateNames[i]);
+            state.loop = i == 0;
+            BlendTreeDescription tree;
+            tree.nodes.resize(1);
+            tree.nodes[0].clipID = NameID(stateNames[i]);
+            state.blendTrees.push_back(tree);
+        }
+        TransitionDescription toFlip;
+        toFlip.destinationState = 1;
+        toFlip.duration = kSampleFlipTransition;
+        toFlip.conditions.push_back({kinetra::kConditionIf, NameID("Flip"), 0.0f, 0.0f});
+        machine.states[0].transitions.push_back(toFlip);
+        auto controller = std::make_unique<AnimatorController>(kMemBaseObject, ObjectCreationMode::Default);
+        controller->SetName("Tile Controller");
+        controller->SetControllerConstant(BuildControllerConstant(description, controller->GetAllocator()));
+        for (const char* name : {"Base Layer", "Rest", "Flip", "Base Layer.Rest", "Base Layer.Flip", "Speed"})
+            controller->GetNameTable()[NameID(name)] = name;
+        controller->GetAnimationClips() = {PPtr<AnimationClip>(rest.get()), PPtr<AnimationClip>(flip.get())};
+        addFlipObject(*controller);
+
+        auto tile = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto tileTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto animator = std::make_unique<Animator>(kMemBaseObject, ObjectCreationMode::Default);
+        auto flipper = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        auto bar = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto barTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference reference(tileFlipper.GetInstanceID());
+        PPtrRemapper remapper(kTransferNoFlags, true, reference);
+        flipper->VirtualTransferRemap(remapper);
+        tile->SetName("Flip Tile");
+        bar->SetName("Tile");
+        tile->AddComponentEntry(tileTransform.get());
+        tile->AddComponentEntry(animator.get());
+        tile->AddComponentEntry(flipper.get());
+        bar->AddComponentEntry(barTransform.get());
+        tileTransform->Reset();
+        barTransform->Reset();
+        tileTransform->SetLocalPosition(kSampleFlipTilePosition);
+        barTransform->SetLocalScale(Vector3f(1.2f, 0.4f, 0.2f));
+        barTransform->SetParentLinkInternal(tileTransform.get());
+        tileTransform->AppendChildEntry(barTransform.get());
+        animator->Reset();
+        animator->SetController(PPtr<RuntimeAnimatorController>(controller.get()));
+        std::vector<Object*> barObjects = {bar.get(), barTransform.get()};
+        if (moverMesh != nullptr)
+            addMeshComponents(*bar, *moverMesh, barObjects);
+        for (Object* object : {static_cast<Object*>(tile.get()), static_cast<Object*>(tileTransform.get()),
+                               static_cast<Object*>(animator.get()), static_cast<Object*>(flipper.get())})
+            addFlipObject(*object);
+        for (Object* object : barObjects)
+            addFlipObject(*object);
+        tile->SetActive(true);
+        bar->SetActive(true);
+        made.push_back(std::move(tile));
+        made.push_back(std::move(tileTransform));
+        made.push_back(std::move(animator));
+        made.push_back(std::move(flipper));
+        made.push_back(std::move(bar));
+        made.push_back(std::move(barTransform));
+        made.push_back(std::move(controller));
+        made.push_back(std::move(rest));
+        made.push_back(std::move(flip));
     }
 
     std::vector<uint8_t> bytes = writer.Write();

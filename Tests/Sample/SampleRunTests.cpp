@@ -1807,8 +1807,9 @@ void CountWarmFrameAllocations(PlayerLoopStep step)
 
 TEST_F(SampleRun, AWarmFrameAllocatesNothing)
 {
-    // The sample without its movers: their updates build log lines from managed strings (the
-    // game's own allocations) and the test's console capture keeps every line it is given.
+    // The sample without its movers (and the flip tile, which comes with them): their updates
+    // build log lines from managed strings (the game's own allocations) and the test's console
+    // capture keeps every line it is given.
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(0);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(kWarmUpFrames + kCountedFrames + 2, std::string(), &CountWarmFrameAllocations);
@@ -2985,8 +2986,9 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
     // The skinned arm, the sprite renderer, the trail and the three effects' particle renderers
     // are dynamic nodes beside the mesh renderers; the mesh maker's two quads, made by its
-    // script, the Waver's cube, the post and the text mesh are mesh renderers too.
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 6) + ", dynamic scene nodes " + std::to_string(kMovers + 12)), -1);
+    // script, the Waver's cube, the post, the text mesh and the flip tile's bar are mesh
+    // renderers too.
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 7) + ", dynamic scene nodes " + std::to_string(kMovers + 13)), -1);
     for (const char* quad : {"Scripted Quad", "Text Shader Quad"})
         EXPECT_NE(Find(lines, std::string("Mesh renderer ") + quad + ": in scene 1, mesh "), -1) << quad;
     if (HasFailure())
@@ -3456,4 +3458,72 @@ TEST_F(SampleRun, ARenderDelegateHearsItsHooksInTheShellsOrder)
         std::sscanf(line.c_str(), "presented frames %llu", &presented);
     EXPECT_GT(presented, 0u);
     EXPECT_EQ(static_cast<unsigned long long>(resolved), presented);
+}
+
+namespace
+{
+// After each frame's animator passes: the flip tile's turn about z, in degrees.
+void ProbeFlipTile(PlayerLoopStep step)
+{
+    static int s_Frames = 0;
+    if (step != PlayerLoopStep::NetworkUpdate)
+        return;
+    ++s_Frames;
+    DynamicArray<Object*> animators(kMemTempAlloc);
+    FindObjectsOfClass(Animator::kClassID, &animators, false);
+    for (Object* object : animators)
+    {
+        auto& animator = *static_cast<Animator*>(object);
+        Transform* root = animator.GetGameObject()->GetTransform();
+        if (animator.GetGameObject()->GetName() != std::string("Flip Tile") || root->GetChildCount() == 0)
+            continue;
+        const Quaternionf turn = root->ChildAt(0)->GetLocalRotation();
+        AnimatorStateInfo state;
+        const bool known = animator.GetAnimatorStateInfo(0, true, state);
+        ConsolePrintf("Flip Tile frame %d turn %.2f state %s\n", s_Frames,
+                      2.0f * std::atan2(turn.z, turn.w) * 180.0f / 3.14159265f,
+                      !known                                          ? "none"
+                      : state.nameHash == Animator::StringToHash("Flip") ? "Flip"
+                                                                       : "Rest");
+    }
+}
+} // namespace
+
+// The tile rests until its script triggers "Flip" in its 30th update; the 0.2 transition and the
+// flip clip then turn it a quarter turn over half a second of the pinned 0.02 frames, where it
+// stays, its events calling the script on the way. The script's SetBool on the float "Speed" is
+// refused with the parameter's message.
+TEST_F(SampleRun, TheFlipTilesAnimatorTurnsItOnceItsScriptTriggersFlip)
+{
+    const std::vector<std::string> lines = Run(60, std::string(), &ProbeFlipTile, {"-frametime", "0.02"});
+    const auto turnAt = [&lines](int frame) -> float {
+        const std::string prefix = "Flip Tile frame " + std::to_string(frame) + " turn ";
+        for (const std::string& line : lines)
+            if (line.rfind(prefix, 0) == 0)
+                return std::stof(line.substr(prefix.size()));
+        ADD_FAILURE() << "no frame " << frame;
+        return -1.0f;
+    };
+    // The script takes the root over: asked once in each of the 29 updates before.
+    EXPECT_NE(Find(lines, "Flip Tile: Update 30 trigger Flip, hash " +
+                              std::to_string(static_cast<int32_t>(Animator::StringToHash("Flip"))) + ", moves 29"),
+              -1);
+    // The flip's events in order, in the frames whose step passes them: 0.25 s is passed 13 frames
+    // after frame 30, the end (0.5 s) 25 frames after.
+    const int halfway = Find(lines, "Flip Tile: Halfway in update 43");
+    const int flipped = Find(lines, "Flip Tile: Flipped in update 55");
+    EXPECT_NE(halfway, -1);
+    EXPECT_GT(flipped, halfway);
+    EXPECT_NE(Find(lines, "Parameter type 'Speed' does not match."), -1);
+    // Resting before the trigger.
+    EXPECT_NEAR(turnAt(29), 0.0f, 0.01f);
+    // Frame 30 steps the machine into the transition, which starts the flip at its first key.
+    EXPECT_NEAR(turnAt(30), 0.0f, 0.01f);
+    // Frame 35: half through the transition, so about half of the flip's pose at 0.1 s.
+    const float step = 90.0f * 0.02f / kSampleFlipDuration;
+    EXPECT_NEAR(turnAt(35), 5.0f * step * (5.0f * 0.02f / kSampleFlipTransition), 0.5f);
+    // Frame 40: the transition is over, the flip 0.2 s in.
+    EXPECT_NEAR(turnAt(40), 10.0f * step, 0.5f);
+    // Frame 60: past the clip's end, held at the quarter turn.
+    EXPECT_NEAR(turnAt(60), 90.0f, 0.05f);
 }

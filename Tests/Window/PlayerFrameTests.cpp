@@ -45,15 +45,15 @@ constexpr int kProgramTimeoutMilliseconds = 120000;
 constexpr int kServerTimeoutMilliseconds = 20000;
 constexpr int kFrames = 6;
 // What the sample scene's last frame draws with the clock pinned: the sky's six faces, the floor
-// (200 triangles), the movers' cubes, the Waver's cube, the mesh maker's two quads, the text maker's line, the
+// (200 triangles), the movers' cubes, the Waver's cube, the flip tile's bar (drawn and cast), the mesh maker's two quads, the text maker's line, the
 // sprite, the trail (two triangles more with every frame), the immediate-mode GUI's glyphs and
 // button, the GUI kit's batches, and the effects: "Sparks" and "Streaks" as quads (two draws: spread by
 // their shapes, the two no longer sort side by side), "Chunks" as cube copies; the post on the floor, the spot light's additive passes, and
 // the casters drawn into the sun's and the spot light's shadow maps; the overlay canvas's swatches (three quads) and laid-out list (nine quads, in the same batch);
 // and the glows: the floor again under the projector, the two halos in one strip and the lens flare's three quads.
 // The text mesh's word adds its five quads.
-constexpr int kSampleSceneDrawCalls = 42;
-constexpr int kSampleSceneTriangles = 1618;
+constexpr int kSampleSceneDrawCalls = 44;
+constexpr int kSampleSceneTriangles = 1642;
 
 struct Image
 {
@@ -143,10 +143,10 @@ protected:
     // Runs the player on the sample application, with the test card unless told otherwise; its
     // exit status.
     int RunPlayer(const std::vector<std::string>& options, const std::vector<std::string>& environment,
-                  bool testCard = true)
+                  bool testCard = true, int frames = kFrames)
     {
         std::vector<std::string> arguments = {KESTO_PLAYER_PROGRAM, "-app", *s_Folder / "App", "-frames",
-                                              std::to_string(kFrames)};
+                                              std::to_string(frames)};
         if (testCard)
             arguments.push_back("-testcard");
         arguments.insert(arguments.end(), options.begin(), options.end());
@@ -158,6 +158,40 @@ protected:
     }
 
     std::string PlayerLog() const { return TailOfFile(m_Folder / "player.log", 30); }
+
+    struct Crop
+    {
+        int left, top, width, height;
+    };
+
+    // A 320 x 200 run on the pinned 0.02 clock: the crop of the frame shot at `shotFrame` and of
+    // the last of `frames` against their goldens.
+    void ExpectPinnedFramesMatchGoldens(int shotFrame, int frames, Crop crop, const char* shotGolden,
+                                        const char* lastGolden)
+    {
+        constexpr int kWidth = 320, kHeight = 200;
+        const std::string shot = m_Folder / "shot.png", last = m_Folder / "last.png";
+        const std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-screen",
+                                                  std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
+                                                  "-screenshot", shot, "-screenshotframe", std::to_string(shotFrame),
+                                                  "-png", last};
+        ASSERT_EQ(RunPlayer(options, {}, false, frames), 0) << PlayerLog();
+        const std::filesystem::path goldens = std::filesystem::path(__FILE__).parent_path() / "Golden";
+        for (const auto& [png, golden] : {std::pair{shot, shotGolden}, std::pair{last, lastGolden}})
+        {
+            SCOPED_TRACE(golden);
+            Image frame;
+            std::string error;
+            ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+            ASSERT_EQ(frame.width, kWidth);
+            ASSERT_EQ(frame.height, kHeight);
+            std::vector<uint8_t> pixels;
+            for (int y = crop.top; y < crop.top + crop.height; ++y)
+                pixels.insert(pixels.end(), frame.rgba.begin() + (y * kWidth + crop.left) * 4,
+                              frame.rgba.begin() + (y * kWidth + crop.left + crop.width) * 4);
+            ExpectMatchesGoldenFrame((goldens / golden).string(), crop.width, crop.height, pixels);
+        }
+    }
 
     static std::unique_ptr<TemporaryDirectory> s_Folder;
     static bool s_AppWritten;
@@ -435,28 +469,16 @@ TEST_F(PlayerFrameTest, TheSampleScenesCameraShowsItsSkybox)
 // of the frame around the cube is compared, so that the rest of the scene can change alone.
 TEST_F(PlayerFrameTest, TheWaversLegacyAnimationPosesItAtPinnedFrames)
 {
-    constexpr int kWidth = 320, kHeight = 200;
-    constexpr int kLeft = 190, kTop = 55, kCropWidth = 104, kCropHeight = 105;
-    const std::string shot = m_Folder / "waver3.png", last = m_Folder / "waver6.png";
-    const std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-screen",
-                                              std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
-                                              "-screenshot", shot, "-screenshotframe", "3", "-png", last};
-    ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
-    const std::filesystem::path goldens = std::filesystem::path(__FILE__).parent_path() / "Golden";
-    for (const auto& [png, golden] : {std::pair{shot, "sample_waver_frame3.png"}, std::pair{last, "sample_waver_last.png"}})
-    {
-        SCOPED_TRACE(golden);
-        Image frame;
-        std::string error;
-        ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
-        ASSERT_EQ(frame.width, kWidth);
-        ASSERT_EQ(frame.height, kHeight);
-        std::vector<uint8_t> crop;
-        for (int y = kTop; y < kTop + kCropHeight; ++y)
-            crop.insert(crop.end(), frame.rgba.begin() + (y * kWidth + kLeft) * 4,
-                        frame.rgba.begin() + (y * kWidth + kLeft + kCropWidth) * 4);
-        ExpectMatchesGoldenFrame((goldens / golden).string(), kCropWidth, kCropHeight, crop);
-    }
+    ExpectPinnedFramesMatchGoldens(3, kFrames, {190, 55, 104, 105}, "sample_waver_frame3.png", "sample_waver_last.png");
+}
+
+// The sample's "Flip Tile" as its animator poses it: at frame 35 half through the transition into
+// "Flip" that its script triggered at frame 30 (a little turned), at frame 60 held at the flip's
+// quarter turn (upright).
+TEST_F(PlayerFrameTest, TheFlipTilesAnimatorPosesItAtPinnedFrames)
+{
+    ExpectPinnedFramesMatchGoldens(35, 60, {0, 44, 64, 60}, "sample_flip_tile_frame35.png",
+                                   "sample_flip_tile_frame60.png");
 }
 
 // The sample's GUI drawn by its GUI camera over the scene: the status panel with its label and

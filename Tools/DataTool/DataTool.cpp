@@ -78,6 +78,7 @@
 #include "Tools/DataTool/RendererSeeds.h"
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
+#include "Tools/DataTool/AnimatorSeeds.h"
 #include "Tools/DataTool/KinetraSeeds.h"
 #include "Tools/DataTool/ShaderSeeds.h"
 #include "Tools/DataTool/WebFileCommands.h"
@@ -1160,7 +1161,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteRendererSeeds(folder) &&
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
-              WriteWindZoneSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
+              WriteWindZoneSeeds(folder) && WriteAnimatorSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
               WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder);
     return written ? 0 : 1;
 }

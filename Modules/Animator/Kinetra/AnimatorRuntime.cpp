@@ -3,6 +3,7 @@
 #include "Modules/Animator/Kinetra/AvatarSteps.h"
 #include "Modules/Animator/Kinetra/ControllerStep.h"
 #include "Modules/Animator/Kinetra/MotionEvaluation.h"
+#include "Modules/Animator/Kinetra/PoseMath.h"
 #include "Modules/Animator/Kinetra/RuntimeArrays.h"
 
 #include <new>
@@ -75,30 +76,58 @@ void DestroyAnimatorRuntime(AnimatorRuntime* runtime, memory::Allocator& allocat
     allocator.Deallocate(runtime);
 }
 
-void EvaluateAnimatorPassOne(const EvaluationBindings& bindings, AnimatorRuntime& runtime, float deltaTime)
+float4 EvaluateAnimatorPassOne(const EvaluationBindings& bindings, AnimatorRuntime& runtime)
 {
     const AvatarConstant& avatar = *bindings.avatar;
-    runtime.input->m_DeltaTime = deltaTime;
     ControllerStep(avatar, *runtime.input, *runtime.output, *runtime.memory, *runtime.workspace, bindings.controller,
                    *bindings.animationSet);
     EvaluateAnimationSet(bindings, *runtime.input, *runtime.output, *runtime.memory, *runtime.workspace,
                          *runtime.setMemory);
-    if (AvatarIsHuman(avatar) || AvatarHasRootMotionBone(avatar))
-        AvatarRootStep(avatar, *runtime.input, *runtime.output, *runtime.memory, *runtime.workspace);
+    const bool human = AvatarIsHuman(avatar);
+    if (!human && !AvatarHasRootMotionBone(avatar))
+        return float4{0.0f, 0.0f, 0.0f, 0.0f};
+    MotionOutput& motion = *runtime.output->m_MotionOutput;
+    const xform& root = runtime.memory->m_AvatarX;
+    float4 step = motion.m_DX.t * root.s;
+    if (human)
+    {
+        const float scale = avatar.m_Human.Get()->m_Scale;
+        motion.m_TargetX.t = motion.m_TargetX.t * scale;
+        step = step * scale;
+    }
+    const float4 delta = QuaternionRotate(NormalizeQuaternion(root.q), step);
+    AvatarRootStep(avatar, *runtime.input, *runtime.output, *runtime.memory, *runtime.workspace);
+    return delta;
+}
+
+void EvaluateAnimatorHumanPose(const EvaluationBindings& bindings, AnimatorRuntime& runtime)
+{
+    const AvatarConstant& avatar = *bindings.avatar;
+    if (AvatarIsHuman(avatar))
+        AvatarHumanPoseStep(avatar, *runtime.input, *runtime.output, *runtime.memory, *runtime.workspace,
+                            bindings.controller);
+}
+
+void EvaluateAnimatorGoalsAndSkeleton(const EvaluationBindings& bindings, AnimatorRuntime& runtime)
+{
+    const AvatarConstant& avatar = *bindings.avatar;
+    if (!AvatarIsHuman(avatar))
+        return;
+    AvatarGoalsStep(avatar, *runtime.input, *runtime.output, *runtime.memory, *runtime.workspace, bindings.controller);
+    AvatarHumanSkeletonStep(avatar, *runtime.input, *runtime.output, *runtime.memory, *runtime.workspace,
+                            bindings.controller);
+}
+
+float4 EvaluateAnimatorPassOne(const EvaluationBindings& bindings, AnimatorRuntime& runtime, float deltaTime)
+{
+    runtime.input->m_DeltaTime = deltaTime;
+    return EvaluateAnimatorPassOne(bindings, runtime);
 }
 
 void EvaluateAnimatorPassTwo(const EvaluationBindings& bindings, AnimatorRuntime& runtime)
 {
-    const AvatarConstant& avatar = *bindings.avatar;
-    if (AvatarIsHuman(avatar))
-    {
-        AvatarHumanPoseStep(avatar, *runtime.input, *runtime.output, *runtime.memory, *runtime.workspace,
-                            bindings.controller);
-        AvatarGoalsStep(avatar, *runtime.input, *runtime.output, *runtime.memory, *runtime.workspace,
-                        bindings.controller);
-        AvatarHumanSkeletonStep(avatar, *runtime.input, *runtime.output, *runtime.memory, *runtime.workspace,
-                                bindings.controller);
-    }
+    EvaluateAnimatorHumanPose(bindings, runtime);
+    EvaluateAnimatorGoalsAndSkeleton(bindings, runtime);
     if (runtime.input->m_DeltaTime != 0.0f)
         runtime.memory->m_FirstEval = false;
 }

@@ -24,10 +24,16 @@ AnimatorRuntime* CreateAnimatorRuntime(const EvaluationBindings& bindings, bool 
                                        memory::Allocator& allocator);
 void DestroyAnimatorRuntime(AnimatorRuntime* runtime, memory::Allocator& allocator);
 
-// Pass 1 of an update of deltaTime seconds: the machines step, the clips are sampled and mixed
-// into the output and the root moves by the root motion.
-void EvaluateAnimatorPassOne(const EvaluationBindings& bindings, AnimatorRuntime& runtime, float deltaTime);
-// Pass 2 for a human: the pose onto the human's skeleton, its goals, then the avatar's skeleton
-// pose; the first evaluation is over once a delta time went by.
+// Pass 1 of an update of the input's delta time: the machines step, the clips are sampled and
+// mixed into the output and the root moves by the root motion. Answers the root's move in world
+// space (0 without root motion).
+float4 EvaluateAnimatorPassOne(const EvaluationBindings& bindings, AnimatorRuntime& runtime);
+// Pass 2 for a human: the pose of the human, then its goals and the avatar's skeleton pose.
+void EvaluateAnimatorHumanPose(const EvaluationBindings& bindings, AnimatorRuntime& runtime);
+void EvaluateAnimatorGoalsAndSkeleton(const EvaluationBindings& bindings, AnimatorRuntime& runtime);
+
+// Both passes' evaluation outside the animator's phases (tools and fuzzing): pass 1 over
+// deltaTime seconds; pass 2's human steps, the first evaluation over once a delta time went by.
+float4 EvaluateAnimatorPassOne(const EvaluationBindings& bindings, AnimatorRuntime& runtime, float deltaTime);
 void EvaluateAnimatorPassTwo(const EvaluationBindings& bindings, AnimatorRuntime& runtime);
 } // namespace kinetra
