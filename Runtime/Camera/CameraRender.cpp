@@ -1,6 +1,7 @@
 // Rendering one camera: the message order around its render loop, its target and viewport, the
 // built-in values it publishes, its clear and skybox, depth textures and standalone renders.
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Shaders/Assets/BuiltinShaders.h"
 
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraRegistry.h"
@@ -139,6 +140,18 @@ Shader* FindUsableHiddenShader(const char* name)
     return shader;
 }
 } // namespace
+
+Shader* Camera::GetDepthShader() const
+{
+    if (Shader* shader = FindUsableHiddenShader("Hidden/Camera-DepthTexture"))
+        return shader;
+    // Before anything loaded it, the name map does not know the built-in shader yet.
+    Shader* shader = FindBuiltinShader("Camera-DepthTexture.shader");
+    GfxDevice* device = GetCurrentGfxDevice();
+    if (shader == nullptr || device == nullptr || !shader->IsSupported() || !shader->PrepareForDevice(*device))
+        return nullptr;
+    return shader;
+}
 
 Camera::~Camera()
 {
