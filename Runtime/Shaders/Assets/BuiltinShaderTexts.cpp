@@ -648,7 +648,7 @@ std::string PrePassBaseGlsl(const GlslDialect& d)
 // unless the buffer is HDR) plus the ambient and probe light of the spherical harmonics.
 std::string PrePassFinalGlsl(const GlslDialect& d, bool hdr)
 {
-    const std::string light = hdr ? "buffer.rgb" : "-log2(max(buffer.rgb, vec3(0.0009765625)))";
+    const std::string light = hdr ? "lightSample.rgb" : "-log2(max(lightSample.rgb, vec3(0.0009765625)))";
     return d.Head() + "#ifdef VERTEX\n" + d.Attribute() + "highp vec4 _glesVertex;\n" + d.Attribute() +
            "mediump vec3 _glesNormal;\n" + d.Attribute() +
            "mediump vec4 _glesMultiTexCoord0;\n"
@@ -673,7 +673,7 @@ std::string PrePassFinalGlsl(const GlslDialect& d, bool hdr)
            "    lowp vec4 albedo = " +
            d.Sample() +
            "(_MainTex, xlv_TEXCOORD0) * _Color;\n"
-           "    mediump vec4 buffer = " +
+           "    mediump vec4 lightSample = " +
            d.Sample() +
            "(_LightBuffer, xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5);\n"
            "    " +
@@ -767,8 +767,9 @@ std::string LightPassGlsl(const GlslDialect& d, bool hdr, LightPassVariant varia
     if (variant == LightPassVariant::DirectionalScreenShadow)
         text += "    attenuation *= clamp(" + d.Sample() + "(_ShadowMapTexture, uv).r + fade, 0.0, 1.0);\n";
     if (spot)
-        text += "    highp vec4 cookieCoord = _LightMatrix0 * vec4(world, 1.0);\n"
-                "    attenuation *= cookieCoord.w > 0.0 ? " +
+        text += "    highp vec4 cookieCoord = _LightMatrix0 * vec4(world, 1.0);\n" // w is minus the depth ahead of the light
+               
+                "    attenuation *= cookieCoord.w < 0.0 ? " +
                 d.Sample() + "(_LightTexture0, cookieCoord.xy / cookieCoord.w).a : 0.0;\n";
     if (spotShadow)
         text += "    attenuation *= clamp(mix(_LightShadowData.x, 1.0, ShadowLit(_World2Shadow * vec4(world, 1.0))) + "
