@@ -711,8 +711,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                kLightSpot, ColorRGBAf(0.5f, 0.6f, 0.9f, 1.0f), 0.4f, kShadowHard);
         spot.SetRange(8.0f);
         spot.SetSpotAngle(70.0f);
-        // "Lamp 0" and "Lamp 1": an orange and a green point light in front of the movers, off
-        // until the input script's P key.
+        // "Lamp 0" and "Lamp 1": an orange and a green point light either side in front of
+        // "Post", off until the input script's P key.
         const int32_t nextStandIn = standInID;
         standInID = -68000;
         const struct
@@ -720,13 +720,13 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             const char* name;
             Vector3f position;
             ColorRGBAf color;
-        } lamps[] = {{"Lamp 0", Vector3f(0.5f, 1.0f, -2.0f), ColorRGBAf(1.0f, 0.5f, 0.2f, 1.0f)},
-                     {"Lamp 1", Vector3f(3.0f, 0.0f, -1.5f), ColorRGBAf(0.2f, 0.9f, 0.4f, 1.0f)}};
+        } lamps[] = {{"Lamp 0", Vector3f(1.2f, 0.3f, -4.2f), ColorRGBAf(1.0f, 0.5f, 0.2f, 1.0f)},
+                     {"Lamp 1", Vector3f(3.8f, 0.3f, -4.0f), ColorRGBAf(0.2f, 0.9f, 0.4f, 1.0f)}};
         for (const auto& lamp : lamps)
         {
             Light& light = addLight(lamp.name, lamp.position, Quaternionf::identity(), kLightPoint, lamp.color, 1.5f,
                                     kShadowNone);
-            light.SetRange(3.0f);
+            light.SetRange(2.5f);
             light.SetEnabled(false);
         }
         standInID = nextStandIn;
