@@ -23,6 +23,7 @@
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Gfx/GraphicsHelper.h"
 #include "Runtime/Gfx/RendererBatch.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/BuiltinShaderParamNames.h"
@@ -235,7 +236,11 @@ Object* RenderBase(PrePassContext& context, Object* cameraTarget, const LayerSte
     const RenderQueue& queue = *context.queue;
     forwardEntries.Reserve(queue.size() / 16);
     const ShadowCullContext* shadows = loop.GetCullResults() != nullptr ? loop.GetCullResults()->shadowCullContext : nullptr;
-    const float shadowDistance = shadows != nullptr ? shadows->shadowDistance : 0.0f;
+    // Without a shadow culling (a render outside the camera's culling) the quality level decides.
+    const QualitySettings* quality = GetQualitySettingsIfExists();
+    const float shadowDistance = shadows != nullptr ? shadows->shadowDistance
+                                 : quality != nullptr ? std::min(quality->GetShadowDistance(), camera.GetFar())
+                                                      : 0.0f;
     RendererBatch batch;
     BatchKeys remembered;
     int32_t counter = 0;
