@@ -561,7 +561,8 @@ void RunPrePassLighting(CameraRenderLoop& loop, RenderQueue& opaque, RenderQueue
         textures.ensureCreated(cameraTarget);
 
     uint32_t everyLight = 0xFFFFFFFFu;
-    for (Light* light = GetLightManager().GetFirst(); light != nullptr; light = LightManager::GetNext(*light))
+    for (Light* light = HasLightManager() ? GetLightManager().GetFirst() : nullptr; light != nullptr;
+         light = LightManager::GetNext(*light))
         everyLight &= light->GetCullingMask() == 0 ? 0xFFFFFFFFu : light->GetCullingMask();
     LayerStencilTable table;
     BuildLayerStencilTable(table, ~everyLight);
