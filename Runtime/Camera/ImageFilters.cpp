@@ -244,6 +244,10 @@ void ImageFilters::RunFilters(Object* target, bool needsIntermediate, bool opaqu
         Object* nextSpare = src;
         if (filter.transformsToLDR && hdr && src != nullptr && !chainHdr)
         {
+            // The scene target goes back to the pool here: later filters must not draw
+            // against its depth any more.
+            if (src == state.source)
+                state.source = nullptr;
             ReleaseTarget(src);
             nextSpare = nullptr;
         }
