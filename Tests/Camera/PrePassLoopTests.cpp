@@ -2,6 +2,7 @@
 // object's base pass writes, the objects handed back to the forward loop, the light pass's
 // stencil tests and shapes, the neutral light buffer, and the temporaries given back.
 #include "Runtime/Camera/PrePassRenderLoop.h"
+#include "Runtime/Camera/ScreenSpaceShadowBlur.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Tests/Camera/RenderLoopFixture.h"
 
@@ -197,5 +198,23 @@ TEST_F(PrePassLoopTest, LightsTestTheirStencilBitsAndBakedLightsDrawTwice)
     EXPECT_EQ(lights, expected) << testing::PrintToString(log);
     // The buffer is LDR: cleared to white once, before the first light.
     EXPECT_EQ(std::count(log.begin(), log.end(), "Clear 1 1 1"), 1);
+}
+TEST_F(PrePassLoopTest, WithoutTheLightingShaderEveryLightIsSkippedAndTheBufferStaysNeutral)
+{
+    AddObject("box", {MakeMaterial(DeferredShader())}, 5.0f);
+    AddLight("Point", kLightPoint, Vector3f(0.0f, 0.0f, 5.0f), Rectf(0.2f, 0.2f, 0.3f, 0.3f));
+    CullResults& results = Cull();
+    const Lines log = RenderDeferred(results);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "quad"), 0) << testing::PrintToString(log);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Clear 1 1 1"), 1);
+    EXPECT_NE(std::find(m_Pool.log.begin(), m_Pool.log.end(), "make 16 depth 0 format 0"), m_Pool.log.end());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "pass 20"), 1);
+}
+
+TEST_F(PrePassLoopTest, WithoutAnyBlurShaderTheShadowComesBackUnblurred)
+{
+    Object* collected = MakeRenderTexture();
+    EXPECT_EQ(BlurScreenSpaceShadows(*collected, 500.0f, 4.0f, 1.0f), collected);
+    EXPECT_TRUE(m_Pool.log.empty());
 }
 } // namespace
