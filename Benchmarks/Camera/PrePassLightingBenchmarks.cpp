@@ -4,6 +4,7 @@
 // BM_Direct64LightShapes sets up the same lighting pass and draws the same 64 light shapes with
 // nothing else, so the difference is the loop's own cost. The benchmark program has no default
 // resources file, so both draw each light as its screen quad.
+#include "Benchmarks/Camera/SurfaceRecordingDevice.h"
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/Camera.h"
@@ -20,7 +21,6 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Textures/TempBufferPool.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,31 +29,19 @@
 
 namespace
 {
+using camera_benchmarks::MakeBenchObject;
+using camera_benchmarks::SurfaceDevice;
+
 constexpr int kLightCount = 64;
 constexpr int kObjectCount = 16;
 
-class BenchDevice : public RecordingGfxDevice
+class BenchDevice : public SurfaceDevice
 {
 public:
     TextureCombinersHandle* CreateTextureCombiners(int, const ShaderLabTextureEnvironment*, const ShaderPropertySheet*,
                                                    bool, bool) override
     {
         return reinterpret_cast<TextureCombinersHandle*>(&m_Combiners);
-    }
-    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int,
-                                                 TextureDimension, int, uint32_t) override
-    {
-        return MakeSurface(texture, width, height, samples, true);
-    }
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                 TextureDimension, int, uint32_t) override
-    {
-        return MakeSurface(texture, width, height, samples, false);
-    }
-    void DestroyRenderSurface(RenderSurfaceHandle& surface) override
-    {
-        delete surface;
-        surface = nullptr;
     }
     // The recording device keeps every call; a benchmark loop would grow it without end.
     void Trim()
@@ -63,16 +51,6 @@ public:
     }
 
 private:
-    static RenderSurfaceHandle MakeSurface(TextureID texture, int width, int height, int samples, bool color)
-    {
-        auto* surface = new RenderSurfaceBase();
-        surface->textureID = texture;
-        surface->width = width;
-        surface->height = height;
-        surface->samples = samples;
-        surface->colorSurface = color;
-        return surface;
-    }
     int m_Combiners = 0;
 };
 
@@ -89,15 +67,6 @@ public:
 private:
     Material* m_Material;
 };
-
-template <class T>
-T* MakeBenchObject()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
-}
 
 Shader* ParseShader(const char* text)
 {

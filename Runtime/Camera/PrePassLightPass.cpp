@@ -3,6 +3,7 @@
 #include "Runtime/Camera/PrePassRenderLoop.h"
 
 #include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/BuiltinParamSlots.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/ColorSpaceConversion.h"
@@ -90,23 +91,6 @@ const Names& GetNames()
     return names;
 }
 
-void SetVectorSlot(GfxDevice& device, int slot, float x, float y, float z, float w)
-{
-    if (slot < 0)
-        return;
-    float* v = device.GetBuiltinParamValues().vectors[slot];
-    v[0] = x;
-    v[1] = y;
-    v[2] = z;
-    v[3] = w;
-}
-
-void SetMatrixSlot(GfxDevice& device, int slot, const Matrix4x4f& matrix)
-{
-    if (slot >= 0)
-        CopyMatrix4x4(matrix.GetPtr(), device.GetBuiltinParamValues().matrices[slot]);
-}
-
 Object* GetLightMesh(PrePassLightShape shape)
 {
     LightMesh& slot = g_LightMeshes[shape == PrePassLightShape::Icosahedron ? 0 : shape == PrePassLightShape::Icosphere ? 1 : 2];
@@ -115,40 +99,6 @@ Object* GetLightMesh(PrePassLightShape shape)
     Object* found = GetBuiltinResourceTable().GetResource(kMeshClassID, slot.name);
     slot.mesh = PPtr<Object>(found != nullptr ? found->GetInstanceID() : 0);
     return found;
-}
-
-void Surfaces(Object* texture, RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
-{
-    color = depth = nullptr;
-    const RenderTextureQueries& textures = GetRenderTextureQueries();
-    if (texture != nullptr && textures.getSurfaces != nullptr)
-        textures.getSurfaces(*texture, color, depth);
-}
-
-void BindColorWithDepth(Object* colorTexture, Object* depthTexture)
-{
-    RenderSurfaceHandle color = nullptr, unused = nullptr, depth = nullptr;
-    Surfaces(colorTexture, color, unused);
-    Surfaces(depthTexture, unused, depth);
-    if (const RenderTextureQueries& textures = GetRenderTextureQueries(); textures.bindTargets != nullptr)
-        textures.bindTargets(colorTexture, 1, &color, depth, 0, kWholeTextureFace);
-}
-
-Object* AcquireTexture(int32_t width, int32_t height, int32_t format, int32_t readWrite)
-{
-    const RenderTextureQueries& textures = GetRenderTextureQueries();
-    if (textures.acquireTemporary == nullptr)
-        return nullptr;
-    Object* texture = textures.acquireTemporary(width, height, 0, format, readWrite, 1);
-    if (texture == nullptr)
-        return nullptr;
-    RenderSurfaceHandle color = nullptr, depth = nullptr;
-    Surfaces(texture, color, depth);
-    if (color == nullptr && depth == nullptr && textures.ensureCreated != nullptr)
-        textures.ensureCreated(texture);
-    if (textures.setPointFiltering != nullptr)
-        textures.setPointFiltering(*texture);
-    return texture;
 }
 
 void ReleaseTexture(Object* texture)
@@ -187,7 +137,7 @@ Object* CollectScreenSpaceShadow(CameraRenderLoop& loop, Object& shadowMap, int3
     if (collect == nullptr)
         return nullptr;
     SetShadowKeywords(kLightDirectional, shadowType, false, false);
-    Object* collected = AcquireTexture(kCameraSide, kCameraSide, 0, kReadWriteLinear);
+    Object* collected = AcquirePrePassTexture(kCameraSide, kCameraSide, 0, 0, kReadWriteLinear);
     if (collected == nullptr)
         return nullptr;
     if (const RenderTextureQueries& textures = GetRenderTextureQueries(); textures.bindTargets != nullptr)
@@ -307,10 +257,10 @@ Object* RenderLight(LightPassState& state, const ActiveLight& active, bool isMai
     if (state.lightBuffer == nullptr)
     {
         const int32_t format = state.hdr ? device.GetDefaultHDRRTFormat() : 0;
-        state.lightBuffer = AcquireTexture(kCameraSide, kCameraSide, format, kReadWriteLinear);
+        state.lightBuffer = AcquirePrePassTexture(kCameraSide, kCameraSide, 0, format, kReadWriteLinear);
         if (state.lightBuffer == nullptr)
             return nullptr;
-        BindColorWithDepth(state.lightBuffer, state.cameraTarget);
+        BindPrePassColorWithDepth(state.lightBuffer, state.cameraTarget);
         ClearColor(state.hdr);
     }
     SetLightKeyword(light);
@@ -337,7 +287,7 @@ Object* RenderLight(LightPassState& state, const ActiveLight& active, bool isMai
         t.SetTranslate(Vector3f(0.5f, 0.5f, 0.0f));
         matrix0 = t * p * s * worldToLight;
     }
-    SetMatrixSlot(device, names.lightMatrix, matrix0);
+    SetBuiltinMatrix(device, names.lightMatrix, matrix0);
 
     Object* cookie = light.HasCookie() ? DereferenceInstanceID(light.GetCookie().GetInstanceID()) : nullptr;
     if (cookie == nullptr && type == kLightSpot)
@@ -373,10 +323,10 @@ Object* RenderLight(LightPassState& state, const ActiveLight& active, bool isMai
             ResetShadowKeywords();
         else
         {
-            SetVectorSlot(device, names.lightShadowData, 1.0f - strength, 0.0f, 0.0f, 0.0f);
+            SetBuiltinVector(device, names.lightShadowData, 1.0f - strength, 0.0f, 0.0f, 0.0f);
             shadowTexture = shadowMap;
             if (type == kLightSpot || type == kLightDirectional)
-                SetMatrixSlot(device, names.world2Shadow, worldToShadow[0]);
+                SetBuiltinMatrix(device, names.world2Shadow, worldToShadow[0]);
             if (type == kLightDirectional)
             {
                 SetCascadeShaderParams(worldToShadow, context.splitDistances, context.cascadeSpheres);
@@ -397,13 +347,13 @@ Object* RenderLight(LightPassState& state, const ActiveLight& active, bool isMai
                 if (textures.getSize != nullptr)
                     textures.getSize(*shadowTexture, width, height);
                 const float hx = 0.5f / static_cast<float>(width), hy = 0.5f / static_cast<float>(height);
-                SetVectorSlot(device, names.shadowOffsets[0], -hx, -hy, 0.0f, 0.0f);
-                SetVectorSlot(device, names.shadowOffsets[1], hx, -hy, 0.0f, 0.0f);
-                SetVectorSlot(device, names.shadowOffsets[2], -hx, hy, 0.0f, 0.0f);
-                SetVectorSlot(device, names.shadowOffsets[3], hx, hy, 0.0f, 0.0f);
+                SetBuiltinVector(device, names.shadowOffsets[0], -hx, -hy, 0.0f, 0.0f);
+                SetBuiltinVector(device, names.shadowOffsets[1], hx, -hy, 0.0f, 0.0f);
+                SetBuiltinVector(device, names.shadowOffsets[2], -hx, hy, 0.0f, 0.0f);
+                SetBuiltinVector(device, names.shadowOffsets[3], hx, hy, 0.0f, 0.0f);
                 state.lighting.SetTexture(names.shadowMap, shadowTexture);
             }
-            BindColorWithDepth(state.lightBuffer, state.cameraTarget);
+            BindPrePassColorWithDepth(state.lightBuffer, state.cameraTarget);
         }
         device.SetProjectionMatrix(state.savedProjection);
         device.SetViewMatrix(state.savedView);
@@ -448,13 +398,13 @@ Object* RenderLight(LightPassState& state, const ActiveLight& active, bool isMai
         const bool first = lightmapping == 0 || pass == 0;
         if (first)
         {
-            SetVectorSlot(device, names.lightmapFade, fade.x, fade.y, 0.0f, 0.0f);
-            SetVectorSlot(device, names.lightShadowData, 1.0f - strength, fade.y, fade.z, fade.w);
+            SetBuiltinVector(device, names.lightmapFade, fade.x, fade.y, 0.0f, 0.0f);
+            SetBuiltinVector(device, names.lightShadowData, 1.0f - strength, fade.y, fade.z, fade.w);
         }
         else
         {
-            SetVectorSlot(device, names.lightmapFade, fade.x, fade.y, fade.z, fade.w);
-            SetVectorSlot(device, names.lightShadowData, 1.0f - strength, fade.y, 0.0f, 0.0f);
+            SetBuiltinVector(device, names.lightmapFade, fade.x, fade.y, fade.z, fade.w);
+            SetBuiltinVector(device, names.lightShadowData, 1.0f - strength, fade.y, 0.0f, 0.0f);
         }
         state.lighting.ApplyPass(state.lighting.GetPassCount() >= 2 && state.hdr ? 1 : 0);
 
@@ -573,9 +523,9 @@ void PrePassRenderLighting(PrePassContext& context, const ActiveLights& lights, 
         }
         ResetShadowKeywords();
         if (lightmapsMode == LightmapSettings::kDualLightmaps)
-            SetVectorSlot(device, names.lightmapFade, shadowFade.x, shadowFade.y, shadowFade.z, shadowFade.w);
+            SetBuiltinVector(device, names.lightmapFade, shadowFade.x, shadowFade.y, shadowFade.z, shadowFade.w);
         else
-            SetVectorSlot(device, names.lightmapFade, shadowFade.x, shadowFade.y, 1.0f, 1.0f);
+            SetBuiltinVector(device, names.lightmapFade, shadowFade.x, shadowFade.y, 1.0f, 1.0f);
         device.SetStencilState(stencilOff, 0);
         if (lightBuffer == nullptr && textures.acquireTemporary != nullptr)
         {

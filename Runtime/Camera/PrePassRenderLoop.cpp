@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/BuiltinParamSlots.h"
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/ColorSpaceConversion.h"
@@ -79,56 +80,10 @@ const Names& GetNames()
     return names;
 }
 
-void SetVectorSlot(GfxDevice& device, int slot, const Vector4f& value)
-{
-    if (slot < 0)
-        return;
-    float* v = device.GetBuiltinParamValues().vectors[slot];
-    v[0] = value.x;
-    v[1] = value.y;
-    v[2] = value.z;
-    v[3] = value.w;
-}
-
-void Surfaces(Object* texture, RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
-{
-    color = depth = nullptr;
-    const RenderTextureQueries& textures = GetRenderTextureQueries();
-    if (texture != nullptr && textures.getSurfaces != nullptr)
-        textures.getSurfaces(*texture, color, depth);
-}
-
-// A point-filtered temporary texture with its surfaces made; null when the pool has none.
-Object* AcquireScreenTexture(int32_t width, int32_t height, int32_t depth, int32_t format, int32_t readWrite)
-{
-    const RenderTextureQueries& textures = GetRenderTextureQueries();
-    if (textures.acquireTemporary == nullptr)
-        return nullptr;
-    Object* texture = textures.acquireTemporary(width, height, depth, format, readWrite, 1);
-    if (texture == nullptr)
-        return nullptr;
-    if (textures.setPointFiltering != nullptr)
-        textures.setPointFiltering(*texture);
-    RenderSurfaceHandle color = nullptr, depthSurface = nullptr;
-    Surfaces(texture, color, depthSurface);
-    if (color == nullptr && depthSurface == nullptr && textures.ensureCreated != nullptr)
-        textures.ensureCreated(texture);
-    return texture;
-}
-
 void BindAlone(Object* texture)
 {
     if (const RenderTextureQueries& textures = GetRenderTextureQueries(); textures.bindTargets != nullptr)
         textures.bindTargets(texture, 0, nullptr, nullptr, 0, kWholeTextureFace);
-}
-
-void BindColorWithDepth(Object* colorTexture, Object* depthTexture)
-{
-    RenderSurfaceHandle color = nullptr, unused = nullptr, depth = nullptr;
-    Surfaces(colorTexture, color, unused);
-    Surfaces(depthTexture, unused, depth);
-    if (const RenderTextureQueries& textures = GetRenderTextureQueries(); textures.bindTargets != nullptr)
-        textures.bindTargets(colorTexture, 1, &color, depth, 0, kWholeTextureFace);
 }
 
 int32_t DeferredSubShader(const RenderQueueEntry& entry)
@@ -222,10 +177,10 @@ Object* RenderBase(PrePassContext& context, Object* cameraTarget, const LayerSte
     device.SetWorldTransformType(0, false);
     const DeviceStencilState* stencil = BaseStencilState(device);
 
-    Object* normals = AcquireScreenTexture(kCameraSide, kCameraSide, 0, kColorFormatARGB, kReadWriteLinear);
+    Object* normals = AcquirePrePassTexture(kCameraSide, kCameraSide, 0, kColorFormatARGB, kReadWriteLinear);
     if (normals == nullptr)
         return nullptr;
-    BindColorWithDepth(normals, cameraTarget);
+    BindPrePassColorWithDepth(normals, cameraTarget);
     loop.AddTemporaryTexture(normals);
     const float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     GraphicsHelper::Clear(camera.GetClearFlags() == kCameraClearNothing ? kGfxClearColor : kGfxClearAll, clearColor,
@@ -324,7 +279,7 @@ Object* RenderSeparateDepth(PrePassContext& context)
 {
     GfxDevice& device = *GetCurrentGfxDevice();
     CameraRenderLoop& loop = *context.loop;
-    Object* depth = AcquireScreenTexture(kCameraSide, kCameraSide, kDepth24, kColorFormatDepth, kReadWriteLinear);
+    Object* depth = AcquirePrePassTexture(kCameraSide, kCameraSide, kDepth24, kColorFormatDepth, kReadWriteLinear);
     if (depth == nullptr)
         return nullptr;
     BindAlone(depth);
@@ -465,7 +420,7 @@ Object* CombineDepthNormals(CameraRenderLoop& loop)
     Material* material = g_CombineMaterial.Get();
     if (material == nullptr)
         return nullptr;
-    Object* combined = AcquireScreenTexture(kCameraSide, kCameraSide, 0, kColorFormatARGB, kReadWriteLinear);
+    Object* combined = AcquirePrePassTexture(kCameraSide, kCameraSide, 0, kColorFormatARGB, kReadWriteLinear);
     if (combined == nullptr)
         return nullptr;
     BindAlone(combined);
@@ -480,6 +435,40 @@ Object* CombineDepthNormals(CameraRenderLoop& loop)
 } // namespace prepass_render_loop
 
 namespace prepass_loop = prepass_render_loop;
+
+void GetPrePassSurfaces(Object* texture, RenderSurfaceHandle& color, RenderSurfaceHandle& depth)
+{
+    color = depth = nullptr;
+    const RenderTextureQueries& textures = GetRenderTextureQueries();
+    if (texture != nullptr && textures.getSurfaces != nullptr)
+        textures.getSurfaces(*texture, color, depth);
+}
+
+void BindPrePassColorWithDepth(Object* colorTexture, Object* depthTexture)
+{
+    RenderSurfaceHandle color = nullptr, unused = nullptr, depth = nullptr;
+    GetPrePassSurfaces(colorTexture, color, unused);
+    GetPrePassSurfaces(depthTexture, unused, depth);
+    if (const RenderTextureQueries& textures = GetRenderTextureQueries(); textures.bindTargets != nullptr)
+        textures.bindTargets(colorTexture, 1, &color, depth, 0, prepass_loop::kWholeTextureFace);
+}
+
+Object* AcquirePrePassTexture(int32_t width, int32_t height, int32_t depth, int32_t format, int32_t readWrite)
+{
+    const RenderTextureQueries& textures = GetRenderTextureQueries();
+    if (textures.acquireTemporary == nullptr)
+        return nullptr;
+    Object* texture = textures.acquireTemporary(width, height, depth, format, readWrite, 1);
+    if (texture == nullptr)
+        return nullptr;
+    if (textures.setPointFiltering != nullptr)
+        textures.setPointFiltering(*texture);
+    RenderSurfaceHandle color = nullptr, depthSurface = nullptr;
+    GetPrePassSurfaces(texture, color, depthSurface);
+    if (color == nullptr && depthSurface == nullptr && textures.ensureCreated != nullptr)
+        textures.ensureCreated(texture);
+    return texture;
+}
 
 PrePassSeams& GetPrePassSeams()
 {
@@ -546,17 +535,17 @@ void RunPrePassLighting(CameraRenderLoop& loop, RenderQueue& opaque, RenderQueue
 
     Vector4f fade, centerAndType;
     ShadowCullContext::GetShadowFadeParams(camera, fade, centerAndType, 1.0f);
-    SetVectorSlot(device, names.lightmapFade, fade);
-    SetVectorSlot(device, names.fadeCenterAndType, centerAndType);
+    SetBuiltinVector(device, names.lightmapFade, fade.x, fade.y, fade.z, fade.w);
+    SetBuiltinVector(device, names.fadeCenterAndType, centerAndType.x, centerAndType.y, centerAndType.z, centerAndType.w);
     ColorRGBAf ambient = GetRenderSettingsIfExists() != nullptr ? GetRenderSettingsIfExists()->GetAmbientLight()
                                                                 : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
     if (linear)
         ambient = LinearColorFromSRGB(ambient);
-    SetVectorSlot(device, names.ambient, Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
+    SetBuiltinVector(device, names.ambient, ambient.r, ambient.g, ambient.b, ambient.a);
 
     Object* cameraTarget = camera.GetCurrentTarget();
     RenderSurfaceHandle targetColor = nullptr, targetDepth = nullptr;
-    Surfaces(cameraTarget, targetColor, targetDepth);
+    GetPrePassSurfaces(cameraTarget, targetColor, targetDepth);
     if (cameraTarget != nullptr && targetColor == nullptr && targetDepth == nullptr && textures.ensureCreated != nullptr)
         textures.ensureCreated(cameraTarget);
 
@@ -608,7 +597,7 @@ void RunPrePassLighting(CameraRenderLoop& loop, RenderQueue& opaque, RenderQueue
                     drawn.push_back(entry);
             if (!drawn.empty())
             {
-                BindColorWithDepth(depthForwardColor, depthForwardTarget);
+                BindPrePassColorWithDepth(depthForwardColor, depthForwardTarget);
                 DrawQueueWithReplacement(drawn, *depthShader, "RenderType");
             }
         }
@@ -616,12 +605,12 @@ void RunPrePassLighting(CameraRenderLoop& loop, RenderQueue& opaque, RenderQueue
 
     if (renderer == kRendererGLES30)
     {
-        if (Object* copy = AcquireScreenTexture(kCameraSide, kCameraSide, kDepth24, kColorFormatDepth, kReadWriteLinear))
+        if (Object* copy = AcquirePrePassTexture(kCameraSide, kCameraSide, kDepth24, kColorFormatDepth, kReadWriteLinear))
         {
             loop.AddTemporaryTexture(copy);
             RenderSurfaceHandle copyColor = nullptr, copyDepth = nullptr;
-            Surfaces(copy, copyColor, copyDepth);
-            BindColorWithDepth(normals, cameraTarget);
+            GetPrePassSurfaces(copy, copyColor, copyDepth);
+            BindPrePassColorWithDepth(normals, cameraTarget);
             device.ResolveDepthIntoTexture(copyColor, copyDepth);
             outputs.depthTexture = copy;
             outputs.depthTextureIsOwn = true;

@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/Geometry/MinMaxAABB.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Vector4.h"
+#include "Runtime/Gfx/GfxDeviceTypes.h"
 
 #include <cstdint>
 
@@ -83,6 +84,13 @@ struct PrePassSeams
     void (*drawMesh)(const ShaderChannelMap& channels, Object& mesh, const Matrix4x4f& matrix) = nullptr;
 };
 PrePassSeams& GetPrePassSeams();
+
+// The path's render-target helpers (PrePassRenderLoop.cpp): a texture's surfaces; a texture's
+// colour bound with another's depth; a point-filtered temporary with its surfaces made (null
+// when the pool has none).
+void GetPrePassSurfaces(Object* texture, RenderSurfaceHandle& color, RenderSurfaceHandle& depth);
+void BindPrePassColorWithDepth(Object* colorTexture, Object* depthTexture);
+Object* AcquirePrePassTexture(int32_t width, int32_t height, int32_t depth, int32_t format, int32_t readWrite);
 
 // Installs the deferred loop into the render-path table.
 void InstallPrePassLightingLoop();
