@@ -92,6 +92,8 @@ protected:
 
     void TearDown() override
     {
+        // The loop's temporaries are the pretend pool's: they go back to it, not to the real one.
+        m_Camera->GetRenderLoop().ReleaseTemporaryTextures();
         SetRenderTextureQueries(m_SavedTextures);
         g_Pool = nullptr;
         SetCurrentGfxDevice(&m_Device);
