@@ -44,7 +44,7 @@ constexpr ShellOption kShellOptions[] = {
     {"gles2", nullptr, "refuse OpenGL ES 3 contexts, as a device without them would"},
     {"frametime", "S", "advance game time by S seconds per frame (a pinned clock: frames drawn alike on every run)"},
     {"framestats", nullptr, "print the draw calls, triangles and vertices of every presented frame"},
-    {"renderingpath", "vertexlit|forward", "the rendering path of cameras that follow the player setting"},
+    {"renderingpath", "vertexlit|forward|deferred", "the rendering path of cameras that follow the player setting"},
     {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
     {"screenshot", "<file>", "save a screenshot of a presented frame as a PNG file"},
     {"screenshotframe", "N", "the display-link frame whose present the screenshot takes (default 1)"},
@@ -235,8 +235,10 @@ KestoShellOptions ReadKestoShellOptions()
             options.renderingPath = 0;
         else if (text == "forward")
             options.renderingPath = 1;
+        else if (text == "deferred")
+            options.renderingPath = 2;
         else
-            Warn(FormatString("-renderingpath needs vertexlit or forward, not \"%s\"", text.c_str()));
+            Warn(FormatString("-renderingpath needs vertexlit, forward or deferred, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("input"))
     {

@@ -41,7 +41,7 @@ struct KestoShellOptions
     // Print each presented frame's draw calls and triangles ("-framestats").
     bool frameStats = false;
     // The rendering path of screen cameras that follow the player setting ("-renderingpath
-    // vertexlit|forward"); -1: kept.
+    // vertexlit|forward|deferred"); -1: kept.
     int renderingPath = -1;
     // A screenshot queued before the display-link frame of that number ("-screenshot",
     // "-screenshotframe") at this supersize factor ("-supersize"); empty path: none.

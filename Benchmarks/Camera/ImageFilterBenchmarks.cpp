@@ -3,6 +3,7 @@
 // from the render-texture pool and gives them back. "texturesCreatedAfterFirstFrame" counts the
 // render textures the pool made after the first frame (must stay 0: a steady chain reuses
 // its textures).
+#include "Benchmarks/Camera/SurfaceRecordingDevice.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/ImageFilters.h"
@@ -13,7 +14,6 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Textures/TempBufferPool.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,50 +21,11 @@
 
 namespace
 {
-// Surfaces that exist, so that the pool's textures can be made.
-class SurfaceDevice : public RecordingGfxDevice
-{
-public:
-    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int,
-                                                 TextureDimension, int, uint32_t) override
-    {
-        return MakeSurface(texture, width, height, samples, true);
-    }
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                 TextureDimension, int, uint32_t) override
-    {
-        return MakeSurface(texture, width, height, samples, false);
-    }
-    void DestroyRenderSurface(RenderSurfaceHandle& surface) override
-    {
-        delete surface;
-        surface = nullptr;
-    }
-
-private:
-    static RenderSurfaceHandle MakeSurface(TextureID texture, int width, int height, int samples, bool color)
-    {
-        auto* surface = new RenderSurfaceBase();
-        surface->textureID = texture;
-        surface->width = width;
-        surface->height = height;
-        surface->samples = samples;
-        surface->colorSurface = color;
-        return surface;
-    }
-};
+using camera_benchmarks::MakeBenchObject;
+using camera_benchmarks::SurfaceDevice;
 
 void PassThrough(Object*, Object*, Object*)
 {
-}
-
-template <class T>
-T* MakeBenchObject()
-{
-    T* object = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(object);
-    object->Reset();
-    return object;
 }
 
 void BM_SteadyThreeFilterChain(benchmark::State& state)

@@ -10,6 +10,7 @@
 #include "ScriptingAPI/Application/PlayerPrefs.h"
 #include "ScriptingAPI/Core/Debug.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Graphics/Light.h"
 
 namespace Sample
 {
@@ -102,6 +103,22 @@ void InputReactor::Update()
                                                                           : "frame {0} image effect off"),
                                                frame)));
         }
+    }
+
+    // P switches the two lamps, point lights over the floor.
+    if (Input::GetKeyDown(KeyCode::P))
+    {
+        bool on = false;
+        for (const char* name : {"Lamp 0", "Lamp 1"})
+        {
+            KestoEngine::GameObject* lamp = KestoEngine::GameObject::Find(Text(name));
+            KestoEngine::Light* light = lamp != nullptr ? lamp->GetComponent<KestoEngine::Light>() : nullptr;
+            if (light == nullptr)
+                continue;
+            light->set_enabled(!light->get_enabled());
+            on = light->get_enabled();
+        }
+        Debug::Log(SampleLine(this, Format(Text(on ? "frame {0} lamps on" : "frame {0} lamps off"), frame)));
     }
 
     const int32_t count = Input::get_touchCount();

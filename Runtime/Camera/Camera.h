@@ -198,6 +198,8 @@ public:
     void AddImageFilter(const ImageFilter& filter);
     void RemoveImageFilter(const ImageFilter& filter);
     bool IsHDRActive() const { return m_HDRActive; }
+    // "Hidden/Camera-DepthTexture" when it is found and supported, else null.
+    Shader* GetDepthShader() const;
     // The render texture drawn into now (null for the camera's surfaces); only while rendering.
     Object* GetCurrentTarget() const;
     void SetCurrentTarget(Object* texture);

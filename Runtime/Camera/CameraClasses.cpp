@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CameraClasses.h"
+#include "Runtime/Camera/PrePassRenderLoop.h"
 
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/ImageFilters.h"
@@ -17,6 +18,7 @@ void RegisterCameraClasses()
     InitializeLightShaderParameters();
     InitializeShadowKeywords();
     InstallForwardAndVertexLitLoops();
+    InstallPrePassLightingLoop();
     InstallImageFilterSeams();
 
     QualityTargets targets = GetQualityTargets();

@@ -1,6 +1,8 @@
 // Rendering one camera: the message order around its render loop, its target and viewport, the
 // built-in values it publishes, its clear and skybox, depth textures and standalone renders.
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/BuiltinParamSlots.h"
+#include "Runtime/Shaders/Assets/BuiltinShaders.h"
 
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraRegistry.h"
@@ -86,22 +88,6 @@ const CameraBuiltins& CameraBuiltinIndices()
     return builtins;
 }
 
-void SetCameraBuiltinVector(GfxDevice& device, int index, float x, float y, float z, float w)
-{
-    if (index < 0)
-        return;
-    float* vector = device.GetBuiltinParamValues().vectors[index];
-    vector[0] = x;
-    vector[1] = y;
-    vector[2] = z;
-    vector[3] = w;
-}
-
-void SetCameraBuiltinMatrix(GfxDevice& device, int index, const Matrix4x4f& matrix)
-{
-    if (index >= 0)
-        std::copy(matrix.GetPtr(), matrix.GetPtr() + 16, device.GetBuiltinParamValues().matrices[index]);
-}
 
 Object* ResolveCameraObject(int32_t instanceID)
 {
@@ -139,6 +125,18 @@ Shader* FindUsableHiddenShader(const char* name)
     return shader;
 }
 } // namespace
+
+Shader* Camera::GetDepthShader() const
+{
+    if (Shader* shader = FindUsableHiddenShader("Hidden/Camera-DepthTexture"))
+        return shader;
+    // Before anything loaded it, the name map does not know the built-in shader yet.
+    Shader* shader = FindBuiltinShader("Camera-DepthTexture.shader");
+    GfxDevice* device = GetCurrentGfxDevice();
+    if (shader == nullptr || device == nullptr || !shader->IsSupported() || !shader->PrepareForDevice(*device))
+        return nullptr;
+    return shader;
+}
 
 Camera::~Camera()
 {
@@ -415,12 +413,12 @@ void Camera::SetCameraShaderProperties()
     const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f::zero;
     const Quaternionf rotation = transform != nullptr ? transform->GetRotation() : Quaternionf::identity();
 
-    SetCameraBuiltinVector(*device, builtins.worldSpaceCameraPos, position.x, position.y, position.z, 0.0f);
+    SetBuiltinVector(*device, builtins.worldSpaceCameraPos, position.x, position.y, position.z, 0.0f);
     Matrix4x4f worldToCamera, cameraToWorld;
     worldToCamera.SetTRInverse(position, rotation);
     cameraToWorld.SetTR(position, rotation);
-    SetCameraBuiltinMatrix(*device, builtins.worldToCamera, worldToCamera);
-    SetCameraBuiltinMatrix(*device, builtins.cameraToWorld, cameraToWorld);
+    SetBuiltinMatrix(*device, builtins.worldToCamera, worldToCamera);
+    SetBuiltinMatrix(*device, builtins.cameraToWorld, cameraToWorld);
     Matrix4x4f reflection;
     reflection.SetTR(Vector3f::zero, rotation);
     reflection.Scale(Vector3f(1.0f, -1.0f, 1.0f));
@@ -429,29 +427,29 @@ void Camera::SetCameraShaderProperties()
 
     const TimeManager* time = GetTimeManagerIfExists();
     const float t = time != nullptr ? static_cast<float>(time->GetTimeSinceLevelLoad()) : 0.0f;
-    SetCameraBuiltinVector(*device, builtins.time, t / 20.0f, t, 2.0f * t, 3.0f * t);
-    SetCameraBuiltinVector(*device, builtins.sinTime, std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t));
-    SetCameraBuiltinVector(*device, builtins.cosTime, std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t));
+    SetBuiltinVector(*device, builtins.time, t / 20.0f, t, 2.0f * t, 3.0f * t);
+    SetBuiltinVector(*device, builtins.sinTime, std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t));
+    SetBuiltinVector(*device, builtins.cosTime, std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t));
     const float pi = std::numbers::pi_v<float>;
-    SetCameraBuiltinVector(*device, builtins.piTime, std::fmod(t, pi), std::fmod(2.0f * t, pi), std::fmod(3.0f * t, pi),
+    SetBuiltinVector(*device, builtins.piTime, std::fmod(t, pi), std::fmod(2.0f * t, pi), std::fmod(3.0f * t, pi),
               std::fmod(4.0f * t, pi));
     const float dt = std::clamp(time != nullptr ? time->GetDeltaTime() : 0.0f, kMinimumDeltaTime, kMaximumDeltaTime);
     const float smoothDt =
         std::clamp(time != nullptr ? time->GetSmoothDeltaTime() : 0.0f, kMinimumDeltaTime, kMaximumDeltaTime);
-    SetCameraBuiltinVector(*device, builtins.deltaTime, dt, 1.0f / dt, smoothDt, 1.0f / smoothDt);
+    SetBuiltinVector(*device, builtins.deltaTime, dt, 1.0f / dt, smoothDt, 1.0f / smoothDt);
 
     const float nearPlane = GetProjectionNear();
     const float farPlane = GetProjectionFar();
-    SetCameraBuiltinVector(*device, builtins.projectionParams, device->GetInvertProjectionMatrix() ? -1.0f : 1.0f, nearPlane,
+    SetBuiltinVector(*device, builtins.projectionParams, device->GetInvertProjectionMatrix() ? -1.0f : 1.0f, nearPlane,
               farPlane, 1.0f / farPlane);
     const Rectf pixels = GetPixelRect(true);
-    SetCameraBuiltinVector(*device, builtins.screenParams, pixels.width, pixels.height, 1.0f + 1.0f / pixels.width,
+    SetBuiltinVector(*device, builtins.screenParams, pixels.width, pixels.height, 1.0f + 1.0f / pixels.width,
               1.0f + 1.0f / pixels.height);
     const float farOverNear = farPlane / nearPlane;
-    SetCameraBuiltinVector(*device, builtins.zBufferParams, 1.0f - farOverNear, farOverNear, (1.0f - farOverNear) / farPlane,
+    SetBuiltinVector(*device, builtins.zBufferParams, 1.0f - farOverNear, farOverNear, (1.0f - farOverNear) / farPlane,
               farOverNear / farPlane);
     const float grey = IsLinearColorSpace() ? kLinearGrey : 0.5f;
-    SetCameraBuiltinVector(*device, builtins.colorSpaceGrey, grey, grey, grey, 0.5f);
+    SetBuiltinVector(*device, builtins.colorSpaceGrey, grey, grey, grey, 0.5f);
 }
 
 uint32_t GetCameraClearMask(uint32_t clearFlags, bool colourOnly)

@@ -228,6 +228,10 @@ void ImageFilters::RunFilters(Object* target, bool needsIntermediate, bool opaqu
         {
             if (filter.transformsToLDR && chainHdr)
             {
+                // The scene target may be the spare that goes back to the pool here: later
+                // filters must not draw against its depth any more.
+                if (spare != nullptr && spare == state.source)
+                    state.source = nullptr;
                 spare = ReplaceWithLDRTarget(spare, linear);
                 chainHdr = false;
             }
@@ -244,6 +248,8 @@ void ImageFilters::RunFilters(Object* target, bool needsIntermediate, bool opaqu
         Object* nextSpare = src;
         if (filter.transformsToLDR && hdr && src != nullptr && !chainHdr)
         {
+            if (src == state.source)
+                state.source = nullptr;
             ReleaseTarget(src);
             nextSpare = nullptr;
         }

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/ShadowMaps.h"
 
 #include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/BuiltinParamSlots.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtility.h"
 #include "Runtime/Camera/DirectionalShadowProjection.h"
@@ -100,23 +101,6 @@ const Names& GetNames()
     return names;
 }
 
-void SetVectorSlot(GfxDevice& device, int slot, float x, float y, float z, float w)
-{
-    if (slot < 0)
-        return;
-    float* v = device.GetBuiltinParamValues().vectors[slot];
-    v[0] = x;
-    v[1] = y;
-    v[2] = z;
-    v[3] = w;
-}
-
-void SetMatrixSlot(GfxDevice& device, int slot, const Matrix4x4f& matrix)
-{
-    if (slot >= 0)
-        CopyMatrix4x4(matrix.GetPtr(), device.GetBuiltinParamValues().matrices[slot]);
-}
-
 int32_t NextPowerOfTwo(int32_t x)
 {
     uint32_t v = static_cast<uint32_t>(x) - 1u;
@@ -185,7 +169,7 @@ void RenderSpotShadowMap(ShadowCullContext& context, const Light& light, Object&
     device.SetViewMatrix(view);
     device.SetProjectionMatrix(projection);
     SetCameraWorldClipPlanes(device);
-    SetVectorSlot(device, GetNames().lightShadowBias, light.GetShadows().m_Bias, 0.0f, 0.0f, 0.0f);
+    SetBuiltinVector(device, GetNames().lightShadowBias, light.GetShadows().m_Bias, 0.0f, 0.0f, 0.0f);
     matrices[0] = ShadowTextureMatrix() * projection * view;
     SetProjectionParams(kSpotNearFraction * range, range);
     RenderShadowCasters(0, casters, materials, context);
@@ -203,7 +187,7 @@ void RenderPointShadowMap(ShadowCullContext& context, const Light& light, Object
     GfxDevice& device = *GetCurrentGfxDevice();
     const Vector3f position = light.GetWorldPosition();
     const float range = light.GetRange();
-    SetVectorSlot(device, GetNames().lightPositionRange, position.x, position.y, position.z, 1.0f / range);
+    SetBuiltinVector(device, GetNames().lightPositionRange, position.x, position.y, position.z, 1.0f / range);
     for (int face = 0; face < 6; ++face)
     {
         BindAndClear(device, texture, face);
@@ -482,12 +466,12 @@ void SetCascadeShaderParams(const Matrix4x4f matrices[4], const float distances[
         return;
     const Names& names = GetNames();
     for (int i = 1; i < 4; ++i)
-        SetMatrixSlot(*device, names.world2Shadow[i], matrices[i]);
-    SetVectorSlot(*device, names.splitsNear, distances[0], distances[1], distances[2], distances[3]);
-    SetVectorSlot(*device, names.splitsFar, distances[1], distances[2], distances[3], distances[4]);
+        SetBuiltinMatrix(*device, names.world2Shadow[i], matrices[i]);
+    SetBuiltinVector(*device, names.splitsNear, distances[0], distances[1], distances[2], distances[3]);
+    SetBuiltinVector(*device, names.splitsFar, distances[1], distances[2], distances[3], distances[4]);
     for (int i = 0; i < 4; ++i)
-        SetVectorSlot(*device, names.splitSpheres[i], spheres[i].x, spheres[i].y, spheres[i].z, spheres[i].w);
-    SetVectorSlot(*device, names.splitSqRadii, spheres[0].w, spheres[1].w, spheres[2].w, spheres[3].w);
+        SetBuiltinVector(*device, names.splitSpheres[i], spheres[i].x, spheres[i].y, spheres[i].z, spheres[i].w);
+    SetBuiltinVector(*device, names.splitSqRadii, spheres[0].w, spheres[1].w, spheres[2].w, spheres[3].w);
 }
 
 void SetLightShadowParams(const Camera& camera, const Light& light, Object& shadowMap, const Matrix4x4f& worldToShadow,
@@ -502,24 +486,24 @@ void SetLightShadowParams(const Camera& camera, const Light& light, Object& shad
     const RenderTextureQueries& textures = GetRenderTextureQueries();
     if (textures.setGlobalTexture != nullptr)
         textures.setGlobalTexture(kShadowMapTextureName, &shadowMap);
-    SetMatrixSlot(device, names.world2Shadow[0], worldToShadow);
+    SetBuiltinMatrix(device, names.world2Shadow[0], worldToShadow);
     if (light.GetType() == kLightPoint)
     {
         const Vector3f position = light.GetWorldPosition();
-        SetVectorSlot(device, names.lightPositionRange, position.x, position.y, position.z, 1.0f / light.GetRange());
+        SetBuiltinVector(device, names.lightPositionRange, position.x, position.y, position.z, 1.0f / light.GetRange());
     }
     Vector4f data, fade;
     ShadowCullContext::GetShadowFadeParams(camera, data, fade, light.GetShadows().m_Strength);
-    SetVectorSlot(device, names.lightmapFade, data.x, data.y, data.z, data.w);
-    SetVectorSlot(device, names.lightShadowData, data.x, data.y, dualLightmaps ? 0.0f : data.z,
+    SetBuiltinVector(device, names.lightmapFade, data.x, data.y, data.z, data.w);
+    SetBuiltinVector(device, names.lightShadowData, data.x, data.y, dualLightmaps ? 0.0f : data.z,
                   dualLightmaps ? 0.0f : data.w);
-    SetVectorSlot(device, names.fadeCenterAndType, fade.x, fade.y, fade.z, fade.w);
+    SetBuiltinVector(device, names.fadeCenterAndType, fade.x, fade.y, fade.z, fade.w);
     int32_t width = 1, height = 1;
     if (textures.getSize != nullptr)
         textures.getSize(shadowMap, width, height);
     const float x = 0.5f / static_cast<float>(width), y = 0.5f / static_cast<float>(height);
-    SetVectorSlot(device, names.shadowOffsets[0], -x, -y, 0.0f, 0.0f);
-    SetVectorSlot(device, names.shadowOffsets[1], x, -y, 0.0f, 0.0f);
-    SetVectorSlot(device, names.shadowOffsets[2], -x, y, 0.0f, 0.0f);
-    SetVectorSlot(device, names.shadowOffsets[3], x, y, 0.0f, 0.0f);
+    SetBuiltinVector(device, names.shadowOffsets[0], -x, -y, 0.0f, 0.0f);
+    SetBuiltinVector(device, names.shadowOffsets[1], x, -y, 0.0f, 0.0f);
+    SetBuiltinVector(device, names.shadowOffsets[2], -x, y, 0.0f, 0.0f);
+    SetBuiltinVector(device, names.shadowOffsets[3], x, y, 0.0f, 0.0f);
 }

@@ -201,6 +201,12 @@ void Icosahedron(std::vector<Vector3f>& corners, std::vector<std::array<uint16_t
              {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
 }
 
+// The light meshes bound a light of range 1: the deferred path scales them by the light's range,
+// so their faces must lie outside the unit sphere (the icosahedron's inradius is 0.7947 of its
+// circumradius; the twice subdivided sphere's faces come within 0.98 of its corners).
+constexpr float kIcosahedronLightRadius = 1.2584f;
+constexpr float kIcosphereLightRadius = 1.03f;
+
 MeshGeometry FlatIcosahedron()
 {
     std::vector<Vector3f> corners;
@@ -209,7 +215,8 @@ MeshGeometry FlatIcosahedron()
     MeshGeometry g;
     g.subMeshes.emplace_back();
     for (const auto& face : faces)
-        AddTriangle(g, corners[face[0]] * 0.5f, corners[face[1]] * 0.5f, corners[face[2]] * 0.5f);
+        AddTriangle(g, corners[face[0]] * kIcosahedronLightRadius, corners[face[1]] * kIcosahedronLightRadius,
+                    corners[face[2]] * kIcosahedronLightRadius);
     return g;
 }
 
@@ -247,7 +254,7 @@ MeshGeometry Icosphere()
     g.subMeshes.emplace_back();
     for (const Vector3f& corner : corners)
     {
-        g.positions.push_back(corner * 0.5f);
+        g.positions.push_back(corner * kIcosphereLightRadius);
         g.normals.push_back(corner);
         g.uv.emplace_back(0.5f + std::atan2(corner.z, corner.x) / (2.0f * kPi), 0.5f + std::asin(corner.y) / kPi);
     }
@@ -266,6 +273,12 @@ MeshGeometry Pyramid()
     const Vector3f base[4] = {{-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}};
     for (int i = 0; i < 4; ++i)
         AddTriangle(g, base[i], base[(i + 1) % 4], apex);
+    // A spot light's volume: the apex at the light, the base one unit ahead spanning [-1, 1]
+    // (the deferred path scales it by the range and the cone's width); the turn keeps the winding.
+    for (Vector3f& p : g.positions)
+        p = Vector3f(2.0f * p.x, 2.0f * p.z, h - p.y);
+    for (Vector3f& n : g.normals)
+        n = Normalize(Vector3f(n.x, n.z, -n.y));
     return g;
 }
 

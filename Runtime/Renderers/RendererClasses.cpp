@@ -2,10 +2,13 @@
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/PrePassRenderLoop.h"
 #include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Renderers/BuiltinMeshes.h"
+#include "Runtime/Renderers/DrawMesh.h"
+#include "Runtime/Renderers/Mesh.h"
 
 namespace
 {
@@ -13,6 +16,13 @@ BaseRenderer* RendererOfObject(Object& object)
 {
     auto* renderer = dynamic_cast<Renderer*>(&object);
     return renderer;
+}
+
+// The deferred light pass draws its light volumes through this.
+void DrawLightVolumeMesh(const ShaderChannelMap& channels, Object& mesh, const Matrix4x4f& matrix)
+{
+    if (mesh.GetClassID() == Mesh::kClassID)
+        DrawMeshWithMatrix(channels, static_cast<Mesh&>(mesh), matrix, -1, 0);
 }
 } // namespace
 
@@ -24,6 +34,7 @@ void RegisterRendererClasses()
     SetRendererBatchRoutine(BatchRendererKind::Mesh, &MeshRenderer::RenderBatch);
     SetRendererBatchRoutine(BatchRendererKind::Sprite, &SpriteRenderer::RenderBatch);
     SetRendererOfObjectFunction(&RendererOfObject);
+    GetPrePassSeams().drawMesh = &DrawLightVolumeMesh;
     GetCameraFrameHooks().runQueuedRendererUpdates = &Renderer::RunQueuedUpdates;
     GetPlayerLoopHooks().skinAll = &SkinnedMeshRenderer::SkinAllForFrame;
 }

@@ -323,6 +323,37 @@ TEST_F(ImageFiltersTest, AChainsDestinationBorrowsTheSourcesDepthWhileTheSizesMa
     state = saved;
 }
 
+// After an HDR chain turned LDR the scene target is back in the pool: the last filter's
+// destination, of the scene's size, binds its own depth, not the released texture's.
+TEST_F(ImageFiltersTest, AfterTheSwitchToLDRTheDestinationNoLongerBorrowsTheReleasedSceneDepth)
+{
+    static std::map<Object*, RenderSurfaceBase> s_Depths;
+    static std::vector<RenderSurfaceHandle> s_Seen;
+    s_Depths.clear();
+    s_Seen.clear();
+    RenderTextureQueries textures = GetRenderTextureQueries();
+    textures.getSurfaces = [](Object& texture, RenderSurfaceHandle& color, RenderSurfaceHandle& depth) {
+        color = nullptr;
+        depth = &s_Depths[&texture];
+    };
+    SetRenderTextureQueries(textures);
+    auto seeDepth = [](Object*, Object*, Object* destination) {
+        RenderSurfaceHandle color = nullptr, depth = nullptr;
+        GetFilterTargetSurfaces(destination, color, depth);
+        s_Seen.push_back(depth);
+    };
+    Object* target = MakeRenderTexture();
+    m_Pool.entries[target].name = "camera";
+    ImageFilters filters;
+    filters.Add(ImageFilter{m_Components[0], seeDepth, false, false});
+    filters.Add(ImageFilter{m_Components[1], seeDepth, true, false});
+    filters.Add(ImageFilter{m_Components[2], seeDepth, false, false});
+    filters.Prepare(false, true, 1);
+    filters.RunFilters(target, false, false, false, true);
+    ASSERT_EQ(s_Seen.size(), 3u);
+    EXPECT_EQ(s_Seen.back(), &s_Depths[target]);
+}
+
 TEST_F(ImageFiltersTest, UnusableRenderTexturesAreReportedOnceAndLeaveTheImageWhereTheCameraDrewIt)
 {
     m_Pool.usable = false;

@@ -28,7 +28,7 @@
 // distortion filter at level 0, which leaves the sound as it is; SampleSoundData.h), and "Hall"
 // (a reverb zone far from the listener, so the mix carries none of its reverb).
 // With effects, it also holds the scene's occlusion data: its settings with two rooms joined by
-// "Sample Portal", and an area; its lightmap settings naming "Sample Light Probes", eight probes
+// "Sample Portal", and an area; "Lamp 0" and "Lamp 1", two point lights off until the P key; its lightmap settings naming "Sample Light Probes", eight probes
 // around the movers, whose mesh renderers use them; a trail behind "Mover 0"; "Mesh Maker", whose
 // Sample.MeshMaker script makes two quads with their meshes, materials and a texture in code;
 // "Text Maker", whose Sample.TextMaker script lays a line out into a mesh with the built-in font;
@@ -787,6 +787,25 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                kLightSpot, ColorRGBAf(0.5f, 0.6f, 0.9f, 1.0f), 0.4f, kShadowHard);
         spot.SetRange(8.0f);
         spot.SetSpotAngle(70.0f);
+        // "Lamp 0" and "Lamp 1": an orange and a green point light either side in front of
+        // "Post", off until the input script's P key.
+        const int32_t nextStandIn = standInID;
+        standInID = -68000;
+        const struct
+        {
+            const char* name;
+            Vector3f position;
+            ColorRGBAf color;
+        } lamps[] = {{"Lamp 0", Vector3f(1.2f, 0.3f, -4.2f), ColorRGBAf(1.0f, 0.5f, 0.2f, 1.0f)},
+                     {"Lamp 1", Vector3f(3.8f, 0.3f, -4.0f), ColorRGBAf(0.2f, 0.9f, 0.4f, 1.0f)}};
+        for (const auto& lamp : lamps)
+        {
+            Light& light = addLight(lamp.name, lamp.position, Quaternionf::identity(), kLightPoint, lamp.color, 1.5f,
+                                    kShadowNone);
+            light.SetRange(2.5f);
+            light.SetEnabled(false);
+        }
+        standInID = nextStandIn;
     }
     for (int32_t i = 0; i < moverCount; ++i)
     {

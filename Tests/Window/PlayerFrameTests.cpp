@@ -610,6 +610,38 @@ TEST_F(PlayerFrameTest, TheSampleSceneThroughItsImageEffectMatchesItsGoldenOnBot
     }
 }
 
+// The camera on the deferred lighting path with the P key's two lamps on: the base pass writes
+// normals and the stencil classification, the sun (its shadow collected in screen space), the
+// spot light and the two lamps are drawn into the light buffer as a quad, a pyramid and two
+// spheres, and the final pass lights the objects from it; the 3.0 device copies the depth
+// buffer, the 2.0 device draws a depth pass of its own, and both give the same frame.
+TEST_F(PlayerFrameTest, TheSampleSceneOnTheDeferredPathMatchesItsGoldenOnBothDevices)
+{
+    constexpr int kWidth = 320, kHeight = 200;
+    const std::string golden =
+        (std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_scene_deferred.png").string();
+    m_Folder.WriteFile("lamps.txt", "2 key press p\n");
+    for (const char* device : {"3.0", "2.0"})
+    {
+        SCOPED_TRACE(device);
+        const std::string png = m_Folder / "deferred.png";
+        std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-frames", "4", "-renderingpath",
+                                            "deferred", "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
+                                            "-input", m_Folder / "lamps.txt", "-png", png};
+        if (std::string(device) == "2.0")
+            options.push_back("-gles2");
+        ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
+        const std::string log = ReadWholeFile(m_Folder / "player.log");
+        EXPECT_NE(log.find("Input: frame 2 lamps on"), std::string::npos) << PlayerLog();
+        Image frame;
+        std::string error;
+        ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
+        ASSERT_EQ(frame.width, kWidth);
+        ASSERT_EQ(frame.height, kHeight);
+        ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba);
+    }
+}
+
 // The camera switched to the vertex-lit path: the same objects lit by the device's lights
 // through "Diffuse"'s vertex pass.
 TEST_F(PlayerFrameTest, TheSampleSceneOnTheVertexLitPathMatchesItsGolden)

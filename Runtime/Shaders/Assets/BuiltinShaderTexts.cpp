@@ -217,14 +217,6 @@ ProgramRecipe EncodedDepthRecipe()
             "", "", "half4(0.0)"};
 }
 
-ProgramRecipe BlurRecipe(const char* offsets)
-{
-    const std::string glsl = std::string("(texture2D(_MainTex, xlv_TEXCOORD0) + texture2D(_MainTex, xlv_TEXCOORD0 + ") +
-                             offsets + ") + texture2D(_MainTex, xlv_TEXCOORD0 - " + offsets + ")) / 3.0";
-    return {kMainTexGlsl + "uniform mediump vec4 _BlurOffsets;\n", glsl, kMainTexMetal, "  float4 _BlurOffsets;\n",
-            kMainTexSample};
-}
-
 // Render state lines shared by screen-space passes.
 const char* const kScreenPassState = "        ZTest Always Cull Off ZWrite Off\n        Fog { Mode Off }\n";
 
@@ -264,13 +256,16 @@ std::string ClearShaderText()
 
 const char* const kMainTexProperty = "        _MainTex (\"Base (RGB)\", 2D) = \"white\" {}\n";
 
+std::string PrePassLightingText();
+std::string PrePassCollectShadowsText();
+std::string CombineDepthNormalsText();
+std::string ShadowBlurText(const char* name);
+
 std::vector<BuiltinShaderText> MakeTexts()
 {
     std::vector<BuiltinShaderText> texts;
     texts.push_back({"Internal-ErrorShader.shader", ErrorShaderText()});
-    texts.push_back({"Shadow-ScreenBlur.shader",
-                     SimpleShader("Hidden/Shadow-ScreenBlur", kMainTexProperty, "", kScreenPassState,
-                                  BlurRecipe("_BlurOffsets.xy"))});
+    texts.push_back({"Shadow-ScreenBlur.shader", ShadowBlurText("Hidden/Shadow-ScreenBlur")});
     texts.push_back({"Camera-DepthTexture.shader",
                      SimpleShader("Hidden/Camera-DepthTexture", "", "        Tags { \"RenderType\" = \"Opaque\" }\n",
                                   "        Fog { Mode Off }\n", EncodedDepthRecipe(),
@@ -279,22 +274,12 @@ std::vector<BuiltinShaderText> MakeTexts()
                      SimpleShader("Hidden/Camera-DepthNormalTexture", "",
                                   "        Tags { \"RenderType\" = \"Opaque\" }\n", "        Fog { Mode Off }\n",
                                   ConstantColorRecipe("vec4(0.5, 0.5, 1.0, 1.0)", "half4(0.5, 0.5, 1.0, 1.0)"))});
-    texts.push_back({"Internal-PrePassLighting.shader",
-                     SimpleShader("Hidden/Internal-PrePassLighting",
-                                  "        _LightTexture0 (\"\", 2D) = \"\" {}\n", "",
-                                  "        ZWrite Off\n        Blend DstColor Zero\n        Fog { Mode Off }\n",
-                                  ConstantColorRecipe("vec4(1.0)", "half4(1.0)"))});
-    texts.push_back({"Internal-PrePassCollectShadows.shader",
-                     SimpleShader("Hidden/Internal-PrePassCollectShadows", kMainTexProperty, "", kScreenPassState,
-                                  TextureRecipe())});
-    texts.push_back({"Internal-CombineDepthNormals.shader",
-                     SimpleShader("Hidden/Internal-CombineDepthNormals", kMainTexProperty, "", kScreenPassState,
-                                  TextureRecipe())});
+    texts.push_back({"Internal-PrePassLighting.shader", PrePassLightingText()});
+    texts.push_back({"Internal-PrePassCollectShadows.shader", PrePassCollectShadowsText()});
+    texts.push_back({"Internal-CombineDepthNormals.shader", CombineDepthNormalsText()});
     texts.push_back({"Internal-BlitCopy.shader",
                      SimpleShader("Hidden/BlitCopy", kMainTexProperty, "", kScreenPassState, TextureRecipe())});
-    texts.push_back({"Shadow-ScreenBlurRotated.shader",
-                     SimpleShader("Hidden/Shadow-ScreenBlurRotated", kMainTexProperty, "", kScreenPassState,
-                                  BlurRecipe("_BlurOffsets.zw"))});
+    texts.push_back({"Shadow-ScreenBlurRotated.shader", ShadowBlurText("Hidden/Shadow-ScreenBlurRotated")});
     texts.push_back({"Internal-Clear.shader", ClearShaderText()});
     // The flare's and the halo's textures are global ("_FlareTexture", "_HaloFalloff"): a property
     // of their own would give the engine's materials a default texture in front of them.
@@ -611,8 +596,312 @@ std::string ShadowCasterProgramBlock()
            Quoted(MetalFragmentProgram(EncodedDepthRecipe())) + "\n        }\n";
 }
 
-// Programs for forward rendering (a base pass and an additive pass per extra pixel light), then
-// the vertex-lit fixed-function form.
+// ---- the deferred path's programs, written once for GLSL ES 1.00 and 3.00
+
+struct GlslDialect
+{
+    bool gles3;
+    std::string Head() const { return gles3 ? "!!GLES3\n#version 300 es\n" : "!!GLES\n"; }
+    std::string Attribute() const { return gles3 ? "in " : "attribute "; }
+    std::string VertexOut() const { return gles3 ? "out " : "varying "; }
+    std::string FragmentIn() const { return gles3 ? "in " : "varying "; }
+    std::string Sample() const { return gles3 ? "texture" : "texture2D"; }
+    std::string FragColor() const { return gles3 ? "_glesFragData_0" : "gl_FragColor"; }
+    std::string FragmentHead() const { return gles3 ? "out mediump vec4 _glesFragData_0;\n" : ""; }
+};
+
+// Programs of one pass: the GLSL ES variants for both versions (listed in the order given, the
+// first winning a tie), and Metal programs of the recipe.
+template <class MakeGlsl>
+std::string VariantProgramBlock(const std::vector<std::string>& keywordSets, MakeGlsl make, const ProgramRecipe& metal)
+{
+    std::string text = "        Program \"vp\" {\n";
+    for (const bool gles3 : {false, true})
+        for (size_t i = 0; i < keywordSets.size(); ++i)
+            text += std::string("            SubProgram ") + (gles3 ? "\"gles3\"" : "\"gles\"") +
+                    (keywordSets[i].empty() ? std::string() : " Keywords { " + keywordSets[i] + " }") + " " +
+                    Quoted(make(GlslDialect{gles3}, i)) + "\n";
+    return text + "            SubProgram \"metal\" " + Quoted(MetalVertexProgram()) +
+           "\n        }\n        Program \"fp\" {\n            SubProgram \"metal\" " +
+           Quoted(MetalFragmentProgram(metal)) + "\n        }\n";
+}
+
+// The base pass: world-space normals packed into [0, 1].
+std::string PrePassBaseGlsl(const GlslDialect& d)
+{
+    return d.Head() + "#ifdef VERTEX\n" + d.Attribute() + "highp vec4 _glesVertex;\n" + d.Attribute() +
+           "mediump vec3 _glesNormal;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n" +
+           d.VertexOut() +
+           "mediump vec3 xlv_NORMAL;\n"
+           "void main() {\n"
+           "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+           "    xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;\n"
+           "}\n#endif\n#ifdef FRAGMENT\n" +
+           d.FragmentHead() + d.FragmentIn() +
+           "mediump vec3 xlv_NORMAL;\n"
+           "void main() {\n    " +
+           d.FragColor() + " = vec4(normalize(xlv_NORMAL) * 0.5 + 0.5, 0.0);\n}\n#endif\n";
+}
+
+// The final pass: the texture tinted by _Color, lit by the light buffer (packed as exp2(-light)
+// unless the buffer is HDR) plus the ambient and probe light of the spherical harmonics.
+std::string PrePassFinalGlsl(const GlslDialect& d, bool hdr)
+{
+    const std::string light = hdr ? "lightSample.rgb" : "-log2(max(lightSample.rgb, vec3(0.0009765625)))";
+    return d.Head() + "#ifdef VERTEX\n" + d.Attribute() + "highp vec4 _glesVertex;\n" + d.Attribute() +
+           "mediump vec3 _glesNormal;\n" + d.Attribute() +
+           "mediump vec4 _glesMultiTexCoord0;\n"
+           "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n"
+           "uniform mediump vec4 kesto_SHAr;\nuniform mediump vec4 kesto_SHAg;\nuniform mediump vec4 kesto_SHAb;\n" +
+           d.VertexOut() + "highp vec4 xlv_SCREEN;\n" + d.VertexOut() + "mediump vec2 xlv_TEXCOORD0;\n" +
+           d.VertexOut() +
+           "mediump vec3 xlv_AMBIENT;\n"
+           "void main() {\n"
+           "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+           "    xlv_SCREEN = gl_Position;\n"
+           "    mediump vec4 normal1 = vec4(normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz), 1.0);\n"
+           "    xlv_AMBIENT = vec3(dot(kesto_SHAr, normal1), dot(kesto_SHAg, normal1), dot(kesto_SHAb, normal1));\n"
+           "    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
+           "}\n#endif\n#ifdef FRAGMENT\n" +
+           d.FragmentHead() +
+           "uniform sampler2D _MainTex;\nuniform lowp vec4 _Color;\nuniform mediump sampler2D _LightBuffer;\n" +
+           d.FragmentIn() + "highp vec4 xlv_SCREEN;\n" + d.FragmentIn() + "mediump vec2 xlv_TEXCOORD0;\n" +
+           d.FragmentIn() +
+           "mediump vec3 xlv_AMBIENT;\n"
+           "void main() {\n"
+           "    lowp vec4 albedo = " +
+           d.Sample() +
+           "(_MainTex, xlv_TEXCOORD0) * _Color;\n"
+           "    mediump vec4 lightSample = " +
+           d.Sample() +
+           "(_LightBuffer, xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5);\n"
+           "    " +
+           d.FragColor() + " = vec4(albedo.rgb * (" + light + " + xlv_AMBIENT), albedo.a);\n}\n#endif\n";
+}
+
+// The light pass's variants: which light and how its shadow is read.
+enum class LightPassVariant
+{
+    Directional,
+    DirectionalScreenShadow,
+    Point,
+    Spot,
+    SpotShadow,
+    SpotNativeShadow,
+};
+
+const std::vector<std::string>& LightPassKeywords()
+{
+    static const std::vector<std::string> keywords = {
+        "\"DIRECTIONAL\" \"DIRECTIONAL_COOKIE\"",
+        "\"DIRECTIONAL\" \"DIRECTIONAL_COOKIE\" \"SHADOWS_SCREEN\"",
+        "\"POINT\" \"POINT_COOKIE\"",
+        "\"SPOT\"",
+        "\"SPOT\" \"SHADOWS_DEPTH\"",
+        "\"SPOT\" \"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\""};
+    return keywords;
+}
+
+// The world position of the pixel: the view ray of the vertex (the mesh vertex seen from the
+// camera, or for a screen quad the camera-space corner its normal carries) scaled to the depth
+// the depth texture holds.
+std::string LightPassGlsl(const GlslDialect& d, bool hdr, LightPassVariant variant)
+{
+    const bool spot = variant == LightPassVariant::Spot || variant == LightPassVariant::SpotShadow ||
+                      variant == LightPassVariant::SpotNativeShadow;
+    const bool directional =
+        variant == LightPassVariant::Directional || variant == LightPassVariant::DirectionalScreenShadow;
+    const bool spotShadow = variant == LightPassVariant::SpotShadow || variant == LightPassVariant::SpotNativeShadow;
+    std::string text = d.Head() + "#ifdef VERTEX\n" + d.Attribute() + "highp vec4 _glesVertex;\n" + d.Attribute() +
+                       "highp vec3 _glesNormal;\n"
+                       "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n"
+                       "uniform highp mat4 _CameraToWorld;\nuniform highp vec4 _WorldSpaceCameraPos;\n"
+                       "uniform highp float _LightAsQuad;\n" +
+                       d.VertexOut() + "highp vec4 xlv_SCREEN;\n" + d.VertexOut() +
+                       "highp vec3 xlv_RAY;\n"
+                       "void main() {\n"
+                       "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+                       "    xlv_SCREEN = gl_Position;\n"
+                       "    highp vec3 volumeRay = (_Object2World * _glesVertex).xyz - _WorldSpaceCameraPos.xyz;\n"
+                       "    highp vec3 quadRay = _CameraToWorld[0].xyz * _glesNormal.x + _CameraToWorld[1].xyz * "
+                       "_glesNormal.y - _CameraToWorld[2].xyz * _glesNormal.z;\n"
+                       "    xlv_RAY = mix(volumeRay, quadRay, _LightAsQuad);\n"
+                       "}\n#endif\n#ifdef FRAGMENT\n";
+    if (variant == LightPassVariant::SpotNativeShadow && !d.gles3)
+        text += "#ifdef GL_EXT_shadow_samplers\n#extension GL_EXT_shadow_samplers : enable\n#endif\n";
+    text += d.FragmentHead() +
+            "uniform highp sampler2D _CameraDepthTexture;\nuniform mediump sampler2D _CameraNormalsTexture;\n"
+            "uniform highp vec4 _ZBufferParams;\nuniform highp vec4 _WorldSpaceCameraPos;\n"
+            "uniform highp mat4 _CameraToWorld;\n"
+            "uniform highp vec4 _LightPos;\nuniform highp vec4 _LightDir;\nuniform highp vec4 _LightColor;\n"
+            "uniform highp vec4 _LightShadowData;\nuniform highp vec4 kesto_ShadowFadeCenterAndType;\n";
+    if (spot)
+        text += "uniform highp mat4 _LightMatrix0;\nuniform mediump sampler2D _LightTexture0;\n";
+    if (variant == LightPassVariant::DirectionalScreenShadow)
+        text += "uniform mediump sampler2D _ShadowMapTexture;\n";
+    if (spotShadow)
+        text += "uniform highp mat4 _World2Shadow;\n" +
+                ShadowFactorGlsl(variant == LightPassVariant::SpotShadow ? ShadowRead::Map : ShadowRead::NativeMap,
+                                 d.gles3, false);
+    text += d.FragmentIn() + "highp vec4 xlv_SCREEN;\n" + d.FragmentIn() + "highp vec3 xlv_RAY;\n";
+    text += "void main() {\n"
+            "    highp vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;\n"
+            "    highp float depth = " +
+            d.Sample() +
+            "(_CameraDepthTexture, uv).r;\n"
+            "    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);\n"
+            "    highp vec3 ray = xlv_RAY;\n"
+            "    highp vec3 world = _WorldSpaceCameraPos.xyz + ray * (eyeDepth / dot(ray, _CameraToWorld[2].xyz));\n"
+            "    mediump vec3 normal = normalize(" +
+            d.Sample() +
+            "(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);\n"
+            "    highp float fade = clamp(length(world - kesto_ShadowFadeCenterAndType.xyz) * _LightShadowData.z + "
+            "_LightShadowData.w, 0.0, 1.0);\n";
+    if (directional)
+        text += "    highp vec3 toLight = -_LightDir.xyz;\n    mediump float attenuation = 1.0;\n";
+    else
+        text += "    highp vec3 offset = _LightPos.xyz - world;\n"
+                "    highp vec3 toLight = normalize(offset);\n"
+                "    mediump float attenuation = max(1.0 - dot(offset, offset) * _LightPos.w, 0.0);\n";
+    if (variant == LightPassVariant::DirectionalScreenShadow)
+        text += "    attenuation *= clamp(" + d.Sample() + "(_ShadowMapTexture, uv).r + fade, 0.0, 1.0);\n";
+    if (spot)
+        text += "    highp vec4 cookieCoord = _LightMatrix0 * vec4(world, 1.0);\n" // w is minus the depth ahead of the light
+               
+                "    attenuation *= cookieCoord.w < 0.0 ? " +
+                d.Sample() + "(_LightTexture0, cookieCoord.xy / cookieCoord.w).a : 0.0;\n";
+    if (spotShadow)
+        text += "    attenuation *= clamp(mix(_LightShadowData.x, 1.0, ShadowLit(_World2Shadow * vec4(world, 1.0))) + "
+                "fade, 0.0, 1.0);\n";
+    text += "    mediump vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * attenuation);\n    " +
+            d.FragColor() + " = " + (hdr ? "vec4(light, 0.0)" : "vec4(exp2(-light), 1.0)") + ";\n}\n#endif\n";
+    return text;
+}
+
+// The main light's shadow for each pixel, from its map: 1 lit, 1 - strength in shadow.
+std::string CollectShadowsGlsl(const GlslDialect& d, bool native)
+{
+    std::string text = d.Head() + "#ifdef VERTEX\n" + d.Attribute() + "highp vec4 _glesVertex;\n" + d.Attribute() +
+                       "highp vec3 _glesNormal;\n" + d.Attribute() +
+                       "mediump vec4 _glesMultiTexCoord0;\n"
+                       "uniform highp mat4 glstate_matrix_mvp;\n" +
+                       d.VertexOut() + "highp vec2 xlv_TEXCOORD0;\n" + d.VertexOut() +
+                       "highp vec3 xlv_RAY;\n"
+                       "void main() {\n"
+                       "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+                       "    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
+                       "    xlv_RAY = _glesNormal;\n"
+                       "}\n#endif\n#ifdef FRAGMENT\n";
+    if (native && !d.gles3)
+        text += "#ifdef GL_EXT_shadow_samplers\n#extension GL_EXT_shadow_samplers : enable\n#endif\n";
+    text += d.FragmentHead() +
+            "uniform highp sampler2D _CameraDepthTexture;\nuniform highp vec4 _ZBufferParams;\n"
+            "uniform highp mat4 _CameraToWorld;\nuniform highp mat4 _World2Shadow;\n"
+            "uniform highp vec4 _LightShadowData;\n" +
+            ShadowFactorGlsl(native ? ShadowRead::NativeMap : ShadowRead::Map, d.gles3, false) + d.FragmentIn() +
+            "highp vec2 xlv_TEXCOORD0;\n" + d.FragmentIn() +
+            "highp vec3 xlv_RAY;\n"
+            "void main() {\n"
+            "    highp float depth = " +
+            d.Sample() +
+            "(_CameraDepthTexture, xlv_TEXCOORD0).r;\n"
+            "    highp vec3 local = xlv_RAY / (_ZBufferParams.x * depth + _ZBufferParams.y);\n"
+            "    highp vec4 world = _CameraToWorld * vec4(local, 1.0);\n"
+            "    " +
+            d.FragColor() + " = vec4(mix(_LightShadowData.x, 1.0, ShadowLit(_World2Shadow * world)));\n}\n#endif\n";
+    return text;
+}
+
+// A screen pass that reads the texture coordinate: the vertex stage of the blits and blurs.
+std::string ScreenPassGlsl(const GlslDialect& d, const std::string& uniforms, const std::string& body)
+{
+    return d.Head() + "#ifdef VERTEX\n" + d.Attribute() + "highp vec4 _glesVertex;\n" + d.Attribute() +
+           "mediump vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n" + d.VertexOut() +
+           "highp vec2 xlv_TEXCOORD0;\n"
+           "void main() {\n"
+           "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+           "    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
+           "}\n#endif\n#ifdef FRAGMENT\n" +
+           d.FragmentHead() + uniforms + d.FragmentIn() + "highp vec2 xlv_TEXCOORD0;\nvoid main() {\n" + body +
+           "}\n#endif\n";
+}
+
+// The blur: the pixel and its eight offset taps, averaged.
+std::string ShadowBlurGlsl(const GlslDialect& d)
+{
+    std::string uniforms = "uniform mediump sampler2D _MainTex;\n";
+    std::string body = "    mediump vec4 sum = " + d.Sample() + "(_MainTex, xlv_TEXCOORD0);\n";
+    for (int i = 0; i < 8; ++i)
+    {
+        uniforms += "uniform highp vec4 _BlurOffsets" + std::to_string(i) + ";\n";
+        body += "    sum += " + d.Sample() + "(_MainTex, xlv_TEXCOORD0 + _BlurOffsets" + std::to_string(i) + ".xy);\n";
+    }
+    return ScreenPassGlsl(d, uniforms, body + "    " + d.FragColor() + " = sum / 9.0;\n");
+}
+
+// The combined texture: the normals' x and y with the depth beside them.
+std::string CombineDepthNormalsGlsl(const GlslDialect& d)
+{
+    return ScreenPassGlsl(d,
+                          "uniform highp sampler2D _CameraDepthTexture;\nuniform mediump sampler2D "
+                          "_CameraNormalsTexture;\n",
+                          "    highp float depth = " + d.Sample() +
+                              "(_CameraDepthTexture, xlv_TEXCOORD0).r;\n"
+                              "    mediump vec3 normal = " +
+                              d.Sample() + "(_CameraNormalsTexture, xlv_TEXCOORD0).xyz;\n    " + d.FragColor() +
+                              " = vec4(normal.xy, depth, fract(depth * 255.0));\n");
+}
+
+std::string PrePassLightingText()
+{
+    std::string text = "Shader \"Hidden/Internal-PrePassLighting\" {\n    Properties {\n"
+                       "        _LightTexture0 (\"\", 2D) = \"\" {}\n"
+                       "        _LightTextureB0 (\"\", 2D) = \"\" {}\n"
+                       "        _ShadowMapTexture (\"\", 2D) = \"\" {}\n"
+                       "    }\n    SubShader {\n";
+    for (const bool hdr : {false, true})
+        text += std::string("        Pass {\n            ZWrite Off\n            Blend ") +
+                (hdr ? "One One" : "DstColor Zero") + "\n            Fog { Mode Off }\n" +
+                VariantProgramBlock(
+                    LightPassKeywords(),
+                    [hdr](const GlslDialect& d, size_t i) { return LightPassGlsl(d, hdr, static_cast<LightPassVariant>(i)); },
+                    ConstantColorRecipe("", "half4(1.0)")) +
+                "        }\n";
+    return text + "    }\n    Fallback Off\n}\n";
+}
+
+std::string ScreenShaderText(const std::string& name, const std::string& properties, const std::string& programs)
+{
+    return "Shader " + Quoted(name) + " {\n" + (properties.empty() ? "" : "    Properties {\n" + properties + "    }\n") +
+           "    SubShader {\n        Pass {\n" + kScreenPassState + programs + "        }\n    }\n    Fallback Off\n}\n";
+}
+
+std::string PrePassCollectShadowsText()
+{
+    return ScreenShaderText(
+        "Hidden/Internal-PrePassCollectShadows", "        _ShadowMapTexture (\"\", 2D) = \"\" {}\n",
+        VariantProgramBlock({"", "\"SHADOWS_NATIVE\""},
+                            [](const GlslDialect& d, size_t i) { return CollectShadowsGlsl(d, i == 1); },
+                            ConstantColorRecipe("", "half4(1.0)")));
+}
+
+std::string CombineDepthNormalsText()
+{
+    return ScreenShaderText("Hidden/Internal-CombineDepthNormals", "",
+                            VariantProgramBlock({""}, [](const GlslDialect& d, size_t) { return CombineDepthNormalsGlsl(d); },
+                                                ConstantColorRecipe("", "half4(0.5, 0.5, 1.0, 1.0)")));
+}
+
+std::string ShadowBlurText(const char* name)
+{
+    return ScreenShaderText(name, kMainTexProperty,
+                            VariantProgramBlock({""}, [](const GlslDialect& d, size_t) { return ShadowBlurGlsl(d); },
+                                                TextureRecipe()));
+}
+
+// Programs for forward rendering (a base pass and an additive pass per extra pixel light) and
+// for the deferred path (its base and final passes), then the vertex-lit fixed-function form.
 std::string DiffuseText()
 {
     return "Shader \"Diffuse\" {\n    Properties {\n" + std::string(kColorAndMainTex) +
@@ -626,6 +915,15 @@ std::string DiffuseText()
            "        }\n"
            "        Pass {\n            Tags { \"LightMode\" = \"ShadowCaster\" }\n            Offset 1, 1\n" +
            ShadowCasterProgramBlock() +
+           "        }\n"
+           "        Pass {\n            Tags { \"LightMode\" = \"PrePassBase\" }\n            Fog { Mode Off }\n" +
+           VariantProgramBlock({""}, [](const GlslDialect& d, size_t) { return PrePassBaseGlsl(d); },
+                               ConstantColorRecipe("", "half4(0.5, 0.5, 1.0, 0.0)")) +
+           "        }\n"
+           "        Pass {\n            Tags { \"LightMode\" = \"PrePassFinal\" }\n            ZWrite Off\n" +
+           VariantProgramBlock({"", "\"HDR_LIGHT_PREPASS_ON\""},
+                               [](const GlslDialect& d, size_t i) { return PrePassFinalGlsl(d, i == 1); },
+                               TintedTextureRecipe()) +
            "        }\n    }\n    SubShader {\n        Tags { \"RenderType\" = \"Opaque\" }\n"
            "        Pass {\n            Tags { \"LightMode\" = \"Vertex\" }\n            Lighting On\n"
            "            Material { Diffuse [_Color] Ambient [_Color] }\n"
