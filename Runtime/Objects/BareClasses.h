@@ -6,15 +6,10 @@
 // object-model class; the script runtime names the bare classes below its TextAsset. Each line
 // goes when its class gets a definition of its own.
 
-using ParticleAnimator = BareClass<12>;
-using EllipsoidParticleEmitter = BareClass<15>;
 using Rigidbody = BareClass<54>;
 using Joint = BareClass<57>;
 using HingeJoint = BareClass<59>;
 using ConstantForce = BareClass<75>;
-using WorldParticleCollider = BareClass<76>;
-using MeshParticleEmitter = BareClass<87>;
-using ParticleEmitter = BareClass<88>;
 using NavMeshLayers = BareClass<126>;
 using FixedJoint = BareClass<138>;
 using CharacterJoint = BareClass<144>;
