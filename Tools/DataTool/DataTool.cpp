@@ -78,6 +78,7 @@
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
 #include "Tools/DataTool/KinetraSeeds.h"
+#include "Tools/DataTool/LegacyParticleSeeds.h"
 #include "Tools/DataTool/ShaderSeeds.h"
 #include "Tools/DataTool/WebFileCommands.h"
 #include "Tools/WebFile/WebFileWriter.h"
@@ -1160,7 +1161,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
               WriteWindZoneSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
-              WriteLayoutFieldSeeds(folder);
+              WriteLayoutFieldSeeds(folder) && WriteLegacyParticleSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
