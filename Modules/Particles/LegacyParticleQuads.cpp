@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -113,24 +112,6 @@ Corners AxisBillboardCorners(const LegacyQuadParams& params, const Particle& p)
              m.MultiplyPoint3(p.position - d1)}};
 }
 
-Corners CornersOf(const LegacyQuadParams& params, const Particle& p)
-{
-    switch (static_cast<LegacyStretchMode>(params.mode))
-    {
-    case LegacyStretchMode::Billboard:
-    case LegacyStretchMode::SortedBillboard:
-        return BillboardCorners(params, p);
-    case LegacyStretchMode::StretchedAhead:
-        return StretchedAheadCorners(params, p);
-    case LegacyStretchMode::StretchedBehind:
-        return StretchedBehindCorners(params, p);
-    case LegacyStretchMode::HorizontalBillboard:
-    case LegacyStretchMode::VerticalBillboard:
-        return AxisBillboardCorners(params, p);
-    }
-    return Corners{};
-}
-
 // The sheet frame a particle shows by the share of its life that is gone.
 const UVFrame& FrameOf(const LegacyQuadParams& params, const Particle& p)
 {
@@ -143,8 +124,11 @@ const UVFrame& FrameOf(const LegacyQuadParams& params, const Particle& p)
 }
 } // namespace
 
-void WriteLegacyParticleQuads(const LegacyQuadParams& params, const Particle* particles, size_t count,
-                              LegacyParticleVertex* out)
+namespace
+{
+// One mode's corners for every particle: the mode is chosen once, outside the loop.
+template <Corners (*CornersOf)(const LegacyQuadParams&, const Particle&)>
+void WriteQuadsOf(const LegacyQuadParams& params, const Particle* particles, size_t count, LegacyParticleVertex* out)
 {
     const Vector3f normal(0.0f, 0.0f, 1.0f);
     const bool sheet = params.frames != nullptr && params.frameCount > 0;
@@ -161,11 +145,43 @@ void WriteLegacyParticleQuads(const LegacyQuadParams& params, const Particle* pa
             v0 = frame.v;
             v1 = frame.v + frame.height;
         }
-        // Built whole and stored once: the block is write-combined memory on some devices.
-        const LegacyParticleVertex quad[4] = {{corners.q[0], normal, p.color, Vector2f(u0, v1)},
-                                              {corners.q[1], normal, p.color, Vector2f(u1, v1)},
-                                              {corners.q[2], normal, p.color, Vector2f(u1, v0)},
-                                              {corners.q[3], normal, p.color, Vector2f(u0, v0)}};
-        std::memcpy(out + 4 * i, quad, sizeof(quad));
+        // Each byte stored once and in order: the block is write-combined memory on some
+        // devices, and a quad built on the stack first would be read back through a stall.
+        const float u[4] = {u0, u1, u1, u0};
+        const float v[4] = {v1, v1, v0, v0};
+        LegacyParticleVertex* quad = out + 4 * i;
+        for (int k = 0; k < 4; ++k)
+        {
+            quad[k].position = corners.q[k];
+            quad[k].normal = normal;
+            quad[k].color = p.color;
+            quad[k].uv = Vector2f(u[k], v[k]);
+        }
     }
+}
+
+Corners NoCorners(const LegacyQuadParams&, const Particle&)
+{
+    return Corners{};
+}
+} // namespace
+
+void WriteLegacyParticleQuads(const LegacyQuadParams& params, const Particle* particles, size_t count,
+                              LegacyParticleVertex* out)
+{
+    switch (static_cast<LegacyStretchMode>(params.mode))
+    {
+    case LegacyStretchMode::Billboard:
+    case LegacyStretchMode::SortedBillboard:
+        return WriteQuadsOf<&BillboardCorners>(params, particles, count, out);
+    case LegacyStretchMode::StretchedAhead:
+        return WriteQuadsOf<&StretchedAheadCorners>(params, particles, count, out);
+    case LegacyStretchMode::StretchedBehind:
+        return WriteQuadsOf<&StretchedBehindCorners>(params, particles, count, out);
+    case LegacyStretchMode::HorizontalBillboard:
+    case LegacyStretchMode::VerticalBillboard:
+        return WriteQuadsOf<&AxisBillboardCorners>(params, particles, count, out);
+    }
+    // Other values put every corner at the origin of view space.
+    WriteQuadsOf<&NoCorners>(params, particles, count, out);
 }
