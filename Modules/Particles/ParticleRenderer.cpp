@@ -22,13 +22,6 @@ constexpr float kHalfSqrt2 = 0.70710677f;
 // The dynamic buffer's block of quads: four vertices each, the indices supplied by the device.
 constexpr int kQuadsBlock = 2;
 
-// The sort keys of SortedBillboard, shared by every legacy renderer and kept from draw to draw.
-DynamicArray<float>& SortKeys()
-{
-    static DynamicArray<float> keys(kMemParticles);
-    return keys;
-}
-
 // Sorts particles by ascending key with a gnome sort, which is quick on the nearly sorted order
 // the previous frame left.
 void GnomeSort(float* keys, Particle* particles, size_t count)
@@ -278,7 +271,7 @@ void ParticleRenderer::Render(int32_t, const ShaderChannelMap& channels)
 
     if (params.mode == static_cast<int32_t>(LegacyStretchMode::SortedBillboard))
     {
-        DynamicArray<float>& keys = SortKeys();
+        DynamicArray<float>& keys = m_SortKeys;
         if (keys.size() < count)
             keys.ResizeUninitialized(count);
         const Matrix4x4f& m = params.modelView;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Modules/Particles/LegacyParticleQuads.h"
+#include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Renderers/Renderer.h"
 
 #include <cstdint>
@@ -80,6 +81,9 @@ private:
 
     UVFrame* m_UVFrames = nullptr;
     uint32_t m_NumUVFrames = 0;
+    // The depths of SortedBillboard, kept from draw to draw: grown to the particle count, never
+    // shrunk.
+    DynamicArray<float> m_SortKeys{kMemParticles};
 };
 
 template <class TransferFunction>
