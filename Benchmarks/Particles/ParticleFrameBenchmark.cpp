@@ -39,10 +39,14 @@ struct EffectsFixture
 {
     EffectsFixture()
     {
-        CreateMessageTables();
-        InitializeManagerClassIDs();
-        ClassRegistry::RunInitializeClassCallbacks();
-        BuildMessageTables();
+        // Once per program: the legacy benchmark may have started the classes first.
+        if (GetMessageHandlerTable() == nullptr)
+        {
+            CreateMessageTables();
+            InitializeManagerClassIDs();
+            ClassRegistry::RunInitializeClassCallbacks();
+            BuildMessageTables();
+        }
         time = static_cast<TimeManager*>(
             ClassRegistry::CreateObject(TimeManager::kClassID, 0, kMemManager, ObjectCreationMode::Default));
         SetGlobalManager(kTimeManagerSlot, time);

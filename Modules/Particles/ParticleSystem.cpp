@@ -1,5 +1,6 @@
 #include "Modules/Particles/ParticleSystem.h"
 
+#include "Modules/Particles/ParticleEmitter.h"
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Objects/AddComponent.h"
@@ -48,11 +49,12 @@ void ParticleSystem::RegisterClassCallbacks()
 
 namespace
 {
-// A level that becomes current simulates its first frame at once.
+// A level that becomes current simulates its first frame at once, the legacy emitters' too.
 void SimulateFirstFrame()
 {
     ParticleSystem::StartFrameSimulation();
     ParticleSystem::CompleteFrameSimulation();
+    ParticleEmitter::StepAllLegacy();
 }
 
 // The frame's particle step, the completion before rendering, the level's first frame and the

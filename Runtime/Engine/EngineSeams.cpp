@@ -77,7 +77,7 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerLoopHooks.releaseUnusedTempBuffers", [] { return GetPlayerLoopHooks().releaseUnusedTempBuffers != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.networkUpdate", [] { return GetPlayerLoopHooks().networkUpdate != nullptr; }, SeamState::Unfilled, "the networking module"},
     {"PlayerLoopHooks.particlesStartFrame", [] { return GetPlayerLoopHooks().particlesStartFrame != nullptr; }, SeamState::Installed, nullptr},
-    {"PlayerLoopHooks.legacyParticleEmitters", [] { return GetPlayerLoopHooks().legacyParticleEmitters != nullptr; }, SeamState::Unfilled, "the particles module (legacy emitters)"},
+    {"PlayerLoopHooks.legacyParticleEmitters", [] { return GetPlayerLoopHooks().legacyParticleEmitters != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.particlesCompleteFrame", [] { return GetPlayerLoopHooks().particlesCompleteFrame != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.updateCameraRenderers", [] { return GetPlayerLoopHooks().updateCameraRenderers != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.skinAll", [] { return GetPlayerLoopHooks().skinAll != nullptr; }, SeamState::Installed, nullptr},
@@ -204,7 +204,7 @@ const EngineSeam kEngineSeams[] = {
     {"RegisterTweenProperty(\"Opacity\")", [] { return Kits::FindTweenProperty("Opacity") != nullptr; }, SeamState::Installed, nullptr},
     {"SetRendererBatchRoutine(Mesh)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Mesh); }, SeamState::Installed, nullptr},
     // The mesh filter (Runtime/Renderers/MeshFilter.h).
-    {"SetMeshParticleEmitterMeshFunction", [] { return IsMeshParticleEmitterMeshFunctionInstalled(); }, SeamState::Unfilled, "the particles module (legacy mesh particle emitter)"},
+    {"SetMeshParticleEmitterMeshFunction", [] { return IsMeshParticleEmitterMeshFunctionInstalled(); }, SeamState::Installed, nullptr},
     {"SetRendererBatchRoutine(Sprite)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Sprite); }, SeamState::Installed, nullptr},
     {"SetRendererBatchRoutine(Particle)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Particle); }, SeamState::Installed, nullptr},
     {"SetWWWStreamingReaderFactory", [] { return GetWWWStreamingReaderFactory().create != nullptr; }, SeamState::Installed, nullptr},

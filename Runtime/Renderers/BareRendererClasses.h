@@ -6,7 +6,6 @@
 // from Renderer, so they are named only where its definition is seen. Each line goes when its
 // class gets a definition of its own.
 
-using ParticleRenderer = BareClass<26>;
 using ClothRenderer = BareClass<161>;
 
 // The line renderer behind a managed wrapper (see Runtime/Bindings/ScriptingObjectTo.h).

@@ -15,7 +15,7 @@ namespace
 {
 constexpr int32_t kTransformClassID = 4;
 // A component class still bare: the Component fields and nothing else.
-constexpr int32_t kPlainComponentClassID = 76;
+constexpr int32_t kPlainComponentClassID = 193;
 
 std::vector<std::pair<int32_t, Object*>> g_Added;
 
@@ -90,7 +90,7 @@ TEST_F(ComponentTest, CheckConsistencyAppendsAComponentItsGameObjectLacks)
     ASSERT_EQ(gameObject->GetComponentCount(), 2u);
     EXPECT_EQ(gameObject->GetComponentAtIndex(1), plainComponent);
     EXPECT_EQ(gameObject->GetComponentClassIDAtIndex(1), kPlainComponentClassID);
-    EXPECT_TRUE(capture.Contains("CheckConsistency: GameObject does not reference component WorldParticleCollider. Fixing."));
+    EXPECT_TRUE(capture.Contains("CheckConsistency: GameObject does not reference component Tree. Fixing."));
     ASSERT_EQ(g_Added.size(), 1u);
     EXPECT_EQ(g_Added[0].first, transform->GetInstanceID());
     EXPECT_EQ(g_Added[0].second, plainComponent);

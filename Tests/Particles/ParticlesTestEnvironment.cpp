@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// The legacy collider tests' receiver of collision messages.
+void RegisterLegacyCollisionRecorder();
+
 namespace
 {
 class ParticlesEnvironment : public ::testing::Environment
@@ -19,6 +22,7 @@ public:
         CreateMessageTables();
         InitializeManagerClassIDs();
         ClassRegistry::RunInitializeClassCallbacks();
+        RegisterLegacyCollisionRecorder();
         BuildMessageTables();
         InitPersistentManager();
     }

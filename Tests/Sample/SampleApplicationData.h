@@ -21,7 +21,8 @@
 // effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
 // the script that tints it, plays it and asks whether it is alive; "Streaks", which bounce off
 // "Streaks Ceiling" and splash a burst of "Streak Splash" at each bounce; and "Chunks", which no
-// camera that does not see them simulates. With
+// camera that does not see them simulates, and "Embers", a stream of the older emitter, animator
+// and renderer components left of the movers. With
 // sound, it holds "Ears" (an audio listener at the origin) and "Music" (an audio source looping
 // "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
 // "Sounds/Tap" once on each touch that begins and listens in as a script filter, and a
@@ -68,6 +69,9 @@
 #include "Modules/Audio/AudioListener.h"
 #include "Modules/Audio/AudioReverbZone.h"
 #include "Modules/Audio/AudioSource.h"
+#include "Modules/Particles/EllipsoidParticleEmitter.h"
+#include "Modules/Particles/ParticleAnimator.h"
+#include "Modules/Particles/ParticleRenderer.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Modules/Physics/BoxCollider.h"
@@ -1501,6 +1505,58 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(splashObject));
         made.push_back(std::move(splashTransform));
         made.push_back(std::move(splash));
+
+        // "Embers": the older particle components. An ellipsoid emitter streams warm dots up
+        // from a small ball left of the movers, its animator fades and shrinks them over the soft
+        // dot sheet's four frames, and its renderer draws them as billboards.
+        {
+            auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            auto emitter = std::make_unique<EllipsoidParticleEmitter>(kMemBaseObject, ObjectCreationMode::Default);
+            auto animator = std::make_unique<ParticleAnimator>(kMemBaseObject, ObjectCreationMode::Default);
+            auto renderer = std::make_unique<ParticleRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+            gameObject->SetName("Embers");
+            for (Component* component : std::initializer_list<Component*>{transform.get(), emitter.get(), animator.get(),
+                                                                          renderer.get()})
+                gameObject->AddComponentEntry(component);
+            transform->Reset();
+            transform->SetLocalPosition(Vector3f(-3.0f, 1.9f, -5.0f));
+            emitter->m_Ellipsoid = Vector3f(0.3f, 0.1f, 0.3f);
+            emitter->m_MinSize = 0.5f;
+            emitter->m_MaxSize = 0.7f;
+            emitter->m_MinEnergy = 0.8f;
+            emitter->m_MaxEnergy = 1.2f;
+            emitter->m_MinEmission = emitter->m_MaxEmission = 120.0f;
+            emitter->m_WorldVelocity = Vector3f(0.0f, 1.5f, 0.0f);
+            emitter->m_RndVelocity = Vector3f(0.5f, 0.3f, 0.5f);
+            animator->m_ColorAnimation[0] = ColorRGBA(255, 230, 120, 255);
+            animator->m_ColorAnimation[1] = ColorRGBA(255, 170, 60, 230);
+            animator->m_ColorAnimation[2] = ColorRGBA(240, 100, 30, 190);
+            animator->m_ColorAnimation[3] = ColorRGBA(200, 50, 20, 120);
+            animator->m_ColorAnimation[4] = ColorRGBA(120, 20, 10, 0);
+            animator->m_SizeGrow = -0.4f;
+            animator->m_Force = Vector3f(0.3f, 0.0f, 0.0f);
+            renderer->Reset();
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterialPPtr(0, PPtr<Material>(particleMaterial.get()));
+            renderer->m_UVAnimation.xTile = 2;
+            renderer->m_UVAnimation.yTile = 2;
+            int32_t emberID = -109000;
+            for (Object* object : std::initializer_list<Object*>{gameObject.get(), transform.get(), emitter.get(),
+                                                                 animator.get(), renderer.get()})
+            {
+                object->SetInstanceID(emberID);
+                emberID -= 2;
+                object->SetPersistent(true);
+                writer.AddObject(pathID++, *object);
+            }
+            gameObject->SetActive(true);
+            made.push_back(std::move(gameObject));
+            made.push_back(std::move(transform));
+            made.push_back(std::move(emitter));
+            made.push_back(std::move(animator));
+            made.push_back(std::move(renderer));
+        }
         made.push_back(std::move(particleMaterial));
     }
 

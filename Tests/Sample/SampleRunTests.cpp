@@ -35,6 +35,8 @@
 #include "Modules/Animation/Kinetra/ChainedAllocator.h"
 #include "Modules/Animator/Kinetra/GenericClipMotion.h"
 #include "Modules/Animator/Kinetra/PlugID.h"
+#include "Modules/Particles/EllipsoidParticleEmitter.h"
+#include "Modules/Particles/ParticleRenderer.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Modules/Particles/ParticleSystemRenderer.h"
@@ -2676,6 +2678,58 @@ TEST_F(SampleRun, TheScenesEffectsBounceSplashAndCull)
 
 namespace
 {
+// Before the eleventh legacy step: what the legacy "Embers" made of its particles in ten frames
+// and whether its renderer stands in the scene; the frame's legacy step runs after LateUpdate and
+// the audio update.
+void TraceEmbers(PlayerLoopStep step)
+{
+    static int s_Frames = 0;
+    static bool s_StepAfterAudio = false;
+    static bool s_AudioRan = false;
+    if (step == PlayerLoopStep::AudioUpdate)
+        s_AudioRan = true;
+    if (step != PlayerLoopStep::LegacyParticleEmitters)
+        return;
+    s_StepAfterAudio = s_AudioRan;
+    s_AudioRan = false;
+    if (++s_Frames != 11)
+        return;
+    DynamicArray<Object*> emitters(kMemTempAlloc);
+    FindObjectsOfClass(EllipsoidParticleEmitter::kClassID, &emitters, true);
+    for (Object* object : emitters)
+    {
+        auto* emitter = static_cast<EllipsoidParticleEmitter*>(object);
+        GameObject* gameObject = emitter->GetGameObject();
+        auto* renderer = static_cast<ParticleRenderer*>(gameObject->FindComponentExact(ParticleRenderer::kClassID));
+        int faded = 1, risen = 1;
+        for (const Particle& p : emitter->GetParticles())
+        {
+            faded = faded && p.color.GetPacked() != 0xFFFFFFFFu;
+            risen = risen && p.position.y > 1.79f;
+        }
+        ConsolePrintf("Legacy %s: %d particles (listed %d, after audio %d), faded %d, risen %d, in scene %d, frames %u\n",
+                      gameObject->GetNameText(), static_cast<int>(emitter->GetParticles().size()),
+                      emitter->IsInEmitterList(), s_StepAfterAudio, faded, risen,
+                      renderer != nullptr && renderer->IsInScene(), renderer != nullptr ? renderer->GetUVFrameCount() : 0u);
+    }
+}
+} // namespace
+
+// The scene's legacy emitter streams through the player's own frame: 120 particles a second of
+// about a second's life, coloured by its animator and handed to the scene by its renderer (the
+// scene's golden frames show them drawn).
+TEST_F(SampleRun, TheScenesLegacyEmbersStreamThroughThePlayersFrame)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(14, std::string(), &TraceEmbers, {"-frametime", "0.05"});
+    // Four first frames of 0.02 s and six of 0.05 s at 120 a second: 45, none old enough to die.
+    EXPECT_NE(Find(lines, "Legacy Embers: 45 particles (listed 1, after audio 1), faded 1, risen 1, in scene 1, frames 4"),
+              -1);
+}
+
+namespace
+{
 // After each frame's skinning pass: the arm's place in the skinned list, its buffer and its top
 // corner in the lower bone's space.
 void TraceSkinnedArm(PlayerLoopStep step)
@@ -2984,11 +3038,11 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
-    // The skinned arm, the sprite renderer, the trail and the three effects' particle renderers
-    // are dynamic nodes beside the mesh renderers; the mesh maker's two quads, made by its
-    // script, the Waver's cube, the post, the text mesh and the flip tile's bar are mesh
-    // renderers too.
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 7) + ", dynamic scene nodes " + std::to_string(kMovers + 13)), -1);
+    // The skinned arm, the sprite renderer, the trail, the three effects' particle renderers and
+    // the embers' legacy renderer are dynamic nodes beside the mesh renderers; the mesh maker's
+    // two quads, made by its script, the Waver's cube, the post, the text mesh and the flip
+    // tile's bar are mesh renderers too.
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 7) + ", dynamic scene nodes " + std::to_string(kMovers + 14)), -1);
     for (const char* quad : {"Scripted Quad", "Text Shader Quad"})
         EXPECT_NE(Find(lines, std::string("Mesh renderer ") + quad + ": in scene 1, mesh "), -1) << quad;
     if (HasFailure())

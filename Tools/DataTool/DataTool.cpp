@@ -80,6 +80,7 @@
 #include "Tools/DataTool/SerializedFileDump.h"
 #include "Tools/DataTool/AnimatorSeeds.h"
 #include "Tools/DataTool/KinetraSeeds.h"
+#include "Tools/DataTool/LegacyParticleSeeds.h"
 #include "Tools/DataTool/ShaderSeeds.h"
 #include "Tools/DataTool/WebFileCommands.h"
 #include "Tools/WebFile/WebFileWriter.h"
@@ -1162,7 +1163,8 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
               WriteWindZoneSeeds(folder) && WriteAnimatorSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
-              WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder);
+              WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) &&
+              WriteLegacyParticleSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
