@@ -386,7 +386,8 @@ void SubstanceSystem::Update(bool flush)
         RecursiveMutexAutoLock animation(m_AnimationLock);
         if (!m_Animated.empty())
         {
-            const float time = static_cast<float>(GetTimeManager().GetCurTime());
+            const TimeManager* timeManager = GetTimeManagerIfExists();
+            const float time = timeManager != nullptr ? static_cast<float>(timeManager->GetCurTime()) : 0.0f;
             for (ProceduralMaterial* material : m_Animated)
                 material->UpdateAnimation(time);
         }
