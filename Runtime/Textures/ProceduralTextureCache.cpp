@@ -80,8 +80,9 @@ std::string GetProceduralCacheFilePath(const std::string& folder, const Procedur
 bool ReadProceduralCacheFile(const std::string& path, int32_t textureFormat, proceduralkit::OutputTexture& output)
 {
     output = proceduralkit::OutputTexture();
+    // Retrying helps a file another holder has open, never one that is not there.
     StdioFile file;
-    if (!file.Open(path, FileOpenMode::Read, kFileOpenSilent | kFileOpenRetry))
+    if (!IsRegularFile(path) || !file.Open(path, FileOpenMode::Read, kFileOpenSilent | kFileOpenRetry))
         return false;
     uint8_t header[kProceduralCacheHeaderSize] = {};
     bool read = file.ReadSequential(header, sizeof(header)) == static_cast<int64_t>(sizeof(header));
