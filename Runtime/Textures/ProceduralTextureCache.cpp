@@ -129,6 +129,31 @@ bool ReadProceduralTextureCache(std::string& path, std::map<ProceduralTexture*, 
     return true;
 }
 
+size_t GetProceduralCacheDataSize(int32_t textureFormat, const proceduralkit::OutputTexture& image)
+{
+    if (image.pixels == nullptr || image.width == 0 || image.height == 0)
+        return 0;
+    const size_t dataSize = GetMipChainSize(image.width, image.height, textureFormat,
+                                            MipCountOf(image.width, image.height, image.mipCount));
+    // The kit's block must hold what the header will promise.
+    return dataSize <= image.byteSize && dataSize <= static_cast<size_t>(INT32_MAX) ? dataSize : 0;
+}
+
+bool WriteProceduralCacheFile(const std::string& path, int32_t textureFormat, const proceduralkit::OutputTexture& image)
+{
+    const size_t dataSize = GetProceduralCacheDataSize(textureFormat, image);
+    StdioFile file;
+    if (dataSize == 0 || !file.Open(path, FileOpenMode::Write, kFileOpenSilent | kFileOpenRetry))
+        return false;
+    uint8_t header[kDescriptionSize];
+    EncodeDescription(image, header);
+    const int32_t size = static_cast<int32_t>(dataSize);
+    const bool written =
+        file.Write(header, sizeof(header)) && file.Write(&size, sizeof(size)) && file.Write(image.pixels, size);
+    file.Close();
+    return written;
+}
+
 bool WriteProceduralTextureCache(std::string& path, const std::string& folder, ProceduralTexture& texture,
                                  const proceduralkit::OutputTexture& description)
 {
@@ -137,25 +162,13 @@ bool WriteProceduralTextureCache(std::string& path, const std::string& folder, P
     if (IsRegularFile(path) &&
         (state == ProceduralTexture::kStateBaked || state == ProceduralTexture::kStateGenerated))
         return true;
-    if (description.pixels == nullptr || description.width == 0 || description.height == 0)
-        return false;
-    const int mipCount = MipCountOf(description.width, description.height, description.mipCount);
-    const size_t dataSize = GetMipChainSize(description.width, description.height, texture.GetTextureFormat(), mipCount);
-    // The kit's block must hold what the header will promise.
-    if (dataSize == 0 || dataSize > description.byteSize || dataSize > static_cast<size_t>(INT32_MAX))
+    const size_t dataSize = GetProceduralCacheDataSize(texture.GetTextureFormat(), description);
+    if (dataSize == 0)
         return false;
     const std::shared_ptr<CacheFolder> index = GetDownloadCache().GetCurrentFolder();
     if (index == nullptr || !index->FreeSpace(dataSize + kProceduralCacheHeaderSize))
         return false;
-    StdioFile file;
-    if (!file.Open(path, FileOpenMode::Write, kFileOpenSilent | kFileOpenRetry))
-        return false;
-    uint8_t header[kDescriptionSize];
-    EncodeDescription(description, header);
-    const int32_t size = static_cast<int32_t>(dataSize);
-    const bool written = file.Write(header, sizeof(header)) && file.Write(&size, sizeof(size)) &&
-                         file.Write(description.pixels, size);
-    file.Close();
+    const bool written = WriteProceduralCacheFile(path, texture.GetTextureFormat(), description);
     ExcludeFileFromBackup(path);
     return written;
 }

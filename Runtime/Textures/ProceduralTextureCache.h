@@ -28,5 +28,9 @@ bool ReadProceduralTextureCache(std::string& path, std::map<ProceduralTexture*, 
                                 const std::string& folder, ProceduralTexture& texture);
 // The file read itself, for a texture of textureFormat: the image with its pixels on success.
 bool ReadProceduralCacheFile(const std::string& path, int32_t textureFormat, proceduralkit::OutputTexture& output);
+// The bytes of image's mip chain in textureFormat; 0 when the image cannot hold them.
+size_t GetProceduralCacheDataSize(int32_t textureFormat, const proceduralkit::OutputTexture& image);
+bool WriteProceduralCacheFile(const std::string& path, int32_t textureFormat, const proceduralkit::OutputTexture& image);
+// Reserves the room in the download cache first.
 bool WriteProceduralTextureCache(std::string& path, const std::string& folder, ProceduralTexture& texture,
                                  const proceduralkit::OutputTexture& description);
