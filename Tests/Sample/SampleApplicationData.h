@@ -195,7 +195,7 @@ constexpr int kSampleCheckerSize = 8;
 // by two), the package UID of its gradient output, where it stands and how often its time moves.
 inline constexpr int32_t kSampleDawnFirstID = -59000;
 inline constexpr uint32_t kSampleDawnOutput = 510;
-inline const Vector3f kSampleDawnPosition(-1.6f, 1.9f, -6.0f);
+inline const Vector3f kSampleDawnPosition(-0.3f, 1.15f, -7.2f);
 inline constexpr int32_t kSampleDawnUpdateRate = 1000;
 // Where the Waver's cube starts, near the camera and right of the movers, and how long its clip runs.
 inline const Vector3f kSampleWaverPosition(1.8f, 0.4f, -6.0f);
@@ -1305,6 +1305,9 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         gradient->SetSubstanceTextureUID(static_cast<uint64_t>(kSampleDawnOutput) << 32 | kSampleDawnOutput);
         gradient->SetFormat(1);
         gradient->SetMipmapCountSetting(1);
+        // Its colours are the gradient's own, not a grey level.
+        gradient->SetUsageMode(0);
+        gradient->SetAlphaSourceIsGrayscale(false);
         auto dawn = std::make_unique<ProceduralMaterial>(kMemBaseObject, ObjectCreationMode::Default);
         dawn->Reset();
         dawn->SetName("Sample Dawn");
@@ -1342,7 +1345,9 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         dawnObject->AddComponentEntry(dawnRenderer.get());
         dawnTransform->Reset();
         dawnTransform->SetLocalPosition(kSampleDawnPosition);
-        dawnTransform->SetLocalScale(Vector3f(0.6f, 0.6f, 0.6f));
+        dawnTransform->SetLocalScale(Vector3f(0.7f, 0.7f, 0.7f));
+        // Turned a little, so that two faces show.
+        dawnTransform->SetLocalRotation(Quaternionf(0.0f, 0.2588190f, 0.0f, 0.9659258f));
         dawnFilter->SetSharedMesh(PPtr<Mesh>(moverMesh));
         dawnRenderer->Reset();
         dawnRenderer->SetMaterialCount(1);

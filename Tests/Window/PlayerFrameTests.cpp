@@ -51,9 +51,10 @@ constexpr int kFrames = 6;
 // their shapes, the two no longer sort side by side), "Chunks" as cube copies; the post on the floor, the spot light's additive passes, and
 // the casters drawn into the sun's and the spot light's shadow maps; the overlay canvas's swatches (three quads) and laid-out list (nine quads, in the same batch);
 // and the glows: the floor again under the projector, the two halos in one strip and the lens flare's three quads.
-// The text mesh's word adds its five quads.
-constexpr int kSampleSceneDrawCalls = 42;
-constexpr int kSampleSceneTriangles = 1618;
+// The text mesh's word adds its five quads, and the procedural cube "Dawn" draws in the scene and in the sun's
+// shadow map.
+constexpr int kSampleSceneDrawCalls = 44;
+constexpr int kSampleSceneTriangles = 1642;
 
 struct Image
 {
