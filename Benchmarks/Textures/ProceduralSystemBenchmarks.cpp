@@ -21,11 +21,11 @@ namespace
 {
 using namespace procedural_fixtures;
 
-size_t s_Allocations = 0;
+size_t s_UpdateAllocations = 0;
 
-void CountAllocation(size_t, MemoryLabel)
+void CountUpdateAllocation(size_t, MemoryLabel)
 {
-    ++s_Allocations;
+    ++s_UpdateAllocations;
 }
 
 void BM_UpdateWithNothingFinished(benchmark::State& state)
@@ -37,13 +37,13 @@ void BM_UpdateWithNothingFinished(benchmark::State& state)
     ProceduralAssets assets = MakeProceduralAssets({{"Idle", "marble", {{112}}}});
     assets.materials[0]->ResolveReferences(false);
     system.Update(false);
-    s_Allocations = 0;
-    SetAllocationObserver(&CountAllocation);
+    s_UpdateAllocations = 0;
+    SetAllocationObserver(&CountUpdateAllocation);
     for (auto _ : state)
         system.Update(false);
     SetAllocationObserver(nullptr);
     state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(s_Allocations), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(s_UpdateAllocations), benchmark::Counter::kAvgIterations);
     assets.DestroyAll();
     DestroySubstanceSystem();
 }

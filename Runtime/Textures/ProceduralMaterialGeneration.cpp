@@ -7,12 +7,12 @@
 
 namespace
 {
-void ReportError(const char* message, int32_t instanceID)
+void ReportGenerationError(const char* message, int32_t instanceID)
 {
     ReportLogMessage(message, 0, __FILE__, __LINE__, kLogModeError, instanceID);
 }
 
-bool IsFixedAtLink(const SubstanceInput& input)
+bool IsSizeOrSeed(const SubstanceInput& input)
 {
     return input.name == "$outputsize" || input.name == "$randomseed";
 }
@@ -47,7 +47,7 @@ bool ProceduralMaterial::Generate(SubstanceRequest& request)
     if (HasFlag(kFlagForceGenerate) || changed)
     {
         if (proceduralkit::StartComputation(handle, 0) != proceduralkit::kOK)
-            ReportError("Failed to start substance computation", GetInstanceID());
+            ReportGenerationError("Failed to start substance computation", GetInstanceID());
         proceduralkit::CloseBatch(handle);
         WriteCachedTextures(request, readFromCache);
         return true;
@@ -65,7 +65,7 @@ void ProceduralMaterial::ApplyInputs(bool& changed, bool hintPass, std::set<uint
         const bool isImage = input.internalType == proceduralkit::kInputImage;
         const size_t thisImage = imageIndex;
         imageIndex += isImage ? 1 : 0;
-        if (HasFlag(kFlagConstantSizeAndSeed) && IsFixedAtLink(input))
+        if (HasFlag(kFlagConstantSizeAndSeed) && IsSizeOrSeed(input))
             continue;
         if (hintPass)
         {
@@ -74,7 +74,7 @@ void ProceduralMaterial::ApplyInputs(bool& changed, bool hintPass, std::set<uint
                 if ((input.flags & SubstanceInput::kNeverHint) == 0 &&
                     proceduralkit::SetInput(handle, proceduralkit::kSetInputHint, input.internalIndex, input.internalType,
                                             nullptr) != proceduralkit::kOK)
-                    ReportError("Failed to apply substance input as hint", GetInstanceID());
+                    ReportGenerationError("Failed to apply substance input as hint", GetInstanceID());
                 changed = true;
                 input.flags &= ~SubstanceInput::kChanged;
             }
@@ -111,7 +111,7 @@ void ProceduralMaterial::ApplyInputs(bool& changed, bool hintPass, std::set<uint
             case proceduralkit::kInputImage:
                 if (thisImage >= m_InputImages.size())
                 {
-                    ReportError("failed to apply substance input image", GetInstanceID());
+                    ReportGenerationError("failed to apply substance input image", GetInstanceID());
                     attempted = false;
                 }
                 else
@@ -119,12 +119,12 @@ void ProceduralMaterial::ApplyInputs(bool& changed, bool hintPass, std::set<uint
                                                      &m_InputImages[thisImage].description);
                 break;
             default:
-                ReportError("unsupported substance input type", GetInstanceID());
+                ReportGenerationError("unsupported substance input type", GetInstanceID());
                 attempted = false;
                 break;
         }
         if (attempted && result != proceduralkit::kOK)
-            ReportError("Failed to apply substance input", GetInstanceID());
+            ReportGenerationError("Failed to apply substance input", GetInstanceID());
         outputsToCompute.insert(input.alteredTexturesUID.begin(), input.alteredTexturesUID.end());
     }
 }
@@ -158,5 +158,5 @@ void ProceduralMaterial::ApplyOutputs(bool& changed, bool hintPass, std::set<uin
     if (proceduralkit::PushOutputs(GetSubstanceHandle(),
                                    hintPass ? proceduralkit::kPushOutputsHint : proceduralkit::kPushOutputsUIDs,
                                    linked.data(), static_cast<uint32_t>(linked.size())) != proceduralkit::kOK)
-        ReportError("Failed to apply substance texture outputs", GetInstanceID());
+        ReportGenerationError("Failed to apply substance texture outputs", GetInstanceID());
 }

@@ -22,7 +22,7 @@ RecursiveMutex& GetProceduralInputLock()
     return lock;
 }
 
-void ReportError(const char* message, int32_t instanceID)
+void ReportInputError(const char* message, int32_t instanceID)
 {
     ReportLogMessage(message, 0, __FILE__, __LINE__, kLogModeError, instanceID);
 }
@@ -181,14 +181,14 @@ void ProceduralMaterial::ApplyTextureInput(uint32_t inputIndex, proceduralkit::I
         requested.requestedHeight < 1 || requested.requestedWidth > kMaxInputSide ||
         requested.requestedHeight > kMaxInputSide)
     {
-        ReportError("Failed to push Substance texture input", GetInstanceID());
+        ReportInputError("Failed to push Substance texture input", GetInstanceID());
         return;
     }
     const auto format = std::find_if(std::begin(kStagingFormats), std::end(kStagingFormats),
                                      [&](const StagingFormat& entry) { return entry.kitCode == requested.requestedFormat; });
     if (format == std::end(kStagingFormats))
     {
-        ReportError("Failed to push Substance texture input : unsupported format", GetInstanceID());
+        ReportInputError("Failed to push Substance texture input : unsupported format", GetInstanceID());
         return;
     }
     ProceduralInputImage& image = m_InputImages[imageIndex];
@@ -215,7 +215,7 @@ void ProceduralMaterial::ApplyTextureInput(uint32_t inputIndex, proceduralkit::I
                 MemoryAllocate(bytes, kWideAlignment, kMemSubstance, 0, __FILE__, __LINE__)));
             if (image.wide == nullptr)
             {
-                ReportError("Could not allocate memory for textureInput.buffer (ApplyTextureInput)", 0);
+                ReportInputError("Could not allocate memory for textureInput.buffer (ApplyTextureInput)", 0);
                 return;
             }
         }
@@ -231,8 +231,8 @@ void ProceduralMaterial::ApplyTextureInput(uint32_t inputIndex, proceduralkit::I
             FlipImageY(view);
         else
         {
-            ReportError("Incorrect ProceduralMaterial input", GetInstanceID());
-            ReportError(image.source->HasPixelData()
+            ReportInputError("Incorrect ProceduralMaterial input", GetInstanceID());
+            ReportInputError(image.source->HasPixelData()
                             ? "ProceduralMaterial: Texture input is compressed in undecompressable format, you should "
                               "switch it to RAW, then reimport the material"
                             : "ProceduralMaterial: Unexpected error (Texture input is not in RAM), try a reimport",

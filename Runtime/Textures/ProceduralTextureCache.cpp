@@ -18,7 +18,7 @@
 namespace
 {
 constexpr size_t kDescriptionSize = 16;
-constexpr size_t kPixelAlignment = 16;
+constexpr size_t kCachePixelAlignment = 16;
 
 // The on-disk description: the buffer address when written (meaningless), width, height, the
 // kit's format code, channel order, mip count (0: the full chain), one spare byte.
@@ -97,7 +97,7 @@ bool ReadProceduralCacheFile(const std::string& path, int32_t textureFormat, pro
     read = read && width != 0 && height != 0 && width <= kProceduralCacheMaxSide && height <= kProceduralCacheMaxSide &&
            mipCount <= fullChain && dataSize > 0 &&
            static_cast<size_t>(dataSize) == GetMipChainSize(width, height, textureFormat, MipCountOf(width, height, mipCount));
-    void* block = read ? SubstanceSystem::OnMalloc(static_cast<size_t>(dataSize), kPixelAlignment) : nullptr;
+    void* block = read ? SubstanceSystem::OnMalloc(static_cast<size_t>(dataSize), kCachePixelAlignment) : nullptr;
     read = block != nullptr && file.ReadSequential(block, dataSize) == dataSize;
     uint8_t beyond = 0;
     read = read && file.ReadSequential(&beyond, 1) == 0;
