@@ -28,6 +28,16 @@ std::string ProceduralGoldenPath()
     return (std::filesystem::path(__FILE__).parent_path() / "Golden" / "procedural_textures.png").string();
 }
 
+// One stage: the texture times the vertex colour.
+TextureCombinersHandle* CreateModulateCombiners(GfxDeviceGLES20& device)
+{
+    ShaderLabTextureEnvironment stage{};
+    stage.textureNameID = stage.colorVectorNameID = -1;
+    stage.textureDimension = 2;
+    stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
+    return device.CreateTextureCombiners(1, &stage, nullptr, true, false);
+}
+
 // Left: a texture showing its baked 4 × 4 pixels. Middle: the kit's noise output (RGBA32).
 // Right: the kit's checker output as PVRTC, which the device decodes in software.
 TEST(ProceduralDrawnFrame, BakedAndGeneratedTexturesAreDrawn)
@@ -68,11 +78,7 @@ TEST(ProceduralDrawnFrame, BakedAndGeneratedTexturesAreDrawn)
         const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
         device->Clear(3, grey, 1.0f, 0);
         device->SetFFLighting(false, false, 0);
-        ShaderLabTextureEnvironment stage{};
-        stage.textureNameID = stage.colorVectorNameID = -1;
-        stage.textureDimension = 2;
-        stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
-        TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, &stage, nullptr, true, false);
+        TextureCombinersHandle* combiners = CreateModulateCombiners(*device);
         ASSERT_NE(combiners, nullptr);
         BindTextureToFirstUnit(*device, combiners, baked->GetTextureID());
         DrawTexturedQuad(*device, -0.95f, -0.75f, -0.35f, 0.75f);
@@ -115,11 +121,7 @@ TEST(ProceduralDrawnFrame, ATimeDrivenGradientMovesBetweenFrames)
         assets.textures[0][0]->SetFilterMode(0);
         PackSubstances(assets.materials);
         ASSERT_NE(material.GetSubstanceHandle(), nullptr);
-        ShaderLabTextureEnvironment stage{};
-        stage.textureNameID = stage.colorVectorNameID = -1;
-        stage.textureDimension = 2;
-        stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
-        TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, &stage, nullptr, true, false);
+        TextureCombinersHandle* combiners = CreateModulateCombiners(*device);
         ASSERT_NE(combiners, nullptr);
         for (const auto& [time, golden] : {std::pair{0.25f, "procedural_gradient_early.png"},
                                            std::pair{0.75f, "procedural_gradient_late.png"}})
