@@ -224,7 +224,7 @@ TEST_F(TextureInputs, ATextureIsHandedOverTopRowFirstAndWidenedForSixteenBitForm
         EXPECT_EQ(handed[i], stored[8 + i]) << i;
         EXPECT_EQ(handed[8 + i], stored[i]) << i;
     }
-    for (const auto [code, channels] : {std::pair{16, 4}, std::pair{24, 3}})
+    for (const auto& [code, channels] : {std::pair{16, 4}, std::pair{24, 3}})
     {
         const proceduralkit::InputImageDescription wide = Ask(code);
         ASSERT_NE(wide.buffer, nullptr) << code;
