@@ -28,10 +28,11 @@ std::string ProceduralGoldenPath()
     return (std::filesystem::path(__FILE__).parent_path() / "Golden" / "procedural_textures.png").string();
 }
 
-// One stage: the texture times the vertex colour.
-TextureCombinersHandle* CreateModulateCombiners(GfxDeviceGLES20& device)
+// One stage: the texture times the vertex colour. The combiners keep the stage's address, so the
+// caller's stage outlives them.
+TextureCombinersHandle* CreateModulateCombiners(GfxDeviceGLES20& device, ShaderLabTextureEnvironment& stage)
 {
-    ShaderLabTextureEnvironment stage{};
+    stage = ShaderLabTextureEnvironment{};
     stage.textureNameID = stage.colorVectorNameID = -1;
     stage.textureDimension = 2;
     stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
@@ -78,7 +79,8 @@ TEST(ProceduralDrawnFrame, BakedAndGeneratedTexturesAreDrawn)
         const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
         device->Clear(3, grey, 1.0f, 0);
         device->SetFFLighting(false, false, 0);
-        TextureCombinersHandle* combiners = CreateModulateCombiners(*device);
+        ShaderLabTextureEnvironment stage;
+        TextureCombinersHandle* combiners = CreateModulateCombiners(*device, stage);
         ASSERT_NE(combiners, nullptr);
         BindTextureToFirstUnit(*device, combiners, baked->GetTextureID());
         DrawTexturedQuad(*device, -0.95f, -0.75f, -0.35f, 0.75f);
@@ -121,7 +123,8 @@ TEST(ProceduralDrawnFrame, ATimeDrivenGradientMovesBetweenFrames)
         assets.textures[0][0]->SetFilterMode(0);
         PackSubstances(assets.materials);
         ASSERT_NE(material.GetSubstanceHandle(), nullptr);
-        TextureCombinersHandle* combiners = CreateModulateCombiners(*device);
+        ShaderLabTextureEnvironment stage;
+        TextureCombinersHandle* combiners = CreateModulateCombiners(*device, stage);
         ASSERT_NE(combiners, nullptr);
         for (const auto& [time, golden] : {std::pair{0.25f, "procedural_gradient_early.png"},
                                            std::pair{0.75f, "procedural_gradient_late.png"}})
