@@ -2812,8 +2812,8 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
     // The skinned arm, the sprite renderer, the trail and the three effects' particle renderers
     // are dynamic nodes beside the mesh renderers; the mesh maker's two quads, made by its
-    // script, the Waver's cube, the post and the text mesh are mesh renderers too.
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 6) + ", dynamic scene nodes " + std::to_string(kMovers + 12)), -1);
+    // script, the Waver's cube, the post, the text mesh and the procedural cube are mesh renderers too.
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 7) + ", dynamic scene nodes " + std::to_string(kMovers + 13)), -1);
     for (const char* quad : {"Scripted Quad", "Text Shader Quad"})
         EXPECT_NE(Find(lines, std::string("Mesh renderer ") + quad + ": in scene 1, mesh "), -1) << quad;
     if (HasFailure())
