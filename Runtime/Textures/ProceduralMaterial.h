@@ -7,14 +7,16 @@
 #include "Runtime/Textures/SubstanceArchive.h"
 #include "Runtime/Textures/SubstanceInput.h"
 
+#include "Kits/ProceduralTextures/ProceduralKit.h"
+#include "Runtime/Textures/Image/ImageBuffer.h"
+
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-namespace proceduralkit
-{
-struct Handle;
-}
+struct SubstanceRequest;
 
 // The 16 bytes that name a material's disk-cache folder.
 struct ProceduralHash
@@ -45,11 +47,21 @@ struct LinkedSubstance
     int32_t referenceCount = 0;
 };
 
-// The kit's staging of one image input (filled while generating).
+// Frees blocks of the procedural-texture label.
+struct SubstanceBlockFree
+{
+    void operator()(void* block) const;
+};
+
+// The kit's staging of one image input, kept between generations while the kit asks for the
+// same shape: the description handed to the kit, the image the texture is drawn into, and the
+// widened copy for kits that want 16 bits per channel.
 struct ProceduralInputImage
 {
     Texture2D* source = nullptr;
-    uint8_t description[32] = {};
+    proceduralkit::InputImageDescription description;
+    std::unique_ptr<ImageBuffer> staging;
+    std::unique_ptr<uint16_t[], SubstanceBlockFree> wide;
 };
 
 // A material whose textures the procedural-texture kit computes: a package, a prototype in it,
@@ -137,6 +149,28 @@ public:
     }
     int32_t GetAnimationUpdateRate() const { return m_AnimationUpdateRate; }
     void SetAnimationUpdateRate(int32_t rate) { m_AnimationUpdateRate = rate; }
+    // Replaces the source of an image input (scripts, tests).
+    void SetInputImageSource(size_t imageIndex, Texture2D* texture);
+
+    // Input values: the one entry point that checks and normalises them, and the hand-over of
+    // a changed value to the substance system (held with the next generation of a linked one).
+    void SetInputValue(const std::string& name, const SubstanceValue& value);
+    void QueueInputValue(const std::string& name, const SubstanceValue& value);
+    // Main thread: pushes "$time" at most every m_AnimationUpdateRate milliseconds.
+    void UpdateAnimation(float time);
+
+    // Worker: one generation for the request; true when the main thread has images to take.
+    bool Generate(SubstanceRequest& request);
+    void ApplyInputs(bool& changed, bool hintPass, std::set<uint32_t>& outputsToCompute);
+    void ApplyOutputs(bool& changed, bool hintPass, std::set<uint32_t>& outputsToCompute,
+                      const std::set<uint32_t>& outputsReadFromCache);
+    // Answers the kit's request for the pixels of image input inputIndex.
+    void ApplyTextureInput(uint32_t inputIndex, proceduralkit::InputImageDescription& description);
+    void FreeInputImages();
+
+    // The disk cache of generated outputs (loading behaviours 4 and 5).
+    bool ReadCachedTextures(std::set<uint32_t>& outputsReadFromCache);
+    void WriteCachedTextures(SubstanceRequest& request, const std::set<uint32_t>& outputsReadFromCache);
 
 private:
     template <class TransferFunction>

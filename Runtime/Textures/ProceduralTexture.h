@@ -121,6 +121,8 @@ public:
     const TextureParameters& GetBakedParameters() const { return m_BakedParameters; }
 
     int32_t GetUploadState() const { return m_UploadState; }
+    // Whether a generated or baked image is recorded (none before the first, none after a reset).
+    bool HasUploadedImage() const { return m_UploadedWidth != 0; }
     uint8_t GetFlags() const { return m_Flags; }
     int32_t GetUploadedTextureFormat() const { return m_UploadedFormat; }
     // The upload flags of the last device upload (1 create, 0 update in place).

@@ -270,6 +270,30 @@ void UpdateProceduralTextures()
         system->Update(false);
 }
 
+bool IsProceduralTextureSystemIdle()
+{
+    SubstanceSystem* system = GetSubstanceSystem();
+    return system == nullptr || system->IsLoadStampIdle();
+}
+
+void UpdateProceduralTexturesForLoading(bool flush)
+{
+    if (SubstanceSystem* system = GetSubstanceSystem())
+        system->Update(flush);
+}
+
+void BeginProceduralTextureBatch()
+{
+    if (SubstanceSystem* system = GetSubstanceSystem())
+        system->BeginLoadStamp();
+}
+
+void WaitForProceduralTextureBatch(LoadProgress& progress)
+{
+    if (SubstanceSystem* system = GetSubstanceSystem())
+        system->WaitUntilIdle(&progress);
+}
+
 void FillBuiltinTextureOfTextures(Object& object, const char* name)
 {
     if (std::strcmp(name, "Soft.psd") == 0)
@@ -339,6 +363,10 @@ void RegisterTextureClasses()
     SetMaterialTextureResolver(&ResolveMaterialTexture);
     SetMaterialCloneFunction(ProceduralMaterial::kClassID, &CloneProceduralMaterial);
     GetPlayerLoopHooks().updateProceduralTextures = &UpdateProceduralTextures;
+    loading.isProceduralTextureSystemIdle = &IsProceduralTextureSystemIdle;
+    loading.updateProceduralTextures = &UpdateProceduralTexturesForLoading;
+    loading.beginProceduralTextureBatch = &BeginProceduralTextureBatch;
+    loading.waitForProceduralTextureBatch = &WaitForProceduralTextureBatch;
     SetBuiltinDefaultTextureFunction(&GetBuiltinDefaultTextureID);
     GetPlayerStartupHooks().stopScreenshotThread = &StopScreenshotThread;
 }

@@ -126,6 +126,7 @@
 #include "Tests/Camera/TwoRoomOcclusion.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Sample/SampleGlowData.h"
+#include "Tests/Textures/ProceduralFixtures.h"
 #include "Tests/Sample/SampleSoundData.h"
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
@@ -250,6 +251,12 @@ inline constexpr float kSampleTileOffsetX = 3.849f;
 inline constexpr Vector3f kSampleTileSize = Vector3f(1.5f, 1.5f, 0.2f);
 // The side of the checker the floor and the movers are textured with, in texels (2 x 2 squares).
 constexpr int kSampleCheckerSize = 8;
+// "Dawn", the cube of the sample's procedural material: its objects' instance IDs (counting down
+// by two), the package UID of its gradient output, where it stands and how often its time moves.
+inline constexpr int32_t kSampleDawnFirstID = -59000;
+inline constexpr uint32_t kSampleDawnOutput = 510;
+inline const Vector3f kSampleDawnPosition(-0.3f, 1.15f, -7.2f);
+inline constexpr int32_t kSampleDawnUpdateRate = 1000;
 // Where the Waver's cube starts, near the camera and right of the movers, and how long its clip runs.
 inline const Vector3f kSampleWaverPosition(1.8f, 0.4f, -6.0f);
 inline constexpr float kSampleWavePeriod = 0.2f;
@@ -1558,6 +1565,83 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             made.push_back(std::move(renderer));
         }
         made.push_back(std::move(particleMaterial));
+    }
+
+    // With effects the scene also holds "Dawn", a cube drawn with "Sample Dawn": a procedural
+    // material of the "dawn" prototype of "Sample Surfaces" (SampleDawnPackage) whose gradient
+    // output "Sample Dawn Gradient" the procedural texture system generates while the scene
+    // loads, and again as the game time moves its "$time" (every kSampleDawnUpdateRate ms).
+    if (withEffects)
+    {
+        Object* dawnShader = nullptr;
+        for (const auto& object : settings.others)
+            if (object->GetClassID() == Shader::kClassID && object->GetName() == std::string("Diffuse"))
+                dawnShader = object.get();
+        auto surfaces = std::make_unique<SubstanceArchive>(kMemBaseObject, ObjectCreationMode::Default);
+        surfaces->SetName("Sample Surfaces");
+        surfaces->SetPackageData(proceduralkit::WritePackage(procedural_fixtures::DawnPackage()));
+        auto gradient = std::make_unique<ProceduralTexture>(kMemBaseObject, ObjectCreationMode::Default);
+        gradient->SetName("Sample Dawn Gradient");
+        gradient->SetSubstanceTextureUID(static_cast<uint64_t>(kSampleDawnOutput) << 32 | kSampleDawnOutput);
+        gradient->SetFormat(1);
+        gradient->SetMipmapCountSetting(1);
+        // Its colours are the gradient's own, not a grey level.
+        gradient->SetUsageMode(0);
+        gradient->SetAlphaSourceIsGrayscale(false);
+        auto dawn = std::make_unique<ProceduralMaterial>(kMemBaseObject, ObjectCreationMode::Default);
+        dawn->Reset();
+        dawn->SetName("Sample Dawn");
+        dawn->SetPrototypeName("dawn");
+        dawn->SetLoadingBehavior(1);
+        dawn->SetFlags(ProceduralMaterial::kFlagAnimated);
+        dawn->SetAnimationUpdateRate(kSampleDawnUpdateRate);
+        dawn->GetInputs() = procedural_fixtures::PrototypeInputs("dawn", true);
+        for (SubstanceInput& input : dawn->GetInputs())
+            input.AddAlteredTexture(kSampleDawnOutput);
+        auto dawnObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto dawnTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto dawnFilter = std::make_unique<MeshFilter>(kMemBaseObject, ObjectCreationMode::Default);
+        auto dawnRenderer = std::make_unique<MeshRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+        int32_t dawnID = kSampleDawnFirstID;
+        // The texture and the package come first: the material finds them when it wakes on the
+        // loading thread.
+        const std::initializer_list<Object*> dawnObjects = {surfaces.get(), gradient.get(), dawn.get(), dawnObject.get(),
+                                                            dawnTransform.get(), dawnFilter.get(), dawnRenderer.get()};
+        for (Object* object : dawnObjects)
+        {
+            object->SetInstanceID(dawnID);
+            dawnID -= 2;
+            object->SetPersistent(true);
+        }
+        gradient->SetMaterialPPtr(PPtr<ProceduralMaterial>(dawn.get()));
+        dawn->SetPackage(surfaces.get());
+        dawn->GetTextureReferences().push_back(PPtr<ProceduralTexture>(gradient.get()));
+        dawn->SetShader(static_cast<Shader*>(dawnShader));
+        dawn->SetTexture(FastPropertyName::FromString("_MainTex"), gradient.get());
+        dawn->SetColor(FastPropertyName::FromString("_Color"), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+        dawnObject->SetName("Dawn");
+        dawnObject->AddComponentEntry(dawnTransform.get());
+        dawnObject->AddComponentEntry(dawnFilter.get());
+        dawnObject->AddComponentEntry(dawnRenderer.get());
+        dawnTransform->Reset();
+        dawnTransform->SetLocalPosition(kSampleDawnPosition);
+        dawnTransform->SetLocalScale(Vector3f(0.7f, 0.7f, 0.7f));
+        // Turned a little, so that two faces show.
+        dawnTransform->SetLocalRotation(Quaternionf(0.0f, 0.2588190f, 0.0f, 0.9659258f));
+        dawnFilter->SetSharedMesh(PPtr<Mesh>(moverMesh));
+        dawnRenderer->Reset();
+        dawnRenderer->SetMaterialCount(1);
+        dawnRenderer->SetMaterialPPtr(0, PPtr<Material>(dawn.get()));
+        for (Object* object : dawnObjects)
+            writer.AddObject(pathID++, *object);
+        dawnObject->SetActive(true);
+        made.push_back(std::move(surfaces));
+        made.push_back(std::move(gradient));
+        made.push_back(std::move(dawn));
+        made.push_back(std::move(dawnObject));
+        made.push_back(std::move(dawnTransform));
+        made.push_back(std::move(dawnFilter));
+        made.push_back(std::move(dawnRenderer));
     }
 
     // With effects the scene also holds "Arm": a skinned strip two units long on two bones, the

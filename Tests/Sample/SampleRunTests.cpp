@@ -79,6 +79,7 @@
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Modules/Animation/Animation.h"
 #include "Runtime/Engine/EngineSeams.h"
+#include "Runtime/Textures/ProceduralMaterial.h"
 #include "Runtime/Textures/SubstanceSystem.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
@@ -3040,9 +3041,9 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
     // The skinned arm, the sprite renderer, the trail, the three effects' particle renderers and
     // the embers' legacy renderer are dynamic nodes beside the mesh renderers; the mesh maker's
-    // two quads, made by its script, the Waver's cube, the post, the text mesh and the flip
-    // tile's bar are mesh renderers too.
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 7) + ", dynamic scene nodes " + std::to_string(kMovers + 14)), -1);
+    // two quads, made by its script, the Waver's cube, the post, the text mesh, the flip tile's bar
+    // and the procedural cube are mesh renderers too.
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 8) + ", dynamic scene nodes " + std::to_string(kMovers + 15)), -1);
     for (const char* quad : {"Scripted Quad", "Text Shader Quad"})
         EXPECT_NE(Find(lines, std::string("Mesh renderer ") + quad + ": in scene 1, mesh "), -1) << quad;
     if (HasFailure())
@@ -3543,6 +3544,30 @@ void ProbeFlipTile(PlayerLoopStep step)
 }
 } // namespace
 
+namespace
+{
+// Each frame, once the procedural textures have been updated: the sample's procedural material's
+// time and how its gradient texture was last uploaded.
+void ProbeDawn(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::BehaviourUpdate)
+        return;
+    DynamicArray<Object*> materials(kMemTempAlloc);
+    FindObjectsOfClass(ProceduralMaterial::kClassID, &materials, true);
+    for (Object* object : materials)
+    {
+        auto& material = *static_cast<ProceduralMaterial*>(object);
+        const SubstanceInput* time = material.FindInput("$time");
+        const ProceduralTexture* texture =
+            material.GetOutputTextures().empty() ? nullptr : material.GetOutputTextures().front();
+        if (material.GetName() == std::string("Sample Dawn") && time != nullptr && texture != nullptr)
+            ConsolePrintf("Dawn time %.2f state %d upload %u broken %d\n", time->value.scalar[0],
+                          texture->GetUploadState(), texture->GetLastUploadFlags(),
+                          material.HasFlag(ProceduralMaterial::kFlagBroken) ? 1 : 0);
+    }
+}
+} // namespace
+
 // The tile rests until its script triggers "Flip" in its 30th update; the 0.2 transition and the
 // flip clip then turn it a quarter turn over half a second of the pinned 0.02 frames, where it
 // stays, its events calling the script on the way. The script's SetBool on the float "Speed" is
@@ -3580,4 +3605,37 @@ TEST_F(SampleRun, TheFlipTilesAnimatorTurnsItOnceItsScriptTriggersFlip)
     EXPECT_NEAR(turnAt(40), 10.0f * step, 0.5f);
     // Frame 60: past the clip's end, held at the quarter turn.
     EXPECT_NEAR(turnAt(60), 90.0f, 0.05f);
+}
+
+// The scene's procedural cube: its gradient is generated while the scene loads, so the first
+// frame shows it, and as the game time passes its "$time" moves and the worker generates it
+// again, uploaded in place.
+TEST_F(SampleRun, TheProceduralMaterialIsGeneratedAtLoadAndAgainAsItsTimeMoves)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(16, std::string(), &ProbeDawn, {"-frametime", "0.25"});
+    std::vector<std::string> dawn;
+    for (const std::string& line : lines)
+        if (line.rfind("Dawn time ", 0) == 0)
+            dawn.push_back(line);
+    ASSERT_GE(dawn.size(), 10u);
+    EXPECT_EQ(dawn.front(), "Dawn time 0.00 state 4 upload 1 broken 0");
+    float last = 0.0f;
+    int regenerated = 0;
+    for (const std::string& line : dawn)
+    {
+        float time = 0.0f;
+        int state = 0, broken = 1;
+        unsigned upload = 1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "Dawn time %f state %d upload %u broken %d", &time, &state, &upload, &broken), 4)
+            << line;
+        EXPECT_EQ(state, ProceduralTexture::kStateGenerated) << line;
+        EXPECT_EQ(broken, 0) << line;
+        EXPECT_GE(time, last) << line;
+        regenerated += time > last && upload == 0 ? 1 : 0;
+        last = time;
+    }
+    EXPECT_GE(last, 1.0f);
+    EXPECT_GE(regenerated, 1);
 }

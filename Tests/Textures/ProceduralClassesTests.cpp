@@ -246,10 +246,10 @@ TEST_F(ProceduralClasses, ADeviceReloadMakesGeneratedTexturesForgetTheirShapeAnd
     ASSERT_EQ(baked.GetUploadState(), ProceduralTexture::kStateBaked);
 
     Texture::ReloadAll(true, true, false);
-    // The next generated image is uploaded as a new texture.
-    EXPECT_EQ(generated.GetDataWidth(), 0);
-    EXPECT_EQ(generated.GetUploadedTextureFormat(), ProceduralTexture::kNoTextureFormat);
-    ASSERT_TRUE(GenerateOutputs(*assets.materials[0]));
+    // The reload forgot the generated shape and waited for the regeneration it asked for, whose
+    // image went up as a new texture.
+    EXPECT_EQ(generated.GetDataWidth(), 16);
+    EXPECT_EQ(generated.GetUploadState(), ProceduralTexture::kStateGenerated);
     EXPECT_EQ(current.device.uploads.back().flags, 1u);
     // Loading behaviour 3 unloads and uploads its textures again; its baked bytes are gone, and a
     // texture made in code has no file to read them from, so it shows nothing until generated.

@@ -28,6 +28,17 @@ std::string ProceduralGoldenPath()
     return (std::filesystem::path(__FILE__).parent_path() / "Golden" / "procedural_textures.png").string();
 }
 
+// One stage: the texture times the vertex colour. The combiners keep the stage's address, so the
+// caller's stage outlives them.
+TextureCombinersHandle* CreateModulateCombiners(GfxDeviceGLES20& device, ShaderLabTextureEnvironment& stage)
+{
+    stage = ShaderLabTextureEnvironment{};
+    stage.textureNameID = stage.colorVectorNameID = -1;
+    stage.textureDimension = 2;
+    stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
+    return device.CreateTextureCombiners(1, &stage, nullptr, true, false);
+}
+
 // Left: a texture showing its baked 4 × 4 pixels. Middle: the kit's noise output (RGBA32).
 // Right: the kit's checker output as PVRTC, which the device decodes in software.
 TEST(ProceduralDrawnFrame, BakedAndGeneratedTexturesAreDrawn)
@@ -68,11 +79,8 @@ TEST(ProceduralDrawnFrame, BakedAndGeneratedTexturesAreDrawn)
         const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
         device->Clear(3, grey, 1.0f, 0);
         device->SetFFLighting(false, false, 0);
-        ShaderLabTextureEnvironment stage{};
-        stage.textureNameID = stage.colorVectorNameID = -1;
-        stage.textureDimension = 2;
-        stage.colorCombiner = stage.alphaCombiner = FixedFunctionTest::kModulate;
-        TextureCombinersHandle* combiners = device->CreateTextureCombiners(1, &stage, nullptr, true, false);
+        ShaderLabTextureEnvironment stage;
+        TextureCombinersHandle* combiners = CreateModulateCombiners(*device, stage);
         ASSERT_NE(combiners, nullptr);
         BindTextureToFirstUnit(*device, combiners, baked->GetTextureID());
         DrawTexturedQuad(*device, -0.95f, -0.75f, -0.35f, 0.75f);
@@ -92,5 +100,59 @@ TEST(ProceduralDrawnFrame, BakedAndGeneratedTexturesAreDrawn)
         assets.DestroyAll();
     }
     DestroyPlainDeviceGLES20(device);
+}
+// An animated material whose "$time" shifts its gradient: each frame's time goes through the
+// system's queue (the value held with the request the animation asks for), the generation and
+// the upload of the frame's update, and the quad shows the gradient moved.
+TEST(ProceduralDrawnFrame, ATimeDrivenGradientMovesBetweenFrames)
+{
+    if (!OpenHeadlessGLDisplay(kFrameWidth, kFrameHeight))
+        GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
+    ConsoleCapture quiet;
+    DestroySubstanceSystem();
+    CreateSubstanceSystemWithoutWorker();
+    SubstanceSystem& system = *GetSubstanceSystem();
+    auto* device = CreatePlainDeviceGLES20();
+    ASSERT_NE(device, nullptr);
+    {
+        ProceduralAssets assets = MakeProceduralAssets({{"Dawn", "dawn", {{510, 1, 0, 0}}, ProceduralMaterial::kFlagAnimated}},
+                                                       proceduralkit::WritePackage(DawnPackage()));
+        ProceduralMaterial& material = *assets.materials[0];
+        material.ResolveReferences(false);
+        material.SetAnimationUpdateRate(100);
+        assets.textures[0][0]->SetFilterMode(0);
+        PackSubstances(assets.materials);
+        ASSERT_NE(material.GetSubstanceHandle(), nullptr);
+        ShaderLabTextureEnvironment stage;
+        TextureCombinersHandle* combiners = CreateModulateCombiners(*device, stage);
+        ASSERT_NE(combiners, nullptr);
+        for (const auto& [time, golden] : {std::pair{0.25f, "procedural_gradient_early.png"},
+                                           std::pair{0.75f, "procedural_gradient_late.png"}})
+        {
+            material.UpdateAnimation(time);
+            ASSERT_EQ(system.GetQueuedCount(), 1u);
+            system.ProcessNextRequest();
+            system.Update(false);
+            ASSERT_EQ(material.FindInput("$time")->value.scalar[0], time);
+            ASSERT_EQ(assets.textures[0][0]->GetUploadState(), ProceduralTexture::kStateGenerated);
+            device->BeginFrame();
+            const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+            device->Clear(3, grey, 1.0f, 0);
+            device->SetFFLighting(false, false, 0);
+            BindTextureToFirstUnit(*device, combiners, assets.textures[0][0]->GetTextureID());
+            DrawTexturedQuad(*device, -0.9f, -0.8f, 0.9f, 0.8f);
+            device->EndFrame();
+            std::vector<uint8_t> frame(4 * kFrameWidth * kFrameHeight);
+            ASSERT_TRUE(device->CaptureScreenshot(0, 0, kFrameWidth, kFrameHeight, frame.data()));
+            device->PresentFrame();
+            ExpectMatchesGoldenFrame(
+                (std::filesystem::path(__FILE__).parent_path() / "Golden" / golden).string(), kFrameWidth, kFrameHeight,
+                frame);
+        }
+        device->DeleteTextureCombiners(combiners);
+        assets.DestroyAll();
+    }
+    DestroyPlainDeviceGLES20(device);
+    DestroySubstanceSystem();
 }
 } // namespace procedural_drawn_frame_tests

@@ -86,6 +86,25 @@ inline proceduralkit::Package FourPrototypePackage()
     return package;
 }
 
+// Colours of the "dawn" gradient, left to right at time 0.
+constexpr uint8_t kDawnA[4] = {250, 120, 30, 255};
+constexpr uint8_t kDawnB[4] = {40, 60, 200, 255};
+
+// One prototype whose time moves its gradient: "dawn", 16 × 4 ($outputsize 4, 2) with "$time";
+// output 510, a gradient across the width shifted by the time. The sample's procedural
+// material is made of it.
+inline proceduralkit::Package DawnPackage()
+{
+    using namespace proceduralkit;
+    PackagePrototype dawn;
+    dawn.name = "dawn";
+    dawn.inputs = {KitInput(501, kInputInteger2, "$outputsize", 4, 2), KitInput(502, kInputFloat, "$time", 0)};
+    dawn.outputs = {KitOutput(510, Generator::Gradient, kDawnA, kDawnB, 1)};
+    Package package;
+    package.prototypes = {dawn};
+    return package;
+}
+
 struct OutputSpec
 {
     uint32_t packageUID;
@@ -129,6 +148,9 @@ inline std::vector<SubstanceInput> PrototypeInputs(const std::string& prototype,
         return {MaterialInput("$outputsize", kInputInteger2, 0, uid(101), 4, 4),
                 MaterialInput("$randomseed", kInputInteger, 1, uid(102), 3),
                 MaterialInput("$time", kInputFloat, 2, uid(103), 0)};
+    if (prototype == "dawn")
+        return {MaterialInput("$outputsize", kInputInteger2, 0, uid(501), 4, 2),
+                MaterialInput("$time", kInputFloat, 1, uid(502), 0)};
     if (prototype != "brick")
         return {};
     return {MaterialInput("$outputsize", kInputInteger2, 3, uid(201), 3, 3),

@@ -1,6 +1,9 @@
 #include "Tools/DataTool/ProceduralSeeds.h"
 
 #include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Runtime/Textures/Image/ImageSize.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/ProceduralTextureCache.h"
 #include "Tests/Textures/ProceduralFixtures.h"
 
 #include <filesystem>
@@ -60,6 +63,35 @@ std::vector<uint8_t> LinkedSample(int32_t format, bool constantSeed)
     ReleaseLinkerContext(context);
     return bytes;
 }
+// Cache files as the engine writes them: a full RGBA32 chain, one DXT5 level, and a copy of
+// the first cut short.
+bool WriteCacheFileSeeds(const std::string& folder)
+{
+    const auto write = [](const std::string& path, int width, int height, int format, uint8_t mipCount) {
+        const int mips = mipCount == 0 ? CalculateMipMapCount3D(width, height, 1) : mipCount;
+        std::vector<uint8_t> pixels(GetMipChainSize(width, height, format, mips));
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<uint8_t>(i * 13 + 5);
+        proceduralkit::OutputTexture image;
+        image.pixels = pixels.data();
+        image.width = static_cast<uint16_t>(width);
+        image.height = static_cast<uint16_t>(height);
+        image.mipCount = mipCount;
+        image.format = format == kTexFormatDXT5 ? proceduralkit::kOutputDXT5 : proceduralkit::kOutputRGBA8;
+        image.byteSize = pixels.size();
+        return WriteProceduralCacheFile(path, format, image);
+    };
+    const std::string full = folder + "/rgba_full_chain";
+    if (!write(full, 16, 8, kTexFormatRGBA32, 0) || !write(folder + "/dxt5_one_level", 4, 4, kTexFormatDXT5, 1))
+        return false;
+    std::vector<uint8_t> cut;
+    {
+        std::ifstream in(full, std::ios::binary);
+        cut.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    cut.resize(cut.size() - 3);
+    return WriteProceduralSeedFile(folder + "/rgba_cut_short", cut);
+}
 } // namespace
 
 std::vector<uint8_t> WriteProceduralSample()
@@ -74,7 +106,7 @@ bool WriteProceduralSeeds(const std::string& folder)
 {
     std::error_code error;
     for (const char* driver : {"procedural_package", "procedural_linked_binary", "substance_archive_read",
-                               "procedural_material_read", "procedural_texture_read"})
+                               "procedural_material_read", "procedural_texture_read", "procedural_cache_file"})
         std::filesystem::create_directories(folder + "/" + driver, error);
     const std::vector<uint8_t> package = proceduralkit::WritePackage(FixturePackage());
     std::vector<uint8_t> truncated = package;
@@ -97,5 +129,5 @@ bool WriteProceduralSeeds(const std::string& folder)
               WriteProceduralSeedFile(folder + "/procedural_texture_read/generated", WriteObjectBytes(*assets.textures[0][1])) &&
               WriteProceduralSeedFile(folder + "/procedural_texture_read/baked", WriteObjectBytes(baked));
     assets.DestroyAll();
-    return written;
+    return written && WriteCacheFileSeeds(folder + "/procedural_cache_file");
 }
