@@ -6,8 +6,6 @@
 // object-model class; the script runtime names the bare classes below its TextAsset. Each line
 // goes when its class gets a definition of its own.
 
-using ParticleAnimator = BareClass<12>;
-using EllipsoidParticleEmitter = BareClass<15>;
 using Joint = BareClass<57>;
 using HingeJoint = BareClass<59>;
 using ConstantForce = BareClass<75>;
