@@ -97,6 +97,7 @@
 #include "ScriptingAPI/Text/TextEnums.h"
 #include "ScriptingAPI/Text/TextGenerationSettings.h"
 #include "ScriptingAPI/Text/TextGenerator.h"
+#include "ScriptingAPI/Text/TextMesh.h"
 #include "ScriptingAPI/Text/TextRecords.h"
 
 namespace KestoEngine
@@ -196,6 +197,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkTextGenerationSettingsClasses),
         reinterpret_cast<void*>(&LinkTextGeneratorClasses),
         reinterpret_cast<void*>(&LinkFontClasses),
+        reinterpret_cast<void*>(&LinkTextMeshClasses),
         reinterpret_cast<void*>(&Vector2::Lerp),
         reinterpret_cast<void*>(&Vector3::Project),
         reinterpret_cast<void*>(&Vector4::Lerp),

@@ -33,6 +33,7 @@
 #include "Runtime/Bindings/EventBindings.h"
 #include "Runtime/Bindings/IMGUIBindings.h"
 #include "Runtime/Bindings/FontBindings.h"
+#include "Runtime/Bindings/TextMeshBindings.h"
 #include "Runtime/Bindings/GUIElementBindings.h"
 #include "Runtime/Bindings/TextGeneratorBindings.h"
 #include "Runtime/Bindings/NotificationBindings.h"
@@ -74,6 +75,7 @@ inline constexpr std::array kBindingFamilies{
     &RegisterGUIElementBindings,
     &RegisterFontBindings,
     &RegisterTextGeneratorBindings,
+    &RegisterTextMeshBindings,
     &RegisterNotificationBindings,
     &RegisterGameCenterBindings,
     &RegisterPlatformServiceBindings,

@@ -9,6 +9,8 @@ static const lintra::ClassDefinition& s_FontStyle = lintra::DefineValueType<Font
     "KestoEngine.dll", "KestoEngine", "FontStyle", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
 static const lintra::ClassDefinition& s_TextAnchor = lintra::DefineValueType<TextAnchor>(
     "KestoEngine.dll", "KestoEngine", "TextAnchor", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const lintra::ClassDefinition& s_TextAlignment = lintra::DefineValueType<TextAlignment>(
+    "KestoEngine.dll", "KestoEngine", "TextAlignment", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
 static const lintra::ClassDefinition& s_HorizontalWrapMode = lintra::DefineValueType<HorizontalWrapMode>(
     "KestoEngine.dll", "KestoEngine", "HorizontalWrapMode", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
 static const lintra::ClassDefinition& s_VerticalWrapMode = lintra::DefineValueType<VerticalWrapMode>(

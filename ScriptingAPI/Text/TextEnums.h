@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// The enumerations of text layout as scripts see them: font styles, anchors and wrap modes.
+// The enumerations of text layout as scripts see them: font styles, anchors, alignments and wrap
+// modes.
 namespace KestoEngine
 {
 enum class FontStyle : int32_t
@@ -24,6 +25,14 @@ enum class TextAnchor : int32_t
     LowerLeft = 6,
     LowerCenter = 7,
     LowerRight = 8,
+};
+
+// How the lines of a text mesh line up.
+enum class TextAlignment : int32_t
+{
+    Left = 0,
+    Center = 1,
+    Right = 2,
 };
 
 enum class HorizontalWrapMode : int32_t

@@ -6,9 +6,15 @@
 #include "Kits/Lintra/LintraHeap.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ScriptingObjectConversion.h"
+#include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Text/Fonts/TextGenerator.h"
+#include "Runtime/Text/Fonts/TextMesh.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "ScriptingAPI/Text/TextGenerator.h"
+#include "ScriptingAPI/Text/TextMesh.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 #include "Tests/Support/MadeObjects.h"
 #include "Tests/Text/FontFixture.h"
@@ -364,4 +370,50 @@ TEST_F(TextApiTest, BadInputRaisesAndLosesNothing)
         EXPECT_EQ(raised.message, "GetRef");
     }
 }
+} // namespace TextApiTests
+
+namespace TextApiTests
+{
+namespace
+{
+// A text mesh added by a script: what the setters hand the engine comes back from the getters,
+// and the engine lays the text out with each change.
+TEST_F(TextApiTest, ATextMeshAddedByAScriptLaysOutWhatItsSettersGive)
+{
+    ManagedFont* font = DynamicFont();
+    KestoEngine::GameObject* object = NewGameObject("Scripted Text Mesh");
+    auto* textMesh = object->AddComponent<KestoEngine::TextMesh>();
+    ASSERT_NE(textMesh, nullptr);
+    auto* native = reinterpret_cast<TextMesh*>(ScriptingObjectToObjectOfClass(textMesh, TextMesh::kClassID));
+    ASSERT_NE(native, nullptr);
+    EXPECT_NE(native->GetGameObject()->FindComponentExact(MeshRenderer::kClassID), nullptr)
+        << "the renderer it needs was added first";
+
+    textMesh->set_font(font);
+    textMesh->set_text(Text("Kesto"));
+    textMesh->set_anchor(KestoEngine::TextAnchor::LowerRight);
+    textMesh->set_alignment(KestoEngine::TextAlignment::Right);
+    textMesh->set_characterSize(0.5f);
+    textMesh->set_fontStyle(FontStyle::Bold);
+    textMesh->set_richText(false);
+    textMesh->set_color(KestoEngine::Color(1.5f, 0.5f, -1.0f, 1.0f));
+    EXPECT_EQ(Utf8(textMesh->get_text()), "Kesto");
+    EXPECT_EQ(textMesh->get_font(), font);
+    EXPECT_EQ(textMesh->get_anchor(), KestoEngine::TextAnchor::LowerRight);
+    EXPECT_EQ(textMesh->get_alignment(), KestoEngine::TextAlignment::Right);
+    EXPECT_FLOAT_EQ(textMesh->get_characterSize(), 0.5f);
+    EXPECT_EQ(textMesh->get_fontStyle(), FontStyle::Bold);
+    EXPECT_FALSE(textMesh->get_richText());
+    const KestoEngine::Color color = textMesh->get_color();
+    EXPECT_FLOAT_EQ(color.r, 1.0f) << "channels are clamped into bytes";
+    EXPECT_NEAR(color.g, 128.0f / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(color.b, 0.0f);
+    ASSERT_NE(native->GetMesh(), nullptr);
+    EXPECT_EQ(native->GetMesh()->GetVertexCount(), 5u * 4u);
+
+    textMesh->set_text(nullptr);
+    EXPECT_EQ(Utf8(textMesh->get_text()), "") << "null stores the empty text";
+    EXPECT_EQ(native->GetMesh()->GetVertexCount(), 0u);
+}
+} // namespace
 } // namespace TextApiTests

@@ -63,6 +63,9 @@ public:
     void SetFontSize(int32_t size);
     int32_t GetFontStyle() const { return m_FontStyle; }
     void SetFontStyle(int32_t style);
+    // Stored for the text's tab stops, which the generator does not lay out yet.
+    float GetTabSize() const { return m_TabSize; }
+    void SetTabSize(float size) { m_TabSize = size; }
     bool GetRichText() const { return m_RichText; }
     void SetRichText(bool richText);
     const ColorRGBA& GetColor() const { return m_Color; }
