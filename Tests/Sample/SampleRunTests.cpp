@@ -2318,8 +2318,9 @@ TEST_F(SampleRun, TheSamplesBoxesDropOntoTheFloorAndTheirScriptsHearTheTouchesSt
                 settled[body] = Vector3f(x, y, z);
             continue;
         }
-        // Touches that go on are never heard of: no script on either side handles them.
-        EXPECT_EQ(line.find("OnCollisionStay"), std::string::npos) << line;
+        // Touches that go on are never heard of: no script on either side handles them (the 2D
+        // contact box beside them hears its own, in 2D).
+        EXPECT_EQ(line.find(": OnCollisionStay with"), std::string::npos) << line;
         if (line.find(": OnCollisionEnter with Physics Floor normal (0.00, 1.00, 0.00) this ") != std::string::npos)
         {
             const std::string body = line.substr(0, line.find(':'));
