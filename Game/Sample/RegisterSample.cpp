@@ -7,6 +7,7 @@
 #include "Game/Sample/SampleImageEffect.h"
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleKits.h"
+#include "Game/Sample/SampleImageGallery.h"
 #include "Game/Sample/SampleLayoutList.h"
 #include "Game/Sample/SampleMeshMaker.h"
 #include "Game/Sample/SampleTextMaker.h"
@@ -47,6 +48,7 @@ void RegisterSample()
     Sample::LinkSampleTapTarget();
     Sample::LinkSampleSwatches();
     Sample::LinkSampleLayoutList();
+    Sample::LinkSampleImageGallery();
     Sample::LinkSampleImageEffect();
     // The managed UI the sample's canvas draws through.
     KestoEngine::UI::RegisterUISystem();
