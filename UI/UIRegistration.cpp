@@ -6,6 +6,12 @@
 #include "UI/Core/Graphic.h"
 #include "UI/Core/GraphicModifiers.h"
 #include "UI/Core/GraphicRegistry.h"
+#include "UI/Core/Image.h"
+#include "UI/Core/Mask.h"
+#include "UI/Core/MaskInterfaces.h"
+#include "UI/Core/MaskableGraphic.h"
+#include "UI/Core/Misc.h"
+#include "UI/Core/StencilMaterial.h"
 #include "UI/Core/SetPropertyUtility.h"
 #include "UI/CoroutineTween/ColorTween.h"
 #include "UI/EventSystems/UIBehaviour.h"
@@ -37,6 +43,11 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkGraphicModifierClasses),
         reinterpret_cast<void*>(&LinkGraphicRegistryClasses),
         reinterpret_cast<void*>(&LinkGraphicClasses),
+        reinterpret_cast<void*>(&LinkMiscClasses),
+        reinterpret_cast<void*>(&LinkStencilMaterialClasses),
+        reinterpret_cast<void*>(&LinkMaskInterfaceClasses),
+        reinterpret_cast<void*>(&LinkMaskableGraphicClasses),
+        reinterpret_cast<void*>(&LinkMaskClasses),
         reinterpret_cast<void*>(&LinkLayoutInterfaceClasses),
         reinterpret_cast<void*>(&LinkLayoutUtilityClasses),
         reinterpret_cast<void*>(&LinkLayoutRebuilderClasses),
@@ -49,6 +60,7 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkContentSizeFitterClasses),
         reinterpret_cast<void*>(&LinkAspectRatioFitterClasses),
         reinterpret_cast<void*>(&LinkCanvasScalerClasses),
+        reinterpret_cast<void*>(&LinkImageClasses),
         nullptr,
     };
     (void)s_Units;

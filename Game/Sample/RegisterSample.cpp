@@ -8,6 +8,7 @@
 #include "Game/Sample/SampleImageEffect.h"
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleKits.h"
+#include "Game/Sample/SampleImageGallery.h"
 #include "Game/Sample/SampleLayoutList.h"
 #include "Game/Sample/SampleMeshMaker.h"
 #include "Game/Sample/SampleTextMaker.h"
@@ -52,6 +53,7 @@ void RegisterSample()
     Sample::LinkSampleContactReporter();
     Sample::LinkSampleSwatches();
     Sample::LinkSampleLayoutList();
+    Sample::LinkSampleImageGallery();
     Sample::LinkSampleImageEffect();
     Sample::LinkSampleBoxWatcher();
     // The managed UI the sample's canvas draws through.

@@ -46,7 +46,9 @@
 // rectangle the canvas gives it and each raising of Canvas.willRenderCanvases, with "Swatches" in its
 // top-right corner (the Sample.Swatches graphic: three coloured squares) and "Layout List" at its
 // left edge (the Sample.LayoutList panel, which builds a laid-out column and a screen-size scaler
-// for the canvas when it wakes); and "Tap Target", a
+// for the canvas when it wakes) and "Image Gallery" at its bottom (the Sample.ImageGallery panel:
+// the "sample ui frame" sprite sliced, tiled and radially filled, and a mask window clipping a
+// child that slides in); and "Tap Target", a
 // texture element without a texture in the middle of the screen, found through a GUI layer on
 // "Main Camera", whose Sample.TapTarget script logs the mouse messages of a tap on it (the build
 // settings then say scripts use mouse messages); and "Tile Left" and "Tile Right", box colliders
@@ -55,6 +57,7 @@
 // hear taps through the 2D ray intersection.
 // Shared by the sample tests and the data tool.
 #include "Game/Sample/RegisterSample.h"
+#include "Game/Sample/SampleImageGallery.h"
 #include "Game/Sample/SampleSwatches.h"
 #include "UI/UIAssembly.h"
 #include "Game/Shell/CsvTable.h"
@@ -444,10 +447,13 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(boxWatcher, kSamplePhysicsScriptID, "BoxWatcher");
     if (withBodies)
         scripts.GetScripts().insert(PPtr<MonoScript>(boxWatcher.GetInstanceID()));
+    MonoScript imageGallery(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(imageGallery, -99021, "ImageGallery");
     if (withKits)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(swatches.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(layoutList.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(imageGallery.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(canvasWatcher.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(tapTarget.GetInstanceID()));
@@ -1181,6 +1187,77 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(listRect));
         made.push_back(std::move(listRenderer));
         made.push_back(std::move(listGraphic));
+
+        // "Image Gallery": the Sample.ImageGallery panel at the canvas's bottom, which shows the
+        // frame sprite (a resource: 24 pixels, a light border of 6 around a checked centre, 50
+        // pixels per unit) sliced, tiled and radially filled, and a mask clipping a moving child.
+        auto frameTexture = std::make_unique<Texture2D>(kMemBaseObject, ObjectCreationMode::Default);
+        frameTexture->SetName("Sample Frame");
+        constexpr int kFramePixels = Sample::kSampleFrameSpritePixels;
+        constexpr int kFrameBorder = static_cast<int>(Sample::kSampleFrameSpriteBorder);
+        frameTexture->InitTexture(kFramePixels, kFramePixels, kTexFormatRGB24, 0, 1, 0);
+        for (int y = 0; y < kFramePixels; ++y)
+        {
+            for (int x = 0; x < kFramePixels; ++x)
+            {
+                uint8_t* pixel = frameTexture->GetRawImageData() + (y * kFramePixels + x) * 3;
+                const bool inBorder = x < kFrameBorder || y < kFrameBorder || x >= kFramePixels - kFrameBorder ||
+                                      y >= kFramePixels - kFrameBorder;
+                const bool checked = ((x / 3) + (y / 3)) % 2 == 0;
+                pixel[0] = inBorder ? 230 : (checked ? 60 : 40);
+                pixel[1] = inBorder ? 200 : (checked ? 170 : 110);
+                pixel[2] = inBorder ? 90 : (checked ? 210 : 150);
+            }
+        }
+        auto frameSprite = std::make_unique<Sprite>(kMemBaseObject, ObjectCreationMode::Default);
+        frameSprite->SetName("Sample Frame");
+        frameSprite->SetRect(Rectf(0, 0, kFramePixels, kFramePixels));
+        frameSprite->SetBorder(Vector4f(kFrameBorder, kFrameBorder, kFrameBorder, kFrameBorder));
+        frameSprite->SetPixelsToUnits(50.0f);
+        auto galleryObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto galleryRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto galleryRenderer = std::make_unique<CanvasRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+        auto galleryGraphic = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference galleryReference(imageGallery.GetInstanceID());
+        PPtrRemapper galleryRemapper(kTransferNoFlags, true, galleryReference);
+        galleryGraphic->VirtualTransferRemap(galleryRemapper);
+        if (ScriptingImage image = ScriptingImageOpen(imageGallery.GetAssemblyName().c_str()))
+        {
+            if (ScriptingClass klass = ScriptingClassFromName(image, imageGallery.GetNamespace().c_str(),
+                                                              imageGallery.GetScriptClassName().c_str()))
+                galleryGraphic->SetScriptClass(klass);
+        }
+        galleryObject->SetName("Image Gallery");
+        galleryObject->AddComponentEntry(galleryRect.get());
+        galleryObject->AddComponentEntry(galleryRenderer.get());
+        galleryObject->AddComponentEntry(galleryGraphic.get());
+        galleryRect->Reset();
+        galleryRect->SetParentLinkInternal(canvasRect.get());
+        canvasRect->AppendChildEntry(galleryRect.get());
+        Object* const galleryObjects[] = {frameTexture.get(), frameSprite.get(), galleryObject.get(),
+                                          galleryRect.get(),  galleryRenderer.get(), galleryGraphic.get()};
+        int32_t galleryID = -99001;
+        for (Object* object : galleryObjects)
+        {
+            object->SetInstanceID(galleryID);
+            galleryID -= 2;
+            object->SetPersistent(true);
+        }
+        SpriteRenderData& frameData = frameSprite->GetRenderDataForWriting();
+        frameData.texture = PPtr<Texture2D>(frameTexture->GetInstanceID());
+        frameData.textureRect = Rectf(0, 0, kFramePixels, kFramePixels);
+        if (resources != nullptr)
+            resources->AddResource(Sample::kSampleFrameSpritePath, PPtr<Object>(frameSprite->GetInstanceID()));
+        writer.AddObject(pathID++, imageGallery);
+        for (Object* object : galleryObjects)
+            writer.AddObject(pathID++, *object);
+        galleryObject->SetActive(true);
+        made.push_back(std::move(frameTexture));
+        made.push_back(std::move(frameSprite));
+        made.push_back(std::move(galleryObject));
+        made.push_back(std::move(galleryRect));
+        made.push_back(std::move(galleryRenderer));
+        made.push_back(std::move(galleryGraphic));
         canvasObject->SetActive(true);
         made.push_back(std::move(canvasObject));
         made.push_back(std::move(canvasRect));

@@ -1522,6 +1522,23 @@ TEST_F(SampleRun, TheLaidOutListFollowsATallScreen)
     ExpectLaidOutList(list, lines, frame);
 }
 
+// The sample's images on a wide screen (the canvas at scale 1.25): the panel of 440 x 100 units
+// centred 16 units above the bottom edge, 550 x 125 pixels from (365, 575), holding the frame
+// sprite sliced (its border kept), tiled (its centre repeated, cut at the far ends) and filled
+// radially from the top to 65 %, and the mask window whose child, slid in over four frames,
+// is clipped at the window's left edge; the child draws with the one-mask stencil copy.
+TEST_F(SampleRun, TheImageGalleryShowsSlicedTiledFilledAndMaskedImages)
+{
+    constexpr int kLeft = 365, kTop = 575, kWidth = 550, kHeight = 125;
+    WriteWholeApplication();
+    const std::string frame = ApplicationFolder() + "/gallery.png";
+    const std::vector<std::string> lines = Run(4, std::string(), nullptr, {"-screen", "1280x720@1", "-png", frame});
+    EXPECT_EQ(Count(lines, "Image Gallery: mover draws with Stencil 1 (Default UI Material)"), 1);
+    const std::vector<uint8_t> crop = ReadFrameCrop(frame, kLeft, kTop, kWidth, kHeight);
+    ASSERT_FALSE(crop.empty()) << frame;
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/image_gallery_1280x720.png", kWidth, kHeight, crop);
+}
+
 // The GUI kit in the player's frames: the sample's button in the GUI's bottom-right corner takes a scripted
 // touch (the desktop mouse's path) as a press, a release and a click with its bound method, each
 // once and in that order; the press stays in the frame's touches for the scene's own scripts.

@@ -12,6 +12,7 @@
 //   kesto-data write-procedural <output>   (a procedural package with two materials and their textures)
 //   kesto-data write-bundle <output>   (the crate prefab's asset bundle)
 //   kesto-data dump <file>
+#include "Tools/Fuzz/ImageMeshBytes.h"
 #include "Game/Sample/SampleBundleFile.h"
 #include "Game/Shell/CsvTable.h"
 #include "Kits/Host/HostBundle.h"
@@ -85,6 +86,8 @@
 #include "Tools/DataTool/WebFileCommands.h"
 #include "Tools/WebFile/WebFileWriter.h"
 
+#include <limits>
+#include <tuple>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -1040,6 +1043,54 @@ bool WriteGraphicFieldSeeds(const std::string& folder)
 // then its script fields as a new one holds them and with settings of every kind: a grid with
 // a constraint count of 0 and cells of no size, a NaN aspect ratio, the scaler in each sizing
 // mode, and a grid cut inside its cell size.
+// Seeds of the image-mesh driver: each mesh type over a bordered sprite, the tiled cap, the
+// three radial fills with an origin outside 0..3, and a rect of NaN and infinite edges.
+bool WriteImageMeshSeeds(const std::string& folder)
+{
+    using Input = image_mesh_bytes::MeshInput;
+    using Type = KestoEngine::UI::Image::Type;
+    using Fill = KestoEngine::UI::Image::FillMethod;
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/image_mesh", error);
+    const auto sprite = [](Type type, float width, float height) {
+        Input input;
+        input.type = type;
+        input.rect = KestoEngine::Rect(-width / 2, -height / 2, width, height);
+        input.pivot = KestoEngine::Vector2(0.5f, 0.5f);
+        input.hasSprite = true;
+        input.hasBorder = true;
+        input.outerUV = KestoEngine::Vector4(0, 0, 1, 1);
+        input.innerUV = KestoEngine::Vector4(1 / 3.0f, 1 / 3.0f, 2 / 3.0f, 2 / 3.0f);
+        input.border = KestoEngine::Vector4(10, 10, 10, 10);
+        input.spriteSize = KestoEngine::Vector2(30, 30);
+        input.pixelsPerUnit = 1;
+        return input;
+    };
+    std::vector<std::pair<const char*, Input>> seeds = {
+        {"simple", sprite(Type::Simple, 100, 50)},
+        {"sliced", sprite(Type::Sliced, 100, 50)},
+        {"tiled", sprite(Type::Tiled, 70, 50)},
+        {"tiled_capped", sprite(Type::Tiled, 100020, 1020)},
+    };
+    for (auto [name, method, origin] : {std::tuple{"radial90", Fill::Radial90, 6}, std::tuple{"radial180", Fill::Radial180, -3},
+                                        std::tuple{"radial360", Fill::Radial360, 2}})
+    {
+        Input input = sprite(Type::Filled, 80, 80);
+        input.fillMethod = method;
+        input.fillOrigin = origin;
+        input.fillAmount = 0.65f;
+        seeds.emplace_back(name, input);
+    }
+    Input broken = sprite(Type::Tiled, 10, 10);
+    broken.rect = KestoEngine::Rect(std::numeric_limits<float>::quiet_NaN(), 0, std::numeric_limits<float>::infinity(), 10);
+    broken.pixelsPerUnit = 0;
+    seeds.emplace_back("nan_and_infinity", broken);
+    bool written = true;
+    for (const auto& [name, input] : seeds)
+        written = written && WriteBytes(folder + "/image_mesh/" + name, image_mesh_bytes::Encode(input));
+    return written;
+}
+
 bool WriteLayoutFieldSeeds(const std::string& folder)
 {
     using namespace KestoEngine::UI;
@@ -1164,7 +1215,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
               WriteWindZoneSeeds(folder) && WriteAnimatorSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
               WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) &&
-              WriteLegacyParticleSeeds(folder);
+              WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
