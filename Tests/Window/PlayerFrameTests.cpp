@@ -52,9 +52,10 @@ constexpr int kFrames = 6;
 // the casters drawn into the sun's and the spot light's shadow maps; the overlay canvas's swatches (three quads) and laid-out list (nine quads, in the same batch);
 // and the glows: the floor again under the projector, the two halos in one strip and the lens flare's three quads.
 // The text mesh's word adds its five quads; the legacy "Embers" one draw of its 21 quads; the flip
-// tile its bar; the procedural cube "Dawn" draws in the scene and in the sun's shadow map.
-constexpr int kSampleSceneDrawCalls = 47;
-constexpr int kSampleSceneTriangles = 1708;
+// tile its bar; the procedural cube "Dawn" draws in the scene and in the sun's shadow map; the
+// image gallery's sliced, tiled and filled images and its masked window add four draws.
+constexpr int kSampleSceneDrawCalls = 51;
+constexpr int kSampleSceneTriangles = 1800;
 
 struct Image
 {

@@ -50,6 +50,11 @@ JobScheduler::JobScheduler(int32_t workerCount, int32_t groupCount, int32_t proc
 {
     if (m_GroupCount > 0)
         m_Groups = NewArray<JobGroup>(m_GroupCount);
+    // Which group a frame gets depends on which ones workers are still leaving, so each group
+    // takes its first granule of job room now: a frame that happens on a group never used before
+    // then allocates nothing.
+    for (int32_t i = 0; i < m_GroupCount; ++i)
+        m_Groups[i].jobs.Reserve(RoundedJobCapacity(1));
     if (m_WorkerCount < 1)
         return;
     m_Workers = NewArray<EngineThread>(m_WorkerCount);
