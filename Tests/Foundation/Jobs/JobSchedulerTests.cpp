@@ -148,7 +148,8 @@ TEST(JobScheduler, WithoutWorkersJobsRunInsideSubmitInOrder)
 TEST(JobScheduler, ReservationsRoundTheJobArrayAndKeepItsCapacity)
 {
     JobScheduler scheduler(0, 16, -1);
-    const int sizes[][2] = {{0, 0}, {1, 256}, {256, 256}, {257, 512}};
+    // Every group holds one granule from the start.
+    const int sizes[][2] = {{0, 256}, {1, 256}, {256, 256}, {257, 512}};
     for (const auto& c : sizes)
     {
         JobScheduler fresh(0, 1, -1);
