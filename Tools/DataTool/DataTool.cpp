@@ -1038,6 +1038,35 @@ bool WriteGraphicFieldSeeds(const std::string& folder)
            WriteBytes(folder + "/graphic_fields_read/truncated", cut);
 }
 
+// Seeds of the image-field reader: a new image's script fields as the UI assembly writes them, the
+// same cut inside its fill settings and after its first reference, and every byte past the
+// graphic's colour set, so that the type, fill method and origin read as values outside their
+// lists and the fill amount as a NaN.
+bool WriteImageFieldSeeds(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/image_fields_read", error);
+    MonoManager scripts(kMemManager, ObjectCreationMode::Default);
+    scripts.GetAssemblyNames() = {"KestoEngine.dll", "KestoEngine.UI.dll"};
+    scripts.Awaken(AwakeMode::ManagerFromCode);
+    ScriptingImage image = ScriptingImageOpen("KestoEngine.UI.dll");
+    ScriptingClass klass = image != nullptr ? ScriptingClassFromName(image, "KestoEngine.UI", "Image") : nullptr;
+    if (klass == nullptr)
+        return false;
+    const std::vector<uint8_t> fresh = WriteScriptFields(ScriptingObjectNew(klass), klass);
+    std::vector<uint8_t> cutLate = fresh;
+    cutLate.resize(cutLate.size() > 6 ? cutLate.size() - 6 : 0);
+    std::vector<uint8_t> cutEarly = fresh;
+    cutEarly.resize(std::min<size_t>(cutEarly.size(), 10));
+    std::vector<uint8_t> saturated = fresh;
+    for (size_t i = std::min<size_t>(saturated.size(), 40); i < saturated.size(); ++i)
+        saturated[i] = 0xFF;
+    return WriteBytes(folder + "/image_fields_read/fresh", fresh) &&
+           WriteBytes(folder + "/image_fields_read/truncated_fill", cutLate) &&
+           WriteBytes(folder + "/image_fields_read/truncated_reference", cutEarly) &&
+           WriteBytes(folder + "/image_fields_read/saturated", saturated);
+}
+
 // Seeds of the layout-field reader: a first byte naming the component (layout element, row,
 // grid, content-size fitter, aspect-ratio fitter, canvas scaler, as the driver orders them),
 // then its script fields as a new one holds them and with settings of every kind: a grid with
@@ -1215,7 +1244,8 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
               WriteWindZoneSeeds(folder) && WriteAnimatorSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
               WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) &&
-              WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder);
+              WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder) &&
+              WriteImageFieldSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
