@@ -6,6 +6,8 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Tests/UISystem/UISystemFixture.h"
+#include "UI/Core/Image.h"
+#include "UI/Core/Mask.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
@@ -98,7 +100,8 @@ void Note(KestoEngine::Component* component, const char* step)
     Trace().push_back(NameOf(component) + ": " + step);
 }
 
-// The script assets that adding these components and the layout ones made for their classes.
+// The script assets that adding these components and the UI's own (layout, image, mask) made for
+// their classes.
 class LayoutComponentsEnvironment : public ::testing::Environment
 {
 public:
@@ -111,7 +114,7 @@ public:
               &lintra::ClassStorage<LayoutElement>(), &lintra::ClassStorage<HorizontalLayoutGroup>(),
               &lintra::ClassStorage<VerticalLayoutGroup>(), &lintra::ClassStorage<GridLayoutGroup>(),
               &lintra::ClassStorage<ContentSizeFitter>(), &lintra::ClassStorage<AspectRatioFitter>(),
-              &lintra::ClassStorage<CanvasScaler>()})
+              &lintra::ClassStorage<CanvasScaler>(), &lintra::ClassStorage<Image>(), &lintra::ClassStorage<Mask>()})
         {
             // A class of an assembly the test's script manager does not list gets a script of
             // its own each time it is added; they are found by name.
