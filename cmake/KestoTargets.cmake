@@ -51,7 +51,7 @@ function(kesto_add_test name folder)
   # The sanitized Debug build runs the larger programs (whole player runs, drawn frames) several
   # times slower, more so on a loaded machine; a hang still ends well within the CI's budget.
   if(KESTO_SANITIZE)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
   else()
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   endif()
