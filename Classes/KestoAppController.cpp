@@ -304,6 +304,7 @@ void KestoAppController::StartKesto()
         UpdateOrientationFromController(*splash);
     else if (m_RootController != nullptr)
         UpdateOrientationFromController(*m_RootController);
+    PinGameClock();
     GetKestoPlayerInterface().startPlayer();
     ShowGameUI();
     CreateDisplayLink();

@@ -85,8 +85,12 @@ public:
     HostDisplayLink* GetDisplayLink() const { return m_DisplayLink.get(); }
     void RepaintDisplayLink();
     void Repaint();
-    // With -frametime, game time follows the display-link frames from the first frame on.
+    // With -frametime, game time follows the display-link frames: the clock is installed before
+    // the first scene loads and the game time starts at the first display-link frame.
     void PinGameClock();
+    // With the clock pinned, the procedural textures queued so far are generated and uploaded
+    // before the frame runs.
+    void SettleProceduralTextures();
     // With -renderingpath, the screen cameras that follow the player setting draw on that path.
     void ApplyRenderingPath();
     void CallbackGfxInited();
@@ -161,6 +165,7 @@ private:
     uint64_t m_PresentedFrames = 0;
     uint64_t m_DisplayLinkFrames = 0;
     bool m_GameClockPinned = false;
+    bool m_GameClockInstalled = false;
     uint64_t m_ShellFrames = 0;
     size_t m_NextScriptedInput = 0;
     std::unique_ptr<KestoView> m_KestoView;

@@ -27,6 +27,7 @@
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
 #include "Runtime/Textures/Screenshots.h"
+#include "Runtime/Textures/SubstanceSystem.h"
 
 #include <algorithm>
 
@@ -102,6 +103,7 @@ void KestoAppController::RepaintDisplayLink()
         m_DisplayLinkFrames + 1 == static_cast<uint64_t>(m_Options.screenshotFrame))
         QueueScreenshot(m_Options.screenshotPath, m_Options.screenshotSupersize);
     PinGameClock();
+    SettleProceduralTextures();
     ApplyRenderingPath();
     Repaint();
     ++m_DisplayLinkFrames;
@@ -116,15 +118,35 @@ void KestoAppController::PinGameClock()
     TimeManager* time = GetTimeManagerIfExists();
     if (time == nullptr)
         return;
-    // Game time reads the frames shown so far, each frameTime long.
-    time->SetRealtimeClock(RealtimeClock{[](void* controller) {
-                                             const auto& self = *static_cast<const KestoAppController*>(controller);
-                                             return static_cast<double>(self.m_DisplayLinkFrames) *
-                                                    self.m_Options.frameTime;
-                                         },
-                                         this});
+    // Game time reads the frames shown so far, each frameTime long. Installed before the first
+    // scene loads, so that nothing the load starts (an animated procedural material's next
+    // generation) reads the real clock of a slow start-up; the game time itself starts at the
+    // first display-link frame, as without the pin.
+    if (!m_GameClockInstalled)
+    {
+        time->SetRealtimeClock(RealtimeClock{[](void* controller) {
+                                                 const auto& self = *static_cast<const KestoAppController*>(controller);
+                                                 return static_cast<double>(self.m_DisplayLinkFrames) *
+                                                        self.m_Options.frameTime;
+                                             },
+                                             this});
+        m_GameClockInstalled = true;
+    }
+    if (m_DisplayLink == nullptr)
+        return;
     time->ResetTime();
     m_GameClockPinned = true;
+}
+
+void KestoAppController::SettleProceduralTextures()
+{
+    // With the clock pinned every run must draw the same frames: a texture the procedural
+    // worker generates is waited for here, not shown at whichever frame the worker happens to
+    // finish on a busy machine.
+    if (!m_GameClockPinned)
+        return;
+    if (SubstanceSystem* system = GetSubstanceSystem())
+        system->WaitUntilIdle();
 }
 
 void KestoAppController::ApplyRenderingPath()

@@ -75,7 +75,7 @@ void PreloadManager::FrameStep()
         Update(false);
 }
 
-void PreloadManager::Update(bool force)
+void PreloadManager::Step(bool activateHeldBack, bool stopping)
 {
     if (IsSlowDevice())
         ThreadSleep(0.001);
@@ -100,14 +100,14 @@ void PreloadManager::Update(bool force)
     RunLevelLoadingHook(hooks.integrateThreadedTextureUploads);
     if (hooks.updateProceduralTextures != nullptr && hooks.isProceduralTextureSystemIdle != nullptr &&
         !hooks.isProceduralTextureSystemIdle())
-        hooks.updateProceduralTextures(force);
+        hooks.updateProceduralTextures(stopping);
 
     if (PersistentManager* persistentManager = GetPersistentManagerPtr())
         persistentManager->IntegrateThreadedObjects(IntegrationBudgetMilliseconds(m_Thread.GetPriority()) / 1000.0);
 
     std::atomic_thread_fence(std::memory_order_seq_cst);
     AsyncOperation* awaiting = m_AwaitingIntegration.load(std::memory_order_seq_cst);
-    if (awaiting != nullptr && (awaiting->GetAllowSceneActivation() || force))
+    if (awaiting != nullptr && (awaiting->GetAllowSceneActivation() || activateHeldBack))
     {
         m_AwaitingIntegration.store(nullptr, std::memory_order_seq_cst);
         awaiting->IntegrateMainThread();
@@ -124,7 +124,7 @@ void PreloadManager::WaitForAllOperations()
     {
         // A caller that waits for everything cannot wait for a level whose activation is held
         // back: nothing on this thread could let it go, so the wait would never end.
-        Update(true);
+        Step(true, false);
         PersistentManager* persistentManager = GetPersistentManagerPtr();
         if (persistentManager == nullptr || !persistentManager->HasObjectsToIntegrate())
             m_Sleep(kWaitForAllPollSeconds);

@@ -44,7 +44,9 @@ public:
     // Once per frame: waits for everything when any queued or current operation must be
     // finished before the next frame, else one Update.
     void FrameStep();
-    void Update(bool force);
+    // force: the loading is stopping; an awaiting main-thread part runs even when its
+    // activation is held back, and the procedural textures still queued are dropped.
+    void Update(bool force) { Step(force, force); }
     // Runs main-thread parts even of operations that hold their activation back.
     void WaitForAllOperations();
     bool IsLoadingOrQueued();
@@ -64,6 +66,9 @@ public:
     void SetSleepFunction(SleepFunction sleep) { m_Sleep = sleep; }
 
 private:
+    // Activating a held-back level and stopping are asked apart: a wait for every operation
+    // activates what it waits for but must not drop the textures the loaded level queued.
+    void Step(bool activateHeldBack, bool stopping);
     static void* ThreadLoop(void* userData);
     void RunThreadLoop();
     AsyncOperation* TakeHighestPriorityLocked();

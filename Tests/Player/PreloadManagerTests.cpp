@@ -3,12 +3,15 @@
 #include "Runtime/Foundation/Memory/TLSAllocator.h"
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Player/LevelLoadingHooks.h"
 #include "Tests/Player/PreloadTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -171,6 +174,40 @@ TEST_F(PreloadManagerTest, FrameStepWaitsOnlyWhenAnOperationMustCompleteNextFram
     EXPECT_TRUE(relaxed->IsDone());
     EXPECT_TRUE(urgent->IsDone());
     EXPECT_FALSE(m_Manager.IsLoadingOrQueued());
+}
+
+// What the procedural texture system was asked while the manager ran: one entry per update, true
+// when the queued textures were to be dropped.
+std::vector<bool> g_ProceduralTextureUpdates;
+
+// A wait for every operation activates a level that holds its activation back, yet the loading is
+// not stopping: the procedural textures that level queued must still be generated (dropping them
+// left a loaded material without its textures whenever its worker was slower than the load).
+TEST_F(PreloadManagerTest, WaitingForAllOperationsKeepsTheQueuedProceduralTexturesAndStoppingDropsThem)
+{
+    LevelLoadingHooks& hooks = GetLevelLoadingHooks();
+    const LevelLoadingHooks saved = hooks;
+    g_ProceduralTextureUpdates.clear();
+    hooks.isProceduralTextureSystemIdle = [] { return false; };
+    hooks.updateProceduralTextures = [](bool drop) { g_ProceduralTextureUpdates.push_back(drop); };
+    ScriptedOperation* held = Make("held");
+    held->hasMainThreadPart = true;
+    held->allowActivation = false;
+    ScriptedOperation* urgent = Make("urgent");
+    urgent->mustComplete = true;
+    m_Manager.QueueOperation(held);
+    m_Manager.QueueOperation(urgent);
+    m_Manager.FrameStep();
+    EXPECT_EQ(held->integrations, 1);
+    ASSERT_FALSE(g_ProceduralTextureUpdates.empty());
+    EXPECT_EQ(std::count(g_ProceduralTextureUpdates.begin(), g_ProceduralTextureUpdates.end(), true), 0);
+
+    // The loading thread idles after the two; stopping it updates with the drop asked.
+    g_ProceduralTextureUpdates.clear();
+    ASSERT_TRUE(m_Manager.GetThread().IsRunning());
+    m_Manager.StopThread();
+    EXPECT_NE(std::count(g_ProceduralTextureUpdates.begin(), g_ProceduralTextureUpdates.end(), true), 0);
+    hooks = saved;
 }
 
 TEST_F(PreloadManagerTest, WaitingForAllOperationsRunsAMainThreadPartThatHoldsItsActivation)

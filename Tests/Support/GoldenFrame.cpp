@@ -40,10 +40,33 @@ void ExpectMatchesGoldenFrame(const std::string& goldenPath, int width, int heig
     ASSERT_EQ(goldenWidth, width);
     ASSERT_EQ(goldenHeight, height);
     ASSERT_EQ(golden.size(), rgba.size());
-    int worst = 0;
+    int worst = 0, differing = 0;
+    int left = width, right = -1, bottom = height, top = -1;
     for (size_t i = 0; i < rgba.size(); ++i)
-        worst = std::max(worst, std::abs(static_cast<int>(rgba[i]) - static_cast<int>(golden[i])));
-    EXPECT_LE(worst, tolerance) << "largest channel difference from the golden frame " << goldenPath;
+    {
+        const int difference = std::abs(static_cast<int>(rgba[i]) - static_cast<int>(golden[i]));
+        worst = std::max(worst, difference);
+        if (difference <= tolerance)
+            continue;
+        ++differing;
+        const int pixel = static_cast<int>(i / 4);
+        left = std::min(left, pixel % width);
+        right = std::max(right, pixel % width);
+        bottom = std::min(bottom, pixel / width);
+        top = std::max(top, pixel / width);
+    }
+    if (worst <= tolerance)
+        return;
+    // A frame that differs only on a loaded machine cannot be read again later: keep it beside
+    // the report, with where it differs, so a rare failure can still be looked at.
+    const std::filesystem::path kept =
+        std::filesystem::temp_directory_path() / ("failed-" + std::filesystem::path(goldenPath).filename().string());
+    std::string error;
+    const bool saved = HostWritePNG(kept.string(), width, height, rgba.data(), error);
+    ADD_FAILURE() << "largest channel difference from the golden frame " << goldenPath << ": " << worst << " (tolerance "
+                  << tolerance << ") in " << differing << " channels, rows " << bottom << ".." << top << " columns "
+                  << left << ".." << right << " counted from the first row read back; the frame "
+                  << (saved ? "is kept in " + kept.string() : "could not be kept: " + error);
 }
 
 RGBAPixel FramePixel(const std::vector<uint8_t>& rgba, int width, int x, int y)
