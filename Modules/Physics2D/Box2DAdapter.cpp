@@ -728,15 +728,72 @@ Vector2f GetBodyPointVelocity2D(const b2Body& body, const Vector2f& point)
     return FromBox2D(body.GetLinearVelocityFromWorldPoint(ToBox2D(point)));
 }
 
+namespace
+{
+// The library's joint kinds name what they share alike, so one routine fills or reads it for all.
+template <class JointDef>
+void SetBox2DAnchors(JointDef& def, const Joint2DDefinition& definition)
+{
+    def.localAnchorA = ToBox2D(definition.localAnchorA);
+    def.localAnchorB = ToBox2D(definition.localAnchorB);
+}
+
+template <class JointDef>
+void SetBox2DAxis(JointDef& def, const Joint2DDefinition& definition)
+{
+    def.localAxisA = ToBox2D(definition.localAxisA);
+    def.localAxisA.Normalize();
+}
+
+// The library calls a turning joint's motor limit a torque and a sliding one's a force.
+template <class JointDef>
+void SetBox2DMotor(JointDef& def, const Joint2DDefinition& definition)
+{
+    def.enableMotor = definition.enableMotor;
+    def.motorSpeed = definition.motorSpeed;
+    if constexpr (requires { def.maxMotorTorque; })
+        def.maxMotorTorque = definition.maxMotorForce;
+    else
+        def.maxMotorForce = definition.maxMotorForce;
+}
+
+template <class Joint>
+void GetBox2DAnchors(const Joint& joint, Joint2DState& state)
+{
+    state.localAnchorA = FromBox2D(joint.GetLocalAnchorA());
+    state.localAnchorB = FromBox2D(joint.GetLocalAnchorB());
+}
+
+template <class Joint>
+void GetBox2DLimits(const Joint& joint, Joint2DState& state)
+{
+    state.enableLimit = joint.IsLimitEnabled();
+    state.lower = joint.GetLowerLimit();
+    state.upper = joint.GetUpperLimit();
+}
+
+template <class Joint>
+void GetBox2DMotor(const Joint& joint, Joint2DState& state)
+{
+    state.enableMotor = joint.IsMotorEnabled();
+    state.motorSpeed = joint.GetMotorSpeed();
+    if constexpr (requires { joint.GetMaxMotorTorque(); })
+        state.maxMotorForce = joint.GetMaxMotorTorque();
+    else
+        state.maxMotorForce = joint.GetMaxMotorForce();
+}
+} // namespace
+
 b2Joint* CreateJoint2D(b2World& world, const Joint2DDefinition& definition)
 {
     if (definition.bodyA == nullptr || definition.bodyB == nullptr)
         return nullptr;
-    const auto fillCommon = [&definition](b2JointDef& def) {
+    const auto fillCommon = [&definition](auto& def) {
         def.bodyA = definition.bodyA;
         def.bodyB = definition.bodyB;
         def.collideConnected = definition.collideConnected;
         def.userData.pointer = reinterpret_cast<uintptr_t>(definition.userData);
+        SetBox2DAnchors(def, definition);
     };
     switch (definition.kind)
     {
@@ -744,8 +801,6 @@ b2Joint* CreateJoint2D(b2World& world, const Joint2DDefinition& definition)
     {
         b2DistanceJointDef def;
         fillCommon(def);
-        def.localAnchorA = ToBox2D(definition.localAnchorA);
-        def.localAnchorB = ToBox2D(definition.localAnchorB);
         def.length = definition.length;
         // A rope holds anything up to its length; a rod or spring keeps the length itself.
         def.minLength = definition.maxDistanceOnly ? 0.0f : definition.length;
@@ -764,47 +819,33 @@ b2Joint* CreateJoint2D(b2World& world, const Joint2DDefinition& definition)
     {
         b2RevoluteJointDef def;
         fillCommon(def);
-        def.localAnchorA = ToBox2D(definition.localAnchorA);
-        def.localAnchorB = ToBox2D(definition.localAnchorB);
         def.referenceAngle = definition.referenceAngle;
         def.enableLimit = definition.enableLimit;
         def.lowerAngle = definition.lower;
         def.upperAngle = definition.upper;
-        def.enableMotor = definition.enableMotor;
-        def.motorSpeed = definition.motorSpeed;
-        def.maxMotorTorque = definition.maxMotorForce;
+        SetBox2DMotor(def, definition);
         return world.CreateJoint(&def);
     }
     case Joint2DKind::Prismatic:
     {
         b2PrismaticJointDef def;
         fillCommon(def);
-        def.localAnchorA = ToBox2D(definition.localAnchorA);
-        def.localAnchorB = ToBox2D(definition.localAnchorB);
-        def.localAxisA = ToBox2D(definition.localAxisA);
-        def.localAxisA.Normalize();
+        SetBox2DAxis(def, definition);
         def.referenceAngle = definition.referenceAngle;
         def.enableLimit = definition.enableLimit;
         def.lowerTranslation = definition.lower;
         def.upperTranslation = definition.upper;
-        def.enableMotor = definition.enableMotor;
-        def.motorSpeed = definition.motorSpeed;
-        def.maxMotorForce = definition.maxMotorForce;
+        SetBox2DMotor(def, definition);
         return world.CreateJoint(&def);
     }
     case Joint2DKind::Wheel:
     {
         b2WheelJointDef def;
         fillCommon(def);
-        def.localAnchorA = ToBox2D(definition.localAnchorA);
-        def.localAnchorB = ToBox2D(definition.localAnchorB);
-        def.localAxisA = ToBox2D(definition.localAxisA);
-        def.localAxisA.Normalize();
+        SetBox2DAxis(def, definition);
         // The suspension travels freely; only its spring holds it.
         def.enableLimit = false;
-        def.enableMotor = definition.enableMotor;
-        def.motorSpeed = definition.motorSpeed;
-        def.maxMotorTorque = definition.maxMotorForce;
+        SetBox2DMotor(def, definition);
         b2LinearStiffness(def.stiffness, def.damping, definition.frequency, definition.dampingRatio,
                           definition.bodyA, definition.bodyB);
         return world.CreateJoint(&def);
@@ -830,8 +871,7 @@ Joint2DState GetJoint2DState(const b2Joint& constJoint)
     {
         auto& distance = static_cast<b2DistanceJoint&>(joint);
         state.kind = Joint2DKind::Distance;
-        state.localAnchorA = FromBox2D(distance.GetLocalAnchorA());
-        state.localAnchorB = FromBox2D(distance.GetLocalAnchorB());
+        GetBox2DAnchors(distance, state);
         state.length = distance.GetLength();
         state.minLength = distance.GetMinLength();
         state.maxLength = distance.GetMaxLength();
@@ -843,44 +883,31 @@ Joint2DState GetJoint2DState(const b2Joint& constJoint)
     {
         auto& revolute = static_cast<b2RevoluteJoint&>(joint);
         state.kind = Joint2DKind::Revolute;
-        state.localAnchorA = FromBox2D(revolute.GetLocalAnchorA());
-        state.localAnchorB = FromBox2D(revolute.GetLocalAnchorB());
+        GetBox2DAnchors(revolute, state);
         state.referenceAngle = revolute.GetReferenceAngle();
-        state.enableLimit = revolute.IsLimitEnabled();
-        state.lower = revolute.GetLowerLimit();
-        state.upper = revolute.GetUpperLimit();
-        state.enableMotor = revolute.IsMotorEnabled();
-        state.motorSpeed = revolute.GetMotorSpeed();
-        state.maxMotorForce = revolute.GetMaxMotorTorque();
+        GetBox2DLimits(revolute, state);
+        GetBox2DMotor(revolute, state);
         break;
     }
     case e_prismaticJoint:
     {
         auto& prismatic = static_cast<b2PrismaticJoint&>(joint);
         state.kind = Joint2DKind::Prismatic;
-        state.localAnchorA = FromBox2D(prismatic.GetLocalAnchorA());
-        state.localAnchorB = FromBox2D(prismatic.GetLocalAnchorB());
+        GetBox2DAnchors(prismatic, state);
         state.localAxisA = FromBox2D(prismatic.GetLocalAxisA());
         state.referenceAngle = prismatic.GetReferenceAngle();
-        state.enableLimit = prismatic.IsLimitEnabled();
-        state.lower = prismatic.GetLowerLimit();
-        state.upper = prismatic.GetUpperLimit();
-        state.enableMotor = prismatic.IsMotorEnabled();
-        state.motorSpeed = prismatic.GetMotorSpeed();
-        state.maxMotorForce = prismatic.GetMaxMotorForce();
+        GetBox2DLimits(prismatic, state);
+        GetBox2DMotor(prismatic, state);
         break;
     }
     case e_wheelJoint:
     {
         auto& wheel = static_cast<b2WheelJoint&>(joint);
         state.kind = Joint2DKind::Wheel;
-        state.localAnchorA = FromBox2D(wheel.GetLocalAnchorA());
-        state.localAnchorB = FromBox2D(wheel.GetLocalAnchorB());
+        GetBox2DAnchors(wheel, state);
         state.localAxisA = FromBox2D(wheel.GetLocalAxisA());
         state.enableLimit = wheel.IsLimitEnabled();
-        state.enableMotor = wheel.IsMotorEnabled();
-        state.motorSpeed = wheel.GetMotorSpeed();
-        state.maxMotorForce = wheel.GetMaxMotorTorque();
+        GetBox2DMotor(wheel, state);
         state.stiffness = wheel.GetStiffness();
         state.damping = wheel.GetDamping();
         break;
