@@ -62,4 +62,26 @@ void AnchoredJoint2D::FillAnchors(Joint2DDefinition& definition)
     definition.localAnchorB = Vector2f(m_ConnectedAnchor.x * other.x, m_ConnectedAnchor.y * other.y);
 }
 
+bool AnchoredJoint2D::BeginDefinition(Joint2DDefinition& definition, Joint2DKind kind)
+{
+    if (!CanCreate())
+        return false;
+    definition.kind = kind;
+    FillAnchors(definition);
+    return true;
+}
+
+bool AnchoredJoint2D::FillAnchorsAndRestAngle(Joint2DDefinition& definition, const JointReferenceAngle2D& reference)
+{
+    if (!CanCreate())
+        return false;
+    b2Body* bodyA = GetOwnBody();
+    b2Body* bodyB = GetConnectedBody();
+    if (bodyA == nullptr || bodyB == nullptr)
+        return false;
+    FillAnchors(definition);
+    definition.referenceAngle = reference.Get(*bodyA, *bodyB);
+    return true;
+}
+
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(AnchoredJoint2D)

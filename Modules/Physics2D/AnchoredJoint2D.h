@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Modules/Physics2D/Joint2D.h"
+#include "Modules/Physics2D/JointReferenceAngle2D.h"
 
 #include "Runtime/Foundation/Math/Vector2.h"
 
@@ -40,6 +41,11 @@ protected:
     // Both anchors scaled by the lossy world scales of their transforms (the connected one by 1
     // when it is a world point).
     void FillAnchors(Joint2DDefinition& definition);
+    // The kind and the anchors; false while the joint cannot be made.
+    bool BeginDefinition(Joint2DDefinition& definition, Joint2DKind kind);
+    // For the joints that hold a rest angle: the anchors and the angle `reference` gives for the
+    // bodies; false while the joint cannot be made.
+    bool FillAnchorsAndRestAngle(Joint2DDefinition& definition, const JointReferenceAngle2D& reference);
     // Non-finite anchors become (0, 0).
     void SanitiseAnchors();
 

@@ -732,13 +732,6 @@ namespace
 {
 // The library's joint kinds name what they share alike, so one routine fills or reads it for all.
 template <class JointDef>
-void SetBox2DAnchors(JointDef& def, const Joint2DDefinition& definition)
-{
-    def.localAnchorA = ToBox2D(definition.localAnchorA);
-    def.localAnchorB = ToBox2D(definition.localAnchorB);
-}
-
-template <class JointDef>
 void SetBox2DAxis(JointDef& def, const Joint2DDefinition& definition)
 {
     def.localAxisA = ToBox2D(definition.localAxisA);
@@ -765,14 +758,6 @@ void GetBox2DAnchors(const Joint& joint, Joint2DState& state)
 }
 
 template <class Joint>
-void GetBox2DLimits(const Joint& joint, Joint2DState& state)
-{
-    state.enableLimit = joint.IsLimitEnabled();
-    state.lower = joint.GetLowerLimit();
-    state.upper = joint.GetUpperLimit();
-}
-
-template <class Joint>
 void GetBox2DMotor(const Joint& joint, Joint2DState& state)
 {
     state.enableMotor = joint.IsMotorEnabled();
@@ -781,6 +766,18 @@ void GetBox2DMotor(const Joint& joint, Joint2DState& state)
         state.maxMotorForce = joint.GetMaxMotorTorque();
     else
         state.maxMotorForce = joint.GetMaxMotorForce();
+}
+
+// Revolute and prismatic joints hold a rest angle, limits and a motor alike.
+template <class Joint>
+void GetBox2DLimitedJoint(const Joint& joint, Joint2DState& state)
+{
+    GetBox2DAnchors(joint, state);
+    state.referenceAngle = joint.GetReferenceAngle();
+    state.enableLimit = joint.IsLimitEnabled();
+    state.lower = joint.GetLowerLimit();
+    state.upper = joint.GetUpperLimit();
+    GetBox2DMotor(joint, state);
 }
 } // namespace
 
@@ -793,7 +790,8 @@ b2Joint* CreateJoint2D(b2World& world, const Joint2DDefinition& definition)
         def.bodyB = definition.bodyB;
         def.collideConnected = definition.collideConnected;
         def.userData.pointer = reinterpret_cast<uintptr_t>(definition.userData);
-        SetBox2DAnchors(def, definition);
+        def.localAnchorA = ToBox2D(definition.localAnchorA);
+        def.localAnchorB = ToBox2D(definition.localAnchorB);
     };
     switch (definition.kind)
     {
@@ -883,21 +881,15 @@ Joint2DState GetJoint2DState(const b2Joint& constJoint)
     {
         auto& revolute = static_cast<b2RevoluteJoint&>(joint);
         state.kind = Joint2DKind::Revolute;
-        GetBox2DAnchors(revolute, state);
-        state.referenceAngle = revolute.GetReferenceAngle();
-        GetBox2DLimits(revolute, state);
-        GetBox2DMotor(revolute, state);
+        GetBox2DLimitedJoint(revolute, state);
         break;
     }
     case e_prismaticJoint:
     {
         auto& prismatic = static_cast<b2PrismaticJoint&>(joint);
         state.kind = Joint2DKind::Prismatic;
-        GetBox2DAnchors(prismatic, state);
+        GetBox2DLimitedJoint(prismatic, state);
         state.localAxisA = FromBox2D(prismatic.GetLocalAxisA());
-        state.referenceAngle = prismatic.GetReferenceAngle();
-        GetBox2DLimits(prismatic, state);
-        GetBox2DMotor(prismatic, state);
         break;
     }
     case e_wheelJoint:

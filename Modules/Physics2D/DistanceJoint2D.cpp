@@ -17,11 +17,9 @@ void DistanceJoint2D::Reset()
 
 void DistanceJoint2D::Create()
 {
-    if (!CanCreate())
-        return;
     Joint2DDefinition definition;
-    definition.kind = Joint2DKind::Distance;
-    FillAnchors(definition);
+    if (!BeginDefinition(definition, Joint2DKind::Distance))
+        return;
     definition.length = m_Distance;
     definition.maxDistanceOnly = m_MaxDistanceOnly;
     // A rigid rod: no spring.

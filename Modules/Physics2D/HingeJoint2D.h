@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Modules/Physics2D/AnchoredJoint2D.h"
-#include "Modules/Physics2D/JointValues2D.h"
+#include "Modules/Physics2D/JointDrive2D.h"
 
 // The bodies turn about the shared anchor point, optionally within an angle range and driven by
 // a motor. The library's reference angle survives a destroy-and-create that does not forget, so
@@ -27,28 +27,19 @@ public:
     void Transfer(TransferFunction& transfer)
     {
         Base::Transfer(transfer);
-        transfer.Transfer(m_UseMotor, "m_UseMotor");
-        transfer.Align();
-        transfer.Transfer(m_Motor, "m_Motor");
-        transfer.Transfer(m_UseLimits, "m_UseLimits");
-        transfer.Align();
-        transfer.Transfer(m_AngleLimits, "m_AngleLimits");
+        m_Drive.TransferFields(transfer, "m_AngleLimits");
     }
 
-    JointMotor2D& GetMotor() { return m_Motor; }
-    JointAngleLimit2D& GetLimits() { return m_AngleLimits; }
-    void SetUseMotor(bool use) { m_UseMotor = use; }
-    void SetUseLimits(bool use) { m_UseLimits = use; }
-    bool HasSavedReferenceAngle() const { return m_HasSavedReferenceAngle; }
+    JointMotor2D& GetMotor() { return m_Drive.motor; }
+    JointAngleLimit2D& GetLimits() { return m_Drive.limits; }
+    void SetUseMotor(bool use) { m_Drive.useMotor = use; }
+    void SetUseLimits(bool use) { m_Drive.useLimits = use; }
+    bool HasSavedReferenceAngle() const { return m_ReferenceAngle.IsKept(); }
 
 protected:
     void Create() override;
 
 private:
-    JointMotor2D m_Motor;
-    JointAngleLimit2D m_AngleLimits;
-    bool m_UseMotor = false;
-    bool m_UseLimits = false;
-    bool m_HasSavedReferenceAngle = false;
-    float m_SavedReferenceAngle = 0.0f;
+    JointDrive2D<JointAngleLimit2D> m_Drive;
+    JointReferenceAngle2D m_ReferenceAngle;
 };

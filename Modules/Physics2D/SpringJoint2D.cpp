@@ -20,11 +20,9 @@ void SpringJoint2D::Reset()
 
 void SpringJoint2D::Create()
 {
-    if (!CanCreate())
-        return;
     Joint2DDefinition definition;
-    definition.kind = Joint2DKind::Distance;
-    FillAnchors(definition);
+    if (!BeginDefinition(definition, Joint2DKind::Distance))
+        return;
     definition.length = m_Distance;
     definition.frequency = m_Frequency;
     definition.dampingRatio = m_DampingRatio;

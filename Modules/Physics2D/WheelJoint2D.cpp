@@ -23,16 +23,12 @@ void WheelJoint2D::Create()
 {
     // A wheel needs an axle body to turn on.
     Rigidbody2D* connected = ResolveConnectedRigidbody();
-    if (connected == nullptr || !CanCreate())
-        return;
     Joint2DDefinition definition;
-    definition.kind = Joint2DKind::Wheel;
-    FillAnchors(definition);
+    if (connected == nullptr || !BeginDefinition(definition, Joint2DKind::Wheel))
+        return;
     const float axis = ((m_Suspension.m_Angle / 360.0f) * 2.0f) * 3.1415927f;
     definition.localAxisA = Vector2f(std::cos(axis), std::sin(axis));
-    definition.enableMotor = m_UseMotor;
-    definition.maxMotorForce = m_Motor.m_MaximumMotorForce;
-    definition.motorSpeed = m_Motor.m_MotorSpeed * kDegreesToRadians;
+    FillJointMotor2D(definition, m_UseMotor, m_Motor);
     definition.frequency = m_Suspension.m_Frequency;
     definition.dampingRatio = m_Suspension.m_DampingRatio;
     CreateBox2DJoint(definition);

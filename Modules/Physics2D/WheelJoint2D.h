@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Modules/Physics2D/AnchoredJoint2D.h"
-#include "Modules/Physics2D/JointValues2D.h"
+#include "Modules/Physics2D/JointDrive2D.h"
 
 // A sprung axle: the connected body turns about the anchor and rides a spring along the
 // suspension axis, optionally driven by a motor. It never attaches to the ground body.
