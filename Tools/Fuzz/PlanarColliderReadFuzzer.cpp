@@ -6,17 +6,13 @@
 // vertices, or leave a fixture behind.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/FuzzComponentHolder.h"
 #include "Modules/Physics2D/BoxCollider2D.h"
 #include "Modules/Physics2D/CircleCollider2D.h"
 #include "Modules/Physics2D/EdgeCollider2D.h"
 #include "Modules/Physics2D/Physics2DManager.h"
 #include "Modules/Physics2D/Physics2DWorld.h"
 #include "Modules/Physics2D/PolygonCollider2D.h"
-#include "Runtime/Engine/EngineRegistration.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Objects/Transform.h"
 #include "Tools/Fuzz/ObjectReadWriteRead.h"
 
 #include <cmath>
@@ -28,18 +24,7 @@ GameObject* g_Holder = nullptr;
 template <class T>
 void BuildFixtures(const uint8_t* data, size_t size)
 {
-    std::vector<uint8_t> bytes(data, data + size);
-    bytes.resize((size + 4) / 4 * 4);
-    uint8_t* block = bytes.data();
-    MemoryCacherReadBlocks source(&block, static_cast<int32_t>(size), bytes.size());
-    T* collider = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(collider);
-    ReadFromSource(*collider, source, size);
-    g_Holder->AddComponentEntry(collider);
-    collider->CheckConsistency();
-    // Switched on and woken as a component added from code: registered, then rebuilt.
-    collider->SetEnabled(true);
-    collider->Awaken(AwakeMode::CreatedFromCode);
+    T* collider = fuzz_component_holder::ReadOntoHolder<T>(*g_Holder, data, size);
 
     b2Body* ground = GetPhysics2DGroundBody();
     for (const b2Fixture* fixture : collider->GetFixtures())
@@ -71,19 +56,8 @@ void BuildFixtures(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
-    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-        ClassRegistry::RunInitializeClassCallbacks();
-    }
-    g_Holder = ConstructEngineObject<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(g_Holder);
-    g_Holder->Reset();
-    auto* transform = ConstructEngineObject<Transform>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(transform);
-    transform->Reset();
-    g_Holder->AddComponentEntry(transform);
+    fuzz_component_holder::RegisterClassesOnce();
+    g_Holder = fuzz_component_holder::MakeGameObjectWithTransform(Vector3f(0.0f, 0.0f, 0.0f));
     g_Holder->SetActive(true);
     return 0;
 }

@@ -6,6 +6,7 @@
 // fault, make a joint of non-finite values, or leave a library joint behind.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/FuzzComponentHolder.h"
 #include "Modules/Physics2D/DistanceJoint2D.h"
 #include "Modules/Physics2D/HingeJoint2D.h"
 #include "Modules/Physics2D/Physics2DManager.h"
@@ -13,11 +14,6 @@
 #include "Modules/Physics2D/SliderJoint2D.h"
 #include "Modules/Physics2D/SpringJoint2D.h"
 #include "Modules/Physics2D/WheelJoint2D.h"
-#include "Runtime/Engine/EngineRegistration.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Objects/Transform.h"
 #include "Tools/Fuzz/ObjectReadWriteRead.h"
 
 #include <cmath>
@@ -29,14 +25,7 @@ Rigidbody2D* g_Connected = nullptr;
 
 GameObject* MakeBodyObject(const Vector3f& position, Rigidbody2D*& body)
 {
-    GameObject* gameObject = ConstructEngineObject<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(gameObject);
-    gameObject->Reset();
-    auto* transform = ConstructEngineObject<Transform>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(transform);
-    transform->Reset();
-    transform->SetLocalPosition(position);
-    gameObject->AddComponentEntry(transform);
+    GameObject* gameObject = fuzz_component_holder::MakeGameObjectWithTransform(position);
     body = ConstructEngineObject<Rigidbody2D>(kMemBaseObject, ObjectCreationMode::Default);
     AssignNewInstanceID(body);
     body->Reset();
@@ -54,18 +43,7 @@ bool IsFiniteValue(const Vector2f& v)
 template <class T>
 void CreateJoint(const uint8_t* data, size_t size)
 {
-    std::vector<uint8_t> bytes(data, data + size);
-    bytes.resize((size + 4) / 4 * 4);
-    uint8_t* block = bytes.data();
-    MemoryCacherReadBlocks source(&block, static_cast<int32_t>(size), bytes.size());
-    T* joint = ConstructEngineObject<T>(kMemBaseObject, ObjectCreationMode::Default);
-    AssignNewInstanceID(joint);
-    ReadFromSource(*joint, source, size);
-    g_Holder->AddComponentEntry(joint);
-    joint->CheckConsistency();
-    // Switched on and woken as a component added from code: registered.
-    joint->SetEnabled(true);
-    joint->Awaken(AwakeMode::CreatedFromCode);
+    T* joint = fuzz_component_holder::ReadOntoHolder<T>(*g_Holder, data, size);
     b2World& world = *GetPhysics2DWorld();
     for (const bool connected : {false, true})
     {
@@ -105,12 +83,7 @@ void CreateJoint(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
-    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-        ClassRegistry::RunInitializeClassCallbacks();
-    }
+    fuzz_component_holder::RegisterClassesOnce();
     Rigidbody2D* own = nullptr;
     g_Holder = MakeBodyObject(Vector3f(0.0f, 0.0f, 0.0f), own);
     MakeBodyObject(Vector3f(2.0f, 0.0f, 0.0f), g_Connected);
