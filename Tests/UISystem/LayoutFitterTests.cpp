@@ -72,7 +72,7 @@ TEST_F(UISystemTest, AContentSizeFitterSetsTheWidthBeforeTheHeightIsComputed)
 {
     GameObject* label = NewObject("Label");
     auto* wrapping = label->AddComponent<WrappingElement>();
-    wrapping->m_Width = 200.0f;
+    wrapping->m_PreferredWidth = 200.0f;
     wrapping->m_Area = 1000.0f;
     RectOf(wrapping)->set_sizeDelta(Vector2(10.0f, 10.0f));
     auto* fitter = label->AddComponent<ContentSizeFitter>();

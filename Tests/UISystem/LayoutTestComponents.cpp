@@ -37,31 +37,23 @@ LINTRA_CLASS(FixedElement, "Assembly-CSharp.dll", "UISystemTests", "FixedElement
     LINTRA_FIELD(m_FlexibleHeight, lintra::kFieldPublic)
     LINTRA_FIELD(m_Priority, lintra::kFieldPublic)
     LINTRA_CTOR(ctor)
-    LINTRA_METHOD(CalculateLayoutInputHorizontal, lintra::kMethodPublic)
-    LINTRA_METHOD(CalculateLayoutInputVertical, lintra::kMethodPublic)
-    LINTRA_METHOD(get_minWidth, lintra::kMethodPublic)
-    LINTRA_METHOD(get_preferredWidth, lintra::kMethodPublic)
-    LINTRA_METHOD(get_flexibleWidth, lintra::kMethodPublic)
-    LINTRA_METHOD(get_minHeight, lintra::kMethodPublic)
-    LINTRA_METHOD(get_preferredHeight, lintra::kMethodPublic)
-    LINTRA_METHOD(get_flexibleHeight, lintra::kMethodPublic)
-    LINTRA_METHOD(get_layoutPriority, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(CalculateLayoutInputHorizontal, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(CalculateLayoutInputVertical, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(get_minWidth, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(get_preferredWidth, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(get_flexibleWidth, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(get_minHeight, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(get_preferredHeight, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(get_flexibleHeight, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(get_layoutPriority, lintra::kMethodPublic)
 LINTRA_END()
-LINTRA_CLASS(TracedGroup, "Assembly-CSharp.dll", "UISystemTests", "TracedGroup", KestoEngine::MonoBehaviour, lintra::kClassPublic)
-    LINTRA_IMPLEMENTS(ILayoutElement)
+LINTRA_CLASS(TracedGroup, "Assembly-CSharp.dll", "UISystemTests", "TracedGroup", FixedElement, lintra::kClassPublic)
     LINTRA_IMPLEMENTS(ILayoutController)
     LINTRA_IMPLEMENTS(ILayoutGroup)
     LINTRA_FIELD(m_ThrowInVertical, lintra::kFieldPublic)
     LINTRA_FIELD(m_DestroyInVertical, lintra::kFieldPublic)
-    LINTRA_METHOD(CalculateLayoutInputHorizontal, lintra::kMethodPublic)
-    LINTRA_METHOD(CalculateLayoutInputVertical, lintra::kMethodPublic)
-    LINTRA_METHOD(get_minWidth, lintra::kMethodPublic)
-    LINTRA_METHOD(get_preferredWidth, lintra::kMethodPublic)
-    LINTRA_METHOD(get_flexibleWidth, lintra::kMethodPublic)
-    LINTRA_METHOD(get_minHeight, lintra::kMethodPublic)
-    LINTRA_METHOD(get_preferredHeight, lintra::kMethodPublic)
-    LINTRA_METHOD(get_flexibleHeight, lintra::kMethodPublic)
-    LINTRA_METHOD(get_layoutPriority, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(CalculateLayoutInputHorizontal, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(CalculateLayoutInputVertical, lintra::kMethodPublic)
     LINTRA_METHOD(SetLayoutHorizontal, lintra::kMethodPublic)
     LINTRA_METHOD(SetLayoutVertical, lintra::kMethodPublic)
 LINTRA_END()
@@ -71,20 +63,9 @@ LINTRA_CLASS(TracedSelfController, "Assembly-CSharp.dll", "UISystemTests", "Trac
     LINTRA_METHOD(SetLayoutHorizontal, lintra::kMethodPublic)
     LINTRA_METHOD(SetLayoutVertical, lintra::kMethodPublic)
 LINTRA_END()
-LINTRA_CLASS(WrappingElement, "Assembly-CSharp.dll", "UISystemTests", "WrappingElement", KestoEngine::MonoBehaviour, lintra::kClassPublic)
-    LINTRA_IMPLEMENTS(ILayoutElement)
-    LINTRA_FIELD(m_Width, lintra::kFieldPublic)
+LINTRA_CLASS(WrappingElement, "Assembly-CSharp.dll", "UISystemTests", "WrappingElement", FixedElement, lintra::kClassPublic)
     LINTRA_FIELD(m_Area, lintra::kFieldPublic)
-    LINTRA_FIELD(m_Height, lintra::kFieldPublic)
-    LINTRA_METHOD(CalculateLayoutInputHorizontal, lintra::kMethodPublic)
-    LINTRA_METHOD(CalculateLayoutInputVertical, lintra::kMethodPublic)
-    LINTRA_METHOD(get_minWidth, lintra::kMethodPublic)
-    LINTRA_METHOD(get_preferredWidth, lintra::kMethodPublic)
-    LINTRA_METHOD(get_flexibleWidth, lintra::kMethodPublic)
-    LINTRA_METHOD(get_minHeight, lintra::kMethodPublic)
-    LINTRA_METHOD(get_preferredHeight, lintra::kMethodPublic)
-    LINTRA_METHOD(get_flexibleHeight, lintra::kMethodPublic)
-    LINTRA_METHOD(get_layoutPriority, lintra::kMethodPublic)
+    LINTRA_VIRTUAL(CalculateLayoutInputVertical, lintra::kMethodPublic)
 LINTRA_END()
 // clang-format on
 
@@ -195,41 +176,6 @@ void TracedGroup::CalculateLayoutInputVertical()
         lintra::RaiseNew<lintra::ArgumentException>("layout failed");
 }
 
-float TracedGroup::get_minWidth()
-{
-    return -1.0f;
-}
-
-float TracedGroup::get_preferredWidth()
-{
-    return -1.0f;
-}
-
-float TracedGroup::get_flexibleWidth()
-{
-    return -1.0f;
-}
-
-float TracedGroup::get_minHeight()
-{
-    return -1.0f;
-}
-
-float TracedGroup::get_preferredHeight()
-{
-    return -1.0f;
-}
-
-float TracedGroup::get_flexibleHeight()
-{
-    return -1.0f;
-}
-
-int32_t TracedGroup::get_layoutPriority()
-{
-    return 0;
-}
-
 void TracedGroup::SetLayoutHorizontal()
 {
     Note(this, "set horizontal");
@@ -250,49 +196,10 @@ void TracedSelfController::SetLayoutVertical()
     Note(this, "self vertical");
 }
 
-void WrappingElement::CalculateLayoutInputHorizontal()
-{
-}
-
 void WrappingElement::CalculateLayoutInputVertical()
 {
     const float width = RectOf(this)->get_rect().get_width();
-    m_Height = width > 0.0f ? m_Area / width : -1.0f;
-}
-
-float WrappingElement::get_minWidth()
-{
-    return -1.0f;
-}
-
-float WrappingElement::get_preferredWidth()
-{
-    return m_Width;
-}
-
-float WrappingElement::get_flexibleWidth()
-{
-    return -1.0f;
-}
-
-float WrappingElement::get_minHeight()
-{
-    return -1.0f;
-}
-
-float WrappingElement::get_preferredHeight()
-{
-    return m_Height;
-}
-
-float WrappingElement::get_flexibleHeight()
-{
-    return -1.0f;
-}
-
-int32_t WrappingElement::get_layoutPriority()
-{
-    return 0;
+    m_PreferredHeight = width > 0.0f ? m_Area / width : -1.0f;
 }
 
 KestoEngine::RectTransform* RectOf(KestoEngine::Component* component)

@@ -8,7 +8,8 @@
 
 namespace UISystemTests
 {
-// Reports the sizes in its fields at priority m_Priority (-1 leaves a size unsaid).
+// Reports the sizes in its fields at priority m_Priority (-1 leaves a size unsaid, as it is
+// until a test sets one). The other test elements start from it and change what they test.
 struct FixedElement : KestoEngine::MonoBehaviour
 {
     LINTRA_OBJECT(FixedElement, KestoEngine::MonoBehaviour)
@@ -20,34 +21,27 @@ struct FixedElement : KestoEngine::MonoBehaviour
     float m_FlexibleHeight;
     int32_t m_Priority;
     void ctor();
-    void CalculateLayoutInputHorizontal();
-    void CalculateLayoutInputVertical();
-    float get_minWidth();
-    float get_preferredWidth();
-    float get_flexibleWidth();
-    float get_minHeight();
-    float get_preferredHeight();
-    float get_flexibleHeight();
-    int32_t get_layoutPriority();
+    virtual void CalculateLayoutInputHorizontal();
+    virtual void CalculateLayoutInputVertical();
+    virtual float get_minWidth();
+    virtual float get_preferredWidth();
+    virtual float get_flexibleWidth();
+    virtual float get_minHeight();
+    virtual float get_preferredHeight();
+    virtual float get_flexibleHeight();
+    virtual int32_t get_layoutPriority();
 };
 
 // A layout group that lays nothing out and traces "<object>: <step>" for each pass step; it
 // raises in its vertical calculation when m_ThrowInVertical is set, and destroys
 // m_DestroyInVertical there when one is given.
-struct TracedGroup : KestoEngine::MonoBehaviour
+struct TracedGroup : FixedElement
 {
-    LINTRA_OBJECT(TracedGroup, KestoEngine::MonoBehaviour)
+    LINTRA_OBJECT(TracedGroup, FixedElement)
     bool m_ThrowInVertical;
     KestoEngine::GameObject* m_DestroyInVertical;
-    void CalculateLayoutInputHorizontal();
-    void CalculateLayoutInputVertical();
-    float get_minWidth();
-    float get_preferredWidth();
-    float get_flexibleWidth();
-    float get_minHeight();
-    float get_preferredHeight();
-    float get_flexibleHeight();
-    int32_t get_layoutPriority();
+    void CalculateLayoutInputHorizontal() override;
+    void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal();
     void SetLayoutVertical();
 };
@@ -60,23 +54,13 @@ struct TracedSelfController : KestoEngine::MonoBehaviour
     void SetLayoutVertical();
 };
 
-// Like wrapping text: preferred width m_Width, preferred height m_Area over the width its
-// rectangle has when the vertical input is calculated.
-struct WrappingElement : KestoEngine::MonoBehaviour
+// Like wrapping text: its preferred height is m_Area over the width its rectangle has when the
+// vertical input is calculated.
+struct WrappingElement : FixedElement
 {
-    LINTRA_OBJECT(WrappingElement, KestoEngine::MonoBehaviour)
-    float m_Width;
+    LINTRA_OBJECT(WrappingElement, FixedElement)
     float m_Area;
-    float m_Height;
-    void CalculateLayoutInputHorizontal();
-    void CalculateLayoutInputVertical();
-    float get_minWidth();
-    float get_preferredWidth();
-    float get_flexibleWidth();
-    float get_minHeight();
-    float get_preferredHeight();
-    float get_flexibleHeight();
-    int32_t get_layoutPriority();
+    void CalculateLayoutInputVertical() override;
 };
 
 // The rectangle of a component's object.
