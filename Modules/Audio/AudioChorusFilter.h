@@ -44,6 +44,15 @@ private:
     float m_Delay = 40.0f;
     float m_Rate = 0.8f;
     float m_Depth = 0.03f;
+
+    static constexpr AudioFilterParameter<AudioChorusFilter> kParameters[] = {
+        {&AudioChorusFilter::m_DryMix, "m_DryMix", 0.5f, 0.0f, 1.0f, 0},
+        {&AudioChorusFilter::m_WetMix1, "m_WetMix1", 0.5f, 0.0f, 1.0f, 1},
+        {&AudioChorusFilter::m_WetMix2, "m_WetMix2", 0.5f, 0.0f, 1.0f, 2},
+        {&AudioChorusFilter::m_WetMix3, "m_WetMix3", 0.5f, 0.0f, 1.0f, 3},
+        {&AudioChorusFilter::m_Delay, "m_Delay", 40.0f, 0.1f, 100.0f, 4},
+        {&AudioChorusFilter::m_Rate, "m_Rate", 0.8f, 0.0f, 20.0f, 5},
+        {&AudioChorusFilter::m_Depth, "m_Depth", 0.03f, 0.0f, 1.0f, 6}};
 };
 
 template <class TransferFunction>
@@ -52,13 +61,7 @@ void AudioChorusFilter::Transfer(TransferFunction& transfer)
     Base::Transfer(transfer);
     if constexpr (!TransferFunction::kIsRemapping)
     {
-        transfer.Transfer(m_DryMix, "m_DryMix");
-        transfer.Transfer(m_WetMix1, "m_WetMix1");
-        transfer.Transfer(m_WetMix2, "m_WetMix2");
-        transfer.Transfer(m_WetMix3, "m_WetMix3");
-        transfer.Transfer(m_Delay, "m_Delay");
-        transfer.Transfer(m_Rate, "m_Rate");
-        transfer.Transfer(m_Depth, "m_Depth");
+        TransferAudioFilterParameters(transfer, *this, kParameters);
         if constexpr (TransferFunction::kIsReading)
             ApplyConsistencyRanges();
     }

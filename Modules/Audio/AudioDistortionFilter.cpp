@@ -6,7 +6,7 @@ KESTO_IMPLEMENT_OBJECT_TRANSFERS(AudioDistortionFilter)
 
 void AudioDistortionFilter::ApplyConsistencyRanges()
 {
-    m_DistortionLevel = std::clamp(m_DistortionLevel, 0.0f, 1.0f);
+    ClampAudioFilterParameters(*this, kParameters);
 }
 
 void AudioDistortionFilter::CheckConsistency()
@@ -18,10 +18,10 @@ void AudioDistortionFilter::CheckConsistency()
 void AudioDistortionFilter::Reset()
 {
     Base::Reset();
-    m_DistortionLevel = 0.5f;
+    ResetAudioFilterParameters(*this, kParameters);
 }
 
 void AudioDistortionFilter::Update()
 {
-    SetUnitParameter(0, m_DistortionLevel);
+    SetUnitParameters(kParameters);
 }

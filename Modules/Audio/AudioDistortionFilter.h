@@ -31,6 +31,9 @@ private:
     void ApplyConsistencyRanges();
 
     float m_DistortionLevel = 0.5f;
+
+    static constexpr AudioFilterParameter<AudioDistortionFilter> kParameters[] = {
+        {&AudioDistortionFilter::m_DistortionLevel, "m_DistortionLevel", 0.5f, 0.0f, 1.0f, 0}};
 };
 
 template <class TransferFunction>
@@ -39,7 +42,7 @@ void AudioDistortionFilter::Transfer(TransferFunction& transfer)
     Base::Transfer(transfer);
     if constexpr (!TransferFunction::kIsRemapping)
     {
-        transfer.Transfer(m_DistortionLevel, "m_DistortionLevel");
+        TransferAudioFilterParameters(transfer, *this, kParameters);
         if constexpr (TransferFunction::kIsReading)
             ApplyConsistencyRanges();
     }

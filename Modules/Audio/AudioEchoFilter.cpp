@@ -6,10 +6,8 @@ KESTO_IMPLEMENT_OBJECT_TRANSFERS(AudioEchoFilter)
 
 void AudioEchoFilter::ApplyConsistencyRanges()
 {
-    m_Delay = std::clamp<uint32_t>(m_Delay, 10, 5000);
-    m_DecayRatio = std::clamp(m_DecayRatio, 0.0f, 1.0f);
-    m_WetMix = std::clamp(m_WetMix, 0.0f, 1.0f);
-    m_DryMix = std::clamp(m_DryMix, 0.0f, 1.0f);
+    ClampAudioFilterParameters(*this, kDelay);
+    ClampAudioFilterParameters(*this, kParameters);
 }
 
 void AudioEchoFilter::CheckConsistency()
@@ -21,16 +19,12 @@ void AudioEchoFilter::CheckConsistency()
 void AudioEchoFilter::Reset()
 {
     Base::Reset();
-    m_Delay = 500;
-    m_DecayRatio = 0.5f;
-    m_WetMix = 1.0f;
-    m_DryMix = 1.0f;
+    ResetAudioFilterParameters(*this, kDelay);
+    ResetAudioFilterParameters(*this, kParameters);
 }
 
 void AudioEchoFilter::Update()
 {
-    SetUnitParameter(0, static_cast<float>(m_Delay));
-    SetUnitParameter(1, m_DecayRatio);
-    SetUnitParameter(4, m_WetMix);
-    SetUnitParameter(3, m_DryMix);
+    SetUnitParameters(kDelay);
+    SetUnitParameters(kParameters);
 }

@@ -38,6 +38,14 @@ private:
     float m_DecayRatio = 0.5f;
     float m_WetMix = 1.0f;
     float m_DryMix = 1.0f;
+
+    // The delay is a whole number of milliseconds.
+    static constexpr AudioFilterParameter<AudioEchoFilter, uint32_t> kDelay[] = {
+        {&AudioEchoFilter::m_Delay, "m_Delay", 500, 10, 5000, 0}};
+    static constexpr AudioFilterParameter<AudioEchoFilter> kParameters[] = {
+        {&AudioEchoFilter::m_DecayRatio, "m_DecayRatio", 0.5f, 0.0f, 1.0f, 1},
+        {&AudioEchoFilter::m_WetMix, "m_WetMix", 1.0f, 0.0f, 1.0f, 4},
+        {&AudioEchoFilter::m_DryMix, "m_DryMix", 1.0f, 0.0f, 1.0f, 3}};
 };
 
 template <class TransferFunction>
@@ -46,10 +54,8 @@ void AudioEchoFilter::Transfer(TransferFunction& transfer)
     Base::Transfer(transfer);
     if constexpr (!TransferFunction::kIsRemapping)
     {
-        transfer.Transfer(m_Delay, "m_Delay");
-        transfer.Transfer(m_DecayRatio, "m_DecayRatio");
-        transfer.Transfer(m_WetMix, "m_WetMix");
-        transfer.Transfer(m_DryMix, "m_DryMix");
+        TransferAudioFilterParameters(transfer, *this, kDelay);
+        TransferAudioFilterParameters(transfer, *this, kParameters);
         if constexpr (TransferFunction::kIsReading)
             ApplyConsistencyRanges();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Modules/Audio/AudioFilterParameter.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
@@ -42,6 +43,17 @@ public:
 protected:
     // Pushes a parameter to the unit; nothing without one.
     void SetUnitParameter(int index, float value);
+    // Pushes every number of the filter's table that drives a unit parameter.
+    template <class Filter, class Value, size_t N>
+    void SetUnitParameters(const AudioFilterParameter<Filter, Value> (&parameters)[N])
+    {
+        const Filter& filter = static_cast<const Filter&>(*this);
+        for (const AudioFilterParameter<Filter, Value>& parameter : parameters)
+        {
+            if (parameter.unitIndex >= 0)
+                SetUnitParameter(parameter.unitIndex, static_cast<float>(filter.*parameter.member));
+        }
+    }
 
 private:
     int m_UnitType;

@@ -33,6 +33,10 @@ private:
 
     float m_CutoffFrequency = 5000.0f;
     float m_HighpassResonanceQ = 1.0f;
+
+    static constexpr AudioFilterParameter<AudioHighPassFilter> kParameters[] = {
+        {&AudioHighPassFilter::m_CutoffFrequency, "m_CutoffFrequency", 5000.0f, 10.0f, 22000.0f, 0},
+        {&AudioHighPassFilter::m_HighpassResonanceQ, "m_HighpassResonanceQ", 1.0f, 1.0f, 10.0f, 1}};
 };
 
 template <class TransferFunction>
@@ -41,8 +45,7 @@ void AudioHighPassFilter::Transfer(TransferFunction& transfer)
     Base::Transfer(transfer);
     if constexpr (!TransferFunction::kIsRemapping)
     {
-        transfer.Transfer(m_CutoffFrequency, "m_CutoffFrequency");
-        transfer.Transfer(m_HighpassResonanceQ, "m_HighpassResonanceQ");
+        TransferAudioFilterParameters(transfer, *this, kParameters);
         if constexpr (TransferFunction::kIsReading)
             ApplyConsistencyRanges();
     }

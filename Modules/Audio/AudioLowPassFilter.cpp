@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
-namespace
-{
-constexpr float kMaxCutoff = 22000.0f;
-}
-
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(AudioLowPassFilter)
 
 void AudioLowPassFilter::ApplyConsistencyRanges()
 {
-    m_CutoffFrequency = std::clamp(m_CutoffFrequency, 10.0f, kMaxCutoff);
-    m_LowpassResonanceQ = std::clamp(m_LowpassResonanceQ, 1.0f, 10.0f);
+    ClampAudioFilterParameters(*this, kParameters);
     // An empty level curve holds the cutoff as a level, the form a source's distance curve reads.
     if (m_LowpassLevelCustomCurve.GetKeyCount() == 0)
     {
@@ -30,14 +24,12 @@ void AudioLowPassFilter::CheckConsistency()
 void AudioLowPassFilter::Reset()
 {
     Base::Reset();
-    m_CutoffFrequency = 5000.0f;
-    m_LowpassResonanceQ = 1.0f;
+    ResetAudioFilterParameters(*this, kParameters);
     m_LowpassLevelCustomCurve.Assign(nullptr, nullptr);
     ApplyConsistencyRanges();
 }
 
 void AudioLowPassFilter::Update()
 {
-    SetUnitParameter(0, m_CutoffFrequency);
-    SetUnitParameter(1, m_LowpassResonanceQ);
+    SetUnitParameters(kParameters);
 }

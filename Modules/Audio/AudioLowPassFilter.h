@@ -38,6 +38,11 @@ private:
     float m_CutoffFrequency = 5000.0f;
     float m_LowpassResonanceQ = 1.0f;
     AnimationCurve m_LowpassLevelCustomCurve;
+
+    static constexpr float kMaxCutoff = 22000.0f;
+    static constexpr AudioFilterParameter<AudioLowPassFilter> kParameters[] = {
+        {&AudioLowPassFilter::m_CutoffFrequency, "m_CutoffFrequency", 5000.0f, 10.0f, kMaxCutoff, 0},
+        {&AudioLowPassFilter::m_LowpassResonanceQ, "m_LowpassResonanceQ", 1.0f, 1.0f, 10.0f, 1}};
 };
 
 template <class TransferFunction>
@@ -47,8 +52,7 @@ void AudioLowPassFilter::Transfer(TransferFunction& transfer)
     transfer.SetVersion(kVersion);
     if constexpr (!TransferFunction::kIsRemapping)
     {
-        transfer.Transfer(m_CutoffFrequency, "m_CutoffFrequency");
-        transfer.Transfer(m_LowpassResonanceQ, "m_LowpassResonanceQ");
+        TransferAudioFilterParameters(transfer, *this, kParameters);
         transfer.Transfer(m_LowpassLevelCustomCurve, "lowpassLevelCustomCurve");
         if constexpr (TransferFunction::kIsReading)
             ApplyConsistencyRanges();

@@ -55,6 +55,23 @@ private:
     float m_LFReference = 250.0f;
     float m_ReflectionsDelay = 0.0f;
     int32_t m_ReverbPreset = 27;
+
+    static constexpr AudioFilterParameter<AudioReverbFilter> kParameters[] = {
+        {&AudioReverbFilter::m_DryLevel, "m_DryLevel", 0.0f, -10000.0f, 0.0f, 0},
+        {&AudioReverbFilter::m_Room, "m_Room", 0.0f, -10000.0f, 0.0f, 1},
+        {&AudioReverbFilter::m_RoomHF, "m_RoomHF", 0.0f, -10000.0f, 0.0f, 2},
+        {&AudioReverbFilter::m_RoomRolloff, "m_RoomRolloff", 10.0f, 0.0f, 10.0f, -1},
+        {&AudioReverbFilter::m_DecayTime, "m_DecayTime", 1.0f, 0.1f, 20.0f, 3},
+        {&AudioReverbFilter::m_DecayHFRatio, "m_DecayHFRatio", 0.5f, 0.1f, 2.0f, 4},
+        {&AudioReverbFilter::m_ReflectionsLevel, "m_ReflectionsLevel", -10000.0f, -10000.0f, 1000.0f, 5},
+        {&AudioReverbFilter::m_ReverbLevel, "m_ReverbLevel", 0.0f, -10000.0f, 2000.0f, 7},
+        {&AudioReverbFilter::m_ReverbDelay, "m_ReverbDelay", 0.04f, 0.0f, 0.1f, 8},
+        {&AudioReverbFilter::m_Diffusion, "m_Diffusion", 100.0f, 0.0f, 100.0f, 9},
+        {&AudioReverbFilter::m_Density, "m_Density", 100.0f, 0.0f, 100.0f, 10},
+        {&AudioReverbFilter::m_HFReference, "m_HFReference", 5000.0f, 20.0f, 20000.0f, 11},
+        {&AudioReverbFilter::m_RoomLF, "m_RoomLF", 0.0f, -10000.0f, 0.0f, 12},
+        {&AudioReverbFilter::m_LFReference, "m_LFReference", 250.0f, 20.0f, 10000.0f, 13},
+        {&AudioReverbFilter::m_ReflectionsDelay, "m_ReflectionsDelay", 0.0f, -kAudioFilterUnbounded, kAudioFilterUnbounded, 6}};
 };
 
 template <class TransferFunction>
@@ -63,21 +80,7 @@ void AudioReverbFilter::Transfer(TransferFunction& transfer)
     Base::Transfer(transfer);
     if constexpr (!TransferFunction::kIsRemapping)
     {
-        transfer.Transfer(m_DryLevel, "m_DryLevel");
-        transfer.Transfer(m_Room, "m_Room");
-        transfer.Transfer(m_RoomHF, "m_RoomHF");
-        transfer.Transfer(m_RoomRolloff, "m_RoomRolloff");
-        transfer.Transfer(m_DecayTime, "m_DecayTime");
-        transfer.Transfer(m_DecayHFRatio, "m_DecayHFRatio");
-        transfer.Transfer(m_ReflectionsLevel, "m_ReflectionsLevel");
-        transfer.Transfer(m_ReverbLevel, "m_ReverbLevel");
-        transfer.Transfer(m_ReverbDelay, "m_ReverbDelay");
-        transfer.Transfer(m_Diffusion, "m_Diffusion");
-        transfer.Transfer(m_Density, "m_Density");
-        transfer.Transfer(m_HFReference, "m_HFReference");
-        transfer.Transfer(m_RoomLF, "m_RoomLF");
-        transfer.Transfer(m_LFReference, "m_LFReference");
-        transfer.Transfer(m_ReflectionsDelay, "m_ReflectionsDelay");
+        TransferAudioFilterParameters(transfer, *this, kParameters);
         transfer.Transfer(m_ReverbPreset, "m_ReverbPreset");
         if constexpr (TransferFunction::kIsReading)
             ApplyConsistencyRanges();
