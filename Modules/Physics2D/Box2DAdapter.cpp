@@ -750,6 +750,25 @@ void SetBox2DMotor(JointDef& def, const Joint2DDefinition& definition)
         def.maxMotorForce = definition.maxMotorForce;
 }
 
+// Revolute and prismatic joints hold a rest angle, limits (angles or translations) and a motor.
+template <class JointDef>
+void SetBox2DLimitedJoint(JointDef& def, const Joint2DDefinition& definition)
+{
+    def.referenceAngle = definition.referenceAngle;
+    def.enableLimit = definition.enableLimit;
+    if constexpr (requires { def.lowerAngle; })
+    {
+        def.lowerAngle = definition.lower;
+        def.upperAngle = definition.upper;
+    }
+    else
+    {
+        def.lowerTranslation = definition.lower;
+        def.upperTranslation = definition.upper;
+    }
+    SetBox2DMotor(def, definition);
+}
+
 template <class Joint>
 void GetBox2DAnchors(const Joint& joint, Joint2DState& state)
 {
@@ -768,7 +787,6 @@ void GetBox2DMotor(const Joint& joint, Joint2DState& state)
         state.maxMotorForce = joint.GetMaxMotorForce();
 }
 
-// Revolute and prismatic joints hold a rest angle, limits and a motor alike.
 template <class Joint>
 void GetBox2DLimitedJoint(const Joint& joint, Joint2DState& state)
 {
@@ -817,11 +835,7 @@ b2Joint* CreateJoint2D(b2World& world, const Joint2DDefinition& definition)
     {
         b2RevoluteJointDef def;
         fillCommon(def);
-        def.referenceAngle = definition.referenceAngle;
-        def.enableLimit = definition.enableLimit;
-        def.lowerAngle = definition.lower;
-        def.upperAngle = definition.upper;
-        SetBox2DMotor(def, definition);
+        SetBox2DLimitedJoint(def, definition);
         return world.CreateJoint(&def);
     }
     case Joint2DKind::Prismatic:
@@ -829,11 +843,7 @@ b2Joint* CreateJoint2D(b2World& world, const Joint2DDefinition& definition)
         b2PrismaticJointDef def;
         fillCommon(def);
         SetBox2DAxis(def, definition);
-        def.referenceAngle = definition.referenceAngle;
-        def.enableLimit = definition.enableLimit;
-        def.lowerTranslation = definition.lower;
-        def.upperTranslation = definition.upper;
-        SetBox2DMotor(def, definition);
+        SetBox2DLimitedJoint(def, definition);
         return world.CreateJoint(&def);
     }
     case Joint2DKind::Wheel:
@@ -878,12 +888,9 @@ Joint2DState GetJoint2DState(const b2Joint& constJoint)
         break;
     }
     case e_revoluteJoint:
-    {
-        auto& revolute = static_cast<b2RevoluteJoint&>(joint);
         state.kind = Joint2DKind::Revolute;
-        GetBox2DLimitedJoint(revolute, state);
+        GetBox2DLimitedJoint(static_cast<const b2RevoluteJoint&>(joint), state);
         break;
-    }
     case e_prismaticJoint:
     {
         auto& prismatic = static_cast<b2PrismaticJoint&>(joint);
