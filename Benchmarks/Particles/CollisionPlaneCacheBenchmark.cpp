@@ -1,11 +1,16 @@
 // The plane cache's lookup over 100,000 stored cells (the cell, the direction and the hash of
 // each query computed in the lookup) against a bare hash-map lookup of the same keys computed
-// beforehand, in the same run: the cache is to take at most 1.5x the bare lookup's time.
+// beforehand, in the same run: the cache is to take at most 1.5x the bare lookup's time. Both
+// read the stored plane of every key they find, and both walk the queries in the same shuffled
+// order, so neither is helped by a cell the one before it brought into the cache.
+// BM_PlaneCacheFindOverBareMap times the two passes alternately within each iteration and
+// reports their ratio, which holds still on a loaded machine where the separate times drift.
 #include "Modules/Particles/CollisionPlaneCache.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -13,13 +18,8 @@ namespace
 {
 constexpr int kCells = 100000;
 constexpr float kVoxelSize = 0.5f;
-
-struct Query
-{
-    Vector3f start;
-    Vector3f direction;
-    uint64_t key;
-};
+// The collision module's run of particles per lookup call.
+constexpr size_t kRun = 128;
 
 struct StoredCells
 {
@@ -29,7 +29,8 @@ struct StoredCells
         std::uniform_real_distribution<float> spread(-200.0f, 200.0f);
         bare.set_empty_key(CollisionPlaneCache::EmptyKey());
         bare.set_deleted_key(CollisionPlaneCache::DeletedKey());
-        while (static_cast<int>(queries.size()) < kCells)
+        std::vector<size_t> order;
+        while (static_cast<int>(keys.size()) < kCells)
         {
             const Vector3f start(spread(random), spread(random) * 0.25f, spread(random));
             const Vector3f direction(0.1f, -1.0f, 0.2f);
@@ -40,20 +41,34 @@ struct StoredCells
             if (bare.count(key) != 0)
                 continue;
             bare[key] = entry;
-            queries.push_back(Query{start, direction, key});
+            starts.push_back(start);
+            directions.push_back(direction);
+            keys.push_back(key);
         }
-        std::shuffle(queries.begin(), queries.end(), random);
+        order.resize(keys.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::shuffle(order.begin(), order.end(), random);
+        Shuffle(starts, order);
+        Shuffle(directions, order);
+        Shuffle(keys, order);
     }
 
-    struct KeyHash
+    template <class T>
+    static void Shuffle(std::vector<T>& values, const std::vector<size_t>& order)
     {
-        size_t operator()(uint64_t key) const { return static_cast<size_t>(key >> 32); }
-    };
+        std::vector<T> shuffled(values.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            shuffled[i] = values[order[i]];
+        values.swap(shuffled);
+    }
+
     CollisionPlaneCache cache;
-    google::dense_hash_map<uint64_t, CollisionPlaneEntry, KeyHash, std::equal_to<uint64_t>,
-                           LabelledHashTableAllocator<std::pair<const uint64_t, CollisionPlaneEntry>, kMemSTL>>
-        bare;
-    std::vector<Query> queries;
+    // The cache's own table type, without the cache around it.
+    CollisionPlaneCache::Map bare;
+    std::vector<Vector3f> starts;
+    std::vector<Vector3f> directions;
+    std::vector<uint64_t> keys;
 };
 
 StoredCells& Cells()
@@ -62,21 +77,56 @@ StoredCells& Cells()
     return cells;
 }
 
+// The collision module's way: runs of particles, their answers in a small buffer it then reads.
+size_t FindThroughCache(StoredCells& cells)
+{
+    CollisionPlaneEntry entries[kRun];
+    bool found[kRun];
+    size_t hits = 0;
+    for (size_t first = 0; first < cells.keys.size(); first += kRun)
+    {
+        const size_t run = std::min(kRun, cells.keys.size() - first);
+        hits += cells.cache.FindMany(cells.starts.data() + first, cells.directions.data() + first, run, kVoxelSize,
+                                     entries, found);
+        benchmark::DoNotOptimize(entries);
+        benchmark::DoNotOptimize(found);
+    }
+    return hits;
+}
+
+size_t FindInBareMap(StoredCells& cells)
+{
+    CollisionPlaneEntry entries[kRun];
+    size_t hits = 0;
+    for (size_t first = 0; first < cells.keys.size(); first += kRun)
+    {
+        const size_t run = std::min(kRun, cells.keys.size() - first);
+        for (size_t i = 0; i < run; ++i)
+        {
+            const auto entry = cells.bare.find(cells.keys[first + i]);
+            if (entry == cells.bare.end())
+                continue;
+            entries[i] = entry->second;
+            ++hits;
+        }
+        benchmark::DoNotOptimize(entries);
+    }
+    return hits;
+}
+
+void ReportFound(benchmark::State& state, size_t found)
+{
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kCells);
+}
+
 void BM_PlaneCacheFind(benchmark::State& state)
 {
     StoredCells& cells = Cells();
     size_t found = 0;
     for (auto _ : state)
-    {
-        for (const Query& query : cells.queries)
-        {
-            CollisionPlaneEntry entry;
-            found += cells.cache.Find(query.start, query.direction, kVoxelSize, entry) ? 1 : 0;
-            benchmark::DoNotOptimize(entry);
-        }
-    }
-    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations() * kCells);
+        found += FindThroughCache(cells);
+    ReportFound(state, found);
 }
 BENCHMARK(BM_PlaneCacheFind)->Unit(benchmark::kMicrosecond);
 
@@ -85,16 +135,57 @@ void BM_BareMapFindOfPrecomputedKeys(benchmark::State& state)
     StoredCells& cells = Cells();
     size_t found = 0;
     for (auto _ : state)
+        found += FindInBareMap(cells);
+    ReportFound(state, found);
+}
+BENCHMARK(BM_BareMapFindOfPrecomputedKeys)->Unit(benchmark::kMicrosecond);
+
+void BM_PlaneCacheFindOverBareMap(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    StoredCells& cells = Cells();
+    size_t found = 0;
+    Clock::duration cache{};
+    Clock::duration bare{};
+    for (auto _ : state)
     {
-        for (const Query& query : cells.queries)
+        // Each timed pass follows an untimed one over the same table, so it finds its table as
+        // warm as when run alone, not evicted by the other's.
+        FindThroughCache(cells);
+        const Clock::time_point cacheStart = Clock::now();
+        found += FindThroughCache(cells);
+        const Clock::duration cacheTime = Clock::now() - cacheStart;
+        FindInBareMap(cells);
+        const Clock::time_point bareStart = Clock::now();
+        found += FindInBareMap(cells);
+        const Clock::duration bareTime = Clock::now() - bareStart;
+        cache += cacheTime;
+        bare += bareTime;
+        state.SetIterationTime(std::chrono::duration<double>(cacheTime + bareTime).count());
+    }
+    state.counters["cache_us"] = benchmark::Counter(std::chrono::duration<double>(cache).count() * 1e6 / state.iterations());
+    state.counters["bare_us"] = benchmark::Counter(std::chrono::duration<double>(bare).count() * 1e6 / state.iterations());
+    state.counters["ratio"] = std::chrono::duration<double>(cache).count() / std::chrono::duration<double>(bare).count();
+    ReportFound(state, found / 2);
+}
+BENCHMARK(BM_PlaneCacheFindOverBareMap)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One ray at a time, as a caller with a single particle asks: every lookup waits behind its own
+// key's arithmetic.
+void BM_PlaneCacheFindOneRay(benchmark::State& state)
+{
+    StoredCells& cells = Cells();
+    size_t found = 0;
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < cells.keys.size(); ++i)
         {
-            const auto entry = cells.bare.find(query.key);
-            found += entry != cells.bare.end() ? 1 : 0;
+            CollisionPlaneEntry entry;
+            found += cells.cache.Find(cells.starts[i], cells.directions[i], kVoxelSize, entry) ? 1 : 0;
             benchmark::DoNotOptimize(entry);
         }
     }
-    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations() * kCells);
+    ReportFound(state, found);
 }
-BENCHMARK(BM_BareMapFindOfPrecomputedKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaneCacheFindOneRay)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -202,14 +202,35 @@ bool CollisionModule::FindWorldHits(const ParticleSystemMainState& mainState, Pa
     if (!useCache)
         return cast > 0;
 
+    // The others ask the cache, a run at a time, so that their waits for its table overlap.
+    constexpr size_t kLookupRun = 128;
+    Vector3f starts[kLookupRun];
+    Vector3f directions[kLookupRun];
+    size_t particleOfLookup[kLookupRun];
+    CollisionPlaneEntry entries[kLookupRun];
+    bool stored[kLookupRun];
+    size_t run = 0;
+    const auto lookUp = [&] {
+        m_PlaneCache.FindMany(starts, directions, run, voxelSize, entries, stored);
+        for (size_t k = 0; k < run; ++k)
+        {
+            if (!stored[k])
+                continue;
+            ParticleHit& hit = hits[particleOfLookup[k] - first];
+            hit.normal = entries[k].normal;
+            hit.distance = entries[k].distance;
+            hit.colliderInstanceID = entries[k].colliderInstanceID;
+            hit.otherInstanceID = entries[k].otherInstanceID;
+        }
+        run = 0;
+    };
     bool looked = false;
     for (size_t i = first; i < count; ++i)
     {
         if (i >= castFrom && i < castTo)
             continue;
         looked = true;
-        ParticleHit& hit = hits[i - first];
-        ClearHit(hit, 0, -1);
+        ClearHit(hits[i - first], 0, -1);
         Vector3f q = previousPosition(i);
         Vector3f p = particles.position[i];
         if (local)
@@ -217,15 +238,14 @@ bool CollisionModule::FindWorldHits(const ParticleSystemMainState& mainState, Pa
             q = toWorld.MultiplyPoint3(q);
             p = toWorld.MultiplyPoint3(p);
         }
-        CollisionPlaneEntry entry;
-        if (m_PlaneCache.Find(q, p - q, voxelSize, entry))
-        {
-            hit.normal = entry.normal;
-            hit.distance = entry.distance;
-            hit.colliderInstanceID = entry.colliderInstanceID;
-            hit.otherInstanceID = entry.otherInstanceID;
-        }
+        starts[run] = q;
+        directions[run] = p - q;
+        particleOfLookup[run] = i;
+        if (++run == kLookupRun)
+            lookUp();
     }
+    if (run > 0)
+        lookUp();
     return cast > 0 || looked;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 using namespace particle_test;
@@ -316,8 +317,13 @@ TEST(CollisionPlaneCache, CellsAndDirections)
         {{1.2f, -0.1f, 0.6f}, 0.0f, 2, -1, 1},
         {{1.2f, -0.1f, 0.6f}, -3.0f, 2, -1, 1},
         {{1.2f, -0.1f, 0.6f}, nan, 2, -1, 1},
-        // Quotients beyond 32 bits saturate.
+        // Floors below zero, on and off a cell's edge.
+        {{-0.25f, -2.0f, -1.0f}, 0.5f, -1, -1, -2},
+        // Quotients beyond 32 bits saturate, at their edge too; NaN is 0.
         {{1e30f, -1e30f, 0.0f}, 0.5f, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), 0},
+        {{1073741760.0f, 0.0f, -1073741824.0f}, 0.5f, 2147483520, 0, std::numeric_limits<int32_t>::min()},
+        {{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), nan}, 0.5f,
+         std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), 0},
     };
     for (const Case& c : cells)
     {
@@ -333,7 +339,8 @@ TEST(CollisionPlaneCache, CellsAndDirections)
     };
     const Direction directions[] = {{{1, 0, 0}, 0},        {{-1, 0.5f, 0}, 1}, {{0.1f, 2, 0}, 2},
                                     {{0.2f, -1, 0.3f}, 3}, {{0.1f, 0.2f, 3}, 4}, {{0, 0, -1}, 5},
-                                    {{1, 1, 1}, 0},        {{0, 0, 0}, 1},       {{0, 2, -2}, 2}};
+                                    {{1, 1, 1}, 0},        {{0, 0, 0}, 1},       {{0, 2, -2}, 2},
+                                    {{nan, 1, 0}, 1},      {{1, nan, 2}, 4}};
     for (const Direction& d : directions)
         EXPECT_EQ(CollisionPlaneCache::ComputeDirectionIndex(d.direction), d.index)
             << d.direction.x << " " << d.direction.y << " " << d.direction.z;
@@ -376,6 +383,58 @@ TEST(CollisionPlaneCache, StoresAPlanePerCellAndDirectionAndReplacesOnAgain)
     EXPECT_FALSE(cache.Find(corner, Vector3f(1, 0, 0), 0.5f, found));
     EXPECT_FALSE(cache.Find(Vector3f(0.1f, 0.1f, 0.1f), Vector3f(1, 0, 0), 0.5f, found));
     EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST(CollisionPlaneCache, FindManyAnswersEachRayAsFindDoes)
+{
+    // Rays stored, absent, in other directions and on the reserved keys, more of them than the
+    // lookup computes ahead and not a multiple of the rays it keys side by side.
+    CollisionPlaneCache cache;
+    std::vector<Vector3f> starts;
+    std::vector<Vector3f> directions;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3f lookDirections[] = {{1, 0, 0}, {-1, 0.5f, 0}, {0.1f, 2, 0}, {0.2f, -1, 0.3f},
+                                       {0.1f, 0.2f, 3}, {0, 0, -1}, {0, 0, 0}, {nan, 1, 0}};
+    for (int i = 0; i < 37; ++i)
+    {
+        const Vector3f start(0.7f * static_cast<float>(i) - 9.0f, 1.3f * static_cast<float>(i % 5) - 2.0f,
+                             -0.45f * static_cast<float>(i));
+        const Vector3f& direction = lookDirections[i % 8];
+        if (i % 3 != 0)
+            cache.Add(start, direction,
+                      CollisionPlaneEntry{{0, 1, 0}, static_cast<float>(i), 100 + i, 200 + i}, 0.5f);
+        starts.push_back(i % 7 == 6 ? start + Vector3f(40, 0, 0) : start);
+        directions.push_back(i % 11 == 10 ? -direction : direction);
+    }
+    starts.push_back(Vector3f(0.1f, 0.1f, 0.1f));
+    directions.push_back(Vector3f(1, 0, 0));
+    starts.push_back(Vector3f(1e30f, 1e30f, 1e30f));
+    directions.push_back(Vector3f(1, 0, 0));
+    const float infinity = std::numeric_limits<float>::infinity();
+    cache.Add(Vector3f(infinity, -1, nan), Vector3f(0, -1, 0), CollisionPlaneEntry{{1, 0, 0}, 3.0f, 7, 8}, 0.5f);
+    starts.push_back(Vector3f(infinity, -1, nan));
+    directions.push_back(Vector3f(0, -1, 0));
+
+    const size_t count = starts.size();
+    const CollisionPlaneEntry untouched{{9, 9, 9}, -9.0f, -9, -9};
+    std::vector<CollisionPlaneEntry> entries(count, untouched);
+    std::unique_ptr<bool[]> found(new bool[count]);
+    const size_t hits = cache.FindMany(starts.data(), directions.data(), count, 0.5f, entries.data(), found.get());
+    size_t expectedHits = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        CollisionPlaneEntry expected = untouched;
+        const bool stored = cache.Find(starts[i], directions[i], 0.5f, expected);
+        expectedHits += stored ? 1 : 0;
+        EXPECT_EQ(found[i], stored) << i;
+        EXPECT_EQ(entries[i].normal, expected.normal) << i;
+        EXPECT_EQ(entries[i].distance, expected.distance) << i;
+        EXPECT_EQ(entries[i].colliderInstanceID, expected.colliderInstanceID) << i;
+        EXPECT_EQ(entries[i].otherInstanceID, expected.otherInstanceID) << i;
+    }
+    EXPECT_EQ(hits, expectedHits);
+    EXPECT_GT(expectedHits, 10u);
+    EXPECT_LT(expectedHits, count - 5);
 }
 
 TEST(CollisionPlaneCache, KeysAreTheSeededHashOfTheCellWithTheDirection)
