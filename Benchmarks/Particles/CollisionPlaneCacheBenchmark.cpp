@@ -1,10 +1,12 @@
 // The plane cache's lookup over 100,000 stored cells (the cell, the direction and the hash of
-// each query computed in the lookup) against a bare hash-map lookup of the same keys computed
-// beforehand, in the same run: the cache is to take at most 1.5x the bare lookup's time. Both
+// each query computed in the lookup) against a bare lookup of the same keys computed beforehand
+// in a table of the cache's own type, in the same run: the cache is to take at most 1.5x the
+// bare lookup's time. The cache is asked as the collision module asks it, in runs of rays; both
 // read the stored plane of every key they find, and both walk the queries in the same shuffled
-// order, so neither is helped by a cell the one before it brought into the cache.
-// BM_PlaneCacheFindOverBareMap times the two passes alternately within each iteration and
-// reports their ratio, which holds still on a loaded machine where the separate times drift.
+// order, so neither is helped by a cell the one before it brought into the processor's cache.
+// BM_PlaneCacheFindOverBareMap times the two passes alternately within each iteration (each
+// after an untimed pass over its own table) and reports their ratio, which holds steadier on a
+// loaded machine than the separate times. BM_PlaneCacheFindOneRay asks for one ray at a time.
 #include "Modules/Particles/CollisionPlaneCache.h"
 
 #include <benchmark/benchmark.h>
@@ -77,8 +79,9 @@ StoredCells& Cells()
     return cells;
 }
 
+// Not inlined, so that every benchmark below times the same code of each pass.
 // The collision module's way: runs of particles, their answers in a small buffer it then reads.
-size_t FindThroughCache(StoredCells& cells)
+[[gnu::noinline]] size_t FindThroughCache(StoredCells& cells)
 {
     CollisionPlaneEntry entries[kRun];
     bool found[kRun];
@@ -94,7 +97,7 @@ size_t FindThroughCache(StoredCells& cells)
     return hits;
 }
 
-size_t FindInBareMap(StoredCells& cells)
+[[gnu::noinline]] size_t FindInBareMap(StoredCells& cells)
 {
     CollisionPlaneEntry entries[kRun];
     size_t hits = 0;
