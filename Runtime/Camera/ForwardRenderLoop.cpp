@@ -35,6 +35,8 @@ constexpr size_t kLightRecordBytesPerEntry = 160;
 constexpr float kScaleTolerance = 1e-6f;
 constexpr float kLightFadeTolerance = 1e-6f;
 constexpr float kLODFadeTolerance = 0.0625f;
+// How many sorted items ahead the draw walk fetches an item's records.
+constexpr size_t kFetchAhead = 4;
 
 constexpr int32_t kModeAlways = static_cast<int32_t>(ShaderLightMode::Always);
 constexpr int32_t kModeVertex = static_cast<int32_t>(ShaderLightMode::Vertex);
@@ -334,8 +336,28 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     MaterialPass applied;
     applied.flags = 1;
 
-    for (const ForwardPassItem& item : state.items)
+    const size_t itemCount = state.items.size();
+    for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
+        const ForwardPassItem& item = state.items[itemIndex];
+        // Sorted items visit entries, nodes and renderers out of memory order: each is fetched
+        // a few items ahead, the entry first, then the node it names once the entry is in,
+        // then the renderer the node names, so that their reads overlap the drawing.
+        if (itemIndex + 3 * kFetchAhead < itemCount)
+            __builtin_prefetch(&state.entries[state.items[itemIndex + 3 * kFetchAhead].objectIndex]);
+        if (itemIndex + 2 * kFetchAhead < itemCount)
+        {
+            const uint32_t ahead = state.items[itemIndex + 2 * kFetchAhead].objectIndex;
+            __builtin_prefetch(state.entries[ahead].node);
+            __builtin_prefetch(&state.objects[ahead]);
+        }
+        if (itemIndex + kFetchAhead < itemCount)
+        {
+            // The renderer's head and its lightmap and property fields further on.
+            const BaseRenderer* ahead = state.entries[state.items[itemIndex + kFetchAhead].objectIndex].node->renderer;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->GetLightmapTilingOffset());
+        }
         const RenderQueueEntry& entry = state.entries[item.objectIndex];
         const ForwardObjectInfo& info = state.objects[item.objectIndex];
         if (entry.queue > lastQueue)
