@@ -25,30 +25,15 @@
 
 namespace UISystemTests
 {
-// A graphic that asks its font for glyphs from inside its own rebuild, as a text of another size
-// on the same font does while the canvas rebuilds.
-struct GlyphRequester : PlainGraphic
-{
-    LINTRA_OBJECT(GlyphRequester, PlainGraphic)
-    KestoEngine::Font* m_Font;
-    void Rebuild(KestoEngine::UI::CanvasUpdate update) override;
-};
-
-// clang-format off
-LINTRA_CLASS(GlyphRequester, "Assembly-CSharp.dll", "UISystemTests", "GlyphRequester", PlainGraphic, lintra::kClassPublic)
-    LINTRA_FIELD(m_Font, lintra::kFieldPublic)
-    LINTRA_VIRTUAL(Rebuild, lintra::kMethodPublic)
-LINTRA_END()
-// clang-format on
-
 namespace
 {
+constexpr const char* kManyGlyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 using KestoEngine::TextAnchor;
 using KestoEngine::Vector2;
 using UIText = KestoEngine::UI::Text;
 using ManagedFont = KestoEngine::Font;
 
-constexpr const char* kManyGlyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // How often each kind of mark reached the graphic's listeners.
 struct Marks
@@ -82,19 +67,7 @@ protected:
     // A bitmap font of its own size `size`, with glyphs for "AB".
     ManagedFont* BitmapFont(int size)
     {
-        ::Font* font = m_Fonts.Make<::Font>();
-        std::vector<FontCharacterInfo> glyphs;
-        for (char character : {'A', 'B'})
-        {
-            FontCharacterInfo glyph;
-            glyph.index = character;
-            glyph.uv = Rectf(0.0f, 0.0f, 0.5f, 0.5f);
-            glyph.vert = Rectf(0.0f, 10.0f, 8.0f, -10.0f);
-            glyph.width = 9.0f;
-            glyphs.push_back(glyph);
-        }
-        font->SetCharacterRects(glyphs, size);
-        return lintra::Cast<ManagedFont>(CreateOrGetScriptingWrapper(font));
+        return lintra::Cast<ManagedFont>(CreateOrGetScriptingWrapper(MakeFixedFont(m_Fonts, size)));
     }
 
     // A text of `font` on a new canvas of `scale`, its rect centred and `size` big.
@@ -116,13 +89,6 @@ bool Near(float a, float b)
     return std::fabs(a - b) < 1e-4f;
 }
 } // namespace
-
-void GlyphRequester::Rebuild(KestoEngine::UI::CanvasUpdate update)
-{
-    PlainGraphic::Rebuild(update);
-    if (update == KestoEngine::UI::CanvasUpdate::PreRender && m_Font != nullptr)
-        m_Font->RequestCharactersInTexture(Text(kManyGlyphs), 80);
-}
 
 // What the generator is asked for at the canvas's scale, and the vertices brought back into the
 // rectangle's units.
@@ -323,6 +289,8 @@ TEST_F(TextTest, AGlyphTextureRebuildReachesTheFontsEnabledTexts)
     // Inside the canvas's graphic rebuild the text lays itself out at once.
     auto* requester = NewGraphic<GlyphRequester>("Requester", first->get_canvas()->get_gameObject(), Vector2(10.0f, 10.0f));
     requester->m_Font = font;
+    requester->m_Characters = Text(kManyGlyphs);
+    requester->m_Size = 80;
     {
         LogCapture log;
         StepFrame();
