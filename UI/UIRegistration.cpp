@@ -3,6 +3,8 @@
 #include "UI/Collections/ComponentListPool.h"
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
+#include "UI/Core/FontData.h"
+#include "UI/Core/FontUpdateTracker.h"
 #include "UI/Core/Graphic.h"
 #include "UI/Core/GraphicModifiers.h"
 #include "UI/Core/GraphicRegistry.h"
@@ -10,9 +12,15 @@
 #include "UI/Core/Mask.h"
 #include "UI/Core/MaskInterfaces.h"
 #include "UI/Core/MaskableGraphic.h"
+#include "UI/Core/RawImage.h"
 #include "UI/Core/Misc.h"
 #include "UI/Core/StencilMaterial.h"
 #include "UI/Core/SetPropertyUtility.h"
+#include "UI/Core/Text.h"
+#include "UI/Core/VertexModifiers/BaseVertexEffect.h"
+#include "UI/Core/VertexModifiers/Outline.h"
+#include "UI/Core/VertexModifiers/PositionAsUV1.h"
+#include "UI/Core/VertexModifiers/Shadow.h"
 #include "UI/CoroutineTween/ColorTween.h"
 #include "UI/EventSystems/UIBehaviour.h"
 #include "UI/Layout/AspectRatioFitter.h"
@@ -61,6 +69,14 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkAspectRatioFitterClasses),
         reinterpret_cast<void*>(&LinkCanvasScalerClasses),
         reinterpret_cast<void*>(&LinkImageClasses),
+        reinterpret_cast<void*>(&LinkRawImageClasses),
+        reinterpret_cast<void*>(&LinkFontDataClasses),
+        reinterpret_cast<void*>(&LinkFontUpdateTrackerClasses),
+        reinterpret_cast<void*>(&LinkTextClasses),
+        reinterpret_cast<void*>(&LinkBaseVertexEffectClasses),
+        reinterpret_cast<void*>(&LinkShadowClasses),
+        reinterpret_cast<void*>(&LinkOutlineClasses),
+        reinterpret_cast<void*>(&LinkPositionAsUV1Classes),
         nullptr,
     };
     (void)s_Units;

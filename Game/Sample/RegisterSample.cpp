@@ -21,6 +21,7 @@
 #include "Game/Sample/SampleSwatches.h"
 #include "Game/Sample/SampleContactReporter.h"
 #include "Game/Sample/SampleTapTarget.h"
+#include "Game/Sample/SampleUITitle.h"
 #include "Game/Sample/SampleBoxWatcher.h"
 #include "Game/Reversi/RegisterReversi.h"
 #include "Game/Shell/RegisterGameShell.h"
@@ -54,6 +55,7 @@ void RegisterSample()
     Sample::LinkSampleSwatches();
     Sample::LinkSampleLayoutList();
     Sample::LinkSampleImageGallery();
+    Sample::LinkSampleUITitle();
     Sample::LinkSampleImageEffect();
     Sample::LinkSampleBoxWatcher();
     // The managed UI the sample's canvas draws through.

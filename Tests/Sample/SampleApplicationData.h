@@ -48,7 +48,8 @@
 // left edge (the Sample.LayoutList panel, which builds a laid-out column and a screen-size scaler
 // for the canvas when it wakes) and "Image Gallery" at its bottom (the Sample.ImageGallery panel:
 // the "sample ui frame" sprite sliced, tiled and radially filled, and a mask window clipping a
-// child that slides in); and "Tap Target", a
+// child that slides in) and "UI Title" near its top (the Sample.UITitle text, outlined and
+// shadowed, over a backdrop raw image showing the middle of "sample raw image"); and "Tap Target", a
 // texture element without a texture in the middle of the screen, found through a GUI layer on
 // "Main Camera", whose Sample.TapTarget script logs the mouse messages of a tap on it (the build
 // settings then say scripts use mouse messages); and "Tile Left" and "Tile Right", box colliders
@@ -59,6 +60,7 @@
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleImageGallery.h"
 #include "Game/Sample/SampleSwatches.h"
+#include "Game/Sample/SampleUITitle.h"
 #include "UI/UIAssembly.h"
 #include "Game/Shell/CsvTable.h"
 #include "Kits/Lintra/LintraRuntime.h"
@@ -449,11 +451,14 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         scripts.GetScripts().insert(PPtr<MonoScript>(boxWatcher.GetInstanceID()));
     MonoScript imageGallery(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(imageGallery, -99021, "ImageGallery");
+    MonoScript uiTitle(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(uiTitle, -100001, "UITitle");
     if (withKits)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(swatches.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(layoutList.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(imageGallery.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(uiTitle.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(canvasWatcher.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(tapTarget.GetInstanceID()));
@@ -1258,6 +1263,65 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(galleryRect));
         made.push_back(std::move(galleryRenderer));
         made.push_back(std::move(galleryGraphic));
+
+        // "UI Title": the Sample.UITitle text near the canvas's top, in the built-in font with an
+        // outline and a shadow, over a backdrop raw image showing the middle of "sample raw
+        // image" (a resource: 8 x 8 texels, a colour ramp across and a lighter ramp up).
+        auto rawTexture = std::make_unique<Texture2D>(kMemBaseObject, ObjectCreationMode::Default);
+        rawTexture->SetName("Sample Raw Image");
+        constexpr int kRawTexels = Sample::kSampleRawImageTexels;
+        rawTexture->InitTexture(kRawTexels, kRawTexels, kTexFormatRGB24, 0, 1, 0);
+        rawTexture->SetFilterMode(0); // point sampled: each texel a block
+        for (int y = 0; y < kRawTexels; ++y)
+        {
+            for (int x = 0; x < kRawTexels; ++x)
+            {
+                uint8_t* pixel = rawTexture->GetRawImageData() + (y * kRawTexels + x) * 3;
+                pixel[0] = static_cast<uint8_t>(40 + x * 30);
+                pixel[1] = static_cast<uint8_t>(60 + y * 24);
+                pixel[2] = static_cast<uint8_t>(220 - x * 20);
+            }
+        }
+        auto titleObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto titleRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto titleRenderer = std::make_unique<CanvasRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+        auto titleText = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference titleReference(uiTitle.GetInstanceID());
+        PPtrRemapper titleRemapper(kTransferNoFlags, true, titleReference);
+        titleText->VirtualTransferRemap(titleRemapper);
+        if (ScriptingImage image = ScriptingImageOpen(uiTitle.GetAssemblyName().c_str()))
+        {
+            if (ScriptingClass klass =
+                    ScriptingClassFromName(image, uiTitle.GetNamespace().c_str(), uiTitle.GetScriptClassName().c_str()))
+                titleText->SetScriptClass(klass);
+        }
+        titleObject->SetName("UI Title");
+        titleObject->AddComponentEntry(titleRect.get());
+        titleObject->AddComponentEntry(titleRenderer.get());
+        titleObject->AddComponentEntry(titleText.get());
+        titleRect->Reset();
+        titleRect->SetParentLinkInternal(canvasRect.get());
+        canvasRect->AppendChildEntry(titleRect.get());
+        Object* const titleObjects[] = {rawTexture.get(), titleObject.get(), titleRect.get(), titleRenderer.get(),
+                                        titleText.get()};
+        int32_t titleID = -100003;
+        for (Object* object : titleObjects)
+        {
+            object->SetInstanceID(titleID);
+            titleID -= 2;
+            object->SetPersistent(true);
+        }
+        if (resources != nullptr)
+            resources->AddResource(Sample::kSampleRawImagePath, PPtr<Object>(rawTexture->GetInstanceID()));
+        writer.AddObject(pathID++, uiTitle);
+        for (Object* object : titleObjects)
+            writer.AddObject(pathID++, *object);
+        titleObject->SetActive(true);
+        made.push_back(std::move(rawTexture));
+        made.push_back(std::move(titleObject));
+        made.push_back(std::move(titleRect));
+        made.push_back(std::move(titleRenderer));
+        made.push_back(std::move(titleText));
         canvasObject->SetActive(true);
         made.push_back(std::move(canvasObject));
         made.push_back(std::move(canvasRect));

@@ -1539,6 +1539,54 @@ TEST_F(SampleRun, TheImageGalleryShowsSlicedTiledFilledAndMaskedImages)
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/image_gallery_1280x720.png", kWidth, kHeight, crop);
 }
 
+namespace
+{
+// The UI title on one screen: the pixels of the title (with its outline and shadow) and the raw
+// image under it, counted from the frame's top left, read back against a golden image.
+struct ShownTitle
+{
+    const char* screen;
+    const char* line;
+    int left, top, width, height;
+    const char* golden;
+};
+
+void ExpectShownTitle(const ShownTitle& title, const std::vector<std::string>& lines, const std::string& frame)
+{
+    EXPECT_EQ(Count(lines, title.line), 1) << "the glyphs are asked for at the canvas's scale";
+    const std::vector<uint8_t> crop = ReadFrameCrop(frame, title.left, title.top, title.width, title.height);
+    ASSERT_FALSE(crop.empty()) << frame;
+    ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + title.golden, title.width,
+                             title.height, crop);
+}
+} // namespace
+
+// The UI title at the design's width (the canvas at scale 1): "Kesto UI" in the built-in font's
+// bold at size 28, centred in a 240 x 48 rect 56 units below the top edge and 260 right of the
+// centre, outlined and shadowed, over the backdrop raw image of the same rect showing the
+// middle 4 x 4 texels of its 8 x 8 texture.
+TEST_F(SampleRun, TheUITitleDrawsOutlinedAndShadowedAtScaleOne)
+{
+    const ShownTitle title = {"1024x640@1", "UI Title: laid out at font size 28, 28 glyph vertices", 652, 56, 240, 48,
+                              "ui_title_scale1.png"};
+    WriteWholeApplication();
+    const std::string frame = ApplicationFolder() + "/title.png";
+    const std::vector<std::string> lines = Run(4, std::string(), nullptr, {"-screen", title.screen, "-png", frame});
+    ExpectShownTitle(title, lines, frame);
+}
+
+// Twice as wide a screen doubles the canvas's scale: the generator is asked for size 56, so the
+// glyphs are rasterised at the size they are shown and stay sharp, at twice the pixels.
+TEST_F(SampleRun, TheUITitleIsRasterisedAtScreenSizeAtScaleTwo)
+{
+    const ShownTitle title = {"2048x1280@1", "UI Title: laid out at font size 56, 28 glyph vertices", 1304, 112, 480, 96,
+                              "ui_title_scale2.png"};
+    WriteWholeApplication();
+    const std::string frame = ApplicationFolder() + "/title.png";
+    const std::vector<std::string> lines = Run(4, std::string(), nullptr, {"-screen", title.screen, "-png", frame});
+    ExpectShownTitle(title, lines, frame);
+}
+
 // The GUI kit in the player's frames: the sample's button in the GUI's bottom-right corner takes a scripted
 // touch (the desktop mouse's path) as a press, a release and a click with its bound method, each
 // once and in that order; the press stays in the frame's touches for the scene's own scripts.

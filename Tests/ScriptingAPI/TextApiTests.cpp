@@ -44,22 +44,7 @@ protected:
     ManagedFont* DynamicFont() { return ScriptFont(MakeDynamicFont(m_Objects)); }
 
     // A font of two fixed glyphs at size 12, as a bitmap font carries them.
-    ManagedFont* FixedFont()
-    {
-        Font* font = m_Objects.Make<Font>();
-        std::vector<FontCharacterInfo> glyphs;
-        for (char character : {'A', 'B'})
-        {
-            FontCharacterInfo glyph;
-            glyph.index = character;
-            glyph.uv = Rectf(0.0f, 0.0f, 0.5f, 0.5f);
-            glyph.vert = Rectf(0.0f, 10.0f, 8.0f, -10.0f);
-            glyph.width = 9.0f;
-            glyphs.push_back(glyph);
-        }
-        font->SetCharacterRects(glyphs, 12);
-        return ScriptFont(font);
-    }
+    ManagedFont* FixedFont() { return ScriptFont(MakeFixedFont(m_Objects, 12)); }
 
     static TextGenerationSettings Settings(ManagedFont* font)
     {

@@ -29,3 +29,22 @@ inline Font* MakeDynamicFont(MadeObjects& made, int size = 16)
     font->SetDynamicFontData(BuiltinFontBytes().data(), BuiltinFontBytes().size(), size);
     return font;
 }
+
+// A font that is not dynamic: two fixed glyphs, "A" and "B", at its own size `size`, as a bitmap
+// font carries them.
+inline Font* MakeFixedFont(MadeObjects& made, int size = 12)
+{
+    Font* font = made.Make<Font>();
+    std::vector<FontCharacterInfo> glyphs;
+    for (char character : {'A', 'B'})
+    {
+        FontCharacterInfo glyph;
+        glyph.index = character;
+        glyph.uv = Rectf(0.0f, 0.0f, 0.5f, 0.5f);
+        glyph.vert = Rectf(0.0f, 10.0f, 8.0f, -10.0f);
+        glyph.width = 9.0f;
+        glyphs.push_back(glyph);
+    }
+    font->SetCharacterRects(glyphs, size);
+    return font;
+}

@@ -8,6 +8,11 @@
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Core/Image.h"
 #include "UI/Core/Mask.h"
+#include "UI/Core/RawImage.h"
+#include "UI/Core/Text.h"
+#include "UI/Core/VertexModifiers/Outline.h"
+#include "UI/Core/VertexModifiers/PositionAsUV1.h"
+#include "UI/Core/VertexModifiers/Shadow.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
@@ -81,8 +86,8 @@ void Note(KestoEngine::Component* component, const char* step)
     Trace().push_back(NameOf(component) + ": " + step);
 }
 
-// The script assets that adding these components and the UI's own (layout, image, mask) made for
-// their classes.
+// The script assets that adding these components and the UI's own (layout, images, text, masks,
+// effects) made for their classes.
 class LayoutComponentsEnvironment : public ::testing::Environment
 {
 public:
@@ -95,7 +100,9 @@ public:
               &lintra::ClassStorage<LayoutElement>(), &lintra::ClassStorage<HorizontalLayoutGroup>(),
               &lintra::ClassStorage<VerticalLayoutGroup>(), &lintra::ClassStorage<GridLayoutGroup>(),
               &lintra::ClassStorage<ContentSizeFitter>(), &lintra::ClassStorage<AspectRatioFitter>(),
-              &lintra::ClassStorage<CanvasScaler>(), &lintra::ClassStorage<Image>(), &lintra::ClassStorage<Mask>()})
+              &lintra::ClassStorage<CanvasScaler>(), &lintra::ClassStorage<Image>(), &lintra::ClassStorage<Mask>(),
+              &lintra::ClassStorage<KestoEngine::UI::Text>(), &lintra::ClassStorage<RawImage>(), &lintra::ClassStorage<Shadow>(),
+              &lintra::ClassStorage<Outline>(), &lintra::ClassStorage<PositionAsUV1>()})
         {
             // A class of an assembly the test's script manager does not list gets a script of
             // its own each time it is added; they are found by name.

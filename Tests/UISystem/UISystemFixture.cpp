@@ -23,6 +23,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Text/Font.h"
 #include "Tests/Support/ScriptManagerSetup.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/UIRegistration.h"
@@ -39,6 +40,12 @@ LINTRA_CLASS(PlainGraphic, "Assembly-CSharp.dll", "UISystemTests", "PlainGraphic
     LINTRA_FIELD(m_MarkInsideRebuild, lintra::kFieldPublic)
     LINTRA_VIRTUAL(UpdateGeometry, lintra::kMethodFamily)
     LINTRA_VIRTUAL(OnFillVBO, lintra::kMethodFamily)
+    LINTRA_VIRTUAL(Rebuild, lintra::kMethodPublic)
+LINTRA_END()
+LINTRA_CLASS(GlyphRequester, "Assembly-CSharp.dll", "UISystemTests", "GlyphRequester", PlainGraphic, lintra::kClassPublic)
+    LINTRA_FIELD(m_Font, lintra::kFieldPublic)
+    LINTRA_FIELD(m_Characters, lintra::kFieldPublic)
+    LINTRA_FIELD(m_Size, lintra::kFieldPublic)
     LINTRA_VIRTUAL(Rebuild, lintra::kMethodPublic)
 LINTRA_END()
 LINTRA_CLASS(CountingVertexModifier, "Assembly-CSharp.dll", "UISystemTests", "CountingVertexModifier", KestoEngine::MonoBehaviour, lintra::kClassPublic)
@@ -103,7 +110,8 @@ public:
     void TearDown() override
     {
         for (lintra::ClassInfo* klass :
-             {&lintra::ClassStorage<PlainGraphic>(), &lintra::ClassStorage<CountingVertexModifier>(),
+             {&lintra::ClassStorage<PlainGraphic>(), &lintra::ClassStorage<GlyphRequester>(),
+              &lintra::ClassStorage<CountingVertexModifier>(),
               &lintra::ClassStorage<TracedFilter>(), &lintra::ClassStorage<TracedElement>()})
         {
             if (MonoScript* script = FindScriptForClass(klass))
@@ -174,6 +182,13 @@ void PlainGraphic::Rebuild(CanvasUpdate update)
     Graphic::Rebuild(update);
     if (m_MarkInsideRebuild && update == CanvasUpdate::PreRender)
         SetVerticesDirty();
+}
+
+void GlyphRequester::Rebuild(CanvasUpdate update)
+{
+    PlainGraphic::Rebuild(update);
+    if (update == CanvasUpdate::PreRender && m_Font != nullptr)
+        m_Font->RequestCharactersInTexture(m_Characters, m_Size);
 }
 
 void CountingVertexModifier::ModifyVertices(lintra::List<KestoEngine::UIVertex>* verts)

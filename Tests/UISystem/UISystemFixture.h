@@ -17,6 +17,11 @@
 #include <string>
 #include <vector>
 
+namespace KestoEngine
+{
+struct Font;
+}
+
 class Object;
 class CanvasRenderer;
 class TimeManager;
@@ -38,6 +43,17 @@ struct PlainGraphic : KestoEngine::UI::Graphic
     bool m_MarkInsideRebuild;
     void UpdateGeometry() override;
     void OnFillVBO(VertexList* vbo) override;
+    void Rebuild(KestoEngine::UI::CanvasUpdate update) override;
+};
+
+// A graphic that asks its font for glyphs from inside its own rebuild, as a text of another size
+// on the same font does while the canvas rebuilds.
+struct GlyphRequester : PlainGraphic
+{
+    LINTRA_OBJECT(GlyphRequester, PlainGraphic)
+    KestoEngine::Font* m_Font;
+    lintra::String* m_Characters;
+    int32_t m_Size;
     void Rebuild(KestoEngine::UI::CanvasUpdate update) override;
 };
 

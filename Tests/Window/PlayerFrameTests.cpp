@@ -53,9 +53,11 @@ constexpr int kFrames = 6;
 // and the glows: the floor again under the projector, the two halos in one strip and the lens flare's three quads.
 // The text mesh's word adds its five quads; the legacy "Embers" one draw of its 21 quads; the flip
 // tile its bar; the procedural cube "Dawn" draws in the scene and in the sun's shadow map; the
-// image gallery's sliced, tiled and filled images and its masked window add four draws.
-constexpr int kSampleSceneDrawCalls = 51;
-constexpr int kSampleSceneTriangles = 1800;
+// image gallery's sliced, tiled and filled images and its masked window add four draws; the UI
+// title adds two: its backdrop quad and its seven glyph quads with four outline and five shadow
+// copies each (70 quads).
+constexpr int kSampleSceneDrawCalls = 53;
+constexpr int kSampleSceneTriangles = 1942;
 
 struct Image
 {

@@ -58,6 +58,10 @@
 #include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "UI/Core/Graphic.h"
+#include "UI/Core/RawImage.h"
+#include "UI/Core/Text.h"
+#include "UI/Core/VertexModifiers/Outline.h"
+#include "UI/UIAssembly.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
@@ -1067,6 +1071,65 @@ bool WriteImageFieldSeeds(const std::string& folder)
            WriteBytes(folder + "/image_fields_read/saturated", saturated);
 }
 
+// Seeds of the text-field reader: a first byte naming the component (text, raw image, outline, as
+// the driver orders them), then its script fields as the UI assembly writes them: a new text, one
+// whose stored sizes lie outside 0..300, the same cut inside its font settings, a raw image with a
+// NaN uvRect and an outline pushed past its distance limit.
+bool WriteTextFieldSeeds(const std::string& folder)
+{
+    using namespace KestoEngine::UI;
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/text_fields_read", error);
+    MonoManager scripts(kMemManager, ObjectCreationMode::Default);
+    scripts.GetAssemblyNames() = {"KestoEngine.dll", KestoEngine::UI::kUIAssembly};
+    scripts.Awaken(AwakeMode::ManagerFromCode);
+    ScriptingImage image = ScriptingImageOpen(kUIAssembly);
+    if (image == nullptr)
+        return false;
+    bool written = true;
+    const auto fields = [&](uint8_t index, const char* className, auto configure) {
+        ScriptingClass klass = ScriptingClassFromName(image, "KestoEngine.UI", className);
+        if (klass == nullptr)
+        {
+            written = false;
+            return std::vector<uint8_t>();
+        }
+        lintra::Object* object = static_cast<lintra::Object*>(ScriptingObjectNew(klass));
+        configure(object);
+        std::vector<uint8_t> bytes = WriteScriptFields(object, klass);
+        bytes.insert(bytes.begin(), index);
+        return bytes;
+    };
+    const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        written = written && !bytes.empty() && WriteBytes(folder + "/text_fields_read/" + name, bytes);
+    };
+    write("text_new", fields(0, "Text", [](lintra::Object* object) { static_cast<Text*>(object)->ctor(); }));
+    const std::vector<uint8_t> sizes = fields(0, "Text", [](lintra::Object* object) {
+        auto* text = static_cast<Text*>(object);
+        text->ctor();
+        text->m_Text = lintra::NewStringUTF8("Kesto UI");
+        text->m_FontData->m_FontSize = 400;
+        text->m_FontData->m_MinSize = -3;
+        text->m_FontData->m_Alignment = KestoEngine::TextAnchor::LowerRight;
+    });
+    write("text_sizes_out_of_range", sizes);
+    std::vector<uint8_t> cut = sizes;
+    cut.resize(cut.size() > 24 ? cut.size() - 24 : 0);
+    write("text_truncated", cut);
+    write("raw_image_nan_uv", fields(1, "RawImage", [](lintra::Object* object) {
+        auto* raw = static_cast<RawImage*>(object);
+        raw->ctor();
+        raw->m_UVRect = KestoEngine::Rect(std::nanf(""), 0.0f, 0.5f, -1.0f);
+    }));
+    write("outline_far", fields(2, "Outline", [](lintra::Object* object) {
+        auto* outline = static_cast<Outline*>(object);
+        outline->ctor();
+        outline->m_EffectDistance = KestoEngine::Vector2(1e30f, -1e30f);
+        outline->m_UseGraphicAlpha = false;
+    }));
+    return written;
+}
+
 // Seeds of the layout-field reader: a first byte naming the component (layout element, row,
 // grid, content-size fitter, aspect-ratio fitter, canvas scaler, as the driver orders them),
 // then its script fields as a new one holds them and with settings of every kind: a grid with
@@ -1245,7 +1308,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteWindZoneSeeds(folder) && WriteAnimatorSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
               WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) &&
               WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder) &&
-              WriteImageFieldSeeds(folder);
+              WriteImageFieldSeeds(folder) && WriteTextFieldSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
