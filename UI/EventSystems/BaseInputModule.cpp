@@ -62,12 +62,15 @@ void BaseInputModule::OnEnable()
 {
     UIBehaviour::OnEnable();
     m_EventSystem = GetComponent<EventSystem>();
-    lintra::NotNull(m_EventSystem)->UpdateModules();
+    // The required event system may join the object only after the module was enabled.
+    if (Object::op_Implicit(m_EventSystem))
+        m_EventSystem->UpdateModules();
 }
 
 void BaseInputModule::OnDisable()
 {
-    lintra::NotNull(m_EventSystem)->UpdateModules();
+    if (Object::op_Implicit(m_EventSystem))
+        m_EventSystem->UpdateModules();
     UIBehaviour::OnDisable();
 }
 
