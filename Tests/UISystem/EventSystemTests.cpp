@@ -13,6 +13,9 @@
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/EventSystems/EventTrigger.h"
 #include "UI/EventSystems/ExecuteEvents.h"
+#include "UI/EventSystems/PhysicsRaycaster.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "UI/EventSystems/StandaloneInputModule.h"
 #include "UI/EventSystems/TouchInputModule.h"
 
@@ -605,5 +608,92 @@ TEST_F(EventSystemTest, ASecondPressOfOnePointerWithinAThirdOfASecondCountsTwo)
         counts.push_back(pointer->get_clickCount());
     }
     EXPECT_EQ(counts, (std::vector<int32_t>{1, 2, 1}));
+}
+namespace
+{
+// What the scripted physics queries were asked, and the hits they answer.
+struct QueryLog
+{
+    float distance = 0.0f;
+    int32_t layerMask = 0;
+    std::vector<std::pair<float, GameObject*>> hits;
+};
+QueryLog s_Query;
+
+void ScriptedRaycastAll(const KestoEngine::Ray&, float distance, int32_t layerMask, PhysicsHitList* hits)
+{
+    s_Query.distance = distance;
+    s_Query.layerMask = layerMask;
+    for (const auto& [at, collider] : s_Query.hits)
+    {
+        PhysicsQueryHit hit;
+        hit.distance = at;
+        hit.point = KestoEngine::Vector3(at, at, at);
+        hit.collider = collider;
+        hits->Add(hit);
+    }
+}
+} // namespace
+
+TEST_F(EventSystemTest, PhysicsRaycastersCastAsFarAsTheCameraSeesOnItsLayers)
+{
+    PhysicsQueries queries;
+    queries.raycastAll3D = &ScriptedRaycastAll;
+    queries.raycastAll2D = &ScriptedRaycastAll;
+    SetPhysicsQueries(queries);
+    GameObject* near = NewObject("Near");
+    GameObject* far = NewObject("Far");
+    GameObject* sprite = NewObject("Sprite");
+    sprite->AddComponent<KestoEngine::SpriteRenderer>();
+
+    GameObject* cameraObject = NewObject("Camera");
+    auto* camera = lintra::As<KestoEngine::Camera>(cameraObject->AddComponent(Text("Camera")));
+    ASSERT_NE(camera, nullptr);
+    camera->set_nearClipPlane(1.0f);
+    camera->set_farClipPlane(500.0f);
+    camera->set_cullingMask(0x0F0F);
+    auto* raycaster = cameraObject->AddComponent<PhysicsRaycaster>();
+    raycaster->set_eventMask(0x00FF);
+    PointerEventData* pointer = PointerEventData::New(nullptr);
+    auto* results = lintra::List<RaycastResult>::New();
+    results->Add(RaycastResult());
+
+    s_Query.hits = {{30.0f, far}, {10.0f, near}};
+    raycaster->Raycast(pointer, results);
+    EXPECT_FLOAT_EQ(s_Query.distance, 499.0f);
+    EXPECT_EQ(s_Query.layerMask, 0x000F) << "culling mask and event mask";
+    ASSERT_EQ(results->get_Count(), 3);
+    EXPECT_EQ(results->get_Item(1).get_gameObject(), near) << "nearest first";
+    EXPECT_EQ(results->get_Item(1).index, 1.0f);
+    EXPECT_EQ(results->get_Item(2).get_gameObject(), far);
+    EXPECT_EQ(pointer->get_worldPosition().x, 10.0f);
+
+    auto* raycaster2D = NewObject("Camera 2D")->AddComponent<Physics2DRaycaster>();
+    s_Query.hits = {{0.5f, near}, {0.25f, sprite}};
+    results->Clear();
+    raycaster2D->Raycast(pointer, results);
+    ASSERT_EQ(results->get_Count(), 2);
+    EXPECT_EQ(results->get_Item(0).get_gameObject(), near) << "in the query's order";
+    EXPECT_EQ(results->get_Item(0).sortingLayer, 0) << "no sprite renderer";
+    EXPECT_EQ(results->get_Item(0).sortingOrder, 0);
+    SetPhysicsQueries(PhysicsQueries());
+}
+
+TEST_F(EventSystemTest, AReceiverThatStartsAnotherHierarchyWalkLeavesTheOuterOneItsChain)
+{
+    GameObject* outerParent = Receiver("Outer Parent")->get_gameObject();
+    GameObject* outer = NewObject("Outer", outerParent);
+    GameObject* innerParent = NewObject("Inner Parent");
+    innerParent->AddComponent<DragReceiver>();
+    GameObject* inner = NewObject("Inner", NewObject("Inner Middle", innerParent));
+    PointerEventData* data = PointerEventData::New(nullptr);
+    auto* nested = System::DelegateFromLambda<EventFunction<IPointerDownHandler>>(
+        [inner](lintra::Object* handler, BaseEventData* eventData) {
+            GameObject* reached = ExecuteEvents::ExecuteHierarchy(inner, eventData, ExecuteEvents::get_dropHandler());
+            Trace().push_back("inner walk reached " + NameOrNone(reached));
+            ExecuteEvents::ExecutePointerDown(handler, eventData);
+        });
+    EXPECT_EQ(ExecuteEvents::ExecuteHierarchy(outer, data, nested), outerParent);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"Inner Parent: drop", "inner walk reached Inner Parent", "Outer Parent: down"}));
 }
 } // namespace UISystemTests
