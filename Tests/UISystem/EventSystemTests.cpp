@@ -13,6 +13,10 @@
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/EventSystems/EventTrigger.h"
 #include "UI/EventSystems/ExecuteEvents.h"
+#include "Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Bindings/ScriptingObjectTo.h"
+#include "Runtime/UI/Canvas.h"
+#include "UI/Core/GraphicRaycaster.h"
 #include "UI/EventSystems/PhysicsRaycaster.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -695,5 +699,42 @@ TEST_F(EventSystemTest, AReceiverThatStartsAnotherHierarchyWalkLeavesTheOuterOne
         });
     EXPECT_EQ(ExecuteEvents::ExecuteHierarchy(outer, data, nested), outerParent);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"Inner Parent: drop", "inner walk reached Inner Parent", "Outer Parent: down"}));
+}
+// An overlay canvas on a 640 x 480 screen (its root not driven to the screen here, so its graphics
+// are centred on the screen's corner): the graphics under the pointer in front-first order at
+// distance 0 with no event camera; a graphic the canvas has not ordered yet (depth -1) and a
+// pointer off the screen hit nothing.
+TEST_F(EventSystemTest, AnOverlayCanvasesRaycasterHitsItsOrderedGraphicsFrontFirst)
+{
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    const int32_t width = screen.GetWidth(), height = screen.GetHeight();
+    SetRenderingSize(640, 480);
+    KestoEngine::Canvas* canvas = NewCanvas("Canvas");
+    auto* raycaster = canvas->get_gameObject()->AddComponent<KestoEngine::UI::GraphicRaycaster>();
+    GameObject* back = NewGraphic<PlainGraphic>("Back", canvas->get_gameObject(), Vector2(200.0f, 200.0f))->get_gameObject();
+    GameObject* front = NewGraphic<PlainGraphic>("Front", canvas->get_gameObject(), Vector2(100.0f, 100.0f))->get_gameObject();
+    StepFrame();
+    ScriptingObjectToCanvas(canvas)->PrepareBatches();
+    NewGraphic<PlainGraphic>("Unordered", canvas->get_gameObject(), Vector2(300.0f, 300.0f));
+    StepFrame();
+
+    PointerEventData* pointer = PointerEventData::New(nullptr);
+    auto* results = lintra::List<RaycastResult>::New();
+    pointer->set_position(Vector2(30.0f, 30.0f));
+    raycaster->Raycast(pointer, results);
+    ASSERT_EQ(results->get_Count(), 2);
+    EXPECT_EQ(results->get_Item(0).get_gameObject(), front);
+    EXPECT_EQ(results->get_Item(1).get_gameObject(), back);
+    EXPECT_EQ(results->get_Item(0).index, 0.0f);
+    EXPECT_EQ(results->get_Item(1).index, 1.0f);
+    EXPECT_EQ(results->get_Item(0).distance, 0.0f);
+    EXPECT_GT(results->get_Item(0).depth, results->get_Item(1).depth);
+    EXPECT_EQ(raycaster->get_eventCamera(), nullptr);
+
+    results->Clear();
+    pointer->set_position(Vector2(700.0f, 240.0f));
+    raycaster->Raycast(pointer, results);
+    EXPECT_EQ(results->get_Count(), 0) << "off the screen";
+    SetRenderingSize(width, height);
 }
 } // namespace UISystemTests
