@@ -5,6 +5,7 @@
 #include "Kits/ClassLibrary/System/LambdaDelegate.h"
 #include "Kits/Lintra/LintraInternalCalls.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "ScriptingAPI/Application/Touch.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -197,12 +198,18 @@ class EventSystemEnvironment : public ::testing::Environment
 public:
     void TearDown() override
     {
-        for (lintra::ClassInfo* klass : {&lintra::ClassStorage<TracedReceiver>(), &lintra::ClassStorage<DragReceiver>(),
-                                         &lintra::ClassStorage<ScriptedRaycaster>(), &lintra::ClassStorage<TracedModule>(),
-                                         &lintra::ClassStorage<EventSystem>(), &lintra::ClassStorage<TouchInputModule>(),
-                                         &lintra::ClassStorage<StandaloneInputModule>(), &lintra::ClassStorage<EventTrigger>()})
+        for (lintra::ClassInfo* klass :
+             {&lintra::ClassStorage<TracedReceiver>(), &lintra::ClassStorage<DragReceiver>(),
+              &lintra::ClassStorage<ScriptedRaycaster>(), &lintra::ClassStorage<TracedModule>(),
+              &lintra::ClassStorage<EventSystem>(), &lintra::ClassStorage<TouchInputModule>(),
+              &lintra::ClassStorage<StandaloneInputModule>(), &lintra::ClassStorage<EventTrigger>(),
+              &lintra::ClassStorage<PhysicsRaycaster>(), &lintra::ClassStorage<Physics2DRaycaster>(),
+              &lintra::ClassStorage<KestoEngine::UI::GraphicRaycaster>()})
         {
-            if (MonoScript* script = FindScriptForClass(klass))
+            // A class of an assembly the test's script manager does not list gets a script of
+            // its own each time it is added; they are found by name.
+            const std::string name = klass->name, nameSpace = klass->ns, image = ScriptingClassGetImageName(klass);
+            while (MonoScript* script = FindScriptByFullName(name.c_str(), nameSpace.c_str(), image.c_str()))
                 DeleteObject(script);
         }
     }
