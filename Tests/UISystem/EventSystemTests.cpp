@@ -744,4 +744,54 @@ TEST_F(EventSystemTest, AnOverlayCanvasesRaycasterHitsItsOrderedGraphicsFrontFir
     EXPECT_EQ(results->get_Count(), 0) << "off the screen";
     SetRenderingSize(width, height);
 }
+// A world canvas ten units in front of its camera, the pointer in the middle of the camera's
+// view: hit at its distance along the ray while it
+// faces the camera; turned away, skipped unless reversed graphics count.
+TEST_F(EventSystemTest, AWorldCanvasSeenFromBehindIsSkippedWhileReversedGraphicsAreIgnored)
+{
+    ScreenManagerIPhone& screen = GetScreenManagerIPhone();
+    const int32_t width = screen.GetWidth(), height = screen.GetHeight();
+    SetRenderingSize(640, 480);
+    auto* camera = lintra::As<KestoEngine::Camera>(NewObject("Camera")->AddComponent(Text("Camera")));
+    ASSERT_NE(camera, nullptr);
+    KestoEngine::Canvas* canvas = NewCanvas("World Canvas");
+    ::Canvas* native = ScriptingObjectToCanvas(canvas);
+    native->SetRenderMode(::Canvas::kWorldSpace);
+    native->SetCamera(static_cast<::Camera*>(ScriptingObjectToObject(camera)));
+    canvas->get_transform()->set_position(KestoEngine::Vector3(0.0f, 0.0f, 10.0f));
+    auto* raycaster = canvas->get_gameObject()->AddComponent<KestoEngine::UI::GraphicRaycaster>();
+    GameObject* panel = NewGraphic<PlainGraphic>("Panel", canvas->get_gameObject(), Vector2(4.0f, 4.0f))->get_gameObject();
+    StepFrame();
+    native->PrepareBatches();
+    EXPECT_EQ(raycaster->get_eventCamera(), camera);
+    // The middle of the camera's own view, whatever size it renders at.
+    const KestoEngine::Vector3 middle = camera->WorldToScreenPoint(KestoEngine::Vector3(0.0f, 0.0f, 10.0f));
+    PointerEventData* pointer = PointerEventData::New(nullptr);
+    pointer->set_position(Vector2(middle.x, middle.y));
+    auto* results = lintra::List<RaycastResult>::New();
+    const struct
+    {
+        const char* what;
+        float turn;
+        bool ignoreReversed;
+        int32_t hits;
+    } cases[] = {{"facing the camera", 0.0f, true, 1},
+                 {"turned away", 180.0f, true, 0},
+                 {"turned away, reversed graphics counted", 180.0f, false, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        canvas->get_transform()->set_rotation(KestoEngine::Quaternion::Euler(0.0f, c.turn, 0.0f));
+        raycaster->set_ignoreReversedGraphics(c.ignoreReversed);
+        results->Clear();
+        raycaster->Raycast(pointer, results);
+        ASSERT_EQ(results->get_Count(), c.hits);
+        if (c.hits == 1)
+        {
+            EXPECT_EQ(results->get_Item(0).get_gameObject(), panel);
+            EXPECT_NEAR(results->get_Item(0).distance, 10.0f - camera->get_nearClipPlane(), 1e-3f) << "the ray starts on the near plane";
+        }
+    }
+    SetRenderingSize(width, height);
+}
 } // namespace UISystemTests

@@ -228,7 +228,7 @@ void EventSystem::Update()
     for (int32_t i = 0; i < m_SystemInputModules->get_Count(); ++i)
     {
         BaseInputModule* module = m_SystemInputModules->get_Item(i);
-        if (module->IsModuleSupported() && module->ShouldActivateModule())
+        if (Object::op_Implicit(module) && module->IsModuleSupported() && module->ShouldActivateModule())
         {
             if (m_CurrentInputModule != module)
             {
@@ -243,7 +243,7 @@ void EventSystem::Update()
         for (int32_t i = 0; i < m_SystemInputModules->get_Count(); ++i)
         {
             BaseInputModule* module = m_SystemInputModules->get_Item(i);
-            if (module->IsModuleSupported())
+            if (Object::op_Implicit(module) && module->IsModuleSupported())
             {
                 ChangeEventModule(module);
                 changedModule = true;

@@ -22,6 +22,16 @@ void LinkPhysicsQueryClasses()
 namespace
 {
 PhysicsQueries s_Queries;
+
+// The ray as the 2D world sees it: its origin and direction without z (the direction keeps the
+// length it has in the plane).
+Ray Flattened(const Ray& ray)
+{
+    Ray flat;
+    flat.m_Origin = Vector3(ray.m_Origin.x, ray.m_Origin.y, 0.0f);
+    flat.m_Direction = Vector3(ray.m_Direction.x, ray.m_Direction.y, 0.0f);
+    return flat;
+}
 } // namespace
 
 void SetPhysicsQueries(const PhysicsQueries& queries)
@@ -48,11 +58,11 @@ bool Raycast3D(const Ray& ray, float distance, int32_t layerMask, PhysicsQueryHi
 void RaycastAll2D(const Ray& ray, float distance, int32_t layerMask, PhysicsHitList* hits)
 {
     if (s_Queries.raycastAll2D != nullptr)
-        s_Queries.raycastAll2D(ray, distance, layerMask, hits);
+        s_Queries.raycastAll2D(Flattened(ray), distance, layerMask, hits);
 }
 
 bool Raycast2D(const Ray& ray, float distance, int32_t layerMask, PhysicsQueryHit& hit)
 {
-    return s_Queries.raycast2D != nullptr && s_Queries.raycast2D(ray, distance, layerMask, hit);
+    return s_Queries.raycast2D != nullptr && s_Queries.raycast2D(Flattened(ray), distance, layerMask, hit);
 }
 } // namespace KestoEngine::EventSystems

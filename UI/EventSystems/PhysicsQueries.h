@@ -11,7 +11,7 @@
 // The physics ray queries of the UI's raycasters: every 3D hit along a ray, the first 3D hit,
 // every 2D hit and the first 2D hit. The UI stands below the physics modules, so they reach it
 // through these replaceable functions; each answers no hit until a module (or a test) installs
-// its own. The 2D queries take the ray reduced to x and y.
+// its own. The 2D queries are handed the ray reduced to x and y.
 namespace KestoEngine
 {
 struct GameObject;
