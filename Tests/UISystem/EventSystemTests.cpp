@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "ScriptingAPI/Application/Time.h"
 #include "ScriptingAPI/Application/Touch.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "UI/EventSystems/BaseInputModule.h"
@@ -53,6 +54,8 @@ struct TracedReceiver : KestoEngine::MonoBehaviour
 struct DragReceiver : KestoEngine::MonoBehaviour
 {
     LINTRA_OBJECT(DragReceiver, KestoEngine::MonoBehaviour)
+    // Asks for drags without a threshold, as scroll views do.
+    bool m_NoThreshold;
     void OnInitializePotentialDrag(PointerEventData* eventData);
     void OnBeginDrag(PointerEventData* eventData);
     void OnDrag(PointerEventData* eventData);
@@ -69,6 +72,13 @@ struct ScriptedRaycaster : BaseRaycaster
     int32_t m_SortOrder;
     int32_t get_sortOrderPriority() override { return m_SortOrder; }
     void Raycast(PointerEventData* eventData, lintra::List<RaycastResult>* resultAppendList) override;
+};
+
+// Traces the navigation moves it receives, with their direction.
+struct MoveReceiver : KestoEngine::MonoBehaviour
+{
+    LINTRA_OBJECT(MoveReceiver, KestoEngine::MonoBehaviour)
+    void OnMove(AxisEventData* eventData);
 };
 
 // A module that says whether it is supported and wants to be active, and traces its life.
@@ -109,6 +119,7 @@ LINTRA_CLASS(DragReceiver, "Assembly-CSharp.dll", "UISystemTests", "DragReceiver
     LINTRA_IMPLEMENTS(IDragHandler)
     LINTRA_IMPLEMENTS(IEndDragHandler)
     LINTRA_IMPLEMENTS(IDropHandler)
+    LINTRA_FIELD(m_NoThreshold, lintra::kFieldPublic)
     LINTRA_METHOD(OnInitializePotentialDrag, lintra::kMethodPublic)
     LINTRA_METHOD(OnBeginDrag, lintra::kMethodPublic)
     LINTRA_METHOD(OnDrag, lintra::kMethodPublic)
@@ -121,6 +132,10 @@ LINTRA_CLASS(ScriptedRaycaster, "Assembly-CSharp.dll", "UISystemTests", "Scripte
     LINTRA_FIELD(m_SortOrder, lintra::kFieldPublic)
     LINTRA_VIRTUAL(get_sortOrderPriority, lintra::kMethodPublic)
     LINTRA_VIRTUAL(Raycast, lintra::kMethodPublic)
+LINTRA_END()
+LINTRA_CLASS(MoveReceiver, "Assembly-CSharp.dll", "UISystemTests", "MoveReceiver", KestoEngine::MonoBehaviour, lintra::kClassPublic)
+    LINTRA_IMPLEMENTS(IMoveHandler)
+    LINTRA_METHOD(OnMove, lintra::kMethodPublic)
 LINTRA_END()
 LINTRA_CLASS(TracedModule, "Assembly-CSharp.dll", "UISystemTests", "TracedModule", BaseInputModule, lintra::kClassPublic)
     LINTRA_FIELD(m_Supported, lintra::kFieldPublic)
@@ -158,6 +173,20 @@ KestoEngine::Touch ScriptedTouch(int32_t index)
     return s_Touches.at(static_cast<size_t>(index));
 }
 
+// The horizontal axis as held this frame, and whether it went down as a button.
+float s_Horizontal = 0.0f;
+bool s_HorizontalDown = false;
+
+float ScriptedAxisRaw(lintra::String* name)
+{
+    return Utf8(name) == "Horizontal" ? s_Horizontal : 0.0f;
+}
+
+int32_t ScriptedButtonDown(lintra::String* name)
+{
+    return Utf8(name) == "Horizontal" && s_HorizontalDown ? 1 : 0;
+}
+
 int32_t NoMouseButton(int32_t)
 {
     return 0;
@@ -177,6 +206,8 @@ void InstallScriptedInput()
         for (const char* call : {"KestoEngine.Input::GetMouseButton(System.Int32)", "KestoEngine.Input::GetMouseButtonDown(System.Int32)",
                                  "KestoEngine.Input::GetMouseButtonUp(System.Int32)"})
             lintra::runtime_api_add_internal_call(call, reinterpret_cast<const void*>(&NoMouseButton));
+        lintra::runtime_api_add_internal_call("KestoEngine.Input::GetAxisRaw(System.String)", reinterpret_cast<const void*>(&ScriptedAxisRaw));
+        lintra::runtime_api_add_internal_call("KestoEngine.Input::GetButtonDown(System.String)", reinterpret_cast<const void*>(&ScriptedButtonDown));
         for (const char* call : {"KestoEngine.Input::get_mousePosition()", "KestoEngine.Input::get_mouseScrollDelta()"})
             lintra::runtime_api_add_internal_call(call, reinterpret_cast<const void*>(&NoMouseMovement));
         return true;
@@ -201,7 +232,7 @@ public:
         for (lintra::ClassInfo* klass :
              {&lintra::ClassStorage<TracedReceiver>(), &lintra::ClassStorage<DragReceiver>(),
               &lintra::ClassStorage<ScriptedRaycaster>(), &lintra::ClassStorage<TracedModule>(),
-              &lintra::ClassStorage<EventSystem>(), &lintra::ClassStorage<TouchInputModule>(),
+              &lintra::ClassStorage<MoveReceiver>(), &lintra::ClassStorage<EventSystem>(), &lintra::ClassStorage<TouchInputModule>(),
               &lintra::ClassStorage<StandaloneInputModule>(), &lintra::ClassStorage<EventTrigger>(),
               &lintra::ClassStorage<PhysicsRaycaster>(), &lintra::ClassStorage<Physics2DRaycaster>(),
               &lintra::ClassStorage<KestoEngine::UI::GraphicRaycaster>()})
@@ -257,9 +288,11 @@ void TracedReceiver::OnDeselect(BaseEventData*)
     Note(this, "deselect");
 }
 
-void DragReceiver::OnInitializePotentialDrag(PointerEventData*)
+void DragReceiver::OnInitializePotentialDrag(PointerEventData* eventData)
 {
     Note(this, "initialize drag");
+    if (m_NoThreshold)
+        eventData->set_useDragThreshold(false);
 }
 
 void DragReceiver::OnBeginDrag(PointerEventData*)
@@ -295,6 +328,11 @@ void ScriptedRaycaster::Raycast(PointerEventData* eventData, lintra::List<Raycas
     resultAppendList->Add(result);
 }
 
+void MoveReceiver::OnMove(AxisEventData* eventData)
+{
+    Note(this, eventData->get_moveDir() == MoveDirection::Right ? "move right" : "move");
+}
+
 void TracedModule::ActivateModule()
 {
     Note(this, "activate");
@@ -322,6 +360,8 @@ protected:
     void TearDown() override
     {
         s_Touches.clear();
+        s_Horizontal = 0.0f;
+        s_HorizontalDown = false;
         UISystemTest::TearDown();
     }
 
@@ -793,5 +833,71 @@ TEST_F(EventSystemTest, AWorldCanvasSeenFromBehindIsSkippedWhileReversedGraphics
         }
     }
     SetRenderingSize(width, height);
+}
+TEST_F(EventSystemTest, WithoutADragThresholdTheFirstMovementBeginsTheDrag)
+{
+    using KestoEngine::TouchPhase;
+    for (const bool noThreshold : {false, true})
+    {
+        SCOPED_TRACE(noThreshold ? "no threshold" : "the 5-pixel threshold");
+        GameObject* panel = NewObject("Panel");
+        panel->AddComponent<DragReceiver>()->m_NoThreshold = noThreshold;
+        EventSystem* system = TouchScene(Receiver("A", panel)->get_gameObject(), nullptr);
+        TouchFrame(system, {MakeTouch(0, TouchPhase::Began, 50, 10)});
+        ClearTrace();
+        TouchFrame(system, {MakeTouch(0, TouchPhase::Moved, 51, 10)});
+        const std::vector<std::string> dragging = {"Panel: begin drag", "A: up", "Panel: drag"};
+        EXPECT_EQ(Trace(), noThreshold ? dragging : std::vector<std::string>());
+        UISystemTest::TearDown();
+        UISystemTest::SetUp();
+    }
+}
+
+// A held direction with 4 actions a second over frames 0.04 s apart: one move at the press, then
+// one on the first frame more than a quarter second after the last; with none a second, only the
+// press moves.
+TEST_F(EventSystemTest, AHeldDirectionRepeatsAtTheActionsPerSecond)
+{
+    constexpr double kStep = 0.04;
+    for (const float actionsPerSecond : {4.0f, 0.0f})
+    {
+        SCOPED_TRACE(actionsPerSecond);
+        GameObject* systemObject = NewObject("Event System");
+        EventSystem* system = systemObject->AddComponent<EventSystem>();
+        auto* module = systemObject->AddComponent<StandaloneInputModule>();
+        module->set_allowActivationOnMobileDevice(true);
+        module->set_inputActionsPerSecond(actionsPerSecond);
+        GameObject* selected = NewObject("Selected");
+        selected->AddComponent<MoveReceiver>();
+        system->set_firstSelectedGameObject(selected);
+        system->Update(); // the module becomes current and selects the first-selected object
+        StepFrame(kStep);
+        std::vector<float> moved;
+        for (int frame = 0; frame < 20; ++frame)
+        {
+            s_Horizontal = 1.0f;
+            s_HorizontalDown = frame == 0;
+            ClearTrace();
+            system->Update();
+            if (Trace() == std::vector<std::string>{"Selected: move right"})
+                moved.push_back(KestoEngine::Time::get_unscaledTime());
+            StepFrame(kStep);
+        }
+        if (actionsPerSecond == 0.0f)
+            EXPECT_EQ(moved.size(), 1u) << "only the press";
+        else
+        {
+            ASSERT_EQ(moved.size(), 3u) << "the press and two repeats in 0.8 s";
+            for (size_t i = 1; i < moved.size(); ++i)
+            {
+                EXPECT_GT(moved[i] - moved[i - 1], 0.25f - 1e-4f);
+                EXPECT_LT(moved[i] - moved[i - 1], 0.25f + kStep + 1e-4f);
+            }
+        }
+        s_Horizontal = 0.0f;
+        s_HorizontalDown = false;
+        UISystemTest::TearDown();
+        UISystemTest::SetUp();
+    }
 }
 } // namespace UISystemTests
