@@ -585,7 +585,6 @@ TEST_F(EventSystemTest, AModuleSwitchCostsAFrameAndAnUnwantedSupportedModuleIsTa
     auto* eager = systemObject->AddComponent<TracedModule>();
     eager->m_Supported = true;
     system->UpdateModules();
-    unsupported->get_gameObject()->set_name(Text("Event System"));
 
     system->Update();
     EXPECT_EQ(system->get_currentInputModule(), quiet) << "no supported module asks: the first supported one";
