@@ -22,6 +22,21 @@
 #include "UI/Core/VertexModifiers/PositionAsUV1.h"
 #include "UI/Core/VertexModifiers/Shadow.h"
 #include "UI/CoroutineTween/ColorTween.h"
+#include "UI/Core/GraphicRaycaster.h"
+#include "UI/EventSystems/BaseEventData.h"
+#include "UI/EventSystems/BaseInputModule.h"
+#include "UI/EventSystems/BaseRaycaster.h"
+#include "UI/EventSystems/EventInterfaces.h"
+#include "UI/EventSystems/EventSystem.h"
+#include "UI/EventSystems/EventTrigger.h"
+#include "UI/EventSystems/ExecuteEvents.h"
+#include "UI/EventSystems/PhysicsQueries.h"
+#include "UI/EventSystems/PhysicsRaycaster.h"
+#include "UI/EventSystems/PointerEventData.h"
+#include "UI/EventSystems/PointerInputModule.h"
+#include "UI/EventSystems/RaycastResult.h"
+#include "UI/EventSystems/StandaloneInputModule.h"
+#include "UI/EventSystems/TouchInputModule.h"
 #include "UI/EventSystems/UIBehaviour.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
@@ -77,6 +92,21 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkShadowClasses),
         reinterpret_cast<void*>(&LinkOutlineClasses),
         reinterpret_cast<void*>(&LinkPositionAsUV1Classes),
+        reinterpret_cast<void*>(&EventSystems::LinkRaycastResultClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkBaseEventDataClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkPointerEventDataClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkEventInterfaceClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkExecuteEventsClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkEventTriggerClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkBaseRaycasterClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkEventSystemClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkBaseInputModuleClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkPointerInputModuleClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkTouchInputModuleClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkStandaloneInputModuleClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkPhysicsQueryClasses),
+        reinterpret_cast<void*>(&EventSystems::LinkPhysicsRaycasterClasses),
+        reinterpret_cast<void*>(&LinkGraphicRaycasterClasses),
         nullptr,
     };
     (void)s_Units;

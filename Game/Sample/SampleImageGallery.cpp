@@ -1,5 +1,6 @@
 #include "Game/Sample/SampleImageGallery.h"
 
+#include "Game/Sample/SampleEventTap.h"
 #include "Game/Sample/SampleLog.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
@@ -91,6 +92,7 @@ void ImageGallery::Awake()
     window->get_gameObject()->AddComponent<KestoEngine::UI::Mask>();
     m_Mover = AddImage("Masked Mover", window->get_transform(), Vector2(-100.0f, 0.0f), Vector2(60.0f, 40.0f));
     m_Mover->set_color(kGalleryMoverColor);
+    AddSampleEventTap(this, sliced);
 }
 
 void ImageGallery::Update()

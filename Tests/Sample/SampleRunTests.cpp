@@ -1587,6 +1587,25 @@ TEST_F(SampleRun, TheUITitleIsRasterisedAtScreenSizeAtScaleTwo)
     ExpectShownTitle(title, lines, frame);
 }
 
+// The sample UI's event system in the player's frames: a scripted tap on the clear tap image over
+// the gallery's sliced image reaches its event trigger through the touch module and the canvas's
+// graphic raycaster as enter, down, initialize-potential-drag, up, click and exit, in that order.
+TEST_F(SampleRun, AScriptedTapOnTheTapImageReachesItsEventTriggerInOrder)
+{
+    WriteWholeApplication();
+    const std::vector<std::string> lines =
+        Run(6, "2 touch 0 down 446 83\n3 touch 0 up 446 83\n", nullptr, {"-screen", "1280x720@1"});
+    const char* const order[] = {"Tap Image: enter", "Tap Image: down", "Tap Image: initialize potential drag",
+                                 "Tap Image: up", "Tap Image: click", "Tap Image: exit"};
+    int previous = -1;
+    for (const char* line : order)
+    {
+        EXPECT_EQ(Count(lines, line), 1) << line;
+        EXPECT_GT(Find(lines, line), previous) << line;
+        previous = Find(lines, line);
+    }
+}
+
 // The GUI kit in the player's frames: the sample's button in the GUI's bottom-right corner takes a scripted
 // touch (the desktop mouse's path) as a press, a release and a click with its bound method, each
 // once and in that order; the press stays in the frame's touches for the scene's own scripts.

@@ -58,6 +58,12 @@
 #include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "UI/Core/Graphic.h"
+#include "UI/Core/GraphicRaycaster.h"
+#include "UI/EventSystems/EventSystem.h"
+#include "UI/EventSystems/EventTrigger.h"
+#include "UI/EventSystems/PhysicsRaycaster.h"
+#include "UI/EventSystems/StandaloneInputModule.h"
+#include "UI/EventSystems/TouchInputModule.h"
 #include "UI/Core/RawImage.h"
 #include "UI/Core/Text.h"
 #include "UI/Core/VertexModifiers/Outline.h"
@@ -1130,6 +1136,88 @@ bool WriteTextFieldSeeds(const std::string& folder)
     return written;
 }
 
+// Seeds of the event-field reader: a first byte naming the component (event system, standalone
+// module, touch module, graphic raycaster, physics raycaster, event trigger, as the driver orders
+// them), then its script fields as a new one holds them and with settings of every kind: renamed
+// axes and buttons, a module allowed everywhere, a raycaster blocked by everything on a few
+// layers, a trigger with entries; and the trigger's bytes cut inside its entries.
+bool WriteEventFieldSeeds(const std::string& folder)
+{
+    using namespace KestoEngine::EventSystems;
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/event_system_fields_read", error);
+    MonoManager scripts(kMemManager, ObjectCreationMode::Default);
+    scripts.GetAssemblyNames() = {"KestoEngine.dll", KestoEngine::UI::kUIAssembly};
+    scripts.Awaken(AwakeMode::ManagerFromCode);
+    ScriptingImage image = ScriptingImageOpen(KestoEngine::UI::kUIAssembly);
+    if (image == nullptr)
+        return false;
+    bool written = true;
+    const auto write = [&](const char* name, uint8_t index, const char* nameSpace, const char* className, auto configure) {
+        ScriptingClass klass = ScriptingClassFromName(image, nameSpace, className);
+        if (klass == nullptr)
+        {
+            written = false;
+            return std::vector<uint8_t>();
+        }
+        lintra::Object* object = static_cast<lintra::Object*>(ScriptingObjectNew(klass));
+        configure(object);
+        std::vector<uint8_t> bytes = WriteScriptFields(object, klass);
+        bytes.insert(bytes.begin(), index);
+        written = written && WriteBytes(folder + "/event_system_fields_read/" + name, bytes);
+        return bytes;
+    };
+    constexpr const char* kEvents = "KestoEngine.EventSystems";
+    write("system_new", 0, kEvents, "EventSystem", [](lintra::Object* object) { static_cast<EventSystem*>(object)->ctor(); });
+    write("system_quiet", 0, kEvents, "EventSystem", [](lintra::Object* object) {
+        auto* system = static_cast<EventSystem*>(object);
+        system->ctor();
+        system->m_sendNavigationEvents = false;
+        system->m_DragThreshold = -3;
+    });
+    write("standalone_new", 1, kEvents, "StandaloneInputModule",
+          [](lintra::Object* object) { static_cast<StandaloneInputModule*>(object)->ctor(); });
+    write("standalone_renamed", 1, kEvents, "StandaloneInputModule", [](lintra::Object* object) {
+        auto* module = static_cast<StandaloneInputModule*>(object);
+        module->ctor();
+        module->m_HorizontalAxis = lintra::NewStringUTF8("Pad X");
+        module->m_SubmitButton = lintra::NewStringUTF8("");
+        module->m_InputActionsPerSecond = 0.0f;
+        module->m_AllowActivationOnMobileDevice = true;
+    });
+    write("touch_standalone", 2, kEvents, "TouchInputModule", [](lintra::Object* object) {
+        auto* module = static_cast<TouchInputModule*>(object);
+        module->ctor();
+        module->m_AllowActivationOnStandalone = true;
+    });
+    write("graphic_blocked", 3, "KestoEngine.UI", "GraphicRaycaster", [](lintra::Object* object) {
+        auto* raycaster = static_cast<KestoEngine::UI::GraphicRaycaster*>(object);
+        raycaster->ctor();
+        raycaster->m_IgnoreReversedGraphics = false;
+        raycaster->m_BlockingObjects = KestoEngine::UI::GraphicRaycaster::BlockingObjects::All;
+        raycaster->m_BlockingMask = 0x0F;
+    });
+    write("physics_masked", 4, kEvents, "PhysicsRaycaster", [](lintra::Object* object) {
+        auto* raycaster = static_cast<PhysicsRaycaster*>(object);
+        raycaster->ctor();
+        raycaster->m_EventMask = 1 << 8;
+    });
+    const std::vector<uint8_t> trigger = write("trigger_entries", 5, kEvents, "EventTrigger", [](lintra::Object* object) {
+        auto* trigger = static_cast<EventTrigger*>(object);
+        trigger->ctor();
+        trigger->delegates = lintra::List<EventTrigger::Entry*>::New();
+        for (EventTriggerType id : {EventTriggerType::PointerClick, EventTriggerType::Drag, EventTriggerType::PointerClick})
+        {
+            EventTrigger::Entry* entry = EventTrigger::Entry::New();
+            entry->eventID = id;
+            trigger->delegates->Add(entry);
+        }
+    });
+    std::vector<uint8_t> cut = trigger;
+    cut.resize(cut.size() / 2);
+    return written && !trigger.empty() && WriteBytes(folder + "/event_system_fields_read/trigger_truncated", cut);
+}
+
 // Seeds of the layout-field reader: a first byte naming the component (layout element, row,
 // grid, content-size fitter, aspect-ratio fitter, canvas scaler, as the driver orders them),
 // then its script fields as a new one holds them and with settings of every kind: a grid with
@@ -1308,7 +1396,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteWindZoneSeeds(folder) && WriteAnimatorSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
               WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) &&
               WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder) &&
-              WriteImageFieldSeeds(folder) && WriteTextFieldSeeds(folder);
+              WriteImageFieldSeeds(folder) && WriteTextFieldSeeds(folder) && WriteEventFieldSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
