@@ -37,6 +37,7 @@
 #include "UI/EventSystems/RaycastResult.h"
 #include "UI/EventSystems/StandaloneInputModule.h"
 #include "UI/EventSystems/TouchInputModule.h"
+#include "UI/EventSystems/ScriptPhysicsQueries.h"
 #include "UI/EventSystems/UIBehaviour.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
@@ -110,5 +111,7 @@ void RegisterUISystem()
         nullptr,
     };
     (void)s_Units;
+    // The raycasters reach the scene's colliders through the scripts' physics calls.
+    EventSystems::InstallScriptPhysicsQueries();
 }
 } // namespace KestoEngine::UI

@@ -1,0 +1,8 @@
+#pragma once
+
+// Installs the event system's physics queries over the scripts' own physics calls
+// (Physics.RaycastAll and Physics.Raycast), as the UI's raycasters use them in a player.
+namespace KestoEngine::EventSystems
+{
+void InstallScriptPhysicsQueries();
+} // namespace KestoEngine::EventSystems
