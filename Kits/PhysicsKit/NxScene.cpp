@@ -123,10 +123,7 @@ void NxScene::simulate(float elapsedTime)
     }
     for (int i = 0; i < m_World->joints.size(); ++i)
     {
-        NxJoint& joint = *m_World->joints[i];
-        if (joint.m_Constraint->isEnabled())
-            joint.m_Constraint->setBreakingImpulseThreshold(
-                joint.m_MaxForce >= 3.4028235e38f || elapsedTime <= 0.0f ? SIMD_INFINITY : joint.m_MaxForce * elapsedTime);
+        m_World->joints[i]->PrepareStep(elapsedTime);
     }
     if (elapsedTime == 0.0f)
     {
@@ -580,6 +577,7 @@ void NxScene::ReportBrokenJoints()
     btAlignedObjectArray<NxJoint*> broken;
     for (int i = 0; i < m_World->joints.size(); ++i)
     {
+        m_World->joints[i]->CheckTorque();
         if (m_World->joints[i]->isBroken())
             broken.push_back(m_World->joints[i]);
     }

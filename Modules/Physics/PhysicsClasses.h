@@ -2,6 +2,12 @@
 
 #include "Modules/Physics/BoxCollider.h"
 #include "Modules/Physics/CapsuleCollider.h"
+#include "Modules/Physics/CharacterJoint.h"
+#include "Modules/Physics/ConfigurableJoint.h"
+#include "Modules/Physics/ConstantForce.h"
+#include "Modules/Physics/FixedJoint.h"
+#include "Modules/Physics/HingeJoint.h"
+#include "Modules/Physics/Joint.h"
 #include "Modules/Physics/Collider.h"
 #include "Modules/Physics/MeshCollider.h"
 #include "Modules/Physics/PhysicMaterial.h"
@@ -9,6 +15,7 @@
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics/SphereCollider.h"
+#include "Modules/Physics/SpringJoint.h"
 #include "Runtime/Objects/ClassType.h"
 
 namespace lintra
@@ -71,6 +78,48 @@ template <>
 struct ClassType<CapsuleCollider::kClassID>
 {
     using type = CapsuleCollider;
+};
+
+template <>
+struct ClassType<Joint::kClassID>
+{
+    using type = Joint;
+};
+
+template <>
+struct ClassType<HingeJoint::kClassID>
+{
+    using type = HingeJoint;
+};
+
+template <>
+struct ClassType<ConstantForce::kClassID>
+{
+    using type = ConstantForce;
+};
+
+template <>
+struct ClassType<FixedJoint::kClassID>
+{
+    using type = FixedJoint;
+};
+
+template <>
+struct ClassType<CharacterJoint::kClassID>
+{
+    using type = CharacterJoint;
+};
+
+template <>
+struct ClassType<SpringJoint::kClassID>
+{
+    using type = SpringJoint;
+};
+
+template <>
+struct ClassType<ConfigurableJoint::kClassID>
+{
+    using type = ConfigurableJoint;
 };
 
 // The colliders still bare stand on the Collider above, so they are named here.
