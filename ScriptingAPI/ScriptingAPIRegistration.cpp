@@ -31,6 +31,7 @@
 #include "ScriptingAPI/Physics/Collider.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/RaycastHit.h"
+#include "ScriptingAPI/Physics/CharacterController.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "ScriptingAPI/Physics2D/Collision2D.h"
 #include "ScriptingAPI/Web/WWW.h"
@@ -161,6 +162,7 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkRaycastHitClasses),
         reinterpret_cast<void*>(&LinkColliderClasses),
         reinterpret_cast<void*>(&LinkRigidbodyClasses),
+        reinterpret_cast<void*>(&LinkCharacterControllerClasses),
         reinterpret_cast<void*>(&LinkCollision2DClasses),
         reinterpret_cast<void*>(&LinkWWWFormClasses),
         reinterpret_cast<void*>(&LinkWWWTranscoderClasses),

@@ -120,6 +120,7 @@ private:
     friend class NxPhysicsSDK;
     friend class NxActor;
     friend class NxJoint;
+    friend class NxController;
     void FindTouchingPairs();
     void ReportPairs();
     void ReportBrokenJoints();

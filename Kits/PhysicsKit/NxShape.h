@@ -57,6 +57,7 @@ public:
 private:
     friend class NxActor;
     friend void NxAssignLibraryParts(btCollisionShape& made, NxShape* const* shapes, uint32_t count);
+    friend const btCollisionShape* NxShapeLibraryPart(const NxShape& shape);
     bool ChangeDesc(const NxShapeDesc& changed);
 
     NxActor* m_Actor;

@@ -332,4 +332,10 @@ void RecreateJointsOnBody(Rigidbody& body)
     }
 }
 
+void ForgetAllKitJoints()
+{
+    for (Joint* joint : LiveJoints())
+        joint->m_Joint = nullptr;
+}
+
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(Joint)

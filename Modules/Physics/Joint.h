@@ -199,12 +199,17 @@ private:
     PPtr<Rigidbody> m_ConnectedBody;
 
     friend void RecreateJointsOnBody(Rigidbody& body);
+    friend void ForgetAllKitJoints();
+// The main scene goes with its kit joints: every engine joint lets go of its own.
+void ForgetAllKitJoints();
 };
 
 // Kit joints die with their actors: the Rigidbody tells its joints before releasing an actor and
 // after making one, so no engine joint keeps a released kit joint and each is made anew.
 void ReleaseJointsOnActor(const NxActor& actor);
 void RecreateJointsOnBody(Rigidbody& body);
+// The main scene goes with its kit joints: every engine joint lets go of its own.
+void ForgetAllKitJoints();
 
 // The normal made perpendicular to the unit axis; a normal too short gives any perpendicular.
 void OrthonormalizeJointAxes(Vector3f& axis, Vector3f& normal);

@@ -26,8 +26,7 @@ void RegisterPhysicsClasses()
     AddClassCallbacksOfAll<Rigidbody, PhysicsManager, Collider>();
     AddClassCallbacksOfAll<Joint, HingeJoint, MeshCollider, BoxCollider, ConstantForce, PhysicMaterial,
                            SphereCollider, CapsuleCollider, FixedJoint, RaycastCollider>();
-    AddBareClassCallbacks<143>();
-    AddClassCallbacksOfAll<CharacterJoint, SpringJoint>();
+    AddClassCallbacksOfAll<CharacterController, CharacterJoint, SpringJoint>();
     AddBareClassCallbacks<146>();
     AddClassCallbacksOfAll<ConfigurableJoint>();
     AddBareClassCallbacks<183, 160, 163>();

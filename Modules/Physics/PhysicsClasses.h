@@ -2,6 +2,7 @@
 
 #include "Modules/Physics/BoxCollider.h"
 #include "Modules/Physics/CapsuleCollider.h"
+#include "Modules/Physics/CharacterController.h"
 #include "Modules/Physics/CharacterJoint.h"
 #include "Modules/Physics/ConfigurableJoint.h"
 #include "Modules/Physics/ConstantForce.h"
@@ -122,8 +123,13 @@ struct ClassType<ConfigurableJoint::kClassID>
     using type = ConfigurableJoint;
 };
 
+template <>
+struct ClassType<CharacterController::kClassID>
+{
+    using type = CharacterController;
+};
+
 // The colliders still bare stand on the Collider above, so they are named here.
-using CharacterController = BareClass<143>;
 using WheelCollider = BareClass<146>;
 using TerrainCollider = BareClass<154>;
 
@@ -132,6 +138,8 @@ using TerrainCollider = BareClass<154>;
 void InstallPhysicsModule();
 void RegisterPhysicsClasses();
 void RegisterPhysicsBindings();
+// The character controller's internal calls and its hit objects for the scripts.
+void RegisterCharacterControllerBindings();
 // The managed Collision of a contact record (the collision messages' native data) as its
 // receiver side sees it; null without the managed classes.
 lintra::Object* ConvertCollision(void* nativeCollision);
