@@ -125,6 +125,8 @@ void NxScene::simulate(float elapsedTime)
     {
         m_World->joints[i]->PrepareStep(elapsedTime);
     }
+    for (int i = 0; i < m_World->actors.size(); ++i)
+        NxStepWheels(*m_World->actors[i], elapsedTime);
     if (elapsedTime == 0.0f)
     {
         // Time stands still: nothing moves, but touching pairs are still found and reported.

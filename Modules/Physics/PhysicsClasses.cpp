@@ -27,8 +27,7 @@ void RegisterPhysicsClasses()
     AddClassCallbacksOfAll<Joint, HingeJoint, MeshCollider, BoxCollider, ConstantForce, PhysicMaterial,
                            SphereCollider, CapsuleCollider, FixedJoint, RaycastCollider>();
     AddClassCallbacksOfAll<CharacterController, CharacterJoint, SpringJoint>();
-    AddBareClassCallbacks<146>();
-    AddClassCallbacksOfAll<ConfigurableJoint>();
+    AddClassCallbacksOfAll<WheelCollider, ConfigurableJoint>();
     AddBareClassCallbacks<183, 160, 163>();
 }
 

@@ -17,6 +17,7 @@
 #include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics/SphereCollider.h"
 #include "Modules/Physics/SpringJoint.h"
+#include "Modules/Physics/WheelCollider.h"
 #include "Runtime/Objects/ClassType.h"
 
 namespace lintra
@@ -129,8 +130,13 @@ struct ClassType<CharacterController::kClassID>
     using type = CharacterController;
 };
 
+template <>
+struct ClassType<WheelCollider::kClassID>
+{
+    using type = WheelCollider;
+};
+
 // The colliders still bare stand on the Collider above, so they are named here.
-using WheelCollider = BareClass<146>;
 using TerrainCollider = BareClass<154>;
 
 // Fills the module's place in the engine's module table: its class registration and the
