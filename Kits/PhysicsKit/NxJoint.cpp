@@ -232,6 +232,7 @@ bool NxJoint::Build(const NxJointDesc& desc)
     if (m_Feedback == nullptr)
         m_Feedback = NxKitNew<btJointFeedback>();
     m_Constraint = constraint;
+    m_BreakReported = false;
     m_Constraint->setJointFeedback(m_Feedback);
     m_Actors[0] = desc.actor[0];
     m_Actors[1] = desc.actor[1];

@@ -66,6 +66,7 @@ private:
     btJointFeedback* m_Feedback = nullptr;
     float m_MaxForce = 3.4028235e38f;
     float m_MaxTorque = 3.4028235e38f;
+    bool m_BreakReported = false;
     NxJointType m_Type = NX_JOINT_SPHERICAL;
     // The description of the kind above that the joint was last built from.
     NxRevoluteJointDesc m_Revolute;

@@ -579,13 +579,16 @@ void NxScene::ReportBrokenJoints()
     btAlignedObjectArray<NxJoint*> broken;
     for (int i = 0; i < m_World->joints.size(); ++i)
     {
-        m_World->joints[i]->CheckTorque();
-        if (m_World->joints[i]->isBroken())
+        NxJoint& joint = *m_World->joints[i];
+        joint.CheckTorque();
+        // A joint the notify keeps is told of once.
+        if (joint.isBroken() && !joint.m_BreakReported)
             broken.push_back(m_World->joints[i]);
     }
     for (int i = 0; i < broken.size(); ++i)
     {
         NxJoint& joint = *broken[i];
+        joint.m_BreakReported = true;
         // The force summed over the joint's rows, over the step it broke in.
         const float impulse = joint.m_Feedback->m_appliedForceBodyA.length() * m_World->lastStep;
         if (m_Notify == nullptr || m_Notify->onJointBreak(impulse, joint))
