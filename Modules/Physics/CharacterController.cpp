@@ -93,14 +93,16 @@ NxControllerAction ControllerHitReport::onShapeHit(const NxControllerShapeHit& h
 
 CharacterController::CharacterController(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode)
 {
-    LiveControllers().push_back(this);
 }
 
 CharacterController::~CharacterController()
 {
     Cleanup();
-    std::vector<CharacterController*>& live = LiveControllers();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (m_Listed)
+    {
+        std::vector<CharacterController*>& live = LiveControllers();
+        live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    }
 }
 
 void ReleaseAllCharacterControllers()
@@ -221,6 +223,12 @@ void CharacterController::Create(const Object*)
     m_Controller = controllers->createController(scene, desc);
     if (m_Controller == nullptr)
         return;
+    // Listed when it first holds a kit controller, on the main thread.
+    if (!m_Listed)
+    {
+        LiveControllers().push_back(this);
+        m_Listed = true;
+    }
     NxActor& actor = *m_Controller->getActor();
     m_Shape = actor.getShapes()[0];
     m_Shape->userData = this;

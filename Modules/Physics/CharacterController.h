@@ -128,6 +128,8 @@ private:
     uint32_t m_CollisionFlags = 0;
     // Set while the controller writes its own Transform, which must not teleport it back.
     bool m_PlacingTransform = false;
+    // In the list the scene's release goes through.
+    bool m_Listed = false;
 };
 
 // The one controller manager, made on first use over the C heap; released with the scene.

@@ -55,14 +55,16 @@ void OrthonormalizeJointAxes(Vector3f& axis, Vector3f& normal)
 
 Joint::Joint(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode)
 {
-    LiveJoints().push_back(this);
 }
 
 Joint::~Joint()
 {
     ReleaseJoint();
-    std::vector<Joint*>& joints = LiveJoints();
-    joints.erase(std::remove(joints.begin(), joints.end(), this), joints.end());
+    if (m_Listed)
+    {
+        std::vector<Joint*>& joints = LiveJoints();
+        joints.erase(std::remove(joints.begin(), joints.end(), this), joints.end());
+    }
 }
 
 void Joint::RegisterClassCallbacks()
@@ -73,6 +75,7 @@ void Joint::RegisterClassCallbacks()
 void Joint::Awaken(AwakeMode mode)
 {
     Base::Awaken(mode);
+    List();
     GameObject* gameObject = GetGameObject();
     if (gameObject != nullptr && gameObject->IsActiveInHierarchy())
         Create();
@@ -278,8 +281,18 @@ bool Joint::SetupJointDesc(NxJointDesc& desc, int32_t slot)
     return true;
 }
 
+void Joint::List()
+{
+    // On the main thread, where awakening and creation run (loading may construct elsewhere).
+    if (m_Listed)
+        return;
+    LiveJoints().push_back(this);
+    m_Listed = true;
+}
+
 void Joint::CreateKitJoint(const NxJointDesc& desc)
 {
+    List();
     if (NxScene* scene = GetDynamicsScene())
         m_Joint = scene->createJoint(desc);
 }

@@ -184,6 +184,7 @@ protected:
 
 private:
     NxActor* PrepareBodyActor(Rigidbody& body);
+    void List();
 
     NxJoint* m_Joint = nullptr;
     // What the kit joint's user data points at; a break clears m_Joint through it.
@@ -193,6 +194,8 @@ private:
     Vector3f m_ConnectedAnchor = Vector3f(0.0f, 0.0f, 0.0f);
     bool m_FramesSet = false;
     bool m_Creating = false;
+    // In the list of live joints the bodies look through.
+    bool m_Listed = false;
     float m_BreakForce = std::numeric_limits<float>::infinity();
     float m_BreakTorque = std::numeric_limits<float>::infinity();
     bool m_EnableCollision = false;
