@@ -207,17 +207,21 @@ bool NxJoint::loadFromDesc(const NxDistanceJointDesc& desc)
 bool NxJoint::Build(const NxJointDesc& desc)
 {
     btDiscreteDynamicsWorld& world = *m_Scene->m_World->world;
+    // The world side of a joint: a body of the joint's own, so that nothing the library keeps
+    // for it outlives the kit's allocator.
+    if (m_WorldBody == nullptr)
+        m_WorldBody = NxKitNew<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, nullptr));
     btTypedConstraint* constraint = nullptr;
     switch (desc.getType())
     {
     case NX_JOINT_REVOLUTE:
-        constraint = NxBuildRevoluteConstraint(static_cast<const NxRevoluteJointDesc&>(desc));
+        constraint = NxBuildRevoluteConstraint(static_cast<const NxRevoluteJointDesc&>(desc), *m_WorldBody);
         break;
     case NX_JOINT_D6:
-        constraint = NxBuildD6Constraint(static_cast<const NxD6JointDesc&>(desc));
+        constraint = NxBuildD6Constraint(static_cast<const NxD6JointDesc&>(desc), *m_WorldBody);
         break;
     case NX_JOINT_DISTANCE:
-        constraint = NxBuildDistanceConstraint(static_cast<const NxDistanceJointDesc&>(desc));
+        constraint = NxBuildDistanceConstraint(static_cast<const NxDistanceJointDesc&>(desc), *m_WorldBody);
         break;
     default:
         return false;

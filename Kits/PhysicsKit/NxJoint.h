@@ -7,6 +7,7 @@
 
 class NxActor;
 class NxScene;
+class btRigidBody;
 class btTypedConstraint;
 struct btJointFeedback;
 
@@ -64,6 +65,8 @@ private:
     btTypedConstraint* m_Constraint = nullptr;
     // The force the joint held its first actor with in the last step.
     btJointFeedback* m_Feedback = nullptr;
+    // Stands for a null actor; the joint's own.
+    btRigidBody* m_WorldBody = nullptr;
     float m_MaxForce = 3.4028235e38f;
     float m_MaxTorque = 3.4028235e38f;
     bool m_BreakReported = false;

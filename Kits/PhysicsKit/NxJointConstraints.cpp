@@ -26,9 +26,9 @@ enum Axis : int
     kSwing2 = 5,
 };
 
-btRigidBody& BodyOf(NxActor* actor)
+btRigidBody& BodyOf(NxActor* actor, btRigidBody& world)
 {
-    return actor != nullptr ? NxActorBody(*actor) : btTypedConstraint::getFixedBody();
+    return actor != nullptr ? NxActorBody(*actor) : world;
 }
 
 // The frame of one side: x the axis, y the normal made perpendicular to it, z their cross.
@@ -49,10 +49,10 @@ btTransform FrameOf(const NxJointDesc& desc, int side)
     return btTransform(basis, ToBullet(desc.localAnchor[side]));
 }
 
-btGeneric6DofSpring2Constraint* NewSixAxis(const NxJointDesc& desc)
+btGeneric6DofSpring2Constraint* NewSixAxis(const NxJointDesc& desc, btRigidBody& world)
 {
-    return NxKitNew<btGeneric6DofSpring2Constraint>(BodyOf(desc.actor[0]), BodyOf(desc.actor[1]), FrameOf(desc, 0),
-                                                     FrameOf(desc, 1), RO_XYZ);
+    return NxKitNew<btGeneric6DofSpring2Constraint>(BodyOf(desc.actor[0], world), BodyOf(desc.actor[1], world),
+                                                     FrameOf(desc, 0), FrameOf(desc, 1), RO_XYZ);
 }
 
 void Lock(btGeneric6DofSpring2Constraint& constraint, int axis)
@@ -199,9 +199,9 @@ btRigidBody& NxActorBody(NxActor& actor)
     return *actor.m_Body;
 }
 
-btTypedConstraint* NxBuildRevoluteConstraint(const NxRevoluteJointDesc& desc)
+btTypedConstraint* NxBuildRevoluteConstraint(const NxRevoluteJointDesc& desc, btRigidBody& world)
 {
-    btGeneric6DofSpring2Constraint& hinge = *NewSixAxis(desc);
+    btGeneric6DofSpring2Constraint& hinge = *NewSixAxis(desc, world);
     for (int axis : {0, 1, 2, int{kSwing1}, int{kSwing2}})
         Lock(hinge, axis);
     if ((desc.flags & NX_RJF_LIMIT_ENABLED) != 0)
@@ -227,9 +227,9 @@ btTypedConstraint* NxBuildRevoluteConstraint(const NxRevoluteJointDesc& desc)
     return &hinge;
 }
 
-btTypedConstraint* NxBuildD6Constraint(const NxD6JointDesc& desc)
+btTypedConstraint* NxBuildD6Constraint(const NxD6JointDesc& desc, btRigidBody& world)
 {
-    btGeneric6DofSpring2Constraint& six = *NewSixAxis(desc);
+    btGeneric6DofSpring2Constraint& six = *NewSixAxis(desc, world);
     const uint32_t linear[3] = {desc.xMotion, desc.yMotion, desc.zMotion};
     const NxJointDriveDesc* linearDrives[3] = {&desc.xDrive, &desc.yDrive, &desc.zDrive};
     const btVector3 position = ToBullet(desc.drivePosition);
@@ -288,9 +288,9 @@ btTypedConstraint* NxBuildD6Constraint(const NxD6JointDesc& desc)
     return &six;
 }
 
-btTypedConstraint* NxBuildDistanceConstraint(const NxDistanceJointDesc& desc)
+btTypedConstraint* NxBuildDistanceConstraint(const NxDistanceJointDesc& desc, btRigidBody& world)
 {
-    return NxKitNew<DistanceConstraint>(BodyOf(desc.actor[0]), BodyOf(desc.actor[1]), desc);
+    return NxKitNew<DistanceConstraint>(BodyOf(desc.actor[0], world), BodyOf(desc.actor[1], world), desc);
 }
 
 void NxPrepareConstraintStep(btTypedConstraint& constraint, float elapsedTime)

@@ -565,6 +565,7 @@ void NxScene::releaseJoint(NxJoint& joint)
     m_World->world->removeConstraint(joint.m_Constraint);
     NxKitDelete(joint.m_Constraint);
     NxKitDelete(joint.m_Feedback);
+    NxKitDelete(joint.m_WorldBody);
     m_World->joints.remove(&joint);
     NxKitDelete(&joint);
 }
