@@ -17,16 +17,16 @@
 namespace
 {
 // What the listener's handler does with each delivered hit.
-std::function<void(PhysicsMessageListener&)>& OnControllerHit()
+std::function<void()>& OnControllerHit()
 {
-    static std::function<void(PhysicsMessageListener&)> onHit;
+    static std::function<void()> onHit;
     return onHit;
 }
 
-void HearControllerHit(Object* receiver, int32_t, const MessagePayload&)
+void HearControllerHit(Object*, int32_t, const MessagePayload&)
 {
     if (OnControllerHit())
-        OnControllerHit()(static_cast<PhysicsMessageListener&>(*receiver));
+        OnControllerHit()();
 }
 
 class CharacterControllerTest : public PhysicsSceneTest
@@ -160,7 +160,7 @@ TEST_F(CharacterControllerTest, HitsReachHandlersThatMayMoveOrDisableTheControll
     // Without a handler nothing is recorded for anyone.
     CharacterController& quiet = MakeController("Quiet", Vector3f(0.0f, 1.1f, 0.0f), false);
     int heard = 0;
-    OnControllerHit() = [&](PhysicsMessageListener&) { ++heard; };
+    OnControllerHit() = [&] { ++heard; };
     quiet.Move(Vector3f(5.0f, -0.5f, 0.0f));
     EXPECT_EQ(heard, 0);
 
@@ -168,7 +168,7 @@ TEST_F(CharacterControllerTest, HitsReachHandlersThatMayMoveOrDisableTheControll
     // A handler that moves again gets that move's hits inside its own delivery.
     std::vector<std::string> order;
     int depth = 0;
-    OnControllerHit() = [&](PhysicsMessageListener&) {
+    OnControllerHit() = [&] {
         order.push_back("hit at depth " + std::to_string(depth));
         if (depth == 0 && order.size() == 1)
         {
@@ -187,7 +187,7 @@ TEST_F(CharacterControllerTest, HitsReachHandlersThatMayMoveOrDisableTheControll
     Transform& transform = *walker.GetGameObject()->GetTransform();
     transform.SetPosition(Vector3f(0.0f, 1.1f, 0.0f));
     heard = 0;
-    OnControllerHit() = [&](PhysicsMessageListener&) {
+    OnControllerHit() = [&] {
         ++heard;
         walker.SetEnabled(false);
     };
