@@ -31,8 +31,10 @@
 #include "ScriptingAPI/Physics/Collider.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/RaycastHit.h"
+#include "ScriptingAPI/Physics/CharacterController.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "ScriptingAPI/Physics2D/Collision2D.h"
+#include "ScriptingAPI/Physics2D/Physics2D.h"
 #include "ScriptingAPI/Web/WWW.h"
 #include "ScriptingAPI/Web/WWWForm.h"
 #include "ScriptingAPI/Web/WWWTranscoder.h"
@@ -161,7 +163,9 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkRaycastHitClasses),
         reinterpret_cast<void*>(&LinkColliderClasses),
         reinterpret_cast<void*>(&LinkRigidbodyClasses),
+        reinterpret_cast<void*>(&LinkCharacterControllerClasses),
         reinterpret_cast<void*>(&LinkCollision2DClasses),
+        reinterpret_cast<void*>(&LinkPhysics2DClasses),
         reinterpret_cast<void*>(&LinkWWWFormClasses),
         reinterpret_cast<void*>(&LinkWWWTranscoderClasses),
         reinterpret_cast<void*>(&SocialPlatforms::LinkSocialPlatformTypes),

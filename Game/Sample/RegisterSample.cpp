@@ -23,6 +23,7 @@
 #include "Game/Sample/SampleTapTarget.h"
 #include "Game/Sample/SampleUITitle.h"
 #include "Game/Sample/SampleBoxWatcher.h"
+#include "Game/Sample/SampleWalker.h"
 #include "Game/Reversi/RegisterReversi.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
@@ -58,6 +59,7 @@ void RegisterSample()
     Sample::LinkSampleUITitle();
     Sample::LinkSampleImageEffect();
     Sample::LinkSampleBoxWatcher();
+    Sample::LinkSampleWalker();
     // The managed UI the sample's canvas draws through.
     KestoEngine::UI::RegisterUISystem();
     // The game's own classes: its state and save file first.

@@ -111,6 +111,7 @@ public:
 private:
     friend class NxScene;
     friend class NxShape;
+    friend btRigidBody& NxActorBody(NxActor& actor);
     void ApplyBodyFlags();
     // After a shape changed: the library gets the new geometry when `geometry` is set, and the
     // body is filed again so that triggers, groups and materials count at once.

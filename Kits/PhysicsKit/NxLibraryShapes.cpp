@@ -48,6 +48,10 @@ btCollisionShape* NxMakeLibraryShape(const NxShapeDesc& desc)
         return NxKitNew<btBoxShape>(ToBullet(desc.dimensions));
     case NxShapeType::Capsule:
         return NxKitNew<btCapsuleShape>(desc.radius, desc.height);
+    case NxShapeType::Wheel:
+        // A speck at the hub keeps the shape's place among the actor's parts; the ground is
+        // met by the suspension ray.
+        return NxKitNew<btSphereShape>(0.0001f);
     case NxShapeType::Convex:
     {
         // Each shape holds its own copy of the hull; the mesh stays the SDK's.

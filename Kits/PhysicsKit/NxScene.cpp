@@ -123,11 +123,10 @@ void NxScene::simulate(float elapsedTime)
     }
     for (int i = 0; i < m_World->joints.size(); ++i)
     {
-        NxJoint& joint = *m_World->joints[i];
-        if (joint.m_Constraint->isEnabled())
-            joint.m_Constraint->setBreakingImpulseThreshold(
-                joint.m_MaxForce >= 3.4028235e38f || elapsedTime <= 0.0f ? SIMD_INFINITY : joint.m_MaxForce * elapsedTime);
+        m_World->joints[i]->PrepareStep(elapsedTime);
     }
+    for (int i = 0; i < m_World->actors.size(); ++i)
+        NxStepWheels(*m_World->actors[i], elapsedTime);
     if (elapsedTime == 0.0f)
     {
         // Time stands still: nothing moves, but touching pairs are still found and reported.
@@ -566,6 +565,7 @@ void NxScene::releaseJoint(NxJoint& joint)
     m_World->world->removeConstraint(joint.m_Constraint);
     NxKitDelete(joint.m_Constraint);
     NxKitDelete(joint.m_Feedback);
+    NxKitDelete(joint.m_WorldBody);
     m_World->joints.remove(&joint);
     NxKitDelete(&joint);
 }
@@ -580,12 +580,16 @@ void NxScene::ReportBrokenJoints()
     btAlignedObjectArray<NxJoint*> broken;
     for (int i = 0; i < m_World->joints.size(); ++i)
     {
-        if (m_World->joints[i]->isBroken())
+        NxJoint& joint = *m_World->joints[i];
+        joint.CheckTorque();
+        // A joint the notify keeps is told of once.
+        if (joint.isBroken() && !joint.m_BreakReported)
             broken.push_back(m_World->joints[i]);
     }
     for (int i = 0; i < broken.size(); ++i)
     {
         NxJoint& joint = *broken[i];
+        joint.m_BreakReported = true;
         // The force summed over the joint's rows, over the step it broke in.
         const float impulse = joint.m_Feedback->m_appliedForceBodyA.length() * m_World->lastStep;
         if (m_Notify == nullptr || m_Notify->onJointBreak(impulse, joint))

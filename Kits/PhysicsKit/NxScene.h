@@ -72,6 +72,9 @@ public:
     uint32_t getNbStaticShapes() const;
     // Null, with an error report, unless actor 0 is dynamic and both actors live here.
     NxJoint* createJoint(const NxPointJointDesc& desc);
+    // A revolute, six-axis or distance joint; null, with an error report, for a description
+    // the kit refuses.
+    NxJoint* createJoint(const NxJointDesc& desc);
     void releaseJoint(NxJoint& joint);
     uint32_t getNbJoints() const;
     uint32_t getNbCloths() const { return 0; }
@@ -116,6 +119,8 @@ public:
 private:
     friend class NxPhysicsSDK;
     friend class NxActor;
+    friend class NxJoint;
+    friend class NxController;
     void FindTouchingPairs();
     void ReportPairs();
     void ReportBrokenJoints();

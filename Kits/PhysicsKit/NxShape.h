@@ -7,6 +7,10 @@
 
 class NxActor;
 class btCollisionShape;
+class NxActor;
+
+// A wheel's forces on its actor before a step.
+void NxStepWheels(NxActor& actor, float elapsedTime);
 
 // A shape of a live actor, made from its description. Its settings change in place: the
 // shape stays the same object while the simulation library is handed the new geometry.
@@ -54,15 +58,30 @@ public:
 
     const NxShapeDesc& getDesc() const { return m_Desc; }
 
+    // A wheel's settings; a value that makes the wheel invalid is refused with a report.
+    void setSuspensionTravel(float travel);
+    void setSuspension(const NxWheelSpringDesc& spring);
+    void setLongitudalTireForceFunction(const NxTireFunctionDesc& function);
+    void setLateralTireForceFunction(const NxTireFunctionDesc& function);
+    void setInverseWheelMass(float inverseMass);
+    // Where the wheel's ray met the ground in the last step; false when it met nothing.
+    bool getContact(NxVec3& point, float& suspensionCompression) const;
+
 private:
     friend class NxActor;
     friend void NxAssignLibraryParts(btCollisionShape& made, NxShape* const* shapes, uint32_t count);
+    friend const btCollisionShape* NxShapeLibraryPart(const NxShape& shape);
     bool ChangeDesc(const NxShapeDesc& changed);
+    friend void NxStepWheels(NxActor& actor, float elapsedTime);
 
     NxActor* m_Actor;
     NxShapeDesc m_Desc;
     // Its geometry inside the actor's library shape, which owns it.
     btCollisionShape* m_LibraryShape = nullptr;
+    // A wheel's last ground contact.
+    bool m_WheelTouches = false;
+    NxVec3 m_WheelContact;
+    float m_WheelCompression = 0.0f;
 
 public:
     // The engine's collider.

@@ -19,6 +19,12 @@ bool NxShapeDesc::isValid() const
     case NxShapeType::Convex:
     case NxShapeType::TriangleMesh:
         return mesh != nullptr;
+    case NxShapeType::Wheel:
+        return std::isfinite(radius) && radius > 0.0f && std::isfinite(suspensionTravel) && suspensionTravel > 0.0f &&
+               std::isfinite(suspension.spring) && suspension.spring >= 0.0f && std::isfinite(suspension.damper) &&
+               suspension.damper >= 0.0f && std::isfinite(suspension.targetValue) &&
+               longitudalTireForceFunction.isValid() && lateralTireForceFunction.isValid() &&
+               std::isfinite(inverseWheelMass) && inverseWheelMass > 0.0f;
     }
     return false;
 }

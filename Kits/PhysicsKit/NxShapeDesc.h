@@ -13,6 +13,8 @@ enum class NxShapeType : uint8_t
     Capsule,
     Convex,
     TriangleMesh,
+    // A ray-cast wheel: it touches the ground through its suspension ray, not by contact.
+    Wheel,
 };
 
 // Shape flags: the three trigger bits together, shapes ray casts pass through, and continuous
@@ -28,6 +30,29 @@ enum NxShapeFlag : uint32_t
 };
 
 constexpr uint16_t kNxCollisionGroupCount = 32;
+
+// A tire's force over its slip: rising to the extremum, falling to the asymptote, then flat;
+// the stiffness scales it.
+struct NxTireFunctionDesc
+{
+    float extremumSlip = 1.0f;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2.0f;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000.0f;
+
+    // Slips ordered above 0, values above 0, stiffness not negative.
+    bool isValid() const;
+    float hermiteEval(float slip) const;
+};
+
+// The suspension spring of a wheel, its target a fraction of the travel.
+struct NxWheelSpringDesc
+{
+    float spring = 0.0f;
+    float damper = 0.0f;
+    float targetValue = 0.0f;
+};
 
 // One shape of an actor. Which size fields count depends on the type: box half extents,
 // sphere radius, capsule radius and height (the segment between the two cap centres).
@@ -47,8 +72,26 @@ struct NxShapeDesc
     uint32_t meshFlags = 0;
     NxCCDSkeleton* ccdSkeleton = nullptr;
     void* userData = nullptr;
+    // A wheel's: the radius above, these below.
+    float suspensionTravel = 1.0f;
+    NxWheelSpringDesc suspension;
+    NxTireFunctionDesc longitudalTireForceFunction;
+    NxTireFunctionDesc lateralTireForceFunction;
+    float inverseWheelMass = 1.0f;
+    uint32_t wheelFlags = 0;
 
     // What the kit refuses: a non-finite pose or size, a negative box size, a radius or
-    // height of 0 or less, a group above 31, a mesh shape without its mesh.
+    // height of 0 or less, a group above 31, a mesh shape without its mesh, a wheel with a
+    // travel not above 0, a negative spring or damper or a tire function it refuses.
     bool isValid() const;
+};
+
+// A wheel's description over the kit's defaults.
+struct NxWheelShapeDesc : NxShapeDesc
+{
+    NxWheelShapeDesc()
+    {
+        type = NxShapeType::Wheel;
+        shapeFlags = 0x120008;
+    }
 };

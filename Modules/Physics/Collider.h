@@ -132,6 +132,14 @@ protected:
     void PlaceStaticShape(const NxPose& world);
     Transform* GetOwnTransform();
 
+    // "m_Enabled" alone, for colliders that store none of the other base fields.
+    template <class TransferFunction>
+    void TransferEnabled(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
+        transfer.Align();
+    }
+
     NxShape* m_Shape = nullptr;
 
 private:

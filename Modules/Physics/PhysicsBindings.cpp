@@ -3,6 +3,7 @@
 // collision messages. Missing components raise the empty-message
 // System.NullReferenceException; hits leave with the collider's wrapper in place of the collider.
 #include "Modules/Physics/PhysicsClasses.h"
+#include "Modules/Physics/ScriptFields.h"
 
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraInternalCalls.h"
@@ -172,12 +173,6 @@ struct ScriptContactPoint
 };
 static_assert(sizeof(ScriptContactPoint) == 40, "scripts read contact points at fixed offsets");
 
-template <class T>
-void SetScriptField(ScriptingObjectPtr object, ScriptingClass klass, const char* name, const T& value)
-{
-    if (ScriptingField field = ScriptingClassGetFieldFromName(klass, name))
-        std::memcpy(reinterpret_cast<char*>(object) + field->offset, &value, sizeof(T));
-}
 } // namespace
 
 ScriptingObjectPtr ConvertCollision(void* nativeCollision)
@@ -229,4 +224,5 @@ void RegisterPhysicsBindings()
     RegisterPhysicsCall("KestoEngine.BoxCollider::INTERNAL_get_center", &BoxCollider_get_center);
     RegisterPhysicsCall("KestoEngine.BoxCollider::INTERNAL_set_center", &BoxCollider_set_center);
     RegisterPhysicsCall("KestoEngine.BoxCollider::INTERNAL_set_size", &BoxCollider_set_size);
+    RegisterCharacterControllerBindings();
 }

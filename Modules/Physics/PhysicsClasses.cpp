@@ -24,13 +24,11 @@ void RegisterPhysicsClasses()
     // the renderer and the terrain collider belongs to the terrain's classes: the top-level
     // registration adds those two while they are bare.
     AddClassCallbacksOfAll<Rigidbody, PhysicsManager, Collider>();
-    AddBareClassCallbacks<57, 59>();
-    AddClassCallbacksOfAll<MeshCollider, BoxCollider>();
-    AddBareClassCallbacks<75>();
-    AddClassCallbacksOfAll<PhysicMaterial, SphereCollider, CapsuleCollider>();
-    AddBareClassCallbacks<138>();
-    AddClassCallbacksOfAll<RaycastCollider>();
-    AddBareClassCallbacks<143, 144, 145, 146, 153, 183, 160, 163>();
+    AddClassCallbacksOfAll<Joint, HingeJoint, MeshCollider, BoxCollider, ConstantForce, PhysicMaterial,
+                           SphereCollider, CapsuleCollider, FixedJoint, RaycastCollider>();
+    AddClassCallbacksOfAll<CharacterController, CharacterJoint, SpringJoint>();
+    AddClassCallbacksOfAll<WheelCollider, ConfigurableJoint>();
+    AddBareClassCallbacks<183, 160, 163>();
 }
 
 void InstallPhysicsModule()

@@ -2,6 +2,13 @@
 
 #include "Modules/Physics/BoxCollider.h"
 #include "Modules/Physics/CapsuleCollider.h"
+#include "Modules/Physics/CharacterController.h"
+#include "Modules/Physics/CharacterJoint.h"
+#include "Modules/Physics/ConfigurableJoint.h"
+#include "Modules/Physics/ConstantForce.h"
+#include "Modules/Physics/FixedJoint.h"
+#include "Modules/Physics/HingeJoint.h"
+#include "Modules/Physics/Joint.h"
 #include "Modules/Physics/Collider.h"
 #include "Modules/Physics/MeshCollider.h"
 #include "Modules/Physics/PhysicMaterial.h"
@@ -9,6 +16,8 @@
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics/SphereCollider.h"
+#include "Modules/Physics/SpringJoint.h"
+#include "Modules/Physics/WheelCollider.h"
 #include "Runtime/Objects/ClassType.h"
 
 namespace lintra
@@ -73,9 +82,61 @@ struct ClassType<CapsuleCollider::kClassID>
     using type = CapsuleCollider;
 };
 
+template <>
+struct ClassType<Joint::kClassID>
+{
+    using type = Joint;
+};
+
+template <>
+struct ClassType<HingeJoint::kClassID>
+{
+    using type = HingeJoint;
+};
+
+template <>
+struct ClassType<ConstantForce::kClassID>
+{
+    using type = ConstantForce;
+};
+
+template <>
+struct ClassType<FixedJoint::kClassID>
+{
+    using type = FixedJoint;
+};
+
+template <>
+struct ClassType<CharacterJoint::kClassID>
+{
+    using type = CharacterJoint;
+};
+
+template <>
+struct ClassType<SpringJoint::kClassID>
+{
+    using type = SpringJoint;
+};
+
+template <>
+struct ClassType<ConfigurableJoint::kClassID>
+{
+    using type = ConfigurableJoint;
+};
+
+template <>
+struct ClassType<CharacterController::kClassID>
+{
+    using type = CharacterController;
+};
+
+template <>
+struct ClassType<WheelCollider::kClassID>
+{
+    using type = WheelCollider;
+};
+
 // The colliders still bare stand on the Collider above, so they are named here.
-using CharacterController = BareClass<143>;
-using WheelCollider = BareClass<146>;
 using TerrainCollider = BareClass<154>;
 
 // Fills the module's place in the engine's module table: its class registration and the
@@ -83,6 +144,8 @@ using TerrainCollider = BareClass<154>;
 void InstallPhysicsModule();
 void RegisterPhysicsClasses();
 void RegisterPhysicsBindings();
+// The character controller's internal calls and its hit objects for the scripts.
+void RegisterCharacterControllerBindings();
 // The managed Collision of a contact record (the collision messages' native data) as its
 // receiver side sees it; null without the managed classes.
 lintra::Object* ConvertCollision(void* nativeCollision);

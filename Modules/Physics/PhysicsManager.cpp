@@ -6,6 +6,7 @@
 #include "Modules/Physics/PhysicsModule.h"
 #include "Modules/Physics/PhysicsRaycast.h"
 #include "Modules/Physics/PhysicsWorld.h"
+#include "Modules/Physics/Rigidbody.h"
 
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Kits/PhysicsKit/NxShape.h"

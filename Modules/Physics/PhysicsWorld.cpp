@@ -1,5 +1,8 @@
 #include "Modules/Physics/PhysicsWorld.h"
 
+#include "Modules/Physics/CharacterController.h"
+#include "Modules/Physics/Joint.h"
+
 #include "Modules/Physics/ErrorStream.h"
 #include "Modules/Physics/PhysicsKitAllocator.h"
 #include "Modules/Physics/PhysicsReports.h"
@@ -147,6 +150,9 @@ void ReleaseMainPhysicsScene()
 {
     if (g_PhysicsSDK == nullptr || g_MainScene == nullptr)
         return;
+    // The scene takes its joints and actors with it: nothing may keep them.
+    ReleaseAllCharacterControllers();
+    ForgetAllKitJoints();
     g_PhysicsSDK->releaseScene(*g_MainScene);
     g_MainScene = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "Modules/Physics/Rigidbody.h"
 
 #include "Modules/Physics/Collider.h"
+#include "Modules/Physics/Joint.h"
 #include "Modules/Physics/PhysicsKitConversions.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsWorld.h"
@@ -211,6 +212,8 @@ void Rigidbody::CreateActor(bool active)
     else
         m_InMainScene = false;
     UpdateInterpolationRecord();
+    if (m_InMainScene)
+        RecreateJointsOnBody(*this);
 }
 
 void Rigidbody::ReleaseActor(bool recreateColliders)
@@ -222,7 +225,10 @@ void Rigidbody::ReleaseActor(bool recreateColliders)
     for (Collider* collider : colliders)
         collider->Cleanup();
     if (m_Link.actor != nullptr)
+    {
+        ReleaseJointsOnActor(*m_Link.actor);
         m_Link.actor->getScene().releaseActor(*m_Link.actor);
+    }
     m_Link.actor = nullptr;
     const bool wasInMainScene = m_InMainScene;
     m_InMainScene = false;

@@ -2,6 +2,7 @@
 
 #include "Modules/Physics2D/Collision2DConversion.h"
 #include "Modules/Physics2D/Physics2DMouseQuery.h"
+#include "Modules/Physics2D/Physics2DQueryBindings.h"
 
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ModuleRegistration.h"
@@ -23,6 +24,7 @@ void InstallPhysics2DScripting()
 {
     InstallPhysics2DMouseQuery();
     InstallCollision2DConversion();
+    RegisterPhysics2DQueryBindings();
 }
 } // namespace
 

@@ -6,16 +6,9 @@
 // object-model class; the script runtime names the bare classes below its TextAsset. Each line
 // goes when its class gets a definition of its own.
 
-using Joint = BareClass<57>;
-using HingeJoint = BareClass<59>;
-using ConstantForce = BareClass<75>;
 using NavMeshLayers = BareClass<126>;
-using FixedJoint = BareClass<138>;
-using CharacterJoint = BareClass<144>;
-using SpringJoint = BareClass<145>;
 using NetworkView = BareClass<148>;
 using NetworkManager = BareClass<149>;
-using ConfigurableJoint = BareClass<153>;
 using MasterServerInterface = BareClass<155>;
 using TerrainData = BareClass<156>;
 using InteractiveCloth = BareClass<160>;

@@ -107,8 +107,8 @@ TEST_F(DestroyTest, DependentsBlockRemovalByExactClassInListOrder)
 {
     GameObject* body = MakeObject("Body", nullptr, true, false);
     Component* rigidbody = Attach<BareClass<54>>(body);
-    Component* hinge = Attach<HingeJoint>(body);
-    Component* fixed = Attach<FixedJoint>(body);
+    Component* hinge = Attach<BareClass<59>>(body);
+    Component* fixed = Attach<BareClass<138>>(body);
     EXPECT_NE(Destroy(rigidbody).find("Can't remove Rigidbody because HingeJoint, FixedJoint depends on it"),
               std::string::npos);
     EXPECT_EQ(body->GetComponentCount(), 4u);

@@ -19,3 +19,5 @@ public:
 
 // Before the message tables are built.
 void RegisterPhysicsMessageListener();
+// Its handler of "OnControllerColliderHit", which the controller tests drive.
+void RegisterControllerHitListener();

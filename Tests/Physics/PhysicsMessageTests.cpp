@@ -273,4 +273,5 @@ void RegisterPhysicsMessageListener()
         RegisterMessageHandler(PhysicsMessageListener::kClassID, *message, &HearCollision, message->parameterKind);
     RegisterMessageHandler(PhysicsMessageListener::kClassID, kOnJointBreak, &HearJointBreak,
                            kOnJointBreak.parameterKind);
+    RegisterControllerHitListener();
 }

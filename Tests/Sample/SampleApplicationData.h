@@ -80,6 +80,8 @@
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Modules/Physics/BoxCollider.h"
+#include "Modules/Physics/CharacterController.h"
+#include "Modules/Physics/HingeJoint.h"
 #include "Modules/Physics/Rigidbody.h"
 #include "Modules/Physics2D/BoxCollider2D.h"
 #include "Modules/Physics2D/DistanceJoint2D.h"
@@ -210,6 +212,16 @@ inline constexpr SamplePhysicsBox kSamplePhysicsBoxes[] = {
 };
 inline constexpr int32_t kSamplePhysicsScriptID = -116001;
 inline constexpr int32_t kSamplePhysicsFirstID = -116101;
+
+// Beside them: "Physics Walker", a character controller on the floor whose Sample.Walker script
+// moves it along x each fixed step and logs its flags and what it touches; and "Physics Hinged",
+// a body on a hinge about z to the world, kSampleHingeArm to the left of it, watched by the box
+// script. Their instance IDs count down from kSampleMotionFirstID.
+inline constexpr Vector3f kSampleWalkerStart(195.0f, 1.2f, 5.0f);
+inline constexpr Vector3f kSampleHingedStart(250.0f, 5.0f, 0.0f);
+inline constexpr float kSampleHingeArm = 1.0f;
+inline constexpr int32_t kSampleWalkerScriptID = -131001;
+inline constexpr int32_t kSampleMotionFirstID = -131003;
 
 // Beside the falling bodies, far to the right of them: "Contact Ground", a static 2D box
 // kSampleContactGroundSize wide, and "Contact Box", a unit box on a rigid body resting on it from
@@ -447,6 +459,10 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(layoutList, -98009, "LayoutList");
     MonoScript boxWatcher(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(boxWatcher, kSamplePhysicsScriptID, "BoxWatcher");
+    MonoScript walkerScript(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(walkerScript, kSampleWalkerScriptID, "Walker");
+    if (withBodies)
+        scripts.GetScripts().insert(PPtr<MonoScript>(walkerScript.GetInstanceID()));
     if (withBodies)
         scripts.GetScripts().insert(PPtr<MonoScript>(boxWatcher.GetInstanceID()));
     MonoScript imageGallery(kMemBaseObject, ObjectCreationMode::Default);
@@ -1040,6 +1056,71 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             made.push_back(std::move(transform));
             made.push_back(std::move(box));
             made.push_back(std::move(body));
+            made.push_back(std::move(watcher));
+        }
+
+        writer.AddObject(pathID++, walkerScript);
+        int32_t motionID = kSampleMotionFirstID;
+        const auto writeWithMotionIDs = [&](std::vector<Object*> objects) {
+            for (Object* object : objects)
+            {
+                object->SetInstanceID(motionID);
+                motionID -= 2;
+                object->SetPersistent(true);
+                writer.AddObject(pathID++, *object);
+            }
+        };
+        const auto scriptOf = [](MonoScript& script) {
+            auto behaviour = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+            SampleScriptReference reference(script.GetInstanceID());
+            PPtrRemapper remapper(kTransferNoFlags, true, reference);
+            behaviour->VirtualTransferRemap(remapper);
+            return behaviour;
+        };
+        {
+            auto walker = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            auto controller = std::make_unique<CharacterController>(kMemBaseObject, ObjectCreationMode::Default);
+            auto script = scriptOf(walkerScript);
+            walker->SetName("Physics Walker");
+            walker->AddComponentEntry(transform.get());
+            walker->AddComponentEntry(controller.get());
+            walker->AddComponentEntry(script.get());
+            transform->Reset();
+            transform->SetLocalPosition(kSampleWalkerStart);
+            controller->Reset();
+            walker->SetActive(true);
+            writeWithMotionIDs({walker.get(), transform.get(), controller.get(), script.get()});
+            made.push_back(std::move(walker));
+            made.push_back(std::move(transform));
+            made.push_back(std::move(controller));
+            made.push_back(std::move(script));
+        }
+        {
+            auto hinged = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            auto box = std::make_unique<BoxCollider>(kMemBaseObject, ObjectCreationMode::Default);
+            auto body = std::make_unique<Rigidbody>(kMemBaseObject, ObjectCreationMode::Default);
+            auto hinge = std::make_unique<HingeJoint>(kMemBaseObject, ObjectCreationMode::Default);
+            auto watcher = scriptOf(boxWatcher);
+            hinged->SetName("Physics Hinged");
+            for (Component* component : std::initializer_list<Component*>{transform.get(), box.get(), body.get(),
+                                                                          hinge.get(), watcher.get()})
+                hinged->AddComponentEntry(component);
+            transform->Reset();
+            transform->SetLocalPosition(kSampleHingedStart);
+            box->Reset();
+            body->Reset();
+            hinge->Reset();
+            hinge->SetAnchor(Vector3f(-kSampleHingeArm, 0.0f, 0.0f));
+            hinge->SetAxis(Vector3f(0.0f, 0.0f, 1.0f));
+            hinged->SetActive(true);
+            writeWithMotionIDs({hinged.get(), transform.get(), box.get(), body.get(), hinge.get(), watcher.get()});
+            made.push_back(std::move(hinged));
+            made.push_back(std::move(transform));
+            made.push_back(std::move(box));
+            made.push_back(std::move(body));
+            made.push_back(std::move(hinge));
             made.push_back(std::move(watcher));
         }
     }

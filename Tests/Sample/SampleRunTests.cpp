@@ -2464,6 +2464,43 @@ void TraceJointedBodies(PlayerLoopStep step)
 }
 } // namespace
 
+TEST_F(SampleRun, TheSamplesWalkerWalksOnTheFloorAndItsHingedBodySwingsOnItsArm)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(205, std::string(), nullptr, {"-frametime", "0.02"});
+    int walkerLines = 0;
+    int hingedLines = 0;
+    const Vector3f pivot = kSampleHingedStart - Vector3f(kSampleHingeArm, 0.0f, 0.0f);
+    for (const std::string& line : lines)
+    {
+        int step = 0;
+        int flags = 0;
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        if (std::sscanf(line.c_str(), "Physics Walker: step %d position (%f, %f, %f) flags %d", &step, &x, &y, &z,
+                        &flags) == 5)
+        {
+            // It stands on the floor (a skin width above it) and has gone 0.02 along x a step.
+            ++walkerLines;
+            EXPECT_EQ(flags, 4) << line;
+            EXPECT_NEAR(y, 1.08f, 0.02f) << line;
+            EXPECT_NEAR(x, kSampleWalkerStart.x + 0.02f * step, 1e-3f) << line;
+            EXPECT_EQ(z, kSampleWalkerStart.z);
+        }
+        if (std::sscanf(line.c_str(), "Physics Hinged: step %d position (%f, %f, %f)", &step, &x, &y, &z) == 4)
+        {
+            // The arm keeps its length as the body swings below the pivot, in its plane.
+            ++hingedLines;
+            EXPECT_NEAR(Magnitude(Vector3f(x, y, z) - pivot), kSampleHingeArm, 0.02f) << line;
+            EXPECT_LT(y, pivot.y) << line;
+            EXPECT_NEAR(z, 0.0f, 1e-3f) << line;
+        }
+    }
+    EXPECT_EQ(walkerLines, 4);
+    EXPECT_EQ(hingedLines, 4);
+    EXPECT_EQ(Count(lines, "Physics Walker: hit Physics Floor"), 1);
+}
+
 TEST_F(SampleRun, TheSampleBoxHearsItsCollisionsAndTheJointsHoldTheirBodies)
 {
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, true);

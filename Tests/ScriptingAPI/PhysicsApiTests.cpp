@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
+#include "ScriptingAPI/Physics/CharacterController.h"
 #include "ScriptingAPI/Physics/Collider.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
@@ -208,5 +209,27 @@ TEST_F(PhysicsApiTest, AMissingColliderRaisesTheEmptyNullReference)
         EXPECT_EQ(raised.className, "System.NullReferenceException");
         EXPECT_EQ(raised.message, "");
     }
+}
+} // namespace PhysicsApiTests
+
+namespace PhysicsApiTests
+{
+TEST_F(PhysicsApiTest, CharacterControllerMoveAnswersItsFlags)
+{
+    KestoEngine::GameObject* ground = NewGameObject("Floor");
+    ground->get_transform()->set_position(KestoEngine::Vector3{0.0f, -0.5f, 0.0f});
+    auto* floor = ground->AddComponent<KestoEngine::BoxCollider>();
+    floor->set_size(KestoEngine::Vector3{20.0f, 1.0f, 20.0f});
+    KestoEngine::GameObject* walker = NewGameObject("Walker");
+    walker->get_transform()->set_position(KestoEngine::Vector3{0.0f, 1.5f, 0.0f});
+    auto* controller = walker->AddComponent<KestoEngine::CharacterController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->get_radius(), 0.5f);
+    EXPECT_EQ(controller->get_height(), 2.0f);
+    EXPECT_FLOAT_EQ(controller->get_slopeLimit(), 45.0f);
+    EXPECT_EQ(controller->Move(KestoEngine::Vector3{0.0f, -2.0f, 0.0f}),
+              static_cast<int32_t>(KestoEngine::CollisionFlags::Below));
+    EXPECT_EQ(controller->Move(KestoEngine::Vector3{0.0f, 1.0f, 0.0f}), 0);
+    EXPECT_NEAR(walker->get_transform()->get_position().y, 2.08f, 0.05f);
 }
 } // namespace PhysicsApiTests

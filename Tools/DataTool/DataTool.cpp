@@ -84,6 +84,7 @@
 #include "Tools/DataTool/DownloadCacheSeeds.h"
 #include "Tools/DataTool/GUISeeds.h"
 #include "Tools/DataTool/OutlineAndWindSeeds.h"
+#include "Tools/DataTool/PhysicsComponentSeeds.h"
 #include "Tools/DataTool/PlanarJointSeeds.h"
 #include "Tools/DataTool/ProceduralSeeds.h"
 #include "Tools/DataTool/RendererSeeds.h"
@@ -1394,7 +1395,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
               WriteWindZoneSeeds(folder) && WriteAnimatorSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
-              WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) &&
+              WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) && WritePhysicsComponentSeeds(folder) &&
               WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder) &&
               WriteImageFieldSeeds(folder) && WriteTextFieldSeeds(folder) && WriteEventFieldSeeds(folder);
     return written ? 0 : 1;
