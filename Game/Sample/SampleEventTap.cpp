@@ -9,6 +9,7 @@
 #include "UI/Core/Image.h"
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/EventSystems/EventTrigger.h"
+#include "UI/EventSystems/PhysicsRaycaster.h"
 #include "UI/EventSystems/TouchInputModule.h"
 
 namespace Sample
@@ -57,5 +58,16 @@ void AddSampleEventTap(KestoEngine::UI::Image* gallery, KestoEngine::UI::Image* 
     Log(trigger, EventTriggerType::PointerUp, "up");
     Log(trigger, EventTriggerType::PointerClick, "click");
     Log(trigger, EventTriggerType::PointerExit, "exit");
+
+    // The scene's colliders take part too: the main camera casts the pointer into them, and the
+    // right tile's box collider hears a click.
+    KestoEngine::GameObject* camera = KestoEngine::GameObject::Find(lintra::NewStringUTF8("Main Camera"));
+    KestoEngine::GameObject* tile = KestoEngine::GameObject::Find(lintra::NewStringUTF8("Tile Right"));
+    if (!KestoEngine::Object::op_Implicit(camera) || !KestoEngine::Object::op_Implicit(tile))
+        return;
+    camera->AddComponent<KestoEngine::EventSystems::PhysicsRaycaster>();
+    auto* tileTrigger = tile->AddComponent<EventTrigger>();
+    tileTrigger->delegates = lintra::List<EventTrigger::Entry*>::New();
+    Log(tileTrigger, EventTriggerType::PointerClick, "click through the physics raycaster");
 }
 } // namespace Sample

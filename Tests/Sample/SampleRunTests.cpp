@@ -1606,6 +1606,18 @@ TEST_F(SampleRun, AScriptedTapOnTheTapImageReachesItsEventTriggerInOrder)
     }
 }
 
+// The main camera's physics raycaster casts the pointer into the scene's colliders: a scripted tap
+// a quarter of the screen in from the right reaches the right tile's box collider and its event
+// trigger's click through the scripts' physics ray casts, and the UI's tap image hears nothing.
+TEST_F(SampleRun, AScriptedTapOnATileReachesItsEventTriggerThroughThePhysicsRaycaster)
+{
+    WriteWholeApplication();
+    const std::vector<std::string> lines =
+        Run(6, "2 touch 0 down 768 384\n3 touch 0 up 768 384\n", nullptr, {"-screen", "1024x768@1"});
+    EXPECT_EQ(Count(lines, "Tile Right: click through the physics raycaster"), 1);
+    EXPECT_EQ(Count(lines, "Tap Image: click"), 0);
+}
+
 // The GUI kit in the player's frames: the sample's button in the GUI's bottom-right corner takes a scripted
 // touch (the desktop mouse's path) as a press, a release and a click with its bound method, each
 // once and in that order; the press stays in the frame's touches for the scene's own scripts.
