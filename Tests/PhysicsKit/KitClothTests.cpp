@@ -286,6 +286,7 @@ TEST(PhysicsKitCloth, ConstrainedParticlesStayWithinTheirMaxDistance)
     cloth->setConstrainPositions(sheet.points.data(), sizeof(NxVec3));
     cloth->setConstrainCoefficients(coefficients.data(), sizeof(NxClothConstrainCoefficients));
     ClothFixture::Step(scene, 40);
+    float farthest = 0.0f;
     for (uint32_t i = 0; i < 9; ++i)
     {
         const NxVec3& p = kit.positions[i];
@@ -294,6 +295,9 @@ TEST(PhysicsKitCloth, ConstrainedParticlesStayWithinTheirMaxDistance)
         if (i == 4)
             EXPECT_FLOAT_EQ(away, 0.0f);
         else
-            EXPECT_NEAR(away, 0.1f, 1e-5f) << i;
+            EXPECT_LE(away, 0.1f + 1e-5f) << i;
+        farthest = std::fmax(farthest, away);
     }
+    // Gravity takes the free corners as far as they may go.
+    EXPECT_NEAR(farthest, 0.1f, 1e-5f);
 }
