@@ -19,6 +19,7 @@ namespace
 constexpr float kWeakestStiffness = 1e-4f;
 // Contacts are as hard as the library makes them; softness comes from the thickness.
 constexpr float kContactHardness = 1.0f;
+constexpr float kLeastPressureVolume = 1e-6f;
 
 btVector3 ReadClothVec3(const void* base, uint32_t stride, uint32_t index)
 {
@@ -338,6 +339,10 @@ void NxCloth::Step(float elapsed, const NxVec3& gravity)
     if ((m_Desc.flags & NX_CLF_GRAVITY) != 0)
         acceleration += ToBullet(gravity);
     m_WorldInfo->m_gravity = acceleration;
+    // The library divides the pressure by the enclosed volume: a sheet that encloses none holds
+    // no pressure (rather than an infinite one).
+    if ((m_Desc.flags & NX_CLF_PRESSURE) != 0)
+        m_Body->m_cfg.kPR = std::fabs(m_Body->getVolume()) > kLeastPressureVolume ? m_Desc.pressure : 0.0f;
     FollowAttachments();
     m_Body->predictMotion(elapsed);
     if ((m_Desc.flags & NX_CLF_DISABLE_COLLISION) == 0)
