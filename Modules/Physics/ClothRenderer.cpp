@@ -77,6 +77,8 @@ void ClothRenderer::UpdateCloth()
         return;
     cloth->UpdateRenderData();
     cloth->ConsumeKitData();
+    // The data taken here (for the bounds, say) still has to reach the buffer.
+    m_VerticesStale = true;
     UpdateBounds();
 }
 
@@ -161,6 +163,7 @@ void ClothRenderer::UpdateVertexBuffer(uint32_t requested)
     }
     m_VertexBuffer->UploadIndices(cloth->GetRenderIndices(), static_cast<int>(cloth->GetRenderIndexCount()));
     m_UploadedChannels = written;
+    m_VerticesStale = false;
     m_UploadedStride = stride;
     m_UploadedVertexCount = count;
 }
@@ -174,7 +177,7 @@ void ClothRenderer::Render(int32_t, const ShaderChannelMap& channels)
     if (cloth->GetSimulatedVertexCount() == 0 && !fresh)
         return;
     const uint32_t requested = channels.sourceMask;
-    if ((requested & ~m_UploadedChannels) != 0 || fresh || m_VertexBuffer->IsVertexStorageLost())
+    if ((requested & ~m_UploadedChannels) != 0 || fresh || m_VerticesStale || m_VertexBuffer->IsVertexStorageLost())
     {
         if (fresh)
             UpdateCloth();

@@ -73,6 +73,7 @@ private:
     bool m_PauseWhenNotVisible = true;
     bool m_PausedByVisibility = false;
     bool m_ClothBoundsDirty = true;
+    bool m_VerticesStale = true;
 };
 
 template <class TransferFunction>
