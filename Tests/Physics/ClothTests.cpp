@@ -14,9 +14,15 @@
 #include "Runtime/Renderers/MeshGeometry.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Kits/Host/HostGLContext.h"
+#include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Gfx/VBO.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace
 {
@@ -403,4 +409,87 @@ TEST_F(ClothTest, TheClothRendererSerializesItsPauseFlag)
     ASSERT_EQ(clothCopy.GetAttachedColliders().size(), 1u);
     EXPECT_EQ(clothCopy.GetAttachedColliders()[0].m_Collider.GetInstanceID(), -127001);
     EXPECT_TRUE(clothCopy.GetAttachedColliders()[0].m_TwoWayInteraction);
+}
+
+namespace
+{
+constexpr int kFrameWidth = 96;
+constexpr int kFrameHeight = 72;
+} // namespace
+
+// A cloth hung by two corners from small spheres drapes over a sphere collider for 120 fixed
+// steps, then its renderer uploads and draws it with the identity world matrix, unlit with its
+// vertex colours, seen from above and in front.
+TEST_F(ClothTest, AClothHungOverASphereIsDrawnByItsRendererAsTheGoldenFrameShows)
+{
+    if (!OpenHeadlessGLDisplay(kFrameWidth, kFrameHeight))
+        GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
+    ConsoleCapture quiet;
+    GfxDeviceGLES20* device = CreatePlainDeviceGLES20();
+    ASSERT_NE(device, nullptr);
+    {
+        SphereCollider& ball = Make<SphereCollider>("Ball", Vector3f(0.0f, -0.15f, 0.0f));
+        ball.SetRadius(0.35f);
+        for (float x : {-0.6f, 0.6f})
+            Make<SphereCollider>("Hook", Vector3f(x, 0.5f, -0.6f)).SetRadius(0.04f);
+        Mesh& mesh = MakeMesh(GridGeometry(12, 1.2f));
+        GameObject* gameObject =
+            CreateGameObjectWithComponents("Cloth", "Transform", "InteractiveCloth", "ClothRenderer", nullptr);
+        gameObject->GetTransform()->SetPosition(Vector3f(0.0f, 0.5f, 0.0f));
+        auto& cloth = *static_cast<InteractiveCloth*>(gameObject->FindComponentExact(InteractiveCloth::kClassID));
+        cloth.SetMesh(PPtr<Mesh>(mesh.GetInstanceID()));
+        cloth.SetThickness(0.02f);
+        cloth.SetBendingStiffness(0.4f);
+        cloth.SetDamping(0.2f);
+        for (GameObject* hook : {gameObjects[1], gameObjects[2]})
+            cloth.GetAttachedColliders().push_back(
+                {PPtr<Collider>(hook->FindComponentExact(SphereCollider::kClassID)->GetInstanceID()), false, false});
+        cloth.Create();
+        ASSERT_NE(cloth.GetKitCloth(), nullptr);
+        EXPECT_EQ(cloth.GetKitCloth()->getNbAttachedParticles(), 2u);
+        FixedSteps(cloth, 120);
+
+        ClothRenderer& renderer = RendererOf(cloth);
+        ASSERT_NE(renderer.GetVertexBuffer(), nullptr);
+        device->BeginFrame();
+        const float background[4] = {0.15f, 0.15f, 0.2f, 1.0f};
+        device->Clear(3, background, 1.0f, 0);
+        device->SetFFLighting(false, false, 0);
+        const float noColors[4] = {0, 0, 0, 0};
+        TextureCombinersHandle* none = device->CreateTextureCombiners(0, nullptr, nullptr, true, false);
+        if (none != nullptr)
+            device->SetTextures(none, nullptr, noColors);
+        Matrix4x4f view;
+        view.SetTR(Vector3f(0.0f, 0.0f, 0.0f), Quaternionf(0.3420201f, 0.0f, 0.0f, 0.9396926f));
+        Matrix4x4f projection;
+        projection.SetOrtho(-1.4f, 1.4f, -0.9f, 1.2f, -3.0f, 3.0f);
+        device->SetProjectionMatrix(projection);
+        device->SetViewMatrix(view);
+        renderer.UpdateTransformInfo();
+        device->SetWorldMatrix(renderer.GetWorldMatrix());
+        ShaderChannelMap map;
+        map.Bind(0, StandardInputForChannel(0));
+        map.Bind(2, StandardInputForChannel(2));
+        renderer.Render(0, map);
+        device->EndFrame();
+        EXPECT_EQ(renderer.GetUploadedChannels(), ClothRenderer::kPositionChannel | ClothRenderer::kColorChannel);
+        EXPECT_EQ(renderer.GetMissingChannels(), 0u);
+        std::vector<uint8_t> frame(4 * kFrameWidth * kFrameHeight);
+        ASSERT_TRUE(device->CaptureScreenshot(0, 0, kFrameWidth, kFrameHeight, frame.data()));
+        device->PresentFrame();
+        ExpectMatchesGoldenFrame((std::filesystem::path(KESTO_PHYSICS_GOLDEN) / "cloth_over_sphere.png").string(),
+                                 kFrameWidth, kFrameHeight, frame);
+
+        // A shader asking for uv1, which the grid lacks, gets the rest; the missing mask says so.
+        ShaderChannelMap withUV1 = map;
+        withUV1.Bind(4, StandardInputForChannel(4));
+        renderer.UpdateVertexBuffer(withUV1.sourceMask);
+        EXPECT_EQ(renderer.GetMissingChannels(), ClothRenderer::kUV1Channel);
+        EXPECT_EQ(renderer.GetUploadedChannels(), ClothRenderer::kPositionChannel | ClothRenderer::kColorChannel);
+        if (none != nullptr)
+            device->DeleteTextureCombiners(none);
+        // The vertex buffer goes with its renderer, before the device.
+        DestroyObjectChecked(gameObject, true);
+    }
+    DestroyPlainDeviceGLES20(device);
 }
