@@ -92,7 +92,8 @@ void Cloth::Reset()
 
 float Cloth::Bounded(float value, bool aboveZero, bool atMostOne)
 {
-    if (aboveZero ? !(value > 0.0f) : value < 0.0f)
+    // A NaN read from a file counts as below the range, so no setter lets one through.
+    if (aboveZero ? !(value > 0.0f) : !(value >= 0.0f))
     {
         LogClothError(aboveZero ? "value must be greater than 0" : "value must be greater than or equal to 0", 0);
         return 0.0f;

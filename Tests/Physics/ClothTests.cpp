@@ -159,6 +159,7 @@ TEST_F(ClothTest, BoundedSettersLogStoreTheBoundAndWakeTheClothAtTheNextFixedSte
          "value must be greater than or equal to 0", 0.0f},
         {"damping 1.5", &Cloth::SetDamping, &Cloth::GetDamping, 1.5f, "value must be smaller than or equal to 1", 1.0f},
         {"thickness -1", &Cloth::SetThickness, &Cloth::GetThickness, -1.0f, "value must be greater than 0", 0.0f},
+        {"damping NaN", &Cloth::SetDamping, &Cloth::GetDamping, NAN, "value must be greater than or equal to 0", 0.0f},
         {"bending 0.7 in range", &Cloth::SetBendingStiffness, &Cloth::GetBendingStiffness, 0.7f, nullptr, 0.7f},
     };
     for (const Case& c : cases)
