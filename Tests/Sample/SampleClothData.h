@@ -1,5 +1,5 @@
 #pragma once
-// The sample scene's cloth: "Flag", a checkered cloth flag right of the movers and above them,
+// The sample scene's cloth: "Flag", a small checkered cloth flag at the right edge of the view,
 // hung by its left edge from "Flag Pole" (a thin box collider), blown by a steady wind with a
 // random flutter, and drawn by its cloth renderer with the scene's diffuse material.
 #include "Modules/Physics/BoxCollider.h"
@@ -18,11 +18,11 @@
 inline constexpr int32_t kSampleClothFirstID = -127001;
 inline constexpr int32_t kSampleClothFirstPathID = 127000;
 // The top of the pole; the flag hangs from it down and to the right.
-inline const Vector3f kSampleFlagTop(4.2f, 2.6f, -4.0f);
-inline constexpr int kSampleFlagColumns = 8;
-inline constexpr int kSampleFlagRows = 5;
-inline constexpr float kSampleFlagWidth = 1.2f;
-inline constexpr float kSampleFlagHeight = 0.7f;
+inline const Vector3f kSampleFlagTop(4.85f, 2.7f, -4.0f);
+inline constexpr int kSampleFlagColumns = 6;
+inline constexpr int kSampleFlagRows = 4;
+inline constexpr float kSampleFlagWidth = 0.6f;
+inline constexpr float kSampleFlagHeight = 0.4f;
 
 // The flag's grid in its own space: x to the right from the pole, y down from the top, facing -z.
 inline MeshGeometry SampleFlagGeometry()
