@@ -160,6 +160,7 @@ public:
     void setConstrainPositions(const void* positions, uint32_t byteStride);
     void setConstrainNormals(const void* normals, uint32_t byteStride);
     void setConstrainCoefficients(const NxClothConstrainCoefficients* coefficients, uint32_t byteStride);
+    const std::vector<NxClothConstrainCoefficients>& getConstrainCoefficients() const { return m_Coefficients; }
     // The box around the particles.
     void getWorldBounds(NxVec3& minimum, NxVec3& maximum) const;
 

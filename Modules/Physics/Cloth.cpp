@@ -402,7 +402,7 @@ bool Cloth::SetupMeshData(bool toWorld, bool keepSeams, int tearMultiplier)
         }
         m_KitVertexCount = m_VertexCount;
     }
-    if (!m_WeldMap.empty())
+    if (m_DrawnPositions == &m_RenderPositions)
         for (uint32_t i = 0; i < meshCount; ++i)
         {
             m_RenderPositions[i] = m_Positions[m_WeldMap[i]];

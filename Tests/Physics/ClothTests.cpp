@@ -494,3 +494,62 @@ TEST_F(ClothTest, AClothHungOverASphereIsDrawnByItsRendererAsTheGoldenFrameShows
     }
     DestroyPlainDeviceGLES20(device);
 }
+
+TEST_F(ClothTest, ASkinnedClothFadesItsDistancesInAndAStillCharacterAddsNoAcceleration)
+{
+    Mesh& mesh = MakeMesh(GridGeometry(2, 1.0f));
+    GameObject* gameObject = CreateGameObjectWithComponents("Skin", "Transform", "SkinnedMeshRenderer", "SkinnedCloth", nullptr);
+    gameObjects.push_back(gameObject);
+    auto& renderer = *static_cast<SkinnedMeshRenderer*>(gameObject->FindComponentExact(SkinnedMeshRenderer::kClassID));
+    auto& cloth = *static_cast<SkinnedCloth*>(gameObject->FindComponentExact(SkinnedCloth::kClassID));
+    renderer.SetMesh(PPtr<Mesh>(mesh.GetInstanceID()));
+    cloth.Create();
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    // In a cloth scene of its own pool, linked to its renderer, colliding with nothing.
+    EXPECT_NE(cloth.GetClothScene(), GetDynamicsScene());
+    EXPECT_EQ(renderer.GetCloth(), cloth.AsHandle());
+    EXPECT_NE(cloth.GetKitCloth()->getFlags() & Cloth::kNoCollisionFlag, 0u);
+    ASSERT_EQ(cloth.GetCoefficients().size(), 9u);
+    for (const ClothConstrainCoefficients& c : cloth.GetCoefficients())
+    {
+        EXPECT_FLOAT_EQ(c.maxDistance, 0.05f);
+        EXPECT_FLOAT_EQ(c.maxDistanceBias, 0.0f);
+        EXPECT_FLOAT_EQ(c.collisionSphereRadius, 0.5f);
+        EXPECT_FLOAT_EQ(c.collisionSphereDistance, 0.0f);
+    }
+    cloth.GetCoefficients()[4].maxDistance = 0.3f;
+
+    // Enabled afresh, it follows the skin exactly and reaches the stored distances after 0.1 s.
+    cloth.SetEnabled(false);
+    EXPECT_EQ(renderer.GetCloth(), nullptr);
+    cloth.SetEnabled(true);
+    EXPECT_EQ(renderer.GetCloth(), cloth.AsHandle());
+    EXPECT_EQ(cloth.GetFade(), 0.0f);
+    Frame(0.02);
+    Frame(0.02);
+    float elapsed = 0.0f;
+    while (elapsed < 0.1f - 1e-5f)
+    {
+        Frame(0.02);
+        cloth.LateUpdate();
+        elapsed += time->GetDeltaTime();
+        const float expected = std::fmin(elapsed / 0.1f, 1.0f);
+        EXPECT_NEAR(cloth.GetFade(), expected, 1e-5f);
+        EXPECT_NEAR(cloth.GetKitCloth()->getConstrainCoefficients()[4].maxDistance, 0.3f * expected, 1e-5f);
+        // Standing still, with no wind of its own: no acceleration at all.
+        EXPECT_EQ(cloth.GetLastAcceleration(), Vector3f(0.0f, 0.0f, 0.0f));
+    }
+    EXPECT_FLOAT_EQ(cloth.GetFade(), 1.0f);
+    EXPECT_FLOAT_EQ(cloth.GetKitCloth()->getConstrainCoefficients()[4].maxDistance, 0.3f);
+}
+
+TEST_F(ClothTest, TheClothScenePoolHandsOutEmptyScenesFirstThenTheLeastLoaded)
+{
+    std::vector<NxScene*>& pool = GetClothScenePool();
+    ASSERT_FALSE(pool.empty());
+    EXPECT_LE(pool.size(), 32u);
+    NxScene* first = FindClothScene();
+    ASSERT_NE(first, nullptr);
+    // Still empty: handed out again.
+    EXPECT_EQ(FindClothScene(), first);
+}
