@@ -40,7 +40,14 @@ SkinnedCloth::SkinnedCloth(MemoryLabel label, ObjectCreationMode mode) : Cloth(l
 SkinnedCloth::~SkinnedCloth()
 {
     m_LateNode.Unlink();
-    ReleaseCloth();
+    // The game object may be half gone by now: the renderer was let go of before.
+    Cloth::ReleaseCloth();
+}
+
+void SkinnedCloth::WillDestroyComponent()
+{
+    Base::WillDestroyComponent();
+    LinkRenderer(false);
 }
 
 void SkinnedCloth::RegisterClassCallbacks()

@@ -54,6 +54,7 @@ public:
 
     static void RegisterClassCallbacks();
 
+    void WillDestroyComponent() override;
     void LateUpdate() override;
     void SetEnabled(bool enabled) override;
     void AddToManager() override;
