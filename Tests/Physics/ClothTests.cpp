@@ -250,6 +250,11 @@ TEST_F(ClothTest, MissingOrUnreadableMeshesLeaveNoKitCloth)
     ConsoleCapture capture;
     EXPECT_EQ(MakeCloth(unreadable).GetKitCloth(), nullptr);
     EXPECT_TRUE(capture.Contains("non-accessible")) << capture.Text();
+    // Points but no triangle: nothing to cook.
+    MeshGeometry pointsOnly = GridGeometry(1, 1.0f);
+    pointsOnly.subMeshes[0].clear();
+    EXPECT_EQ(MakeCloth(MakeMesh(pointsOnly)).GetKitCloth(), nullptr);
+    EXPECT_TRUE(capture.Contains("Failed cooking cloth")) << capture.Text();
     GameObject* bare = CreateGameObjectWithComponents("NoMesh", "Transform", "InteractiveCloth", nullptr);
     gameObjects.push_back(bare);
     EXPECT_EQ(static_cast<Cloth*>(bare->FindComponentExact(InteractiveCloth::kClassID))->GetKitCloth(), nullptr);
