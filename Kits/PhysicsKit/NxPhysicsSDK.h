@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class NxCCDSkeleton;
+class NxClothMesh;
 class NxConvexMesh;
 class NxMemoryStream;
 class NxStream;
@@ -61,6 +62,11 @@ public:
     void releaseConvexMesh(NxConvexMesh& mesh);
     uint32_t getNbTriangleMeshes() const { return m_TriangleMeshCount; }
     uint32_t getNbConvexMeshes() const { return m_ConvexMeshCount; }
+    // A cloth mesh from a stream NxCookClothMesh wrote; null, with a report, for any other
+    // bytes. Released only once no cloth uses it (else refused with a report).
+    NxClothMesh* createClothMesh(NxStream& stream);
+    void releaseClothMesh(NxClothMesh& mesh);
+    uint32_t getNbClothMeshes() const { return m_ClothMeshCount; }
 
     // A hull for a shape's continuous collision detection; null, with a report, for a mesh
     // that is not a sound hull. Shapes do not own theirs: release it after its shape.
@@ -82,6 +88,7 @@ private:
     uint32_t m_TriangleMeshCount = 0;
     uint32_t m_ConvexMeshCount = 0;
     uint32_t m_CCDSkeletonCount = 0;
+    uint32_t m_ClothMeshCount = 0;
     uint32_t m_References = 1;
 };
 

@@ -1,5 +1,6 @@
 #include "Kits/PhysicsKit/NxScene.h"
 
+#include "Kits/PhysicsKit/NxCloth.h"
 #include "Kits/PhysicsKit/NxKitMemory.h"
 #include "Kits/PhysicsKit/NxLibraryShapes.h"
 #include "Kits/PhysicsKit/NxMaterialCombine.h"
@@ -88,6 +89,8 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
 NxScene::~NxScene()
 {
     NxSceneWorld& world = *m_World;
+    while (world.cloths.size() > 0)
+        releaseCloth(*world.cloths[world.cloths.size() - 1]);
     while (world.joints.size() > 0)
         releaseJoint(*world.joints[world.joints.size() - 1]);
     while (world.actors.size() > 0)
@@ -137,6 +140,7 @@ void NxScene::simulate(float elapsedTime)
     else
         world.stepSimulation(elapsedTime, static_cast<int>(m_MaxIter), m_MaxTimestep);
     m_World->lastStep = elapsedTime;
+    StepCloths(elapsedTime);
     FindTouchingPairs();
     m_ResultsPending = true;
 }

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+class NxCloth;
 class NxPhysicsSDK;
+struct NxClothDesc;
 struct NxSceneWorld;
 
 enum class NxTimeStepMethod
@@ -77,7 +79,12 @@ public:
     NxJoint* createJoint(const NxJointDesc& desc);
     void releaseJoint(NxJoint& joint);
     uint32_t getNbJoints() const;
-    uint32_t getNbCloths() const { return 0; }
+    // Null, with an error report, for an invalid description. Cloths step with the scene.
+    NxCloth* createCloth(const NxClothDesc& desc);
+    void releaseCloth(NxCloth& cloth);
+    uint32_t getNbCloths() const;
+    // getNbCloths() of them; null without any.
+    NxCloth** getCloths() const;
 
     // Null for an invalid description or when all 65536 indices are taken.
     NxMaterial* createMaterial(const NxMaterialDesc& desc);
@@ -121,6 +128,8 @@ private:
     friend class NxActor;
     friend class NxJoint;
     friend class NxController;
+    friend class NxCloth;
+    void StepCloths(float elapsed);
     void FindTouchingPairs();
     void ReportPairs();
     void ReportBrokenJoints();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class NxCloth;
 class NxScene;
 
 // The broad phase asks the scene which actors may touch.
@@ -41,6 +42,7 @@ struct NxSceneWorld
     NxOverlapFilter filter;
     btAlignedObjectArray<NxActor*> actors;
     btAlignedObjectArray<NxJoint*> joints;
+    btAlignedObjectArray<NxCloth*> cloths;
     // By index; null where an index is free.
     btAlignedObjectArray<NxMaterial*> materials;
     btAlignedObjectArray<NxTouchingPair> previousPairs;

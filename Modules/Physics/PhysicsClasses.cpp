@@ -20,15 +20,14 @@ void RegisterPhysicsClasses()
     // In the module's order: Rigidbody, the manager, Collider, Joint, HingeJoint, MeshCollider,
     // BoxCollider, ConstantForce, PhysicMaterial, SphereCollider, CapsuleCollider, FixedJoint,
     // RaycastCollider, CharacterController, CharacterJoint, SpringJoint, WheelCollider,
-    // ConfigurableJoint, Cloth, InteractiveCloth and SkinnedCloth. The cloth renderer stands on
-    // the renderer and the terrain collider belongs to the terrain's classes: the top-level
-    // registration adds those two while they are bare.
+    // ConfigurableJoint, Cloth, InteractiveCloth and SkinnedCloth, then the cloth renderer. The
+    // terrain collider belongs to the terrain's classes: the top-level registration adds it.
     AddClassCallbacksOfAll<Rigidbody, PhysicsManager, Collider>();
     AddClassCallbacksOfAll<Joint, HingeJoint, MeshCollider, BoxCollider, ConstantForce, PhysicMaterial,
                            SphereCollider, CapsuleCollider, FixedJoint, RaycastCollider>();
     AddClassCallbacksOfAll<CharacterController, CharacterJoint, SpringJoint>();
     AddClassCallbacksOfAll<WheelCollider, ConfigurableJoint>();
-    AddBareClassCallbacks<183, 160, 163>();
+    RegisterClothClasses();
 }
 
 void InstallPhysicsModule()

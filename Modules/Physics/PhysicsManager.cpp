@@ -1,5 +1,7 @@
 #include "Modules/Physics/PhysicsManager.h"
 
+#include "Modules/Physics/Cloth.h"
+#include "Modules/Physics/ClothRenderer.h"
 #include "Modules/Physics/Collider.h"
 #include "Modules/Physics/PhysicMaterial.h"
 #include "Modules/Physics/PhysicsKitConversions.h"
@@ -8,9 +10,11 @@
 #include "Modules/Physics/PhysicsWorld.h"
 #include "Modules/Physics/Rigidbody.h"
 
+#include "Kits/PhysicsKit/NxCloth.h"
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Kits/PhysicsKit/NxShape.h"
 #include "Kits/PhysicsKit/NxUserReports.h"
+#include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -27,6 +31,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
 
 #include <algorithm>
@@ -557,8 +562,57 @@ void PhysicsManager::StartClothJobs()
 {
     if (GetDynamicsSDK() == nullptr)
         return;
-    const float delta = GetTimeManager().GetDeltaTime();
+    const TimeManager& time = GetTimeManager();
+    const float delta = time.GetDeltaTime();
     m_SmoothedFrameTime = m_SmoothedFrameTime == 0.0f ? delta : 0.99f * m_SmoothedFrameTime + 0.01f * delta;
+    std::vector<NxScene*>& pool = GetClothScenePool();
+    if (pool.empty())
+        return;
+    SkinnedMeshRenderer::SkinAllForPass(0, &m_ClothSkinnedRenderers);
+    JobScheduler* scheduler = GetJobScheduler();
+    m_ClothJobGroup = scheduler != nullptr ? scheduler->BeginGroup(static_cast<int32_t>(pool.size())) : -1;
+    m_ClothJobs.assign(pool.size(), ClothSceneJob{});
+    for (size_t i = 0; i < pool.size(); ++i)
+    {
+        NxScene* scene = pool[i];
+        if (scene == nullptr)
+            continue;
+        if (scene->getNbCloths() == 0)
+        {
+            GetDynamicsSDK()->releaseScene(*scene);
+            pool[i] = nullptr;
+            continue;
+        }
+        m_ClothJobs[i] = ClothSceneJob{scene, time.GetFixedDeltaTime(), m_SmoothedFrameTime, m_Gravity};
+        if (m_ClothJobGroup >= 0)
+            scheduler->SubmitJob(m_ClothJobGroup, &StepClothScene, &m_ClothJobs[i], nullptr);
+        else
+            StepClothScene(&m_ClothJobs[i]);
+    }
+}
+
+void PhysicsManager::WaitClothJobs()
+{
+    if (m_ClothJobGroup >= 0)
+    {
+        GetJobScheduler()->WaitForGroup(m_ClothJobGroup);
+        m_ClothJobGroup = -1;
+    }
+    if (!m_ClothSkinnedRenderers.empty())
+        SkinnedMeshRenderer::UploadClothVertices(m_ClothSkinnedRenderers);
+    m_ClothSkinnedRenderers.clear();
+    // The main scene's cloths stepped with the fixed steps: their renderers' bounds follow.
+    if (NxScene* scene = GetDynamicsScene())
+        for (uint32_t i = 0; i < scene->getNbCloths(); ++i)
+            if (auto* cloth = static_cast<Cloth*>(scene->getCloths()[i]->userData); cloth != nullptr && cloth->HasFreshKitData())
+                if (GameObject* gameObject = cloth->GetGameObject())
+                    if (auto* renderer = static_cast<ClothRenderer*>(gameObject->FindComponentExact(ClothRenderer::kClassID)))
+                        renderer->MarkClothChanged();
+}
+
+NxScene* PhysicsManager::GetClothScene()
+{
+    return GetDynamicsSDK() != nullptr ? FindClothScene() : nullptr;
 }
 
 void PhysicsManager::RecordContactPoint(const RecordedContactPoint& point)
@@ -679,7 +733,9 @@ void PhysicsManager::RebuildEmptyScene()
     NxScene* scene = GetDynamicsScene();
     if (GetDynamicsSDK() == nullptr || scene == nullptr)
         return;
-    if (scene->getNbActors() != 0 || scene->getNbStaticShapes() != 0 || scene->getNbJoints() != 0)
+    // A cloth counts as content too: its component holds the kit cloth the scene would take along.
+    if (scene->getNbActors() != 0 || scene->getNbStaticShapes() != 0 || scene->getNbJoints() != 0 ||
+        scene->getNbCloths() != 0)
         return;
     RemovePhysicsReports();
     PhysicMaterial::SaveAndReleaseAllKitMaterials();

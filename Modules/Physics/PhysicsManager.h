@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Modules/Physics/ClothScenePool.h"
 #include "Modules/Physics/PhysicsBodyLink.h"
 #include "Modules/Physics/PhysicsList.h"
 #include "Modules/Physics/RaycastHit.h"
@@ -23,6 +24,7 @@ class NxShape;
 
 class Collider;
 class Rigidbody;
+class SkinnedMeshRenderer;
 class NxJoint;
 
 // What the kit's report objects saw during a step, kept until the step's messages go out.
@@ -132,8 +134,10 @@ public:
     void InterpolateBodies();
     void SimulateStoppedTime();
     void StartClothJobs();
-    void WaitClothJobs() {}
+    void WaitClothJobs();
     float GetSmoothedClothFrameTime() const { return m_SmoothedFrameTime; }
+    // The cloth scene a new skinned cloth goes to; null without physics.
+    NxScene* GetClothScene();
 
     // The nearest collider along the ray (unit direction) within the distance (+infinity reaches
     // any) on the mask's layers, static and moving alike.
@@ -176,6 +180,9 @@ private:
     DynamicArray<int32_t> m_ColliderClassIDs{kMemPhysics};
     PhysicsList m_InterpolatedBodies;
     float m_SmoothedFrameTime = 0.0f;
+    int32_t m_ClothJobGroup = -1;
+    std::vector<ClothSceneJob> m_ClothJobs;
+    std::vector<SkinnedMeshRenderer*> m_ClothSkinnedRenderers;
     PhysicsList m_OrderingLists[kOrderingListCount];
     std::vector<uint32_t> m_LayerCollisionMatrix;
 };

@@ -1,5 +1,7 @@
 #include "Modules/Physics/PhysicsModule.h"
 
+#include "Modules/Physics/SkinnedCloth.h"
+
 #include "Modules/Physics/CapsuleCollider.h"
 #include "Modules/Physics/Collider.h"
 #include "Modules/Physics/PhysicsManager.h"
@@ -173,4 +175,13 @@ void PhysicsModule::ReleasePhysicsMesh(PhysicsMesh* mesh)
             sdk->releaseConvexMesh(*mesh->convexMesh);
     }
     DeletePhysicsMeshObject(mesh);
+}
+
+void PhysicsModule::SetSkinnedClothVertices(SkinnedClothHandle* cloth, const void* vertices, const void* normals,
+                                            const void* tangents, int32_t stride)
+{
+    // The renderer's skinned buffers are written back into after the cloth job.
+    if (cloth != nullptr)
+        SkinnedCloth::FromHandle(cloth)->SetSkinnedBuffers(const_cast<void*>(vertices), const_cast<void*>(normals),
+                                                          const_cast<void*>(tangents), stride);
 }

@@ -27,6 +27,8 @@ public:
     // A handle this module did not make, or made and already released, is ignored.
     void ReleaseTriangleMesh(PhysicsMesh* mesh) override;
     void ReleaseConvexMesh(PhysicsMesh* mesh) override;
+    void SetSkinnedClothVertices(SkinnedClothHandle* cloth, const void* vertices, const void* normals,
+                                 const void* tangents, int32_t stride) override;
 
     size_t GetLivePhysicsMeshCount() const { return m_LiveMeshes.size(); }
 

@@ -2,6 +2,7 @@
 
 #include "Modules/Physics/CharacterController.h"
 #include "Modules/Physics/Joint.h"
+#include "Modules/Physics/ClothScenePool.h"
 
 #include "Modules/Physics/ErrorStream.h"
 #include "Modules/Physics/PhysicsKitAllocator.h"
@@ -10,6 +11,7 @@
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Foundation/Utilities/PlatformServices.h"
 
 #include <new>
 
@@ -120,6 +122,7 @@ void CreatePhysicsScenes()
     g_MainScene->createMaterial(material);
     material.flags = kSecondSceneMaterialFlags;
     g_MainScene->createMaterial(material);
+    ResetClothScenePool(QueryProcessorCount());
 }
 
 void InstallPhysicsReports()
@@ -153,6 +156,7 @@ void ReleaseMainPhysicsScene()
     // The scene takes its joints and actors with it: nothing may keep them.
     ReleaseAllCharacterControllers();
     ForgetAllKitJoints();
+    DetachClothsOfScene(*g_MainScene);
     g_PhysicsSDK->releaseScene(*g_MainScene);
     g_MainScene = nullptr;
 }
@@ -163,6 +167,8 @@ void ReleasePhysicsWorld()
         return;
     RemovePhysicsReports();
     ReleaseMainPhysicsScene();
+    ResetClothScenePool(0);
+    GetClothScenePool().clear();
     if (g_InactiveActorScene != nullptr)
         g_PhysicsSDK->releaseScene(*g_InactiveActorScene);
     g_InactiveActorScene = nullptr;

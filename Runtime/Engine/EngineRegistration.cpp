@@ -35,9 +35,8 @@ void AddBareClassCallbacks()
 {
     constexpr int32_t classID = kClassTable[Index].classID;
     // The physics and UI modules register their own classes, the bare ones among them, in their
-    // own order; the cloth renderer stands on the renderer, whose layout that module does not see.
-    constexpr bool registeredByModule =
-        (kClassTable[Index].module == ClassModule::Physics && classID != 161) ||
+    // own order.
+    constexpr bool registeredByModule = kClassTable[Index].module == ClassModule::Physics ||
         kClassTable[Index].module == ClassModule::Physics2D || kClassTable[Index].module == ClassModule::UI;
     if constexpr (classID != Object::kClassID && kIsBareClassID<classID> && !registeredByModule)
         ClassRegistration<BareClass<classID>>::RegisterClassCallbacks();

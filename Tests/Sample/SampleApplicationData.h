@@ -17,7 +17,8 @@
 // then "Flip" when its Sample.TileFlipper script triggers it in its 30th update), which turns
 // its child "Tile" a quarter turn; with effects the tile shows as a flat bar.
 // With bodies, the scene also holds 2D rigid bodies that fall (kSampleFallingBodies) and 3D
-// boxes that drop onto a floor and one that falls freely (kSamplePhysicsBoxes). With
+// boxes that drop onto a floor and one that falls freely (kSamplePhysicsBoxes); with effects too,
+// a cloth flag on a pole (SampleClothData.h). With
 // effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
 // the script that tints it, plays it and asks whether it is alive; "Streaks", which bounce off
 // "Streaks Ceiling" and splash a burst of "Streak Splash" at each bounce; and "Chunks", which no
@@ -132,6 +133,7 @@
 #include "Tests/Camera/LightProbeFixture.h"
 #include "Tests/Camera/TwoRoomOcclusion.h"
 #include "Tests/Player/PlayerStartupData.h"
+#include "Tests/Sample/SampleClothData.h"
 #include "Tests/Sample/SampleGlowData.h"
 #include "Tests/Textures/ProceduralFixtures.h"
 #include "Tests/Sample/SampleSoundData.h"
@@ -2655,6 +2657,9 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(rest));
         made.push_back(std::move(flip));
     }
+
+    if (withEffects && withBodies)
+        AddSampleClothFlag(writer, diffuse.get(), made);
 
     std::vector<uint8_t> bytes = writer.Write();
     // Components before their game objects, as on a stack.

@@ -27,6 +27,7 @@
 #include "Runtime/Player/CachePaths.h"
 #include "Runtime/Player/DownloadCache.h"
 #include "Kits/Host/HostApplication.h"
+#include "Kits/PhysicsKit/NxCloth.h"
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsWorld.h"
@@ -3772,4 +3773,64 @@ TEST_F(SampleRun, TheProceduralMaterialIsGeneratedAtLoadAndAgainAsItsTimeMoves)
     }
     EXPECT_GE(last, 1.0f);
     EXPECT_GE(regenerated, 1);
+}
+
+namespace
+{
+// At the end of each frame the flag says how its cloth stands: its particles
+// and the attached ones, its renderer's bounds and its free corner.
+void TraceFlag(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::CoroutinesEndOfFrame)
+        return;
+    DynamicArray<Object*> cloths(kMemTempAlloc);
+    FindObjectsOfClass(InteractiveCloth::kClassID, &cloths, true);
+    for (Object* object : cloths)
+    {
+        auto* cloth = static_cast<InteractiveCloth*>(object);
+        if (std::string(cloth->GetGameObject()->GetNameText()) != "Flag" || cloth->GetKitCloth() == nullptr)
+            continue;
+        auto* renderer = static_cast<ClothRenderer*>(cloth->GetGameObject()->FindComponentExact(ClothRenderer::kClassID));
+        const Vector3f corner = cloth->GetSimulatedPositions()[kSampleFlagColumns];
+        const AABB& box = renderer->GetClothBounds();
+        ConsolePrintf("Flag particles %u attached %u corner %.4f %.4f %.4f box %.4f %.4f %.4f %.4f %.4f %.4f\n",
+                      cloth->GetKitCloth()->getNumberOfParticles(), cloth->GetKitCloth()->getNbAttachedParticles(),
+                      corner.x, corner.y, corner.z, box.m_Center.x, box.m_Center.y, box.m_Center.z, box.m_Extent.x,
+                      box.m_Extent.y, box.m_Extent.z);
+    }
+}
+} // namespace
+
+// The scene's flag is made from its mesh at load, hangs from its pole by its left edge, and
+// blows out to the right and sags in the fixed steps; its renderer keeps its bounds around it.
+TEST_F(SampleRun, TheSampleFlagHangsFromItsPoleAndBlowsInTheWind)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, true, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(40, std::string(), &TraceFlag, {"-frametime", "0.02"});
+    int traced = 0;
+    Vector3f lastCorner;
+    for (const std::string& line : lines)
+    {
+        unsigned particles = 0, attached = 0;
+        float c[3], b[6];
+        if (std::sscanf(line.c_str(), "Flag particles %u attached %u corner %f %f %f box %f %f %f %f %f %f", &particles,
+                        &attached, &c[0], &c[1], &c[2], &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 11)
+            continue;
+        SCOPED_TRACE(line);
+        ++traced;
+        EXPECT_EQ(particles, static_cast<unsigned>((kSampleFlagColumns + 1) * (kSampleFlagRows + 1)));
+        // The pole holds the left column.
+        EXPECT_EQ(attached, static_cast<unsigned>(kSampleFlagRows + 1));
+        lastCorner = Vector3f(c[0], c[1], c[2]);
+        // The box holds the corner (as far as the last upload saw it) and starts at the pole.
+        EXPECT_LE(std::fabs(c[0] - b[0]), b[3] + 0.05f);
+        EXPECT_LE(std::fabs(c[1] - b[1]), b[4] + 0.05f);
+        EXPECT_NEAR(b[0] - b[3], kSampleFlagTop.x, 0.05f);
+    }
+    EXPECT_GE(traced, 35);
+    // The free top corner has sagged below the pole's top, and the wind keeps it out to the right.
+    EXPECT_LT(lastCorner.y, kSampleFlagTop.y - 0.05f);
+    EXPECT_GT(lastCorner.x, kSampleFlagTop.x + 0.5f * kSampleFlagWidth);
+    EXPECT_LT(lastCorner.x, kSampleFlagTop.x + kSampleFlagWidth + 0.01f);
 }

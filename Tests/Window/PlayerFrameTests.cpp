@@ -55,9 +55,10 @@ constexpr int kFrames = 6;
 // tile its bar; the procedural cube "Dawn" draws in the scene and in the sun's shadow map; the
 // image gallery's sliced, tiled and filled images and its masked window add four draws; the UI
 // title adds two: its backdrop quad and its seven glyph quads with four outline and five shadow
-// copies each (70 quads); the clear tap image of the UI's event system one more quad.
-constexpr int kSampleSceneDrawCalls = 54;
-constexpr int kSampleSceneTriangles = 1944;
+// copies each (70 quads); the clear tap image of the UI's event system one more quad; the cloth
+// flag's 48 triangles draw in the scene and in the sun's shadow map.
+constexpr int kSampleSceneDrawCalls = 56;
+constexpr int kSampleSceneTriangles = 2040;
 
 struct Image
 {

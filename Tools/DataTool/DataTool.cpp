@@ -87,6 +87,7 @@
 #include "Tools/DataTool/PhysicsComponentSeeds.h"
 #include "Tools/DataTool/PlanarJointSeeds.h"
 #include "Tools/DataTool/ProceduralSeeds.h"
+#include "Tools/DataTool/ClothSeeds.h"
 #include "Tools/DataTool/RendererSeeds.h"
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
@@ -1391,7 +1392,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteRenderTextureSeeds(folder) &&
               WriteLoadImageSeeds(folder) && WriteHostPictureSeeds(folder) && WriteTextureKindSeeds(folder) && WriteRenderNodeSeeds(folder) && WriteOcclusionSeeds(folder) &&
               WriteShaderTextSeeds(folder) && WriteKinetraConstantSeeds(folder) && WriteClipSampleSeeds(folder) &&
-              WriteRendererSeeds(folder) &&
+              WriteRendererSeeds(folder) && WriteClothSeeds(folder) &&
               WriteDownloadCacheSeeds(folder) && WriteGUISeeds(folder) && WriteSkinnedMeshRendererSeeds(folder) &&
               WriteSpriteSeeds(folder) && WriteStreamedRendererSeeds(folder) && WriteSpriteOutlineSeeds(folder) &&
               WriteWindZoneSeeds(folder) && WriteAnimatorSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
