@@ -225,17 +225,16 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // ClothRenderer stays bare until the cloth lands; it is a renderer.
-    using ClothRenderer = BareClass<161>;
-    static_assert(std::is_base_of_v<Renderer, ClothRenderer>);
+    // NavMeshAgent stays bare until navigation lands; it is a behaviour.
+    static_assert(std::is_base_of_v<Behaviour, NavMeshAgent>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* cloth = ClassRegistry::CreateObject(161, 0, kMemBaseObject, ObjectCreationMode::Default);
-    ASSERT_NE(cloth, nullptr);
-    EXPECT_EQ(cloth->GetClassID(), 161);
-    EXPECT_NE(dynamic_cast<Renderer*>(cloth), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(161)->instanceSize, static_cast<int32_t>(sizeof(ClothRenderer)));
-    DeleteObject(cloth);
+    Object* agent = ClassRegistry::CreateObject(NavMeshAgent::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->GetClassID(), NavMeshAgent::kClassID);
+    EXPECT_NE(dynamic_cast<Behaviour*>(agent), nullptr);
+    EXPECT_EQ(ClassRegistry::FindClass(NavMeshAgent::kClassID)->instanceSize, static_cast<int32_t>(sizeof(NavMeshAgent)));
+    DeleteObject(agent);
 }
 
 TEST(ClassRegistry, ClassIDsOutsideTheMatrixAreRefused)
