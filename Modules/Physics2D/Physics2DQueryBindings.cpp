@@ -45,6 +45,22 @@ void Physics2D_Raycast(const Vector2f* origin, const Vector2f* direction, float 
         *result = ToScript(hit);
 }
 
+lintra::Array* Physics2D_RaycastAll(const Vector2f* origin, const Vector2f* direction, float distance, int32_t layerMask,
+                                    float minDepth, float maxDepth)
+{
+    lintra::ClassInfo* hitClass = lintra::ClassOf<KestoEngine::RaycastHit2D>();
+    Physics2DManager* manager = GetPhysics2DManager();
+    if (manager == nullptr)
+        return lintra::NewArray(hitClass, 0);
+    DynamicArray<RaycastHit2D> hits(kMemTempAlloc);
+    manager->RaycastAll(*origin, *direction, layerMask, hits, distance, minDepth, maxDepth);
+    lintra::Array* array = lintra::NewArray(hitClass, static_cast<intptr_t>(hits.size()));
+    auto* elements = reinterpret_cast<KestoEngine::RaycastHit2D*>(array->Data());
+    for (size_t i = 0; i < hits.size(); ++i)
+        elements[i] = ToScript(hits[i]);
+    return array;
+}
+
 int32_t Physics2D_GetRayIntersectionNonAlloc(const Vector3f* ray, lintra::Array* results, float distance,
                                              int32_t layerMask)
 {
@@ -69,6 +85,7 @@ ScriptingObjectPtr Collider2D_get_attachedRigidbody(ScriptingObjectPtr self)
 void RegisterPhysics2DQueryBindings()
 {
     RegisterQueryCall("KestoEngine.Physics2D::INTERNAL_CALL_Internal_Raycast", &Physics2D_Raycast);
+    RegisterQueryCall("KestoEngine.Physics2D::INTERNAL_CALL_RaycastAll", &Physics2D_RaycastAll);
     RegisterQueryCall("KestoEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionNonAlloc",
                       &Physics2D_GetRayIntersectionNonAlloc);
     RegisterQueryCall("KestoEngine.Collider2D::get_attachedRigidbody", &Collider2D_get_attachedRigidbody);

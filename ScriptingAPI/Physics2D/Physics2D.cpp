@@ -26,6 +26,7 @@ LINTRA_STRUCT_END()
 LINTRA_CLASS(Physics2D, "KestoEngine.dll", "KestoEngine", "Physics2D", lintra::Object, lintra::kClassPublic)
     LINTRA_METHOD(Raycast, lintra::kMethodPublic)
     LINTRA_METHOD(Internal_Raycast, lintra::kMethodPrivate)
+    LINTRA_METHOD(RaycastAll, lintra::kMethodPublic)
     LINTRA_METHOD(GetRayIntersectionNonAlloc, lintra::kMethodPublic)
 LINTRA_END()
 // clang-format on
@@ -66,6 +67,17 @@ void Physics2D::Internal_Raycast(Vector2& origin, Vector2& direction, float dist
                                  "KestoEngine.Vector2&,System.Single,System.Int32,System.Single,System.Single,"
                                  "KestoEngine.RaycastHit2D&)")(&origin, &direction, distance, layerMask, minDepth,
                                                                 maxDepth, &raycastHit);
+}
+
+lintra::ArrayOf<RaycastHit2D>* Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                                                    int32_t layerMask, float minDepth, float maxDepth)
+{
+    static lintra::Array* (*s_Function)(Vector2*, Vector2*, float, int32_t, float, float) = nullptr;
+    lintra::Array* hits = BindInternalCall(s_Function, "KestoEngine.Physics2D::INTERNAL_CALL_RaycastAll(KestoEngine."
+                                                       "Vector2&,KestoEngine.Vector2&,System.Single,System.Int32,"
+                                                       "System.Single,System.Single)")(
+        &origin, &direction, distance, layerMask, minDepth, maxDepth);
+    return static_cast<lintra::ArrayOf<RaycastHit2D>*>(hits);
 }
 
 int32_t Physics2D::GetRayIntersectionNonAlloc(Ray ray, lintra::ArrayOf<RaycastHit2D>* results, float distance,

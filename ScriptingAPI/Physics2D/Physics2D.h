@@ -58,6 +58,10 @@ struct Physics2D : lintra::Object
                                 float minDepth, float maxDepth);
     static void Internal_Raycast(Vector2& origin, Vector2& direction, float distance, int32_t layerMask,
                                  float minDepth, float maxDepth, RaycastHit2D& raycastHit);
+    // Every collider along the ray within the distance and depth range, nearest first, as a new
+    // array (empty when nothing is hit).
+    static lintra::ArrayOf<RaycastHit2D>* RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                                                     int32_t layerMask, float minDepth, float maxDepth);
     // The colliders a 3D ray crosses, nearest first, into the array; how many were written.
     static int32_t GetRayIntersectionNonAlloc(Ray ray, lintra::ArrayOf<RaycastHit2D>* results, float distance,
                                               int32_t layerMask);

@@ -96,4 +96,27 @@ TEST_F(Physics2DApiTest, RaycastAnswersTheHitOrAnAllZeroRecord)
     const KestoEngine::Ray past(KestoEngine::Vector3{30.0f, 0.0f, -10.0f}, KestoEngine::Vector3{0.0f, 0.0f, 1.0f});
     EXPECT_EQ(KestoEngine::Physics2D::GetRayIntersectionNonAlloc(past, results, kAnyDistance, -1), 0);
 }
+
+// RaycastAll answers every collider along the ray, nearest first, and an empty array for a miss.
+TEST_F(Physics2DApiTest, RaycastAllAnswersEveryColliderAlongTheRayNearestFirst)
+{
+    KestoEngine::GameObject* far = NewGameObject("Far");
+    far->get_transform()->set_position(KestoEngine::Vector3{6.0f, 0.0f, 0.0f});
+    auto* farCollider = reinterpret_cast<KestoEngine::Collider2D*>(far->AddComponent(lintra::NewStringUTF8("BoxCollider2D", 13)));
+    KestoEngine::GameObject* near = NewGameObject("Near");
+    near->get_transform()->set_position(KestoEngine::Vector3{3.0f, 0.0f, 0.0f});
+    auto* nearCollider = reinterpret_cast<KestoEngine::Collider2D*>(near->AddComponent(lintra::NewStringUTF8("BoxCollider2D", 13)));
+    lintra::ArrayOf<KestoEngine::RaycastHit2D>* hits = KestoEngine::Physics2D::RaycastAll(
+        KestoEngine::Vector2(0.0f, 0.0f), KestoEngine::Vector2(1.0f, 0.0f), kAnyDistance, -1, -kAnyDistance, kAnyDistance);
+    ASSERT_NE(hits, nullptr);
+    ASSERT_EQ(hits->Length(), 2);
+    EXPECT_EQ(hits->Elements()[0].get_collider(), nearCollider);
+    EXPECT_NEAR(hits->Elements()[0].get_distance(), 2.5f, 1e-4f);
+    EXPECT_EQ(hits->Elements()[1].get_collider(), farCollider);
+    EXPECT_NEAR(hits->Elements()[1].get_distance(), 5.5f, 1e-4f);
+    EXPECT_EQ(KestoEngine::Physics2D::RaycastAll(KestoEngine::Vector2(0.0f, 0.0f), KestoEngine::Vector2(-1.0f, 0.0f),
+                                                 kAnyDistance, -1, -kAnyDistance, kAnyDistance)
+                  ->Length(),
+              0);
+}
 } // namespace Physics2DApiTests

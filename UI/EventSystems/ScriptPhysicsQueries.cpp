@@ -39,20 +39,40 @@ bool RaycastThroughPhysics(const Ray& ray, float distance, int32_t layerMask, Ph
     hit = FromRaycastHit(found);
     return true;
 }
-// The ray arrives reduced to x and y; the whole depth range is searched.
-bool Raycast2DThroughPhysics(const Ray& ray, float distance, int32_t layerMask, PhysicsQueryHit& hit)
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+PhysicsQueryHit FromRaycastHit2D(const RaycastHit2D& found)
 {
-    constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    const Vector2 origin(ray.m_Origin.x, ray.m_Origin.y);
-    const Vector2 direction(ray.m_Direction.x, ray.m_Direction.y);
-    const RaycastHit2D found = Physics2D::Raycast(origin, direction, distance, layerMask, -kInfinity, kInfinity);
-    if (!Object::op_Implicit(found.m_Collider))
-        return false;
+    PhysicsQueryHit hit;
     hit.point = Vector3(found.m_Point.x, found.m_Point.y, 0.0f);
     hit.normal = Vector3(found.m_Normal.x, found.m_Normal.y, 0.0f);
     hit.distance = found.m_Distance;
     hit.fraction = found.m_Fraction;
     hit.collider = found.m_Collider->get_gameObject();
+    return hit;
+}
+
+// The 2D rays arrive reduced to x and y; the whole depth range is searched.
+void RaycastAll2DThroughPhysics(const Ray& ray, float distance, int32_t layerMask, PhysicsHitList* hits)
+{
+    lintra::ArrayOf<RaycastHit2D>* found =
+        Physics2D::RaycastAll(Vector2(ray.m_Origin.x, ray.m_Origin.y), Vector2(ray.m_Direction.x, ray.m_Direction.y),
+                              distance, layerMask, -kInfinity, kInfinity);
+    if (found == nullptr)
+        return;
+    for (int32_t i = 0; i < found->Length(); ++i)
+        if (Object::op_Implicit(found->Elements()[i].m_Collider))
+            hits->Add(FromRaycastHit2D(found->Elements()[i]));
+}
+
+bool Raycast2DThroughPhysics(const Ray& ray, float distance, int32_t layerMask, PhysicsQueryHit& hit)
+{
+    const RaycastHit2D found = Physics2D::Raycast(Vector2(ray.m_Origin.x, ray.m_Origin.y),
+                                                  Vector2(ray.m_Direction.x, ray.m_Direction.y), distance, layerMask,
+                                                  -kInfinity, kInfinity);
+    if (!Object::op_Implicit(found.m_Collider))
+        return false;
+    hit = FromRaycastHit2D(found);
     return true;
 }
 } // namespace
@@ -62,8 +82,7 @@ void InstallScriptPhysicsQueries()
     PhysicsQueries queries = GetPhysicsQueries();
     queries.raycastAll3D = &RaycastAllThroughPhysics;
     queries.raycast3D = &RaycastThroughPhysics;
-    // Every 2D hit along a ray waits for Physics2D.RaycastAll among the scripts' calls; until
-    // then the 2D raycaster finds nothing, rather than only the first of several colliders.
+    queries.raycastAll2D = &RaycastAll2DThroughPhysics;
     queries.raycast2D = &Raycast2DThroughPhysics;
     SetPhysicsQueries(queries);
 }
