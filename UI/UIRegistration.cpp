@@ -1,6 +1,8 @@
 #include "UI/UIRegistration.h"
 
 #include "UI/Collections/ComponentListPool.h"
+#include "UI/Controls/Selectable.h"
+#include "UI/Controls/SelectableTypes.h"
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/FontData.h"
@@ -108,6 +110,8 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&EventSystems::LinkPhysicsQueryClasses),
         reinterpret_cast<void*>(&EventSystems::LinkPhysicsRaycasterClasses),
         reinterpret_cast<void*>(&LinkGraphicRaycasterClasses),
+        reinterpret_cast<void*>(&LinkSelectableTypeClasses),
+        reinterpret_cast<void*>(&LinkSelectableClasses),
         nullptr,
     };
     (void)s_Units;
