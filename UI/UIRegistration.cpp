@@ -1,6 +1,7 @@
 #include "UI/UIRegistration.h"
 
 #include "UI/Collections/ComponentListPool.h"
+#include "UI/Controls/Button.h"
 #include "UI/Controls/Selectable.h"
 #include "UI/Controls/SelectableTypes.h"
 #include "UI/Core/CanvasUpdate.h"
@@ -112,6 +113,7 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkGraphicRaycasterClasses),
         reinterpret_cast<void*>(&LinkSelectableTypeClasses),
         reinterpret_cast<void*>(&LinkSelectableClasses),
+        reinterpret_cast<void*>(&LinkButtonClasses),
         nullptr,
     };
     (void)s_Units;
