@@ -4,6 +4,7 @@
 #include "UI/Controls/Button.h"
 #include "UI/Controls/Selectable.h"
 #include "UI/Controls/SelectableTypes.h"
+#include "UI/Controls/Toggle.h"
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/FontData.h"
@@ -114,6 +115,7 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkSelectableTypeClasses),
         reinterpret_cast<void*>(&LinkSelectableClasses),
         reinterpret_cast<void*>(&LinkButtonClasses),
+        reinterpret_cast<void*>(&LinkToggleClasses),
         nullptr,
     };
     (void)s_Units;
