@@ -4,6 +4,7 @@
 #include "UI/Controls/Button.h"
 #include "UI/Controls/Selectable.h"
 #include "UI/Controls/SelectableTypes.h"
+#include "UI/Controls/Slider.h"
 #include "UI/Controls/Toggle.h"
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
@@ -116,6 +117,7 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkSelectableClasses),
         reinterpret_cast<void*>(&LinkButtonClasses),
         reinterpret_cast<void*>(&LinkToggleClasses),
+        reinterpret_cast<void*>(&LinkSliderClasses),
         nullptr,
     };
     (void)s_Units;
