@@ -2,6 +2,7 @@
 
 #include "UI/Collections/ComponentListPool.h"
 #include "UI/Controls/Button.h"
+#include "UI/Controls/Scrollbar.h"
 #include "UI/Controls/Selectable.h"
 #include "UI/Controls/SelectableTypes.h"
 #include "UI/Controls/Slider.h"
@@ -118,6 +119,7 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkButtonClasses),
         reinterpret_cast<void*>(&LinkToggleClasses),
         reinterpret_cast<void*>(&LinkSliderClasses),
+        reinterpret_cast<void*>(&LinkScrollbarClasses),
         nullptr,
     };
     (void)s_Units;
