@@ -1,6 +1,12 @@
 #include "UI/UIRegistration.h"
 
 #include "UI/Collections/ComponentListPool.h"
+#include "UI/Controls/Button.h"
+#include "UI/Controls/Scrollbar.h"
+#include "UI/Controls/Selectable.h"
+#include "UI/Controls/SelectableTypes.h"
+#include "UI/Controls/Slider.h"
+#include "UI/Controls/Toggle.h"
 #include "UI/Core/CanvasUpdate.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/FontData.h"
@@ -108,6 +114,12 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&EventSystems::LinkPhysicsQueryClasses),
         reinterpret_cast<void*>(&EventSystems::LinkPhysicsRaycasterClasses),
         reinterpret_cast<void*>(&LinkGraphicRaycasterClasses),
+        reinterpret_cast<void*>(&LinkSelectableTypeClasses),
+        reinterpret_cast<void*>(&LinkSelectableClasses),
+        reinterpret_cast<void*>(&LinkButtonClasses),
+        reinterpret_cast<void*>(&LinkToggleClasses),
+        reinterpret_cast<void*>(&LinkSliderClasses),
+        reinterpret_cast<void*>(&LinkScrollbarClasses),
         nullptr,
     };
     (void)s_Units;
