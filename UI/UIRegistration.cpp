@@ -125,5 +125,7 @@ void RegisterUISystem()
     (void)s_Units;
     // The raycasters reach the scene's colliders through the scripts' physics calls.
     EventSystems::InstallScriptPhysicsQueries();
+    // Animation transitions drive the control's animator through the scripts' calls.
+    InstallScriptAnimatorTrigger();
 }
 } // namespace KestoEngine::UI

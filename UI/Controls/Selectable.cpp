@@ -2,6 +2,7 @@
 
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
+#include "ScriptingAPI/Animator/Animator.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -94,6 +95,26 @@ AnimatorTriggerFunction& SelectableAnimatorTrigger()
 {
     static AnimatorTriggerFunction s_Function = nullptr;
     return s_Function;
+}
+
+namespace
+{
+// Through the scripts' Animator: nothing without an enabled animator that has a controller.
+void TriggerScriptAnimator(Component* owner, lintra::String* const (&resets)[4], lintra::String* trigger)
+{
+    Animator* animator = owner->GetComponent<Animator>();
+    if (!Object::op_Implicit(animator) || !animator->get_isActiveAndEnabled() ||
+        !Object::op_Implicit(animator->get_runtimeAnimatorController()))
+        return;
+    for (lintra::String* reset : resets)
+        animator->ResetTrigger(reset);
+    animator->SetTrigger(trigger);
+}
+} // namespace
+
+void InstallScriptAnimatorTrigger()
+{
+    SelectableAnimatorTrigger() = &TriggerScriptAnimator;
 }
 
 void Selectable::ctor()

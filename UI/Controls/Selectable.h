@@ -27,10 +27,12 @@ namespace KestoEngine::UI
 struct Graphic;
 struct Image;
 
-// The animator arrives with its own module: until it fills this, the animation transition does
-// nothing. It resets `resets` in order on the animator of `owner`'s object, then sets `trigger`.
+// The animator is reached through this replaceable function: while it is empty, the animation
+// transition does nothing. It resets `resets` in order on the animator of `owner`'s object, then sets `trigger`.
 using AnimatorTriggerFunction = void (*)(Component* owner, lintra::String* const (&resets)[4], lintra::String* trigger);
 AnimatorTriggerFunction& SelectableAnimatorTrigger();
+// Fills it with the scripts' Animator (ResetTrigger, SetTrigger), as a player has it.
+void InstallScriptAnimatorTrigger();
 
 struct Selectable : EventSystems::UIBehaviour
 {
