@@ -6,6 +6,11 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Tests/UISystem/UISystemFixture.h"
+#include "UI/Controls/Button.h"
+#include "UI/Controls/Scrollbar.h"
+#include "UI/Controls/Selectable.h"
+#include "UI/Controls/Slider.h"
+#include "UI/Controls/Toggle.h"
 #include "UI/Core/Image.h"
 #include "UI/Core/Mask.h"
 #include "UI/Core/RawImage.h"
@@ -102,7 +107,10 @@ public:
               &lintra::ClassStorage<ContentSizeFitter>(), &lintra::ClassStorage<AspectRatioFitter>(),
               &lintra::ClassStorage<CanvasScaler>(), &lintra::ClassStorage<Image>(), &lintra::ClassStorage<Mask>(),
               &lintra::ClassStorage<KestoEngine::UI::Text>(), &lintra::ClassStorage<RawImage>(), &lintra::ClassStorage<Shadow>(),
-              &lintra::ClassStorage<Outline>(), &lintra::ClassStorage<PositionAsUV1>()})
+              &lintra::ClassStorage<Outline>(), &lintra::ClassStorage<PositionAsUV1>(),
+              &lintra::ClassStorage<KestoEngine::UI::Selectable>(), &lintra::ClassStorage<KestoEngine::UI::Button>(),
+              &lintra::ClassStorage<KestoEngine::UI::Toggle>(), &lintra::ClassStorage<KestoEngine::UI::ToggleGroup>(),
+              &lintra::ClassStorage<KestoEngine::UI::Slider>(), &lintra::ClassStorage<KestoEngine::UI::Scrollbar>()})
         {
             // A class of an assembly the test's script manager does not list gets a script of
             // its own each time it is added; they are found by name.
