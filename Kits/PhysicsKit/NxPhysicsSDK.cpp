@@ -103,38 +103,39 @@ void NxPhysicsSDK::releaseScene(NxScene& scene)
     --m_SceneCount;
 }
 
-NxTriangleMesh* NxPhysicsSDK::createTriangleMesh(const NxMemoryStream& stream)
+namespace
+{
+// Both mesh kinds come from the same cooked stream, checked for the kind asked.
+template <class Mesh>
+Mesh* CreateCookedMesh(const NxMemoryStream& stream, NxCookedMeshKind kind, const char* operation,
+    NxUserOutputStream& output, uint32_t& liveCount)
 {
     NxCookedMesh cooked;
     const char* reason = nullptr;
-    if (!NxReadCookedMesh(stream.getData(), stream.getSize(), NxCookedMeshKind::Triangle, cooked, &reason))
+    if (!NxReadCookedMesh(stream.getData(), stream.getSize(), kind, cooked, &reason))
     {
         char message[160];
-        std::snprintf(message, sizeof(message), "createTriangleMesh: %s", reason);
-        m_OutputStream->reportError(NXE_INVALID_PARAMETER, message, __FILE__, __LINE__);
+        std::snprintf(message, sizeof(message), "%s: %s", operation, reason);
+        output.reportError(NXE_INVALID_PARAMETER, message, __FILE__, __LINE__);
         return nullptr;
     }
-    NxTriangleMesh* mesh = NxKitNew<NxTriangleMesh>(std::move(cooked));
+    Mesh* mesh = NxKitNew<Mesh>(std::move(cooked));
     if (mesh != nullptr)
-        ++m_TriangleMeshCount;
+        ++liveCount;
     return mesh;
+}
+}
+
+NxTriangleMesh* NxPhysicsSDK::createTriangleMesh(const NxMemoryStream& stream)
+{
+    return CreateCookedMesh<NxTriangleMesh>(
+        stream, NxCookedMeshKind::Triangle, "createTriangleMesh", *m_OutputStream, m_TriangleMeshCount);
 }
 
 NxConvexMesh* NxPhysicsSDK::createConvexMesh(const NxMemoryStream& stream)
 {
-    NxCookedMesh cooked;
-    const char* reason = nullptr;
-    if (!NxReadCookedMesh(stream.getData(), stream.getSize(), NxCookedMeshKind::Convex, cooked, &reason))
-    {
-        char message[160];
-        std::snprintf(message, sizeof(message), "createConvexMesh: %s", reason);
-        m_OutputStream->reportError(NXE_INVALID_PARAMETER, message, __FILE__, __LINE__);
-        return nullptr;
-    }
-    NxConvexMesh* mesh = NxKitNew<NxConvexMesh>(std::move(cooked));
-    if (mesh != nullptr)
-        ++m_ConvexMeshCount;
-    return mesh;
+    return CreateCookedMesh<NxConvexMesh>(
+        stream, NxCookedMeshKind::Convex, "createConvexMesh", *m_OutputStream, m_ConvexMeshCount);
 }
 
 void NxPhysicsSDK::releaseTriangleMesh(NxTriangleMesh& mesh)
