@@ -72,11 +72,7 @@ const std::array<ScriptingClass, 6>& EventClasses()
 {
     static const std::array<ScriptingClass, 6> classes = [] {
         KestoEngine::UI::RegisterUISystem();
-        std::array<ScriptingClass, 6> found{};
-        found[0] = fuzz_script_fields::StartScriptsAndFindClass("Fuzz", kClassNames[0]);
-        for (size_t i = 1; i < kClassNames.size(); ++i)
-            found[i] = FindScriptingClassInAssemblies("Assembly-CSharp.dll", "Fuzz", kClassNames[i]);
-        return found;
+        return fuzz_script_fields::StartScriptsAndFindClasses(kClassNames);
     }();
     return classes;
 }
@@ -91,8 +87,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    fuzz_script_fields::ReadWriteRead(EventClasses()[data[0] % kClassNames.size()], data + 1, size - 1);
+    fuzz_script_fields::ReadWriteReadPicked(EventClasses(), data, size);
     return 0;
 }

@@ -76,11 +76,7 @@ const std::array<ScriptingClass, 6>& LayoutClasses()
         KestoEngine::UI::RegisterUISystem();
         // A group's padding keeps its four insets in a native record.
         AddInternalCallRegistration(&RegisterIMGUIBindings);
-        std::array<ScriptingClass, 6> found{};
-        found[0] = fuzz_script_fields::StartScriptsAndFindClass("Fuzz", kClassNames[0]);
-        for (size_t i = 1; i < kClassNames.size(); ++i)
-            found[i] = FindScriptingClassInAssemblies("Assembly-CSharp.dll", "Fuzz", kClassNames[i]);
-        return found;
+        return fuzz_script_fields::StartScriptsAndFindClasses(kClassNames);
     }();
     return classes;
 }
@@ -107,10 +103,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    const fuzz_script_fields::ReadObjects objects =
-        fuzz_script_fields::ReadWriteRead(LayoutClasses()[data[0] % kClassNames.size()], data + 1, size - 1);
+    const fuzz_script_fields::ReadObjects objects = fuzz_script_fields::ReadWriteReadPicked(LayoutClasses(), data, size);
     ReleasePadding(objects.fromInput);
     ReleasePadding(objects.fromWritten);
     return 0;

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/MessageTables.h"
 #include "Tests/Mono/ScriptFieldStreams.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,24 @@ inline ScriptingClass StartScriptsAndFindClass(const char* nameSpace, const char
     return FindScriptingClassInAssemblies("Assembly-CSharp.dll", nameSpace, className);
 }
 
+// The script classes of a driver whose input's first byte picks the component, in the order
+// the data tool writes the seeds; the scripts must have been started.
+template <size_t Count>
+std::array<ScriptingClass, Count> FindFuzzClasses(const std::array<const char*, Count>& names)
+{
+    std::array<ScriptingClass, Count> found{};
+    for (size_t i = 0; i < Count; ++i)
+        found[i] = FindScriptingClassInAssemblies("Assembly-CSharp.dll", "Fuzz", names[i]);
+    return found;
+}
+
+template <size_t Count>
+std::array<ScriptingClass, Count> StartScriptsAndFindClasses(const std::array<const char*, Count>& names)
+{
+    StartScriptsAndFindClass("Fuzz", names[0]);
+    return FindFuzzClasses(names);
+}
+
 struct ReadObjects
 {
     ScriptingObject fromInput;
@@ -64,5 +83,15 @@ inline ReadObjects ReadWriteRead(ScriptingClass klass, const uint8_t* data, size
     if (WriteScriptFields(again, klass) != written)
         __builtin_trap();
     return {object, again};
+}
+
+// The first byte picks the class (modulo the count), the rest is read into it; an empty input
+// reads nothing.
+template <size_t Count>
+ReadObjects ReadWriteReadPicked(const std::array<ScriptingClass, Count>& classes, const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return {};
+    return ReadWriteRead(classes[data[0] % Count], data + 1, size - 1);
 }
 } // namespace fuzz_script_fields

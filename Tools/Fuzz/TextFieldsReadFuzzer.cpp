@@ -51,8 +51,7 @@ const std::array<ScriptingClass, 3>& TextClasses()
 {
     static const std::array<ScriptingClass, 3> classes = [] {
         KestoEngine::UI::RegisterUISystem();
-        std::array<ScriptingClass, 3> found{};
-        found[0] = fuzz_script_fields::StartScriptsAndFindClass("Fuzz", kClassNames[0]);
+        fuzz_script_fields::StartScriptsAndFindClass("Fuzz", kClassNames[0]);
         // The text's font settings are a nested class of the UI's assembly: it is listed, as the
         // player lists it, so that they are read at all.
         if (MonoManager* manager = MonoManagerSingletonIfExists())
@@ -60,9 +59,7 @@ const std::array<ScriptingClass, 3>& TextClasses()
             manager->GetAssemblyNames().push_back(KestoEngine::UI::kUIAssembly);
             manager->Awaken(AwakeMode::ManagerFromCode);
         }
-        for (size_t i = 0; i < kClassNames.size(); ++i)
-            found[i] = FindScriptingClassInAssemblies("Assembly-CSharp.dll", "Fuzz", kClassNames[i]);
-        return found;
+        return fuzz_script_fields::FindFuzzClasses(kClassNames);
     }();
     return classes;
 }
@@ -77,8 +74,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    fuzz_script_fields::ReadWriteRead(TextClasses()[data[0] % kClassNames.size()], data + 1, size - 1);
+    fuzz_script_fields::ReadWriteReadPicked(TextClasses(), data, size);
     return 0;
 }
