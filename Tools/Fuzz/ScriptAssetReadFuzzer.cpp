@@ -6,51 +6,10 @@
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
-#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
-#include "Tests/Serialize/TransferSample.h"
+#include "Tools/Fuzz/ObjectReadWriteRead.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
-namespace
-{
-std::vector<uint8_t> MemoryBytes(const BlockMemoryCacheWriter& memory)
-{
-    std::vector<uint8_t> bytes(memory.GetFileLength());
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = memory.GetBlocks()[i / BlockMemoryCacheWriter::kBlockSize][i % BlockMemoryCacheWriter::kBlockSize];
-    return bytes;
-}
-
-template <class Asset>
-void ReadWriteAndReadBack(const uint8_t* data, size_t size)
-{
-    constexpr uint64_t kBlockSize = 64;
-    std::vector<uint8_t> bytes(data, data + size);
-    std::vector<uint8_t*> blocks;
-    for (size_t offset = 0; offset < size; offset += kBlockSize)
-        blocks.push_back(bytes.data() + offset);
-    MemoryCacherReadBlocks source(blocks.data(), static_cast<int32_t>(size), kBlockSize);
-
-    Asset asset(kMemBaseObject, ObjectCreationMode::Default);
-    if (ReadFromSource(asset, source, size) > size + 4)
-        __builtin_trap();
-    BlockMemoryCacheWriter memory(kMemTempAlloc);
-    WriteToMemory(asset, memory);
-    const std::vector<uint8_t> written = MemoryBytes(memory);
-
-    MemoryCacherReadBlocks copy(memory.GetBlocks(), static_cast<int32_t>(memory.GetFileLength()),
-                                BlockMemoryCacheWriter::kBlockSize);
-    Asset again(kMemBaseObject, ObjectCreationMode::Default);
-    if (ReadFromSource(again, copy, memory.GetFileLength()) != memory.GetFileLength())
-        __builtin_trap();
-    BlockMemoryCacheWriter memoryAgain(kMemTempAlloc);
-    WriteToMemory(again, memoryAgain);
-    if (written != MemoryBytes(memoryAgain))
-        __builtin_trap();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -60,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ReadWriteAndReadBack<MonoScript>(data, size);
-    ReadWriteAndReadBack<TextAsset>(data, size);
+    fuzz_object_read::ReadWriteRead<MonoScript>(data, size);
+    fuzz_object_read::ReadWriteRead<TextAsset>(data, size);
     return 0;
 }
