@@ -157,12 +157,23 @@ public:
         const size_t at = m_Position >= delay ? m_Position - delay : m_Position + m_Frames - delay;
         return m_Samples[at * m_Channels + channel];
     }
-    float ReadFractional(float delay, int channel) const
+    // A fractional delay (clamped to 1 ≤ delay ≤ Frames() − 2) as the two frames it blends.
+    struct FractionalTap
+    {
+        size_t nearer;
+        size_t farther;
+        float t;
+    };
+    FractionalTap Tap(float delay) const
     {
         const float clamped = std::clamp(delay, 1.0f, static_cast<float>(m_Frames - 2));
         const size_t whole = static_cast<size_t>(clamped);
-        const float t = clamped - static_cast<float>(whole);
-        return Read(whole, channel) * (1.0f - t) + Read(whole + 1, channel) * t;
+        const size_t nearer = m_Position >= whole ? m_Position - whole : m_Position + m_Frames - whole;
+        return {nearer * m_Channels, (nearer == 0 ? m_Frames - 1 : nearer - 1) * m_Channels, clamped - static_cast<float>(whole)};
+    }
+    float Read(const FractionalTap& tap, int channel) const
+    {
+        return m_Samples[tap.nearer + channel] * (1.0f - tap.t) + m_Samples[tap.farther + channel] * tap.t;
     }
     void Write(int channel, float value) { m_Samples[m_Position * m_Channels + channel] = value; }
     void Advance() { m_Position = m_Position + 1 == m_Frames ? 0 : m_Position + 1; }
@@ -261,10 +272,11 @@ public:
         }
         for (unsigned frame = 0; frame < frames; ++frame)
         {
-            float tapDelay[3];
+            // Each tap's place and fraction are the same for every channel of the frame.
+            DelayLine::FractionalTap taps[3];
             for (int tap = 0; tap < 3; ++tap)
             {
-                tapDelay[tap] = delay * (1.0f + depth * sine[tap]);
+                taps[tap] = m_Line.Tap(delay * (1.0f + depth * sine[tap]));
                 const float nextSine = sine[tap] * cosTurn + cosine[tap] * sinTurn;
                 cosine[tap] = cosine[tap] * cosTurn - sine[tap] * sinTurn;
                 sine[tap] = nextSine;
@@ -276,7 +288,7 @@ public:
                 m_Line.Write(channel, x);
                 float y = x * dry;
                 for (int tap = 0; tap < 3; ++tap)
-                    y += wet[tap] * m_Line.ReadFractional(tapDelay[tap], channel);
+                    y += wet[tap] * m_Line.Read(taps[tap], channel);
                 out[at] = y;
             }
             m_Line.Advance();
@@ -346,6 +358,11 @@ public:
                 comb.feedback = std::pow(10.0f, -3.0f * static_cast<float>(comb.length) / m_SampleRate / decayTime);
             }
         const bool silent = early == 0.0f && late == 0.0f;
+        // The delay lines' state in locals for the block: the lines' own writes could alias
+        // any member, so kept there it would be reloaded every sample.
+        CombBank banks[2];
+        for (int side = 0; side < 2; ++side)
+            banks[side] = LoadBank(side);
         for (unsigned frame = 0; frame < frames; ++frame)
         {
             const float* input = in + static_cast<size_t>(frame) * channels;
@@ -364,24 +381,25 @@ public:
             float sides[2];
             for (int side = 0; side < 2; ++side)
             {
+                CombBank& bank = banks[side];
                 float sum = 0.0f;
-                for (Comb& comb : m_Combs[side])
+                for (int i = 0; i < kCombs; ++i)
                 {
-                    float& slot = comb.samples[comb.position];
+                    float& slot = bank.combSamples[i][bank.combPosition[i]];
                     const float output = slot;
-                    comb.store = output * (1.0f - damping) + comb.store * damping;
-                    slot = tail + comb.store * comb.feedback;
-                    comb.position = comb.position + 1 >= comb.length ? 0 : comb.position + 1;
+                    bank.store[i] = output * (1.0f - damping) + bank.store[i] * damping;
+                    slot = tail + bank.store[i] * bank.feedback[i];
+                    bank.combPosition[i] = bank.combPosition[i] + 1 >= bank.combLength[i] ? 0 : bank.combPosition[i] + 1;
                     sum += output;
                 }
                 sum *= 1.0f / kCombs;
-                for (AllPass& pass : m_AllPasses[side])
+                for (int i = 0; i < kAllPasses; ++i)
                 {
-                    float& slot = pass.samples[pass.position];
+                    float& slot = bank.passSamples[i][bank.passPosition[i]];
                     const float buffered = slot;
                     slot = sum + buffered * allPassFeedback;
                     sum = buffered - sum * allPassFeedback;
-                    pass.position = pass.position + 1 >= pass.length ? 0 : pass.position + 1;
+                    bank.passPosition[i] = bank.passPosition[i] + 1 >= bank.passLength[i] ? 0 : bank.passPosition[i] + 1;
                 }
                 sides[side] = silent ? 0.0f : reflection + sum * late;
             }
@@ -389,6 +407,8 @@ public:
             for (int channel = 0; channel < channels; ++channel)
                 output[channel] = input[channel] * dry + sides[channel & 1];
         }
+        for (int side = 0; side < 2; ++side)
+            StoreBank(side, banks[side]);
     }
 
 private:
@@ -414,6 +434,51 @@ private:
         size_t length = 1;
         size_t position = 0;
     };
+    // One side's combs and all-passes as the block's loop works on them.
+    struct CombBank
+    {
+        float* combSamples[kCombs];
+        size_t combLength[kCombs];
+        size_t combPosition[kCombs];
+        float feedback[kCombs];
+        float store[kCombs];
+        float* passSamples[kAllPasses];
+        size_t passLength[kAllPasses];
+        size_t passPosition[kAllPasses];
+    };
+
+    CombBank LoadBank(int side)
+    {
+        CombBank bank;
+        for (int i = 0; i < kCombs; ++i)
+        {
+            Comb& comb = m_Combs[side][i];
+            bank.combSamples[i] = comb.samples.data();
+            bank.combLength[i] = comb.length;
+            bank.combPosition[i] = comb.position;
+            bank.feedback[i] = comb.feedback;
+            bank.store[i] = comb.store;
+        }
+        for (int i = 0; i < kAllPasses; ++i)
+        {
+            AllPass& pass = m_AllPasses[side][i];
+            bank.passSamples[i] = pass.samples.data();
+            bank.passLength[i] = pass.length;
+            bank.passPosition[i] = pass.position;
+        }
+        return bank;
+    }
+
+    void StoreBank(int side, const CombBank& bank)
+    {
+        for (int i = 0; i < kCombs; ++i)
+        {
+            m_Combs[side][i].position = bank.combPosition[i];
+            m_Combs[side][i].store = bank.store[i];
+        }
+        for (int i = 0; i < kAllPasses; ++i)
+            m_AllPasses[side][i].position = bank.passPosition[i];
+    }
 
     float OnePoleCoefficient(float frequency) const
     {
