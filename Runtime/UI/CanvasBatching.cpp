@@ -94,6 +94,22 @@ float Linearize(float v)
     return std::pow(v, 2.4f);
 }
 
+// Byte to float in the colour space the device blends in, worked out once: per element it cost
+// more than writing the element's vertices.
+const std::array<float, 256>& ByteToFloatTable(bool linear)
+{
+    static const std::array<std::array<float, 256>, 2> tables = [] {
+        std::array<std::array<float, 256>, 2> made{};
+        for (int i = 0; i < 256; ++i)
+        {
+            made[0][i] = static_cast<float>(i) / 255.0f;
+            made[1][i] = Linearize(static_cast<float>(i) / 255.0f);
+        }
+        return made;
+    }();
+    return tables[linear ? 1 : 0];
+}
+
 uint8_t ToByte(float v)
 {
     v = std::clamp(v, 0.0f, 1.0f);
@@ -421,10 +437,7 @@ void WriteEntryVertices(const CanvasElementEntry& entry, const GenerationContext
     const StridedChannel<Vector2f> uv1 = data.ChannelBegin<Vector2f>(static_cast<int>(ShaderChannel::TexCoord1));
     const StridedChannel<Vector4f> tangents = data.ChannelBegin<Vector4f>(static_cast<int>(ShaderChannel::Tangent));
 
-    // Byte to float once per value, in the colour space the device blends in.
-    float table[256];
-    for (int i = 0; i < 256; ++i)
-        table[i] = context.linear ? Linearize(static_cast<float>(i) / 255.0f) : static_cast<float>(i) / 255.0f;
+    const std::array<float, 256>& table = ByteToFloatTable(context.linear);
     const bool plainColor = !context.linear && tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f && tint.a == 1.0f;
 
     for (int32_t v = 0; v < entry.vertexCount; ++v)
