@@ -1,5 +1,6 @@
 // The canvas's element list, its order rebuild and the generation of its batched meshes.
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Math/SimdMath.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -414,6 +416,22 @@ struct GenerationContext
     bool linear;
 };
 
+// True when the six channels lie interleaved exactly as in a UIVertex.
+bool HasElementVertexLayout(const StridedChannel<Vector3f>& positions, const StridedChannel<Vector3f>& normals,
+                            const StridedChannel<ColorRGBA>& colors, const StridedChannel<Vector2f>& uv0,
+                            const StridedChannel<Vector2f>& uv1, const StridedChannel<Vector4f>& tangents)
+{
+    const auto* base = reinterpret_cast<const uint8_t*>(positions.pointer);
+    const auto at = [base](const void* pointer, size_t offset) {
+        return base != nullptr && reinterpret_cast<const uint8_t*>(pointer) == base + offset;
+    };
+    constexpr uint32_t kStride = sizeof(UIVertex);
+    return at(normals.pointer, offsetof(UIVertex, normal)) && at(colors.pointer, offsetof(UIVertex, color)) &&
+           at(uv0.pointer, offsetof(UIVertex, uv0)) && at(uv1.pointer, offsetof(UIVertex, uv1)) &&
+           at(tangents.pointer, offsetof(UIVertex, tangent)) && positions.stride == kStride && normals.stride == kStride &&
+           colors.stride == kStride && uv0.stride == kStride && uv1.stride == kStride && tangents.stride == kStride;
+}
+
 void WriteEntryVertices(const CanvasElementEntry& entry, const GenerationContext& context, const VertexData& data,
                         uint32_t firstVertex, MinMaxAABB& box)
 {
@@ -440,6 +458,50 @@ void WriteEntryVertices(const CanvasElementEntry& entry, const GenerationContext
     const std::array<float, 256>& table = ByteToFloatTable(context.linear);
     const bool plainColor = !context.linear && tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f && tint.a == 1.0f;
 
+    if (HasElementVertexLayout(positions, normals, colors, uv0, uv1, tangents))
+    {
+        // The mesh's vertices are laid out as the element's: each vertex is worked out four lanes
+        // at a time, in the order the matrix's own products sum, and written field by field in
+        // place. Each wide store spills one lane into the next field, which is written after it.
+        auto* out = reinterpret_cast<uint8_t*>(positions.pointer) + static_cast<size_t>(firstVertex) * sizeof(UIVertex);
+        const float4 c0 = Load4(&m.m_Data[0]), c1 = Load4(&m.m_Data[4]), c2 = Load4(&m.m_Data[8]), c3 = Load4(&m.m_Data[12]);
+        const float4 d0 = Load4(&n.m_Data[0]), d1 = Load4(&n.m_Data[4]), d2 = Load4(&n.m_Data[8]);
+        float4 low = Set4(box.m_Min.x, box.m_Min.y, box.m_Min.z, 0.0f);
+        float4 high = Set4(box.m_Max.x, box.m_Max.y, box.m_Max.z, 0.0f);
+        for (int32_t v = 0; v < entry.vertexCount; ++v)
+        {
+            const UIVertex& source = entry.vertices[v];
+            uint8_t* target = out + static_cast<size_t>(v) * sizeof(UIVertex);
+            const float4 position = Add(Add(Add(Mul(c0, Splat(source.position.x)), Mul(c1, Splat(source.position.y))),
+                                            Mul(c2, Splat(source.position.z))),
+                                        c3);
+            low = Min4(low, position);
+            high = Max4(high, position);
+            const float4 normal = Add(Add(Mul(d0, Splat(source.normal.x)), Mul(d1, Splat(source.normal.y))),
+                                      Mul(d2, Splat(source.normal.z)));
+            const float4 tangent = Add(Add(Mul(d0, Splat(source.tangent.x)), Mul(d1, Splat(source.tangent.y))),
+                                       Mul(d2, Splat(source.tangent.z)));
+            Store4(reinterpret_cast<float*>(target + offsetof(UIVertex, position)), position);
+            Store4(reinterpret_cast<float*>(target + offsetof(UIVertex, normal)), normal);
+            const ColorRGBA color =
+                plainColor ? source.color
+                           : ColorRGBA(ToByte(table[source.color.r] * tint.r), ToByte(table[source.color.g] * tint.g),
+                                       ToByte(table[source.color.b] * tint.b),
+                                       ToByte(static_cast<float>(source.color.a) / 255.0f * tint.a));
+            std::memcpy(target + offsetof(UIVertex, color), &color, sizeof(color));
+            std::memcpy(target + offsetof(UIVertex, uv0), reinterpret_cast<const uint8_t*>(&source) + offsetof(UIVertex, uv0),
+                        offsetof(UIVertex, tangent) - offsetof(UIVertex, uv0));
+            Store3(reinterpret_cast<float*>(target + offsetof(UIVertex, tangent)), tangent);
+            std::memcpy(target + offsetof(UIVertex, tangent) + 3 * sizeof(float), &source.tangent.w, sizeof(float));
+        }
+        float lowest[4];
+        float highest[4];
+        Store4(lowest, low);
+        Store4(highest, high);
+        box.m_Min = Vector3f(lowest[0], lowest[1], lowest[2]);
+        box.m_Max = Vector3f(highest[0], highest[1], highest[2]);
+        return;
+    }
     for (int32_t v = 0; v < entry.vertexCount; ++v)
     {
         const UIVertex& source = entry.vertices[v];

@@ -19,6 +19,9 @@ inline float4 MulAdd(float4 a, float4 b, float4 c) { return _mm_add_ps(_mm_mul_p
 inline float4 Set4(float x, float y, float z, float w) { return _mm_setr_ps(x, y, z, w); }
 inline float4 Neg(float4 a) { return _mm_sub_ps(_mm_setzero_ps(), a); }
 inline float4 AbsValue(float4 a) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), a); }
+// Lane by lane a < b ? a : b (and a > b ? a : b), as the scalar forms compare.
+inline float4 Min4(float4 a, float4 b) { return _mm_min_ps(a, b); }
+inline float4 Max4(float4 a, float4 b) { return _mm_max_ps(a, b); }
 // Writes exactly three floats.
 inline void Store3(float* p, float4 v)
 {
@@ -47,6 +50,8 @@ inline float4 MulAdd(float4 a, float4 b, float4 c) { return Add(Mul(a, b), c); }
 inline float4 Set4(float x, float y, float z, float w) { return {{x, y, z, w}}; }
 inline float4 Neg(float4 a) { return {{-a.v[0], -a.v[1], -a.v[2], -a.v[3]}}; }
 inline float4 AbsValue(float4 a) { return {{a.v[0] < 0 ? -a.v[0] : a.v[0], a.v[1] < 0 ? -a.v[1] : a.v[1], a.v[2] < 0 ? -a.v[2] : a.v[2], a.v[3] < 0 ? -a.v[3] : a.v[3]}}; }
+inline float4 Min4(float4 a, float4 b) { return {{a.v[0] < b.v[0] ? a.v[0] : b.v[0], a.v[1] < b.v[1] ? a.v[1] : b.v[1], a.v[2] < b.v[2] ? a.v[2] : b.v[2], a.v[3] < b.v[3] ? a.v[3] : b.v[3]}}; }
+inline float4 Max4(float4 a, float4 b) { return {{a.v[0] > b.v[0] ? a.v[0] : b.v[0], a.v[1] > b.v[1] ? a.v[1] : b.v[1], a.v[2] > b.v[2] ? a.v[2] : b.v[2], a.v[3] > b.v[3] ? a.v[3] : b.v[3]}}; }
 inline void Store3(float* p, float4 v) { std::memcpy(p, v.v, 3 * sizeof(float)); }
 template<int Lane>
 inline float4 SplatLane(float4 v) { return Splat(v.v[Lane]); }
