@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -247,4 +248,23 @@ TEST_F(ShadowMapRenderTest, APointLightDrawsSixFacesIntoAColourCube)
     ASSERT_NE(params, nullptr);
     EXPECT_FLOAT_EQ(params[1], 0.01f);
     EXPECT_FLOAT_EQ(params[2], 4.04f);
+}
+
+// The directional map is cleared whole, then its casters are drawn inside a one-texel border, so
+// that samples clamped to the map's edge read the cleared (farthest) depth and shadow nothing.
+TEST_F(ShadowMapRenderTest, ADirectionalMapDrawsItsCastersInsideAOneTexelBorder)
+{
+    AddCaster(Vector3f(0.0f, 0.0f, 8.0f));
+    Light* sun = MakeLight(kLightDirectional, Vector3f(0.0f, 10.0f, 0.0f), Vector3f(60.0f, 0.0f, 0.0f), 10.0f);
+    Matrix4x4f matrices[4];
+    ASSERT_EQ(Render(*sun, m_Receivers, matrices), m_Log.texture);
+    const std::string clearAll = "Clear " + std::to_string(kGfxClearColor | kGfxClearDepth | kGfxClearStencil);
+    EXPECT_NE(std::find(m_Device.calls.begin(), m_Device.calls.end(), clearAll), m_Device.calls.end());
+    // The fake texture library makes every map 64 x 64.
+    EXPECT_EQ(m_Device.viewport[0], 1);
+    EXPECT_EQ(m_Device.viewport[1], 1);
+    EXPECT_EQ(m_Device.viewport[2], 62);
+    EXPECT_EQ(m_Device.viewport[3], 62);
+    EXPECT_EQ(m_Device.GetFrameStats().shadowCasters, 1u);
+    EXPECT_EQ(g_Messages, 0);
 }
