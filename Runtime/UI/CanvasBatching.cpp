@@ -612,13 +612,15 @@ void Canvas::FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, si
         subMesh.firstByte = indexStart * 2;
         subMesh.indexCount = std::min(wanted, indexTotal - std::min(indexStart, indexTotal));
         subMesh.topology = static_cast<int32_t>(MeshTopology::Triangles);
+        // Every quad's six indices name its own four vertices, so the range the indices use is
+        // known without reading them back.
+        subMesh.firstVertex = subMesh.indexCount == 0 ? 0 : indexStart / 6 * 4;
+        subMesh.vertexCount = subMesh.indexCount / 6 * 4;
         subMesh.localAABB = box.IsEmpty() ? AABB::zero : box.ToAABB();
         indexStart += subMesh.indexCount;
         if (!box.IsEmpty())
             meshBox = MinMaxBoxUnion(meshBox, box);
     }
-    for (uint32_t b = 0; b < batchCount; ++b)
-        mesh->UpdateSubMeshVertexRange(b);
     mesh->SetLocalAABB(meshBox.IsEmpty() ? AABB::zero : meshBox.ToAABB());
     mesh->MarkModified(kAllShaderChannelsMask, true);
 }

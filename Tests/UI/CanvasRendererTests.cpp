@@ -317,6 +317,19 @@ TEST_F(CanvasRendererTest, DepthsAndBatchesFollowOverlapsAndMaterials)
         ComputeCanvasEntryOrder(canvas->GetEntries().data(), canvas->GetEntries().size(), keys.data(), depths.data());
         EXPECT_EQ(depths, c.depths) << c.what;
         EXPECT_EQ(BatchCount(*canvas), c.batches) << c.what;
+        // Each sub-mesh's vertex range is the one its indices use.
+        for (auto& [index, meshBatch] : canvas->GetMeshBatches())
+        {
+            Mesh* mesh = MeshOf(meshBatch);
+            ASSERT_NE(mesh, nullptr) << c.what;
+            const std::vector<SubMesh> stored = mesh->GetSubMeshes();
+            for (uint32_t b = 0; b < stored.size(); ++b)
+            {
+                mesh->UpdateSubMeshVertexRange(b);
+                EXPECT_EQ(stored[b].firstVertex, mesh->GetSubMeshes()[b].firstVertex) << c.what << " sub-mesh " << b;
+                EXPECT_EQ(stored[b].vertexCount, mesh->GetSubMeshes()[b].vertexCount) << c.what << " sub-mesh " << b;
+            }
+        }
         for (size_t i = 0; i < renderers.size(); ++i)
             EXPECT_EQ(renderers[i]->GetAbsoluteDepth(), static_cast<int32_t>(i)) << c.what;
         DestroyObjectChecked(canvas->GetGameObject(), true);
