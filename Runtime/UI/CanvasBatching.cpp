@@ -154,12 +154,6 @@ bool Overlaps(const CanvasRect& a, const CanvasRect& b)
     return !(a.x + a.width < b.x || a.x > b.x + b.width || a.y + a.height < b.y || a.y > b.y + b.height);
 }
 
-CanvasRect Union(const CanvasRect& a, const CanvasRect& b)
-{
-    const float x = std::min(a.x, b.x);
-    const float y = std::min(a.y, b.y);
-    return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
-}
 } // namespace
 
 const CanvasBatchingCounters& GetCanvasBatchingCounters()
@@ -188,29 +182,40 @@ CanvasRect CanvasRectOfBounds(const MinMaxAABB& bounds, const Matrix4x4f& matrix
 size_t ComputeCanvasEntryOrder(const CanvasElementEntry* entries, size_t count, CanvasSortKey* keys,
                                int32_t* depths)
 {
+    // Each run of kDepthGroupSize entries keeps the box around them, edges apart so that a scan
+    // over the earlier runs reads four arrays in step and skips the runs the entry misses.
     const size_t groupCount = (count + kDepthGroupSize - 1) / kDepthGroupSize;
-    ScratchArray<CanvasRect> groups(groupCount);
-    ScratchArray<uint8_t> groupUsed(groupCount);
-    std::fill(groupUsed.begin(), groupUsed.end(), 0);
+    ScratchArray<float> groupLeft(groupCount), groupBottom(groupCount), groupRight(groupCount), groupTop(groupCount);
+    ScratchArray<uint32_t> hitGroups(groupCount);
     size_t drawn = 0;
     for (size_t i = 0; i < count; ++i)
     {
         const CanvasElementEntry& entry = entries[i];
+        const CanvasRect& rect = entry.canvasRect;
+        const float left = rect.x, bottom = rect.y, right = rect.x + rect.width, top = rect.y + rect.height;
         const size_t own = i / kDepthGroupSize;
+        const bool firstOfGroup = i % kDepthGroupSize == 0;
         if (!entry.IsDrawable())
             depths[i] = -1;
         else
         {
-            int32_t depth = 0;
-            for (size_t g = 0; g <= own; ++g)
+            // Every run before this entry's own is complete; its own holds the entries before it.
+            const size_t scanned = firstOfGroup ? own : own + 1;
+            size_t hits = 0;
+            for (size_t g = 0; g < scanned; ++g)
             {
-                const size_t first = g * kDepthGroupSize;
-                if (!groupUsed[g] || first >= i || !Overlaps(groups[g], entry.canvasRect))
-                    continue;
+                const bool apart = groupRight[g] < left || groupLeft[g] > right || groupTop[g] < bottom || groupBottom[g] > top;
+                hitGroups[hits] = static_cast<uint32_t>(g);
+                hits += apart ? 0 : 1;
+            }
+            int32_t depth = 0;
+            for (size_t h = 0; h < hits; ++h)
+            {
+                const size_t first = hitGroups[h] * kDepthGroupSize;
                 const size_t last = std::min(first + kDepthGroupSize, i);
                 for (size_t j = first; j < last; ++j)
                 {
-                    if (depths[j] < 0 || !Overlaps(entries[j].canvasRect, entry.canvasRect))
+                    if (depths[j] < 0 || !Overlaps(entries[j].canvasRect, rect))
                         continue;
                     const bool same = entries[j].material == entry.material && entries[j].texture == entry.texture;
                     depth = std::max(depth, same ? depths[j] : depths[j] + 1);
@@ -219,8 +224,20 @@ size_t ComputeCanvasEntryOrder(const CanvasElementEntry* entries, size_t count, 
             depths[i] = depth;
             keys[drawn++] = {depth, static_cast<int32_t>(i), entry.hierarchyIndex, entry.material, entry.texture};
         }
-        groups[own] = groupUsed[own] ? Union(groups[own], entry.canvasRect) : entry.canvasRect;
-        groupUsed[own] = 1;
+        if (firstOfGroup)
+        {
+            groupLeft[own] = left;
+            groupBottom[own] = bottom;
+            groupRight[own] = right;
+            groupTop[own] = top;
+        }
+        else
+        {
+            groupLeft[own] = std::min(groupLeft[own], left);
+            groupBottom[own] = std::min(groupBottom[own], bottom);
+            groupRight[own] = std::max(groupRight[own], right);
+            groupTop[own] = std::max(groupTop[own], top);
+        }
     }
     std::sort(keys, keys + drawn, [](const CanvasSortKey& a, const CanvasSortKey& b) {
         if (a.depth != b.depth)
