@@ -83,6 +83,20 @@ public:
     AnimationState* CloneState(AnimationState* state);
     void StopAll();
     AnimationState* FindStateByClip(AnimationClip* clip);
+
+    // What scripts ask by a state's name (the states are built first).
+    // The first state of that name, or null.
+    AnimationState* FindStateByName(const std::string& name);
+    // Whether a state of that name, or a queued clone of one, plays.
+    bool IsPlaying(const std::string& name);
+    // Whether any state plays.
+    bool IsPlaying();
+    // Fades the state to the weight while the others play on.
+    void Blend(AnimationState& state, float targetWeight, float fadeLength);
+    // Stops the states of that name and their queued clones.
+    void Stop(const std::string& name);
+    // The states of the layer play in step from the next update.
+    void SyncLayer(int32_t layer);
     void BuildStates();
     // One update, from the legacy animation manager.
     void Update(double globalTime);

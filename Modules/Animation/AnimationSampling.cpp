@@ -214,6 +214,13 @@ CurveBindingKey FloatCurveKey(FloatCurve& curve)
 
 void Animation::SampleStates()
 {
+    // A pass asked for outside the update (a script's Sample) still sees what changed in the
+    // states since.
+    for (AnimationState* state : m_States)
+    {
+        m_DirtyBits |= state->GetDirtyBits();
+        state->SetDirtyBits(0);
+    }
     ValidateBoundTargets();
     if ((m_DirtyBits & kDirtyBindings) != 0)
         RebuildBindings();
