@@ -191,6 +191,8 @@ private:
     int32_t m_TransformChangeBits = 0;
     AnimationState* m_ActiveStates[kMaxActiveStates] = {};
     int32_t m_ActiveStateCount = 0;
+    // The registry's detach count when the bound targets were last found alive.
+    uint64_t m_ValidatedDetachCount = ~uint64_t{0};
 };
 
 template <class TransferFunction>
