@@ -1,6 +1,8 @@
 #include "ScriptingAPI/ScriptingAPIRegistration.h"
 
+#include "ScriptingAPI/Animation/Animation.h"
 #include "ScriptingAPI/Animation/AnimationEvent.h"
+#include "ScriptingAPI/Animation/AnimationState.h"
 #include "ScriptingAPI/Animator/Animator.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "ScriptingAPI/Math/Bounds.h"
@@ -112,6 +114,8 @@ void RegisterScriptingAPI()
         reinterpret_cast<void*>(&LinkParticleSystemClasses),
         reinterpret_cast<void*>(&LinkAnimationCurveClasses),
         reinterpret_cast<void*>(&LinkAnimationEventClasses),
+        reinterpret_cast<void*>(&LinkAnimationStateClasses),
+        reinterpret_cast<void*>(&LinkLegacyAnimationClasses),
         reinterpret_cast<void*>(&LinkAnimatorClasses),
         reinterpret_cast<void*>(&LinkGradientClasses),
         reinterpret_cast<void*>(&LinkEngineObjectClasses),

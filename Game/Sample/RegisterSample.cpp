@@ -4,6 +4,7 @@
 #include "Game/Sample/SampleTileFlipper.h"
 #include "Game/Sample/SampleBundles.h"
 #include "Game/Sample/SampleEffectWatcher.h"
+#include "Game/Sample/SampleWaveConductor.h"
 #include "Game/Sample/SampleGui.h"
 #include "Game/Sample/SampleImageEffect.h"
 #include "Game/Sample/SampleInputReactor.h"
@@ -45,6 +46,7 @@ void RegisterSample()
     Sample::LinkSampleSound();
     Sample::LinkSampleBundles();
     Sample::LinkSampleEffectWatcher();
+    Sample::LinkSampleWaveConductor();
     Sample::LinkSampleBoneTurner();
     Sample::LinkSampleTileFlipper();
     Sample::LinkSampleRectReporter();

@@ -166,6 +166,51 @@ AnimationState* Animation::FindStateByClip(AnimationClip* clip)
     return nullptr;
 }
 
+AnimationState* Animation::FindStateByName(const std::string& name)
+{
+    BuildStates();
+    for (AnimationState* state : m_States)
+        if (state->GetName() == name)
+            return state;
+    return nullptr;
+}
+
+bool Animation::IsPlaying(const std::string& name)
+{
+    BuildStates();
+    for (const AnimationState* state : m_States)
+        if (state->IsEnabled() && (state->GetName() == name || state->GetParentName() == name))
+            return true;
+    return false;
+}
+
+bool Animation::IsPlaying()
+{
+    BuildStates();
+    return std::any_of(m_States.begin(), m_States.end(), [](const AnimationState* state) { return state->IsEnabled(); });
+}
+
+void Animation::Blend(AnimationState& state, float targetWeight, float fadeLength)
+{
+    state.SetEnabled(true);
+    state.FadeTo(targetWeight, fadeLength, false);
+    state.SetFadeLength(fadeLength);
+}
+
+void Animation::Stop(const std::string& name)
+{
+    BuildStates();
+    for (AnimationState* state : m_States)
+        if (state->GetName() == name || state->GetParentName() == name)
+            state->Stop();
+}
+
+void Animation::SyncLayer(int32_t layer)
+{
+    if (std::find(m_SyncLayers.begin(), m_SyncLayers.end(), layer) == m_SyncLayers.end())
+        m_SyncLayers.push_back(layer);
+}
+
 bool Animation::PlayDefaultClip(int32_t mode)
 {
     AnimationClip* clip = ResolveClip(m_Animation);

@@ -83,6 +83,20 @@ public:
     AnimationState* CloneState(AnimationState* state);
     void StopAll();
     AnimationState* FindStateByClip(AnimationClip* clip);
+
+    // What scripts ask by a state's name (the states are built first).
+    // The first state of that name, or null.
+    AnimationState* FindStateByName(const std::string& name);
+    // Whether a state of that name, or a queued clone of one, plays.
+    bool IsPlaying(const std::string& name);
+    // Whether any state plays.
+    bool IsPlaying();
+    // Fades the state to the weight while the others play on.
+    void Blend(AnimationState& state, float targetWeight, float fadeLength);
+    // Stops the states of that name and their queued clones.
+    void Stop(const std::string& name);
+    // The states of the layer play in step from the next update.
+    void SyncLayer(int32_t layer);
     void BuildStates();
     // One update, from the legacy animation manager.
     void Update(double globalTime);
@@ -177,6 +191,8 @@ private:
     int32_t m_TransformChangeBits = 0;
     AnimationState* m_ActiveStates[kMaxActiveStates] = {};
     int32_t m_ActiveStateCount = 0;
+    // The registry's detach count when the bound targets were last found alive.
+    uint64_t m_ValidatedDetachCount = ~uint64_t{0};
 };
 
 template <class TransferFunction>

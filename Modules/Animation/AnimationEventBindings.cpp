@@ -3,6 +3,7 @@
 #include "Kits/Lintra/LintraInternalCalls.h"
 #include "Modules/Animation/AnimationEvent.h"
 #include "Modules/Animation/AnimationState.h"
+#include "Modules/Animation/LegacyAnimationBindings.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -124,18 +125,6 @@ ScriptingObject AnimationEvent_get_animationState(ManagedEvent* self)
     return GetOrCreateTrackedReferenceWrapper(state->GetScriptingHandleSlot(), GetCommonScriptingClasses().animationState);
 }
 
-// A state's wrapper points at the state's handle slot, its first field.
-AnimationState& StateOrThrow(KestoEngine::AnimationState* self)
-{
-    if (self == nullptr || self->m_Ptr == 0)
-        RaiseNullReferenceException("The animation state has been destroyed.");
-    return *reinterpret_cast<AnimationState*>(self->m_Ptr);
-}
-
-ScriptingString AnimationState_get_name(KestoEngine::AnimationState* self)
-{
-    return ScriptingStringNew(StateOrThrow(self).GetName().c_str());
-}
 } // namespace
 
 void RegisterAnimationBindings()
@@ -161,5 +150,5 @@ void RegisterAnimationBindings()
     RegisterAnimationCall("KestoEngine.AnimationEvent::set_objectReferenceParameter",
                           &AnimationEvent_set_objectReferenceParameter);
     RegisterAnimationCall("KestoEngine.AnimationEvent::get_animationState", &AnimationEvent_get_animationState);
-    RegisterAnimationCall("KestoEngine.AnimationState::get_name", &AnimationState_get_name);
+    RegisterLegacyAnimationBindings();
 }

@@ -11,6 +11,8 @@
 #include "Runtime/Objects/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -214,6 +216,13 @@ CurveBindingKey FloatCurveKey(FloatCurve& curve)
 
 void Animation::SampleStates()
 {
+    // A pass asked for outside the update (a script's Sample) still sees what changed in the
+    // states since.
+    for (AnimationState* state : m_States)
+    {
+        m_DirtyBits |= state->GetDirtyBits();
+        state->SetDirtyBits(0);
+    }
     ValidateBoundTargets();
     if ((m_DirtyBits & kDirtyBindings) != 0)
         RebuildBindings();
@@ -231,6 +240,10 @@ void Animation::SampleStates()
 
 void Animation::ValidateBoundTargets()
 {
+    // No ID has let go of its object since the targets were last found: they all still are.
+    const uint64_t detaches = GetObjectRegistryDetachCount();
+    if (detaches == m_ValidatedDetachCount)
+        return;
     for (const LegacyBoundCurve& record : m_BoundCurves)
     {
         if (FindObjectByInstanceID(record.targetInstanceID) != record.target)
@@ -241,6 +254,7 @@ void Animation::ValidateBoundTargets()
             return;
         }
     }
+    m_ValidatedDetachCount = detaches;
 }
 
 void Animation::CollectCurveBindings(CurveBindingSet& bindingSet, AnimationClip& clip)
@@ -368,29 +382,147 @@ bool Animation::BuildActiveStates()
     return true;
 }
 
+namespace
+{
+// One curve's value in a pass: a quaternion, a vector in the first three or a float in the first.
+struct alignas(16) SampledValue
+{
+    float v[4];
+};
+// The fast path evaluates a block of bindings for every active state before it blends them, so
+// that the evaluations do not wait on one another; the block's values and the path's other
+// scratch (weights, groups, sums, tables, times: under 800 bytes) stay below the pass's stack
+// budget.
+constexpr int32_t kSampledValuesOnStack = 64;
+static_assert(kSampledValuesOnStack * sizeof(SampledValue) + 800 < kStackScratchBytes);
+static_assert(kSampledValuesOnStack >= Animation::kMaxActiveStates, "a block holds at least one binding");
+
+void EvaluateInto(uint32_t kind, void* curve, float time, SampledValue& out)
+{
+    if (kind == kLegacyLocalRotation)
+    {
+        const Quaternionf q = static_cast<AnimationCurveQuat*>(curve)->EvaluateClamp(time);
+        out.v[0] = q.x;
+        out.v[1] = q.y;
+        out.v[2] = q.z;
+        out.v[3] = q.w;
+    }
+    else if (kind == kLegacyLocalPosition || kind == kLegacyLocalScale)
+    {
+        const Vector3f v = static_cast<AnimationCurveVec3*>(curve)->EvaluateClamp(time);
+        out.v[0] = v.x;
+        out.v[1] = v.y;
+        out.v[2] = v.z;
+    }
+    else
+    {
+        out.v[0] = static_cast<AnimationCurve*>(curve)->EvaluateClamp(time);
+    }
+}
+} // namespace
+
 void Animation::BlendActiveStates()
 {
+    const int32_t stateCount = m_ActiveStateCount;
     float weights[kMaxActiveStates];
     int32_t groups[kMaxActiveStates];
     float groupSums[kMaxActiveStates + 1];
+    // Each active state's table and time, read once for all bindings.
+    void* const* tables[kMaxActiveStates];
+    float times[kMaxActiveStates];
+    for (int32_t k = 0; k < stateCount; ++k)
+    {
+        tables[k] = m_ActiveStates[k]->GetCurveTable();
+        times[k] = m_ActiveStates[k]->GetWrappedTime();
+    }
+    SampledValue values[kSampledValuesOnStack];
+    const size_t blockSize = static_cast<size_t>(kSampledValuesOnStack / stateCount);
     bool weighed = false;
     uint32_t weighedMask = 0;
     FieldWriteAwakener awakener;
-    for (size_t binding = 0; binding < m_BoundCurves.size(); ++binding)
+    const size_t bindingCount = m_BoundCurves.size();
+    for (size_t blockStart = 0; blockStart < bindingCount; blockStart += blockSize)
     {
-        const LegacyBoundCurve& record = m_BoundCurves[binding];
-        const uint32_t mask = record.activeStateMask;
-        if (LegacyKindOf(record.kind) == kLegacyUnbound || mask == 0)
-            continue;
-        if (!weighed || mask != weighedMask)
+        const size_t blockEnd = std::min(blockStart + blockSize, bindingCount);
+        // The mask holds exactly the states with a curve here: no slot needs a test.
+        for (int32_t k = 0; k < stateCount; ++k)
         {
-            ComputeLayerWeights(
-                m_ActiveStates, m_ActiveStateCount, [mask](int32_t k) { return ((mask >> k) & 1u) != 0; }, weights,
-                groups, groupSums);
-            weighed = true;
-            weighedMask = mask;
+            const uint32_t bit = 1u << k;
+            for (size_t binding = blockStart; binding < blockEnd; ++binding)
+            {
+                const LegacyBoundCurve& record = m_BoundCurves[binding];
+                if ((record.activeStateMask & bit) == 0 || LegacyKindOf(record.kind) == kLegacyUnbound)
+                    continue;
+                EvaluateInto(LegacyKindOf(record.kind), tables[k][binding], times[k],
+                             values[(binding - blockStart) * static_cast<size_t>(stateCount) + static_cast<size_t>(k)]);
+            }
         }
-        BlendBinding(record, binding, m_ActiveStates, m_ActiveStateCount, weights, false, awakener);
+        for (size_t binding = blockStart; binding < blockEnd; ++binding)
+        {
+            const LegacyBoundCurve& record = m_BoundCurves[binding];
+            const uint32_t mask = record.activeStateMask;
+            const uint32_t kind = LegacyKindOf(record.kind);
+            if (kind == kLegacyUnbound || mask == 0)
+                continue;
+            if (!weighed || mask != weighedMask)
+            {
+                ComputeLayerWeights(
+                    m_ActiveStates, stateCount, [mask](int32_t k) { return ((mask >> k) & 1u) != 0; }, weights,
+                    groups, groupSums);
+                weighed = true;
+                weighedMask = mask;
+            }
+            const SampledValue* sampled = values + (binding - blockStart) * static_cast<size_t>(stateCount);
+            if (kind == kLegacyLocalRotation)
+            {
+                float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
+                for (uint32_t bits = mask; bits != 0; bits &= bits - 1)
+                {
+                    const int k = std::countr_zero(bits);
+                    const float* q = sampled[k].v;
+                    // q and -q are one rotation: keep the blend on one side.
+                    const float weight = q[0] * x + q[1] * y + q[2] * z + q[3] * w < 0.0f ? -weights[k] : weights[k];
+                    x += q[0] * weight;
+                    y += q[1] * weight;
+                    z += q[2] * weight;
+                    w += q[3] * weight;
+                }
+                const float lengthSquared = x * x + y * y + z * z + w * w;
+                auto& rotation = *static_cast<Quaternionf*>(record.location);
+                if (lengthSquared < kQuaternionLengthEpsilon * kQuaternionLengthEpsilon)
+                {
+                    rotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+                    continue;
+                }
+                const float scale = 1.0f / std::sqrt(lengthSquared);
+                rotation = Quaternionf(x * scale, y * scale, z * scale, w * scale);
+                continue;
+            }
+            if (kind == kLegacyLocalPosition || kind == kLegacyLocalScale)
+            {
+                float x = 0.0f, y = 0.0f, z = 0.0f;
+                for (uint32_t bits = mask; bits != 0; bits &= bits - 1)
+                {
+                    const int k = std::countr_zero(bits);
+                    x += sampled[k].v[0] * weights[k];
+                    y += sampled[k].v[1] * weights[k];
+                    z += sampled[k].v[2] * weights[k];
+                }
+                *static_cast<Vector3f*>(record.location) = Vector3f(x, y, z);
+                if (kind == kLegacyLocalScale)
+                    static_cast<Transform*>(record.target)->RecomputeScaleKind();
+                continue;
+            }
+            float sum = 0.0f;
+            for (uint32_t bits = mask; bits != 0; bits &= bits - 1)
+            {
+                const int k = std::countr_zero(bits);
+                sum += sampled[k].v[0] * weights[k];
+            }
+            SetBoundCurveFloatValue(record, sum);
+            if (IsDirectFieldKind(kind))
+                awakener.Wrote(record.target);
+        }
     }
 }
 

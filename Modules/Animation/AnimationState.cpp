@@ -102,6 +102,13 @@ void AnimationState::SetSpeed(float speed)
     RecomputeStopTime();
 }
 
+void AnimationState::SetLayer(int32_t layer)
+{
+    if (layer != m_Layer)
+        m_DirtyBits |= kDirtySort;
+    m_Layer = layer;
+}
+
 void AnimationState::SetEnabled(bool enabled)
 {
     if (enabled && !IsEnabled())
@@ -313,6 +320,20 @@ bool AnimationState::ShouldMixTransform(Transform& transform) const
             return true;
     }
     return false;
+}
+
+void AnimationState::AddMixingTransform(Transform& transform, bool recursive)
+{
+    m_MixingTransforms[transform.GetInstanceID()] = recursive;
+    m_DirtyBits |= kDirtyBindings;
+}
+
+bool AnimationState::RemoveMixingTransform(Transform& transform)
+{
+    if (m_MixingTransforms.erase(transform.GetInstanceID()) == 0)
+        return false;
+    m_DirtyBits |= kDirtyBindings;
+    return true;
 }
 
 void AnimationState::BeginFinalSample()

@@ -76,6 +76,12 @@ public:
     void FreeCurveTable();
     void ShareCurveTable(const AnimationState& other);
     bool ShouldMixTransform(Transform& transform) const;
+    // Limits the state to the transform (and with recursive the transforms below it); the
+    // component binds its curves again. Removing answers false when the transform was not
+    // mixed.
+    void AddMixingTransform(Transform& transform, bool recursive);
+    bool RemoveMixingTransform(Transform& transform);
+    const std::map<int32_t, bool>& GetMixingTransforms() const { return m_MixingTransforms; }
 
     void BeginFinalSample();
     void EndFinalSample();
@@ -98,7 +104,8 @@ public:
     double GetTime() const { return m_Time; }
     double GetLastGlobalTime() const { return m_LastGlobalTime; }
     int32_t GetLayer() const { return m_Layer; }
-    void SetLayer(int32_t layer) { m_Layer = layer; }
+    // A new layer asks the component to sort its states again.
+    void SetLayer(int32_t layer);
     float GetSpeed() const { return m_Speed; }
     // Sets both the speed and the effective speed.
     void SetSpeed(float speed);

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/PersistentManagerHooks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace
@@ -19,6 +20,13 @@ RecursiveMutex g_ObjectRegistryLock;
 InstanceIDMap* g_InstanceIDMap = nullptr;
 int32_t g_CreatedInstanceIDCounter = kFirstCreatedInstanceIDCounter;
 bool g_ImmediateDestroyForbidden = false;
+// Read on the main thread while the loading thread may register objects.
+std::atomic<uint64_t> g_DetachCount{0};
+
+void CountDetach()
+{
+    g_DetachCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 void CreateObjectRegistry()
 {
@@ -37,6 +45,7 @@ void DestroyObjectRegistry()
         g_InstanceIDMap->~InstanceIDMap();
         MemoryFree(g_InstanceIDMap, kMemBaseObject);
         g_InstanceIDMap = nullptr;
+        CountDetach();
     }
     ClassRegistry::DestroyStorage();
 }
@@ -84,6 +93,11 @@ void UnlockObjectRegistry()
     g_ObjectRegistryLock.Unlock();
 }
 
+uint64_t GetObjectRegistryDetachCount()
+{
+    return g_DetachCount.load(std::memory_order_relaxed);
+}
+
 InstanceIDMap* GetInstanceIDMap()
 {
     return g_InstanceIDMap;
@@ -124,7 +138,10 @@ void RegisterObjectLocked(Object* object)
         ReportLogMessage(message.c_str(), 0, "", __LINE__, kLogModeError, 0);
         return;
     }
-    (*g_InstanceIDMap)[instanceID] = object;
+    Object*& entry = (*g_InstanceIDMap)[instanceID];
+    if (entry != nullptr && entry != object)
+        CountDetach();
+    entry = object;
 }
 
 void RegisterObject(Object* object)
@@ -226,7 +243,10 @@ void UnregisterObjectLocked(Object* object)
         // An object that never made it into the map must not take another's entry with it.
         const auto found = g_InstanceIDMap->find(object->GetInstanceID());
         if (found != g_InstanceIDMap->end() && found->second == object)
+        {
             g_InstanceIDMap->erase(found);
+            CountDetach();
+        }
     }
     object->SetInstanceID(0);
 }

@@ -46,6 +46,11 @@ void RegisterObject(Object* object);
 // For objects read on the loading thread, whose class bits are still empty.
 void RegisterObjectWithClassIDLocked(Object* object);
 
+// How many times an instance ID stopped naming the object it named (removed, replaced, or the
+// whole registry gone). Holders of looked-up objects that see the same count as when they last
+// checked them may skip checking again.
+uint64_t GetObjectRegistryDetachCount();
+
 // Main-thread look-up without the lock; null for unknown IDs and before start-up.
 Object* FindObjectByInstanceID(int32_t instanceID);
 Object* FindObjectByInstanceIDLocked(int32_t instanceID);

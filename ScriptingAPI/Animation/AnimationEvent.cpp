@@ -6,10 +6,6 @@
 namespace KestoEngine
 {
 // clang-format off
-LINTRA_CLASS(AnimationState, "KestoEngine.dll", "KestoEngine", "AnimationState", TrackedReference,
-             lintra::kClassPublic | lintra::kClassSealed)
-    LINTRA_METHOD(get_name, lintra::kMethodPublic)
-LINTRA_END()
 LINTRA_CLASS(AnimationEvent, "KestoEngine.dll", "KestoEngine", "AnimationEvent", lintra::Object,
              lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
@@ -39,12 +35,6 @@ LINTRA_END()
 
 void LinkAnimationEventClasses()
 {
-}
-
-lintra::String* AnimationState::get_name()
-{
-    static lintra::String* (*s_Function)(AnimationState*) = nullptr;
-    return BindInternalCall(s_Function, "KestoEngine.AnimationState::get_name()")(this);
 }
 
 void AnimationEvent::ctor()

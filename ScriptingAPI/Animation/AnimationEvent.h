@@ -2,21 +2,13 @@
 
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraRegistration.h"
+#include "ScriptingAPI/Animation/AnimationState.h"
 #include "ScriptingAPI/Core/Object.h"
-#include "ScriptingAPI/Core/TrackedReference.h"
 
 #include <cstdint>
 
 namespace KestoEngine
 {
-// A legacy animation state as scripts see it: a tracked reference whose m_Ptr the engine clears
-// when the state goes.
-struct AnimationState : TrackedReference
-{
-    LINTRA_OBJECT(AnimationState, TrackedReference)
-    lintra::String* get_name();
-};
-
 // An animation event record behind m_Ptr. One a script makes owns its record and frees it in
 // its finaliser; one the engine hands to an event method points at the clip's record only for
 // the duration of that call.

@@ -1,6 +1,7 @@
 #include "ScriptingAPI/Physics/CharacterController.h"
 
 #include "ScriptingAPI/Core/InternalCallBinding.h"
+#include "ScriptingAPI/Physics/Rigidbody.h"
 
 namespace KestoEngine
 {

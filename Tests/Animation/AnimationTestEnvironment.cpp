@@ -1,8 +1,11 @@
 // The engine's classes as the player's start-up sets them up (the animation module's among
-// them), with one stand-in user class that records who hears "OnDidModifyMotion".
+// them), with one stand-in user class that records who hears "OnDidModifyMotion" and one test
+// behaviour that counts its awakenings.
+#include "Tests/Animation/AwakeningProbe.h"
 #include "Tests/Animation/MotionListener.h"
 
 #include "Runtime/Engine/EngineRegistration.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageDefinition.h"
@@ -26,6 +29,7 @@ public:
     void SetUp() override
     {
         RegisterAllClasses();
+        ClassRegistration<AwakeningProbe>::RegisterClassCallbacks();
         ClassRegistry::Initialize();
         CreateMessageTables();
         InitializeManagerClassIDs();

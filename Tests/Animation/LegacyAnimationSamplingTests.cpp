@@ -1,14 +1,19 @@
 // Sampling of the legacy Animation component: layer weights, blends of positions, rotations and
-// floats, the general path beyond 32 active states, additive states, rebinding after a target
-// goes, and the pose through the component's own update.
+// floats, the general path beyond 32 active states, additive states, layers changed while
+// playing, mixing transforms, blend shapes, awakening of written components, rebinding after a
+// target goes, and the pose through the component's own update.
 #include "Modules/Animation/LegacyLayerWeights.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Tests/Animation/AwakeningProbe.h"
 #include "Tests/Animation/LegacyAnimationFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +108,20 @@ protected:
             state->SetLayer(k < layers.size() ? layers[k] : 0);
             state->SetTime(time);
         }
+    }
+    AnimationClip* MakeFloatClip(const char* name, const std::string& path, int32_t classID, const char* attribute,
+                                 float from, float to)
+    {
+        AnimationClip* clip = m_Made.Make<AnimationClip>();
+        clip->SetName(name);
+        FloatCurve curve;
+        curve.path = path;
+        curve.classID = classID;
+        curve.attribute = attribute;
+        curve.curve = Linear(1.0f, from, to);
+        clip->GetFloatCurves().push_back(curve);
+        clip->Awaken(AwakeMode::CreatedFromCode);
+        return clip;
     }
     // The state of the clip, after any sorting.
     static AnimationState* StateOf(Animation& animation, const AnimationClip* clip)
@@ -348,4 +367,148 @@ TEST_F(LegacySamplingTest, ComponentFieldsWrittenByAPassAreTakenOverByTheirCompo
     animation->Sample();
     EXPECT_FALSE(other->GetEnabled());
     EXPECT_FALSE(other->IsAddedToManager());
+}
+
+TEST_F(LegacySamplingTest, ALayerChangedWhilePlayingSortsTheStatesAgain)
+{
+    GameObject* body = MakeGameObject("Body");
+    AnimationClip* a = MakePoseClip("A", "", Vector3f(0, 0, 0), Vector3f(4, 0, 0));
+    AnimationClip* b = MakePoseClip("B", "", Vector3f(0, 0, 0), Vector3f(0, 4, 0));
+    Animation* animation = AddAnimation(*body, a, {a, b});
+    Pose(*animation, {1.0f, 1.0f});
+    animation->Sample();
+    ExpectNear(body->GetTransform()->GetLocalPosition(), Vector3f(1, 1, 0));
+    // Raised above B through the state alone, A takes the whole pose from the next pass on.
+    StateOf(*animation, a)->SetLayer(1);
+    animation->Sample();
+    EXPECT_EQ(animation->GetStates().front()->GetClip(), a);
+    ExpectNear(body->GetTransform()->GetLocalPosition(), Vector3f(2, 0, 0));
+    // Through the component's update too.
+    StateOf(*animation, a)->SetLayer(-1);
+    StateOf(*animation, b)->SetWeight(1.0f);
+    SetTime(0.0);
+    animation->Update(0.0);
+    EXPECT_EQ(animation->GetStates().front()->GetClip(), b);
+    ExpectNear(body->GetTransform()->GetLocalPosition(), Vector3f(0, 2, 0));
+}
+
+TEST_F(LegacySamplingTest, MixingTransformsLimitAStateToTheirBranch)
+{
+    GameObject* body = MakeGameObject("Body");
+    GameObject* arm = MakeGameObject("Arm", body);
+    GameObject* hand = MakeGameObject("Hand", arm);
+    auto makeClip = [&](const char* name, const Vector3f& to) {
+        AnimationClip* clip = MakePoseClip(name, "Arm", Vector3f(0, 0, 0), to);
+        Vector3Curve handCurve = clip->GetPositionCurves()[0];
+        handCurve.path = "Arm/Hand";
+        clip->GetPositionCurves().push_back(handCurve);
+        return clip;
+    };
+    AnimationClip* wave = makeClip("Wave", Vector3f(2, 0, 0));
+    AnimationClip* rest = makeClip("Rest", Vector3f(0, 2, 0));
+    Animation* animation = AddAnimation(*body, wave, {wave, rest});
+    AnimationState* waving = StateOf(*animation, wave);
+    const Vector3f waved(1, 0, 0), rested(0, 1, 0);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        Vector3f arm, hand;
+    };
+    const Step steps[] = {
+        {"no mixing transforms", [] {}, waved, waved},
+        {"the arm alone", [&] { waving->AddMixingTransform(*arm->GetTransform(), false); }, waved, rested},
+        {"the arm and below", [&] { waving->AddMixingTransform(*arm->GetTransform(), true); }, waved, waved},
+        {"the hand alone", [&] {
+             EXPECT_TRUE(waving->RemoveMixingTransform(*arm->GetTransform()));
+             waving->AddMixingTransform(*hand->GetTransform(), false);
+         }, rested, waved},
+        {"removed again", [&] {
+             EXPECT_TRUE(waving->RemoveMixingTransform(*hand->GetTransform()));
+             EXPECT_FALSE(waving->RemoveMixingTransform(*hand->GetTransform()));
+         }, waved, waved},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        // Wave above Rest: whatever Wave animates is Wave's alone.
+        Pose(*animation, {1.0f, 1.0f}, {1, 0});
+        animation->Sample();
+        ExpectNear(arm->GetTransform()->GetLocalPosition(), step.arm);
+        ExpectNear(hand->GetTransform()->GetLocalPosition(), step.hand);
+    }
+}
+
+TEST_F(LegacySamplingTest, BlendShapeWeightsFollowTheirCurves)
+{
+    GameObject* body = MakeGameObject("Body");
+    GameObject* face = MakeGameObject("Face", body);
+    auto* mesh = m_Made.Make<Mesh>();
+    for (const char* name : {"Frown", "Smile"})
+    {
+        MeshBlendShapeChannel channel;
+        channel.name = name;
+        mesh->GetBlendShapeData().channels.push_back(channel);
+    }
+    auto* skinned = m_Made.Make<SkinnedMeshRenderer>();
+    face->AddComponentEntry(skinned);
+    skinned->SetMesh(PPtr<Mesh>(mesh));
+    AnimationClip* smile = MakeFloatClip("Smile", "Face", SkinnedMeshRenderer::kClassID, "blendShape.Smile", 0.0f, 100.0f);
+    AnimationClip* still = MakeFloatClip("Still", "Face", SkinnedMeshRenderer::kClassID, "blendShape.Smile", 0.0f, 0.0f);
+    FloatCurve missing = smile->GetFloatCurves()[0];
+    missing.attribute = "blendShape.Grin";
+    smile->GetFloatCurves().push_back(missing);
+    Animation* animation = AddAnimation(*body, smile, {smile, still});
+    struct Case
+    {
+        float smileWeight, stillWeight;
+        float expected;
+    };
+    for (const Case& c : {Case{1.0f, 0.0f, 50.0f}, Case{1.0f, 1.0f, 25.0f}})
+    {
+        Pose(*animation, {c.smileWeight, c.stillWeight});
+        StateOf(*animation, smile)->SetWeight(c.smileWeight);
+        StateOf(*animation, still)->SetWeight(c.stillWeight);
+        animation->Sample();
+        EXPECT_NEAR(skinned->GetBlendShapeWeight(1), c.expected, 1e-4f) << c.stillWeight;
+        EXPECT_EQ(skinned->GetBlendShapeWeight(0), 0.0f);
+    }
+    EXPECT_EQ(animation->GetBoundCurves().size(), 2u);
+    EXPECT_EQ(LegacyKindOf(animation->GetBoundCurves()[0].kind), kLegacyBlendShapeWeight);
+    EXPECT_EQ(animation->GetBoundCurves()[1].kind, kLegacyUnbound);
+}
+
+TEST_F(LegacySamplingTest, AComponentsFieldsWrittenByAPassAwakenItOnce)
+{
+    GameObject* body = MakeGameObject("Body");
+    GameObject* arm = MakeGameObject("Arm", body);
+    auto* probe = m_Made.Make<AwakeningProbe>();
+    arm->AddComponentEntry(probe);
+    auto* other = m_Made.Make<AwakeningProbe>();
+    body->AddComponentEntry(other);
+    AnimationClip* clip = MakeFloatClip("Levels", "Arm", AwakeningProbe::kClassID, "m_Level", 0.0f, 2.0f);
+    for (const char* attribute : {"m_Speed", "m_Enabled"})
+    {
+        FloatCurve curve = clip->GetFloatCurves()[0];
+        curve.attribute = attribute;
+        curve.curve = Linear(1.0f, 1.0f, 1.0f);
+        clip->GetFloatCurves().push_back(curve);
+    }
+    FloatCurve onOther = clip->GetFloatCurves()[0];
+    onOther.path = "";
+    clip->GetFloatCurves().push_back(onOther);
+    Animation* animation = AddAnimation(*body, clip, {clip});
+    const int before = probe->m_Awakenings;
+    for (int pass = 1; pass <= 2; ++pass)
+    {
+        Pose(*animation, {1.0f});
+        animation->Sample();
+        EXPECT_EQ(probe->m_Awakenings - before, pass);
+        EXPECT_EQ(other->m_Awakenings, pass);
+    }
+    EXPECT_FLOAT_EQ(probe->m_Level, 1.0f);
+    EXPECT_FLOAT_EQ(probe->m_Speed, 1.0f);
+    EXPECT_FLOAT_EQ(other->m_Level, 1.0f);
+    EXPECT_TRUE(probe->GetEnabled());
 }

@@ -12,7 +12,8 @@
 // one block when read), "Sample Avatar" (a humanoid avatar) and "Sample Controller" (an animator
 // controller whose clip list names "Sample Walk"), "Walker", whose Animator plays that controller
 // over that avatar on a hips and spine below it, and "Waver", a cube whose legacy Animation
-// component loops the legacy clip "Sample Wave" (position, rotation and its material's red).
+// component loops the legacy clip "Sample Wave" (position, rotation and its material's red);
+// with effects its Sample.WaveConductor script holds the wave through the scripts' Animation.
 // "Flip Tile" (with the movers) is an Animator playing "Tile Controller" ("Rest",
 // then "Flip" when its Sample.TileFlipper script triggers it in its 30th update), which turns
 // its child "Tile" a quarter turn; with effects the tile shows as a flat bar.
@@ -278,6 +279,9 @@ inline const Vector3f kSampleDawnPosition(-0.3f, 1.15f, -7.2f);
 inline constexpr int32_t kSampleDawnUpdateRate = 1000;
 // Where the Waver's cube starts, near the camera and right of the movers, and how long its clip runs.
 inline const Vector3f kSampleWaverPosition(1.8f, 0.4f, -6.0f);
+// The Waver's script and its behaviour.
+constexpr int32_t kSampleWaveConductorScriptID = -112001;
+constexpr int32_t kSampleWaveConductorID = -112003;
 inline constexpr float kSampleWavePeriod = 0.2f;
 // The animated tile: where it stands, the first of its identities, its transition and its flip.
 inline const Vector3f kSampleFlipTilePosition(-2.9f, 1.6f, -6.0f);
@@ -490,8 +494,12 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     // The camera's image effect, which the scene keeps disabled until the E key.
     MonoScript imageEffect(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(imageEffect, -2067, "ImageEffect");
+    // The Waver's script finds its legacy wave by name and reports on it.
+    MonoScript waveConductor(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(waveConductor, kSampleWaveConductorScriptID, "WaveConductor");
     if (withEffects)
     {
+        scripts.GetScripts().insert(PPtr<MonoScript>(waveConductor.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(imageEffect.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(effectWatcher.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(boneTurner.GetInstanceID()));
@@ -2362,10 +2370,27 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             object->SetPersistent(true);
             writer.AddObject(pathID++, *object);
         }
+        // With effects its script too, under an identity of its own so the objects after it
+        // keep theirs.
+        std::unique_ptr<MonoBehaviour> conductor;
+        if (withEffects)
+        {
+            conductor = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+            SampleScriptReference reference(waveConductor.GetInstanceID());
+            PPtrRemapper remapper(kTransferNoFlags, true, reference);
+            conductor->VirtualTransferRemap(remapper);
+            gameObject->AddComponentEntry(conductor.get());
+            writer.AddObject(pathID++, waveConductor);
+            conductor->SetInstanceID(kSampleWaveConductorID);
+            conductor->SetPersistent(true);
+            writer.AddObject(pathID++, *conductor);
+        }
         gameObject->SetActive(true);
         made.push_back(std::move(gameObject));
         made.push_back(std::move(transform));
         made.push_back(std::move(animation));
+        if (conductor != nullptr)
+            made.push_back(std::move(conductor));
     }
 
     // With the kits, "Tap Target": a texture element without a texture (nothing is drawn) over the

@@ -1115,8 +1115,14 @@ void ProbeLegacyAnimation(PlayerLoopStep step)
 
 TEST_F(SampleRun, TheScenesLegacyAnimationPlaysThroughThePlayersFrame)
 {
+    // With effects, so that the Waver's script plays its part.
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(4, std::string(), &ProbeLegacyAnimation);
     EXPECT_NE(Find(lines, "Legacy Waver states 1 playing 1 weight 1.00 advanced 1 listed 1"), -1);
+    // The script finds the wave by name through the scripts' Animation and sees it move on.
+    EXPECT_NE(Find(lines, "Waver: Sample Wave playing True, length 0.20, layer 0"), -1);
+    EXPECT_NE(Find(lines, "Waver: Sample Wave in update 3: weight 1.00, moving True"), -1);
     // Three frames in, the Waver has risen from where it stood, as its clip says.
     const auto posed = std::find_if(lines.begin(), lines.end(),
                                     [](const std::string& line) { return line.starts_with("Legacy Waver at "); });
