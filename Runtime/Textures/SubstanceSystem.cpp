@@ -177,13 +177,15 @@ bool SubstanceSystem::IsEmpty()
         if (!m_Queue.empty())
             return false;
     }
+    // The worker's request before the finished list: a request moves on from one to the other,
+    // so looked at in its order it is found in one of them.
     {
-        RecursiveMutexAutoLock hold(m_FinishedLock);
-        if (!m_Finished.empty())
+        RecursiveMutexAutoLock hold(m_CurrentLock);
+        if (m_Current != nullptr && m_Current != &m_DirectRequest)
             return false;
     }
-    RecursiveMutexAutoLock hold(m_CurrentLock);
-    return m_Current == nullptr || m_Current == &m_DirectRequest;
+    RecursiveMutexAutoLock hold(m_FinishedLock);
+    return m_Finished.empty();
 }
 
 void SubstanceSystem::WakeWorker()
@@ -360,13 +362,16 @@ void SubstanceSystem::ProcessNextRequest()
         material.FreeInputImages();
         material.ClearFlags(ProceduralMaterial::kFlagLastOfBatch);
     }
+    // Finished and no longer current in one step: once the main thread can take the request
+    // from the finished list (and free it) nothing points at it as current, and a check of the
+    // stages in their order never finds it in neither.
+    RecursiveMutexAutoLock current(m_CurrentLock);
     if (produced)
     {
         RecursiveMutexAutoLock finished(m_FinishedLock);
         m_Finished.push_back(request);
     }
-    RecursiveMutexAutoLock current(m_CurrentLock);
-    if (!produced)
+    else
         FreeRequest(request);
     m_Current = nullptr;
 }
@@ -421,12 +426,18 @@ bool SubstanceSystem::IsLoadStampIdle()
     const int32_t stamp = GetLoadStamp();
     const auto ofStamp = [stamp](const ProceduralMaterial* material) { return material->GetLoadStamp() == stamp; };
     const auto requestOfStamp = [&](const SubstanceRequest* request) { return ofStamp(request->material); };
+    // The stages in the order a request passes them, so that one moving on meanwhile is found
+    // in the next.
     if (AnyOf(m_LinkLock, m_LinkList, ofStamp) || AnyOf(m_PendingLock, m_Pending, requestOfStamp) ||
-        AnyOf(m_QueueLock, m_Queue, requestOfStamp) || AnyOf(m_FinishedLock, m_Finished, requestOfStamp))
+        AnyOf(m_QueueLock, m_Queue, requestOfStamp))
         return false;
-    RecursiveMutexAutoLock current(m_CurrentLock);
-    return m_Current == nullptr || m_Current == &m_DirectRequest || m_Current->material == nullptr ||
-           !ofStamp(m_Current->material);
+    {
+        RecursiveMutexAutoLock current(m_CurrentLock);
+        if (m_Current != nullptr && m_Current != &m_DirectRequest && m_Current->material != nullptr &&
+            ofStamp(m_Current->material))
+            return false;
+    }
+    return !AnyOf(m_FinishedLock, m_Finished, requestOfStamp);
 }
 
 void SubstanceSystem::WaitUntilIdle(LoadProgress* progress)
