@@ -1,7 +1,11 @@
-// A frame of 200 playing systems of 500 particles each (prepare, one job per system, wait,
+// A frame of 200 playing systems of 500 particles each (prepare, jobs over runs of systems, wait,
 // complete), with the jobs on every worker of the machine against one worker in the same run;
-// with 8 processors the first is to be at least 3x faster. "allocations" counts the engine
-// allocations per frame outside "TempAlloc", on every thread: 0.
+// with 8 processors the first is to be at least 3x faster (BM_FrameOnSevenWorkers is the 8-processor
+// figure on a larger machine). "allocations" counts the engine allocations per frame outside
+// "TempAlloc", on every thread: 0. BM_FramePhasesOnOneThread times the frame's main-thread
+// preparation and completion against the simulation that the jobs share, and gives the speed-up
+// that this split allows 8 threads over 2 ("8 over 2 at most"): on a machine whose workers are slow to
+// wake, or busy with other programs, the measured ratio falls short of that.
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
@@ -17,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -66,6 +71,7 @@ struct EffectsFixture
         allWorkers = std::make_unique<JobScheduler>(JobWorkerCountForProcessors(QueryProcessorCount()),
                                                     kJobSchedulerGroupCount, -1);
         oneWorker = std::make_unique<JobScheduler>(1, kJobSchedulerGroupCount, -1);
+        sevenWorkers = std::make_unique<JobScheduler>(7, kJobSchedulerGroupCount, -1);
         GetParticleSystemManager()->jobScheduler = allWorkers.get();
         for (int frame = 0; frame < 60; ++frame)
             Frame();
@@ -84,6 +90,7 @@ struct EffectsFixture
     double now = 10.0;
     std::unique_ptr<JobScheduler> allWorkers;
     std::unique_ptr<JobScheduler> oneWorker;
+    std::unique_ptr<JobScheduler> sevenWorkers;
 };
 
 EffectsFixture& Effects()
@@ -122,6 +129,58 @@ void BM_FrameOnOneWorker(benchmark::State& state)
     RunFrames(state, *Effects().oneWorker);
 }
 BENCHMARK(BM_FrameOnOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_FrameOnSevenWorkers(benchmark::State& state)
+{
+    RunFrames(state, *Effects().sevenWorkers);
+}
+BENCHMARK(BM_FrameOnSevenWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+using Clock = std::chrono::steady_clock;
+
+double Microseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+// The frame's three phases one after the other on this thread, as a frame without workers runs
+// them; the simulation is what the jobs share.
+void BM_FramePhasesOnOneThread(benchmark::State& state)
+{
+    EffectsFixture& effects = Effects();
+    effects.Frame();
+    DynamicArray<ParticleSystem*>& systems = GetParticleSystemManager()->activeSystems;
+    Clock::duration prepare{};
+    Clock::duration simulate{};
+    Clock::duration complete{};
+    for (auto _ : state)
+    {
+        effects.now += kFrameTime;
+        effects.time->Update();
+        const float dt = effects.time->GetDeltaTime();
+        const Clock::time_point start = Clock::now();
+        for (ParticleSystem* system : systems)
+            system->BeginUpdate(false, dt);
+        const Clock::time_point prepared = Clock::now();
+        for (ParticleSystem* system : systems)
+            system->Update(system->GetParticles(), false, 0, dt);
+        const Clock::time_point simulated = Clock::now();
+        for (ParticleSystem* system : systems)
+            system->EndUpdate();
+        const Clock::time_point completed = Clock::now();
+        prepare += prepared - start;
+        simulate += simulated - prepared;
+        complete += completed - simulated;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double serial = (Microseconds(prepare) + Microseconds(complete)) / frames;
+    const double shared = Microseconds(simulate) / frames;
+    state.counters["prepare us"] = Microseconds(prepare) / frames;
+    state.counters["simulate us"] = shared;
+    state.counters["complete us"] = Microseconds(complete) / frames;
+    state.counters["8 over 2 at most"] = (serial + shared / 2.0) / (serial + shared / 8.0);
+}
+BENCHMARK(BM_FramePhasesOnOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
 
 namespace
