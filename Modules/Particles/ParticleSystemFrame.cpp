@@ -1,4 +1,4 @@
-// The frame of all listed systems: preparation, one job per system, the shared raycast budget,
+// The frame of all listed systems: preparation, jobs over runs of systems, the shared raycast budget,
 // completion and the delivery of collision messages.
 #include "Modules/Particles/ParticleSystem.h"
 
