@@ -3,9 +3,9 @@
 // with 8 processors the first is to be at least 3x faster (BM_FrameOnSevenWorkers is the 8-processor
 // figure on a larger machine). "allocations" counts the engine allocations per frame outside
 // "TempAlloc", on every thread: 0. BM_FramePhasesOnOneThread times the frame's main-thread
-// preparation and completion against the simulation that the jobs share, and gives the speed-up
-// that this split allows 8 threads over 2 ("8 over 2 at most"): on a machine whose workers are slow to
-// wake, or busy with other programs, the measured ratio falls short of that.
+// preparation and completion against the simulation that the jobs share (in this thread's processor
+// time) and gives the speed-up that this split allows 8 threads over 2 ("8 over 2 at most"): on a
+// machine whose workers are slow to wake, or busy with other programs, the measured ratio falls short.
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
@@ -21,7 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -136,11 +136,13 @@ void BM_FrameOnSevenWorkers(benchmark::State& state)
 }
 BENCHMARK(BM_FrameOnSevenWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-using Clock = std::chrono::steady_clock;
-
-double Microseconds(Clock::duration duration)
+// This thread's processor time in microseconds: the phases are compared by the work they do, which
+// other programs on a busy machine do not stretch as they stretch the wall clock.
+double ThreadMicroseconds()
 {
-    return std::chrono::duration<double, std::micro>(duration).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
 }
 
 // The frame's three phases one after the other on this thread, as a frame without workers runs
@@ -150,34 +152,34 @@ void BM_FramePhasesOnOneThread(benchmark::State& state)
     EffectsFixture& effects = Effects();
     effects.Frame();
     DynamicArray<ParticleSystem*>& systems = GetParticleSystemManager()->activeSystems;
-    Clock::duration prepare{};
-    Clock::duration simulate{};
-    Clock::duration complete{};
+    double prepare = 0.0;
+    double simulate = 0.0;
+    double complete = 0.0;
     for (auto _ : state)
     {
         effects.now += kFrameTime;
         effects.time->Update();
         const float dt = effects.time->GetDeltaTime();
-        const Clock::time_point start = Clock::now();
+        const double start = ThreadMicroseconds();
         for (ParticleSystem* system : systems)
             system->BeginUpdate(false, dt);
-        const Clock::time_point prepared = Clock::now();
+        const double prepared = ThreadMicroseconds();
         for (ParticleSystem* system : systems)
             system->Update(system->GetParticles(), false, 0, dt);
-        const Clock::time_point simulated = Clock::now();
+        const double simulated = ThreadMicroseconds();
         for (ParticleSystem* system : systems)
             system->EndUpdate();
-        const Clock::time_point completed = Clock::now();
+        const double completed = ThreadMicroseconds();
         prepare += prepared - start;
         simulate += simulated - prepared;
         complete += completed - simulated;
     }
     const double frames = static_cast<double>(state.iterations());
-    const double serial = (Microseconds(prepare) + Microseconds(complete)) / frames;
-    const double shared = Microseconds(simulate) / frames;
-    state.counters["prepare us"] = Microseconds(prepare) / frames;
+    const double serial = (prepare + complete) / frames;
+    const double shared = simulate / frames;
+    state.counters["prepare us"] = prepare / frames;
     state.counters["simulate us"] = shared;
-    state.counters["complete us"] = Microseconds(complete) / frames;
+    state.counters["complete us"] = complete / frames;
     state.counters["8 over 2 at most"] = (serial + shared / 2.0) / (serial + shared / 8.0);
 }
 BENCHMARK(BM_FramePhasesOnOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
