@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <memory>
@@ -118,23 +119,29 @@ void RunFrames(benchmark::State& state, JobScheduler& scheduler)
     state.counters["workers"] = scheduler.GetWorkerCount();
 }
 
+// With --benchmark_repetitions: the fastest repetition, the one other programs disturbed least.
+double Fastest(const std::vector<double>& repetitions)
+{
+    return repetitions.empty() ? 0.0 : *std::min_element(repetitions.begin(), repetitions.end());
+}
+
 void BM_FrameOnAllWorkers(benchmark::State& state)
 {
     RunFrames(state, *Effects().allWorkers);
 }
-BENCHMARK(BM_FrameOnAllWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameOnAllWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", &Fastest);
 
 void BM_FrameOnOneWorker(benchmark::State& state)
 {
     RunFrames(state, *Effects().oneWorker);
 }
-BENCHMARK(BM_FrameOnOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameOnOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", &Fastest);
 
 void BM_FrameOnSevenWorkers(benchmark::State& state)
 {
     RunFrames(state, *Effects().sevenWorkers);
 }
-BENCHMARK(BM_FrameOnSevenWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameOnSevenWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", &Fastest);
 
 // This thread's processor time in microseconds: the phases are compared by the work they do, which
 // other programs on a busy machine do not stretch as they stretch the wall clock.
