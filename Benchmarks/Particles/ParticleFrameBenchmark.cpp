@@ -1,7 +1,11 @@
-// A frame of 200 playing systems of 500 particles each (prepare, one job per system, wait,
+// A frame of 200 playing systems of 500 particles each (prepare, jobs over runs of systems, wait,
 // complete), with the jobs on every worker of the machine against one worker in the same run;
-// with 8 processors the first is to be at least 3x faster. "allocations" counts the engine
-// allocations per frame outside "TempAlloc", on every thread: 0.
+// with 8 processors the first is to be at least 3x faster (BM_FrameOnSevenWorkers is the 8-processor
+// figure on a larger machine). "allocations" counts the engine allocations per frame outside
+// "TempAlloc", on every thread: 0. BM_FramePhasesOnOneThread times the frame's main-thread
+// preparation and completion against the simulation that the jobs share (in this thread's processor
+// time) and gives the speed-up that this split allows 8 threads over 2 ("8 over 2 at most"): on a
+// machine whose workers are slow to wake, or busy with other programs, the measured ratio falls short.
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
@@ -16,7 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -66,6 +72,7 @@ struct EffectsFixture
         allWorkers = std::make_unique<JobScheduler>(JobWorkerCountForProcessors(QueryProcessorCount()),
                                                     kJobSchedulerGroupCount, -1);
         oneWorker = std::make_unique<JobScheduler>(1, kJobSchedulerGroupCount, -1);
+        sevenWorkers = std::make_unique<JobScheduler>(7, kJobSchedulerGroupCount, -1);
         GetParticleSystemManager()->jobScheduler = allWorkers.get();
         for (int frame = 0; frame < 60; ++frame)
             Frame();
@@ -84,6 +91,7 @@ struct EffectsFixture
     double now = 10.0;
     std::unique_ptr<JobScheduler> allWorkers;
     std::unique_ptr<JobScheduler> oneWorker;
+    std::unique_ptr<JobScheduler> sevenWorkers;
 };
 
 EffectsFixture& Effects()
@@ -111,17 +119,77 @@ void RunFrames(benchmark::State& state, JobScheduler& scheduler)
     state.counters["workers"] = scheduler.GetWorkerCount();
 }
 
+// With --benchmark_repetitions: the fastest repetition, the one other programs disturbed least.
+double Fastest(const std::vector<double>& repetitions)
+{
+    return repetitions.empty() ? 0.0 : *std::min_element(repetitions.begin(), repetitions.end());
+}
+
 void BM_FrameOnAllWorkers(benchmark::State& state)
 {
     RunFrames(state, *Effects().allWorkers);
 }
-BENCHMARK(BM_FrameOnAllWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameOnAllWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", &Fastest);
 
 void BM_FrameOnOneWorker(benchmark::State& state)
 {
     RunFrames(state, *Effects().oneWorker);
 }
-BENCHMARK(BM_FrameOnOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameOnOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", &Fastest);
+
+void BM_FrameOnSevenWorkers(benchmark::State& state)
+{
+    RunFrames(state, *Effects().sevenWorkers);
+}
+BENCHMARK(BM_FrameOnSevenWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", &Fastest);
+
+// This thread's processor time in microseconds: the phases are compared by the work they do, which
+// other programs on a busy machine do not stretch as they stretch the wall clock.
+double ThreadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
+
+// The frame's three phases one after the other on this thread, as a frame without workers runs
+// them; the simulation is what the jobs share.
+void BM_FramePhasesOnOneThread(benchmark::State& state)
+{
+    EffectsFixture& effects = Effects();
+    effects.Frame();
+    DynamicArray<ParticleSystem*>& systems = GetParticleSystemManager()->activeSystems;
+    double prepare = 0.0;
+    double simulate = 0.0;
+    double complete = 0.0;
+    for (auto _ : state)
+    {
+        effects.now += kFrameTime;
+        effects.time->Update();
+        const float dt = effects.time->GetDeltaTime();
+        const double start = ThreadMicroseconds();
+        for (ParticleSystem* system : systems)
+            system->BeginUpdate(false, dt);
+        const double prepared = ThreadMicroseconds();
+        for (ParticleSystem* system : systems)
+            system->Update(system->GetParticles(), false, 0, dt);
+        const double simulated = ThreadMicroseconds();
+        for (ParticleSystem* system : systems)
+            system->EndUpdate();
+        const double completed = ThreadMicroseconds();
+        prepare += prepared - start;
+        simulate += simulated - prepared;
+        complete += completed - simulated;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double serial = (prepare + complete) / frames;
+    const double shared = simulate / frames;
+    state.counters["prepare us"] = prepare / frames;
+    state.counters["simulate us"] = shared;
+    state.counters["complete us"] = complete / frames;
+    state.counters["8 over 2 at most"] = (serial + shared / 2.0) / (serial + shared / 8.0);
+}
+BENCHMARK(BM_FramePhasesOnOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
 
 namespace

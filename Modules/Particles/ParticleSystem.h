@@ -65,8 +65,8 @@ public:
     ParticleBuffer& GetParticles() { return m_Particles; }
     ParticleBuffer& GetStagingParticles() { return m_StagingParticles; }
 
-    // The frame: StartFrameSimulation prepares every listed system and hands each to a job
-    // (those that raycast are finished before it returns); WaitForJobs finishes the others and
+    // The frame: StartFrameSimulation prepares every listed system and hands them to jobs in
+    // runs of about equal work (those that raycast are finished before it returns); WaitForJobs finishes the others and
     // completes every system, and may be called at any time; CompleteFrameSimulation waits,
     // delivers collision messages and drops the systems that are done. Main thread only.
     static void StartFrameSimulation();
@@ -75,6 +75,8 @@ public:
     // Each listed system's share of the quality level's raycast budget for this frame.
     static void ShareRaycastBudget();
     static void* SimulateJob(void* system);
+    // The job body of a run of systems (a ParticleSystemJobBatch): SimulateJob for each in turn.
+    static void* SimulateJobBatch(void* batch);
     bool NeedsRaycastBudget();
     void DeliverCollisionEvents();
 

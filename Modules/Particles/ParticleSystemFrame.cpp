@@ -1,4 +1,4 @@
-// The frame of all listed systems: preparation, one job per system, the shared raycast budget,
+// The frame of all listed systems: preparation, jobs over runs of systems, the shared raycast budget,
 // completion and the delivery of collision messages.
 #include "Modules/Particles/ParticleSystem.h"
 
@@ -35,6 +35,71 @@ int32_t CurrentRaycastBudget()
 JobScheduler* ParticleJobScheduler(const ParticleSystemManager& manager)
 {
     return manager.jobScheduler != nullptr ? manager.jobScheduler : GetJobScheduler();
+}
+
+// A system's job costs about this many particles' worth besides its particles.
+constexpr int64_t kSystemJobWeight = 64;
+// Runs per thread, so that threads that finish early take the runs of those that were late.
+constexpr int64_t kJobBatchesPerThread = 4;
+// A run shorter than this (in particles) costs more to hand over than it gains.
+constexpr int64_t kMinJobBatchWeight = 2048;
+
+int64_t JobWeight(const ParticleSystem& system)
+{
+    return static_cast<int64_t>(system.GetParticleCount()) + kSystemJobWeight;
+}
+
+// Appends to the plan runs of [first, first + count) of about `target` weight each.
+void AppendJobBatches(DynamicArray<ParticleSystemJobBatch>& batches, ParticleSystem* const* first, int32_t count,
+                      int64_t target)
+{
+    ParticleSystemJobBatch batch{first, 0};
+    int64_t weight = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ++batch.count;
+        weight += JobWeight(*first[i]);
+        if (weight >= target || i + 1 == count)
+        {
+            batches.push_back(batch);
+            batch = ParticleSystemJobBatch{first + i + 1, 0};
+            weight = 0;
+        }
+    }
+}
+
+// Jobs of about a few microseconds each would cost as much to hand to the workers as they save,
+// so the frame's systems go to the jobs in runs of about equal work: the raycasting systems'
+// runs first, then the others'. False when the plan found no room.
+bool PlanJobBatches(ParticleSystemManager& manager, int32_t threads)
+{
+    const DynamicArray<ParticleSystem*>& systems = manager.activeSystems;
+    DynamicArray<ParticleSystem*>& order = manager.jobOrder;
+    order.ResizeUninitialized(systems.size());
+    if (order.size() != systems.size())
+        return false;
+    size_t raycasting = 0;
+    int64_t total = 0;
+    for (ParticleSystem* system : systems)
+    {
+        raycasting += system->raycastCount > 0 ? 1 : 0;
+        total += JobWeight(*system);
+    }
+    size_t nextRaycasting = 0;
+    size_t nextOther = raycasting;
+    for (ParticleSystem* system : systems)
+        order[system->raycastCount > 0 ? nextRaycasting++ : nextOther++] = system;
+    const int64_t target = std::max(total / (std::max<int64_t>(threads, 1) * kJobBatchesPerThread), kMinJobBatchWeight);
+    DynamicArray<ParticleSystemJobBatch>& batches = manager.jobBatches;
+    // At most one run per system: room for all of them before any is written.
+    batches.ResizeUninitialized(systems.size());
+    if (batches.size() != systems.size())
+        return false;
+    batches.ResizeUninitialized(0);
+    AppendJobBatches(batches, order.data(), static_cast<int32_t>(raycasting), target);
+    manager.raycastBatchCount = static_cast<int32_t>(batches.size());
+    AppendJobBatches(batches, order.data() + raycasting, static_cast<int32_t>(systems.size() - raycasting), target);
+    return true;
 }
 
 // The game object a collision names: the object itself or the one a component sits on.
@@ -85,14 +150,10 @@ void ParticleSystem::StartFrameSimulation()
     manager->jobsRunning = true;
     ShareRaycastBudget();
 
-    const int32_t count = static_cast<int32_t>(systems.size());
-    int32_t raycasting = 0;
-    for (ParticleSystem* system : systems)
-        raycasting += system->raycastCount > 0 ? 1 : 0;
     JobScheduler* scheduler = ParticleJobScheduler(*manager);
-    if (scheduler == nullptr)
+    if (scheduler == nullptr || !PlanJobBatches(*manager, scheduler->GetWorkerCount() + 1))
     {
-        // No workers in this program: every system is simulated here, now.
+        // No workers in this program (or no room for the plan): every system is simulated here, now.
         manager->raycastJobGroup = -1;
         manager->otherJobGroup = -1;
         for (ParticleSystem* system : systems)
@@ -102,18 +163,28 @@ void ParticleSystem::StartFrameSimulation()
         }
         return;
     }
-    manager->raycastJobGroup = scheduler->BeginGroup(raycasting);
-    manager->otherJobGroup = scheduler->BeginGroup(count - raycasting);
     for (ParticleSystem* system : systems)
-    {
         system->jobDeltaTime = dt;
-        scheduler->SubmitJob(system->raycastCount >= 1 ? manager->raycastJobGroup : manager->otherJobGroup,
-                             &SimulateJob, system, nullptr);
-    }
+    DynamicArray<ParticleSystemJobBatch>& batches = manager->jobBatches;
+    const int32_t raycastBatches = manager->raycastBatchCount;
+    manager->raycastJobGroup = scheduler->BeginGroup(raycastBatches);
+    manager->otherJobGroup = scheduler->BeginGroup(static_cast<int32_t>(batches.size()) - raycastBatches);
+    for (size_t i = 0; i < batches.size(); ++i)
+        scheduler->SubmitJob(static_cast<int32_t>(i) < raycastBatches ? manager->raycastJobGroup
+                                                                        : manager->otherJobGroup,
+                             &SimulateJobBatch, &batches[i], nullptr);
     // No physics query may still be running when the main thread goes on.
     if (manager->raycastJobGroup >= 0)
         scheduler->WaitForGroup(manager->raycastJobGroup);
     manager->raycastJobGroup = -1;
+}
+
+void* ParticleSystem::SimulateJobBatch(void* data)
+{
+    const ParticleSystemJobBatch& batch = *static_cast<const ParticleSystemJobBatch*>(data);
+    for (int32_t i = 0; i < batch.count; ++i)
+        SimulateJob(batch.systems[i]);
+    return nullptr;
 }
 
 void* ParticleSystem::SimulateJob(void* data)

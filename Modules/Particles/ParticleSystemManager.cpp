@@ -13,6 +13,8 @@ void CreateParticleSystemManager()
         return;
     s_Manager = new ParticleSystemManager();
     s_Manager->activeSystems.Reserve(ParticleSystemManager::kInitialCapacity);
+    s_Manager->jobOrder.Reserve(ParticleSystemManager::kInitialCapacity);
+    s_Manager->jobBatches.Reserve(ParticleSystemManager::kInitialCapacity);
 }
 
 void DestroyParticleSystemManager()

@@ -7,6 +7,13 @@
 class JobScheduler;
 class ParticleSystem;
 
+// A run of this frame's systems that one job simulates one after the other.
+struct ParticleSystemJobBatch
+{
+    ParticleSystem* const* systems = nullptr;
+    int32_t count = 0;
+};
+
 // The systems simulated each frame, appended at the end; a removal moves the last one into the
 // freed slot.
 struct ParticleSystemManager
@@ -14,6 +21,12 @@ struct ParticleSystemManager
     static constexpr size_t kInitialCapacity = 32;
 
     DynamicArray<ParticleSystem*> activeSystems;
+    // The frame's systems as its jobs take them (those that raycast first) and the jobs' runs of
+    // them; kept between frames so that a frame allocates nothing once the list stops growing.
+    DynamicArray<ParticleSystem*> jobOrder;
+    DynamicArray<ParticleSystemJobBatch> jobBatches;
+    // The first runs of jobBatches, which go to raycastJobGroup.
+    int32_t raycastBatchCount = 0;
     int32_t raycastJobGroup = 0;
     int32_t otherJobGroup = 0;
     bool jobsRunning = false;

@@ -24,6 +24,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -363,6 +365,53 @@ TEST_F(ParticleFrameTest, AWaitCompletesEachSystemOnceAFrame)
     EXPECT_EQ(system.GetParticleCount(), count);
     EXPECT_EQ(system.GetStagingParticles().GetParticleCount(), 1u);
     system.GetStagingParticles().SetParticleCount(0);
+}
+
+// Many small systems go to the workers in runs, so a frame costs far fewer jobs than systems;
+// each system is still simulated once, and those that raycast before the frame start returns.
+TEST_F(ParticleFrameTest, ManySystemsShareFewerJobsEachSimulatedOnceAFrame)
+{
+    SetRaycastBudget(100);
+    constexpr int kPlain = 60;
+    std::vector<ParticleSystem*> plain;
+    for (int i = 0; i < kPlain; ++i)
+    {
+        plain.push_back(&AddSystem("Plain"));
+        plain.back()->GetParticles().SetParticleCount(i % 2 == 0 ? 20 : 400);
+    }
+    ParticleSystem& colliding = AddSystem("Colliding");
+    MakeWorldColliding(colliding, 1, 50);
+    ParticleSystem& every = AddSystem("Every");
+    MakeWorldColliding(every, 0, 30);
+
+    static std::mutex s_Mutex;
+    static std::map<const ParticleSystem*, int>* s_Runs = nullptr;
+    std::map<const ParticleSystem*, int> runs;
+    s_Runs = &runs;
+    manager->jobObserver = [](ParticleSystem& system) {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        ++(*s_Runs)[&system];
+    };
+    time->Update();
+    now += 0.02;
+    time->Update();
+    ParticleSystem::StartFrameSimulation();
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        EXPECT_EQ(runs[&colliding], 1);
+        EXPECT_EQ(runs[&every], 1);
+    }
+    const int32_t otherJobs = scheduler.GetGroup(manager->otherJobGroup).jobCount.load();
+    EXPECT_GE(otherJobs, 2);
+    EXPECT_LT(otherJobs, kPlain / 4);
+    ParticleSystem::CompleteFrameSimulation();
+    manager->jobObserver = nullptr;
+    s_Runs = nullptr;
+    EXPECT_EQ(runs.size(), plain.size() + 2);
+    for (const auto& [system, count] : runs)
+        EXPECT_EQ(count, 1);
+    for (ParticleSystem* system : manager->activeSystems)
+        system->GetParticles().SetParticleCount(0);
 }
 
 TEST_F(ParticleFrameTest, TheRaycastBudgetIsSharedByQuality)
