@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Tests/Support/ManagedRaise.h"
 #include "Tests/Animation/AnimationEventScripts.h"
 #include "Tests/Animation/LegacyAnimationFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -67,27 +68,6 @@ protected:
         return log;
     }
 };
-
-struct RaisedMessage
-{
-    std::string className;
-    std::string message;
-};
-
-RaisedMessage CatchRaise(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (lintra::ManagedException& thrown)
-    {
-        lintra::Object* exception = thrown.Get();
-        return {lintra::ClassFullName(exception->klass),
-                ScriptingStringToUTF8(const_cast<lintra::String*>(lintra::ExceptionMessage(exception)))};
-    }
-    return {};
-}
 
 TEST_F(AnimationEvents, ALoopingStateFiresTheOldCyclesTailThenTheNewCyclesHead)
 {
@@ -264,7 +244,7 @@ TEST_F(AnimationEvents, AnEventKeptPastItsCallIsOutOfScope)
     EXPECT_EQ(TakeLog(), Log{"event TakesEvent state=null"});
     KestoEngine::AnimationEvent* kept = animationeventtests::KeptEvent();
     ASSERT_NE(kept, nullptr);
-    const RaisedMessage raised = CatchRaise([&] { kept->get_time(); });
+    const RaisedException raised = CatchRaise([&] { kept->get_time(); });
     EXPECT_EQ(raised.className, "System.NullReferenceException");
     EXPECT_EQ(raised.message, "Animation Event is out of scope");
     EXPECT_EQ(kept->m_OwnsData, 0);

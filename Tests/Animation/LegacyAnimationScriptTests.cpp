@@ -10,6 +10,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "ScriptingAPI/Animation/Animation.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "Tests/Support/ManagedRaise.h"
 #include "Tests/Animation/LegacyAnimationFixture.h"
 #include "Tests/Support/ScriptManagerSetup.h"
 
@@ -28,27 +29,6 @@ lintra::String* Text(const char* text)
 std::string Utf8(lintra::String* text)
 {
     return text != nullptr ? ScriptingStringToUTF8(text) : std::string("(null)");
-}
-
-struct Raised
-{
-    std::string className;
-    std::string message;
-};
-
-Raised CatchRaise(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (lintra::ManagedException& thrown)
-    {
-        lintra::Object* exception = thrown.Get();
-        return {lintra::ClassFullName(exception->klass),
-                ScriptingStringToUTF8(const_cast<lintra::String*>(lintra::ExceptionMessage(exception)))};
-    }
-    return {};
 }
 
 class LegacyAnimationScripts : public LegacyAnimationTest
@@ -182,7 +162,7 @@ TEST_F(LegacyAnimationScripts, StatePropertiesReachTheNativeState)
     EXPECT_TRUE(native.GetMixingTransforms().begin()->second);
     walk->RemoveMixingTransform(transform);
     EXPECT_TRUE(native.GetMixingTransforms().empty());
-    const Raised unknown = CatchRaise([&] { walk->RemoveMixingTransform(transform); });
+    const RaisedException unknown = CatchRaise([&] { walk->RemoveMixingTransform(transform); });
     EXPECT_EQ(unknown.className, "System.ArgumentException");
     EXPECT_NE(unknown.message.find("Walk"), std::string::npos);
     EXPECT_EQ(CatchRaise([&] { walk->AddMixingTransform(nullptr); }).className, "System.NullReferenceException");
@@ -197,7 +177,7 @@ TEST_F(LegacyAnimationScripts, AStateThatWentRaisesForItsScripts)
     SetTime(0.1);
     m_Native->Update(0.1);
     EXPECT_EQ(m_Native->GetStates().size(), 2u);
-    const Raised raised = CatchRaise([&] { clone->get_weight(); });
+    const RaisedException raised = CatchRaise([&] { clone->get_weight(); });
     EXPECT_EQ(raised.className, "System.NullReferenceException");
     EXPECT_EQ(raised.message, "The animation state has been destroyed.");
 }

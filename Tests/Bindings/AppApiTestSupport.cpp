@@ -36,21 +36,6 @@ double ReadTestClock(void* user)
 }
 } // namespace
 
-RaisedException CatchRaise(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (lintra::ManagedException& thrown)
-    {
-        lintra::Object* exception = thrown.Get();
-        return {lintra::ClassFullName(exception->klass),
-                System::StringMembers::ToUTF8(lintra::ExceptionMessage(exception))};
-    }
-    return {};
-}
-
 void AppApiTest::SetUp()
 {
     if (!ClassRegistry::IsRegistered(GameObject::kClassID))

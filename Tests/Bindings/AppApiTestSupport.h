@@ -3,6 +3,7 @@
 // The engine state the application, input, time and platform-service bindings read: an input
 // manager and a time manager on a clock the test drives, in their slots for the test's length,
 // plus the raise catcher for what the bindings throw at scripts.
+#include "Tests/Support/ManagedRaise.h"
 #include "Kits/Lintra/LintraInternalCalls.h"
 #include "Platform/iOS/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
@@ -11,15 +12,6 @@
 
 #include <functional>
 #include <string>
-
-struct RaisedException
-{
-    std::string className;
-    std::string message;
-};
-
-// Runs a call the way a script would, catching what it raises for its managed caller.
-RaisedException CatchRaise(const std::function<void()>& call);
 
 // Resolves a binding by the full signature a translated caller uses.
 template <class Function>

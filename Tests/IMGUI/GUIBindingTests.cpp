@@ -24,6 +24,7 @@
 #include "ScriptingAPI/IMGUI/GUIStyleState.h"
 #include "ScriptingAPI/IMGUI/GUIUtility.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "Tests/Support/ManagedRaise.h"
 #include "Tests/IMGUI/IMGUIFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/MadeObjects.h"
@@ -36,26 +37,6 @@
 namespace guibindingtests
 {
 using ManagedRect = KestoEngine::Rect;
-
-struct Raised
-{
-    std::string className; // empty when nothing was raised
-    std::string message;
-};
-
-Raised CatchRaise(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (lintra::ManagedException& thrown)
-    {
-        lintra::Object* exception = thrown.Get();
-        return {lintra::ClassFullName(exception->klass), System::StringMembers::ToUTF8(lintra::ExceptionMessage(exception))};
-    }
-    return {};
-}
 
 lintra::String* Text(const char* text)
 {
@@ -152,7 +133,7 @@ TEST(GUIBindings, RecordsThatAreGoneRaiseGetRef)
     };
     for (const auto& call : calls)
     {
-        const Raised raised = CatchRaise(call);
+        const RaisedException raised = CatchRaise(call);
         EXPECT_EQ(raised.className, "System.NullReferenceException");
         EXPECT_EQ(raised.message, "GetRef");
     }
@@ -249,7 +230,7 @@ TEST_F(GUIElementBindingTest, ADestroyedElementRaisesAnEmptyNullReference)
     for (const auto& call : std::initializer_list<std::function<void()>>{
              [&] { text->set_text(Text("gone")); }, [&] { text->HitTest(KestoEngine::Vector3(1.0f, 1.0f, 0.0f)); }})
     {
-        const Raised raised = CatchRaise(call);
+        const RaisedException raised = CatchRaise(call);
         EXPECT_EQ(raised.className, "System.NullReferenceException");
         EXPECT_EQ(raised.message, "");
     }

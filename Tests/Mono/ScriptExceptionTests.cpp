@@ -2,6 +2,7 @@
 #include "Kits/Lintra/LintraException.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Tests/Support/ManagedRaise.h"
 #include "Tests/Mono/MonoManagerFixture.h"
 #include "Tests/Mono/ScriptBridgeTestClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -13,28 +14,6 @@
 
 namespace
 {
-struct RaisedException
-{
-    std::string className;
-    std::string message;
-};
-
-// Runs a raise the way an internal call would, up to the managed caller's frame.
-RaisedException CatchRaise(const std::function<void()>& raise)
-{
-    try
-    {
-        raise();
-    }
-    catch (lintra::ManagedException& thrown)
-    {
-        lintra::Object* exception = thrown.Get();
-        return {lintra::ClassFullName(exception->klass), System::StringMembers::ToUTF8(lintra::ExceptionMessage(exception))};
-    }
-    ADD_FAILURE() << "nothing was raised";
-    return {};
-}
-
 ScriptingClass ProbeClass()
 {
     return FindScriptingClassInAssemblies("Assembly-CSharp.dll", "ScriptBridgeTests", "Probe");

@@ -66,21 +66,6 @@ void CaptureLog(std::string& message, std::string&, std::string&, int, std::stri
 
 } // namespace
 
-RaisedException CatchRaise(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (lintra::ManagedException& thrown)
-    {
-        lintra::Object* exception = thrown.Get();
-        return {lintra::ClassFullName(exception->klass),
-                System::StringMembers::ToUTF8(lintra::ExceptionMessage(exception))};
-    }
-    return {};
-}
-
 lintra::String* Text(const char* text)
 {
     return System::StringMembers::FromUTF8(text);

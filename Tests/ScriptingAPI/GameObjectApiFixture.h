@@ -2,6 +2,7 @@
 // The engine behind the managed game objects, components and transforms: classes, message
 // tables and a script manager over "KestoEngine.dll" and "Assembly-CSharp.dll"; every family
 // of bindings registered the way the player does, before the runtime starts.
+#include "Tests/Support/ManagedRaise.h"
 #include "Kits/Lintra/LintraCorlib.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -12,14 +13,6 @@
 #include <string>
 #include <vector>
 
-struct RaisedException
-{
-    std::string className; // empty when nothing was raised
-    std::string message;
-};
-
-// What the call raised towards its managed caller.
-RaisedException CatchRaise(const std::function<void()>& call);
 lintra::String* Text(const char* text);
 // Element i of an array the engine made (read as the runtime's array, not through a typed view).
 lintra::Object* ElementAt(lintra::Array* array, int32_t index);

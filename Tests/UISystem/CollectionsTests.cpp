@@ -2,6 +2,7 @@
 #include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraException.h"
+#include "Tests/Support/ManagedRaise.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Collections/IndexedSet.h"
 #include "UI/Collections/ObjectPool.h"
@@ -17,26 +18,6 @@ namespace
 {
 using KestoEngine::UI::Collections::IndexedSet;
 using TextSet = IndexedSet<lintra::Object*>;
-
-struct Raised
-{
-    std::string className;
-    std::string message;
-};
-
-Raised CatchRaise(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (lintra::ManagedException& thrown)
-    {
-        lintra::Object* exception = thrown.Get();
-        return {lintra::ClassFullName(exception->klass), Utf8(const_cast<lintra::String*>(lintra::ExceptionMessage(exception)))};
-    }
-    return {};
-}
 
 // A set of a, b, c, d in that order.
 TextSet* SetOfFour(lintra::Object* (&items)[4])
@@ -117,7 +98,7 @@ TEST_F(UISystemTest, AnIndexedSetRefusesInsertionAndEnumeration)
 {
     lintra::Object* items[4];
     TextSet* set = SetOfFour(items);
-    const Raised insert = CatchRaise([&] { set->Insert(0, Text("e")); });
+    const RaisedException insert = CatchRaise([&] { set->Insert(0, Text("e")); });
     EXPECT_EQ(insert.className, "System.NotSupportedException");
     EXPECT_EQ(insert.message, "Random Insertion is semantically invalid, since this structure does not guarantee ordering.");
     EXPECT_EQ(CatchRaise([&] { set->GetEnumerator(); }).className, "System.NotImplementedException");
