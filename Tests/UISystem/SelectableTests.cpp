@@ -189,6 +189,26 @@ TEST_F(SelectableTest, CanvasGroupsAboveDisableTheControlUntilOneIgnoresItsParen
     }
 }
 
+// The engine tells the control when a group above changes: enabling a group that is not
+// interactable disables the control, disabling it again gives the interaction back.
+TEST_F(SelectableTest, AGroupEnabledOrDisabledAboveReachesTheControlThroughTheEngine)
+{
+    GameObject* grandparent = NewObject("Grandparent", m_Canvas);
+    GameObject* parent = NewObject("Parent", grandparent);
+    Selectable* control = NewControl("Control", Vector2(0.0f, 0.0f), Vector2(20.0f, 20.0f), parent);
+    ::CanvasGroup* group =
+        ScriptingObjectToCanvasGroup(lintra::As<KestoEngine::CanvasGroup>(grandparent->AddComponent(Text("CanvasGroup"))));
+    group->SetEnabled(false);
+    group->SetInteractable(false);
+    EXPECT_TRUE(control->IsInteractable());
+    group->SetEnabled(true);
+    EXPECT_FALSE(control->IsInteractable()) << "the group's enabling is told to the subtree";
+    group->SetInteractable(true);
+    group->SetEnabled(false);
+    group->SetEnabled(true);
+    EXPECT_TRUE(control->IsInteractable());
+}
+
 // Explicit links and missing axes go nowhere; the spatial search scores dot / distance squared
 // from the control's edge, keeps the earlier of equals and never takes a candidate beside it.
 TEST_F(SelectableTest, NavigationFollowsLinksAxesAndTheSpatialScore)
