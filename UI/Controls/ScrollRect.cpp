@@ -155,44 +155,28 @@ void ScrollRect::ctor()
 
 void ScrollRect::set_horizontalScrollbar(Scrollbar* value)
 {
-    if (Object::op_Implicit(m_HorizontalScrollbar))
-        m_HorizontalScrollbar->get_onValueChanged()->RemoveListener(
-            System::NewDelegate<ScrollListener, &ScrollRect::SetHorizontalNormalizedPosition>(this));
+    ListenToScrollbar(m_HorizontalScrollbar, 0, false);
     m_HorizontalScrollbar = value;
-    if (Object::op_Implicit(m_HorizontalScrollbar))
-        m_HorizontalScrollbar->get_onValueChanged()->AddListener(
-            System::NewDelegate<ScrollListener, &ScrollRect::SetHorizontalNormalizedPosition>(this));
+    ListenToScrollbar(m_HorizontalScrollbar, 0, true);
 }
 
 void ScrollRect::set_verticalScrollbar(Scrollbar* value)
 {
-    if (Object::op_Implicit(m_VerticalScrollbar))
-        m_VerticalScrollbar->get_onValueChanged()->RemoveListener(
-            System::NewDelegate<ScrollListener, &ScrollRect::SetVerticalNormalizedPosition>(this));
+    ListenToScrollbar(m_VerticalScrollbar, 1, false);
     m_VerticalScrollbar = value;
-    if (Object::op_Implicit(m_VerticalScrollbar))
-        m_VerticalScrollbar->get_onValueChanged()->AddListener(
-            System::NewDelegate<ScrollListener, &ScrollRect::SetVerticalNormalizedPosition>(this));
+    ListenToScrollbar(m_VerticalScrollbar, 1, true);
 }
 
-void ScrollRect::AddScrollbarListeners()
+void ScrollRect::ListenToScrollbar(Scrollbar* bar, int32_t axis, bool listen)
 {
-    if (Object::op_Implicit(m_HorizontalScrollbar))
-        m_HorizontalScrollbar->get_onValueChanged()->AddListener(
-            System::NewDelegate<ScrollListener, &ScrollRect::SetHorizontalNormalizedPosition>(this));
-    if (Object::op_Implicit(m_VerticalScrollbar))
-        m_VerticalScrollbar->get_onValueChanged()->AddListener(
-            System::NewDelegate<ScrollListener, &ScrollRect::SetVerticalNormalizedPosition>(this));
-}
-
-void ScrollRect::RemoveScrollbarListeners()
-{
-    if (Object::op_Implicit(m_HorizontalScrollbar))
-        m_HorizontalScrollbar->get_onValueChanged()->RemoveListener(
-            System::NewDelegate<ScrollListener, &ScrollRect::SetHorizontalNormalizedPosition>(this));
-    if (Object::op_Implicit(m_VerticalScrollbar))
-        m_VerticalScrollbar->get_onValueChanged()->RemoveListener(
-            System::NewDelegate<ScrollListener, &ScrollRect::SetVerticalNormalizedPosition>(this));
+    if (!Object::op_Implicit(bar))
+        return;
+    ScrollListener* listener = axis == 0 ? System::NewDelegate<ScrollListener, &ScrollRect::SetHorizontalNormalizedPosition>(this)
+                                         : System::NewDelegate<ScrollListener, &ScrollRect::SetVerticalNormalizedPosition>(this);
+    if (listen)
+        bar->get_onValueChanged()->AddListener(listener);
+    else
+        bar->get_onValueChanged()->RemoveListener(listener);
 }
 
 RectTransform* ScrollRect::get_viewRect()
@@ -264,14 +248,16 @@ void ScrollRect::Rebuild(CanvasUpdate executing)
 void ScrollRect::OnEnable()
 {
     UIBehaviour::OnEnable();
-    AddScrollbarListeners();
+    ListenToScrollbar(m_HorizontalScrollbar, 0, true);
+    ListenToScrollbar(m_VerticalScrollbar, 1, true);
     CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(this);
 }
 
 void ScrollRect::OnDisable()
 {
     CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
-    RemoveScrollbarListeners();
+    ListenToScrollbar(m_HorizontalScrollbar, 0, false);
+    ListenToScrollbar(m_VerticalScrollbar, 1, false);
     m_HasRebuiltLayout = false;
     UIBehaviour::OnDisable();
 }

@@ -132,8 +132,8 @@ struct ScrollRect : EventSystems::UIBehaviour
     float NormalizedPosition(int32_t axis);
     void SetNormalizedPosition(float value, int32_t axis);
     void EnsureLayoutHasRebuilt();
-    void AddScrollbarListeners();
-    void RemoveScrollbarListeners();
+    // Adds or removes the listener through which the bar moves the content along the axis.
+    void ListenToScrollbar(Scrollbar* bar, int32_t axis, bool listen);
     bool IsLeftButton(EventSystems::PointerEventData* eventData);
 };
 
