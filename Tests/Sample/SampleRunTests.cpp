@@ -1444,7 +1444,8 @@ void ProbeCanvasSteps(PlayerLoopStep step)
 
 // The scene's overlay canvas is sized to the screen before its script starts, and the script's
 // will-render subscriber runs once in every frame's canvas step and once in every camera
-// render started on its own.
+// render started on its own, and once more when the control panel's list, in its first late
+// update, has the canvases updated at once to get its layout built.
 TEST_F(SampleRun, TheScenesCanvasFillsTheScreenAndItsScriptHearsEachWillRender)
 {
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
@@ -1465,7 +1466,7 @@ TEST_F(SampleRun, TheScenesCanvasFillsTheScreenAndItsScriptHearsEachWillRender)
     }
     EXPECT_GE(canvasSteps, 3);
     EXPECT_GE(standalone, 3);
-    ASSERT_EQ(static_cast<int>(heard.size()), canvasSteps + standalone);
+    ASSERT_EQ(static_cast<int>(heard.size()), canvasSteps + standalone + 1);
     EXPECT_EQ(heard.back(), "UI Canvas: will render canvases " + std::to_string(heard.size()));
 }
 
