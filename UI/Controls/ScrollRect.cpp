@@ -1,6 +1,7 @@
 #include "UI/Controls/ScrollRect.h"
 
 #include "Kits/ClassLibrary/System/Delegate.h"
+#include "Kits/ClassLibrary/System/Enum.h"
 #include "ScriptingAPI/Application/Time.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
@@ -21,6 +22,11 @@
 
 namespace KestoEngine::UI
 {
+// Stored as their underlying int, so that the fields of these types are kept with the control.
+static const lintra::ClassDefinition& s_ScrollRectMovementType = lintra::DefineValueType<ScrollRect::MovementType>(
+    kUIAssembly, "KestoEngine.UI", "ScrollRect/MovementType", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_ScrollRectMovementTypeNames = System::EnumMembers::DefineNames<ScrollRect::MovementType>({{"Unrestricted", ScrollRect::MovementType::Unrestricted}, {"Elastic", ScrollRect::MovementType::Elastic}, {"Clamped", ScrollRect::MovementType::Clamped}});
+
 namespace
 {
 lintra::Object* RequireRect()

@@ -1,5 +1,6 @@
 #include "UI/Controls/Scrollbar.h"
 
+#include "Kits/ClassLibrary/System/Enum.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
 #include "ScriptingAPI/Canvas/RectTransformUtility.h"
 #include "ScriptingAPI/Core/ScriptAttributes.h"
@@ -16,6 +17,11 @@
 
 namespace KestoEngine::UI
 {
+// Stored as their underlying int, so that the fields of these types are kept with the control.
+static const lintra::ClassDefinition& s_ScrollbarDirection = lintra::DefineValueType<Scrollbar::Direction>(
+    kUIAssembly, "KestoEngine.UI", "Scrollbar/Direction", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_ScrollbarDirectionNames = System::EnumMembers::DefineNames<Scrollbar::Direction>({{"LeftToRight", Scrollbar::Direction::LeftToRight}, {"RightToLeft", Scrollbar::Direction::RightToLeft}, {"BottomToTop", Scrollbar::Direction::BottomToTop}, {"TopToBottom", Scrollbar::Direction::TopToBottom}});
+
 namespace
 {
 lintra::Object* RequireRect()

@@ -1,5 +1,6 @@
 #include "UI/Controls/Slider.h"
 
+#include "Kits/ClassLibrary/System/Enum.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
 #include "ScriptingAPI/Canvas/RectTransformUtility.h"
 #include "ScriptingAPI/Core/ScriptAttributes.h"
@@ -16,6 +17,11 @@
 
 namespace KestoEngine::UI
 {
+// Stored as their underlying int, so that the fields of these types are kept with the control.
+static const lintra::ClassDefinition& s_SliderDirection = lintra::DefineValueType<Slider::Direction>(
+    kUIAssembly, "KestoEngine.UI", "Slider/Direction", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_SliderDirectionNames = System::EnumMembers::DefineNames<Slider::Direction>({{"LeftToRight", Slider::Direction::LeftToRight}, {"RightToLeft", Slider::Direction::RightToLeft}, {"BottomToTop", Slider::Direction::BottomToTop}, {"TopToBottom", Slider::Direction::TopToBottom}});
+
 namespace
 {
 lintra::Object* RequireRect()
