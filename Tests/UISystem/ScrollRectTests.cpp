@@ -3,6 +3,7 @@
 // without content.
 #include "Kits/ClassLibrary/System/LambdaDelegate.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
+#include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Controls/ScrollRect.h"
 #include "UI/Controls/Scrollbar.h"
@@ -297,5 +298,31 @@ TEST_F(ScrollRectTest, OnlyTheLeftButtonDrags)
     right->set_position(right->get_position() + Vector2(0.0f, 50.0f));
     m_Scroll->OnDrag(right);
     EXPECT_EQ(ContentTop(), 0.0f);
+}
+// What a scene file holds of a scroll view: its axes, movement, elasticity, inertia and
+// sensitivity are kept.
+TEST_F(ScrollRectTest, TheStoredFieldsKeepTheMovementSettings)
+{
+    m_Scroll->set_horizontal(false);
+    m_Scroll->set_movementType(MovementType::Clamped);
+    m_Scroll->set_elasticity(0.3f);
+    m_Scroll->set_inertia(false);
+    m_Scroll->set_decelerationRate(0.5f);
+    m_Scroll->set_scrollSensitivity(12.0f);
+    ScriptingClass klass = m_Scroll->klass;
+    const std::vector<uint8_t> bytes = WriteScriptFields(m_Scroll, klass);
+    auto* fresh = static_cast<ScrollRect*>(ScriptingObjectNew(klass));
+    fresh->ctor();
+    const ScriptFieldReadResult read = ReadScriptFields(bytes, fresh, klass);
+    EXPECT_FALSE(read.failed);
+    EXPECT_EQ(read.position, bytes.size());
+    EXPECT_FALSE(fresh->get_horizontal());
+    EXPECT_TRUE(fresh->get_vertical());
+    EXPECT_EQ(fresh->get_movementType(), MovementType::Clamped);
+    EXPECT_EQ(fresh->get_elasticity(), 0.3f);
+    EXPECT_FALSE(fresh->get_inertia());
+    EXPECT_EQ(fresh->get_decelerationRate(), 0.5f);
+    EXPECT_EQ(fresh->get_scrollSensitivity(), 12.0f);
+    EXPECT_EQ(fresh->get_content(), m_Content) << "the content reference is stored";
 }
 } // namespace UISystemTests
