@@ -2,6 +2,7 @@
 
 #include "UI/Collections/ComponentListPool.h"
 #include "UI/Controls/Button.h"
+#include "UI/Controls/ScrollRect.h"
 #include "UI/Controls/Scrollbar.h"
 #include "UI/Controls/Selectable.h"
 #include "UI/Controls/SelectableTypes.h"
@@ -120,6 +121,7 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkToggleClasses),
         reinterpret_cast<void*>(&LinkSliderClasses),
         reinterpret_cast<void*>(&LinkScrollbarClasses),
+        reinterpret_cast<void*>(&LinkScrollRectClasses),
         nullptr,
     };
     (void)s_Units;

@@ -1,6 +1,7 @@
 #include "Game/Sample/RegisterSample.h"
 
 #include "Game/Sample/SampleBoneTurner.h"
+#include "Game/Sample/SampleControlPanel.h"
 #include "Game/Sample/SampleTileFlipper.h"
 #include "Game/Sample/SampleBundles.h"
 #include "Game/Sample/SampleEffectWatcher.h"
@@ -59,6 +60,7 @@ void RegisterSample()
     Sample::LinkSampleLayoutList();
     Sample::LinkSampleImageGallery();
     Sample::LinkSampleUITitle();
+    Sample::LinkSampleControlPanel();
     Sample::LinkSampleImageEffect();
     Sample::LinkSampleBoxWatcher();
     Sample::LinkSampleWalker();

@@ -6,6 +6,7 @@
 #include "Kits/Lintra/LintraRegistration.h"
 
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -75,6 +76,24 @@ lintra::Object* ToObject(const T& value)
         return value;
     else
         return lintra::BoxValue(value);
+}
+
+// The same into a slot that may hold the box of an earlier invocation: a box of the value's own
+// class is written over instead of allocating another, so that an event invoked every frame
+// allocates nothing. Only for the event's own argument array, whose boxes no listener sees (each
+// is handed the unboxed value).
+template <class T>
+lintra::Object* ToObjectReusing(lintra::Object* previous, const T& value)
+{
+    if constexpr (std::is_pointer_v<T>)
+        return value;
+    else
+    {
+        if (previous == nullptr || previous->klass != lintra::ClassOf<T>())
+            return lintra::BoxValue(value);
+        std::memcpy(reinterpret_cast<char*>(previous) + sizeof(lintra::Object), &value, sizeof(T));
+        return previous;
+    }
 }
 
 // An element of the object[] as the listener's parameter type: references were checked by the

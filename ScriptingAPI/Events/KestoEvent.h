@@ -16,9 +16,9 @@ struct KestoEvent : KestoEventBase
     using Action = KestoAction<T...>;
     static constexpr int32_t kArgumentCount = static_cast<int32_t>(sizeof...(T));
 
-    // The object[] every invocation reuses (events are invoked from the main thread only); an
-    // invocation from inside a listener gets an array of its own, so that the listeners after
-    // that one still see their invocation's arguments.
+    // The object[] every invocation reuses with its boxes (events are invoked from the main
+    // thread only); an invocation from inside a listener gets an array of its own, so that the
+    // listeners after that one still see their invocation's arguments.
     lintra::ArrayOf<lintra::Object*>* m_InvokeArray;
 
     void ctor()
@@ -57,7 +57,7 @@ struct KestoEvent : KestoEventBase
                 array = NewObjectArray(kArgumentCount);
         }
         size_t index = 0;
-        ((array->Elements()[index++] = ToObject(arguments)), ...);
+        ((array->Elements()[index] = ToObjectReusing(array->Elements()[index], arguments), ++index), ...);
         (void)index;
         KestoEventBase::Invoke(array);
     }

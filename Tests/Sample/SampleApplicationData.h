@@ -51,7 +51,9 @@
 // for the canvas when it wakes) and "Image Gallery" at its bottom (the Sample.ImageGallery panel:
 // the "sample ui frame" sprite sliced, tiled and radially filled, and a mask window clipping a
 // child that slides in) and "UI Title" near its top (the Sample.UITitle text, outlined and
-// shadowed, over a backdrop raw image showing the middle of "sample raw image"); and "Tap Target", a
+// shadowed, over a backdrop raw image showing the middle of "sample raw image") and "Control Panel"
+// in its bottom-left corner (the Sample.ControlPanel panel: a button, a check box, a slider and a
+// scrolling list with its scroll bar, each logging what it reports); and "Tap Target", a
 // texture element without a texture in the middle of the screen, found through a GUI layer on
 // "Main Camera", whose Sample.TapTarget script logs the mouse messages of a tap on it (the build
 // settings then say scripts use mouse messages); and "Tile Left" and "Tile Right", box colliders
@@ -475,12 +477,15 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(imageGallery, -99021, "ImageGallery");
     MonoScript uiTitle(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(uiTitle, -100001, "UITitle");
+    MonoScript controlPanel(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(controlPanel, -102009, "ControlPanel");
     if (withKits)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(swatches.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(layoutList.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(imageGallery.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(uiTitle.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(controlPanel.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(canvasWatcher.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(tapTarget.GetInstanceID()));
@@ -1413,6 +1418,45 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(titleRect));
         made.push_back(std::move(titleRenderer));
         made.push_back(std::move(titleText));
+
+        // "Control Panel": the Sample.ControlPanel panel in the canvas's bottom-left corner, which
+        // builds its button, check box, slider and scrolling list when it wakes.
+        auto panelObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto panelObjectRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto panelRenderer = std::make_unique<CanvasRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+        auto panelImage = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference panelReference(controlPanel.GetInstanceID());
+        PPtrRemapper panelRemapper(kTransferNoFlags, true, panelReference);
+        panelImage->VirtualTransferRemap(panelRemapper);
+        if (ScriptingImage image = ScriptingImageOpen(controlPanel.GetAssemblyName().c_str()))
+        {
+            if (ScriptingClass klass = ScriptingClassFromName(image, controlPanel.GetNamespace().c_str(),
+                                                              controlPanel.GetScriptClassName().c_str()))
+                panelImage->SetScriptClass(klass);
+        }
+        panelObject->SetName("Control Panel");
+        panelObject->AddComponentEntry(panelObjectRect.get());
+        panelObject->AddComponentEntry(panelRenderer.get());
+        panelObject->AddComponentEntry(panelImage.get());
+        panelObjectRect->Reset();
+        panelObjectRect->SetParentLinkInternal(canvasRect.get());
+        canvasRect->AppendChildEntry(panelObjectRect.get());
+        Object* const panelObjects[] = {panelObject.get(), panelObjectRect.get(), panelRenderer.get(), panelImage.get()};
+        int32_t panelID = -102001;
+        for (Object* object : panelObjects)
+        {
+            object->SetInstanceID(panelID);
+            panelID -= 2;
+            object->SetPersistent(true);
+        }
+        writer.AddObject(pathID++, controlPanel);
+        for (Object* object : panelObjects)
+            writer.AddObject(pathID++, *object);
+        panelObject->SetActive(true);
+        made.push_back(std::move(panelObject));
+        made.push_back(std::move(panelObjectRect));
+        made.push_back(std::move(panelRenderer));
+        made.push_back(std::move(panelImage));
         canvasObject->SetActive(true);
         made.push_back(std::move(canvasObject));
         made.push_back(std::move(canvasRect));

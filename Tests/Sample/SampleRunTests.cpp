@@ -1444,7 +1444,8 @@ void ProbeCanvasSteps(PlayerLoopStep step)
 
 // The scene's overlay canvas is sized to the screen before its script starts, and the script's
 // will-render subscriber runs once in every frame's canvas step and once in every camera
-// render started on its own.
+// render started on its own, and once more when the control panel's list, in its first late
+// update, has the canvases updated at once to get its layout built.
 TEST_F(SampleRun, TheScenesCanvasFillsTheScreenAndItsScriptHearsEachWillRender)
 {
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
@@ -1465,7 +1466,7 @@ TEST_F(SampleRun, TheScenesCanvasFillsTheScreenAndItsScriptHearsEachWillRender)
     }
     EXPECT_GE(canvasSteps, 3);
     EXPECT_GE(standalone, 3);
-    ASSERT_EQ(static_cast<int>(heard.size()), canvasSteps + standalone);
+    ASSERT_EQ(static_cast<int>(heard.size()), canvasSteps + standalone + 1);
     EXPECT_EQ(heard.back(), "UI Canvas: will render canvases " + std::to_string(heard.size()));
 }
 
@@ -1544,6 +1545,45 @@ TEST_F(SampleRun, TheImageGalleryShowsSlicedTiledFilledAndMaskedImages)
     const std::vector<uint8_t> crop = ReadFrameCrop(frame, kLeft, kTop, kWidth, kHeight);
     ASSERT_FALSE(crop.empty()) << frame;
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/image_gallery_1280x720.png", kWidth, kHeight, crop);
+}
+
+// The sample's controls in the player's frames, driven by touches on a pinned clock (the canvas at
+// scale 1.25; the panel of 264 x 104 units 16 in from the left and 86 up, 330 x 130 pixels from
+// (20, 482.5)): the button held down shows the pressed tint, released over it logs one click; a
+// tap turns the check box on; a press beside the slider's handle jumps to half and a drag takes
+// it to 0.8 through 0.65; a flick up the list flings it, and it coasts to rest a third of the way
+// down, its scroll bar following. The panel's pixels at the press and after the fling match.
+TEST_F(SampleRun, TheControlPanelFollowsScriptedTouchesOnItsButtonToggleSliderAndList)
+{
+    constexpr int kLeft = 20, kTop = 483, kWidth = 330, kHeight = 129;
+    const std::string script = "3 touch 0 down 67 206\n10 touch 0 up 67 206\n"
+                               "12 touch 0 down 136 206\n13 touch 0 up 136 206\n"
+                               "15 touch 0 down 108 142\n16 touch 0 move 128 142\n17 touch 0 move 148 142\n"
+                               "18 touch 0 up 148 142\n"
+                               "20 touch 0 down 265 140\n21 touch 0 move 265 156\n22 touch 0 move 265 176\n"
+                               "23 touch 0 move 265 196\n24 touch 0 up 265 196\n";
+    WriteWholeApplication();
+    const std::string pressed = ApplicationFolder() + "/pressed.png";
+    const std::string flung = ApplicationFolder() + "/flung.png";
+    const std::vector<std::string> lines =
+        Run(96, script, nullptr,
+            {"-screen", "1280x720@1", "-frametime", "0.05", "-screenshot", pressed, "-screenshotframe", "5", "-png", flung});
+    EXPECT_EQ(Count(lines, "Control Panel: button clicked"), 1);
+    EXPECT_EQ(Count(lines, "Control Panel: toggle on"), 1);
+    EXPECT_EQ(Count(lines, "Control Panel: toggle off"), 0);
+    const int half = Find(lines, "Control Panel: slider 0.50");
+    const int between = Find(lines, "Control Panel: slider 0.65");
+    const int last = Find(lines, "Control Panel: slider 0.80");
+    EXPECT_NE(half, -1);
+    EXPECT_GT(between, half);
+    EXPECT_GT(last, between);
+    EXPECT_EQ(Count(lines, "Control Panel: list at rest at 0.314"), 1);
+    for (const auto& [frame, golden] : {std::pair{pressed, "control_panel_pressed.png"}, std::pair{flung, "control_panel_flung.png"}})
+    {
+        const std::vector<uint8_t> crop = ReadFrameCrop(frame, kLeft, kTop, kWidth, kHeight);
+        ASSERT_FALSE(crop.empty()) << frame;
+        ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + golden, kWidth, kHeight, crop);
+    }
 }
 
 namespace

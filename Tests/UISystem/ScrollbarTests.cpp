@@ -90,4 +90,25 @@ TEST_F(ScrollbarTest, APressBesideTheHandlePagesAndAFullSizeBarIgnoresDrags)
     m_Bar->OnDrag(PointerAt(50.0f));
     EXPECT_NEAR(m_Bar->get_value(), 0.5f, 1e-5f);
 }
+TEST_F(ScrollbarTest, HeldBesideTheHandleItPagesOncePerFrameUntilADragStarts)
+{
+    m_Bar->set_value(0.0f);
+    StepFrame();
+    PointerEventData* held = PointerAt(90.0f);
+    m_Bar->OnPointerDown(held);
+    EXPECT_FLOAT_EQ(m_Bar->get_value(), 0.2f);
+    StepFrame();
+    EXPECT_FLOAT_EQ(m_Bar->get_value(), 0.2f) << "the next page waits for the end of the frame";
+    EndFrame();
+    EXPECT_FLOAT_EQ(m_Bar->get_value(), 0.4f) << "one page per frame";
+    StepFrame();
+    EndFrame();
+    EXPECT_FLOAT_EQ(m_Bar->get_value(), 0.6f);
+    m_Bar->OnBeginDrag(held);
+    StepFrame();
+    EndFrame();
+    StepFrame();
+    EndFrame();
+    EXPECT_FLOAT_EQ(m_Bar->get_value(), 0.6f) << "a drag ends the paging";
+}
 } // namespace UISystemTests

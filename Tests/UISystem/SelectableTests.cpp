@@ -1,13 +1,17 @@
 // Interactive controls: the look each pointer and selection state gives, the interactable flags
 // of the canvas groups above a control, and the neighbour navigation finds.
 #include "Runtime/Bindings/ScriptingObjectTo.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
+#include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Controls/Selectable.h"
+#include "UI/Controls/SelectableTypes.h"
 #include "UI/EventSystems/BaseEventData.h"
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/EventSystems/PointerEventData.h"
+#include "UI/UIAssembly.h"
 
 namespace UISystemTests
 {
@@ -189,6 +193,26 @@ TEST_F(SelectableTest, CanvasGroupsAboveDisableTheControlUntilOneIgnoresItsParen
     }
 }
 
+// The engine tells the control when a group above changes: enabling a group that is not
+// interactable disables the control, disabling it again gives the interaction back.
+TEST_F(SelectableTest, AGroupEnabledOrDisabledAboveReachesTheControlThroughTheEngine)
+{
+    GameObject* grandparent = NewObject("Grandparent", m_Canvas);
+    GameObject* parent = NewObject("Parent", grandparent);
+    Selectable* control = NewControl("Control", Vector2(0.0f, 0.0f), Vector2(20.0f, 20.0f), parent);
+    ::CanvasGroup* group =
+        ScriptingObjectToCanvasGroup(lintra::As<KestoEngine::CanvasGroup>(grandparent->AddComponent(Text("CanvasGroup"))));
+    group->SetEnabled(false);
+    group->SetInteractable(false);
+    EXPECT_TRUE(control->IsInteractable());
+    group->SetEnabled(true);
+    EXPECT_FALSE(control->IsInteractable()) << "the group's enabling is told to the subtree";
+    group->SetInteractable(true);
+    group->SetEnabled(false);
+    group->SetEnabled(true);
+    EXPECT_TRUE(control->IsInteractable());
+}
+
 // Explicit links and missing axes go nowhere; the spatial search scores dot / distance squared
 // from the control's edge, keeps the earlier of equals and never takes a candidate beside it.
 TEST_F(SelectableTest, NavigationFollowsLinksAxesAndTheSpatialScore)
@@ -266,5 +290,39 @@ TEST_F(SelectableTest, APressDraggedOffStaysHighlightedThroughTheSelectionItMade
         EXPECT_FALSE(control->get_isPointerDown()) << "only the left button presses";
         m_System->SetSelectedGameObject(nullptr);
     }
+}
+// What a scene file holds of a control: its navigation, transition, colour block, sprite state
+// and trigger names are stored with it and read back.
+TEST_F(SelectableTest, TheStoredFieldsKeepNavigationColoursAndTriggers)
+{
+    auto* control = static_cast<Selectable*>(ScriptingObjectNew(&lintra::ClassStorage<Selectable>()));
+    control->ctor();
+    control->m_Navigation.m_Mode = Navigation::Mode::Vertical;
+    control->m_Transition = Selectable::Transition::Animation;
+    control->m_Colors.m_PressedColor = Color(0.1f, 0.2f, 0.3f, 0.4f);
+    control->m_Colors.m_FadeDuration = 0.25f;
+    control->m_AnimationTriggers->m_PressedTrigger = Text("Squash");
+    control->m_Interactable = false;
+    // Nested fields are stored for the assemblies the script manager lists, as the player's do.
+    std::vector<std::string>& assemblies = MonoManagerSingletonIfExists()->GetAssemblyNames();
+    assemblies.push_back(KestoEngine::UI::kUIAssembly);
+    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
+    ScriptingClass klass = &lintra::ClassStorage<Selectable>();
+    const std::vector<uint8_t> bytes = WriteScriptFields(control, klass);
+    auto* fresh = static_cast<Selectable*>(ScriptingObjectNew(klass));
+    fresh->ctor();
+    const ScriptFieldReadResult read = ReadScriptFields(bytes, fresh, klass);
+    assemblies.pop_back();
+    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
+    EXPECT_FALSE(read.failed);
+    EXPECT_EQ(read.position, bytes.size());
+    EXPECT_EQ(fresh->m_Navigation.m_Mode, Navigation::Mode::Vertical);
+    EXPECT_EQ(fresh->m_Transition, Selectable::Transition::Animation);
+    EXPECT_EQ(fresh->m_Colors.m_PressedColor.g, 0.2f);
+    EXPECT_EQ(fresh->m_Colors.m_PressedColor.a, 0.4f);
+    EXPECT_EQ(fresh->m_Colors.m_FadeDuration, 0.25f);
+    EXPECT_EQ(Utf8(fresh->m_AnimationTriggers->m_PressedTrigger), "Squash");
+    EXPECT_EQ(Utf8(fresh->m_AnimationTriggers->m_NormalTrigger), "Normal");
+    EXPECT_FALSE(fresh->m_Interactable);
 }
 } // namespace UISystemTests

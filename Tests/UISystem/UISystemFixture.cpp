@@ -317,6 +317,11 @@ void UISystemTest::StepFrame(double seconds)
     KestoEngine::Canvas::SendWillRenderCanvases();
 }
 
+void UISystemTest::EndFrame()
+{
+    m_Calls->Update(kEndOfFrame);
+}
+
 void UISystemTest::SetTimeScale(float scale)
 {
     m_Time->SetTimeScale(scale);

@@ -128,6 +128,8 @@ protected:
     }
     // One frame as the player runs it: time, the coroutines, then the canvases' will-render.
     void StepFrame(double seconds = 0.1);
+    // The end of the frame: the coroutines waiting for it.
+    void EndFrame();
     void SetTimeScale(float scale);
 
     static const ::CanvasRenderer& Native(KestoEngine::CanvasRenderer* renderer);

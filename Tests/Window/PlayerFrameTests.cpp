@@ -56,9 +56,12 @@ constexpr int kFrames = 6;
 // image gallery's sliced, tiled and filled images and its masked window add four draws; the UI
 // title adds two: its backdrop quad and its seven glyph quads with four outline and five shadow
 // copies each (70 quads); the clear tap image of the UI's event system one more quad; the cloth
-// flag's 48 triangles draw in the scene and in the sun's shadow map.
-constexpr int kSampleSceneDrawCalls = 56;
-constexpr int kSampleSceneTriangles = 2040;
+// flag's 48 triangles draw in the scene and in the sun's shadow map. The control panel's 21 images
+// (the panel, the button, the check box and its mark, the slider's body, track, fill and handle,
+// the list's masked view and ten rows, the scroll bar and its handle) and one more quad for the
+// mask add four draws, the masked list drawing apart from the rest.
+constexpr int kSampleSceneDrawCalls = 60;
+constexpr int kSampleSceneTriangles = 2084;
 
 struct Image
 {

@@ -88,6 +88,7 @@
 #include "Tools/DataTool/PlanarJointSeeds.h"
 #include "Tools/DataTool/ProceduralSeeds.h"
 #include "Tools/DataTool/ClothSeeds.h"
+#include "Tools/DataTool/ControlSeeds.h"
 #include "Tools/DataTool/RendererSeeds.h"
 #include "Tools/DataTool/ResourceFiles.h"
 #include "Tools/DataTool/SerializedFileDump.h"
@@ -1398,7 +1399,8 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteWindZoneSeeds(folder) && WriteAnimatorSeeds(folder) && WriteProceduralSeeds(folder) && WriteGraphicFieldSeeds(folder) &&
               WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) && WritePhysicsComponentSeeds(folder) &&
               WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder) &&
-              WriteImageFieldSeeds(folder) && WriteTextFieldSeeds(folder) && WriteEventFieldSeeds(folder);
+              WriteImageFieldSeeds(folder) && WriteTextFieldSeeds(folder) && WriteEventFieldSeeds(folder) &&
+              WriteControlFieldSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace

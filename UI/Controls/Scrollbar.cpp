@@ -1,5 +1,6 @@
 #include "UI/Controls/Scrollbar.h"
 
+#include "Kits/ClassLibrary/System/Enum.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
 #include "ScriptingAPI/Canvas/RectTransformUtility.h"
 #include "ScriptingAPI/Core/ScriptAttributes.h"
@@ -7,6 +8,7 @@
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Rect.h"
+#include "UI/Controls/AxisMoves.h"
 #include "UI/Core/SetPropertyUtility.h"
 #include "UI/EventSystems/BaseEventData.h"
 #include "UI/EventSystems/EventInterfaces.h"
@@ -15,6 +17,11 @@
 
 namespace KestoEngine::UI
 {
+// Stored as their underlying int, so that the fields of these types are kept with the control.
+static const lintra::ClassDefinition& s_ScrollbarDirection = lintra::DefineValueType<Scrollbar::Direction>(
+    kUIAssembly, "KestoEngine.UI", "Scrollbar/Direction", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_ScrollbarDirectionNames = System::EnumMembers::DefineNames<Scrollbar::Direction>({{"LeftToRight", Scrollbar::Direction::LeftToRight}, {"RightToLeft", Scrollbar::Direction::RightToLeft}, {"BottomToTop", Scrollbar::Direction::BottomToTop}, {"TopToBottom", Scrollbar::Direction::TopToBottom}});
+
 namespace
 {
 lintra::Object* RequireRect()
@@ -319,69 +326,26 @@ System::Collections::IteratorBlock Scrollbar::ClickRepeat(Scrollbar* self, Point
 
 void Scrollbar::OnMove(EventSystems::AxisEventData* eventData)
 {
-    if (!IsActive() || !IsInteractable())
-    {
-        Selectable::OnMove(eventData);
-        return;
-    }
-    const bool horizontal = get_axis() == Axis::Horizontal;
-    const bool reverse = get_reverseValue();
-    const float v = get_value();
-    const float s = get_stepSize();
-    bool applies = false;
-    float newValue = v;
-    switch (eventData->get_moveDir())
-    {
-    case EventSystems::MoveDirection::Left:
-        applies = horizontal && FindSelectableOnLeft() == nullptr;
-        newValue = reverse ? v + s : v - s;
-        break;
-    case EventSystems::MoveDirection::Right:
-        applies = horizontal && FindSelectableOnRight() == nullptr;
-        newValue = reverse ? v - s : v + s;
-        break;
-    case EventSystems::MoveDirection::Up:
-        applies = !horizontal && FindSelectableOnUp() == nullptr;
-        newValue = reverse ? v - s : v + s;
-        break;
-    case EventSystems::MoveDirection::Down:
-        applies = !horizontal && FindSelectableOnDown() == nullptr;
-        newValue = reverse ? v + s : v - s;
-        break;
-    default:
-        return;
-    }
-    if (applies)
-        Set(newValue, true);
-    else
-        Selectable::OnMove(eventData);
+    MoveAlongAxis(*this, eventData);
 }
 
 Selectable* Scrollbar::FindSelectableOnLeft()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnLeft();
+    return LeavesAxisToMoves(m_Navigation, get_axis() == Axis::Horizontal) ? nullptr : Selectable::FindSelectableOnLeft();
 }
 
 Selectable* Scrollbar::FindSelectableOnRight()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnRight();
+    return LeavesAxisToMoves(m_Navigation, get_axis() == Axis::Horizontal) ? nullptr : Selectable::FindSelectableOnRight();
 }
 
 Selectable* Scrollbar::FindSelectableOnUp()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnUp();
+    return LeavesAxisToMoves(m_Navigation, get_axis() == Axis::Vertical) ? nullptr : Selectable::FindSelectableOnUp();
 }
 
 Selectable* Scrollbar::FindSelectableOnDown()
 {
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnDown();
+    return LeavesAxisToMoves(m_Navigation, get_axis() == Axis::Vertical) ? nullptr : Selectable::FindSelectableOnDown();
 }
 } // namespace KestoEngine::UI

@@ -1,5 +1,6 @@
 #include "UI/Controls/Selectable.h"
 
+#include "Kits/ClassLibrary/System/Enum.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "ScriptingAPI/Animator/Animator.h"
@@ -25,6 +26,11 @@
 
 namespace KestoEngine::UI
 {
+// Stored as their underlying int, so that the fields of these types are kept with the control.
+static const lintra::ClassDefinition& s_SelectableTransition = lintra::DefineValueType<Selectable::Transition>(
+    kUIAssembly, "KestoEngine.UI", "Selectable/Transition", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_SelectableTransitionNames = System::EnumMembers::DefineNames<Selectable::Transition>({{"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}, {"SpriteSwap", Selectable::Transition::SpriteSwap}, {"Animation", Selectable::Transition::Animation}});
+
 using EventSystems::AxisEventData;
 using EventSystems::BaseEventData;
 using EventSystems::EventSystem;

@@ -1,5 +1,6 @@
 #include "UI/Controls/SelectableTypes.h"
 
+#include "Kits/ClassLibrary/System/Enum.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "ScriptingAPI/Core/ScriptAttributes.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -9,8 +10,13 @@
 
 namespace KestoEngine::UI
 {
+// Stored as their underlying int, so that the fields of these types are kept with the control.
+static const lintra::ClassDefinition& s_NavigationMode = lintra::DefineValueType<Navigation::Mode>(
+    kUIAssembly, "KestoEngine.UI", "Navigation/Mode", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_NavigationModeNames = System::EnumMembers::DefineNames<Navigation::Mode>({{"None", Navigation::Mode::None}, {"Horizontal", Navigation::Mode::Horizontal}, {"Vertical", Navigation::Mode::Vertical}, {"Automatic", Navigation::Mode::Automatic}, {"Explicit", Navigation::Mode::Explicit}});
+
 // clang-format off
-LINTRA_STRUCT(Navigation, kUIAssembly, "KestoEngine.UI", "Navigation", lintra::kClassPublic)
+LINTRA_STRUCT(Navigation, kUIAssembly, "KestoEngine.UI", "Navigation", lintra::kClassPublic | lintra::kClassSerializable)
     LINTRA_FIELD(m_Mode, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "mode")
     LINTRA_FIELD(m_SelectOnUp, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "selectOnUp")
     LINTRA_FIELD(m_SelectOnDown, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "selectOnDown")
@@ -18,7 +24,7 @@ LINTRA_STRUCT(Navigation, kUIAssembly, "KestoEngine.UI", "Navigation", lintra::k
     LINTRA_FIELD(m_SelectOnRight, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "selectOnRight")
 LINTRA_STRUCT_END()
 
-LINTRA_STRUCT(ColorBlock, kUIAssembly, "KestoEngine.UI", "ColorBlock", lintra::kClassPublic)
+LINTRA_STRUCT(ColorBlock, kUIAssembly, "KestoEngine.UI", "ColorBlock", lintra::kClassPublic | lintra::kClassSerializable)
     LINTRA_FIELD(m_NormalColor, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "normalColor")
     LINTRA_FIELD(m_HighlightedColor, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "m_SelectedColor") LINTRA_ATTR(FormerlySerializedAsAttribute, "highlightedColor")
     LINTRA_FIELD(m_PressedColor, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "pressedColor")
@@ -27,13 +33,13 @@ LINTRA_STRUCT(ColorBlock, kUIAssembly, "KestoEngine.UI", "ColorBlock", lintra::k
     LINTRA_FIELD(m_FadeDuration, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "fadeDuration")
 LINTRA_STRUCT_END()
 
-LINTRA_STRUCT(SpriteState, kUIAssembly, "KestoEngine.UI", "SpriteState", lintra::kClassPublic)
+LINTRA_STRUCT(SpriteState, kUIAssembly, "KestoEngine.UI", "SpriteState", lintra::kClassPublic | lintra::kClassSerializable)
     LINTRA_FIELD(m_HighlightedSprite, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "m_SelectedSprite") LINTRA_ATTR(FormerlySerializedAsAttribute, "highlightedSprite")
     LINTRA_FIELD(m_PressedSprite, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "pressedSprite")
     LINTRA_FIELD(m_DisabledSprite, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "disabledSprite")
 LINTRA_STRUCT_END()
 
-LINTRA_CLASS(AnimationTriggers, kUIAssembly, "KestoEngine.UI", "AnimationTriggers", lintra::Object, lintra::kClassPublic)
+LINTRA_CLASS(AnimationTriggers, kUIAssembly, "KestoEngine.UI", "AnimationTriggers", lintra::Object, lintra::kClassPublic | lintra::kClassSerializable)
     LINTRA_FIELD(m_NormalTrigger, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "normalTrigger")
     LINTRA_FIELD(m_HighlightedTrigger, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "m_SelectedTrigger") LINTRA_ATTR(FormerlySerializedAsAttribute, "highlightedTrigger")
     LINTRA_FIELD(m_PressedTrigger, lintra::kFieldPrivate) LINTRA_ATTR(SerializeField) LINTRA_ATTR(FormerlySerializedAsAttribute, "pressedTrigger")

@@ -1,5 +1,6 @@
 #include "UI/Controls/Toggle.h"
 
+#include "Kits/ClassLibrary/System/Enum.h"
 #include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
@@ -11,6 +12,11 @@
 
 namespace KestoEngine::UI
 {
+// Stored as their underlying int, so that the fields of these types are kept with the control.
+static const lintra::ClassDefinition& s_ToggleTransition = lintra::DefineValueType<Toggle::ToggleTransition>(
+    kUIAssembly, "KestoEngine.UI", "Toggle/ToggleTransition", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_ToggleTransitionNames = System::EnumMembers::DefineNames<Toggle::ToggleTransition>({{"None", Toggle::ToggleTransition::None}, {"Fade", Toggle::ToggleTransition::Fade}});
+
 namespace
 {
 lintra::Object* RequireRect()
