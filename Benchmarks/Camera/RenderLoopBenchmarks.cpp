@@ -8,6 +8,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ForwardRenderLoop.h"
+#include "Runtime/Camera/RenderQueueSortKeys.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Gfx/RendererBatch.h"
@@ -222,4 +224,24 @@ void BM_RendererBatchAddAlone(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_RendererBatchAddAlone);
+
+// The forward loop's sort of the same 2,000 objects' pass items alone (opaque order), the
+// largest single part of the loop.
+void BM_ForwardPassSort(benchmark::State& state)
+{
+    RenderLoopScene scene;
+    const DrawStateSortKeys keys{kForwardPassFirstBit, kForwardPassIndexMask, true, true};
+    DynamicArray<ForwardPassItem> unsorted{kMemTempAlloc};
+    for (uint32_t i = 0; i < kObjects; ++i)
+        unsorted.push_back(ForwardPassItem{i, kForwardPassFirstBit});
+    DynamicArray<ForwardPassItem> items{kMemTempAlloc};
+    for (auto _ : state)
+    {
+        items = unsorted;
+        SortPassItems(keys, scene.entries.data(), items, true);
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_ForwardPassSort);
 } // namespace

@@ -348,21 +348,34 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
         return (seed >> 8) % count;
     };
     const float distances[] = {-2.0f, -0.0f, 0.0f, 1.5f, 1.5f, std::nanf(""), INFINITY, -INFINITY};
-    RenderQueue entries{kMemTempAlloc};
-    for (int i = 0; i < 400; ++i)
-    {
-        RenderQueueEntry entry;
-        entry.material = materials[pick(4)];
-        entry.shader = shaders[pick(3)];
-        entry.queue = static_cast<int16_t>(2000 + static_cast<int>(pick(2)) * 450);
-        entry.sortingKey = static_cast<int32_t>(pick(3)) - 1 + (static_cast<int32_t>(pick(3)) - 1) * 65536;
-        entry.lightmapIndex = static_cast<uint16_t>(pick(2) == 0 ? 255 : pick(2));
-        entry.staticBatchKey = pick(3) == 0 ? static_cast<int32_t>(pick(3)) - 1 : 0;
-        entry.materialIndex = static_cast<uint16_t>(pick(2));
-        entry.secondarySortKey = static_cast<int16_t>(static_cast<int>(pick(3)) - 1);
-        entry.sortDistance = distances[pick(8)];
-        entries.push_back(entry);
-    }
+    // Entries differing in every field (the radix passes run over nearly every key byte); and
+    // entries of one queue, layer and lightmap differing only in distance and material, as a
+    // frame's usually do (most bytes are skipped).
+    auto makeEntries = [&](bool fewFieldsDiffer) {
+        RenderQueue entries{kMemTempAlloc};
+        for (int i = 0; i < 400; ++i)
+        {
+            RenderQueueEntry entry;
+            entry.material = materials[pick(4)];
+            entry.shader = fewFieldsDiffer ? shaders[0] : shaders[pick(3)];
+            entry.sortDistance = fewFieldsDiffer && pick(4) != 0 ? static_cast<float>(pick(5)) * 0.25f : distances[pick(8)];
+            if (fewFieldsDiffer)
+            {
+                entry.queue = 2000;
+                entry.lightmapIndex = 255;
+                entries.push_back(entry);
+                continue;
+            }
+            entry.queue = static_cast<int16_t>(2000 + static_cast<int>(pick(2)) * 450);
+            entry.sortingKey = static_cast<int32_t>(pick(3)) - 1 + (static_cast<int32_t>(pick(3)) - 1) * 65536;
+            entry.lightmapIndex = static_cast<uint16_t>(pick(2) == 0 ? 255 : pick(2));
+            entry.staticBatchKey = pick(3) == 0 ? static_cast<int32_t>(pick(3)) - 1 : 0;
+            entry.materialIndex = static_cast<uint16_t>(pick(2));
+            entry.secondarySortKey = static_cast<int16_t>(static_cast<int>(pick(3)) - 1);
+            entries.push_back(entry);
+        }
+        return entries;
+    };
     struct Keys
     {
         const char* loop;
@@ -379,13 +392,17 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
     };
     // The loops hand their items over in object order; reversed, ties must still come out by
     // object index; a handful of items takes the comparison sort instead of the radix passes.
+    for (bool fewFieldsDiffer : {false, true})
+    {
+    const RenderQueue entries = makeEntries(fewFieldsDiffer);
     for (const Keys& loop : loops)
         for (bool opaque : {true, false})
             for (const auto& [reversed, objects] : {std::pair{false, entries.size()}, std::pair{true, entries.size()},
                                                     std::pair{false, size_t{12}}})
         {
             SCOPED_TRACE(testing::Message() << loop.loop << (opaque ? " opaque" : " transparent")
-                                            << (reversed ? " reversed" : "") << " " << objects << " objects");
+                                            << (reversed ? " reversed" : "") << " " << objects << " objects"
+                                            << (fewFieldsDiffer ? ", few fields differ" : ""));
             DynamicArray<ForwardPassItem> items{kMemTempAlloc};
             for (uint32_t i = 0; i < objects; ++i)
                 for (uint32_t pass = 0, passes = 1 + pick(3); pass < passes; ++pass)
@@ -403,5 +420,6 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
             };
             EXPECT_TRUE(std::is_permutation(items.begin(), items.end(), before.begin(), before.end(), sameItem));
         }
+    }
 }
 } // namespace render_loop_tests
