@@ -146,6 +146,8 @@ LINTRA_CLASS(InputField, kUIAssembly, "KestoEngine.UI", "InputField", Selectable
     LINTRA_METHOD(MoveTextEnd, lintra::kMethodPublic)
     LINTRA_METHOD(ProcessEvent, lintra::kMethodPublic)
     LINTRA_METHOD(ScreenToLocal, lintra::kMethodPublic)
+    LINTRA_METHOD(UpdateLabel, lintra::kMethodFamily)
+    LINTRA_METHOD(MarkGeometryAsDirty, lintra::kMethodPrivate)
     LINTRA_VIRTUAL(LateUpdate, lintra::kMethodFamily)
     LINTRA_VIRTUAL(Rebuild, lintra::kMethodPublic)
     LINTRA_METHOD(IsDestroyed, lintra::kMethodPublic)
@@ -867,6 +869,12 @@ int32_t InputField::DetermineCharacterLine(int32_t charPos, TextGenerator* gener
     return count - 1;
 }
 
+int32_t InputField::VisibleCharacterCount(TextGenerator* gen)
+{
+    const int32_t laid = gen->get_characters()->_size - 1;
+    return std::clamp(laid, 0, Length(gen->m_LastString));
+}
+
 int32_t InputField::GetLineStartPosition(TextGenerator* gen, int32_t line)
 {
     lintra::List<UILineInfo>* lines = gen->get_lines();
@@ -880,13 +888,13 @@ int32_t InputField::GetLineEndPosition(TextGenerator* gen, int32_t line)
     lintra::List<UILineInfo>* lines = gen->get_lines();
     if (line + 1 < lines->_size)
         return lines->_items->Elements()[line + 1].startCharIdx;
-    return gen->get_characterCountVisible();
+    return VisibleCharacterCount(gen);
 }
 
 int32_t InputField::LineUpCharacterPosition(int32_t originalPos, bool goToFirstChar)
 {
     TextGenerator* gen = get_cachedInputTextGenerator();
-    if (originalPos >= gen->get_characterCountVisible())
+    if (originalPos >= VisibleCharacterCount(gen))
         return 0;
     lintra::List<UICharInfo>* characters = gen->get_characters();
     const UICharInfo original = characters->_items->Elements()[originalPos];
@@ -905,7 +913,7 @@ int32_t InputField::LineUpCharacterPosition(int32_t originalPos, bool goToFirstC
 int32_t InputField::LineDownCharacterPosition(int32_t originalPos, bool goToLastChar)
 {
     TextGenerator* gen = get_cachedInputTextGenerator();
-    if (originalPos >= gen->get_characterCountVisible())
+    if (originalPos >= VisibleCharacterCount(gen))
         return Length(get_text());
     lintra::List<UICharInfo>* characters = gen->get_characters();
     const UICharInfo original = characters->_items->Elements()[originalPos];

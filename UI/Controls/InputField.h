@@ -225,6 +225,9 @@ struct InputField : Selectable
     int32_t DetermineCharacterLine(int32_t charPos, TextGenerator* generator);
     int32_t LineUpCharacterPosition(int32_t originalPos, bool goToFirstChar);
     int32_t LineDownCharacterPosition(int32_t originalPos, bool goToLastChar);
+    // The characters laid out, without the end cursor. The generator draws no quad for spaces
+    // and line breaks, so its own visible count (its quads less one) falls short of them.
+    static int32_t VisibleCharacterCount(TextGenerator* gen);
     static int32_t GetLineStartPosition(TextGenerator* gen, int32_t line);
     static int32_t GetLineEndPosition(TextGenerator* gen, int32_t line);
     bool IsValidChar(char16_t c);

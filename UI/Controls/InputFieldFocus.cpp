@@ -398,12 +398,12 @@ int32_t InputField::GetCharacterIndexFromPosition(Vector2 pos)
     if (line < 0)
         return 0;
     if (line >= gen->get_lineCount())
-        return gen->get_characterCountVisible();
+        return VisibleCharacterCount(gen);
     const int32_t start = gen->get_lines()->_items->Elements()[line].startCharIdx;
     const int32_t end = GetLineEndPosition(gen, line);
     const float pixelsPerUnit = m_TextComponent->get_pixelsPerUnit();
     lintra::List<UICharInfo>* characters = gen->get_characters();
-    for (int32_t i = start; i < end && i < gen->get_characterCountVisible(); ++i)
+    for (int32_t i = start; i < end && i < VisibleCharacterCount(gen); ++i)
     {
         const UICharInfo info = characters->_items->Elements()[i];
         const float left = info.cursorPos.x / pixelsPerUnit;

@@ -99,8 +99,10 @@ void InputField::UpdateLabel()
 void InputField::SetDrawRangeToContainCaretPosition(TextGenerator* gen, int32_t caretPos, int32_t& drawStart,
                                                     int32_t& drawEnd)
 {
-    const Vector2 extents = gen->get_rectExtents().get_size();
-    const int32_t visible = gen->get_characterCountVisible();
+    // The rectangle the content was laid out in: the generator's own extents are those of the
+    // laid-out text, which a window of the rectangle cannot be measured by.
+    const Vector2 extents = gen->m_LastSettings.generationExtents;
+    const int32_t visible = VisibleCharacterCount(gen);
     if (!get_multiLine())
     {
         float width = extents.x;
@@ -309,7 +311,7 @@ void InputField::GenerateCursor(lintra::List<UIVertex>* vbo, Vector2 roundingOff
     const Rect rect = m_TextComponent->get_rectTransform()->get_rect();
     // With nothing laid out there is no character to read the cursor from: the caret stands at 0.
     float x = 0.0f;
-    if (p <= gen->get_characterCountVisible() && p < gen->get_characters()->_size)
+    if (p <= VisibleCharacterCount(gen) && p < gen->get_characters()->_size)
         x = CharacterAt(gen, p).cursorPos.x;
     x = std::min(x / pixelsPerUnit, rect.get_xMax());
     const float y = rect.get_yMax() - SumLineHeights(DetermineCharacterLine(p, gen), gen) / pixelsPerUnit;
@@ -358,7 +360,7 @@ void InputField::GenerateHightlight(lintra::List<UIVertex>* vbo, Vector2 roundin
     UIVertex vertex = UIVertex::simpleVert;
     vertex.uv0 = Vector2(0.0f, 0.0f);
     vertex.color = Color32(m_SelectionColor);
-    const int32_t visible = std::min(gen->get_characterCountVisible(), gen->get_characters()->_size);
+    const int32_t visible = std::min(VisibleCharacterCount(gen), gen->get_characters()->_size);
     for (int32_t c = start; c < end && c < visible; ++c)
     {
         if (c + 1 != nextLineStart && c + 1 != end)
