@@ -3880,3 +3880,29 @@ TEST_F(SampleRun, TheSampleFlagHangsFromItsPoleAndBlowsInTheWind)
     EXPECT_GT(lastCorner.x, kSampleFlagTop.x + 0.5f * kSampleFlagWidth);
     EXPECT_LT(lastCorner.x, kSampleFlagTop.x + kSampleFlagWidth + 0.01f);
 }
+
+// The input panel's name field edited through the on-screen keyboard as the player's frames run
+// it: a scripted tap on the field (through the touch module and the canvas's raycaster) opens
+// the keyboard, "Kesto 42" typed there reaches the field in its next LateUpdate and Done ends the
+// edit with it. At 1280 x 720 (the canvas at scale 1.25) the panel of 300 x 100 units, 300 right
+// of and 20 below the centre, covers 375 x 125 pixels from (827.5, 322.5): before the tap it shows
+// the placeholder, after Done the name.
+TEST_F(SampleRun, TheInputPanelsFieldIsEditedThroughTheOnScreenKeyboard)
+{
+    constexpr int kLeft = 828, kTop = 323, kWidth = 374, kHeight = 124;
+    WriteWholeApplication();
+    const std::string before = ApplicationFolder() + "/before.png";
+    const std::string after = ApplicationFolder() + "/after.png";
+    const std::vector<std::string> lines =
+        Run(10, "2 touch 0 down 1015 320\n3 touch 0 up 1015 320\n6 text Kesto 42\n8 keyboard done\n", nullptr,
+            {"-screen", "1280x720@1", "-screenshot", before, "-screenshotframe", "2", "-png", after});
+    EXPECT_EQ(Count(lines, "Name Field: value \"Kesto 42\""), 1);
+    EXPECT_EQ(Count(lines, "Name Field: end edit \"Kesto 42\""), 1);
+    EXPECT_LT(Find(lines, "Name Field: value \"Kesto 42\""), Find(lines, "Name Field: end edit \"Kesto 42\""));
+    for (const auto& [frame, golden] : {std::pair{before, "input_panel_before.png"}, std::pair{after, "input_panel_after.png"}})
+    {
+        const std::vector<uint8_t> crop = ReadFrameCrop(frame, kLeft, kTop, kWidth, kHeight);
+        ASSERT_FALSE(crop.empty()) << frame;
+        ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + golden, kWidth, kHeight, crop);
+    }
+}

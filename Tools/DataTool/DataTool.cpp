@@ -267,14 +267,17 @@ bool ReadTextResources(const std::string& folder, std::vector<SampleTextResource
 // The sample run's scripted input (-input): a tap at frame 30 near the screen's bottom-right
 // corner, on the sample GUI's button; a tap at frame 40 on its immediate-mode button near the
 // bottom left; a tap at frame 50 on the scene's tap target in the middle (input positions count
-// from the bottom left).
+// from the bottom left); a tap at frame 60 on the input panel's name field, "Kesto 42" typed on
+// the on-screen keyboard it opens and its Done at frame 66.
 std::vector<uint8_t> SampleInputScript()
 {
     const std::string text = "# a tap on the sample GUI's button (bottom right of the default 750 x 1334 screen)\n"
                              "30 touch 0 down 700 30\n32 touch 0 up 700 30\n"
                              "# a tap on the immediate-mode GUI button\n40 touch 0 down 40 40\n42 touch 0 up 40 40\n"
                              "# a tap on the scene's tap target and on the board's middle tile, which log their mouse messages\n"
-                             "50 touch 0 down 375 667\n52 touch 0 up 375 667\n";
+                             "50 touch 0 down 375 667\n52 touch 0 up 375 667\n"
+                             "# a tap on the input panel's name field, a name typed on the keyboard and its Done\n"
+                             "60 touch 0 down 595 644\n61 touch 0 up 595 644\n64 text Kesto 42\n66 keyboard done\n";
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
