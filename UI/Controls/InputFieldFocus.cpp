@@ -139,18 +139,19 @@ void InputField::DeactivateInputField()
 bool InputField::SyncFromKeyboard(lintra::String* keyboardText)
 {
     std::u16string content;
+    const auto sofar = [&content] { return lintra::NewString(content.data(), static_cast<int32_t>(content.size())); };
     for (char16_t c : View(keyboardText))
     {
         if (c == 3 || c == u'\r')
             c = u'\n';
-        lintra::String* sofar = lintra::NewString(content.data(), static_cast<int32_t>(content.size()));
+        // The filters are handed the content so far; without one no string is made per character.
         if (m_OnValidateInput != nullptr)
-            c = m_OnValidateInput->Invoke(sofar, static_cast<int32_t>(content.size()), c);
+            c = m_OnValidateInput->Invoke(sofar(), static_cast<int32_t>(content.size()), c);
         else if (m_CharacterValidation != CharacterValidation::None)
-            c = Validate(sofar, static_cast<int32_t>(content.size()), c);
+            c = Validate(sofar(), static_cast<int32_t>(content.size()), c);
         if (m_LineType == LineType::MultiLineSubmit && c == u'\n')
         {
-            m_Text = sofar;
+            m_Text = sofar();
             m_Keyboard->set_text(m_Text);
             OnDeselect(nullptr);
             return false;
