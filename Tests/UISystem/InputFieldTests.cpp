@@ -9,13 +9,13 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Platform/iOS/OnScreenKeyboard.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "ScriptingAPI/IMGUI/GUIUtility.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "ScriptingAPI/Text/TextGenerator.h"
+#include "Tests/Support/FakeKeyboard.h"
 #include "Tests/Support/MadeObjects.h"
 #include "Tests/Text/FontFixture.h"
 #include "Tests/UISystem/UISystemFixture.h"
@@ -43,62 +43,12 @@ using ContentType = InputField::ContentType;
 using LineType = InputField::LineType;
 using Validation = InputField::CharacterValidation;
 
+FakeKeyboard& Keyboard()
+{
+    return FakeKeyboard::Instance();
+}
+
 constexpr int kGlyphSize = 10;
-
-// A bitmap font whose every printable ASCII character is 10 units wide at size 10.
-Font* MakeEvenFont(MadeObjects& made)
-{
-    Font* font = made.Make<Font>();
-    std::vector<FontCharacterInfo> glyphs;
-    for (int character = 32; character < 127; ++character)
-    {
-        FontCharacterInfo glyph;
-        glyph.index = character;
-        glyph.uv = Rectf(0.0f, 0.0f, 0.1f, 0.1f);
-        glyph.vert = Rectf(0.0f, 0.0f, 10.0f, -10.0f);
-        glyph.width = 10.0f;
-        glyphs.push_back(glyph);
-    }
-    font->SetCharacterRects(glyphs, kGlyphSize);
-    return font;
-}
-
-// The shell's keyboard as a test drives it: what it shows, and whether it is open, done or
-// cancelled.
-struct FakeKeyboard
-{
-    std::string text;
-    bool active = false;
-    bool done = false;
-    bool canceled = false;
-    int shows = 0;
-};
-FakeKeyboard g_Keyboard;
-
-KestoKeyboardFunctions FakeKeyboardFunctions()
-{
-    KestoKeyboardFunctions functions;
-    functions.show = [](int32_t, bool, bool, bool, bool, const char* text, const char*) {
-        g_Keyboard.text = text != nullptr ? text : "";
-        g_Keyboard.active = true;
-        g_Keyboard.done = false;
-        g_Keyboard.canceled = false;
-        ++g_Keyboard.shows;
-    };
-    functions.hide = [] { g_Keyboard.active = false; };
-    functions.setText = [](const char* text) { g_Keyboard.text = text; };
-    functions.getText = [](std::string& text) { text = g_Keyboard.text; };
-    functions.isActive = [] { return g_Keyboard.active; };
-    functions.isDone = [] { return g_Keyboard.done; };
-    functions.wasCanceled = [] { return g_Keyboard.canceled; };
-    return functions;
-}
-
-// What the field's two events reported, in order.
-struct Reports
-{
-    std::vector<std::string>* lines;
-};
 
 EventRecord Key(int32_t keyCode, uint16_t character = 0, int32_t modifiers = 0)
 {
@@ -124,10 +74,10 @@ protected:
         m_Input = static_cast<InputManager*>(
             ClassRegistry::CreateObject(InputManager::kClassID, 0, kMemManager, ObjectCreationMode::Default));
         SetGlobalManager(kInputManagerSlot, m_Input);
-        g_Keyboard = FakeKeyboard();
-        SetKestoKeyboardFunctions(FakeKeyboardFunctions());
+        FakeKeyboard::Instance() = FakeKeyboard();
+        SetKestoKeyboardFunctions(FakeKeyboard::Functions());
         GetInputEventQueue().Clear();
-        m_Font = lintra::Cast<KestoEngine::Font>(CreateOrGetScriptingWrapper(MakeEvenFont(m_Fonts)));
+        m_Font = lintra::Cast<KestoEngine::Font>(CreateOrGetScriptingWrapper(MakeEvenFont(m_Fonts, kGlyphSize)));
         m_Canvas = NewCanvas("Canvas")->get_gameObject();
         m_System = NewObject("Event System")->AddComponent<EventSystem>();
     }
@@ -184,6 +134,24 @@ protected:
     }
 
     std::string Shown(InputField* field) { return Utf8(field->get_textComponent()->get_text()); }
+
+    struct WindowStep
+    {
+        int32_t caret;
+        const char* shown;
+    };
+    // Each step puts both caret ends at its position and rebuilds the label.
+    void ExpectWindows(InputField* field, std::initializer_list<WindowStep> steps)
+    {
+        for (const WindowStep& step : steps)
+        {
+            SCOPED_TRACE(step.caret);
+            field->set_caretPosition(step.caret);
+            field->set_caretSelectPos(step.caret);
+            field->UpdateLabel();
+            EXPECT_EQ(Shown(field), step.shown);
+        }
+    }
 
     MadeObjects m_Fonts;
     InputManager* m_Input = nullptr;
@@ -379,10 +347,10 @@ TEST_F(InputFieldTest, TheKeyboardsTextGoesThroughTheFilters)
         Focus(field);
         ASSERT_NE(InputField::m_Keyboard, nullptr);
         m_Reports.clear();
-        g_Keyboard.text = c.typed;
+        Keyboard().text = c.typed;
         field->LateUpdate();
         EXPECT_EQ(Utf8(field->get_text()), c.kept);
-        EXPECT_EQ(g_Keyboard.text, c.kept);
+        EXPECT_EQ(Keyboard().text, c.kept);
         EXPECT_EQ(field->get_isFocused(), c.focusedAfter);
         EXPECT_EQ(m_Reports, c.reports);
         if (field->get_isFocused())
@@ -410,12 +378,12 @@ TEST_F(InputFieldTest, TheKeyboardsEndEndsTheEdit)
         SCOPED_TRACE(c.what);
         InputField* field = NewField(Vector2(200.0f, 20.0f), "start");
         Focus(field);
-        EXPECT_EQ(g_Keyboard.text, "start");
+        EXPECT_EQ(Keyboard().text, "start");
         m_Reports.clear();
-        g_Keyboard.text = "Kesto";
-        g_Keyboard.done = c.done;
-        g_Keyboard.active = c.active;
-        g_Keyboard.canceled = c.canceled;
+        Keyboard().text = "Kesto";
+        Keyboard().done = c.done;
+        Keyboard().active = c.active;
+        Keyboard().canceled = c.canceled;
         field->LateUpdate();
         EXPECT_FALSE(field->get_isFocused());
         EXPECT_EQ(Utf8(field->get_text()), c.text);
@@ -438,7 +406,7 @@ TEST_F(InputFieldTest, ActivationIsRefusedWithoutAFontOrWhileNotInteractable)
     field->ActivateInputField();
     field->LateUpdate();
     EXPECT_FALSE(field->get_isFocused());
-    EXPECT_EQ(g_Keyboard.shows, 0);
+    EXPECT_EQ(Keyboard().shows, 0);
 }
 
 // A single-line window of 60 units over 10-unit characters follows the caret.
@@ -448,19 +416,7 @@ TEST_F(InputFieldTest, ASingleLineWindowFollowsTheCaret)
     InputField* field = NewField(Vector2(60.0f, 20.0f), "abcdefghijkl");
     EXPECT_EQ(Shown(field), "abcdef") << "unfocused, the window starts at 0";
     Focus(field);
-    const struct
-    {
-        int32_t caret;
-        const char* shown;
-    } steps[] = {{9, "defghi"}, {1, "bcdefg"}, {0, "abcdef"}, {12, "ghijkl"}};
-    for (const auto& step : steps)
-    {
-        SCOPED_TRACE(step.caret);
-        field->set_caretPosition(step.caret);
-        field->set_caretSelectPos(step.caret);
-        field->UpdateLabel();
-        EXPECT_EQ(Shown(field), step.shown);
-    }
+    ExpectWindows(field, {{9, "defghi"}, {1, "bcdefg"}, {0, "abcdef"}, {12, "ghijkl"}});
 }
 
 // A multi-line window shows whole lines: the caret's line at the bottom when it went below, the
@@ -475,19 +431,7 @@ TEST_F(InputFieldTest, AMultiLineWindowKeepsWholeLines)
     ASSERT_GT(lineHeight, 0);
     field->get_textComponent()->get_rectTransform()->set_sizeDelta(Vector2(60.0f, 2.5f * static_cast<float>(lineHeight)));
     Focus(field);
-    const struct
-    {
-        int32_t caret;
-        const char* shown;
-    } steps[] = {{0, "a\nb\n"}, {6, "c\nd"}, {0, "a\nb\n"}};
-    for (const auto& step : steps)
-    {
-        SCOPED_TRACE(step.caret);
-        field->set_caretPosition(step.caret);
-        field->set_caretSelectPos(step.caret);
-        field->UpdateLabel();
-        EXPECT_EQ(Shown(field), step.shown);
-    }
+    ExpectWindows(field, {{0, "a\nb\n"}, {6, "c\nd"}, {0, "a\nb\n"}});
 }
 
 // The caret quad, the selection quads, the password mask and the placeholder.

@@ -14,7 +14,6 @@
 #include "Platform/iOS/EventRecord.h"
 #include "Platform/iOS/InputEventQueue.h"
 #include "Platform/iOS/InputManager.h"
-#include "Platform/iOS/OnScreenKeyboard.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -25,12 +24,12 @@
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Text/Fonts/Font.h"
-#include "Runtime/Text/Fonts/FontClasses.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Text/Font.h"
+#include "Tests/Support/FakeKeyboard.h"
+#include "Tests/Text/FontFixture.h"
 #include "UI/Controls/InputField.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/Text.h"
@@ -64,33 +63,9 @@ using KestoEngine::UI::InputField;
 // The engine's internal calls, registered before the script runtime starts, as the player does.
 const bool s_Registered = (AddInternalCallRegistration(&RegisterAllInternalCallsAndModules), true);
 
-// The shell's keyboard as the steps drive it.
-struct FuzzKeyboard
+FakeKeyboard& Keyboard()
 {
-    std::string text;
-    bool active = false;
-    bool done = false;
-    bool canceled = false;
-};
-FuzzKeyboard g_Keyboard;
-
-KestoKeyboardFunctions FuzzKeyboardFunctions()
-{
-    KestoKeyboardFunctions functions;
-    functions.show = [](int32_t, bool, bool, bool, bool, const char* text, const char*) {
-        if (text != nullptr)
-            g_Keyboard.text = text;
-        g_Keyboard.active = true;
-        g_Keyboard.done = false;
-        g_Keyboard.canceled = false;
-    };
-    functions.hide = [] { g_Keyboard.active = false; };
-    functions.setText = [](const char* text) { g_Keyboard.text = text; };
-    functions.getText = [](std::string& text) { text = g_Keyboard.text; };
-    functions.isActive = [] { return g_Keyboard.active; };
-    functions.isDone = [] { return g_Keyboard.done; };
-    functions.wasCanceled = [] { return g_Keyboard.canceled; };
-    return functions;
+    return FakeKeyboard::Instance();
 }
 
 // What every edit shares: the class table, the script runtime with the UI, the managers the
@@ -155,24 +130,13 @@ Scene& TheScene()
         SetGlobalManager(kDelayedCallManagerSlot, made.calls);
         SetGlobalManager(kInputManagerSlot, ClassRegistry::CreateObject(InputManager::kClassID, 0, kMemManager,
                                                                         ObjectCreationMode::Default));
-        SetKestoKeyboardFunctions(FuzzKeyboardFunctions());
+        SetKestoKeyboardFunctions(FakeKeyboard::Functions());
         made.events = NewObject("Event System", nullptr)->AddComponent<KestoEngine::EventSystems::EventSystem>();
         made.canvas = NewObject("Canvas", nullptr);
         made.canvas->AddComponent(Utf8("Canvas"));
 
-        auto* font = ConstructEngineObject<Font>(kMemBaseObject, ObjectCreationMode::Default);
-        AssignNewInstanceID(font);
-        std::vector<FontCharacterInfo> glyphs;
-        for (int character = 32; character < 127; ++character)
-        {
-            FontCharacterInfo glyph;
-            glyph.index = character;
-            glyph.uv = Rectf(0.0f, 0.0f, 0.1f, 0.1f);
-            glyph.vert = Rectf(0.0f, 0.0f, 10.0f, -10.0f);
-            glyph.width = 10.0f;
-            glyphs.push_back(glyph);
-        }
-        font->SetCharacterRects(glyphs, 10);
+        static MadeObjects s_Fonts;
+        Font* font = MakeEvenFont(s_Fonts, 10);
         made.font = lintra::Cast<KestoEngine::Font>(CreateOrGetScriptingWrapper(font));
         return made;
     }();
@@ -207,7 +171,7 @@ void Edit(const uint8_t* data, size_t size)
     KestoEngine::UI::InputFieldKeyboardSupportOverride() = (data[3] & 1) != 0
                                                                ? KestoEngine::UI::InputFieldKeyboardSupport::Supported
                                                                : KestoEngine::UI::InputFieldKeyboardSupport::Unsupported;
-    g_Keyboard = FuzzKeyboard();
+    Keyboard() = FakeKeyboard();
     GetInputEventQueue().Clear();
 
     KestoEngine::GameObject* object = NewObject("Field", scene.canvas);
@@ -248,13 +212,17 @@ void Edit(const uint8_t* data, size_t size)
         {
             // A keyboard text: the next byte counts the bytes that follow.
             const size_t count = std::min<size_t>(data[i + 1], size - i - 2);
-            g_Keyboard.text.assign(reinterpret_cast<const char*>(data + i + 2), count);
+            Keyboard().text.assign(reinterpret_cast<const char*>(data + i + 2), count);
             i += 1 + count;
         }
         else if (step == 1)
-            g_Keyboard.done = true;
+            Keyboard().done = true;
         else if (step == 2)
-            g_Keyboard.canceled = g_Keyboard.done = true, g_Keyboard.active = false;
+        {
+            Keyboard().canceled = true;
+            Keyboard().done = true;
+            Keyboard().active = false;
+        }
         else if (step == 3)
             field->ActivateInputField();
         else
