@@ -25,7 +25,7 @@ struct InputPanel : KestoEngine::UI::Image
 // The panel's place (its centre right of and below the canvas's centre) and size in canvas
 // units, and the field's size inside it.
 inline constexpr float kSampleInputPanelX = 300.0f;
-inline constexpr float kSampleInputPanelY = -20.0f;
+inline constexpr float kSampleInputPanelY = -100.0f;
 inline constexpr float kSampleInputPanelWidth = 300.0f;
 inline constexpr float kSampleInputPanelHeight = 100.0f;
 inline constexpr float kSampleInputFieldWidth = 260.0f;

@@ -17,6 +17,7 @@
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -38,6 +39,7 @@
 #include "UI/UIRegistration.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -138,6 +140,17 @@ Scene& TheScene()
         static MadeObjects s_Fonts;
         Font* font = MakeEvenFont(s_Fonts, 10);
         made.font = lintra::Cast<KestoEngine::Font>(CreateOrGetScriptingWrapper(font));
+        // The script assets that adding the UI's components made for their classes go at exit,
+        // as the tests' environments delete theirs.
+        std::atexit([] {
+            for (lintra::ClassInfo* klass :
+                 {&lintra::ClassStorage<KestoEngine::EventSystems::EventSystem>(), &lintra::ClassStorage<KestoEngine::UI::Text>(),
+                  &lintra::ClassStorage<InputField>()})
+            {
+                while (MonoScript* script = FindScriptForClass(klass))
+                    DeleteObject(script);
+            }
+        });
         return made;
     }();
     return scene;
