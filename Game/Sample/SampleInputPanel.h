@@ -22,10 +22,10 @@ struct InputPanel : KestoEngine::UI::Image
     void Awake() override;
 };
 
-// The panel's place (its centre right of and below the canvas's centre) and size in canvas
+// The panel's place (its centre right of and above the canvas's centre) and size in canvas
 // units, and the field's size inside it.
 inline constexpr float kSampleInputPanelX = 300.0f;
-inline constexpr float kSampleInputPanelY = -100.0f;
+inline constexpr float kSampleInputPanelY = 80.0f;
 inline constexpr float kSampleInputPanelWidth = 300.0f;
 inline constexpr float kSampleInputPanelHeight = 100.0f;
 inline constexpr float kSampleInputFieldWidth = 260.0f;

@@ -3885,16 +3885,16 @@ TEST_F(SampleRun, TheSampleFlagHangsFromItsPoleAndBlowsInTheWind)
 // it: a scripted tap on the field (through the touch module and the canvas's raycaster) opens
 // the keyboard, "Kesto 42" typed there reaches the field in its next LateUpdate and Done ends the
 // edit with it. At 1280 x 720 (the canvas at scale 1.25) the panel of 300 x 100 units, 300 right
-// of and 100 below the centre, covers 375 x 125 pixels from (827.5, 422.5): before the tap it shows
+// of and 80 above the centre, covers 375 x 125 pixels from (827.5, 197.5): before the tap it shows
 // the placeholder, after Done the name.
 TEST_F(SampleRun, TheInputPanelsFieldIsEditedThroughTheOnScreenKeyboard)
 {
-    constexpr int kLeft = 828, kTop = 423, kWidth = 374, kHeight = 124;
+    constexpr int kLeft = 828, kTop = 198, kWidth = 374, kHeight = 124;
     WriteWholeApplication();
     const std::string before = ApplicationFolder() + "/before.png";
     const std::string after = ApplicationFolder() + "/after.png";
     const std::vector<std::string> lines =
-        Run(10, "2 touch 0 down 1015 220\n3 touch 0 up 1015 220\n6 text Kesto 42\n8 keyboard done\n", nullptr,
+        Run(10, "2 touch 0 down 1015 445\n3 touch 0 up 1015 445\n6 text Kesto 42\n8 keyboard done\n", nullptr,
             {"-screen", "1280x720@1", "-screenshot", before, "-screenshotframe", "2", "-png", after});
     EXPECT_EQ(Count(lines, "Name Field: value \"Kesto 42\""), 1);
     EXPECT_EQ(Count(lines, "Name Field: end edit \"Kesto 42\""), 1);

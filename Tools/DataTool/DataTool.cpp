@@ -278,7 +278,7 @@ std::vector<uint8_t> SampleInputScript()
                              "# a tap on the scene's tap target and on the board's middle tile, which log their mouse messages\n"
                              "50 touch 0 down 375 667\n52 touch 0 up 375 667\n"
                              "# a tap on the input panel's name field, a name typed on the keyboard and its Done\n"
-                             "60 touch 0 down 595 585\n61 touch 0 up 595 585\n64 text Kesto 42\n66 keyboard done\n";
+                             "60 touch 0 down 595 717\n61 touch 0 up 595 717\n64 text Kesto 42\n66 keyboard done\n";
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
