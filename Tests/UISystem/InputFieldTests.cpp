@@ -24,6 +24,7 @@
 #include "UI/Core/Text.h"
 #include "UI/EventSystems/BaseEventData.h"
 #include "UI/EventSystems/EventSystem.h"
+#include "UI/EventSystems/PointerEventData.h"
 
 #include <string>
 #include <vector>
@@ -534,5 +535,58 @@ TEST_F(InputFieldTest, NoCaretObjectWhileTheKeyboardShowsTheText)
     Focus(field);
     StepFrame();
     EXPECT_NE(field->m_CachedInputRenderer, nullptr);
+}
+} // namespace UISystemTests
+
+namespace UISystemTests
+{
+// A press on a focused field puts the caret at the nearest character boundary; a drag out past
+// the right edge extends the selection to the window's end at once and then one character per
+// step of 0.05 s until the drag ends.
+TEST_F(InputFieldTest, PressesPlaceTheCaretAndDragsOutsideExtendTheSelection)
+{
+    using KestoEngine::EventSystems::PointerEventData;
+    InputFieldKeyboardSupportOverride() = InputFieldKeyboardSupport::Unsupported;
+    InputField* field = NewField(Vector2(100.0f, 20.0f), "abcdefghijklmnop");
+    Focus(field);
+    field->set_caretPosition(0);
+    field->set_caretSelectPos(0);
+    field->UpdateLabel();
+    StepFrame();
+    ASSERT_EQ(Shown(field), "abcdefghij");
+    KestoEngine::Transform* textTransform = field->get_textComponent()->get_transform();
+    const auto screen = [&](float localX) {
+        const KestoEngine::Vector3 world = textTransform->TransformPoint(KestoEngine::Vector3(localX, 0.0f, 0.0f));
+        return Vector2(world.x, world.y);
+    };
+    PointerEventData* pointer = PointerEventData::New(m_System);
+    // The rect's left edge is at -50: 2 units into the sixth character is nearer its left edge.
+    pointer->m_Position = screen(-50.0f + 10.0f * 5.0f + 2.0f);
+    field->OnPointerDown(pointer);
+    EXPECT_EQ(field->get_caretPosition(), 5);
+    EXPECT_EQ(field->get_caretSelectPos(), 5);
+
+    field->OnBeginDrag(pointer);
+    pointer->m_Position = screen(80.0f);
+    field->OnDrag(pointer);
+    std::vector<int32_t> ends = {field->get_caretSelectPos()};
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        StepFrame(0.06);
+        ends.push_back(field->get_caretSelectPos());
+    }
+    field->OnEndDrag(pointer);
+    StepFrame(0.06);
+    StepFrame(0.06);
+    ends.push_back(field->get_caretSelectPos());
+    // The window's end (10) and the first step at once; the wait of a step started outside a frame
+    // is first counted in the frame after; none after the drag ended.
+    EXPECT_EQ(ends, (std::vector<int32_t>{11, 11, 12, 13, 13}));
+    EXPECT_EQ(field->get_caretPosition(), 5) << "the anchor stays where the press put it";
+
+    pointer->m_Button = PointerEventData::InputButton::Right;
+    pointer->m_Position = screen(-48.0f);
+    field->OnPointerDown(pointer);
+    EXPECT_EQ(field->get_caretPosition(), 5) << "the right button places nothing";
 }
 } // namespace UISystemTests
