@@ -114,6 +114,11 @@ void InputPanel::Awake()
 
     m_Field = fieldObject->AddComponent<InputField>();
     m_Field->set_targetGraphic(box);
+    // The box changes its tint at once: a fade would leave a frame's colour to how long the
+    // frames before it took.
+    KestoEngine::UI::ColorBlock colors = m_Field->get_colors();
+    colors.set_fadeDuration(0.0f);
+    m_Field->set_colors(colors);
     m_Field->set_textComponent(text);
     m_Field->set_placeholder(placeholder);
     m_Field->set_characterLimit(kSampleInputFieldCharacterLimit);

@@ -3906,3 +3906,20 @@ TEST_F(SampleRun, TheInputPanelsFieldIsEditedThroughTheOnScreenKeyboard)
         ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + golden, kWidth, kHeight, crop);
     }
 }
+
+// While the keyboard is open the field already shows what was typed on it: the frame after the
+// typing, before Done, shows "Kesto 42" in the field (its box in its selected look) and the log
+// has its change but no end of the edit yet.
+TEST_F(SampleRun, TheInputPanelsFieldShowsTheTypedTextWhileTheKeyboardIsOpen)
+{
+    constexpr int kLeft = 828, kTop = 198, kWidth = 374, kHeight = 124;
+    WriteWholeApplication();
+    const std::string editing = ApplicationFolder() + "/editing.png";
+    const std::vector<std::string> lines = Run(8, "2 touch 0 down 1015 445\n3 touch 0 up 1015 445\n6 text Kesto 42\n",
+                                               nullptr, {"-screen", "1280x720@1", "-png", editing});
+    EXPECT_EQ(Count(lines, "Name Field: value \"Kesto 42\""), 1);
+    EXPECT_EQ(Count(lines, "Name Field: end edit \"Kesto 42\""), 0);
+    const std::vector<uint8_t> crop = ReadFrameCrop(editing, kLeft, kTop, kWidth, kHeight);
+    ASSERT_FALSE(crop.empty()) << editing;
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/input_panel_editing.png", kWidth, kHeight, crop);
+}
