@@ -3,6 +3,7 @@
 #include "UI/Collections/ComponentListPool.h"
 #include "UI/Controls/Button.h"
 #include "UI/Controls/ScrollRect.h"
+#include "UI/Controls/InputField.h"
 #include "UI/Controls/Scrollbar.h"
 #include "UI/Controls/Selectable.h"
 #include "UI/Controls/SelectableTypes.h"
@@ -122,6 +123,7 @@ void RegisterUISystem()
         reinterpret_cast<void*>(&LinkSliderClasses),
         reinterpret_cast<void*>(&LinkScrollbarClasses),
         reinterpret_cast<void*>(&LinkScrollRectClasses),
+        reinterpret_cast<void*>(&LinkInputFieldClasses),
         nullptr,
     };
     (void)s_Units;

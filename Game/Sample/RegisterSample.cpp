@@ -8,6 +8,7 @@
 #include "Game/Sample/SampleWaveConductor.h"
 #include "Game/Sample/SampleGui.h"
 #include "Game/Sample/SampleImageEffect.h"
+#include "Game/Sample/SampleInputPanel.h"
 #include "Game/Sample/SampleInputReactor.h"
 #include "Game/Sample/SampleKits.h"
 #include "Game/Sample/SampleImageGallery.h"
@@ -61,6 +62,7 @@ void RegisterSample()
     Sample::LinkSampleImageGallery();
     Sample::LinkSampleUITitle();
     Sample::LinkSampleControlPanel();
+    Sample::LinkSampleInputPanel();
     Sample::LinkSampleImageEffect();
     Sample::LinkSampleBoxWatcher();
     Sample::LinkSampleWalker();

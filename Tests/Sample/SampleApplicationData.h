@@ -53,7 +53,9 @@
 // child that slides in) and "UI Title" near its top (the Sample.UITitle text, outlined and
 // shadowed, over a backdrop raw image showing the middle of "sample raw image") and "Control Panel"
 // in its bottom-left corner (the Sample.ControlPanel panel: a button, a check box, a slider and a
-// scrolling list with its scroll bar, each logging what it reports); and "Tap Target", a
+// scrolling list with its scroll bar, each logging what it reports) and "Input Panel" right of
+// its centre (the Sample.InputPanel panel with a name field that edits through the on-screen
+// keyboard); and "Tap Target", a
 // texture element without a texture in the middle of the screen, found through a GUI layer on
 // "Main Camera", whose Sample.TapTarget script logs the mouse messages of a tap on it (the build
 // settings then say scripts use mouse messages); and "Tile Left" and "Tile Right", box colliders
@@ -479,6 +481,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(uiTitle, -100001, "UITitle");
     MonoScript controlPanel(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(controlPanel, -102009, "ControlPanel");
+    MonoScript inputPanel(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(inputPanel, -103001, "InputPanel");
     if (withKits)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(swatches.GetInstanceID()));
@@ -486,6 +490,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         scripts.GetScripts().insert(PPtr<MonoScript>(imageGallery.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(uiTitle.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(controlPanel.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(inputPanel.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(canvasWatcher.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(tapTarget.GetInstanceID()));
@@ -1457,6 +1462,45 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(panelObjectRect));
         made.push_back(std::move(panelRenderer));
         made.push_back(std::move(panelImage));
+        // "Input Panel": the Sample.InputPanel panel right of the canvas's centre, which builds
+        // its caption and its name field (an input field with its text and placeholder) when it
+        // wakes.
+        auto inputPanelObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto inputPanelRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto inputPanelRenderer = std::make_unique<CanvasRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+        auto inputPanelGraphic = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference inputPanelReference(inputPanel.GetInstanceID());
+        PPtrRemapper inputPanelRemapper(kTransferNoFlags, true, inputPanelReference);
+        inputPanelGraphic->VirtualTransferRemap(inputPanelRemapper);
+        if (ScriptingImage image = ScriptingImageOpen(inputPanel.GetAssemblyName().c_str()))
+        {
+            if (ScriptingClass klass = ScriptingClassFromName(image, inputPanel.GetNamespace().c_str(),
+                                                              inputPanel.GetScriptClassName().c_str()))
+                inputPanelGraphic->SetScriptClass(klass);
+        }
+        inputPanelObject->SetName("Input Panel");
+        inputPanelObject->AddComponentEntry(inputPanelRect.get());
+        inputPanelObject->AddComponentEntry(inputPanelRenderer.get());
+        inputPanelObject->AddComponentEntry(inputPanelGraphic.get());
+        inputPanelRect->Reset();
+        inputPanelRect->SetParentLinkInternal(canvasRect.get());
+        canvasRect->AppendChildEntry(inputPanelRect.get());
+        Object* const inputPanelObjects[] = {inputPanelObject.get(), inputPanelRect.get(), inputPanelRenderer.get(), inputPanelGraphic.get()};
+        int32_t inputPanelID = -103003;
+        for (Object* object : inputPanelObjects)
+        {
+            object->SetInstanceID(inputPanelID);
+            inputPanelID -= 2;
+            object->SetPersistent(true);
+        }
+        writer.AddObject(pathID++, inputPanel);
+        for (Object* object : inputPanelObjects)
+            writer.AddObject(pathID++, *object);
+        inputPanelObject->SetActive(true);
+        made.push_back(std::move(inputPanelObject));
+        made.push_back(std::move(inputPanelRect));
+        made.push_back(std::move(inputPanelRenderer));
+        made.push_back(std::move(inputPanelGraphic));
         canvasObject->SetActive(true);
         made.push_back(std::move(canvasObject));
         made.push_back(std::move(canvasRect));

@@ -3880,3 +3880,46 @@ TEST_F(SampleRun, TheSampleFlagHangsFromItsPoleAndBlowsInTheWind)
     EXPECT_GT(lastCorner.x, kSampleFlagTop.x + 0.5f * kSampleFlagWidth);
     EXPECT_LT(lastCorner.x, kSampleFlagTop.x + kSampleFlagWidth + 0.01f);
 }
+
+// The input panel's name field edited through the on-screen keyboard as the player's frames run
+// it: a scripted tap on the field (through the touch module and the canvas's raycaster) opens
+// the keyboard, "Kesto 42" typed there reaches the field in its next LateUpdate and Done ends the
+// edit with it. At 1280 x 720 (the canvas at scale 1.25) the panel of 300 x 100 units, 300 right
+// of and 80 above the centre, covers 375 x 125 pixels from (827.5, 197.5): before the tap it shows
+// the placeholder, after Done the name.
+TEST_F(SampleRun, TheInputPanelsFieldIsEditedThroughTheOnScreenKeyboard)
+{
+    constexpr int kLeft = 828, kTop = 198, kWidth = 374, kHeight = 124;
+    WriteWholeApplication();
+    const std::string before = ApplicationFolder() + "/before.png";
+    const std::string after = ApplicationFolder() + "/after.png";
+    const std::vector<std::string> lines =
+        Run(10, "2 touch 0 down 1015 445\n3 touch 0 up 1015 445\n6 text Kesto 42\n8 keyboard done\n", nullptr,
+            {"-screen", "1280x720@1", "-screenshot", before, "-screenshotframe", "2", "-png", after});
+    EXPECT_EQ(Count(lines, "Name Field: value \"Kesto 42\""), 1);
+    EXPECT_EQ(Count(lines, "Name Field: end edit \"Kesto 42\""), 1);
+    EXPECT_LT(Find(lines, "Name Field: value \"Kesto 42\""), Find(lines, "Name Field: end edit \"Kesto 42\""));
+    for (const auto& [frame, golden] : {std::pair{before, "input_panel_before.png"}, std::pair{after, "input_panel_after.png"}})
+    {
+        const std::vector<uint8_t> crop = ReadFrameCrop(frame, kLeft, kTop, kWidth, kHeight);
+        ASSERT_FALSE(crop.empty()) << frame;
+        ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + golden, kWidth, kHeight, crop);
+    }
+}
+
+// While the keyboard is open the field already shows what was typed on it: the frame after the
+// typing, before Done, shows "Kesto 42" in the field (its box in its selected look) and the log
+// has its change but no end of the edit yet.
+TEST_F(SampleRun, TheInputPanelsFieldShowsTheTypedTextWhileTheKeyboardIsOpen)
+{
+    constexpr int kLeft = 828, kTop = 198, kWidth = 374, kHeight = 124;
+    WriteWholeApplication();
+    const std::string editing = ApplicationFolder() + "/editing.png";
+    const std::vector<std::string> lines = Run(8, "2 touch 0 down 1015 445\n3 touch 0 up 1015 445\n6 text Kesto 42\n",
+                                               nullptr, {"-screen", "1280x720@1", "-png", editing});
+    EXPECT_EQ(Count(lines, "Name Field: value \"Kesto 42\""), 1);
+    EXPECT_EQ(Count(lines, "Name Field: end edit \"Kesto 42\""), 0);
+    const std::vector<uint8_t> crop = ReadFrameCrop(editing, kLeft, kTop, kWidth, kHeight);
+    ASSERT_FALSE(crop.empty()) << editing;
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/input_panel_editing.png", kWidth, kHeight, crop);
+}

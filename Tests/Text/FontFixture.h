@@ -48,3 +48,22 @@ inline Font* MakeFixedFont(MadeObjects& made, int size = 12)
     font->SetCharacterRects(glyphs, size);
     return font;
 }
+
+// A font that is not dynamic whose every printable ASCII character is a glyph `size` wide at
+// its own size `size`, so that a text of that size lays each character out `size` units apart.
+inline Font* MakeEvenFont(MadeObjects& made, int size = 10)
+{
+    Font* font = made.Make<Font>();
+    std::vector<FontCharacterInfo> glyphs;
+    for (int character = 32; character < 127; ++character)
+    {
+        FontCharacterInfo glyph;
+        glyph.index = character;
+        glyph.uv = Rectf(0.0f, 0.0f, 0.1f, 0.1f);
+        glyph.vert = Rectf(0.0f, 0.0f, static_cast<float>(size), static_cast<float>(-size));
+        glyph.width = static_cast<float>(size);
+        glyphs.push_back(glyph);
+    }
+    font->SetCharacterRects(glyphs, size);
+    return font;
+}

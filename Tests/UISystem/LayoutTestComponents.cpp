@@ -8,6 +8,7 @@
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Controls/Button.h"
 #include "UI/Controls/ScrollRect.h"
+#include "UI/Controls/InputField.h"
 #include "UI/Controls/Scrollbar.h"
 #include "UI/Controls/Selectable.h"
 #include "UI/Controls/Slider.h"
@@ -112,7 +113,7 @@ public:
               &lintra::ClassStorage<KestoEngine::UI::Selectable>(), &lintra::ClassStorage<KestoEngine::UI::Button>(),
               &lintra::ClassStorage<KestoEngine::UI::Toggle>(), &lintra::ClassStorage<KestoEngine::UI::ToggleGroup>(),
               &lintra::ClassStorage<KestoEngine::UI::Slider>(), &lintra::ClassStorage<KestoEngine::UI::Scrollbar>(),
-              &lintra::ClassStorage<KestoEngine::UI::ScrollRect>()})
+              &lintra::ClassStorage<KestoEngine::UI::ScrollRect>(), &lintra::ClassStorage<KestoEngine::UI::InputField>()})
         {
             // A class of an assembly the test's script manager does not list gets a script of
             // its own each time it is added; they are found by name.

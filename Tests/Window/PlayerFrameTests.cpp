@@ -59,9 +59,11 @@ constexpr int kFrames = 6;
 // flag's 48 triangles draw in the scene and in the sun's shadow map. The control panel's 21 images
 // (the panel, the button, the check box and its mark, the slider's body, track, fill and handle,
 // the list's masked view and ten rows, the scroll bar and its handle) and one more quad for the
-// mask add four draws, the masked list drawing apart from the rest.
+// mask add four draws, the masked list drawing apart from the rest; the input panel's panel and
+// field quads, its caption's eight glyphs and its placeholder's nine (19 quads) join the UI's
+// batches.
 constexpr int kSampleSceneDrawCalls = 60;
-constexpr int kSampleSceneTriangles = 2084;
+constexpr int kSampleSceneTriangles = 2122;
 
 struct Image
 {

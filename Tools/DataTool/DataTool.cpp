@@ -56,6 +56,7 @@
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Player/SampleLevel.h"
 #include "Tests/Mono/ScriptFieldStreams.h"
+#include "UI/Controls/InputField.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "UI/Core/Graphic.h"
 #include "UI/Core/GraphicRaycaster.h"
@@ -267,14 +268,17 @@ bool ReadTextResources(const std::string& folder, std::vector<SampleTextResource
 // The sample run's scripted input (-input): a tap at frame 30 near the screen's bottom-right
 // corner, on the sample GUI's button; a tap at frame 40 on its immediate-mode button near the
 // bottom left; a tap at frame 50 on the scene's tap target in the middle (input positions count
-// from the bottom left).
+// from the bottom left); a tap at frame 60 on the input panel's name field, "Kesto 42" typed on
+// the on-screen keyboard it opens and its Done at frame 66.
 std::vector<uint8_t> SampleInputScript()
 {
     const std::string text = "# a tap on the sample GUI's button (bottom right of the default 750 x 1334 screen)\n"
                              "30 touch 0 down 700 30\n32 touch 0 up 700 30\n"
                              "# a tap on the immediate-mode GUI button\n40 touch 0 down 40 40\n42 touch 0 up 40 40\n"
                              "# a tap on the scene's tap target and on the board's middle tile, which log their mouse messages\n"
-                             "50 touch 0 down 375 667\n52 touch 0 up 375 667\n";
+                             "50 touch 0 down 375 667\n52 touch 0 up 375 667\n"
+                             "# a tap on the input panel's name field, a name typed on the keyboard and its Done\n"
+                             "60 touch 0 down 595 717\n61 touch 0 up 595 717\n64 text Kesto 42\n66 keyboard done\n";
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
@@ -1139,6 +1143,63 @@ bool WriteTextFieldSeeds(const std::string& folder)
     return written;
 }
 
+// Seeds of the input-field driver. An even first byte and a field's script fields as the UI
+// assembly writes them: a new field, one with a password preset, a limit and a text, and the
+// same cut inside its events. An odd first byte, the content type, line type, limit and keyboard
+// switch, then steps: typed characters, editing keys (128 + key, + 15 with shift, + 30 with
+// control), 0 with a count and a keyboard text, 1 done, 2 cancel, 3 refocus, others a frame.
+bool WriteInputFieldSeeds(const std::string& folder)
+{
+    using KestoEngine::UI::InputField;
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/input_field", error);
+    MonoManager scripts(kMemManager, ObjectCreationMode::Default);
+    scripts.GetAssemblyNames() = {"KestoEngine.dll", KestoEngine::UI::kUIAssembly};
+    scripts.Awaken(AwakeMode::ManagerFromCode);
+    ScriptingImage image = ScriptingImageOpen(KestoEngine::UI::kUIAssembly);
+    ScriptingClass klass = image != nullptr ? ScriptingClassFromName(image, "KestoEngine.UI", "InputField") : nullptr;
+    if (klass == nullptr)
+        return false;
+    const auto fields = [&](auto configure) {
+        auto* field = static_cast<InputField*>(ScriptingObjectNew(klass));
+        field->ctor();
+        configure(field);
+        std::vector<uint8_t> bytes = WriteScriptFields(field, klass);
+        bytes.insert(bytes.begin(), 0);
+        return bytes;
+    };
+    const std::vector<uint8_t> fresh = fields([](InputField*) {});
+    const std::vector<uint8_t> password = fields([](InputField* field) {
+        field->set_contentType(InputField::ContentType::Pin);
+        field->m_CharacterLimit = 4;
+        field->m_AsteriskChar = u'#';
+        field->m_Text = lintra::NewStringUTF8("1234");
+    });
+    std::vector<uint8_t> cut = password;
+    cut.resize(cut.size() > 12 ? cut.size() - 12 : 0);
+    const auto steps = [](std::initializer_list<uint8_t> settings, const std::string& typed) {
+        std::vector<uint8_t> bytes = {1};
+        bytes.insert(bytes.end(), settings.begin(), settings.end());
+        bytes.insert(bytes.end(), typed.begin(), typed.end());
+        return bytes;
+    };
+    // Keys: 128 backspace, 130 home, 131 end, 132 left, 133 right, 136 return, 138 escape; with
+    // shift 147 left; with control 169 A, 170 C, 171 V, 172 X, 162 left.
+    const std::string editing = std::string("red, blue") + char(162) + char(162) + char(147) + char(128) + char(4) +
+                                char(169) + char(172) + char(171) + char(171) + char(4) + char(136);
+    const std::string keyboard = std::string("\x00\x08Kesto 42", 10) + char(4) + char(1) + char(4);
+    const std::string submit = std::string("\x00\x04hi\nx", 6) + char(4) + char(3) + char(4) + char(2) + char(4);
+    return WriteBytes(folder + "/input_field/fields_fresh", fresh) &&
+           WriteBytes(folder + "/input_field/fields_pin", password) &&
+           WriteBytes(folder + "/input_field/fields_truncated", cut) &&
+           WriteBytes(folder + "/input_field/edit_keys_standard", steps({0, 0, 0, 0}, editing)) &&
+           WriteBytes(folder + "/input_field/edit_keys_name_multiline", steps({5, 2, 6, 0}, "o'brien o'x\r" + editing)) &&
+           WriteBytes(folder + "/input_field/edit_keys_email", steps({6, 0, 0, 0}, "a..b@@c(~" + std::string(1, char(4)))) &&
+           WriteBytes(folder + "/input_field/keyboard_integer_limit", steps({2, 0, 5, 1}, "12" + keyboard)) &&
+           WriteBytes(folder + "/input_field/keyboard_multiline_submit", steps({0, 1, 0, 1}, submit)) &&
+           WriteBytes(folder + "/input_field/keyboard_decimal_newline", steps({3, 2, 0, 1}, keyboard + submit));
+}
+
 // Seeds of the event-field reader: a first byte naming the component (event system, standalone
 // module, touch module, graphic raycaster, physics raycaster, event trigger, as the driver orders
 // them), then its script fields as a new one holds them and with settings of every kind: renamed
@@ -1400,7 +1461,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) && WritePhysicsComponentSeeds(folder) &&
               WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder) &&
               WriteImageFieldSeeds(folder) && WriteTextFieldSeeds(folder) && WriteEventFieldSeeds(folder) &&
-              WriteControlFieldSeeds(folder);
+              WriteControlFieldSeeds(folder) && WriteInputFieldSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace

@@ -63,8 +63,10 @@ struct EventSystem : UIBehaviour
     virtual void Update();
     lintra::String* ToString() override;
 
-private:
+    // The shared record controls select with when no pointer event is at hand.
     BaseEventData* get_baseEventDataCache();
+
+private:
     void ChangeEventModule(BaseInputModule* module);
     void TickModules();
 };

@@ -190,7 +190,9 @@ void LayOut(Font& font, const char16_t* text, int length, const TextGenerationSe
     layout.keptHeight = 0.0f;
     layout.maxWidth = 0.0f;
     layout.fits = true;
-    const bool truncate = settings.verticalOverflow == VerticalWrapMode::Truncate;
+    // Out-of-bounds generation keeps the lines below the rectangle too (an input field measures
+    // its whole content that way and shows only a window of it).
+    const bool truncate = settings.verticalOverflow == VerticalWrapMode::Truncate && !settings.generateOutOfBounds;
     float y = 0.0f;
     for (size_t i = 0; i < layout.lines.size(); ++i)
     {
