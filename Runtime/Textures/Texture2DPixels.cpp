@@ -98,23 +98,6 @@ void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& colour)
                          GetInstanceID());
 }
 
-ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
-{
-    // The common case ahead of every check it makes unnecessary: readable data, a defined image,
-    // a four-byte format and a sample whose taps are all inside. Kept apart from the general
-    // function so that it needs no stack frame.
-#if defined(__SSE2__)
-    __m128 rgba;
-    if (m_TexData != nullptr && static_cast<unsigned>(imageIndex) < static_cast<unsigned>(m_ImageCount) &&
-        TrySampleFourByteInside(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width, m_Height,
-                                m_TextureFormat, u, v, rgba))
-    {
-        return std::bit_cast<ColorRGBAf>(rgba);
-    }
-#endif
-    return GetPixelBilinearGeneral(imageIndex, u, v);
-}
-
 ColorRGBAf Texture2D::GetPixelBilinearGeneral(int imageIndex, float u, float v) const
 {
     const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);

@@ -7,7 +7,6 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,23 +27,14 @@ inline constexpr std::array<float, 256> kByteToFloat = [] {
     return table;
 }();
 
-// i / 255.0f without the division, which the divider turns into most of a sample's cost: 1/255
-// split into a head short enough that i * head is exact for every byte and the tail's remainder.
-// The sum is then within far less than half a unit of the last place of i / 255, which no byte
-// but 0 and 255 (exact either way) brings near a rounding midpoint, so both round alike; the
-// static_assert below holds that for every byte.
-inline constexpr float kInverse255Head =
-    std::bit_cast<float>(std::bit_cast<uint32_t>(1.0f / 255.0f) & 0xFFFFFF00u);
-inline constexpr float kInverse255Tail = static_cast<float>(1.0 / 255.0 - static_cast<double>(kInverse255Head));
-
-constexpr float ByteToUnitWithoutDivision(int byte)
-{
-    return static_cast<float>(byte) * kInverse255Head + static_cast<float>(byte) * kInverse255Tail;
-}
+// i / 255.0f without the division, which the divider turns into most of a sample's cost. A
+// multiply by 1/255 rounds differently for half the bytes; tripled first (exact in a word), every
+// byte rounds alike under a multiply by 1/765, as the static_assert below holds.
+inline constexpr float kInverse765 = 1.0f / 765.0f;
 
 static_assert([] {
     for (int i = 0; i < 256; ++i)
-        if (ByteToUnitWithoutDivision(i) != kByteToFloat[i])
+        if (static_cast<float>(3 * i) * kInverse765 != kByteToFloat[i])
             return false;
     return true;
 }());
@@ -115,44 +105,54 @@ template <int Format>
 #if defined(__SSE2__)
 // The four-byte formats (RGBA32, ARGB32, BGRA32) sampled inside the image a lane per channel,
 // under the same conditions as TrySampleBilinearInside and with the same result, in r, g, b, a
-// order. The taps are widened and brought to 0..1 as ByteToUnitWithoutDivision does (a plain
-// multiply by the reciprocal rounds differently for half the bytes), then blended in the general
-// form's order; every format shares the arithmetic, and only the final lane order differs.
+// order. Both axes share one multiply, truncation and fraction; the taps are tripled as words,
+// brought to 0..1 by kInverse765 and blended in the general form's order; every format shares
+// the arithmetic, and only the final lane order differs.
 [[gnu::always_inline]] inline bool TrySampleFourByteInside(const uint8_t* pixels, int width, int height, int format,
-                                                          float u, float v, __m128& rgba)
+                                                          float u, float v, ColorRGBAf& out)
 {
     using namespace TexturePixelRowsDetail;
     if (format != kTexFormatRGBA32 && format != kTexFormatARGB32 && format != kTexFormatBGRA32)
         return false;
-    const float x = u * static_cast<float>(width);
-    const float y = v * static_cast<float>(height);
-    if (!(x >= 0.0f && y >= 0.0f && x < static_cast<float>(width - 1) && y < static_cast<float>(height - 1)))
+    const __m128 size = _mm_cvtepi32_ps(_mm_unpacklo_epi32(_mm_cvtsi32_si128(width), _mm_cvtsi32_si128(height)));
+    const __m128 xy = _mm_mul_ps(_mm_setr_ps(u, v, 0.0f, 0.0f), size);
+    // NaN fails the comparison; a position past an int truncates to INT32_MIN, which the
+    // integer range check below refuses, so no conversion is undefined.
+    if ((_mm_movemask_ps(_mm_cmpge_ps(xy, _mm_setzero_ps())) & 3) != 3)
         return false;
-    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + x0) * 4;
+    const __m128i xy0 = _mm_cvttps_epi32(xy);
+    const int x0 = _mm_cvtsi128_si32(xy0), y0 = _mm_cvtsi128_si32(_mm_shuffle_epi32(xy0, _MM_SHUFFLE(1, 1, 1, 1)));
+    if (x0 < 0 || y0 < 0 || x0 >= width - 1 || y0 >= height - 1)
+        return false;
+    const __m128 fraction = _mm_sub_ps(xy, _mm_cvtepi32_ps(xy0));
+    const __m128 rest = _mm_sub_ps(_mm_set1_ps(1.0f), fraction);
+    const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * 4;
     const uint8_t* row1 = row0 + static_cast<size_t>(width) * 4;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
-    const __m128 head = _mm_set1_ps(kInverse255Head), tail = _mm_set1_ps(kInverse255Tail);
-    const auto unit = [&](__m128i words) {
-        const __m128 bytes = _mm_cvtepi32_ps(words);
-        return _mm_add_ps(_mm_mul_ps(bytes, head), _mm_mul_ps(bytes, tail));
+    const auto tripled = [&](const uint8_t* at) {
+        const __m128i words = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), zero);
+        return _mm_add_epi16(words, _mm_add_epi16(words, words));
     };
+    const __m128i top = tripled(row0), bottom = tripled(row1);
+    const __m128 scale = _mm_set1_ps(kInverse765);
+    const auto unit = [&](__m128i words) { return _mm_mul_ps(_mm_cvtepi32_ps(words), scale); };
     const __m128 t00 = unit(_mm_unpacklo_epi16(top, zero)), t10 = unit(_mm_unpackhi_epi16(top, zero));
     const __m128 t01 = unit(_mm_unpacklo_epi16(bottom, zero)), t11 = unit(_mm_unpackhi_epi16(bottom, zero));
-    const __m128 wx = _mm_set1_ps(fx), wx1 = _mm_set1_ps(1 - fx);
-    const __m128 wy = _mm_set1_ps(fy), wy1 = _mm_set1_ps(1 - fy);
+    const __m128 wx = _mm_shuffle_ps(fraction, fraction, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 wy = _mm_shuffle_ps(fraction, fraction, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 wx1 = _mm_shuffle_ps(rest, rest, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 wy1 = _mm_shuffle_ps(rest, rest, _MM_SHUFFLE(1, 1, 1, 1));
     const __m128 upper = _mm_add_ps(_mm_mul_ps(t00, wx1), _mm_mul_ps(t10, wx));
     const __m128 lower = _mm_add_ps(_mm_mul_ps(t01, wx1), _mm_mul_ps(t11, wx));
     const __m128 mixed = _mm_add_ps(_mm_mul_ps(upper, wy1), _mm_mul_ps(lower, wy));
+    // Stored, not returned as a vector: a vector merged with the general form's two-register
+    // colour goes through the stack and the integer registers.
     if (format == kTexFormatARGB32)
-        rgba = _mm_shuffle_ps(mixed, mixed, _MM_SHUFFLE(0, 3, 2, 1));
+        _mm_storeu_ps(&out.r, _mm_shuffle_ps(mixed, mixed, _MM_SHUFFLE(0, 3, 2, 1)));
     else if (format == kTexFormatBGRA32)
-        rgba = _mm_shuffle_ps(mixed, mixed, _MM_SHUFFLE(3, 0, 1, 2));
+        _mm_storeu_ps(&out.r, _mm_shuffle_ps(mixed, mixed, _MM_SHUFFLE(3, 0, 1, 2)));
     else
-        rgba = mixed;
+        _mm_storeu_ps(&out.r, mixed);
     return true;
 }
 #endif
