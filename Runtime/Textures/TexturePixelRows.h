@@ -114,7 +114,9 @@ template <int Format>
     using namespace TexturePixelRowsDetail;
     if (format != kTexFormatRGBA32 && format != kTexFormatARGB32 && format != kTexFormatBGRA32)
         return false;
-    const __m128 size = _mm_cvtepi32_ps(_mm_unpacklo_epi32(_mm_cvtsi32_si128(width), _mm_cvtsi32_si128(height)));
+    // One move to the vector unit for both sides (one load, where they lie side by side).
+    const uint64_t sides = static_cast<uint32_t>(width) | static_cast<uint64_t>(static_cast<uint32_t>(height)) << 32;
+    const __m128 size = _mm_cvtepi32_ps(_mm_cvtsi64_si128(static_cast<int64_t>(sides)));
     const __m128 xy = _mm_mul_ps(_mm_setr_ps(u, v, 0.0f, 0.0f), size);
     // NaN fails the comparison; a position past an int truncates to INT32_MIN, which the
     // integer range check below refuses, so no conversion is undefined.
