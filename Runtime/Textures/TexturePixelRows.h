@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -60,7 +61,7 @@ inline Tap ReadTap(const uint8_t* at)
 }
 
 template <int Format>
-[[gnu::always_inline]] inline ColorRGBAf Sample(const uint8_t* pixels, int width, int x0, int y0, float fx, float fy)
+[[gnu::always_inline]] inline ColorRGBAf SampleTaps(const uint8_t* pixels, int width, int x0, int y0, float fx, float fy)
 {
     constexpr size_t bytes = static_cast<size_t>(GetBytesPerPixel(Format));
     const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + x0) * bytes;
@@ -84,7 +85,7 @@ template <int Format>
 [[gnu::always_inline]] inline bool TrySampleBilinearInside(const uint8_t* pixels, int width, int height, int format,
                                                           float u, float v, ColorRGBAf& out)
 {
-    using namespace TexturePixelRowsDetail;
+    using TexturePixelRowsDetail::SampleTaps;
     const float x = u * static_cast<float>(width);
     const float y = v * static_cast<float>(height);
     if (!(x >= 0.0f && y >= 0.0f && x < static_cast<float>(width - 1) && y < static_cast<float>(height - 1)))
@@ -93,30 +94,59 @@ template <int Format>
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     switch (format)
     {
-        case kTexFormatARGB32: out = Sample<kTexFormatARGB32>(pixels, width, x0, y0, fx, fy); return true;
-        case kTexFormatRGBA32: out = Sample<kTexFormatRGBA32>(pixels, width, x0, y0, fx, fy); return true;
-        case kTexFormatBGRA32: out = Sample<kTexFormatBGRA32>(pixels, width, x0, y0, fx, fy); return true;
-        case kTexFormatRGB24: out = Sample<kTexFormatRGB24>(pixels, width, x0, y0, fx, fy); return true;
-        case kTexFormatAlpha8: out = Sample<kTexFormatAlpha8>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatARGB32: out = SampleTaps<kTexFormatARGB32>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatRGBA32: out = SampleTaps<kTexFormatRGBA32>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatBGRA32: out = SampleTaps<kTexFormatBGRA32>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatRGB24: out = SampleTaps<kTexFormatRGB24>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatAlpha8: out = SampleTaps<kTexFormatAlpha8>(pixels, width, x0, y0, fx, fy); return true;
         default: return false;
     }
 }
 
 #if defined(__SSE2__)
-// The four-byte formats (RGBA32, ARGB32, BGRA32) sampled inside the image a lane per channel,
-// under the same conditions as TrySampleBilinearInside and with the same result, in r, g, b, a
-// order. Both axes share one multiply, truncation and fraction; the taps are tripled as words,
-// brought to 0..1 by kInverse765 and blended in the general form's order; every format shares
-// the arithmetic, and only the final lane order differs.
-[[gnu::always_inline]] inline bool TrySampleFourByteInside(const uint8_t* pixels, int width, int height, int format,
-                                                          float u, float v, ColorRGBAf& out)
+namespace TexturePixelRowsDetail
+{
+// Two neighbouring RGB24 taps as r g b 255 r g b 255, read without touching the bytes after
+// them (the last taps of an image end its data).
+inline __m128i WidenRGB24Pair(const uint8_t* at)
+{
+    uint32_t low = 0;
+    uint16_t high = 0;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + 4, 2);
+    const uint64_t first = (low & 0x00FFFFFFu) | 0xFF000000u;
+    const uint64_t second = (low >> 24 | static_cast<uint32_t>(high) << 8) | 0xFF000000u;
+    return _mm_set_epi64x(0, static_cast<int64_t>(first | second << 32));
+}
+
+// Two neighbouring Alpha8 taps as 255 255 255 a 255 255 255 a.
+inline __m128i WidenAlpha8Pair(const uint8_t* at)
+{
+    const uint64_t pair = (0x00FFFFFFu | static_cast<uint64_t>(at[0]) << 24) |
+                          (0x00FFFFFFu | static_cast<uint64_t>(at[1]) << 24) << 32;
+    return _mm_set_epi64x(0, static_cast<int64_t>(pair));
+}
+} // namespace TexturePixelRowsDetail
+
+// The same sample as TrySampleBilinearInside, under the same conditions and with the same result,
+// a lane per channel. Both axes share one multiply, truncation and fraction; each row's two taps
+// become eight bytes in their stored channel order (RGB24 and Alpha8 widened to four channels),
+// are tripled as words, brought to 0..1 by kInverse765 and blended in the general form's order;
+// only the final lane order differs between formats.
+[[gnu::always_inline]] inline bool TrySampleBilinearInsideVector(const uint8_t* pixels, int width, int height,
+                                                                int format, float u, float v, ColorRGBAf& out)
 {
     using namespace TexturePixelRowsDetail;
-    if (format != kTexFormatRGBA32 && format != kTexFormatARGB32 && format != kTexFormatBGRA32)
+    size_t bytes = 4;
+    if (format == kTexFormatRGB24)
+        bytes = 3;
+    else if (format == kTexFormatAlpha8)
+        bytes = 1;
+    else if (format != kTexFormatRGBA32 && format != kTexFormatARGB32 && format != kTexFormatBGRA32)
         return false;
     // One move to the vector unit for both sides (one load, where they lie side by side).
     const uint64_t sides = static_cast<uint32_t>(width) | static_cast<uint64_t>(static_cast<uint32_t>(height)) << 32;
-    const __m128 size = _mm_cvtepi32_ps(_mm_cvtsi64_si128(static_cast<int64_t>(sides)));
+    const __m128 size = _mm_cvtepi32_ps(_mm_set_epi64x(0, static_cast<int64_t>(sides)));
     const __m128 xy = _mm_mul_ps(_mm_setr_ps(u, v, 0.0f, 0.0f), size);
     // NaN fails the comparison; a position past an int truncates to INT32_MIN, which the
     // integer range check below refuses, so no conversion is undefined.
@@ -128,14 +158,30 @@ template <int Format>
         return false;
     const __m128 fraction = _mm_sub_ps(xy, _mm_cvtepi32_ps(xy0));
     const __m128 rest = _mm_sub_ps(_mm_set1_ps(1.0f), fraction);
-    const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * 4;
-    const uint8_t* row1 = row0 + static_cast<size_t>(width) * 4;
+    const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * bytes;
+    const uint8_t* row1 = row0 + static_cast<size_t>(width) * bytes;
+    __m128i topPair, bottomPair;
+    if (bytes == 4)
+    {
+        topPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0));
+        bottomPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1));
+    }
+    else if (bytes == 3)
+    {
+        topPair = WidenRGB24Pair(row0);
+        bottomPair = WidenRGB24Pair(row1);
+    }
+    else
+    {
+        topPair = WidenAlpha8Pair(row0);
+        bottomPair = WidenAlpha8Pair(row1);
+    }
     const __m128i zero = _mm_setzero_si128();
-    const auto tripled = [&](const uint8_t* at) {
-        const __m128i words = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), zero);
+    const auto tripled = [&](__m128i pair) {
+        const __m128i words = _mm_unpacklo_epi8(pair, zero);
         return _mm_add_epi16(words, _mm_add_epi16(words, words));
     };
-    const __m128i top = tripled(row0), bottom = tripled(row1);
+    const __m128i top = tripled(topPair), bottom = tripled(bottomPair);
     const __m128 scale = _mm_set1_ps(kInverse765);
     const auto unit = [&](__m128i words) { return _mm_mul_ps(_mm_cvtepi32_ps(words), scale); };
     const __m128 t00 = unit(_mm_unpacklo_epi16(top, zero)), t10 = unit(_mm_unpackhi_epi16(top, zero));
