@@ -236,16 +236,16 @@ void Texture2D::Transfer(TransferFunction& transfer)
     }
 }
 
-// The common case ahead of every check it makes unnecessary: readable data, a defined image, an
-// 8-bit-per-channel format and a sample whose taps are all inside. Inline, so a caller sampling in
-// a loop pays no call; everything else goes to the general form.
+// The common case ahead of every check it makes unnecessary: readable data, a defined image, a
+// four-byte format and a sample whose taps are all inside. Inline, so a caller sampling in a loop
+// pays no call; everything else goes to the general form.
 inline ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
 {
 #if defined(__SSE2__)
     ColorRGBAf sample;
     if (m_TexData != nullptr && static_cast<unsigned>(imageIndex) < static_cast<unsigned>(m_ImageCount) &&
-        TrySampleBilinearInsideVector(m_TexData + static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize),
-                                      m_Width, m_Height, m_TextureFormat, u, v, sample))
+        TrySampleFourByteInside(m_TexData + static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize),
+                                m_Width, m_Height, m_TextureFormat, u, v, sample))
         return sample;
 #endif
     return GetPixelBilinearGeneral(imageIndex, u, v);

@@ -114,9 +114,15 @@ ColorRGBAf Texture2D::GetPixelBilinearGeneral(int imageIndex, float u, float v) 
     if (!IsImageFormat(m_TextureFormat) && !IsDXTFormat(m_TextureFormat))
         return white;
     ColorRGBAf sample;
+#if defined(__SSE2__)
+    if (TrySampleBilinearInsideVector(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width,
+                                      m_Height, m_TextureFormat, u, v, sample))
+        return sample;
+#else
     if (TrySampleBilinearInside(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width, m_Height,
                                 m_TextureFormat, u, v, sample))
         return sample;
+#endif
     return GetImagePixelBilinear(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width,
                                  m_Height, m_TextureFormat, m_TextureSettings.m_WrapMode, u, v);
 }

@@ -126,24 +126,11 @@ inline __m128i WidenAlpha8Pair(const uint8_t* at)
                           (0x00FFFFFFu | static_cast<uint64_t>(at[1]) << 24) << 32;
     return _mm_set_epi64x(0, static_cast<int64_t>(pair));
 }
-} // namespace TexturePixelRowsDetail
 
-// The same sample as TrySampleBilinearInside, under the same conditions and with the same result,
-// a lane per channel. Both axes share one multiply, truncation and fraction; each row's two taps
-// become eight bytes in their stored channel order (RGB24 and Alpha8 widened to four channels),
-// are tripled as words, brought to 0..1 by kInverse765 and blended in the general form's order;
-// only the final lane order differs between formats.
-[[gnu::always_inline]] inline bool TrySampleBilinearInsideVector(const uint8_t* pixels, int width, int height,
-                                                                int format, float u, float v, ColorRGBAf& out)
+template <size_t bytes>
+[[gnu::always_inline]] inline bool SampleInsideVector(const uint8_t* pixels, int width, int height, int format, float u,
+                                                      float v, ColorRGBAf& out)
 {
-    using namespace TexturePixelRowsDetail;
-    size_t bytes = 4;
-    if (format == kTexFormatRGB24)
-        bytes = 3;
-    else if (format == kTexFormatAlpha8)
-        bytes = 1;
-    else if (format != kTexFormatRGBA32 && format != kTexFormatARGB32 && format != kTexFormatBGRA32)
-        return false;
     // One move to the vector unit for both sides (one load, where they lie side by side).
     const uint64_t sides = static_cast<uint32_t>(width) | static_cast<uint64_t>(static_cast<uint32_t>(height)) << 32;
     const __m128 size = _mm_cvtepi32_ps(_mm_set_epi64x(0, static_cast<int64_t>(sides)));
@@ -161,12 +148,12 @@ inline __m128i WidenAlpha8Pair(const uint8_t* at)
     const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * bytes;
     const uint8_t* row1 = row0 + static_cast<size_t>(width) * bytes;
     __m128i topPair, bottomPair;
-    if (bytes == 4)
+    if constexpr (bytes == 4)
     {
         topPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0));
         bottomPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1));
     }
-    else if (bytes == 3)
+    else if constexpr (bytes == 3)
     {
         topPair = WidenRGB24Pair(row0);
         bottomPair = WidenRGB24Pair(row1);
@@ -202,5 +189,33 @@ inline __m128i WidenAlpha8Pair(const uint8_t* at)
     else
         _mm_storeu_ps(&out.r, mixed);
     return true;
+}
+} // namespace TexturePixelRowsDetail
+
+// The same sample as TrySampleBilinearInside, under the same conditions and with the same result,
+// a lane per channel. Both axes share one multiply, truncation and fraction; each row's two taps
+// become eight bytes in their stored channel order (RGB24 and Alpha8 widened to four channels),
+// are tripled as words, brought to 0..1 by kInverse765 and blended in the general form's order;
+// only the final lane order differs between formats.
+[[gnu::always_inline]] inline bool TrySampleBilinearInsideVector(const uint8_t* pixels, int width, int height,
+                                                                int format, float u, float v, ColorRGBAf& out)
+{
+    using TexturePixelRowsDetail::SampleInsideVector;
+    if (format == kTexFormatRGBA32 || format == kTexFormatARGB32 || format == kTexFormatBGRA32)
+        return SampleInsideVector<4>(pixels, width, height, format, u, v, out);
+    if (format == kTexFormatRGB24)
+        return SampleInsideVector<3>(pixels, width, height, format, u, v, out);
+    if (format == kTexFormatAlpha8)
+        return SampleInsideVector<1>(pixels, width, height, format, u, v, out);
+    return false;
+}
+
+// The four-byte formats alone: small enough to be sampled inline where the sample is asked for.
+[[gnu::always_inline]] inline bool TrySampleFourByteInside(const uint8_t* pixels, int width, int height, int format,
+                                                          float u, float v, ColorRGBAf& out)
+{
+    if (format == kTexFormatRGBA32 || format == kTexFormatARGB32 || format == kTexFormatBGRA32)
+        return TexturePixelRowsDetail::SampleInsideVector<4>(pixels, width, height, format, u, v, out);
+    return false;
 }
 #endif
