@@ -100,6 +100,14 @@ void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& colour)
 
 ColorRGBAf Texture2D::GetPixelBilinearGeneral(int imageIndex, float u, float v) const
 {
+    ColorRGBAf sample;
+#if defined(__SSE2__)
+    // The other 8-bit formats inside the image, ahead of the checks they pass.
+    if (m_TexData != nullptr && imageIndex >= 0 && imageIndex < m_ImageCount &&
+        TrySampleBilinearInsideVector(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width,
+                                      m_Height, m_TextureFormat, u, v, sample))
+        return sample;
+#endif
     const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
     if (!CheckReadable())
         return white;
@@ -113,12 +121,7 @@ ColorRGBAf Texture2D::GetPixelBilinearGeneral(int imageIndex, float u, float v) 
     }
     if (!IsImageFormat(m_TextureFormat) && !IsDXTFormat(m_TextureFormat))
         return white;
-    ColorRGBAf sample;
-#if defined(__SSE2__)
-    if (TrySampleBilinearInsideVector(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width,
-                                      m_Height, m_TextureFormat, u, v, sample))
-        return sample;
-#else
+#if !defined(__SSE2__)
     if (TrySampleBilinearInside(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width, m_Height,
                                 m_TextureFormat, u, v, sample))
         return sample;
