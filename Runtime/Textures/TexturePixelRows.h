@@ -127,6 +127,10 @@ inline __m128i WidenAlpha8Pair(const uint8_t* at)
     return _mm_set_epi64x(0, static_cast<int64_t>(pair));
 }
 
+// Whole vectors of the sampler's constants: one load each, where a broadcast takes two steps.
+alignas(16) inline constexpr float kOnes[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+alignas(16) inline constexpr float kInverse765s[4] = {kInverse765, kInverse765, kInverse765, kInverse765};
+
 template <size_t bytes>
 [[gnu::always_inline]] inline bool SampleInsideVector(const uint8_t* pixels, int width, int height, int format, float u,
                                                       float v, ColorRGBAf& out)
@@ -140,11 +144,12 @@ template <size_t bytes>
     if ((_mm_movemask_ps(_mm_cmpge_ps(xy, _mm_setzero_ps())) & 3) != 3)
         return false;
     const __m128i xy0 = _mm_cvttps_epi32(xy);
-    const int x0 = _mm_cvtsi128_si32(xy0), y0 = _mm_cvtsi128_si32(_mm_shuffle_epi32(xy0, _MM_SHUFFLE(1, 1, 1, 1)));
+    const uint64_t both = static_cast<uint64_t>(_mm_cvtsi128_si64(xy0));
+    const int x0 = static_cast<int32_t>(static_cast<uint32_t>(both)), y0 = static_cast<int32_t>(both >> 32);
     if (x0 < 0 || y0 < 0 || x0 >= width - 1 || y0 >= height - 1)
         return false;
     const __m128 fraction = _mm_sub_ps(xy, _mm_cvtepi32_ps(xy0));
-    const __m128 rest = _mm_sub_ps(_mm_set1_ps(1.0f), fraction);
+    const __m128 rest = _mm_sub_ps(_mm_load_ps(kOnes), fraction);
     const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * bytes;
     const uint8_t* row1 = row0 + static_cast<size_t>(width) * bytes;
     __m128i topPair, bottomPair;
@@ -169,7 +174,7 @@ template <size_t bytes>
         return _mm_add_epi16(words, _mm_add_epi16(words, words));
     };
     const __m128i top = tripled(topPair), bottom = tripled(bottomPair);
-    const __m128 scale = _mm_set1_ps(kInverse765);
+    const __m128 scale = _mm_load_ps(kInverse765s);
     const auto unit = [&](__m128i words) { return _mm_mul_ps(_mm_cvtepi32_ps(words), scale); };
     const __m128 t00 = unit(_mm_unpacklo_epi16(top, zero)), t10 = unit(_mm_unpackhi_epi16(top, zero));
     const __m128 t01 = unit(_mm_unpacklo_epi16(bottom, zero)), t11 = unit(_mm_unpackhi_epi16(bottom, zero));
