@@ -18,11 +18,36 @@ namespace
 constexpr int kMeshCount = 1000;
 constexpr uint32_t kMeshVertices = 24;
 
-// The recording device without its call log, so that what is counted is the batch's own work.
+// The per-frame buffer as a device maps it: the same block every time, not filled first (the
+// recording one fills every block with a marker for the tests to look for).
+class MappedDynamicVBO : public RecordingDynamicVBO
+{
+public:
+    bool AcquireBlock(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int, void** outVertices,
+                      void** outIndices) override
+    {
+        const size_t vertexBytes = static_cast<size_t>(maxVertices) * GetDefaultVertexStride(channelMask);
+        if (vertices.size() < vertexBytes)
+            vertices.resize(vertexBytes);
+        if (indices.size() < maxIndices)
+            indices.resize(maxIndices);
+        *outVertices = vertices.data();
+        *outIndices = indices.data();
+        return true;
+    }
+};
+
+// The recording device without its call log and with a mapped per-frame buffer, so that what is
+// counted is the batch's own work.
 class QuietDevice : public RecordingGfxDevice
 {
 public:
     void SetWorldMatrix(const Matrix4x4f& matrix) override { world = matrix; }
+    DynamicVBO& GetDynamicVBO() override { return m_Mapped; }
+    DynamicVBO* GetDynamicVBOIfCreated() override { return &m_Mapped; }
+
+private:
+    MappedDynamicVBO m_Mapped;
 };
 
 std::atomic<int64_t> g_Allocations{0};

@@ -58,10 +58,10 @@ std::vector<float> SamplePositions()
     return positions;
 }
 
-void BM_GetPixelBilinearARGB32(benchmark::State& state)
+void SampleBilinear(benchmark::State& state, int format)
 {
     Texture2D texture(kMemBaseObject, ObjectCreationMode::Default);
-    FillTexture(texture, kTexFormatARGB32);
+    FillTexture(texture, format);
     const std::vector<float> positions = SamplePositions();
     size_t i = 0;
     for (auto _ : state)
@@ -71,7 +71,19 @@ void BM_GetPixelBilinearARGB32(benchmark::State& state)
         ++i;
     }
 }
+
+void BM_GetPixelBilinearARGB32(benchmark::State& state)
+{
+    SampleBilinear(state, kTexFormatARGB32);
+}
 BENCHMARK(BM_GetPixelBilinearARGB32);
+
+// Three-byte texels, widened to four channels and sampled out of line.
+void BM_GetPixelBilinearRGB24(benchmark::State& state)
+{
+    SampleBilinear(state, kTexFormatRGB24);
+}
+BENCHMARK(BM_GetPixelBilinearRGB24);
 
 void BM_FourDirectTexelReads(benchmark::State& state)
 {

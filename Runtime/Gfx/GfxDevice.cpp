@@ -15,6 +15,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 using TextureMap = google::dense_hash_map<uint64_t, uint64_t>;
@@ -238,6 +242,26 @@ void GfxDevice::EndSkinning()
 
 // Batching ------------------------------------------------------------------------------
 
+namespace
+{
+// destination[i] = indices[i] + shift in 16 bits, eight at a time where the vector unit allows:
+// every batched mesh passes its indices through here.
+void CopyShiftedIndices(uint16_t* destination, const uint16_t* indices, uint32_t count, int32_t shift)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(static_cast<uint16_t>(shift)));
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_add_epi16(eight, offset));
+    }
+#endif
+    for (; i < count; ++i)
+        destination[i] = static_cast<uint16_t>(indices[i] + shift);
+}
+} // namespace
+
 bool GfxDevice::AppendBatchIndices(uint16_t* destination, uint32_t capacity, uint32_t& count, const uint16_t* indices,
                                    uint32_t indexCount, int32_t shift, GfxPrimitiveType topology)
 {
@@ -253,8 +277,7 @@ bool GfxDevice::AppendBatchIndices(uint16_t* destination, uint32_t capacity, uin
         destination[count + 1] = static_cast<uint16_t>(indices[0] + shift);
         count += 2;
     }
-    for (uint32_t i = 0; i < indexCount; ++i)
-        destination[count + i] = static_cast<uint16_t>(indices[i] + shift);
+    CopyShiftedIndices(destination + count, indices, indexCount, shift);
     count += indexCount;
     if (strip && (count & 1))
     {

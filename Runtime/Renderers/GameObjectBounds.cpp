@@ -4,6 +4,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
 
 namespace
 {
@@ -21,6 +22,24 @@ Mesh* FilterMesh(GameObject& gameObject)
     auto* filter = static_cast<MeshFilter*>(gameObject.FindComponentExact(MeshFilter::kClassID));
     return filter != nullptr ? filter->GetSharedMesh() : nullptr;
 }
+
+// The box in the object's own space without a drawn renderer: its filter's mesh, else its sprite
+// renderer's sprite (switched off or not).
+bool UndrawnLocalBox(GameObject& gameObject, AABB& outBox)
+{
+    if (Mesh* mesh = FilterMesh(gameObject))
+    {
+        outBox = mesh->GetLocalAABB();
+        return true;
+    }
+    auto* spriteRenderer = static_cast<SpriteRenderer*>(gameObject.FindComponentDerivedFrom(SpriteRenderer::kClassID));
+    if (const Sprite* sprite = spriteRenderer != nullptr ? spriteRenderer->GetResolvedSprite() : nullptr)
+    {
+        outBox = sprite->GetBounds();
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 bool GetGameObjectWorldAABB(GameObject& gameObject, AABB& outBox)
@@ -31,10 +50,10 @@ bool GetGameObjectWorldAABB(GameObject& gameObject, AABB& outBox)
         return true;
     }
     Transform* transform = gameObject.GetTransform();
-    Mesh* mesh = FilterMesh(gameObject);
-    if (mesh != nullptr && transform != nullptr)
+    AABB local;
+    if (transform != nullptr && UndrawnLocalBox(gameObject, local))
     {
-        outBox = TransformAABB(mesh->GetLocalAABB(), transform->GetLocalToWorldMatrix());
+        outBox = TransformAABB(local, transform->GetLocalToWorldMatrix());
         return true;
     }
     outBox = AABB::zero;

@@ -8,7 +8,8 @@ class GameObject;
 // navigation components and Renderer.bounds size themselves from.
 
 // The renderer's world box when it is switched on in an active object, else the filter mesh's
-// box through the object's matrix; false (and a zero box) with neither.
+// box (or, without one, the sprite renderer's sprite box) through the object's matrix; false
+// (and a zero box) with none.
 bool GetGameObjectWorldAABB(GameObject& gameObject, AABB& outBox);
 // The same in the object's own space.
 bool GetGameObjectLocalAABB(GameObject& gameObject, AABB& outBox);

@@ -179,10 +179,9 @@ private:
         const uint32_t passChannels = m_Channels.sourceMask;
         const int32_t topology = first.subMesh->topology;
         uint32_t indexCount = FirstIndexCount(*first.subMesh);
-        BatchVertexSource unused;
         if (!MeshRenderer::CanDynamicBatch(*first.mesh, passChannels, first.subMesh->vertexCount) ||
             indexCount > kDynamicBatchFirstIndexLimit || topology == kTopologyLineStrip ||
-            !DescribeBatchVertices(*first.mesh, first.channels, unused))
+            Describe(*first.mesh, first.channels) == nullptr)
         {
             DrawSingly(begin, begin + 1);
             return begin + 1;
@@ -198,7 +197,7 @@ private:
             if (draw.vbo == nullptr || draw.renderer->IsStaticBatched() || draw.subMesh->topology != topology ||
                 draw.channels != first.channels ||
                 !MeshRenderer::CanDynamicBatch(*draw.mesh, passChannels, draw.subMesh->vertexCount) ||
-                !DescribeBatchVertices(*draw.mesh, first.channels, unused))
+                Describe(*draw.mesh, first.channels) == nullptr)
                 break;
             const uint32_t vertices = vertexCount + draw.subMesh->vertexCount;
             const uint32_t indices = indexCount + JoinedIndexCount(*draw.subMesh);
@@ -221,13 +220,14 @@ private:
                                       static_cast<GfxPrimitiveType>(topology));
         for (size_t i = begin; i < end; ++i)
         {
+            // The scan above resolved and checked every entry of the run: only the mesh, its
+            // sub-mesh and its description are needed again.
             const BatchInstance& entry = m_Instances[i];
-            const EntryDraw draw = Resolve(entry, passChannels);
-            BatchVertexSource vertices;
-            DescribeBatchVertices(*draw.mesh, first.channels, vertices);
-            draw.mesh->SetCPUFence(fence);
-            m_Device.DynamicBatchMesh(entry.world, vertices, draw.subMesh->firstVertex, draw.subMesh->vertexCount,
-                                      IndexBase(*draw.mesh), draw.subMesh->firstByte, draw.subMesh->indexCount);
+            Mesh& mesh = *static_cast<MeshRenderer*>(static_cast<Renderer*>(entry.renderer))->GetMeshForRendering();
+            const SubMesh& subMesh = *GetSubMeshClamped(mesh, entry.subMeshIndex);
+            mesh.SetCPUFence(fence);
+            m_Device.DynamicBatchMesh(entry.world, *Describe(mesh, first.channels), subMesh.firstVertex,
+                                      subMesh.vertexCount, IndexBase(mesh), subMesh.firstByte, subMesh.indexCount);
         }
         m_Device.SetBuiltinScale(1.0f);
         m_Device.EndDynamicBatching(MergedTransformType(m_Instances[end - 1].transformType));
@@ -251,11 +251,31 @@ private:
         }
     }
 
+    // The batch description of a mesh, or null when it cannot be batched; the last one is kept,
+    // since the entries of a run mostly draw the same mesh.
+    const BatchVertexSource* Describe(const Mesh& mesh, uint32_t channels)
+    {
+        const uint8_t* data = mesh.GetVertexData().GetDataPtr();
+        if (&mesh != m_DescribedMesh || data != m_DescribedData || channels != m_DescribedChannels)
+        {
+            m_DescribedMesh = &mesh;
+            m_DescribedData = data;
+            m_DescribedChannels = channels;
+            m_DescribedBatchable = DescribeBatchVertices(mesh, channels, m_Described);
+        }
+        return m_DescribedBatchable ? &m_Described : nullptr;
+    }
+
     GfxDevice& m_Device;
     const BatchInstance* m_Instances;
     const ShaderChannelMap& m_Channels;
     const CustomPropertyBlock* m_Properties = nullptr;
     float m_SavedInverseScale = 1.0f;
+    const Mesh* m_DescribedMesh = nullptr;
+    const uint8_t* m_DescribedData = nullptr;
+    uint32_t m_DescribedChannels = 0;
+    bool m_DescribedBatchable = false;
+    BatchVertexSource m_Described;
 };
 } // namespace
 

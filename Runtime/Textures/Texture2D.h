@@ -4,6 +4,7 @@
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Textures/Image/ImageView.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/TexturePixelRows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -233,4 +234,19 @@ void Texture2D::Transfer(TransferFunction& transfer)
         else
             transfer.TransferTypelessData(byteCount, m_TexData);
     }
+}
+
+// The common case ahead of every check it makes unnecessary: readable data, a defined image, a
+// four-byte format and a sample whose taps are all inside. Inline, so a caller sampling in a loop
+// pays no call; everything else goes to the general form.
+inline ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
+{
+#if defined(__SSE2__)
+    ColorRGBAf sample;
+    if (m_TexData != nullptr && static_cast<unsigned>(imageIndex) < static_cast<unsigned>(m_ImageCount) &&
+        TrySampleFourByteInside(m_TexData + static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize),
+                                m_Width, m_Height, m_TextureFormat, u, v, sample))
+        return sample;
+#endif
+    return GetPixelBilinearGeneral(imageIndex, u, v);
 }

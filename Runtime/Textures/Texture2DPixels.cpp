@@ -98,25 +98,16 @@ void Texture2D::SetPixel(int imageIndex, int x, int y, const ColorRGBAf& colour)
                          GetInstanceID());
 }
 
-ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
-{
-    // The common case ahead of every check it makes unnecessary: readable data, a defined image,
-    // a four-byte format and a sample whose taps are all inside. Kept apart from the general
-    // function so that it needs no stack frame.
-#if defined(__SSE2__)
-    __m128 rgba;
-    if (m_TexData != nullptr && static_cast<unsigned>(imageIndex) < static_cast<unsigned>(m_ImageCount) &&
-        TrySampleFourByteInside(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width, m_Height,
-                                m_TextureFormat, u, v, rgba))
-    {
-        return std::bit_cast<ColorRGBAf>(rgba);
-    }
-#endif
-    return GetPixelBilinearGeneral(imageIndex, u, v);
-}
-
 ColorRGBAf Texture2D::GetPixelBilinearGeneral(int imageIndex, float u, float v) const
 {
+    ColorRGBAf sample;
+#if defined(__SSE2__)
+    // The other 8-bit formats inside the image, ahead of the checks they pass.
+    if (m_TexData != nullptr && imageIndex >= 0 && imageIndex < m_ImageCount &&
+        TrySampleBilinearInsideVector(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width,
+                                      m_Height, m_TextureFormat, u, v, sample))
+        return sample;
+#endif
     const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
     if (!CheckReadable())
         return white;
@@ -130,10 +121,11 @@ ColorRGBAf Texture2D::GetPixelBilinearGeneral(int imageIndex, float u, float v) 
     }
     if (!IsImageFormat(m_TextureFormat) && !IsDXTFormat(m_TextureFormat))
         return white;
-    ColorRGBAf sample;
+#if !defined(__SSE2__)
     if (TrySampleBilinearInside(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width, m_Height,
                                 m_TextureFormat, u, v, sample))
         return sample;
+#endif
     return GetImagePixelBilinear(m_TexData + static_cast<size_t>(imageIndex) * m_CompleteImageSize, m_Width,
                                  m_Height, m_TextureFormat, m_TextureSettings.m_WrapMode, u, v);
 }

@@ -7,9 +7,9 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,23 +28,14 @@ inline constexpr std::array<float, 256> kByteToFloat = [] {
     return table;
 }();
 
-// i / 255.0f without the division, which the divider turns into most of a sample's cost: 1/255
-// split into a head short enough that i * head is exact for every byte and the tail's remainder.
-// The sum is then within far less than half a unit of the last place of i / 255, which no byte
-// but 0 and 255 (exact either way) brings near a rounding midpoint, so both round alike; the
-// static_assert below holds that for every byte.
-inline constexpr float kInverse255Head =
-    std::bit_cast<float>(std::bit_cast<uint32_t>(1.0f / 255.0f) & 0xFFFFFF00u);
-inline constexpr float kInverse255Tail = static_cast<float>(1.0 / 255.0 - static_cast<double>(kInverse255Head));
-
-constexpr float ByteToUnitWithoutDivision(int byte)
-{
-    return static_cast<float>(byte) * kInverse255Head + static_cast<float>(byte) * kInverse255Tail;
-}
+// i / 255.0f without the division, which the divider turns into most of a sample's cost. A
+// multiply by 1/255 rounds differently for half the bytes; tripled first (exact in a word), every
+// byte rounds alike under a multiply by 1/765, as the static_assert below holds.
+inline constexpr float kInverse765 = 1.0f / 765.0f;
 
 static_assert([] {
     for (int i = 0; i < 256; ++i)
-        if (ByteToUnitWithoutDivision(i) != kByteToFloat[i])
+        if (static_cast<float>(3 * i) * kInverse765 != kByteToFloat[i])
             return false;
     return true;
 }());
@@ -70,7 +61,7 @@ inline Tap ReadTap(const uint8_t* at)
 }
 
 template <int Format>
-[[gnu::always_inline]] inline ColorRGBAf Sample(const uint8_t* pixels, int width, int x0, int y0, float fx, float fy)
+[[gnu::always_inline]] inline ColorRGBAf SampleTaps(const uint8_t* pixels, int width, int x0, int y0, float fx, float fy)
 {
     constexpr size_t bytes = static_cast<size_t>(GetBytesPerPixel(Format));
     const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + x0) * bytes;
@@ -94,7 +85,7 @@ template <int Format>
 [[gnu::always_inline]] inline bool TrySampleBilinearInside(const uint8_t* pixels, int width, int height, int format,
                                                           float u, float v, ColorRGBAf& out)
 {
-    using namespace TexturePixelRowsDetail;
+    using TexturePixelRowsDetail::SampleTaps;
     const float x = u * static_cast<float>(width);
     const float y = v * static_cast<float>(height);
     if (!(x >= 0.0f && y >= 0.0f && x < static_cast<float>(width - 1) && y < static_cast<float>(height - 1)))
@@ -103,56 +94,133 @@ template <int Format>
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     switch (format)
     {
-        case kTexFormatARGB32: out = Sample<kTexFormatARGB32>(pixels, width, x0, y0, fx, fy); return true;
-        case kTexFormatRGBA32: out = Sample<kTexFormatRGBA32>(pixels, width, x0, y0, fx, fy); return true;
-        case kTexFormatBGRA32: out = Sample<kTexFormatBGRA32>(pixels, width, x0, y0, fx, fy); return true;
-        case kTexFormatRGB24: out = Sample<kTexFormatRGB24>(pixels, width, x0, y0, fx, fy); return true;
-        case kTexFormatAlpha8: out = Sample<kTexFormatAlpha8>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatARGB32: out = SampleTaps<kTexFormatARGB32>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatRGBA32: out = SampleTaps<kTexFormatRGBA32>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatBGRA32: out = SampleTaps<kTexFormatBGRA32>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatRGB24: out = SampleTaps<kTexFormatRGB24>(pixels, width, x0, y0, fx, fy); return true;
+        case kTexFormatAlpha8: out = SampleTaps<kTexFormatAlpha8>(pixels, width, x0, y0, fx, fy); return true;
         default: return false;
     }
 }
 
 #if defined(__SSE2__)
-// The four-byte formats (RGBA32, ARGB32, BGRA32) sampled inside the image a lane per channel,
-// under the same conditions as TrySampleBilinearInside and with the same result, in r, g, b, a
-// order. The taps are widened and brought to 0..1 as ByteToUnitWithoutDivision does (a plain
-// multiply by the reciprocal rounds differently for half the bytes), then blended in the general
-// form's order; every format shares the arithmetic, and only the final lane order differs.
-[[gnu::always_inline]] inline bool TrySampleFourByteInside(const uint8_t* pixels, int width, int height, int format,
-                                                          float u, float v, __m128& rgba)
+namespace TexturePixelRowsDetail
 {
-    using namespace TexturePixelRowsDetail;
-    if (format != kTexFormatRGBA32 && format != kTexFormatARGB32 && format != kTexFormatBGRA32)
+// Two neighbouring RGB24 taps as r g b 255 r g b 255, read without touching the bytes after
+// them (the last taps of an image end its data).
+inline __m128i WidenRGB24Pair(const uint8_t* at)
+{
+    uint32_t low = 0;
+    uint16_t high = 0;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + 4, 2);
+    const uint64_t first = (low & 0x00FFFFFFu) | 0xFF000000u;
+    const uint64_t second = (low >> 24 | static_cast<uint32_t>(high) << 8) | 0xFF000000u;
+    return _mm_set_epi64x(0, static_cast<int64_t>(first | second << 32));
+}
+
+// Two neighbouring Alpha8 taps as 255 255 255 a 255 255 255 a.
+inline __m128i WidenAlpha8Pair(const uint8_t* at)
+{
+    const uint64_t pair = (0x00FFFFFFu | static_cast<uint64_t>(at[0]) << 24) |
+                          (0x00FFFFFFu | static_cast<uint64_t>(at[1]) << 24) << 32;
+    return _mm_set_epi64x(0, static_cast<int64_t>(pair));
+}
+
+// Whole vectors of the sampler's constants: one load each, where a broadcast takes two steps.
+alignas(16) inline constexpr float kOnes[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+alignas(16) inline constexpr float kInverse765s[4] = {kInverse765, kInverse765, kInverse765, kInverse765};
+
+template <size_t bytes>
+[[gnu::always_inline]] inline bool SampleInsideVector(const uint8_t* pixels, int width, int height, int format, float u,
+                                                      float v, ColorRGBAf& out)
+{
+    // One move to the vector unit for both sides (one load, where they lie side by side).
+    const uint64_t sides = static_cast<uint32_t>(width) | static_cast<uint64_t>(static_cast<uint32_t>(height)) << 32;
+    const __m128 size = _mm_cvtepi32_ps(_mm_set_epi64x(0, static_cast<int64_t>(sides)));
+    const __m128 xy = _mm_mul_ps(_mm_setr_ps(u, v, 0.0f, 0.0f), size);
+    // NaN fails the comparison; a position past an int truncates to INT32_MIN, which the
+    // integer range check below refuses, so no conversion is undefined.
+    if ((_mm_movemask_ps(_mm_cmpge_ps(xy, _mm_setzero_ps())) & 3) != 3)
         return false;
-    const float x = u * static_cast<float>(width);
-    const float y = v * static_cast<float>(height);
-    if (!(x >= 0.0f && y >= 0.0f && x < static_cast<float>(width - 1) && y < static_cast<float>(height - 1)))
+    const __m128i xy0 = _mm_cvttps_epi32(xy);
+    const uint64_t both = static_cast<uint64_t>(_mm_cvtsi128_si64(xy0));
+    const int x0 = static_cast<int32_t>(static_cast<uint32_t>(both)), y0 = static_cast<int32_t>(both >> 32);
+    if (x0 < 0 || y0 < 0 || x0 >= width - 1 || y0 >= height - 1)
         return false;
-    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + x0) * 4;
-    const uint8_t* row1 = row0 + static_cast<size_t>(width) * 4;
+    const __m128 fraction = _mm_sub_ps(xy, _mm_cvtepi32_ps(xy0));
+    const __m128 rest = _mm_sub_ps(_mm_load_ps(kOnes), fraction);
+    const uint8_t* row0 = pixels + (static_cast<size_t>(y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * bytes;
+    const uint8_t* row1 = row0 + static_cast<size_t>(width) * bytes;
+    __m128i topPair, bottomPair;
+    if constexpr (bytes == 4)
+    {
+        topPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0));
+        bottomPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1));
+    }
+    else if constexpr (bytes == 3)
+    {
+        topPair = WidenRGB24Pair(row0);
+        bottomPair = WidenRGB24Pair(row1);
+    }
+    else
+    {
+        topPair = WidenAlpha8Pair(row0);
+        bottomPair = WidenAlpha8Pair(row1);
+    }
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
-    const __m128 head = _mm_set1_ps(kInverse255Head), tail = _mm_set1_ps(kInverse255Tail);
-    const auto unit = [&](__m128i words) {
-        const __m128 bytes = _mm_cvtepi32_ps(words);
-        return _mm_add_ps(_mm_mul_ps(bytes, head), _mm_mul_ps(bytes, tail));
+    const auto tripled = [&](__m128i pair) {
+        const __m128i words = _mm_unpacklo_epi8(pair, zero);
+        return _mm_add_epi16(words, _mm_add_epi16(words, words));
     };
+    const __m128i top = tripled(topPair), bottom = tripled(bottomPair);
+    const __m128 scale = _mm_load_ps(kInverse765s);
+    const auto unit = [&](__m128i words) { return _mm_mul_ps(_mm_cvtepi32_ps(words), scale); };
     const __m128 t00 = unit(_mm_unpacklo_epi16(top, zero)), t10 = unit(_mm_unpackhi_epi16(top, zero));
     const __m128 t01 = unit(_mm_unpacklo_epi16(bottom, zero)), t11 = unit(_mm_unpackhi_epi16(bottom, zero));
-    const __m128 wx = _mm_set1_ps(fx), wx1 = _mm_set1_ps(1 - fx);
-    const __m128 wy = _mm_set1_ps(fy), wy1 = _mm_set1_ps(1 - fy);
+    const __m128 wx = _mm_shuffle_ps(fraction, fraction, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 wy = _mm_shuffle_ps(fraction, fraction, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 wx1 = _mm_shuffle_ps(rest, rest, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 wy1 = _mm_shuffle_ps(rest, rest, _MM_SHUFFLE(1, 1, 1, 1));
     const __m128 upper = _mm_add_ps(_mm_mul_ps(t00, wx1), _mm_mul_ps(t10, wx));
     const __m128 lower = _mm_add_ps(_mm_mul_ps(t01, wx1), _mm_mul_ps(t11, wx));
     const __m128 mixed = _mm_add_ps(_mm_mul_ps(upper, wy1), _mm_mul_ps(lower, wy));
+    // Stored, not returned as a vector: a vector merged with the general form's two-register
+    // colour goes through the stack and the integer registers.
     if (format == kTexFormatARGB32)
-        rgba = _mm_shuffle_ps(mixed, mixed, _MM_SHUFFLE(0, 3, 2, 1));
+        _mm_storeu_ps(&out.r, _mm_shuffle_ps(mixed, mixed, _MM_SHUFFLE(0, 3, 2, 1)));
     else if (format == kTexFormatBGRA32)
-        rgba = _mm_shuffle_ps(mixed, mixed, _MM_SHUFFLE(3, 0, 1, 2));
+        _mm_storeu_ps(&out.r, _mm_shuffle_ps(mixed, mixed, _MM_SHUFFLE(3, 0, 1, 2)));
     else
-        rgba = mixed;
+        _mm_storeu_ps(&out.r, mixed);
     return true;
+}
+} // namespace TexturePixelRowsDetail
+
+// The same sample as TrySampleBilinearInside, under the same conditions and with the same result,
+// a lane per channel. Both axes share one multiply, truncation and fraction; each row's two taps
+// become eight bytes in their stored channel order (RGB24 and Alpha8 widened to four channels),
+// are tripled as words, brought to 0..1 by kInverse765 and blended in the general form's order;
+// only the final lane order differs between formats.
+[[gnu::always_inline]] inline bool TrySampleBilinearInsideVector(const uint8_t* pixels, int width, int height,
+                                                                int format, float u, float v, ColorRGBAf& out)
+{
+    using TexturePixelRowsDetail::SampleInsideVector;
+    if (format == kTexFormatRGBA32 || format == kTexFormatARGB32 || format == kTexFormatBGRA32)
+        return SampleInsideVector<4>(pixels, width, height, format, u, v, out);
+    if (format == kTexFormatRGB24)
+        return SampleInsideVector<3>(pixels, width, height, format, u, v, out);
+    if (format == kTexFormatAlpha8)
+        return SampleInsideVector<1>(pixels, width, height, format, u, v, out);
+    return false;
+}
+
+// The four-byte formats alone: small enough to be sampled inline where the sample is asked for.
+[[gnu::always_inline]] inline bool TrySampleFourByteInside(const uint8_t* pixels, int width, int height, int format,
+                                                          float u, float v, ColorRGBAf& out)
+{
+    if (format == kTexFormatRGBA32 || format == kTexFormatARGB32 || format == kTexFormatBGRA32)
+        return TexturePixelRowsDetail::SampleInsideVector<4>(pixels, width, height, format, u, v, out);
+    return false;
 }
 #endif

@@ -117,6 +117,31 @@ TEST_F(Batching, DynamicQuadsReserveTriangleIndicesAndExpand)
     EXPECT_EQ(stats.batchedVertices, 8);
 }
 
+// Longer index lists than the copy takes at once, with a tail, shifted both ways.
+TEST_F(Batching, DynamicMeshesShiftEveryIndexOfLongIndexLists)
+{
+    constexpr uint32_t kFirst = 100, kCount = 19;
+    std::vector<float> positions((kFirst + kCount) * 3, 0.0f);
+    BatchVertexSource source;
+    source.channels[0] = positions.data();
+    source.strides[0] = 12;
+    std::vector<uint16_t> indices(kCount);
+    for (uint32_t i = 0; i < kCount; ++i)
+        indices[i] = static_cast<uint16_t>(kFirst + (i * 7) % kCount);
+    device.BeginDynamicBatching(channels, 1u, 2 * kCount, 2 * kCount, GfxPrimitiveType::Triangles);
+    EXPECT_TRUE(device.DynamicBatchMesh(Matrix4x4f(), source, kFirst, kCount, indices.data(), 0, kCount));
+    EXPECT_TRUE(device.DynamicBatchMesh(Matrix4x4f(), source, kFirst, kCount, indices.data(), 0, kCount));
+    device.EndDynamicBatching(0);
+
+    const std::vector<uint16_t>& written = device.Dynamic().indices;
+    ASSERT_EQ(written.size(), 2 * kCount);
+    for (uint32_t i = 0; i < kCount; ++i)
+    {
+        EXPECT_EQ(written[i], indices[i] - kFirst) << i;
+        EXPECT_EQ(written[kCount + i], indices[i] - kFirst + kCount) << i;
+    }
+}
+
 TEST_F(Batching, DynamicMeshShiftsIndicesAndWritesEveryChannel)
 {
     const uint32_t mask = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 3);

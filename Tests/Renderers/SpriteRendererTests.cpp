@@ -4,6 +4,7 @@
 #include "Runtime/Player/BuiltinResourceFile.h"
 #include "Runtime/Player/BuiltinResourceTable.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Renderers/GameObjectBounds.h"
 #include "Runtime/Renderers/SpriteRendererAnimationBinding.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -237,8 +238,18 @@ TEST_F(SpriteRendererTest, BoundsAreTheSpritesBoxThroughTheFullMatrix)
     EXPECT_EQ(renderer->GetTransformType() & kScaleKindMask, kNonUniformScaleTransform);
     EXPECT_EQ(renderer->GetInverseScale(), 1.0f);
 
+    // Switched off, the game object is still sized by its sprite, through its matrix.
+    renderer->SetVisibilitySwitch(false);
+    AABB box;
+    ASSERT_TRUE(GetGameObjectWorldAABB(*renderer->GetGameObject(), box));
+    EXPECT_EQ(box.m_Center, Vector3f(5, -0.75f, 0));
+    EXPECT_EQ(box.m_Extent, Vector3f(2, 1.5f, 0.1f));
+    renderer->SetVisibilitySwitch(true);
+
     renderer->SetSprite(0);
     EXPECT_EQ(renderer->GetWorldAABB().m_Extent, Vector3f(0, 0, 0));
+    renderer->SetVisibilitySwitch(false);
+    EXPECT_FALSE(GetGameObjectWorldAABB(*renderer->GetGameObject(), box));
 }
 
 TEST_F(SpriteRendererTest, RoundTripsItsSpriteAndColour)
