@@ -57,6 +57,20 @@ function(kesto_add_test name folder)
   endif()
 endfunction()
 
+# Runs a test program as `count` CTest entries, each a gtest shard of its cases, so that a long
+# program (whole player runs) runs side by side on the machine's cores and each part keeps well
+# within the timeout. The first shard keeps the program's own test name.
+function(kesto_shard_test name count)
+  math(EXPR last "${count} - 1")
+  get_test_property(${name} TIMEOUT timeout)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=0")
+  foreach(shard RANGE 1 ${last})
+    add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT ${timeout}
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
+
 # Writes the link graph among the given libraries, one line per library (its name, then the
 # libraries of the list it links), for CheckLibraryGraph.cmake.
 function(kesto_write_library_graph file)
