@@ -1896,7 +1896,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(splashTransform));
         made.push_back(std::move(splash));
 
-        // "Burst": twelve soft dots thrown out at once right of "Chunks", played by its script,
+        // "Burst": twelve pink soft dots thrown out at once right of "Chunks", played by its script,
         // which destroys it once the burst is no longer alive.
         {
             int32_t burstID = -106003;
@@ -1922,6 +1922,12 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             burst->GetInitialModule().startColor.maxColor = ColorRGBA(255, 120, 200, 255);
             burst->GetShapeModule().type = ShapeModule::kSphere;
             burst->GetShapeModule().radius = 0.1f;
+            // Each dot shows one tile of the sheet (the third, frame value 0.5), never the whole sheet.
+            burst->GetUVModule().enabled = true;
+            burst->GetUVModule().tilesX = 2;
+            burst->GetUVModule().tilesY = 2;
+            burst->GetUVModule().frameOverTime.minMaxState = MinMaxCurveMode::Scalar;
+            burst->GetUVModule().frameOverTime.scalar = 0.5f;
             renderer->Reset();
             renderer->SetMaterialCount(1);
             renderer->SetMaterialPPtr(0, PPtr<Material>(particleMaterial.get()));
