@@ -3239,11 +3239,11 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
-    // The skinned arm, the sprite renderer, the trail, the three effects' particle renderers and
+    // The skinned arm, the sprite renderer, the trail, the four effects' particle renderers and
     // the embers' legacy renderer are dynamic nodes beside the mesh renderers; the mesh maker's
     // two quads, made by its script, the Waver's cube, the post, the text mesh, the flip tile's bar
     // and the procedural cube are mesh renderers too.
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 8) + ", dynamic scene nodes " + std::to_string(kMovers + 15)), -1);
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 8) + ", dynamic scene nodes " + std::to_string(kMovers + 16)), -1);
     for (const char* quad : {"Scripted Quad", "Text Shader Quad"})
         EXPECT_NE(Find(lines, std::string("Mesh renderer ") + quad + ": in scene 1, mesh "), -1) << quad;
     if (HasFailure())
