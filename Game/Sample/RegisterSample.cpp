@@ -4,6 +4,7 @@
 #include "Game/Sample/SampleControlPanel.h"
 #include "Game/Sample/SampleTileFlipper.h"
 #include "Game/Sample/SampleBundles.h"
+#include "Game/Sample/SampleBurstPlayer.h"
 #include "Game/Sample/SampleEffectWatcher.h"
 #include "Game/Sample/SampleWaveConductor.h"
 #include "Game/Sample/SampleGui.h"
@@ -48,6 +49,7 @@ void RegisterSample()
     Sample::LinkSampleSound();
     Sample::LinkSampleBundles();
     Sample::LinkSampleEffectWatcher();
+    Sample::LinkSampleBurstPlayer();
     Sample::LinkSampleWaveConductor();
     Sample::LinkSampleBoneTurner();
     Sample::LinkSampleTileFlipper();

@@ -52,8 +52,25 @@ void SinCos(float angle, float& s, float& k)
     k = std::cos(angle);
 }
 
-void WriteQuad(const ParticleDrawParams& params, const Matrix4x4f& viewInverse, const CornerSet& corners,
-               ColorRGBA color, float frame, ParticleQuadVertex* out)
+// Stored member by member in address order and never read back (the block is write-combined
+// memory on some devices). Corner values are passed, not indexed out of arrays: a vertex or an
+// array built on the stack and read back would have the wide loads wait for the narrow stores
+// that built it.
+[[gnu::always_inline]] inline void StoreVertex(ParticleQuadVertex& vertex, const Vector3f& position,
+                                               const Vector3f& normal, ColorRGBA color, float u, float v, float nu,
+                                               float nv, float blend)
+{
+    vertex.position = position;
+    vertex.normal = normal;
+    vertex.color = color;
+    vertex.uv = Vector2f(u, v);
+    vertex.nextTile = Vector4f(nu, nv, blend, 0.0f);
+}
+
+// Inlined into each generator's loop, so that the corners stay in registers.
+[[gnu::always_inline]] inline void WriteQuad(const ParticleDrawParams& params, const Matrix4x4f& viewInverse,
+                                             const CornerSet& corners, ColorRGBA color, float frame,
+                                             ParticleQuadVertex* out)
 {
     SheetTile tile{0.0f, 1.0f, 0.0f, 1.0f};
     SheetTile next = tile;
@@ -62,19 +79,10 @@ void WriteQuad(const ParticleDrawParams& params, const Matrix4x4f& viewInverse, 
         ComputeSheetTiles(params, frame, tile, next, blend);
     const Vector3f n0 = RotateByMatrix(viewInverse, corners.direction0) * params.cornerNormalScale;
     const Vector3f n1 = RotateByMatrix(viewInverse, corners.direction1) * params.cornerNormalScale;
-    const Vector3f normals[4] = {params.facingNormal + n0, params.facingNormal + n1, params.facingNormal - n0,
-                                 params.facingNormal - n1};
-    const float u[4] = {tile.u0, tile.u1, tile.u1, tile.u0};
-    const float v[4] = {tile.v1, tile.v1, tile.v0, tile.v0};
-    const float nu[4] = {next.u0, next.u1, next.u1, next.u0};
-    const float nv[4] = {next.v1, next.v1, next.v0, next.v0};
-    for (int k = 0; k < 4; ++k)
-    {
-        // Built whole and stored once: the block is write-combined memory on some devices.
-        const ParticleQuadVertex vertex{corners.position[k], normals[k], color, Vector2f(u[k], v[k]),
-                                        Vector4f(nu[k], nv[k], blend, 0.0f)};
-        std::memcpy(out + k, &vertex, sizeof(vertex));
-    }
+    StoreVertex(out[0], corners.position[0], params.facingNormal + n0, color, tile.u0, tile.v1, next.u0, next.v1, blend);
+    StoreVertex(out[1], corners.position[1], params.facingNormal + n1, color, tile.u1, tile.v1, next.u1, next.v1, blend);
+    StoreVertex(out[2], corners.position[2], params.facingNormal - n0, color, tile.u1, tile.v0, next.u1, next.v0, blend);
+    StoreVertex(out[3], corners.position[3], params.facingNormal - n1, color, tile.u0, tile.v0, next.u0, next.v0, blend);
 }
 
 float FrameOf(const ParticleRenderData& renderData, size_t i)

@@ -23,7 +23,8 @@
 // effects, it holds "Sparks", a looping particle system that plays when the scene wakes, with
 // the script that tints it, plays it and asks whether it is alive; "Streaks", which bounce off
 // "Streaks Ceiling" and splash a burst of "Streak Splash" at each bounce; and "Chunks", which no
-// camera that does not see them simulates, and "Embers", a stream of the older emitter, animator
+// camera that does not see them simulates; "Burst", a one-shot effect its script plays and
+// destroys when it is over; and "Embers", a stream of the older emitter, animator
 // and renderer components left of the movers. With
 // sound, it holds "Ears" (an audio listener at the origin) and "Music" (an audio source looping
 // "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
@@ -333,12 +334,69 @@ inline std::string SampleSkyShaderText()
     return text + "} }";
 }
 
-// The sample's particle shader: vertex colour times the texture, alpha blended, unlit.
+// The sample's particle shader: vertex colour times the texture, alpha blended, unlit. With the
+// keyword "PARTICLE_SHEET_BLEND" the texture is the particle's sheet tile blended toward the next
+// tile (its corner and the blend fraction come in the tangent); a device without the programs
+// draws the tile alone through the second subshader.
 inline std::string SampleParticleShaderText()
 {
+    const auto program = [](bool gles3, bool blendTiles) {
+        const std::string attribute = gles3 ? "in " : "attribute ";
+        const std::string vertexOut = gles3 ? "out " : "varying ";
+        const std::string fragmentIn = gles3 ? "in " : "varying ";
+        const std::string sample = gles3 ? "texture(" : "texture2D(";
+        const std::string tile = blendTiles ? "mix(" + sample + "_MainTex, xlv_TEXCOORD0.xy), " + sample +
+                                                  "_MainTex, xlv_TEXCOORD0.zw), xlv_BLEND)"
+                                            : sample + "_MainTex, xlv_TEXCOORD0.xy)";
+        return std::string(gles3 ? "!!GLES3\n#version 300 es\n" : "!!GLES\n") + "#ifdef VERTEX\n" + attribute +
+               "highp vec4 _glesVertex;\n" + attribute + "lowp vec4 _glesColor;\n" + attribute +
+               "mediump vec4 _glesMultiTexCoord0;\n" + attribute +
+               "mediump vec4 _glesTANGENT;\n"
+               "uniform highp mat4 glstate_matrix_mvp;\n" +
+               vertexOut + "lowp vec4 xlv_COLOR;\n" + vertexOut + "mediump vec4 xlv_TEXCOORD0;\n" + vertexOut +
+               "mediump float xlv_BLEND;\n"
+               "void main() {\n"
+               "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+               "    xlv_COLOR = _glesColor;\n"
+               "    xlv_TEXCOORD0 = vec4(_glesMultiTexCoord0.xy, _glesTANGENT.xy);\n"
+               "    xlv_BLEND = _glesTANGENT.z;\n"
+               "}\n"
+               "#endif\n"
+               "#ifdef FRAGMENT\n" +
+               (gles3 ? "out mediump vec4 _glesFragData_0;\n" : "") + "uniform lowp sampler2D _MainTex;\n" +
+               fragmentIn + "lowp vec4 xlv_COLOR;\n" + fragmentIn + "mediump vec4 xlv_TEXCOORD0;\n" + fragmentIn +
+               "mediump float xlv_BLEND;\n"
+               "void main() {\n    " +
+               (gles3 ? "_glesFragData_0" : "gl_FragColor") + " = " + tile +
+               " * xlv_COLOR;\n"
+               "}\n"
+               "#endif\n";
+    };
+    const auto quoted = [](const std::string& text) {
+        std::string out = "\"";
+        for (char c : text)
+        {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c == '\n' ? std::string("\\n") : std::string(1, c);
+        }
+        return out + "\"";
+    };
+    std::string programs;
+    for (const bool blendTiles : {false, true})
+    {
+        const std::string keywords = blendTiles ? "Keywords { \"PARTICLE_SHEET_BLEND\" } " : "";
+        programs += "SubProgram \"gles\" " + keywords + quoted(program(false, blendTiles)) + " SubProgram \"gles3\" " +
+                    keywords + quoted(program(true, blendTiles)) + " ";
+    }
+    const std::string state = "Blend SrcAlpha OneMinusSrcAlpha ZWrite Off Cull Off Lighting Off Fog { Mode Off } ";
     return "Shader \"Sample/Particle\" { Properties { _MainTex (\"Particle Texture\", 2D) = \"white\" {} } "
-           "SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { Blend SrcAlpha OneMinusSrcAlpha ZWrite Off "
-           "Cull Off Lighting Off Fog { Mode Off } BindChannels { Bind \"Color\", color Bind \"Vertex\", vertex "
+           "SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { " +
+           state + "Program \"vp\" { " + programs +
+           "} } } "
+           "SubShader { Tags { \"Queue\"=\"Transparent\" } Pass { " +
+           state +
+           "BindChannels { Bind \"Color\", color Bind \"Vertex\", vertex "
            "Bind \"TexCoord\", texcoord } SetTexture [_MainTex] { combine texture * primary } } } }";
 }
 
@@ -450,6 +508,9 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     // The effect's script plays it and asks whether it is alive.
     MonoScript effectWatcher(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(effectWatcher, -2051, "EffectWatcher");
+    // The burst's script plays it once and destroys it when it is over.
+    MonoScript burstPlayer(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(burstPlayer, -106001, "BurstPlayer");
     // The skinned arm's upper bone turns through its script.
     MonoScript boneTurner(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(boneTurner, -2053, "BoneTurner");
@@ -512,6 +573,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         scripts.GetScripts().insert(PPtr<MonoScript>(waveConductor.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(imageEffect.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(effectWatcher.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(burstPlayer.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(boneTurner.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(meshMaker.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(textMaker.GetInstanceID()));
@@ -1511,7 +1573,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     if (withEffects)
     {
         // The effects draw with "Sample Particle": vertex colour times "Sample Soft Dot", a 2 x 2
-        // sheet of soft dots, alpha blended.
+        // sheet of soft dots, each tile blended toward the next one, alpha blended.
         auto particleShader = std::make_unique<Shader>(kMemBaseObject, ObjectCreationMode::Default);
         particleShader->SetName("Sample Particle");
         particleShader->SetScript(SampleParticleShaderText());
@@ -1519,6 +1581,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         auto particleMaterial = std::make_unique<Material>(kMemBaseObject, ObjectCreationMode::Default);
         particleMaterial->Reset();
         particleMaterial->SetName("Sample Particle");
+        particleMaterial->EnableKeyword("PARTICLE_SHEET_BLEND");
         for (Object* object : std::initializer_list<Object*>{particleShader.get(), softDot.get(), particleMaterial.get()})
         {
             object->SetInstanceID(standInID);
@@ -1832,6 +1895,64 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(splashObject));
         made.push_back(std::move(splashTransform));
         made.push_back(std::move(splash));
+
+        // "Burst": twelve pink soft dots thrown out at once right of "Chunks", played by its script,
+        // which destroys it once the burst is no longer alive.
+        {
+            int32_t burstID = -106003;
+            auto gameObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+            auto transform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+            auto burst = std::make_unique<ParticleSystem>(kMemBaseObject, ObjectCreationMode::Default);
+            auto renderer = std::make_unique<ParticleSystemRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+            auto player = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+            gameObject->SetName("Burst");
+            transform->Reset();
+            transform->SetLocalPosition(Vector3f(8.6f, 0.9f, 0.0f));
+            burst->GetMainState().lengthInSec = 0.3f;
+            burst->GetMainState().looping = false;
+            burst->GetMainState().playOnAwake = false;
+            burst->GetMainState().randomSeed = 19;
+            burst->GetEmissionModule().rate.scalar = 0.0f;
+            burst->GetEmissionModule().m_BurstCount = 1;
+            burst->GetEmissionModule().burstTime[0] = 0.0f;
+            burst->GetEmissionModule().burstParticleCount[0] = 12;
+            burst->GetInitialModule().startLifetime.scalar = 0.5f;
+            burst->GetInitialModule().startSpeed.scalar = 1.5f;
+            burst->GetInitialModule().startSize.scalar = 0.4f;
+            burst->GetInitialModule().startColor.maxColor = ColorRGBA(255, 120, 200, 255);
+            burst->GetShapeModule().type = ShapeModule::kSphere;
+            burst->GetShapeModule().radius = 0.1f;
+            // Each dot shows one tile of the sheet (the third, frame value 0.5), never the whole sheet.
+            burst->GetUVModule().enabled = true;
+            burst->GetUVModule().tilesX = 2;
+            burst->GetUVModule().tilesY = 2;
+            burst->GetUVModule().frameOverTime.minMaxState = MinMaxCurveMode::Scalar;
+            burst->GetUVModule().frameOverTime.scalar = 0.5f;
+            renderer->Reset();
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterialPPtr(0, PPtr<Material>(particleMaterial.get()));
+            SampleScriptReference reference(burstPlayer.GetInstanceID());
+            PPtrRemapper remapper(kTransferNoFlags, true, reference);
+            player->VirtualTransferRemap(remapper);
+            for (Component* component :
+                 std::initializer_list<Component*>{transform.get(), burst.get(), renderer.get(), player.get()})
+                gameObject->AddComponentEntry(component);
+            writer.AddObject(pathID++, burstPlayer);
+            for (Object* object : std::initializer_list<Object*>{gameObject.get(), transform.get(), burst.get(),
+                                                                 renderer.get(), player.get()})
+            {
+                object->SetInstanceID(burstID);
+                burstID -= 2;
+                object->SetPersistent(true);
+                writer.AddObject(pathID++, *object);
+            }
+            gameObject->SetActive(true);
+            made.push_back(std::move(gameObject));
+            made.push_back(std::move(transform));
+            made.push_back(std::move(burst));
+            made.push_back(std::move(renderer));
+            made.push_back(std::move(player));
+        }
 
         // "Embers": the older particle components. An ellipsoid emitter streams warm dots up
         // from a small ball left of the movers, its animator fades and shrinks them over the soft

@@ -2695,8 +2695,8 @@ TEST_F(SampleRun, TheScenesEffectWakesPlayingAndListedWithTheParticleManager)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(3, std::string(), &TraceEffects);
-    // "Sparks", "Streaks" and "Chunks" all play on awake.
-    EXPECT_NE(Find(lines, "Effect Sparks: alive 1 playing 1 listed 1 of 3 duration 2.00"), -1);
+    // "Sparks", "Streaks" and "Chunks" all play on awake; "Burst" is played by its script's Start.
+    EXPECT_NE(Find(lines, "Effect Sparks: alive 1 playing 1 listed 1 of 4 duration 2.00"), -1);
 }
 
 namespace
@@ -3190,6 +3190,25 @@ void TraceMeshRenderers(PlayerLoopStep step)
 }
 } // namespace
 
+// The one-shot "Burst" is played by its script in Start and, on the pinned clock, destroyed by it
+// in the first frame its half-second particles are gone in; the other effects play on.
+TEST_F(SampleRun, TheBurstsScriptPlaysItAndDestroysItOnceItIsNoLongerAlive)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(60, std::string(), nullptr, {"-frametime", "0.02"});
+    const int played = Find(lines, "Burst: Burst played");
+    const int over = Find(lines, "Burst: Burst over after 0.48 s, destroyed");
+    EXPECT_NE(played, -1);
+    EXPECT_GT(over, played) << [&] {
+        std::string seen;
+        for (const std::string& line : lines)
+            seen += line.find("Burst") != std::string::npos ? line + "\n" : std::string();
+        return seen;
+    }();
+    EXPECT_NE(Find(lines, "Sparks: Effect after a second: alive True"), -1);
+}
+
 // Through the player's own loop: the effect is prepared at the particle step, simulated by a job
 // on a worker while LateUpdate runs and complete before the renderers' update, its cycle advancing
 // (frames take real time here, too little for a particle by the fourth).
@@ -3198,8 +3217,8 @@ TEST_F(SampleRun, TheEffectIsSimulatedOnAWorkerWhileLateUpdateRuns)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(6, std::string(), &TraceEffectFrames);
-    // One job for each of the scene's three effects.
-    const std::string expected = "Effect Sparks frame: jobs 3, on a worker 1, begun during the late update 1, "
+    // One job for each of the scene's four playing effects.
+    const std::string expected = "Effect Sparks frame: jobs 4, on a worker 1, begun during the late update 1, "
                                  "complete before the renderers 1, cycle advanced 1";
     EXPECT_NE(Find(lines, expected), -1) << [&] {
         std::string seen;
@@ -3220,11 +3239,11 @@ TEST_F(SampleRun, TheScenesMeshRenderersEnterTheSceneThroughTheFramesQueuedPass)
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     const std::vector<std::string> lines = Run(4, std::string(), &TraceMeshRenderers);
-    // The skinned arm, the sprite renderer, the trail, the three effects' particle renderers and
+    // The skinned arm, the sprite renderer, the trail, the four effects' particle renderers and
     // the embers' legacy renderer are dynamic nodes beside the mesh renderers; the mesh maker's
     // two quads, made by its script, the Waver's cube, the post, the text mesh, the flip tile's bar
     // and the procedural cube are mesh renderers too.
-    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 8) + ", dynamic scene nodes " + std::to_string(kMovers + 15)), -1);
+    EXPECT_NE(Find(lines, "Mesh renderers " + std::to_string(kMovers + 8) + ", dynamic scene nodes " + std::to_string(kMovers + 16)), -1);
     for (const char* quad : {"Scripted Quad", "Text Shader Quad"})
         EXPECT_NE(Find(lines, std::string("Mesh renderer ") + quad + ": in scene 1, mesh "), -1) << quad;
     if (HasFailure())

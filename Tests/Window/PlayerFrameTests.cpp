@@ -48,7 +48,7 @@ constexpr int kFrames = 6;
 // (200 triangles), the movers' cubes, the Waver's cube, the flip tile's bar (drawn and cast), the mesh maker's two quads, the text maker's line, the
 // sprite, the trail (two triangles more with every frame), the immediate-mode GUI's glyphs and
 // button, the GUI kit's batches, and the effects: "Sparks" and "Streaks" as quads (two draws: spread by
-// their shapes, the two no longer sort side by side), "Chunks" as cube copies; the post on the floor, the spot light's additive passes, and
+// their shapes, the two no longer sort side by side; "Burst"'s twelve quads join them), "Chunks" as cube copies; the post on the floor, the spot light's additive passes, and
 // the casters drawn into the sun's and the spot light's shadow maps; the overlay canvas's swatches (three quads) and laid-out list (nine quads, in the same batch);
 // and the glows: the floor again under the projector, the two halos in one strip and the lens flare's three quads.
 // The text mesh's word adds its five quads; the legacy "Embers" one draw of its 21 quads; the flip
@@ -63,7 +63,7 @@ constexpr int kFrames = 6;
 // field quads, its caption's eight glyphs and its placeholder's nine (19 quads) join the UI's
 // batches.
 constexpr int kSampleSceneDrawCalls = 60;
-constexpr int kSampleSceneTriangles = 2122;
+constexpr int kSampleSceneTriangles = 2146;
 
 struct Image
 {
