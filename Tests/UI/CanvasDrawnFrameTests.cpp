@@ -134,42 +134,47 @@ protected:
     }
 
     CanvasSceneMaker m_Scene{m_Made};
+
+    // A world canvas farther away with two overlapping quads of different materials (the second
+    // numbered later and drawn over), and a camera canvas with a half see-through bar across the
+    // right part of the view.
+    Camera* MakeCanvasesAndCamera()
+    {
+        Camera* camera = MakeCamera("camera", 0.0f, true, [](Camera& c) {
+            c.SetClearFlags(kCameraClearSolidColor);
+            c.SetBackgroundColor(ColorRGBAf(0.1f, 0.1f, 0.15f, 1.0f));
+            c.SetFov(60.0f);
+        });
+        Shader* shader = MakeShader(GetNamedShaderTexts()[0].text);
+        Material* first = MakeMaterial(shader);
+        Material* second = MakeMaterial(shader);
+        Texture2D* white = MakeWhite(m_Made);
+        for (Material* material : {first, second})
+            material->SetTexture(PropertyID("_MainTex"), white);
+
+        GameObject* worldObject = m_Scene.MakeObject("World", nullptr);
+        AddComponentByName(*worldObject, "Canvas", nullptr);
+        worldObject->GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, 10.0f));
+        worldObject->GetTransform()->SetLocalScale(Vector3f(0.1f, 0.1f, 0.1f));
+        MakeElement(worldObject->GetTransform(), first, Quad(-50, -20, 10, 30, ColorRGBA(220, 60, 40, 255)));
+        MakeElement(worldObject->GetTransform(), second, Quad(-20, -30, 40, 10, ColorRGBA(240, 220, 60, 255)));
+
+        GameObject* screenObject = m_Scene.MakeObject("Screen", nullptr);
+        auto* screen = static_cast<Canvas*>(AddComponentByName(*screenObject, "Canvas", nullptr));
+        screen->SetEnabled(false);
+        screen->SetRenderMode(Canvas::kScreenSpaceCamera);
+        screen->SetCamera(camera);
+        screen->SetPlaneDistance(5.0f);
+        screen->SetEnabled(true);
+        MakeElement(screenObject->GetTransform(), first, Quad(0, -10, 30, 6, ColorRGBA(60, 120, 230, 180)));
+        return camera;
+    }
 };
 
 TEST_F(CanvasCameraFrameTest, CameraAndWorldCanvasesAreDrawnThroughThePerspectiveCameraInSequenceOrder)
 {
     ConsoleCapture quiet;
-    Camera* camera = MakeCamera("camera", 0.0f, true, [](Camera& c) {
-        c.SetClearFlags(kCameraClearSolidColor);
-        c.SetBackgroundColor(ColorRGBAf(0.1f, 0.1f, 0.15f, 1.0f));
-        c.SetFov(60.0f);
-    });
-    Shader* shader = MakeShader(GetNamedShaderTexts()[0].text);
-    Material* first = MakeMaterial(shader);
-    Material* second = MakeMaterial(shader);
-    Texture2D* white = MakeWhite(m_Made);
-    for (Material* material : {first, second})
-        material->SetTexture(PropertyID("_MainTex"), white);
-
-    GameObject* worldObject = m_Scene.MakeObject("World", nullptr);
-    auto* world = static_cast<Canvas*>(AddComponentByName(*worldObject, "Canvas", nullptr));
-    worldObject->GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, 10.0f));
-    worldObject->GetTransform()->SetLocalScale(Vector3f(0.1f, 0.1f, 0.1f));
-    // Two overlapping quads of different materials: the second is numbered later and drawn over.
-    MakeElement(worldObject->GetTransform(), first, Quad(-50, -20, 10, 30, ColorRGBA(220, 60, 40, 255)));
-    MakeElement(worldObject->GetTransform(), second, Quad(-20, -30, 40, 10, ColorRGBA(240, 220, 60, 255)));
-    (void)world;
-
-    GameObject* screenObject = m_Scene.MakeObject("Screen", nullptr);
-    auto* screen = static_cast<Canvas*>(AddComponentByName(*screenObject, "Canvas", nullptr));
-    screen->SetEnabled(false);
-    screen->SetRenderMode(Canvas::kScreenSpaceCamera);
-    screen->SetCamera(camera);
-    screen->SetPlaneDistance(5.0f);
-    screen->SetEnabled(true);
-    // A bar across the right part of the view, half see-through.
-    MakeElement(screenObject->GetTransform(), first, Quad(0, -10, 30, 6, ColorRGBA(60, 120, 230, 180)));
-
+    MakeCanvasesAndCamera();
     CanvasManager& manager = GetCanvasManager();
     manager.UpdateCanvasRects();
     manager.UpdateCameraSpaceCanvases();
@@ -181,6 +186,22 @@ TEST_F(CanvasCameraFrameTest, CameraAndWorldCanvasesAreDrawnThroughThePerspectiv
     const std::vector<uint8_t> frame = ReadFrame();
     m_Device->PresentFrame();
     GetSceneRendererRegistry().ClearSceneIntermediateRenderers();
+    ExpectMatchesGoldenFrame(std::string(KESTO_UI_GOLDEN) + "/canvas_camera_world.png", kWidth, kHeight, frame);
+}
+
+// A camera a script renders on its own, outside the frame: the canvases join its queues
+// through the camera's seam, so it shows the same frame, and what they added to the scene's
+// queue is gone again afterwards.
+TEST_F(CanvasCameraFrameTest, AStandaloneCameraRenderDrawsTheCanvasesOfTheFrame)
+{
+    ConsoleCapture quiet;
+    // The fixtures reset the camera hooks between tests; the player installs them once.
+    InstallCanvasLoopHooks();
+    Camera* camera = MakeCanvasesAndCamera();
+    camera->RenderStandalone(0, nullptr, std::string());
+    const std::vector<uint8_t> frame = ReadFrame();
+    EXPECT_EQ(GetSceneRendererRegistry().GetIntermediateRenderers().GetCount(), 0u);
+    EXPECT_EQ(camera->GetIntermediateRenderers().GetCount(), 0u);
     ExpectMatchesGoldenFrame(std::string(KESTO_UI_GOLDEN) + "/canvas_camera_world.png", kWidth, kHeight, frame);
 }
 } // namespace
