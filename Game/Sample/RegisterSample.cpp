@@ -19,6 +19,7 @@
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleRectReporter.h"
 #include "Game/Sample/SampleCanvasWatcher.h"
+#include "Game/Sample/SampleCanvasPainter.h"
 #include "Game/Sample/SampleReversiLevel.h"
 #include "Game/Sample/SampleServices.h"
 #include "Game/Sample/SampleSound.h"
@@ -62,6 +63,7 @@ void RegisterSample()
     Sample::LinkSampleSwatches();
     Sample::LinkSampleLayoutList();
     Sample::LinkSampleImageGallery();
+    Sample::LinkSampleCanvasPainter();
     Sample::LinkSampleUITitle();
     Sample::LinkSampleControlPanel();
     Sample::LinkSampleInputPanel();

@@ -112,6 +112,9 @@ struct CameraFrameHooks
     // queued per-frame updates run.
     void (*waitForParticleJobs)() = nullptr;
     void (*runQueuedRendererUpdates)() = nullptr;
+    // A camera rendered on its own (Camera::RenderStandalone) outside the frame's render step:
+    // the world-space canvases and the camera's own camera-space canvases join the queues first.
+    void (*submitCanvasesForCamera)(Camera& camera) = nullptr;
 };
 CameraFrameHooks& GetCameraFrameHooks();
 

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/FlareLayer.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SceneRendererRegistry.h"
 #include "Runtime/Camera/ReplacementDrawQueue.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Foundation/Log/LogSink.h"
@@ -578,6 +579,12 @@ void Camera::RenderStandalone(int32_t renderFlags, Shader* replacementShader, co
     registry.SetCurrentCamera(this);
     if (m_ImplicitAspect)
         ResetAspect();
+    // What the canvases add to the scene's queue is for this render alone: the frame submits
+    // its own, and a second copy would draw them twice.
+    const size_t sceneIntermediates =
+        HasSceneRendererRegistry() ? GetSceneRendererRegistry().GetIntermediateRenderers().GetCount() : 0;
+    if (GetCameraFrameHooks().submitCanvasesForCamera != nullptr)
+        GetCameraFrameHooks().submitCanvasesForCamera(*this);
     CullResults results;
     ReplacementCull(replacementShader, replacementShader != nullptr ? replacementTag : std::string(), results);
 
@@ -602,6 +609,8 @@ void Camera::RenderStandalone(int32_t renderFlags, Shader* replacementShader, co
         device->SetWorldMatrix(savedWorld);
         SetCameraWorldClipPlanes(*device);
     }
+    if (HasSceneRendererRegistry())
+        GetSceneRendererRegistry().GetIntermediateRenderers().Clear(sceneIntermediates);
     if (openedFrame)
         device->EndFrame();
 }

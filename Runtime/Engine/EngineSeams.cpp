@@ -148,6 +148,7 @@ const EngineSeam kEngineSeams[] = {
     {"CameraFrameHooks.renderCamera", [] { return GetCameraFrameHooks().renderCamera != nullptr; }, SeamState::Conditional, "tests; cameras render themselves without it"},
     {"CameraFrameHooks.waitForParticleJobs", [] { return GetCameraFrameHooks().waitForParticleJobs != nullptr; }, SeamState::Installed, nullptr},
     {"CameraFrameHooks.runQueuedRendererUpdates", [] { return GetCameraFrameHooks().runQueuedRendererUpdates != nullptr; }, SeamState::Installed, nullptr},
+    {"CameraFrameHooks.submitCanvasesForCamera", [] { return GetCameraFrameHooks().submitCanvasesForCamera != nullptr; }, SeamState::Installed, nullptr},
     {"SetRenderTextureQueries", [] { return GetRenderTextureQueries().getSize != nullptr; }, SeamState::Installed, nullptr},
     {"SetDisplayCountFunction", [] { return IsDisplayCountFunctionInstalled(); }, SeamState::Installed, nullptr},
     // The render nodes (Runtime/Camera/BaseRenderer.h).

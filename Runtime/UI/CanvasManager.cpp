@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/UI/Canvas.h"
@@ -172,6 +173,8 @@ void CanvasManager::InvokeSendWillRenderCanvases()
 
 void CanvasManager::SubmitWorldSpaceCanvases()
 {
+    if (const TimeManager* time = GetTimeManagerIfExists())
+        m_SubmittedFrame = time->GetFrameCount();
     uint16_t counter = 0;
     for (size_t i = 0; i < m_Canvases.size(); ++i)
         if (m_Canvases[i]->GetRenderMode() == Canvas::kWorldSpace)
@@ -184,6 +187,21 @@ void CanvasManager::SubmitCameraSpaceCanvases()
     for (size_t i = 0; i < m_Canvases.size(); ++i)
         if (m_Canvases[i]->GetRenderMode() == Canvas::kScreenSpaceCamera)
             m_Canvases[i]->SubmitBatches(m_Canvases[i]->GetWorldCamera(), counter);
+}
+
+void CanvasManager::SubmitCanvasesForCamera(Camera& camera)
+{
+    const TimeManager* time = GetTimeManagerIfExists();
+    if (time != nullptr && time->GetFrameCount() == m_SubmittedFrame)
+        return;
+    uint16_t counter = 0;
+    for (Canvas* canvas : m_Canvases)
+    {
+        if (canvas->GetRenderMode() == Canvas::kWorldSpace)
+            canvas->SubmitBatches(nullptr, counter);
+        else if (canvas->GetRenderMode() == Canvas::kScreenSpaceCamera && canvas->GetWorldCamera() == &camera)
+            canvas->SubmitBatches(&camera, counter);
+    }
 }
 
 void CanvasManager::RenderOverlays()
@@ -213,4 +231,5 @@ void InstallCanvasLoopHooks()
     hooks.canvasWorldSubmit = [] { GetCanvasManager().SubmitWorldSpaceCanvases(); };
     hooks.canvasCameraSubmit = [] { GetCanvasManager().SubmitCameraSpaceCanvases(); };
     hooks.canvasOverlays = [] { GetCanvasManager().RenderOverlays(); };
+    GetCameraFrameHooks().submitCanvasesForCamera = [](Camera& camera) { GetCanvasManager().SubmitCanvasesForCamera(camera); };
 }

@@ -41,12 +41,17 @@ public:
     void SubmitWorldSpaceCanvases();
     void SubmitCameraSpaceCanvases();
     void RenderOverlays();
+    // A camera rendered on its own: the world-space canvases and the camera-space canvases of
+    // that camera, unless the frame has already handed them over.
+    void SubmitCanvasesForCamera(Camera& camera);
 
 private:
     std::vector<Canvas*> m_Canvases;
     std::unordered_map<Canvas*, std::vector<CanvasRenderer*>> m_DirtyRenderers;
     // The set being applied, swapped out so that renderers joining meanwhile land in the next.
     std::vector<CanvasRenderer*> m_Applying;
+    // The frame whose submission step ran last (-1: none yet).
+    int32_t m_SubmittedFrame = -1;
 };
 
 CanvasManager& GetCanvasManager();

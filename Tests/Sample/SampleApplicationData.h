@@ -56,7 +56,9 @@
 // in its bottom-left corner (the Sample.ControlPanel panel: a button, a check box, a slider and a
 // scrolling list with its scroll bar, each logging what it reports) and "Input Panel" right of
 // its centre (the Sample.InputPanel panel with a name field that edits through the on-screen
-// keyboard); and "Tap Target", a
+// keyboard) and "Canvas Painter" below the swatches (the Sample.CanvasPainter script, which feeds
+// canvas renderers their vertices itself: overlapping coloured and textured quads, a mask
+// clipping its child, and a quad in "UI Nested", a canvas sorting on its own); and "Tap Target", a
 // texture element without a texture in the middle of the screen, found through a GUI layer on
 // "Main Camera", whose Sample.TapTarget script logs the mouse messages of a tap on it (the build
 // settings then say scripts use mouse messages); and "Tile Left" and "Tile Right", box colliders
@@ -66,6 +68,7 @@
 // Shared by the sample tests and the data tool.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleImageGallery.h"
+#include "Game/Sample/SampleCanvasPainter.h"
 #include "Game/Sample/SampleSwatches.h"
 #include "Game/Sample/SampleUITitle.h"
 #include "UI/UIAssembly.h"
@@ -544,6 +547,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     SetUpSampleScript(controlPanel, -102009, "ControlPanel");
     MonoScript inputPanel(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(inputPanel, -103001, "InputPanel");
+    MonoScript canvasPainter(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(canvasPainter, -96001, "CanvasPainter");
     if (withKits)
     {
         scripts.GetScripts().insert(PPtr<MonoScript>(swatches.GetInstanceID()));
@@ -552,6 +557,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         scripts.GetScripts().insert(PPtr<MonoScript>(uiTitle.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(controlPanel.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(inputPanel.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(canvasPainter.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(rectReporter.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(canvasWatcher.GetInstanceID()));
         scripts.GetScripts().insert(PPtr<MonoScript>(tapTarget.GetInstanceID()));
@@ -1563,6 +1569,71 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(inputPanelRect));
         made.push_back(std::move(inputPanelRenderer));
         made.push_back(std::move(inputPanelGraphic));
+
+        // "Canvas Painter": the Sample.CanvasPainter corner below the swatches, whose script
+        // hands its own renderer and those it makes their vertices; in it "UI Nested", a canvas
+        // sorting on its own one order above the canvas it sits in.
+        auto painterObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto painterRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto painterRenderer = std::make_unique<CanvasRenderer>(kMemBaseObject, ObjectCreationMode::Default);
+        auto painterScript = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        auto nestedObject = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto nestedRect = std::make_unique<RectTransform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto nestedCanvas = std::make_unique<Canvas>(kMemBaseObject, ObjectCreationMode::Default);
+        SampleScriptReference painterReference(canvasPainter.GetInstanceID());
+        PPtrRemapper painterRemapper(kTransferNoFlags, true, painterReference);
+        painterScript->VirtualTransferRemap(painterRemapper);
+        if (ScriptingImage image = ScriptingImageOpen(canvasPainter.GetAssemblyName().c_str()))
+        {
+            if (ScriptingClass klass = ScriptingClassFromName(image, canvasPainter.GetNamespace().c_str(),
+                                                              canvasPainter.GetScriptClassName().c_str()))
+                painterScript->SetScriptClass(klass);
+        }
+        painterObject->SetName("Canvas Painter");
+        painterObject->AddComponentEntry(painterRect.get());
+        painterObject->AddComponentEntry(painterRenderer.get());
+        painterObject->AddComponentEntry(painterScript.get());
+        painterRect->Reset();
+        painterRect->SetParentLinkInternal(canvasRect.get());
+        canvasRect->AppendChildEntry(painterRect.get());
+        painterRect->SetAnchorMin(Vector2f(1.0f, 1.0f));
+        painterRect->SetAnchorMax(Vector2f(1.0f, 1.0f));
+        // Pivot at the bottom left: the origin the script's quads are written from.
+        painterRect->SetPivot(Vector2f(0.0f, 0.0f));
+        painterRect->SetAnchoredPosition(Vector2f(-Sample::kSamplePainterInsetX - Sample::kSamplePainterWidth,
+                                                  -Sample::kSamplePainterInsetY - Sample::kSamplePainterHeight));
+        painterRect->SetSizeDelta(Vector2f(Sample::kSamplePainterWidth, Sample::kSamplePainterHeight));
+        nestedObject->SetName("UI Nested");
+        nestedObject->AddComponentEntry(nestedRect.get());
+        nestedObject->AddComponentEntry(nestedCanvas.get());
+        nestedRect->Reset();
+        nestedRect->SetParentLinkInternal(painterRect.get());
+        painterRect->AppendChildEntry(nestedRect.get());
+        nestedCanvas->SetRenderMode(Canvas::kScreenSpaceOverlay);
+        nestedCanvas->SetOverrideSorting(true);
+        nestedCanvas->SetSortingOrder(1);
+        Object* const painterObjects[] = {painterObject.get(), painterRect.get(), painterRenderer.get(),
+                                          painterScript.get(), nestedObject.get(), nestedRect.get(),
+                                          nestedCanvas.get()};
+        int32_t painterID = -96003;
+        for (Object* object : painterObjects)
+        {
+            object->SetInstanceID(painterID);
+            painterID -= 2;
+            object->SetPersistent(true);
+        }
+        writer.AddObject(pathID++, canvasPainter);
+        for (Object* object : painterObjects)
+            writer.AddObject(pathID++, *object);
+        nestedObject->SetActive(true);
+        painterObject->SetActive(true);
+        made.push_back(std::move(painterObject));
+        made.push_back(std::move(painterRect));
+        made.push_back(std::move(painterRenderer));
+        made.push_back(std::move(painterScript));
+        made.push_back(std::move(nestedObject));
+        made.push_back(std::move(nestedRect));
+        made.push_back(std::move(nestedCanvas));
         canvasObject->SetActive(true);
         made.push_back(std::move(canvasObject));
         made.push_back(std::move(canvasRect));

@@ -1586,6 +1586,23 @@ TEST_F(SampleRun, TheControlPanelFollowsScriptedTouchesOnItsButtonToggleSliderAn
     }
 }
 
+// The sample's painted corner on a wide screen (the canvas at scale 1.25): 52 x 100 units, 8 in
+// from the right edge and 28 down from the top, 65 x 125 pixels from (1205, 35). Its script hands
+// each canvas renderer its quad: the dark backdrop and the red quad share a batch, the checker
+// quad (another texture) is drawn over the red, the mask's blue child shows only inside the
+// grey mask, and the green quad of the nested canvas, which sorts on its own, is drawn last.
+TEST_F(SampleRun, TheCanvasPainterFeedsItsRenderersThroughSetVertices)
+{
+    constexpr int kLeft = 1205, kTop = 35, kWidth = 65, kHeight = 125;
+    WriteWholeApplication();
+    const std::string frame = ApplicationFolder() + "/painter.png";
+    const std::vector<std::string> lines = Run(4, std::string(), nullptr, {"-screen", "1280x720@1", "-png", frame});
+    EXPECT_EQ(Count(lines, "Canvas Painter: drawn after red: checker +1, mask +2, masked +3; nested canvas from 0"), 1);
+    const std::vector<uint8_t> crop = ReadFrameCrop(frame, kLeft, kTop, kWidth, kHeight);
+    ASSERT_FALSE(crop.empty()) << frame;
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/canvas_painter_1280x720.png", kWidth, kHeight, crop);
+}
+
 namespace
 {
 // The UI title on one screen: the pixels of the title (with its outline and shadow) and the raw

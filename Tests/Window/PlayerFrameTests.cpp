@@ -61,9 +61,11 @@ constexpr int kFrames = 6;
 // the list's masked view and ten rows, the scroll bar and its handle) and one more quad for the
 // mask add four draws, the masked list drawing apart from the rest; the input panel's panel and
 // field quads, its caption's eight glyphs and its placeholder's nine (19 quads) join the UI's
-// batches.
-constexpr int kSampleSceneDrawCalls = 60;
-constexpr int kSampleSceneTriangles = 2146;
+// batches. The canvas painter's seven quads add five draws (its backdrop and red quad join the
+// canvas's batch of white elements; the checker, the mask, its child, the mask's closing quad and
+// the nested canvas's quad draw apart); the burst's twelve particles join the particles' batch.
+constexpr int kSampleSceneDrawCalls = 65;
+constexpr int kSampleSceneTriangles = 2160;
 
 struct Image
 {
