@@ -5,6 +5,7 @@
 // a key must make (the content, its shown copy and the window, each two bytes a character).
 // Timed against laying out the same growing content with the text generator alone in the same run.
 #include "Benchmarks/Support/BenchScriptEngine.h"
+#include "Benchmarks/UISystem/BenchBuiltinFont.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraGCHandle.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -33,8 +34,6 @@
 
 #include <gc.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,13 +83,8 @@ struct FieldOnCanvas
         SetGlobalManager(kTimeManagerSlot, time);
         SetKestoKeyboardFunctions(TypingKeyboard());
         KestoEngine::UI::InputFieldKeyboardSupportOverride() = KestoEngine::UI::InputFieldKeyboardSupport::Supported;
-        texture = NewEngineObject<::Texture2D>(AwakeMode::CreatedFromCode, kMemTexture);
-        nativeFont = NewEngineObject<::Font>(AwakeMode::CreatedFromCode, kMemFont);
-        nativeFont->SetTexture(texture);
-        std::ifstream file(GetBuiltinFontFilePath(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        nativeFont->SetDynamicFontData(bytes.data(), bytes.size(), 16);
-        auto* font = lintra::Cast<KestoEngine::Font>(CreateOrGetScriptingWrapper(nativeFont));
+        builtinFont.Load();
+        KestoEngine::Font* font = builtinFont.scriptFont;
 
         auto* root = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
         root->ctor(lintra::NewStringUTF8("Canvas"));
@@ -128,8 +122,7 @@ struct FieldOnCanvas
         KestoEngine::UI::InputField::m_Keyboard = nullptr;
         KestoEngine::UI::InputFieldKeyboardSupportOverride() = KestoEngine::UI::InputFieldKeyboardSupport::Platform;
         SetKestoKeyboardFunctions(KestoKeyboardFunctions());
-        DeleteObject(nativeFont);
-        DeleteObject(texture);
+        builtinFont.Release();
         SetGlobalManager(kInputManagerSlot, nullptr);
         SetGlobalManager(kTimeManagerSlot, nullptr);
         DeleteObject(input);
@@ -144,8 +137,7 @@ struct FieldOnCanvas
         return reinterpret_cast<const ::TextGenerator*>(Field()->get_cachedInputTextGenerator()->m_Ptr)->GetPopulateCount();
     }
 
-    ::Texture2D* texture = nullptr;
-    ::Font* nativeFont = nullptr;
+    BenchBuiltinFont builtinFont;
     InputManager* input = nullptr;
     TimeManager* time = nullptr;
     uint32_t rootHandle = 0;

@@ -2,6 +2,7 @@
 // for no layout and allocate nothing; changed every frame, each update lays it out once, timed
 // against the generator's own Populate of the same settings in the same run.
 #include "Benchmarks/Support/BenchScriptEngine.h"
+#include "Benchmarks/UISystem/BenchBuiltinFont.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraGCHandle.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -25,8 +26,6 @@
 
 #include <gc.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,13 +58,8 @@ struct TextOnCanvas
     {
         KestoEngine::UI::RegisterUISystem();
         StartBenchScriptEngine();
-        texture = NewEngineObject<::Texture2D>(AwakeMode::CreatedFromCode, kMemTexture);
-        nativeFont = NewEngineObject<::Font>(AwakeMode::CreatedFromCode, kMemFont);
-        nativeFont->SetTexture(texture);
-        std::ifstream file(GetBuiltinFontFilePath(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        nativeFont->SetDynamicFontData(bytes.data(), bytes.size(), 16);
-        auto* font = lintra::Cast<KestoEngine::Font>(CreateOrGetScriptingWrapper(nativeFont));
+        builtinFont.Load();
+        KestoEngine::Font* font = builtinFont.scriptFont;
 
         auto* root = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
         root->ctor(lintra::NewStringUTF8("Canvas"));
@@ -89,8 +83,7 @@ struct TextOnCanvas
         KestoEngine::Object::DestroyImmediate(static_cast<KestoEngine::Object*>(lintra::GCHandleGetTarget(rootHandle)));
         lintra::GCHandleFree(textHandle);
         lintra::GCHandleFree(rootHandle);
-        DeleteObject(nativeFont);
-        DeleteObject(texture);
+        builtinFont.Release();
     }
     KestoEngine::UI::Text* Text() { return static_cast<KestoEngine::UI::Text*>(lintra::GCHandleGetTarget(textHandle)); }
     uint32_t Layouts()
@@ -98,8 +91,7 @@ struct TextOnCanvas
         return reinterpret_cast<const ::TextGenerator*>(Text()->get_cachedTextGenerator()->m_Ptr)->GetPopulateCount();
     }
 
-    ::Texture2D* texture = nullptr;
-    ::Font* nativeFont = nullptr;
+    BenchBuiltinFont builtinFont;
     uint32_t rootHandle = 0;
     uint32_t textHandle = 0;
 };
