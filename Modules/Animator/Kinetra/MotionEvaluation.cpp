@@ -292,11 +292,12 @@ uint32_t EvaluateLayerMotion(const EvaluationBindings& bindings, const AvatarInp
             HumanPoseCopy(*slots.m_HumanPoses[0], *blending.m_HumanPoseBlending.Get());
         count = 1;
     }
-    else
+    else if (currentLeaves)
         EvaluateStateClips(bindings, input, layerIndex, additive, true, count, workspace, outputValues, setMemory,
                            nextLeaves ? 1.0f - bf : 1.0f);
-    EvaluateStateClips(bindings, input, layerIndex, additive, false, count, workspace, outputValues, setMemory,
-                       currentLeaves || interrupted ? bf : 1.0f);
+    if (nextLeaves)
+        EvaluateStateClips(bindings, input, layerIndex, additive, false, count, workspace, outputValues, setMemory,
+                           currentLeaves || interrupted ? bf : 1.0f);
 
     BlendingState* kept = machineMemory.m_InTransition ? &blending : nullptr;
     const ValueArray* result = BlendSlotValues(*bindings.defaultValues, *cw->m_LayerMask, slots, count, layerValues, kept,
