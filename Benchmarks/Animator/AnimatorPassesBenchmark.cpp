@@ -4,7 +4,6 @@
 // (passes_inline_ms) against the same steps called back to back (back_to_back_ms), with the
 // allocations both passes make counted once the manager's lists have grown. The targets: no
 // allocations; inline_vs_back_to_back at most 1.3; workers_vs_inline below 1 with workers.
-#include "Modules/Animation/AnimationPathHash.h"
 #include "Modules/Animator/AnimatorClasses.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
@@ -13,15 +12,11 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/Transform.h"
-#include "Tests/Animator/HierarchyFixture.h"
-#include "Tools/KinetraBuilder/ClipBuilder.h"
-#include "Tools/KinetraBuilder/ControllerBuilder.h"
+#include "Tests/Animator/AnimatorCrowdFixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
-#include <vector>
 
 namespace
 {
@@ -53,82 +48,11 @@ void EnsureEngine()
     started = true;
 }
 
-AnimationClip* MakeClip(MadeObjects& made, float phase)
+struct Crowd : animatorcrowdfixture::AnimatorCrowd
 {
-    kinetra::builder::ClipDescription curves;
-    curves.loopTime = true;
-    curves.denseCurves.resize(10);
-    for (int f = 0; f <= 30; ++f)
-    {
-        const float t = phase + static_cast<float>(f) / 30.0f;
-        for (int c = 0; c < 6; ++c)
-            curves.denseCurves[static_cast<size_t>(c)].push_back(std::sin(t + 0.3f * static_cast<float>(c)));
-        const float half = 0.5f * t;
-        const float rotation[4] = {0.0f, std::sin(half), 0.0f, std::cos(half)};
-        for (int c = 0; c < 4; ++c)
-            curves.denseCurves[static_cast<size_t>(6 + c)].push_back(rotation[c]);
-    }
-    AnimationClip* clip = made.Make<AnimationClip>();
-    clip->SetAnimationType(AnimationClip::kGeneric);
-    clip->SetMuscleClip(kinetra::builder::BuildClipMuscleConstant(curves, clip->GetAllocator()), 8192);
-    for (const auto& [path, attribute] : {std::pair{"A", 1u}, std::pair{"B", 1u}, std::pair{"A", 2u}})
-        clip->GetBindingConstant().genericBindings.push_back(
-            GenericBinding{ComputeCrc32(path), attribute, PPtr<Object>(), Transform::kClassID, 0, 0});
-    return clip;
-}
+    Crowd() : AnimatorCrowd((EnsureEngine(), kAnimators)) {}
 
-struct Crowd
-{
-    MadeObjects made;
-    std::vector<Animator*> animators;
-
-    Crowd()
-    {
-        EnsureEngine();
-        using namespace kinetra::builder;
-        ControllerDescription description;
-        description.parameters = {{NameID("Go"), kinetra::kTriggerType, 0.0f, 0, false}};
-        description.layers.resize(1);
-        description.stateMachines.resize(1);
-        for (const char* name : {"Idle", "Run"})
-        {
-            StateDescription state;
-            state.nameID = NameID(name);
-            BlendTreeDescription tree;
-            tree.nodes.resize(1);
-            tree.nodes[0].clipID = NameID(name);
-            state.blendTrees.push_back(tree);
-            description.stateMachines[0].states.push_back(state);
-        }
-        TransitionDescription go;
-        go.destinationState = 1;
-        go.conditions.push_back({kinetra::kConditionIf, NameID("Go"), 0.0f, 0.0f});
-        description.stateMachines[0].states[0].transitions.push_back(go);
-        AnimatorController* controller = made.Make<AnimatorController>();
-        controller->SetControllerConstant(BuildControllerConstant(description, controller->GetAllocator()));
-        controller->GetAnimationClips() = {PPtr<AnimationClip>(MakeClip(made, 0.0f)),
-                                           PPtr<AnimationClip>(MakeClip(made, 1.0f))};
-        controller->Awaken(AwakeMode::LoadedOnDemand);
-        for (int i = 0; i < kAnimators; ++i)
-        {
-            Transform* root = hierarchyfixture::MakeNamedTransform(made, "Root", nullptr);
-            Transform* a = hierarchyfixture::MakeNamedTransform(made, "A", root);
-            Transform* b = hierarchyfixture::MakeNamedTransform(made, "B", root);
-            for (Transform* transform : {root, a, b})
-                transform->GetGameObject()->SetActive(true);
-            Animator* animator = made.Make<Animator>();
-            animator->Reset();
-            animator->SetController(PPtr<RuntimeAnimatorController>(controller));
-            root->GetGameObject()->AddComponentEntry(animator);
-            animator->Awaken(AwakeMode::LoadedOnDemand);
-            // Half of them run.
-            if (i % 2 == 0)
-                animator->SetTrigger(NameID("Go"));
-            animators.push_back(animator);
-        }
-    }
-
-    void Passes() { UpdateAnimatorList(animators.data(), animators.size(), true, true, kStep, kStep); }
+    void Passes() { Update(kStep); }
 
     void BackToBack()
     {
@@ -143,7 +67,7 @@ struct Crowd
         for (Animator* animator : animators)
             animator->SetPassTwoRequests(false, true);
         for (Animator* animator : animators)
-            animator->WriteOutputJob();
+            animator->WriteOutput();
         for (Animator* animator : animators)
             animator->MainThreadWrite(kStep);
     }

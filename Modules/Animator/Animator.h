@@ -109,16 +109,24 @@ public:
     // Listed when the controller is set and the behaviour is added; fixes the manager's lists.
     void UpdateManagerState();
 
-    // The per-animator steps of the manager's passes. The job steps touch only this animator's
-    // records and bound transforms; the others run on the main thread.
+    // The per-animator steps of the manager's passes. The job steps (named ...Job) touch only
+    // this animator's records and read the shared constants; the others, which read or write the
+    // scene or send messages, run on the main thread.
     // The root's world placement into the avatar memory's root transform.
     void ReadRootTransform();
+    // The controller step, the motion evaluation and the root step.
     void PassOneJob();
     void FireEvents();
     void ApplyRootMotion();
+    // The human pose step, then what PoseJob does.
     void HumanPoseJob();
-    void IKStepJob();
-    void WriteOutputJob();
+    // The goals and skeleton steps when the IK pass is requested; the skeleton pose of an animator
+    // without a transform hierarchy when the write pass is.
+    void PoseJob();
+    // Whether PoseJob has work for an animator that is not human.
+    bool NeedsPoseJob() const;
+    // The requested write pass: the pose and values to the bound transforms.
+    void WriteOutput();
     void MainThreadWrite(float deltaTime);
     // Requests for pass 2 (the IK flag and the write flag of the controller workspace).
     void SetPassTwoRequests(bool ik, bool write);

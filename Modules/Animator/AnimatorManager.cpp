@@ -14,23 +14,49 @@ AnimatorManager* g_AnimatorManager = nullptr;
 
 using AnimatorStep = void (Animator::*)();
 
+// A job's run of animators: handing one animator's few microseconds to a worker would cost about
+// as much as it saves, so a phase's animators go to the jobs in runs of about equal length.
+constexpr size_t kMinAnimatorsPerRun = 8;
+// Runs per thread, so that threads that finish early take the runs of those that were late.
+constexpr size_t kRunsPerThread = 4;
+
 template <AnimatorStep Step>
-void* RunStep(void* animator)
+void* RunStep(void* data)
 {
-    (static_cast<Animator*>(animator)->*Step)();
+    const AnimatorRunJob& run = *static_cast<const AnimatorRunJob*>(data);
+    const AnimatorManager* manager = GetAnimatorManager();
+    void (*observer)(Animator&) = manager != nullptr ? manager->jobObserver : nullptr;
+    for (size_t i = 0; i < run.count; ++i)
+    {
+        if (observer != nullptr)
+            observer(*run.first[i]);
+        (run.first[i]->*Step)();
+    }
     return nullptr;
 }
 
-// One job per animator, submitted in list order; the main thread waits for all of them. Without
-// a scheduler (or a group) the jobs run here, one after the other.
+JobScheduler* AnimatorJobScheduler()
+{
+    const AnimatorManager* manager = GetAnimatorManager();
+    return manager != nullptr && manager->jobScheduler != nullptr ? manager->jobScheduler : GetJobScheduler();
+}
+
+// The phase's animators in runs, one job per run, the main thread waiting for all of them (and
+// taking the runs no worker took). A job touches only its animators' own records and reads the
+// shared constants, so what they compute does not depend on which thread ran which run or when.
+// Without a scheduler (or a free group) the animators run here, one after the other.
 template <AnimatorStep Step>
-void RunPhase(const DynamicArray<Animator*>& animators)
+void RunPhase(const DynamicArray<Animator*>& animators, DynamicArray<AnimatorRunJob>& runs)
 {
     if (animators.empty())
         return;
-    JobScheduler* scheduler = GetJobScheduler();
-    const int32_t group = scheduler != nullptr && scheduler->GetWorkerCount() > 0
-                              ? scheduler->BeginGroup(static_cast<int32_t>(animators.size()))
+    JobScheduler* scheduler = AnimatorJobScheduler();
+    const size_t threads = scheduler != nullptr ? static_cast<size_t>(std::max(scheduler->GetWorkerCount(), 0)) + 1 : 1;
+    const size_t runCount =
+        std::clamp(animators.size() / kMinAnimatorsPerRun, size_t(1), std::min(animators.size(), threads * kRunsPerThread));
+    runs.ResizeUninitialized(runCount);
+    const int32_t group = scheduler != nullptr && runs.size() == runCount
+                              ? scheduler->BeginGroup(static_cast<int32_t>(runCount))
                               : -1;
     if (group < 0)
     {
@@ -38,8 +64,16 @@ void RunPhase(const DynamicArray<Animator*>& animators)
             (animator->*Step)();
         return;
     }
-    for (Animator* animator : animators)
-        scheduler->SubmitJob(group, &RunStep<Step>, animator, nullptr);
+    const size_t base = animators.size() / runCount;
+    const size_t longer = animators.size() % runCount;
+    Animator* const* next = animators.data();
+    for (size_t r = 0; r < runCount; ++r)
+    {
+        runs[r] = AnimatorRunJob{next, base + (r < longer ? 1 : 0)};
+        next += runs[r].count;
+    }
+    for (AnimatorRunJob& run : runs)
+        scheduler->SubmitJob(group, &RunStep<Step>, &run, nullptr);
     scheduler->WaitForGroup(group);
 }
 
@@ -85,8 +119,9 @@ private:
 };
 
 void PassOne(Animator* const* animators, size_t count, float deltaTime, float unscaledDeltaTime,
-             DynamicArray<Animator*>& bound)
+             AnimatorManager::PassLists& lists)
 {
+    DynamicArray<Animator*>& bound = lists.bound;
     bound.ResizeUninitialized(0);
     bound.Reserve(count);
     for (size_t i = 0; i < count; ++i)
@@ -98,7 +133,7 @@ void PassOne(Animator* const* animators, size_t count, float deltaTime, float un
         animator->GetRuntime()->input->m_DeltaTime = unscaled ? unscaledDeltaTime : deltaTime;
         bound.push_back(animator);
     }
-    RunPhase<&Animator::PassOneJob>(bound);
+    RunPhase<&Animator::PassOneJob>(bound, lists.runs);
     // Event handlers and root-motion receivers may unbind an animator: each step checks again.
     for (Animator* animator : bound)
         animator->FireEvents();
@@ -106,13 +141,23 @@ void PassOne(Animator* const* animators, size_t count, float deltaTime, float un
         animator->ApplyRootMotion();
 }
 
-void PassTwo(Animator* const* animators, size_t count, float deltaTime, DynamicArray<Animator*>& visible,
-             DynamicArray<Animator*>& human)
+void WriteOutputs(const DynamicArray<Animator*>& animators)
 {
+    for (Animator* animator : animators)
+        animator->WriteOutput();
+}
+
+void PassTwo(Animator* const* animators, size_t count, float deltaTime, AnimatorManager::PassLists& lists)
+{
+    DynamicArray<Animator*>& visible = lists.visible;
+    DynamicArray<Animator*>& human = lists.human;
+    DynamicArray<Animator*>& posed = lists.posed;
     visible.ResizeUninitialized(0);
     human.ResizeUninitialized(0);
+    posed.ResizeUninitialized(0);
     visible.Reserve(count);
     human.Reserve(count);
+    posed.Reserve(count);
     uint32_t layerCount = 0;
     for (size_t i = 0; i < count; ++i)
     {
@@ -121,16 +166,20 @@ void PassTwo(Animator* const* animators, size_t count, float deltaTime, DynamicA
             continue;
         visible.push_back(animator);
         layerCount = std::max(layerCount, animator->GetLayerCount());
-        animator->SetPassTwoRequests(false, true);
         if (animator->HasHumanAvatar())
         {
             animator->SetPassTwoRequests(true, true);
             human.push_back(animator);
         }
+        else
+        {
+            animator->SetPassTwoRequests(false, true);
+            if (animator->NeedsPoseJob())
+                posed.push_back(animator);
+        }
     }
-    RunPhase<&Animator::HumanPoseJob>(human);
-    RunPhase<&Animator::IKStepJob>(human);
-    RunPhase<&Animator::WriteOutputJob>(human);
+    RunPhase<&Animator::HumanPoseJob>(human, lists.runs);
+    WriteOutputs(human);
     for (uint32_t layer = 0; layer < layerCount && !human.empty(); ++layer)
     {
         for (Animator* animator : human)
@@ -144,22 +193,25 @@ void PassTwo(Animator* const* animators, size_t count, float deltaTime, DynamicA
             if (animator->GetRuntime() != nullptr)
                 animator->SetPassTwoRequests(ik, ik);
         }
-        RunPhase<&Animator::IKStepJob>(human);
-        RunPhase<&Animator::WriteOutputJob>(human);
+        RunPhase<&Animator::PoseJob>(human, lists.runs);
+        WriteOutputs(human);
     }
     // The write flag is still set only on the animators that are not human.
-    RunPhase<&Animator::WriteOutputJob>(visible);
+    RunPhase<&Animator::PoseJob>(posed, lists.runs);
     for (Animator* animator : visible)
+    {
+        animator->WriteOutput();
         animator->MainThreadWrite(deltaTime);
+    }
 }
 
 void UpdateAnimatorListWith(AnimatorManager::PassLists& lists, Animator* const* animators, size_t count, bool passOne,
                             bool passTwo, float deltaTime, float unscaledDeltaTime)
 {
     if (passOne)
-        PassOne(animators, count, deltaTime, unscaledDeltaTime, lists.bound);
+        PassOne(animators, count, deltaTime, unscaledDeltaTime, lists);
     if (passTwo)
-        PassTwo(animators, count, deltaTime, lists.visible, lists.human);
+        PassTwo(animators, count, deltaTime, lists);
 }
 
 void FixedFirstPass()

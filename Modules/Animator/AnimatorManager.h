@@ -2,13 +2,22 @@
 // The animators the player's frame updates: the enabled animators of active game objects with a
 // controller, those that animate with physics inside each fixed step, all others once a frame.
 // Each update runs in two passes (the machines step, the clips are mixed and the root moves;
-// then the pose is written), their per-animator work split into phases of one job per animator.
+// then the pose is written), their per-animator work split into phases whose jobs take runs of
+// the animators.
 
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 
 #include <cstddef>
 
 class Animator;
+class JobScheduler;
+
+// A run of a phase's animators that one job takes.
+struct AnimatorRunJob
+{
+    Animator* const* first = nullptr;
+    size_t count = 0;
+};
 
 class AnimatorManager
 {
@@ -38,9 +47,18 @@ public:
         DynamicArray<Animator*> bound{kMemTempAlloc};
         DynamicArray<Animator*> visible{kMemTempAlloc};
         DynamicArray<Animator*> human{kMemTempAlloc};
+        // Those neither human nor with a transform hierarchy, whose skeleton pose a job makes.
+        DynamicArray<Animator*> posed{kMemTempAlloc};
+        DynamicArray<AnimatorRunJob> runs{kMemTempAlloc};
         bool inUse = false;
     };
     PassLists& GetPassLists() { return m_PassLists; }
+
+    // Null: the engine's scheduler (the phases run on the main thread when there is none).
+    // Tests and benchmarks set one of their own to compare worker counts.
+    JobScheduler* jobScheduler = nullptr;
+    // Told on the thread of each animator's job step, before it runs; for tests.
+    void (*jobObserver)(Animator& animator) = nullptr;
 
 private:
     DynamicArray<Animator*> m_NormalList{kMemDynamicArray};

@@ -137,49 +137,59 @@ void Animator::ApplyRootMotion()
 
 void Animator::HumanPoseJob()
 {
-    if (m_Runtime != nullptr)
-        kinetra::EvaluateAnimatorHumanPose(m_ValueBindings->avatarBinding, *m_Runtime);
-}
-
-void Animator::IKStepJob()
-{
-    if (m_Runtime != nullptr && m_Runtime->workspace->m_ControllerWorkspace->m_IKPassRequested)
-        kinetra::EvaluateAnimatorGoalsAndSkeleton(m_ValueBindings->avatarBinding, *m_Runtime);
-}
-
-void Animator::WriteOutputJob()
-{
-    if (m_Runtime == nullptr || !m_Runtime->workspace->m_ControllerWorkspace->m_WritePassRequested)
+    if (m_Runtime == nullptr)
         return;
-    m_Runtime->workspace->m_ControllerWorkspace->m_WritePassRequested = false;
+    kinetra::EvaluateAnimatorHumanPose(m_ValueBindings->avatarBinding, *m_Runtime);
+    PoseJob();
+}
+
+void Animator::PoseJob()
+{
+    if (m_Runtime == nullptr)
+        return;
+    const kinetra::ControllerWorkspace& workspace = *m_Runtime->workspace->m_ControllerWorkspace;
+    if (workspace.m_IKPassRequested)
+        kinetra::EvaluateAnimatorGoalsAndSkeleton(m_ValueBindings->avatarBinding, *m_Runtime);
+    if (!workspace.m_WritePassRequested || m_HasTransformHierarchy)
+        return;
     const kinetra::EvaluationBindings& bindings = m_ValueBindings->avatarBinding;
     const kinetra::AvatarConstant& avatar = *m_AvatarConstant;
-    const kinetra::ValueArray& values = *m_Runtime->output->m_DynamicValuesOutput;
     kinetra::SkeletonPose* pose = m_Runtime->output->m_SkeletonPoseOutput;
-    Transform* own = GetOwnTransform();
-    if (m_HasTransformHierarchy)
-    {
-        if (own == nullptr)
-            return;
-        if (kinetra::AvatarIsHuman(avatar) && pose != nullptr && m_SkeletonBindings != nullptr)
-            ApplySkeletonPoseToTransforms(*m_SkeletonBindings, *pose);
-        // The game object's own transform is left to the root motion.
-        ApplyTransformValues(*m_ValueBindings, values, *own);
-        return;
-    }
     if (pose == nullptr || avatar.m_AvatarSkeleton.Get() == nullptr || avatar.m_AvatarSkeletonPose.Get() == nullptr ||
         bindings.skeletonValueIndices == nullptr)
         return;
     // Without a hierarchy the skeleton pose carries the transforms: built from the values (a
     // human's own nodes are already placed) and made global.
     const bool human = kinetra::AvatarIsHuman(avatar);
-    kinetra::SkeletonPoseFromValues(*avatar.m_AvatarSkeleton.Get(), *avatar.m_AvatarSkeletonPose.Get(), values,
-                                    bindings.skeletonValueIndices, *pose,
+    kinetra::SkeletonPoseFromValues(*avatar.m_AvatarSkeleton.Get(), *avatar.m_AvatarSkeletonPose.Get(),
+                                    *m_Runtime->output->m_DynamicValuesOutput, bindings.skeletonValueIndices, *pose,
                                     human ? avatar.m_HumanSkeletonReverseIndexArray.Get() : nullptr, 1);
     if (!human && pose->m_Count != 0)
         pose->m_X[0] = m_Runtime->memory->m_AvatarX;
     kinetra::SkeletonPoseLocalToGlobal(*avatar.m_AvatarSkeleton.Get(), *pose, *pose);
     m_Runtime->memory->m_SkeletonPoseOutputReady = true;
+}
+
+bool Animator::NeedsPoseJob() const
+{
+    return !m_HasTransformHierarchy;
+}
+
+void Animator::WriteOutput()
+{
+    if (m_Runtime == nullptr || !m_Runtime->workspace->m_ControllerWorkspace->m_WritePassRequested)
+        return;
+    m_Runtime->workspace->m_ControllerWorkspace->m_WritePassRequested = false;
+    Transform* own = GetOwnTransform();
+    if (!m_HasTransformHierarchy || own == nullptr)
+        return;
+    // Written here, in list order, rather than by the jobs: animators whose hierarchies share
+    // transforms then leave them as one thread would.
+    const kinetra::SkeletonPose* pose = m_Runtime->output->m_SkeletonPoseOutput;
+    if (kinetra::AvatarIsHuman(*m_AvatarConstant) && pose != nullptr && m_SkeletonBindings != nullptr)
+        ApplySkeletonPoseToTransforms(*m_SkeletonBindings, *pose);
+    // The game object's own transform is left to the root motion.
+    ApplyTransformValues(*m_ValueBindings, *m_Runtime->output->m_DynamicValuesOutput, *own);
 }
 
 void Animator::MainThreadWrite(float deltaTime)

@@ -9,8 +9,11 @@
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ClipBuilder.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
+#include "Runtime/Foundation/Jobs/JobScheduler.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace animatorrootmotiontests
 {
@@ -46,14 +49,16 @@ protected:
         m_Controller->Awaken(AwakeMode::LoadedOnDemand);
     }
 
-    Animator* MakeAnimator(bool hierarchy)
+    Animator* MakeAnimator(bool hierarchy) { return MakeAnimator(hierarchy, *m_Root); }
+
+    Animator* MakeAnimator(bool hierarchy, Transform& root)
     {
         Animator* animator = m_Made.Make<Animator>();
         animator->Reset();
         animator->SetHasTransformHierarchy(hierarchy);
         animator->SetAvatar(PPtr<Avatar>(m_Avatar));
         animator->SetController(PPtr<RuntimeAnimatorController>(m_Controller));
-        m_Root->GetGameObject()->AddComponentEntry(animator);
+        root.GetGameObject()->AddComponentEntry(animator);
         animator->Awaken(AwakeMode::LoadedOnDemand);
         return animator;
     }
@@ -191,5 +196,59 @@ TEST_F(WalkerTest, TwoIKLayersAreHeardInLayerOrderEachUpdateAndACulledWalkerHear
     AnimatedProbe::s_IKLayers.clear();
     Update(animator, 0.1f);
     EXPECT_TRUE(AnimatedProbe::s_IKLayers.empty());
+}
+} // namespace animatorrootmotiontests
+
+namespace animatorrootmotiontests
+{
+// Walkers with and without a transform hierarchy, each group updated once with every step on the
+// main thread and once through a scheduler of three workers: the human pose, IK and skeleton
+// pose jobs and the root motion leave both groups the same, bit for bit.
+TEST_F(WalkerTest, HumanWalkersThroughTheSchedulersJobsEndAsOnTheMainThreadAlone)
+{
+    constexpr int kWalkers = 40;
+    std::vector<Animator*> groups[2];
+    for (std::vector<Animator*>& group : groups)
+        for (int i = 0; i < kWalkers; ++i)
+        {
+            Transform* root = MakeNamedTransform(m_Made, "Walker", nullptr);
+            Transform* hips = MakeNamedTransform(m_Made, "Hips", root);
+            Transform* spine = MakeNamedTransform(m_Made, "Spine", hips);
+            for (Transform* transform : {root, hips, spine})
+                transform->GetGameObject()->SetActive(true);
+            root->SetLocalPosition(Vector3f(static_cast<float>(i), 0.0f, 0.0f));
+            Animator* walker = MakeAnimator(i % 2 == 0, *root);
+            ASSERT_NE(walker->GetRuntime(), nullptr);
+            walker->Play(kinetra::builder::NameID("State 0"), 0, static_cast<float>(i) / kWalkers);
+            group.push_back(walker);
+        }
+    AnimatorManager& manager = *GetAnimatorManager();
+    ASSERT_EQ(GetJobScheduler(), nullptr);
+    JobScheduler scheduler(3, kJobSchedulerGroupCount, -1);
+    for (const float step : {0.1f, 1.0f / 60.0f, 0.25f})
+    {
+        UpdateAnimatorList(groups[0].data(), groups[0].size(), true, true, step, step);
+        manager.jobScheduler = &scheduler;
+        UpdateAnimatorList(groups[1].data(), groups[1].size(), true, true, step, step);
+        manager.jobScheduler = nullptr;
+        for (int i = 0; i < kWalkers; ++i)
+        {
+            SCOPED_TRACE(i);
+            const Transform& a = *groups[0][i]->GetGameObject()->GetTransform();
+            const Transform& b = *groups[1][i]->GetGameObject()->GetTransform();
+            const Vector3f placed[] = {a.GetPosition(), b.GetPosition(), a.ChildAt(0)->ChildAt(0)->GetPosition(),
+                                       b.ChildAt(0)->ChildAt(0)->GetPosition()};
+            EXPECT_EQ(std::memcmp(&placed[0], &placed[1], sizeof(Vector3f)), 0) << "the root's motion";
+            EXPECT_EQ(std::memcmp(&placed[2], &placed[3], sizeof(Vector3f)), 0) << "the spine";
+            const kinetra::SkeletonPose& poseA = *groups[0][i]->GetRuntime()->output->m_SkeletonPoseOutput;
+            const kinetra::SkeletonPose& poseB = *groups[1][i]->GetRuntime()->output->m_SkeletonPoseOutput;
+            ASSERT_EQ(poseA.m_Count, poseB.m_Count);
+            EXPECT_EQ(std::memcmp(poseA.m_X.Get(), poseB.m_X.Get(), poseA.m_Count * sizeof(kinetra::xform)), 0)
+                << "the skeleton pose";
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_NE(groups[1][1]->GetGameObject()->GetTransform()->GetPosition().z, 0.0f) << "they walked";
 }
 } // namespace animatorrootmotiontests

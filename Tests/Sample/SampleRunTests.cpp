@@ -1133,10 +1133,20 @@ TEST_F(SampleRun, TheScenesLegacyAnimationPlaysThroughThePlayersFrame)
 
 namespace
 {
-// After the frame's animator passes: where the walker stands and how its hips and spine sit.
+std::atomic<int> s_AnimatorJobSteps{0};
+
+void CountAnimatorJobStep(Animator&)
+{
+    s_AnimatorJobSteps.fetch_add(1);
+}
+
+// After the frame's animator passes: where the walker stands, how its hips and spine sit, and
+// how many of the animators' steps the frame handed to the job scheduler.
 void ProbeAnimator(PlayerLoopStep step)
 {
     static int s_Frames = 0;
+    if (AnimatorManager* manager = GetAnimatorManager(); manager != nullptr && manager->jobObserver == nullptr)
+        manager->jobObserver = &CountAnimatorJobStep;
     if (step != PlayerLoopStep::NetworkUpdate)
         return;
     ++s_Frames;
@@ -1150,11 +1160,13 @@ void ProbeAnimator(PlayerLoopStep step)
         const Transform* spine = hips != nullptr && hips->GetChildCount() != 0 ? hips->ChildAt(0) : nullptr;
         const Vector3f position = root->GetPosition();
         const Quaternionf spineRotation = spine != nullptr ? spine->GetLocalRotation() : Quaternionf();
-        ConsolePrintf("Animator %s frame %d bound %d at %.3f %.3f %.3f hips %.3f spine %.3f %.3f %.3f %.3f\n",
+        ConsolePrintf("Animator %s frame %d bound %d at %.3f %.3f %.3f hips %.3f spine %.3f %.3f %.3f %.3f "
+                      "job steps %d\n",
                       animator.GetName().c_str(), s_Frames, animator.GetRuntime() != nullptr ? 1 : 0, position.x,
                       position.y, position.z, hips != nullptr ? hips->GetLocalPosition().y : 0.0f, spineRotation.x,
-                      spineRotation.y, spineRotation.z, spineRotation.w);
+                      spineRotation.y, spineRotation.z, spineRotation.w, s_AnimatorJobSteps.load());
     }
+    s_AnimatorJobSteps.store(0);
 }
 } // namespace
 
@@ -1178,6 +1190,11 @@ TEST_F(SampleRun, TheScenesAnimatorPlaysItsControllerThroughThePlayersFrame)
     EXPECT_GT(std::stof(third), 0.0f);
     EXPECT_GE(std::stof(third), std::stof(first));
     EXPECT_NE(third.find("spine 0.000 0.000 0.025 1.000"), std::string::npos);
+    // The walker alone: its controller step and evaluation, then its human pose and IK steps,
+    // each through the player's job scheduler.
+    const size_t steps = third.find("job steps ");
+    ASSERT_NE(steps, std::string::npos) << third;
+    EXPECT_GE(std::stoi(third.substr(steps + 10)), 2) << third;
 }
 
 namespace

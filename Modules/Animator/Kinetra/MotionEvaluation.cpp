@@ -106,27 +106,33 @@ void MovePivot(const Human& human, const AvatarInput& input, AvatarOutput& outpu
 }
 } // namespace
 
-bool BlendSlotValues(const ValueArray& defaults, const ValueArrayMask& layerMask, const ClipSlotSet& slots, uint32_t count,
-                     ValueArray& layerValues, BlendingState* blending, ValueArray* outputValues, bool additive)
+const ValueArray* BlendSlotValues(const ValueArray& defaults, const ValueArrayMask& layerMask, const ClipSlotSet& slots,
+                                  uint32_t count, ValueArray& layerValues, BlendingState* blending,
+                                  ValueArray* outputValues, bool additive, bool& direct)
 {
-    bool direct = false;
+    direct = false;
+    const ValueArray* result = &layerValues;
     if (count == 0)
         ValueArrayMaskedCopy(defaults, layerValues, layerMask);
     else if (IsLoneFullWeight(slots, count))
     {
-        if (outputValues != nullptr)
-            direct = true;
-        else
-            ValueArrayMaskedCopy(*slots.m_Values[0], layerValues, layerMask);
+        // Layer 0's slot was sampled straight into the output; another layer's slot serves as it is.
+        direct = outputValues != nullptr;
+        result = direct ? outputValues : slots.m_Values[0];
     }
     else
     {
-        // Layer 0's first slot was sampled straight into the output.
+        // Layer 0's first slot was sampled straight into the output. An overriding layer 0 takes
+        // its blend as it is, so the blend goes there too: every entry's slots are read before it
+        // is written.
         ValueArray* first = slots.m_Values[0];
         if (outputValues != nullptr)
             slots.m_Values[0] = outputValues;
-        ValueArrayBlend(additive ? nullptr : &defaults, layerValues, slots.m_Values, slots.m_Weights, count, layerMask);
+        direct = outputValues != nullptr && !additive;
+        ValueArray& blended = direct ? *outputValues : layerValues;
+        ValueArrayBlend(additive ? nullptr : &defaults, blended, slots.m_Values, slots.m_Weights, count, layerMask);
         slots.m_Values[0] = first;
+        result = &blended;
     }
     if (blending != nullptr)
     {
@@ -134,11 +140,11 @@ bool BlendSlotValues(const ValueArray& defaults, const ValueArrayMask& layerMask
         ValueArrayMask* keptMask = blending->m_DynamicValuesBlendingMask.Get();
         if (kept != nullptr && keptMask != nullptr)
         {
-            ValueArrayMaskedCopy(direct ? *outputValues : layerValues, *kept, layerMask);
+            ValueArrayMaskedCopy(*result, *kept, layerMask);
             CopyValueArrayMask(*keptMask, layerMask);
         }
     }
-    return direct;
+    return result;
 }
 
 void BlendSlotMotions(const ClipSlotSet& slots, uint32_t count, MotionOutput& layerMotion, BlendingState* blending,
@@ -229,9 +235,12 @@ void MixLayerHumanPose(const Human& human, const HumanPose& layerPose, const Hum
 
 uint32_t EvaluateLayerMotion(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex,
                              ValueArray& layerValues, AvatarMemory& memory, AvatarWorkspace& workspace,
-                             AvatarOutput* output, AnimationSetMemory& setMemory, bool& direct)
+                             AvatarOutput* output, AnimationSetMemory& setMemory, bool& direct,
+                             const ValueArray** layerResult)
 {
     direct = false;
+    if (layerResult != nullptr)
+        *layerResult = &layerValues;
     const ControllerConstant* controller = bindings.controller;
     ControllerMemory* controllerMemory = memory.m_ControllerMemory.Get();
     ControllerWorkspace* cw = workspace.m_ControllerWorkspace;
@@ -283,15 +292,18 @@ uint32_t EvaluateLayerMotion(const EvaluationBindings& bindings, const AvatarInp
             HumanPoseCopy(*slots.m_HumanPoses[0], *blending.m_HumanPoseBlending.Get());
         count = 1;
     }
-    else
+    else if (currentLeaves)
         EvaluateStateClips(bindings, input, layerIndex, additive, true, count, workspace, outputValues, setMemory,
                            nextLeaves ? 1.0f - bf : 1.0f);
-    EvaluateStateClips(bindings, input, layerIndex, additive, false, count, workspace, outputValues, setMemory,
-                       currentLeaves || interrupted ? bf : 1.0f);
+    if (nextLeaves)
+        EvaluateStateClips(bindings, input, layerIndex, additive, false, count, workspace, outputValues, setMemory,
+                           currentLeaves || interrupted ? bf : 1.0f);
 
     BlendingState* kept = machineMemory.m_InTransition ? &blending : nullptr;
-    direct = BlendSlotValues(*bindings.defaultValues, *cw->m_LayerMask, slots, count, layerValues, kept, outputValues,
-                             additive);
+    const ValueArray* result = BlendSlotValues(*bindings.defaultValues, *cw->m_LayerMask, slots, count, layerValues, kept,
+                                               outputValues, additive, direct);
+    if (layerResult != nullptr)
+        *layerResult = result;
     if (hasMotion && cw->m_LayerMotion.Get() != nullptr)
         BlendSlotMotions(slots, count, *cw->m_LayerMotion.Get(), kept, rootMotion, human, layer->m_BodyMask);
     if (human && cw->m_LayerHumanPose.Get() != nullptr)
@@ -354,18 +366,17 @@ void EvaluateAnimationSet(const EvaluationBindings& bindings, const AvatarInput&
             const bool additive = layer->m_LayerBlendingMode == 1;
 
             bool direct = false;
+            const ValueArray* layerResult = layerValues;
             const uint32_t count = EvaluateLayerMotion(bindings, input, i, *layerValues, memory, workspace,
-                                                       i == 0 ? &output : nullptr, setMemory, direct);
+                                                       i == 0 ? &output : nullptr, setMemory, direct, &layerResult);
             if (i < set->m_LayerCount && set->m_LayerMasks.Get() != nullptr)
                 if (const ValueArrayMask* layerMask = set->m_LayerMasks[i].Get())
                     AndValueArrayMask(*cw->m_LayerMask, *layerMask);
+            // Layer 0 is the first to write: what it left in the output is its own.
             if (direct)
-            {
-                CopyValueArrayMask(*cw->m_FirstWriteMask, *cw->m_LayerMask);
-                InvertValueArrayMask(*cw->m_FirstWriteMask);
-            }
+                CopyInvertedValueArrayMask(*cw->m_FirstWriteMask, *cw->m_LayerMask);
             else
-                ValueArrayMix(defaults, *layerValues, *cw->m_LayerMask, additive, *outputValues, *cw->m_FirstWriteMask,
+                ValueArrayMix(defaults, *layerResult, *cw->m_LayerMask, additive, *outputValues, *cw->m_FirstWriteMask,
                               weight);
 
             if (outputMotion != nullptr && cw->m_LayerMotion.Get() != nullptr)

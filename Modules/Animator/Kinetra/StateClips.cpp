@@ -41,17 +41,21 @@ int32_t NodeValueIndex(const EvaluationBindings& bindings, int32_t node, int par
 } // namespace
 
 void ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, const AnimationSetClip& clip,
-                    uint32_t objectTableStride, ValueArray& values, ValueArrayMask& clipMask)
+                    uint32_t objectTableStride, ValueArray& values, ValueArrayMask& clipMask, ValueArrayMask* layerMask)
 {
     const float* c = clipOutput.m_Values.Get();
     const uint32_t curves = c != nullptr ? clipOutput.m_Count : 0;
+    // Without a layer mask the clip's flags are or-ed into themselves.
+    ValueArrayMask& joined = layerMask != nullptr ? *layerMask : clipMask;
 
     auto vectors = [&](const OffsetPtr<int16_t>& mapPtr, const OffsetPtr<float4>& defaultPtr, OffsetPtr<float4>& outPtr,
-                       uint32_t count, OffsetPtr<uint8_t>& flagPtr, uint32_t components, float w) {
+                       uint32_t count, OffsetPtr<uint8_t>& flagPtr, OffsetPtr<uint8_t>& joinedPtr, uint32_t components,
+                       float w) {
         const int16_t* map = mapPtr.Get();
         const float4* fallback = defaultPtr.Get();
         float4* out = outPtr.Get();
         uint8_t* flags = flagPtr.Get();
+        uint8_t* joinedFlags = joinedPtr.Get();
         for (uint32_t i = 0; i < count; ++i)
         {
             const int32_t k = CurveOf(map, i, components, curves);
@@ -63,14 +67,15 @@ void ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, co
             }
             out[i] = {c[k], c[k + 1], c[k + 2], components == 4 ? c[k + 3] : w};
             flags[i] = 1;
+            joinedFlags[i] = 1;
         }
     };
     vectors(clip.m_PositionCurveMap, defaults.m_PositionValues, values.m_PositionValues, values.m_PositionCount,
-            clipMask.m_PositionValues, 3, 0.0f);
+            clipMask.m_PositionValues, joined.m_PositionValues, 3, 0.0f);
     vectors(clip.m_QuaternionCurveMap, defaults.m_QuaternionValues, values.m_QuaternionValues,
-            values.m_QuaternionCount, clipMask.m_QuaternionValues, 4, 0.0f);
+            values.m_QuaternionCount, clipMask.m_QuaternionValues, joined.m_QuaternionValues, 4, 0.0f);
     vectors(clip.m_ScaleCurveMap, defaults.m_ScaleValues, values.m_ScaleValues, values.m_ScaleCount,
-            clipMask.m_ScaleValues, 3, 1.0f);
+            clipMask.m_ScaleValues, joined.m_ScaleValues, 3, 1.0f);
 
     const int16_t* floatMap = clip.m_FloatCurveMap.Get();
     for (uint32_t i = 0; i < values.m_FloatCount; ++i)
@@ -78,6 +83,8 @@ void ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, co
         const int32_t k = CurveOf(floatMap, i, 1, curves);
         values.m_FloatValues[i] = k < 0 ? defaults.m_FloatValues[i] : c[k];
         clipMask.m_FloatValues[i] = k < 0 ? 0 : 1;
+        if (k >= 0)
+            joined.m_FloatValues[i] = 1;
     }
 
     const int16_t* intMap = clip.m_IntCurveMap.Get();
@@ -96,6 +103,7 @@ void ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, co
         {
             values.m_IntValues[i] = table[entry];
             clipMask.m_IntValues[i] = 1;
+            joined.m_IntValues[i] = 1;
         }
         else
         {
@@ -289,8 +297,8 @@ void EvaluateStateClips(const EvaluationBindings& bindings, const AvatarInput& i
         const float clipTime = ComputeClipTime(constant->m_LoopTime, reverse, side.m_NormalizedTime, constant->m_StartTime,
                                                constant->m_StopTime, cycleOffset, mappedTime, integerPart);
         EvaluateClip(*constant->m_Clip.Get(), clipTime, *clipMemory, clipOutput);
-        ValuesFromClip(*bindings.defaultValues, clipOutput, entry, set->m_ObjectTableStride, values, *cw->m_ClipMask);
-        OrValueArrayMask(*cw->m_LayerMask, *cw->m_ClipMask);
+        ValuesFromClip(*bindings.defaultValues, clipOutput, entry, set->m_ObjectTableStride, values, *cw->m_ClipMask,
+                       cw->m_LayerMask);
 
         const bool loopBlend = constant->m_LoopTime && constant->m_LoopBlend;
         if (additive || loopBlend)

@@ -295,6 +295,11 @@ void InvertValueArrayMask(ValueArrayMask& mask)
     ForEachMaskPart(mask, nullptr, [](uint8_t own, uint8_t) { return uint8_t(own ^ 1u); });
 }
 
+void CopyInvertedValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
+{
+    ForEachMaskPart(destination, &source, [](uint8_t, uint8_t other) { return uint8_t(other ^ 1u); });
+}
+
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination)
 {
     auto copy = [](const auto& from, uint32_t fromCount, auto& to, uint32_t toCount) {
@@ -375,25 +380,22 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
     const bool fill = defaults != nullptr && sum < 1.0f;
     const float rest = 1.0f - sum;
 
-    // Input by input over all entries, so each pass runs over plain arrays; the order of the sums
-    // per entry stays the input order.
+    // Entry by entry, each sum in input order; an entry's inputs are all read before it is
+    // written, so the output may be one of the inputs.
     auto blendLinear = [&](auto member, uint32_t n, const OffsetPtr<uint8_t>& flags, auto zero) {
         auto* out = (output.*member).Get();
         const uint8_t* selected = flags.Get();
+        const auto* fallback = fill ? (defaults->*member).Get() : nullptr;
         for (uint32_t i = 0; i < n; ++i)
-            out[i] = selected[i] ? zero : out[i];
-        for (uint32_t j = 0; j < count; ++j)
         {
-            const auto* in = (inputs[j]->*member).Get();
-            const float w = weights[j];
-            for (uint32_t i = 0; i < n; ++i)
-                out[i] = selected[i] ? Accumulate(out[i], in[i], w) : out[i];
-        }
-        if (fill)
-        {
-            const auto* in = (defaults->*member).Get();
-            for (uint32_t i = 0; i < n; ++i)
-                out[i] = selected[i] ? Accumulate(out[i], in[i], rest) : out[i];
+            if (!selected[i])
+                continue;
+            auto sum = zero;
+            for (uint32_t j = 0; j < count; ++j)
+                sum = Accumulate(sum, (inputs[j]->*member).Get()[i], weights[j]);
+            if (fallback != nullptr)
+                sum = Accumulate(sum, fallback[i], rest);
+            out[i] = sum;
         }
     };
     blendLinear(&ValueArray::m_PositionValues, output.m_PositionCount, mask.m_PositionValues, float4{});
@@ -402,26 +404,17 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
 
     float4* rotations = output.m_QuaternionValues.Get();
     const uint8_t* rotationFlags = mask.m_QuaternionValues.Get();
-    const uint32_t rotationCount = output.m_QuaternionCount;
-    for (uint32_t i = 0; i < rotationCount; ++i)
-        rotations[i] = rotationFlags[i] ? float4{} : rotations[i];
-    for (uint32_t j = 0; j < count; ++j)
+    const float4* rotationFallback = fill ? defaults->m_QuaternionValues.Get() : nullptr;
+    for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
     {
-        const float4* in = inputs[j]->m_QuaternionValues.Get();
-        const float w = weights[j];
-        for (uint32_t i = 0; i < rotationCount; ++i)
-            rotations[i] = rotationFlags[i] ? AccumulateAligned(rotations[i], in[i], w) : rotations[i];
-    }
-    if (fill)
-    {
-        const float4* in = defaults->m_QuaternionValues.Get();
-        for (uint32_t i = 0; i < rotationCount; ++i)
-            rotations[i] = rotationFlags[i] ? AccumulateAligned(rotations[i], in[i], rest) : rotations[i];
-    }
-    for (uint32_t i = 0; i < rotationCount; ++i)
-    {
-        if (rotationFlags[i])
-            rotations[i] = QuaternionNormalize(rotations[i]);
+        if (!rotationFlags[i])
+            continue;
+        float4 sum{};
+        for (uint32_t j = 0; j < count; ++j)
+            sum = AccumulateAligned(sum, inputs[j]->m_QuaternionValues.Get()[i], weights[j]);
+        if (rotationFallback != nullptr)
+            sum = AccumulateAligned(sum, rotationFallback[i], rest);
+        rotations[i] = QuaternionNormalize(sum);
     }
 
     if (count == 0)

@@ -97,6 +97,8 @@ void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& sourc
 void OrValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& other);
 void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& other);
 void InvertValueArrayMask(ValueArrayMask& mask);
+// The source's flags inverted, in one pass.
+void CopyInvertedValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source);
 
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination);
 // map has one entry per destination entry: the source entry to take, or kNoIndex.
