@@ -193,8 +193,10 @@ TEST(ReversiSearchPin, RandomPositionsRankEveryMoveAsTheScanOrderSearch)
     const Weights weights[] = {{5, 2, 3, 4},  {0, 2, 3, 4},   {64, -3, 7, 11},
                                {65, 1, 2, 3}, {-7, 2, 3, 4}, {40, 400000000, 500000000, 600000000}};
     const uint64_t locks[] = {0, 0x8100000000000081ull | 0x0000240000240000ull};
+    // Unoptimized and sanitized builds take one seed of the six.
+    constexpr uint64_t kSeeds = kDeepCaseStride == 1 ? 6 : 1;
     int searches = 0;
-    for (uint64_t seed = 1; seed <= 6; ++seed)
+    for (uint64_t seed = 1; seed <= kSeeds; ++seed)
         for (int plies : {12, 26, 40, 46, 50, 54})
             for (const uint64_t lockMask : locks)
             {
@@ -219,6 +221,6 @@ TEST(ReversiSearchPin, RandomPositionsRankEveryMoveAsTheScanOrderSearch)
                         }
                     }
             }
-    EXPECT_GT(searches, 1000);
+    EXPECT_GT(searches, static_cast<int>(kSeeds) * 500);
 }
 } // namespace
