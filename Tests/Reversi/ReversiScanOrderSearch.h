@@ -11,6 +11,10 @@
 
 struct ReversiScanOrderSearch
 {
+    explicit ReversiScanOrderSearch(const ReversiAI& searchingAI) : ai(searchingAI)
+    {
+    }
+
     const ReversiAI& ai;
     int64_t nodes = 0;
     std::vector<ComputerMove> ranked;
