@@ -5,6 +5,7 @@
 #include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/Lintra/LintraRuntime.h"
 #include "Tests/Reversi/ReversiPlayedPositions.h"
+#include "Tests/Reversi/ReversiScanOrderSearch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +57,8 @@ double ThreadMilliseconds()
 // the worst must stay under 50 ms on one core. On a shared machine other programs slow single
 // searches down at random, so each position's best time over the repetitions is kept as well:
 // worst_best_ms is the slowest position at its best, worst_ms the slowest search of all.
-void BM_BestMoveDepthSixTable(benchmark::State& state)
+template <class SearchOnce>
+void TimeDepthSixTable(benchmark::State& state, SearchOnce&& searchOnce)
 {
     StartRuntime();
     constexpr uint64_t kPositions = kReversiMidGameLastSeed - kReversiMidGameFirstSeed + 1;
@@ -72,10 +74,11 @@ void BM_BestMoveDepthSixTable(benchmark::State& state)
             ReversiAI* ai = ReversiAI::New();
             ai->Start();
             ai->SetAIParameters(5, 2, 3, 4, 6, 100);
+            const ReversiPosition position = ReversiPlayedPosition(seed, ReversiMidGamePlies(seed));
             ReversiBoard* board = ReversiBoard::New();
-            board->AssignPosition(ReversiPlayedPosition(seed, ReversiMidGamePlies(seed)));
+            board->AssignPosition(position);
             const double start = ThreadMilliseconds();
-            benchmark::DoNotOptimize(ai->BestMove(board, ReversiMidGameColour(seed)));
+            benchmark::DoNotOptimize(searchOnce(ai, board, position, ReversiMidGameColour(seed)));
             const double ms = ThreadMilliseconds() - start;
             double& best = bestMs[seed - kReversiMidGameFirstSeed];
             best = std::min(best, ms);
@@ -90,5 +93,23 @@ void BM_BestMoveDepthSixTable(benchmark::State& state)
     state.counters["mean_ms"] = totalMs / searches;
     state.counters["budget_over_worst_best"] = worstBestMs > 0 ? 50.0 / worstBestMs : 0;
 }
+
+void BM_BestMoveDepthSixTable(benchmark::State& state)
+{
+    TimeDepthSixTable(state, [](ReversiAI* ai, ReversiBoard* board, const ReversiPosition&, int32_t colour) {
+        return ai->BestMove(board, colour);
+    });
+}
 BENCHMARK(BM_BestMoveDepthSixTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The scan-order search the game shipped with, on the same table: the reference the ranks are
+// held to, and what the search costs without its early stops and move order (on the portable
+// board rules, where the game's search uses the widest instructions the processor has).
+void BM_ScanOrderDepthSixTable(benchmark::State& state)
+{
+    TimeDepthSixTable(state, [](ReversiAI* ai, ReversiBoard*, const ReversiPosition& position, int32_t colour) {
+        return ReversiScanOrderSearch{*ai}.BestMove(position, colour);
+    });
+}
+BENCHMARK(BM_ScanOrderDepthSixTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace

@@ -60,8 +60,7 @@ private:
     struct SquareSetRulesAvx512;
     struct SquareRules;
     template <class Rules>
-    ComputerMove SearchOn(const typename Rules::Board& position, uint64_t moves, int32_t colour, int32_t depth,
-                          int32_t upperBound, int32_t lowerBound);
+    struct Searcher;
     int32_t LeafRank(int32_t colour, int32_t discDifference, int32_t forfeit, int32_t movesBefore,
                      int32_t opponentMoves, int32_t frontierDifference, int32_t safeDifference) const;
 };
