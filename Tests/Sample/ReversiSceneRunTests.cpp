@@ -620,7 +620,9 @@ TEST(ReversiSceneRun, PotionMovesChangeTheirSquaresAndSpendTheirPotion)
         EXPECT_TRUE(run.Printed(std::string("most 1 left 1 game 1 word ") + test.word + " active 0 sound " + test.sound))
             << run.Value("most");
         if (test.potion == 1)
+        {
             EXPECT_TRUE(run.Printed("then (3,2) 1 locked yes tile locked")) << run.Value("then");
+        }
         EXPECT_EQ(run.Logged("[ReversiAchievements] Like Magic"), test.potion == 2);
     }
 }

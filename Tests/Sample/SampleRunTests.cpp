@@ -127,6 +127,7 @@
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
+#include <execinfo.h>
 #include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -1948,19 +1949,29 @@ constexpr int kWarmUpFrames = 10;
 constexpr int kCountedFrames = 100;
 
 std::atomic<int64_t> s_Allocations{0};
-// The first few blocks asked for, to name the culprit when there are any.
+// The first few blocks asked for, with the thread and the calls that asked, to name the culprit
+// when there are any (an allocation seen only on a loaded machine is otherwise untraceable).
 struct ObservedAllocation
 {
     size_t size;
     MemoryLabel label;
+    bool onMainThread;
+    int frameCount;
+    void* frames[24];
 };
-ObservedAllocation s_FirstAllocations[8];
+ObservedAllocation s_FirstAllocations[4];
+std::thread::id s_CountingThread;
 
 void CountAllocation(size_t size, MemoryLabel label)
 {
     const int64_t index = s_Allocations.fetch_add(1);
-    if (index < static_cast<int64_t>(std::size(s_FirstAllocations)))
-        s_FirstAllocations[index] = {size, label};
+    if (index >= static_cast<int64_t>(std::size(s_FirstAllocations)))
+        return;
+    ObservedAllocation& observed = s_FirstAllocations[index];
+    observed.size = size;
+    observed.label = label;
+    observed.onMainThread = std::this_thread::get_id() == s_CountingThread;
+    observed.frameCount = backtrace(observed.frames, static_cast<int>(std::size(observed.frames)));
 }
 
 // Counts the blocks asked of the engine's allocators from the start of the frame after the
@@ -1972,15 +1983,25 @@ void CountWarmFrameAllocations(PlayerLoopStep step)
         return;
     ++s_Frame;
     if (s_Frame == kWarmUpFrames + 1)
+    {
+        // The first backtrace loads the unwinder, which allocates: not inside the observer.
+        void* warm[4];
+        backtrace(warm, 4);
+        s_CountingThread = std::this_thread::get_id();
         SetAllocationObserver(&CountAllocation);
+    }
     if (s_Frame == kWarmUpFrames + kCountedFrames + 1)
     {
         SetAllocationObserver(nullptr);
         const int64_t count = s_Allocations.load();
         ConsolePrintf("Allocations in %d warm frames: %lld\n", kCountedFrames, static_cast<long long>(count));
         for (int64_t i = 0; i < std::min<int64_t>(count, std::size(s_FirstAllocations)); ++i)
-            ConsolePrintf("Allocation of %zu bytes under label %d\n", s_FirstAllocations[i].size,
-                          static_cast<int>(s_FirstAllocations[i].label));
+        {
+            const ObservedAllocation& observed = s_FirstAllocations[i];
+            ConsolePrintf("Allocation of %zu bytes under label %d on %s\n", observed.size,
+                          static_cast<int>(observed.label), observed.onMainThread ? "the main thread" : "another thread");
+            backtrace_symbols_fd(observed.frames, observed.frameCount, 2);
+        }
     }
 }
 } // namespace
