@@ -104,8 +104,10 @@ int32_t TextGenerator_get_fontSizeUsedForBestFit(ManagedGenerator* self)
     return GeneratorOf(self).GetFontSizeUsedForBestFit();
 }
 
-// The list's storage grows only when it is too small, so refilling a list allocates nothing
-// once it has held the largest result.
+// The list's storage grows only when it is too small, and then at least twofold (as a list's Add
+// grows it), so refilling a list allocates nothing once it has held the largest result and a
+// result that grows a little each time (text typed one key at a time) reallocates only now and
+// then.
 template <class Managed, class Native>
 void FillList(ScriptingObject list, ManagedGenerator* self, const DynamicArray<Native>& (TextGenerator::*records)() const,
               ScriptingClass elementClass)
@@ -115,8 +117,12 @@ void FillList(ScriptingObject list, ManagedGenerator* self, const DynamicArray<N
     const DynamicArray<Native>& source = (GeneratorOf(self).*records)();
     auto* target = static_cast<lintra::List<Managed>*>(list);
     const int32_t count = static_cast<int32_t>(source.size());
-    if (target->_items == nullptr || target->_items->Length() < count)
-        target->_items = static_cast<lintra::ArrayOf<Managed>*>(ScriptingArrayNew(elementClass, count));
+    const int32_t capacity = target->_items != nullptr ? static_cast<int32_t>(target->_items->Length()) : 0;
+    if (capacity < count)
+    {
+        const int32_t grown = capacity > INT32_MAX / 2 ? INT32_MAX : std::max(count, capacity * 2);
+        target->_items = static_cast<lintra::ArrayOf<Managed>*>(ScriptingArrayNew(elementClass, grown));
+    }
     if (count > 0)
         std::memcpy(static_cast<void*>(target->_items->Elements()), source.data(), sizeof(Native) * static_cast<size_t>(count));
     target->_size = count;
