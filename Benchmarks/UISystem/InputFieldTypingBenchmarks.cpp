@@ -4,6 +4,7 @@
 // layouts of the content per key and the managed bytes per key against the bytes of the strings
 // a key must make (the content, its shown copy and the window, each two bytes a character).
 // Timed against laying out the same growing content with the text generator alone in the same run.
+// Each frame ends with the text layout cache's clean-up, as the player's frame does.
 #include "Benchmarks/Support/BenchScriptEngine.h"
 #include "Benchmarks/UISystem/BenchBuiltinFont.h"
 #include "Kits/Lintra/LintraCast.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Text/Fonts/Font.h"
 #include "Runtime/Text/Fonts/FontClasses.h"
 #include "Runtime/Text/Fonts/TextGenerator.h"
+#include "Runtime/Text/TextGeneratorCache.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
@@ -167,6 +169,7 @@ void BM_TypeOneThousandKeysIntoAMultiLineField(benchmark::State& state)
             s_KeyboardText += KeyAt(key);
             field->LateUpdate();
             KestoEngine::Canvas::SendWillRenderCanvases();
+            CleanupTextGeneratorCache();
             // The content, its shown copy and the window: three strings of up to key + 1 units.
             stringBytes += 3.0 * (2.0 * (key + 1) + 24.0);
         }
@@ -202,6 +205,7 @@ void BM_LayOutTheSameContentWithTheGeneratorAlone(benchmark::State& state)
             content += KeyAt(key);
             generator->Populate(lintra::NewStringUTF8(content.c_str()), settings);
             benchmark::DoNotOptimize(generator->get_characters());
+            CleanupTextGeneratorCache();
         }
     }
     generator->Dispose();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -51,7 +52,9 @@ int32_t TextGenerator_INTERNAL_CALL_Populate_Internal_cpp(
     int32_t anchor, float extentsX, float extentsY, float pivotX, float pivotY, int32_t generateOutOfBounds)
 {
     TextGenerator& generator = GeneratorOf(self);
-    const std::string text = ScriptingStringToUTF8OrEmpty(str);
+    // The script's own characters are laid out, with no copy made a layout.
+    const std::u16string_view text = str != nullptr ? std::u16string_view(str->Chars(), static_cast<size_t>(std::max(str->length, 0)))
+                                                    : std::u16string_view();
     TextGenerationSettings settings;
     // A destroyed font reads as none: the layout then fails and the counts read 0.
     settings.font = ScriptingObjectToFont(font);
