@@ -337,6 +337,45 @@ TEST_F(TextGeneratorTest, TextThatChangesEveryFrameIsLaidOutWithoutAllocatingOnc
     ExpectSameResults(generator, fresh);
 }
 
+TEST_F(TextGeneratorTest, AnOutOfBoundsLayoutServesTheTextInBoundsOnlyWhenNothingIsCut)
+{
+    const float lineHeight = font->GetLineHeight(0);
+    settings.extents = Vector2f(200.0f, 2.5f * lineHeight);
+    settings.verticalOverflow = VerticalWrapMode::Truncate;
+    TextGenerator inBounds;
+    std::vector<UIVertex> shared;
+    struct Case
+    {
+        const char* text;
+        bool shared;
+    };
+    // Two lines fit the rectangle; five do not, and in bounds only two of them are kept.
+    for (const Case& c : {Case{"a\nb", true}, Case{"a\nb\nc\nd\ne", false}})
+    {
+        SCOPED_TRACE(c.text);
+        settings.generateOutOfBounds = true;
+        ASSERT_TRUE(generator.Populate(c.text, settings));
+        settings.generateOutOfBounds = false;
+        ASSERT_TRUE(inBounds.Populate(c.text, settings));
+        EXPECT_EQ(inBounds.LastLayoutWasCached(), c.shared);
+        EXPECT_EQ(inBounds.GetLines().size(), 2u);
+        if (c.shared)
+        {
+            ExpectSameResults(generator, inBounds);
+            shared.assign(inBounds.GetVertices().begin(), inBounds.GetVertices().end());
+        }
+        else
+            EXPECT_EQ(generator.GetLines().size(), 5u);
+    }
+    // The shared layout is the one the text gets in bounds with nothing laid out before it.
+    ClearTextGeneratorCache();
+    TextGenerator fresh;
+    ASSERT_TRUE(fresh.Populate("a\nb", settings));
+    EXPECT_FALSE(fresh.LastLayoutWasCached());
+    ASSERT_EQ(fresh.GetVertices().size(), shared.size());
+    EXPECT_EQ(std::memcmp(fresh.GetVertices().data(), shared.data(), shared.size() * sizeof(UIVertex)), 0);
+}
+
 TEST_F(TextGeneratorTest, TextPastTheQuadLimitStopsThereWithAWarning)
 {
     settings.horizontalOverflow = HorizontalWrapMode::Overflow;

@@ -288,6 +288,25 @@ void LayOut(Font& font, const char16_t* text, int length, const TextGenerationSe
         layout.fits = false;
 }
 
+// Whether an out-of-bounds layout is also the one the rectangle would have cut: no line was
+// below it (or nothing is cut there) and no best fit chose a size by what fits.
+bool SameLaidInBounds(const Layout& layout, const TextGenerationSettings& settings)
+{
+    if (!settings.generateOutOfBounds || settings.resizeTextForBestFit)
+        return false;
+    if (settings.verticalOverflow != VerticalWrapMode::Truncate)
+        return true;
+    float y = 0.0f;
+    for (int i = 0; i < layout.keptLines; ++i)
+    {
+        const float height = layout.lines[static_cast<size_t>(i)].height;
+        if (i > 0 && y + height > settings.extents.y + 0.001f)
+            return false;
+        y += height * settings.lineSpacing;
+    }
+    return true;
+}
+
 void AppendQuad(DynamicArray<UIVertex>& vertices, const FontCharacterInfo& glyph, float penX, float baseline,
                 ColorRGBA color)
 {
@@ -446,6 +465,42 @@ bool TextGenerator::Populate(std::u16string_view text, const TextGenerationSetti
     return Populate(std::string_view(m_Bytes.data(), static_cast<size_t>(bytes)), settings);
 }
 
+namespace
+{
+// A spare layout emptied for refilling, or a new one.
+std::unique_ptr<CachedTextLayout> TakeEmptyLayout()
+{
+    std::unique_ptr<TextLayout> spare = TakeSpareTextLayout();
+    std::unique_ptr<CachedTextLayout> layout(dynamic_cast<CachedTextLayout*>(spare.get()));
+    if (layout == nullptr)
+        return std::make_unique<CachedTextLayout>();
+    spare.release();
+    layout->vertices.ResizeUninitialized(0);
+    layout->characters.ResizeUninitialized(0);
+    layout->lines.ResizeUninitialized(0);
+    return layout;
+}
+} // namespace
+
+void TextGenerator::CacheInBoundsCopy(std::u16string_view text, const TextGenerationSettings& settings,
+                                      const TextLayout& layout)
+{
+    const auto& laid = static_cast<const CachedTextLayout&>(layout);
+    TextGenerationSettings inBounds = settings;
+    inBounds.generateOutOfBounds = false;
+    BuildKey(text, inBounds);
+    if (FindCachedTextLayout(m_Key) != nullptr)
+        return;
+    std::unique_ptr<CachedTextLayout> copy = TakeEmptyLayout();
+    CopyGrowing(copy->vertices, laid.vertices);
+    CopyGrowing(copy->characters, laid.characters);
+    CopyGrowing(copy->lines, laid.lines);
+    copy->extents = laid.extents;
+    copy->vertexCount = laid.vertexCount;
+    copy->fontSizeUsedForBestFit = laid.fontSizeUsedForBestFit;
+    CacheTextLayout(m_Key, std::move(copy));
+}
+
 bool TextGenerator::PopulateUnits(std::u16string_view text, const TextGenerationSettings& settings)
 {
     ++m_PopulateCount;
@@ -461,17 +516,7 @@ bool TextGenerator::PopulateUnits(std::u16string_view text, const TextGeneration
     {
         const char16_t* units = text.data();
         const int length = static_cast<int>(text.size());
-        std::unique_ptr<TextLayout> spare = TakeSpareTextLayout();
-        std::unique_ptr<CachedTextLayout> made(dynamic_cast<CachedTextLayout*>(spare.get()));
-        if (made != nullptr)
-        {
-            spare.release();
-            made->vertices.ResizeUninitialized(0);
-            made->characters.ResizeUninitialized(0);
-            made->lines.ResizeUninitialized(0);
-        }
-        else
-            made = std::make_unique<CachedTextLayout>();
+        std::unique_ptr<CachedTextLayout> made = TakeEmptyLayout();
         LayoutScratch scratch;
         Layout& layout = scratch.Get();
         int size = settings.fontSize != 0 ? settings.fontSize : font->GetFontSize();
@@ -501,6 +546,10 @@ bool TextGenerator::PopulateUnits(std::u16string_view text, const TextGeneration
         made->fontSizeUsedForBestFit = size;
         BuildKey(text, settings);
         cached = static_cast<CachedTextLayout*>(CacheTextLayout(m_Key, std::move(made)));
+        // An input field lays its whole content out of bounds and then shows it in its text: when
+        // the rectangle would have cut nothing, that text finds this layout under its own key.
+        if (SameLaidInBounds(layout, settings))
+            CacheInBoundsCopy(text, settings, *cached);
     }
     else
         m_LastLayoutCached = true;

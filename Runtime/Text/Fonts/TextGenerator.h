@@ -11,6 +11,7 @@
 #include <string_view>
 
 class Font;
+class TextLayout;
 
 // The vertex of a glyph quad, laid out as scripts read it (60 bytes).
 struct UIVertex
@@ -122,6 +123,8 @@ public:
 
 private:
     bool PopulateUnits(std::u16string_view units, const TextGenerationSettings& settings);
+    // Caches a copy of an out-of-bounds layout under the key of the same text laid out in bounds.
+    void CacheInBoundsCopy(std::u16string_view units, const TextGenerationSettings& settings, const TextLayout& layout);
     void BuildKey(std::u16string_view units, const TextGenerationSettings& settings);
 
     DynamicArray<UIVertex> m_Vertices;
