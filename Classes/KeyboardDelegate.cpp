@@ -296,7 +296,7 @@ void KeyboardDelegate::UpdateInputHidden()
         m_EditView->SetHidden(m_InputHidden);
 }
 
-std::string KeyboardDelegate::GetText() const
+const std::string& KeyboardDelegate::GetText() const
 {
     if (m_Canceled)
         return m_InitialText;
@@ -388,7 +388,11 @@ void KestoKeyboardSetText(const char* text)
 void KestoKeyboardGetText(std::string& text)
 {
     const KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfExists();
-    text = keyboard != nullptr ? keyboard->GetText() : std::string();
+    // Copied into the caller's string, which keeps its room between reads.
+    if (keyboard != nullptr)
+        text = keyboard->GetText();
+    else
+        text.clear();
 }
 
 bool KestoKeyboardIsActive()

@@ -47,7 +47,7 @@ public:
     void UpdateInputHidden();
     void PositionInput(const HostRect& keyboardRect, double x, double y);
     HostRect QueryArea() const;
-    std::string GetText() const;
+    const std::string& GetText() const;
     void SetText(const std::string& text);
     void ShouldHideInput(bool hide);
     bool IsInputViewStillEditing() const;

@@ -4,6 +4,8 @@
 // layouts of the content per key and the managed bytes per key against the bytes of the strings
 // a key must make (the content, its shown copy and the window, each two bytes a character).
 // Timed against laying out the same growing content with the text generator alone in the same run.
+// Each frame ends with the text layout cache's clean-up, as the player's frame does. Also
+// reported: the engine's native allocations per key (its containers and operator new).
 #include "Benchmarks/Support/BenchScriptEngine.h"
 #include "Benchmarks/UISystem/BenchBuiltinFont.h"
 #include "Kits/Lintra/LintraCast.h"
@@ -11,6 +13,7 @@
 #include "Kits/Lintra/LintraHeap.h"
 #include "Platform/iOS/InputManager.h"
 #include "Platform/iOS/OnScreenKeyboard.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/TimeManager.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Text/Fonts/Font.h"
 #include "Runtime/Text/Fonts/FontClasses.h"
 #include "Runtime/Text/Fonts/TextGenerator.h"
+#include "Runtime/Text/TextGeneratorCache.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
@@ -42,6 +46,15 @@ namespace
 constexpr int kKeys = 1000;
 
 std::string s_KeyboardText;
+
+// The engine's own allocations (its containers and every operator new) while a key is typed.
+size_t s_NativeAllocations = 0;
+size_t s_NativeBytes = 0;
+void CountNativeAllocation(size_t size, MemoryLabel)
+{
+    ++s_NativeAllocations;
+    s_NativeBytes += size;
+}
 
 KestoKeyboardFunctions TypingKeyboard()
 {
@@ -153,6 +166,8 @@ void BM_TypeOneThousandKeysIntoAMultiLineField(benchmark::State& state)
     int64_t keys = 0;
     uint32_t layouts = 0;
     size_t managed = 0;
+    size_t nativeAllocations = 0;
+    size_t nativeBytes = 0;
     double stringBytes = 0.0;
     for (auto _ : state)
     {
@@ -161,16 +176,23 @@ void BM_TypeOneThousandKeysIntoAMultiLineField(benchmark::State& state)
         field->set_text(lintra::NewStringUTF8(""));
         const uint32_t layoutsBefore = scene.ContentLayouts();
         const size_t managedBefore = GC_get_total_bytes();
+        s_NativeAllocations = 0;
+        s_NativeBytes = 0;
+        SetAllocationObserver(&CountNativeAllocation);
         state.ResumeTiming();
         for (int key = 0; key < kKeys; ++key)
         {
             s_KeyboardText += KeyAt(key);
             field->LateUpdate();
             KestoEngine::Canvas::SendWillRenderCanvases();
+            CleanupTextGeneratorCache();
             // The content, its shown copy and the window: three strings of up to key + 1 units.
             stringBytes += 3.0 * (2.0 * (key + 1) + 24.0);
         }
         state.PauseTiming();
+        SetAllocationObserver(nullptr);
+        nativeAllocations += s_NativeAllocations;
+        nativeBytes += s_NativeBytes;
         layouts += scene.ContentLayouts() - layoutsBefore;
         managed += GC_get_total_bytes() - managedBefore;
         keys += kKeys;
@@ -179,6 +201,9 @@ void BM_TypeOneThousandKeysIntoAMultiLineField(benchmark::State& state)
     state.counters["content_layouts_per_key"] = keys > 0 ? static_cast<double>(layouts) / static_cast<double>(keys) : 0.0;
     state.counters["managed_bytes_per_key"] = keys > 0 ? static_cast<double>(managed) / static_cast<double>(keys) : 0.0;
     state.counters["string_bytes_per_key"] = keys > 0 ? stringBytes / static_cast<double>(keys) : 0.0;
+    state.counters["native_allocations_per_key"] =
+        keys > 0 ? static_cast<double>(nativeAllocations) / static_cast<double>(keys) : 0.0;
+    state.counters["native_bytes_per_key"] = keys > 0 ? static_cast<double>(nativeBytes) / static_cast<double>(keys) : 0.0;
     state.counters["chars"] = static_cast<double>(field->get_text()->length);
 }
 
@@ -202,6 +227,7 @@ void BM_LayOutTheSameContentWithTheGeneratorAlone(benchmark::State& state)
             content += KeyAt(key);
             generator->Populate(lintra::NewStringUTF8(content.c_str()), settings);
             benchmark::DoNotOptimize(generator->get_characters());
+            CleanupTextGeneratorCache();
         }
     }
     generator->Dispose();

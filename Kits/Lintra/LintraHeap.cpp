@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Utilities/UnicodeConversion.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -117,6 +118,15 @@ String* NewStringUTF8(const char* bytes, size_t byteCount)
 {
     if (bytes == nullptr || byteCount > static_cast<size_t>(INT_MAX))
         return nullptr;
+    // ASCII (most engine text) is widened straight into the string, with no buffer between.
+    const auto* first = reinterpret_cast<const unsigned char*>(bytes);
+    if (std::all_of(first, first + byteCount, [](unsigned char byte) { return byte < 0x80; }))
+    {
+        String* string = NewString(nullptr, static_cast<int32_t>(byteCount));
+        if (string != nullptr)
+            std::copy(first, first + byteCount, string->Chars());
+        return string;
+    }
     std::vector<char16_t> units(byteCount);
     const int count = ConvertUTF8ToUTF16(bytes, static_cast<int>(byteCount), units.data());
     return NewString(units.data(), count);

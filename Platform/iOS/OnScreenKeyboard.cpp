@@ -46,6 +46,18 @@ std::string OnScreenKeyboard::GetText() const
     return text;
 }
 
+bool OnScreenKeyboard::ReadText()
+{
+    m_ReadBuffer.clear();
+    if (g_Keyboard.getText != nullptr)
+        g_Keyboard.getText(m_ReadBuffer);
+    if (m_HasReadText && m_ReadBuffer == m_ReadText)
+        return false;
+    m_HasReadText = true;
+    m_ReadText.swap(m_ReadBuffer);
+    return true;
+}
+
 void OnScreenKeyboard::SetText(const std::string& text)
 {
     if (g_Keyboard.setText != nullptr)

@@ -34,6 +34,11 @@ public:
     ~OnScreenKeyboard() = default;
 
     std::string GetText() const;
+    // Reads the shell's text into the keyboard's own buffers, which keep their room, so a read
+    // allocates nothing once the longest text was held. True on the first read and whenever the
+    // text differs from the one read before: a caller's copy of that one is still good otherwise.
+    bool ReadText();
+    const std::string& GetReadText() const { return m_ReadText; }
     void SetText(const std::string& text);
     bool IsActive() const;
     // Opening again starts a fresh, empty edit with the stored settings.
@@ -57,4 +62,7 @@ private:
     bool m_Multiline = false;
     bool m_Secure = false;
     bool m_Alert = false;
+    bool m_HasReadText = false;
+    std::string m_ReadText;
+    std::string m_ReadBuffer;
 };

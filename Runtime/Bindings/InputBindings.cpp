@@ -176,10 +176,23 @@ void Input_set_imeCompositionMode(int32_t mode)
         input->imeCompositionMode = mode;
 }
 
+// An input field asks for it several times a frame and it is nearly always empty: the string
+// made for the last answer is handed out again while the composition stays the same.
 ScriptingString Input_get_compositionString()
 {
     const InputManager* input = Input("Input.compositionString");
-    return ScriptingStringNew(input != nullptr ? input->compositionString.c_str() : "");
+    static const std::string kNone;
+    const std::string& text = input != nullptr ? input->compositionString : kNone;
+    static std::string s_Answered;
+    static ScriptingGCHandle s_Answer = 0;
+    if (s_Answer != 0 && text == s_Answered)
+        return static_cast<ScriptingString>(ScriptingGCHandleGetTarget(s_Answer));
+    ScriptingString answer = ScriptingStringNew(text.c_str());
+    if (s_Answer != 0)
+        ScriptingGCHandleFree(s_Answer);
+    s_Answer = ScriptingGCHandleNew(answer);
+    s_Answered = text;
+    return answer;
 }
 
 void Input_INTERNAL_set_compositionCursorPos(const KestoEngine::Vector2& value)

@@ -37,10 +37,16 @@ void TouchScreenKeyboard_InternalConstructorHelper(
     self->m_Ptr = reinterpret_cast<intptr_t>(keyboard);
 }
 
+// Asked several times a frame by an input field: the string made at the last change is handed
+// out again while the shell's text stays the same (strings never change, so sharing is safe).
 ScriptingString TouchScreenKeyboard_get_text(KestoEngine::TouchScreenKeyboard* self)
 {
-    const OnScreenKeyboard* keyboard = KeyboardOf(self);
-    return ScriptingStringNew(keyboard != nullptr ? keyboard->GetText().c_str() : "");
+    OnScreenKeyboard* keyboard = KeyboardOf(self);
+    if (keyboard == nullptr)
+        return ScriptingStringNew("");
+    if (keyboard->ReadText() || self->m_ReadText == nullptr)
+        self->m_ReadText = ScriptingStringNew(keyboard->GetReadText().c_str());
+    return self->m_ReadText;
 }
 
 void TouchScreenKeyboard_set_text(KestoEngine::TouchScreenKeyboard* self, ScriptingString text)

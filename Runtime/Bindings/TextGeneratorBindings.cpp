@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -51,7 +52,9 @@ int32_t TextGenerator_INTERNAL_CALL_Populate_Internal_cpp(
     int32_t anchor, float extentsX, float extentsY, float pivotX, float pivotY, int32_t generateOutOfBounds)
 {
     TextGenerator& generator = GeneratorOf(self);
-    const std::string text = ScriptingStringToUTF8OrEmpty(str);
+    // The script's own characters are laid out, with no copy made a layout.
+    const std::u16string_view text = str != nullptr ? std::u16string_view(str->Chars(), static_cast<size_t>(std::max(str->length, 0)))
+                                                    : std::u16string_view();
     TextGenerationSettings settings;
     // A destroyed font reads as none: the layout then fails and the counts read 0.
     settings.font = ScriptingObjectToFont(font);
@@ -104,8 +107,10 @@ int32_t TextGenerator_get_fontSizeUsedForBestFit(ManagedGenerator* self)
     return GeneratorOf(self).GetFontSizeUsedForBestFit();
 }
 
-// The list's storage grows only when it is too small, so refilling a list allocates nothing
-// once it has held the largest result.
+// The list's storage grows only when it is too small, and then at least twofold (as a list's Add
+// grows it), so refilling a list allocates nothing once it has held the largest result and a
+// result that grows a little each time (text typed one key at a time) reallocates only now and
+// then.
 template <class Managed, class Native>
 void FillList(ScriptingObject list, ManagedGenerator* self, const DynamicArray<Native>& (TextGenerator::*records)() const,
               ScriptingClass elementClass)
@@ -115,8 +120,12 @@ void FillList(ScriptingObject list, ManagedGenerator* self, const DynamicArray<N
     const DynamicArray<Native>& source = (GeneratorOf(self).*records)();
     auto* target = static_cast<lintra::List<Managed>*>(list);
     const int32_t count = static_cast<int32_t>(source.size());
-    if (target->_items == nullptr || target->_items->Length() < count)
-        target->_items = static_cast<lintra::ArrayOf<Managed>*>(ScriptingArrayNew(elementClass, count));
+    const int32_t capacity = target->_items != nullptr ? static_cast<int32_t>(target->_items->Length()) : 0;
+    if (capacity < count)
+    {
+        const int32_t grown = capacity > INT32_MAX / 2 ? INT32_MAX : std::max(count, capacity * 2);
+        target->_items = static_cast<lintra::ArrayOf<Managed>*>(ScriptingArrayNew(elementClass, grown));
+    }
     if (count > 0)
         std::memcpy(static_cast<void*>(target->_items->Elements()), source.data(), sizeof(Native) * static_cast<size_t>(count));
     target->_size = count;

@@ -1,7 +1,10 @@
 #include "Runtime/Text/TextGeneratorCache.h"
 
 #include <functional>
+#include <iterator>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -20,10 +23,18 @@ struct KeyHash
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
 };
 
+// Dropped entries kept for reuse: a few, as many as the texts that change in one frame.
+constexpr size_t kSpareEntriesKept = 8;
+
+using LayoutMap = std::unordered_map<std::string, CachedLayout, KeyHash, std::equal_to<>>;
+
 struct TextGeneratorCache
 {
     uint32_t frame = 0;
-    std::unordered_map<std::string, CachedLayout, KeyHash, std::equal_to<>> layouts;
+    LayoutMap layouts;
+    // Map nodes (each with its key's storage) and the layouts taken out of them.
+    std::vector<LayoutMap::node_type> spareNodes;
+    std::vector<std::unique_ptr<TextLayout>> spareLayouts;
 };
 
 TextGeneratorCache& Cache()
@@ -43,13 +54,35 @@ TextLayout* FindCachedTextLayout(std::string_view key)
     return it->second.layout.get();
 }
 
-TextLayout* CacheTextLayout(const std::string& key, std::unique_ptr<TextLayout> layout)
+TextLayout* CacheTextLayout(std::string_view key, std::unique_ptr<TextLayout> layout)
 {
     TextGeneratorCache& cache = Cache();
-    CachedLayout& entry = cache.layouts[key];
-    entry.layout = std::move(layout);
-    entry.lastUsedFrame = cache.frame;
-    return entry.layout.get();
+    auto it = cache.layouts.find(key);
+    if (it == cache.layouts.end())
+    {
+        if (cache.spareNodes.empty())
+            it = cache.layouts.emplace(std::string(key), CachedLayout()).first;
+        else
+        {
+            LayoutMap::node_type node = std::move(cache.spareNodes.back());
+            cache.spareNodes.pop_back();
+            node.key().assign(key);
+            it = cache.layouts.insert(std::move(node)).position;
+        }
+    }
+    it->second.layout = std::move(layout);
+    it->second.lastUsedFrame = cache.frame;
+    return it->second.layout.get();
+}
+
+std::unique_ptr<TextLayout> TakeSpareTextLayout()
+{
+    TextGeneratorCache& cache = Cache();
+    if (cache.spareLayouts.empty())
+        return nullptr;
+    std::unique_ptr<TextLayout> layout = std::move(cache.spareLayouts.back());
+    cache.spareLayouts.pop_back();
+    return layout;
 }
 
 size_t GetCachedTextLayoutCount()
@@ -63,14 +96,30 @@ void CleanupTextGeneratorCache()
     ++cache.frame;
     for (auto it = cache.layouts.begin(); it != cache.layouts.end();)
     {
-        if (cache.frame - it->second.lastUsedFrame > kUnusedFramesKept)
-            it = cache.layouts.erase(it);
-        else
+        if (cache.frame - it->second.lastUsedFrame <= kUnusedFramesKept)
+        {
             ++it;
+            continue;
+        }
+        if (cache.spareNodes.size() >= kSpareEntriesKept)
+        {
+            it = cache.layouts.erase(it);
+            continue;
+        }
+        const auto next = std::next(it);
+        LayoutMap::node_type node = cache.layouts.extract(it);
+        if (node.mapped().layout != nullptr && cache.spareLayouts.size() < kSpareEntriesKept)
+            cache.spareLayouts.push_back(std::move(node.mapped().layout));
+        node.mapped().layout.reset();
+        cache.spareNodes.push_back(std::move(node));
+        it = next;
     }
 }
 
 void ClearTextGeneratorCache()
 {
-    Cache().layouts.clear();
+    TextGeneratorCache& cache = Cache();
+    cache.layouts.clear();
+    cache.spareNodes.clear();
+    cache.spareLayouts.clear();
 }

@@ -18,7 +18,11 @@ public:
 // nothing.
 TextLayout* FindCachedTextLayout(std::string_view key);
 // Caches a layout (replacing one under the same key) as used in this frame.
-TextLayout* CacheTextLayout(const std::string& key, std::unique_ptr<TextLayout> layout);
+TextLayout* CacheTextLayout(std::string_view key, std::unique_ptr<TextLayout> layout);
+// A layout the clean-up dropped, kept for refilling in place of a new one (its storage keeps its
+// room, so text that changes every frame is laid out without allocating); null when none is
+// spare.
+std::unique_ptr<TextLayout> TakeSpareTextLayout();
 size_t GetCachedTextLayoutCount();
 
 // Once per frame: advances the cache's frame and deletes layouts unused for more than 5 frames.

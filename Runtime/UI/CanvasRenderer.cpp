@@ -14,6 +14,7 @@
 #include "Runtime/UI/CanvasManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -221,19 +222,25 @@ void CanvasRenderer::FreeVertices()
         MemoryFree(m_Vertices, kMemRenderer);
     m_Vertices = nullptr;
     m_VertexCount = 0;
+    m_VertexCapacity = 0;
 }
 
 void CanvasRenderer::SetVertices(const UIVertex* vertices, int32_t count)
 {
     count = vertices != nullptr ? std::max(count, 0) : 0;
-    if (count != m_VertexCount)
+    // The storage grows at least twofold and shrinks only to a quarter, so a count that changes
+    // by a quad a frame does not reallocate every frame.
+    if (count == 0 || count > m_VertexCapacity || count < m_VertexCapacity / 4)
     {
+        const int32_t held = m_VertexCapacity;
+        const int32_t capacity = count > held && held <= INT32_MAX / 2 ? std::max(count, 2 * held) : count;
         FreeVertices();
-        if (count > 0)
-            m_Vertices = static_cast<UIVertex*>(
-                MemoryAllocate(sizeof(UIVertex) * static_cast<size_t>(count), 16, kMemRenderer, 0, __FILE__, __LINE__));
-        m_VertexCount = count;
+        if (capacity > 0)
+            m_Vertices = static_cast<UIVertex*>(MemoryAllocate(sizeof(UIVertex) * static_cast<size_t>(capacity), 16,
+                                                               kMemRenderer, 0, __FILE__, __LINE__));
+        m_VertexCapacity = capacity;
     }
+    m_VertexCount = count;
     if (count > 0)
         std::memcpy(static_cast<void*>(m_Vertices), vertices, sizeof(UIVertex) * static_cast<size_t>(count));
     MarkAllDirty(kDirtyVertices | kDirtyLocalBounds | kDirtyBounds);

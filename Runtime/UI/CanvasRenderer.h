@@ -107,6 +107,8 @@ private:
     ColorRGBAf m_Color{1.0f, 1.0f, 1.0f, 1.0f};
     UIVertex* m_Vertices = nullptr;
     int32_t m_VertexCount = 0;
+    // Room in m_Vertices: kept while the count changes a little (text typed a key a frame).
+    int32_t m_VertexCapacity = 0;
     int32_t m_Material = 0;
     int32_t m_StencilMaterial = 0;
     int32_t m_UnmaskMaterial = 0;

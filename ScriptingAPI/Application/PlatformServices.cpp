@@ -70,6 +70,7 @@ LINTRA_STRUCT(TouchScreenKeyboard_InternalConstructorHelperArguments, "KestoEngi
 LINTRA_STRUCT_END()
 LINTRA_CLASS(TouchScreenKeyboard, "KestoEngine.dll", "KestoEngine", "TouchScreenKeyboard", lintra::Object, lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_FIELD(m_Ptr, lintra::kFieldPrivate)
+    LINTRA_FIELD(m_ReadText, lintra::kFieldPrivate)
     LINTRA_CTOR(ctor)
     LINTRA_METHOD(get_text, lintra::kMethodPublic)
     LINTRA_METHOD(set_text, lintra::kMethodPublic)

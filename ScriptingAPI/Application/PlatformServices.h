@@ -123,6 +123,8 @@ struct TouchScreenKeyboard : lintra::Object
 {
     LINTRA_OBJECT(TouchScreenKeyboard, lintra::Object)
     intptr_t m_Ptr;
+    // The text last read from the engine, handed out again while the keyboard's text is unchanged.
+    lintra::String* m_ReadText;
 
     void ctor(lintra::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection, bool multiline,
               bool secure, bool alert, lintra::String* textPlaceholder);

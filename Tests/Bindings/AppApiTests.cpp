@@ -268,6 +268,31 @@ TEST_F(ApplicationApiTest, TheKeyboardCallsReachTheShellsKeyboard)
     SetKestoKeyboardFunctions(KestoKeyboardFunctions());
 }
 
+TEST_F(ApplicationApiTest, TheKeyboardsTextIsMadeOncePerChange)
+{
+    g_ShellKeyboard = ShellKeyboardRecord();
+    SetKestoKeyboardFunctions(RecordingKeyboard());
+    TouchScreenKeyboard* keyboard =
+        TouchScreenKeyboard::Open(Text("ab"), TouchScreenKeyboardType::Default, false, true, false);
+    lintra::String* first = keyboard->get_text();
+    EXPECT_EQ(Utf8(first), "ab");
+    // Unchanged, the string made before comes back; typed into, a new one with the new text.
+    EXPECT_EQ(keyboard->get_text(), first);
+    g_ShellKeyboard.text = "abc";
+    lintra::String* typed = keyboard->get_text();
+    EXPECT_NE(typed, first);
+    EXPECT_EQ(Utf8(typed), "abc");
+    EXPECT_EQ(Utf8(first), "ab");
+    // Text set from the script is read back, even when it equals an earlier read.
+    keyboard->set_text(Text("ab"));
+    EXPECT_EQ(Utf8(keyboard->get_text()), "ab");
+    g_ShellKeyboard.text = "";
+    EXPECT_EQ(Utf8(keyboard->get_text()), "");
+    keyboard->Destroy();
+    EXPECT_EQ(Utf8(keyboard->get_text()), "");
+    SetKestoKeyboardFunctions(KestoKeyboardFunctions());
+}
+
 TEST_F(ApplicationApiTest, ALevelChangeHidesTheKeyboard)
 {
     g_ShellKeyboard = ShellKeyboardRecord();

@@ -1,6 +1,7 @@
 // Layout of text into glyph quads: anchors, wrapping, truncation, best fit, rich text, line
 // spacing, cursor and line records, the layout cache and the quad limit.
 #include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Foundation/Utilities/UnicodeConversion.h"
 #include "Runtime/Text/Fonts/TextGenerator.h"
 #include "Runtime/Text/TextGeneratorCache.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -273,6 +276,104 @@ TEST_F(TextGeneratorTest, EqualInputsReuseTheCachedLayout)
     settings.color = ColorRGBA(1, 2, 3, 4);
     ASSERT_TRUE(other.Populate("cached", settings));
     EXPECT_FALSE(other.LastLayoutWasCached());
+}
+
+// The three result arrays of two generators hold the same records.
+void ExpectSameResults(const TextGenerator& a, const TextGenerator& b)
+{
+    ASSERT_EQ(a.GetVertices().size(), b.GetVertices().size());
+    ASSERT_EQ(a.GetCharacters().size(), b.GetCharacters().size());
+    ASSERT_EQ(a.GetLines().size(), b.GetLines().size());
+    EXPECT_EQ(std::memcmp(a.GetVertices().data(), b.GetVertices().data(), a.GetVertices().size() * sizeof(UIVertex)), 0);
+    EXPECT_EQ(std::memcmp(a.GetCharacters().data(), b.GetCharacters().data(),
+                          a.GetCharacters().size() * sizeof(UICharInfo)),
+              0);
+    EXPECT_EQ(std::memcmp(a.GetLines().data(), b.GetLines().data(), a.GetLines().size() * sizeof(UILineInfo)), 0);
+    EXPECT_EQ(a.GetExtents(), b.GetExtents());
+}
+
+TEST_F(TextGeneratorTest, UTF16TextReachesTheLayoutOfTheSameUTF8Text)
+{
+    TextGenerator other;
+    ASSERT_TRUE(generator.Populate(std::string_view("h\xc3\xa9llo\nw"), settings));
+    ASSERT_TRUE(other.Populate(std::u16string_view(u"h\u00e9llo\nw"), settings));
+    EXPECT_TRUE(other.LastLayoutWasCached());
+    ExpectSameResults(generator, other);
+    // A lone surrogate is laid out as its trip through UTF-8 leaves it.
+    const char16_t lone[] = {u'a', char16_t(0xD800), u'b'};
+    std::string bytes(3 * 4, '\0');
+    bytes.resize(static_cast<size_t>(ConvertUTF16ToUTF8(lone, 3, bytes.data())));
+    ASSERT_TRUE(generator.Populate(bytes, settings));
+    ASSERT_TRUE(other.Populate(std::u16string_view(lone, 3), settings));
+    EXPECT_TRUE(other.LastLayoutWasCached());
+    ExpectSameResults(generator, other);
+}
+
+TEST_F(TextGeneratorTest, TextThatChangesEveryFrameIsLaidOutWithoutAllocatingOnceWarm)
+{
+    // A field being typed into: a new text each frame, the cache cleaned up after each.
+    std::vector<std::string> texts;
+    for (int frame = 0; frame < 40; ++frame)
+        texts.push_back("line " + std::to_string(frame % 7) + "\nnext " + std::to_string(100 + frame));
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        ASSERT_TRUE(generator.Populate(texts[static_cast<size_t>(frame)], settings));
+        CleanupTextGeneratorCache();
+    }
+    g_Allocations = 0;
+    SetAllocationObserver(&CountAllocation);
+    for (int frame = 20; frame < 40; ++frame)
+    {
+        generator.Populate(texts[static_cast<size_t>(frame)], settings);
+        CleanupTextGeneratorCache();
+    }
+    SetAllocationObserver(nullptr);
+    EXPECT_EQ(g_Allocations, 0u);
+    // The reused storage gives what a fresh layout gives.
+    ClearTextGeneratorCache();
+    TextGenerator fresh;
+    ASSERT_TRUE(fresh.Populate(texts.back(), settings));
+    EXPECT_FALSE(fresh.LastLayoutWasCached());
+    ExpectSameResults(generator, fresh);
+}
+
+TEST_F(TextGeneratorTest, AnOutOfBoundsLayoutServesTheTextInBoundsOnlyWhenNothingIsCut)
+{
+    const float lineHeight = font->GetLineHeight(0);
+    settings.extents = Vector2f(200.0f, 2.5f * lineHeight);
+    settings.verticalOverflow = VerticalWrapMode::Truncate;
+    TextGenerator inBounds;
+    std::vector<UIVertex> shared;
+    struct Case
+    {
+        const char* text;
+        bool shared;
+    };
+    // Two lines fit the rectangle; five do not, and in bounds only two of them are kept.
+    for (const Case& c : {Case{"a\nb", true}, Case{"a\nb\nc\nd\ne", false}})
+    {
+        SCOPED_TRACE(c.text);
+        settings.generateOutOfBounds = true;
+        ASSERT_TRUE(generator.Populate(c.text, settings));
+        settings.generateOutOfBounds = false;
+        ASSERT_TRUE(inBounds.Populate(c.text, settings));
+        EXPECT_EQ(inBounds.LastLayoutWasCached(), c.shared);
+        EXPECT_EQ(inBounds.GetLines().size(), 2u);
+        if (c.shared)
+        {
+            ExpectSameResults(generator, inBounds);
+            shared.assign(inBounds.GetVertices().begin(), inBounds.GetVertices().end());
+        }
+        else
+            EXPECT_EQ(generator.GetLines().size(), 5u);
+    }
+    // The shared layout is the one the text gets in bounds with nothing laid out before it.
+    ClearTextGeneratorCache();
+    TextGenerator fresh;
+    ASSERT_TRUE(fresh.Populate("a\nb", settings));
+    EXPECT_FALSE(fresh.LastLayoutWasCached());
+    ASSERT_EQ(fresh.GetVertices().size(), shared.size());
+    EXPECT_EQ(std::memcmp(fresh.GetVertices().data(), shared.data(), shared.size() * sizeof(UIVertex)), 0);
 }
 
 TEST_F(TextGeneratorTest, TextPastTheQuadLimitStopsThereWithAWarning)

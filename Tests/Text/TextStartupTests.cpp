@@ -30,6 +30,30 @@ TEST_F(TextGeneratorCacheTest, LayoutUnusedForMoreThanFiveFramesIsDeleted)
     EXPECT_NE(FindCachedTextLayout("kept"), nullptr);
 }
 
+TEST_F(TextGeneratorCacheTest, ADroppedLayoutIsKeptForRefillingUntilCleared)
+{
+    auto made = std::make_unique<TextLayout>();
+    TextLayout* layout = made.get();
+    CacheTextLayout("dropped", std::move(made));
+    EXPECT_EQ(TakeSpareTextLayout(), nullptr);
+    for (int frame = 1; frame <= 6; ++frame)
+        CleanupTextGeneratorCache();
+    EXPECT_EQ(FindCachedTextLayout("dropped"), nullptr);
+    std::unique_ptr<TextLayout> spare = TakeSpareTextLayout();
+    EXPECT_EQ(spare.get(), layout);
+    EXPECT_EQ(TakeSpareTextLayout(), nullptr);
+    // Refilled under another key, it is found there and only there.
+    CacheTextLayout("refilled", std::move(spare));
+    EXPECT_EQ(FindCachedTextLayout("refilled"), layout);
+    EXPECT_EQ(FindCachedTextLayout("dropped"), nullptr);
+    EXPECT_EQ(GetCachedTextLayoutCount(), 1u);
+    for (int frame = 1; frame <= 6; ++frame)
+        CleanupTextGeneratorCache();
+    EXPECT_EQ(GetCachedTextLayoutCount(), 0u);
+    ClearTextGeneratorCache();
+    EXPECT_EQ(TakeSpareTextLayout(), nullptr);
+}
+
 TEST_F(TextGeneratorCacheTest, ClearEmptiesAtOnce)
 {
     CacheTextLayout("a", std::make_unique<TextLayout>());

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -213,6 +214,41 @@ TEST_F(CanvasRendererTest, UpdatesRunInOrderSoBoundsReadTheNewMatrixAndMaterialT
     EXPECT_EQ(entry.stencilKind, CanvasStencilKind::Mask);
     EXPECT_EQ(entry.material, renderer->GetStencilMaterialID());
     EXPECT_NE(entry.material, 0);
+}
+
+TEST_F(CanvasRendererTest, VerticesGrowingAQuadAtATimeKeepTheirStorageAndReachTheEntry)
+{
+    Canvas* canvas = MakeCanvas("Canvas", nullptr, Canvas::kWorldSpace);
+    std::vector<UIVertex> vertices = Quad(0, 0, 1, 1);
+    CanvasRenderer* renderer = MakeElement("Element", TransformOf(canvas), MakeMaterial(), vertices);
+    const UIVertex* storage = renderer->GetVertices();
+    int moves = 0;
+    for (int quad = 1; quad < 16; ++quad)
+    {
+        const std::vector<UIVertex> added = Quad(static_cast<float>(quad), 0, static_cast<float>(quad + 1), 1);
+        vertices.insert(vertices.end(), added.begin(), added.end());
+        renderer->SetVertices(vertices.data(), static_cast<int32_t>(vertices.size()));
+        ASSERT_EQ(renderer->GetVertexCount(), static_cast<int32_t>(vertices.size()));
+        EXPECT_EQ(std::memcmp(renderer->GetVertices(), vertices.data(), vertices.size() * sizeof(UIVertex)), 0) << quad;
+        if (renderer->GetVertices() != storage)
+            ++moves;
+        storage = renderer->GetVertices();
+    }
+    // 4 to 64 vertices in doublings.
+    EXPECT_LE(moves, 4);
+    canvas->PrepareBatches();
+    EXPECT_EQ(canvas->GetEntries()[static_cast<size_t>(renderer->GetMainSlot().entryIndex)].vertexCount, 64);
+
+    // Cut back to one quad and then to none.
+    const std::vector<UIVertex> one = Quad(0, 0, 2, 2);
+    renderer->SetVertices(one.data(), 4);
+    ASSERT_EQ(renderer->GetVertexCount(), 4);
+    EXPECT_EQ(std::memcmp(renderer->GetVertices(), one.data(), 4 * sizeof(UIVertex)), 0);
+    renderer->SetVertices(nullptr, 0);
+    EXPECT_EQ(renderer->GetVertexCount(), 0);
+    EXPECT_EQ(renderer->GetVertices(), nullptr);
+    canvas->PrepareBatches();
+    EXPECT_EQ(canvas->GetEntries()[static_cast<size_t>(renderer->GetMainSlot().entryIndex)].vertexCount, 0);
 }
 
 TEST_F(CanvasRendererTest, AMoveTellsTheGraphicOnlyUnderAPixelPerfectScreenCanvas)

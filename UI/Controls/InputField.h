@@ -288,6 +288,8 @@ private:
     // The keyboard's text rebuilt through the filters, for one LateUpdate; false when a
     // newline in a MultiLineSubmit field ended the edit.
     bool SyncFromKeyboard(lintra::String* keyboardText);
+    // No filter, limit or line end would change the keyboard's text.
+    bool KeyboardTextPassesUnchanged(lintra::String* keyboardText);
 };
 
 // Named by RegisterUISystem so that this file's registrations are linked in.

@@ -25,6 +25,7 @@
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/EventSystems/PointerEventData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -136,8 +137,31 @@ void InputField::DeactivateInputField()
     MarkGeometryAsDirty();
 }
 
+bool InputField::KeyboardTextPassesUnchanged(lintra::String* keyboardText)
+{
+    if (keyboardText == nullptr || m_OnValidateInput != nullptr || m_CharacterValidation != CharacterValidation::None)
+        return false;
+    const std::u16string_view units = View(keyboardText);
+    if (m_CharacterLimit > 0 && units.size() > static_cast<size_t>(m_CharacterLimit))
+        return false;
+    const bool submitsOnNewline = m_LineType == LineType::MultiLineSubmit;
+    return std::none_of(units.begin(), units.end(), [submitsOnNewline](char16_t c) {
+        return c == 0 || c == 3 || c == u'\r' || (submitsOnNewline && c == u'\n');
+    });
+}
+
 bool InputField::SyncFromKeyboard(lintra::String* keyboardText)
 {
+    // What passes every filter unchanged is taken as it is: the keyboard's string becomes the
+    // content, with no copy made a key.
+    if (KeyboardTextPassesUnchanged(keyboardText))
+    {
+        m_Text = keyboardText;
+        set_caretPosition(m_Text->length);
+        set_caretSelectPos(m_Text->length);
+        SendOnValueChangedAndUpdateLabel();
+        return true;
+    }
     std::u16string content;
     const auto sofar = [&content] { return lintra::NewString(content.data(), static_cast<int32_t>(content.size())); };
     for (char16_t c : View(keyboardText))

@@ -62,15 +62,25 @@ void InputField::UpdateLabel()
 {
     if (!IsLive(m_TextComponent) || !IsLive(m_TextComponent->get_font()))
         return;
+    // The content string itself is laid out and shown whenever it can be: a new string is made
+    // only for a composition, a password's mask, or a window that is less than the whole.
+    lintra::String* full = get_text();
     lintra::String* composition = Input::get_compositionString();
-    std::u16string full(View(get_text()));
     if (!System::StringMembers::IsNullOrEmpty(composition))
     {
-        const size_t at = static_cast<size_t>(std::clamp(m_CaretPosition, 0, static_cast<int32_t>(full.size())));
-        full.insert(at, View(composition));
+        std::u16string spliced(View(full));
+        const size_t at = static_cast<size_t>(std::clamp(m_CaretPosition, 0, static_cast<int32_t>(spliced.size())));
+        spliced.insert(at, View(composition));
+        full = lintra::NewString(spliced.data(), static_cast<int32_t>(spliced.size()));
     }
-    std::u16string shown = m_InputType == InputType::Password ? std::u16string(full.size(), m_AsteriskChar) : full;
-    const bool empty = full.empty();
+    const int32_t length = full != nullptr ? full->length : 0;
+    lintra::String* shown = full;
+    if (m_InputType == InputType::Password && length > 0)
+    {
+        const std::u16string mask(static_cast<size_t>(length), m_AsteriskChar);
+        shown = lintra::NewString(mask.data(), length);
+    }
+    const bool empty = length == 0;
     if (IsLive(m_Placeholder))
         m_Placeholder->set_enabled(empty);
     if (!m_AllowInput)
@@ -84,15 +94,15 @@ void InputField::UpdateLabel()
         TextGenerationSettings settings = m_TextComponent->GetGenerationSettings(extents);
         settings.generateOutOfBounds = true;
         TextGenerator* cache = get_cachedInputTextGenerator();
-        cache->Populate(lintra::NewString(shown.data(), static_cast<int32_t>(shown.size())), settings);
+        cache->Populate(shown, settings);
         SetDrawRangeToContainCaretPosition(cache, get_caretSelectPos(), m_DrawStart, m_DrawEnd);
-        const size_t start = static_cast<size_t>(std::clamp(m_DrawStart, 0, static_cast<int32_t>(shown.size())));
-        const size_t end = static_cast<size_t>(std::clamp(m_DrawEnd, static_cast<int32_t>(start),
-                                                          static_cast<int32_t>(shown.size())));
-        shown = shown.substr(start, end - start);
+        const int32_t start = std::clamp(m_DrawStart, 0, length);
+        const int32_t end = std::clamp(m_DrawEnd, start, length);
+        if (start != 0 || end != length)
+            shown = lintra::NewString(View(shown).data() + start, end - start);
         SetCaretVisible();
     }
-    m_TextComponent->set_text(lintra::NewString(shown.data(), static_cast<int32_t>(shown.size())));
+    m_TextComponent->set_text(empty ? System::StringMembers::Empty() : shown);
     MarkGeometryAsDirty();
 }
 
@@ -220,14 +230,9 @@ void InputField::UpdateGeometry()
     if (!IsLive(m_CachedInputRenderer))
         return;
     OnFillVBO(m_Vbo);
-    if (m_Vbo->_size == 0)
-        m_CachedInputRenderer->SetVertices(static_cast<lintra::ArrayOf<UIVertex>*>(nullptr), 0);
-    else
-    {
-        lintra::ArrayOf<UIVertex>* copy = lintra::NewArrayOf<UIVertex>(lintra::ClassOf<UIVertex>(), m_Vbo->_size);
-        std::copy_n(m_Vbo->_items->Elements(), m_Vbo->_size, copy->Elements());
-        m_CachedInputRenderer->SetVertices(copy, m_Vbo->_size);
-    }
+    // The renderer copies the vertices it is given, so the list's own storage serves, with no
+    // copy a frame.
+    m_CachedInputRenderer->SetVertices(m_Vbo->_size == 0 ? nullptr : m_Vbo->_items, m_Vbo->_size);
     m_Vbo->Clear();
 }
 

@@ -406,19 +406,29 @@ void Text::OnFillVBO(VertexList* vbo)
     const float unitsPerPixel = 1.0f / get_pixelsPerUnit();
     lintra::List<UIVertex>* verts = generator->get_verts();
     const int32_t count = verts->get_Count();
-    if (vbo->get_Capacity() < vbo->get_Count() + count)
-        vbo->set_Capacity(vbo->get_Count() + count);
-    for (int32_t i = 0; i < count; ++i)
+    const int32_t first = vbo->get_Count();
+    // Grown at least twofold, as Add would: a text that gains a glyph a frame (typing) must not
+    // reallocate the pooled list every frame.
+    if (vbo->get_Capacity() < first + count)
+        vbo->set_Capacity(std::max(first + count, vbo->get_Capacity() * 2));
+    if (count > 0)
     {
-        UIVertex vertex = verts->get_Item(i);
-        vertex.position = Vector3(vertex.position.x * unitsPerPixel, vertex.position.y * unitsPerPixel,
-                                  vertex.position.z * unitsPerPixel);
-        if (shifted)
+        const UIVertex* source = verts->_items->Elements();
+        UIVertex* target = vbo->_items->Elements() + first;
+        for (int32_t i = 0; i < count; ++i)
         {
-            vertex.position.x += roundingOffset.x;
-            vertex.position.y += roundingOffset.y;
+            UIVertex vertex = source[i];
+            vertex.position = Vector3(vertex.position.x * unitsPerPixel, vertex.position.y * unitsPerPixel,
+                                      vertex.position.z * unitsPerPixel);
+            if (shifted)
+            {
+                vertex.position.x += roundingOffset.x;
+                vertex.position.y += roundingOffset.y;
+            }
+            target[i] = vertex;
         }
-        vbo->Add(vertex);
+        vbo->_size = first + count;
+        ++vbo->_version;
     }
     m_DisableFontTextureChangedCallback = false;
 }

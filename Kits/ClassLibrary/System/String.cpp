@@ -86,8 +86,10 @@ bool IsNullOrEmpty(const String* text)
 
 bool Equals(const String* a, const String* b)
 {
+    if (a == b)
+        return true;
     if (a == nullptr || b == nullptr)
-        return a == b;
+        return false;
     return View(a) == View(b);
 }
 

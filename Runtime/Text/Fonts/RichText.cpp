@@ -141,7 +141,12 @@ bool HasClosingTag(const char16_t* text, int length, int from, TagKind kind)
 void ParseRichText(const char16_t* text, int length, bool richText, const RichTextCharacter& base,
                    std::vector<RichTextCharacter>& characters)
 {
-    characters.assign(static_cast<size_t>(std::max(length, 0)), base);
+    // A reused vector grows at least twofold, so text that gains a character a frame does not
+    // reallocate it each frame.
+    const size_t count = static_cast<size_t>(std::max(length, 0));
+    if (count > characters.capacity())
+        characters.reserve(std::max(count, 2 * characters.capacity()));
+    characters.assign(count, base);
     if (!richText)
         return;
     std::vector<Tag> open;

@@ -3,11 +3,13 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Text/Fonts/Font.h"
 #include "Runtime/Text/Fonts/RichText.h"
-#include "Runtime/Text/Fonts/TempUTF16String.h"
+#include "Runtime/Foundation/Utilities/UnicodeConversion.h"
 #include "Runtime/Text/TextGeneratorCache.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,11 +49,68 @@ struct Layout
     std::vector<RichTextCharacter> styles;
     std::vector<LaidCharacter> laid;
     std::vector<Line> lines;
+    // The (size, style) groups rasterised and the units of one group.
+    std::vector<std::pair<int32_t, int32_t>> groups;
+    std::vector<char16_t> groupUnits;
     int keptLines = 0;
     float maxWidth = 0.0f;
     float keptHeight = 0.0f;
     bool fits = true;
 };
+
+// The layout a generator works in, kept between layouts so that laying out allocates only for
+// a text longer than any before it. A layout started while another runs (a font's rebuilt
+// texture makes other texts lay out again from inside the first) gets one of its own.
+class LayoutScratch
+{
+public:
+    LayoutScratch()
+    {
+        if (!t_InUse)
+        {
+            t_InUse = true;
+            m_Layout = &t_Shared;
+        }
+        else
+        {
+            m_Own = std::make_unique<Layout>();
+            m_Layout = m_Own.get();
+        }
+    }
+    ~LayoutScratch()
+    {
+        if (m_Own == nullptr)
+            t_InUse = false;
+    }
+    LayoutScratch(const LayoutScratch&) = delete;
+    LayoutScratch& operator=(const LayoutScratch&) = delete;
+
+    Layout& Get() { return *m_Layout; }
+
+private:
+    static thread_local Layout t_Shared;
+    static thread_local bool t_InUse;
+    std::unique_ptr<Layout> m_Own;
+    Layout* m_Layout = nullptr;
+};
+
+thread_local Layout LayoutScratch::t_Shared;
+thread_local bool LayoutScratch::t_InUse = false;
+
+// Replaces an array's elements, growing its storage at least twofold: results that grow a
+// little with each layout (typing) reallocate only now and then.
+template <class T>
+void CopyGrowing(DynamicArray<T>& target, const DynamicArray<T>& source)
+{
+    target.ResizeUninitialized(source.size());
+    if (target.size() == source.size() && !source.empty())
+        std::memcpy(static_cast<void*>(target.data()), source.data(), source.size() * sizeof(T));
+}
+
+bool IsSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
 
 bool IsBreakingSpace(char16_t unit)
 {
@@ -67,7 +126,8 @@ int32_t FontSizeArgument(const Font& font, int32_t size)
 // Rasterises every (size, style) group of the visible units, then measures every unit.
 void MeasureCharacters(Font& font, const char16_t* text, int length, Layout& layout)
 {
-    std::vector<std::pair<int32_t, int32_t>> groups;
+    std::vector<std::pair<int32_t, int32_t>>& groups = layout.groups;
+    groups.clear();
     for (int i = 0; i < length; ++i)
     {
         const RichTextCharacter& style = layout.styles[static_cast<size_t>(i)];
@@ -77,7 +137,7 @@ void MeasureCharacters(Font& font, const char16_t* text, int length, Layout& lay
         if (std::find(groups.begin(), groups.end(), group) == groups.end())
             groups.push_back(group);
     }
-    std::vector<char16_t> units;
+    std::vector<char16_t>& units = layout.groupUnits;
     for (const auto& [size, style] : groups)
     {
         units.clear();
@@ -89,6 +149,9 @@ void MeasureCharacters(Font& font, const char16_t* text, int length, Layout& lay
         }
         font.RequestCharacters(units.data(), static_cast<int>(units.size()), size, style);
     }
+    // Grown at least twofold: text that gains a character a frame must not reallocate each frame.
+    if (static_cast<size_t>(length) > layout.laid.capacity())
+        layout.laid.reserve(std::max(static_cast<size_t>(length), 2 * layout.laid.capacity()));
     layout.laid.assign(static_cast<size_t>(length), LaidCharacter());
     for (int i = 0; i < length; ++i)
     {
@@ -114,6 +177,10 @@ void FinishLine(Font& font, const char16_t* text, int baseSize, Layout& layout, 
                                   layout.styles[static_cast<size_t>(visibleEnd - 1)].hidden))
         --visibleEnd;
     bool anyVisible = false;
+    // The font is asked once per run of one size, not once a character.
+    int32_t measuredSize = 0;
+    float sizeHeight = 0.0f;
+    float sizeAscent = 0.0f;
     for (int i = start; i < end; ++i)
     {
         if (i < visibleEnd)
@@ -121,9 +188,16 @@ void FinishLine(Font& font, const char16_t* text, int baseSize, Layout& layout, 
         const RichTextCharacter& style = layout.styles[static_cast<size_t>(i)];
         if (style.hidden || text[i] == '\n')
             continue;
+        const int32_t size = FontSizeArgument(font, style.size);
+        if (!anyVisible || size != measuredSize)
+        {
+            measuredSize = size;
+            sizeHeight = font.GetLineHeight(size);
+            sizeAscent = font.GetAscent(size);
+        }
         anyVisible = true;
-        line.height = std::max(line.height, font.GetLineHeight(FontSizeArgument(font, style.size)));
-        line.ascent = std::max(line.ascent, font.GetAscent(FontSizeArgument(font, style.size)));
+        line.height = std::max(line.height, sizeHeight);
+        line.ascent = std::max(line.ascent, sizeAscent);
     }
     if (!anyVisible)
     {
@@ -214,6 +288,25 @@ void LayOut(Font& font, const char16_t* text, int length, const TextGenerationSe
         layout.fits = false;
 }
 
+// Whether an out-of-bounds layout is also the one the rectangle would have cut: no line was
+// below it (or nothing is cut there) and no best fit chose a size by what fits.
+bool SameLaidInBounds(const Layout& layout, const TextGenerationSettings& settings)
+{
+    if (!settings.generateOutOfBounds || settings.resizeTextForBestFit)
+        return false;
+    if (settings.verticalOverflow != VerticalWrapMode::Truncate)
+        return true;
+    float y = 0.0f;
+    for (int i = 0; i < layout.keptLines; ++i)
+    {
+        const float height = layout.lines[static_cast<size_t>(i)].height;
+        if (i > 0 && y + height > settings.extents.y + 0.001f)
+            return false;
+        y += height * settings.lineSpacing;
+    }
+    return true;
+}
+
 void AppendQuad(DynamicArray<UIVertex>& vertices, const FontCharacterInfo& glyph, float penX, float baseline,
                 ColorRGBA color)
 {
@@ -224,15 +317,20 @@ void AppendQuad(DynamicArray<UIVertex>& vertices, const FontCharacterInfo& glyph
     const float u0 = glyph.uv.x, u1 = glyph.uv.x + glyph.uv.width;
     const float v0 = glyph.uv.y, v1 = glyph.uv.y + glyph.uv.height;
     const float corners[4][4] = {{left, top, u0, v1}, {right, top, u1, v1}, {right, bottom, u1, v0}, {left, bottom, u0, v0}};
-    for (const auto& corner : corners)
+    const size_t first = vertices.size();
+    vertices.ResizeUninitialized(first + 4);
+    if (vertices.size() != first + 4)
+        return;
+    // Written in place: a vertex built aside and copied in costs a stall a vertex.
+    for (size_t i = 0; i < 4; ++i)
     {
-        UIVertex vertex;
-        vertex.position = Vector3f(corner[0], corner[1], 0.0f);
+        UIVertex& vertex = vertices[first + i];
+        vertex.position = Vector3f(corners[i][0], corners[i][1], 0.0f);
         vertex.normal = Vector3f(0.0f, 0.0f, -1.0f);
         vertex.color = color;
-        vertex.uv0 = Vector2f(corner[2], corner[3]);
+        vertex.uv0 = Vector2f(corners[i][2], corners[i][3]);
+        vertex.uv1 = Vector2f(0.0f, 0.0f);
         vertex.tangent = Vector4f(1.0f, 0.0f, 0.0f, -1.0f);
-        vertices.push_back(vertex);
     }
 }
 
@@ -318,7 +416,7 @@ void AppendBytes(std::string& key, const T& value)
 }
 } // namespace
 
-void TextGenerator::BuildKey(std::string_view text, const TextGenerationSettings& settings)
+void TextGenerator::BuildKey(std::u16string_view units, const TextGenerationSettings& settings)
 {
     m_Key.clear();
     AppendBytes(m_Key, settings.font->GetInstanceID());
@@ -338,10 +436,72 @@ void TextGenerator::BuildKey(std::string_view text, const TextGenerationSettings
     AppendBytes(m_Key, settings.anchor);
     AppendBytes(m_Key, settings.extents);
     AppendBytes(m_Key, settings.pivot);
-    m_Key.append(text);
+    m_Key.append(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t));
 }
 
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings)
+{
+    // One unit a byte is always room enough; texts past INT_MAX / 2 bytes are cut there.
+    const int byteCount = text.size() > static_cast<size_t>(INT_MAX / 2) ? INT_MAX / 2 : static_cast<int>(text.size());
+    m_Units.ResizeUninitialized(static_cast<size_t>(byteCount) + 1);
+    if (m_Units.size() != static_cast<size_t>(byteCount) + 1)
+    {
+        m_Valid = false;
+        return false;
+    }
+    const int length = ConvertUTF8ToUTF16(text.data(), byteCount, m_Units.data());
+    return PopulateUnits(std::u16string_view(m_Units.data(), static_cast<size_t>(length)), settings);
+}
+
+bool TextGenerator::Populate(std::u16string_view text, const TextGenerationSettings& settings)
+{
+    // Text without surrogates reads the same after a trip through UTF-8; text with them makes
+    // the trip, so that a lone surrogate is laid out as the UTF-8 entry would lay it out.
+    if (std::none_of(text.begin(), text.end(), IsSurrogate))
+        return PopulateUnits(text, settings);
+    const int count = text.size() > static_cast<size_t>(INT_MAX / 8) ? INT_MAX / 8 : static_cast<int>(text.size());
+    m_Bytes.resize(static_cast<size_t>(count) * 4);
+    const int bytes = ConvertUTF16ToUTF8(text.data(), count, m_Bytes.data());
+    return Populate(std::string_view(m_Bytes.data(), static_cast<size_t>(bytes)), settings);
+}
+
+namespace
+{
+// A spare layout emptied for refilling, or a new one.
+std::unique_ptr<CachedTextLayout> TakeEmptyLayout()
+{
+    std::unique_ptr<TextLayout> spare = TakeSpareTextLayout();
+    std::unique_ptr<CachedTextLayout> layout(dynamic_cast<CachedTextLayout*>(spare.get()));
+    if (layout == nullptr)
+        return std::make_unique<CachedTextLayout>();
+    spare.release();
+    layout->vertices.ResizeUninitialized(0);
+    layout->characters.ResizeUninitialized(0);
+    layout->lines.ResizeUninitialized(0);
+    return layout;
+}
+} // namespace
+
+void TextGenerator::CacheInBoundsCopy(std::u16string_view text, const TextGenerationSettings& settings,
+                                      const TextLayout& layout)
+{
+    const auto& laid = static_cast<const CachedTextLayout&>(layout);
+    TextGenerationSettings inBounds = settings;
+    inBounds.generateOutOfBounds = false;
+    BuildKey(text, inBounds);
+    if (FindCachedTextLayout(m_Key) != nullptr)
+        return;
+    std::unique_ptr<CachedTextLayout> copy = TakeEmptyLayout();
+    CopyGrowing(copy->vertices, laid.vertices);
+    CopyGrowing(copy->characters, laid.characters);
+    CopyGrowing(copy->lines, laid.lines);
+    copy->extents = laid.extents;
+    copy->vertexCount = laid.vertexCount;
+    copy->fontSizeUsedForBestFit = laid.fontSizeUsedForBestFit;
+    CacheTextLayout(m_Key, std::move(copy));
+}
+
+bool TextGenerator::PopulateUnits(std::u16string_view text, const TextGenerationSettings& settings)
 {
     ++m_PopulateCount;
     m_Valid = false;
@@ -354,10 +514,11 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     auto* cached = static_cast<CachedTextLayout*>(FindCachedTextLayout(m_Key));
     if (cached == nullptr)
     {
-        TempUTF16String units(text);
-        const int length = units.Length();
-        auto made = std::make_unique<CachedTextLayout>();
-        Layout layout;
+        const char16_t* units = text.data();
+        const int length = static_cast<int>(text.size());
+        std::unique_ptr<CachedTextLayout> made = TakeEmptyLayout();
+        LayoutScratch scratch;
+        Layout& layout = scratch.Get();
         int size = settings.fontSize != 0 ? settings.fontSize : font->GetFontSize();
         if (settings.resizeTextForBestFit && font->IsDynamic())
         {
@@ -368,7 +529,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
             while (low <= high)
             {
                 const int middle = (low + high) / 2;
-                LayOut(*font, units.Data(), length, settings, middle, layout);
+                LayOut(*font, units, length, settings, middle, layout);
                 if (layout.fits)
                 {
                     best = middle;
@@ -379,19 +540,23 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
             }
             size = best;
         }
-        LayOut(*font, units.Data(), length, settings, size, layout);
+        LayOut(*font, units, length, settings, size, layout);
         // Requests may have rebuilt the texture: the key names the texture the layout ends on.
-        EmitLayout(units.Data(), length, settings, layout, *made);
+        EmitLayout(units, length, settings, layout, *made);
         made->fontSizeUsedForBestFit = size;
         BuildKey(text, settings);
         cached = static_cast<CachedTextLayout*>(CacheTextLayout(m_Key, std::move(made)));
+        // An input field lays its whole content out of bounds and then shows it in its text: when
+        // the rectangle would have cut nothing, that text finds this layout under its own key.
+        if (SameLaidInBounds(layout, settings))
+            CacheInBoundsCopy(text, settings, *cached);
     }
     else
         m_LastLayoutCached = true;
 
-    m_Vertices.AssignRange(cached->vertices.begin(), cached->vertices.end());
-    m_Characters.AssignRange(cached->characters.begin(), cached->characters.end());
-    m_Lines.AssignRange(cached->lines.begin(), cached->lines.end());
+    CopyGrowing(m_Vertices, cached->vertices);
+    CopyGrowing(m_Characters, cached->characters);
+    CopyGrowing(m_Lines, cached->lines);
     m_Extents = cached->extents;
     m_VertexCount = cached->vertexCount;
     m_FontSizeUsedForBestFit = cached->fontSizeUsedForBestFit;

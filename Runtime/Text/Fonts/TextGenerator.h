@@ -11,6 +11,7 @@
 #include <string_view>
 
 class Font;
+class TextLayout;
 
 // The vertex of a glyph quad, laid out as scripts read it (60 bytes).
 struct UIVertex
@@ -103,6 +104,9 @@ public:
     // Clears the valid flag and returns false at once for a null font; else lays out, fills the
     // results and sets the valid flag.
     bool Populate(std::string_view text, const TextGenerationSettings& settings);
+    // The same for UTF-16 text as scripts hold it; equal text reaches the same cached layout
+    // either way.
+    bool Populate(std::u16string_view text, const TextGenerationSettings& settings);
 
     bool IsValid() const { return m_Valid; }
     const DynamicArray<UIVertex>& GetVertices() const { return m_Vertices; }
@@ -118,7 +122,10 @@ public:
     uint32_t GetPopulateCount() const { return m_PopulateCount; }
 
 private:
-    void BuildKey(std::string_view text, const TextGenerationSettings& settings);
+    bool PopulateUnits(std::u16string_view units, const TextGenerationSettings& settings);
+    // Caches a copy of an out-of-bounds layout under the key of the same text laid out in bounds.
+    void CacheInBoundsCopy(std::u16string_view units, const TextGenerationSettings& settings, const TextLayout& layout);
+    void BuildKey(std::u16string_view units, const TextGenerationSettings& settings);
 
     DynamicArray<UIVertex> m_Vertices;
     DynamicArray<UICharInfo> m_Characters;
@@ -129,6 +136,9 @@ private:
     int32_t m_FontSizeUsedForBestFit = 0;
     bool m_LastLayoutCached = false;
     uint32_t m_PopulateCount = 0;
-    // Reused so that a cache hit builds its key without allocating.
+    // Reused so that a cache hit builds its key without allocating, and the text's conversions
+    // (to UTF-16, or through UTF-8 for lone surrogates) keep their room between layouts.
     std::string m_Key;
+    DynamicArray<char16_t> m_Units{kMemUTF16String};
+    std::string m_Bytes;
 };
