@@ -506,15 +506,17 @@ void Animation::BlendActiveStatesSharingAllBindings()
     const float4 one = Splat(1.0f);
     for (int32_t runStart = 0; runStart < bindingCount;)
     {
-        const uint32_t kind = LegacyKindOf(records[runStart].kind);
+        const uint32_t kindWord = records[runStart].kind;
+        const uint32_t kind = LegacyKindOf(kindWord);
         if (kind == kLegacyUnbound || records[runStart].activeStateMask == 0)
         {
             ++runStart;
             continue;
         }
+        // A run ends where the kind word changes (for material kinds also where the property does).
+        const int32_t runLimit = std::min(bindingCount, runStart + blockLanes);
         int32_t runEnd = runStart + 1;
-        while (runEnd < bindingCount && runEnd - runStart < blockLanes &&
-               LegacyKindOf(records[runEnd].kind) == kind && records[runEnd].activeStateMask != 0)
+        while (runEnd < runLimit && records[runEnd].kind == kindWord && records[runEnd].activeStateMask != 0)
             ++runEnd;
         const LegacyBoundCurve* run = records + runStart;
         const int32_t lanes = runEnd - runStart;
@@ -530,8 +532,12 @@ void Animation::BlendActiveStatesSharingAllBindings()
         {
             for (int32_t lane = 0; lane < paddedLanes; lane += kLaneWidth)
             {
-                LaneSums sum{zero, zero, zero, zero};
-                for (int32_t k = 0; k < stateCount; ++k)
+                // The first state meets an empty sum: no side to keep yet.
+                const LaneSums first = LoadLanes(values, 0, blockLanes, lane);
+                const float4 firstWeight = Splat(weights[0]);
+                LaneSums sum{Add(zero, Mul(first.x, firstWeight)), Add(zero, Mul(first.y, firstWeight)),
+                             Add(zero, Mul(first.z, firstWeight)), Add(zero, Mul(first.w, firstWeight))};
+                for (int32_t k = 1; k < stateCount; ++k)
                 {
                     const LaneSums q = LoadLanes(values, k, blockLanes, lane);
                     const float4 weight = Splat(weights[k]);
@@ -553,9 +559,20 @@ void Animation::BlendActiveStatesSharingAllBindings()
                 LaneSums unit{Select4(tooShort, zero, Mul(sum.x, scale)), Select4(tooShort, zero, Mul(sum.y, scale)),
                               Select4(tooShort, zero, Mul(sum.z, scale)), Select4(tooShort, one, Mul(sum.w, scale))};
                 Transpose4(unit.x, unit.y, unit.z, unit.w);
+                const auto store = [&](int32_t j, float4 rotation) {
+                    Store4(&static_cast<Quaternionf*>(run[lane + j].location)->x, rotation);
+                };
+                if (lane + kLaneWidth <= lanes)
+                {
+                    store(0, unit.x);
+                    store(1, unit.y);
+                    store(2, unit.z);
+                    store(3, unit.w);
+                    continue;
+                }
                 const float4 rotations[kLaneWidth] = {unit.x, unit.y, unit.z, unit.w};
-                for (int32_t j = 0; j < kLaneWidth && lane + j < lanes; ++j)
-                    Store4(&static_cast<Quaternionf*>(run[lane + j].location)->x, rotations[j]);
+                for (int32_t j = 0; lane + j < lanes; ++j)
+                    store(j, rotations[j]);
             }
         }
         else if (kind == kLegacyLocalPosition || kind == kLegacyLocalScale)
@@ -572,13 +589,22 @@ void Animation::BlendActiveStatesSharingAllBindings()
                     sum.z = Add(sum.z, Mul(v.z, weight));
                 }
                 Transpose4(sum.x, sum.y, sum.z, sum.w);
-                const float4 vectors[kLaneWidth] = {sum.x, sum.y, sum.z, sum.w};
-                for (int32_t j = 0; j < kLaneWidth && lane + j < lanes; ++j)
-                {
-                    Store3(&static_cast<Vector3f*>(run[lane + j].location)->x, vectors[j]);
+                const auto store = [&](int32_t j, float4 vector) {
+                    Store3(&static_cast<Vector3f*>(run[lane + j].location)->x, vector);
                     if (kind == kLegacyLocalScale)
                         static_cast<Transform*>(run[lane + j].target)->RecomputeScaleKind();
+                };
+                if (lane + kLaneWidth <= lanes)
+                {
+                    store(0, sum.x);
+                    store(1, sum.y);
+                    store(2, sum.z);
+                    store(3, sum.w);
+                    continue;
                 }
+                const float4 vectors[kLaneWidth] = {sum.x, sum.y, sum.z, sum.w};
+                for (int32_t j = 0; lane + j < lanes; ++j)
+                    store(j, vectors[j]);
             }
         }
         else
