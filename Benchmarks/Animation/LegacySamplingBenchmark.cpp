@@ -1,7 +1,8 @@
 // One sampling pass of 100 legacy Animation components, each blending two states over 40 bound
 // curves (20 bones' positions and rotations), against evaluating the same curves with
-// EvaluateClamp alone in the same run (the target: within 1.5x of it), with the allocations of
-// the passes counted (the target: none).
+// EvaluateClamp alone (the target: within 1.5x of it), with the allocations of the passes counted
+// (the target: none). BM_LegacySamplingPassOverEvaluateClamp times both frame by frame in one
+// loop and gives their ratio.
 #include "Modules/Animation/Animation.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Objects/GameObject.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -109,6 +111,33 @@ struct SamplingScene
     }
 };
 
+void SampleFrame(SamplingScene& scene, float time)
+{
+    for (Animation* animation : scene.components)
+    {
+        for (AnimationState* playing : animation->GetStates())
+            playing->SetTime(time);
+        animation->Sample();
+    }
+}
+
+void EvaluateFrameWithEvaluateClamp(SamplingScene& scene, float time)
+{
+    for (Animation* animation : scene.components)
+    {
+        for (AnimationState* playing : animation->GetStates())
+        {
+            playing->SetTime(time);
+            AnimationClip& clip = *playing->GetClip();
+            const float at = playing->GetWrappedTime();
+            for (Vector3Curve& curve : clip.GetPositionCurves())
+                benchmark::DoNotOptimize(curve.curve.EvaluateClamp(at));
+            for (QuaternionCurve& curve : clip.GetRotationCurves())
+                benchmark::DoNotOptimize(curve.curve.EvaluateClamp(at));
+        }
+    }
+}
+
 void BM_LegacySamplingPass(benchmark::State& state)
 {
     SamplingScene scene;
@@ -118,12 +147,7 @@ void BM_LegacySamplingPass(benchmark::State& state)
     for (auto _ : state)
     {
         time += kFrame;
-        for (Animation* animation : scene.components)
-        {
-            for (AnimationState* playing : animation->GetStates())
-                playing->SetTime(time);
-            animation->Sample();
-        }
+        SampleFrame(scene, time);
     }
     SetAllocationObserver(nullptr);
     state.counters["allocations"] =
@@ -140,22 +164,45 @@ void BM_LegacyCurvesEvaluateClampAlone(benchmark::State& state)
     for (auto _ : state)
     {
         time += kFrame;
-        for (Animation* animation : scene.components)
-        {
-            for (AnimationState* playing : animation->GetStates())
-            {
-                playing->SetTime(time);
-                AnimationClip& clip = *playing->GetClip();
-                const float at = playing->GetWrappedTime();
-                for (Vector3Curve& curve : clip.GetPositionCurves())
-                    benchmark::DoNotOptimize(curve.curve.EvaluateClamp(at));
-                for (QuaternionCurve& curve : clip.GetRotationCurves())
-                    benchmark::DoNotOptimize(curve.curve.EvaluateClamp(at));
-            }
-        }
+        EvaluateFrameWithEvaluateClamp(scene, time);
     }
     state.counters["per_component"] =
         benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LegacyCurvesEvaluateClampAlone);
+
+// Both workloads frame by frame in one loop, so that a load on the machine weighs on both alike;
+// each has its own scene, so neither finds the other's curve caches warmed. "ratio" is the pass's
+// time over the evaluations' (the target: at most 1.5).
+void BM_LegacySamplingPassOverEvaluateClamp(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    SamplingScene sampled;
+    SamplingScene evaluated;
+    float time = 0.0f;
+    Clock::duration sampling{};
+    Clock::duration evaluating{};
+    s_Allocations = 0;
+    SetAllocationObserver(&CountAllocation);
+    for (auto _ : state)
+    {
+        time += kFrame;
+        const Clock::time_point start = Clock::now();
+        SampleFrame(sampled, time);
+        const Clock::time_point between = Clock::now();
+        EvaluateFrameWithEvaluateClamp(evaluated, time);
+        evaluating += Clock::now() - between;
+        sampling += between - start;
+    }
+    SetAllocationObserver(nullptr);
+    const double frames = static_cast<double>(state.iterations());
+    const double sampleNanoseconds = std::chrono::duration<double, std::nano>(sampling).count();
+    const double evaluateNanoseconds = std::chrono::duration<double, std::nano>(evaluating).count();
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(s_Allocations), benchmark::Counter::kAvgIterations);
+    state.counters["pass_ns_per_component"] = sampleNanoseconds / (frames * kComponents);
+    state.counters["clamp_ns_per_component"] = evaluateNanoseconds / (frames * kComponents);
+    state.counters["ratio"] = evaluateNanoseconds > 0.0 ? sampleNanoseconds / evaluateNanoseconds : 0.0;
+}
+BENCHMARK(BM_LegacySamplingPassOverEvaluateClamp);
 } // namespace

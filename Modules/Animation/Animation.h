@@ -123,6 +123,7 @@ public:
     // False when more states are active than the fast path holds.
     bool BuildActiveStates();
     void BlendActiveStates();
+    void BlendActiveStatesSharingAllBindings();
     void BlendAllStates();
     void BlendAdditiveStates();
     void SendTransformChanges();
@@ -191,6 +192,8 @@ private:
     int32_t m_TransformChangeBits = 0;
     AnimationState* m_ActiveStates[kMaxActiveStates] = {};
     int32_t m_ActiveStateCount = 0;
+    // Every bound record is animated by all active states or by none.
+    bool m_ActiveStatesShareAllBindings = false;
     // The registry's detach count when the bound targets were last found alive.
     uint64_t m_ValidatedDetachCount = ~uint64_t{0};
 };

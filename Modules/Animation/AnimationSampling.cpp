@@ -5,6 +5,7 @@
 #include "Modules/Animation/Animation.h"
 #include "Modules/Animation/CurveBindingSet.h"
 #include "Modules/Animation/LegacyLayerWeights.h"
+#include "Runtime/Foundation/Math/SimdMath.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -371,6 +372,8 @@ bool Animation::BuildActiveStates()
     if (!changed && count == m_ActiveStateCount)
         return true;
     m_ActiveStateCount = count;
+    const uint32_t allStates = count == 32 ? ~0u : (1u << count) - 1;
+    m_ActiveStatesShareAllBindings = true;
     for (size_t binding = 0; binding < m_BoundCurves.size(); ++binding)
     {
         uint32_t mask = 0;
@@ -378,6 +381,8 @@ bool Animation::BuildActiveStates()
             if (CurveOf(*m_ActiveStates[k], binding) != nullptr)
                 mask |= 1u << k;
         m_BoundCurves[binding].activeStateMask = mask;
+        if (mask != 0 && mask != allStates && LegacyKindOf(m_BoundCurves[binding].kind) != kLegacyUnbound)
+            m_ActiveStatesShareAllBindings = false;
     }
     return true;
 }
@@ -421,8 +426,210 @@ void EvaluateInto(uint32_t kind, void* curve, float time, SampledValue& out)
 }
 } // namespace
 
+namespace
+{
+// When every animated binding has a curve in every active state, the pass goes by runs of
+// bindings of one kind: each state's curves of a run are evaluated one after another into scratch
+// (a value of four floats per binding and state), then four bindings are blended at a time, state
+// after state as a single binding would. The scratch stays below the pass's stack budget.
+constexpr int32_t kLaneWidth = 4;
+constexpr int32_t kSharedValueSlots = 64;
+constexpr int32_t kMaxSharedStates = kSharedValueSlots / kLaneWidth;
+static_assert(kSharedValueSlots * 4 * sizeof(float) + 800 < kStackScratchBytes);
+
+struct LaneSums
+{
+    float4 x, y, z, w;
+};
+
+// The values of four bindings of state k, one component per register.
+LaneSums LoadLanes(const float* values, int32_t k, int32_t blockLanes, int32_t lane)
+{
+    const float* first = values + (k * blockLanes + lane) * 4;
+    LaneSums q{Load4(first), Load4(first + 4), Load4(first + 8), Load4(first + 12)};
+    Transpose4(q.x, q.y, q.z, q.w);
+    return q;
+}
+
+void EvaluateRun(uint32_t kind, void* const* table, const LegacyBoundCurve* run, int32_t runStart, int32_t lanes,
+                 float time, float* out)
+{
+    if (kind == kLegacyLocalRotation)
+    {
+        for (int32_t i = 0; i < lanes; ++i)
+        {
+            const Quaternionf q = static_cast<AnimationCurveQuat*>(table[runStart + i])->EvaluateClamp(time);
+            std::memcpy(out + i * 4, &q, sizeof(q));
+        }
+    }
+    else if (kind == kLegacyLocalPosition || kind == kLegacyLocalScale)
+    {
+        for (int32_t i = 0; i < lanes; ++i)
+        {
+            const Vector3f v = static_cast<AnimationCurveVec3*>(table[runStart + i])->EvaluateClamp(time);
+            std::memcpy(out + i * 4, &v, sizeof(v));
+            out[i * 4 + 3] = 0.0f;
+        }
+    }
+    else
+    {
+        for (int32_t i = 0; i < lanes; ++i)
+        {
+            out[i * 4] = static_cast<AnimationCurve*>(table[runStart + i])->EvaluateClamp(time);
+            out[i * 4 + 1] = out[i * 4 + 2] = out[i * 4 + 3] = 0.0f;
+        }
+    }
+    static_cast<void>(run);
+}
+} // namespace
+
+void Animation::BlendActiveStatesSharingAllBindings()
+{
+    const int32_t stateCount = m_ActiveStateCount;
+    const int32_t blockLanes = kSharedValueSlots / stateCount / kLaneWidth * kLaneWidth;
+    float weights[kMaxSharedStates];
+    int32_t groups[kMaxSharedStates];
+    float groupSums[kMaxSharedStates + 1];
+    ComputeLayerWeights(m_ActiveStates, stateCount, [](int32_t) { return true; }, weights, groups, groupSums);
+    void* const* tables[kMaxSharedStates];
+    float times[kMaxSharedStates];
+    for (int32_t k = 0; k < stateCount; ++k)
+    {
+        tables[k] = m_ActiveStates[k]->GetCurveTable();
+        times[k] = m_ActiveStates[k]->GetWrappedTime();
+    }
+    alignas(16) float values[kSharedValueSlots * 4];
+    FieldWriteAwakener awakener;
+    const LegacyBoundCurve* records = m_BoundCurves.data();
+    const auto bindingCount = static_cast<int32_t>(m_BoundCurves.size());
+    const float4 zero = Splat(0.0f);
+    const float4 one = Splat(1.0f);
+    for (int32_t runStart = 0; runStart < bindingCount;)
+    {
+        const uint32_t kindWord = records[runStart].kind;
+        const uint32_t kind = LegacyKindOf(kindWord);
+        if (kind == kLegacyUnbound || records[runStart].activeStateMask == 0)
+        {
+            ++runStart;
+            continue;
+        }
+        // A run ends where the kind word changes (for material kinds also where the property does).
+        const int32_t runLimit = std::min(bindingCount, runStart + blockLanes);
+        int32_t runEnd = runStart + 1;
+        while (runEnd < runLimit && records[runEnd].kind == kindWord && records[runEnd].activeStateMask != 0)
+            ++runEnd;
+        const LegacyBoundCurve* run = records + runStart;
+        const int32_t lanes = runEnd - runStart;
+        const int32_t paddedLanes = (lanes + kLaneWidth - 1) / kLaneWidth * kLaneWidth;
+        for (int32_t k = 0; k < stateCount; ++k)
+        {
+            float* out = values + k * blockLanes * 4;
+            EvaluateRun(kind, tables[k], run, runStart, lanes, times[k], out);
+            // Lanes past the run blend zeros and are never written.
+            std::fill(out + lanes * 4, out + paddedLanes * 4, 0.0f);
+        }
+        if (kind == kLegacyLocalRotation)
+        {
+            for (int32_t lane = 0; lane < paddedLanes; lane += kLaneWidth)
+            {
+                // The first state meets an empty sum: no side to keep yet.
+                const LaneSums first = LoadLanes(values, 0, blockLanes, lane);
+                const float4 firstWeight = Splat(weights[0]);
+                LaneSums sum{Add(zero, Mul(first.x, firstWeight)), Add(zero, Mul(first.y, firstWeight)),
+                             Add(zero, Mul(first.z, firstWeight)), Add(zero, Mul(first.w, firstWeight))};
+                for (int32_t k = 1; k < stateCount; ++k)
+                {
+                    const LaneSums q = LoadLanes(values, k, blockLanes, lane);
+                    const float4 weight = Splat(weights[k]);
+                    // q and -q are one rotation: keep the blend on one side.
+                    const float4 dot = Add(Add(Add(Mul(q.x, sum.x), Mul(q.y, sum.y)), Mul(q.z, sum.z)), Mul(q.w, sum.w));
+                    const float4 signedWeight = Select4(Less4(dot, zero), Neg(weight), weight);
+                    sum.x = Add(sum.x, Mul(q.x, signedWeight));
+                    sum.y = Add(sum.y, Mul(q.y, signedWeight));
+                    sum.z = Add(sum.z, Mul(q.z, signedWeight));
+                    sum.w = Add(sum.w, Mul(q.w, signedWeight));
+                }
+                const float4 lengthSquared =
+                    Add(Add(Add(Mul(sum.x, sum.x), Mul(sum.y, sum.y)), Mul(sum.z, sum.z)), Mul(sum.w, sum.w));
+                // A sum too short to point anywhere is the identity; it takes the root of 1, so that
+                // no lane divides by zero.
+                const float4 tooShort =
+                    Less4(lengthSquared, Splat(kQuaternionLengthEpsilon * kQuaternionLengthEpsilon));
+                const float4 scale = Div(one, Sqrt4(Select4(tooShort, one, lengthSquared)));
+                LaneSums unit{Select4(tooShort, zero, Mul(sum.x, scale)), Select4(tooShort, zero, Mul(sum.y, scale)),
+                              Select4(tooShort, zero, Mul(sum.z, scale)), Select4(tooShort, one, Mul(sum.w, scale))};
+                Transpose4(unit.x, unit.y, unit.z, unit.w);
+                const auto store = [&](int32_t j, float4 rotation) {
+                    Store4(&static_cast<Quaternionf*>(run[lane + j].location)->x, rotation);
+                };
+                if (lane + kLaneWidth <= lanes)
+                {
+                    store(0, unit.x);
+                    store(1, unit.y);
+                    store(2, unit.z);
+                    store(3, unit.w);
+                    continue;
+                }
+                const float4 rotations[kLaneWidth] = {unit.x, unit.y, unit.z, unit.w};
+                for (int32_t j = 0; lane + j < lanes; ++j)
+                    store(j, rotations[j]);
+            }
+        }
+        else if (kind == kLegacyLocalPosition || kind == kLegacyLocalScale)
+        {
+            for (int32_t lane = 0; lane < paddedLanes; lane += kLaneWidth)
+            {
+                LaneSums sum{zero, zero, zero, zero};
+                for (int32_t k = 0; k < stateCount; ++k)
+                {
+                    const LaneSums v = LoadLanes(values, k, blockLanes, lane);
+                    const float4 weight = Splat(weights[k]);
+                    sum.x = Add(sum.x, Mul(v.x, weight));
+                    sum.y = Add(sum.y, Mul(v.y, weight));
+                    sum.z = Add(sum.z, Mul(v.z, weight));
+                }
+                Transpose4(sum.x, sum.y, sum.z, sum.w);
+                const auto store = [&](int32_t j, float4 vector) {
+                    Store3(&static_cast<Vector3f*>(run[lane + j].location)->x, vector);
+                    if (kind == kLegacyLocalScale)
+                        static_cast<Transform*>(run[lane + j].target)->RecomputeScaleKind();
+                };
+                if (lane + kLaneWidth <= lanes)
+                {
+                    store(0, sum.x);
+                    store(1, sum.y);
+                    store(2, sum.z);
+                    store(3, sum.w);
+                    continue;
+                }
+                const float4 vectors[kLaneWidth] = {sum.x, sum.y, sum.z, sum.w};
+                for (int32_t j = 0; lane + j < lanes; ++j)
+                    store(j, vectors[j]);
+            }
+        }
+        else
+        {
+            for (int32_t i = 0; i < lanes; ++i)
+            {
+                float sum = 0.0f;
+                for (int32_t k = 0; k < stateCount; ++k)
+                    sum += values[(k * blockLanes + i) * 4] * weights[k];
+                SetBoundCurveFloatValue(run[i], sum);
+                if (IsDirectFieldKind(kind))
+                    awakener.Wrote(run[i].target);
+            }
+        }
+        runStart = runEnd;
+    }
+}
+
 void Animation::BlendActiveStates()
 {
+    if (m_ActiveStatesShareAllBindings && m_ActiveStateCount <= kMaxSharedStates)
+    {
+        BlendActiveStatesSharingAllBindings();
+        return;
+    }
     const int32_t stateCount = m_ActiveStateCount;
     float weights[kMaxActiveStates];
     int32_t groups[kMaxActiveStates];

@@ -192,6 +192,11 @@ ScriptingString AnimationState_get_name(KestoEngine::AnimationState* self)
     return ScriptingStringNew(StateOrThrow(self).GetName().c_str());
 }
 
+ScriptingObject AnimationState_get_clip(KestoEngine::AnimationState* self)
+{
+    return CreateOrGetScriptingWrapper(StateOrThrow(self).GetClip());
+}
+
 int32_t AnimationState_get_enabled(KestoEngine::AnimationState* self)
 {
     return StateOrThrow(self).IsEnabled() ? 1 : 0;
@@ -341,6 +346,7 @@ void RegisterLegacyAnimationBindings()
     RegisterLegacyCall("KestoEngine.Animation::set_animatePhysics", &Animation_set_animatePhysics);
 
     RegisterLegacyCall("KestoEngine.AnimationState::get_name", &AnimationState_get_name);
+    RegisterLegacyCall("KestoEngine.AnimationState::get_clip", &AnimationState_get_clip);
     RegisterLegacyCall("KestoEngine.AnimationState::get_enabled", &AnimationState_get_enabled);
     RegisterLegacyCall("KestoEngine.AnimationState::set_enabled", &AnimationState_set_enabled);
     RegisterLegacyCall("KestoEngine.AnimationState::get_weight", &AnimationState_get_weight);

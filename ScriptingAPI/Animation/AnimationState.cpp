@@ -1,5 +1,6 @@
 #include "ScriptingAPI/Animation/AnimationState.h"
 
+#include "ScriptingAPI/Animation/AnimationClip.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -9,6 +10,7 @@ namespace KestoEngine
 LINTRA_CLASS(AnimationState, "KestoEngine.dll", "KestoEngine", "AnimationState", TrackedReference,
              lintra::kClassPublic | lintra::kClassSealed)
     LINTRA_METHOD(get_name, lintra::kMethodPublic)
+    LINTRA_METHOD(get_clip, lintra::kMethodPublic)
     LINTRA_METHOD(get_enabled, lintra::kMethodPublic)
     LINTRA_METHOD(set_enabled, lintra::kMethodPublic)
     LINTRA_METHOD(get_weight, lintra::kMethodPublic)
@@ -36,6 +38,7 @@ LINTRA_END()
 
 void LinkAnimationStateClasses()
 {
+    LinkAnimationClipClasses();
 }
 
 namespace
@@ -57,6 +60,12 @@ lintra::String* AnimationState::get_name()
 {
     static lintra::String* (*s_Function)(AnimationState*) = nullptr;
     return GetProperty(this, s_Function, "KestoEngine.AnimationState::get_name()");
+}
+
+AnimationClip* AnimationState::get_clip()
+{
+    static AnimationClip* (*s_Function)(AnimationState*) = nullptr;
+    return GetProperty(this, s_Function, "KestoEngine.AnimationState::get_clip()");
 }
 
 bool AnimationState::get_enabled()

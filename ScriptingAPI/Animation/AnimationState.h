@@ -8,6 +8,7 @@
 
 namespace KestoEngine
 {
+struct AnimationClip;
 struct Transform;
 
 enum class WrapMode : int32_t
@@ -31,6 +32,7 @@ struct AnimationState : TrackedReference
 {
     LINTRA_OBJECT(AnimationState, TrackedReference)
     lintra::String* get_name();
+    AnimationClip* get_clip();
     bool get_enabled();
     void set_enabled(bool value);
     float get_weight();

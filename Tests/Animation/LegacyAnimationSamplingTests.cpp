@@ -266,6 +266,125 @@ TEST_F(LegacySamplingTest, MoreStatesThanTheFastPathHoldsBlendAlike)
     }
 }
 
+// States that all animate the same bindings blend them four at a time; the result must be, to the
+// bit, what blending one binding at a time by the rule gives. Seven bones (runs longer than four,
+// ending in a partial group), a missing path among them, scales on some, rotations of opposite sign
+// and two layers.
+TEST_F(LegacySamplingTest, StatesSharingEveryBindingBlendExactlyAsOneBindingAtATime)
+{
+    constexpr int32_t kBones = 7;
+    constexpr int32_t kScaledBones = 5;
+    constexpr int32_t kMissingBone = 5;
+    GameObject* body = MakeGameObject("Body");
+    std::vector<Transform*> bones;
+    for (int32_t bone = 0; bone < kBones; ++bone)
+        bones.push_back(MakeGameObject(("Bone " + std::to_string(bone)).c_str(), body)->GetTransform());
+    const auto turn = [](float angle, float ax, float ay, float az) {
+        const float s = std::sin(angle * 0.5f);
+        return Quaternionf(ax * s, ay * s, az * s, std::cos(angle * 0.5f));
+    };
+    std::vector<AnimationClip*> clips;
+    for (int32_t variant = 0; variant < 3; ++variant)
+    {
+        AnimationClip* clip = m_Made.Make<AnimationClip>();
+        clip->SetName(("Clip " + std::to_string(variant)).c_str());
+        const auto v = static_cast<float>(variant);
+        for (int32_t bone = 0; bone < kBones; ++bone)
+        {
+            const auto b = static_cast<float>(bone);
+            const std::string path = bone == kMissingBone ? "Nowhere" : "Bone " + std::to_string(bone);
+            QuaternionCurve rotation;
+            rotation.path = path;
+            Quaternionf from = turn(0.1f * v, 0.0f, 0.0f, 1.0f);
+            Quaternionf to = turn(0.4f * b + v, 0.6f, 0.8f, 0.0f);
+            // The same turns written with the opposite sign.
+            if (variant == 2 && bone % 2 == 0)
+            {
+                from = -from;
+                to = -to;
+            }
+            rotation.curve = Linear(1.0f, from, to);
+            clip->GetRotationCurves().push_back(rotation);
+            Vector3Curve position;
+            position.path = path;
+            position.curve = Linear(1.0f, Vector3f(b, v, 0.0f), Vector3f(v * b, -b, 1.0f + v));
+            clip->GetPositionCurves().push_back(position);
+            if (bone < kScaledBones)
+            {
+                Vector3Curve scale;
+                scale.path = path;
+                scale.curve = Linear(1.0f, Vector3f(1.0f, 1.0f, 1.0f), Vector3f(1.0f + v, 2.0f, 0.5f * b));
+                clip->GetScaleCurves().push_back(scale);
+            }
+        }
+        clip->Awaken(AwakeMode::CreatedFromCode);
+        clips.push_back(clip);
+    }
+    Animation* animation = AddAnimation(*body, clips[0], clips);
+    animation->Sample();
+    Pose(*animation, {0.6f, 0.9f, 0.7f}, {0, 0, 1}, 0.35f);
+    animation->SortStates();
+    animation->Sample();
+    ASSERT_EQ(animation->GetActiveStateCount(), 3);
+
+    const std::vector<AnimationState*>& states = animation->GetStates();
+    const auto count = static_cast<int32_t>(states.size());
+    std::vector<float> weights(states.size()), sums(states.size() + 1);
+    std::vector<int32_t> groups(states.size());
+    ComputeLayerWeights(
+        states.data(), count, [](int32_t) { return true; }, weights.data(), groups.data(), sums.data());
+    for (int32_t bone = 0; bone < kBones; ++bone)
+    {
+        if (bone == kMissingBone)
+            continue;
+        SCOPED_TRACE(bone);
+        const auto index = static_cast<size_t>(bone);
+        float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
+        Vector3f position(0.0f, 0.0f, 0.0f);
+        Vector3f scale(0.0f, 0.0f, 0.0f);
+        for (int32_t k = 0; k < count; ++k)
+        {
+            AnimationClip& clip = *states[static_cast<size_t>(k)]->GetClip();
+            const float time = states[static_cast<size_t>(k)]->GetWrappedTime();
+            const Quaternionf q = clip.GetRotationCurves()[index].curve.EvaluateClamp(time);
+            const float weight = q.x * x + q.y * y + q.z * z + q.w * w < 0.0f ? -weights[static_cast<size_t>(k)]
+                                                                                : weights[static_cast<size_t>(k)];
+            x += q.x * weight;
+            y += q.y * weight;
+            z += q.z * weight;
+            w += q.w * weight;
+            const Vector3f p = clip.GetPositionCurves()[index].curve.EvaluateClamp(time);
+            position = Vector3f(position.x + p.x * weights[static_cast<size_t>(k)],
+                                position.y + p.y * weights[static_cast<size_t>(k)],
+                                position.z + p.z * weights[static_cast<size_t>(k)]);
+            if (bone < kScaledBones)
+            {
+                const Vector3f s = clip.GetScaleCurves()[index].curve.EvaluateClamp(time);
+                scale = Vector3f(scale.x + s.x * weights[static_cast<size_t>(k)],
+                                 scale.y + s.y * weights[static_cast<size_t>(k)],
+                                 scale.z + s.z * weights[static_cast<size_t>(k)]);
+            }
+        }
+        const float unit = 1.0f / std::sqrt(x * x + y * y + z * z + w * w);
+        const Quaternionf& rotation = bones[index]->GetLocalRotation();
+        EXPECT_EQ(rotation.x, x * unit);
+        EXPECT_EQ(rotation.y, y * unit);
+        EXPECT_EQ(rotation.z, z * unit);
+        EXPECT_EQ(rotation.w, w * unit);
+        EXPECT_EQ(bones[index]->GetLocalPosition().x, position.x);
+        EXPECT_EQ(bones[index]->GetLocalPosition().y, position.y);
+        EXPECT_EQ(bones[index]->GetLocalPosition().z, position.z);
+        if (bone < kScaledBones)
+        {
+            EXPECT_EQ(bones[index]->GetLocalScale().x, scale.x);
+            EXPECT_EQ(bones[index]->GetLocalScale().y, scale.y);
+            EXPECT_EQ(bones[index]->GetLocalScale().z, scale.z);
+        }
+    }
+    // The bone no curve reaches keeps its pose.
+    ExpectNear(bones[kMissingBone]->GetLocalPosition(), Vector3f(0, 0, 0));
+}
+
 TEST_F(LegacySamplingTest, AdditiveStatesAddTheirChangeFromTheFirstKey)
 {
     GameObject* body = MakeGameObject("Body");

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/Transform.h"
 #include "ScriptingAPI/Animation/Animation.h"
+#include "ScriptingAPI/Animation/AnimationClip.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Tests/Support/ManagedRaise.h"
 #include "Tests/Animation/LegacyAnimationFixture.h"
@@ -129,6 +130,11 @@ TEST_F(LegacyAnimationScripts, StatePropertiesReachTheNativeState)
     EXPECT_EQ(walk, m_Script->get_Item(Text("Walk")));
 
     EXPECT_FLOAT_EQ(walk->get_length(), 2.0f);
+    // The clip as scripts hold it: one wrapper, the native clip's ID.
+    KestoEngine::AnimationClip* clip = walk->get_clip();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetInstanceID(), native.GetClip()->GetInstanceID());
+    EXPECT_EQ(clip, walk->get_clip());
     walk->set_speed(0.5f);
     EXPECT_FLOAT_EQ(native.GetEffectiveSpeed(), 0.5f);
     EXPECT_FLOAT_EQ(walk->get_normalizedSpeed(), 0.25f);

@@ -2,6 +2,7 @@
 // The small set of four-wide float operations the kernels are written in: SSE2 on
 // x86-64, a plain struct of four floats elsewhere.
 
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -35,6 +36,14 @@ inline float SumLanes(float4 v)
     const float4 pairs = _mm_add_ps(v, _mm_movehl_ps(v, v));
     return _mm_cvtss_f32(_mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
 }
+inline float4 Div(float4 a, float4 b) { return _mm_div_ps(a, b); }
+inline float4 Sqrt4(float4 a) { return _mm_sqrt_ps(a); }
+// A lane mask (all bits set where a < b), as the scalar comparison answers it.
+inline float4 Less4(float4 a, float4 b) { return _mm_cmplt_ps(a, b); }
+// Lane by lane mask ? a : b for a mask of Less4.
+inline float4 Select4(float4 mask, float4 a, float4 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+// Rows become columns: afterwards a holds the first lanes of a, b, c and d, and so on.
+inline void Transpose4(float4& a, float4& b, float4& c, float4& d) { _MM_TRANSPOSE4_PS(a, b, c, d); }
 #else
 struct float4
 {
@@ -56,6 +65,19 @@ inline void Store3(float* p, float4 v) { std::memcpy(p, v.v, 3 * sizeof(float));
 template<int Lane>
 inline float4 SplatLane(float4 v) { return Splat(v.v[Lane]); }
 inline float SumLanes(float4 v) { return (v.v[0] + v.v[2]) + (v.v[1] + v.v[3]); }
+inline float4 Div(float4 a, float4 b) { return {{a.v[0] / b.v[0], a.v[1] / b.v[1], a.v[2] / b.v[2], a.v[3] / b.v[3]}}; }
+inline float4 Sqrt4(float4 a) { return {{std::sqrt(a.v[0]), std::sqrt(a.v[1]), std::sqrt(a.v[2]), std::sqrt(a.v[3])}}; }
+// Masks are lanes of 1.0 (true) and 0.0 (false) here.
+inline float4 Less4(float4 a, float4 b) { return {{a.v[0] < b.v[0] ? 1.0f : 0.0f, a.v[1] < b.v[1] ? 1.0f : 0.0f, a.v[2] < b.v[2] ? 1.0f : 0.0f, a.v[3] < b.v[3] ? 1.0f : 0.0f}}; }
+inline float4 Select4(float4 mask, float4 a, float4 b) { return {{mask.v[0] != 0.0f ? a.v[0] : b.v[0], mask.v[1] != 0.0f ? a.v[1] : b.v[1], mask.v[2] != 0.0f ? a.v[2] : b.v[2], mask.v[3] != 0.0f ? a.v[3] : b.v[3]}}; }
+inline void Transpose4(float4& a, float4& b, float4& c, float4& d)
+{
+    const float4 rows[4] = {a, b, c, d};
+    a = {{rows[0].v[0], rows[1].v[0], rows[2].v[0], rows[3].v[0]}};
+    b = {{rows[0].v[1], rows[1].v[1], rows[2].v[1], rows[3].v[1]}};
+    c = {{rows[0].v[2], rows[1].v[2], rows[2].v[2], rows[3].v[2]}};
+    d = {{rows[0].v[3], rows[1].v[3], rows[2].v[3], rows[3].v[3]}};
+}
 #endif
 
 // column0 * x + column1 * y + column2 * z (+ column3 for a point), four lanes at once.
