@@ -117,6 +117,10 @@ private:
     void TransferRotationCurves(TransferFunction& transfer);
     template <class TransferFunction>
     void TransferMuscleClip(TransferFunction& transfer);
+    // Position, scale, float and object-reference curves. Everything a curve's read calls is
+    // inlined into one loop per list: a clip holds hundreds of small fields per curve.
+    template <class TransferFunction>
+    [[gnu::flatten]] void TransferCurveLists(TransferFunction& transfer);
 
     kinetra::memory::ChainedAllocator m_Allocator{kinetra::memory::ChainedAllocator::kDefaultBlockSize};
     IntrusiveList m_StateList;
