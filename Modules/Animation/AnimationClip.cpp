@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
+#include "Runtime/Serialize/LocalCursorReadTransfer.h"
 
 #include <algorithm>
 #include <limits>
@@ -243,6 +244,18 @@ void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
 
 template <class TransferFunction>
 void AnimationClip::TransferCurveLists(TransferFunction& transfer)
+{
+    if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+    {
+        LocalCursorReadTransfer local(transfer);
+        TransferCurveListFields(local);
+    }
+    else
+        TransferCurveListFields(transfer);
+}
+
+template <class TransferFunction>
+void AnimationClip::TransferCurveListFields(TransferFunction& transfer)
 {
     if constexpr (TransferFunction::kIsRemapping)
     {

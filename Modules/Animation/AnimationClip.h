@@ -117,10 +117,13 @@ private:
     void TransferRotationCurves(TransferFunction& transfer);
     template <class TransferFunction>
     void TransferMuscleClip(TransferFunction& transfer);
-    // Position, scale, float and object-reference curves. Everything a curve's read calls is
-    // inlined into one loop per list: a clip holds hundreds of small fields per curve.
+    // Position, scale, float and object-reference curves. A clip holds hundreds of small fields
+    // per curve: a binary read goes through a local cursor, and everything a curve's read calls
+    // is inlined into one loop per list.
     template <class TransferFunction>
     [[gnu::flatten]] void TransferCurveLists(TransferFunction& transfer);
+    template <class TransferFunction>
+    void TransferCurveListFields(TransferFunction& transfer);
 
     kinetra::memory::ChainedAllocator m_Allocator{kinetra::memory::ChainedAllocator::kDefaultBlockSize};
     IntrusiveList m_StateList;

@@ -70,8 +70,7 @@ public:
         else
             ReadDirectAcrossBlocks(destination, size);
     }
-    // ReadDirect for at most kShortReadLimit bytes, copied by overlapping word moves instead of a
-    // library call.
+    // ReadDirect for at most kShortReadLimit bytes, copied by CopyShort.
     static constexpr uint32_t kShortReadLimit = 16;
     [[gnu::always_inline]] void ReadShort(void* destination, uint32_t size)
     {
@@ -121,16 +120,15 @@ public:
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
-private:
-    template <class Word>
-    [[gnu::always_inline]] static void CopyWordPair(uint8_t* destination, const uint8_t* source, uint32_t size)
-    {
-        Word first, last;
-        std::memcpy(&first, source, sizeof(Word));
-        std::memcpy(&last, source + size - sizeof(Word), sizeof(Word));
-        std::memcpy(destination, &first, sizeof(Word));
-        std::memcpy(destination + size - sizeof(Word), &last, sizeof(Word));
-    }
+    // For readers that hold the cursor in a local over a run of reads inside the locked block
+    // (LocalCursorReadTransfer): the block's bounds, and the cursor, which is handed back before
+    // any other read and must lie in [GetBlockStart(), GetBlockEnd()].
+    uint8_t* GetCursor() const { return m_Cursor; }
+    uint8_t* GetBlockStart() const { return m_BlockStart; }
+    uint8_t* GetBlockEnd() const { return m_BlockEnd; }
+    void SetCursor(uint8_t* cursor) { m_Cursor = cursor; }
+
+    // At most kShortReadLimit bytes by overlapping word moves instead of a library call.
     [[gnu::always_inline]] static void CopyShort(uint8_t* destination, const uint8_t* source, uint32_t size)
     {
         if (size >= 8)
@@ -145,6 +143,16 @@ private:
         }
     }
 
+private:
+    template <class Word>
+    [[gnu::always_inline]] static void CopyWordPair(uint8_t* destination, const uint8_t* source, uint32_t size)
+    {
+        Word first, last;
+        std::memcpy(&first, source, sizeof(Word));
+        std::memcpy(&last, source + size - sizeof(Word), sizeof(Word));
+        std::memcpy(destination, &first, sizeof(Word));
+        std::memcpy(destination + size - sizeof(Word), &last, sizeof(Word));
+    }
     void UpdateReadCache(uint64_t position);
     void SkipAcrossBlocks(uint64_t size);
     void ReadDirectAcrossBlocks(void* destination, uint64_t size);
