@@ -40,7 +40,7 @@ struct CursorRecord
     bool operator==(const CursorRecord& other) const
     {
         return keys.size() == other.keys.size() &&
-               std::memcmp(keys.data(), other.keys.data(), keys.size() * sizeof(Keyframe)) == 0 &&
+               (keys.empty() || std::memcmp(keys.data(), other.keys.data(), keys.size() * sizeof(Keyframe)) == 0) &&
                name == other.name && number == other.number && flag == other.flag &&
                reference.GetInstanceID() == other.reference.GetInstanceID() && words == other.words;
     }
