@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
+#include "Runtime/Serialize/LocalCursorReadTransfer.h"
 
 #include <algorithm>
 #include <limits>
@@ -242,15 +243,20 @@ void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
 }
 
 template <class TransferFunction>
-void AnimationClip::Transfer(TransferFunction& transfer)
+void AnimationClip::TransferCurveLists(TransferFunction& transfer)
 {
-    Base::Transfer(transfer);
-    transfer.SetVersion(kVersion);
-    transfer.Transfer(m_AnimationType, "m_AnimationType");
-    transfer.Transfer(m_Compressed, "m_Compressed", kMetaNotEditable);
-    transfer.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve", kMetaNotEditable);
-    transfer.Align();
-    TransferRotationCurves(transfer);
+    if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+    {
+        LocalCursorReadTransfer local(transfer);
+        TransferCurveListFields(local);
+    }
+    else
+        TransferCurveListFields(transfer);
+}
+
+template <class TransferFunction>
+void AnimationClip::TransferCurveListFields(TransferFunction& transfer)
+{
     if constexpr (TransferFunction::kIsRemapping)
     {
         transfer.PushMetaFlags(kMetaHidden);
@@ -265,6 +271,19 @@ void AnimationClip::Transfer(TransferFunction& transfer)
     }
     transfer.Transfer(m_FloatCurves, "m_FloatCurves", kMetaHidden);
     transfer.Transfer(m_PPtrCurves, "m_PPtrCurves", kMetaHidden);
+}
+
+template <class TransferFunction>
+void AnimationClip::Transfer(TransferFunction& transfer)
+{
+    Base::Transfer(transfer);
+    transfer.SetVersion(kVersion);
+    transfer.Transfer(m_AnimationType, "m_AnimationType");
+    transfer.Transfer(m_Compressed, "m_Compressed", kMetaNotEditable);
+    transfer.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve", kMetaNotEditable);
+    transfer.Align();
+    TransferRotationCurves(transfer);
+    TransferCurveLists(transfer);
     transfer.Transfer(m_SampleRate, "m_SampleRate");
     transfer.Transfer(m_WrapMode, "m_WrapMode");
     transfer.Transfer(m_Bounds, "m_Bounds");

@@ -115,8 +115,16 @@ private:
     void ClearCompiledData();
     template <class TransferFunction>
     void TransferRotationCurves(TransferFunction& transfer);
+    // Flattened for the same reason as the curve lists: a constant is hundreds of small fields.
     template <class TransferFunction>
-    void TransferMuscleClip(TransferFunction& transfer);
+    [[gnu::flatten]] void TransferMuscleClip(TransferFunction& transfer);
+    // Position, scale, float and object-reference curves. A clip holds hundreds of small fields
+    // per curve: a binary read goes through a local cursor, and everything a curve's read calls
+    // is inlined into one loop per list.
+    template <class TransferFunction>
+    [[gnu::flatten]] void TransferCurveLists(TransferFunction& transfer);
+    template <class TransferFunction>
+    void TransferCurveListFields(TransferFunction& transfer);
 
     kinetra::memory::ChainedAllocator m_Allocator{kinetra::memory::ChainedAllocator::kDefaultBlockSize};
     IntrusiveList m_StateList;

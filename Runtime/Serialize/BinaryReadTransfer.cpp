@@ -1,15 +1,12 @@
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 
 
-bool BinaryReadTransfer::TransferReference(int32_t& instanceID)
+bool BinaryReadTransfer::TransferFileReference(int32_t& instanceID)
 {
     FileReference reference;
     m_Cache.ReadValue(reference.fileID);
     m_Cache.ReadValue(reference.pathID);
-    if ((m_Flags & kTransferFileReferences) == 0)
-        instanceID = reference.fileID;
-    else
-        instanceID = reference.pathID == 0 ? 0 : FileReferenceToInstanceID(reference);
+    instanceID = reference.pathID == 0 ? 0 : FileReferenceToInstanceID(reference);
     return true;
 }
 

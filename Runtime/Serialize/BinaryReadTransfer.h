@@ -25,13 +25,21 @@ public:
     {
         SerializeTraits<T>::Transfer(data, *this);
     }
+    // Values and strings read inline where they stand: a call per field costs more than the read.
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    [[gnu::always_inline]] void Transfer(T& data, const char*, uint32_t = 0)
+    {
+        TransferBasicData(data);
+    }
+    [[gnu::always_inline]] void Transfer(std::string& data, const char*, uint32_t = 0) { TransferString(data); }
     void SetVersion(int32_t) {}
     void Align() { m_Cache.Align(); }
     // The next array field keeps its elements in this resource image of the file.
     void SetActiveResourceImage(ResourceImageKind kind) { m_Cache.SetActiveResourceImage(kind); }
 
     template <class T>
-    void TransferBasicData(T& data)
+    [[gnu::always_inline]] void TransferBasicData(T& data)
     {
         if constexpr (std::is_same_v<T, bool>)
         {
@@ -43,10 +51,19 @@ public:
             m_Cache.ReadValue(data);
     }
     // Always stores back: the instance ID, or the file reference converted to one.
-    bool TransferReference(int32_t& instanceID);
+    [[gnu::always_inline]] bool TransferReference(int32_t& instanceID)
+    {
+        if ((m_Flags & kTransferFileReferences) != 0)
+            return TransferFileReference(instanceID);
+        FileReference reference;
+        m_Cache.ReadValue(reference.fileID);
+        m_Cache.ReadValue(reference.pathID);
+        instanceID = reference.fileID;
+        return true;
+    }
 
     template <class String>
-    void TransferString(String& string)
+    [[gnu::always_inline]] void TransferString(String& string)
     {
         if (m_Cache.GetActiveResourceImage() != nullptr)
         {
@@ -60,8 +77,11 @@ public:
             string.clear();
             return;
         }
+        // Names and paths are short: their bytes are copied inline rather than by a library call.
         string.resize(length);
-        if (length != 0)
+        if (length <= BlockCacheReader::kShortReadLimit)
+            m_Cache.ReadShort(string.data(), length);
+        else
             m_Cache.ReadDirect(string.data(), length);
     }
 
@@ -130,6 +150,8 @@ public:
     void ReadBytes(void* destination, uint64_t count) { m_Cache.Read(destination, count); }
 
 private:
+    bool TransferFileReference(int32_t& instanceID);
+
     template <class T>
     void ReadElements(T* elements, uint32_t count)
     {

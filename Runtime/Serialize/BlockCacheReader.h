@@ -42,7 +42,7 @@ public:
     // the block's end. The value is stored as a T, not by a byte copy, so the compiler knows the
     // store leaves the cursor alone and keeps it in a register over a run of reads.
     template <class T>
-    void ReadValue(T& value)
+    [[gnu::always_inline]] void ReadValue(T& value)
     {
         uint8_t* cursor = m_Cursor;
         if (static_cast<size_t>(m_BlockEnd - cursor) >= sizeof(T))
@@ -60,7 +60,7 @@ public:
     // The crossing read behind ReadValue.
     void Read(void* destination, uint64_t size);
     // A read of any length; whole blocks go straight from the cacher into the destination.
-    void ReadDirect(void* destination, uint64_t size)
+    [[gnu::always_inline]] void ReadDirect(void* destination, uint64_t size)
     {
         if (static_cast<uint64_t>(m_BlockEnd - m_Cursor) >= size)
         {
@@ -70,14 +70,27 @@ public:
         else
             ReadDirectAcrossBlocks(destination, size);
     }
-    void Skip(uint64_t size)
+    // ReadDirect for at most kShortReadLimit bytes, copied by CopyShort.
+    static constexpr uint32_t kShortReadLimit = 16;
+    [[gnu::always_inline]] void ReadShort(void* destination, uint32_t size)
+    {
+        uint8_t* cursor = m_Cursor;
+        if (static_cast<uint64_t>(m_BlockEnd - cursor) < size)
+        {
+            ReadDirect(destination, size);
+            return;
+        }
+        CopyShort(static_cast<uint8_t*>(destination), cursor, size);
+        m_Cursor = cursor + size;
+    }
+    [[gnu::always_inline]] void Skip(uint64_t size)
     {
         if (static_cast<uint64_t>(m_BlockEnd - m_Cursor) >= size)
             m_Cursor += size;
         else
             SkipAcrossBlocks(size);
     }
-    void Align()
+    [[gnu::always_inline]] void Align()
     {
         const uint64_t offset = static_cast<uint64_t>(m_Cursor - m_BlockStart);
         Skip(((offset + 3) & ~uint64_t(3)) - offset);
@@ -86,7 +99,7 @@ public:
     // Whether count elements of at least elementSize bytes each can still come from the window.
     // When they cannot, the reader logs the corruption message (once per reader), turns out of
     // bounds and answers false: callers then read an empty container instead of allocating.
-    bool CanReadElements(uint64_t count, uint64_t elementSize)
+    [[gnu::always_inline]] bool CanReadElements(uint64_t count, uint64_t elementSize)
     {
         // The locked block ends at the window's end at the latest: what fits in it can be read.
         // Both factors below 2^32 keep the product exact.
@@ -107,7 +120,39 @@ public:
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
+    // For readers that hold the cursor in a local over a run of reads inside the locked block
+    // (LocalCursorReadTransfer): the block's bounds, and the cursor, which is handed back before
+    // any other read and must lie in [GetBlockStart(), GetBlockEnd()].
+    uint8_t* GetCursor() const { return m_Cursor; }
+    uint8_t* GetBlockStart() const { return m_BlockStart; }
+    uint8_t* GetBlockEnd() const { return m_BlockEnd; }
+    void SetCursor(uint8_t* cursor) { m_Cursor = cursor; }
+
+    // At most kShortReadLimit bytes by overlapping word moves instead of a library call.
+    [[gnu::always_inline]] static void CopyShort(uint8_t* destination, const uint8_t* source, uint32_t size)
+    {
+        if (size >= 8)
+            CopyWordPair<uint64_t>(destination, source, size);
+        else if (size >= 4)
+            CopyWordPair<uint32_t>(destination, source, size);
+        else if (size != 0)
+        {
+            destination[0] = source[0];
+            destination[size / 2] = source[size / 2];
+            destination[size - 1] = source[size - 1];
+        }
+    }
+
 private:
+    template <class Word>
+    [[gnu::always_inline]] static void CopyWordPair(uint8_t* destination, const uint8_t* source, uint32_t size)
+    {
+        Word first, last;
+        std::memcpy(&first, source, sizeof(Word));
+        std::memcpy(&last, source + size - sizeof(Word), sizeof(Word));
+        std::memcpy(destination, &first, sizeof(Word));
+        std::memcpy(destination + size - sizeof(Word), &last, sizeof(Word));
+    }
     void UpdateReadCache(uint64_t position);
     void SkipAcrossBlocks(uint64_t size);
     void ReadDirectAcrossBlocks(void* destination, uint64_t size);

@@ -68,7 +68,7 @@ struct BasicSerializeTraits
     static constexpr bool kIsBulkData = !std::is_same_v<T, bool>;
     static const void* GetValueAddress(const T& data) { return &data; }
     template <class TransferFunction>
-    static void Transfer(T& data, TransferFunction& transfer)
+    [[gnu::always_inline]] static void Transfer(T& data, TransferFunction& transfer)
     {
         transfer.TransferBasicData(data);
     }
@@ -306,7 +306,7 @@ struct SerializeTraits<std::basic_string<Char, Traits, Allocator>>
     static const char* GetTypeString() { return "string"; }
     static const void* GetValueAddress(const String& data) { return &data; }
     template <class TransferFunction>
-    static void Transfer(String& data, TransferFunction& transfer)
+    [[gnu::always_inline]] static void Transfer(String& data, TransferFunction& transfer)
     {
         transfer.TransferString(data);
     }

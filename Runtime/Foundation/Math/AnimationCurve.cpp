@@ -90,19 +90,6 @@ AnimationCurveTpl<T>::AnimationCurveTpl()
 }
 
 template<class T>
-void AnimationCurveTpl<T>::InvalidateCache()
-{
-    for (Cache* cache : {&m_EvaluationCache, &m_ClampCache})
-    {
-        cache->index = 0;
-        cache->time = kInfinity;
-        cache->timeEnd = kInfinity;
-        for (T& c : cache->coeff)
-            c = CurveZero<T>();
-    }
-}
-
-template<class T>
 void AnimationCurveTpl<T>::GetRange(float& first, float& last) const
 {
     if (m_Curve.empty())

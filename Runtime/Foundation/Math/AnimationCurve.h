@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/Math/Vector3.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // The zero of a curve value: all components 0 (for quaternions too, unlike their
@@ -66,7 +67,12 @@ public:
 
     AnimationCurveTpl();
 
-    void InvalidateCache();
+    // Inline: a read resets the caches of every curve it fills.
+    void InvalidateCache()
+    {
+        ResetCache(m_EvaluationCache);
+        ResetCache(m_ClampCache);
+    }
 
     T Evaluate(float time);
     // Ignores the wrap modes: constant before the first and after the last key.
@@ -119,6 +125,14 @@ public:
     const Cache& GetClampCache() const { return m_ClampCache; }
 
 private:
+    static void ResetCache(Cache& cache)
+    {
+        cache.index = 0;
+        cache.time = std::numeric_limits<float>::infinity();
+        cache.timeEnd = std::numeric_limits<float>::infinity();
+        for (T& c : cache.coeff)
+            c = CurveZero<T>();
+    }
     T EvaluateCached(Cache& cache, float time, bool useWrapModes);
     void SetConstantCache(Cache& cache, float begin, float end, const T& value) const;
     float RepeatTime(float time, float first, float last) const;

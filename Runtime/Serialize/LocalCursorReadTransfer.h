@@ -1,0 +1,169 @@
+#pragma once
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+// A binary read over a run of small fields (a list of records) that holds the read cursor in a
+// local instead of the reader: the compiler then keeps it in a register while it stores what it
+// reads, where a store into a string or array could otherwise alias the reader's cursor and force
+// it back through memory after every field. Only reads that lie wholly inside the locked block
+// are done here; everything else (a block end, the window's end, a reader out of bounds, an active
+// resource image, the other byte order, file references) hands the cursor back and lets the
+// underlying reader do exactly what it always does. Strings, vectors, values and references only:
+// a record with other fields does not compile here.
+class LocalCursorReadTransfer
+{
+public:
+    static constexpr bool kIsReading = true;
+    static constexpr bool kIsWriting = false;
+    static constexpr bool kIsRemapping = false;
+    static constexpr bool kIsBuildingTypeTree = false;
+
+    explicit LocalCursorReadTransfer(BinaryReadTransfer& transfer) : m_Transfer(transfer) { Take(); }
+    ~LocalCursorReadTransfer() { Give(); }
+    LocalCursorReadTransfer(const LocalCursorReadTransfer&) = delete;
+    LocalCursorReadTransfer& operator=(const LocalCursorReadTransfer&) = delete;
+
+    uint32_t GetFlags() const { return m_Flags; }
+    bool IsCloning() const { return (GetFlags() & kTransferCloning) != 0; }
+
+    template <class T>
+    void Transfer(T& data, const char*, uint32_t = 0)
+    {
+        SerializeTraits<T>::Transfer(data, *this);
+    }
+    void SetVersion(int32_t) {}
+
+    void Align()
+    {
+        const uint64_t offset = static_cast<uint64_t>(m_Cursor - m_BlockStart);
+        const uint64_t padding = ((offset + 3) & ~uint64_t(3)) - offset;
+        if (padding <= Left())
+            m_Cursor += padding;
+        else
+            Slow([](BinaryReadTransfer& transfer) { transfer.Align(); });
+    }
+
+    template <class T>
+    void TransferBasicData(T& data)
+    {
+        if constexpr (!std::is_same_v<T, bool>)
+        {
+            if (m_Plain && sizeof(T) <= Left())
+            {
+                T read;
+                std::memcpy(&read, m_Cursor, sizeof(T));
+                m_Cursor += sizeof(T);
+                data = read;
+                return;
+            }
+        }
+        Slow([&data](BinaryReadTransfer& transfer) { transfer.TransferBasicData(data); });
+    }
+
+    bool TransferReference(int32_t& instanceID)
+    {
+        if (m_Plain && (m_Flags & kTransferFileReferences) == 0 && sizeof(FileReference) <= Left())
+        {
+            FileReference reference;
+            std::memcpy(&reference, m_Cursor, sizeof(FileReference));
+            m_Cursor += sizeof(FileReference);
+            instanceID = reference.fileID;
+            return true;
+        }
+        bool stored = false;
+        Slow([&](BinaryReadTransfer& transfer) { stored = transfer.TransferReference(instanceID); });
+        return stored;
+    }
+
+    template <class String>
+    void TransferString(String& string)
+    {
+        uint32_t length = 0;
+        if (PeekCount(length, 1))
+        {
+            m_Cursor += sizeof(uint32_t);
+            string.resize(length);
+            if (length <= BlockCacheReader::kShortReadLimit)
+                BlockCacheReader::CopyShort(reinterpret_cast<uint8_t*>(string.data()), m_Cursor, length);
+            else
+                std::memcpy(string.data(), m_Cursor, length);
+            m_Cursor += length;
+        }
+        else
+            Slow([&string](BinaryReadTransfer& transfer) { transfer.TransferString(string); });
+    }
+
+    template <class T, class Allocator>
+    void TransferArray(std::vector<T, Allocator>& container)
+    {
+        // Plain elements are copied as they lie in memory, so all their bytes must be in the block.
+        constexpr uint64_t kElementSize = SerializeTraits<T>::kIsBulkData && sizeof(T) > SerializeTraits<T>::kMinimumStreamSize
+                                              ? sizeof(T)
+                                              : SerializeTraits<T>::kMinimumStreamSize;
+        uint32_t count = 0;
+        if (!PeekCount(count, kElementSize))
+        {
+            Slow([&container](BinaryReadTransfer& transfer) { transfer.TransferArray(container); });
+            return;
+        }
+        m_Cursor += sizeof(uint32_t);
+        // A list read over itself keeps its elements and their storage.
+        if (container.size() != count)
+            container.resize(count);
+        if constexpr (SerializeTraits<T>::kIsBulkData)
+        {
+            if (count != 0)
+                std::memcpy(container.data(), m_Cursor, static_cast<size_t>(count) * sizeof(T));
+            m_Cursor += static_cast<size_t>(count) * sizeof(T);
+        }
+        else
+            for (T& element : container)
+                Transfer(element, "data");
+    }
+
+private:
+    uint64_t Left() const { return static_cast<uint64_t>(m_BlockEnd - m_Cursor); }
+
+    // Whether a count and at least count elements of elementSize bytes lie inside the block, as
+    // the reader's own check would find them; the count is read but not consumed.
+    bool PeekCount(uint32_t& count, uint64_t elementSize) const
+    {
+        if (!m_Plain || Left() < sizeof(uint32_t))
+            return false;
+        std::memcpy(&count, m_Cursor, sizeof(uint32_t));
+        // A count and an element size below 2^32 keep the product exact.
+        return static_cast<uint64_t>(count) * elementSize <= Left() - sizeof(uint32_t);
+    }
+
+    void Take()
+    {
+        BlockCacheReader& cache = m_Transfer.GetCache();
+        m_Cursor = cache.GetCursor();
+        m_BlockStart = cache.GetBlockStart();
+        m_BlockEnd = cache.GetBlockEnd();
+        m_Flags = m_Transfer.GetFlags();
+        m_Plain = !cache.IsOutOfBounds() && cache.GetActiveResourceImage() == nullptr && (m_Flags & kTransferSwapEndian) == 0;
+    }
+    void Give() { m_Transfer.GetCache().SetCursor(m_Cursor); }
+
+    // The underlying reader reads the field, from the local cursor on; the local takes its cursor
+    // and block back afterwards. Only the reader is passed on, never this object, so the
+    // compiler can keep the local cursor out of memory.
+    template <class Read>
+    void Slow(const Read& read)
+    {
+        Give();
+        read(m_Transfer);
+        Take();
+    }
+
+    BinaryReadTransfer& m_Transfer;
+    uint8_t* m_Cursor = nullptr;
+    uint8_t* m_BlockStart = nullptr;
+    uint8_t* m_BlockEnd = nullptr;
+    uint32_t m_Flags = 0;
+    bool m_Plain = false;
+};
