@@ -58,6 +58,10 @@ private:
     bool m_SamplingStarted = false;
 };
 
+// With the shell's clock pinned (-frametime), captures take their frames from here, called at the
+// start of each display-link frame: the frame due by the pinned time, if any.
+void DeliverPinnedCameraFrames();
+
 // The engine's camera texture hears every frame here: the frame's texture (a GL name or a Metal
 // texture) and the user data it gave to KestoCameraCaptureInit.
 using KestoCameraFrameCallback = void (*)(uintptr_t texture, void* userData);
