@@ -127,8 +127,8 @@ void CameraCaptureController::CaptureOutput(const HostSampleBuffer& sample)
     const uintptr_t texture = SampleVideoBuffer(&m_CMVideoSampling, &sample, &width, &height);
     m_Width = static_cast<uint64_t>(width);
     m_Height = static_cast<uint64_t>(height);
-    if (g_FrameCallback != nullptr)
-        g_FrameCallback(texture, m_UserData);
+    if (m_FrameCallback != nullptr)
+        m_FrameCallback(texture, m_UserData);
 }
 
 void CameraCaptureController::Start()
@@ -236,6 +236,7 @@ void* KestoCameraCaptureInit(int deviceIndex, int width, int height, int fps, vo
     auto controller = std::make_unique<CameraCaptureController>();
     if (!controller->InitCapture(devices[static_cast<size_t>(deviceIndex)], width, height, static_cast<float>(fps)))
         return nullptr;
+    controller->m_FrameCallback = g_FrameCallback;
     controller->m_UserData = userData;
     return controller.release();
 }

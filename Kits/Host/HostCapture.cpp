@@ -186,8 +186,12 @@ bool HostCaptureSession::DeliverDueFrame()
     if (!m_Running || now < m_NextFrameTime || m_Output == nullptr)
         return false;
     DeliverFrame();
-    // A frame that could not be taken in time is dropped: the next is due a whole frame after now.
-    m_NextFrameTime = std::max(m_NextFrameTime + FrameSeconds(*m_Output, m_Input), now);
+    // The camera takes its frames on a fixed beat; those missed while nobody asked are dropped,
+    // so the next is the first one it takes after now.
+    const double frameSeconds = FrameSeconds(*m_Output, m_Input);
+    m_NextFrameTime += frameSeconds;
+    if (m_NextFrameTime <= now)
+        m_NextFrameTime += frameSeconds * std::floor((now - m_NextFrameTime) / frameSeconds + 1.0);
     return true;
 }
 

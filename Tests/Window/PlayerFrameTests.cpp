@@ -64,8 +64,8 @@ constexpr int kFrames = 6;
 // batches. The canvas painter's seven quads add five draws (its backdrop and red quad join the
 // canvas's batch of white elements; the checker, the mask, its child, the mask's closing quad and
 // the nested canvas's quad draw apart); the burst's twelve particles join the particles' batch.
-constexpr int kSampleSceneDrawCalls = 65;
-constexpr int kSampleSceneTriangles = 2160;
+constexpr int kSampleSceneDrawCalls = 66;
+constexpr int kSampleSceneTriangles = 2162;
 
 struct Image
 {
