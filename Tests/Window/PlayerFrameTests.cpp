@@ -335,6 +335,8 @@ TEST_F(PlayerFrameTest, MetalSampleSceneIsReadBackThroughTheScreenshot)
     EXPECT_EQ(text.find("Metal validation"), std::string::npos) << PlayerLog();
     EXPECT_EQ(text.find("could not be made"), std::string::npos) << PlayerLog();
     EXPECT_EQ(text.find("Error creating pipeline state"), std::string::npos) << PlayerLog();
+    // The camera view's texture, prepared for external frames, gets the camera's Metal textures.
+    EXPECT_NE(text.find("first camera frame 352x288, playing True"), std::string::npos) << PlayerLog();
     Image frame;
     std::string error;
     ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
