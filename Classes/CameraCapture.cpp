@@ -5,11 +5,14 @@
 #include "Classes/KestoShell.h"
 #include "Classes/KestoView.h"
 #include "Kits/Host/HostCapture.h"
+#include "Kits/Host/HostDisplayLink.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -35,6 +38,36 @@ void ReportCaptureError(const char* message)
 CameraCaptureController* AsController(void* capture)
 {
     return static_cast<CameraCaptureController*>(capture);
+}
+
+// With -frametime the shell's frames are pinned to the game clock, and so are the cameras: their
+// time is the frames shown times the frame time, and their frames are handed over at the start of
+// a shown frame, so each frame of such a run shows the same camera picture on every run.
+class PinnedCaptureClock : public HostClock
+{
+public:
+    double Now() const override
+    {
+        const KestoAppController* controller = GetKestoAppController();
+        return controller != nullptr ? static_cast<double>(controller->GetDisplayLinkFrameCount()) *
+                                           controller->GetOptions().frameTime
+                                     : 0.0;
+    }
+    // Never waited on: it moves only as frames are shown.
+    void WaitUntil(double) override {}
+};
+
+const HostClock* CaptureFrameClock()
+{
+    static PinnedCaptureClock s_Clock;
+    const KestoAppController* controller = GetKestoAppController();
+    return controller != nullptr && controller->GetOptions().frameTime > 0.0 ? &s_Clock : nullptr;
+}
+
+std::vector<CameraCaptureController*>& PinnedControllers()
+{
+    static std::vector<CameraCaptureController*> s_Controllers;
+    return s_Controllers;
 }
 } // namespace
 
@@ -74,6 +107,11 @@ bool CameraCaptureController::InitCapture(HostCaptureDevice* device, int width, 
     m_CaptureOutput->SetSampleBufferDelegate([this](const HostSampleBuffer& sample) { CaptureOutput(sample); });
     m_CaptureOutput->SetPixelFormat(kCVPixelFormatType_32BGRA);
     m_CaptureSession = std::make_unique<HostCaptureSession>();
+    if (const HostClock* clock = CaptureFrameClock())
+    {
+        m_CaptureSession->SetFrameClock(clock);
+        PinnedControllers().push_back(this);
+    }
     m_CaptureSession->AddInput(m_CaptureInput.get());
     m_CaptureSession->AddOutput(m_CaptureOutput.get());
     m_CaptureSession->SetSessionPreset(PickPresetFromWidth(width, height));
@@ -89,8 +127,8 @@ void CameraCaptureController::CaptureOutput(const HostSampleBuffer& sample)
     const uintptr_t texture = SampleVideoBuffer(&m_CMVideoSampling, &sample, &width, &height);
     m_Width = static_cast<uint64_t>(width);
     m_Height = static_cast<uint64_t>(height);
-    if (g_FrameCallback != nullptr)
-        g_FrameCallback(texture, m_UserData);
+    if (m_FrameCallback != nullptr)
+        m_FrameCallback(texture, m_UserData);
 }
 
 void CameraCaptureController::Start()
@@ -113,6 +151,7 @@ void CameraCaptureController::Stop()
         m_CaptureSession->RemoveInput(m_CaptureInput.get());
         m_CaptureSession->RemoveOutput(m_CaptureOutput.get());
     }
+    std::erase(PinnedControllers(), this);
     m_CaptureSession.reset();
     m_CaptureOutput.reset();
     m_CaptureInput.reset();
@@ -166,6 +205,16 @@ const HostCaptureFrameRateRange* CameraCaptureController::PickFrameRateRange(flo
     return ranges.empty() ? nullptr : &ranges.front();
 }
 
+void DeliverPinnedCameraFrames()
+{
+    // A frame's delegate may stop its own capture: walk a copy.
+    const std::vector<CameraCaptureController*> controllers = PinnedControllers();
+    for (CameraCaptureController* controller : controllers)
+        if (std::find(PinnedControllers().begin(), PinnedControllers().end(), controller) != PinnedControllers().end() &&
+            controller->CaptureSession() != nullptr)
+            controller->CaptureSession()->DeliverDueFrame();
+}
+
 void SetKestoCameraFrameCallback(KestoCameraFrameCallback callback)
 {
     g_FrameCallback = callback;
@@ -187,6 +236,7 @@ void* KestoCameraCaptureInit(int deviceIndex, int width, int height, int fps, vo
     auto controller = std::make_unique<CameraCaptureController>();
     if (!controller->InitCapture(devices[static_cast<size_t>(deviceIndex)], width, height, static_cast<float>(fps)))
         return nullptr;
+    controller->m_FrameCallback = g_FrameCallback;
     controller->m_UserData = userData;
     return controller.release();
 }

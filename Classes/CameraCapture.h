@@ -44,6 +44,10 @@ public:
     HostCaptureVideoDataOutput* CaptureOutputObject() const { return m_CaptureOutput.get(); }
     CMVideoSampling& VideoSampling() { return m_CMVideoSampling; }
 
+    // Where this capture's frames go: the frame callback installed when it was made, with its
+    // user data. The callback is kept per capture, so that a second user of the cameras (the
+    // shell's preview beside a camera texture) cannot send one's frames to the other.
+    void (*m_FrameCallback)(uintptr_t texture, void* userData) = nullptr;
     void* m_UserData = nullptr;
     // The last frame's size in pixels; 0 before the first.
     uint64_t m_Width = 0;
@@ -58,8 +62,13 @@ private:
     bool m_SamplingStarted = false;
 };
 
+// With the shell's clock pinned (-frametime), captures take their frames from here, called at the
+// start of each display-link frame: the frame due by the pinned time, if any.
+void DeliverPinnedCameraFrames();
+
 // The engine's camera texture hears every frame here: the frame's texture (a GL name or a Metal
-// texture) and the user data it gave to KestoCameraCaptureInit.
+// texture) and the user data it gave to KestoCameraCaptureInit. Each capture keeps the callback
+// installed when KestoCameraCaptureInit made it.
 using KestoCameraFrameCallback = void (*)(uintptr_t texture, void* userData);
 void SetKestoCameraFrameCallback(KestoCameraFrameCallback callback);
 

@@ -17,6 +17,7 @@
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostGLContext.h"
+#include "Classes/CameraCapture.h"
 #include "Kits/Host/HostRunLoop.h"
 #include "Kits/Host/HostSystem.h"
 #include "Platform/iOS/iPhoneInfo.h"
@@ -104,6 +105,8 @@ void KestoAppController::RepaintDisplayLink()
         QueueScreenshot(m_Options.screenshotPath, m_Options.screenshotSupersize);
     PinGameClock();
     SettleProceduralTextures();
+    if (m_GameClockPinned)
+        DeliverPinnedCameraFrames();
     ApplyRenderingPath();
     Repaint();
     ++m_DisplayLinkFrames;

@@ -5,6 +5,7 @@
 #include "Game/Sample/SampleTileFlipper.h"
 #include "Game/Sample/SampleBundles.h"
 #include "Game/Sample/SampleBurstPlayer.h"
+#include "Game/Sample/SampleCameraView.h"
 #include "Game/Sample/SampleEffectWatcher.h"
 #include "Game/Sample/SampleWaveConductor.h"
 #include "Game/Sample/SampleGui.h"
@@ -48,6 +49,7 @@ void RegisterSample()
     Sample::LinkSampleServices();
     Sample::LinkSampleGui();
     Sample::LinkSampleSound();
+    Sample::LinkSampleCameraView();
     Sample::LinkSampleBundles();
     Sample::LinkSampleEffectWatcher();
     Sample::LinkSampleBurstPlayer();

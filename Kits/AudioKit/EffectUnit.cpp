@@ -56,12 +56,6 @@ constexpr EffectParameterTable Table(const EffectParameter (&parameters)[N])
     return {parameters, static_cast<int>(N)};
 }
 
-// Millibels to a linear gain; -10000 and below is silence.
-float MillibelGain(float millibels)
-{
-    return millibels <= -10000.0f ? 0.0f : std::pow(10.0f, millibels / 2000.0f);
-}
-
 // Channels past the ones a unit was made for pass through unchanged.
 void PassThrough(const float* in, float* out, unsigned frames, int channels, int from)
 {
@@ -493,6 +487,11 @@ private:
     float m_LowState = 0.0f;
 };
 } // namespace
+
+float MillibelGain(float millibels)
+{
+    return millibels <= -10000.0f ? 0.0f : std::pow(10.0f, millibels / 2000.0f);
+}
 
 EffectParameterTable GetEffectParameters(int type)
 {

@@ -36,6 +36,8 @@ struct EffectParameterTable
 
 // The parameters of a built-in type; an empty table for any other number.
 EffectParameterTable GetEffectParameters(int type);
+// Millibels to a linear gain; -10000 and below is silence.
+float MillibelGain(float millibels);
 
 class EffectUnit
 {

@@ -31,17 +31,29 @@ void PanGains(float pan, float& left, float& right)
 
 void System::MixBlock(float* out, unsigned frames)
 {
-    std::memset(out, 0, static_cast<size_t>(frames) * m_OutputChannels * sizeof(float));
+    const size_t samples = static_cast<size_t>(frames) * m_OutputChannels;
+    std::memset(out, 0, samples * sizeof(float));
+    float* send = nullptr;
+    if (PrepareZoneReverb())
+    {
+        send = m_ReverbSendBuffer.data();
+        std::memset(send, 0, samples * sizeof(float));
+    }
     if (m_Master != nullptr)
-        MixGroup(*m_Master, out, frames, 0, false);
-    ApplyZoneReverb(out, frames);
+        MixGroup(*m_Master, out, frames, 0, false, 1.0f, send);
+    if (send != nullptr)
+    {
+        m_ZoneReverb->Process(send, send, frames, m_OutputChannels, m_ZoneReverbParameters.data());
+        for (size_t i = 0; i < samples; ++i)
+            out[i] += send[i];
+    }
     m_Clock += frames;
 }
 
-void System::ApplyZoneReverb(float* out, unsigned frames)
+bool System::PrepareZoneReverb()
 {
     if (m_ZoneReverb == nullptr || m_Reverbs.empty())
-        return;
+        return false;
     const Reverb* deepest = nullptr;
     float weight = 0.0f;
     for (const std::unique_ptr<Reverb>& reverb : m_Reverbs)
@@ -58,11 +70,11 @@ void System::ApplyZoneReverb(float* out, unsigned frames)
         }
     }
     if (deepest == nullptr)
-        return;
+        return false;
     const ReverbProperties& p = deepest->m_Properties;
     const EffectParameterTable table = GetEffectParameters(kEffectReverb);
     // The room level falls with the listener's way out of the zone.
-    const float values[14] = {0.0f,
+    const float values[14] = {-10000.0f,
                               static_cast<float>(p.room) + 2000.0f * std::log10(weight),
                               static_cast<float>(p.roomHF),
                               p.decayTime,
@@ -79,10 +91,11 @@ void System::ApplyZoneReverb(float* out, unsigned frames)
     for (int i = 0; i < table.count; ++i)
         m_ZoneReverbParameters[i] = std::clamp(values[i] == values[i] ? values[i] : table.parameters[i].initial,
                                                table.parameters[i].minimum, table.parameters[i].maximum);
-    m_ZoneReverb->Process(out, out, frames, m_OutputChannels, m_ZoneReverbParameters.data());
+    return true;
 }
 
-void System::MixGroup(ChannelGroup& group, float* out, unsigned frames, size_t depth, bool paused)
+void System::MixGroup(ChannelGroup& group, float* out, unsigned frames, size_t depth, bool paused, float pathGain,
+                      float* send)
 {
     if (depth >= m_GroupBuffers.size())
         return;
@@ -90,16 +103,35 @@ void System::MixGroup(ChannelGroup& group, float* out, unsigned frames, size_t d
     const size_t samples = static_cast<size_t>(frames) * m_OutputChannels;
     float* mix = m_GroupBuffers[depth]->data();
     std::memset(mix, 0, samples * sizeof(float));
+    const float gain = group.m_Mute ? 0.0f : group.m_Volume;
+    pathGain *= gain;
     for (size_t i = 0; i < group.m_Voices.size();)
     {
         // A voice that ends leaves the list.
         const size_t before = group.m_Voices.size();
-        MixVoice(group.m_Voices[i], mix, frames, paused);
+        const Voice& voice = *m_Voices[group.m_Voices[i]];
+        // The send leaves at the voice, before its groups' units, scaled by the groups' volumes on
+        // the way to the output; a voice whose room level is off (a source that bypasses the
+        // zones) is mixed as when no zone is heard.
+        const float sendGain = send != nullptr ? pathGain * MillibelGain(static_cast<float>(voice.reverb.room)) : 0.0f;
+        if (sendGain > 0.0f)
+        {
+            float* own = m_VoiceBuffer.data();
+            std::memset(own, 0, samples * sizeof(float));
+            MixVoice(group.m_Voices[i], own, frames, paused);
+            for (size_t j = 0; j < samples; ++j)
+            {
+                mix[j] += own[j];
+                send[j] += own[j] * sendGain;
+            }
+        }
+        else
+            MixVoice(group.m_Voices[i], mix, frames, paused);
         if (group.m_Voices.size() == before)
             ++i;
     }
     for (ChannelGroup* child : group.m_Children)
-        MixGroup(*child, mix, frames, depth + 1, paused);
+        MixGroup(*child, mix, frames, depth + 1, paused, pathGain, send);
     for (DSP* dsp : group.m_DSPs)
     {
         if (!dsp->m_Active || dsp->m_Bypass || dsp->m_Description.read == nullptr)
@@ -109,7 +141,6 @@ void System::MixGroup(ChannelGroup& group, float* out, unsigned frames, size_t d
         if (dsp->m_Description.read(&dsp->m_State, mix, processed, frames, m_OutputChannels, m_OutputChannels) == kOK)
             std::memcpy(mix, processed, samples * sizeof(float));
     }
-    const float gain = group.m_Mute ? 0.0f : group.m_Volume;
     for (size_t i = 0; i < samples; ++i)
         out[i] += mix[i] * gain;
 }

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 // A positioned reverb: the kit keeps its settings and place for the owner, and the mixer runs
-// the master mix through the reverb of the zones around the listener, each weighted by how far
-// inside it the listener stands.
+// the voices' sends (each by its channel's room level, none for a channel whose room is -10000)
+// through the reverb of the zone the listener stands deepest in, weighted by how far inside it
+// the listener stands, and adds it to the output.
 namespace AudioKit
 {
 // The reverb-properties record, 20 fields of 4 bytes; levels are in millibels.

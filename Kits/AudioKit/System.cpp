@@ -254,7 +254,8 @@ Result System::init(int maxChannels, unsigned flags, void* extraDriverData)
     while (static_cast<int>(m_Voices.size()) < maxChannels)
         m_Voices.push_back(std::make_unique<Voice>());
     const size_t blockSamples = static_cast<size_t>(m_BufferLength) * m_OutputChannels;
-    if (!m_DSPBuffer.Resize(blockSamples) || !m_RealTimeBuffer.Resize(blockSamples))
+    if (!m_DSPBuffer.Resize(blockSamples) || !m_RealTimeBuffer.Resize(blockSamples) ||
+        !m_VoiceBuffer.Resize(blockSamples) || !m_ReverbSendBuffer.Resize(blockSamples))
         return kErrMemory;
     if (m_Master == nullptr)
     {

@@ -155,7 +155,10 @@ private:
     Result StartOutput();
     void StopOutput();
     void MixBlock(float* out, unsigned frames);
-    void MixGroup(ChannelGroup& group, float* out, unsigned frames, size_t depth, bool paused);
+    // `pathGain`: the product of the volumes of the groups above; `send`, while a zone is heard,
+    // the zone reverb's input, which each voice feeds by its reverb level.
+    void MixGroup(ChannelGroup& group, float* out, unsigned frames, size_t depth, bool paused, float pathGain,
+                  float* send);
     void MixVoice(int index, float* out, unsigned frames, bool paused);
     void MixGenerator(Voice& voice, float* out, unsigned frames, unsigned offset);
     // Source frames `frame` and `frame + 1`; false when `frame` is past the end.
@@ -164,8 +167,9 @@ private:
     void RestartDecoder(Voice& voice, uint64_t frame);
     float VoiceGain3D(Voice& voice, int index, float& pan);
     void MixElapsedRealTime();
-    // The master mix through the reverb of the zone the listener stands deepest in.
-    void ApplyZoneReverb(float* out, unsigned frames);
+    // The reverb of the zone the listener stands deepest in, weighted by how deep: whether one
+    // is heard, with its unit's parameters set (no dry part: the unit hears only the send).
+    bool PrepareZoneReverb();
 
     std::recursive_mutex m_Lock;
     bool m_Initialised = false;
@@ -212,6 +216,9 @@ private:
     std::vector<std::unique_ptr<KitBuffer<float>>> m_GroupBuffers;
     KitBuffer<float> m_DSPBuffer{kMemoryDSPBuffer};
     KitBuffer<float> m_RealTimeBuffer{kMemoryDSPBuffer};
+    // While a zone is heard: one voice's block, and the zone reverb's input.
+    KitBuffer<float> m_VoiceBuffer{kMemoryDSPBuffer};
+    KitBuffer<float> m_ReverbSendBuffer{kMemoryDSPBuffer};
 };
 
 Result System_Create(System** system);

@@ -154,23 +154,20 @@ bool HostCaptureSession::CanSetSessionPreset(const std::string& preset) const
     return HostCapturePresetSize(preset, width, height) && (m_Input == nullptr || m_Input->Device()->AcceptsPreset(preset));
 }
 
+const HostClock& HostCaptureSession::FrameClock() const
+{
+    return m_FrameClock != nullptr ? *m_FrameClock : m_RunLoop->GetClock();
+}
+
 void HostCaptureSession::StartRunning()
 {
     if (m_Running)
         return;
     m_Running = true;
-    m_NextFrameTime = m_RunLoop->GetClock().Now();
-    m_Source = m_RunLoop->AddSource(
-        [this] {
-            const double now = m_RunLoop->GetClock().Now();
-            if (now < m_NextFrameTime || m_Output == nullptr)
-                return;
-            DeliverFrame();
-            // A frame that could not be taken in time is dropped: the next is due a whole frame
-            // after now.
-            m_NextFrameTime = std::max(m_NextFrameTime + FrameSeconds(*m_Output, m_Input), now);
-        },
-        [this] { return m_NextFrameTime; });
+    m_NextFrameTime = FrameClock().Now();
+    if (m_FrameClock != nullptr)
+        return;
+    m_Source = m_RunLoop->AddSource([this] { DeliverDueFrame(); }, [this] { return m_NextFrameTime; });
 }
 
 void HostCaptureSession::StopRunning()
@@ -178,8 +175,24 @@ void HostCaptureSession::StopRunning()
     if (!m_Running)
         return;
     m_Running = false;
-    m_RunLoop->RemoveSource(m_Source);
+    if (m_Source != 0)
+        m_RunLoop->RemoveSource(m_Source);
     m_Source = 0;
+}
+
+bool HostCaptureSession::DeliverDueFrame()
+{
+    const double now = FrameClock().Now();
+    if (!m_Running || now < m_NextFrameTime || m_Output == nullptr)
+        return false;
+    DeliverFrame();
+    // The camera takes its frames on a fixed beat; those missed while nobody asked are dropped,
+    // so the next is the first one it takes after now.
+    const double frameSeconds = FrameSeconds(*m_Output, m_Input);
+    m_NextFrameTime += frameSeconds;
+    if (m_NextFrameTime <= now)
+        m_NextFrameTime += frameSeconds * std::floor((now - m_NextFrameTime) / frameSeconds + 1.0);
+    return true;
 }
 
 void HostCaptureSession::DeliverFrame()

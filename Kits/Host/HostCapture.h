@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class HostClock;
 class HostRunLoop;
 
 // Camera capture in our host layer: synthetic cameras (a name, which side they face, the
@@ -148,8 +149,11 @@ private:
 };
 
 // Joins an input to an output. While running it makes a frame of the preset's size whenever the
-// frame duration has passed on the run loop's clock (the first at once) and hands it to the
-// output; late frames are dropped, never queued.
+// frame duration has passed on its frame clock (the first at once) and hands it to the output;
+// late frames are dropped, never queued. The frame clock is the run loop's unless one is set:
+// then the session adds no source, and its owner hands each due frame over with
+// DeliverDueFrame, at a point of its own frames (a clock pinned to the frames shown moves only
+// between them, so each shown frame meets the same camera frame on every run).
 class HostCaptureSession
 {
 public:
@@ -166,15 +170,22 @@ public:
     bool CanSetSessionPreset(const std::string& preset) const;
     void SetSessionPreset(const std::string& preset) { m_Preset = preset; }
     const std::string& SessionPreset() const { return m_Preset; }
+    // Before StartRunning.
+    void SetFrameClock(const HostClock* clock) { m_FrameClock = clock; }
     void StartRunning();
     void StopRunning();
+    // While running: hands over a frame when one is due on the frame clock; whether it did.
+    bool DeliverDueFrame();
     bool IsRunning() const { return m_Running; }
     // Makes the next frame and hands it to the output now (the run loop's pump calls it).
     void DeliverFrame();
     uint64_t FramesDelivered() const { return m_FrameIndex; }
 
 private:
+    const HostClock& FrameClock() const;
+
     HostRunLoop* m_RunLoop;
+    const HostClock* m_FrameClock = nullptr;
     HostCaptureDeviceInput* m_Input = nullptr;
     HostCaptureVideoDataOutput* m_Output = nullptr;
     std::string m_Preset = kHostCapturePresetHigh;

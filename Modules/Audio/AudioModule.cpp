@@ -4,6 +4,7 @@
 #include "Modules/Audio/AudioClasses.h"
 #include "Modules/Audio/AudioCustomFilter.h"
 #include "Modules/Audio/AudioSourceBindings.h"
+#include "Modules/Audio/WebCamTextureBindings.h"
 #include "Platform/iOS/WWW.h"
 #include "Runtime/Foundation/Utilities/PathUtility.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -36,6 +37,12 @@ void RegisterAudioModule()
     };
     InstallIAudioLoopHooks();
 }
+
+void RegisterAudioBindings()
+{
+    RegisterAudioSourceBindings();
+    RegisterWebCamTextureBindings();
+}
 } // namespace
 
 void RegisterAudioClasses()
@@ -47,7 +54,7 @@ void RegisterAudioClasses()
 
 void InstallAudioModule()
 {
-    SetEngineModuleRegistration(EngineModule::Audio, {&RegisterAudioModule, &RegisterAudioSourceBindings});
+    SetEngineModuleRegistration(EngineModule::Audio, {&RegisterAudioModule, &RegisterAudioBindings});
 }
 
 void AudioModule::SetPause(bool paused)

@@ -1,24 +1,16 @@
 #include "Modules/Audio/AudioSourceBindings.h"
 
-#include "Kits/Lintra/LintraInternalCalls.h"
+#include "Modules/Audio/AudioInternalCall.h"
 #include "Modules/Audio/AudioSource.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
 
 #include <cstdint>
-#include <type_traits>
 
 namespace
 {
 // Script delays in samples count at this rate whatever the mixer's own.
 constexpr double kScriptSampleRate = 44100.0;
-
-template <class Function>
-void RegisterAudioCall(const char* name, Function* function)
-{
-    static_assert(std::is_function_v<Function>, "bindings are plain functions");
-    lintra::runtime_api_add_internal_call(name, reinterpret_cast<const void*>(function));
-}
 
 float AudioSource_get_volume(ScriptingObjectPtr self)
 {

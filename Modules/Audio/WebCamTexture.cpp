@@ -4,6 +4,7 @@
 #include "Platform/iOS/ShellInterface.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 
 #include <algorithm>
@@ -93,6 +94,8 @@ void WebCamTexture::CreateCapture()
         BaseVideoTexture::Stop();
         return;
     }
+    if (KestoSelectedRenderingAPI() == kRenderingAPIMetal)
+        MetalPrepareExternalTexture(m_TextureID);
 }
 
 void WebCamTexture::FreeCapture()

@@ -24,11 +24,13 @@ LINTRA_END()
 
 void LinkAudioClips();
 void LinkWebCamDevices();
+void LinkWebCamTextures();
 
 void LinkAudioClasses()
 {
     LinkAudioClips();
     LinkWebCamDevices();
+    LinkWebCamTextures();
 }
 
 void AudioSource::ctor()

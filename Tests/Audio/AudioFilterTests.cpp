@@ -382,4 +382,53 @@ TEST_F(AudioFilterTest, ALowPassAt500HzLowersA5kHzToneByAtLeast20dB)
     ASSERT_GT(plain, 0.1f);
     EXPECT_LT(20.0f * std::log10(filtered / plain), -20.0f) << plain << " " << filtered;
 }
+// The zone around the listener rings on after a click of each source sent through it; a source
+// that bypasses the zones is left out of its input, whatever plays beside it.
+TEST_F(AudioFilterTest, ASourceThatBypassesReverbZonesIsNotSentThroughTheZone)
+{
+    StartManager();
+    GameObject& place = MakeGameObject("Room", Vector3f::zero);
+    AudioReverbZone& zone = Add<AudioReverbZone>(place);
+    zone.SetReverbPreset(2);
+    zone.ApplyToKit();
+    std::vector<int16_t> click(480, 0);
+    click[0] = 16000;
+    constexpr size_t kFrames = 4800;
+    // The loudest sample of the mix after the clicks are over, and the sum of the whole mix.
+    auto play = [&](std::initializer_list<bool> bypasses) {
+        std::vector<AudioSource*> sources;
+        for (bool bypass : bypasses)
+        {
+            AudioSource& source = MakeSource(Vector3f::zero, bypass ? "Bypassing" : "Sent");
+            source.SetClip(&MakeClip(click, false));
+            source.SetBypassReverbZones(bypass);
+            source.Play();
+            sources.push_back(&source);
+        }
+        manager->Update();
+        const std::vector<float> mix = Pull(kFrames);
+        for (AudioSource* source : sources)
+            source->Stop(true);
+        // Long enough for the room's tail to die away before the next case.
+        Pull(48000);
+        float tail = 0.0f;
+        for (size_t frame = 960; frame < kFrames; ++frame)
+            tail = std::max(tail, std::fabs(mix[frame * 2]));
+        double sum = 0.0;
+        for (float sample : mix)
+            sum += sample;
+        return std::pair{tail, sum};
+    };
+    // The bypassing click first, while the zone's reverb has heard nothing yet.
+    const auto [bypassingTail, bypassingSum] = play({true});
+    const auto [sentTail, sentSum] = play({false});
+    const auto [bothTail, bothSum] = play({false, true});
+    EXPECT_GT(sentTail, 1e-4f);
+    EXPECT_EQ(bypassingTail, 0.0f);
+    // Together: the sent click's mix and tail, and the bypassing click once, dry.
+    EXPECT_NEAR(bothTail, sentTail, 1e-6f);
+    EXPECT_NEAR(bothSum, sentSum + bypassingSum, 1e-4);
+    EXPECT_GT(bypassingSum, 0.1);
+}
+
 } // namespace AudioFilterTests

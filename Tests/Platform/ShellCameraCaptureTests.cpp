@@ -53,6 +53,13 @@ void RecordFrame(uintptr_t texture, void* userData)
     g_Frames.push_back({texture, userData});
 }
 
+std::vector<Frame> g_OtherFrames;
+
+void RecordOtherFrame(uintptr_t texture, void* userData)
+{
+    g_OtherFrames.push_back({texture, userData});
+}
+
 void RecordExit(int status)
 {
     g_Exits.push_back(status);
@@ -309,6 +316,28 @@ TEST_F(ShellCameraCaptureTest, EachFrameIsOneCacheTextureAndOneFlushAndReadsBack
     EXPECT_EQ(HostMainRunLoop().GetSourceCount(), sources + 1) << "the running session";
     KestoCameraCaptureStop(controller);
     EXPECT_EQ(HostMainRunLoop().GetSourceCount(), sources);
+}
+
+// Two users of the cameras, each installing its callback before making its capture (the shell's
+// preview and a camera texture): each capture's frames reach only the callback it was made with.
+TEST_F(ShellCameraCaptureTest, EachCaptureDeliversToTheCallbackItWasMadeWith)
+{
+    CameraCaptureController* first = Open(0, 300);
+    ASSERT_NE(first, nullptr);
+    g_OtherFrames.clear();
+    SetKestoCameraFrameCallback(RecordOtherFrame);
+    int other = 0;
+    auto* second = static_cast<CameraCaptureController*>(KestoCameraCaptureInit(1, 300, 225, 30, &other));
+    ASSERT_NE(second, nullptr);
+    first->CaptureSession()->DeliverFrame();
+    second->CaptureSession()->DeliverFrame();
+    second->CaptureSession()->DeliverFrame();
+    ASSERT_EQ(g_Frames.size(), 1u);
+    EXPECT_EQ(g_Frames[0].userData, &g_Frames);
+    ASSERT_EQ(g_OtherFrames.size(), 2u);
+    EXPECT_EQ(g_OtherFrames[1].userData, &other);
+    KestoCameraCaptureStop(second);
+    KestoCameraCaptureStop(first);
 }
 
 TEST_F(ShellCameraCaptureTest, WithoutCacheTwoTexturesTakeTurns)

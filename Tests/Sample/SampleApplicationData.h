@@ -30,7 +30,9 @@
 // "Sample Music" from its awakening, with the Sample.SoundPlayer script that plays the resource
 // "Sounds/Tap" once on each touch that begins and listens in as a script filter, and a
 // distortion filter at level 0, which leaves the sound as it is; SampleSoundData.h), and "Hall"
-// (a reverb zone far from the listener, so the mix carries none of its reverb).
+// (a reverb zone far from the listener, so the mix carries none of its reverb), and "Camera View",
+// whose Sample.CameraView script plays the device's first camera as a camera texture on a small
+// quad by the screen's right edge.
 // With effects, it also holds the scene's occlusion data: its settings with two rooms joined by
 // "Sample Portal", and an area; "Lamp 0" and "Lamp 1", two point lights off until the P key; its lightmap settings naming "Sample Light Probes", eight probes
 // around the movers, whose mesh renderers use them; a trail behind "Mover 0"; "Mesh Maker", whose
@@ -504,8 +506,13 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
     }
     MonoScript soundPlayer(kMemBaseObject, ObjectCreationMode::Default);
     SetUpSampleScript(soundPlayer, -2045, "SoundPlayer");
+    MonoScript cameraView(kMemBaseObject, ObjectCreationMode::Default);
+    SetUpSampleScript(cameraView, kSampleCameraViewFirstID, "CameraView");
     if (withSound)
+    {
         scripts.GetScripts().insert(PPtr<MonoScript>(soundPlayer.GetInstanceID()));
+        scripts.GetScripts().insert(PPtr<MonoScript>(cameraView.GetInstanceID()));
+    }
     if (withBundle)
         scripts.GetScripts().insert(PPtr<MonoScript>(bundles.GetInstanceID()));
     // The effect's script plays it and asks whether it is alive.
@@ -2333,6 +2340,32 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
         made.push_back(std::move(hall));
         made.push_back(std::move(hallTransform));
         made.push_back(std::move(zone));
+
+        // "Camera View", whose script shows the device's camera on a small quad.
+        writer.AddObject(pathID++, cameraView);
+        auto viewer = std::make_unique<GameObject>(kMemBaseObject, ObjectCreationMode::Default);
+        auto viewerTransform = std::make_unique<Transform>(kMemBaseObject, ObjectCreationMode::Default);
+        auto viewerScript = std::make_unique<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
+        // The script reference first: it fills every null reference, the game object's too.
+        SampleScriptReference viewerReference(cameraView.GetInstanceID());
+        PPtrRemapper viewerRemapper(kTransferNoFlags, true, viewerReference);
+        viewerScript->VirtualTransferRemap(viewerRemapper);
+        viewer->SetName("Camera View");
+        viewer->AddComponentEntry(viewerTransform.get());
+        viewer->AddComponentEntry(viewerScript.get());
+        viewerTransform->Reset();
+        int32_t viewerID = kSampleCameraViewFirstID - 2;
+        for (Object* object : std::initializer_list<Object*>{viewer.get(), viewerTransform.get(), viewerScript.get()})
+        {
+            object->SetInstanceID(viewerID);
+            viewerID -= 2;
+            object->SetPersistent(true);
+            writer.AddObject(pathID++, *object);
+        }
+        viewer->SetActive(true);
+        made.push_back(std::move(viewer));
+        made.push_back(std::move(viewerTransform));
+        made.push_back(std::move(viewerScript));
     }
 
     // The scene's baked occlusion: two rooms joined by an open portal ("Sample Portal"), listed

@@ -61,6 +61,8 @@
 #include "Tools/WebFile/WebFileWriter.h"
 #include "Kits/AudioKit/System.h"
 #include "Modules/Audio/AudioManager.h"
+#include "Modules/Audio/WebCamTexture.h"
+#include "Kits/Host/HostCapture.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
@@ -3519,6 +3521,80 @@ TEST_F(SampleRun, TheMusicLoopsFromTheStartAndATapPlaysTheEffectIntoTheMixFile)
     }
     EXPECT_GT(loudestDifference, 0.05f);
 }
+
+namespace
+{
+// After each frame's video-texture update: which camera frame of the synthetic camera's pattern
+// a camera texture that got one shows in its image buffer (its rows bottom first).
+void ProbeCameraTexture(PlayerLoopStep step)
+{
+    static int s_Frame = 0;
+    static uint64_t s_NextCameraFrame = 0;
+    if (step == PlayerLoopStep::BehaviourUpdate)
+        ++s_Frame;
+    if (step != PlayerLoopStep::CanvasSubmit)
+        return;
+    DynamicArray<Object*> textures(kMemTempAlloc);
+    FindObjectsOfClass(WebCamTexture::kClassID, &textures, false);
+    for (Object* object : textures)
+    {
+        auto& texture = *static_cast<WebCamTexture*>(object);
+        if (!texture.WasUpdatedThisFrame())
+            continue;
+        const uint32_t* pixels = texture.GetImageBuffer();
+        const int width = texture.GetVideoWidth(), height = texture.GetVideoHeight();
+        CVPixelBufferRef expected = nullptr;
+        if (pixels == nullptr ||
+            CVPixelBufferCreate(size_t(width), size_t(height), kCVPixelFormatType_32BGRA, nullptr, &expected) !=
+                kCVReturnSuccess)
+            continue;
+        // The frames are numbered from the first this texture's capture made; later ones are
+        // looked for from the one after the last seen.
+        int64_t shown = -1;
+        for (uint64_t candidate = s_NextCameraFrame; candidate < s_NextCameraFrame + 8 && shown < 0; ++candidate)
+        {
+            HostFillTestPattern(expected, candidate);
+            bool same = true;
+            for (int row = 0; row < height && same; ++row)
+                same = std::memcmp(pixels + size_t(row) * width, expected->bytes.data() + size_t(height - 1 - row) * expected->bytesPerRow,
+                                   size_t(width) * 4) == 0;
+            if (same)
+                shown = static_cast<int64_t>(candidate);
+        }
+        CVBufferRelease(expected);
+        if (shown >= 0)
+            s_NextCameraFrame = static_cast<uint64_t>(shown) + 1;
+        ConsolePrintf("Frame %d camera texture %dx%d shows camera frame %lld\n", s_Frame, width, height,
+                      static_cast<long long>(shown));
+    }
+}
+} // namespace
+
+// The sample's camera view plays a camera texture over the shell's synthetic camera: with the
+// clock pinned, the camera's frames (30 a second) reach the texture at the start of the shown
+// frames (50 a second) they are due by, each frame's pattern in the texture's image buffer,
+// none dropped and every run alike.
+TEST_F(SampleRun, TheCameraViewsTextureShowsEachFrameOfTheSyntheticCameraOnThePinnedClock)
+{
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, false, true);
+    folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    const std::vector<std::string> lines = Run(12, std::string(), &ProbeCameraTexture, {"-frametime", "0.02"});
+    std::vector<std::string> shown;
+    for (const std::string& line : lines)
+        if (line.find(" camera texture ") != std::string::npos || line.find("camera frame 352") != std::string::npos)
+            shown.push_back(line);
+    // Played in the script's Start; the first frame is due at once, each next one 1/30 s later.
+    const std::vector<std::string> expected = {"Frame 3 camera texture 352x288 shows camera frame 0",
+                                               "Camera View: update 4 first camera frame 352x288, playing True",
+                                               "Frame 5 camera texture 352x288 shows camera frame 1",
+                                               "Frame 7 camera texture 352x288 shows camera frame 2",
+                                               "Frame 8 camera texture 352x288 shows camera frame 3",
+                                               "Frame 10 camera texture 352x288 shows camera frame 4",
+                                               "Frame 12 camera texture 352x288 shows camera frame 5",
+                                               "Frame 13 camera texture 352x288 shows camera frame 6"};
+    EXPECT_EQ(shown, expected);
+}
+
 
 namespace
 {

@@ -22,6 +22,8 @@ inline const Vector3f kSampleMusicPosition(3.0f, 0.0f, 4.0f);
 inline const Vector3f kSampleHallPosition(0.0f, 0.0f, -100.0f);
 constexpr int kSampleHallPreset = 10;
 constexpr const char* kSampleTapResourcePath = "Sounds/Tap";
+// The camera view's script and objects (its game object, transform and behaviour follow, 2 apart).
+constexpr int32_t kSampleCameraViewFirstID = -119001;
 
 inline std::vector<int16_t> SampleMusicSamples()
 {

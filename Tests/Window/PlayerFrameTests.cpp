@@ -64,8 +64,8 @@ constexpr int kFrames = 6;
 // batches. The canvas painter's seven quads add five draws (its backdrop and red quad join the
 // canvas's batch of white elements; the checker, the mask, its child, the mask's closing quad and
 // the nested canvas's quad draw apart); the burst's twelve particles join the particles' batch.
-constexpr int kSampleSceneDrawCalls = 65;
-constexpr int kSampleSceneTriangles = 2160;
+constexpr int kSampleSceneDrawCalls = 66;
+constexpr int kSampleSceneTriangles = 2162;
 
 struct Image
 {
@@ -335,6 +335,8 @@ TEST_F(PlayerFrameTest, MetalSampleSceneIsReadBackThroughTheScreenshot)
     EXPECT_EQ(text.find("Metal validation"), std::string::npos) << PlayerLog();
     EXPECT_EQ(text.find("could not be made"), std::string::npos) << PlayerLog();
     EXPECT_EQ(text.find("Error creating pipeline state"), std::string::npos) << PlayerLog();
+    // The camera view's texture, prepared for external frames, gets the camera's Metal textures.
+    EXPECT_NE(text.find("first camera frame 352x288, playing True"), std::string::npos) << PlayerLog();
     Image frame;
     std::string error;
     ASSERT_TRUE(ReadPNG(png, frame, error)) << error;

@@ -427,3 +427,8 @@ void RegisterGfxDeviceMetal();
 // command buffer's completion handlers run).
 void MetalBeginFrameRendering(RenderSurfaceMetal* color, RenderSurfaceMetal* depth, uint64_t frameNumber);
 void MetalFrameCompleted(uint64_t frameNumber);
+
+// Binds the shared 4 x 4 BGRA placeholder to the texture ID, sampled bilinear and clamped, so
+// that frames made outside the engine (a camera's) can be attached to it later and the texture
+// samples something until then; nothing without a current Metal device.
+void MetalPrepareExternalTexture(TextureID texture);

@@ -112,6 +112,13 @@ void MetalFrameCompleted(uint64_t frameNumber)
     }
 }
 
+void MetalPrepareExternalTexture(TextureID texture)
+{
+    GfxDevice* device = GetCurrentGfxDevice();
+    if (device != nullptr && device->GetRenderer() == GfxDeviceRenderer::Metal)
+        static_cast<GfxDeviceMetal*>(device)->GetTextureManager().SetPlaceholderTexture(texture);
+}
+
 void DestroyGfxDeviceMetal(GfxDevice* device)
 {
     if (device == nullptr)

@@ -297,6 +297,28 @@ TEST_F(MetalDeviceTest, PlaceholderIsASharedBilinearClampedTexture)
     EXPECT_EQ(record->flags & kTextureRecordHasMips, 0);
 }
 
+// A camera texture's ID on the current Metal device: the placeholder until its first frame,
+// whose texture then takes the ID without being owned by the device.
+TEST_F(MetalDeviceTest, AnExternalTextureShowsThePlaceholderUntilAFrameIsRegistered)
+{
+    TextureManagerMetal& textures = Device().GetTextureManager();
+    textures.SetPlaceholderTexture(1);
+    MetalPrepareExternalTexture(7);
+    ASSERT_NE(textures.FindRecord(7), nullptr);
+    EXPECT_EQ(textures.GetMetalTexture(7), textures.GetMetalTexture(1));
+    EXPECT_EQ(textures.FindRecord(7)->filter, 1);
+    EXPECT_EQ(textures.FindRecord(7)->wrap, 1);
+    MTLTextureDescriptor* descriptor =
+        MTLTextureDescriptor::texture2DDescriptorWithPixelFormat(MTLPixelFormatBGRA8Unorm, 352, 288, false);
+    MTLTexture* frame = m_MetalDevice->newTextureWithDescriptor(descriptor);
+    MetalRelease(descriptor);
+    Device().RegisterNativeTexture(7, reinterpret_cast<uint64_t>(frame));
+    EXPECT_EQ(textures.GetMetalTexture(7), frame);
+    Device().DeleteTexture(7);
+    Device().DeleteTexture(1);
+    MetalRelease(frame);
+}
+
 TEST(TextureStageStateMetal, TexGenModesSetPositionOrNormalGeneration)
 {
     const struct
