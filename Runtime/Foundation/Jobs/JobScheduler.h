@@ -84,15 +84,16 @@ private:
     int32_t m_GroupCount = 0;
     int32_t m_WorkerCount = 0;
     EngineThread* m_Workers = nullptr;
-    std::atomic<bool> m_Quit{false};
     AtomicCountLock m_Lock;
     MachSemaphore m_WakeSemaphore;
+    // What spinning workers watch, on a cache line of their own so that the counters below, which
+    // change as workers come and go, do not disturb them: bumped by every submission.
+    alignas(64) std::atomic<uint32_t> m_Submissions{0};
+    std::atomic<bool> m_Quit{false};
     // Workers committed to sleeping that no wake has been sent to yet.
-    std::atomic<int32_t> m_SleepingWorkers{0};
+    alignas(64) std::atomic<int32_t> m_SleepingWorkers{0};
     // Workers looking for work (spinning, or woken and not yet running a job).
     std::atomic<int32_t> m_SpinningWorkers{0};
-    // Bumped by every submission: what spinning workers watch.
-    std::atomic<uint32_t> m_Submissions{0};
     // Where idle workers look first; a hint, written without the lock by waiting owners.
     std::atomic<int32_t> m_LastActiveGroup{0};
 };
