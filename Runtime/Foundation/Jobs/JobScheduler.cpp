@@ -242,11 +242,12 @@ void* JobScheduler::WorkerLoop(void* userData)
             if (looking)
             {
                 looking = false;
-                // A woken worker, and the last worker to stop looking, pass the wake-up on while work
-                // is left, so waking the pool spreads from worker to worker instead of falling on the
-                // submitter.
+                // The last worker to stop looking wakes another while work is left, and a woken
+                // worker wakes two, so waking the pool spreads from worker to worker, doubling,
+                // instead of falling on the submitter one wake-up at a time.
                 const bool lastLooking = scheduler->m_SpinningWorkers.fetch_sub(1) == 1;
-                if ((woken || lastLooking) && scheduler->HasUnclaimedJobs())
+                const int32_t wakes = std::min(woken ? 2 : lastLooking ? 1 : 0, scheduler->CountUnclaimedJobs());
+                for (int32_t i = 0; i < wakes; ++i)
                     scheduler->WakeOneWorker();
                 woken = false;
             }
@@ -278,7 +279,7 @@ void* JobScheduler::WorkerLoop(void* userData)
         scheduler->m_SpinningWorkers.fetch_sub(1);
         scheduler->m_SleepingWorkers.fetch_add(1);
         // A job submitted while this worker was giving up may have seen it still looking.
-        if (scheduler->HasUnclaimedJobs() && scheduler->CancelSleep())
+        if (scheduler->CountUnclaimedJobs() > 0 && scheduler->CancelSleep())
             continue;
         scheduler->m_WakeSemaphore.WaitForSignal();
         looking = true;
@@ -337,14 +338,12 @@ bool JobScheduler::TakeJobFromGroup(int32_t groupID, Job& job)
     }
 }
 
-bool JobScheduler::HasUnclaimedJobs() const
+int32_t JobScheduler::CountUnclaimedJobs() const
 {
+    int32_t count = 0;
     for (int32_t i = 0; i < m_GroupCount; ++i)
-    {
-        if (m_Groups[i].nextJob.load() < m_Groups[i].jobCount.load())
-            return true;
-    }
-    return false;
+        count += std::max(m_Groups[i].jobCount.load() - m_Groups[i].nextJob.load(), 0);
+    return count;
 }
 
 void JobScheduler::RunJob(const Job& job, int32_t groupID)

@@ -75,7 +75,8 @@ private:
     bool FetchNextJob(int32_t& currentGroup, Job& job);
     bool ClaimJobFromGroup(int32_t groupID, Job& job);
     bool TakeJobFromGroup(int32_t groupID, Job& job);
-    bool HasUnclaimedJobs() const;
+    // Across all groups; a hint, as claims and reservations go on meanwhile.
+    int32_t CountUnclaimedJobs() const;
     bool CancelSleep();
     void RunJob(const Job& job, int32_t groupID);
     bool IsValidGroup(int32_t groupID) const { return groupID >= 0 && groupID < m_GroupCount; }
