@@ -115,6 +115,40 @@ void BM_ParallelBatch(benchmark::State& state)
     state.counters["threads"] = workers + 1;
 }
 
+// A frame's worth of short jobs, frame after frame, as the particle frame hands its runs of
+// systems to the workers: about 56 jobs of some 15 microseconds, so each frame's gain depends on
+// workers being at hand within microseconds of the frame's first job.
+constexpr int kFrameJobs = 56;
+constexpr uint32_t kFrameSliceIterations = 6000;
+
+void BM_ShortJobFrames(benchmark::State& state)
+{
+    const int workers = static_cast<int>(state.range(0));
+    JobScheduler scheduler(workers, kJobSchedulerGroupCount, -1);
+    std::vector<Slice> slices = MakeSlices();
+    slices.resize(kFrameJobs);
+    for (Slice& slice : slices)
+        slice.iterations = kFrameSliceIterations;
+    for (auto _ : state)
+    {
+        const int group = scheduler.BeginGroup(kFrameJobs);
+        for (Slice& slice : slices)
+            scheduler.SubmitJob(group, ComputeSlice, &slice, nullptr);
+        scheduler.WaitForGroup(group);
+        benchmark::DoNotOptimize(slices.data());
+    }
+    state.counters["threads"] = workers + 1;
+}
+
+void FrameArguments(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int workers : {0, 1, 7, MaxWorkers()})
+    {
+        if (workers <= MaxWorkers())
+            benchmark->Arg(workers);
+    }
+}
+
 void ScalingArguments(benchmark::internal::Benchmark* benchmark)
 {
     for (int workers = 0; workers <= MaxWorkers(); ++workers)
@@ -125,5 +159,6 @@ void ScalingArguments(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_JobOverhead)->Apply(OverheadArguments)->ArgNames({"workers", "jobs"})->UseRealTime();
 BENCHMARK(BM_SerialBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParallelBatch)->Apply(ScalingArguments)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShortJobFrames)->Apply(FrameArguments)->ArgName("workers")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Workers need the engine's memory manager for their per-thread allocators.

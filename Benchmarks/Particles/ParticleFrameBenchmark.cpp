@@ -1,11 +1,12 @@
-// A frame of 200 playing systems of 500 particles each (prepare, jobs over runs of systems, wait,
-// complete), with the jobs on every worker of the machine against one worker in the same run;
-// with 8 processors the first is to be at least 3x faster (BM_FrameOnSevenWorkers is the 8-processor
-// figure on a larger machine). "allocations" counts the engine allocations per frame outside
-// "TempAlloc", on every thread: 0. BM_FramePhasesOnOneThread times the frame's main-thread
-// preparation and completion against the simulation that the jobs share (in this thread's processor
-// time) and gives the speed-up that this split allows 8 threads over 2 ("8 over 2 at most"): on a
-// machine whose workers are slow to wake, or busy with other programs, the measured ratio falls short.
+// A frame of 200 playing systems of 500 particles each (prepare, with the runs of systems handed to
+// jobs as they are prepared, wait, complete), with the jobs on every worker of the machine against
+// one worker in the same run; with 8 processors the first is to be at least 3x faster
+// (BM_FrameOnSevenWorkers is the 8-processor figure on a larger machine). "allocations" counts the
+// engine allocations per frame outside "TempAlloc", on every thread: 0. BM_FramePhasesOnOneThread
+// times the frame's main-thread preparation and completion against the simulation that the jobs
+// share (in this thread's processor time) and gives the speed-up that this split allows 8 threads
+// over 2, the workers simulating while the main thread prepares ("8 over 2 at most"): on a machine
+// whose workers are slow to wake, or busy with other programs, the measured ratio falls short.
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
@@ -182,12 +183,17 @@ void BM_FramePhasesOnOneThread(benchmark::State& state)
         complete += completed - simulated;
     }
     const double frames = static_cast<double>(state.iterations());
-    const double serial = (prepare + complete) / frames;
+    const double preparing = prepare / frames;
+    const double completing = complete / frames;
     const double shared = simulate / frames;
+    // The other threads simulate while this one prepares; what is left is shared by all.
+    const auto frameOn = [&](double threads) {
+        return preparing + std::max(shared - (threads - 1.0) * preparing, 0.0) / threads + completing;
+    };
     state.counters["prepare us"] = prepare / frames;
     state.counters["simulate us"] = shared;
     state.counters["complete us"] = complete / frames;
-    state.counters["8 over 2 at most"] = (serial + shared / 2.0) / (serial + shared / 8.0);
+    state.counters["8 over 2 at most"] = frameOn(2.0) / frameOn(8.0);
 }
 BENCHMARK(BM_FramePhasesOnOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

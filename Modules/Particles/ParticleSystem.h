@@ -78,6 +78,8 @@ public:
     // The job body of a run of systems (a ParticleSystemJobBatch): SimulateJob for each in turn.
     static void* SimulateJobBatch(void* batch);
     bool NeedsRaycastBudget();
+    // True when the system's job may run while the frame's other systems are still being prepared.
+    bool CanSimulateBeforeOthersArePrepared(const DynamicArray<ParticleSystem*>& subEmitterChildren) const;
     void DeliverCollisionEvents();
 
     // Simulates t seconds on the main thread now (from a fresh cycle with restart) and leaves
@@ -181,6 +183,8 @@ public:
     int32_t raycastInterval = 0;
     int32_t raycastCountdown = 0;
     int32_t raycastCount = 0;
+    // Whether this frame's job was handed out while other systems were still being prepared.
+    bool jobStartedDuringPreparation = false;
 
 private:
     // The modules in their fixed order, each checked after its transfer where it has clamps.

@@ -69,37 +69,121 @@ void AppendJobBatches(DynamicArray<ParticleSystemJobBatch>& batches, ParticleSys
 }
 
 // Jobs of about a few microseconds each would cost as much to hand to the workers as they save,
-// so the frame's systems go to the jobs in runs of about equal work: the raycasting systems'
-// runs first, then the others'. False when the plan found no room.
-bool PlanJobBatches(ParticleSystemManager& manager, int32_t threads)
+// so the frame's systems go to the jobs in runs of about equal work. Room for a run per system and
+// for every system in the order is made before any job starts, so that nothing a running job
+// reads moves; false when there was no room.
+bool ReserveJobPlan(ParticleSystemManager& manager)
+{
+    const size_t count = manager.activeSystems.size();
+    manager.jobOrder.ResizeUninitialized(count);
+    manager.jobBatches.ResizeUninitialized(count);
+    if (manager.jobOrder.size() != count || manager.jobBatches.size() != count)
+        return false;
+    manager.jobBatches.ResizeUninitialized(0);
+    manager.preparationBatchCount = 0;
+    manager.raycastBatchCount = 0;
+    return true;
+}
+
+int64_t JobBatchWeight(const DynamicArray<ParticleSystem*>& systems, int32_t threads)
+{
+    int64_t total = 0;
+    for (const ParticleSystem* system : systems)
+        total += JobWeight(*system);
+    return std::max(total / (std::max<int64_t>(threads, 1) * kJobBatchesPerThread), kMinJobBatchWeight);
+}
+
+// The systems not started during the preparation, after those that were: the raycasting systems'
+// runs first, then the others'.
+void PlanRemainingJobBatches(ParticleSystemManager& manager, size_t started, int64_t target)
 {
     const DynamicArray<ParticleSystem*>& systems = manager.activeSystems;
     DynamicArray<ParticleSystem*>& order = manager.jobOrder;
-    order.ResizeUninitialized(systems.size());
-    if (order.size() != systems.size())
-        return false;
     size_t raycasting = 0;
-    int64_t total = 0;
+    for (const ParticleSystem* system : systems)
+        raycasting += !system->jobStartedDuringPreparation && system->raycastCount > 0 ? 1 : 0;
+    size_t nextRaycasting = started;
+    size_t nextOther = started + raycasting;
     for (ParticleSystem* system : systems)
     {
-        raycasting += system->raycastCount > 0 ? 1 : 0;
-        total += JobWeight(*system);
+        if (!system->jobStartedDuringPreparation)
+            order[system->raycastCount > 0 ? nextRaycasting++ : nextOther++] = system;
     }
-    size_t nextRaycasting = 0;
-    size_t nextOther = raycasting;
-    for (ParticleSystem* system : systems)
-        order[system->raycastCount > 0 ? nextRaycasting++ : nextOther++] = system;
-    const int64_t target = std::max(total / (std::max<int64_t>(threads, 1) * kJobBatchesPerThread), kMinJobBatchWeight);
     DynamicArray<ParticleSystemJobBatch>& batches = manager.jobBatches;
-    // At most one run per system: room for all of them before any is written.
-    batches.ResizeUninitialized(systems.size());
-    if (batches.size() != systems.size())
-        return false;
-    batches.ResizeUninitialized(0);
-    AppendJobBatches(batches, order.data(), static_cast<int32_t>(raycasting), target);
-    manager.raycastBatchCount = static_cast<int32_t>(batches.size());
-    AppendJobBatches(batches, order.data() + raycasting, static_cast<int32_t>(systems.size() - raycasting), target);
-    return true;
+    const size_t before = batches.size();
+    AppendJobBatches(batches, order.data() + started, static_cast<int32_t>(raycasting), target);
+    manager.raycastBatchCount = static_cast<int32_t>(batches.size() - before);
+    AppendJobBatches(batches, order.data() + started + raycasting,
+                     static_cast<int32_t>(nextOther - started - raycasting), target);
+}
+
+// Hands out runs of the systems prepared so far while the rest are being prepared.
+class PreparationJobs
+{
+public:
+    PreparationJobs(ParticleSystemManager& manager, JobScheduler* scheduler, int64_t target)
+        : m_Manager(manager), m_Scheduler(scheduler), m_Target(target)
+    {
+    }
+
+    size_t GetStartedCount() const { return m_Started; }
+
+    void Add(ParticleSystem& system)
+    {
+        system.jobStartedDuringPreparation = true;
+        m_Manager.jobOrder[m_Started++] = &system;
+        m_Weight += JobWeight(system);
+        if (m_Weight >= m_Target)
+            Submit();
+    }
+
+    // The last run, however short.
+    void Finish()
+    {
+        if (m_Started > m_Submitted)
+            Submit();
+    }
+
+private:
+    void Submit()
+    {
+        DynamicArray<ParticleSystemJobBatch>& batches = m_Manager.jobBatches;
+        batches.push_back(ParticleSystemJobBatch{m_Manager.jobOrder.data() + m_Submitted,
+                                                 static_cast<int32_t>(m_Started - m_Submitted)});
+        m_Manager.preparationBatchCount = static_cast<int32_t>(batches.size());
+        m_Scheduler->SubmitJob(m_Manager.otherJobGroup, &ParticleSystem::SimulateJobBatch,
+                               &batches[batches.size() - 1], nullptr);
+        m_Submitted = m_Started;
+        m_Weight = 0;
+    }
+
+    ParticleSystemManager& m_Manager;
+    JobScheduler* m_Scheduler;
+    int64_t m_Target;
+    int64_t m_Weight = 0;
+    size_t m_Started = 0;
+    size_t m_Submitted = 0;
+};
+
+// The systems that this frame's sub-emitting systems emit into: their parents' preparation
+// writes their state.
+void CollectSubEmitterChildren(ParticleSystemManager& manager)
+{
+    DynamicArray<ParticleSystem*>& children = manager.subEmitterChildren;
+    children.ResizeUninitialized(0);
+    for (ParticleSystem* system : manager.activeSystems)
+    {
+        const SubModule& module = system->GetSubModule();
+        if (!module.enabled)
+            continue;
+        for (int kind = 0; kind < SubModule::kKindCount; ++kind)
+        {
+            ParticleSystem* emitters[SubModule::kSubEmittersPerKind];
+            const int count = module.GetEmitters(kind, emitters);
+            for (int i = 0; i < count; ++i)
+                children.push_back(emitters[i]);
+        }
+    }
 }
 
 // The game object a collision names: the object itself or the one a component sits on.
@@ -122,6 +206,17 @@ bool ParticleSystem::IsActiveForSimulation()
     return gameObject != nullptr && gameObject->IsActiveInHierarchy();
 }
 
+bool ParticleSystem::CanSimulateBeforeOthersArePrepared(const DynamicArray<ParticleSystem*>& subEmitterChildren) const
+{
+    // A world-colliding system's raycasts are known once every system is prepared; a sub-emitting
+    // system and the systems it emits into are prepared together.
+    if (m_CollisionModule->enabled && m_CollisionModule->type == kWorldCollision)
+        return false;
+    if (m_SubModule->enabled)
+        return false;
+    return std::find(subEmitterChildren.begin(), subEmitterChildren.end(), this) == subEmitterChildren.end();
+}
+
 void ParticleSystem::StartFrameSimulation()
 {
     ParticleSystemManager* manager = GetParticleSystemManager();
@@ -133,6 +228,17 @@ void ParticleSystem::StartFrameSimulation()
     // A level's first frame may begin while this frame's jobs still run; they finish first.
     WaitForJobs();
     DynamicArray<ParticleSystem*>& systems = manager->activeSystems;
+    JobScheduler* scheduler = ParticleJobScheduler(*manager);
+    const bool withJobs = scheduler != nullptr && ReserveJobPlan(*manager);
+    const int32_t threads = scheduler != nullptr ? scheduler->GetWorkerCount() + 1 : 1;
+    const int64_t target = JobBatchWeight(systems, threads);
+    // The workers start on the first systems while the main thread prepares the others.
+    const bool duringPreparation = withJobs && scheduler->GetWorkerCount() >= 1;
+    manager->raycastJobGroup = -1;
+    manager->otherJobGroup = duringPreparation ? scheduler->BeginGroup(static_cast<int32_t>(systems.size())) : -1;
+    if (duringPreparation)
+        CollectSubEmitterChildren(*manager);
+    PreparationJobs preparationJobs(*manager, scheduler, target);
     for (size_t i = 0; i < systems.size();)
     {
         ParticleSystem& system = *systems[i];
@@ -140,6 +246,16 @@ void ParticleSystem::StartFrameSimulation()
         {
             system.m_RuntimeState->queueSubEmits = true;
             system.BeginUpdate(false, dt);
+            system.jobDeltaTime = dt;
+            system.jobStartedDuringPreparation = false;
+            if (duringPreparation && manager->otherJobGroup >= 0 &&
+                system.CanSimulateBeforeOthersArePrepared(manager->subEmitterChildren))
+            {
+                // It gets no raycasts; the budget pass leaves a zero as it is.
+                if (system.raycastCount != 0)
+                    system.raycastCount = 0;
+                preparationJobs.Add(system);
+            }
             ++i;
         }
         else
@@ -147,32 +263,27 @@ void ParticleSystem::StartFrameSimulation()
             system.RemoveFromManager(); // the last system moved into this slot is visited next
         }
     }
+    preparationJobs.Finish();
     manager->jobsRunning = true;
     ShareRaycastBudget();
 
-    JobScheduler* scheduler = ParticleJobScheduler(*manager);
-    if (scheduler == nullptr || !PlanJobBatches(*manager, scheduler->GetWorkerCount() + 1))
+    if (!withJobs)
     {
-        // No workers in this program (or no room for the plan): every system is simulated here, now.
-        manager->raycastJobGroup = -1;
-        manager->otherJobGroup = -1;
+        // No scheduler in this program (or no room for the plan): every system is simulated here, now.
         for (ParticleSystem* system : systems)
-        {
-            system->jobDeltaTime = dt;
             SimulateJob(system);
-        }
         return;
     }
-    for (ParticleSystem* system : systems)
-        system->jobDeltaTime = dt;
+    PlanRemainingJobBatches(*manager, preparationJobs.GetStartedCount(), target);
     DynamicArray<ParticleSystemJobBatch>& batches = manager->jobBatches;
+    const int32_t first = manager->preparationBatchCount;
     const int32_t raycastBatches = manager->raycastBatchCount;
     manager->raycastJobGroup = scheduler->BeginGroup(raycastBatches);
-    manager->otherJobGroup = scheduler->BeginGroup(static_cast<int32_t>(batches.size()) - raycastBatches);
-    for (size_t i = 0; i < batches.size(); ++i)
-        scheduler->SubmitJob(static_cast<int32_t>(i) < raycastBatches ? manager->raycastJobGroup
-                                                                        : manager->otherJobGroup,
-                             &SimulateJobBatch, &batches[i], nullptr);
+    if (manager->otherJobGroup < 0)
+        manager->otherJobGroup = scheduler->BeginGroup(static_cast<int32_t>(batches.size()) - first - raycastBatches);
+    for (int32_t i = first; i < static_cast<int32_t>(batches.size()); ++i)
+        scheduler->SubmitJob(i < first + raycastBatches ? manager->raycastJobGroup : manager->otherJobGroup,
+                             &SimulateJobBatch, &batches[static_cast<size_t>(i)], nullptr);
     // No physics query may still be running when the main thread goes on.
     if (manager->raycastJobGroup >= 0)
         scheduler->WaitForGroup(manager->raycastJobGroup);
@@ -299,7 +410,10 @@ void ParticleSystem::ShareRaycastBudget()
             system->raycastCountdown = system->raycastInterval;
             system->lastCollisionQuality = quality;
         }
-        system->raycastCount = 0;
+        // Left alone when already zero: the job of a system started during the preparation may be
+        // reading it.
+        if (system->raycastCount != 0)
+            system->raycastCount = 0;
     }
     for (ParticleSystem* system : systems)
     {

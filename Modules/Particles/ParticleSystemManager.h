@@ -21,11 +21,16 @@ struct ParticleSystemManager
     static constexpr size_t kInitialCapacity = 32;
 
     DynamicArray<ParticleSystem*> activeSystems;
-    // The frame's systems as its jobs take them (those that raycast first) and the jobs' runs of
-    // them; kept between frames so that a frame allocates nothing once the list stops growing.
+    // The frame's systems as its jobs take them (those started during the preparation, then those
+    // that raycast, then the rest) and the jobs' runs of them; kept between frames so that a frame
+    // allocates nothing once the list stops growing.
     DynamicArray<ParticleSystem*> jobOrder;
     DynamicArray<ParticleSystemJobBatch> jobBatches;
-    // The first runs of jobBatches, which go to raycastJobGroup.
+    // The systems this frame's sub-emitting systems emit into.
+    DynamicArray<ParticleSystem*> subEmitterChildren;
+    // The runs of jobBatches handed out during the preparation, then those that go to
+    // raycastJobGroup.
+    int32_t preparationBatchCount = 0;
     int32_t raycastBatchCount = 0;
     int32_t raycastJobGroup = 0;
     int32_t otherJobGroup = 0;

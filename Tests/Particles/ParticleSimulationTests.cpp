@@ -369,6 +369,8 @@ TEST_F(ParticleFrameTest, AWaitCompletesEachSystemOnceAFrame)
 
 // Many small systems go to the workers in runs, so a frame costs far fewer jobs than systems;
 // each system is still simulated once, and those that raycast before the frame start returns.
+// The runs of systems that neither raycast nor take part in sub-emission start while the others
+// are still being prepared.
 TEST_F(ParticleFrameTest, ManySystemsShareFewerJobsEachSimulatedOnceAFrame)
 {
     SetRaycastBudget(100);
@@ -383,6 +385,10 @@ TEST_F(ParticleFrameTest, ManySystemsShareFewerJobsEachSimulatedOnceAFrame)
     MakeWorldColliding(colliding, 1, 50);
     ParticleSystem& every = AddSystem("Every");
     MakeWorldColliding(every, 0, 30);
+    ParticleSystem& parent = AddSystem("Parent");
+    ParticleSystem& child = AddSystem("Child");
+    parent.GetSubModule().enabled = true;
+    parent.GetSubModule().subEmitters[SubModule::kDeath][0] = &child;
 
     static std::mutex s_Mutex;
     static std::map<const ParticleSystem*, int>* s_Runs = nullptr;
@@ -404,10 +410,15 @@ TEST_F(ParticleFrameTest, ManySystemsShareFewerJobsEachSimulatedOnceAFrame)
     const int32_t otherJobs = scheduler.GetGroup(manager->otherJobGroup).jobCount.load();
     EXPECT_GE(otherJobs, 2);
     EXPECT_LT(otherJobs, kPlain / 4);
+    EXPECT_GE(manager->preparationBatchCount, 1);
+    for (const ParticleSystem* system : plain)
+        EXPECT_TRUE(system->jobStartedDuringPreparation);
+    for (const ParticleSystem* system : {&colliding, &every, &parent, &child})
+        EXPECT_FALSE(system->jobStartedDuringPreparation) << system->GetGameObject()->GetName();
     ParticleSystem::CompleteFrameSimulation();
     manager->jobObserver = nullptr;
     s_Runs = nullptr;
-    EXPECT_EQ(runs.size(), plain.size() + 2);
+    EXPECT_EQ(runs.size(), plain.size() + 4);
     for (const auto& [system, count] : runs)
         EXPECT_EQ(count, 1);
     for (ParticleSystem* system : manager->activeSystems)

@@ -4,15 +4,36 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Foundation/Threads/EngineThread.h"
+#include "Runtime/Foundation/Threads/ProcessorPause.h"
 #include "Runtime/Foundation/Threads/ScopedLock.h"
 #include "Runtime/Foundation/Utilities/PlatformServices.h"
 
+#include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <new>
+#include <thread>
 
 namespace
 {
 constexpr const char* kWorkerName = "KestoWorker";
+constexpr std::chrono::microseconds kLongestWorkerSpin{kJobWorkerSpinMicroseconds};
+constexpr std::chrono::microseconds kShortestWorkerSpin{kJobWorkerSpinMicroseconds / 16};
+constexpr std::chrono::microseconds kOwnerSpin{kJobOwnerSpinMicroseconds};
+// A claim lasts a few instructions; one that takes longer was preempted.
+constexpr std::chrono::microseconds kClaimSpin{10};
+
+// An idle worker spins about twice the idle spells that end within the longest spin, so the gaps
+// between a frame's batches are spun over; each spell longer than that (the pause between frames of
+// a player) halves it, so the pool burns little while the program waits.
+std::chrono::microseconds WorkerSpinLimitAfterIdle(std::chrono::microseconds limit,
+                                                   std::chrono::steady_clock::duration idle)
+{
+    if (idle > kLongestWorkerSpin)
+        return std::max(limit / 2, kShortestWorkerSpin);
+    const auto cover = std::chrono::duration_cast<std::chrono::microseconds>(idle * 2);
+    return std::clamp(std::max(limit, cover), kShortestWorkerSpin, kLongestWorkerSpin);
+}
 
 JobScheduler* s_JobScheduler = nullptr;
 
@@ -94,27 +115,26 @@ const JobGroup& JobScheduler::GetGroup(int32_t groupID) const
     return m_Groups[groupID];
 }
 
-int32_t JobScheduler::ReserveGroup(int32_t jobCount, bool admitAttachedGroups)
+int32_t JobScheduler::ReserveGroup(int32_t jobCount, bool admitClaimedGroups)
 {
     ScopedLock<AtomicCountLock> lock(m_Lock);
     for (int32_t i = 0; i < m_GroupCount; ++i)
     {
         JobGroup& group = m_Groups[i];
-        if (group.pending.load() != -1 || (!admitAttachedGroups && group.attachedWorkers != 0))
+        if (group.pending.load() != -1 || (!admitClaimedGroups && group.claimers.load() != 0))
             continue;
-        group.pending.store(1);
-        // A worker still attached may be reading the group on its lock-free path: let it leave
-        // (it detaches under this lock) before the group is reset.
-        while (group.attachedWorkers != 0)
-        {
-            m_Lock.Unlock();
-            m_Lock.Lock();
-        }
+        // Claims that begin from now on leave the group alone; a worker already inside one (it
+        // finds nothing left of the group's last use) must leave before the group is reset.
+        group.pending.store(-2);
+        while (!SpinUntil([&group] { return group.claimers.load() == 0; }, kClaimSpin))
+            std::this_thread::yield();
         group.jobCount.store(0);
         group.nextJob.store(0);
         const Job empty{nullptr, nullptr, nullptr};
         group.jobs.Reserve(RoundedJobCapacity(jobCount));
         group.jobs.ResizeWithValue(static_cast<size_t>(jobCount), empty, false);
+        // Published after the reset, so a claim that sees the group taken sees it empty.
+        group.pending.store(1);
         return i;
     }
     return -1;
@@ -158,8 +178,11 @@ bool JobScheduler::SubmitJob(int32_t groupID, JobFunction function, void* userDa
             group.pending.fetch_add(1);
             group.jobs[static_cast<size_t>(index)] = Job{function, userData, result};
             // The job is written before the count that publishes it.
-            const int32_t newCount = group.jobCount.fetch_add(1) + 1;
-            WakeWorkers(newCount - group.nextJob.load());
+            group.jobCount.fetch_add(1);
+            m_Submissions.fetch_add(1);
+            // A worker that is looking takes the job, and wakes another if more are left.
+            if (m_SpinningWorkers.load() == 0)
+                WakeOneWorker();
             return true;
         }
     }
@@ -169,60 +192,134 @@ bool JobScheduler::SubmitJob(int32_t groupID, JobFunction function, void* userDa
     return true;
 }
 
-void JobScheduler::WakeWorkers(int32_t count)
+void JobScheduler::WakeOneWorker()
 {
-    for (int32_t i = 0; i < count && m_SleepingWorkers.load() >= 1; ++i)
+    int32_t sleeping = m_SleepingWorkers.load();
+    while (sleeping > 0)
     {
-        if (m_SleepingWorkers.fetch_sub(1) - 1 < 0)
+        if (m_SleepingWorkers.compare_exchange_weak(sleeping, sleeping - 1))
         {
-            m_SleepingWorkers.fetch_add(1);
-            break;
+            // The woken worker counts as looking for work until it finds some, so that the next
+            // submissions do not wake more while it is still on its way.
+            m_SpinningWorkers.fetch_add(1);
+            m_WakeSemaphore.Signal();
+            return;
         }
-        m_WakeSemaphore.Signal();
     }
+}
+
+bool JobScheduler::CancelSleep()
+{
+    int32_t sleeping = m_SleepingWorkers.load();
+    while (sleeping > 0)
+    {
+        if (m_SleepingWorkers.compare_exchange_weak(sleeping, sleeping - 1))
+            return true;
+    }
+    // A wake-up was already sent for this worker: it must take it.
+    return false;
 }
 
 void* JobScheduler::WorkerLoop(void* userData)
 {
+    using Clock = std::chrono::steady_clock;
     JobScheduler* scheduler = static_cast<JobScheduler*>(userData);
     int32_t currentGroup = -1;
+    // Whether this worker is counted in m_SpinningWorkers.
+    bool looking = false;
+    // Whether this worker has been without work since idleSince.
+    bool idle = false;
+    Clock::time_point idleSince{};
+    std::chrono::microseconds spinLimit = kLongestWorkerSpin;
+    // Whether this worker was woken and has not yet run a job since.
+    bool woken = false;
     while (!scheduler->m_Quit.load())
     {
+        const uint32_t submissions = scheduler->m_Submissions.load();
         Job job;
         if (scheduler->FetchNextJob(currentGroup, job))
-            scheduler->RunJob(job, currentGroup);
-        else
         {
-            scheduler->m_SleepingWorkers.fetch_add(1);
-            scheduler->m_WakeSemaphore.WaitForSignal();
+            if (looking)
+            {
+                looking = false;
+                // The last worker to stop looking wakes another while work is left, and a woken
+                // worker wakes two, so waking the pool spreads from worker to worker, doubling,
+                // instead of falling on the submitter one wake-up at a time.
+                const bool lastLooking = scheduler->m_SpinningWorkers.fetch_sub(1) == 1;
+                const int32_t wakes = std::min(woken ? 2 : lastLooking ? 1 : 0, scheduler->CountUnclaimedJobs());
+                for (int32_t i = 0; i < wakes; ++i)
+                    scheduler->WakeOneWorker();
+                woken = false;
+            }
+            if (idle)
+            {
+                idle = false;
+                spinLimit = WorkerSpinLimitAfterIdle(spinLimit, Clock::now() - idleSince);
+            }
+            scheduler->RunJob(job, currentGroup);
+            continue;
         }
+        if (!idle)
+        {
+            idle = true;
+            idleSince = Clock::now();
+        }
+        if (!looking)
+        {
+            looking = true;
+            scheduler->m_SpinningWorkers.fetch_add(1);
+        }
+        const auto somethingChanged = [scheduler, submissions] {
+            return scheduler->m_Submissions.load(std::memory_order_relaxed) != submissions ||
+                   scheduler->m_Quit.load(std::memory_order_relaxed);
+        };
+        if (SpinUntil(somethingChanged, spinLimit))
+            continue;
+        looking = false;
+        scheduler->m_SpinningWorkers.fetch_sub(1);
+        scheduler->m_SleepingWorkers.fetch_add(1);
+        // A job submitted while this worker was giving up may have seen it still looking.
+        if (scheduler->CountUnclaimedJobs() > 0 && scheduler->CancelSleep())
+            continue;
+        scheduler->m_WakeSemaphore.WaitForSignal();
+        looking = true;
+        woken = true;
     }
     return nullptr;
 }
 
 bool JobScheduler::FetchNextJob(int32_t& currentGroup, Job& job)
 {
-    // A worker attached to the busy group keeps claiming from it without the lock.
-    if (currentGroup != -1 && currentGroup == m_LastActiveGroup.load() && TakeJobFromGroup(currentGroup, job))
+    if (currentGroup != -1 && ClaimJobFromGroup(currentGroup, job))
         return true;
-
-    ScopedLock<AtomicCountLock> lock(m_Lock);
-    if (currentGroup != -1)
-        m_Groups[currentGroup].attachedWorkers -= 1;
-    const int32_t start = m_LastActiveGroup.load();
+    const int32_t start = m_LastActiveGroup.load(std::memory_order_relaxed);
     for (int32_t step = 0; step < m_GroupCount; ++step)
     {
         const int32_t candidate = (start + step) % m_GroupCount;
-        if (TakeJobFromGroup(candidate, job))
+        if (candidate != currentGroup && ClaimJobFromGroup(candidate, job))
         {
-            m_Groups[candidate].attachedWorkers += 1;
-            m_LastActiveGroup.store(candidate);
+            if (candidate != start)
+                m_LastActiveGroup.store(candidate, std::memory_order_relaxed);
             currentGroup = candidate;
             return true;
         }
     }
     currentGroup = -1;
     return false;
+}
+
+bool JobScheduler::ClaimJobFromGroup(int32_t groupID, Job& job)
+{
+    JobGroup& group = m_Groups[groupID];
+    // Most groups are empty most of the time: a plain look first.
+    if (group.nextJob.load(std::memory_order_relaxed) >= group.jobCount.load(std::memory_order_relaxed))
+        return false;
+    // Counted before the state is read, so a reservation either sees this claim and waits for
+    // it, or is seen by it.
+    group.claimers.fetch_add(1);
+    const bool claimed = group.pending.load() >= 0 && TakeJobFromGroup(groupID, job);
+    group.claimers.fetch_sub(1);
+    return claimed;
 }
 
 bool JobScheduler::TakeJobFromGroup(int32_t groupID, Job& job)
@@ -239,6 +336,14 @@ bool JobScheduler::TakeJobFromGroup(int32_t groupID, Job& job)
             return true;
         }
     }
+}
+
+int32_t JobScheduler::CountUnclaimedJobs() const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_GroupCount; ++i)
+        count += std::max(m_Groups[i].jobCount.load() - m_Groups[i].nextJob.load(), 0);
+    return count;
 }
 
 void JobScheduler::RunJob(const Job& job, int32_t groupID)
@@ -268,7 +373,10 @@ void JobScheduler::WaitForGroup(int32_t groupID)
         Job job;
         while (TakeJobFromGroup(groupID, job))
             RunJob(job, groupID);
-        group.done.WaitForSignal();
+        // The last jobs usually end within microseconds of this thread's own; the signal is
+        // taken in every case, so that none is left over for the group's next use.
+        if (!SpinUntil([&group] { return group.done.TryWaitForSignal(); }, kOwnerSpin))
+            group.done.WaitForSignal();
     }
     group.pending.fetch_sub(1);
 }

@@ -24,11 +24,11 @@ struct Job
 // One batch of jobs owned by the thread that reserved it.
 struct JobGroup
 {
-    // -1 free; reserving sets 1 (the owner's reference); +1 per submitted job, -1 per finished
-    // job, -1 when the owner begins to wait and -1 when the wait ends.
+    // -1 free, -2 while a reservation resets it; reserving sets 1 (the owner's reference); +1 per
+    // submitted job, -1 per finished job, -1 when the owner begins to wait and -1 when the wait ends.
     std::atomic<int32_t> pending{-1};
-    // Workers whose current group this is; changed only under the scheduler lock.
-    int32_t attachedWorkers = 0;
+    // Workers inside a claim on this group, which hold off its reset until they leave.
+    std::atomic<int32_t> claimers{0};
     std::atomic<int32_t> nextJob{0};
     std::atomic<int32_t> jobCount{0};
     // Sized to the reserved job count; the capacity only grows and stays between uses.
@@ -40,6 +40,10 @@ struct JobGroup
 // (BeginGroup), submits at most the reserved number of jobs to it (SubmitJob) and waits for it
 // once (WaitForGroup), all from the same thread; while it waits it runs the group's remaining
 // jobs itself. Jobs of one group run concurrently and in no fixed order.
+// Putting a thread to sleep and waking it costs tens to hundreds of microseconds, as much as a
+// frame's jobs take, so idle workers and waiting owners spin for a short while first; a woken
+// worker that finds work wakes the next one, and a submitter wakes a worker only when none is
+// already looking for work.
 class JobScheduler
 {
 public:
@@ -65,11 +69,15 @@ public:
     const JobGroup& GetGroup(int32_t groupID) const;
 
 private:
-    int32_t ReserveGroup(int32_t jobCount, bool admitAttachedGroups);
-    void WakeWorkers(int32_t count);
+    int32_t ReserveGroup(int32_t jobCount, bool admitClaimedGroups);
+    void WakeOneWorker();
     static void* WorkerLoop(void* scheduler);
     bool FetchNextJob(int32_t& currentGroup, Job& job);
+    bool ClaimJobFromGroup(int32_t groupID, Job& job);
     bool TakeJobFromGroup(int32_t groupID, Job& job);
+    // Across all groups; a hint, as claims and reservations go on meanwhile.
+    int32_t CountUnclaimedJobs() const;
+    bool CancelSleep();
     void RunJob(const Job& job, int32_t groupID);
     bool IsValidGroup(int32_t groupID) const { return groupID >= 0 && groupID < m_GroupCount; }
 
@@ -77,10 +85,16 @@ private:
     int32_t m_GroupCount = 0;
     int32_t m_WorkerCount = 0;
     EngineThread* m_Workers = nullptr;
-    std::atomic<bool> m_Quit{false};
     AtomicCountLock m_Lock;
     MachSemaphore m_WakeSemaphore;
-    std::atomic<int32_t> m_SleepingWorkers{0};
+    // What spinning workers watch, on a cache line of their own so that the counters below, which
+    // change as workers come and go, do not disturb them: bumped by every submission.
+    alignas(64) std::atomic<uint32_t> m_Submissions{0};
+    std::atomic<bool> m_Quit{false};
+    // Workers committed to sleeping that no wake has been sent to yet.
+    alignas(64) std::atomic<int32_t> m_SleepingWorkers{0};
+    // Workers looking for work (spinning, or woken and not yet running a job).
+    std::atomic<int32_t> m_SpinningWorkers{0};
     // Where idle workers look first; a hint, written without the lock by waiting owners.
     std::atomic<int32_t> m_LastActiveGroup{0};
 };
@@ -88,6 +102,11 @@ private:
 constexpr int32_t kJobSchedulerGroupCount = 16;
 constexpr int32_t kMaxJobWorkers = 128;
 constexpr int32_t kJobArrayGranularity = 256;
+// The longest an idle worker spins before it sleeps (it spins less while its idle spells are long),
+// and how long an owner whose group's last jobs run on workers spins: a sleeping thread takes tens
+// to hundreds of microseconds to wake on a busy or virtual machine.
+constexpr int64_t kJobWorkerSpinMicroseconds = 500;
+constexpr int64_t kJobOwnerSpinMicroseconds = 200;
 
 // One worker fewer than there are processors (the main thread is the last), at most 128;
 // one processor, or an unknown count, gives no workers.

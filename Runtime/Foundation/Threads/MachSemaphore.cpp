@@ -43,3 +43,19 @@ void MachSemaphore::WaitForSignal()
         }
     }
 }
+
+bool MachSemaphore::TryWaitForSignal()
+{
+    for (;;)
+    {
+        if (sem_trywait(&m_Semaphore) == 0)
+            return true;
+        if (errno == EAGAIN)
+            return false;
+        if (errno != EINTR)
+        {
+            ReportSemaphoreFailure("wait on", errno);
+            return true;
+        }
+    }
+}

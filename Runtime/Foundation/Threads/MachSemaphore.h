@@ -14,6 +14,8 @@ public:
 
     void Signal();
     void WaitForSignal();
+    // Takes a signal when one is there; never blocks.
+    bool TryWaitForSignal();
 
 private:
     sem_t m_Semaphore;

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -334,4 +336,63 @@ TEST(JobScheduler, DestroyingWithSleepingWorkersWakesAndJoinsThem)
         scheduler.WaitForGroup(group);
     }
     EXPECT_TRUE(ThreadCountFallsTo(before));
+}
+
+TEST(JobScheduler, GroupsReusedAtOnceWhileWorkersLookForWorkRunEachJobOnce)
+{
+    const int threadsBefore = ProcessThreadCount();
+    {
+        // Groups freed and reserved again while idle workers are still spinning over them: a
+        // worker's claim must never reach into a group that is being reset.
+        JobScheduler scheduler(4, 3, -1);
+        for (int round = 0; round < 3000; ++round)
+        {
+            const int jobs = round % 4;
+            std::vector<Work> first(jobs);
+            std::vector<Work> second(jobs + 1);
+            const int a = scheduler.BeginGroup(jobs);
+            const int b = scheduler.BeginGroup(jobs + 1);
+            ASSERT_GE(a, 0);
+            ASSERT_GE(b, 0);
+            for (Work& w : first)
+                scheduler.SubmitJob(a, RecordRun, &w, nullptr);
+            for (Work& w : second)
+                scheduler.SubmitJob(b, RecordRun, &w, nullptr);
+            scheduler.WaitForGroup(round % 2 == 0 ? a : b);
+            scheduler.WaitForGroup(round % 2 == 0 ? b : a);
+            for (const Work& w : first)
+                ASSERT_EQ(w.runs.load(), 1) << "round " << round;
+            for (const Work& w : second)
+                ASSERT_EQ(w.runs.load(), 1) << "round " << round;
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(scheduler.GetGroup(i).pending.load(), -1);
+    }
+    // The next test counts threads.
+    EXPECT_TRUE(ThreadCountFallsTo(threadsBefore));
+}
+
+TEST(JobScheduler, IdleWorkersStopSpinningAndSleep)
+{
+    const int threadsBefore = ProcessThreadCount();
+    {
+        JobScheduler scheduler(4, 16, -1);
+        std::vector<Work> work(64);
+        const int group = scheduler.BeginGroup(64);
+        for (Work& w : work)
+            scheduler.SubmitJob(group, RecordRun, &w, nullptr);
+        scheduler.WaitForGroup(group);
+        // Workers spin for well under a millisecond after their last job; spinning without end
+        // would cost four workers the whole pause.
+        const auto processorSeconds = [] {
+            timespec now{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+            return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+        };
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const double before = processorSeconds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_LT(processorSeconds() - before, 0.1);
+    }
+    EXPECT_TRUE(ThreadCountFallsTo(threadsBefore));
 }
