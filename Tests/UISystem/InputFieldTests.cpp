@@ -10,11 +10,13 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "ScriptingAPI/IMGUI/GUIUtility.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "ScriptingAPI/Text/TextGenerator.h"
+#include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/Support/FakeKeyboard.h"
 #include "Tests/Support/MadeObjects.h"
 #include "Tests/Text/FontFixture.h"
@@ -25,6 +27,7 @@
 #include "UI/EventSystems/BaseEventData.h"
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/EventSystems/PointerEventData.h"
+#include "UI/UIAssembly.h"
 
 #include <string>
 #include <vector>
@@ -190,6 +193,37 @@ TEST_F(InputFieldTest, PresetsDriveTheSettingsAndLaterChangesMakeTheTypeCustom)
                                                                              : LineType::SingleLine);
         EXPECT_EQ(field->get_contentType(), kept);
     }
+}
+
+// What a scene file holds of a field: its content, input, keyboard, line and validation settings
+// are stored with it and read back.
+TEST_F(InputFieldTest, TheStoredFieldsKeepTheFieldsSettings)
+{
+    InputField* field = NewField();
+    field->m_ContentType = ContentType::Custom;
+    field->m_InputType = InputField::InputType::Password;
+    field->m_KeyboardType = KestoEngine::TouchScreenKeyboardType::EmailAddress;
+    field->m_LineType = LineType::MultiLineNewline;
+    field->m_CharacterValidation = Validation::Alphanumeric;
+    field->m_CharacterLimit = 12;
+    std::vector<std::string>& assemblies = MonoManagerSingletonIfExists()->GetAssemblyNames();
+    assemblies.push_back(KestoEngine::UI::kUIAssembly);
+    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
+    ScriptingClass klass = &lintra::ClassStorage<InputField>();
+    const std::vector<uint8_t> bytes = WriteScriptFields(field, klass);
+    auto* fresh = static_cast<InputField*>(ScriptingObjectNew(klass));
+    fresh->ctor();
+    const ScriptFieldReadResult read = ReadScriptFields(bytes, fresh, klass);
+    assemblies.pop_back();
+    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
+    EXPECT_FALSE(read.failed);
+    EXPECT_EQ(read.position, bytes.size());
+    EXPECT_EQ(fresh->get_contentType(), ContentType::Custom);
+    EXPECT_EQ(fresh->get_inputType(), InputField::InputType::Password);
+    EXPECT_EQ(fresh->get_keyboardType(), KestoEngine::TouchScreenKeyboardType::EmailAddress);
+    EXPECT_EQ(fresh->get_lineType(), LineType::MultiLineNewline);
+    EXPECT_EQ(fresh->get_characterValidation(), Validation::Alphanumeric);
+    EXPECT_EQ(fresh->get_characterLimit(), 12);
 }
 
 // The built-in filter, one row per character typed at a position of a content.

@@ -1,6 +1,7 @@
 #include "UI/Controls/InputField.h"
 
 #include "Kits/ClassLibrary/System/Char.h"
+#include "Kits/ClassLibrary/System/Enum.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "ScriptingAPI/Application/Application.h"
@@ -26,6 +27,20 @@
 
 namespace KestoEngine::UI
 {
+// Stored as their underlying int, so that the fields of these types are kept with the field.
+static const lintra::ClassDefinition& s_ContentType = lintra::DefineValueType<InputField::ContentType>(
+    kUIAssembly, "KestoEngine.UI", "InputField/ContentType", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_ContentTypeNames = System::EnumMembers::DefineNames<InputField::ContentType>({{"Standard", InputField::ContentType::Standard}, {"Autocorrected", InputField::ContentType::Autocorrected}, {"IntegerNumber", InputField::ContentType::IntegerNumber}, {"DecimalNumber", InputField::ContentType::DecimalNumber}, {"Alphanumeric", InputField::ContentType::Alphanumeric}, {"Name", InputField::ContentType::Name}, {"EmailAddress", InputField::ContentType::EmailAddress}, {"Password", InputField::ContentType::Password}, {"Pin", InputField::ContentType::Pin}, {"Custom", InputField::ContentType::Custom}});
+static const lintra::ClassDefinition& s_InputType = lintra::DefineValueType<InputField::InputType>(
+    kUIAssembly, "KestoEngine.UI", "InputField/InputType", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_InputTypeNames = System::EnumMembers::DefineNames<InputField::InputType>({{"Standard", InputField::InputType::Standard}, {"AutoCorrect", InputField::InputType::AutoCorrect}, {"Password", InputField::InputType::Password}});
+static const lintra::ClassDefinition& s_CharacterValidation = lintra::DefineValueType<InputField::CharacterValidation>(
+    kUIAssembly, "KestoEngine.UI", "InputField/CharacterValidation", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_CharacterValidationNames = System::EnumMembers::DefineNames<InputField::CharacterValidation>({{"None", InputField::CharacterValidation::None}, {"Integer", InputField::CharacterValidation::Integer}, {"Decimal", InputField::CharacterValidation::Decimal}, {"Alphanumeric", InputField::CharacterValidation::Alphanumeric}, {"Name", InputField::CharacterValidation::Name}, {"EmailAddress", InputField::CharacterValidation::EmailAddress}});
+static const lintra::ClassDefinition& s_LineType = lintra::DefineValueType<InputField::LineType>(
+    kUIAssembly, "KestoEngine.UI", "InputField/LineType", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_LineTypeNames = System::EnumMembers::DefineNames<InputField::LineType>({{"SingleLine", InputField::LineType::SingleLine}, {"MultiLineSubmit", InputField::LineType::MultiLineSubmit}, {"MultiLineNewline", InputField::LineType::MultiLineNewline}});
+
 namespace
 {
 lintra::Object* RequireRect()

@@ -30,6 +30,9 @@ namespace KestoEngine::UI
 static const lintra::ClassDefinition& s_SelectableTransition = lintra::DefineValueType<Selectable::Transition>(
     kUIAssembly, "KestoEngine.UI", "Selectable/Transition", lintra::kClassPublic, nullptr, lintra::EnumBaseClass());
 static const bool s_SelectableTransitionNames = System::EnumMembers::DefineNames<Selectable::Transition>({{"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}, {"SpriteSwap", Selectable::Transition::SpriteSwap}, {"Animation", Selectable::Transition::Animation}});
+static const lintra::ClassDefinition& s_SelectableSelectionState = lintra::DefineValueType<Selectable::SelectionState>(
+    kUIAssembly, "KestoEngine.UI", "Selectable/SelectionState", lintra::kClassNotPublic, nullptr, lintra::EnumBaseClass());
+static const bool s_SelectableSelectionStateNames = System::EnumMembers::DefineNames<Selectable::SelectionState>({{"Normal", Selectable::SelectionState::Normal}, {"Highlighted", Selectable::SelectionState::Highlighted}, {"Pressed", Selectable::SelectionState::Pressed}, {"Disabled", Selectable::SelectionState::Disabled}});
 
 using EventSystems::AxisEventData;
 using EventSystems::BaseEventData;
