@@ -33,7 +33,7 @@ void CameraView::Start()
     auto* material = lintra::New<KestoEngine::Material>(&lintra::ClassStorage<KestoEngine::Material>());
     material->ctor(lintra::NewStringUTF8(kSampleCameraViewShaderText));
     material->set_mainTexture(camera);
-    ShowSampleQuad("Camera Quad", kViewPosition, MakeSampleQuad(kViewHalfWidth, kViewHalfHeight), material);
+    ShowSampleQuad("Camera Quad", kViewPosition, MakeSampleQuad(kViewHalfWidth, kViewHalfHeight, true), material);
 }
 
 void CameraView::Update()

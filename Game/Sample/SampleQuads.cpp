@@ -22,7 +22,7 @@ lintra::ArrayOf<T>* ArrayOf(std::initializer_list<T> values)
 }
 } // namespace
 
-KestoEngine::Mesh* MakeSampleQuad(float halfWidth, float halfHeight)
+KestoEngine::Mesh* MakeSampleQuad(float halfWidth, float halfHeight, bool rowsFromTheTop)
 {
     auto* mesh = lintra::New<KestoEngine::Mesh>(&lintra::ClassStorage<KestoEngine::Mesh>());
     mesh->ctor();
@@ -31,7 +31,9 @@ KestoEngine::Mesh* MakeSampleQuad(float halfWidth, float halfHeight)
                                                       {halfWidth, halfHeight, 0.0f},
                                                       {halfWidth, -halfHeight, 0.0f}}));
     mesh->set_normals(ArrayOf<KestoEngine::Vector3>({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}}));
-    mesh->set_uv(ArrayOf<KestoEngine::Vector2>({{0, 0}, {0, 1}, {1, 1}, {1, 0}}));
+    const float bottom = rowsFromTheTop ? 1.0f : 0.0f;
+    const float top = 1.0f - bottom;
+    mesh->set_uv(ArrayOf<KestoEngine::Vector2>({{0, bottom}, {0, top}, {1, top}, {1, bottom}}));
     mesh->set_triangles(ArrayOf<int32_t>({0, 1, 2, 0, 2, 3}));
     return mesh;
 }
