@@ -466,8 +466,11 @@ void EvaluateRun(uint32_t kind, void* const* table, const LegacyBoundCurve* run,
     {
         for (int32_t i = 0; i < lanes; ++i)
         {
+            // Component by component: a copy of the whole vector goes through the stack.
             const Vector3f v = static_cast<AnimationCurveVec3*>(table[runStart + i])->EvaluateClamp(time);
-            std::memcpy(out + i * 4, &v, sizeof(v));
+            out[i * 4] = v.x;
+            out[i * 4 + 1] = v.y;
+            out[i * 4 + 2] = v.z;
             out[i * 4 + 3] = 0.0f;
         }
     }

@@ -310,7 +310,7 @@ void Transform::SetAsFirstSibling()
 
 // Notification
 
-void Transform::SendTransformChanged(int32_t bits)
+void Transform::SendTransformChangedThroughHierarchy(int32_t bits)
 {
     bits |= m_PendingChanges;
     m_PendingChanges = 0;

@@ -139,7 +139,20 @@ public:
     int32_t GetParentInstanceID() const { return m_Father.GetInstanceID(); }
 
     // Notification.
-    void SendTransformChanged(int32_t bits);
+    void SendTransformChanged(int32_t bits)
+    {
+        // A leaf that nobody listens to and that keeps its parent only drops its cached matrix;
+        // animation passes tell thousands of those a frame.
+        if (m_TransformChangedWanted == 0 && ((bits | m_PendingChanges) & kParentChanged) == 0 &&
+            m_Children.size() == 0) [[likely]]
+        {
+            m_PendingChanges = 0;
+            m_CacheValid = 0;
+            m_HasChanged = 1;
+            return;
+        }
+        SendTransformChangedThroughHierarchy(bits);
+    }
     void SendPendingTransformChanges();
     void InvalidateCachesRecursive();
     void RecomputeScaleKind();
@@ -216,16 +229,19 @@ protected:
     void SetLocalPositionWithoutNotification(const Vector3f& position) { m_LocalPosition = position; }
 
 private:
+    void SendTransformChangedThroughHierarchy(int32_t bits);
     Transform* ResolveParentLink() const;
     Transform* ResolveChildLink(size_t index) const;
     static int32_t CalculateWorldMatrixFromChain(Transform* transform, Matrix4x4f& out);
     void SendBeforeParentChangedRecursive();
     void EraseChildAt(size_t index);
 
+    // A change notification reads and writes the flags and the child list right after a pass
+    // wrote the local values: they lie next to them, and the cached matrix after them, so that
+    // telling a transform touches no more memory than moving it did.
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
-    Matrix4x4f m_CachedWorldMatrix;
     uint8_t m_CachedTransformType = 0;
     uint8_t m_CacheValid = 0;
     uint8_t m_HasChanged = 0;
@@ -235,6 +251,7 @@ private:
     // Entries resolve in place on first use, also from const queries.
     mutable TransformList m_Children;
     mutable TaggedPPtr<Transform> m_Father;
+    Matrix4x4f m_CachedWorldMatrix;
 };
 
 template <class TransferFunction>

@@ -137,6 +137,36 @@ TEST_F(TransformTest, DeferredSettersWaitForThePendingNotification)
     EXPECT_FLOAT_EQ(transform->GetLocalToWorldMatrix().Get(0, 3), 1.1f);
 }
 
+TEST_F(TransformTest, AnUnheardLeafDropsItsCacheAndPendingBitsWhileAHeardOneIsToldOfThem)
+{
+    // The same change on a leaf nobody listens to and on one with a listener: both forget
+    // their world matrix and pending bits and count as changed; only the second hears the
+    // pending bits with the sent ones.
+    GameObject* silent = MakeObject("Silent", nullptr, true, false);
+    GameObject* heard = MakeObject("Heard");
+    for (GameObject* gameObject : {silent, heard})
+    {
+        Transform* transform = gameObject->GetTransform();
+        transform->GetLocalToWorldMatrix();
+        transform->SetLocalPositionDeferred(Vector3f(3, 0, 0));
+        transform->SetHasChanged(false);
+        ASSERT_TRUE(transform->IsWorldMatrixCached());
+        ASSERT_EQ(transform->GetPendingChanges(), 0x01);
+    }
+    SceneEvents().clear();
+    for (GameObject* gameObject : {silent, heard})
+    {
+        Transform* transform = gameObject->GetTransform();
+        transform->SendTransformChanged(kRotationChanged);
+        EXPECT_FALSE(transform->IsWorldMatrixCached()) << gameObject->GetName();
+        EXPECT_TRUE(transform->GetHasChanged()) << gameObject->GetName();
+        EXPECT_EQ(transform->GetPendingChanges(), 0) << gameObject->GetName();
+        EXPECT_FLOAT_EQ(transform->GetLocalToWorldMatrix().Get(0, 3), 3.0f) << gameObject->GetName();
+    }
+    EXPECT_EQ(ChangesOf(heard), std::vector<int32_t>{0x03});
+    EXPECT_EQ(SceneEvents().size(), 1u);
+}
+
 TEST_F(TransformTest, WorldAndLocalConversionsAgreeThroughARotatedScaledHierarchy)
 {
     GameObject* root = MakeObject("Root");
