@@ -10,13 +10,11 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "ScriptingAPI/IMGUI/GUIUtility.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "ScriptingAPI/Text/TextGenerator.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/Support/FakeKeyboard.h"
 #include "Tests/Support/MadeObjects.h"
 #include "Tests/Text/FontFixture.h"
@@ -27,7 +25,6 @@
 #include "UI/EventSystems/BaseEventData.h"
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/EventSystems/PointerEventData.h"
-#include "UI/UIAssembly.h"
 
 #include <string>
 #include <vector>
@@ -206,18 +203,9 @@ TEST_F(InputFieldTest, TheStoredFieldsKeepTheFieldsSettings)
     field->m_LineType = LineType::MultiLineNewline;
     field->m_CharacterValidation = Validation::Alphanumeric;
     field->m_CharacterLimit = 12;
-    std::vector<std::string>& assemblies = MonoManagerSingletonIfExists()->GetAssemblyNames();
-    assemblies.push_back(KestoEngine::UI::kUIAssembly);
-    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
-    ScriptingClass klass = &lintra::ClassStorage<InputField>();
-    const std::vector<uint8_t> bytes = WriteScriptFields(field, klass);
-    auto* fresh = static_cast<InputField*>(ScriptingObjectNew(klass));
+    auto* fresh = static_cast<InputField*>(ScriptingObjectNew(&lintra::ClassStorage<InputField>()));
     fresh->ctor();
-    const ScriptFieldReadResult read = ReadScriptFields(bytes, fresh, klass);
-    assemblies.pop_back();
-    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
-    EXPECT_FALSE(read.failed);
-    EXPECT_EQ(read.position, bytes.size());
+    EXPECT_TRUE(StoreAndReadBack(field, fresh));
     EXPECT_EQ(fresh->get_contentType(), ContentType::Custom);
     EXPECT_EQ(fresh->get_inputType(), InputField::InputType::Password);
     EXPECT_EQ(fresh->get_keyboardType(), KestoEngine::TouchScreenKeyboardType::EmailAddress);

@@ -1,17 +1,14 @@
 // Interactive controls: the look each pointer and selection state gives, the interactable flags
 // of the canvas groups above a control, and the neighbour navigation finds.
 #include "Runtime/Bindings/ScriptingObjectTo.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Controls/Selectable.h"
 #include "UI/Controls/SelectableTypes.h"
 #include "UI/EventSystems/BaseEventData.h"
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/EventSystems/PointerEventData.h"
-#include "UI/UIAssembly.h"
 
 namespace UISystemTests
 {
@@ -303,19 +300,9 @@ TEST_F(SelectableTest, TheStoredFieldsKeepNavigationColoursAndTriggers)
     control->m_Colors.m_FadeDuration = 0.25f;
     control->m_AnimationTriggers->m_PressedTrigger = Text("Squash");
     control->m_Interactable = false;
-    // Nested fields are stored for the assemblies the script manager lists, as the player's do.
-    std::vector<std::string>& assemblies = MonoManagerSingletonIfExists()->GetAssemblyNames();
-    assemblies.push_back(KestoEngine::UI::kUIAssembly);
-    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
-    ScriptingClass klass = &lintra::ClassStorage<Selectable>();
-    const std::vector<uint8_t> bytes = WriteScriptFields(control, klass);
-    auto* fresh = static_cast<Selectable*>(ScriptingObjectNew(klass));
+    auto* fresh = static_cast<Selectable*>(ScriptingObjectNew(&lintra::ClassStorage<Selectable>()));
     fresh->ctor();
-    const ScriptFieldReadResult read = ReadScriptFields(bytes, fresh, klass);
-    assemblies.pop_back();
-    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
-    EXPECT_FALSE(read.failed);
-    EXPECT_EQ(read.position, bytes.size());
+    EXPECT_TRUE(StoreAndReadBack(control, fresh));
     EXPECT_EQ(fresh->m_Navigation.m_Mode, Navigation::Mode::Vertical);
     EXPECT_EQ(fresh->m_Transition, Selectable::Transition::Animation);
     EXPECT_EQ(fresh->m_Colors.m_PressedColor.g, 0.2f);

@@ -5,20 +5,17 @@
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasRenderer.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "ScriptingAPI/Text/TextGenerator.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/Text/FontFixture.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/FontUpdateTracker.h"
 #include "UI/Core/Text.h"
-#include "UI/UIAssembly.h"
 
 #include <cmath>
 #include <functional>
@@ -179,23 +176,14 @@ TEST_F(TextTest, SettersMarkOnlyRealChangesAndLoadedSizesAreClamped)
     text->m_FontData->m_FontSize = 400;
     text->m_FontData->m_MinSize = -3;
     text->m_FontData->m_MaxSize = 250;
-    // Nested fields are stored for the assemblies the script manager lists, as the player's do.
-    std::vector<std::string>& assemblies = MonoManagerSingletonIfExists()->GetAssemblyNames();
-    assemblies.push_back(KestoEngine::UI::kUIAssembly);
-    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
-    ScriptingClass klass = text->klass;
-    const std::vector<uint8_t> bytes = WriteScriptFields(text, klass);
-    auto* loaded = static_cast<UIText*>(ScriptingObjectNew(klass));
-    const ScriptFieldReadResult read = ReadScriptFields(bytes, loaded, klass);
-    EXPECT_FALSE(read.failed);
+    auto* loaded = static_cast<UIText*>(ScriptingObjectNew(text->klass));
+    EXPECT_TRUE(StoreAndReadBack(text, loaded));
     ASSERT_NE(loaded->m_FontData, nullptr);
     EXPECT_EQ(loaded->m_FontData->m_FontSize, 300);
     EXPECT_EQ(loaded->m_FontData->m_MinSize, 0);
     EXPECT_EQ(loaded->m_FontData->m_MaxSize, 250);
     EXPECT_EQ(loaded->m_FontData->m_Font, text->get_font()) << "the font reference is stored";
     EXPECT_EQ(Utf8(loaded->m_Text), "Kesto");
-    assemblies.pop_back();
-    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
 }
 
 // On a pixel-perfect canvas the block moves by one offset that puts its alignment corner on a

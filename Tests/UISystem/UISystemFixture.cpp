@@ -12,6 +12,7 @@
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -24,8 +25,10 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Text/Font.h"
+#include "Tests/Mono/ScriptFieldStreams.h"
 #include "Tests/Support/ScriptManagerSetup.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
+#include "UI/UIAssembly.h"
 #include "UI/UIRegistration.h"
 
 namespace UISystemTests
@@ -273,6 +276,18 @@ void UISystemTest::SetUp()
     CanvasUpdateRegistry* registry = CanvasUpdateRegistry::get_instance();
     registry->m_LayoutRebuildQueue->Clear();
     registry->m_GraphicRebuildQueue->Clear();
+}
+
+bool UISystemTest::StoreAndReadBack(lintra::Object* source, lintra::Object* target)
+{
+    std::vector<std::string>& assemblies = MonoManagerSingletonIfExists()->GetAssemblyNames();
+    assemblies.push_back(KestoEngine::UI::kUIAssembly);
+    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
+    const std::vector<uint8_t> bytes = WriteScriptFields(source, source->klass);
+    const ScriptFieldReadResult read = ReadScriptFields(bytes, target, source->klass);
+    assemblies.pop_back();
+    MonoManagerSingletonIfExists()->Awaken(AwakeMode::ManagerFromCode);
+    return !read.failed && read.position == bytes.size();
 }
 
 void UISystemTest::TearDown()

@@ -134,6 +134,11 @@ protected:
 
     static const ::CanvasRenderer& Native(KestoEngine::CanvasRenderer* renderer);
 
+    // The source's stored fields written and read into the target, with the UI assembly listed
+    // by the script manager as the player's is (nested fields are stored only for the assemblies
+    // it lists). True when the read neither failed nor stopped short of what was written.
+    static bool StoreAndReadBack(lintra::Object* source, lintra::Object* target);
+
     double m_Now = 0.0;
 
 private:
