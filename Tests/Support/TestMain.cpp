@@ -1,6 +1,7 @@
 // Test entry for every engine test binary: starts the engine's run-time the way the
 // application shell does, unless a case needs to watch that start-up itself.
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Tests/Support/FatalSignalReport.h"
 #include "Tests/Support/TestRuntime.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ bool TestProcessStartedRuntime()
 
 int main(int argc, char** argv)
 {
+    InstallFatalSignalReport();
     bool startRuntime = true;
     for (int i = 1; i < argc; ++i)
     {
