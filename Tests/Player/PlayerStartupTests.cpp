@@ -14,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <sys/stat.h>
 #include <string>
 
@@ -104,17 +102,9 @@ int g_Presents = 0;
 bool g_Quit = false;
 std::string g_Trace;
 
-std::string g_ChildApplicationFolder;
-
-// The whole life of the player in a child process: its end is the process's end, so the
-// child's own copy of the application folder is removed at exit (its destructor never runs).
+// The whole life of the player in a child process: its end is the process's end.
 void RunWholePlayer(const std::string& application)
 {
-    g_ChildApplicationFolder = application;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_ChildApplicationFolder, ignored);
-    });
     GetPlayerLoopHooks().presentToShell = [](const KestoFrameStats& stats) {
         ++g_Presents;
         std::fprintf(stderr, "present %d steps %d\n", g_Presents, stats.fixedStepCount);
