@@ -190,7 +190,7 @@ TEST_F(SplashScreenTest, TheImageCoversTheScreenWithTheSpinnerCentredOverIt)
 {
     auto fail = [](const char* what) {
         std::fprintf(stderr, "failed: %s\n", what);
-        std::_Exit(1);
+        ExitRemovingTemporaryDirectories(1);
     };
     HostDeviceDescription device;
     device.systemVersion = "8.1";
@@ -237,7 +237,7 @@ TEST_F(SplashScreenTest, TheImageCoversTheScreenWithTheSpinnerCentredOverIt)
         fail("not one warning naming the file");
     DismissSplashScreen();
     std::fprintf(stderr, "interface file cases passed\n");
-    std::_Exit(0);
+    ExitRemovingTemporaryDirectories(0);
 }
 
 TEST(SplashScreenInterfaceFile, ShownAbsentOrDamaged)

@@ -14,6 +14,7 @@
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/TemporaryDirectory.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +37,7 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
     SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
     UpdateKestoOSVersionFlags();
     if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
-        std::_Exit(2);
+        ExitRemovingTemporaryDirectories(2);
     StartSampleScriptRuntime();
     KestoShellOptions options = ReadKestoShellOptions();
     options.windowWidth = HostCurrentDevice().screenWidth;
@@ -55,9 +56,9 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
     SetPlayerLoopObserver(run.observer);
     hostApplication.Run(*controller);
     if (!KestoSaveLastFrameIfAsked())
-        std::_Exit(3);
+        ExitRemovingTemporaryDirectories(3);
     if (run.afterRun != nullptr)
         run.afterRun();
     std::ofstream(consoleFile) << console.Text();
-    std::_Exit(0);
+    ExitRemovingTemporaryDirectories(0);
 }

@@ -2164,7 +2164,7 @@ void TracePhysics(PlayerLoopStep step, bool stopTheClock)
                       GetDynamicsSDK() != nullptr, GetDynamicsScene() != nullptr, GetInactiveActorScene() != nullptr,
                       manager != nullptr, GetIPhysics() != nullptr, GetIRaycast() != nullptr, hooksSet);
         if (GetDynamicsScene() == nullptr || manager == nullptr)
-            std::_Exit(3);
+            ExitRemovingTemporaryDirectories(3);
         manager->SetGravity(Vector3f(0.0f, -9.81f, 0.0f));
         GetDynamicsScene()->setGravity(NxVec3{0.0f, -1.0f, 0.0f});
         ConsolePrintf("Module gravity %.2f\n", GetIPhysics()->GetGravity().y);
@@ -2369,7 +2369,7 @@ void TracePhysics2D(PlayerLoopStep step)
                       world != nullptr ? GetBodyCount2D(*world) : 0, GetTimeManager().GetFixedDeltaTime());
         if (world == nullptr || hooks.physics2DFixedStep == nullptr || hooks.physics2DInterpolation == nullptr ||
             hooks.physicsFixedStep == nullptr || hooks.physicsInterpolation == nullptr)
-            std::_Exit(3);
+            ExitRemovingTemporaryDirectories(3);
         Physics2DTrace::fixedStep3D = std::exchange(hooks.physicsFixedStep, &Physics2DTrace::Step3D);
         Physics2DTrace::fixedStep2D = std::exchange(hooks.physics2DFixedStep, &Physics2DTrace::Step2D);
         Physics2DTrace::interpolation3D = std::exchange(hooks.physicsInterpolation, &Physics2DTrace::Interpolate3D);
@@ -2701,7 +2701,7 @@ void TraceTempBuffer(PlayerLoopStep step)
         ConsolePrintf("Screen manager %d autorotation %d, pool %d\n", screen != nullptr,
                       screen != nullptr ? screen->GetEnabledOrientations() : -1, pool != nullptr);
         if (pool == nullptr)
-            std::_Exit(3);
+            ExitRemovingTemporaryDirectories(3);
         RenderTexture* texture = pool->Acquire(64, 64, 0, 0, 0, 1, 1);
         s_Texture = texture->GetInstanceID();
         pool->Release(texture);

@@ -9,6 +9,7 @@
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Tests/Support/TemporaryDirectory.h"
 #include "Tests/Support/HeadlessGLES.h"
 
 #include <cstdlib>
@@ -34,7 +35,7 @@ GfxDeviceGLES20* StartScriptedFrameEngine()
 
     GfxDeviceGLES20* device = CreatePlainDeviceGLES20();
     if (device == nullptr)
-        std::_Exit(3);
+        ExitRemovingTemporaryDirectories(3);
     InitializeShaderPropertyMachinery();
     CreateBuiltinErrorShader();
     return device;

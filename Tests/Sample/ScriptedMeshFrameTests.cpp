@@ -54,7 +54,7 @@ constexpr int kFrameHeight = 64;
 [[noreturn]] void DrawScriptedQuads(const std::string& frameFile)
 {
     if (!OpenHeadlessGLDisplay(kFrameWidth, kFrameHeight))
-        std::_Exit(2);
+        ExitRemovingTemporaryDirectories(2);
     ConsoleCapture quiet;
     GfxDeviceGLES20* device = StartScriptedFrameEngine();
     // The player's "Diffuse", as the default resources carry it.
@@ -70,7 +70,7 @@ constexpr int kFrameHeight = 64;
     holder->ctor(lintra::NewStringUTF8("Mesh Maker"));
     auto* maker = lintra::As<Sample::MeshMaker>(holder->AddComponent(KestoEngine::TypeObjectOf<Sample::MeshMaker>()));
     if (maker == nullptr)
-        std::_Exit(4);
+        ExitRemovingTemporaryDirectories(4);
     maker->Start();
 
     // The sample camera: at (0, 1, -10) looking along z, 60 degrees high.
@@ -94,29 +94,29 @@ constexpr int kFrameHeight = 64;
     {
         ::GameObject* quad = ScriptingObjectToGameObject(KestoEngine::GameObject::Find(lintra::NewStringUTF8(name)));
         if (quad == nullptr)
-            std::_Exit(5);
+            ExitRemovingTemporaryDirectories(5);
         auto* filter = static_cast<MeshFilter*>(quad->FindComponentExact(MeshFilter::kClassID));
         auto* renderer = static_cast<Renderer*>(quad->FindComponentDerivedFrom(Renderer::kClassID));
         if (filter == nullptr || renderer == nullptr)
-            std::_Exit(5);
+            ExitRemovingTemporaryDirectories(5);
         ::Mesh* mesh = filter->GetSharedMesh();
         ::Material* material = renderer->GetMaterial(0);
         if (mesh == nullptr || material == nullptr)
-            std::_Exit(6);
+            ExitRemovingTemporaryDirectories(6);
         const ShaderChannelMap* channels = material->ApplyPass(0);
         if (channels == nullptr)
-            std::_Exit(7);
+            ExitRemovingTemporaryDirectories(7);
         Matrix4x4f world;
         world.SetTranslate(quad->GetTransform()->GetPosition());
         DrawMeshWithMatrix(*channels, *mesh, world, -1, 0);
     }
     std::vector<uint8_t> rgba(static_cast<size_t>(kFrameWidth) * kFrameHeight * 4);
     if (!device->CaptureScreenshot(0, 0, kFrameWidth, kFrameHeight, rgba.data()))
-        std::_Exit(8);
+        ExitRemovingTemporaryDirectories(8);
     device->EndFrame();
     std::ofstream(frameFile, std::ios::binary).write(reinterpret_cast<const char*>(rgba.data()),
                                                       static_cast<std::streamsize>(rgba.size()));
-    std::_Exit(0);
+    ExitRemovingTemporaryDirectories(0);
 }
 } // namespace
 

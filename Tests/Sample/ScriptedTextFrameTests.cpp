@@ -100,12 +100,12 @@ bool DrawScriptedText(GfxDeviceGLES20& device, std::vector<uint8_t>& rgba)
 [[noreturn]] void RunTextMaker(const std::string& frameFile, const std::string& resources)
 {
     if (!OpenHeadlessGLDisplay(kFrameWidth, kFrameHeight))
-        std::_Exit(2);
+        ExitRemovingTemporaryDirectories(2);
     ConsoleCapture quiet;
     GfxDeviceGLES20* device = StartScriptedFrameEngine();
     InitPersistentManager();
     if (!WriteDefaultResourcesFile(resources))
-        std::_Exit(4);
+        ExitRemovingTemporaryDirectories(4);
     GetPersistentManager().SetPathRemap("library/kesto default resources", resources);
     GetBuiltinResourceTable().Initialize();
 
@@ -113,25 +113,25 @@ bool DrawScriptedText(GfxDeviceGLES20& device, std::vector<uint8_t>& rgba)
     holder->ctor(lintra::NewStringUTF8("Text Maker"));
     auto* maker = lintra::As<Sample::TextMaker>(holder->AddComponent(KestoEngine::TypeObjectOf<Sample::TextMaker>()));
     if (maker == nullptr)
-        std::_Exit(5);
+        ExitRemovingTemporaryDirectories(5);
     maker->Start();
     std::vector<uint8_t> first, second;
     if (!DrawScriptedText(*device, first))
-        std::_Exit(6);
+        ExitRemovingTemporaryDirectories(6);
 
     ::Font* font = ScriptingObjectToFont(maker->m_Font);
     const uint32_t rebuilds = font->GetTextureRebuildCount();
     maker->m_Font->RequestCharactersInTexture(
         lintra::NewStringUTF8("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"), 48);
     if (font->GetTextureRebuildCount() != rebuilds + 1 || maker->m_Rebuilds != static_cast<int32_t>(rebuilds + 1))
-        std::_Exit(7);
+        ExitRemovingTemporaryDirectories(7);
     if (!DrawScriptedText(*device, second))
-        std::_Exit(8);
+        ExitRemovingTemporaryDirectories(8);
     std::ofstream output(frameFile, std::ios::binary);
     output.write(reinterpret_cast<const char*>(first.data()), static_cast<std::streamsize>(first.size()));
     output.write(reinterpret_cast<const char*>(second.data()), static_cast<std::streamsize>(second.size()));
     output.close();
-    std::_Exit(0);
+    ExitRemovingTemporaryDirectories(0);
 }
 
 TEST(ScriptedTextFrame, TheTextMakersLineMatchesTheGoldenFrameBeforeAndAfterARebuild)

@@ -22,3 +22,7 @@ public:
 private:
     std::string m_Path;
 };
+
+// Ends a death test's child at once (no static destruction, no handlers at exit), after removing
+// the temporary directories this process still holds.
+[[noreturn]] void ExitRemovingTemporaryDirectories(int status);

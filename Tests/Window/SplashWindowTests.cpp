@@ -45,19 +45,19 @@ constexpr int kHeight = 140;
     if (HostGLOpenDisplay(true, kWidth, kHeight) != HostGLPlatform::Window)
     {
         std::fprintf(stderr, "no window: %s\n", HostGLLastError().c_str());
-        std::_Exit(2);
+        ExitRemovingTemporaryDirectories(2);
     }
     HostGLContext* context = HostGLCreateContext(2, nullptr);
     if (context == nullptr || !HostGLMakeCurrent(context))
-        std::_Exit(3);
+        ExitRemovingTemporaryDirectories(3);
     HostWindow window(&HostMainScreen());
     window.MakeKeyAndVisible();
     PresentSplashScreen(window);
     StartLoadingSpinner(SplashScreen::Instance(), KestoLoadingIndicatorStyle());
     if (!HostPresentWindowViews(window))
-        std::_Exit(4);
+        ExitRemovingTemporaryDirectories(4);
     std::fprintf(stderr, "splash shown\n");
-    std::_Exit(0);
+    ExitRemovingTemporaryDirectories(0);
 }
 
 TEST(SplashWindow, TheWindowShowsTheLaunchImageWithItsSpinner)
