@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/Threads/ThreadPriority.h"
 #include "Runtime/Foundation/Threads/ThreadSleep.h"
 #include "Runtime/Foundation/Utilities/PlatformServices.h"
+#include "Runtime/Foundation/Utilities/StartupTable.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Textures/PackSubstances.h"
@@ -82,6 +83,14 @@ void DestroySubstanceSystem()
     g_SubstanceSystem = nullptr;
     delete system;
 }
+
+namespace
+{
+// A process that started the engine but never cleaned it up (a test binary, an early exit) still
+// has the worker, possibly only now starting: it must be joined before the run-time's memory is
+// torn down under it.
+const StartupShutdownRegistration s_StopWorkerAtRuntimeShutdown(nullptr, &DestroySubstanceSystem);
+} // namespace
 
 SubstanceSystem::SubstanceSystem(bool startWorker)
 {

@@ -2,6 +2,7 @@
 #include "Runtime/Foundation/Threads/ThreadSleep.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/LoadProgress.h"
 #include "Runtime/Textures/PackSubstances.h"
@@ -261,5 +262,20 @@ TEST(SubstanceSystemWorker, WaitingForALoadsMaterialsReportsProgressUntilTheyAre
         EXPECT_EQ(textures[0]->GetUploadState(), ProceduralTexture::kStateGenerated);
     assets.DestroyAll();
     DestroySubstanceSystem();
+}
+// A process that started the worker and never cleaned the engine up (a test binary, an early
+// exit): the run-time's own shutdown joins the worker before it tears memory down, so a worker
+// only now starting never meets a memory hub being taken apart.
+TEST(SubstanceSystemWorkerDeathTest, TheRuntimesShutdownStopsAWorkerTheEngineLeftRunning)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DestroySubstanceSystem();
+            CreateSubstanceSystem();
+            RuntimeCleanup();
+            std::_Exit(GetSubstanceSystem() == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 } // namespace substance_system_tests
