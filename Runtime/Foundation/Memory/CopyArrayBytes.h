@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+// The copy of a plain array's bytes out of a read stream (keys, vertices, small tables). Arrays of
+// a few hundred bytes to a few KB go through a loop of 32-byte moves where the processor has them:
+// the C library's general copy spends a fixed set-up on every call (size class, alignment, the
+// string-move choice) that at these sizes costs about a fifth of the copy. Other sizes, and
+// processors without 256-bit moves, use memcpy. The ranges must not overlap.
+namespace ArrayBytes
+{
+// Below this the library's short-copy paths are as fast; from the upper bound on its string moves are faster.
+constexpr size_t kMidSizeMinimum = 512;
+constexpr size_t kMidSizeLimit = 4096;
+
+void CopyMidSize(void* destination, const void* source, size_t size);
+} // namespace ArrayBytes
+
+inline void CopyArrayBytes(void* destination, const void* source, size_t size)
+{
+    if (size - ArrayBytes::kMidSizeMinimum < ArrayBytes::kMidSizeLimit - ArrayBytes::kMidSizeMinimum)
+        ArrayBytes::CopyMidSize(destination, source, size);
+    else if (size != 0)
+        std::memcpy(destination, source, size);
+}
