@@ -7,28 +7,31 @@
 
 namespace
 {
-// At least 32 bytes: four 32-byte moves per step, then single moves, then one last move that ends
-// at the end (overlapping what the single moves wrote, never reading outside the source).
+// At least 32 bytes. The stores between the first and the last 32 bytes go to 32-byte aligned
+// addresses, so none of them is split over two cache lines (a destination from the heap is only
+// 16-byte aligned, which splits every other unaligned 32-byte store); the first and last 32 bytes
+// are loaded before the loop and stored after it, overlapping what the loop wrote.
 [[gnu::target("avx2")]] void CopyBy32ByteMoves(uint8_t* destination, const uint8_t* source, size_t size)
 {
-    size_t at = 0;
+    const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
+    const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + size - 32));
+    size_t at = 32 - (reinterpret_cast<uintptr_t>(destination) & 31);
     for (; at + 128 <= size; at += 128)
     {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + at));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + at + 32));
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + at + 64));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + at + 96));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + at), a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + at + 32), b);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + at + 64), c);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + at + 96), d);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(destination + at), a);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(destination + at + 32), b);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(destination + at + 64), c);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(destination + at + 96), d);
     }
     for (; at + 32 <= size; at += 32)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + at),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + at)));
-    if (at < size)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + size - 32),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + size - 32)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(destination + at),
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + at)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination), head);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + size - 32), tail);
 }
 
 bool HasAvx2()
