@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Foundation/Memory/CopyArrayBytes.h"
 #include "Runtime/Serialize/BlockCacheReader.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/SerializeTraits.h"
@@ -162,7 +163,14 @@ private:
         {
             if ((m_Flags & kTransferSwapEndian) == 0)
             {
-                m_Cache.ReadDirect(elements, static_cast<uint64_t>(count) * sizeof(T));
+                const uint64_t size = static_cast<uint64_t>(count) * sizeof(T);
+                if (size <= m_Cache.GetBytesLeftInBlock())
+                {
+                    CopyArrayBytes(elements, m_Cache.GetCursor(), size);
+                    m_Cache.SetCursor(m_Cache.GetCursor() + size);
+                }
+                else
+                    m_Cache.ReadDirect(elements, size);
                 return;
             }
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/Foundation/Memory/CopyArrayBytes.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 
 #include <cstring>
@@ -115,8 +116,7 @@ public:
             container.resize(count);
         if constexpr (SerializeTraits<T>::kIsBulkData)
         {
-            if (count != 0)
-                std::memcpy(container.data(), m_Cursor, static_cast<size_t>(count) * sizeof(T));
+            CopyArrayBytes(container.data(), m_Cursor, static_cast<size_t>(count) * sizeof(T));
             m_Cursor += static_cast<size_t>(count) * sizeof(T);
         }
         else
