@@ -51,21 +51,44 @@ void ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, co
     auto vectors = [&](const OffsetPtr<int16_t>& mapPtr, const OffsetPtr<float4>& defaultPtr, OffsetPtr<float4>& outPtr,
                        uint32_t count, OffsetPtr<uint8_t>& flagPtr, OffsetPtr<uint8_t>& joinedPtr, uint32_t components,
                        float w) {
+        if (count == 0)
+            return;
         const int16_t* map = mapPtr.Get();
         const float4* fallback = defaultPtr.Get();
         float4* out = outPtr.Get();
         uint8_t* flags = flagPtr.Get();
         uint8_t* joinedFlags = joinedPtr.Get();
+        if (map == nullptr)
+        {
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                out[i] = fallback[i];
+                flags[i] = 0;
+            }
+            return;
+        }
+#if defined(__SSE__)
+        // A vector's curves load as one; a three-component one takes its fourth lane from w.
+        // The last curves, where a full load would pass the end, go one by one.
+        const __m128 keep = components == 4 ? _mm_castsi128_ps(_mm_set1_epi32(-1))
+                                            : _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+        const __m128 fourth = components == 4 ? _mm_setzero_ps() : _mm_set_ps(w, 0.0f, 0.0f, 0.0f);
+#endif
         for (uint32_t i = 0; i < count; ++i)
         {
-            const int32_t k = CurveOf(map, i, components, curves);
-            if (k < 0)
+            const int32_t k = map[i];
+            if (k < 0 || static_cast<uint32_t>(k) + components > curves)
             {
                 out[i] = fallback[i];
                 flags[i] = 0;
                 continue;
             }
-            out[i] = {c[k], c[k + 1], c[k + 2], components == 4 ? c[k + 3] : w};
+#if defined(__SSE__)
+            if (static_cast<uint32_t>(k) + 4 <= curves)
+                simd::Store(out[i], _mm_or_ps(_mm_and_ps(_mm_loadu_ps(c + k), keep), fourth));
+            else
+#endif
+                out[i] = {c[k], c[k + 1], c[k + 2], components == 4 ? c[k + 3] : w};
             flags[i] = 1;
             joinedFlags[i] = 1;
         }
