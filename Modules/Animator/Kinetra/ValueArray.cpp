@@ -418,26 +418,38 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
         float4* out = (output.*member).Get();
         const uint8_t* selected = flags.Get();
         const float4* fallback = fill ? (defaults->*member).Get() : nullptr;
+#if defined(__SSE__)
+        __m128 lanes[kResolvedInputs];
+        for (uint32_t j = 0; j < resolvedCount; ++j)
+            lanes[j] = _mm_set1_ps(weights[j]);
+        const __m128 restLanes = _mm_set1_ps(rest);
+        if (count == resolvedCount)
+        {
+            // Every input resolved: the common case of a transition's two slots or a small tree.
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                if (!selected[i])
+                    continue;
+                __m128 blended = _mm_setzero_ps();
+                for (uint32_t j = 0; j < count; ++j)
+                    blended = _mm_add_ps(blended, _mm_mul_ps(lanes[j], simd::Load(resolved[j][i])));
+                if (fallback != nullptr)
+                    blended = _mm_add_ps(blended, _mm_mul_ps(restLanes, simd::Load(fallback[i])));
+                simd::Store(out[i], blended);
+            }
+            return;
+        }
+#endif
         for (uint32_t i = 0; i < n; ++i)
         {
             if (!selected[i])
                 continue;
-#if defined(__SSE__)
-            __m128 blended = _mm_setzero_ps();
-            for (uint32_t j = 0; j < count; ++j)
-                blended = _mm_add_ps(blended,
-                                     _mm_mul_ps(_mm_set1_ps(weights[j]), simd::Load(inputArray(member, resolved, j)[i])));
-            if (fallback != nullptr)
-                blended = _mm_add_ps(blended, _mm_mul_ps(_mm_set1_ps(rest), simd::Load(fallback[i])));
-            simd::Store(out[i], blended);
-#else
             float4 blended{};
             for (uint32_t j = 0; j < count; ++j)
                 blended = Accumulate(blended, inputArray(member, resolved, j)[i], weights[j]);
             if (fallback != nullptr)
                 blended = Accumulate(blended, fallback[i], rest);
             out[i] = blended;
-#endif
         }
     };
     blendVectors(&ValueArray::m_PositionValues, output.m_PositionCount, mask.m_PositionValues);
