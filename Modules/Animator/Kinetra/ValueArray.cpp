@@ -363,6 +363,8 @@ void ValueArrayScatter(const ValueArrayConstant& sourceConstant, const ValueArra
 void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask)
 {
     auto copy = [](const auto& from, auto& to, uint32_t count, const OffsetPtr<uint8_t>& flags) {
+        if (count == 0)
+            return;
         const auto* read = from.Get();
         auto* write = to.Get();
         const uint8_t* selected = flags.Get();
