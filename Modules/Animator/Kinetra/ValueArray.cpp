@@ -159,6 +159,24 @@ inline float4 AccumulateAligned(const float4& sum, const float4& q, float weight
     return Accumulate(sum, q, QuaternionDot(sum, q) >= 0.0f ? weight : -weight);
 }
 
+#if defined(__SSE__)
+// QuaternionDot of two vectors: the lanes' products added in its order.
+inline float DotInOrder(__m128 a, __m128 b)
+{
+    const __m128 p = _mm_mul_ps(a, b);
+    float sum = _mm_cvtss_f32(p);
+    sum += _mm_cvtss_f32(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    sum += _mm_cvtss_f32(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2)));
+    sum += _mm_cvtss_f32(_mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)));
+    return sum;
+}
+inline __m128 AccumulateAlignedLanes(__m128 sum, __m128 q, float weight)
+{
+    const float w = DotInOrder(sum, q) >= 0.0f ? weight : -weight;
+    return _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(w), q));
+}
+#endif
+
 inline float4 Add(const float4& a, const float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 inline float4 Sub(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
 inline float4 Scale(const float4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
@@ -484,17 +502,42 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
         float4* rotations = output.m_QuaternionValues.Get();
         const uint8_t* rotationFlags = mask.m_QuaternionValues.Get();
         const float4* rotationFallback = fill ? defaults->m_QuaternionValues.Get() : nullptr;
-        for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+#if defined(__SSE__)
+        if (count == resolvedCount)
         {
-            if (!rotationFlags[i])
-                continue;
-            float4 blended{};
-            for (uint32_t j = 0; j < count; ++j)
-                blended = AccumulateAligned(blended, inputArray(&ValueArray::m_QuaternionValues, resolved, j)[i],
-                                            weights[j]);
-            if (rotationFallback != nullptr)
-                blended = AccumulateAligned(blended, rotationFallback[i], rest);
-            rotations[i] = QuaternionNormalize(blended);
+            // As below, four lanes at a time; the dot products add their lanes in QuaternionDot's
+            // order, so the sides chosen and the sums are the same.
+            for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+            {
+                if (!rotationFlags[i])
+                    continue;
+                __m128 blended = _mm_setzero_ps();
+                for (uint32_t j = 0; j < count; ++j)
+                    blended = AccumulateAlignedLanes(blended, simd::Load(resolved[j][i]), weights[j]);
+                if (rotationFallback != nullptr)
+                    blended = AccumulateAlignedLanes(blended, simd::Load(rotationFallback[i]), rest);
+                const float lengthSquared = DotInOrder(blended, blended);
+                if (!(lengthSquared > 0.0f))
+                    rotations[i] = {0.0f, 0.0f, 0.0f, 1.0f};
+                else
+                    simd::Store(rotations[i], _mm_mul_ps(blended, _mm_set1_ps(1.0f / std::sqrt(lengthSquared))));
+            }
+        }
+        else
+#endif
+        {
+            for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+            {
+                if (!rotationFlags[i])
+                    continue;
+                float4 blended{};
+                for (uint32_t j = 0; j < count; ++j)
+                    blended = AccumulateAligned(blended, inputArray(&ValueArray::m_QuaternionValues, resolved, j)[i],
+                                                weights[j]);
+                if (rotationFallback != nullptr)
+                    blended = AccumulateAligned(blended, rotationFallback[i], rest);
+                rotations[i] = QuaternionNormalize(blended);
+            }
         }
     }
 
