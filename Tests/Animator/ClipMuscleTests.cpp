@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 
 namespace clipmuscletests
@@ -38,6 +40,27 @@ TEST(ClipMuscle, NormalisedTimeMapsToClipTime)
         EXPECT_NEAR(mapped, c.mapped, 1e-6f) << c.name;
         EXPECT_NEAR(time, 2.0f + 2.0f * c.mapped, 1e-5f) << c.name;
         EXPECT_EQ(integerPart, std::trunc(c.time + c.cycleOffset)) << c.name;
+    }
+}
+
+TEST(ClipMuscle, WholeAndFractionSplitAsModfDoesBitForBit)
+{
+    const float values[] = {0.0f,     -0.0f,     0.5f,       -0.5f,      1.0f,        -1.0f,
+                            3.75f,    -2.25f,    1e-30f,     -1e-30f,    8388607.5f,  -8388607.5f,
+                            8388608.0f, 1e10f,   -1e10f,     std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    auto bits = [](float f) {
+        uint32_t b = 0;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    for (float x : values)
+    {
+        float expectedWhole = 0.0f, whole = 0.0f;
+        const float expected = std::modf(x, &expectedWhole);
+        const float fraction = SplitWholeAndFraction(x, whole);
+        EXPECT_EQ(bits(fraction), bits(expected)) << x;
+        EXPECT_EQ(bits(whole), bits(expectedWhole)) << x;
     }
 }
 

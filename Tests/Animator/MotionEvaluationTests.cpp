@@ -406,4 +406,65 @@ TEST(ValuesFromClip, AnIntTakesItsObjectTableEntryOnlyForAnIndexInsideTheTable)
         EXPECT_EQ(mask->m_IntValues[0], c.flag);
     }
 }
+
+TEST(ValuesFromClip, AVectorTakesItsCurvesOnlyWhenAllOfThemLieInTheSampledOutput)
+{
+    // Seven curves 0.5, 1.5, ... 6.5; each vector names the first of its curves.
+    struct Case
+    {
+        const char* name;
+        int16_t position;
+        int16_t rotation;
+        int16_t scale;
+        float4 expectedPosition;
+        float4 expectedRotation;
+        float4 expectedScale;
+        uint8_t flags;
+    };
+    const float4 defaultPosition{9.0f, 9.0f, 9.0f, 9.0f};
+    const float4 defaultRotation{0.0f, 0.0f, 0.0f, 1.0f};
+    const float4 defaultScale{2.0f, 2.0f, 2.0f, 2.0f};
+    const Case cases[] = {
+        {"curves from the start", 0, 0, 1, {0.5f, 1.5f, 2.5f, 0.0f}, {0.5f, 1.5f, 2.5f, 3.5f}, {1.5f, 2.5f, 3.5f, 1.0f}, 1},
+        {"the last curves exactly", 4, 3, 4, {4.5f, 5.5f, 6.5f, 0.0f}, {3.5f, 4.5f, 5.5f, 6.5f}, {4.5f, 5.5f, 6.5f, 1.0f},
+         1},
+        {"one curve past the end", 5, 4, 5, defaultPosition, defaultRotation, defaultScale, 0},
+        {"no curve", -1, -1, -1, defaultPosition, defaultRotation, defaultScale, 0},
+    };
+    memory::ChainedAllocator allocator;
+    ValueArrayConstant* constant = builder::BuildValueConstant({1, 1, 1, 0, 0}, allocator);
+    ValueArray* defaults = CreateValueArray(*constant, allocator);
+    defaults->m_PositionValues[0] = defaultPosition;
+    defaults->m_QuaternionValues[0] = defaultRotation;
+    defaults->m_ScaleValues[0] = defaultScale;
+    ValueArray* values = CreateValueArray(*constant, allocator);
+    ValueArrayMask* clipMask = CreateValueArrayMask(*constant, allocator);
+    ValueArrayMask* layerMask = CreateValueArrayMask(*constant, allocator);
+    ClipOutput* output = CreateClipOutput(7, allocator);
+    for (uint32_t k = 0; k < 7; ++k)
+        output->m_Values[k] = 0.5f + static_cast<float>(k);
+    auto same = [](const float4& a, const float4& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int16_t positionMap[] = {c.position};
+        int16_t rotationMap[] = {c.rotation};
+        int16_t scaleMap[] = {c.scale};
+        AnimationSetClip clip;
+        clip.m_PositionCurveMap.Set(positionMap);
+        clip.m_QuaternionCurveMap.Set(rotationMap);
+        clip.m_ScaleCurveMap.Set(scaleMap);
+        SetValueArrayMask(*layerMask, false);
+        ValuesFromClip(*defaults, *output, clip, 4, *values, *clipMask, layerMask);
+        EXPECT_TRUE(same(values->m_PositionValues[0], c.expectedPosition));
+        EXPECT_TRUE(same(values->m_QuaternionValues[0], c.expectedRotation));
+        EXPECT_TRUE(same(values->m_ScaleValues[0], c.expectedScale));
+        for (const ValueArrayMask* mask : {clipMask, layerMask})
+        {
+            EXPECT_EQ(mask->m_PositionValues[0], c.flags);
+            EXPECT_EQ(mask->m_QuaternionValues[0], c.flags);
+            EXPECT_EQ(mask->m_ScaleValues[0], c.flags);
+        }
+    }
+}
 } // namespace motionevaluationtests

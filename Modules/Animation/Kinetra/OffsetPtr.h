@@ -1,7 +1,9 @@
 #pragma once
 // A reference inside a relocatable blob: the byte distance from the pointer's own address to
 // its target (0 for null), so a blob whose pieces share one block can be copied as a whole.
-// The resolved address is kept beside it and refreshed on every resolve.
+// Beside it sits the address it was last set to, which only keeps the record's size: resolving
+// never writes, so shared constants can be read from several threads and a resolved pointer
+// stays in a register across stores elsewhere.
 
 #include <cstdint>
 
@@ -18,11 +20,7 @@ public:
     bool IsNull() const { return m_Offset == 0; }
     int64_t GetOffset() const { return m_Offset; }
 
-    T* Get()
-    {
-        m_Resolved = m_Offset == 0 ? nullptr : reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + m_Offset);
-        return m_Resolved;
-    }
+    T* Get() { return m_Offset == 0 ? nullptr : reinterpret_cast<T*>(reinterpret_cast<intptr_t>(this) + m_Offset); }
     const T* Get() const
     {
         return m_Offset == 0 ? nullptr : reinterpret_cast<const T*>(reinterpret_cast<intptr_t>(this) + m_Offset);

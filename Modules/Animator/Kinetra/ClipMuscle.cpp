@@ -96,18 +96,6 @@ const char* GetClipMuscleSlotName(int32_t slot)
     return s_SlotNames[slot];
 }
 
-float ComputeClipTime(bool loop, bool reverse, float normalizedTime, float startTime, float stopTime, float cycleOffset,
-                      float& mappedTime, float& integerPart)
-{
-    const float fraction = std::modf(normalizedTime + cycleOffset, &integerPart);
-    const float clamped = Clamp01(normalizedTime);
-    float n = loop ? fraction : clamped;
-    if (reverse)
-        n = 1.0f - n;
-    mappedTime = n;
-    return startTime + (stopTime - startTime) * n;
-}
-
 int32_t GetClipSlotCurve(const ClipMuscleConstant& constant, int32_t slot)
 {
     if (slot < 0 || slot >= kMuscleClipIndexCount)

@@ -7,7 +7,9 @@
 #include "Modules/Animation/Kinetra/ClipMuscleConstant.h"
 #include "Modules/Animation/Kinetra/HumanPose.h"
 #include "Modules/Animator/Kinetra/ClipSampling.h"
+#include "Modules/Animator/Kinetra/PoseMath.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace kinetra
@@ -40,10 +42,34 @@ void InitClipMuscleSlotNames();
 // Empty before the table is filled or for a slot outside 0 ... 133.
 const char* GetClipMuscleSlotName(int32_t slot);
 
+// std::modf without the library call for the times clips take: below 2^23 the integer part
+// fits an int and the difference is exact; the signs are modf's (-0 for the integer part of
+// -0.5 and the fraction of -1).
+inline float SplitWholeAndFraction(float x, float& integerPart)
+{
+    if (std::fabs(x) < 8388608.0f)
+    {
+        const float whole = static_cast<float>(static_cast<int32_t>(x));
+        integerPart = std::copysign(whole, x);
+        return std::copysign(x - whole, x);
+    }
+    return std::modf(x, &integerPart);
+}
+
 // Clip time in seconds. mappedTime gets the normalised time inside the clip, integerPart the
-// integer part of (normalisedTime + cycleOffset) with its sign.
-float ComputeClipTime(bool loop, bool reverse, float normalizedTime, float startTime, float stopTime, float cycleOffset,
-                      float& mappedTime, float& integerPart);
+// integer part of (normalisedTime + cycleOffset) with its sign. Inline, as every playing clip
+// takes it twice an update.
+inline float ComputeClipTime(bool loop, bool reverse, float normalizedTime, float startTime, float stopTime,
+                             float cycleOffset, float& mappedTime, float& integerPart)
+{
+    const float fraction = SplitWholeAndFraction(normalizedTime + cycleOffset, integerPart);
+    const float clamped = Clamp01(normalizedTime);
+    float n = loop ? fraction : clamped;
+    if (reverse)
+        n = 1.0f - n;
+    mappedTime = n;
+    return startTime + (stopTime - startTime) * n;
+}
 
 // The curve of a slot, or -1 when none animates it; an index past the clip's curves counts as none.
 int32_t GetClipSlotCurve(const ClipMuscleConstant& constant, int32_t slot);

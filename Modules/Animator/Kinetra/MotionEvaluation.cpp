@@ -292,12 +292,19 @@ uint32_t EvaluateLayerMotion(const EvaluationBindings& bindings, const AvatarInp
             HumanPoseCopy(*slots.m_HumanPoses[0], *blending.m_HumanPoseBlending.Get());
         count = 1;
     }
-    else if (currentLeaves)
-        EvaluateStateClips(bindings, input, layerIndex, additive, true, count, workspace, outputValues, setMemory,
-                           nextLeaves ? 1.0f - bf : 1.0f);
-    if (nextLeaves)
-        EvaluateStateClips(bindings, input, layerIndex, additive, false, count, workspace, outputValues, setMemory,
-                           currentLeaves || interrupted ? bf : 1.0f);
+    if (currentLeaves || nextLeaves)
+    {
+        StateClipSampling sampling;
+        if (ResolveStateClipSampling(bindings, input, layerIndex, additive, workspace, outputValues, setMemory,
+                                     sampling))
+        {
+            if (currentLeaves && !(interrupted && slots.m_Count > 0))
+                SampleStateClips(sampling, machineOutput.m_Current, motionSet, nextLeaves ? 1.0f - bf : 1.0f, count);
+            if (nextLeaves)
+                SampleStateClips(sampling, machineOutput.m_Next, motionSet, currentLeaves || interrupted ? bf : 1.0f,
+                                 count);
+        }
+    }
 
     BlendingState* kept = machineMemory.m_InTransition ? &blending : nullptr;
     const ValueArray* result = BlendSlotValues(*bindings.defaultValues, *cw->m_LayerMask, slots, count, layerValues, kept,

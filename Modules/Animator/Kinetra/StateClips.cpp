@@ -51,21 +51,48 @@ void ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, co
     auto vectors = [&](const OffsetPtr<int16_t>& mapPtr, const OffsetPtr<float4>& defaultPtr, OffsetPtr<float4>& outPtr,
                        uint32_t count, OffsetPtr<uint8_t>& flagPtr, OffsetPtr<uint8_t>& joinedPtr, uint32_t components,
                        float w) {
+        if (count == 0)
+            return;
         const int16_t* map = mapPtr.Get();
         const float4* fallback = defaultPtr.Get();
         float4* out = outPtr.Get();
         uint8_t* flags = flagPtr.Get();
         uint8_t* joinedFlags = joinedPtr.Get();
+        if (map == nullptr)
+        {
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                out[i] = fallback[i];
+                flags[i] = 0;
+            }
+            return;
+        }
+        // A curve index read as unsigned puts -1 past every bound, so one compare tells a vector
+        // whose curves all lie in the output (and one more whether a full four-lane load does).
+        const uint32_t startLimit = curves >= components ? curves - components + 1 : 0;
+#if defined(__SSE__)
+        // A three-component vector takes its fourth lane from w; the last curves, where a full
+        // load would pass the end, go one by one.
+        const uint32_t loadLimit = curves >= 4 ? curves - 3 : 0;
+        const __m128 keep = components == 4 ? _mm_castsi128_ps(_mm_set1_epi32(-1))
+                                            : _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+        const __m128 fourth = components == 4 ? _mm_setzero_ps() : _mm_set_ps(w, 0.0f, 0.0f, 0.0f);
+#endif
         for (uint32_t i = 0; i < count; ++i)
         {
-            const int32_t k = CurveOf(map, i, components, curves);
-            if (k < 0)
+            const uint32_t k = static_cast<uint32_t>(static_cast<int32_t>(map[i]));
+            if (k >= startLimit)
             {
                 out[i] = fallback[i];
                 flags[i] = 0;
                 continue;
             }
-            out[i] = {c[k], c[k + 1], c[k + 2], components == 4 ? c[k + 3] : w};
+#if defined(__SSE__)
+            if (k < loadLimit)
+                simd::Store(out[i], _mm_or_ps(_mm_and_ps(_mm_loadu_ps(c + k), keep), fourth));
+            else
+#endif
+                out[i] = {c[k], c[k + 1], c[k + 2], components == 4 ? c[k + 3] : w};
             flags[i] = 1;
             joinedFlags[i] = 1;
         }
@@ -226,16 +253,42 @@ void RootMotionFromBone(const EvaluationBindings& bindings, MotionOutput& motion
     RemoveBoneMotion(bindings, motion.m_MotionX, values, workspace);
 }
 
+bool ResolveStateClipSampling(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex,
+                              bool additive, AvatarWorkspace& workspace, ValueArray* outputValues,
+                              AnimationSetMemory& setMemory, StateClipSampling& sampling)
+{
+    ControllerWorkspace* cw = workspace.m_ControllerWorkspace;
+    if (bindings.controller == nullptr || bindings.animationSet == nullptr || bindings.avatar == nullptr ||
+        cw == nullptr || cw->m_ClipSlots == nullptr || bindings.defaultValues == nullptr ||
+        setMemory.m_ClipOutput == nullptr || cw->m_ClipMask == nullptr)
+        return false;
+    sampling.bindings = &bindings;
+    sampling.input = &input;
+    sampling.set = bindings.animationSet;
+    sampling.setClips = bindings.animationSet->m_Clips.Get();
+    sampling.defaults = bindings.defaultValues;
+    sampling.workspace = &workspace;
+    sampling.cw = cw;
+    sampling.slots = cw->m_ClipSlots;
+    sampling.clipOutput = setMemory.m_ClipOutput;
+    sampling.setMemory = &setMemory;
+    sampling.outputValues = outputValues;
+    sampling.layerIndex = layerIndex;
+    sampling.additive = additive;
+    sampling.human = AvatarIsHuman(*bindings.avatar);
+    sampling.rootMotionBone = AvatarHasRootMotionBone(*bindings.avatar);
+    return true;
+}
+
 void EvaluateStateClips(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex,
                         bool additive, bool isCurrent, uint32_t& slotCount, AvatarWorkspace& workspace,
                         ValueArray* outputValues, AnimationSetMemory& setMemory, float weight)
 {
     const ControllerConstant* controller = bindings.controller;
-    const AnimationSet* set = bindings.animationSet;
-    const AvatarConstant* avatar = bindings.avatar;
     ControllerWorkspace* cw = workspace.m_ControllerWorkspace;
-    if (controller == nullptr || set == nullptr || avatar == nullptr || cw == nullptr || cw->m_ClipSlots == nullptr ||
-        bindings.defaultValues == nullptr || layerIndex >= controller->m_LayerCount || setMemory.m_ClipOutput == nullptr)
+    StateClipSampling sampling;
+    if (!ResolveStateClipSampling(bindings, input, layerIndex, additive, workspace, outputValues, setMemory, sampling) ||
+        layerIndex >= controller->m_LayerCount)
         return;
     const LayerConstant* layer = controller->m_LayerArray[layerIndex].Get();
     if (layer == nullptr || layer->m_StateMachineIndex >= cw->m_StateMachineCount)
@@ -243,32 +296,51 @@ void EvaluateStateClips(const EvaluationBindings& bindings, const AvatarInput& i
     const StateMachineOutput* machineOutput = cw->m_StateMachineOutput[layer->m_StateMachineIndex];
     if (machineOutput == nullptr)
         return;
-    const StateOutput& side = isCurrent ? machineOutput->m_Current : machineOutput->m_Next;
-    const uint32_t motionSet = layer->m_StateMachineMotionSetIndex;
+    SampleStateClips(sampling, isCurrent ? machineOutput->m_Current : machineOutput->m_Next,
+                     layer->m_StateMachineMotionSetIndex, weight, slotCount);
+}
+
+void SampleStateClips(const StateClipSampling& sampling, const StateOutput& side, uint32_t motionSet, float weight,
+                      uint32_t& slotCount)
+{
     if (motionSet >= side.m_MotionSetCount || side.m_MotionSets.Get() == nullptr)
         return;
     const MotionSetOutput& leaves = side.m_MotionSets[motionSet];
-
-    const bool human = AvatarIsHuman(*avatar);
-    const bool rootMotionBone = AvatarHasRootMotionBone(*avatar);
-    ClipSlotSet& slots = *cw->m_ClipSlots;
-    ClipOutput& clipOutput = *setMemory.m_ClipOutput;
+    const EvaluationBindings& bindings = *sampling.bindings;
+    const AvatarInput& input = *sampling.input;
+    const AnimationSet* set = sampling.set;
+    const AnimationSetClip* setClips = sampling.setClips;
+    AnimationSetMemory& setMemory = *sampling.setMemory;
+    AvatarWorkspace& workspace = *sampling.workspace;
+    ControllerWorkspace* cw = sampling.cw;
+    const bool human = sampling.human;
+    const bool rootMotionBone = sampling.rootMotionBone;
+    const bool additive = sampling.additive;
+    ClipSlotSet& slots = *sampling.slots;
+    ClipOutput& clipOutput = *sampling.clipOutput;
+    ValueArrayMask& clipMask = *cw->m_ClipMask;
     const uint32_t leafCount = std::min(leaves.m_LeafCount, leaves.m_Capacity);
+    const int32_t* clipIndices = leaves.m_ClipIndices.Get();
+    const float* leafWeights = leaves.m_Weights.Get();
+    const bool* leafReverse = leaves.m_Reverse.Get();
+    const bool* leafMirror = leaves.m_Mirror.Get();
+    const float* leafCycleOffsets = leaves.m_CycleOffsets.Get();
+    const uint32_t clipCount = std::min(set->m_ClipCount, setMemory.m_ClipCount);
 
     for (uint32_t j = 0; j < leafCount && slotCount < slots.m_Count; ++j)
     {
-        const int32_t clipIndex = leaves.m_ClipIndices[j];
-        if (clipIndex < 0 || static_cast<uint32_t>(clipIndex) >= set->m_ClipCount ||
-            static_cast<uint32_t>(clipIndex) >= setMemory.m_ClipCount)
+        const int32_t clipIndex = clipIndices[j];
+        if (clipIndex < 0 || static_cast<uint32_t>(clipIndex) >= clipCount)
             continue;
-        const AnimationSetClip& entry = set->m_Clips[clipIndex];
+        const AnimationSetClip& entry = setClips[clipIndex];
         const ClipMuscleConstant* constant = entry.m_Clip.Get();
         ClipMemory* clipMemory = setMemory.m_ClipMemory[clipIndex];
-        if (constant == nullptr || constant->m_Clip.Get() == nullptr || clipMemory == nullptr)
+        const Clip* clip = constant != nullptr ? constant->m_Clip.Get() : nullptr;
+        if (clip == nullptr || clipMemory == nullptr)
             continue;
         const uint32_t n = slotCount;
-        const bool reverse = leaves.m_Reverse[j];
-        const float leafCycleOffset = leaves.m_CycleOffsets[j];
+        const bool reverse = leafReverse[j];
+        const float leafCycleOffset = leafCycleOffsets[j];
         MotionOutput* slotMotion = slots.m_Motions != nullptr ? slots.m_Motions[n] : nullptr;
         HumanPose* slotPose = slots.m_HumanPoses != nullptr ? slots.m_HumanPoses[n] : nullptr;
         const bool withMotion = (human && slotMotion != nullptr && slotPose != nullptr) ||
@@ -282,7 +354,7 @@ void EvaluateStateClips(const EvaluationBindings& bindings, const AvatarInput& i
             motionInput.m_TargetIndex = human ? std::clamp(input.m_TargetIndex, 0, 5) : 0;
             motionInput.m_TargetTime = human ? input.m_TargetNormalizedTime : 1.0f;
             motionInput.m_Reverse = reverse;
-            motionInput.m_Mirror = leaves.m_Mirror[j];
+            motionInput.m_Mirror = leafMirror[j];
             motionInput.m_CycleOffset = leafCycleOffset;
             if (human)
                 EvaluatePreviousRootAndFeet(*constant, motionInput, *slotMotion, *clipMemory);
@@ -290,19 +362,18 @@ void EvaluateStateClips(const EvaluationBindings& bindings, const AvatarInput& i
                 ComputeGenericClipMotion(*constant, motionInput, *slotMotion, *clipMemory);
         }
 
-        ValueArray& values = outputValues != nullptr && n == 0 ? *outputValues : *slots.m_Values[n];
+        ValueArray& values = sampling.outputValues != nullptr && n == 0 ? *sampling.outputValues : *slots.m_Values[n];
         float mappedTime = 0.0f;
         float integerPart = 0.0f;
         const float cycleOffset = constant->m_CycleOffset + leafCycleOffset;
         const float clipTime = ComputeClipTime(constant->m_LoopTime, reverse, side.m_NormalizedTime, constant->m_StartTime,
                                                constant->m_StopTime, cycleOffset, mappedTime, integerPart);
-        EvaluateClip(*constant->m_Clip.Get(), clipTime, *clipMemory, clipOutput);
-        ValuesFromClip(*bindings.defaultValues, clipOutput, entry, set->m_ObjectTableStride, values, *cw->m_ClipMask,
-                       cw->m_LayerMask);
+        EvaluateClip(*clip, clipTime, *clipMemory, clipOutput);
+        ValuesFromClip(*sampling.defaults, clipOutput, entry, set->m_ObjectTableStride, values, clipMask, cw->m_LayerMask);
 
         const bool loopBlend = constant->m_LoopTime && constant->m_LoopBlend;
         if (additive || loopBlend)
-            ClipStartStopValues(*constant, entry, *cw->m_ClipMask, *cw->m_ClipStartValues, *cw->m_ClipStopValues);
+            ClipStartStopValues(*constant, entry, clipMask, *cw->m_ClipStartValues, *cw->m_ClipStopValues);
 
         if (withMotion)
         {
@@ -330,19 +401,19 @@ void EvaluateStateClips(const EvaluationBindings& bindings, const AvatarInput& i
                                    workspace);
 
             const int32_t gravity = set->m_GravityWeightIndex;
-            if (gravity >= 0 && static_cast<uint32_t>(gravity) < values.m_FloatCount &&
-                cw->m_ClipMask->m_FloatValues[gravity])
+            if (gravity >= 0 && static_cast<uint32_t>(gravity) < values.m_FloatCount && clipMask.m_FloatValues[gravity])
                 slotMotion->m_GravityWeight = values.m_FloatValues[gravity];
             else
                 slotMotion->m_GravityWeight = constant->m_LoopBlendPositionY ? 1.0f : 0.0f;
         }
 
         if (additive)
-            ValueArraySubtract(*cw->m_ClipStartValues, values, *cw->m_ClipMask);
+            ValueArraySubtract(*cw->m_ClipStartValues, values, clipMask);
         if (loopBlend)
-            ValueArrayAddDelta(*cw->m_ClipStartValues, *cw->m_ClipStopValues, values, *cw->m_ClipMask, mappedTime);
+            ValueArrayAddDelta(*cw->m_ClipStartValues, *cw->m_ClipStopValues, values, clipMask, mappedTime);
 
-        slots.m_Weights[n] = leaves.m_Weights[j] * weight;
+        const float slotWeight = leafWeights[j] * weight;
+        slots.m_Weights[n] = slotWeight;
 
         if (cw->m_EventCount < cw->m_EventCapacity)
         {
@@ -350,8 +421,8 @@ void EvaluateStateClips(const EvaluationBindings& bindings, const AvatarInput& i
             float previousInteger = 0.0f;
             AnimatorEventRecord& record = cw->m_Events[cw->m_EventCount++];
             record.m_ClipIndex = entry.m_ClipIndex;
-            record.m_LayerIndex = static_cast<int32_t>(layerIndex);
-            record.m_Weight = slots.m_Weights[n];
+            record.m_LayerIndex = static_cast<int32_t>(sampling.layerIndex);
+            record.m_Weight = slotWeight;
             record.m_FromTime = ComputeClipTime(constant->m_LoopTime, reverse, side.m_PreviousNormalizedTime,
                                                 constant->m_StartTime, constant->m_StopTime, cycleOffset,
                                                 previousMapped, previousInteger);

@@ -12,6 +12,34 @@
 
 namespace kinetra
 {
+// What sampling one layer's states reads, resolved once for both sides of the layer.
+struct StateClipSampling
+{
+    const EvaluationBindings* bindings = nullptr;
+    const AvatarInput* input = nullptr;
+    const AnimationSet* set = nullptr;
+    const AnimationSetClip* setClips = nullptr;
+    const ValueArray* defaults = nullptr;
+    AvatarWorkspace* workspace = nullptr;
+    ControllerWorkspace* cw = nullptr;
+    ClipSlotSet* slots = nullptr;
+    ClipOutput* clipOutput = nullptr;
+    AnimationSetMemory* setMemory = nullptr;
+    ValueArray* outputValues = nullptr;
+    uint32_t layerIndex = 0;
+    bool additive = false;
+    bool human = false;
+    bool rootMotionBone = false;
+};
+
+// False when a record sampling needs is missing.
+bool ResolveStateClipSampling(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex,
+                              bool additive, AvatarWorkspace& workspace, ValueArray* outputValues,
+                              AnimationSetMemory& setMemory, StateClipSampling& sampling);
+// One side's leaves of the layer's motion set into slots, as EvaluateStateClips does.
+void SampleStateClips(const StateClipSampling& sampling, const StateOutput& side, uint32_t motionSet, float weight,
+                      uint32_t& slotCount);
+
 // outputValues (layer 0 only, else null) takes slot 0's values in place of the slot's own, so a
 // lone full-weight clip needs no copy. slotCount is the next free slot and grows by one per
 // evaluated leaf.

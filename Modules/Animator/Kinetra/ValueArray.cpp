@@ -1,5 +1,6 @@
 #include "Modules/Animator/Kinetra/ValueArray.h"
 
+#include "Modules/Animator/Kinetra/PoseMath.h"
 #include "Modules/Animator/Kinetra/QuaternionMath.h"
 
 #include <algorithm>
@@ -78,16 +79,23 @@ void ReleaseParts(Record& record, memory::Allocator& allocator)
     allocator.Deallocate(record.m_ScaleValues.Get());
 }
 
-// The five masked parts of a mask, in one loop per operation.
+// The five masked parts of a mask, in one loop per operation; without another mask the
+// operation sees 0 for it. The loops run over plain byte arrays, so they vectorise.
 template <class Operation>
 void ForEachMaskPart(ValueArrayMask& mask, const ValueArrayMask* other, Operation operation)
 {
     auto part = [&](OffsetPtr<uint8_t>& flags, uint32_t count, const OffsetPtr<uint8_t>* otherFlags, uint32_t otherCount) {
         uint8_t* destination = flags.Get();
-        const uint8_t* source = otherFlags != nullptr ? otherFlags->Get() : nullptr;
-        const uint32_t bound = otherFlags != nullptr ? std::min(count, otherCount) : count;
+        if (otherFlags == nullptr)
+        {
+            for (uint32_t i = 0; i < count; ++i)
+                destination[i] = operation(destination[i], uint8_t(0));
+            return;
+        }
+        const uint8_t* source = otherFlags->Get();
+        const uint32_t bound = std::min(count, otherCount);
         for (uint32_t i = 0; i < bound; ++i)
-            destination[i] = operation(destination[i], source != nullptr ? source[i] : uint8_t(0));
+            destination[i] = operation(destination[i], source[i]);
     };
     part(mask.m_PositionValues, mask.m_PositionCount, other ? &other->m_PositionValues : nullptr,
          other ? other->m_PositionCount : 0);
@@ -150,6 +158,24 @@ inline float4 AccumulateAligned(const float4& sum, const float4& q, float weight
 {
     return Accumulate(sum, q, QuaternionDot(sum, q) >= 0.0f ? weight : -weight);
 }
+
+#if defined(__SSE__)
+// QuaternionDot of two vectors: the lanes' products added in its order.
+inline float DotInOrder(__m128 a, __m128 b)
+{
+    const __m128 p = _mm_mul_ps(a, b);
+    float sum = _mm_cvtss_f32(p);
+    sum += _mm_cvtss_f32(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    sum += _mm_cvtss_f32(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2)));
+    sum += _mm_cvtss_f32(_mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)));
+    return sum;
+}
+inline __m128 AccumulateAlignedLanes(__m128 sum, __m128 q, float weight)
+{
+    const float w = DotInOrder(sum, q) >= 0.0f ? weight : -weight;
+    return _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(w), q));
+}
+#endif
 
 inline float4 Add(const float4& a, const float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 inline float4 Sub(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
@@ -272,7 +298,15 @@ void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator)
 void SetValueArrayMask(ValueArrayMask& mask, bool flag)
 {
     const uint8_t value = flag ? 1 : 0;
-    ForEachMaskPart(mask, nullptr, [value](uint8_t, uint8_t) { return value; });
+    auto fill = [value](OffsetPtr<uint8_t>& flags, uint32_t count) {
+        if (count != 0)
+            std::memset(flags.Get(), value, count);
+    };
+    fill(mask.m_PositionValues, mask.m_PositionCount);
+    fill(mask.m_QuaternionValues, mask.m_QuaternionCount);
+    fill(mask.m_ScaleValues, mask.m_ScaleCount);
+    fill(mask.m_FloatValues, mask.m_FloatCount);
+    fill(mask.m_IntValues, mask.m_IntCount);
 }
 
 void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
@@ -347,6 +381,8 @@ void ValueArrayScatter(const ValueArrayConstant& sourceConstant, const ValueArra
 void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask)
 {
     auto copy = [](const auto& from, auto& to, uint32_t count, const OffsetPtr<uint8_t>& flags) {
+        if (count == 0)
+            return;
         const auto* read = from.Get();
         auto* write = to.Get();
         const uint8_t* selected = flags.Get();
@@ -380,44 +416,132 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
     const bool fill = defaults != nullptr && sum < 1.0f;
     const float rest = 1.0f - sum;
 
+    // The first inputs' arrays are resolved once per part, not once per entry; the inputs past
+    // them (blend trees of many leaves) are looked up as they come.
+    constexpr uint32_t kResolvedInputs = 8;
+    const uint32_t resolvedCount = std::min(count, kResolvedInputs);
+    auto resolve = [&](auto member, auto* resolved) {
+        for (uint32_t j = 0; j < resolvedCount; ++j)
+            resolved[j] = (inputs[j]->*member).Get();
+    };
+    auto inputArray = [&](auto member, auto* const* resolved, uint32_t j) {
+        return j < kResolvedInputs ? resolved[j] : (inputs[j]->*member).Get();
+    };
+
     // Entry by entry, each sum in input order; an entry's inputs are all read before it is
     // written, so the output may be one of the inputs.
-    auto blendLinear = [&](auto member, uint32_t n, const OffsetPtr<uint8_t>& flags, auto zero) {
-        auto* out = (output.*member).Get();
+    auto blendVectors = [&](OffsetPtr<float4> ValueArray::*member, uint32_t n, const OffsetPtr<uint8_t>& flags) {
+        if (n == 0)
+            return;
+        const float4* resolved[kResolvedInputs];
+        resolve(member, resolved);
+        float4* out = (output.*member).Get();
         const uint8_t* selected = flags.Get();
-        const auto* fallback = fill ? (defaults->*member).Get() : nullptr;
+        const float4* fallback = fill ? (defaults->*member).Get() : nullptr;
+#if defined(__SSE__)
+        __m128 lanes[kResolvedInputs];
+        for (uint32_t j = 0; j < resolvedCount; ++j)
+            lanes[j] = _mm_set1_ps(weights[j]);
+        const __m128 restLanes = _mm_set1_ps(rest);
+        if (count == resolvedCount)
+        {
+            // Every input resolved: the common case of a transition's two slots or a small tree.
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                if (!selected[i])
+                    continue;
+                __m128 blended = _mm_setzero_ps();
+                for (uint32_t j = 0; j < count; ++j)
+                    blended = _mm_add_ps(blended, _mm_mul_ps(lanes[j], simd::Load(resolved[j][i])));
+                if (fallback != nullptr)
+                    blended = _mm_add_ps(blended, _mm_mul_ps(restLanes, simd::Load(fallback[i])));
+                simd::Store(out[i], blended);
+            }
+            return;
+        }
+#endif
         for (uint32_t i = 0; i < n; ++i)
         {
             if (!selected[i])
                 continue;
-            auto sum = zero;
+            float4 blended{};
             for (uint32_t j = 0; j < count; ++j)
-                sum = Accumulate(sum, (inputs[j]->*member).Get()[i], weights[j]);
+                blended = Accumulate(blended, inputArray(member, resolved, j)[i], weights[j]);
             if (fallback != nullptr)
-                sum = Accumulate(sum, fallback[i], rest);
-            out[i] = sum;
+                blended = Accumulate(blended, fallback[i], rest);
+            out[i] = blended;
         }
     };
-    blendLinear(&ValueArray::m_PositionValues, output.m_PositionCount, mask.m_PositionValues, float4{});
-    blendLinear(&ValueArray::m_ScaleValues, output.m_ScaleCount, mask.m_ScaleValues, float4{});
-    blendLinear(&ValueArray::m_FloatValues, output.m_FloatCount, mask.m_FloatValues, 0.0f);
+    blendVectors(&ValueArray::m_PositionValues, output.m_PositionCount, mask.m_PositionValues);
+    blendVectors(&ValueArray::m_ScaleValues, output.m_ScaleCount, mask.m_ScaleValues);
 
-    float4* rotations = output.m_QuaternionValues.Get();
-    const uint8_t* rotationFlags = mask.m_QuaternionValues.Get();
-    const float4* rotationFallback = fill ? defaults->m_QuaternionValues.Get() : nullptr;
-    for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+    if (output.m_FloatCount != 0)
     {
-        if (!rotationFlags[i])
-            continue;
-        float4 sum{};
-        for (uint32_t j = 0; j < count; ++j)
-            sum = AccumulateAligned(sum, inputs[j]->m_QuaternionValues.Get()[i], weights[j]);
-        if (rotationFallback != nullptr)
-            sum = AccumulateAligned(sum, rotationFallback[i], rest);
-        rotations[i] = QuaternionNormalize(sum);
+        const float* resolved[kResolvedInputs];
+        resolve(&ValueArray::m_FloatValues, resolved);
+        float* out = output.m_FloatValues.Get();
+        const uint8_t* selected = mask.m_FloatValues.Get();
+        const float* fallback = fill ? defaults->m_FloatValues.Get() : nullptr;
+        for (uint32_t i = 0; i < output.m_FloatCount; ++i)
+        {
+            if (!selected[i])
+                continue;
+            float blended = 0.0f;
+            for (uint32_t j = 0; j < count; ++j)
+                blended = Accumulate(blended, inputArray(&ValueArray::m_FloatValues, resolved, j)[i], weights[j]);
+            if (fallback != nullptr)
+                blended = Accumulate(blended, fallback[i], rest);
+            out[i] = blended;
+        }
     }
 
-    if (count == 0)
+    if (output.m_QuaternionCount != 0)
+    {
+        const float4* resolved[kResolvedInputs];
+        resolve(&ValueArray::m_QuaternionValues, resolved);
+        float4* rotations = output.m_QuaternionValues.Get();
+        const uint8_t* rotationFlags = mask.m_QuaternionValues.Get();
+        const float4* rotationFallback = fill ? defaults->m_QuaternionValues.Get() : nullptr;
+#if defined(__SSE__)
+        if (count == resolvedCount)
+        {
+            // As below, four lanes at a time; the dot products add their lanes in QuaternionDot's
+            // order, so the sides chosen and the sums are the same.
+            for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+            {
+                if (!rotationFlags[i])
+                    continue;
+                __m128 blended = _mm_setzero_ps();
+                for (uint32_t j = 0; j < count; ++j)
+                    blended = AccumulateAlignedLanes(blended, simd::Load(resolved[j][i]), weights[j]);
+                if (rotationFallback != nullptr)
+                    blended = AccumulateAlignedLanes(blended, simd::Load(rotationFallback[i]), rest);
+                const float lengthSquared = DotInOrder(blended, blended);
+                if (!(lengthSquared > 0.0f))
+                    rotations[i] = {0.0f, 0.0f, 0.0f, 1.0f};
+                else
+                    simd::Store(rotations[i], _mm_mul_ps(blended, _mm_set1_ps(1.0f / std::sqrt(lengthSquared))));
+            }
+        }
+        else
+#endif
+        {
+            for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+            {
+                if (!rotationFlags[i])
+                    continue;
+                float4 blended{};
+                for (uint32_t j = 0; j < count; ++j)
+                    blended = AccumulateAligned(blended, inputArray(&ValueArray::m_QuaternionValues, resolved, j)[i],
+                                                weights[j]);
+                if (rotationFallback != nullptr)
+                    blended = AccumulateAligned(blended, rotationFallback[i], rest);
+                rotations[i] = QuaternionNormalize(blended);
+            }
+        }
+    }
+
+    if (count == 0 || output.m_IntCount == 0)
         return;
     int32_t* ints = output.m_IntValues.Get();
     const int32_t* chosen = inputs[heaviest]->m_IntValues.Get();
@@ -432,23 +556,38 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
 void ValueArrayMix(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& mask, bool additive,
                    ValueArray& result, ValueArrayMask& firstWrite, float weight)
 {
+    // The blend of each part is chosen once: add, lerp or take the layer's values as they are.
+    const bool partial = weight < 1.0f;
     auto mixVectors = [&](const OffsetPtr<float4>& base, const OffsetPtr<float4>& layerValues, OffsetPtr<float4>& out,
                           uint32_t n, const OffsetPtr<uint8_t>& flags, OffsetPtr<uint8_t>& first) {
+        if (n == 0)
+            return;
         const float4* fromDefaults = base.Get();
         const float4* from = layerValues.Get();
         float4* to = out.Get();
         const uint8_t* selected = flags.Get();
         uint8_t* firstFlags = first.Get();
+#if defined(__SSE__)
+        const __m128 w = _mm_set1_ps(weight);
+#endif
         for (uint32_t i = 0; i < n; ++i)
         {
             if (!selected[i])
                 continue;
-            const float4 start = firstFlags[i] ? fromDefaults[i] : to[i];
-            if (additive)
-                to[i] = Add(start, Scale(from[i], weight));
-            else
-                to[i] = weight < 1.0f ? Add(start, Scale(Sub(from[i], start), weight)) : from[i];
+            const float4& start = firstFlags[i] ? fromDefaults[i] : to[i];
             firstFlags[i] = 0;
+            if (!additive && !partial)
+            {
+                to[i] = from[i];
+                continue;
+            }
+#if defined(__SSE__)
+            const __m128 a = simd::Load(start);
+            const __m128 b = simd::Load(from[i]);
+            simd::Store(to[i], additive ? _mm_add_ps(a, _mm_mul_ps(b, w)) : _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), w)));
+#else
+            to[i] = additive ? Add(start, Scale(from[i], weight)) : Add(start, Scale(Sub(from[i], start), weight));
+#endif
         }
     };
     mixVectors(defaults.m_PositionValues, layer.m_PositionValues, result.m_PositionValues, layer.m_PositionCount,
@@ -456,6 +595,7 @@ void ValueArrayMix(const ValueArray& defaults, const ValueArray& layer, const Va
     mixVectors(defaults.m_ScaleValues, layer.m_ScaleValues, result.m_ScaleValues, layer.m_ScaleCount, mask.m_ScaleValues,
                firstWrite.m_ScaleValues);
 
+    if (layer.m_QuaternionCount != 0)
     {
         const float4* fromDefaults = defaults.m_QuaternionValues.Get();
         const float4* from = layer.m_QuaternionValues.Get();
@@ -469,7 +609,7 @@ void ValueArrayMix(const ValueArray& defaults, const ValueArray& layer, const Va
             const float4 start = firstFlags[i] ? fromDefaults[i] : to[i];
             if (additive)
                 to[i] = QuaternionNormalize(QuaternionMultiply(start, QuaternionWeight(from[i], weight)));
-            else if (weight < 1.0f)
+            else if (partial)
             {
                 const float4 aligned = QuaternionDot(start, from[i]) >= 0.0f ? from[i] : Scale(from[i], -1.0f);
                 to[i] = QuaternionNormalize(Add(start, Scale(Sub(aligned, start), weight)));
@@ -479,6 +619,7 @@ void ValueArrayMix(const ValueArray& defaults, const ValueArray& layer, const Va
             firstFlags[i] = 0;
         }
     }
+    if (layer.m_FloatCount != 0)
     {
         const float* fromDefaults = defaults.m_FloatValues.Get();
         const float* from = layer.m_FloatValues.Get();
@@ -493,10 +634,11 @@ void ValueArrayMix(const ValueArray& defaults, const ValueArray& layer, const Va
             if (additive)
                 to[i] = start + weight * from[i];
             else
-                to[i] = weight < 1.0f ? weight * from[i] + (1.0f - weight) * start : from[i];
+                to[i] = partial ? weight * from[i] + (1.0f - weight) * start : from[i];
             firstFlags[i] = 0;
         }
     }
+    if (layer.m_IntCount != 0)
     {
         const int32_t* fromDefaults = defaults.m_IntValues.Get();
         const int32_t* from = layer.m_IntValues.Get();
