@@ -371,7 +371,10 @@ void CanvasRenderer::ApplyDirtyBits()
         if (slot->entryIndex < 0 || static_cast<size_t>(slot->entryIndex) >= entries.size())
             continue;
         UpdateEntry(entries[static_cast<size_t>(slot->entryIndex)], slot == &m_ClosingSlot, m_DirtyBits);
-        slot->canvas->SetGeometryDirty();
+        if ((m_DirtyBits & kDirtyAllEntry & ~kDirtyVertexValues) != 0)
+            slot->canvas->SetGeometryDirty();
+        else
+            slot->canvas->SetVertexValuesDirty();
     }
     m_DirtyBits = 0;
 }
