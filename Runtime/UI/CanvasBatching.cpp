@@ -26,6 +26,8 @@ constexpr int32_t kBatchedMeshHideFlags = 13;
 constexpr int32_t kBatchTextureClassID = 27;
 constexpr size_t kDepthGroupSize = 16;
 constexpr size_t kStackScratchBytes = 2000;
+// How far ahead of the entry being written the generation fetches entries into the cache.
+constexpr uint32_t kEntriesAhead = 4;
 
 // Scratch storage on the stack up to a few kilobytes, from the temporary allocator beyond.
 template <class T>
@@ -487,78 +489,96 @@ MeshChannels GetMeshChannels(const VertexData& data)
     return channels;
 }
 
-// What an entry's vertices go through: its matrix M, and N, M's upper 3 x 3 divided by the length
-// of its first column (when that is not about zero), which turns normals and tangents.
+// How an entry's matrix M moves its vertices. N is M's upper 3 x 3 divided by the length of its
+// first column (when that is not about zero) and turns normals and tangents.
+enum class ElementMotion
+{
+    // Any M: every channel goes through the full products.
+    Turned,
+    // M's upper 3 x 3 is diagonal: the products with the zeros off it add nothing to finite
+    // coordinates, so M and N work lane by lane.
+    Scaled,
+    // Diagonal with N the identity (moved, or scaled alike on all axes): normals and tangents go
+    // through as they are.
+    Moved,
+};
+
 struct ElementTransform
 {
     float4 m0, m1, m2, m3;
     float4 n0, n1, n2;
-    // With M's upper 3 x 3 diagonal (an element moved and scaled, not turned), the products with
-    // the zeros off the diagonal add nothing to finite coordinates: M and N work lane by lane.
-    bool axisAligned;
     float4 positionScale, translation, normalScale, tangentScale;
+    ElementMotion motion;
 };
 
 ElementTransform MakeElementTransform(const Matrix4x4f& matrix)
 {
     const float* m = matrix.m_Data;
     ElementTransform t;
-    t.m0 = Load4(m);
-    t.m1 = Load4(m + 4);
-    t.m2 = Load4(m + 8);
-    t.m3 = Load4(m + 12);
-    t.n0 = t.m0;
-    t.n1 = t.m1;
-    t.n2 = t.m2;
-    const float columnLength = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    // The length of an untouched first column is 1 without a square root.
+    const bool unitColumn = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f;
+    const float columnLength = unitColumn ? 1.0f : std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
     // A division by 1 changes nothing.
     const bool normalize = columnLength > 1e-6f && columnLength != 1.0f;
     const float4 length = Splat(columnLength);
-    if (normalize)
+    const bool diagonal = m[1] == 0.0f && m[2] == 0.0f && m[4] == 0.0f && m[6] == 0.0f && m[8] == 0.0f && m[9] == 0.0f;
+    if (!diagonal)
     {
-        t.n0 = Div(t.n0, length);
-        t.n1 = Div(t.n1, length);
-        t.n2 = Div(t.n2, length);
+        t.motion = ElementMotion::Turned;
+        t.m0 = Load4(m);
+        t.m1 = Load4(m + 4);
+        t.m2 = Load4(m + 8);
+        t.m3 = Load4(m + 12);
+        t.n0 = normalize ? Div(t.m0, length) : t.m0;
+        t.n1 = normalize ? Div(t.m1, length) : t.m1;
+        t.n2 = normalize ? Div(t.m2, length) : t.m2;
+        return t;
     }
-    t.axisAligned = m[1] == 0.0f && m[2] == 0.0f && m[4] == 0.0f && m[6] == 0.0f && m[8] == 0.0f && m[9] == 0.0f;
     t.positionScale = Set4(m[0], m[5], m[10], 0.0f);
     t.translation = Set4(m[12], m[13], m[14], 0.0f);
     t.normalScale = normalize ? Div(t.positionScale, length) : t.positionScale;
     // The tangent's w goes through unchanged.
     const float4 lastLane = Less4(Set4(0.0f, 0.0f, 0.0f, 0.0f), Set4(0.0f, 0.0f, 0.0f, 1.0f));
     t.tangentScale = Select4(lastLane, Splat(1.0f), t.normalScale);
+    float scale[4];
+    Store4(scale, t.normalScale);
+    t.motion = scale[0] == 1.0f && scale[1] == 1.0f && scale[2] == 1.0f ? ElementMotion::Moved : ElementMotion::Scaled;
     return t;
 }
 
-// Writes an entry's vertices whole into a mesh laid out as UIVertex, the channels worked out four
-// lanes at a time in the order the scalar matrix products sum. A wide store may spill a lane into
-// the next field, which is written after it; the loads and stores stay within each vertex.
-template <bool kAxisAligned, bool kTinted>
-void WriteElementVertices(const UIVertex* source, int32_t count, uint8_t* out, const ElementTransform& t,
-                          const ColorTables& tables, float4 tint, float4& low, float4& high)
+// One entry's vertices on their way into a mesh laid out as UIVertex; `ahead` is the next
+// entry's, fetched into the cache meanwhile (the elements' vertex arrays lie apart).
+struct ElementVertexWrite
+{
+    const uint8_t* source;
+    int32_t count;
+    uint8_t* out;
+    uintptr_t ahead;
+};
+
+// Writes an entry's vertices whole, the channels worked out four lanes at a time in the order the
+// scalar matrix products sum. A wide store may spill a lane into the next field, which is written
+// after it; the loads and stores stay within each vertex.
+template <ElementMotion kMotion, bool kTinted>
+void WriteElementVertices(const ElementVertexWrite& write, const ElementTransform& t, const ColorTables& tables,
+                          float4 tint, float4& low, float4& high)
 {
     const float4 zero = Splat(0.0f), one = Splat(1.0f), full = Splat(255.0f), half = Splat(0.5f);
     const float4 firstThreeLanes = Less4(Set4(0.0f, 0.0f, 0.0f, 1.0f), Set4(1.0f, 1.0f, 1.0f, 0.0f));
-    for (int32_t v = 0; v < count; ++v)
+    const auto floatsIn = [](const uint8_t* vertex, size_t offset) { return reinterpret_cast<const float*>(vertex + offset); };
+    const auto floatsOut = [](uint8_t* vertex, size_t offset) { return reinterpret_cast<float*>(vertex + offset); };
+    for (int32_t v = 0; v < write.count; ++v)
     {
-        const auto* in = reinterpret_cast<const uint8_t*>(source + v);
-        uint8_t* target = out + static_cast<size_t>(v) * sizeof(UIVertex);
-        const auto floatsAt = [](const uint8_t* bytes, size_t offset) { return reinterpret_cast<const float*>(bytes + offset); };
-        const auto floatsOut = [target](size_t offset) { return reinterpret_cast<float*>(target + offset); };
-        const float4 position = Load4(floatsAt(in, offsetof(UIVertex, position)));
-        const float4 tangent = Load4(floatsAt(in, offsetof(UIVertex, tangent)));
+        __builtin_prefetch(reinterpret_cast<const void*>(write.ahead + static_cast<uintptr_t>(v) * 64));
+        const uint8_t* in = write.source + static_cast<size_t>(v) * sizeof(UIVertex);
+        uint8_t* target = write.out + static_cast<size_t>(v) * sizeof(UIVertex);
+        const float4 position = Load4(floatsIn(in, offsetof(UIVertex, position)));
+        // The normal's lane after it holds the colour's bytes.
+        const float4 normalIn = Load4(floatsIn(in, offsetof(UIVertex, normal)));
+        const float4 tangent = Load4(floatsIn(in, offsetof(UIVertex, tangent)));
         float4 placed, normal, turned;
-        if constexpr (kAxisAligned)
+        if constexpr (kMotion == ElementMotion::Turned)
         {
-            // The lane after the normal holds the colour's bytes: kept out of the arithmetic.
-            const float4 normalIn = Select4(firstThreeLanes, Load4(floatsAt(in, offsetof(UIVertex, normal))), zero);
-            placed = Add(Mul(position, t.positionScale), t.translation);
-            normal = Mul(normalIn, t.normalScale);
-            turned = Mul(tangent, t.tangentScale);
-        }
-        else
-        {
-            const float4 normalIn = Load4(floatsAt(in, offsetof(UIVertex, normal)));
             placed = Add(Add(Add(Mul(t.m0, SplatLane<0>(position)), Mul(t.m1, SplatLane<1>(position))),
                              Mul(t.m2, SplatLane<2>(position))),
                          t.m3);
@@ -567,24 +587,42 @@ void WriteElementVertices(const UIVertex* source, int32_t count, uint8_t* out, c
             turned = Add(Add(Mul(t.n0, SplatLane<0>(tangent)), Mul(t.n1, SplatLane<1>(tangent))),
                          Mul(t.n2, SplatLane<2>(tangent)));
         }
+        else
+        {
+            placed = Add(Mul(position, t.positionScale), t.translation);
+            if constexpr (kMotion == ElementMotion::Scaled)
+            {
+                // The colour's bytes are kept out of the arithmetic.
+                normal = Mul(Select4(firstThreeLanes, normalIn, zero), t.normalScale);
+                turned = Mul(tangent, t.tangentScale);
+            }
+            else
+            {
+                // The colour's bytes go with it, unless a tint rewrites them below.
+                normal = normalIn;
+                turned = tangent;
+            }
+        }
         low = Min4(low, placed);
         high = Max4(high, placed);
-        Store4(floatsOut(offsetof(UIVertex, position)), placed);
-        Store4(floatsOut(offsetof(UIVertex, normal)), normal);
-        uint32_t color;
+        Store4(floatsOut(target, offsetof(UIVertex, position)), placed);
+        Store4(floatsOut(target, offsetof(UIVertex, normal)), normal);
         if constexpr (kTinted)
         {
             const uint8_t* bytes = in + offsetof(UIVertex, color);
-            const float4 scaled = Mul(Set4(tables.rgb[bytes[0]], tables.rgb[bytes[1]], tables.rgb[bytes[2]], tables.alpha[bytes[3]]), tint);
-            color = TruncateToBytes4(Add(Mul(Min4(Max4(scaled, zero), one), full), half));
+            const float4 scaled =
+                Mul(Set4(tables.rgb[bytes[0]], tables.rgb[bytes[1]], tables.rgb[bytes[2]], tables.alpha[bytes[3]]), tint);
+            const uint32_t color = TruncateToBytes4(Add(Mul(Min4(Max4(scaled, zero), one), full), half));
+            std::memcpy(target + offsetof(UIVertex, color), &color, sizeof(color));
         }
-        else
-            std::memcpy(&color, in + offsetof(UIVertex, color), sizeof(color));
-        std::memcpy(target + offsetof(UIVertex, color), &color, sizeof(color));
-        std::memcpy(target + offsetof(UIVertex, uv0), in + offsetof(UIVertex, uv0), offsetof(UIVertex, tangent) - offsetof(UIVertex, uv0));
-        Store4(floatsOut(offsetof(UIVertex, tangent)), turned);
-        if constexpr (!kAxisAligned)
-            std::memcpy(target + offsetof(UIVertex, tangent) + 3 * sizeof(float), in + offsetof(UIVertex, tangent) + 3 * sizeof(float), sizeof(float));
+        else if constexpr (kMotion != ElementMotion::Moved)
+            std::memcpy(target + offsetof(UIVertex, color), in + offsetof(UIVertex, color), sizeof(ColorRGBA));
+        std::memcpy(target + offsetof(UIVertex, uv0), in + offsetof(UIVertex, uv0),
+                    offsetof(UIVertex, tangent) - offsetof(UIVertex, uv0));
+        Store4(floatsOut(target, offsetof(UIVertex, tangent)), turned);
+        if constexpr (kMotion == ElementMotion::Turned)
+            std::memcpy(target + offsetof(UIVertex, tangent) + 3 * sizeof(float),
+                        in + offsetof(UIVertex, tangent) + 3 * sizeof(float), sizeof(float));
     }
 }
 
@@ -636,7 +674,7 @@ void WriteChannelVertices(const CanvasElementEntry& entry, const MeshChannels& c
 }
 
 void WriteEntryVertices(const CanvasElementEntry& entry, const GenerationContext& context, const MeshChannels& channels,
-                        uint32_t firstVertex, float4& low, float4& high)
+                        uint32_t firstVertex, const void* ahead, float4& low, float4& high)
 {
     ColorRGBAf tint = entry.color;
     if (context.linear)
@@ -650,12 +688,22 @@ void WriteEntryVertices(const CanvasElementEntry& entry, const GenerationContext
     }
     const ElementTransform t = MakeElementTransform(entry.matrix);
     const float4 tintLanes = Set4(tint.r, tint.g, tint.b, tint.a);
-    uint8_t* out = channels.elementLayout + static_cast<size_t>(firstVertex) * sizeof(UIVertex);
-    const auto write = [&](auto kernel) { kernel(entry.vertices, entry.vertexCount, out, t, context.tables, tintLanes, low, high); };
-    if (t.axisAligned)
-        plainColor ? write(WriteElementVertices<true, false>) : write(WriteElementVertices<true, true>);
-    else
-        plainColor ? write(WriteElementVertices<false, false>) : write(WriteElementVertices<false, true>);
+    const ElementVertexWrite write{reinterpret_cast<const uint8_t*>(entry.vertices), entry.vertexCount,
+                                   channels.elementLayout + static_cast<size_t>(firstVertex) * sizeof(UIVertex),
+                                   reinterpret_cast<uintptr_t>(ahead != nullptr ? ahead : entry.vertices)};
+    const auto with = [&](auto kernel) { kernel(write, t, context.tables, tintLanes, low, high); };
+    switch (t.motion)
+    {
+    case ElementMotion::Turned:
+        plainColor ? with(WriteElementVertices<ElementMotion::Turned, false>) : with(WriteElementVertices<ElementMotion::Turned, true>);
+        break;
+    case ElementMotion::Scaled:
+        plainColor ? with(WriteElementVertices<ElementMotion::Scaled, false>) : with(WriteElementVertices<ElementMotion::Scaled, true>);
+        break;
+    case ElementMotion::Moved:
+        plainColor ? with(WriteElementVertices<ElementMotion::Moved, false>) : with(WriteElementVertices<ElementMotion::Moved, true>);
+        break;
+    }
 }
 
 // Every four vertices from o on make the triangles (o, o+1, o+2) and (o+2, o+3, o); four quads a
@@ -750,19 +798,18 @@ void Canvas::FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, si
             for (uint32_t k = batch.firstKey; k < batch.firstKey + batch.keyCount; ++k)
             {
                 const CanvasElementEntry& entry = m_Entries[static_cast<size_t>(m_DrawOrder[k])];
-                if (k + 1 < batch.firstKey + batch.keyCount)
-                {
-                    const CanvasElementEntry& next = m_Entries[static_cast<size_t>(m_DrawOrder[k + 1])];
-                    const auto* bytes = reinterpret_cast<const char*>(next.vertices);
-                    const size_t size = static_cast<size_t>(std::max(next.vertexCount, 0)) * sizeof(UIVertex);
-                    for (size_t offset = 0; offset < size; offset += 64)
-                        __builtin_prefetch(bytes + offset);
-                    if (k + 4 < batch.firstKey + batch.keyCount)
-                        __builtin_prefetch(&m_Entries[static_cast<size_t>(m_DrawOrder[k + 4])]);
-                }
                 if (entry.vertexCount <= 0 || entry.vertices == nullptr)
                     continue;
-                WriteEntryVertices(entry, context, channels, vertex, low, high);
+                // The entries a few places on are fetched into the cache for the vertices' fetch.
+                const uint32_t end = batch.firstKey + batch.keyCount;
+                if (k + kEntriesAhead < end)
+                {
+                    const auto* further = reinterpret_cast<const char*>(&m_Entries[static_cast<size_t>(m_DrawOrder[k + kEntriesAhead])]);
+                    for (size_t offset = 0; offset < sizeof(CanvasElementEntry); offset += 64)
+                        __builtin_prefetch(further + offset);
+                }
+                const void* ahead = k + 1 < end ? m_Entries[static_cast<size_t>(m_DrawOrder[k + 1])].vertices : nullptr;
+                WriteEntryVertices(entry, context, channels, vertex, ahead, low, high);
                 vertex += static_cast<uint32_t>(entry.vertexCount);
             }
         float lowest[4], highest[4];
