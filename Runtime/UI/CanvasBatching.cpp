@@ -181,6 +181,35 @@ CanvasRect CanvasRectOfBounds(const MinMaxAABB& bounds, const Matrix4x4f& matrix
     return {box.m_Min.x, box.m_Min.y, box.m_Max.x - box.m_Min.x, box.m_Max.y - box.m_Min.y};
 }
 
+CanvasVertexTransform MakeCanvasVertexTransform(const Matrix4x4f& matrix)
+{
+    const float* m = matrix.m_Data;
+    CanvasVertexTransform t;
+    const float columnLength = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    // A division by 1 changes nothing.
+    const bool normalize = columnLength > 1e-6f && columnLength != 1.0f;
+    const float4 length = Splat(columnLength);
+    const bool diagonal = m[1] == 0.0f && m[2] == 0.0f && m[4] == 0.0f && m[6] == 0.0f && m[8] == 0.0f && m[9] == 0.0f;
+    if (!diagonal)
+    {
+        t.motion = CanvasVertexTransform::kTurned;
+        for (int column = 0; column < 3; ++column)
+            t.vectors[column] = normalize ? Div(Load4(m + 4 * column), length) : Load4(m + 4 * column);
+        t.vectors[3] = Splat(0.0f);
+        return t;
+    }
+    const float4 diagonalScale = Set4(m[0], m[5], m[10], 0.0f);
+    const float4 normalScale = normalize ? Div(diagonalScale, length) : diagonalScale;
+    // The tangent's w goes through unchanged.
+    const float4 lastLane = Less4(Set4(0.0f, 0.0f, 0.0f, 0.0f), Set4(0.0f, 0.0f, 0.0f, 1.0f));
+    t.vectors[0] = diagonalScale;
+    t.vectors[1] = Set4(m[12], m[13], m[14], 0.0f);
+    t.vectors[2] = normalScale;
+    t.vectors[3] = Select4(lastLane, Splat(1.0f), normalScale);
+    t.motion = AllLanesEqual(t.vectors[3], Splat(1.0f)) ? CanvasVertexTransform::kMoved : CanvasVertexTransform::kScaled;
+    return t;
+}
+
 size_t ComputeCanvasEntryOrder(const CanvasElementEntry* entries, size_t count, CanvasSortKey* keys,
                                int32_t* depths)
 {
@@ -293,9 +322,8 @@ void AppendPlaceholder(std::vector<CanvasElementEntry>& entries, Canvas& nested)
 {
     CanvasElementEntry entry;
     Transform* transform = BatchingTransformOf(nested);
-    entry.matrix = nested.GetCanvasMatrix();
-    if (transform != nullptr)
-        entry.matrix = entry.matrix * transform->GetLocalToWorldMatrix();
+    entry.SetMatrix(transform != nullptr ? nested.GetCanvasMatrix() * transform->GetLocalToWorldMatrix()
+                                         : nested.GetCanvasMatrix());
     if (transform != nullptr && IsDerivedFrom(transform->GetClassID(), RectTransform::kClassID))
     {
         const TransformRect rect = static_cast<RectTransform*>(transform)->GetRect();
@@ -489,63 +517,6 @@ MeshChannels GetMeshChannels(const VertexData& data)
     return channels;
 }
 
-// How an entry's matrix M moves its vertices. N is M's upper 3 x 3 divided by the length of its
-// first column (when that is not about zero) and turns normals and tangents.
-enum class ElementMotion
-{
-    // Any M: every channel goes through the full products.
-    Turned,
-    // M's upper 3 x 3 is diagonal: the products with the zeros off it add nothing to finite
-    // coordinates, so M and N work lane by lane.
-    Scaled,
-    // Diagonal with N the identity (moved, or scaled alike on all axes): normals and tangents go
-    // through as they are.
-    Moved,
-};
-
-struct ElementTransform
-{
-    float4 m0, m1, m2, m3;
-    float4 n0, n1, n2;
-    float4 positionScale, translation, normalScale, tangentScale;
-    ElementMotion motion;
-};
-
-ElementTransform MakeElementTransform(const Matrix4x4f& matrix)
-{
-    const float* m = matrix.m_Data;
-    ElementTransform t;
-    // The length of an untouched first column is 1 without a square root.
-    const bool unitColumn = m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f;
-    const float columnLength = unitColumn ? 1.0f : std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-    // A division by 1 changes nothing.
-    const bool normalize = columnLength > 1e-6f && columnLength != 1.0f;
-    const float4 length = Splat(columnLength);
-    const bool diagonal = m[1] == 0.0f && m[2] == 0.0f && m[4] == 0.0f && m[6] == 0.0f && m[8] == 0.0f && m[9] == 0.0f;
-    if (!diagonal)
-    {
-        t.motion = ElementMotion::Turned;
-        t.m0 = Load4(m);
-        t.m1 = Load4(m + 4);
-        t.m2 = Load4(m + 8);
-        t.m3 = Load4(m + 12);
-        t.n0 = normalize ? Div(t.m0, length) : t.m0;
-        t.n1 = normalize ? Div(t.m1, length) : t.m1;
-        t.n2 = normalize ? Div(t.m2, length) : t.m2;
-        return t;
-    }
-    t.positionScale = Set4(m[0], m[5], m[10], 0.0f);
-    t.translation = Set4(m[12], m[13], m[14], 0.0f);
-    t.normalScale = normalize ? Div(t.positionScale, length) : t.positionScale;
-    // The tangent's w goes through unchanged.
-    const float4 lastLane = Less4(Set4(0.0f, 0.0f, 0.0f, 0.0f), Set4(0.0f, 0.0f, 0.0f, 1.0f));
-    t.tangentScale = Select4(lastLane, Splat(1.0f), t.normalScale);
-    float scale[4];
-    Store4(scale, t.normalScale);
-    t.motion = scale[0] == 1.0f && scale[1] == 1.0f && scale[2] == 1.0f ? ElementMotion::Moved : ElementMotion::Scaled;
-    return t;
-}
-
 // One entry's vertices on their way into a mesh laid out as UIVertex; `ahead` is the next
 // entry's, fetched into the cache meanwhile (the elements' vertex arrays lie apart).
 struct ElementVertexWrite
@@ -559,10 +530,15 @@ struct ElementVertexWrite
 // Writes an entry's vertices whole, the channels worked out four lanes at a time in the order the
 // scalar matrix products sum. A wide store may spill a lane into the next field, which is written
 // after it; the loads and stores stay within each vertex.
-template <ElementMotion kMotion, bool kTinted>
-void WriteElementVertices(const ElementVertexWrite& write, const ElementTransform& t, const ColorTables& tables,
-                          float4 tint, float4& low, float4& high)
+template <CanvasVertexTransform::Motion kMotion, bool kTinted>
+void WriteElementVertices(const ElementVertexWrite& write, const Matrix4x4f& matrix, const CanvasVertexTransform& t,
+                          const ColorTables& tables, float4 tint, float4& low, float4& high)
 {
+    const float4 m0 = Load4(&matrix.m_Data[0]), m1 = Load4(&matrix.m_Data[4]), m2 = Load4(&matrix.m_Data[8]),
+                 m3 = Load4(&matrix.m_Data[12]);
+    const float4 positionScale = t.vectors[0], translation = t.vectors[1], normalScale = t.vectors[2],
+                 tangentScale = t.vectors[3];
+    const float4 n0 = t.vectors[0], n1 = t.vectors[1], n2 = t.vectors[2];
     const float4 zero = Splat(0.0f), one = Splat(1.0f), full = Splat(255.0f), half = Splat(0.5f);
     const float4 firstThreeLanes = Less4(Set4(0.0f, 0.0f, 0.0f, 1.0f), Set4(1.0f, 1.0f, 1.0f, 0.0f));
     const auto floatsIn = [](const uint8_t* vertex, size_t offset) { return reinterpret_cast<const float*>(vertex + offset); };
@@ -577,24 +553,24 @@ void WriteElementVertices(const ElementVertexWrite& write, const ElementTransfor
         const float4 normalIn = Load4(floatsIn(in, offsetof(UIVertex, normal)));
         const float4 tangent = Load4(floatsIn(in, offsetof(UIVertex, tangent)));
         float4 placed, normal, turned;
-        if constexpr (kMotion == ElementMotion::Turned)
+        if constexpr (kMotion == CanvasVertexTransform::kTurned)
         {
-            placed = Add(Add(Add(Mul(t.m0, SplatLane<0>(position)), Mul(t.m1, SplatLane<1>(position))),
-                             Mul(t.m2, SplatLane<2>(position))),
-                         t.m3);
-            normal = Add(Add(Mul(t.n0, SplatLane<0>(normalIn)), Mul(t.n1, SplatLane<1>(normalIn))),
-                         Mul(t.n2, SplatLane<2>(normalIn)));
-            turned = Add(Add(Mul(t.n0, SplatLane<0>(tangent)), Mul(t.n1, SplatLane<1>(tangent))),
-                         Mul(t.n2, SplatLane<2>(tangent)));
+            placed = Add(Add(Add(Mul(m0, SplatLane<0>(position)), Mul(m1, SplatLane<1>(position))),
+                             Mul(m2, SplatLane<2>(position))),
+                         m3);
+            normal = Add(Add(Mul(n0, SplatLane<0>(normalIn)), Mul(n1, SplatLane<1>(normalIn))),
+                         Mul(n2, SplatLane<2>(normalIn)));
+            turned = Add(Add(Mul(n0, SplatLane<0>(tangent)), Mul(n1, SplatLane<1>(tangent))),
+                         Mul(n2, SplatLane<2>(tangent)));
         }
         else
         {
-            placed = Add(Mul(position, t.positionScale), t.translation);
-            if constexpr (kMotion == ElementMotion::Scaled)
+            placed = Add(Mul(position, positionScale), translation);
+            if constexpr (kMotion == CanvasVertexTransform::kScaled)
             {
                 // The colour's bytes are kept out of the arithmetic.
-                normal = Mul(Select4(firstThreeLanes, normalIn, zero), t.normalScale);
-                turned = Mul(tangent, t.tangentScale);
+                normal = Mul(Select4(firstThreeLanes, normalIn, zero), normalScale);
+                turned = Mul(tangent, tangentScale);
             }
             else
             {
@@ -615,12 +591,12 @@ void WriteElementVertices(const ElementVertexWrite& write, const ElementTransfor
             const uint32_t color = TruncateToBytes4(Add(Mul(Min4(Max4(scaled, zero), one), full), half));
             std::memcpy(target + offsetof(UIVertex, color), &color, sizeof(color));
         }
-        else if constexpr (kMotion != ElementMotion::Moved)
+        else if constexpr (kMotion != CanvasVertexTransform::kMoved)
             std::memcpy(target + offsetof(UIVertex, color), in + offsetof(UIVertex, color), sizeof(ColorRGBA));
         std::memcpy(target + offsetof(UIVertex, uv0), in + offsetof(UIVertex, uv0),
                     offsetof(UIVertex, tangent) - offsetof(UIVertex, uv0));
         Store4(floatsOut(target, offsetof(UIVertex, tangent)), turned);
-        if constexpr (kMotion == ElementMotion::Turned)
+        if constexpr (kMotion == CanvasVertexTransform::kTurned)
             std::memcpy(target + offsetof(UIVertex, tangent) + 3 * sizeof(float),
                         in + offsetof(UIVertex, tangent) + 3 * sizeof(float), sizeof(float));
     }
@@ -680,28 +656,28 @@ void WriteEntryVertices(const CanvasElementEntry& entry, const GenerationContext
     if (context.linear)
         tint = ColorRGBAf(Linearize(tint.r), Linearize(tint.g), Linearize(tint.b), tint.a);
     tint.a = tint.a * context.canvasAlpha * entry.alpha;
-    const bool plainColor = !context.linear && tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f && tint.a == 1.0f;
+    const float4 tintLanes = Set4(tint.r, tint.g, tint.b, tint.a);
+    const bool plainColor = !context.linear && AllLanesEqual(tintLanes, Splat(1.0f));
     if (channels.elementLayout == nullptr)
     {
         WriteChannelVertices(entry, channels, context.tables, tint, plainColor, firstVertex, low, high);
         return;
     }
-    const ElementTransform t = MakeElementTransform(entry.matrix);
-    const float4 tintLanes = Set4(tint.r, tint.g, tint.b, tint.a);
+    const CanvasVertexTransform& t = entry.vertexTransform;
     const ElementVertexWrite write{reinterpret_cast<const uint8_t*>(entry.vertices), entry.vertexCount,
                                    channels.elementLayout + static_cast<size_t>(firstVertex) * sizeof(UIVertex),
                                    reinterpret_cast<uintptr_t>(ahead != nullptr ? ahead : entry.vertices)};
-    const auto with = [&](auto kernel) { kernel(write, t, context.tables, tintLanes, low, high); };
+    const auto with = [&](auto kernel) { kernel(write, entry.matrix, t, context.tables, tintLanes, low, high); };
     switch (t.motion)
     {
-    case ElementMotion::Turned:
-        plainColor ? with(WriteElementVertices<ElementMotion::Turned, false>) : with(WriteElementVertices<ElementMotion::Turned, true>);
+    case CanvasVertexTransform::kTurned:
+        plainColor ? with(WriteElementVertices<CanvasVertexTransform::kTurned, false>) : with(WriteElementVertices<CanvasVertexTransform::kTurned, true>);
         break;
-    case ElementMotion::Scaled:
-        plainColor ? with(WriteElementVertices<ElementMotion::Scaled, false>) : with(WriteElementVertices<ElementMotion::Scaled, true>);
+    case CanvasVertexTransform::kScaled:
+        plainColor ? with(WriteElementVertices<CanvasVertexTransform::kScaled, false>) : with(WriteElementVertices<CanvasVertexTransform::kScaled, true>);
         break;
-    case ElementMotion::Moved:
-        plainColor ? with(WriteElementVertices<ElementMotion::Moved, false>) : with(WriteElementVertices<ElementMotion::Moved, true>);
+    case CanvasVertexTransform::kMoved:
+        plainColor ? with(WriteElementVertices<CanvasVertexTransform::kMoved, false>) : with(WriteElementVertices<CanvasVertexTransform::kMoved, true>);
         break;
     }
 }

@@ -388,7 +388,9 @@ void CanvasRenderer::UpdateEntry(CanvasElementEntry& entry, bool closing, uint16
     if ((bits & kDirtyMatrix) != 0)
     {
         const Matrix4x4f local = transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f();
-        MultiplyAffineMatrices(owner->GetCanvasMatrix(), local, entry.matrix);
+        Matrix4x4f matrix;
+        MultiplyAffineMatrices(owner->GetCanvasMatrix(), local, matrix);
+        entry.SetMatrix(matrix);
     }
     if ((bits & kDirtyVertices) != 0)
     {

@@ -45,6 +45,8 @@ inline float4 Less4(float4 a, float4 b) { return _mm_cmplt_ps(a, b); }
 inline float4 Select4(float4 mask, float4 a, float4 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
 // Rows become columns: afterwards a holds the first lanes of a, b, c and d, and so on.
 inline void Transpose4(float4& a, float4& b, float4& c, float4& d) { _MM_TRANSPOSE4_PS(a, b, c, d); }
+// Whether every lane of a equals b's (as the scalar comparison answers it).
+inline bool AllLanesEqual(float4 a, float4 b) { return _mm_movemask_ps(_mm_cmpeq_ps(a, b)) == 0xF; }
 // Each lane (within 0 .. 255.99) truncated toward zero to a byte; the bytes in lane order.
 inline uint32_t TruncateToBytes4(float4 v)
 {
@@ -84,6 +86,10 @@ inline void Transpose4(float4& a, float4& b, float4& c, float4& d)
     b = {{rows[0].v[1], rows[1].v[1], rows[2].v[1], rows[3].v[1]}};
     c = {{rows[0].v[2], rows[1].v[2], rows[2].v[2], rows[3].v[2]}};
     d = {{rows[0].v[3], rows[1].v[3], rows[2].v[3], rows[3].v[3]}};
+}
+inline bool AllLanesEqual(float4 a, float4 b)
+{
+    return a.v[0] == b.v[0] && a.v[1] == b.v[1] && a.v[2] == b.v[2] && a.v[3] == b.v[3];
 }
 inline uint32_t TruncateToBytes4(float4 v)
 {
