@@ -98,7 +98,6 @@ public:
     bool IsOrderDirty() const { return m_OrderDirty; }
     bool IsGeometryDirty() const { return m_GeometryDirty; }
     bool IsBoundsDirty() const { return m_BoundsDirty; }
-    bool IsVertexValuesDirty() const { return m_VertexValuesDirty; }
     void ClearDirtyFlags() { m_OrderDirty = m_GeometryDirty = m_VertexValuesDirty = false; }
     void SetOrderDirty() { m_OrderDirty = true; }
     // The meshes are generated again from the entries: depths, order, batches and vertices.
