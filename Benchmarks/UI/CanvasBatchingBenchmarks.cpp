@@ -1,8 +1,9 @@
 // A canvas of 1,000 elements prepared for drawing: a frame without changes (no order rebuild, no
 // mesh generation, no allocation: the "rebuilds", "generations" and "allocations" counters stay
-// 0) against a frame with one colour change in the same run, which regenerates the meshes. The
-// generation's bytes per second are set beside a memcpy of the same vertex bytes: the target is
-// at least half its speed. "scratchOnStack" shows a canvas of 99 elements keeps its sort keys
+// 0) against a frame with one colour change in the same run, which writes the meshes' vertices
+// again but keeps the depths, order and batches ("drawOrders" 0) and allocates nothing either.
+// The generation's bytes per second are set beside a memcpy of the same vertex bytes: the target
+// is at least half its speed. "scratchOnStack" shows a canvas of 99 elements keeps its sort keys
 // (20 bytes each, 1,980 bytes) on the stack.
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
@@ -141,15 +142,21 @@ void BM_CanvasFrameWithOneColourChange(benchmark::State& state)
     CanvasScene scene(kElements);
     const CanvasBatchingCounters before = GetCanvasBatchingCounters();
     float shade = 0.0f;
+    s_Allocations = 0;
+    SetAllocationObserver(&CountAllocation);
     for (auto _ : state)
     {
         shade = shade > 0.9f ? 0.0f : shade + 0.01f;
         scene.renderers[kElements / 2]->SetColor(ColorRGBAf(shade, 1.0f, 1.0f, 1.0f));
         benchmark::DoNotOptimize(scene.canvas->PrepareBatches());
     }
+    SetAllocationObserver(nullptr);
     const CanvasBatchingCounters& after = GetCanvasBatchingCounters();
+    state.counters["allocations"] = static_cast<double>(s_Allocations);
     state.counters["generations"] =
         benchmark::Counter(static_cast<double>(after.generations - before.generations), benchmark::Counter::kAvgIterations);
+    state.counters["drawOrders"] =
+        benchmark::Counter(static_cast<double>(after.drawOrders - before.drawOrders), benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kElements * 4 * kQuadsPerElement *
                             static_cast<int64_t>(sizeof(UIVertex)));
 }

@@ -98,9 +98,13 @@ public:
     bool IsOrderDirty() const { return m_OrderDirty; }
     bool IsGeometryDirty() const { return m_GeometryDirty; }
     bool IsBoundsDirty() const { return m_BoundsDirty; }
-    void ClearDirtyFlags() { m_OrderDirty = m_GeometryDirty = false; }
+    void ClearDirtyFlags() { m_OrderDirty = m_GeometryDirty = m_VertexValuesDirty = false; }
     void SetOrderDirty() { m_OrderDirty = true; }
+    // The meshes are generated again from the entries: depths, order, batches and vertices.
     void SetGeometryDirty() { m_GeometryDirty = true; }
+    // Only values written into the vertices changed (colours, alphas): the last generation's
+    // depths, order and batch cuts still hold, and only the vertices are written again.
+    void SetVertexValuesDirty() { m_VertexValuesDirty = true; }
     void MarkBoundsDirty() { m_BoundsDirty = true; }
 
     // The element entries and the slots that own them (batching).
@@ -173,18 +177,26 @@ private:
     bool m_BoundsDirty = true;
     bool m_OrderDirty = false;
     bool m_GeometryDirty = false;
+    bool m_VertexValuesDirty = false;
+    // Whether m_DrawOrder and m_DrawBatches are those of the entries as they are now.
+    bool m_DrawOrderKept = false;
     int16_t m_SortingLayerValue = 0;
     std::vector<Canvas*> m_NestedCanvases;
     std::vector<CanvasRendererSlot*> m_Slots;
     std::vector<CanvasElementEntry> m_Entries;
+    // The last generation's drawing order (entry indices) and its batches over that order, kept
+    // for a generation that only writes the vertices again.
+    std::vector<int32_t> m_DrawOrder;
+    std::vector<CanvasBatch> m_DrawBatches;
     std::map<uint32_t, CanvasMeshBatch> m_MeshBatches;
     std::map<std::pair<int32_t, int32_t>, int32_t> m_TextureMaterials;
     MinMaxAABB m_Bounds;
 
     void ClearEntriesForRebuild();
-    void GenerateBatches(const CanvasElementEntry* entries, size_t count, float canvasAlpha);
-    void FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, size_t batchCount, const CanvasSortKey* keys,
-                  float canvasAlpha);
+    // With keepOrder, the kept drawing order is used instead of working it out again.
+    void GenerateBatches(const CanvasElementEntry* entries, size_t count, float canvasAlpha, bool keepOrder);
+    void ComputeDrawOrder(const CanvasElementEntry* entries, size_t count);
+    void FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, size_t batchCount, float canvasAlpha);
     void DrawOverlayBatches(const Matrix4x4f& projection, size_t& nextNested);
     void SubmitWalk(Camera* camera, uint16_t& counter, size_t& nextNested, const Matrix4x4f& rootMatrix,
                     const AABB& rootBounds, uint32_t sortingKey);

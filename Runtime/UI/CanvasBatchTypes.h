@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Geometry/MinMaxAABB.h"
 #include "Runtime/Foundation/Math/ColorRGBA.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
+#include "Runtime/Foundation/Math/SimdMath.h"
 #include "Runtime/Text/Fonts/TextGenerator.h"
 
 #include <cstdint>
@@ -32,6 +33,32 @@ struct CanvasRect
     float height = 0.0f;
 };
 
+// How an entry's matrix M moves its vertices, worked out when the matrix is set, so that writing
+// the vertices takes it as it is. N is M's upper 3 x 3 divided by the length of its first column
+// (when that is not about zero) and turns normals and tangents.
+struct CanvasVertexTransform
+{
+    enum Motion : int32_t
+    {
+        // Any M: every channel goes through the full products.
+        kTurned,
+        // M's upper 3 x 3 is diagonal: the products with the zeros off it add nothing to finite
+        // coordinates, so M and N work lane by lane.
+        kScaled,
+        // Diagonal with N the identity (moved, or scaled alike on all axes): normals and tangents
+        // go through as they are.
+        kMoved,
+    };
+    Motion motion = kMoved;
+    // Turned: N's three columns (M's own are the matrix). Scaled and moved: M's diagonal, M's
+    // translation, N's diagonal, and N's diagonal with 1 for the tangent's w.
+    float4 vectors[4] = {Set4(1.0f, 1.0f, 1.0f, 0.0f), Set4(0.0f, 0.0f, 0.0f, 0.0f), Set4(1.0f, 1.0f, 1.0f, 0.0f),
+                         Set4(1.0f, 1.0f, 1.0f, 1.0f)};
+};
+
+// The vertex transform of a matrix.
+CanvasVertexTransform MakeCanvasVertexTransform(const Matrix4x4f& matrix);
+
 // One element as the canvas batches it: a canvas renderer's main or closing entry, or the
 // placeholder of a nested canvas at the position of its first element.
 struct CanvasElementEntry
@@ -40,6 +67,7 @@ struct CanvasElementEntry
     int32_t texture = 0;
     // The owner's main entry index: the last sort key, which keeps hierarchy order.
     int32_t hierarchyIndex = 0;
+    // Set through SetMatrix, which keeps vertexTransform with it.
     Matrix4x4f matrix;
     MinMaxAABB localBounds;
     CanvasRect canvasRect;
@@ -49,7 +77,14 @@ struct CanvasElementEntry
     int32_t vertexCount = 0;
     CanvasStencilKind stencilKind = CanvasStencilKind::Normal;
     bool nestedCanvas = false;
+    // The identity's by default, as the matrix is.
+    CanvasVertexTransform vertexTransform;
 
+    void SetMatrix(const Matrix4x4f& value)
+    {
+        matrix = value;
+        vertexTransform = MakeCanvasVertexTransform(value);
+    }
     bool IsDrawable() const { return (vertexCount != 0 && material != 0) || nestedCanvas; }
 };
 

@@ -26,6 +26,8 @@ constexpr int32_t kBatchedMeshHideFlags = 13;
 constexpr int32_t kBatchTextureClassID = 27;
 constexpr size_t kDepthGroupSize = 16;
 constexpr size_t kStackScratchBytes = 2000;
+// How far ahead of the entry being written the generation fetches entries into the cache.
+constexpr uint32_t kEntriesAhead = 4;
 
 // Scratch storage on the stack up to a few kilobytes, from the temporary allocator beyond.
 template <class T>
@@ -179,6 +181,35 @@ CanvasRect CanvasRectOfBounds(const MinMaxAABB& bounds, const Matrix4x4f& matrix
     return {box.m_Min.x, box.m_Min.y, box.m_Max.x - box.m_Min.x, box.m_Max.y - box.m_Min.y};
 }
 
+CanvasVertexTransform MakeCanvasVertexTransform(const Matrix4x4f& matrix)
+{
+    const float* m = matrix.m_Data;
+    CanvasVertexTransform t;
+    const float columnLength = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    // A division by 1 changes nothing.
+    const bool normalize = columnLength > 1e-6f && columnLength != 1.0f;
+    const float4 length = Splat(columnLength);
+    const bool diagonal = m[1] == 0.0f && m[2] == 0.0f && m[4] == 0.0f && m[6] == 0.0f && m[8] == 0.0f && m[9] == 0.0f;
+    if (!diagonal)
+    {
+        t.motion = CanvasVertexTransform::kTurned;
+        for (int column = 0; column < 3; ++column)
+            t.vectors[column] = normalize ? Div(Load4(m + 4 * column), length) : Load4(m + 4 * column);
+        t.vectors[3] = Splat(0.0f);
+        return t;
+    }
+    const float4 diagonalScale = Set4(m[0], m[5], m[10], 0.0f);
+    const float4 normalScale = normalize ? Div(diagonalScale, length) : diagonalScale;
+    // The tangent's w goes through unchanged.
+    const float4 lastLane = Less4(Set4(0.0f, 0.0f, 0.0f, 0.0f), Set4(0.0f, 0.0f, 0.0f, 1.0f));
+    t.vectors[0] = diagonalScale;
+    t.vectors[1] = Set4(m[12], m[13], m[14], 0.0f);
+    t.vectors[2] = normalScale;
+    t.vectors[3] = Select4(lastLane, Splat(1.0f), normalScale);
+    t.motion = AllLanesEqual(t.vectors[3], Splat(1.0f)) ? CanvasVertexTransform::kMoved : CanvasVertexTransform::kScaled;
+    return t;
+}
+
 size_t ComputeCanvasEntryOrder(const CanvasElementEntry* entries, size_t count, CanvasSortKey* keys,
                                int32_t* depths)
 {
@@ -291,9 +322,8 @@ void AppendPlaceholder(std::vector<CanvasElementEntry>& entries, Canvas& nested)
 {
     CanvasElementEntry entry;
     Transform* transform = BatchingTransformOf(nested);
-    entry.matrix = nested.GetCanvasMatrix();
-    if (transform != nullptr)
-        entry.matrix = entry.matrix * transform->GetLocalToWorldMatrix();
+    entry.SetMatrix(transform != nullptr ? nested.GetCanvasMatrix() * transform->GetLocalToWorldMatrix()
+                                         : nested.GetCanvasMatrix());
     if (transform != nullptr && IsDerivedFrom(transform->GetClassID(), RectTransform::kClassID))
     {
         const TransformRect rect = static_cast<RectTransform*>(transform)->GetRect();
@@ -411,10 +441,13 @@ bool Canvas::PrepareBatches()
     if (m_OrderDirty)
         RebuildOrder();
     GetCanvasManager().UpdateDirtyRenderers(this);
-    if (m_GeometryDirty)
+    if (m_GeometryDirty || m_VertexValuesDirty)
     {
-        GenerateBatches(alpha > 0.0f ? m_Entries.data() : nullptr, alpha > 0.0f ? m_Entries.size() : 0, alpha);
-        m_GeometryDirty = false;
+        const bool drawn = alpha > 0.0f;
+        // New colours or alphas alone move no depth, order or batch cut.
+        const bool keepOrder = !m_GeometryDirty && m_DrawOrderKept && drawn;
+        GenerateBatches(drawn ? m_Entries.data() : nullptr, drawn ? m_Entries.size() : 0, alpha, keepOrder);
+        m_GeometryDirty = m_VertexValuesDirty = false;
         MarkBoundsDirtyUp(this);
     }
     for (const auto& [index, meshBatch] : m_MeshBatches)
@@ -425,12 +458,19 @@ bool Canvas::PrepareBatches()
 
 namespace
 {
+// The byte-to-float tables a vertex colour goes through: r, g and b in the device's colour
+// space, alpha never linearised.
+struct ColorTables
+{
+    const float* rgb;
+    const float* alpha;
+};
+
 struct GenerationContext
 {
-    const CanvasElementEntry* entries;
-    const CanvasSortKey* keys;
     float canvasAlpha;
     bool linear;
+    ColorTables tables;
 };
 
 // True when the six channels lie interleaved exactly as in a UIVertex.
@@ -449,8 +489,122 @@ bool HasElementVertexLayout(const StridedChannel<Vector3f>& positions, const Str
            colors.stride == kStride && uv0.stride == kStride && uv1.stride == kStride && tangents.stride == kStride;
 }
 
-void WriteEntryVertices(const CanvasElementEntry& entry, const GenerationContext& context, const VertexData& data,
-                        uint32_t firstVertex, MinMaxAABB& box)
+// The mesh's channels, looked up once per mesh. When they lie as in a UIVertex (the canvas mesh's
+// always do), `elementLayout` is the first vertex and vertices are written whole.
+struct MeshChannels
+{
+    StridedChannel<Vector3f> positions;
+    StridedChannel<Vector3f> normals;
+    StridedChannel<ColorRGBA> colors;
+    StridedChannel<Vector2f> uv0;
+    StridedChannel<Vector2f> uv1;
+    StridedChannel<Vector4f> tangents;
+    uint8_t* elementLayout = nullptr;
+};
+
+MeshChannels GetMeshChannels(const VertexData& data)
+{
+    MeshChannels channels;
+    channels.positions = data.ChannelBegin<Vector3f>(static_cast<int>(ShaderChannel::Vertex));
+    channels.normals = data.ChannelBegin<Vector3f>(static_cast<int>(ShaderChannel::Normal));
+    channels.colors = data.ChannelBegin<ColorRGBA>(static_cast<int>(ShaderChannel::Color));
+    channels.uv0 = data.ChannelBegin<Vector2f>(static_cast<int>(ShaderChannel::TexCoord0));
+    channels.uv1 = data.ChannelBegin<Vector2f>(static_cast<int>(ShaderChannel::TexCoord1));
+    channels.tangents = data.ChannelBegin<Vector4f>(static_cast<int>(ShaderChannel::Tangent));
+    if (HasElementVertexLayout(channels.positions, channels.normals, channels.colors, channels.uv0, channels.uv1,
+                               channels.tangents))
+        channels.elementLayout = reinterpret_cast<uint8_t*>(channels.positions.pointer);
+    return channels;
+}
+
+// One entry's vertices on their way into a mesh laid out as UIVertex; `ahead` is the next
+// entry's, fetched into the cache meanwhile (the elements' vertex arrays lie apart).
+struct ElementVertexWrite
+{
+    const uint8_t* source;
+    int32_t count;
+    uint8_t* out;
+    uintptr_t ahead;
+};
+
+// Writes an entry's vertices whole, the channels worked out four lanes at a time in the order the
+// scalar matrix products sum. A wide store may spill a lane into the next field, which is written
+// after it; the loads and stores stay within each vertex.
+template <CanvasVertexTransform::Motion kMotion, bool kTinted>
+void WriteElementVertices(const ElementVertexWrite& write, const Matrix4x4f& matrix, const CanvasVertexTransform& t,
+                          const ColorTables& tables, float4 tint, float4& low, float4& high)
+{
+    const float4 m0 = Load4(&matrix.m_Data[0]), m1 = Load4(&matrix.m_Data[4]), m2 = Load4(&matrix.m_Data[8]),
+                 m3 = Load4(&matrix.m_Data[12]);
+    const float4 positionScale = t.vectors[0], translation = t.vectors[1], normalScale = t.vectors[2],
+                 tangentScale = t.vectors[3];
+    const float4 n0 = t.vectors[0], n1 = t.vectors[1], n2 = t.vectors[2];
+    const float4 zero = Splat(0.0f), one = Splat(1.0f), full = Splat(255.0f), half = Splat(0.5f);
+    const float4 firstThreeLanes = Less4(Set4(0.0f, 0.0f, 0.0f, 1.0f), Set4(1.0f, 1.0f, 1.0f, 0.0f));
+    const auto floatsIn = [](const uint8_t* vertex, size_t offset) { return reinterpret_cast<const float*>(vertex + offset); };
+    const auto floatsOut = [](uint8_t* vertex, size_t offset) { return reinterpret_cast<float*>(vertex + offset); };
+    for (int32_t v = 0; v < write.count; ++v)
+    {
+        __builtin_prefetch(reinterpret_cast<const void*>(write.ahead + static_cast<uintptr_t>(v) * 64));
+        const uint8_t* in = write.source + static_cast<size_t>(v) * sizeof(UIVertex);
+        uint8_t* target = write.out + static_cast<size_t>(v) * sizeof(UIVertex);
+        const float4 position = Load4(floatsIn(in, offsetof(UIVertex, position)));
+        // The normal's lane after it holds the colour's bytes.
+        const float4 normalIn = Load4(floatsIn(in, offsetof(UIVertex, normal)));
+        const float4 tangent = Load4(floatsIn(in, offsetof(UIVertex, tangent)));
+        float4 placed, normal, turned;
+        if constexpr (kMotion == CanvasVertexTransform::kTurned)
+        {
+            placed = Add(Add(Add(Mul(m0, SplatLane<0>(position)), Mul(m1, SplatLane<1>(position))),
+                             Mul(m2, SplatLane<2>(position))),
+                         m3);
+            normal = Add(Add(Mul(n0, SplatLane<0>(normalIn)), Mul(n1, SplatLane<1>(normalIn))),
+                         Mul(n2, SplatLane<2>(normalIn)));
+            turned = Add(Add(Mul(n0, SplatLane<0>(tangent)), Mul(n1, SplatLane<1>(tangent))),
+                         Mul(n2, SplatLane<2>(tangent)));
+        }
+        else
+        {
+            placed = Add(Mul(position, positionScale), translation);
+            if constexpr (kMotion == CanvasVertexTransform::kScaled)
+            {
+                // The colour's bytes are kept out of the arithmetic.
+                normal = Mul(Select4(firstThreeLanes, normalIn, zero), normalScale);
+                turned = Mul(tangent, tangentScale);
+            }
+            else
+            {
+                // The colour's bytes go with it, unless a tint rewrites them below.
+                normal = normalIn;
+                turned = tangent;
+            }
+        }
+        low = Min4(low, placed);
+        high = Max4(high, placed);
+        Store4(floatsOut(target, offsetof(UIVertex, position)), placed);
+        Store4(floatsOut(target, offsetof(UIVertex, normal)), normal);
+        if constexpr (kTinted)
+        {
+            const uint8_t* bytes = in + offsetof(UIVertex, color);
+            const float4 scaled =
+                Mul(Set4(tables.rgb[bytes[0]], tables.rgb[bytes[1]], tables.rgb[bytes[2]], tables.alpha[bytes[3]]), tint);
+            const uint32_t color = TruncateToBytes4(Add(Mul(Min4(Max4(scaled, zero), one), full), half));
+            std::memcpy(target + offsetof(UIVertex, color), &color, sizeof(color));
+        }
+        else if constexpr (kMotion != CanvasVertexTransform::kMoved)
+            std::memcpy(target + offsetof(UIVertex, color), in + offsetof(UIVertex, color), sizeof(ColorRGBA));
+        std::memcpy(target + offsetof(UIVertex, uv0), in + offsetof(UIVertex, uv0),
+                    offsetof(UIVertex, tangent) - offsetof(UIVertex, uv0));
+        Store4(floatsOut(target, offsetof(UIVertex, tangent)), turned);
+        if constexpr (kMotion == CanvasVertexTransform::kTurned)
+            std::memcpy(target + offsetof(UIVertex, tangent) + 3 * sizeof(float),
+                        in + offsetof(UIVertex, tangent) + 3 * sizeof(float), sizeof(float));
+    }
+}
+
+// Any other layout, channel by channel.
+void WriteChannelVertices(const CanvasElementEntry& entry, const MeshChannels& channels, const ColorTables& tables,
+                          const ColorRGBAf& tint, bool plainColor, uint32_t firstVertex, float4& low, float4& high)
 {
     const Matrix4x4f& m = entry.matrix;
     Matrix4x4f n = m;
@@ -459,99 +613,107 @@ void WriteEntryVertices(const CanvasElementEntry& entry, const GenerationContext
     if (columnLength > 1e-6f)
         for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10})
             n.m_Data[i] /= columnLength;
-
-    ColorRGBAf tint = entry.color;
-    if (context.linear)
-        tint = ColorRGBAf(Linearize(tint.r), Linearize(tint.g), Linearize(tint.b), tint.a);
-    tint.a = tint.a * context.canvasAlpha * entry.alpha;
-
-    const StridedChannel<Vector3f> positions = data.ChannelBegin<Vector3f>(static_cast<int>(ShaderChannel::Vertex));
-    const StridedChannel<Vector3f> normals = data.ChannelBegin<Vector3f>(static_cast<int>(ShaderChannel::Normal));
-    const StridedChannel<ColorRGBA> colors = data.ChannelBegin<ColorRGBA>(static_cast<int>(ShaderChannel::Color));
-    const StridedChannel<Vector2f> uv0 = data.ChannelBegin<Vector2f>(static_cast<int>(ShaderChannel::TexCoord0));
-    const StridedChannel<Vector2f> uv1 = data.ChannelBegin<Vector2f>(static_cast<int>(ShaderChannel::TexCoord1));
-    const StridedChannel<Vector4f> tangents = data.ChannelBegin<Vector4f>(static_cast<int>(ShaderChannel::Tangent));
-
-    const std::array<float, 256>& table = ByteToFloatTable(context.linear);
-    const bool plainColor = !context.linear && tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f && tint.a == 1.0f;
-
-    if (HasElementVertexLayout(positions, normals, colors, uv0, uv1, tangents))
-    {
-        // The mesh's vertices are laid out as the element's: each vertex is worked out four lanes
-        // at a time, in the order the matrix's own products sum, and written field by field in
-        // place. Each wide store spills one lane into the next field, which is written after it.
-        auto* out = reinterpret_cast<uint8_t*>(positions.pointer) + static_cast<size_t>(firstVertex) * sizeof(UIVertex);
-        const float4 c0 = Load4(&m.m_Data[0]), c1 = Load4(&m.m_Data[4]), c2 = Load4(&m.m_Data[8]), c3 = Load4(&m.m_Data[12]);
-        const float4 d0 = Load4(&n.m_Data[0]), d1 = Load4(&n.m_Data[4]), d2 = Load4(&n.m_Data[8]);
-        float4 low = Set4(box.m_Min.x, box.m_Min.y, box.m_Min.z, 0.0f);
-        float4 high = Set4(box.m_Max.x, box.m_Max.y, box.m_Max.z, 0.0f);
-        for (int32_t v = 0; v < entry.vertexCount; ++v)
-        {
-            const UIVertex& source = entry.vertices[v];
-            uint8_t* target = out + static_cast<size_t>(v) * sizeof(UIVertex);
-            const float4 position = Add(Add(Add(Mul(c0, Splat(source.position.x)), Mul(c1, Splat(source.position.y))),
-                                            Mul(c2, Splat(source.position.z))),
-                                        c3);
-            low = Min4(low, position);
-            high = Max4(high, position);
-            const float4 normal = Add(Add(Mul(d0, Splat(source.normal.x)), Mul(d1, Splat(source.normal.y))),
-                                      Mul(d2, Splat(source.normal.z)));
-            const float4 tangent = Add(Add(Mul(d0, Splat(source.tangent.x)), Mul(d1, Splat(source.tangent.y))),
-                                       Mul(d2, Splat(source.tangent.z)));
-            Store4(reinterpret_cast<float*>(target + offsetof(UIVertex, position)), position);
-            Store4(reinterpret_cast<float*>(target + offsetof(UIVertex, normal)), normal);
-            const ColorRGBA color =
-                plainColor ? source.color
-                           : ColorRGBA(ToByte(table[source.color.r] * tint.r), ToByte(table[source.color.g] * tint.g),
-                                       ToByte(table[source.color.b] * tint.b),
-                                       ToByte(static_cast<float>(source.color.a) / 255.0f * tint.a));
-            std::memcpy(target + offsetof(UIVertex, color), &color, sizeof(color));
-            std::memcpy(target + offsetof(UIVertex, uv0), reinterpret_cast<const uint8_t*>(&source) + offsetof(UIVertex, uv0),
-                        offsetof(UIVertex, tangent) - offsetof(UIVertex, uv0));
-            Store3(reinterpret_cast<float*>(target + offsetof(UIVertex, tangent)), tangent);
-            std::memcpy(target + offsetof(UIVertex, tangent) + 3 * sizeof(float), &source.tangent.w, sizeof(float));
-        }
-        float lowest[4];
-        float highest[4];
-        Store4(lowest, low);
-        Store4(highest, high);
-        box.m_Min = Vector3f(lowest[0], lowest[1], lowest[2]);
-        box.m_Max = Vector3f(highest[0], highest[1], highest[2]);
-        return;
-    }
+    float lowest[4], highest[4];
+    Store4(lowest, low);
+    Store4(highest, high);
+    MinMaxAABB box(Vector3f(lowest[0], lowest[1], lowest[2]), Vector3f(highest[0], highest[1], highest[2]));
     for (int32_t v = 0; v < entry.vertexCount; ++v)
     {
         const UIVertex& source = entry.vertices[v];
         const size_t target = firstVertex + static_cast<uint32_t>(v);
         const Vector3f position = m.MultiplyPoint3(source.position);
-        positions[target] = position;
+        channels.positions[target] = position;
         box.Encapsulate(position);
-        if (normals)
-            normals[target] = n.MultiplyVector3(source.normal);
-        if (colors)
+        if (channels.normals)
+            channels.normals[target] = n.MultiplyVector3(source.normal);
+        if (channels.colors)
         {
             if (plainColor)
-                colors[target] = source.color;
+                channels.colors[target] = source.color;
             else
-                colors[target] = ColorRGBA(ToByte(table[source.color.r] * tint.r), ToByte(table[source.color.g] * tint.g),
-                                           ToByte(table[source.color.b] * tint.b),
-                                           ToByte(static_cast<float>(source.color.a) / 255.0f * tint.a));
+                channels.colors[target] =
+                    ColorRGBA(ToByte(tables.rgb[source.color.r] * tint.r), ToByte(tables.rgb[source.color.g] * tint.g),
+                              ToByte(tables.rgb[source.color.b] * tint.b), ToByte(tables.alpha[source.color.a] * tint.a));
         }
-        if (uv0)
-            uv0[target] = source.uv0;
-        if (uv1)
-            uv1[target] = source.uv1;
-        if (tangents)
+        if (channels.uv0)
+            channels.uv0[target] = source.uv0;
+        if (channels.uv1)
+            channels.uv1[target] = source.uv1;
+        if (channels.tangents)
         {
             const Vector3f turned = n.MultiplyVector3(Vector3f(source.tangent.x, source.tangent.y, source.tangent.z));
-            tangents[target] = Vector4f(turned.x, turned.y, turned.z, source.tangent.w);
+            channels.tangents[target] = Vector4f(turned.x, turned.y, turned.z, source.tangent.w);
         }
     }
+    low = Set4(box.m_Min.x, box.m_Min.y, box.m_Min.z, 0.0f);
+    high = Set4(box.m_Max.x, box.m_Max.y, box.m_Max.z, 0.0f);
+}
+
+void WriteEntryVertices(const CanvasElementEntry& entry, const GenerationContext& context, const MeshChannels& channels,
+                        uint32_t firstVertex, const void* ahead, float4& low, float4& high)
+{
+    ColorRGBAf tint = entry.color;
+    if (context.linear)
+        tint = ColorRGBAf(Linearize(tint.r), Linearize(tint.g), Linearize(tint.b), tint.a);
+    tint.a = tint.a * context.canvasAlpha * entry.alpha;
+    const float4 tintLanes = Set4(tint.r, tint.g, tint.b, tint.a);
+    const bool plainColor = !context.linear && AllLanesEqual(tintLanes, Splat(1.0f));
+    if (channels.elementLayout == nullptr)
+    {
+        WriteChannelVertices(entry, channels, context.tables, tint, plainColor, firstVertex, low, high);
+        return;
+    }
+    const CanvasVertexTransform& t = entry.vertexTransform;
+    const ElementVertexWrite write{reinterpret_cast<const uint8_t*>(entry.vertices), entry.vertexCount,
+                                   channels.elementLayout + static_cast<size_t>(firstVertex) * sizeof(UIVertex),
+                                   reinterpret_cast<uintptr_t>(ahead != nullptr ? ahead : entry.vertices)};
+    const auto with = [&](auto kernel) { kernel(write, entry.matrix, t, context.tables, tintLanes, low, high); };
+    switch (t.motion)
+    {
+    case CanvasVertexTransform::kTurned:
+        plainColor ? with(WriteElementVertices<CanvasVertexTransform::kTurned, false>) : with(WriteElementVertices<CanvasVertexTransform::kTurned, true>);
+        break;
+    case CanvasVertexTransform::kScaled:
+        plainColor ? with(WriteElementVertices<CanvasVertexTransform::kScaled, false>) : with(WriteElementVertices<CanvasVertexTransform::kScaled, true>);
+        break;
+    case CanvasVertexTransform::kMoved:
+        plainColor ? with(WriteElementVertices<CanvasVertexTransform::kMoved, false>) : with(WriteElementVertices<CanvasVertexTransform::kMoved, true>);
+        break;
+    }
+}
+
+// Every four vertices from o on make the triangles (o, o+1, o+2) and (o+2, o+3, o); four quads a
+// step from a pattern, which compilers write with wide stores.
+void WriteQuadIndices(uint16_t* indices, uint32_t quadCount)
+{
+    constexpr size_t kStep = 4;
+    constexpr std::array<uint16_t, 6 * kStep> kPattern = [] {
+        std::array<uint16_t, 6 * kStep> made{};
+        for (size_t q = 0; q < kStep; ++q)
+        {
+            const auto o = static_cast<uint16_t>(q * 4);
+            const uint16_t quad[6] = {o, static_cast<uint16_t>(o + 1), static_cast<uint16_t>(o + 2),
+                                      static_cast<uint16_t>(o + 2), static_cast<uint16_t>(o + 3), o};
+            for (size_t i = 0; i < 6; ++i)
+                made[q * 6 + i] = quad[i];
+        }
+        return made;
+    }();
+    uint32_t quad = 0;
+    for (; quad + kStep <= quadCount; quad += kStep)
+    {
+        uint16_t* step = indices + static_cast<size_t>(quad) * 6;
+        const auto first = static_cast<uint16_t>(quad * 4);
+        for (size_t i = 0; i < kPattern.size(); ++i)
+            step[i] = static_cast<uint16_t>(kPattern[i] + first);
+    }
+    for (; quad < quadCount; ++quad)
+        for (size_t i = 0; i < 6; ++i)
+            indices[static_cast<size_t>(quad) * 6 + i] = static_cast<uint16_t>(kPattern[i] + quad * 4);
 }
 } // namespace
 
-void Canvas::FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, size_t batchCount, const CanvasSortKey* keys,
-                      float canvasAlpha)
+void Canvas::FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, size_t batchCount, float canvasAlpha)
 {
     meshBatch.materials.resize(batchCount);
     meshBatch.textureMaterials.resize(batchCount);
@@ -561,7 +723,7 @@ void Canvas::FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, si
     {
         const CanvasBatch& batch = batches[b];
         total += batch.vertexCount;
-        const CanvasElementEntry& first = m_Entries[static_cast<size_t>(keys[batch.firstKey].index)];
+        const CanvasElementEntry& first = m_Entries[static_cast<size_t>(m_DrawOrder[batch.firstKey])];
         meshBatch.materials[b] = batch.geometry ? first.material : 0;
         meshBatch.nestedCanvas[b] = batch.geometry ? 0 : 1;
         meshBatch.textureMaterials[b] = 0;
@@ -594,35 +756,42 @@ void Canvas::FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, si
     // Quads that straddle the end of the vertices are not drawn.
     indexTotal = std::min(indexTotal, vertexTotal / 4 * 6);
     indexBytes.resize(static_cast<size_t>(indexTotal) * 2);
-    auto* indices = reinterpret_cast<uint16_t*>(indexBytes.data());
-    for (uint32_t o = 0, i = 0; o + 4 <= vertexTotal && i + 6 <= indexTotal; o += 4, i += 6)
-    {
-        indices[i] = static_cast<uint16_t>(o);
-        indices[i + 1] = static_cast<uint16_t>(o + 1);
-        indices[i + 2] = static_cast<uint16_t>(o + 2);
-        indices[i + 3] = static_cast<uint16_t>(o + 2);
-        indices[i + 4] = static_cast<uint16_t>(o + 3);
-        indices[i + 5] = static_cast<uint16_t>(o);
-    }
+    WriteQuadIndices(reinterpret_cast<uint16_t*>(indexBytes.data()), indexTotal / 6);
 
-    const GenerationContext context{m_Entries.data(), keys, canvasAlpha, IsLinearColorSpace()};
-    const VertexData& data = mesh->GetVertexData();
+    const bool linear = IsLinearColorSpace();
+    const GenerationContext context{canvasAlpha, linear, {ByteToFloatTable(linear).data(), ByteToFloatTable(false).data()}};
+    const MeshChannels channels = GetMeshChannels(mesh->GetVertexData());
     uint32_t vertex = 0;
     uint32_t indexStart = 0;
     MinMaxAABB meshBox;
     for (size_t b = 0; b < batchCount; ++b)
     {
         const CanvasBatch& batch = batches[b];
-        MinMaxAABB box;
+        const MinMaxAABB empty;
+        float4 low = Set4(empty.m_Min.x, empty.m_Min.y, empty.m_Min.z, 0.0f);
+        float4 high = Set4(empty.m_Max.x, empty.m_Max.y, empty.m_Max.z, 0.0f);
         if (batch.geometry)
             for (uint32_t k = batch.firstKey; k < batch.firstKey + batch.keyCount; ++k)
             {
-                const CanvasElementEntry& entry = m_Entries[static_cast<size_t>(keys[k].index)];
+                const CanvasElementEntry& entry = m_Entries[static_cast<size_t>(m_DrawOrder[k])];
                 if (entry.vertexCount <= 0 || entry.vertices == nullptr)
                     continue;
-                WriteEntryVertices(entry, context, data, vertex, box);
+                // The entries a few places on are fetched into the cache for the vertices' fetch.
+                const uint32_t end = batch.firstKey + batch.keyCount;
+                if (k + kEntriesAhead < end)
+                {
+                    const auto* further = reinterpret_cast<const char*>(&m_Entries[static_cast<size_t>(m_DrawOrder[k + kEntriesAhead])]);
+                    for (size_t offset = 0; offset < sizeof(CanvasElementEntry); offset += 64)
+                        __builtin_prefetch(further + offset);
+                }
+                const void* ahead = k + 1 < end ? m_Entries[static_cast<size_t>(m_DrawOrder[k + 1])].vertices : nullptr;
+                WriteEntryVertices(entry, context, channels, vertex, ahead, low, high);
                 vertex += static_cast<uint32_t>(entry.vertexCount);
             }
+        float lowest[4], highest[4];
+        Store4(lowest, low);
+        Store4(highest, high);
+        const MinMaxAABB box(Vector3f(lowest[0], lowest[1], lowest[2]), Vector3f(highest[0], highest[1], highest[2]));
         SubMesh& subMesh = subMeshes[b];
         subMesh = SubMesh();
         const uint32_t wanted = static_cast<uint32_t>(batch.vertexCount / 4) * 6;
@@ -642,28 +811,21 @@ void Canvas::FillMesh(CanvasMeshBatch& meshBatch, const CanvasBatch* batches, si
     mesh->MarkModified(kAllShaderChannelsMask, true);
 }
 
-void Canvas::GenerateBatches(const CanvasElementEntry* entries, size_t count, float canvasAlpha)
+void Canvas::ComputeDrawOrder(const CanvasElementEntry* entries, size_t count)
 {
-    ++g_Counters.generations;
-    // Meshes are kept and refilled in place, so that an unchanged layout reuses their storage;
-    // those left without batches are emptied at the end.
-    for (auto& [index, meshBatch] : m_MeshBatches)
-    {
-        meshBatch.materials.clear();
-        meshBatch.textureMaterials.clear();
-        meshBatch.nestedCanvas.clear();
-    }
-
+    ++g_Counters.drawOrders;
     ScratchArray<CanvasSortKey> keys(count);
     ScratchArray<int32_t> depths(count);
     g_LastScratchOnStack = keys.IsOnStack();
     const size_t drawn = entries != nullptr ? ComputeCanvasEntryOrder(entries, count, keys.begin(), depths.begin()) : 0;
+    m_DrawOrder.resize(drawn);
+    for (size_t k = 0; k < drawn; ++k)
+        m_DrawOrder[k] = keys[k].index;
 
-    ScratchArray<CanvasBatch> batches(drawn);
-    size_t batchCount = 0;
+    m_DrawBatches.clear();
     for (size_t k = 0; k < drawn;)
     {
-        const CanvasElementEntry& first = entries[static_cast<size_t>(keys[k].index)];
+        const CanvasElementEntry& first = entries[static_cast<size_t>(m_DrawOrder[k])];
         CanvasBatch batch;
         batch.firstKey = static_cast<uint32_t>(k);
         if (first.nestedCanvas)
@@ -676,7 +838,7 @@ void Canvas::GenerateBatches(const CanvasElementEntry* entries, size_t count, fl
         {
             while (k < drawn)
             {
-                const CanvasElementEntry& next = entries[static_cast<size_t>(keys[k].index)];
+                const CanvasElementEntry& next = entries[static_cast<size_t>(m_DrawOrder[k])];
                 if (next.nestedCanvas || next.material != first.material || next.texture != first.texture)
                     break;
                 batch.vertexCount += next.vertexCount;
@@ -684,9 +846,29 @@ void Canvas::GenerateBatches(const CanvasElementEntry* entries, size_t count, fl
                 ++k;
             }
         }
-        batches[batchCount++] = batch;
+        m_DrawBatches.push_back(batch);
+    }
+}
+
+void Canvas::GenerateBatches(const CanvasElementEntry* entries, size_t count, float canvasAlpha, bool keepOrder)
+{
+    ++g_Counters.generations;
+    // Meshes are kept and refilled in place, so that an unchanged layout reuses their storage;
+    // those left without batches are emptied at the end.
+    for (auto& [index, meshBatch] : m_MeshBatches)
+    {
+        meshBatch.materials.clear();
+        meshBatch.textureMaterials.clear();
+        meshBatch.nestedCanvas.clear();
+    }
+    if (!keepOrder)
+    {
+        ComputeDrawOrder(entries, count);
+        m_DrawOrderKept = entries != nullptr;
     }
 
+    const CanvasBatch* batches = m_DrawBatches.data();
+    const size_t batchCount = m_DrawBatches.size();
     uint32_t meshIndex = 0;
     size_t meshFirst = 0;
     int64_t running = 0;
@@ -694,7 +876,7 @@ void Canvas::GenerateBatches(const CanvasElementEntry* entries, size_t count, fl
     {
         if (b > meshFirst && running + batches[b].vertexCount > kMaxCanvasVertices)
         {
-            FillMesh(m_MeshBatches[meshIndex], &batches[meshFirst], b - meshFirst, keys.begin(), canvasAlpha);
+            FillMesh(m_MeshBatches[meshIndex], &batches[meshFirst], b - meshFirst, canvasAlpha);
             ++meshIndex;
             meshFirst = b;
             running = 0;
@@ -702,7 +884,7 @@ void Canvas::GenerateBatches(const CanvasElementEntry* entries, size_t count, fl
         running += batches[b].vertexCount;
     }
     if (batchCount > 0)
-        FillMesh(m_MeshBatches[meshIndex], &batches[meshFirst], batchCount - meshFirst, keys.begin(), canvasAlpha);
+        FillMesh(m_MeshBatches[meshIndex], &batches[meshFirst], batchCount - meshFirst, canvasAlpha);
     for (auto& [index, meshBatch] : m_MeshBatches)
         if (meshBatch.materials.empty())
             if (auto* mesh = static_cast<Mesh*>(DereferenceInstanceID(meshBatch.mesh)))

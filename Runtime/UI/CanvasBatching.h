@@ -20,11 +20,13 @@ size_t ComputeCanvasEntryOrder(const CanvasElementEntry* entries, size_t count, 
 // Whether the last generation kept its scratch arrays on the stack.
 bool WasLastCanvasScratchOnStack();
 
-// How often canvases rebuilt their order and generated their meshes since the start (for the
-// benchmark and tests that show an unchanged frame does neither).
+// How often canvases rebuilt their order, generated their meshes and, generating, worked out
+// the depths and drawing order since the start (for the benchmark and tests that show an
+// unchanged frame does none of it and a new colour only the generation).
 struct CanvasBatchingCounters
 {
     uint64_t orderRebuilds = 0;
     uint64_t generations = 0;
+    uint64_t drawOrders = 0;
 };
 const CanvasBatchingCounters& GetCanvasBatchingCounters();

@@ -371,7 +371,10 @@ void CanvasRenderer::ApplyDirtyBits()
         if (slot->entryIndex < 0 || static_cast<size_t>(slot->entryIndex) >= entries.size())
             continue;
         UpdateEntry(entries[static_cast<size_t>(slot->entryIndex)], slot == &m_ClosingSlot, m_DirtyBits);
-        slot->canvas->SetGeometryDirty();
+        if ((m_DirtyBits & kDirtyAllEntry & ~kDirtyVertexValues) != 0)
+            slot->canvas->SetGeometryDirty();
+        else
+            slot->canvas->SetVertexValuesDirty();
     }
     m_DirtyBits = 0;
 }
@@ -385,7 +388,9 @@ void CanvasRenderer::UpdateEntry(CanvasElementEntry& entry, bool closing, uint16
     if ((bits & kDirtyMatrix) != 0)
     {
         const Matrix4x4f local = transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f();
-        MultiplyAffineMatrices(owner->GetCanvasMatrix(), local, entry.matrix);
+        Matrix4x4f matrix;
+        MultiplyAffineMatrices(owner->GetCanvasMatrix(), local, matrix);
+        entry.SetMatrix(matrix);
     }
     if ((bits & kDirtyVertices) != 0)
     {

@@ -39,6 +39,9 @@ public:
         // Apply even while the game object is inactive.
         kDirtyEvenWhenInactive = 0x200,
         kDirtyAllEntry = 0x1FF,
+        // The updates that change only values written into the vertices, no depth, order or
+        // batch of the canvas.
+        kDirtyVertexValues = kDirtyColor | kDirtyAlpha,
     };
 
     CanvasRenderer(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}

@@ -116,6 +116,9 @@ void Canvas::ReleaseMeshBatches()
     ClearEntriesForRebuild();
     m_Slots.shrink_to_fit();
     m_Entries.shrink_to_fit();
+    m_DrawOrder = {};
+    m_DrawBatches = {};
+    m_DrawOrderKept = false;
     m_BoundsDirty = true;
 }
 

@@ -1,3 +1,4 @@
+#include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/GameObject.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -477,6 +479,182 @@ TEST_F(CanvasRendererTest, EntriesWithoutMaterialOrVerticesNeverReachABatch)
     MakeElement("NoVertices", TransformOf(canvas), MakeMaterial(), {});
     EXPECT_FALSE(canvas->PrepareBatches());
     EXPECT_EQ(canvas->GetEntries().size(), 2u);
+}
+
+// What a generation leaves in the canvas's meshes, byte for byte.
+struct GeneratedMeshes
+{
+    std::vector<std::vector<uint8_t>> vertices;
+    std::vector<std::vector<uint8_t>> indices;
+    std::vector<std::vector<uint32_t>> ranges;
+    std::vector<std::vector<float>> bounds;
+
+    bool operator==(const GeneratedMeshes&) const = default;
+};
+
+GeneratedMeshes TakeGeneratedMeshes(const Canvas& canvas)
+{
+    GeneratedMeshes taken;
+    for (const auto& [index, meshBatch] : canvas.GetMeshBatches())
+    {
+        const auto* mesh = static_cast<Mesh*>(DereferenceInstanceID(meshBatch.mesh));
+        if (mesh == nullptr)
+            continue;
+        const VertexData& data = const_cast<Mesh*>(mesh)->GetVertexData();
+        taken.vertices.emplace_back(data.GetDataPtr(), data.GetDataPtr() + data.GetDataSize());
+        taken.indices.push_back(const_cast<Mesh*>(mesh)->GetIndexBuffer());
+        std::vector<uint32_t> ranges;
+        std::vector<float> bounds;
+        for (const SubMesh& subMesh : const_cast<Mesh*>(mesh)->GetSubMeshes())
+        {
+            ranges.insert(ranges.end(), {subMesh.firstByte, subMesh.indexCount, subMesh.firstVertex, subMesh.vertexCount});
+            const AABB& box = subMesh.localAABB;
+            bounds.insert(bounds.end(), {box.m_Center.x, box.m_Center.y, box.m_Center.z, box.m_Extent.x,
+                                         box.m_Extent.y, box.m_Extent.z});
+        }
+        taken.ranges.push_back(ranges);
+        taken.bounds.push_back(bounds);
+    }
+    return taken;
+}
+
+TEST_F(CanvasRendererTest, ANewColourOrAlphaWritesTheVerticesAgainInTheKeptOrder)
+{
+    Canvas* canvas = MakeCanvas("Canvas", nullptr);
+    Material* materials[2] = {MakeMaterial(), MakeMaterial()};
+    // A chain of overlaps (three batches in hierarchy order), and a turned and a scaled element.
+    CanvasRenderer* first = MakeElement("First", TransformOf(canvas), materials[0], Quad(0, 0, 10, 10, ColorRGBA(200, 100, 50, 255)));
+    CanvasRenderer* second = MakeElement("Second", TransformOf(canvas), materials[1], Quad(5, 0, 15, 10));
+    MakeElement("Third", TransformOf(canvas), materials[0], Quad(12, 0, 20, 10));
+    CanvasRenderer* turned = MakeElement("Turned", TransformOf(canvas), materials[0], Quad(40, 0, 50, 10));
+    TransformOf(turned)->SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), 0.5f));
+    CanvasRenderer* scaled = MakeElement("Scaled", TransformOf(canvas), materials[1], Quad(60, 0, 70, 10));
+    TransformOf(scaled)->SetLocalScale(Vector3f(2, 3, 1));
+    auto* group = static_cast<CanvasGroup*>(AddComponentByName(*scaled->GetGameObject(), "CanvasGroup", nullptr));
+    canvas->PrepareBatches();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        bool orderKept;
+    };
+    const std::vector<Case> cases = {
+        {"a colour", [&] { second->SetColor(ColorRGBAf(0.5f, 0.25f, 1.0f, 0.75f)); }, true},
+        {"the same colour again", [&] { second->SetColor(second->GetColor()); }, true},
+        {"a colour on a turned element", [&] { turned->SetColor(ColorRGBAf(1.0f, 0.0f, 0.5f, 1.0f)); }, true},
+        {"a group alpha", [&] { group->SetAlpha(0.5f); scaled->OnCanvasGroupChanged(); }, true},
+        {"a colour and a material", [&] { first->SetColor(ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f)); first->SetMaterial(materials[1], nullptr); }, false},
+        {"new vertices", [&] { first->SetVertices(Quad(0, 0, 4, 4).data(), 4); }, false},
+        {"a move", [&] { TransformOf(second)->SetLocalPosition(Vector3f(30, 0, 0)); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        const CanvasBatchingCounters before = GetCanvasBatchingCounters();
+        c.change();
+        canvas->PrepareBatches();
+        const CanvasBatchingCounters& after = GetCanvasBatchingCounters();
+        EXPECT_EQ(after.generations - before.generations, 1u) << c.what;
+        EXPECT_EQ(after.drawOrders - before.drawOrders, c.orderKept ? 0u : 1u) << c.what;
+        // Writing the vertices in the kept order gives what the whole generation gives.
+        const GeneratedMeshes kept = TakeGeneratedMeshes(*canvas);
+        canvas->SetGeometryDirty();
+        canvas->PrepareBatches();
+        EXPECT_TRUE(kept == TakeGeneratedMeshes(*canvas)) << c.what;
+    }
+    // A canvas drawn again after its alpha was 0 works its order out again.
+    const size_t batches = BatchCount(*canvas);
+    auto* canvasGroup = static_cast<CanvasGroup*>(AddComponentByName(*canvas->GetGameObject(), "CanvasGroup", nullptr));
+    canvasGroup->SetAlpha(0.0f);
+    canvas->SetGeometryDirty();
+    EXPECT_FALSE(canvas->PrepareBatches());
+    canvasGroup->SetAlpha(1.0f);
+    second->SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    const uint64_t orders = GetCanvasBatchingCounters().drawOrders;
+    EXPECT_TRUE(canvas->PrepareBatches());
+    EXPECT_EQ(GetCanvasBatchingCounters().drawOrders, orders + 1);
+    EXPECT_EQ(BatchCount(*canvas), batches);
+}
+
+TEST_F(CanvasRendererTest, VerticesGoThroughTheElementMatrixAndTint)
+{
+    std::vector<UIVertex> vertices = Quad(1, 2, 11, 7, ColorRGBA(200, 100, 50, 128));
+    for (size_t v = 0; v < vertices.size(); ++v)
+    {
+        vertices[v].position.z = 0.5f * static_cast<float>(v);
+        vertices[v].normal = Vector3f(0.6f, 0.0f, -0.8f);
+        vertices[v].tangent = Vector4f(0.0f, 0.8f, 0.6f, v % 2 == 0 ? 1.0f : -1.0f);
+        vertices[v].uv0 = Vector2f(0.25f * static_cast<float>(v), 0.5f);
+        vertices[v].uv1 = Vector2f(-1.0f, 0.125f * static_cast<float>(v));
+    }
+    struct Case
+    {
+        const char* what;
+        Vector3f scale;
+        float turn;
+        ColorRGBAf color;
+    };
+    const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
+    const ColorRGBAf tint(0.5f, 0.25f, 1.0f, 0.8f);
+    const std::vector<Case> cases = {
+        {"moved", {1, 1, 1}, 0.0f, white},
+        {"moved, tinted", {1, 1, 1}, 0.0f, tint},
+        {"scaled alike on all axes", {2, 2, 2}, 0.0f, white},
+        {"scaled unevenly, tinted", {2, -3, 0.5f}, 0.0f, tint},
+        {"turned and scaled", {2, 3, 1}, 0.7f, white},
+        {"turned, tinted", {1, 1, 1}, -1.2f, tint},
+    };
+    for (const Case& c : cases)
+    {
+        Canvas* canvas = MakeCanvas("Canvas", nullptr);
+        CanvasRenderer* renderer = MakeElement("Element", TransformOf(canvas), MakeMaterial(), vertices);
+        Transform* transform = TransformOf(renderer);
+        transform->SetLocalPosition(Vector3f(7, -3, 2));
+        transform->SetLocalScale(c.scale);
+        transform->SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), c.turn));
+        renderer->SetColor(c.color);
+        canvas->PrepareBatches();
+        const Matrix4x4f m = canvas->GetEntries()[static_cast<size_t>(renderer->GetMainSlot().entryIndex)].matrix;
+        Matrix4x4f n = m;
+        const float length = std::sqrt(m.m_Data[0] * m.m_Data[0] + m.m_Data[1] * m.m_Data[1] + m.m_Data[2] * m.m_Data[2]);
+        for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10})
+            n.m_Data[i] /= length;
+        const auto toByte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+
+        ASSERT_EQ(canvas->GetMeshBatches().size(), 1u) << c.what;
+        Mesh* mesh = MeshOf(canvas->GetMeshBatches().begin()->second);
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_EQ(mesh->GetVertexCount(), vertices.size()) << c.what;
+        const VertexData& data = mesh->GetVertexData();
+        const StridedChannel<Vector3f> positions = data.ChannelBegin<Vector3f>(0);
+        const StridedChannel<Vector3f> normals = data.ChannelBegin<Vector3f>(1);
+        const StridedChannel<ColorRGBA> colors = data.ChannelBegin<ColorRGBA>(2);
+        const StridedChannel<Vector2f> uv0 = data.ChannelBegin<Vector2f>(3);
+        const StridedChannel<Vector2f> uv1 = data.ChannelBegin<Vector2f>(4);
+        const StridedChannel<Vector4f> tangents = data.ChannelBegin<Vector4f>(5);
+        MinMaxAABB box;
+        for (size_t v = 0; v < vertices.size(); ++v)
+        {
+            const UIVertex& in = vertices[v];
+            const Vector3f position = m.MultiplyPoint3(in.position);
+            const Vector3f normal = n.MultiplyVector3(in.normal);
+            const Vector3f tangent = n.MultiplyVector3(Vector3f(in.tangent.x, in.tangent.y, in.tangent.z));
+            box.Encapsulate(position);
+            EXPECT_EQ(positions[v], position) << c.what << " vertex " << v;
+            EXPECT_EQ(normals[v], normal) << c.what << " vertex " << v;
+            EXPECT_EQ(Vector3f(tangents[v].x, tangents[v].y, tangents[v].z), tangent) << c.what << " vertex " << v;
+            EXPECT_EQ(tangents[v].w, in.tangent.w) << c.what;
+            const ColorRGBA color(toByte(in.color.r / 255.0f * c.color.r), toByte(in.color.g / 255.0f * c.color.g),
+                                  toByte(in.color.b / 255.0f * c.color.b), toByte(in.color.a / 255.0f * c.color.a));
+            EXPECT_EQ(std::memcmp(&colors[v], &color, sizeof(color)), 0) << c.what << " vertex " << v;
+            EXPECT_EQ(std::memcmp(&uv0[v], &in.uv0, sizeof(in.uv0)), 0) << c.what << " vertex " << v;
+            EXPECT_EQ(std::memcmp(&uv1[v], &in.uv1, sizeof(in.uv1)), 0) << c.what << " vertex " << v;
+        }
+        const AABB& bounds = mesh->GetSubMeshes().at(0).localAABB;
+        EXPECT_EQ(bounds.m_Center, box.ToAABB().m_Center) << c.what;
+        EXPECT_EQ(bounds.m_Extent, box.ToAABB().m_Extent) << c.what;
+        DestroyObjectChecked(canvas->GetGameObject(), true);
+    }
 }
 } // namespace
 } // namespace canvas_renderer_tests

@@ -3,6 +3,7 @@
 // x86-64, a plain struct of four floats elsewhere.
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -44,6 +45,14 @@ inline float4 Less4(float4 a, float4 b) { return _mm_cmplt_ps(a, b); }
 inline float4 Select4(float4 mask, float4 a, float4 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
 // Rows become columns: afterwards a holds the first lanes of a, b, c and d, and so on.
 inline void Transpose4(float4& a, float4& b, float4& c, float4& d) { _MM_TRANSPOSE4_PS(a, b, c, d); }
+// Whether every lane of a equals b's (as the scalar comparison answers it).
+inline bool AllLanesEqual(float4 a, float4 b) { return _mm_movemask_ps(_mm_cmpeq_ps(a, b)) == 0xF; }
+// Each lane (within 0 .. 255.99) truncated toward zero to a byte; the bytes in lane order.
+inline uint32_t TruncateToBytes4(float4 v)
+{
+    const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(v), _mm_setzero_si128());
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
 #else
 struct float4
 {
@@ -77,6 +86,18 @@ inline void Transpose4(float4& a, float4& b, float4& c, float4& d)
     b = {{rows[0].v[1], rows[1].v[1], rows[2].v[1], rows[3].v[1]}};
     c = {{rows[0].v[2], rows[1].v[2], rows[2].v[2], rows[3].v[2]}};
     d = {{rows[0].v[3], rows[1].v[3], rows[2].v[3], rows[3].v[3]}};
+}
+inline bool AllLanesEqual(float4 a, float4 b)
+{
+    return a.v[0] == b.v[0] && a.v[1] == b.v[1] && a.v[2] == b.v[2] && a.v[3] == b.v[3];
+}
+inline uint32_t TruncateToBytes4(float4 v)
+{
+    const uint8_t bytes[4] = {static_cast<uint8_t>(v.v[0]), static_cast<uint8_t>(v.v[1]), static_cast<uint8_t>(v.v[2]),
+                              static_cast<uint8_t>(v.v[3])};
+    uint32_t packed;
+    std::memcpy(&packed, bytes, sizeof(packed));
+    return packed;
 }
 #endif
 
