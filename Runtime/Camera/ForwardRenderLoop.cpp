@@ -67,6 +67,7 @@ struct ForwardLoopState
     // Indexed by the entry's position; skipped entries keep an unused record.
     DynamicArray<ForwardObjectInfo> objects{kMemTempAlloc};
     LightRecordBuffer lightRecords{kMemTempAlloc};
+    SharedLightRecords sharedLightRecords;
     DynamicArray<ForwardPassItem> items{kMemTempAlloc};
     // Shadows: the main light's receivers, the local lights with maps, and per object whether
     // it receives shadows in this call.
@@ -214,22 +215,12 @@ bool SameLightRecords(const ForwardObjectLights* a, const ForwardObjectLights* b
            std::fabs(a->vertexFade - b->vertexFade) <= kLightFadeTolerance;
 }
 
-// Appends the object's items: one per enabled pass in pass order.
-void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& subShader, uint32_t enabledOptions,
-                     bool lightmapped, bool rgbm, bool fallback, bool hasAdditiveLights)
+// The words of the subshader's enabled passes in pass order; -1 when there are more than max.
+int CollectPassWords(SubShader& subShader, uint32_t enabledOptions, bool lightmapped, bool rgbm, bool fallback,
+                     bool hasAdditiveLights, uint32_t* words, int max)
 {
     const int passCount = std::min(subShader.GetPassCount(), static_cast<int>(kForwardPassIndexMask) + 1);
-    int enabled = 0;
-    for (int pass = 0; pass < passCount && enabled < 2; ++pass)
-    {
-        const ShaderPass& shaderPass = subShader.GetPass(pass);
-        enabled += IsForwardPassEnabled(enabledOptions, shaderPass.GetRequiredOptions(),
-                                        static_cast<int32_t>(shaderPass.GetLightMode()), lightmapped, rgbm, fallback,
-                                        hasAdditiveLights)
-                       ? 1
-                       : 0;
-    }
-    bool first = true;
+    int count = 0;
     for (int pass = 0; pass < passCount; ++pass)
     {
         const ShaderPass& shaderPass = subShader.GetPass(pass);
@@ -237,23 +228,37 @@ void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& s
         if (!IsForwardPassEnabled(enabledOptions, shaderPass.GetRequiredOptions(), mode, lightmapped, rgbm, fallback,
                                   hasAdditiveLights))
             continue;
-        uint32_t word = static_cast<uint32_t>(pass) | (static_cast<uint32_t>(mode) << kForwardPassLightModeShift);
-        if (first)
-            word |= kForwardPassFirstBit;
-        if (enabled >= 2)
-            word |= kForwardPassMultiBit;
-        first = false;
-        state.items.push_back(ForwardPassItem{objectIndex, word});
+        if (count == max)
+            return -1;
+        words[count++] = static_cast<uint32_t>(pass) | (static_cast<uint32_t>(mode) << kForwardPassLightModeShift);
     }
+    if (count > 0)
+        words[0] |= kForwardPassFirstBit;
+    if (count >= 2)
+        for (int i = 0; i < count; ++i)
+            words[i] |= kForwardPassMultiBit;
+    return count;
+}
+
+// Appends the object's items: one per enabled pass in pass order.
+void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& subShader, uint32_t enabledOptions,
+                     bool lightmapped, bool rgbm, bool fallback, bool hasAdditiveLights)
+{
+    constexpr int kMaxPasses = static_cast<int>(kForwardPassIndexMask) + 1;
+    uint32_t words[kMaxPasses];
+    const int count =
+        CollectPassWords(subShader, enabledOptions, lightmapped, rgbm, fallback, hasAdditiveLights, words, kMaxPasses);
+    for (int i = 0; i < count; ++i)
+        state.items.push_back(ForwardPassItem{objectIndex, words[i]});
 }
 
 // Queues the draw with the pass set up last, or draws it at once for renderers that do not batch.
-void AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const MaterialPass& pass)
+void AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const ForwardObjectInfo& info,
+             const MaterialPass& pass)
 {
-    BaseRenderer& renderer = *entry.node->renderer;
-    if (BatchableRenderer* batchable = GetBatchableRenderer(renderer))
+    if (info.batchable != nullptr)
     {
-        state.batch.Add(batchable, entry.subMesh, &pass, entry.node->worldMatrix, entry.node->transformType);
+        state.batch.Add(info.batchable, entry.subMesh, &pass, entry.node->worldMatrix, info.transformType);
         return;
     }
     state.batch.Flush();
@@ -340,23 +345,20 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
         const ForwardPassItem& item = state.items[itemIndex];
-        // Sorted items visit entries, nodes and renderers out of memory order: each is fetched
-        // a few items ahead, the entry first, then the node it names once the entry is in,
-        // then the renderer the node names, so that their reads overlap the drawing.
-        if (itemIndex + 3 * kFetchAhead < itemCount)
-            __builtin_prefetch(&state.entries[state.items[itemIndex + 3 * kFetchAhead].objectIndex]);
+        // Sorted items visit entries and object records out of memory order: each is fetched a
+        // few items ahead, then the node's matrix and the renderer's head, which the batch reads,
+        // once the entry and record are in, so that their reads overlap the drawing.
         if (itemIndex + 2 * kFetchAhead < itemCount)
         {
             const uint32_t ahead = state.items[itemIndex + 2 * kFetchAhead].objectIndex;
-            __builtin_prefetch(state.entries[ahead].node);
+            __builtin_prefetch(&state.entries[ahead]);
             __builtin_prefetch(&state.objects[ahead]);
         }
         if (itemIndex + kFetchAhead < itemCount)
         {
-            // The renderer's head and its lightmap and property fields further on.
-            const BaseRenderer* ahead = state.entries[state.items[itemIndex + kFetchAhead].objectIndex].node->renderer;
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->GetLightmapTilingOffset());
+            const uint32_t ahead = state.items[itemIndex + kFetchAhead].objectIndex;
+            __builtin_prefetch(state.entries[ahead].node);
+            __builtin_prefetch(state.objects[ahead].batchable);
         }
         const RenderQueueEntry& entry = state.entries[item.objectIndex];
         const ForwardObjectInfo& info = state.objects[item.objectIndex];
@@ -366,15 +368,14 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             customRenderers.RunUpTo(entry.queue);
             lastQueue = entry.queue;
         }
-        BaseRenderer& renderer = *entry.node->renderer;
         const bool staticBatched = entry.staticBatchKey != 0;
         const ForwardObjectLights& lights = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
         const int32_t mode = ForwardPassLightMode(item.passWord);
         const int32_t passIndex = static_cast<int32_t>(ForwardPassIndex(item.passWord));
 
         ForwardDrawState drawState;
-        drawState.rendererKind = renderer.GetRendererType();
-        drawState.transformType = entry.node->transformType;
+        drawState.rendererKind = info.rendererKind;
+        drawState.transformType = info.transformType;
         drawState.inverseScale = info.inverseScale;
         drawState.lodFade = info.lodFade;
         drawState.material = entry.material;
@@ -385,13 +386,12 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         drawState.lights = &lights;
         const bool receiver = state.receivesShadows[item.objectIndex] != 0;
         drawState.receivesShadows = receiver && (mainShadowed || !state.shadowedLights.empty());
-        drawState.lightmapIndex = renderer.GetLightmapIndex();
-        drawState.lightmapScaleOffset =
-            staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
-        drawState.propertyHash = renderer.GetCustomPropertiesHash();
+        drawState.lightmapIndex = info.lightmapIndex;
+        drawState.lightmapScaleOffset = info.lightmapScaleOffset;
+        drawState.propertyHash = info.propertyHash;
 
         const bool breaksBatch = (((item.passWord & kForwardPassMultiBit) != 0 || afterPrePass) && !staticBatched) ||
-                                 (mainShadowed && !staticBatched && renderer.GetCastShadows());
+                                 (mainShadowed && !staticBatched && info.castShadows);
         bool setUp = true;
         if (mode != kModeForwardAdd && hasPrevious && ForwardDrawState::Equals(drawState, previous))
         {
@@ -409,7 +409,8 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         if (renderSettings != nullptr)
             renderSettings->ApplyAmbient();
         SetLODFadeAndInverseScale(device, info.lodFade, info.inverseScale);
-        renderer.ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
+        if (info.customProperties)
+            entry.node->renderer->ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
 
         if (mode == kModeForwardAdd)
         {
@@ -448,7 +449,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             applied.channels = entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);
         }
         if (applied.channels != nullptr)
-            AddDraw(state, device, entry, applied);
+            AddDraw(state, device, entry, info, applied);
         if (mode == kModeForwardBase)
             ResetShadowKeywords();
     }
@@ -535,6 +536,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     ActiveLights noLights;
     const ActiveLights& activeLights = results != nullptr ? results->GetActiveLights() : noLights;
 
+    PassSelectionCache passSelections;
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
     state.receivesShadows.ResizeWithValue(count, 0);
@@ -549,19 +551,36 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         BaseRenderer& renderer = *entry.node->renderer;
         Shader& shader = *entry.shader;
         const bool lightmapped = renderer.IsLightmapped();
-        int32_t subShader = entry.subShader;
-        bool fallback = false;
-        if (subShader < 0)
-        {
-            subShader = shader.GetSubShaderForRenderPath(ShaderRenderPath::Forward);
-            if (subShader < 0)
-            {
-                subShader = FindVertexLitSubShader(shader, lightmapped);
-                fallback = true;
-            }
-        }
-        if (subShader < 0 || subShader >= shader.GetSubShaderCount())
+        const PassSelection& selection =
+            passSelections.Get(&shader, entry.subShader, lightmapped, [&](PassSelection& chosen) {
+                int32_t subShader = entry.subShader;
+                bool fallback = false;
+                if (subShader < 0)
+                {
+                    subShader = shader.GetSubShaderForRenderPath(ShaderRenderPath::Forward);
+                    if (subShader < 0)
+                    {
+                        subShader = FindVertexLitSubShader(shader, lightmapped);
+                        fallback = true;
+                    }
+                }
+                if (subShader < 0 || subShader >= shader.GetSubShaderCount())
+                    return;
+                chosen.subShader = subShader;
+                chosen.vertexLitFallback = fallback;
+                for (int additive = 0; additive < 2; ++additive)
+                {
+                    const int words = forward_loop::CollectPassWords(
+                        shader.GetSubShader(subShader), enabledOptions, lightmapped, rgbm, fallback, additive != 0,
+                        chosen.passWords[additive], PassSelection::kMaxPasses);
+                    chosen.overflow = chosen.overflow || words < 0;
+                    chosen.passCount[additive] = static_cast<uint8_t>(std::max(words, 0));
+                }
+            });
+        if (selection.subShader < 0)
             continue;
+        const int32_t subShader = selection.subShader;
+        const bool fallback = selection.vertexLitFallback;
         SubShader& sub = shader.GetSubShader(subShader);
 
         ForwardObjectInfo& info = state.objects[i];
@@ -574,18 +593,23 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         options.vertexLitFallback = fallback;
         options.noAdditivePass = !fallback && !sub.hasForwardAddPass;
         info.lightRecordOffset =
-            BuildForwardObjectLights(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node, options);
+            state.sharedLightRecords.Forward(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node, options);
         const ForwardObjectLights& record = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
         if (shadows)
             forward_loop::CollectShadowReceiver(state, static_cast<uint32_t>(i), *entry.node, record, sub, *shadowContext,
                                                 localShadows, shadowDistance);
-        info.inverseScale = entry.node->inverseScale;
+        ReadRendererState(entry, info);
         info.lodFade = GetNodeLODFade(results, *entry.node);
-        forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), sub, enabledOptions, lightmapped, rgbm, fallback,
-                        record.additiveLightCount > 0);
+        const bool hasAdditiveLights = record.additiveLightCount > 0;
+        if (selection.overflow)
+            forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), sub, enabledOptions, lightmapped, rgbm,
+                                          fallback, hasAdditiveLights);
+        else
+            for (int pass = 0; pass < selection.passCount[hasAdditiveLights]; ++pass)
+                state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), selection.passWords[hasAdditiveLights][pass]});
     }
 
-    SortPassItems(kForwardStateKeys, entries.data(), state.items, opaque);
+    SortPassItems(kForwardStateKeys, entries.data(), state.items, opaque, &GetLastPassOrder(false, opaque));
 
     const bool sRGBWrite = linear && m_Camera.GetTargetTextureID() == 0;
     forward_loop::DrawForwardPasses(state, afterPrePass, sRGBWrite, clearFirst);

@@ -111,6 +111,22 @@ void CustomRendererWalk::RunWhile(int32_t limit, bool inclusive)
     }
 }
 
+void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& info)
+{
+    const VisibleNode& node = *entry.node;
+    BaseRenderer& renderer = *node.renderer;
+    info.inverseScale = node.inverseScale;
+    info.transformType = node.transformType;
+    info.lightmapIndex = renderer.GetLightmapIndex();
+    info.propertyHash = renderer.GetCustomPropertiesHash();
+    info.lightmapScaleOffset =
+        entry.staticBatchKey != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
+    info.batchable = GetBatchableRenderer(renderer);
+    info.rendererKind = renderer.GetRendererType();
+    info.castShadows = renderer.GetCastShadows();
+    info.customProperties = renderer.GetCustomProperties() != nullptr;
+}
+
 BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
 {
     // A renderer that is both must say so, or it silently loses batching.

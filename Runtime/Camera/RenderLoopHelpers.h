@@ -4,6 +4,7 @@
 // from the culling results.
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 
 #include <cmath>
@@ -22,13 +23,93 @@ struct ForwardPassItem
 };
 static_assert(sizeof(ForwardPassItem) == 8);
 
-// What the loops keep per object besides its light record.
+// What the loops keep per object besides its light record. The node's and renderer's part is
+// read while the entries are walked in their own order, so that the draw walk, which meets the
+// objects in sorted order, finds its values in one record instead of three scattered objects.
 struct ForwardObjectInfo
 {
     float inverseScale = 1.0f;
     float lodFade = 0.0f;
     uint64_t lightRecordOffset = 0;
     int32_t subShader = -1;
+    int32_t transformType = 0;
+    int32_t lightmapIndex = -1;
+    uint32_t propertyHash = 0;
+    // The renderer's, or the identity for objects in a static batch.
+    Vector4f lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+    BatchableRenderer* batchable = nullptr;
+    uint8_t rendererKind = 0;
+    bool castShadows = false;
+    bool customProperties = false;
+};
+
+// Fills the record's node and renderer part (all but the light record, subshader and fade).
+void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& info);
+
+// What an entry draws: its subshader and its enabled pass items' words, the same for every
+// entry of one shader with the same replacement subshader and lightmap state.
+struct PassSelection
+{
+    static constexpr int kMaxPasses = 8;
+    // -1: the entry draws nothing.
+    int32_t subShader = -1;
+    // The forward loop draws the shader's vertex-lit subshader.
+    bool vertexLitFallback = false;
+    // More enabled passes than the words hold: the caller walks the subshader itself.
+    bool overflow = false;
+    // The words without and with additive lights (the vertex-lit loop uses the first only).
+    uint8_t passCount[2] = {};
+    uint32_t passWords[2][kMaxPasses] = {};
+};
+
+// A loop call's pass selections, found once per shader, replacement subshader and lightmap
+// state instead of once per object. Open addressing; once the table is mostly full further
+// keys are selected every time they come, which costs time, never a wrong selection.
+class PassSelectionCache
+{
+public:
+    // The selection for the key; select(selection) fills it when it is not cached.
+    template <class Select>
+    const PassSelection& Get(const Shader* shader, int32_t entrySubShader, bool lightmapped, Select&& select)
+    {
+        const uint64_t bits = reinterpret_cast<uintptr_t>(shader) ^ static_cast<uint64_t>(lightmapped) ^
+                              static_cast<uint64_t>(static_cast<uint32_t>(entrySubShader)) << 1;
+        size_t index = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 58);
+        for (;; index = (index + 1) % kSlotCount)
+        {
+            Slot& slot = m_Slots[index];
+            if (slot.shader == shader && slot.entrySubShader == entrySubShader && slot.lightmapped == lightmapped)
+                return slot.selection;
+            if (slot.shader != nullptr)
+                continue;
+            if (m_Used == kMaxUsed)
+                break;
+            ++m_Used;
+            slot.shader = shader;
+            slot.entrySubShader = entrySubShader;
+            slot.lightmapped = lightmapped;
+            select(slot.selection);
+            return slot.selection;
+        }
+        m_Uncached = PassSelection();
+        select(m_Uncached);
+        return m_Uncached;
+    }
+
+private:
+    static constexpr size_t kSlotCount = 64;
+    static constexpr size_t kMaxUsed = kSlotCount * 3 / 4;
+    static_assert(kSlotCount == size_t{1} << (64 - 58));
+    struct Slot
+    {
+        const Shader* shader = nullptr;
+        int32_t entrySubShader = 0;
+        bool lightmapped = false;
+        PassSelection selection;
+    };
+    Slot m_Slots[kSlotCount];
+    size_t m_Used = 0;
+    PassSelection m_Uncached;
 };
 
 // The fade value that draws an object without cross-fading.
