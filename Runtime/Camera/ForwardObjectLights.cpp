@@ -60,8 +60,9 @@ float CrossfadeAt(const LightImportance* sorted, size_t n, int64_t position)
 
 bool RendererUsesProbes(const BaseRenderer& renderer, const LightProbes* probes)
 {
-    return renderer.GetRendererType() != kRendererTypeIntermediate && renderer.UsesLightProbes() &&
-           probes != nullptr && probes->GetUsableTetrahedronCount() > 0;
+    // The scene's probes first: without them no renderer needs asking.
+    return probes != nullptr && probes->GetUsableTetrahedronCount() > 0 &&
+           renderer.GetRendererType() != kRendererTypeIntermediate && renderer.UsesLightProbes();
 }
 
 // The frame's main light when it lights this renderer in the base pass, else null.

@@ -215,6 +215,21 @@ bool SameLightRecords(const ForwardObjectLights* a, const ForwardObjectLights* b
            std::fabs(a->vertexFade - b->vertexFade) <= kLightFadeTolerance;
 }
 
+// Inlined into the draw walk, which asks once per item.
+[[gnu::always_inline]] inline bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
+{
+    if (&a == &b)
+        return true;
+    return a.rendererKind == b.rendererKind && a.transformType == b.transformType && a.material == b.material &&
+           a.shader == b.shader && SameLightRecords(a.lights, b.lights) && a.subShader == b.subShader &&
+           a.lightMode == b.lightMode && a.passIndex == b.passIndex &&
+           std::fabs(a.inverseScale - b.inverseScale) <= kScaleTolerance &&
+           std::fabs(a.lodFade - b.lodFade) <= kLODFadeTolerance && a.receivesShadows == b.receivesShadows &&
+           a.lightmapIndex == b.lightmapIndex && a.lightmapScaleOffset.x == b.lightmapScaleOffset.x &&
+           a.lightmapScaleOffset.y == b.lightmapScaleOffset.y && a.lightmapScaleOffset.z == b.lightmapScaleOffset.z &&
+           a.lightmapScaleOffset.w == b.lightmapScaleOffset.w && a.propertyHash == b.propertyHash;
+}
+
 // The words of the subshader's enabled passes in pass order; -1 when there are more than max.
 int CollectPassWords(SubShader& subShader, uint32_t enabledOptions, bool lightmapped, bool rgbm, bool fallback,
                      bool hasAdditiveLights, uint32_t* words, int max)
@@ -393,7 +408,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         const bool breaksBatch = (((item.passWord & kForwardPassMultiBit) != 0 || afterPrePass) && !staticBatched) ||
                                  (mainShadowed && !staticBatched && info.castShadows);
         bool setUp = true;
-        if (mode != kModeForwardAdd && hasPrevious && ForwardDrawState::Equals(drawState, previous))
+        if (mode != kModeForwardAdd && hasPrevious && SameDrawState(drawState, previous))
         {
             if (breaksBatch)
                 state.batch.Flush();
@@ -493,16 +508,7 @@ bool CompareTransparentForwardItems(const RenderQueueEntry* entries, const Forwa
 
 bool ForwardDrawState::Equals(const ForwardDrawState& a, const ForwardDrawState& b)
 {
-    if (&a == &b)
-        return true;
-    return a.rendererKind == b.rendererKind && a.transformType == b.transformType && a.material == b.material &&
-           a.shader == b.shader && forward_loop::SameLightRecords(a.lights, b.lights) && a.subShader == b.subShader &&
-           a.lightMode == b.lightMode && a.passIndex == b.passIndex &&
-           std::fabs(a.inverseScale - b.inverseScale) <= forward_loop::kScaleTolerance &&
-           std::fabs(a.lodFade - b.lodFade) <= forward_loop::kLODFadeTolerance && a.receivesShadows == b.receivesShadows &&
-           a.lightmapIndex == b.lightmapIndex && a.lightmapScaleOffset.x == b.lightmapScaleOffset.x &&
-           a.lightmapScaleOffset.y == b.lightmapScaleOffset.y && a.lightmapScaleOffset.z == b.lightmapScaleOffset.z &&
-           a.lightmapScaleOffset.w == b.lightmapScaleOffset.w && a.propertyHash == b.propertyHash;
+    return forward_loop::SameDrawState(a, b);
 }
 
 void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterPrePass, bool clearFirst)
@@ -544,6 +550,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     state.items.Reserve(count * 2);
     for (size_t i = 0; i < count; ++i)
     {
+        PrefetchEntryObjects(entries, i);
         const RenderQueueEntry& entry = entries[i];
         if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
             entry.material == nullptr)

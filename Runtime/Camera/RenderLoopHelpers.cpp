@@ -111,6 +111,20 @@ void CustomRendererWalk::RunWhile(int32_t limit, bool inclusive)
     }
 }
 
+void PrefetchEntryObjects(const RenderQueue& entries, size_t index)
+{
+    constexpr size_t kAhead = 6;
+    if (index + 2 * kAhead < entries.size())
+        __builtin_prefetch(entries[index + 2 * kAhead].node);
+    if (index + kAhead < entries.size())
+        if (const VisibleNode* node = entries[index + kAhead].node; node != nullptr && node->renderer != nullptr)
+        {
+            // The renderer's head and its lightmap and property fields further on.
+            __builtin_prefetch(node->renderer);
+            __builtin_prefetch(&node->renderer->GetLightmapTilingOffset());
+        }
+}
+
 void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& info)
 {
     const VisibleNode& node = *entry.node;

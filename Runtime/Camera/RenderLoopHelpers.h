@@ -43,6 +43,11 @@ struct ForwardObjectInfo
     bool customProperties = false;
 };
 
+// The walk over the entries in their own order reads each entry's node and then the node's
+// renderer, objects of their own anywhere in memory: both are fetched a few entries ahead, the
+// node first, so that their reads overlap the work on the entries before.
+void PrefetchEntryObjects(const RenderQueue& entries, size_t index);
+
 // Fills the record's node and renderer part (all but the light record, subshader and fade).
 void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& info);
 

@@ -175,6 +175,8 @@ struct PrecedesAt
 // How far the remembered order may be from this call's before the repair gives up for the full
 // sort: element moves per item on average.
 constexpr size_t kRepairMovesPerItem = 4;
+// How many positions ahead the repair fetches the key it will compare.
+constexpr uint32_t kRepairFetchAhead = 8;
 
 // Puts the positions in order starting from the order the last call gave: scenes change little
 // from one frame to the next, so an insertion sort seeded with it has few moves to make. The
@@ -187,6 +189,9 @@ bool RepairRememberedOrder(const PrecedesAt& precedes, uint32_t count, uint32_t*
     size_t moves = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
+        // The keys are met out of memory order; positions past i have not moved yet.
+        if (i + kRepairFetchAhead < count && order[i + kRepairFetchAhead] < count)
+            __builtin_prefetch(&precedes.keys[order[i + kRepairFetchAhead]]);
         const uint32_t position = order[i];
         if (position >= count || seen[position] != 0)
             return false;
@@ -246,6 +251,8 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
             {
                 for (size_t i = 0; i < count; ++i)
                 {
+                    if (i + kRepairFetchAhead < count)
+                        __builtin_prefetch(&sortKeys[orders[i + kRepairFetchAhead]].item);
                     (*lastOrder)[i] = orders[i];
                     items[i] = sortKeys[orders[i]].item;
                 }

@@ -57,6 +57,29 @@ bool HasUsableLightmap(const LightmapSettings* lightmaps, const BaseRenderer& re
     return lightmaps->GetTextureCache()[static_cast<size_t>(index)].textures[0] != 0;
 }
 
+// Inlined into the draw walk, which asks once per item.
+[[gnu::always_inline]] inline bool SameDrawState(const VertexLitDrawState& a, const VertexLitDrawState& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.rendererKind != b.rendererKind || a.transformType != b.transformType || a.material != b.material ||
+        a.shader != b.shader)
+        return false;
+    if (a.lights == nullptr || b.lights == nullptr)
+        return false;
+    if (a.lights != b.lights &&
+        (a.lights->count != b.lights->count ||
+         std::memcmp(a.lights->GetLights(), b.lights->GetLights(),
+                     sizeof(const ActiveLight*) * static_cast<size_t>(std::max(a.lights->count, 0))) != 0))
+        return false;
+    return a.subShader == b.subShader && a.passIndex == b.passIndex &&
+           std::fabs(a.inverseScale - b.inverseScale) <= kScaleTolerance &&
+           std::fabs(a.lodFade - b.lodFade) <= kLODFadeTolerance && a.lightmapIndex == b.lightmapIndex &&
+           a.lightmapScaleOffset.x == b.lightmapScaleOffset.x && a.lightmapScaleOffset.y == b.lightmapScaleOffset.y &&
+           a.lightmapScaleOffset.z == b.lightmapScaleOffset.z && a.lightmapScaleOffset.w == b.lightmapScaleOffset.w &&
+           a.propertyHash == b.propertyHash;
+}
+
 // The words of the subshader's enabled passes in pass order; -1 when there are more than max.
 int CollectPassWords(SubShader& subShader, uint32_t enabledOptions, bool lightmapped, bool rgbm, uint32_t* words, int max)
 {
@@ -148,7 +171,7 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
 
         const bool multiPass = (item.passWord & kVertexLitPassMultiBit) != 0;
         const bool setUp = (multiPass && !staticBatched) || queueChanged || !hasPrevious ||
-                           !VertexLitDrawState::Equals(drawState, previous);
+                           !SameDrawState(drawState, previous);
         if (setUp)
         {
             state.batch.Flush();
@@ -215,24 +238,7 @@ bool CompareTransparentVertexLitItems(const RenderQueueEntry* entries, const For
 
 bool VertexLitDrawState::Equals(const VertexLitDrawState& a, const VertexLitDrawState& b)
 {
-    if (&a == &b)
-        return true;
-    if (a.rendererKind != b.rendererKind || a.transformType != b.transformType || a.material != b.material ||
-        a.shader != b.shader)
-        return false;
-    if (a.lights == nullptr || b.lights == nullptr)
-        return false;
-    if (a.lights != b.lights &&
-        (a.lights->count != b.lights->count ||
-         std::memcmp(a.lights->GetLights(), b.lights->GetLights(),
-                     sizeof(const ActiveLight*) * static_cast<size_t>(std::max(a.lights->count, 0))) != 0))
-        return false;
-    return a.subShader == b.subShader && a.passIndex == b.passIndex &&
-           std::fabs(a.inverseScale - b.inverseScale) <= vertex_lit_loop::kScaleTolerance &&
-           std::fabs(a.lodFade - b.lodFade) <= vertex_lit_loop::kLODFadeTolerance && a.lightmapIndex == b.lightmapIndex &&
-           a.lightmapScaleOffset.x == b.lightmapScaleOffset.x && a.lightmapScaleOffset.y == b.lightmapScaleOffset.y &&
-           a.lightmapScaleOffset.z == b.lightmapScaleOffset.z && a.lightmapScaleOffset.w == b.lightmapScaleOffset.w &&
-           a.propertyHash == b.propertyHash;
+    return vertex_lit_loop::SameDrawState(a, b);
 }
 
 void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clearFirst)
@@ -254,6 +260,7 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     state.items.Reserve(count * 2);
     for (size_t i = 0; i < count; ++i)
     {
+        PrefetchEntryObjects(entries, i);
         const RenderQueueEntry& entry = entries[i];
         if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
             entry.material == nullptr)
