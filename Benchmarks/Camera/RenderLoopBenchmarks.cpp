@@ -225,8 +225,9 @@ void BM_RendererBatchAddAlone(benchmark::State& state)
 }
 BENCHMARK(BM_RendererBatchAddAlone);
 
-// The forward loop's sort of the same 2,000 objects' pass items alone (opaque order), the
-// largest single part of the loop.
+// The forward loop's sort of the same 2,000 objects' pass items alone (opaque order): from
+// scratch, and as the loop runs it from the second frame on, starting from the order it found
+// the frame before.
 void BM_ForwardPassSort(benchmark::State& state)
 {
     RenderLoopScene scene;
