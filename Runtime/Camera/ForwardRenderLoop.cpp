@@ -35,8 +35,6 @@ constexpr size_t kLightRecordBytesPerEntry = 160;
 constexpr float kScaleTolerance = 1e-6f;
 constexpr float kLightFadeTolerance = 1e-6f;
 constexpr float kLODFadeTolerance = 0.0625f;
-// How many sorted items ahead the draw walk fetches an item's records.
-constexpr size_t kFetchAhead = 4;
 
 constexpr int32_t kModeAlways = static_cast<int32_t>(ShaderLightMode::Always);
 constexpr int32_t kModeVertex = static_cast<int32_t>(ShaderLightMode::Vertex);
@@ -247,11 +245,7 @@ int CollectPassWords(SubShader& subShader, uint32_t enabledOptions, bool lightma
             return -1;
         words[count++] = static_cast<uint32_t>(pass) | (static_cast<uint32_t>(mode) << kForwardPassLightModeShift);
     }
-    if (count > 0)
-        words[0] |= kForwardPassFirstBit;
-    if (count >= 2)
-        for (int i = 0; i < count; ++i)
-            words[i] |= kForwardPassMultiBit;
+    MarkFirstAndMultiPass(words, count, kForwardPassFirstBit, kForwardPassMultiBit);
     return count;
 }
 
@@ -360,21 +354,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
         const ForwardPassItem& item = state.items[itemIndex];
-        // Sorted items visit entries and object records out of memory order: each is fetched a
-        // few items ahead, then the node's matrix and the renderer's head, which the batch reads,
-        // once the entry and record are in, so that their reads overlap the drawing.
-        if (itemIndex + 2 * kFetchAhead < itemCount)
-        {
-            const uint32_t ahead = state.items[itemIndex + 2 * kFetchAhead].objectIndex;
-            __builtin_prefetch(&state.entries[ahead]);
-            __builtin_prefetch(&state.objects[ahead]);
-        }
-        if (itemIndex + kFetchAhead < itemCount)
-        {
-            const uint32_t ahead = state.items[itemIndex + kFetchAhead].objectIndex;
-            __builtin_prefetch(state.entries[ahead].node);
-            __builtin_prefetch(state.objects[ahead].batchable);
-        }
+        PrefetchSortedItem(state.items, itemIndex, state.entries, state.objects);
         const RenderQueueEntry& entry = state.entries[item.objectIndex];
         const ForwardObjectInfo& info = state.objects[item.objectIndex];
         if (entry.queue > lastQueue)

@@ -48,6 +48,38 @@ struct ForwardObjectInfo
 // node first, so that their reads overlap the work on the entries before.
 void PrefetchEntryObjects(const RenderQueue& entries, size_t index);
 
+// The draw walks meet entries and object records in sorted order, out of memory order: each is
+// fetched a few items ahead, then the node's matrix and the renderer's head, which the batch
+// reads, once the entry and record are in, so that their reads overlap the drawing.
+inline void PrefetchSortedItem(const DynamicArray<ForwardPassItem>& items, size_t index, const RenderQueue& entries,
+                               const DynamicArray<ForwardObjectInfo>& objects)
+{
+    constexpr size_t kAhead = 4;
+    if (index + 2 * kAhead < items.size())
+    {
+        const uint32_t ahead = items[index + 2 * kAhead].objectIndex;
+        __builtin_prefetch(&entries[ahead]);
+        __builtin_prefetch(&objects[ahead]);
+    }
+    if (index + kAhead < items.size())
+    {
+        const uint32_t ahead = items[index + kAhead].objectIndex;
+        __builtin_prefetch(entries[ahead].node);
+        __builtin_prefetch(objects[ahead].batchable);
+    }
+}
+
+// An object's pass words once its enabled passes are known: the first marked, and all of them
+// when there are several (such objects do not batch).
+inline void MarkFirstAndMultiPass(uint32_t* words, int count, uint32_t firstBit, uint32_t multiBit)
+{
+    if (count > 0)
+        words[0] |= firstBit;
+    if (count >= 2)
+        for (int i = 0; i < count; ++i)
+            words[i] |= multiBit;
+}
+
 // Fills the record's node and renderer part (all but the light record, subshader and fade).
 void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& info);
 

@@ -27,8 +27,6 @@ namespace vertex_lit_render_loop
 constexpr size_t kLightRecordBytesPerEntry = 28;
 constexpr float kScaleTolerance = 1e-6f;
 constexpr float kLODFadeTolerance = 0.0625f;
-// How many sorted items ahead the draw walk fetches an item's records.
-constexpr size_t kFetchAhead = 4;
 
 constexpr int32_t kModeAlways = static_cast<int32_t>(ShaderLightMode::Always);
 constexpr int32_t kModeVertex = static_cast<int32_t>(ShaderLightMode::Vertex);
@@ -95,11 +93,7 @@ int CollectPassWords(SubShader& subShader, uint32_t enabledOptions, bool lightma
             return -1;
         words[count++] = static_cast<uint32_t>(pass);
     }
-    if (count > 0)
-        words[0] |= kVertexLitPassFirstBit;
-    if (count >= 2)
-        for (int i = 0; i < count; ++i)
-            words[i] |= kVertexLitPassMultiBit;
+    MarkFirstAndMultiPass(words, count, kVertexLitPassFirstBit, kVertexLitPassMultiBit);
     return count;
 }
 
@@ -128,19 +122,7 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
         const ForwardPassItem& item = state.items[itemIndex];
-        // As in the forward loop: the sorted walk's records fetched a few items ahead.
-        if (itemIndex + 2 * kFetchAhead < itemCount)
-        {
-            const uint32_t ahead = state.items[itemIndex + 2 * kFetchAhead].objectIndex;
-            __builtin_prefetch(&state.entries[ahead]);
-            __builtin_prefetch(&state.objects[ahead]);
-        }
-        if (itemIndex + kFetchAhead < itemCount)
-        {
-            const uint32_t ahead = state.items[itemIndex + kFetchAhead].objectIndex;
-            __builtin_prefetch(state.entries[ahead].node);
-            __builtin_prefetch(state.objects[ahead].batchable);
-        }
+        PrefetchSortedItem(state.items, itemIndex, state.entries, state.objects);
         const RenderQueueEntry& entry = state.entries[item.objectIndex];
         const ForwardObjectInfo& info = state.objects[item.objectIndex];
         bool queueChanged = false;
