@@ -42,33 +42,60 @@ uint64_t DistanceKey(float distance)
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
+// The loop's keys as masks, so that building a key asks nothing of them.
+struct KeyMasks
+{
+    explicit KeyMasks(const DrawStateSortKeys& keys)
+        : firstPassBit(keys.firstPassBit), passIndexMask(keys.passIndexMask),
+          staticBatchFlip(keys.staticBatchesDescending ? 0xFFFFFFFFu : 0u), byShader(keys.byShader)
+    {
+    }
+    uint32_t firstPassBit;
+    uint32_t passIndexMask;
+    // Flips the static batch key's order when static batches sort descending.
+    uint64_t staticBatchFlip;
+    bool byShader;
+};
+
 // Written word by word into place: a key built whole and copied would be read back through a
 // wider store than the one that wrote it, which stalls every step.
-[[gnu::always_inline]] inline void MakeSortKey(const DrawStateSortKeys& keys, const RenderQueueEntry& entry,
-                                               ForwardPassItem item, bool opaque, PassItemSortKey& out)
+template <bool Opaque>
+[[gnu::always_inline]] inline void MakeSortKey(const KeyMasks& masks, const RenderQueueEntry& entry,
+                                               ForwardPassItem item, PassItemSortKey& out)
 {
-    const uint64_t head = Biased16(EntrySortingLayer(entry)) << 48 | Biased16(EntrySortingOrder(entry)) << 32 |
-                          Biased16(entry.queue) << 16;
+    // Layer (the low half) and order (the high half) biased at once, then set apart.
+    const uint32_t sorting = static_cast<uint32_t>(entry.sortingKey) ^ 0x80008000u;
+    const uint64_t head =
+        uint64_t{sorting & 0xFFFFu} << 48 | uint64_t{sorting >> 16} << 32 | Biased16(entry.queue) << 16;
     // Nearer first then the key's low half; an opaque order wants both reversed, which one
     // complement of the whole word gives.
     const uint64_t distance =
         DistanceKey(EntrySortDistance(entry)) << 32 | uint64_t{static_cast<uint16_t>(entry.secondarySortKey)} << 16;
 
-    const uint64_t notFirst = (item.passWord & keys.firstPassBit) != 0 ? 0 : 1;
-    const uint64_t staticBatch = keys.staticBatchesDescending ? ~Biased32(entry.staticBatchKey) & 0xFFFFFFFFu
-                                                              : Biased32(entry.staticBatchKey);
+    const uint64_t notFirst = (item.passWord & masks.firstPassBit) == 0;
+    const uint64_t staticBatch = Biased32(entry.staticBatchKey) ^ masks.staticBatchFlip;
     const uint64_t stateFirst = notFirst << 48 | uint64_t{entry.lightmapIndex} << 32 | staticBatch;
     const uint64_t materialSlot = entry.staticBatchKey == 0 ? entry.materialIndex : 0;
-    const uint64_t shader = keys.byShader ? Biased32(entry.shader->GetInstanceID()) : 0;
+    const uint64_t shader = masks.byShader ? Biased32(entry.shader->GetInstanceID()) : 0;
     const uint64_t stateSecond = materialSlot << 32 | shader;
     const uint64_t stateThird =
-        Biased32(entry.material->GetInstanceID()) << 32 | uint64_t{item.passWord & keys.passIndexMask};
+        Biased32(entry.material->GetInstanceID()) << 32 | uint64_t{item.passWord & masks.passIndexMask};
 
     out.words[0] = head;
-    out.words[1] = opaque ? stateFirst : distance;
-    out.words[2] = opaque ? stateSecond : stateFirst;
-    out.words[3] = opaque ? stateThird : stateSecond;
-    out.words[4] = opaque ? ~distance : stateThird;
+    if constexpr (Opaque)
+    {
+        out.words[1] = stateFirst;
+        out.words[2] = stateSecond;
+        out.words[3] = stateThird;
+        out.words[4] = ~distance;
+    }
+    else
+    {
+        out.words[1] = distance;
+        out.words[2] = stateFirst;
+        out.words[3] = stateSecond;
+        out.words[4] = stateThird;
+    }
     out.item = item;
 }
 
@@ -90,10 +117,11 @@ struct VaryingBits
 };
 
 // Packs every item's key and finds in one pass the bits in which the keys differ.
-VaryingBits BuildSortKeys(const DrawStateSortKeys& keys, const RenderQueueEntry* entries, const ForwardPassItem* items,
-                          uint32_t count, bool opaque, PassItemSortKey* out)
+template <bool Opaque>
+VaryingBits BuildSortKeys(const KeyMasks& masks, const RenderQueueEntry* entries, const ForwardPassItem* items,
+                          uint32_t count, PassItemSortKey* out)
 {
-    MakeSortKey(keys, entries[items[0].objectIndex], items[0], opaque, out[0]);
+    MakeSortKey<Opaque>(masks, entries[items[0].objectIndex], items[0], out[0]);
     const PassItemSortKey& first = out[0];
     // Kept in locals: through the array every step would wait for the one before.
     uint64_t w0 = 0, w1 = 0, w2 = 0, w3 = 0, w4 = 0, index = 0;
@@ -101,7 +129,7 @@ VaryingBits BuildSortKeys(const DrawStateSortKeys& keys, const RenderQueueEntry*
     for (uint32_t i = 1; i < count; ++i)
     {
         PassItemSortKey& key = out[i];
-        MakeSortKey(keys, entries[items[i].objectIndex], items[i], opaque, key);
+        MakeSortKey<Opaque>(masks, entries[items[i].objectIndex], items[i], key);
         w0 |= key.words[0] ^ first.words[0];
         w1 |= key.words[1] ^ first.words[1];
         w2 |= key.words[2] ^ first.words[2];
@@ -236,7 +264,9 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
         return;
     }
     const uint32_t count32 = static_cast<uint32_t>(count);
-    const VaryingBits varying = BuildSortKeys(keys, entries, items.data(), count32, opaque, sortKeys.data());
+    const KeyMasks masks(keys);
+    const VaryingBits varying = opaque ? BuildSortKeys<true>(masks, entries, items.data(), count32, sortKeys.data())
+                                       : BuildSortKeys<false>(masks, entries, items.data(), count32, sortKeys.data());
 
     // Last call's order first: when it still holds, or nearly, it is repaired in one pass.
     if (lastOrder != nullptr && lastOrder->size() == count)
