@@ -111,36 +111,6 @@ void CustomRendererWalk::RunWhile(int32_t limit, bool inclusive)
     }
 }
 
-void PrefetchEntryObjects(const RenderQueue& entries, size_t index)
-{
-    constexpr size_t kAhead = 6;
-    if (index + 2 * kAhead < entries.size())
-        __builtin_prefetch(entries[index + 2 * kAhead].node);
-    if (index + kAhead < entries.size())
-        if (const VisibleNode* node = entries[index + kAhead].node; node != nullptr && node->renderer != nullptr)
-        {
-            // The renderer's head and its lightmap and property fields further on.
-            __builtin_prefetch(node->renderer);
-            __builtin_prefetch(&node->renderer->GetLightmapTilingOffset());
-        }
-}
-
-void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& info)
-{
-    const VisibleNode& node = *entry.node;
-    BaseRenderer& renderer = *node.renderer;
-    info.inverseScale = node.inverseScale;
-    info.transformType = node.transformType;
-    info.lightmapIndex = renderer.GetLightmapIndex();
-    info.propertyHash = renderer.GetCustomPropertiesHash();
-    info.lightmapScaleOffset =
-        entry.staticBatchKey != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
-    info.batchable = GetBatchableRenderer(renderer);
-    info.rendererKind = renderer.GetRendererType();
-    info.castShadows = renderer.GetCastShadows();
-    info.customProperties = renderer.GetCustomProperties() != nullptr;
-}
-
 BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
 {
     // A renderer that is both must say so, or it silently loses batching.

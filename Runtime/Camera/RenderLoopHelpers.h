@@ -2,15 +2,16 @@
 // What the forward and vertex-lit loops share: the pass items they sort, the choice of subshader
 // for an entry, the walk of the queue-ordered custom renderers and the per-object values read
 // from the culling results.
+#include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 
 #include <cmath>
 #include <cstdint>
 
-class BaseRenderer;
 class BatchableRenderer;
 class GfxDevice;
 
@@ -42,11 +43,6 @@ struct ForwardObjectInfo
     bool castShadows = false;
     bool customProperties = false;
 };
-
-// The walk over the entries in their own order reads each entry's node and then the node's
-// renderer, objects of their own anywhere in memory: both are fetched a few entries ahead, the
-// node first, so that their reads overlap the work on the entries before.
-void PrefetchEntryObjects(const RenderQueue& entries, size_t index);
 
 // The draw walks meet entries and object records in sorted order, out of memory order: each is
 // fetched a few items ahead, then the node's matrix and the renderer's head, which the batch
@@ -80,8 +76,7 @@ inline void MarkFirstAndMultiPass(uint32_t* words, int count, uint32_t firstBit,
             words[i] |= multiBit;
 }
 
-// Fills the record's node and renderer part (all but the light record, subshader and fade).
-void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& info);
+
 
 // What an entry draws: its subshader and its enabled pass items' words, the same for every
 // entry of one shader with the same replacement subshader and lightmap state.
@@ -216,3 +211,38 @@ BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer);
 
 // Draws one sub-mesh of a renderer at once with the pass applied last.
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels);
+
+// The walk over the entries in their own order reads each entry's node and then the node's
+// renderer, objects of their own anywhere in memory: both are fetched a few entries ahead, the
+// node first, so that their reads overlap the work on the entries before.
+inline void PrefetchEntryObjects(const RenderQueue& entries, size_t index)
+{
+    constexpr size_t kAhead = 6;
+    if (index + 2 * kAhead < entries.size())
+        __builtin_prefetch(entries[index + 2 * kAhead].node);
+    if (index + kAhead < entries.size())
+        if (const VisibleNode* node = entries[index + kAhead].node; node != nullptr && node->renderer != nullptr)
+        {
+            // The renderer's head and its lightmap and property fields further on.
+            __builtin_prefetch(node->renderer);
+            __builtin_prefetch(&node->renderer->GetLightmapTilingOffset());
+        }
+}
+
+// Fills the record's node and renderer part (all but the light record, subshader and fade);
+// inline, as the prefetch above: the loops call both once per entry.
+inline void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& info)
+{
+    const VisibleNode& node = *entry.node;
+    BaseRenderer& renderer = *node.renderer;
+    info.inverseScale = node.inverseScale;
+    info.transformType = node.transformType;
+    info.lightmapIndex = renderer.GetLightmapIndex();
+    info.propertyHash = renderer.GetCustomPropertiesHash();
+    info.lightmapScaleOffset =
+        entry.staticBatchKey != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
+    info.batchable = GetBatchableRenderer(renderer);
+    info.rendererKind = renderer.GetRendererType();
+    info.castShadows = renderer.GetCastShadows();
+    info.customProperties = renderer.GetCustomProperties() != nullptr;
+}
