@@ -225,8 +225,9 @@ void BM_RendererBatchAddAlone(benchmark::State& state)
 }
 BENCHMARK(BM_RendererBatchAddAlone);
 
-// The forward loop's sort of the same 2,000 objects' pass items alone (opaque order), the
-// largest single part of the loop.
+// The forward loop's sort of the same 2,000 objects' pass items alone (opaque order): from
+// scratch, and as the loop runs it from the second frame on, starting from the order it found
+// the frame before.
 void BM_ForwardPassSort(benchmark::State& state)
 {
     RenderLoopScene scene;
@@ -235,13 +236,17 @@ void BM_ForwardPassSort(benchmark::State& state)
     for (uint32_t i = 0; i < kObjects; ++i)
         unsorted.push_back(ForwardPassItem{i, kForwardPassFirstBit});
     DynamicArray<ForwardPassItem> items{kMemTempAlloc};
+    // The loop's sort starts from the order it found the frame before; the first run sorts from
+    // scratch and every later one finds that order still holds.
+    DynamicArray<uint32_t> lastOrder{kMemRenderer};
+    const bool remembered = state.range(0) != 0;
     for (auto _ : state)
     {
         items = unsorted;
-        SortPassItems(keys, scene.entries.data(), items, true);
+        SortPassItems(keys, scene.entries.data(), items, true, remembered ? &lastOrder : nullptr);
         benchmark::DoNotOptimize(items.data());
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_ForwardPassSort);
+BENCHMARK(BM_ForwardPassSort)->ArgName("remembered")->Arg(0)->Arg(1);
 } // namespace

@@ -137,6 +137,8 @@ public:
     void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
 
 protected:
+    // What the render loops read of every object they draw comes first, beside the table
+    // pointer, so that it shares its memory line; the transform's copy follows.
     Vector4f m_LightmapTilingOffset{1.0f, 1.0f, 0.0f, 0.0f};
     uint8_t m_RendererType;
     uint8_t m_LightmapIndex = kLightmapIndexNone;
@@ -146,16 +148,16 @@ protected:
     bool m_TransformDirty = true;
     bool m_BoundsDirty = true;
     bool m_NeedsForward = false;
+    const CustomPropertyBlock* m_CustomProperties = nullptr;
+    uint32_t m_CustomPropertiesHash = 0;
+    int32_t m_SortingKey = 0;
+    LODGroup* m_LODGroup = nullptr;
     Matrix4x4f m_WorldMatrix;
     AABB m_WorldAABB = AABB::zero;
     AABB m_LocalAABB = AABB::zero;
     float m_InverseScale = 1.0f;
     int32_t m_TransformType = 0;
-    const CustomPropertyBlock* m_CustomProperties = nullptr;
-    uint32_t m_CustomPropertiesHash = 0;
-    int32_t m_SortingKey = 0;
     int32_t m_SceneHandle = -1;
-    LODGroup* m_LODGroup = nullptr;
 };
 
 // The renderer an object stands for, or null. The renderer components install it; until then

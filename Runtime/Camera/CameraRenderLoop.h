@@ -92,6 +92,12 @@ public:
     int32_t GetQueueRangeEnd() const { return m_QueueEnd; }
     RenderQueue& GetOpaqueQueue() { return m_OpaqueQueue; }
     RenderQueue& GetTransparentQueue() { return m_TransparentQueue; }
+    // The order the forward (or vertex-lit) loop's last opaque (or transparent) sort found,
+    // where the next one starts.
+    DynamicArray<uint32_t>& GetLastPassOrder(bool vertexLit, bool opaque)
+    {
+        return m_LastPassOrders[(vertexLit ? 2 : 0) + (opaque ? 1 : 0)];
+    }
 
 private:
     void RunRange(int32_t renderingPath, RenderQueue& queue, bool opaqueRange);
@@ -110,6 +116,8 @@ private:
     RenderQueue m_OpaqueQueue;
     RenderQueue m_TransparentQueue;
     ImageFilters m_ImageFilters;
+    DynamicArray<uint32_t> m_LastPassOrders[4] = {DynamicArray<uint32_t>(kMemRenderer), DynamicArray<uint32_t>(kMemRenderer),
+                                                  DynamicArray<uint32_t>(kMemRenderer), DynamicArray<uint32_t>(kMemRenderer)};
     Object* m_TemporaryTextures[kMaxCameraTemporaryTextures] = {};
     int32_t m_TemporaryTextureCount = 0;
 };

@@ -60,8 +60,21 @@ float CrossfadeAt(const LightImportance* sorted, size_t n, int64_t position)
 
 bool RendererUsesProbes(const BaseRenderer& renderer, const LightProbes* probes)
 {
-    return renderer.GetRendererType() != kRendererTypeIntermediate && renderer.UsesLightProbes() &&
-           probes != nullptr && probes->GetUsableTetrahedronCount() > 0;
+    // The scene's probes first: without them no renderer needs asking.
+    return probes != nullptr && probes->GetUsableTetrahedronCount() > 0 &&
+           renderer.GetRendererType() != kRendererTypeIntermediate && renderer.UsesLightProbes();
+}
+
+// The frame's main light when it lights this renderer in the base pass, else null.
+const ActiveLight* FrameMainLightFor(const BaseRenderer& renderer, const ActiveLights& activeLights, bool usesProbes,
+                                     const ForwardObjectLightsOptions& options)
+{
+    if (!activeLights.hasMainLight)
+        return nullptr;
+    const ActiveLight& candidate = activeLights.lights[0];
+    const bool inLayer = (candidate.cullingMask & (1u << (renderer.GetLayer() & 31))) != 0;
+    const bool bakedForProbes = usesProbes && !options.dualLightmaps && candidate.lightmapping == kLightmappingAuto;
+    return inLayer && !candidate.hasCookie && !bakedForProbes ? &candidate : nullptr;
 }
 
 int32_t VertexLitLightLimit(size_t count)
@@ -178,16 +191,7 @@ size_t BuildForwardObjectLights(LightRecordBuffer& buffer, const int32_t* lightI
         return offset;
     }
 
-    const ActiveLight* mainLight = nullptr;
-    if (activeLights.hasMainLight)
-    {
-        const ActiveLight& candidate = activeLights.lights[0];
-        const bool inLayer = (candidate.cullingMask & (1u << (renderer.GetLayer() & 31))) != 0;
-        const bool bakedForProbes =
-            usesProbes && !options.dualLightmaps && candidate.lightmapping == kLightmappingAuto;
-        if (inLayer && !candidate.hasCookie && !bakedForProbes)
-            mainLight = &candidate;
-    }
+    const ActiveLight* mainLight = FrameMainLightFor(renderer, activeLights, usesProbes, options);
 
     float sh[kLightProbeCoefficientCount] = {};
     sh[0] = options.ambient.r * kAmbientToSH;
@@ -287,6 +291,33 @@ size_t BuildForwardObjectLights(LightRecordBuffer& buffer, const int32_t* lightI
     out.pixelFade = pixelFade;
     out.vertexFade = vertexFade;
     return offset;
+}
+
+size_t SharedLightRecords::Forward(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
+                                   const ActiveLights& activeLights, const VisibleNode& node,
+                                   const ForwardObjectLightsOptions& options)
+{
+    using namespace forward_object_lights;
+    if (count != 0 || RendererUsesProbes(*node.renderer, options.probes))
+        return BuildForwardObjectLights(buffer, lightIndices, count, activeLights, node, options);
+    // Without lights of its own an object's record holds the ambient term and at most the
+    // frame's main light; the fallback's holds neither.
+    const int kind = options.vertexLitFallback                                                        ? 0
+                     : FrameMainLightFor(*node.renderer, activeLights, false, options) == nullptr ? 1
+                                                                                                    : 2;
+    if (m_Forward[kind] == kNone)
+        m_Forward[kind] = BuildForwardObjectLights(buffer, lightIndices, count, activeLights, node, options);
+    return m_Forward[kind];
+}
+
+size_t SharedLightRecords::VertexLit(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
+                                     const ActiveLights& activeLights, const VisibleNode& node)
+{
+    if (count != 0)
+        return BuildVertexLitObjectLights(buffer, lightIndices, count, activeLights, node);
+    if (m_VertexLit == kNone)
+        m_VertexLit = BuildVertexLitObjectLights(buffer, lightIndices, count, activeLights, node);
+    return m_VertexLit;
 }
 
 size_t BuildVertexLitObjectLights(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,

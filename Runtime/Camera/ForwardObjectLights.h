@@ -96,6 +96,26 @@ void AddLightToSH(const VisibleNode& node, const Light& light, float* sh, float 
 size_t BuildVertexLitObjectLights(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
                                   const ActiveLights& activeLights, const VisibleNode& node);
 
+// A loop call's records of the objects that no light of their own reaches and that use no
+// probes: theirs depend on the call's options and the frame's main light only, so such objects
+// share one record of each kind (the draw walk then sees equal lights at a glance).
+class SharedLightRecords
+{
+public:
+    // As BuildForwardObjectLights and BuildVertexLitObjectLights, answering a shared record's
+    // offset where one serves.
+    size_t Forward(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count, const ActiveLights& activeLights,
+                   const VisibleNode& node, const ForwardObjectLightsOptions& options);
+    size_t VertexLit(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
+                     const ActiveLights& activeLights, const VisibleNode& node);
+
+private:
+    static constexpr size_t kNone = ~size_t{0};
+    // The vertex-lit fallback's, without the main light, with it.
+    size_t m_Forward[3] = {kNone, kNone, kNone};
+    size_t m_VertexLit = kNone;
+};
+
 inline const ForwardObjectLights& GetForwardObjectLights(const LightRecordBuffer& buffer, size_t offset)
 {
     return *reinterpret_cast<const ForwardObjectLights*>(buffer.data() + offset);

@@ -35,8 +35,6 @@ constexpr size_t kLightRecordBytesPerEntry = 160;
 constexpr float kScaleTolerance = 1e-6f;
 constexpr float kLightFadeTolerance = 1e-6f;
 constexpr float kLODFadeTolerance = 0.0625f;
-// How many sorted items ahead the draw walk fetches an item's records.
-constexpr size_t kFetchAhead = 4;
 
 constexpr int32_t kModeAlways = static_cast<int32_t>(ShaderLightMode::Always);
 constexpr int32_t kModeVertex = static_cast<int32_t>(ShaderLightMode::Vertex);
@@ -67,6 +65,7 @@ struct ForwardLoopState
     // Indexed by the entry's position; skipped entries keep an unused record.
     DynamicArray<ForwardObjectInfo> objects{kMemTempAlloc};
     LightRecordBuffer lightRecords{kMemTempAlloc};
+    SharedLightRecords sharedLightRecords;
     DynamicArray<ForwardPassItem> items{kMemTempAlloc};
     // Shadows: the main light's receivers, the local lights with maps, and per object whether
     // it receives shadows in this call.
@@ -214,22 +213,27 @@ bool SameLightRecords(const ForwardObjectLights* a, const ForwardObjectLights* b
            std::fabs(a->vertexFade - b->vertexFade) <= kLightFadeTolerance;
 }
 
-// Appends the object's items: one per enabled pass in pass order.
-void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& subShader, uint32_t enabledOptions,
-                     bool lightmapped, bool rgbm, bool fallback, bool hasAdditiveLights)
+// Inlined into the draw walk, which asks once per item.
+[[gnu::always_inline]] inline bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
+{
+    if (&a == &b)
+        return true;
+    return a.rendererKind == b.rendererKind && a.transformType == b.transformType && a.material == b.material &&
+           a.shader == b.shader && SameLightRecords(a.lights, b.lights) && a.subShader == b.subShader &&
+           a.lightMode == b.lightMode && a.passIndex == b.passIndex &&
+           std::fabs(a.inverseScale - b.inverseScale) <= kScaleTolerance &&
+           std::fabs(a.lodFade - b.lodFade) <= kLODFadeTolerance && a.receivesShadows == b.receivesShadows &&
+           a.lightmapIndex == b.lightmapIndex && a.lightmapScaleOffset.x == b.lightmapScaleOffset.x &&
+           a.lightmapScaleOffset.y == b.lightmapScaleOffset.y && a.lightmapScaleOffset.z == b.lightmapScaleOffset.z &&
+           a.lightmapScaleOffset.w == b.lightmapScaleOffset.w && a.propertyHash == b.propertyHash;
+}
+
+// The words of the subshader's enabled passes in pass order; -1 when there are more than max.
+int CollectPassWords(SubShader& subShader, uint32_t enabledOptions, bool lightmapped, bool rgbm, bool fallback,
+                     bool hasAdditiveLights, uint32_t* words, int max)
 {
     const int passCount = std::min(subShader.GetPassCount(), static_cast<int>(kForwardPassIndexMask) + 1);
-    int enabled = 0;
-    for (int pass = 0; pass < passCount && enabled < 2; ++pass)
-    {
-        const ShaderPass& shaderPass = subShader.GetPass(pass);
-        enabled += IsForwardPassEnabled(enabledOptions, shaderPass.GetRequiredOptions(),
-                                        static_cast<int32_t>(shaderPass.GetLightMode()), lightmapped, rgbm, fallback,
-                                        hasAdditiveLights)
-                       ? 1
-                       : 0;
-    }
-    bool first = true;
+    int count = 0;
     for (int pass = 0; pass < passCount; ++pass)
     {
         const ShaderPass& shaderPass = subShader.GetPass(pass);
@@ -237,23 +241,33 @@ void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& s
         if (!IsForwardPassEnabled(enabledOptions, shaderPass.GetRequiredOptions(), mode, lightmapped, rgbm, fallback,
                                   hasAdditiveLights))
             continue;
-        uint32_t word = static_cast<uint32_t>(pass) | (static_cast<uint32_t>(mode) << kForwardPassLightModeShift);
-        if (first)
-            word |= kForwardPassFirstBit;
-        if (enabled >= 2)
-            word |= kForwardPassMultiBit;
-        first = false;
-        state.items.push_back(ForwardPassItem{objectIndex, word});
+        if (count == max)
+            return -1;
+        words[count++] = static_cast<uint32_t>(pass) | (static_cast<uint32_t>(mode) << kForwardPassLightModeShift);
     }
+    MarkFirstAndMultiPass(words, count, kForwardPassFirstBit, kForwardPassMultiBit);
+    return count;
+}
+
+// Appends the object's items: one per enabled pass in pass order.
+void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& subShader, uint32_t enabledOptions,
+                     bool lightmapped, bool rgbm, bool fallback, bool hasAdditiveLights)
+{
+    constexpr int kMaxPasses = static_cast<int>(kForwardPassIndexMask) + 1;
+    uint32_t words[kMaxPasses];
+    const int count =
+        CollectPassWords(subShader, enabledOptions, lightmapped, rgbm, fallback, hasAdditiveLights, words, kMaxPasses);
+    for (int i = 0; i < count; ++i)
+        state.items.push_back(ForwardPassItem{objectIndex, words[i]});
 }
 
 // Queues the draw with the pass set up last, or draws it at once for renderers that do not batch.
-void AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const MaterialPass& pass)
+void AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const ForwardObjectInfo& info,
+             const MaterialPass& pass)
 {
-    BaseRenderer& renderer = *entry.node->renderer;
-    if (BatchableRenderer* batchable = GetBatchableRenderer(renderer))
+    if (info.batchable != nullptr)
     {
-        state.batch.Add(batchable, entry.subMesh, &pass, entry.node->worldMatrix, entry.node->transformType);
+        state.batch.Add(info.batchable, entry.subMesh, &pass, entry.node->worldMatrix, info.transformType);
         return;
     }
     state.batch.Flush();
@@ -340,24 +354,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
         const ForwardPassItem& item = state.items[itemIndex];
-        // Sorted items visit entries, nodes and renderers out of memory order: each is fetched
-        // a few items ahead, the entry first, then the node it names once the entry is in,
-        // then the renderer the node names, so that their reads overlap the drawing.
-        if (itemIndex + 3 * kFetchAhead < itemCount)
-            __builtin_prefetch(&state.entries[state.items[itemIndex + 3 * kFetchAhead].objectIndex]);
-        if (itemIndex + 2 * kFetchAhead < itemCount)
-        {
-            const uint32_t ahead = state.items[itemIndex + 2 * kFetchAhead].objectIndex;
-            __builtin_prefetch(state.entries[ahead].node);
-            __builtin_prefetch(&state.objects[ahead]);
-        }
-        if (itemIndex + kFetchAhead < itemCount)
-        {
-            // The renderer's head and its lightmap and property fields further on.
-            const BaseRenderer* ahead = state.entries[state.items[itemIndex + kFetchAhead].objectIndex].node->renderer;
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->GetLightmapTilingOffset());
-        }
+        PrefetchSortedItem(state.items, itemIndex, state.entries, state.objects);
         const RenderQueueEntry& entry = state.entries[item.objectIndex];
         const ForwardObjectInfo& info = state.objects[item.objectIndex];
         if (entry.queue > lastQueue)
@@ -366,15 +363,14 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             customRenderers.RunUpTo(entry.queue);
             lastQueue = entry.queue;
         }
-        BaseRenderer& renderer = *entry.node->renderer;
         const bool staticBatched = entry.staticBatchKey != 0;
         const ForwardObjectLights& lights = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
         const int32_t mode = ForwardPassLightMode(item.passWord);
         const int32_t passIndex = static_cast<int32_t>(ForwardPassIndex(item.passWord));
 
         ForwardDrawState drawState;
-        drawState.rendererKind = renderer.GetRendererType();
-        drawState.transformType = entry.node->transformType;
+        drawState.rendererKind = info.rendererKind;
+        drawState.transformType = info.transformType;
         drawState.inverseScale = info.inverseScale;
         drawState.lodFade = info.lodFade;
         drawState.material = entry.material;
@@ -385,15 +381,14 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         drawState.lights = &lights;
         const bool receiver = state.receivesShadows[item.objectIndex] != 0;
         drawState.receivesShadows = receiver && (mainShadowed || !state.shadowedLights.empty());
-        drawState.lightmapIndex = renderer.GetLightmapIndex();
-        drawState.lightmapScaleOffset =
-            staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
-        drawState.propertyHash = renderer.GetCustomPropertiesHash();
+        drawState.lightmapIndex = info.lightmapIndex;
+        drawState.lightmapScaleOffset = info.lightmapScaleOffset;
+        drawState.propertyHash = info.propertyHash;
 
         const bool breaksBatch = (((item.passWord & kForwardPassMultiBit) != 0 || afterPrePass) && !staticBatched) ||
-                                 (mainShadowed && !staticBatched && renderer.GetCastShadows());
+                                 (mainShadowed && !staticBatched && info.castShadows);
         bool setUp = true;
-        if (mode != kModeForwardAdd && hasPrevious && ForwardDrawState::Equals(drawState, previous))
+        if (mode != kModeForwardAdd && hasPrevious && SameDrawState(drawState, previous))
         {
             if (breaksBatch)
                 state.batch.Flush();
@@ -409,7 +404,8 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         if (renderSettings != nullptr)
             renderSettings->ApplyAmbient();
         SetLODFadeAndInverseScale(device, info.lodFade, info.inverseScale);
-        renderer.ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
+        if (info.customProperties)
+            entry.node->renderer->ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
 
         if (mode == kModeForwardAdd)
         {
@@ -448,7 +444,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             applied.channels = entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);
         }
         if (applied.channels != nullptr)
-            AddDraw(state, device, entry, applied);
+            AddDraw(state, device, entry, info, applied);
         if (mode == kModeForwardBase)
             ResetShadowKeywords();
     }
@@ -492,16 +488,7 @@ bool CompareTransparentForwardItems(const RenderQueueEntry* entries, const Forwa
 
 bool ForwardDrawState::Equals(const ForwardDrawState& a, const ForwardDrawState& b)
 {
-    if (&a == &b)
-        return true;
-    return a.rendererKind == b.rendererKind && a.transformType == b.transformType && a.material == b.material &&
-           a.shader == b.shader && forward_loop::SameLightRecords(a.lights, b.lights) && a.subShader == b.subShader &&
-           a.lightMode == b.lightMode && a.passIndex == b.passIndex &&
-           std::fabs(a.inverseScale - b.inverseScale) <= forward_loop::kScaleTolerance &&
-           std::fabs(a.lodFade - b.lodFade) <= forward_loop::kLODFadeTolerance && a.receivesShadows == b.receivesShadows &&
-           a.lightmapIndex == b.lightmapIndex && a.lightmapScaleOffset.x == b.lightmapScaleOffset.x &&
-           a.lightmapScaleOffset.y == b.lightmapScaleOffset.y && a.lightmapScaleOffset.z == b.lightmapScaleOffset.z &&
-           a.lightmapScaleOffset.w == b.lightmapScaleOffset.w && a.propertyHash == b.propertyHash;
+    return forward_loop::SameDrawState(a, b);
 }
 
 void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterPrePass, bool clearFirst)
@@ -535,6 +522,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     ActiveLights noLights;
     const ActiveLights& activeLights = results != nullptr ? results->GetActiveLights() : noLights;
 
+    PassSelectionCache passSelections;
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
     state.receivesShadows.ResizeWithValue(count, 0);
@@ -542,6 +530,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     state.items.Reserve(count * 2);
     for (size_t i = 0; i < count; ++i)
     {
+        PrefetchEntryObjects(entries, i);
         const RenderQueueEntry& entry = entries[i];
         if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
             entry.material == nullptr)
@@ -549,19 +538,36 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         BaseRenderer& renderer = *entry.node->renderer;
         Shader& shader = *entry.shader;
         const bool lightmapped = renderer.IsLightmapped();
-        int32_t subShader = entry.subShader;
-        bool fallback = false;
-        if (subShader < 0)
-        {
-            subShader = shader.GetSubShaderForRenderPath(ShaderRenderPath::Forward);
-            if (subShader < 0)
-            {
-                subShader = FindVertexLitSubShader(shader, lightmapped);
-                fallback = true;
-            }
-        }
-        if (subShader < 0 || subShader >= shader.GetSubShaderCount())
+        const PassSelection& selection =
+            passSelections.Get(&shader, entry.subShader, lightmapped, [&](PassSelection& chosen) {
+                int32_t subShader = entry.subShader;
+                bool fallback = false;
+                if (subShader < 0)
+                {
+                    subShader = shader.GetSubShaderForRenderPath(ShaderRenderPath::Forward);
+                    if (subShader < 0)
+                    {
+                        subShader = FindVertexLitSubShader(shader, lightmapped);
+                        fallback = true;
+                    }
+                }
+                if (subShader < 0 || subShader >= shader.GetSubShaderCount())
+                    return;
+                chosen.subShader = subShader;
+                chosen.vertexLitFallback = fallback;
+                for (int additive = 0; additive < 2; ++additive)
+                {
+                    const int words = forward_loop::CollectPassWords(
+                        shader.GetSubShader(subShader), enabledOptions, lightmapped, rgbm, fallback, additive != 0,
+                        chosen.passWords[additive], PassSelection::kMaxPasses);
+                    chosen.overflow = chosen.overflow || words < 0;
+                    chosen.passCount[additive] = static_cast<uint8_t>(std::max(words, 0));
+                }
+            });
+        if (selection.subShader < 0)
             continue;
+        const int32_t subShader = selection.subShader;
+        const bool fallback = selection.vertexLitFallback;
         SubShader& sub = shader.GetSubShader(subShader);
 
         ForwardObjectInfo& info = state.objects[i];
@@ -574,18 +580,23 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         options.vertexLitFallback = fallback;
         options.noAdditivePass = !fallback && !sub.hasForwardAddPass;
         info.lightRecordOffset =
-            BuildForwardObjectLights(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node, options);
+            state.sharedLightRecords.Forward(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node, options);
         const ForwardObjectLights& record = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
         if (shadows)
             forward_loop::CollectShadowReceiver(state, static_cast<uint32_t>(i), *entry.node, record, sub, *shadowContext,
                                                 localShadows, shadowDistance);
-        info.inverseScale = entry.node->inverseScale;
+        ReadRendererState(entry, info);
         info.lodFade = GetNodeLODFade(results, *entry.node);
-        forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), sub, enabledOptions, lightmapped, rgbm, fallback,
-                        record.additiveLightCount > 0);
+        const bool hasAdditiveLights = record.additiveLightCount > 0;
+        if (selection.overflow)
+            forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), sub, enabledOptions, lightmapped, rgbm,
+                                          fallback, hasAdditiveLights);
+        else
+            for (int pass = 0; pass < selection.passCount[hasAdditiveLights]; ++pass)
+                state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), selection.passWords[hasAdditiveLights][pass]});
     }
 
-    SortPassItems(kForwardStateKeys, entries.data(), state.items, opaque);
+    SortPassItems(kForwardStateKeys, entries.data(), state.items, opaque, &GetLastPassOrder(false, opaque));
 
     const bool sRGBWrite = linear && m_Camera.GetTargetTextureID() == 0;
     forward_loop::DrawForwardPasses(state, afterPrePass, sRGBWrite, clearFirst);

@@ -2,14 +2,16 @@
 // What the forward and vertex-lit loops share: the pass items they sort, the choice of subshader
 // for an entry, the walk of the queue-ordered custom renderers and the per-object values read
 // from the culling results.
+#include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 
 #include <cmath>
 #include <cstdint>
 
-class BaseRenderer;
 class BatchableRenderer;
 class GfxDevice;
 
@@ -22,13 +24,124 @@ struct ForwardPassItem
 };
 static_assert(sizeof(ForwardPassItem) == 8);
 
-// What the loops keep per object besides its light record.
+// What the loops keep per object besides its light record. The node's and renderer's part is
+// read while the entries are walked in their own order, so that the draw walk, which meets the
+// objects in sorted order, finds its values in one record instead of three scattered objects.
 struct ForwardObjectInfo
 {
     float inverseScale = 1.0f;
     float lodFade = 0.0f;
     uint64_t lightRecordOffset = 0;
     int32_t subShader = -1;
+    int32_t transformType = 0;
+    int32_t lightmapIndex = -1;
+    uint32_t propertyHash = 0;
+    // The renderer's, or the identity for objects in a static batch.
+    Vector4f lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+    BatchableRenderer* batchable = nullptr;
+    uint8_t rendererKind = 0;
+    bool castShadows = false;
+    bool customProperties = false;
+};
+
+// The draw walks meet entries and object records in sorted order, out of memory order: each is
+// fetched a few items ahead, then the node's matrix and the renderer's head, which the batch
+// reads, once the entry and record are in, so that their reads overlap the drawing.
+inline void PrefetchSortedItem(const DynamicArray<ForwardPassItem>& items, size_t index, const RenderQueue& entries,
+                               const DynamicArray<ForwardObjectInfo>& objects)
+{
+    constexpr size_t kAhead = 4;
+    if (index + 2 * kAhead < items.size())
+    {
+        const uint32_t ahead = items[index + 2 * kAhead].objectIndex;
+        __builtin_prefetch(&entries[ahead]);
+        __builtin_prefetch(&objects[ahead]);
+    }
+    if (index + kAhead < items.size())
+    {
+        const uint32_t ahead = items[index + kAhead].objectIndex;
+        __builtin_prefetch(entries[ahead].node);
+        __builtin_prefetch(objects[ahead].batchable);
+    }
+}
+
+// An object's pass words once its enabled passes are known: the first marked, and all of them
+// when there are several (such objects do not batch).
+inline void MarkFirstAndMultiPass(uint32_t* words, int count, uint32_t firstBit, uint32_t multiBit)
+{
+    if (count > 0)
+        words[0] |= firstBit;
+    if (count >= 2)
+        for (int i = 0; i < count; ++i)
+            words[i] |= multiBit;
+}
+
+
+
+// What an entry draws: its subshader and its enabled pass items' words, the same for every
+// entry of one shader with the same replacement subshader and lightmap state.
+struct PassSelection
+{
+    static constexpr int kMaxPasses = 8;
+    // -1: the entry draws nothing.
+    int32_t subShader = -1;
+    // The forward loop draws the shader's vertex-lit subshader.
+    bool vertexLitFallback = false;
+    // More enabled passes than the words hold: the caller walks the subshader itself.
+    bool overflow = false;
+    // The words without and with additive lights (the vertex-lit loop uses the first only).
+    uint8_t passCount[2] = {};
+    uint32_t passWords[2][kMaxPasses] = {};
+};
+
+// A loop call's pass selections, found once per shader, replacement subshader and lightmap
+// state instead of once per object. Open addressing; once the table is mostly full further
+// keys are selected every time they come, which costs time, never a wrong selection.
+class PassSelectionCache
+{
+public:
+    // The selection for the key; select(selection) fills it when it is not cached.
+    template <class Select>
+    const PassSelection& Get(const Shader* shader, int32_t entrySubShader, bool lightmapped, Select&& select)
+    {
+        const uint64_t bits = reinterpret_cast<uintptr_t>(shader) ^ static_cast<uint64_t>(lightmapped) ^
+                              static_cast<uint64_t>(static_cast<uint32_t>(entrySubShader)) << 1;
+        size_t index = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 58);
+        for (;; index = (index + 1) % kSlotCount)
+        {
+            Slot& slot = m_Slots[index];
+            if (slot.shader == shader && slot.entrySubShader == entrySubShader && slot.lightmapped == lightmapped)
+                return slot.selection;
+            if (slot.shader != nullptr)
+                continue;
+            if (m_Used == kMaxUsed)
+                break;
+            ++m_Used;
+            slot.shader = shader;
+            slot.entrySubShader = entrySubShader;
+            slot.lightmapped = lightmapped;
+            select(slot.selection);
+            return slot.selection;
+        }
+        m_Uncached = PassSelection();
+        select(m_Uncached);
+        return m_Uncached;
+    }
+
+private:
+    static constexpr size_t kSlotCount = 64;
+    static constexpr size_t kMaxUsed = kSlotCount * 3 / 4;
+    static_assert(kSlotCount == size_t{1} << (64 - 58));
+    struct Slot
+    {
+        const Shader* shader = nullptr;
+        int32_t entrySubShader = 0;
+        bool lightmapped = false;
+        PassSelection selection;
+    };
+    Slot m_Slots[kSlotCount];
+    size_t m_Used = 0;
+    PassSelection m_Uncached;
 };
 
 // The fade value that draws an object without cross-fading.
@@ -98,3 +211,38 @@ BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer);
 
 // Draws one sub-mesh of a renderer at once with the pass applied last.
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels);
+
+// The walk over the entries in their own order reads each entry's node and then the node's
+// renderer, objects of their own anywhere in memory: both are fetched a few entries ahead, the
+// node first, so that their reads overlap the work on the entries before.
+inline void PrefetchEntryObjects(const RenderQueue& entries, size_t index)
+{
+    constexpr size_t kAhead = 6;
+    if (index + 2 * kAhead < entries.size())
+        __builtin_prefetch(entries[index + 2 * kAhead].node);
+    if (index + kAhead < entries.size())
+        if (const VisibleNode* node = entries[index + kAhead].node; node != nullptr && node->renderer != nullptr)
+        {
+            // The renderer's head and its lightmap and property fields further on.
+            __builtin_prefetch(node->renderer);
+            __builtin_prefetch(&node->renderer->GetLightmapTilingOffset());
+        }
+}
+
+// Fills the record's node and renderer part (all but the light record, subshader and fade);
+// inline, as the prefetch above: the loops call both once per entry.
+inline void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& info)
+{
+    const VisibleNode& node = *entry.node;
+    BaseRenderer& renderer = *node.renderer;
+    info.inverseScale = node.inverseScale;
+    info.transformType = node.transformType;
+    info.lightmapIndex = renderer.GetLightmapIndex();
+    info.propertyHash = renderer.GetCustomPropertiesHash();
+    info.lightmapScaleOffset =
+        entry.staticBatchKey != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
+    info.batchable = GetBatchableRenderer(renderer);
+    info.rendererKind = renderer.GetRendererType();
+    info.castShadows = renderer.GetCastShadows();
+    info.customProperties = renderer.GetCustomProperties() != nullptr;
+}

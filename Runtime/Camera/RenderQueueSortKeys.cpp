@@ -42,29 +42,61 @@ uint64_t DistanceKey(float distance)
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
-PassItemSortKey MakeSortKey(const DrawStateSortKeys& keys, const RenderQueueEntry& entry, ForwardPassItem item,
-                            bool opaque)
+// The loop's keys as masks, so that building a key asks nothing of them.
+struct KeyMasks
 {
-    const uint64_t head = Biased16(EntrySortingLayer(entry)) << 48 | Biased16(EntrySortingOrder(entry)) << 32 |
-                          Biased16(entry.queue) << 16;
+    explicit KeyMasks(const DrawStateSortKeys& keys)
+        : firstPassBit(keys.firstPassBit), passIndexMask(keys.passIndexMask),
+          staticBatchFlip(keys.staticBatchesDescending ? 0xFFFFFFFFu : 0u), byShader(keys.byShader)
+    {
+    }
+    uint32_t firstPassBit;
+    uint32_t passIndexMask;
+    // Flips the static batch key's order when static batches sort descending.
+    uint64_t staticBatchFlip;
+    bool byShader;
+};
+
+// Written word by word into place: a key built whole and copied would be read back through a
+// wider store than the one that wrote it, which stalls every step.
+template <bool Opaque>
+[[gnu::always_inline]] inline void MakeSortKey(const KeyMasks& masks, const RenderQueueEntry& entry,
+                                               ForwardPassItem item, PassItemSortKey& out)
+{
+    // Layer (the low half) and order (the high half) biased at once, then set apart.
+    const uint32_t sorting = static_cast<uint32_t>(entry.sortingKey) ^ 0x80008000u;
+    const uint64_t head =
+        uint64_t{sorting & 0xFFFFu} << 48 | uint64_t{sorting >> 16} << 32 | Biased16(entry.queue) << 16;
     // Nearer first then the key's low half; an opaque order wants both reversed, which one
     // complement of the whole word gives.
     const uint64_t distance =
         DistanceKey(EntrySortDistance(entry)) << 32 | uint64_t{static_cast<uint16_t>(entry.secondarySortKey)} << 16;
 
-    const uint64_t notFirst = (item.passWord & keys.firstPassBit) != 0 ? 0 : 1;
-    const uint64_t staticBatch = keys.staticBatchesDescending ? ~Biased32(entry.staticBatchKey) & 0xFFFFFFFFu
-                                                              : Biased32(entry.staticBatchKey);
+    const uint64_t notFirst = (item.passWord & masks.firstPassBit) == 0;
+    const uint64_t staticBatch = Biased32(entry.staticBatchKey) ^ masks.staticBatchFlip;
     const uint64_t stateFirst = notFirst << 48 | uint64_t{entry.lightmapIndex} << 32 | staticBatch;
     const uint64_t materialSlot = entry.staticBatchKey == 0 ? entry.materialIndex : 0;
-    const uint64_t shader = keys.byShader ? Biased32(entry.shader->GetInstanceID()) : 0;
+    const uint64_t shader = masks.byShader ? Biased32(entry.shader->GetInstanceID()) : 0;
     const uint64_t stateSecond = materialSlot << 32 | shader;
     const uint64_t stateThird =
-        Biased32(entry.material->GetInstanceID()) << 32 | uint64_t{item.passWord & keys.passIndexMask};
+        Biased32(entry.material->GetInstanceID()) << 32 | uint64_t{item.passWord & masks.passIndexMask};
 
-    if (opaque)
-        return {{head, stateFirst, stateSecond, stateThird, ~distance}, item};
-    return {{head, distance, stateFirst, stateSecond, stateThird}, item};
+    out.words[0] = head;
+    if constexpr (Opaque)
+    {
+        out.words[1] = stateFirst;
+        out.words[2] = stateSecond;
+        out.words[3] = stateThird;
+        out.words[4] = ~distance;
+    }
+    else
+    {
+        out.words[1] = distance;
+        out.words[2] = stateFirst;
+        out.words[3] = stateSecond;
+        out.words[4] = stateThird;
+    }
+    out.item = item;
 }
 
 // Below this many items a comparison sort is as quick as the radix passes' set-up.
@@ -76,27 +108,46 @@ uint32_t KeyByte(const PassItemSortKey& key, int word, int shift)
     return static_cast<uint32_t>(value >> shift) & 0xFFu;
 }
 
+// The bits in which some keys differ from the first, per word and for the object index; the
+// object index counts only when the keys do not come in object order, since a stable sort of
+// keys in object order keeps that order for ties.
+struct VaryingBits
+{
+    uint64_t words[6] = {};
+};
+
+// Packs every item's key and finds in one pass the bits in which the keys differ.
+template <bool Opaque>
+VaryingBits BuildSortKeys(const KeyMasks& masks, const RenderQueueEntry* entries, const ForwardPassItem* items,
+                          uint32_t count, PassItemSortKey* out)
+{
+    MakeSortKey<Opaque>(masks, entries[items[0].objectIndex], items[0], out[0]);
+    const PassItemSortKey& first = out[0];
+    // Kept in locals: through the array every step would wait for the one before.
+    uint64_t w0 = 0, w1 = 0, w2 = 0, w3 = 0, w4 = 0, index = 0;
+    bool inObjectOrder = true;
+    for (uint32_t i = 1; i < count; ++i)
+    {
+        PassItemSortKey& key = out[i];
+        MakeSortKey<Opaque>(masks, entries[items[i].objectIndex], items[i], key);
+        w0 |= key.words[0] ^ first.words[0];
+        w1 |= key.words[1] ^ first.words[1];
+        w2 |= key.words[2] ^ first.words[2];
+        w3 |= key.words[3] ^ first.words[3];
+        w4 |= key.words[4] ^ first.words[4];
+        index |= key.item.objectIndex ^ first.item.objectIndex;
+        inObjectOrder = inObjectOrder && items[i].objectIndex >= items[i - 1].objectIndex;
+    }
+    return VaryingBits{{w0, w1, w2, w3, w4, inObjectOrder ? 0 : index}};
+}
+
 // A stable least-significant-byte-first radix sort of the keys' order, in the order
 // PrecedesByKey gives: only the bytes in which some keys differ take a pass (most of a frame's
-// key bytes are equal: one queue, one layer, few lightmaps), and the object index takes none
-// when the keys already come in object order, which stability then keeps for ties. orders has
-// room for two orders of count; answers the one that holds the result.
-const uint32_t* RadixSortKeys(const PassItemSortKey* keys, uint32_t count, uint32_t* orders, uint8_t* column)
+// key bytes are equal: one queue, one layer, few lightmaps). orders has room for two orders of
+// count; answers the one that holds the result.
+const uint32_t* RadixSortKeys(const PassItemSortKey* keys, uint32_t count, const VaryingBits& varying, uint32_t* orders,
+                              uint8_t* column)
 {
-    uint64_t varying[6] = {};
-    bool inObjectOrder = true;
-    const PassItemSortKey& first = keys[0];
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        for (int word = 0; word < 5; ++word)
-            varying[word] |= keys[i].words[word] ^ first.words[word];
-        varying[5] |= keys[i].item.objectIndex ^ first.item.objectIndex;
-        if (i > 0 && keys[i].item.objectIndex < keys[i - 1].item.objectIndex)
-            inObjectOrder = false;
-    }
-    if (inObjectOrder)
-        varying[5] = 0;
-
     uint32_t* order = orders;
     uint32_t* next = orders + count;
     for (uint32_t i = 0; i < count; ++i)
@@ -105,7 +156,7 @@ const uint32_t* RadixSortKeys(const PassItemSortKey* keys, uint32_t count, uint3
     for (int word = 5; word >= 0; --word)
         for (int shift = 0; shift < (word == 5 ? 32 : 64); shift += 8)
         {
-            if (((varying[word] >> shift) & 0xFFu) == 0)
+            if (((varying.words[word] >> shift) & 0xFFu) == 0)
                 continue;
             uint32_t offsets[256] = {};
             for (uint32_t i = 0; i < count; ++i)
@@ -127,42 +178,158 @@ const uint32_t* RadixSortKeys(const PassItemSortKey* keys, uint32_t count, uint3
         }
     return order;
 }
+
+// Whether the key at position a comes before the one at b: PrecedesByKey, the object index
+// counting only where it varies (see VaryingBits), then the position, as the stable radix
+// passes order ties.
+struct PrecedesAt
+{
+    const PassItemSortKey* keys;
+    bool byObjectIndex;
+
+    bool operator()(uint32_t a, uint32_t b) const
+    {
+        const PassItemSortKey& ka = keys[a];
+        const PassItemSortKey& kb = keys[b];
+        for (int i = 0; i < 5; ++i)
+            if (ka.words[i] != kb.words[i])
+                return ka.words[i] < kb.words[i];
+        if (byObjectIndex && ka.item.objectIndex != kb.item.objectIndex)
+            return ka.item.objectIndex < kb.item.objectIndex;
+        return a < b;
+    }
+};
+
+// How far the remembered order may be from this call's before the repair gives up for the full
+// sort: element moves per item on average.
+constexpr size_t kRepairMovesPerItem = 4;
+// How many positions ahead the repair fetches the key it will compare.
+constexpr uint32_t kRepairFetchAhead = 8;
+
+// Puts the positions in order starting from the order the last call gave: scenes change little
+// from one frame to the next, so an insertion sort seeded with it has few moves to make. The
+// result is the one order the keys and positions define, as from the full sort. False when the
+// moves would pass the budget or the remembered order is not one of the positions.
+bool RepairRememberedOrder(const PrecedesAt& precedes, uint32_t count, uint32_t* order, uint8_t* seen)
+{
+    std::fill(seen, seen + count, uint8_t{0});
+    const size_t budget = size_t{count} * kRepairMovesPerItem;
+    size_t moves = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        // The keys are met out of memory order; positions past i have not moved yet.
+        if (i + kRepairFetchAhead < count && order[i + kRepairFetchAhead] < count)
+            __builtin_prefetch(&precedes.keys[order[i + kRepairFetchAhead]]);
+        const uint32_t position = order[i];
+        if (position >= count || seen[position] != 0)
+            return false;
+        seen[position] = 1;
+        uint32_t j = i;
+        while (j > 0 && precedes(position, order[j - 1]))
+        {
+            order[j] = order[j - 1];
+            --j;
+        }
+        order[j] = position;
+        moves += i - j;
+        if (moves > budget)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entries, DynamicArray<ForwardPassItem>& items,
-                   bool opaque)
+                   bool opaque, DynamicArray<uint32_t>* lastOrder)
 {
     const size_t count = items.size();
     if (count < 2)
+    {
+        if (lastOrder != nullptr)
+            lastOrder->ResizeUninitialized(0);
         return;
-    // The keys, then two orders and the byte column of a radix pass, in one block.
+    }
     DynamicArray<PassItemSortKey> sortKeys{kMemTempAlloc};
     DynamicArray<uint32_t> orders{kMemTempAlloc};
     DynamicArray<uint8_t> column{kMemTempAlloc};
     sortKeys.ResizeUninitialized(count, false);
-    if (count >= kRadixMinimumCount)
-    {
-        orders.ResizeUninitialized(count * 2, false);
-        column.ResizeUninitialized(count, false);
-    }
     if (sortKeys.size() != count)
     {
         // No room for the keys: the comparators give the same order, only slower.
         std::sort(items.begin(), items.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b) {
             return opaque ? CompareOpaqueItems(keys, entries, a, b) : CompareTransparentItems(keys, entries, a, b);
         });
+        if (lastOrder != nullptr)
+            lastOrder->ResizeUninitialized(0);
         return;
     }
-    for (size_t i = 0; i < count; ++i)
-        sortKeys[i] = MakeSortKey(keys, entries[items[i].objectIndex], items[i], opaque);
-    if (orders.size() != count * 2 || column.size() != count)
+    const uint32_t count32 = static_cast<uint32_t>(count);
+    const KeyMasks masks(keys);
+    const VaryingBits varying = opaque ? BuildSortKeys<true>(masks, entries, items.data(), count32, sortKeys.data())
+                                       : BuildSortKeys<false>(masks, entries, items.data(), count32, sortKeys.data());
+
+    // Last call's order first: when it still holds, or nearly, it is repaired in one pass.
+    if (lastOrder != nullptr && lastOrder->size() == count)
+    {
+        orders.ResizeUninitialized(count, false);
+        column.ResizeUninitialized(count, false);
+        if (orders.size() == count && column.size() == count)
+        {
+            std::copy(lastOrder->begin(), lastOrder->end(), orders.begin());
+            if (RepairRememberedOrder(PrecedesAt{sortKeys.data(), varying.words[5] != 0}, count32, orders.data(),
+                                      column.data()))
+            {
+                for (size_t i = 0; i < count; ++i)
+                {
+                    if (i + kRepairFetchAhead < count)
+                        __builtin_prefetch(&sortKeys[orders[i + kRepairFetchAhead]].item);
+                    (*lastOrder)[i] = orders[i];
+                    items[i] = sortKeys[orders[i]].item;
+                }
+                return;
+            }
+        }
+    }
+
+    const uint32_t* order = nullptr;
+    if (count >= kRadixMinimumCount)
+    {
+        orders.ResizeUninitialized(count * 2, false);
+        column.ResizeUninitialized(count, false);
+        if (orders.size() == count * 2 && column.size() == count)
+            order = RadixSortKeys(sortKeys.data(), count32, varying, orders.data(), column.data());
+    }
+    if (order == nullptr)
+    {
+        // A handful of items, or no room for the radix passes' orders.
+        orders.ResizeUninitialized(count, false);
+        if (orders.size() == count)
+        {
+            for (uint32_t i = 0; i < count32; ++i)
+                orders[i] = i;
+            std::sort(orders.begin(), orders.end(), PrecedesAt{sortKeys.data(), true});
+            order = orders.data();
+        }
+    }
+    if (order == nullptr)
     {
         std::sort(sortKeys.begin(), sortKeys.end(), PrecedesByKey{});
         for (size_t i = 0; i < count; ++i)
             items[i] = sortKeys[i].item;
+        if (lastOrder != nullptr)
+            lastOrder->ResizeUninitialized(0);
         return;
     }
-    const uint32_t* order = RadixSortKeys(sortKeys.data(), static_cast<uint32_t>(count), orders.data(), column.data());
+    if (lastOrder != nullptr)
+    {
+        lastOrder->ResizeUninitialized(count);
+        if (lastOrder->size() != count)
+            lastOrder = nullptr;
+    }
     for (size_t i = 0; i < count; ++i)
+    {
         items[i] = sortKeys[order[i]].item;
+        if (lastOrder != nullptr)
+            (*lastOrder)[i] = order[i];
+    }
 }

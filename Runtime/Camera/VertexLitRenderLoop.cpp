@@ -41,6 +41,7 @@ struct VertexLitLoopState
     const RenderQueue& entries;
     DynamicArray<ForwardObjectInfo> objects{kMemTempAlloc};
     LightRecordBuffer lightRecords{kMemTempAlloc};
+    SharedLightRecords sharedLightRecords;
     DynamicArray<ForwardPassItem> items{kMemTempAlloc};
     RendererBatch batch;
 };
@@ -52,6 +53,48 @@ bool HasUsableLightmap(const LightmapSettings* lightmaps, const BaseRenderer& re
     if (lightmaps == nullptr || index < 0 || index >= lightmaps->GetTextureCacheCount())
         return false;
     return lightmaps->GetTextureCache()[static_cast<size_t>(index)].textures[0] != 0;
+}
+
+// Inlined into the draw walk, which asks once per item.
+[[gnu::always_inline]] inline bool SameDrawState(const VertexLitDrawState& a, const VertexLitDrawState& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.rendererKind != b.rendererKind || a.transformType != b.transformType || a.material != b.material ||
+        a.shader != b.shader)
+        return false;
+    if (a.lights == nullptr || b.lights == nullptr)
+        return false;
+    if (a.lights != b.lights &&
+        (a.lights->count != b.lights->count ||
+         std::memcmp(a.lights->GetLights(), b.lights->GetLights(),
+                     sizeof(const ActiveLight*) * static_cast<size_t>(std::max(a.lights->count, 0))) != 0))
+        return false;
+    return a.subShader == b.subShader && a.passIndex == b.passIndex &&
+           std::fabs(a.inverseScale - b.inverseScale) <= kScaleTolerance &&
+           std::fabs(a.lodFade - b.lodFade) <= kLODFadeTolerance && a.lightmapIndex == b.lightmapIndex &&
+           a.lightmapScaleOffset.x == b.lightmapScaleOffset.x && a.lightmapScaleOffset.y == b.lightmapScaleOffset.y &&
+           a.lightmapScaleOffset.z == b.lightmapScaleOffset.z && a.lightmapScaleOffset.w == b.lightmapScaleOffset.w &&
+           a.propertyHash == b.propertyHash;
+}
+
+// The words of the subshader's enabled passes in pass order; -1 when there are more than max.
+int CollectPassWords(SubShader& subShader, uint32_t enabledOptions, bool lightmapped, bool rgbm, uint32_t* words, int max)
+{
+    const int passCount = std::min(subShader.GetPassCount(), static_cast<int>(kVertexLitPassIndexMask) + 1);
+    int count = 0;
+    for (int pass = 0; pass < passCount; ++pass)
+    {
+        const ShaderPass& shaderPass = subShader.GetPass(pass);
+        if (!IsVertexLitPassEnabled(enabledOptions, shaderPass.GetRequiredOptions(),
+                                    static_cast<int32_t>(shaderPass.GetLightMode()), lightmapped, rgbm))
+            continue;
+        if (count == max)
+            return -1;
+        words[count++] = static_cast<uint32_t>(pass);
+    }
+    MarkFirstAndMultiPass(words, count, kVertexLitPassFirstBit, kVertexLitPassMultiBit);
+    return count;
 }
 
 void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFirst)
@@ -75,8 +118,11 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
     MaterialPass applied;
     applied.flags = 1;
 
-    for (const ForwardPassItem& item : state.items)
+    const size_t itemCount = state.items.size();
+    for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
+        const ForwardPassItem& item = state.items[itemIndex];
+        PrefetchSortedItem(state.items, itemIndex, state.entries, state.objects);
         const RenderQueueEntry& entry = state.entries[item.objectIndex];
         const ForwardObjectInfo& info = state.objects[item.objectIndex];
         bool queueChanged = false;
@@ -87,14 +133,13 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
             lastQueue = entry.queue;
             queueChanged = true;
         }
-        BaseRenderer& renderer = *entry.node->renderer;
         const bool staticBatched = entry.staticBatchKey != 0;
         const VertexLitObjectLights& lights = GetVertexLitObjectLights(state.lightRecords, info.lightRecordOffset);
         const int32_t passIndex = static_cast<int32_t>(item.passWord & kVertexLitPassIndexMask);
 
         VertexLitDrawState drawState;
-        drawState.rendererKind = renderer.GetRendererType();
-        drawState.transformType = entry.node->transformType;
+        drawState.rendererKind = info.rendererKind;
+        drawState.transformType = info.transformType;
         drawState.inverseScale = info.inverseScale;
         drawState.lodFade = info.lodFade;
         drawState.material = entry.material;
@@ -102,14 +147,13 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
         drawState.subShader = info.subShader;
         drawState.passIndex = passIndex;
         drawState.lights = &lights;
-        drawState.lightmapIndex = renderer.GetLightmapIndex();
-        drawState.lightmapScaleOffset =
-            staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
-        drawState.propertyHash = renderer.GetCustomPropertiesHash();
+        drawState.lightmapIndex = info.lightmapIndex;
+        drawState.lightmapScaleOffset = info.lightmapScaleOffset;
+        drawState.propertyHash = info.propertyHash;
 
         const bool multiPass = (item.passWord & kVertexLitPassMultiBit) != 0;
         const bool setUp = (multiPass && !staticBatched) || queueChanged || !hasPrevious ||
-                           !VertexLitDrawState::Equals(drawState, previous);
+                           !SameDrawState(drawState, previous);
         if (setUp)
         {
             state.batch.Flush();
@@ -121,7 +165,8 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
         if (renderSettings != nullptr)
             renderSettings->ApplyAmbient();
         SetLODFadeAndInverseScale(device, info.lodFade, info.inverseScale);
-        renderer.ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
+        if (info.customProperties)
+            entry.node->renderer->ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
         if (setUp)
         {
             SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, true);
@@ -130,8 +175,8 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
         }
         if (applied.channels == nullptr)
             continue;
-        if (BatchableRenderer* batchable = GetBatchableRenderer(renderer))
-            state.batch.Add(batchable, entry.subMesh, &applied, entry.node->worldMatrix, entry.node->transformType);
+        if (info.batchable != nullptr)
+            state.batch.Add(info.batchable, entry.subMesh, &applied, entry.node->worldMatrix, info.transformType);
         else
         {
             state.batch.Flush();
@@ -175,21 +220,7 @@ bool CompareTransparentVertexLitItems(const RenderQueueEntry* entries, const For
 
 bool VertexLitDrawState::Equals(const VertexLitDrawState& a, const VertexLitDrawState& b)
 {
-    if (&a == &b)
-        return true;
-    if (a.rendererKind != b.rendererKind || a.transformType != b.transformType || a.material != b.material ||
-        a.shader != b.shader)
-        return false;
-    if (a.lights == nullptr || b.lights == nullptr || a.lights->count != b.lights->count ||
-        std::memcmp(a.lights->GetLights(), b.lights->GetLights(),
-                    sizeof(const ActiveLight*) * static_cast<size_t>(std::max(a.lights->count, 0))) != 0)
-        return false;
-    return a.subShader == b.subShader && a.passIndex == b.passIndex &&
-           std::fabs(a.inverseScale - b.inverseScale) <= vertex_lit_loop::kScaleTolerance &&
-           std::fabs(a.lodFade - b.lodFade) <= vertex_lit_loop::kLODFadeTolerance && a.lightmapIndex == b.lightmapIndex &&
-           a.lightmapScaleOffset.x == b.lightmapScaleOffset.x && a.lightmapScaleOffset.y == b.lightmapScaleOffset.y &&
-           a.lightmapScaleOffset.z == b.lightmapScaleOffset.z && a.lightmapScaleOffset.w == b.lightmapScaleOffset.w &&
-           a.propertyHash == b.propertyHash;
+    return vertex_lit_loop::SameDrawState(a, b);
 }
 
 void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clearFirst)
@@ -204,12 +235,14 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     ActiveLights noLights;
     const ActiveLights& activeLights = results != nullptr ? results->GetActiveLights() : noLights;
 
+    PassSelectionCache passSelections;
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
     state.lightRecords.Reserve(count * vertex_lit_loop::kLightRecordBytesPerEntry);
     state.items.Reserve(count * 2);
     for (size_t i = 0; i < count; ++i)
     {
+        PrefetchEntryObjects(entries, i);
         const RenderQueueEntry& entry = entries[i];
         if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
             entry.material == nullptr)
@@ -217,46 +250,50 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
         BaseRenderer& renderer = *entry.node->renderer;
         Shader& shader = *entry.shader;
         const bool lightmapped = vertex_lit_loop::HasUsableLightmap(lightmaps, renderer);
-        const int32_t subShader = entry.subShader >= 0 ? entry.subShader : FindVertexLitSubShader(shader, lightmapped);
-        if (subShader < 0 || subShader >= shader.GetSubShaderCount())
+        const PassSelection& selection =
+            passSelections.Get(&shader, entry.subShader, lightmapped, [&](PassSelection& chosen) {
+                const int32_t subShader =
+                    entry.subShader >= 0 ? entry.subShader : FindVertexLitSubShader(shader, lightmapped);
+                if (subShader < 0 || subShader >= shader.GetSubShaderCount())
+                    return;
+                chosen.subShader = subShader;
+                const int words = vertex_lit_loop::CollectPassWords(shader.GetSubShader(subShader), enabledOptions,
+                                                                    lightmapped, rgbm, chosen.passWords[0],
+                                                                    PassSelection::kMaxPasses);
+                chosen.overflow = words < 0;
+                chosen.passCount[0] = static_cast<uint8_t>(std::max(words, 0));
+            });
+        if (selection.subShader < 0)
             continue;
+        const int32_t subShader = selection.subShader;
         SubShader& sub = shader.GetSubShader(subShader);
 
         ForwardObjectInfo& info = state.objects[i];
         info.subShader = subShader;
-        info.inverseScale = entry.node->inverseScale;
+        ReadRendererState(entry, info);
         info.lodFade = GetNodeLODFade(results, *entry.node);
         size_t lightCount = 0;
         const int32_t* lightIndices = nullptr;
         if (const int64_t node = GetVisibleNodeIndex(results, entry.node); node >= 0)
             lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
         info.lightRecordOffset =
-            BuildVertexLitObjectLights(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node);
+            state.sharedLightRecords.VertexLit(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node);
 
-        const int passCount = std::min(sub.GetPassCount(), static_cast<int>(kVertexLitPassIndexMask) + 1);
-        int enabled = 0;
-        for (int pass = 0; pass < passCount && enabled < 2; ++pass)
-            enabled += IsVertexLitPassEnabled(enabledOptions, sub.GetPass(pass).GetRequiredOptions(),
-                                              static_cast<int32_t>(sub.GetPass(pass).GetLightMode()), lightmapped, rgbm)
-                           ? 1
-                           : 0;
-        bool first = true;
-        for (int pass = 0; pass < passCount; ++pass)
+        if (selection.overflow)
         {
-            if (!IsVertexLitPassEnabled(enabledOptions, sub.GetPass(pass).GetRequiredOptions(),
-                                        static_cast<int32_t>(sub.GetPass(pass).GetLightMode()), lightmapped, rgbm))
-                continue;
-            uint32_t word = static_cast<uint32_t>(pass);
-            if (first)
-                word |= kVertexLitPassFirstBit;
-            if (enabled >= 2)
-                word |= kVertexLitPassMultiBit;
-            first = false;
-            state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), word});
+            constexpr int kMaxPasses = static_cast<int>(kVertexLitPassIndexMask) + 1;
+            uint32_t words[kMaxPasses];
+            const int passes =
+                vertex_lit_loop::CollectPassWords(sub, enabledOptions, lightmapped, rgbm, words, kMaxPasses);
+            for (int pass = 0; pass < passes; ++pass)
+                state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), words[pass]});
         }
+        else
+            for (int pass = 0; pass < selection.passCount[0]; ++pass)
+                state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), selection.passWords[0][pass]});
     }
 
-    SortPassItems(kVertexLitStateKeys, entries.data(), state.items, opaque);
+    SortPassItems(kVertexLitStateKeys, entries.data(), state.items, opaque, &GetLastPassOrder(true, opaque));
 
     const bool sRGBWrite = IsLinearColorSpace() && m_Camera.GetTargetTextureID() == 0;
     vertex_lit_loop::DrawVertexLitPasses(state, sRGBWrite, clearFirst);

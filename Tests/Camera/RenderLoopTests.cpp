@@ -168,6 +168,11 @@ TEST_F(RenderLoopDrawTest, OpaqueDrawsNearToFarAndTransparentFarToNear)
         AddObject("GlassFar", {transparent}, 8.0f);
         EXPECT_EQ(Render(path, Cull()), (Log{kClear, "pass 1", "batch OpaqueNear,OpaqueMiddle,OpaqueFar", "pass 2",
                                              "batch GlassFar,GlassNear"}));
+        // The next frame starts from this frame's order: the objects that moved still find
+        // their places.
+        m_Positions = {1.0f, 3.0f, 6.0f, 10.0f, 8.0f};
+        EXPECT_EQ(Render(path, Cull()), (Log{kClear, "pass 1", "batch OpaqueFar,OpaqueNear,OpaqueMiddle", "pass 2",
+                                             "batch GlassNear,GlassFar"}));
     }
 }
 
@@ -394,7 +399,7 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
     // object index; a handful of items takes the comparison sort instead of the radix passes.
     for (bool fewFieldsDiffer : {false, true})
     {
-    const RenderQueue entries = makeEntries(fewFieldsDiffer);
+    RenderQueue entries = makeEntries(fewFieldsDiffer);
     for (const Keys& loop : loops)
         for (bool opaque : {true, false})
             for (const auto& [reversed, objects] : {std::pair{false, entries.size()}, std::pair{true, entries.size()},
@@ -419,6 +424,41 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
                 return a.objectIndex == b.objectIndex && a.passWord == b.passWord;
             };
             EXPECT_TRUE(std::is_permutation(items.begin(), items.end(), before.begin(), before.end(), sameItem));
+
+            // Starting from a remembered order gives the same items in the same order: the
+            // order itself, after a few objects moved, after all of them did, and an order
+            // naming a position twice.
+            DynamicArray<uint32_t> remembered{kMemTempAlloc};
+            const RenderQueue unmoved = entries;
+            const auto sortedFrom = [&](DynamicArray<uint32_t>* order) {
+                DynamicArray<ForwardPassItem> sorted{kMemTempAlloc};
+                for (const ForwardPassItem& item : before)
+                    sorted.push_back(item);
+                SortPassItems(loop.keys, entries.data(), sorted, opaque, order);
+                return std::vector<ForwardPassItem>(sorted.begin(), sorted.end());
+            };
+            const std::vector<ForwardPassItem> expected(items.begin(), items.end());
+            const auto same = [&](const std::vector<ForwardPassItem>& a, const std::vector<ForwardPassItem>& b) {
+                return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameItem);
+            };
+            EXPECT_TRUE(same(sortedFrom(&remembered), expected));
+            EXPECT_TRUE(same(sortedFrom(&remembered), expected));
+            for (const char* change : {"a few moved", "all moved", "a position twice"})
+            {
+                SCOPED_TRACE(change);
+                const std::string what = change;
+                for (size_t i = 0; i < objects; ++i)
+                    if (what == "all moved" || (what == "a few moved" && i % 37 == 5))
+                        entries[i].sortDistance = unmoved[i].sortDistance * -1.5f + static_cast<float>(i % 3);
+                if (what == "a position twice" && remembered.size() > 2)
+                    remembered[1] = remembered[2];
+                const std::vector<ForwardPassItem> fresh = sortedFrom(nullptr);
+                EXPECT_TRUE(std::is_sorted(fresh.begin(), fresh.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b) {
+                    return comparator(entries.data(), a, b);
+                }));
+                EXPECT_TRUE(same(sortedFrom(&remembered), fresh));
+            }
+            std::copy(unmoved.begin(), unmoved.end(), entries.begin());
         }
     }
 }
