@@ -39,8 +39,11 @@ void EnsureEngine()
     static bool started = false;
     if (started)
         return;
-    RegisterAllClasses();
-    ClassRegistry::Initialize();
+    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
+    {
+        RegisterAllClasses();
+        ClassRegistry::Initialize();
+    }
     CreateMessageTables();
     InitializeManagerClassIDs();
     ClassRegistry::RunInitializeClassCallbacks();

@@ -72,8 +72,11 @@ struct FrameSetUp
     explicit FrameSetUp(int behaviourCount)
     {
         RuntimeInitialize();
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
+        if (!ClassRegistry::IsRegistered(GameObject::kClassID))
+        {
+            RegisterAllClasses();
+            ClassRegistry::Initialize();
+        }
         InitializeManagerClassIDs();
         if (!BehaviourManagersExist())
             CreateBehaviourManagers();

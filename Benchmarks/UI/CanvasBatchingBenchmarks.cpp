@@ -5,6 +5,7 @@
 // The generation's bytes per second are set beside a memcpy of the same vertex bytes: the target
 // is at least half its speed. "scratchOnStack" shows a canvas of 99 elements keeps its sort keys
 // (20 bytes each, 1,980 bytes) on the stack.
+#include "Benchmarks/UI/UIBenchmarkEngine.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -39,20 +40,6 @@ void CountAllocation(size_t, MemoryLabel)
     ++s_Allocations;
 }
 
-void EnsureEngine()
-{
-    static bool started = false;
-    if (started)
-        return;
-    RegisterAllClasses();
-    ClassRegistry::Initialize();
-    GameObject::InitializeClass();
-    ClassRegistry::RunInitializeClassCallbacks();
-    InstallScreenManager(new ScreenManager());
-    GetScreenManager().SetSize(1024.0f, 768.0f);
-    started = true;
-}
-
 GameObject* NewRectObject(Transform* parent)
 {
     auto* gameObject = NewUnawakenedEngineObject<GameObject>();
@@ -77,7 +64,7 @@ struct CanvasScene
 
     explicit CanvasScene(int elements)
     {
-        EnsureEngine();
+        StartUIBenchmarkEngine();
         shader = NewUnawakenedEngineObject<Shader>();
         shader->ParseText(GetNamedShaderTexts()[0].text);
         for (int m = 0; m < 2; ++m)

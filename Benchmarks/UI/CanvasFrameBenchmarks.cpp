@@ -2,6 +2,7 @@
 // since the last frame, against the same steps with no canvas at all, in the same run. The
 // target: the canvases' frame sends no transform notification and allocates nothing
 // (the "notified" and "allocations" counters stay 0), so it costs only the walk of the list.
+#include "Benchmarks/UI/UIBenchmarkEngine.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -29,20 +30,6 @@ void CountAllocation(size_t, MemoryLabel)
     ++s_Allocations;
 }
 
-void EnsureEngine()
-{
-    static bool started = false;
-    if (started)
-        return;
-    RegisterAllClasses();
-    ClassRegistry::Initialize();
-    GameObject::InitializeClass();
-    InstallCanvasLoopHooks();
-    InstallScreenManager(new ScreenManager());
-    GetScreenManager().SetSize(1024.0f, 768.0f);
-    started = true;
-}
-
 struct CanvasScene
 {
     std::vector<GameObject*> gameObjects;
@@ -50,7 +37,7 @@ struct CanvasScene
 
     explicit CanvasScene(int count)
     {
-        EnsureEngine();
+        StartUIBenchmarkEngine();
         for (int i = 0; i < count; ++i)
         {
             auto* gameObject = NewUnawakenedEngineObject<GameObject>();
