@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <numbers>
 
@@ -306,6 +307,7 @@ public:
         return {m_Samples.data() + read * m_Channels, m_Samples.data() + m_Position * m_Channels, frames};
     }
     float* Frame(size_t index) { return m_Samples.data() + index * m_Channels; }
+    const float* Frame(size_t index) const { return m_Samples.data() + index * m_Channels; }
     size_t Position() const { return m_Position; }
 
 private:
@@ -410,54 +412,46 @@ public:
     ChorusUnit(int sampleRate, int channels)
         : m_SampleRate(static_cast<float>(sampleRate)),
           // Delay up to 100 ms, swung by up to its own length.
-          m_Line(static_cast<size_t>(sampleRate) / 5 + 4, std::clamp(channels, 1, kMaxDecodedChannels))
+          m_LongestDelay(static_cast<float>(sampleRate / 5 + 2)),
+          // A chunk more than the longest delay: a chunk is written before its taps read, and
+          // must not overwrite what they read.
+          m_Line(static_cast<size_t>(sampleRate) / 5 + 4 + kChunk, std::clamp(channels, 1, kMaxDecodedChannels))
     {
     }
 
     void Process(const float* in, float* out, unsigned frames, int channels, const float* parameters) override
     {
         const int chorused = m_Line.IsReady() ? std::min(channels, m_Line.Channels()) : 0;
-        const float dry = parameters[0];
-        const float wet[3] = {parameters[1], parameters[2], parameters[3]};
         const float delay = parameters[4] * m_SampleRate / 1000.0f;
         const float step = parameters[5] / m_SampleRate;
-        const float depth = parameters[6];
-        constexpr double kTapPhase[3] = {0.0, 0.25, 0.5};
-        // The oscillator of each tap turns by a fixed angle a frame: sine and cosine from the
-        // block's start phase, then rotated, instead of a sine per tap and frame.
-        const double turn = 2.0 * std::numbers::pi * step;
-        const float cosTurn = static_cast<float>(std::cos(turn));
-        const float sinTurn = static_cast<float>(std::sin(turn));
-        float sine[3];
-        float cosine[3];
-        for (int tap = 0; tap < 3; ++tap)
+        UpdateTurns(step);
+        // The oscillator's sine and cosine at each chunk's start in double, from the block's
+        // phase on by exact turns; within a chunk float lanes rotate four frames a step.
+        double sine = std::sin(2.0 * std::numbers::pi * m_Phase);
+        double cosine = std::cos(2.0 * std::numbers::pi * m_Phase);
+        for (unsigned frame = 0; frame < frames && chorused > 0;)
         {
-            const double angle = 2.0 * std::numbers::pi * (m_Phase + kTapPhase[tap]);
-            sine[tap] = static_cast<float>(std::sin(angle));
-            cosine[tap] = static_cast<float>(std::cos(angle));
-        }
-        for (unsigned frame = 0; frame < frames; ++frame)
-        {
-            // Each tap's place and fraction are the same for every channel of the frame.
-            DelayLine::FractionalTap taps[3];
-            for (int tap = 0; tap < 3; ++tap)
-            {
-                taps[tap] = m_Line.Tap(delay * (1.0f + depth * sine[tap]));
-                const float nextSine = sine[tap] * cosTurn + cosine[tap] * sinTurn;
-                cosine[tap] = cosine[tap] * cosTurn - sine[tap] * sinTurn;
-                sine[tap] = nextSine;
-            }
-            for (int channel = 0; channel < chorused; ++channel)
-            {
-                const size_t at = static_cast<size_t>(frame) * channels + channel;
-                const float x = in[at];
-                m_Line.Write(channel, x);
-                float y = x * dry;
-                for (int tap = 0; tap < 3; ++tap)
-                    y += wet[tap] * m_Line.Read(taps[tap], channel);
-                out[at] = y;
-            }
-            m_Line.Advance();
+            const size_t chunk = std::min<size_t>({frames - frame, kChunk, m_Line.Frames() - m_Line.Position()});
+            Swing(sine, cosine, chunk, delay, parameters[6]);
+            const size_t at = static_cast<size_t>(frame) * channels;
+            float* line = m_Line.Frame(m_Line.Position());
+            if (chorused == channels && channels == m_Line.Channels())
+                std::memcpy(line, in + at, chunk * channels * sizeof(float));
+            else
+                for (size_t i = 0; i < chunk; ++i)
+                    for (int channel = 0; channel < chorused; ++channel)
+                        line[i * m_Line.Channels() + channel] = in[at + i * channels + channel];
+            if (chorused == 2 && m_Line.Channels() == 2)
+                Mix<2>(in + at, out + at, chunk, channels, 2, parameters);
+            else if (chorused == 1 && m_Line.Channels() == 1)
+                Mix<1>(in + at, out + at, chunk, channels, 1, parameters);
+            else
+                Mix<0>(in + at, out + at, chunk, channels, chorused, parameters);
+            const double turnedSine = sine * m_Turns[chunk].cosine + cosine * m_Turns[chunk].sine;
+            cosine = cosine * m_Turns[chunk].cosine - sine * m_Turns[chunk].sine;
+            sine = turnedSine;
+            m_Line.Advance(chunk);
+            frame += static_cast<unsigned>(chunk);
         }
         m_Phase += step * static_cast<float>(frames);
         m_Phase -= std::floor(m_Phase);
@@ -465,9 +459,101 @@ public:
     }
 
 private:
+    static constexpr size_t kChunk = 64;
+    struct Turn
+    {
+        double sine;
+        double cosine;
+    };
+
+    // The oscillator turned by 0 to kChunk frames, worked out again only when the rate changes.
+    void UpdateTurns(float step)
+    {
+        if (step == m_TurnStep)
+            return;
+        m_TurnStep = step;
+        const double angle = 2.0 * std::numbers::pi * step;
+        const Turn one = {std::sin(angle), std::cos(angle)};
+        m_Turns[0] = {0.0, 1.0};
+        for (size_t i = 1; i <= kChunk; ++i)
+            m_Turns[i] = {m_Turns[i - 1].sine * one.cosine + m_Turns[i - 1].cosine * one.sine,
+                          m_Turns[i - 1].cosine * one.cosine - m_Turns[i - 1].sine * one.sine};
+    }
+
+    // Each tap's two frames and blend for the chunk's frames; the taps are a quarter turn apart.
+    void Swing(double sine, double cosine, size_t chunk, float delay, float depth)
+    {
+        const double tapSine[3] = {sine, cosine, -sine};
+        const double tapCosine[3] = {cosine, -sine, -cosine};
+        const Float4 turnCosine = Splat4(static_cast<float>(m_Turns[4].cosine));
+        const Float4 turnSine = Splat4(static_cast<float>(m_Turns[4].sine));
+        const Int4 lineFrames = Int4{} + static_cast<int>(m_Line.Frames());
+        for (int tap = 0; tap < 3; ++tap)
+        {
+            Float4 s, c;
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                s[lane] = static_cast<float>(tapSine[tap] * m_Turns[lane].cosine + tapCosine[tap] * m_Turns[lane].sine);
+                c[lane] = static_cast<float>(tapCosine[tap] * m_Turns[lane].cosine - tapSine[tap] * m_Turns[lane].sine);
+            }
+            Int4 frame = Int4{0, 1, 2, 3} + static_cast<int>(m_Line.Position());
+            for (size_t i = 0; i < chunk; i += 4)
+            {
+                const Float4 swung = Clamp4(delay * (1.0f + depth * s), Splat4(1.0f), Splat4(m_LongestDelay));
+                const Int4 whole = __builtin_convertvector(swung, Int4);
+                Store4(m_Blend[tap] + i, swung - __builtin_convertvector(whole, Float4));
+                Int4 nearer = frame - whole;
+                nearer = nearer < 0 ? nearer + lineFrames : nearer;
+                Int4 farther = nearer - 1;
+                farther = farther < 0 ? farther + lineFrames : farther;
+                std::memcpy(m_Nearer[tap] + i, &nearer, sizeof nearer);
+                std::memcpy(m_Farther[tap] + i, &farther, sizeof farther);
+                const Float4 nextSine = s * turnCosine + c * turnSine;
+                c = c * turnCosine - s * turnSine;
+                s = nextSine;
+                frame += 4;
+            }
+        }
+    }
+
+    // Fixed is the channel count when known at compile time, else 0.
+    template <int Fixed>
+    void Mix(const float* in, float* out, size_t chunk, int channels, int chorused, const float* parameters) const
+    {
+        const int count = Fixed != 0 ? Fixed : chorused;
+        const float dry = parameters[0];
+        const float wet[3] = {parameters[1], parameters[2], parameters[3]};
+        const float* line = m_Line.Frame(0);
+        const size_t lineChannels = Fixed != 0 ? Fixed : m_Line.Channels();
+        for (size_t i = 0; i < chunk; ++i)
+        {
+            const float* x = in + i * channels;
+            // Sums kept apart per channel (not in an array the loop stores and reloads).
+            std::array<float, Fixed != 0 ? Fixed : kMaxDecodedChannels> y;
+            for (int channel = 0; channel < count; ++channel)
+                y[channel] = x[channel] * dry;
+            for (int tap = 0; tap < 3; ++tap)
+            {
+                const float* nearer = line + m_Nearer[tap][i] * lineChannels;
+                const float* farther = line + m_Farther[tap][i] * lineChannels;
+                const float t = m_Blend[tap][i];
+                for (int channel = 0; channel < count; ++channel)
+                    y[channel] += wet[tap] * (nearer[channel] * (1.0f - t) + farther[channel] * t);
+            }
+            for (int channel = 0; channel < count; ++channel)
+                out[i * channels + channel] = y[channel];
+        }
+    }
+
     float m_SampleRate;
+    float m_LongestDelay;
     DelayLine m_Line;
     float m_Phase = 0.0f;
+    float m_TurnStep = -1.0f;
+    std::array<Turn, kChunk + 1> m_Turns{};
+    int m_Nearer[3][kChunk];
+    int m_Farther[3][kChunk];
+    float m_Blend[3][kChunk];
 };
 
 // Early reflections as one delayed tap and the late reverb as parallel damped combs into
