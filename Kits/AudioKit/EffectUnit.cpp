@@ -307,6 +307,21 @@ public:
         return {m_Samples.data() + read * m_Channels, m_Samples.data() + m_Position * m_Channels, frames};
     }
     float* Frame(size_t index) { return m_Samples.data() + index * m_Channels; }
+    // A single-channel line's next `n` frames from the write position on, wrapping.
+    void WriteRun(const float* from, size_t n)
+    {
+        const size_t first = std::min(n, m_Frames - m_Position);
+        std::memcpy(m_Samples.data() + m_Position, from, first * sizeof(float));
+        std::memcpy(m_Samples.data(), from + first, (n - first) * sizeof(float));
+    }
+    // `n` frames of a single-channel line, from `delay` frames behind the write position on.
+    void ReadRun(size_t delay, float* to, size_t n) const
+    {
+        const size_t read = m_Position >= delay ? m_Position - delay : m_Position + m_Frames - delay;
+        const size_t first = std::min(n, m_Frames - read);
+        std::memcpy(to, m_Samples.data() + read, first * sizeof(float));
+        std::memcpy(to + first, m_Samples.data(), (n - first) * sizeof(float));
+    }
     const float* Frame(size_t index) const { return m_Samples.data() + index * m_Channels; }
     size_t Position() const { return m_Position; }
 
@@ -610,57 +625,96 @@ public:
                 comb.feedback = std::pow(10.0f, -3.0f * static_cast<float>(comb.length) / m_SampleRate / decayTime);
             }
         const bool silent = early == 0.0f && late == 0.0f;
-        // The delay lines' state in locals for the block: the lines' own writes could alias
-        // any member, so kept there it would be reloaded every sample.
-        CombBank banks[2];
+        // Chunks no longer than any comb or all-pass, so within one no slot is read after the
+        // chunk writes it, and short enough that the pre-delay's reads stay clear of its writes.
+        size_t longest = m_PreDelay.Frames() - std::max(reflectionsDelay, reverbDelay);
         for (int side = 0; side < 2; ++side)
-            banks[side] = LoadBank(side);
-        for (unsigned frame = 0; frame < frames; ++frame)
         {
+            for (const Comb& comb : m_Combs[side])
+                longest = std::min(longest, comb.length);
+            for (const AllPass& pass : m_AllPasses[side])
+                longest = std::min(longest, pass.length);
+        }
+        longest = std::clamp<size_t>(longest, 1, kChunk);
+        const OnePole high(hfCoefficient);
+        const OnePole low(lfCoefficient);
+        const OnePole store(1.0f - damping);
+        Chunk& c = m_Chunk;
+        for (unsigned frame = 0; frame < frames;)
+        {
+            const size_t n = std::min<size_t>(frames - frame, longest);
             const float* input = in + static_cast<size_t>(frame) * channels;
-            float mono = 0.0f;
-            for (int channel = 0; channel < channels; ++channel)
-                mono += input[channel];
-            mono /= static_cast<float>(std::max(channels, 1));
+            for (size_t i = 0; i < n; ++i)
+            {
+                float mono = 0.0f;
+                for (int channel = 0; channel < channels; ++channel)
+                    mono += input[i * channels + channel];
+                c.mono[i] = mono / static_cast<float>(std::max(channels, 1));
+            }
             // Room HF and LF: the parts above and below their references, each at its level.
-            m_HighState += hfCoefficient * (mono - m_HighState);
-            m_LowState += lfCoefficient * (mono - m_LowState);
-            const float shaped = m_HighState + (mono - m_HighState) * roomHF + m_LowState * (roomLF - 1.0f);
-            m_PreDelay.Write(0, shaped);
-            const float reflection = m_PreDelay.Read(reflectionsDelay, 0) * early;
-            const float tail = m_PreDelay.Read(reverbDelay, 0);
-            m_PreDelay.Advance();
-            float sides[2];
+            high.Run(c.mono, c.high, n, m_HighState);
+            low.Run(c.mono, c.low, n, m_LowState);
+            for (size_t i = 0; i < n; i += 4)
+            {
+                const Float4 h = Load4(c.high + i);
+                Store4(c.shaped + i, h + (Load4(c.mono + i) - h) * roomHF + Load4(c.low + i) * (roomLF - 1.0f));
+            }
+            m_PreDelay.WriteRun(c.shaped, n);
+            m_PreDelay.ReadRun(reflectionsDelay, c.reflection, n);
+            m_PreDelay.ReadRun(reverbDelay, c.tail, n);
+            m_PreDelay.Advance(n);
             for (int side = 0; side < 2; ++side)
             {
-                CombBank& bank = banks[side];
-                float sum = 0.0f;
-                for (int i = 0; i < kCombs; ++i)
+                float* sum = c.sum;
+                // The combs side by side, so their feedback chains overlap.
+                Slots slots[kCombs] = {
+                    Slots(m_Combs[side][0], n, c.slots[0]), Slots(m_Combs[side][1], n, c.slots[1]),
+                    Slots(m_Combs[side][2], n, c.slots[2]), Slots(m_Combs[side][3], n, c.slots[3])};
+                Float4 kept[kCombs];
+                for (int k = 0; k < kCombs; ++k)
+                    kept[k] = Splat4(m_Combs[side][k].store);
+                for (size_t i = 0; i < n; i += 4)
                 {
-                    float& slot = bank.combSamples[i][bank.combPosition[i]];
-                    const float output = slot;
-                    bank.store[i] = output * (1.0f - damping) + bank.store[i] * damping;
-                    slot = tail + bank.store[i] * bank.feedback[i];
-                    bank.combPosition[i] = bank.combPosition[i] + 1 >= bank.combLength[i] ? 0 : bank.combPosition[i] + 1;
-                    sum += output;
+                    const Float4 tail = Load4(c.tail + i);
+                    Float4 total{};
+                    for (int k = 0; k < kCombs; ++k)
+                    {
+                        const Float4 output = Load4(slots[k].at + i);
+                        kept[k] = store.Step(output, SplatLane<3>(kept[k]));
+                        Store4(slots[k].at + i, tail + kept[k] * m_Combs[side][k].feedback);
+                        total += output;
+                    }
+                    Store4(sum + i, total);
                 }
-                sum *= 1.0f / kCombs;
-                for (int i = 0; i < kAllPasses; ++i)
+                for (int k = 0; k < kCombs; ++k)
                 {
-                    float& slot = bank.passSamples[i][bank.passPosition[i]];
-                    const float buffered = slot;
-                    slot = sum + buffered * allPassFeedback;
-                    sum = buffered - sum * allPassFeedback;
-                    bank.passPosition[i] = bank.passPosition[i] + 1 >= bank.passLength[i] ? 0 : bank.passPosition[i] + 1;
+                    m_Combs[side][k].store = LaneOf(kept[k], static_cast<int>((n - 1) & 3));
+                    m_Combs[side][k].position = slots[k].Finish();
                 }
-                sides[side] = silent ? 0.0f : reflection + sum * late;
+                for (size_t i = 0; i < n; i += 4)
+                    Store4(sum + i, Load4(sum + i) * (1.0f / kCombs));
+                for (AllPass& pass : m_AllPasses[side])
+                {
+                    Slots slots(pass.samples.data(), pass.length, pass.position, n, c.slots[0]);
+                    for (size_t i = 0; i < n; i += 4)
+                    {
+                        const Float4 buffered = Load4(slots.at + i);
+                        const Float4 x = Load4(sum + i);
+                        Store4(slots.at + i, x + buffered * allPassFeedback);
+                        Store4(sum + i, buffered - x * allPassFeedback);
+                    }
+                    pass.position = slots.Finish();
+                }
+                float* wet = c.side[side];
+                for (size_t i = 0; i < n; i += 4)
+                    Store4(wet + i, silent ? Float4{} : Load4(c.reflection + i) * early + Load4(sum + i) * late);
             }
             float* output = out + static_cast<size_t>(frame) * channels;
-            for (int channel = 0; channel < channels; ++channel)
-                output[channel] = input[channel] * dry + sides[channel & 1];
+            for (size_t i = 0; i < n; ++i)
+                for (int channel = 0; channel < channels; ++channel)
+                    output[i * channels + channel] = input[i * channels + channel] * dry + c.side[channel & 1][i];
+            frame += static_cast<unsigned>(n);
         }
-        for (int side = 0; side < 2; ++side)
-            StoreBank(side, banks[side]);
     }
 
 private:
@@ -686,51 +740,83 @@ private:
         size_t length = 1;
         size_t position = 0;
     };
-    // One side's combs and all-passes as the block's loop works on them.
-    struct CombBank
+    static constexpr size_t kChunk = 64;
+
+    // A one-pole y += k·(x − y), four frames a step: a running scan of the inputs plus the
+    // state carried in, so the feedback chain is one multiply-add per four frames.
+    struct OnePole
     {
-        float* combSamples[kCombs];
-        size_t combLength[kCombs];
-        size_t combPosition[kCombs];
-        float feedback[kCombs];
-        float store[kCombs];
-        float* passSamples[kAllPasses];
-        size_t passLength[kAllPasses];
-        size_t passPosition[kAllPasses];
+        explicit OnePole(float k) : k(k), d(1.0f - k), d2(d * d), carried{d, d * d, d * d * d, d * d * d * d} {}
+        // The next four outputs from four inputs and the last output in every lane.
+        Float4 Step(Float4 x, Float4 last) const
+        {
+            const Float4 weighed = x * k;
+            Float4 sum = weighed + d * ShiftUp1(weighed);
+            sum = sum + d2 * ShiftUp2(sum);
+            return sum + carried * last;
+        }
+        // `n` frames of x (padded to four) into y, the state going on from the last real frame.
+        void Run(const float* x, float* y, size_t n, float& state) const
+        {
+            Float4 last = Splat4(state);
+            for (size_t i = 0; i < n; i += 4)
+            {
+                const Float4 out = Step(Load4(x + i), last);
+                Store4(y + i, out);
+                last = SplatLane<3>(out);
+            }
+            state = y[n - 1];
+        }
+        float k, d, d2;
+        Float4 carried;
     };
 
-    CombBank LoadBank(int side)
+    // A chunk's run of a ring's slots: in place when it is whole fours without a wrap, else
+    // copied out (padded to four) and back. Positions step as the plain loop stepped them: one
+    // past the length (left by a shorter length) goes back to 0.
+    struct Slots
     {
-        CombBank bank;
-        for (int i = 0; i < kCombs; ++i)
+        Slots(Comb& comb, size_t n, float* scratch) : Slots(comb.samples.data(), comb.length, comb.position, n, scratch) {}
+        Slots(float* ring, size_t length, size_t position, size_t n, float* scratch)
+            : ring(ring), length(length), position(position), n(n)
         {
-            Comb& comb = m_Combs[side][i];
-            bank.combSamples[i] = comb.samples.data();
-            bank.combLength[i] = comb.length;
-            bank.combPosition[i] = comb.position;
-            bank.feedback[i] = comb.feedback;
-            bank.store[i] = comb.store;
+            inPlace = n % 4 == 0 && position + n <= length;
+            at = inPlace ? ring + position : scratch;
+            if (!inPlace)
+                for (size_t i = 0, q = position; i < n; ++i, q = q + 1 >= length ? 0 : q + 1)
+                    at[i] = ring[q];
         }
-        for (int i = 0; i < kAllPasses; ++i)
+        // The position after the chunk.
+        size_t Finish() const
         {
-            AllPass& pass = m_AllPasses[side][i];
-            bank.passSamples[i] = pass.samples.data();
-            bank.passLength[i] = pass.length;
-            bank.passPosition[i] = pass.position;
+            size_t q = position;
+            if (inPlace)
+                return q + n >= length ? q + n - length : q + n;
+            for (size_t i = 0; i < n; ++i, q = q + 1 >= length ? 0 : q + 1)
+                ring[q] = at[i];
+            return q;
         }
-        return bank;
-    }
+        float* ring;
+        size_t length;
+        size_t position;
+        size_t n;
+        bool inPlace;
+        float* at;
+    };
 
-    void StoreBank(int side, const CombBank& bank)
+    // The chunk's working rows, padded to whole fours.
+    struct Chunk
     {
-        for (int i = 0; i < kCombs; ++i)
-        {
-            m_Combs[side][i].position = bank.combPosition[i];
-            m_Combs[side][i].store = bank.store[i];
-        }
-        for (int i = 0; i < kAllPasses; ++i)
-            m_AllPasses[side][i].position = bank.passPosition[i];
-    }
+        float mono[kChunk];
+        float high[kChunk];
+        float low[kChunk];
+        float shaped[kChunk];
+        float reflection[kChunk];
+        float tail[kChunk];
+        float sum[kChunk];
+        float slots[kCombs][kChunk];
+        float side[2][kChunk];
+    };
 
     float OnePoleCoefficient(float frequency) const
     {
@@ -743,6 +829,7 @@ private:
     AllPass m_AllPasses[2][kAllPasses];
     float m_HighState = 0.0f;
     float m_LowState = 0.0f;
+    Chunk m_Chunk{};
 };
 } // namespace
 
