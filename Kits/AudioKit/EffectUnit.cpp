@@ -644,7 +644,17 @@ public:
         {
             const size_t n = std::min<size_t>(frames - frame, longest);
             const float* input = in + static_cast<size_t>(frame) * channels;
-            for (size_t i = 0; i < n; ++i)
+            size_t mixed = 0;
+            if (channels == 2)
+                for (; mixed + 4 <= n; mixed += 4)
+                {
+                    const Float4 first = Load4(input + 2 * mixed);
+                    const Float4 second = Load4(input + 2 * mixed + 4);
+                    const Float4 left = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+                    const Float4 right = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+                    Store4(c.mono + mixed, (left + right) / 2.0f);
+                }
+            for (size_t i = mixed; i < n; ++i)
             {
                 float mono = 0.0f;
                 for (int channel = 0; channel < channels; ++channel)
@@ -671,8 +681,12 @@ public:
                     Slots(m_Combs[side][0], n, c.slots[0]), Slots(m_Combs[side][1], n, c.slots[1]),
                     Slots(m_Combs[side][2], n, c.slots[2]), Slots(m_Combs[side][3], n, c.slots[3])};
                 Float4 kept[kCombs];
+                float feedback[kCombs];
                 for (int k = 0; k < kCombs; ++k)
+                {
                     kept[k] = Splat4(m_Combs[side][k].store);
+                    feedback[k] = m_Combs[side][k].feedback;
+                }
                 for (size_t i = 0; i < n; i += 4)
                 {
                     const Float4 tail = Load4(c.tail + i);
@@ -681,7 +695,7 @@ public:
                     {
                         const Float4 output = Load4(slots[k].at + i);
                         kept[k] = store.Step(output, SplatLane<3>(kept[k]));
-                        Store4(slots[k].at + i, tail + kept[k] * m_Combs[side][k].feedback);
+                        Store4(slots[k].at + i, tail + kept[k] * feedback[k]);
                         total += output;
                     }
                     Store4(sum + i, total);
@@ -710,7 +724,17 @@ public:
                     Store4(wet + i, silent ? Float4{} : Load4(c.reflection + i) * early + Load4(sum + i) * late);
             }
             float* output = out + static_cast<size_t>(frame) * channels;
-            for (size_t i = 0; i < n; ++i)
+            size_t done = 0;
+            if (channels == 2)
+                for (; done + 4 <= n; done += 4)
+                {
+                    const Float4 left = Load4(c.side[0] + done);
+                    const Float4 right = Load4(c.side[1] + done);
+                    Store4(output + 2 * done, Load4(input + 2 * done) * dry + __builtin_shufflevector(left, right, 0, 4, 1, 5));
+                    Store4(output + 2 * done + 4,
+                           Load4(input + 2 * done + 4) * dry + __builtin_shufflevector(left, right, 2, 6, 3, 7));
+                }
+            for (size_t i = done; i < n; ++i)
                 for (int channel = 0; channel < channels; ++channel)
                     output[i * channels + channel] = input[i * channels + channel] * dry + c.side[channel & 1][i];
             frame += static_cast<unsigned>(n);
@@ -782,19 +806,21 @@ private:
         {
             inPlace = n % 4 == 0 && position + n <= length;
             at = inPlace ? ring + position : scratch;
-            if (!inPlace)
-                for (size_t i = 0, q = position; i < n; ++i, q = q + 1 >= length ? 0 : q + 1)
-                    at[i] = ring[q];
+            if (inPlace)
+                return;
+            const size_t first = position < length ? std::min(n, length - position) : 1;
+            std::memcpy(at, ring + position, first * sizeof(float));
+            std::memcpy(at + first, ring, (n - first) * sizeof(float));
         }
         // The position after the chunk.
         size_t Finish() const
         {
-            size_t q = position;
             if (inPlace)
-                return q + n >= length ? q + n - length : q + n;
-            for (size_t i = 0; i < n; ++i, q = q + 1 >= length ? 0 : q + 1)
-                ring[q] = at[i];
-            return q;
+                return position + n >= length ? position + n - length : position + n;
+            const size_t first = position < length ? std::min(n, length - position) : 1;
+            std::memcpy(ring + position, at, first * sizeof(float));
+            std::memcpy(ring, at + first, (n - first) * sizeof(float));
+            return n > first ? n - first : (position + n >= length ? 0 : position + n);
         }
         float* ring;
         size_t length;
