@@ -691,6 +691,8 @@ public:
                 {
                     const Float4 tail = Load4(c.tail + i);
                     Float4 total{};
+                    // Unrolled, so each comb's state stays in a register.
+#pragma GCC unroll 4
                     for (int k = 0; k < kCombs; ++k)
                     {
                         const Float4 output = Load4(slots[k].at + i);
