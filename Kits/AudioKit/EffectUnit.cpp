@@ -457,7 +457,7 @@ public:
                     for (int channel = 0; channel < chorused; ++channel)
                         line[i * m_Line.Channels() + channel] = in[at + i * channels + channel];
             if (chorused == 2 && m_Line.Channels() == 2)
-                Mix<2>(in + at, out + at, chunk, channels, 2, parameters);
+                MixStereo(in + at, out + at, chunk, parameters);
             else if (chorused == 1 && m_Line.Channels() == 1)
                 Mix<1>(in + at, out + at, chunk, channels, 1, parameters);
             else
@@ -493,42 +493,88 @@ private:
         for (size_t i = 1; i <= kChunk; ++i)
             m_Turns[i] = {m_Turns[i - 1].sine * one.cosine + m_Turns[i - 1].cosine * one.sine,
                           m_Turns[i - 1].cosine * one.cosine - m_Turns[i - 1].sine * one.sine};
+        for (size_t i = 0; i < kChunk; ++i)
+        {
+            m_TurnCosine[i] = static_cast<float>(m_Turns[i].cosine);
+            m_TurnSine[i] = static_cast<float>(m_Turns[i].sine);
+        }
     }
 
-    // Each tap's two frames and blend for the chunk's frames; the taps are a quarter turn apart.
+    // Each tap's nearer frame and blend for the chunk's frames; the taps are a quarter turn apart.
     void Swing(double sine, double cosine, size_t chunk, float delay, float depth)
     {
-        const double tapSine[3] = {sine, cosine, -sine};
-        const double tapCosine[3] = {cosine, -sine, -cosine};
-        const Float4 turnCosine = Splat4(static_cast<float>(m_Turns[4].cosine));
-        const Float4 turnSine = Splat4(static_cast<float>(m_Turns[4].sine));
+        const float tapSine[3] = {static_cast<float>(sine), static_cast<float>(cosine), static_cast<float>(-sine)};
+        const float tapCosine[3] = {static_cast<float>(cosine), static_cast<float>(-sine), static_cast<float>(-cosine)};
         const Int4 lineFrames = Int4{} + static_cast<int>(m_Line.Frames());
-        for (int tap = 0; tap < 3; ++tap)
+        Int4 frame = Int4{0, 1, 2, 3} + static_cast<int>(m_Line.Position());
+        for (size_t i = 0; i < chunk; i += 4)
         {
-            Float4 s, c;
-            for (int lane = 0; lane < 4; ++lane)
+            // Each frame's sine straight from the chunk's start, so no error builds up.
+            const Float4 turnCosine = Load4(m_TurnCosine + i);
+            const Float4 turnSine = Load4(m_TurnSine + i);
+            for (int tap = 0; tap < 3; ++tap)
             {
-                s[lane] = static_cast<float>(tapSine[tap] * m_Turns[lane].cosine + tapCosine[tap] * m_Turns[lane].sine);
-                c[lane] = static_cast<float>(tapCosine[tap] * m_Turns[lane].cosine - tapSine[tap] * m_Turns[lane].sine);
-            }
-            Int4 frame = Int4{0, 1, 2, 3} + static_cast<int>(m_Line.Position());
-            for (size_t i = 0; i < chunk; i += 4)
-            {
+                const Float4 s = tapSine[tap] * turnCosine + tapCosine[tap] * turnSine;
                 const Float4 swung = Clamp4(delay * (1.0f + depth * s), Splat4(1.0f), Splat4(m_LongestDelay));
                 const Int4 whole = __builtin_convertvector(swung, Int4);
                 Store4(m_Blend[tap] + i, swung - __builtin_convertvector(whole, Float4));
                 Int4 nearer = frame - whole;
                 nearer = nearer < 0 ? nearer + lineFrames : nearer;
-                Int4 farther = nearer - 1;
-                farther = farther < 0 ? farther + lineFrames : farther;
                 std::memcpy(m_Nearer[tap] + i, &nearer, sizeof nearer);
-                std::memcpy(m_Farther[tap] + i, &farther, sizeof farther);
-                const Float4 nextSine = s * turnCosine + c * turnSine;
-                c = c * turnCosine - s * turnSine;
-                s = nextSine;
-                frame += 4;
+                // Four frames read one run of the line when the tap's whole delay holds and
+                // the run does not wrap.
+                Int4 unsteady = (whole ^ __builtin_shufflevector(whole, whole, 0, 0, 0, 0)) | (nearer < 1);
+                unsteady |= __builtin_shufflevector(unsteady, unsteady, 2, 3, 0, 1);
+                unsteady |= __builtin_shufflevector(unsteady, unsteady, 1, 0, 3, 2);
+                m_Steady[tap][i / 4] = unsteady[0] == 0;
+            }
+            frame += 4;
+        }
+    }
+
+    // The frame before a tap's nearer one.
+    size_t Farther(int nearer) const { return nearer == 0 ? m_Line.Frames() - 1 : static_cast<size_t>(nearer) - 1; }
+
+    // Two channels in and out and in the line: where a tap's four frames are steady, they are
+    // blended two frames a vector; the sums are built tap by tap in the plain order.
+    void MixStereo(const float* in, float* out, size_t chunk, const float* parameters)
+    {
+        const float dry = parameters[0];
+        float* sum = m_Sum;
+        const size_t whole = chunk & ~size_t{3};
+        size_t filled = 0;
+        for (; filled + 4 <= 2 * chunk; filled += 4)
+            Store4(sum + filled, Load4(in + filled) * dry);
+        for (; filled < 2 * chunk; ++filled)
+            sum[filled] = in[filled] * dry;
+        const float* line = m_Line.Frame(0);
+        for (int tap = 0; tap < 3; ++tap)
+        {
+            const float wet = parameters[1 + tap];
+            for (size_t i = 0; i < chunk; i += 4)
+            {
+                if (i < whole && m_Steady[tap][i / 4])
+                {
+                    const float* nearer = line + 2 * static_cast<size_t>(m_Nearer[tap][i]);
+                    const Float4 t = Load4(m_Blend[tap] + i);
+                    const Float4 early = __builtin_shufflevector(t, t, 0, 0, 1, 1);
+                    const Float4 late = __builtin_shufflevector(t, t, 2, 2, 3, 3);
+                    Store4(sum + 2 * i, Load4(sum + 2 * i) + wet * (Load4(nearer) * (1.0f - early) + Load4(nearer - 2) * early));
+                    Store4(sum + 2 * i + 4,
+                           Load4(sum + 2 * i + 4) + wet * (Load4(nearer + 4) * (1.0f - late) + Load4(nearer + 2) * late));
+                    continue;
+                }
+                for (size_t frame = i; frame < std::min(i + 4, chunk); ++frame)
+                {
+                    const float* nearer = line + 2 * static_cast<size_t>(m_Nearer[tap][frame]);
+                    const float* farther = line + 2 * Farther(m_Nearer[tap][frame]);
+                    const float t = m_Blend[tap][frame];
+                    for (int channel = 0; channel < 2; ++channel)
+                        sum[2 * frame + channel] += wet * (nearer[channel] * (1.0f - t) + farther[channel] * t);
+                }
             }
         }
+        std::memcpy(out, sum, 2 * chunk * sizeof(float));
     }
 
     // Fixed is the channel count when known at compile time, else 0.
@@ -550,7 +596,7 @@ private:
             for (int tap = 0; tap < 3; ++tap)
             {
                 const float* nearer = line + m_Nearer[tap][i] * lineChannels;
-                const float* farther = line + m_Farther[tap][i] * lineChannels;
+                const float* farther = line + Farther(m_Nearer[tap][i]) * lineChannels;
                 const float t = m_Blend[tap][i];
                 for (int channel = 0; channel < count; ++channel)
                     y[channel] += wet[tap] * (nearer[channel] * (1.0f - t) + farther[channel] * t);
@@ -566,9 +612,12 @@ private:
     float m_Phase = 0.0f;
     float m_TurnStep = -1.0f;
     std::array<Turn, kChunk + 1> m_Turns{};
+    float m_TurnCosine[kChunk];
+    float m_TurnSine[kChunk];
     int m_Nearer[3][kChunk];
-    int m_Farther[3][kChunk];
     float m_Blend[3][kChunk];
+    bool m_Steady[3][kChunk / 4];
+    float m_Sum[2 * kChunk];
 };
 
 // Early reflections as one delayed tap and the late reverb as parallel damped combs into
