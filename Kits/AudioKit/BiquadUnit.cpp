@@ -32,7 +32,10 @@ public:
         int channel = 0;
         for (; channel + 1 < filtered; channel += 2)
         {
-            RunPair(in + channel, out + channel, stepped, channels, m_State[channel], m_State[channel + 1]);
+            if (channels == 2)
+                RunPair<true>(in, out, stepped, channels, m_State[0], m_State[1]);
+            else
+                RunPair<false>(in + channel, out + channel, stepped, channels, m_State[channel], m_State[channel + 1]);
             RunOne(in + channel, out + channel, stepped, frames, channels, m_State[channel]);
             RunOne(in + channel + 1, out + channel + 1, stepped, frames, channels, m_State[channel + 1]);
         }
@@ -69,6 +72,8 @@ private:
 
     static Float4 Frame(const float* at) { return Float4{at[0], at[1], at[0], at[1]}; }
 
+    // Stereo reads and writes two frames a vector; other layouts a sample at a time.
+    template <bool Stereo>
     void RunPair(const float* in, float* out, unsigned frames, int channels, State& left, State& right) const
     {
         const Step& w = m_Step;
@@ -78,7 +83,22 @@ private:
         {
             const Float4 z = __builtin_convertvector(exact, Float4);
             const float* x = in + frame * stride;
-            const Float4 x0 = Frame(x), x1 = Frame(x + stride), x2 = Frame(x + 2 * stride), x3 = Frame(x + 3 * stride);
+            Float4 x0, x1, x2, x3;
+            if constexpr (Stereo)
+            {
+                const Float4 first = Load4(x), second = Load4(x + 4);
+                x0 = __builtin_shufflevector(first, first, 0, 1, 0, 1);
+                x1 = __builtin_shufflevector(first, first, 2, 3, 2, 3);
+                x2 = __builtin_shufflevector(second, second, 0, 1, 0, 1);
+                x3 = __builtin_shufflevector(second, second, 2, 3, 2, 3);
+            }
+            else
+            {
+                x0 = Frame(x);
+                x1 = Frame(x + stride);
+                x2 = Frame(x + 2 * stride);
+                x3 = Frame(x + 3 * stride);
+            }
             const Float4 z1 = __builtin_shufflevector(z, z, 0, 1, 0, 1);
             const Float4 z2 = __builtin_shufflevector(z, z, 2, 3, 2, 3);
             const Float4 early = w.first[0] * x0 + w.first[1] * x1 + (w.firstZ[0] * z1 + w.firstZ[1] * z2);
@@ -88,14 +108,19 @@ private:
             exact = w.same * exact + w.crossed * __builtin_shufflevector(exact, exact, 2, 3, 0, 1) +
                     __builtin_convertvector(driven, Double4);
             float* y = out + frame * stride;
-            y[0] = early[0];
-            y[1] = early[1];
-            y[stride] = early[2];
-            y[stride + 1] = early[3];
-            y[2 * stride] = late[0];
-            y[2 * stride + 1] = late[1];
-            y[3 * stride] = late[2];
-            y[3 * stride + 1] = late[3];
+            if constexpr (Stereo)
+            {
+                Store4(y, early);
+                Store4(y + 4, late);
+            }
+            else
+                for (int lane = 0; lane < 4; lane += 2)
+                {
+                    y[(lane / 2) * stride] = early[lane];
+                    y[(lane / 2) * stride + 1] = early[lane + 1];
+                    y[(2 + lane / 2) * stride] = late[lane];
+                    y[(2 + lane / 2) * stride + 1] = late[lane + 1];
+                }
         }
         left = {static_cast<float>(exact[0]), static_cast<float>(exact[2])};
         right = {static_cast<float>(exact[1]), static_cast<float>(exact[3])};
