@@ -113,12 +113,6 @@ private:
                 Int4 nearer = frame - whole;
                 nearer = nearer < 0 ? nearer + lineFrames : nearer;
                 std::memcpy(m_Nearer[tap] + i, &nearer, sizeof nearer);
-                // Four frames read one run of the line when the tap's whole delay holds and
-                // the run does not wrap.
-                Int4 unsteady = (whole ^ __builtin_shufflevector(whole, whole, 0, 0, 0, 0)) | (nearer < 1);
-                unsteady |= __builtin_shufflevector(unsteady, unsteady, 2, 3, 0, 1);
-                unsteady |= __builtin_shufflevector(unsteady, unsteady, 1, 0, 3, 2);
-                m_Steady[tap][i / 4] = unsteady[0] == 0;
             }
             frame += 4;
         }
@@ -145,9 +139,12 @@ private:
             const float wet = parameters[1 + tap];
             for (size_t i = 0; i < chunk; i += 4)
             {
-                if (i < whole && m_Steady[tap][i / 4])
+                // Four frames read one run of the line when the tap's whole delay holds and the
+                // run does not wrap: each frame's nearer one then follows the one before.
+                const int* run = m_Nearer[tap] + i;
+                if (i < whole && run[0] >= 1 && run[1] == run[0] + 1 && run[2] == run[0] + 2 && run[3] == run[0] + 3)
                 {
-                    const float* nearer = line + 2 * static_cast<size_t>(m_Nearer[tap][i]);
+                    const float* nearer = line + 2 * static_cast<size_t>(run[0]);
                     const Float4 t = Load4(m_Blend[tap] + i);
                     const Float4 early = __builtin_shufflevector(t, t, 0, 0, 1, 1);
                     const Float4 late = __builtin_shufflevector(t, t, 2, 2, 3, 3);
@@ -208,7 +205,6 @@ private:
     float m_TurnSine[kChunk];
     int m_Nearer[3][kChunk];
     float m_Blend[3][kChunk];
-    bool m_Steady[3][kChunk / 4];
     float m_Sum[2 * kChunk];
 };
 } // namespace
