@@ -33,7 +33,7 @@ public:
         const float step = parameters[5] / m_SampleRate;
         UpdateTurns(step);
         // The oscillator's sine and cosine at each chunk's start in double, from the block's
-        // phase on by exact turns; within a chunk float lanes rotate four frames a step.
+        // phase on by whole chunks' turns; a sine per tap and frame would cost more than the taps.
         double sine = std::sin(2.0 * std::numbers::pi * m_Phase);
         double cosine = std::cos(2.0 * std::numbers::pi * m_Phase);
         for (unsigned frame = 0; frame < frames && chorused > 0;)
