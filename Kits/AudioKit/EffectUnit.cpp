@@ -1,11 +1,14 @@
 #include "Kits/AudioKit/EffectUnit.h"
 
+#include "Kits/AudioKit/BuiltInEffects.h"
 #include "Kits/AudioKit/Decoder.h"
-#include "Kits/AudioKit/KitMemory.h"
+#include "Kits/AudioKit/DelayLine.h"
+#include "Kits/AudioKit/Float4.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <numbers>
 
@@ -56,129 +59,6 @@ constexpr EffectParameterTable Table(const EffectParameter (&parameters)[N])
     return {parameters, static_cast<int>(N)};
 }
 
-// Channels past the ones a unit was made for pass through unchanged.
-void PassThrough(const float* in, float* out, unsigned frames, int channels, int from)
-{
-    if (in == out)
-        return;
-    for (unsigned frame = 0; frame < frames; ++frame)
-        for (int channel = from; channel < channels; ++channel)
-            out[frame * channels + channel] = in[frame * channels + channel];
-}
-
-// A second-order section (transposed direct form II), one memory per channel.
-class BiquadUnit final : public EffectUnit
-{
-public:
-    BiquadUnit(bool highPass, int sampleRate) : m_HighPass(highPass), m_SampleRate(static_cast<float>(sampleRate)) {}
-
-    void Process(const float* in, float* out, unsigned frames, int channels, const float* parameters) override
-    {
-        UpdateCoefficients(parameters[0], parameters[1]);
-        const int filtered = std::min(channels, kMaxDecodedChannels);
-        // Coefficients and memory in locals: the output may alias nothing the compiler can see.
-        const float b0 = m_B0, b1 = m_B1, b2 = m_B2, a1 = m_A1, a2 = m_A2;
-        for (int channel = 0; channel < filtered; ++channel)
-        {
-            float z1 = m_State[channel].z1;
-            float z2 = m_State[channel].z2;
-            for (unsigned frame = 0; frame < frames; ++frame)
-            {
-                const size_t at = static_cast<size_t>(frame) * channels + channel;
-                const float x = in[at];
-                const float y = b0 * x + z1;
-                z1 = b1 * x - a1 * y + z2;
-                z2 = b2 * x - a2 * y;
-                out[at] = y;
-            }
-            // Memory that has died away to denormals would slow every later block.
-            m_State[channel].z1 = std::fabs(z1) < 1e-30f ? 0.0f : z1;
-            m_State[channel].z2 = std::fabs(z2) < 1e-30f ? 0.0f : z2;
-        }
-        PassThrough(in, out, frames, channels, filtered);
-    }
-
-private:
-    struct State
-    {
-        float z1 = 0.0f;
-        float z2 = 0.0f;
-    };
-
-    void UpdateCoefficients(float cutoff, float resonance)
-    {
-        if (cutoff == m_Cutoff && resonance == m_Resonance)
-            return;
-        m_Cutoff = cutoff;
-        m_Resonance = resonance;
-        // Keep below Nyquist; resonance 1 is the flat (Butterworth) response.
-        const float frequency = std::clamp(cutoff, 1.0f, m_SampleRate * 0.49f);
-        const float q = std::max(resonance, 0.1f) * std::numbers::sqrt2_v<float> * 0.5f;
-        const float w0 = 2.0f * std::numbers::pi_v<float> * frequency / m_SampleRate;
-        const float cosine = std::cos(w0);
-        const float alpha = std::sin(w0) / (2.0f * q);
-        const float a0 = 1.0f + alpha;
-        const float side = m_HighPass ? (1.0f + cosine) * 0.5f : (1.0f - cosine) * 0.5f;
-        m_B0 = side / a0;
-        m_B1 = (m_HighPass ? -2.0f * side : 2.0f * side) / a0;
-        m_B2 = side / a0;
-        m_A1 = -2.0f * cosine / a0;
-        m_A2 = (1.0f - alpha) / a0;
-    }
-
-    bool m_HighPass;
-    float m_SampleRate;
-    float m_Cutoff = -1.0f;
-    float m_Resonance = -1.0f;
-    float m_B0 = 1.0f, m_B1 = 0.0f, m_B2 = 0.0f, m_A1 = 0.0f, m_A2 = 0.0f;
-    std::array<State, kMaxDecodedChannels> m_State{};
-};
-
-// An interleaved ring of frames.
-class DelayLine
-{
-public:
-    DelayLine(size_t frames, int channels) : m_Frames(std::max<size_t>(frames, 2)), m_Channels(channels)
-    {
-        m_Samples.Resize(m_Frames * static_cast<size_t>(channels));
-    }
-    bool IsReady() const { return m_Samples.size() == m_Frames * static_cast<size_t>(m_Channels); }
-    size_t Frames() const { return m_Frames; }
-    int Channels() const { return m_Channels; }
-    // The sample `delay` frames before the write position (1 ≤ delay < Frames()).
-    float Read(size_t delay, int channel) const
-    {
-        const size_t at = m_Position >= delay ? m_Position - delay : m_Position + m_Frames - delay;
-        return m_Samples[at * m_Channels + channel];
-    }
-    // A fractional delay (clamped to 1 ≤ delay ≤ Frames() − 2) as the two frames it blends.
-    struct FractionalTap
-    {
-        size_t nearer;
-        size_t farther;
-        float t;
-    };
-    FractionalTap Tap(float delay) const
-    {
-        const float clamped = std::clamp(delay, 1.0f, static_cast<float>(m_Frames - 2));
-        const size_t whole = static_cast<size_t>(clamped);
-        const size_t nearer = m_Position >= whole ? m_Position - whole : m_Position + m_Frames - whole;
-        return {nearer * m_Channels, (nearer == 0 ? m_Frames - 1 : nearer - 1) * m_Channels, clamped - static_cast<float>(whole)};
-    }
-    float Read(const FractionalTap& tap, int channel) const
-    {
-        return m_Samples[tap.nearer + channel] * (1.0f - tap.t) + m_Samples[tap.farther + channel] * tap.t;
-    }
-    void Write(int channel, float value) { m_Samples[m_Position * m_Channels + channel] = value; }
-    void Advance() { m_Position = m_Position + 1 == m_Frames ? 0 : m_Position + 1; }
-
-private:
-    size_t m_Frames;
-    int m_Channels;
-    size_t m_Position = 0;
-    KitBuffer<float> m_Samples{kMemoryDSPBuffer};
-};
-
 class EchoUnit final : public EffectUnit
 {
 public:
@@ -195,22 +75,52 @@ public:
         const float decay = parameters[1];
         const float dry = parameters[3];
         const float wet = parameters[4];
-        for (unsigned frame = 0; frame < frames; ++frame)
+        // In runs where neither the read nor the write position wraps and no frame reads what the
+        // run writes, so each run is a plain loop over its samples.
+        for (unsigned frame = 0; frame < frames && echoed > 0;)
         {
-            for (int channel = 0; channel < echoed; ++channel)
-            {
-                const size_t at = static_cast<size_t>(frame) * channels + channel;
-                const float x = in[at];
-                const float delayed = m_Line.Read(delay, channel);
-                m_Line.Write(channel, x + delayed * decay);
-                out[at] = x * dry + delayed * wet;
-            }
-            m_Line.Advance();
+            const DelayLine::Run run = m_Line.RunFrom(delay, frames - frame);
+            const size_t at = static_cast<size_t>(frame) * channels;
+            if (echoed == channels && channels == m_Line.Channels())
+                Echo(in + at, out + at, run.read, run.write, run.frames * channels, decay, dry, wet);
+            else
+                for (size_t i = 0; i < run.frames; ++i)
+                    for (int channel = 0; channel < echoed; ++channel)
+                    {
+                        const size_t sample = at + i * channels + channel;
+                        const size_t line = i * m_Line.Channels() + channel;
+                        const float x = in[sample];
+                        const float delayed = run.read[line];
+                        run.write[line] = x + delayed * decay;
+                        out[sample] = x * dry + delayed * wet;
+                    }
+            m_Line.Advance(run.frames);
+            frame += static_cast<unsigned>(run.frames);
         }
         PassThrough(in, out, frames, channels, echoed);
     }
 
 private:
+    static void Echo(const float* in, float* out, const float* read, float* write, size_t samples, float decay, float dry,
+                     float wet)
+    {
+        size_t i = 0;
+        for (; i + 4 <= samples; i += 4)
+        {
+            const Float4 x = Load4(in + i);
+            const Float4 delayed = Load4(read + i);
+            Store4(write + i, x + delayed * decay);
+            Store4(out + i, x * dry + delayed * wet);
+        }
+        for (; i < samples; ++i)
+        {
+            const float x = in[i];
+            const float delayed = read[i];
+            write[i] = x + delayed * decay;
+            out[i] = x * dry + delayed * wet;
+        }
+    }
+
     int m_SampleRate;
     DelayLine m_Line;
 };
@@ -224,7 +134,13 @@ public:
         const float level = std::min(parameters[0], 0.999f);
         const float k = 2.0f * level / (1.0f - level);
         const size_t samples = static_cast<size_t>(frames) * channels;
-        for (size_t i = 0; i < samples; ++i)
+        size_t i = 0;
+        for (; i + 4 <= samples; i += 4)
+        {
+            const Float4 x = Load4(in + i);
+            Store4(out + i, (1.0f + k) * x / (1.0f + k * Abs4(x)));
+        }
+        for (; i < samples; ++i)
         {
             const float x = in[i];
             out[i] = (1.0f + k) * x / (1.0f + k * std::fabs(x));
@@ -232,260 +148,6 @@ public:
     }
 };
 
-class ChorusUnit final : public EffectUnit
-{
-public:
-    ChorusUnit(int sampleRate, int channels)
-        : m_SampleRate(static_cast<float>(sampleRate)),
-          // Delay up to 100 ms, swung by up to its own length.
-          m_Line(static_cast<size_t>(sampleRate) / 5 + 4, std::clamp(channels, 1, kMaxDecodedChannels))
-    {
-    }
-
-    void Process(const float* in, float* out, unsigned frames, int channels, const float* parameters) override
-    {
-        const int chorused = m_Line.IsReady() ? std::min(channels, m_Line.Channels()) : 0;
-        const float dry = parameters[0];
-        const float wet[3] = {parameters[1], parameters[2], parameters[3]};
-        const float delay = parameters[4] * m_SampleRate / 1000.0f;
-        const float step = parameters[5] / m_SampleRate;
-        const float depth = parameters[6];
-        constexpr double kTapPhase[3] = {0.0, 0.25, 0.5};
-        // The oscillator of each tap turns by a fixed angle a frame: sine and cosine from the
-        // block's start phase, then rotated, instead of a sine per tap and frame.
-        const double turn = 2.0 * std::numbers::pi * step;
-        const float cosTurn = static_cast<float>(std::cos(turn));
-        const float sinTurn = static_cast<float>(std::sin(turn));
-        float sine[3];
-        float cosine[3];
-        for (int tap = 0; tap < 3; ++tap)
-        {
-            const double angle = 2.0 * std::numbers::pi * (m_Phase + kTapPhase[tap]);
-            sine[tap] = static_cast<float>(std::sin(angle));
-            cosine[tap] = static_cast<float>(std::cos(angle));
-        }
-        for (unsigned frame = 0; frame < frames; ++frame)
-        {
-            // Each tap's place and fraction are the same for every channel of the frame.
-            DelayLine::FractionalTap taps[3];
-            for (int tap = 0; tap < 3; ++tap)
-            {
-                taps[tap] = m_Line.Tap(delay * (1.0f + depth * sine[tap]));
-                const float nextSine = sine[tap] * cosTurn + cosine[tap] * sinTurn;
-                cosine[tap] = cosine[tap] * cosTurn - sine[tap] * sinTurn;
-                sine[tap] = nextSine;
-            }
-            for (int channel = 0; channel < chorused; ++channel)
-            {
-                const size_t at = static_cast<size_t>(frame) * channels + channel;
-                const float x = in[at];
-                m_Line.Write(channel, x);
-                float y = x * dry;
-                for (int tap = 0; tap < 3; ++tap)
-                    y += wet[tap] * m_Line.Read(taps[tap], channel);
-                out[at] = y;
-            }
-            m_Line.Advance();
-        }
-        m_Phase += step * static_cast<float>(frames);
-        m_Phase -= std::floor(m_Phase);
-        PassThrough(in, out, frames, channels, chorused);
-    }
-
-private:
-    float m_SampleRate;
-    DelayLine m_Line;
-    float m_Phase = 0.0f;
-};
-
-// Early reflections as one delayed tap and the late reverb as parallel damped combs into
-// all-passes, a set per side; the wet input is shaped by the room's HF and LF levels.
-class ReverbUnit final : public EffectUnit
-{
-public:
-    explicit ReverbUnit(int sampleRate) : m_SampleRate(static_cast<float>(sampleRate)),
-                                          m_PreDelay(static_cast<size_t>(0.41f * sampleRate) + 2, 1)
-    {
-        const float scale = m_SampleRate / 44100.0f;
-        for (int side = 0; side < 2; ++side)
-        {
-            for (int i = 0; i < kCombs; ++i)
-            {
-                Comb& comb = m_Combs[side][i];
-                comb.maximum = static_cast<size_t>((kCombTuning[i] + side * kStereoSpread) * scale) + 2;
-                comb.samples.Resize(comb.maximum);
-            }
-            for (int i = 0; i < kAllPasses; ++i)
-            {
-                AllPass& pass = m_AllPasses[side][i];
-                pass.length = static_cast<size_t>((kAllPassTuning[i] + side * kStereoSpread) * scale) + 1;
-                pass.samples.Resize(pass.length);
-            }
-        }
-    }
-
-    void Process(const float* in, float* out, unsigned frames, int channels, const float* parameters) override
-    {
-        const float dry = MillibelGain(parameters[0]);
-        const float room = MillibelGain(parameters[1]);
-        const float roomHF = MillibelGain(parameters[2]);
-        const float decayTime = std::max(parameters[3], 0.1f);
-        const float decayHFRatio = parameters[4];
-        const float early = room * MillibelGain(parameters[5]);
-        const size_t reflectionsDelay = std::clamp<size_t>(static_cast<size_t>(parameters[6] * m_SampleRate), 1, m_PreDelay.Frames() - 1);
-        const float late = room * MillibelGain(parameters[7]);
-        const size_t reverbDelay =
-            std::clamp<size_t>(reflectionsDelay + static_cast<size_t>(parameters[8] * m_SampleRate), 1, m_PreDelay.Frames() - 1);
-        const float diffusion = parameters[9] / 100.0f;
-        const float density = parameters[10] / 100.0f;
-        const float hfCoefficient = OnePoleCoefficient(parameters[11]);
-        const float roomLF = MillibelGain(parameters[12]);
-        const float lfCoefficient = OnePoleCoefficient(parameters[13]);
-        // High frequencies die away in decayTime × ratio: more damping for a smaller ratio.
-        const float damping = std::clamp(1.0f - decayHFRatio * 0.5f, 0.0f, 0.9f);
-        const float allPassFeedback = 0.3f + 0.4f * diffusion;
-        for (int side = 0; side < 2; ++side)
-            for (int i = 0; i < kCombs; ++i)
-            {
-                Comb& comb = m_Combs[side][i];
-                comb.length = std::max<size_t>(static_cast<size_t>(static_cast<float>(comb.maximum - 2) * (0.5f + 0.5f * density)), 1);
-                comb.feedback = std::pow(10.0f, -3.0f * static_cast<float>(comb.length) / m_SampleRate / decayTime);
-            }
-        const bool silent = early == 0.0f && late == 0.0f;
-        // The delay lines' state in locals for the block: the lines' own writes could alias
-        // any member, so kept there it would be reloaded every sample.
-        CombBank banks[2];
-        for (int side = 0; side < 2; ++side)
-            banks[side] = LoadBank(side);
-        for (unsigned frame = 0; frame < frames; ++frame)
-        {
-            const float* input = in + static_cast<size_t>(frame) * channels;
-            float mono = 0.0f;
-            for (int channel = 0; channel < channels; ++channel)
-                mono += input[channel];
-            mono /= static_cast<float>(std::max(channels, 1));
-            // Room HF and LF: the parts above and below their references, each at its level.
-            m_HighState += hfCoefficient * (mono - m_HighState);
-            m_LowState += lfCoefficient * (mono - m_LowState);
-            const float shaped = m_HighState + (mono - m_HighState) * roomHF + m_LowState * (roomLF - 1.0f);
-            m_PreDelay.Write(0, shaped);
-            const float reflection = m_PreDelay.Read(reflectionsDelay, 0) * early;
-            const float tail = m_PreDelay.Read(reverbDelay, 0);
-            m_PreDelay.Advance();
-            float sides[2];
-            for (int side = 0; side < 2; ++side)
-            {
-                CombBank& bank = banks[side];
-                float sum = 0.0f;
-                for (int i = 0; i < kCombs; ++i)
-                {
-                    float& slot = bank.combSamples[i][bank.combPosition[i]];
-                    const float output = slot;
-                    bank.store[i] = output * (1.0f - damping) + bank.store[i] * damping;
-                    slot = tail + bank.store[i] * bank.feedback[i];
-                    bank.combPosition[i] = bank.combPosition[i] + 1 >= bank.combLength[i] ? 0 : bank.combPosition[i] + 1;
-                    sum += output;
-                }
-                sum *= 1.0f / kCombs;
-                for (int i = 0; i < kAllPasses; ++i)
-                {
-                    float& slot = bank.passSamples[i][bank.passPosition[i]];
-                    const float buffered = slot;
-                    slot = sum + buffered * allPassFeedback;
-                    sum = buffered - sum * allPassFeedback;
-                    bank.passPosition[i] = bank.passPosition[i] + 1 >= bank.passLength[i] ? 0 : bank.passPosition[i] + 1;
-                }
-                sides[side] = silent ? 0.0f : reflection + sum * late;
-            }
-            float* output = out + static_cast<size_t>(frame) * channels;
-            for (int channel = 0; channel < channels; ++channel)
-                output[channel] = input[channel] * dry + sides[channel & 1];
-        }
-        for (int side = 0; side < 2; ++side)
-            StoreBank(side, banks[side]);
-    }
-
-private:
-    static constexpr int kCombs = 4;
-    static constexpr int kAllPasses = 2;
-    static constexpr int kStereoSpread = 23;
-    // Mutually prime lengths in samples at 44.1 kHz, so the combs' echoes do not line up.
-    static constexpr int kCombTuning[kCombs] = {1116, 1188, 1277, 1356};
-    static constexpr int kAllPassTuning[kAllPasses] = {556, 441};
-
-    struct Comb
-    {
-        KitBuffer<float> samples{kMemoryDSPBuffer};
-        size_t maximum = 0;
-        size_t length = 1;
-        size_t position = 0;
-        float feedback = 0.0f;
-        float store = 0.0f;
-    };
-    struct AllPass
-    {
-        KitBuffer<float> samples{kMemoryDSPBuffer};
-        size_t length = 1;
-        size_t position = 0;
-    };
-    // One side's combs and all-passes as the block's loop works on them.
-    struct CombBank
-    {
-        float* combSamples[kCombs];
-        size_t combLength[kCombs];
-        size_t combPosition[kCombs];
-        float feedback[kCombs];
-        float store[kCombs];
-        float* passSamples[kAllPasses];
-        size_t passLength[kAllPasses];
-        size_t passPosition[kAllPasses];
-    };
-
-    CombBank LoadBank(int side)
-    {
-        CombBank bank;
-        for (int i = 0; i < kCombs; ++i)
-        {
-            Comb& comb = m_Combs[side][i];
-            bank.combSamples[i] = comb.samples.data();
-            bank.combLength[i] = comb.length;
-            bank.combPosition[i] = comb.position;
-            bank.feedback[i] = comb.feedback;
-            bank.store[i] = comb.store;
-        }
-        for (int i = 0; i < kAllPasses; ++i)
-        {
-            AllPass& pass = m_AllPasses[side][i];
-            bank.passSamples[i] = pass.samples.data();
-            bank.passLength[i] = pass.length;
-            bank.passPosition[i] = pass.position;
-        }
-        return bank;
-    }
-
-    void StoreBank(int side, const CombBank& bank)
-    {
-        for (int i = 0; i < kCombs; ++i)
-        {
-            m_Combs[side][i].position = bank.combPosition[i];
-            m_Combs[side][i].store = bank.store[i];
-        }
-        for (int i = 0; i < kAllPasses; ++i)
-            m_AllPasses[side][i].position = bank.passPosition[i];
-    }
-
-    float OnePoleCoefficient(float frequency) const
-    {
-        return 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * std::clamp(frequency, 1.0f, m_SampleRate * 0.49f) / m_SampleRate);
-    }
-
-    float m_SampleRate;
-    DelayLine m_PreDelay;
-    Comb m_Combs[2][kCombs];
-    AllPass m_AllPasses[2][kAllPasses];
-    float m_HighState = 0.0f;
-    float m_LowState = 0.0f;
-};
 } // namespace
 
 float MillibelGain(float millibels)
@@ -511,12 +173,12 @@ std::unique_ptr<EffectUnit> CreateEffectUnit(int type, int sampleRate, int chann
 {
     switch (type)
     {
-    case kEffectLowPass: return std::make_unique<BiquadUnit>(false, sampleRate);
-    case kEffectHighPass: return std::make_unique<BiquadUnit>(true, sampleRate);
+    case kEffectLowPass: return CreateBiquadUnit(false, sampleRate);
+    case kEffectHighPass: return CreateBiquadUnit(true, sampleRate);
     case kEffectEcho: return std::make_unique<EchoUnit>(sampleRate, channels);
     case kEffectDistortion: return std::make_unique<DistortionUnit>();
-    case kEffectChorus: return std::make_unique<ChorusUnit>(sampleRate, channels);
-    case kEffectReverb: return std::make_unique<ReverbUnit>(sampleRate);
+    case kEffectChorus: return CreateChorusUnit(sampleRate, channels);
+    case kEffectReverb: return CreateReverbUnit(sampleRate);
     default: return nullptr;
     }
 }

@@ -1,8 +1,10 @@
 #include "Kits/AudioKit/EffectUnit.h"
 #include "Tests/AudioKit/KitTestSupport.h"
+#include "Tests/AudioKit/PlainEffects.h"
 #include "Tests/AudioKit/SoundFixtures.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace
@@ -171,4 +173,76 @@ TEST_F(KitSystemTest, TheZoneAroundTheListenerReverberatesTheMix)
     zone->setActive(false);
     Pull(48000);
     EXPECT_FLOAT_EQ(tailAfterClick(0.0f), 0.0f);
+}
+
+// The kit's block forms against the plain per-sample ones, over noise in uneven blocks (in place
+// and not), with every parameter set changed halfway, for one to three channels.
+TEST(AudioKitEffects, EachEffectMatchesItsPlainFormBlockByBlock)
+{
+    struct Case
+    {
+        EffectType type;
+        std::vector<std::pair<int, float>> first;
+        std::vector<std::pair<int, float>> second;
+        float tolerance;
+    };
+    const Case cases[] = {
+        // A low, sharp section rounds more in the plain form itself (its poles nearly meet).
+        {kEffectLowPass, {}, {{0, 500.0f}, {1, 4.0f}}, 3e-5f},
+        {kEffectLowPass, {{0, 40.0f}, {1, 10.0f}}, {{0, 21000.0f}}, 5e-4f},
+        {kEffectHighPass, {}, {{0, 120.0f}, {1, 2.0f}}, 3e-5f},
+        {kEffectHighPass, {{0, 10.0f}}, {{0, 15000.0f}, {1, 10.0f}}, 5e-4f},
+        {kEffectEcho, {{0, 10.0f}}, {{0, 23.0f}, {1, 0.9f}, {3, 0.3f}}, 0.0f},
+        {kEffectEcho, {{0, 1.0f}}, {{0, 5000.0f}}, 0.0f},
+        {kEffectDistortion, {}, {{0, 1.0f}}, 0.0f},
+        {kEffectChorus, {}, {{4, 0.1f}, {5, 20.0f}, {6, 1.0f}, {1, 0.2f}}, 1e-4f},
+        {kEffectChorus, {{4, 100.0f}, {6, 1.0f}, {5, 3.0f}}, {{4, 2.0f}, {6, 0.7f}}, 1e-4f},
+        {kEffectReverb, {{1, 0.0f}, {5, 0.0f}, {6, 0.0f}, {8, 0.0f}}, {{1, -300.0f}, {10, 0.0f}, {9, 30.0f}, {3, 7.0f}}, 1e-4f},
+        {kEffectReverb, {{1, -1000.0f}, {2, -500.0f}, {12, -2000.0f}}, {{1, -10000.0f}, {6, 0.3f}, {8, 0.1f}, {10, 55.0f}}, 1e-4f},
+    };
+    constexpr unsigned kBlocks[] = {1024, 37, 256, 1, 3, 700, 2048, 5, 95};
+    uint32_t seed = 12345;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int>(seed >> 8) - (1 << 23)) / static_cast<float>(1 << 23);
+    };
+    for (const Case& c : cases)
+        for (int channels = 1; channels <= 3; ++channels)
+        {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << channels << " channels");
+            std::unique_ptr<EffectUnit> unit = CreateEffectUnit(c.type, 48000, channels);
+            std::unique_ptr<PlainEffects::Effect> plain = PlainEffects::Create(c.type, 48000, channels);
+            const EffectParameterTable table = GetEffectParameters(c.type);
+            std::vector<float> parameters;
+            for (int i = 0; i < table.count; ++i)
+                parameters.push_back(table.parameters[i].initial);
+            for (const auto& [index, value] : c.first)
+                parameters[index] = value;
+            float worst = 0.0f;
+            float peak = 0.0f;
+            for (size_t block = 0; block < std::size(kBlocks); ++block)
+            {
+                if (block == std::size(kBlocks) / 2)
+                    for (const auto& [index, value] : c.second)
+                        parameters[index] = value;
+                const size_t samples = static_cast<size_t>(kBlocks[block]) * channels;
+                std::vector<float> in(samples);
+                for (float& sample : in)
+                    sample = noise();
+                std::vector<float> expected(samples);
+                plain->Process(in.data(), expected.data(), kBlocks[block], channels, parameters.data());
+                std::vector<float> got = in;
+                if (block % 2 == 0)
+                    unit->Process(got.data(), got.data(), kBlocks[block], channels, parameters.data());
+                else
+                    unit->Process(in.data(), got.data(), kBlocks[block], channels, parameters.data());
+                for (size_t i = 0; i < samples; ++i)
+                {
+                    worst = std::max(worst, std::fabs(got[i] - expected[i]));
+                    peak = std::max(peak, std::fabs(expected[i]));
+                }
+            }
+            // Relative to the loudest sample: a resonant filter's output is many times its input.
+            EXPECT_LE(worst, c.tolerance * std::max(peak, 1.0f)) << "loudest " << peak;
+        }
 }
