@@ -121,7 +121,10 @@ public:
         else if constexpr (kIsReading || kIsWriting)
         {
             if (pointer.IsNull())
-                pointer.Set(ConstructInBlob<T>(m_Allocator));
+            {
+                void* storage = AllocateStorage(sizeof(T), BlobRecordAlignmentOf<T>());
+                pointer.Set(storage != nullptr ? ConstructDefault<T>(storage) : nullptr);
+            }
             if (T* target = pointer.Get())
                 Transfer(*target, "data");
             else
@@ -190,7 +193,7 @@ public:
         {
             if (sharedCount <= firstCount)
                 return;
-            void* storage = m_Allocator.Allocate(static_cast<size_t>(sharedCount) * sizeof(T), BlobAlignmentOf<T>());
+            void* storage = AllocateStorage(static_cast<size_t>(sharedCount) * sizeof(T), BlobAlignmentOf<T>());
             if (storage == nullptr)
             {
                 sharedCount = firstCount;
@@ -199,7 +202,7 @@ public:
             T* elements = static_cast<T*>(storage);
             const T* old = first.Get();
             for (uint32_t i = 0; i < sharedCount; ++i)
-                new (elements + i) T();
+                ConstructDefault<T>(elements + i);
             for (uint32_t i = 0; i < firstCount; ++i)
                 CopyElement(old[i], elements[i]);
             first.Set(elements);
@@ -209,6 +212,26 @@ public:
     }
 
 private:
+    // A transfer that keeps the allocator's room in locals allocates itself (LocalCursorBlobReader).
+    void* AllocateStorage(size_t size, size_t alignment)
+    {
+        if constexpr (requires { m_Transfer.AllocateStorage(size, alignment); })
+            return m_Transfer.AllocateStorage(size, alignment);
+        else
+            return m_Allocator.Allocate(size, alignment);
+    }
+
+    // Records get their members' creation values and nothing more: value-initialising them would
+    // first clear every byte, padding included, which costs more than the record's own stores.
+    template <class T>
+    static T* ConstructDefault(void* storage)
+    {
+        if constexpr (std::is_class_v<T>)
+            return new (storage) T;
+        else
+            return new (storage) T();
+    }
+
     template <class T>
     static constexpr bool IsBulk()
     {
@@ -240,7 +263,7 @@ private:
         count = 0;
         if (stored == 0 || !cache.CanReadElements(stored, kStreamSize))
             return;
-        void* storage = m_Allocator.Allocate(static_cast<size_t>(stored) * sizeof(T), BlobAlignmentOf<T>());
+        void* storage = AllocateStorage(static_cast<size_t>(stored) * sizeof(T), BlobAlignmentOf<T>());
         if (storage == nullptr)
         {
             cache.Skip(static_cast<uint64_t>(stored) * kStreamSize);
@@ -251,7 +274,7 @@ private:
         // Plain values read as bytes need no construction first: the copy gives every byte.
         if (!bulk)
             for (uint32_t i = 0; i < stored; ++i)
-                new (elements + i) T();
+                ConstructDefault<T>(elements + i);
         // Linked first: a part array's elements must not move while their parts are read.
         pointer.Set(elements);
         count = stored;
@@ -276,7 +299,7 @@ private:
         auto& cache = m_Transfer.GetCache();
         Part* parts = nullptr;
         if (static_cast<uint64_t>(count) * BlobStreamSizeOf<Part>() <= cache.GetBytesLeftInBlock())
-            parts = static_cast<Part*>(m_Allocator.Allocate(static_cast<size_t>(count) * kStride, kAlignment));
+            parts = static_cast<Part*>(AllocateStorage(static_cast<size_t>(count) * kStride, kAlignment));
         if (parts == nullptr)
         {
             for (uint32_t i = 0; i < count; ++i)
@@ -296,7 +319,7 @@ private:
         }
         for (uint32_t i = 0; i < count; ++i)
         {
-            Part* part = new (bytes + i * kStride) Part();
+            Part* part = ConstructDefault<Part>(bytes + i * kStride);
             pointers[i].Set(part);
             Transfer(*part, "data");
         }
