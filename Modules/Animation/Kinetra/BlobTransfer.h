@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <type_traits>
 
 namespace kinetra
@@ -125,13 +126,13 @@ public:
                 void* storage = AllocateStorage(sizeof(T), BlobRecordAlignmentOf<T>());
                 pointer.Set(storage != nullptr ? ConstructDefault<T>(storage) : nullptr);
             }
-            if (T* target = pointer.Get())
-                Transfer(*target, "data");
-            else
-            {
-                T standIn{};
-                Transfer(standIn, "data");
-            }
+            // One transfer of the record for both cases: an inlined read then holds each record's
+            // code once.
+            std::optional<T> standIn;
+            T* target = pointer.Get();
+            if (target == nullptr)
+                target = &standIn.emplace();
+            Transfer(*target, "data");
         }
     }
 
@@ -300,16 +301,10 @@ private:
         Part* parts = nullptr;
         if (static_cast<uint64_t>(count) * BlobStreamSizeOf<Part>() <= cache.GetBytesLeftInBlock())
             parts = static_cast<Part*>(AllocateStorage(static_cast<size_t>(count) * kStride, kAlignment));
-        if (parts == nullptr)
-        {
-            for (uint32_t i = 0; i < count; ++i)
-                Transfer(pointers[i], "data");
-            return;
-        }
         uint8_t* bytes = reinterpret_cast<uint8_t*>(parts);
         if constexpr (IsBulk<Part>() && kStride == sizeof(Part))
         {
-            if ((m_Transfer.GetFlags() & kTransferSwapEndian) == 0)
+            if (parts != nullptr && (m_Transfer.GetFlags() & kTransferSwapEndian) == 0)
             {
                 for (uint32_t i = 0; i < count; ++i)
                     pointers[i].Set(parts + i);
@@ -317,11 +312,12 @@ private:
                 return;
             }
         }
+        // A pointer still null gets its part allocated on its own by the pointer's transfer.
         for (uint32_t i = 0; i < count; ++i)
         {
-            Part* part = ConstructDefault<Part>(bytes + i * kStride);
-            pointers[i].Set(part);
-            Transfer(*part, "data");
+            if (parts != nullptr)
+                pointers[i].Set(ConstructDefault<Part>(bytes + i * kStride));
+            Transfer(pointers[i], "data");
         }
     }
 

@@ -87,7 +87,20 @@ public:
     {
         if (Left() >= size) [[likely]]
         {
-            std::memcpy(destination, m_Cursor, size);
+            // Most arrays of a constant hold a few values: their bytes are moved inline.
+            uint8_t* out = static_cast<uint8_t*>(destination);
+            if (size <= BlockCacheReader::kShortReadLimit)
+                BlockCacheReader::CopyShort(out, m_Cursor, static_cast<uint32_t>(size));
+            else if (size <= 2 * kWord)
+            {
+                uint8_t first[kWord], last[kWord];
+                std::memcpy(first, m_Cursor, kWord);
+                std::memcpy(last, m_Cursor + size - kWord, kWord);
+                std::memcpy(out, first, kWord);
+                std::memcpy(out + size - kWord, last, kWord);
+            }
+            else
+                std::memcpy(out, m_Cursor, size);
             m_Cursor += size;
         }
         else
@@ -135,6 +148,8 @@ public:
     }
 
 private:
+    static constexpr uint64_t kWord = 16;
+
     uint64_t Left() const { return static_cast<uint64_t>(m_BlockEnd - m_Cursor); }
 
     void Take()
