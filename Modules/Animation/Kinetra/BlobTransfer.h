@@ -20,7 +20,6 @@
 
 #include <cstdint>
 #include <new>
-#include <optional>
 #include <type_traits>
 
 namespace kinetra
@@ -127,11 +126,12 @@ public:
                 pointer.Set(storage != nullptr ? ConstructDefault<T>(storage) : nullptr);
             }
             // One transfer of the record for both cases: an inlined read then holds each record's
-            // code once.
-            std::optional<T> standIn;
+            // code once. The stand-in's room is only made a record when it is needed.
+            static_assert(std::is_trivially_destructible_v<T>);
+            alignas(T) unsigned char standIn[sizeof(T)];
             T* target = pointer.Get();
-            if (target == nullptr)
-                target = &standIn.emplace();
+            if (target == nullptr) [[unlikely]]
+                target = new (standIn) T();
             Transfer(*target, "data");
         }
     }
