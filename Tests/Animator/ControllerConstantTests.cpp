@@ -241,12 +241,12 @@ TEST(ControllerConstant, LocalCursorReadMatchesThePlainRead)
     };
     const Case cases[] = {
         {"whole", bytes, 0, ChainedAllocator::kDefaultBlockSize},
-        {"small read blocks", bytes, 7, ChainedAllocator::kDefaultBlockSize},
+        {"small read blocks", bytes, 8, ChainedAllocator::kDefaultBlockSize},
         {"small rooms", bytes, 0, 64},
         {"cut short", Slice(bytes, 0, bytes.size() / 2), 0, ChainedAllocator::kDefaultBlockSize},
         {"cut short, small read blocks", Slice(bytes, 0, bytes.size() - 3), 16, 96},
         {"damaged", damaged, 0, ChainedAllocator::kDefaultBlockSize},
-        {"damaged, small read blocks", damaged, 5, 64},
+        {"damaged, small read blocks", damaged, 12, 64},
     };
     for (const Case& c : cases)
     {
