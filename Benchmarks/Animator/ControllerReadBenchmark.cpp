@@ -56,6 +56,8 @@ void BM_ReadControllerConstantAgainstMemcpy(benchmark::State& state)
         benchmark::ClobberMemory();
         copySeconds += Elapsed(start);
     }
+    // What the read writes: the records and arrays it makes from the stream's bytes.
+    state.counters["constant_bytes"] = static_cast<double>(allocator.GetCurrentUsedSize());
     const double totalBytes = static_cast<double>(size) * static_cast<double>(state.iterations());
     state.counters["bytes"] = static_cast<double>(size);
     state.counters["read_GBps"] = totalBytes / readSeconds / 1e9;

@@ -221,6 +221,50 @@ TEST(ControllerConstant, DamagedStreamsAreRefusedBeforeAnythingIsAllocated)
     EXPECT_TRUE(console.Contains("corrupted")) << "damage is reported through the log";
 }
 
+// The assets' local-cursor read and the plain transfer agree on every stream: whole, cut short,
+// damaged, from blocks so small that values cross their ends, into rooms so small that parts
+// cross them.
+TEST(ControllerConstant, LocalCursorReadMatchesThePlainRead)
+{
+    ChainedAllocator allocator;
+    ControllerConstant* built = builder::BuildControllerConstant(builder::SampleControllerDescription(6), allocator);
+    const std::vector<uint8_t> bytes = WriteRecordBytes(*built, allocator);
+    std::vector<uint8_t> damaged = bytes;
+    PutValue<uint32_t>(damaged, bytes.size() / 2 & ~size_t(3), 0x00FFFFFFu);
+    ConsoleCapture console;
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> stream;
+        uint64_t readBlockSize;
+        size_t roomSize;
+    };
+    const Case cases[] = {
+        {"whole", bytes, 0, ChainedAllocator::kDefaultBlockSize},
+        {"small read blocks", bytes, 8, ChainedAllocator::kDefaultBlockSize},
+        {"small rooms", bytes, 0, 64},
+        {"cut short", Slice(bytes, 0, bytes.size() / 2), 0, ChainedAllocator::kDefaultBlockSize},
+        {"cut short, small read blocks", Slice(bytes, 0, bytes.size() - 3), 16, 96},
+        {"damaged", damaged, 0, ChainedAllocator::kDefaultBlockSize},
+        {"damaged, small read blocks", damaged, 12, 64},
+    };
+    for (const Case& c : cases)
+    {
+        ChainedAllocator local(c.roomSize);
+        ChainedAllocator plain(c.roomSize);
+        ControllerConstant* localRead = CreateControllerConstant(local);
+        ControllerConstant* plainRead = CreateControllerConstant(plain);
+        const ReadOutcome localOutcome = ReadRecordBytes(*localRead, local, c.stream, c.readBlockSize);
+        const ReadOutcome plainOutcome =
+            ReadRecordBytes(*plainRead, static_cast<memory::Allocator&>(plain), c.stream, c.readBlockSize);
+        EXPECT_EQ(localOutcome.end, plainOutcome.end) << c.name;
+        EXPECT_EQ(localOutcome.outOfBounds, plainOutcome.outOfBounds) << c.name;
+        EXPECT_EQ(local.GetBlockCount(), plain.GetBlockCount()) << c.name;
+        EXPECT_EQ(local.GetCurrentUsedSize(), plain.GetCurrentUsedSize()) << c.name;
+        EXPECT_EQ(WriteRecordBytes(*localRead, local), WriteRecordBytes(*plainRead, plain)) << c.name;
+    }
+}
+
 TEST(BlendTree, MaxBlendedClipCountsAndTheAnimationSetCapacity)
 {
     ChainedAllocator allocator;

@@ -4,12 +4,14 @@
 // constants in and out of streams.
 
 #include "Modules/Animation/Kinetra/BlobTransfer.h"
+#include "Modules/Animation/Kinetra/LocalCursorBlobReader.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace kinetra::builder
@@ -35,10 +37,11 @@ struct ReadOutcome
     bool outOfBounds = false;
 };
 
-// Reads from blocks of blockSize bytes (0: one block), so values may cross block ends.
-template <class Record>
-ReadOutcome ReadRecordBytes(Record& record, memory::Allocator& allocator, std::vector<uint8_t> bytes,
-                            uint64_t blockSize = 0)
+// Reads from blocks of blockSize bytes (0: one block), so values may cross block ends. Into a
+// chained allocator the read takes the assets' local-cursor path; any other allocator gets the
+// plain transfer.
+template <class Record, class Allocator>
+ReadOutcome ReadRecordBytes(Record& record, Allocator& allocator, std::vector<uint8_t> bytes, uint64_t blockSize = 0)
 {
     const uint64_t size = bytes.size();
     bytes.resize((size + 4) & ~uint64_t(3));
@@ -56,8 +59,13 @@ ReadOutcome ReadRecordBytes(Record& record, memory::Allocator& allocator, std::v
     MemoryCacherReadBlocks cacher(blocks.data(), static_cast<int32_t>(size), blockSize);
     BinaryReadTransfer reader(0);
     reader.GetCache().InitRead(cacher, 0, size);
-    BlobTransfer<BinaryReadTransfer> blob(reader, allocator);
-    blob.Transfer(record, "record");
+    if constexpr (std::is_same_v<Allocator, memory::ChainedAllocator>)
+        ReadBlobRecord(reader, record, allocator, "record");
+    else
+    {
+        BlobTransfer<BinaryReadTransfer> blob(reader, allocator);
+        blob.Transfer(record, "record");
+    }
     ReadOutcome outcome;
     outcome.outOfBounds = reader.GetCache().IsOutOfBounds();
     outcome.end = reader.GetCache().End();

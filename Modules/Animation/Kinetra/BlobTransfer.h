@@ -121,14 +121,18 @@ public:
         else if constexpr (kIsReading || kIsWriting)
         {
             if (pointer.IsNull())
-                pointer.Set(ConstructInBlob<T>(m_Allocator));
-            if (T* target = pointer.Get())
-                Transfer(*target, "data");
-            else
             {
-                T standIn{};
-                Transfer(standIn, "data");
+                void* storage = AllocateStorage(sizeof(T), BlobRecordAlignmentOf<T>());
+                pointer.Set(storage != nullptr ? ConstructDefault<T>(storage) : nullptr);
             }
+            // One transfer of the record for both cases: an inlined read then holds each record's
+            // code once. The stand-in's room is only made a record when it is needed.
+            static_assert(std::is_trivially_destructible_v<T>);
+            alignas(T) unsigned char standIn[sizeof(T)];
+            T* target = pointer.Get();
+            if (target == nullptr) [[unlikely]]
+                target = new (standIn) T();
+            Transfer(*target, "data");
         }
     }
 
@@ -190,7 +194,7 @@ public:
         {
             if (sharedCount <= firstCount)
                 return;
-            void* storage = m_Allocator.Allocate(static_cast<size_t>(sharedCount) * sizeof(T), BlobAlignmentOf<T>());
+            void* storage = AllocateStorage(static_cast<size_t>(sharedCount) * sizeof(T), BlobAlignmentOf<T>());
             if (storage == nullptr)
             {
                 sharedCount = firstCount;
@@ -199,7 +203,7 @@ public:
             T* elements = static_cast<T*>(storage);
             const T* old = first.Get();
             for (uint32_t i = 0; i < sharedCount; ++i)
-                new (elements + i) T();
+                ConstructDefault<T>(elements + i);
             for (uint32_t i = 0; i < firstCount; ++i)
                 CopyElement(old[i], elements[i]);
             first.Set(elements);
@@ -209,6 +213,26 @@ public:
     }
 
 private:
+    // A transfer that keeps the allocator's room in locals allocates itself (LocalCursorBlobReader).
+    void* AllocateStorage(size_t size, size_t alignment)
+    {
+        if constexpr (requires { m_Transfer.AllocateStorage(size, alignment); })
+            return m_Transfer.AllocateStorage(size, alignment);
+        else
+            return m_Allocator.Allocate(size, alignment);
+    }
+
+    // Records get their members' creation values and nothing more: value-initialising them would
+    // first clear every byte, padding included, which costs more than the record's own stores.
+    template <class T>
+    static T* ConstructDefault(void* storage)
+    {
+        if constexpr (std::is_class_v<T>)
+            return new (storage) T;
+        else
+            return new (storage) T();
+    }
+
     template <class T>
     static constexpr bool IsBulk()
     {
@@ -240,7 +264,7 @@ private:
         count = 0;
         if (stored == 0 || !cache.CanReadElements(stored, kStreamSize))
             return;
-        void* storage = m_Allocator.Allocate(static_cast<size_t>(stored) * sizeof(T), BlobAlignmentOf<T>());
+        void* storage = AllocateStorage(static_cast<size_t>(stored) * sizeof(T), BlobAlignmentOf<T>());
         if (storage == nullptr)
         {
             cache.Skip(static_cast<uint64_t>(stored) * kStreamSize);
@@ -251,7 +275,7 @@ private:
         // Plain values read as bytes need no construction first: the copy gives every byte.
         if (!bulk)
             for (uint32_t i = 0; i < stored; ++i)
-                new (elements + i) T();
+                ConstructDefault<T>(elements + i);
         // Linked first: a part array's elements must not move while their parts are read.
         pointer.Set(elements);
         count = stored;
@@ -276,17 +300,11 @@ private:
         auto& cache = m_Transfer.GetCache();
         Part* parts = nullptr;
         if (static_cast<uint64_t>(count) * BlobStreamSizeOf<Part>() <= cache.GetBytesLeftInBlock())
-            parts = static_cast<Part*>(m_Allocator.Allocate(static_cast<size_t>(count) * kStride, kAlignment));
-        if (parts == nullptr)
-        {
-            for (uint32_t i = 0; i < count; ++i)
-                Transfer(pointers[i], "data");
-            return;
-        }
+            parts = static_cast<Part*>(AllocateStorage(static_cast<size_t>(count) * kStride, kAlignment));
         uint8_t* bytes = reinterpret_cast<uint8_t*>(parts);
         if constexpr (IsBulk<Part>() && kStride == sizeof(Part))
         {
-            if ((m_Transfer.GetFlags() & kTransferSwapEndian) == 0)
+            if (parts != nullptr && (m_Transfer.GetFlags() & kTransferSwapEndian) == 0)
             {
                 for (uint32_t i = 0; i < count; ++i)
                     pointers[i].Set(parts + i);
@@ -294,11 +312,12 @@ private:
                 return;
             }
         }
+        // A pointer still null gets its part allocated on its own by the pointer's transfer.
         for (uint32_t i = 0; i < count; ++i)
         {
-            Part* part = new (bytes + i * kStride) Part();
-            pointers[i].Set(part);
-            Transfer(*part, "data");
+            if (parts != nullptr)
+                pointers[i].Set(ConstructDefault<Part>(bytes + i * kStride));
+            Transfer(pointers[i], "data");
         }
     }
 

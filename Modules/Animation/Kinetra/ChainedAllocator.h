@@ -49,6 +49,13 @@ public:
     size_t GetCurrentRoomSize() const;
     size_t GetCurrentUsedSize() const;
 
+    // For a reader that bumps over a run of allocations in locals (LocalCursorBlobReader): the
+    // free span of the current room (both 0 before the first block). The position is handed back
+    // before any other use of the allocator and stays inside the span.
+    uintptr_t GetRoomPosition() const { return m_Position; }
+    uintptr_t GetRoomEnd() const { return m_CurrentEnd; }
+    void SetRoomPosition(uintptr_t position) { m_Position = position; }
+
 private:
     struct BlockHeader
     {

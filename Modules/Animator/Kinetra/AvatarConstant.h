@@ -6,6 +6,7 @@
 
 #include "Modules/Animation/Kinetra/BlobTransfer.h"
 #include "Modules/Animation/Kinetra/KinetraAllocator.h"
+#include "Modules/Animation/Kinetra/LocalCursorBlobReader.h"
 #include "Modules/Animation/Kinetra/OffsetPtr.h"
 #include "Modules/Animation/Kinetra/StaticArray.h"
 #include "Modules/Animation/Kinetra/Xform.h"
@@ -295,5 +296,12 @@ void TransferAvatarConstant(TransferFunction& transfer, AvatarConstant& constant
 {
     BlobTransfer<TransferFunction> blob(transfer, allocator);
     blob.Transfer(constant, name);
+}
+
+// The asset's read, with the cursor and the chained allocator's room in registers.
+inline void TransferAvatarConstant(BinaryReadTransfer& transfer, AvatarConstant& constant,
+                                   memory::ChainedAllocator& allocator, const char* name)
+{
+    ReadBlobRecord(transfer, constant, allocator, name);
 }
 } // namespace kinetra

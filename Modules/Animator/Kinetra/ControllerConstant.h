@@ -6,6 +6,7 @@
 
 #include "Modules/Animation/Kinetra/BlobTransfer.h"
 #include "Modules/Animation/Kinetra/KinetraAllocator.h"
+#include "Modules/Animation/Kinetra/LocalCursorBlobReader.h"
 #include "Modules/Animation/Kinetra/OffsetPtr.h"
 #include "Modules/Animation/Kinetra/ValueArrayConstant.h"
 #include "Modules/Animator/Kinetra/ValueArray.h"
@@ -401,5 +402,13 @@ void TransferControllerConstant(TransferFunction& transfer, ControllerConstant& 
 {
     BlobTransfer<TransferFunction> blob(transfer, allocator);
     blob.Transfer(constant, name);
+}
+
+// The asset's read: its chained allocator lets the whole constant be read with the cursor and
+// the allocator's room in registers.
+inline void TransferControllerConstant(BinaryReadTransfer& transfer, ControllerConstant& constant,
+                                       memory::ChainedAllocator& allocator, const char* name)
+{
+    ReadBlobRecord(transfer, constant, allocator, name);
 }
 } // namespace kinetra
