@@ -2,7 +2,8 @@
 // jobs as they are prepared, wait, complete), with the jobs on every worker of the machine against
 // one worker in the same run; with 8 processors the first is to be at least 3x faster
 // (BM_FrameOnSevenWorkers is the 8-processor figure on a larger machine). "allocations" counts the
-// engine allocations per frame outside "TempAlloc", on every thread: 0. BM_FramePhasesOnOneThread
+// engine allocations per frame outside "TempAlloc", on every thread: 0; "start us" is the main thread's
+// wall time in the frame's start, which grows when handing jobs over disturbs it. BM_FramePhasesOnOneThread
 // times the frame's main-thread preparation and completion against the simulation that the jobs
 // share (in this thread's processor time) and gives the speed-up that this split allows 8 threads
 // over 2, the workers simulating while the main thread prepares ("8 over 2 at most"): on a machine
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -84,12 +86,16 @@ struct EffectsFixture
     {
         now += kFrameTime;
         time->Update();
+        const auto start = std::chrono::steady_clock::now();
         ParticleSystem::StartFrameSimulation();
+        startTime += std::chrono::steady_clock::now() - start;
         ParticleSystem::CompleteFrameSimulation();
     }
 
     TimeManager* time = nullptr;
     double now = 10.0;
+    // The main thread's time in the frame's start (preparation and hand-over), summed over frames.
+    std::chrono::steady_clock::duration startTime{};
     std::unique_ptr<JobScheduler> allWorkers;
     std::unique_ptr<JobScheduler> oneWorker;
     std::unique_ptr<JobScheduler> sevenWorkers;
@@ -108,9 +114,12 @@ void RunFrames(benchmark::State& state, JobScheduler& scheduler)
     effects.Frame();
     s_Allocations = 0;
     SetAllocationObserver(&CountAllocationOutsideTemp);
+    effects.startTime = {};
     for (auto _ : state)
         effects.Frame();
     SetAllocationObserver(nullptr);
+    state.counters["start us"] = benchmark::Counter(
+        std::chrono::duration<double, std::micro>(effects.startTime).count(), benchmark::Counter::kAvgIterations);
     size_t particles = 0;
     for (ParticleSystem* system : GetParticleSystemManager()->activeSystems)
         particles += system->GetParticleCount();

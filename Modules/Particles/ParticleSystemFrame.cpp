@@ -117,7 +117,13 @@ void PlanRemainingJobBatches(ParticleSystemManager& manager, size_t started, int
                      static_cast<int32_t>(nextOther - started - raycasting), target);
 }
 
-// Hands out runs of the systems prepared so far while the rest are being prepared.
+// Runs handed to the scheduler at once: each hand-over makes every waiting worker race for the
+// new jobs, which slows the thread that prepares the next systems.
+constexpr int32_t kJobBatchesPerSubmission = 4;
+
+// Hands out runs of the systems prepared so far while the rest are being prepared: one run at a
+// time until every worker has one, then a few at a time, as a run's simulation takes many times
+// longer than its preparation.
 class PreparationJobs
 {
 public:
@@ -134,27 +140,39 @@ public:
         m_Manager.jobOrder[m_Started++] = &system;
         m_Weight += JobWeight(system);
         if (m_Weight >= m_Target)
-            Submit();
+            EndRun();
     }
 
-    // The last run, however short.
+    // The last run, however short, and those held back.
     void Finish()
     {
-        if (m_Started > m_Submitted)
-            Submit();
+        if (m_Started > m_RunStart)
+            EndRun();
+        Publish();
     }
 
 private:
-    void Submit()
+    void EndRun()
     {
         DynamicArray<ParticleSystemJobBatch>& batches = m_Manager.jobBatches;
-        batches.push_back(ParticleSystemJobBatch{m_Manager.jobOrder.data() + m_Submitted,
-                                                 static_cast<int32_t>(m_Started - m_Submitted)});
+        batches.push_back(ParticleSystemJobBatch{m_Manager.jobOrder.data() + m_RunStart,
+                                                 static_cast<int32_t>(m_Started - m_RunStart)});
         m_Manager.preparationBatchCount = static_cast<int32_t>(batches.size());
-        m_Scheduler->SubmitJob(m_Manager.otherJobGroup, &ParticleSystem::SimulateJobBatch,
-                               &batches[batches.size() - 1], nullptr);
-        m_Submitted = m_Started;
+        m_Held[m_HeldCount++] = Job{&ParticleSystem::SimulateJobBatch, &batches[batches.size() - 1], nullptr};
+        m_RunStart = m_Started;
         m_Weight = 0;
+        if (m_HeldCount == kJobBatchesPerSubmission || m_Published < m_Scheduler->GetWorkerCount())
+            Publish();
+    }
+
+    void Publish()
+    {
+        // Nothing is held when the frame has no scheduler.
+        if (m_HeldCount == 0)
+            return;
+        m_Scheduler->SubmitJobs(m_Manager.otherJobGroup, m_Held, m_HeldCount);
+        m_Published += m_HeldCount;
+        m_HeldCount = 0;
     }
 
     ParticleSystemManager& m_Manager;
@@ -162,8 +180,27 @@ private:
     int64_t m_Target;
     int64_t m_Weight = 0;
     size_t m_Started = 0;
-    size_t m_Submitted = 0;
+    size_t m_RunStart = 0;
+    Job m_Held[kJobBatchesPerSubmission];
+    int32_t m_HeldCount = 0;
+    int32_t m_Published = 0;
 };
+
+// Runs [begin, end) of the plan, handed over a few at a time.
+void SubmitJobBatches(JobScheduler& scheduler, int32_t group, DynamicArray<ParticleSystemJobBatch>& batches,
+                      int32_t begin, int32_t end)
+{
+    Job jobs[kJobBatchesPerSubmission * 4];
+    constexpr int32_t kMost = static_cast<int32_t>(sizeof(jobs) / sizeof(jobs[0]));
+    for (int32_t i = begin; i < end;)
+    {
+        const int32_t count = std::min(end - i, kMost);
+        for (int32_t k = 0; k < count; ++k)
+            jobs[k] = Job{&ParticleSystem::SimulateJobBatch, &batches[static_cast<size_t>(i + k)], nullptr};
+        scheduler.SubmitJobs(group, jobs, count);
+        i += count;
+    }
+}
 
 // The systems that this frame's sub-emitting systems emit into: their parents' preparation
 // writes their state.
@@ -281,9 +318,9 @@ void ParticleSystem::StartFrameSimulation()
     manager->raycastJobGroup = scheduler->BeginGroup(raycastBatches);
     if (manager->otherJobGroup < 0)
         manager->otherJobGroup = scheduler->BeginGroup(static_cast<int32_t>(batches.size()) - first - raycastBatches);
-    for (int32_t i = first; i < static_cast<int32_t>(batches.size()); ++i)
-        scheduler->SubmitJob(i < first + raycastBatches ? manager->raycastJobGroup : manager->otherJobGroup,
-                             &SimulateJobBatch, &batches[static_cast<size_t>(i)], nullptr);
+    SubmitJobBatches(*scheduler, manager->raycastJobGroup, batches, first, first + raycastBatches);
+    SubmitJobBatches(*scheduler, manager->otherJobGroup, batches, first + raycastBatches,
+                     static_cast<int32_t>(batches.size()));
     // No physics query may still be running when the main thread goes on.
     if (manager->raycastJobGroup >= 0)
         scheduler->WaitForGroup(manager->raycastJobGroup);
