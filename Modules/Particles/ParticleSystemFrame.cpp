@@ -4,14 +4,18 @@
 
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
+#include "Runtime/Foundation/Threads/ProcessorPause.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -43,6 +47,14 @@ constexpr int64_t kSystemJobWeight = 64;
 constexpr int64_t kJobBatchesPerThread = 4;
 // A run shorter than this (in particles) costs more to hand over than it gains.
 constexpr int64_t kMinJobBatchWeight = 2048;
+
+// Running jobs read the scheduling fields of every system, which a store takes from their caches
+// even when it stores the same value.
+template <class T> void StoreIfChanged(T& field, T value)
+{
+    if (field != value)
+        field = value;
+}
 
 int64_t JobWeight(const ParticleSystem& system)
 {
@@ -136,7 +148,7 @@ public:
 
     void Add(ParticleSystem& system)
     {
-        system.jobStartedDuringPreparation = true;
+        m_RunPreparedInJob = m_RunPreparedInJob || system.preparedInJob;
         m_Manager.jobOrder[m_Started++] = &system;
         m_Weight += JobWeight(system);
         if (m_Weight >= m_Target)
@@ -155,8 +167,10 @@ private:
     void EndRun()
     {
         DynamicArray<ParticleSystemJobBatch>& batches = m_Manager.jobBatches;
-        batches.push_back(ParticleSystemJobBatch{m_Manager.jobOrder.data() + m_RunStart,
-                                                 static_cast<int32_t>(m_Started - m_RunStart)});
+        batches.push_back(ParticleSystemJobBatch{
+            m_Manager.jobOrder.data() + m_RunStart, static_cast<int32_t>(m_Started - m_RunStart),
+            m_RunPreparedInJob ? ParticleSystemJobBatch::kToPrepare : ParticleSystemJobBatch::kPrepared});
+        m_RunPreparedInJob = false;
         m_Manager.preparationBatchCount = static_cast<int32_t>(batches.size());
         m_Held[m_HeldCount++] = Job{&ParticleSystem::SimulateJobBatch, &batches[batches.size() - 1], nullptr};
         m_RunStart = m_Started;
@@ -179,6 +193,7 @@ private:
     JobScheduler* m_Scheduler;
     int64_t m_Target;
     int64_t m_Weight = 0;
+    bool m_RunPreparedInJob = false;
     size_t m_Started = 0;
     size_t m_RunStart = 0;
     Job m_Held[kJobBatchesPerSubmission];
@@ -200,6 +215,42 @@ void SubmitJobBatches(JobScheduler& scheduler, int32_t group, DynamicArray<Parti
         scheduler.SubmitJobs(group, jobs, count);
         i += count;
     }
+}
+
+// Prepares the run's systems that are prepared in their job, unless another thread has claimed
+// that; then waits until they are prepared, by whichever thread did it.
+void PrepareJobBatch(ParticleSystemJobBatch& batch)
+{
+    std::atomic_ref<int32_t> preparation(batch.preparation);
+    int32_t expected = ParticleSystemJobBatch::kToPrepare;
+    if (preparation.load(std::memory_order_acquire) == expected &&
+        preparation.compare_exchange_strong(expected, ParticleSystemJobBatch::kPreparing, std::memory_order_acq_rel))
+    {
+        for (int32_t i = 0; i < batch.count; ++i)
+        {
+            if (batch.systems[i]->preparedInJob)
+                batch.systems[i]->PrepareForFrame();
+        }
+        preparation.store(ParticleSystemJobBatch::kPrepared, std::memory_order_release);
+        return;
+    }
+    // A run's preparation takes about a microsecond; the thread doing it was preempted when it
+    // takes longer.
+    constexpr std::chrono::microseconds kPreparationSpin{20};
+    const auto prepared = [&preparation] {
+        return preparation.load(std::memory_order_acquire) == ParticleSystemJobBatch::kPrepared;
+    };
+    while (!SpinUntil(prepared, kPreparationSpin))
+        std::this_thread::yield();
+}
+
+// Every system is prepared before the frame goes on, as the scene a preparation reads (the
+// transforms above all) may change from then on. The main thread takes the runs no job has
+// started, from the last, while the workers take them from the first.
+void FinishPreparationsInJobs(ParticleSystemManager& manager)
+{
+    for (int32_t i = manager.preparationBatchCount - 1; i >= 0; --i)
+        PrepareJobBatch(manager.jobBatches[static_cast<size_t>(i)]);
 }
 
 // The systems that this frame's sub-emitting systems emit into: their parents' preparation
@@ -254,6 +305,27 @@ bool ParticleSystem::CanSimulateBeforeOthersArePrepared(const DynamicArray<Parti
     return std::find(subEmitterChildren.begin(), subEmitterChildren.end(), this) == subEmitterChildren.end();
 }
 
+bool ParticleSystem::CanBePreparedInJob()
+{
+    // Collision planes and force zones are other objects of the scene, read as they are prepared.
+    if (m_CollisionModule->enabled || m_ExternalForcesModule->enabled || m_SubModule->enabled)
+        return false;
+    // A parent link is looked up and stored on its first use: done here, so that the job's walk
+    // up the transforms only reads.
+    GameObject* gameObject = GetGameObject();
+    for (const Transform* walk = gameObject != nullptr ? gameObject->GetTransform() : nullptr; walk != nullptr;
+         walk = walk->GetParent())
+    {
+    }
+    return true;
+}
+
+void ParticleSystem::PrepareForFrame()
+{
+    m_RuntimeState->queueSubEmits = true;
+    BeginUpdate(false, jobDeltaTime);
+}
+
 void ParticleSystem::StartFrameSimulation()
 {
     ParticleSystemManager* manager = GetParticleSystemManager();
@@ -281,12 +353,17 @@ void ParticleSystem::StartFrameSimulation()
         ParticleSystem& system = *systems[i];
         if (system.IsActiveForSimulation())
         {
-            system.m_RuntimeState->queueSubEmits = true;
-            system.BeginUpdate(false, dt);
-            system.jobDeltaTime = dt;
-            system.jobStartedDuringPreparation = false;
-            if (duringPreparation && manager->otherJobGroup >= 0 &&
-                system.CanSimulateBeforeOthersArePrepared(manager->subEmitterChildren))
+            const bool early = duringPreparation && manager->otherJobGroup >= 0 &&
+                               system.CanSimulateBeforeOthersArePrepared(manager->subEmitterChildren);
+            // The main thread's own share of the preparation is the systems' order and what the
+            // others depend on; the workers prepare the rest as they take them.
+            const bool inJob = early && system.CanBePreparedInJob();
+            StoreIfChanged(system.jobDeltaTime, dt);
+            StoreIfChanged(system.jobStartedDuringPreparation, early);
+            StoreIfChanged(system.preparedInJob, inJob);
+            if (!inJob)
+                system.PrepareForFrame();
+            if (early)
             {
                 // It gets no raycasts; the budget pass leaves a zero as it is.
                 if (system.raycastCount != 0)
@@ -321,6 +398,7 @@ void ParticleSystem::StartFrameSimulation()
     SubmitJobBatches(*scheduler, manager->raycastJobGroup, batches, first, first + raycastBatches);
     SubmitJobBatches(*scheduler, manager->otherJobGroup, batches, first + raycastBatches,
                      static_cast<int32_t>(batches.size()));
+    FinishPreparationsInJobs(*manager);
     // No physics query may still be running when the main thread goes on.
     if (manager->raycastJobGroup >= 0)
         scheduler->WaitForGroup(manager->raycastJobGroup);
@@ -329,7 +407,8 @@ void ParticleSystem::StartFrameSimulation()
 
 void* ParticleSystem::SimulateJobBatch(void* data)
 {
-    const ParticleSystemJobBatch& batch = *static_cast<const ParticleSystemJobBatch*>(data);
+    ParticleSystemJobBatch& batch = *static_cast<ParticleSystemJobBatch*>(data);
+    PrepareJobBatch(batch);
     for (int32_t i = 0; i < batch.count; ++i)
         SimulateJob(batch.systems[i]);
     return nullptr;
@@ -491,6 +570,6 @@ void ParticleSystem::ShareRaycastBudget()
         if (system->raycastCountdown > 0)
             --system->raycastCountdown;
         else
-            system->raycastCountdown = system->raycastInterval;
+            StoreIfChanged(system->raycastCountdown, system->raycastInterval);
     }
 }

@@ -12,6 +12,14 @@ struct ParticleSystemJobBatch
 {
     ParticleSystem* const* systems = nullptr;
     int32_t count = 0;
+    // Who prepares the run's systems that are prepared in their job: kToPrepare until the job or
+    // the main thread claims it (kPreparing), kPrepared once done (at once for a run without any).
+    // Read and written through std::atomic_ref.
+    int32_t preparation = kPrepared;
+
+    static constexpr int32_t kToPrepare = 0;
+    static constexpr int32_t kPreparing = 1;
+    static constexpr int32_t kPrepared = 2;
 };
 
 // The systems simulated each frame, appended at the end; a removal moves the last one into the
