@@ -195,6 +195,9 @@ public:
     bool jobStartedDuringPreparation = false;
     // Whether the job prepares the system (BeginUpdate) before it simulates it.
     bool preparedInJob = false;
+    // Where a system started during the preparation stands in the frame's job order, and its run.
+    int32_t jobOrderIndex = -1;
+    int32_t jobBatchIndex = -1;
 
 private:
     // The modules in their fixed order, each checked after its transfer where it has clamps.

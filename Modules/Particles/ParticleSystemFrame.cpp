@@ -93,6 +93,7 @@ bool ReserveJobPlan(ParticleSystemManager& manager)
         return false;
     manager.jobBatches.ResizeUninitialized(0);
     manager.preparationBatchCount = 0;
+    manager.preparationSystemCount = 0;
     manager.raycastBatchCount = 0;
     return true;
 }
@@ -149,6 +150,8 @@ public:
     void Add(ParticleSystem& system)
     {
         m_RunPreparedInJob = m_RunPreparedInJob || system.preparedInJob;
+        StoreIfChanged(system.jobOrderIndex, static_cast<int32_t>(m_Started));
+        StoreIfChanged(system.jobBatchIndex, static_cast<int32_t>(m_Manager.jobBatches.size()));
         m_Manager.jobOrder[m_Started++] = &system;
         m_Weight += JobWeight(system);
         if (m_Weight >= m_Target)
@@ -172,6 +175,7 @@ private:
             m_RunPreparedInJob ? ParticleSystemJobBatch::kToPrepare : ParticleSystemJobBatch::kPrepared});
         m_RunPreparedInJob = false;
         m_Manager.preparationBatchCount = static_cast<int32_t>(batches.size());
+        m_Manager.preparationSystemCount = static_cast<int32_t>(m_Started);
         m_Held[m_HeldCount++] = Job{&ParticleSystem::SimulateJobBatch, &batches[batches.size() - 1], nullptr};
         m_RunStart = m_Started;
         m_Weight = 0;
@@ -251,6 +255,45 @@ void FinishPreparationsInJobs(ParticleSystemManager& manager)
 {
     for (int32_t i = manager.preparationBatchCount - 1; i >= 0; --i)
         PrepareJobBatch(manager.jobBatches[static_cast<size_t>(i)]);
+}
+
+// The run of a system started during this frame's preparation whose completion reads no other
+// system (none in the child objects, whose boxes its renderer takes in), or null.
+ParticleSystemJobBatch* RunCompletableAlone(ParticleSystemManager& manager, ParticleSystem& system)
+{
+    const int32_t index = system.jobOrderIndex;
+    const int32_t batch = system.jobBatchIndex;
+    if (!system.jobStartedDuringPreparation || index < 0 || index >= manager.preparationSystemCount ||
+        manager.jobOrder[static_cast<size_t>(index)] != &system || batch < 0 ||
+        batch >= manager.preparationBatchCount)
+        return nullptr;
+    GameObject* gameObject = system.GetGameObject();
+    const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform == nullptr || transform->GetChildCount() != 0)
+        return nullptr;
+    return &manager.jobBatches[static_cast<size_t>(batch)];
+}
+
+// While the workers finish the frame's last runs, the main thread completes the systems whose
+// runs are done, in the list's order, as far as completing each reads no other system and its
+// run ends soon; the count completed.
+size_t CompleteSystemsOfFinishedRuns(ParticleSystemManager& manager)
+{
+    constexpr std::chrono::microseconds kRunEndSpin{200};
+    DynamicArray<ParticleSystem*>& systems = manager.activeSystems;
+    size_t completed = 0;
+    for (; completed < systems.size(); ++completed)
+    {
+        ParticleSystem& system = *systems[completed];
+        ParticleSystemJobBatch* batch = RunCompletableAlone(manager, system);
+        if (batch == nullptr)
+            break;
+        std::atomic_ref<int32_t> simulated(batch->simulated);
+        if (!SpinUntil([&simulated] { return simulated.load(std::memory_order_acquire) != 0; }, kRunEndSpin))
+            break;
+        system.EndUpdate();
+    }
+    return completed;
 }
 
 // The systems that this frame's sub-emitting systems emit into: their parents' preparation
@@ -411,6 +454,7 @@ void* ParticleSystem::SimulateJobBatch(void* data)
     PrepareJobBatch(batch);
     for (int32_t i = 0; i < batch.count; ++i)
         SimulateJob(batch.systems[i]);
+    std::atomic_ref<int32_t>(batch.simulated).store(1, std::memory_order_release);
     return nullptr;
 }
 
@@ -428,14 +472,20 @@ void ParticleSystem::WaitForJobs()
     ParticleSystemManager* manager = GetParticleSystemManager();
     if (manager == nullptr || !manager->jobsRunning)
         return;
+    size_t completed = 0;
     if (JobScheduler* scheduler = ParticleJobScheduler(*manager); scheduler != nullptr && manager->otherJobGroup >= 0)
+    {
+        scheduler->RunUnclaimedJobs(manager->otherJobGroup);
+        completed = CompleteSystemsOfFinishedRuns(*manager);
         scheduler->WaitForGroup(manager->otherJobGroup);
+    }
     manager->otherJobGroup = -1;
-    // Cleared first: a completion that reaches a script which waits again must find nothing to do.
-    // Every system prepared this frame is completed, even when the frame time changed since.
+    // Cleared before any completion that may reach a script (which must find nothing to do when
+    // it waits again). Every system prepared this frame is completed, even when the frame time
+    // changed since.
     manager->jobsRunning = false;
     DynamicArray<ParticleSystem*>& systems = manager->activeSystems;
-    for (size_t i = 0; i < systems.size(); ++i)
+    for (size_t i = completed; i < systems.size(); ++i)
         systems[i]->EndUpdate();
 }
 

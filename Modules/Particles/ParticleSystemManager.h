@@ -16,6 +16,8 @@ struct ParticleSystemJobBatch
     // the main thread claims it (kPreparing), kPrepared once done (at once for a run without any).
     // Read and written through std::atomic_ref.
     int32_t preparation = kPrepared;
+    // Set once the run's systems are simulated (std::atomic_ref as well).
+    int32_t simulated = 0;
 
     static constexpr int32_t kToPrepare = 0;
     static constexpr int32_t kPreparing = 1;
@@ -39,6 +41,8 @@ struct ParticleSystemManager
     // The runs of jobBatches handed out during the preparation, then those that go to
     // raycastJobGroup.
     int32_t preparationBatchCount = 0;
+    // The systems of those runs, at the start of jobOrder.
+    int32_t preparationSystemCount = 0;
     int32_t raycastBatchCount = 0;
     int32_t raycastJobGroup = 0;
     int32_t otherJobGroup = 0;

@@ -1,6 +1,7 @@
 #include "Modules/Particles/EmissionModule.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
+#include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Modules/Particles/PolynomialCurve.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Log/LogSink.h"
@@ -480,6 +481,10 @@ TEST_F(ParticleFrameTest, SystemsPreparedByTheirJobsSimulateExactlyAsOnTheMainTh
             const ParticleBuffer& buffer = system->GetParticles();
             particles.emplace_back(buffer.position.begin(), buffer.position.end());
             particles.emplace_back(buffer.velocity.begin(), buffer.velocity.end());
+            // The renderer's box, taken in at the completion from the moved transform.
+            const auto* renderer = static_cast<const ParticleSystemRenderer*>(
+                system->GetGameObject()->FindComponentExact(ParticleSystem::kRendererClassID));
+            particles.push_back({renderer->GetLocalBounds().m_Center, renderer->GetLocalBounds().m_Extent});
         }
         return particles;
     };
@@ -496,7 +501,7 @@ TEST_F(ParticleFrameTest, SystemsPreparedByTheirJobsSimulateExactlyAsOnTheMainTh
     {
         ASSERT_EQ(withWorkers[i].size(), alone[i].size()) << i;
         for (size_t k = 0; k < withWorkers[i].size(); ++k)
-            ASSERT_EQ(withWorkers[i][k], alone[i][k]) << "system " << i / 2 << (i % 2 == 0 ? " position " : " velocity ") << k;
+            ASSERT_EQ(withWorkers[i][k], alone[i][k]) << "system " << i / 3 << " record " << i % 3 << " entry " << k;
     }
     manager->jobScheduler = &scheduler;
 }

@@ -370,6 +370,16 @@ void JobScheduler::RunJob(const Job& job, int32_t groupID)
         group.done.Signal();
 }
 
+void JobScheduler::RunUnclaimedJobs(int32_t groupID)
+{
+    if (!IsValidGroup(groupID))
+        return;
+    m_LastActiveGroup.store(groupID);
+    Job job;
+    while (TakeJobFromGroup(groupID, job))
+        RunJob(job, groupID);
+}
+
 void JobScheduler::WaitForGroup(int32_t groupID)
 {
     if (!IsValidGroup(groupID))
@@ -380,10 +390,7 @@ void JobScheduler::WaitForGroup(int32_t groupID)
     JobGroup& group = m_Groups[groupID];
     if (group.pending.fetch_sub(1) - 1 != 0)
     {
-        m_LastActiveGroup.store(groupID);
-        Job job;
-        while (TakeJobFromGroup(groupID, job))
-            RunJob(job, groupID);
+        RunUnclaimedJobs(groupID);
         // The last jobs usually end within microseconds of this thread's own; the signal is
         // taken in every case, so that none is left over for the group's next use.
         if (!SpinUntil([&group] { return group.done.TryWaitForSignal(); }, kOwnerSpin))

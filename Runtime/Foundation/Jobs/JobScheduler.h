@@ -67,6 +67,9 @@ public:
     // waiting workers far less than telling them job by job. Jobs past the reservation (or all,
     // for an invalid group) are reported and run on the calling thread.
     void SubmitJobs(int32_t groupID, const Job* jobs, int32_t count);
+    // Runs the group's jobs that no worker has claimed yet on the calling thread (the owner's
+    // share, before it turns to other work while the workers finish theirs).
+    void RunUnclaimedJobs(int32_t groupID);
     // Runs the group's unclaimed jobs, waits for the rest and frees the group.
     void WaitForGroup(int32_t groupID);
 
