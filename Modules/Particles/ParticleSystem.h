@@ -103,6 +103,11 @@ public:
     void Update(ParticleBuffer& particles, bool fixedTimeStep, int64_t raycastCount, float dt,
                 bool procedural = false);
     void EndUpdate();
+    // EndUpdate up to the renderer's bounds: the sub-emitters' queue, this frame's records and the
+    // staged particles. For a system prepared in its job (which emits into no other system), the
+    // job does it; the renderer's bounds wait for the frame's completion, as the transforms may
+    // move meanwhile.
+    void EndUpdateOwnState();
     // Equal steps of at most kMaxStepLength, or the fixed timestep when one is asked for.
     static float GetStepLength(bool fixedTimeStep, float dt);
     void StepUpdate(ParticleBuffer& particles, size_t from, float step, bool procedural = false);

@@ -257,15 +257,30 @@ void FinishPreparationsInJobs(ParticleSystemManager& manager)
         PrepareJobBatch(manager.jobBatches[static_cast<size_t>(i)]);
 }
 
+// Whether the system was among this frame's systems started during the preparation (a system
+// listed since keeps the fields of an earlier frame).
+bool StartedDuringThisPreparation(const ParticleSystemManager& manager, const ParticleSystem& system)
+{
+    const int32_t index = system.jobOrderIndex;
+    return system.jobStartedDuringPreparation && index >= 0 && index < manager.preparationSystemCount &&
+           manager.jobOrder[static_cast<size_t>(index)] == &system;
+}
+
+// The frame's completion of a system: what its job left of it.
+void CompleteSystem(const ParticleSystemManager& manager, ParticleSystem& system)
+{
+    if (system.preparedInJob && StartedDuringThisPreparation(manager, system))
+        system.UpdateRendererBounds();
+    else
+        system.EndUpdate();
+}
+
 // The run of a system started during this frame's preparation whose completion reads no other
 // system (none in the child objects, whose boxes its renderer takes in), or null.
 ParticleSystemJobBatch* RunCompletableAlone(ParticleSystemManager& manager, ParticleSystem& system)
 {
-    const int32_t index = system.jobOrderIndex;
     const int32_t batch = system.jobBatchIndex;
-    if (!system.jobStartedDuringPreparation || index < 0 || index >= manager.preparationSystemCount ||
-        manager.jobOrder[static_cast<size_t>(index)] != &system || batch < 0 ||
-        batch >= manager.preparationBatchCount)
+    if (!StartedDuringThisPreparation(manager, system) || batch < 0 || batch >= manager.preparationBatchCount)
         return nullptr;
     GameObject* gameObject = system.GetGameObject();
     const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
@@ -291,7 +306,7 @@ size_t CompleteSystemsOfFinishedRuns(ParticleSystemManager& manager)
         std::atomic_ref<int32_t> simulated(batch->simulated);
         if (!SpinUntil([&simulated] { return simulated.load(std::memory_order_acquire) != 0; }, kRunEndSpin))
             break;
-        system.EndUpdate();
+        CompleteSystem(manager, system);
     }
     return completed;
 }
@@ -453,7 +468,12 @@ void* ParticleSystem::SimulateJobBatch(void* data)
     ParticleSystemJobBatch& batch = *static_cast<ParticleSystemJobBatch*>(data);
     PrepareJobBatch(batch);
     for (int32_t i = 0; i < batch.count; ++i)
-        SimulateJob(batch.systems[i]);
+    {
+        ParticleSystem* system = batch.systems[i];
+        SimulateJob(system);
+        if (system->preparedInJob)
+            system->EndUpdateOwnState();
+    }
     std::atomic_ref<int32_t>(batch.simulated).store(1, std::memory_order_release);
     return nullptr;
 }
@@ -486,7 +506,7 @@ void ParticleSystem::WaitForJobs()
     manager->jobsRunning = false;
     DynamicArray<ParticleSystem*>& systems = manager->activeSystems;
     for (size_t i = completed; i < systems.size(); ++i)
-        systems[i]->EndUpdate();
+        CompleteSystem(*manager, *systems[i]);
 }
 
 void ParticleSystem::CompleteFrameSimulation()
@@ -510,7 +530,7 @@ void ParticleSystem::CompleteFrameSimulation()
     {
         ParticleSystem& system = *systems[i];
         ParticleSystemRuntimeState& state = *system.m_RuntimeState;
-        if (system.GetParticleCount() == 0 && state.playing && state.stopEmitting)
+        if (state.playing && state.stopEmitting && system.GetParticleCount() == 0)
         {
             state.playing = false;
             system.RemoveFromManager();
