@@ -94,6 +94,9 @@ bool ReserveJobPlan(ParticleSystemManager& manager)
     manager.jobBatches.ResizeUninitialized(0);
     manager.preparationBatchCount = 0;
     manager.preparationSystemCount = 0;
+    manager.preparationRuns = manager.jobBatches.data();
+    manager.publishedPreparationRuns.store(0, std::memory_order_relaxed);
+    manager.nextPreparationToHelp.store(0, std::memory_order_relaxed);
     manager.raycastBatchCount = 0;
     return true;
 }
@@ -188,6 +191,7 @@ private:
         // Nothing is held when the frame has no scheduler.
         if (m_HeldCount == 0)
             return;
+        m_Manager.publishedPreparationRuns.store(m_Manager.preparationBatchCount, std::memory_order_release);
         m_Scheduler->SubmitJobs(m_Manager.otherJobGroup, m_Held, m_HeldCount);
         m_Published += m_HeldCount;
         m_HeldCount = 0;
@@ -221,23 +225,30 @@ void SubmitJobBatches(JobScheduler& scheduler, int32_t group, DynamicArray<Parti
     }
 }
 
-// Prepares the run's systems that are prepared in their job, unless another thread has claimed
-// that; then waits until they are prepared, by whichever thread did it.
-void PrepareJobBatch(ParticleSystemJobBatch& batch)
+// Prepares the run's systems that are prepared in their job unless another thread has claimed
+// that; true when this thread did it.
+bool TryPrepareJobBatch(ParticleSystemJobBatch& batch)
 {
     std::atomic_ref<int32_t> preparation(batch.preparation);
     int32_t expected = ParticleSystemJobBatch::kToPrepare;
-    if (preparation.load(std::memory_order_acquire) == expected &&
-        preparation.compare_exchange_strong(expected, ParticleSystemJobBatch::kPreparing, std::memory_order_acq_rel))
+    if (preparation.load(std::memory_order_acquire) != expected ||
+        !preparation.compare_exchange_strong(expected, ParticleSystemJobBatch::kPreparing, std::memory_order_acq_rel))
+        return false;
+    for (int32_t i = 0; i < batch.count; ++i)
     {
-        for (int32_t i = 0; i < batch.count; ++i)
-        {
-            if (batch.systems[i]->preparedInJob)
-                batch.systems[i]->PrepareForFrame();
-        }
-        preparation.store(ParticleSystemJobBatch::kPrepared, std::memory_order_release);
-        return;
+        if (batch.systems[i]->preparedInJob)
+            batch.systems[i]->PrepareForFrame();
     }
+    preparation.store(ParticleSystemJobBatch::kPrepared, std::memory_order_release);
+    return true;
+}
+
+// Prepares the run as above, or waits until whichever thread claimed it has prepared it.
+void PrepareJobBatch(ParticleSystemJobBatch& batch)
+{
+    if (TryPrepareJobBatch(batch))
+        return;
+    std::atomic_ref<int32_t> preparation(batch.preparation);
     // A run's preparation takes about a microsecond; the thread doing it was preempted when it
     // takes longer.
     constexpr std::chrono::microseconds kPreparationSpin{20};
@@ -246,6 +257,22 @@ void PrepareJobBatch(ParticleSystemJobBatch& batch)
     };
     while (!SpinUntil(prepared, kPreparationSpin))
         std::this_thread::yield();
+}
+
+// A job that has its own run prepared prepares those of the runs handed out so far that no thread
+// has taken yet before it simulates: the preparations are short and the frame start waits for all
+// of them, while the simulation can wait.
+void HelpWithPreparations(ParticleSystemManager& manager)
+{
+    for (;;)
+    {
+        const int32_t published = manager.publishedPreparationRuns.load(std::memory_order_acquire);
+        int32_t next = manager.nextPreparationToHelp.load(std::memory_order_relaxed);
+        if (next >= published)
+            return;
+        if (manager.nextPreparationToHelp.compare_exchange_weak(next, next + 1, std::memory_order_relaxed))
+            TryPrepareJobBatch(manager.preparationRuns[next]);
+    }
 }
 
 // Every system is prepared before the frame goes on, as the scene a preparation reads (the
@@ -467,6 +494,8 @@ void* ParticleSystem::SimulateJobBatch(void* data)
 {
     ParticleSystemJobBatch& batch = *static_cast<ParticleSystemJobBatch*>(data);
     PrepareJobBatch(batch);
+    if (ParticleSystemManager* manager = GetParticleSystemManager(); manager != nullptr)
+        HelpWithPreparations(*manager);
     for (int32_t i = 0; i < batch.count; ++i)
     {
         ParticleSystem* system = batch.systems[i];

@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 
+#include <atomic>
 #include <cstdint>
 
 class JobScheduler;
@@ -43,6 +44,12 @@ struct ParticleSystemManager
     int32_t preparationBatchCount = 0;
     // The systems of those runs, at the start of jobOrder.
     int32_t preparationSystemCount = 0;
+    // Those runs as jobs read them (jobBatches' storage, which stays put through the frame), how
+    // many of them are handed out so far, and the next one that a job which has prepared its own
+    // run looks at to prepare as well: the frame start waits until all of them are prepared.
+    ParticleSystemJobBatch* preparationRuns = nullptr;
+    alignas(64) std::atomic<int32_t> publishedPreparationRuns{0};
+    std::atomic<int32_t> nextPreparationToHelp{0};
     int32_t raycastBatchCount = 0;
     int32_t raycastJobGroup = 0;
     int32_t otherJobGroup = 0;
