@@ -426,9 +426,11 @@ TEST_F(ParticleFrameTest, ManySystemsShareFewerJobsEachSimulatedOnceAFrame)
         system->GetParticles().SetParticleCount(0);
 }
 
-// Systems that neither collide nor sub-emit are prepared by the jobs that simulate them. Each is
-// prepared before the frame start returns, so a script that moves it afterwards changes nothing of
-// that frame, and the frames come out exactly as when the main thread does all of the work.
+// Systems that neither collide nor sub-emit are prepared by the jobs that simulate them (or by
+// other jobs), and the main thread completes those of finished runs while others still run. Each
+// is prepared before the frame start returns, so a script that moves it afterwards changes only
+// its renderer's box, taken at the completion, and the frames come out exactly as when the main
+// thread does all of the work.
 TEST_F(ParticleFrameTest, SystemsPreparedByTheirJobsSimulateExactlyAsOnTheMainThread)
 {
     constexpr int kSystems = 24;

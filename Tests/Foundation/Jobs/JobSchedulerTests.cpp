@@ -243,7 +243,13 @@ TEST(JobScheduler, TheWaitingThreadRunsItsGroupsJobsWhenWorkersAreBusy)
     std::vector<Work> work(8);
     for (Work& w : work)
         scheduler.SubmitJob(group, RecordRun, &w, nullptr);
+    // The owner may run them before it waits; the group stays its own until the wait.
+    scheduler.RunUnclaimedJobs(group);
+    for (const Work& w : work)
+        EXPECT_EQ(w.runs.load(), 1);
+    EXPECT_EQ(scheduler.GetGroup(group).pending.load(), 1);
     scheduler.WaitForGroup(group);
+    EXPECT_EQ(scheduler.GetGroup(group).pending.load(), -1);
     for (const Work& w : work)
     {
         EXPECT_EQ(w.runs.load(), 1);
