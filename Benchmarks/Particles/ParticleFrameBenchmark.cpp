@@ -3,7 +3,8 @@
 // one worker in the same run; with 8 processors the first is to be at least 3x faster
 // (BM_FrameOnSevenWorkers is the 8-processor figure on a larger machine). "allocations" counts the
 // engine allocations per frame outside "TempAlloc", on every thread: 0; "start us" is the main thread's
-// wall time in the frame's start, which grows when handing jobs over disturbs it. BM_FramePhasesOnOneThread
+// wall time in the frame's start, which grows when handing jobs over disturbs it, and "complete us"
+// its time in the frame's completion (its share of the jobs, the wait and the systems' completion). BM_FramePhasesOnOneThread
 // times the frame's main-thread preparation and completion against the simulation that the jobs
 // share (in this thread's processor time) and gives the speed-up that this split allows 8 threads
 // over 2, the workers simulating while the main thread prepares ("8 over 2 at most"): on a machine
@@ -88,14 +89,19 @@ struct EffectsFixture
         time->Update();
         const auto start = std::chrono::steady_clock::now();
         ParticleSystem::StartFrameSimulation();
-        startTime += std::chrono::steady_clock::now() - start;
+        const auto started = std::chrono::steady_clock::now();
+        startTime += started - start;
         ParticleSystem::CompleteFrameSimulation();
+        completeTime += std::chrono::steady_clock::now() - started;
     }
 
     TimeManager* time = nullptr;
     double now = 10.0;
     // The main thread's time in the frame's start (preparation and hand-over), summed over frames.
     std::chrono::steady_clock::duration startTime{};
+    // Its time in the completion: the wait for the jobs and the main thread's share of them, then
+    // the systems' completion.
+    std::chrono::steady_clock::duration completeTime{};
     std::unique_ptr<JobScheduler> allWorkers;
     std::unique_ptr<JobScheduler> oneWorker;
     std::unique_ptr<JobScheduler> sevenWorkers;
@@ -115,11 +121,14 @@ void RunFrames(benchmark::State& state, JobScheduler& scheduler)
     s_Allocations = 0;
     SetAllocationObserver(&CountAllocationOutsideTemp);
     effects.startTime = {};
+    effects.completeTime = {};
     for (auto _ : state)
         effects.Frame();
     SetAllocationObserver(nullptr);
     state.counters["start us"] = benchmark::Counter(
         std::chrono::duration<double, std::micro>(effects.startTime).count(), benchmark::Counter::kAvgIterations);
+    state.counters["complete us"] = benchmark::Counter(
+        std::chrono::duration<double, std::micro>(effects.completeTime).count(), benchmark::Counter::kAvgIterations);
     size_t particles = 0;
     for (ParticleSystem* system : GetParticleSystemManager()->activeSystems)
         particles += system->GetParticleCount();
