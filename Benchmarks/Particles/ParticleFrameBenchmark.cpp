@@ -5,9 +5,9 @@
 // engine allocations per frame outside "TempAlloc", on every thread: 0; "start us" is the main thread's
 // wall time in the frame's start, which grows when handing jobs over disturbs it, and "complete us"
 // its time in the frame's completion (its share of the jobs, the wait and the systems' completion). BM_FramePhasesOnOneThread
-// times the frame's main-thread preparation and completion against the simulation that the jobs
-// share (in this thread's processor time) and gives the speed-up that this split allows 8 threads
-// over 2, the workers simulating while the main thread prepares ("8 over 2 at most"): on a machine
+// times the frame's preparation, simulation and completion (in this thread's processor time) and
+// gives the speed-up that this split allows 8 threads over 2 with the preparation and simulation
+// shared by the jobs and the completion left to the main thread ("8 over 2 at most"): on a machine
 // whose workers are slow to wake, or busy with other programs, the measured ratio falls short.
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
@@ -204,10 +204,9 @@ void BM_FramePhasesOnOneThread(benchmark::State& state)
     const double preparing = prepare / frames;
     const double completing = complete / frames;
     const double shared = simulate / frames;
-    // The other threads simulate while this one prepares; what is left is shared by all.
-    const auto frameOn = [&](double threads) {
-        return preparing + std::max(shared - (threads - 1.0) * preparing, 0.0) / threads + completing;
-    };
+    // The jobs prepare and simulate these systems (none collides or sub-emits) on every thread;
+    // the completion is the main thread's.
+    const auto frameOn = [&](double threads) { return (preparing + shared) / threads + completing; };
     state.counters["prepare us"] = prepare / frames;
     state.counters["simulate us"] = shared;
     state.counters["complete us"] = complete / frames;
