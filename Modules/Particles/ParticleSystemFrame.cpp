@@ -331,7 +331,9 @@ size_t CompleteSystemsOfFinishedRuns(ParticleSystemManager& manager)
         if (batch == nullptr)
             break;
         std::atomic_ref<int32_t> simulated(batch->simulated);
-        if (!SpinUntil([&simulated] { return simulated.load(std::memory_order_acquire) != 0; }, kRunEndSpin))
+        const auto done = [&simulated] { return simulated.load(std::memory_order_acquire) != 0; };
+        // Most runs are done by the time their systems come up; the clock is read only for the others.
+        if (!done() && !SpinUntil(done, kRunEndSpin))
             break;
         CompleteSystem(manager, system);
     }
