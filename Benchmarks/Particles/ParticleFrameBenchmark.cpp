@@ -213,6 +213,63 @@ void BM_FramePhasesOnOneThread(benchmark::State& state)
     state.counters["8 over 2 at most"] = frameOn(2.0) / frameOn(8.0);
 }
 BENCHMARK(BM_FramePhasesOnOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One equal slice of the systems per thread.
+struct SimulationSlice
+{
+    ParticleSystem* const* systems = nullptr;
+    size_t count = 0;
+    float dt = 0.0f;
+};
+
+void* SimulateSlice(void* data)
+{
+    const SimulationSlice& slice = *static_cast<const SimulationSlice*>(data);
+    for (size_t i = 0; i < slice.count; ++i)
+        slice.systems[i]->Update(slice.systems[i]->GetParticles(), false, 0, slice.dt);
+    return nullptr;
+}
+
+// The simulation alone, split into one equal slice per thread and handed over at once (timed from
+// the hand-over to the end of the wait; preparation and completion are left out): what the machine
+// allows the frame at most, as threads that share caches, memory and (on a virtual machine)
+// processors each simulate slower than one thread alone. The frame benchmarks' ratio of one worker
+// over seven is bounded by this one's ratio of 2 threads over 8.
+void BM_SimulationAloneOnThreads(benchmark::State& state)
+{
+    EffectsFixture& effects = Effects();
+    const int threads = static_cast<int>(state.range(0));
+    JobScheduler& scheduler = threads == 2 ? *effects.oneWorker : *effects.sevenWorkers;
+    GetParticleSystemManager()->jobScheduler = &scheduler;
+    effects.Frame();
+    DynamicArray<ParticleSystem*>& systems = GetParticleSystemManager()->activeSystems;
+    SimulationSlice slices[8];
+    for (auto _ : state)
+    {
+        effects.now += kFrameTime;
+        effects.time->Update();
+        const float dt = effects.time->GetDeltaTime();
+        for (ParticleSystem* system : systems)
+            system->BeginUpdate(false, dt);
+        Job jobs[8];
+        for (int i = 0; i < threads; ++i)
+        {
+            const size_t first = systems.size() * static_cast<size_t>(i) / static_cast<size_t>(threads);
+            const size_t end = systems.size() * static_cast<size_t>(i + 1) / static_cast<size_t>(threads);
+            slices[i] = SimulationSlice{systems.data() + first, end - first, dt};
+            jobs[i] = Job{&SimulateSlice, &slices[i], nullptr};
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const int32_t group = scheduler.BeginGroup(threads);
+        scheduler.SubmitJobs(group, jobs, threads);
+        scheduler.WaitForGroup(group);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        for (ParticleSystem* system : systems)
+            system->EndUpdate();
+    }
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_SimulationAloneOnThreads)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond)->UseManualTime();
 } // namespace
 
 namespace
