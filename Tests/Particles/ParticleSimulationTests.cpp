@@ -438,6 +438,8 @@ TEST_F(ParticleFrameTest, SystemsPreparedByTheirJobsSimulateExactlyAsOnTheMainTh
     for (int i = 0; i < kSystems; ++i)
     {
         ParticleSystem& system = AddSystem("Moving");
+        // Its scheduling fields keep to a cache line of their own only in storage aligned for it.
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(&system) % alignof(ParticleSystem), 0u);
         system.GetMainState().randomSeed = 100u + static_cast<uint32_t>(i);
         // In world space the emitter's motion shows in every particle born.
         system.GetMainState().moveWithTransform = false;
