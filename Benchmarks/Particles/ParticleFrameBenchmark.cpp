@@ -2,10 +2,12 @@
 // jobs as they are prepared, wait, complete), with the jobs on every worker of the machine against
 // one worker in the same run; with 8 processors the first is to be at least 3x faster
 // (BM_FrameOnSevenWorkers is the 8-processor figure on a larger machine). "allocations" counts the
-// engine allocations per frame outside "TempAlloc", on every thread: 0. BM_FramePhasesOnOneThread
-// times the frame's main-thread preparation and completion against the simulation that the jobs
-// share (in this thread's processor time) and gives the speed-up that this split allows 8 threads
-// over 2, the workers simulating while the main thread prepares ("8 over 2 at most"): on a machine
+// engine allocations per frame outside "TempAlloc", on every thread: 0; "start us" is the main thread's
+// wall time in the frame's start, which grows when handing jobs over disturbs it, and "complete us"
+// its time in the frame's completion (its share of the jobs, the wait and the systems' completion). BM_FramePhasesOnOneThread
+// times the frame's preparation, simulation and completion (in this thread's processor time) and
+// gives the speed-up that this split allows 8 threads over 2 with the preparation and simulation
+// shared by the jobs and the completion left to the main thread ("8 over 2 at most"): on a machine
 // whose workers are slow to wake, or busy with other programs, the measured ratio falls short.
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -84,12 +87,21 @@ struct EffectsFixture
     {
         now += kFrameTime;
         time->Update();
+        const auto start = std::chrono::steady_clock::now();
         ParticleSystem::StartFrameSimulation();
+        const auto started = std::chrono::steady_clock::now();
+        startTime += started - start;
         ParticleSystem::CompleteFrameSimulation();
+        completeTime += std::chrono::steady_clock::now() - started;
     }
 
     TimeManager* time = nullptr;
     double now = 10.0;
+    // The main thread's time in the frame's start (preparation and hand-over), summed over frames.
+    std::chrono::steady_clock::duration startTime{};
+    // Its time in the completion: the wait for the jobs and the main thread's share of them, then
+    // the systems' completion.
+    std::chrono::steady_clock::duration completeTime{};
     std::unique_ptr<JobScheduler> allWorkers;
     std::unique_ptr<JobScheduler> oneWorker;
     std::unique_ptr<JobScheduler> sevenWorkers;
@@ -108,9 +120,15 @@ void RunFrames(benchmark::State& state, JobScheduler& scheduler)
     effects.Frame();
     s_Allocations = 0;
     SetAllocationObserver(&CountAllocationOutsideTemp);
+    effects.startTime = {};
+    effects.completeTime = {};
     for (auto _ : state)
         effects.Frame();
     SetAllocationObserver(nullptr);
+    state.counters["start us"] = benchmark::Counter(
+        std::chrono::duration<double, std::micro>(effects.startTime).count(), benchmark::Counter::kAvgIterations);
+    state.counters["complete us"] = benchmark::Counter(
+        std::chrono::duration<double, std::micro>(effects.completeTime).count(), benchmark::Counter::kAvgIterations);
     size_t particles = 0;
     for (ParticleSystem* system : GetParticleSystemManager()->activeSystems)
         particles += system->GetParticleCount();
@@ -186,16 +204,72 @@ void BM_FramePhasesOnOneThread(benchmark::State& state)
     const double preparing = prepare / frames;
     const double completing = complete / frames;
     const double shared = simulate / frames;
-    // The other threads simulate while this one prepares; what is left is shared by all.
-    const auto frameOn = [&](double threads) {
-        return preparing + std::max(shared - (threads - 1.0) * preparing, 0.0) / threads + completing;
-    };
+    // The jobs prepare and simulate these systems (none collides or sub-emits) on every thread;
+    // the completion is the main thread's.
+    const auto frameOn = [&](double threads) { return (preparing + shared) / threads + completing; };
     state.counters["prepare us"] = prepare / frames;
     state.counters["simulate us"] = shared;
     state.counters["complete us"] = complete / frames;
     state.counters["8 over 2 at most"] = frameOn(2.0) / frameOn(8.0);
 }
 BENCHMARK(BM_FramePhasesOnOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One equal slice of the systems per thread.
+struct SimulationSlice
+{
+    ParticleSystem* const* systems = nullptr;
+    size_t count = 0;
+    float dt = 0.0f;
+};
+
+void* SimulateSlice(void* data)
+{
+    const SimulationSlice& slice = *static_cast<const SimulationSlice*>(data);
+    for (size_t i = 0; i < slice.count; ++i)
+        slice.systems[i]->Update(slice.systems[i]->GetParticles(), false, 0, slice.dt);
+    return nullptr;
+}
+
+// The simulation alone, split into one equal slice per thread and handed over at once (timed from
+// the hand-over to the end of the wait; preparation and completion are left out): what the machine
+// allows the frame at most, as threads that share caches, memory and (on a virtual machine)
+// processors each simulate slower than one thread alone. The frame benchmarks' ratio of one worker
+// over seven is bounded by this one's ratio of 2 threads over 8.
+void BM_SimulationAloneOnThreads(benchmark::State& state)
+{
+    EffectsFixture& effects = Effects();
+    const int threads = static_cast<int>(state.range(0));
+    JobScheduler& scheduler = threads == 2 ? *effects.oneWorker : *effects.sevenWorkers;
+    GetParticleSystemManager()->jobScheduler = &scheduler;
+    effects.Frame();
+    DynamicArray<ParticleSystem*>& systems = GetParticleSystemManager()->activeSystems;
+    SimulationSlice slices[8];
+    for (auto _ : state)
+    {
+        effects.now += kFrameTime;
+        effects.time->Update();
+        const float dt = effects.time->GetDeltaTime();
+        for (ParticleSystem* system : systems)
+            system->BeginUpdate(false, dt);
+        Job jobs[8];
+        for (int i = 0; i < threads; ++i)
+        {
+            const size_t first = systems.size() * static_cast<size_t>(i) / static_cast<size_t>(threads);
+            const size_t end = systems.size() * static_cast<size_t>(i + 1) / static_cast<size_t>(threads);
+            slices[i] = SimulationSlice{systems.data() + first, end - first, dt};
+            jobs[i] = Job{&SimulateSlice, &slices[i], nullptr};
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const int32_t group = scheduler.BeginGroup(threads);
+        scheduler.SubmitJobs(group, jobs, threads);
+        scheduler.WaitForGroup(group);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        for (ParticleSystem* system : systems)
+            system->EndUpdate();
+    }
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_SimulationAloneOnThreads)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond)->UseManualTime();
 } // namespace
 
 namespace

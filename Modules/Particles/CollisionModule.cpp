@@ -91,6 +91,8 @@ void CollisionModule::BeginUpdate(const ParticleSystemMainState& mainState,
 
 void CollisionModule::EndUpdate(ParticleSystemRuntimeState& runtimeState)
 {
+    if (runtimeState.collisionPlanes == nullptr && runtimeState.collisionPlaneCount == 0)
+        return;
     if (runtimeState.collisionPlanes != nullptr)
         MemoryFree(runtimeState.collisionPlanes, kMemTempAlloc);
     runtimeState.collisionPlanes = nullptr;

@@ -68,6 +68,8 @@ void ExternalForcesModule::PreUpdate(const ParticleSystemMainState&, ParticleSys
 
 void ExternalForcesModule::EndUpdate(ParticleSystemRuntimeState& runtimeState)
 {
+    if (runtimeState.windZones == nullptr && runtimeState.windZoneCount == 0)
+        return;
     if (runtimeState.windZones != nullptr)
         MemoryFree(runtimeState.windZones, kMemParticles);
     runtimeState.windZones = nullptr;

@@ -75,11 +75,17 @@ public:
     // Each listed system's share of the quality level's raycast budget for this frame.
     static void ShareRaycastBudget();
     static void* SimulateJob(void* system);
-    // The job body of a run of systems (a ParticleSystemJobBatch): SimulateJob for each in turn.
+    // The job body of a run of systems (a ParticleSystemJobBatch): the preparation of those
+    // prepared in their job unless the main thread took it, then SimulateJob for each in turn.
     static void* SimulateJobBatch(void* batch);
     bool NeedsRaycastBudget();
     // True when the system's job may run while the frame's other systems are still being prepared.
     bool CanSimulateBeforeOthersArePrepared(const DynamicArray<ParticleSystem*>& subEmitterChildren) const;
+    // True when such a system's preparation reads nothing but its own state and the scene's
+    // transforms and components, so that its job may prepare it.
+    bool CanBePreparedInJob();
+    // The frame's preparation of this system (BeginUpdate with the frame's time).
+    void PrepareForFrame();
     void DeliverCollisionEvents();
 
     // Simulates t seconds on the main thread now (from a fresh cycle with restart) and leaves
@@ -97,6 +103,11 @@ public:
     void Update(ParticleBuffer& particles, bool fixedTimeStep, int64_t raycastCount, float dt,
                 bool procedural = false);
     void EndUpdate();
+    // EndUpdate up to the renderer's bounds: the sub-emitters' queue, this frame's records and the
+    // staged particles. For a system prepared in its job (which emits into no other system), the
+    // job does it; the renderer's bounds wait for the frame's completion, as the transforms may
+    // move meanwhile.
+    void EndUpdateOwnState();
     // Equal steps of at most kMaxStepLength, or the fixed timestep when one is asked for.
     static float GetStepLength(bool fixedTimeStep, float dt);
     void StepUpdate(ParticleBuffer& particles, size_t from, float step, bool procedural = false);
@@ -177,21 +188,28 @@ public:
     CollisionModule& GetCollisionModule() { return *m_CollisionModule; }
     SubModule& GetSubModule() { return *m_SubModule; }
 
-    // Scheduling fields of the frame update.
-    float jobDeltaTime = 1.0f;
+    // Scheduling fields of the frame update, written by the main thread only and only when they
+    // change, on a cache line of their own: the jobs read them while they write the particles next
+    // to them, and the main thread reads every system's fields while jobs run.
+    alignas(64) float jobDeltaTime = 1.0f;
     int32_t lastCollisionQuality = 0;
     int32_t raycastInterval = 0;
     int32_t raycastCountdown = 0;
     int32_t raycastCount = 0;
     // Whether this frame's job was handed out while other systems were still being prepared.
     bool jobStartedDuringPreparation = false;
+    // Whether the job prepares the system (BeginUpdate) before it simulates it.
+    bool preparedInJob = false;
+    // Where a system started during the preparation stands in the frame's job order, and its run.
+    int32_t jobOrderIndex = -1;
+    int32_t jobBatchIndex = -1;
 
 private:
     // The modules in their fixed order, each checked after its transfer where it has clamps.
     template <class TransferFunction>
     void TransferModules(TransferFunction& transfer);
 
-    ParticleBuffer m_Particles;
+    alignas(64) ParticleBuffer m_Particles;
     ParticleBuffer m_StagingParticles;
     std::unique_ptr<ParticleSystemMainState> m_MainState;
     std::unique_ptr<ParticleSystemRuntimeState> m_RuntimeState;

@@ -4,14 +4,18 @@
 
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
+#include "Runtime/Foundation/Threads/ProcessorPause.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -43,6 +47,14 @@ constexpr int64_t kSystemJobWeight = 64;
 constexpr int64_t kJobBatchesPerThread = 4;
 // A run shorter than this (in particles) costs more to hand over than it gains.
 constexpr int64_t kMinJobBatchWeight = 2048;
+
+// Running jobs read the scheduling fields of every system, which a store takes from their caches
+// even when it stores the same value.
+template <class T> void StoreIfChanged(T& field, T value)
+{
+    if (field != value)
+        field = value;
+}
 
 int64_t JobWeight(const ParticleSystem& system)
 {
@@ -81,6 +93,10 @@ bool ReserveJobPlan(ParticleSystemManager& manager)
         return false;
     manager.jobBatches.ResizeUninitialized(0);
     manager.preparationBatchCount = 0;
+    manager.preparationSystemCount = 0;
+    manager.preparationRuns = manager.jobBatches.data();
+    manager.publishedPreparationRuns.store(0, std::memory_order_relaxed);
+    manager.nextPreparationToHelp.store(0, std::memory_order_relaxed);
     manager.raycastBatchCount = 0;
     return true;
 }
@@ -117,7 +133,13 @@ void PlanRemainingJobBatches(ParticleSystemManager& manager, size_t started, int
                      static_cast<int32_t>(nextOther - started - raycasting), target);
 }
 
-// Hands out runs of the systems prepared so far while the rest are being prepared.
+// Runs handed to the scheduler at once: each hand-over makes every waiting worker race for the
+// new jobs, which slows the thread that prepares the next systems.
+constexpr int32_t kJobBatchesPerSubmission = 4;
+
+// Hands out runs of the systems prepared so far while the rest are being prepared: one run at a
+// time until every worker has one, then a few at a time, as a run's simulation takes many times
+// longer than its preparation.
 class PreparationJobs
 {
 public:
@@ -130,40 +152,193 @@ public:
 
     void Add(ParticleSystem& system)
     {
-        system.jobStartedDuringPreparation = true;
+        m_RunPreparedInJob = m_RunPreparedInJob || system.preparedInJob;
+        StoreIfChanged(system.jobOrderIndex, static_cast<int32_t>(m_Started));
+        StoreIfChanged(system.jobBatchIndex, static_cast<int32_t>(m_Manager.jobBatches.size()));
         m_Manager.jobOrder[m_Started++] = &system;
         m_Weight += JobWeight(system);
         if (m_Weight >= m_Target)
-            Submit();
+            EndRun();
     }
 
-    // The last run, however short.
+    // The last run, however short, and those held back.
     void Finish()
     {
-        if (m_Started > m_Submitted)
-            Submit();
+        if (m_Started > m_RunStart)
+            EndRun();
+        Publish();
     }
 
 private:
-    void Submit()
+    void EndRun()
     {
         DynamicArray<ParticleSystemJobBatch>& batches = m_Manager.jobBatches;
-        batches.push_back(ParticleSystemJobBatch{m_Manager.jobOrder.data() + m_Submitted,
-                                                 static_cast<int32_t>(m_Started - m_Submitted)});
+        batches.push_back(ParticleSystemJobBatch{
+            m_Manager.jobOrder.data() + m_RunStart, static_cast<int32_t>(m_Started - m_RunStart),
+            m_RunPreparedInJob ? ParticleSystemJobBatch::kToPrepare : ParticleSystemJobBatch::kPrepared});
+        m_RunPreparedInJob = false;
         m_Manager.preparationBatchCount = static_cast<int32_t>(batches.size());
-        m_Scheduler->SubmitJob(m_Manager.otherJobGroup, &ParticleSystem::SimulateJobBatch,
-                               &batches[batches.size() - 1], nullptr);
-        m_Submitted = m_Started;
+        m_Manager.preparationSystemCount = static_cast<int32_t>(m_Started);
+        m_Held[m_HeldCount++] = Job{&ParticleSystem::SimulateJobBatch, &batches[batches.size() - 1], nullptr};
+        m_RunStart = m_Started;
         m_Weight = 0;
+        if (m_HeldCount == kJobBatchesPerSubmission || m_Published < m_Scheduler->GetWorkerCount())
+            Publish();
+    }
+
+    void Publish()
+    {
+        // Nothing is held when the frame has no scheduler.
+        if (m_HeldCount == 0)
+            return;
+        m_Manager.publishedPreparationRuns.store(m_Manager.preparationBatchCount, std::memory_order_release);
+        m_Scheduler->SubmitJobs(m_Manager.otherJobGroup, m_Held, m_HeldCount);
+        m_Published += m_HeldCount;
+        m_HeldCount = 0;
     }
 
     ParticleSystemManager& m_Manager;
     JobScheduler* m_Scheduler;
     int64_t m_Target;
     int64_t m_Weight = 0;
+    bool m_RunPreparedInJob = false;
     size_t m_Started = 0;
-    size_t m_Submitted = 0;
+    size_t m_RunStart = 0;
+    Job m_Held[kJobBatchesPerSubmission];
+    int32_t m_HeldCount = 0;
+    int32_t m_Published = 0;
 };
+
+// Runs [begin, end) of the plan, handed over a few at a time.
+void SubmitJobBatches(JobScheduler& scheduler, int32_t group, DynamicArray<ParticleSystemJobBatch>& batches,
+                      int32_t begin, int32_t end)
+{
+    Job jobs[kJobBatchesPerSubmission * 4];
+    constexpr int32_t kMost = static_cast<int32_t>(sizeof(jobs) / sizeof(jobs[0]));
+    for (int32_t i = begin; i < end;)
+    {
+        const int32_t count = std::min(end - i, kMost);
+        for (int32_t k = 0; k < count; ++k)
+            jobs[k] = Job{&ParticleSystem::SimulateJobBatch, &batches[static_cast<size_t>(i + k)], nullptr};
+        scheduler.SubmitJobs(group, jobs, count);
+        i += count;
+    }
+}
+
+// Prepares the run's systems that are prepared in their job unless another thread has claimed
+// that; true when this thread did it.
+bool TryPrepareJobBatch(ParticleSystemJobBatch& batch)
+{
+    std::atomic_ref<int32_t> preparation(batch.preparation);
+    int32_t expected = ParticleSystemJobBatch::kToPrepare;
+    if (preparation.load(std::memory_order_acquire) != expected ||
+        !preparation.compare_exchange_strong(expected, ParticleSystemJobBatch::kPreparing, std::memory_order_acq_rel))
+        return false;
+    for (int32_t i = 0; i < batch.count; ++i)
+    {
+        if (batch.systems[i]->preparedInJob)
+            batch.systems[i]->PrepareForFrame();
+    }
+    preparation.store(ParticleSystemJobBatch::kPrepared, std::memory_order_release);
+    return true;
+}
+
+// Prepares the run as above, or waits until whichever thread claimed it has prepared it.
+void PrepareJobBatch(ParticleSystemJobBatch& batch)
+{
+    if (TryPrepareJobBatch(batch))
+        return;
+    std::atomic_ref<int32_t> preparation(batch.preparation);
+    // A run's preparation takes about a microsecond; the thread doing it was preempted when it
+    // takes longer.
+    constexpr std::chrono::microseconds kPreparationSpin{20};
+    const auto prepared = [&preparation] {
+        return preparation.load(std::memory_order_acquire) == ParticleSystemJobBatch::kPrepared;
+    };
+    while (!SpinUntil(prepared, kPreparationSpin))
+        std::this_thread::yield();
+}
+
+// A job that has its own run prepared prepares those of the runs handed out so far that no thread
+// has taken yet before it simulates: the preparations are short and the frame start waits for all
+// of them, while the simulation can wait.
+void HelpWithPreparations(ParticleSystemManager& manager)
+{
+    for (;;)
+    {
+        const int32_t published = manager.publishedPreparationRuns.load(std::memory_order_acquire);
+        int32_t next = manager.nextPreparationToHelp.load(std::memory_order_relaxed);
+        if (next >= published)
+            return;
+        if (manager.nextPreparationToHelp.compare_exchange_weak(next, next + 1, std::memory_order_relaxed))
+            TryPrepareJobBatch(manager.preparationRuns[next]);
+    }
+}
+
+// Every system is prepared before the frame goes on, as the scene a preparation reads (the
+// transforms above all) may change from then on. The main thread takes the runs no job has
+// started, from the last, while the workers take them from the first.
+void FinishPreparationsInJobs(ParticleSystemManager& manager)
+{
+    for (int32_t i = manager.preparationBatchCount - 1; i >= 0; --i)
+        PrepareJobBatch(manager.jobBatches[static_cast<size_t>(i)]);
+}
+
+// Whether the system was among this frame's systems started during the preparation (a system
+// listed since keeps the fields of an earlier frame).
+bool StartedDuringThisPreparation(const ParticleSystemManager& manager, const ParticleSystem& system)
+{
+    const int32_t index = system.jobOrderIndex;
+    return system.jobStartedDuringPreparation && index >= 0 && index < manager.preparationSystemCount &&
+           manager.jobOrder[static_cast<size_t>(index)] == &system;
+}
+
+// The frame's completion of a system: what its job left of it.
+void CompleteSystem(const ParticleSystemManager& manager, ParticleSystem& system)
+{
+    if (system.preparedInJob && StartedDuringThisPreparation(manager, system))
+        system.UpdateRendererBounds();
+    else
+        system.EndUpdate();
+}
+
+// The run of a system started during this frame's preparation whose completion reads no other
+// system (none in the child objects, whose boxes its renderer takes in), or null.
+ParticleSystemJobBatch* RunCompletableAlone(ParticleSystemManager& manager, ParticleSystem& system)
+{
+    const int32_t batch = system.jobBatchIndex;
+    if (!StartedDuringThisPreparation(manager, system) || batch < 0 || batch >= manager.preparationBatchCount)
+        return nullptr;
+    GameObject* gameObject = system.GetGameObject();
+    const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform == nullptr || transform->GetChildCount() != 0)
+        return nullptr;
+    return &manager.jobBatches[static_cast<size_t>(batch)];
+}
+
+// While the workers finish the frame's last runs, the main thread completes the systems whose
+// runs are done, in the list's order, as far as completing each reads no other system and its
+// run ends soon; the count completed.
+size_t CompleteSystemsOfFinishedRuns(ParticleSystemManager& manager)
+{
+    constexpr std::chrono::microseconds kRunEndSpin{200};
+    DynamicArray<ParticleSystem*>& systems = manager.activeSystems;
+    size_t completed = 0;
+    for (; completed < systems.size(); ++completed)
+    {
+        ParticleSystem& system = *systems[completed];
+        ParticleSystemJobBatch* batch = RunCompletableAlone(manager, system);
+        if (batch == nullptr)
+            break;
+        std::atomic_ref<int32_t> simulated(batch->simulated);
+        const auto done = [&simulated] { return simulated.load(std::memory_order_acquire) != 0; };
+        // Most runs are done by the time their systems come up; the clock is read only for the others.
+        if (!done() && !SpinUntil(done, kRunEndSpin))
+            break;
+        CompleteSystem(manager, system);
+    }
+    return completed;
+}
 
 // The systems that this frame's sub-emitting systems emit into: their parents' preparation
 // writes their state.
@@ -217,6 +392,27 @@ bool ParticleSystem::CanSimulateBeforeOthersArePrepared(const DynamicArray<Parti
     return std::find(subEmitterChildren.begin(), subEmitterChildren.end(), this) == subEmitterChildren.end();
 }
 
+bool ParticleSystem::CanBePreparedInJob()
+{
+    // Collision planes and force zones are other objects of the scene, read as they are prepared.
+    if (m_CollisionModule->enabled || m_ExternalForcesModule->enabled || m_SubModule->enabled)
+        return false;
+    // A parent link is looked up and stored on its first use: done here, so that the job's walk
+    // up the transforms only reads.
+    GameObject* gameObject = GetGameObject();
+    for (const Transform* walk = gameObject != nullptr ? gameObject->GetTransform() : nullptr; walk != nullptr;
+         walk = walk->GetParent())
+    {
+    }
+    return true;
+}
+
+void ParticleSystem::PrepareForFrame()
+{
+    m_RuntimeState->queueSubEmits = true;
+    BeginUpdate(false, jobDeltaTime);
+}
+
 void ParticleSystem::StartFrameSimulation()
 {
     ParticleSystemManager* manager = GetParticleSystemManager();
@@ -244,12 +440,17 @@ void ParticleSystem::StartFrameSimulation()
         ParticleSystem& system = *systems[i];
         if (system.IsActiveForSimulation())
         {
-            system.m_RuntimeState->queueSubEmits = true;
-            system.BeginUpdate(false, dt);
-            system.jobDeltaTime = dt;
-            system.jobStartedDuringPreparation = false;
-            if (duringPreparation && manager->otherJobGroup >= 0 &&
-                system.CanSimulateBeforeOthersArePrepared(manager->subEmitterChildren))
+            const bool early = duringPreparation && manager->otherJobGroup >= 0 &&
+                               system.CanSimulateBeforeOthersArePrepared(manager->subEmitterChildren);
+            // The main thread's own share of the preparation is the systems' order and what the
+            // others depend on; the workers prepare the rest as they take them.
+            const bool inJob = early && system.CanBePreparedInJob();
+            StoreIfChanged(system.jobDeltaTime, dt);
+            StoreIfChanged(system.jobStartedDuringPreparation, early);
+            StoreIfChanged(system.preparedInJob, inJob);
+            if (!inJob)
+                system.PrepareForFrame();
+            if (early)
             {
                 // It gets no raycasts; the budget pass leaves a zero as it is.
                 if (system.raycastCount != 0)
@@ -281,9 +482,10 @@ void ParticleSystem::StartFrameSimulation()
     manager->raycastJobGroup = scheduler->BeginGroup(raycastBatches);
     if (manager->otherJobGroup < 0)
         manager->otherJobGroup = scheduler->BeginGroup(static_cast<int32_t>(batches.size()) - first - raycastBatches);
-    for (int32_t i = first; i < static_cast<int32_t>(batches.size()); ++i)
-        scheduler->SubmitJob(i < first + raycastBatches ? manager->raycastJobGroup : manager->otherJobGroup,
-                             &SimulateJobBatch, &batches[static_cast<size_t>(i)], nullptr);
+    SubmitJobBatches(*scheduler, manager->raycastJobGroup, batches, first, first + raycastBatches);
+    SubmitJobBatches(*scheduler, manager->otherJobGroup, batches, first + raycastBatches,
+                     static_cast<int32_t>(batches.size()));
+    FinishPreparationsInJobs(*manager);
     // No physics query may still be running when the main thread goes on.
     if (manager->raycastJobGroup >= 0)
         scheduler->WaitForGroup(manager->raycastJobGroup);
@@ -292,9 +494,18 @@ void ParticleSystem::StartFrameSimulation()
 
 void* ParticleSystem::SimulateJobBatch(void* data)
 {
-    const ParticleSystemJobBatch& batch = *static_cast<const ParticleSystemJobBatch*>(data);
+    ParticleSystemJobBatch& batch = *static_cast<ParticleSystemJobBatch*>(data);
+    PrepareJobBatch(batch);
+    if (ParticleSystemManager* manager = GetParticleSystemManager(); manager != nullptr)
+        HelpWithPreparations(*manager);
     for (int32_t i = 0; i < batch.count; ++i)
-        SimulateJob(batch.systems[i]);
+    {
+        ParticleSystem* system = batch.systems[i];
+        SimulateJob(system);
+        if (system->preparedInJob)
+            system->EndUpdateOwnState();
+    }
+    std::atomic_ref<int32_t>(batch.simulated).store(1, std::memory_order_release);
     return nullptr;
 }
 
@@ -312,15 +523,21 @@ void ParticleSystem::WaitForJobs()
     ParticleSystemManager* manager = GetParticleSystemManager();
     if (manager == nullptr || !manager->jobsRunning)
         return;
+    size_t completed = 0;
     if (JobScheduler* scheduler = ParticleJobScheduler(*manager); scheduler != nullptr && manager->otherJobGroup >= 0)
+    {
+        scheduler->RunUnclaimedJobs(manager->otherJobGroup);
+        completed = CompleteSystemsOfFinishedRuns(*manager);
         scheduler->WaitForGroup(manager->otherJobGroup);
+    }
     manager->otherJobGroup = -1;
-    // Cleared first: a completion that reaches a script which waits again must find nothing to do.
-    // Every system prepared this frame is completed, even when the frame time changed since.
+    // Cleared before any completion that may reach a script (which must find nothing to do when
+    // it waits again). Every system prepared this frame is completed, even when the frame time
+    // changed since.
     manager->jobsRunning = false;
     DynamicArray<ParticleSystem*>& systems = manager->activeSystems;
-    for (size_t i = 0; i < systems.size(); ++i)
-        systems[i]->EndUpdate();
+    for (size_t i = completed; i < systems.size(); ++i)
+        CompleteSystem(*manager, *systems[i]);
 }
 
 void ParticleSystem::CompleteFrameSimulation()
@@ -344,7 +561,7 @@ void ParticleSystem::CompleteFrameSimulation()
     {
         ParticleSystem& system = *systems[i];
         ParticleSystemRuntimeState& state = *system.m_RuntimeState;
-        if (system.GetParticleCount() == 0 && state.playing && state.stopEmitting)
+        if (state.playing && state.stopEmitting && system.GetParticleCount() == 0)
         {
             state.playing = false;
             system.RemoveFromManager();
@@ -454,6 +671,6 @@ void ParticleSystem::ShareRaycastBudget()
         if (system->raycastCountdown > 0)
             --system->raycastCountdown;
         else
-            system->raycastCountdown = system->raycastInterval;
+            StoreIfChanged(system->raycastCountdown, system->raycastInterval);
     }
 }

@@ -29,6 +29,10 @@ SubEmitterEmitInfo* AllocateRecords(int count)
 
 void FreeRecords(SubEmitterEmitInfo*& records, int64_t& count)
 {
+    // Most systems have none; a store would take the line from the cache of the thread that
+    // simulated the system.
+    if (records == nullptr && count == 0)
+        return;
     for (int64_t i = 0; i < count; ++i)
         records[i].~SubEmitterEmitInfo();
     if (records != nullptr)
@@ -80,6 +84,8 @@ void ParticleSystem::FreeSubEmitterRecords()
     FreeRecords(state.birthSubEmitters, state.birthSubEmitterCount);
     FreeRecords(state.collisionSubEmitters, state.collisionSubEmitterCount);
     FreeRecords(state.deathSubEmitters, state.deathSubEmitterCount);
+    if (state.subEmitQueue == nullptr && state.subEmitQueueCount == 0 && state.subEmitQueueCapacity == 0)
+        return;
     if (state.subEmitQueue != nullptr)
         MemoryFree(state.subEmitQueue, kMemTempAlloc);
     state.subEmitQueue = nullptr;

@@ -401,13 +401,18 @@ void ParticleSystem::MergeStagingParticles()
 
 void ParticleSystem::EndUpdate()
 {
+    EndUpdateOwnState();
+    UpdateRendererBounds();
+}
+
+void ParticleSystem::EndUpdateOwnState()
+{
     if (m_RuntimeState->subEmitQueueCount > 0)
         ProcessSubEmitterQueue();
     FreeSubEmitterRecords();
     CollisionModule::EndUpdate(*m_RuntimeState);
     ExternalForcesModule::EndUpdate(*m_RuntimeState);
     MergeStagingParticles();
-    UpdateRendererBounds();
 }
 
 void ParticleSystem::UpdateRendererBounds()

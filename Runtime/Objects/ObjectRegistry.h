@@ -76,12 +76,13 @@ void DestructAndFreeObject(Object* object);
 void SetImmediateDestroyForbidden(bool forbidden);
 bool IsImmediateDestroyForbidden();
 
-// Allocates and constructs an unregistered object under the label, aligned for objects;
-// null when the memory manager refuses.
+// Allocates and constructs an unregistered object under the label, aligned for objects (or more,
+// for a class that keeps fields on cache lines of their own); null when the memory manager refuses.
 template <class T>
 T* ConstructEngineObject(MemoryLabel label, ObjectCreationMode mode)
 {
-    void* storage = MemoryAllocate(sizeof(T), kObjectAlignment, label, kAllocateOptionNone, "", __LINE__);
+    constexpr int alignment = alignof(T) > kObjectAlignment ? static_cast<int>(alignof(T)) : kObjectAlignment;
+    void* storage = MemoryAllocate(sizeof(T), alignment, label, kAllocateOptionNone, "", __LINE__);
     if (storage == nullptr)
         return nullptr;
     return new (storage) T(label, mode);

@@ -1,6 +1,7 @@
 #include "Modules/Particles/EmissionModule.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
+#include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Modules/Particles/PolynomialCurve.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Log/LogSink.h"
@@ -423,6 +424,90 @@ TEST_F(ParticleFrameTest, ManySystemsShareFewerJobsEachSimulatedOnceAFrame)
         EXPECT_EQ(count, 1);
     for (ParticleSystem* system : manager->activeSystems)
         system->GetParticles().SetParticleCount(0);
+}
+
+// Systems that neither collide nor sub-emit are prepared by the jobs that simulate them (or by
+// other jobs), and the main thread completes those of finished runs while others still run. Each
+// is prepared before the frame start returns, so a script that moves it afterwards changes only
+// its renderer's box, taken at the completion, and the frames come out exactly as when the main
+// thread does all of the work.
+TEST_F(ParticleFrameTest, SystemsPreparedByTheirJobsSimulateExactlyAsOnTheMainThread)
+{
+    constexpr int kSystems = 24;
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < kSystems; ++i)
+    {
+        ParticleSystem& system = AddSystem("Moving");
+        // Its scheduling fields keep to a cache line of their own only in storage aligned for it.
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(&system) % alignof(ParticleSystem), 0u);
+        system.GetMainState().randomSeed = 100u + static_cast<uint32_t>(i);
+        // In world space the emitter's motion shows in every particle born.
+        system.GetMainState().moveWithTransform = false;
+        system.GetEmissionModule().rate.scalar = 300.0f;
+        systems.push_back(&system);
+    }
+    const auto transformOf = [&](int i) { return systems[static_cast<size_t>(i)]->GetGameObject()->GetTransform(); };
+    const auto frame = [&](int index, bool checkPrepared) {
+        for (int i = 0; i < kSystems; ++i)
+            transformOf(i)->SetPosition(Vector3f(static_cast<float>(i), static_cast<float>(index), 0.0f));
+        time->Update();
+        now += 0.02;
+        time->Update();
+        ParticleSystem::StartFrameSimulation();
+        for (int i = 0; checkPrepared && i < kSystems; ++i)
+            EXPECT_EQ(systems[static_cast<size_t>(i)]->GetRuntimeState().localToWorld.GetPosition(),
+                      transformOf(i)->GetPosition())
+                << i;
+        // A late script moves every effect away while the jobs run.
+        for (int i = 0; i < kSystems; ++i)
+            transformOf(i)->SetPosition(Vector3f(-100.0f, 0.0f, 0.0f));
+        ParticleSystem::CompleteFrameSimulation();
+    };
+    const auto run = [&](JobScheduler& jobs) {
+        manager->jobScheduler = &jobs;
+        // Two frames at rest, so that every run starts from an emitter standing still there.
+        frame(0, false);
+        frame(0, false);
+        for (ParticleSystem* system : systems)
+        {
+            system->GetRuntimeState().stopEmitting = true;
+            system->Clear();
+            system->GetInitialModule().ResetSeed(system->GetMainState());
+            system->GetShapeModule().ResetSeed(system->GetMainState());
+            system->GetRuntimeState().needRestart = true;
+            system->Play();
+        }
+        for (int index = 1; index <= 4; ++index)
+            frame(index, true);
+        std::vector<std::vector<Vector3f>> particles;
+        for (ParticleSystem* system : systems)
+        {
+            const ParticleBuffer& buffer = system->GetParticles();
+            particles.emplace_back(buffer.position.begin(), buffer.position.end());
+            particles.emplace_back(buffer.velocity.begin(), buffer.velocity.end());
+            // The renderer's box, taken in at the completion from the moved transform.
+            const auto* renderer = static_cast<const ParticleSystemRenderer*>(
+                system->GetGameObject()->FindComponentExact(ParticleSystem::kRendererClassID));
+            particles.push_back({renderer->GetLocalBounds().m_Center, renderer->GetLocalBounds().m_Extent});
+        }
+        return particles;
+    };
+    JobScheduler mainThreadOnly{0, kJobSchedulerGroupCount, -1};
+    const auto withWorkers = run(scheduler);
+    for (const ParticleSystem* system : systems)
+        EXPECT_TRUE(system->preparedInJob);
+    const auto alone = run(mainThreadOnly);
+    for (const ParticleSystem* system : systems)
+        EXPECT_FALSE(system->preparedInJob);
+    ASSERT_GT(withWorkers[0].size(), 20u);
+    ASSERT_EQ(withWorkers.size(), alone.size());
+    for (size_t i = 0; i < withWorkers.size(); ++i)
+    {
+        ASSERT_EQ(withWorkers[i].size(), alone[i].size()) << i;
+        for (size_t k = 0; k < withWorkers[i].size(); ++k)
+            ASSERT_EQ(withWorkers[i][k], alone[i][k]) << "system " << i / 3 << " record " << i % 3 << " entry " << k;
+    }
+    manager->jobScheduler = &scheduler;
 }
 
 TEST_F(ParticleFrameTest, TheRaycastBudgetIsSharedByQuality)

@@ -154,42 +154,53 @@ int32_t JobScheduler::BeginGroup(int32_t jobCount)
 
 bool JobScheduler::SubmitJob(int32_t groupID, JobFunction function, void* userData, void** result)
 {
-    bool runHere = m_WorkerCount < 1;
-    if (!runHere && !IsValidGroup(groupID))
+    const Job job{function, userData, result};
+    SubmitJobs(groupID, &job, 1);
+    return true;
+}
+
+void JobScheduler::SubmitJobs(int32_t groupID, const Job* jobs, int32_t count)
+{
+    if (count <= 0)
+        return;
+    int32_t accepted = 0;
+    if (m_WorkerCount >= 1 && !IsValidGroup(groupID))
     {
         // The caller's work must not be lost because no group could be had.
         ReportJobError("Invalid job group ID", __LINE__);
-        runHere = true;
     }
-    if (!runHere)
+    else if (m_WorkerCount >= 1)
     {
         JobGroup& group = m_Groups[groupID];
-        const int32_t index = group.jobCount.load();
-        if (index < 0 || static_cast<size_t>(index) >= group.jobs.size())
+        const int32_t index = group.jobCount.load(std::memory_order_relaxed);
+        const int32_t room = index < 0 ? 0 : static_cast<int32_t>(group.jobs.size()) - index;
+        accepted = std::clamp(count, 0, std::max(room, 0));
+        if (accepted < count)
         {
             const std::string message = FormatString(
                 "JobScheduler: job group %d holds %d jobs; running the job on the calling thread", groupID,
                 static_cast<int>(group.jobs.size()));
             ReportJobError(message.c_str(), __LINE__);
-            runHere = true;
         }
-        else
+        if (accepted > 0)
         {
-            group.pending.fetch_add(1);
-            group.jobs[static_cast<size_t>(index)] = Job{function, userData, result};
-            // The job is written before the count that publishes it.
-            group.jobCount.fetch_add(1);
+            group.pending.fetch_add(accepted);
+            for (int32_t i = 0; i < accepted; ++i)
+                group.jobs[static_cast<size_t>(index + i)] = jobs[i];
+            // The jobs are written before the count that publishes them.
+            group.jobCount.fetch_add(accepted);
             m_Submissions.fetch_add(1);
-            // A worker that is looking takes the job, and wakes another if more are left.
+            // A worker that is looking takes a job, and wakes another if more are left.
             if (m_SpinningWorkers.load() == 0)
                 WakeOneWorker();
-            return true;
         }
     }
-    void* value = function(userData);
-    if (result != nullptr)
-        *result = value;
-    return true;
+    for (int32_t i = accepted; i < count; ++i)
+    {
+        void* value = jobs[i].function(jobs[i].userData);
+        if (jobs[i].result != nullptr)
+            *jobs[i].result = value;
+    }
 }
 
 void JobScheduler::WakeOneWorker()
@@ -359,6 +370,16 @@ void JobScheduler::RunJob(const Job& job, int32_t groupID)
         group.done.Signal();
 }
 
+void JobScheduler::RunUnclaimedJobs(int32_t groupID)
+{
+    if (!IsValidGroup(groupID))
+        return;
+    m_LastActiveGroup.store(groupID);
+    Job job;
+    while (TakeJobFromGroup(groupID, job))
+        RunJob(job, groupID);
+}
+
 void JobScheduler::WaitForGroup(int32_t groupID)
 {
     if (!IsValidGroup(groupID))
@@ -369,10 +390,7 @@ void JobScheduler::WaitForGroup(int32_t groupID)
     JobGroup& group = m_Groups[groupID];
     if (group.pending.fetch_sub(1) - 1 != 0)
     {
-        m_LastActiveGroup.store(groupID);
-        Job job;
-        while (TakeJobFromGroup(groupID, job))
-            RunJob(job, groupID);
+        RunUnclaimedJobs(groupID);
         // The last jobs usually end within microseconds of this thread's own; the signal is
         // taken in every case, so that none is left over for the group's next use.
         if (!SpinUntil([&group] { return group.done.TryWaitForSignal(); }, kOwnerSpin))

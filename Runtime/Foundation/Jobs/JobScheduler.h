@@ -26,11 +26,14 @@ struct JobGroup
 {
     // -1 free, -2 while a reservation resets it; reserving sets 1 (the owner's reference); +1 per
     // submitted job, -1 per finished job, -1 when the owner begins to wait and -1 when the wait ends.
-    std::atomic<int32_t> pending{-1};
+    // The owner's submissions, the claiming workers and the finishing jobs each write a cache line
+    // of their own, so that workers racing for a job do not stall the owner's next submission.
+    alignas(64) std::atomic<int32_t> pending{-1};
+    // Written by the owner only.
+    alignas(64) std::atomic<int32_t> jobCount{0};
     // Workers inside a claim on this group, which hold off its reset until they leave.
-    std::atomic<int32_t> claimers{0};
+    alignas(64) std::atomic<int32_t> claimers{0};
     std::atomic<int32_t> nextJob{0};
-    std::atomic<int32_t> jobCount{0};
     // Sized to the reserved job count; the capacity only grows and stays between uses.
     DynamicArray<Job> jobs{kMemDynamicArray};
     MachSemaphore done;
@@ -60,6 +63,13 @@ public:
     // True when the job was accepted or run. A job for an invalid group, or one past the
     // group's reservation, is reported and run at once on the calling thread.
     bool SubmitJob(int32_t groupID, JobFunction function, void* userData, void** result);
+    // Submits count jobs at once: the workers are told once, which costs the caller and the
+    // waiting workers far less than telling them job by job. Jobs past the reservation (or all,
+    // for an invalid group) are reported and run on the calling thread.
+    void SubmitJobs(int32_t groupID, const Job* jobs, int32_t count);
+    // Runs the group's jobs that no worker has claimed yet on the calling thread (the owner's
+    // share, before it turns to other work while the workers finish theirs).
+    void RunUnclaimedJobs(int32_t groupID);
     // Runs the group's unclaimed jobs, waits for the rest and frees the group.
     void WaitForGroup(int32_t groupID);
 

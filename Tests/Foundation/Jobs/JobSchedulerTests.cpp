@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -242,7 +243,13 @@ TEST(JobScheduler, TheWaitingThreadRunsItsGroupsJobsWhenWorkersAreBusy)
     std::vector<Work> work(8);
     for (Work& w : work)
         scheduler.SubmitJob(group, RecordRun, &w, nullptr);
+    // The owner may run them before it waits; the group stays its own until the wait.
+    scheduler.RunUnclaimedJobs(group);
+    for (const Work& w : work)
+        EXPECT_EQ(w.runs.load(), 1);
+    EXPECT_EQ(scheduler.GetGroup(group).pending.load(), 1);
     scheduler.WaitForGroup(group);
+    EXPECT_EQ(scheduler.GetGroup(group).pending.load(), -1);
     for (const Work& w : work)
     {
         EXPECT_EQ(w.runs.load(), 1);
@@ -299,6 +306,55 @@ TEST(JobScheduler, JobsBeyondTheReservationOrForAnInvalidGroupRunOnTheCaller)
     EXPECT_TRUE(invalid.Contains("Invalid job group ID"));
     EXPECT_EQ(lost.runs.load(), 1);
     EXPECT_EQ(result, reinterpret_cast<void*>(42));
+}
+
+TEST(JobScheduler, JobsSubmittedTogetherRunOnceWithResults)
+{
+    JobScheduler scheduler(3, 16, -1);
+    constexpr int kJobs = 2000;
+    // Chunks of different sizes, so that workers claim from a batch while the next is written.
+    for (const int chunk : {1, 7, 64, kJobs})
+    {
+        std::vector<Work> work(kJobs);
+        std::vector<void*> results(kJobs, nullptr);
+        std::vector<Job> jobs(kJobs);
+        for (int i = 0; i < kJobs; ++i)
+        {
+            work[i].index = i;
+            jobs[i] = Job{RecordRun, &work[i], &results[i]};
+        }
+        const int group = scheduler.BeginGroup(kJobs);
+        ASSERT_GE(group, 0);
+        for (int i = 0; i < kJobs; i += chunk)
+            scheduler.SubmitJobs(group, &jobs[i], std::min(chunk, kJobs - i));
+        scheduler.WaitForGroup(group);
+        for (int i = 0; i < kJobs; ++i)
+        {
+            ASSERT_EQ(work[i].runs.load(), 1) << "chunk " << chunk << " job " << i;
+            ASSERT_EQ(results[i], reinterpret_cast<void*>(static_cast<intptr_t>(i * 2)));
+        }
+        EXPECT_EQ(scheduler.GetGroup(group).pending.load(), -1);
+    }
+}
+
+TEST(JobScheduler, ABatchPastTheReservationRunsItsRestOnTheCaller)
+{
+    JobScheduler scheduler(2, 16, -1);
+    std::vector<Work> work(8);
+    std::vector<Job> jobs;
+    for (Work& w : work)
+        jobs.push_back(Job{RecordRun, &w, nullptr});
+    const int group = scheduler.BeginGroup(5);
+    scheduler.SubmitJobs(group, jobs.data(), 3);
+    ConsoleCapture capture;
+    scheduler.SubmitJobs(group, jobs.data() + 3, 5);
+    EXPECT_TRUE(capture.Contains("job group 0 holds 5 jobs"));
+    EXPECT_EQ(scheduler.GetGroup(group).jobCount.load(), 5);
+    for (int i = 5; i < 8; ++i)
+        EXPECT_TRUE(SameThread(work[i].thread, CurrentThreadID()));
+    scheduler.WaitForGroup(group);
+    for (const Work& w : work)
+        EXPECT_EQ(w.runs.load(), 1);
 }
 
 TEST(JobScheduler, GroupsHeldAcrossStagesCompleteIndependently)
