@@ -153,7 +153,8 @@ bool HostInput::HandleSDLEvent(const SDL_Event& sdl)
     {
     case SDL_TEXTINPUT:
         event.kind = HostInputEventKind::Text;
-        std::strncpy(event.text, sdl.text.text, sizeof(event.text) - 1);
+        // The event's text is zeroed and one byte longer than what is copied: it stays terminated.
+        std::memcpy(event.text, sdl.text.text, strnlen(sdl.text.text, sizeof(event.text) - 1));
         Inject(event);
         return true;
     case SDL_KEYDOWN:

@@ -157,6 +157,9 @@ public:
     std::vector<int32_t>& GetSyncLayers() { return m_SyncLayers; }
 
 private:
+    // The behaviour's per-frame update is not this component's: the legacy manager calls
+    // Update(globalTime).
+    using Behaviour::Update;
     static void RendererEventCallback(void* userData, Object* sender, int32_t event);
     void UntrackRenderers();
     void DestroyState(AnimationState* state);

@@ -43,9 +43,6 @@ private:
     int32_t m_Width = 0;
     int32_t m_Height = 0;
     int32_t m_MipCount = 1;
-    // The tile size; kept as made, never stored or read.
-    int32_t m_TileWidth = 1;
-    int32_t m_TileHeight = 1;
     uint32_t m_Format = 5;
     bool m_HasDeviceTexture = false;
 };

@@ -240,7 +240,9 @@ TEST_F(AnimationBindingCacheTest, ScriptFieldsBindThroughOneSortedTablePerScript
         EXPECT_EQ(result, c.result) << c.attribute;
         EXPECT_EQ(target.kind, c.kind) << c.attribute;
         if (c.result == -1 && c.isPPtr == 0 && std::string(c.attribute) == "material")
+        {
             EXPECT_EQ(target.target, nullptr) << "a refused record clears the target";
+        }
     }
     ASSERT_EQ(m_Cache->GetScriptTables().size(), 1u);
 

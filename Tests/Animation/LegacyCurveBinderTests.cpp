@@ -230,7 +230,9 @@ TEST_F(LegacyCurveBinderTest, AttributesBindByTheirGrammar)
         EXPECT_EQ(BindCurveToTarget(c.classID, *c.target, c.attribute, bound), c.bound);
         EXPECT_EQ(bound.kind, c.kind);
         if (c.bound && LegacyKindOf(c.kind) >= kLegacyMaterialFloat)
+        {
             EXPECT_EQ(bound.materialSlot, c.slot);
+        }
     }
 
     // Locations point at the values themselves.

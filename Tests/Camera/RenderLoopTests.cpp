@@ -65,8 +65,10 @@ TEST(RenderLoopPassSelection, TheLoopsDrawThePassesOfTheirOwnLightModes)
                   row.forward);
         // The vertex-lit loop follows the fallback's rule whatever the subshader.
         if (row.fallback)
+        {
             EXPECT_EQ(IsVertexLitPassEnabled(row.enabled, row.required, row.mode, row.lightmapped, row.rgbm),
                       row.forward);
+        }
     }
 }
 

@@ -140,7 +140,9 @@ TEST_F(LegacyParticleTest, TheAnimatorTurnsGrowsDampsAndFreezes)
         EXPECT_FLOAT_EQ(particles[0].size, row.size);
         EXPECT_FLOAT_EQ(particles[0].energy, row.stop ? 5.0f : 5.0f - dt);
         if (!row.stop)
+        {
             EXPECT_EQ(info.boundsMin, particles[0].position);
+        }
     }
     // sizeGrow 1 doubles a size each second: ten frames of 0.1 s.
     animator.m_StopSimulation = false;

@@ -84,7 +84,9 @@ TEST_F(ColliderTest, KitSizesComeFromTheLossyScaleWithTheFloors)
         {
             EXPECT_FLOAT_EQ(shape->getRadius(), c.expected.x);
             if (shape->getType() == NxShapeType::Capsule)
+            {
                 EXPECT_FLOAT_EQ(shape->getHeight(), c.expected.y);
+            }
         }
     }
 }

@@ -209,7 +209,9 @@ TEST_F(Collider2DTest, PolygonPathsBecomeConvexPiecesThatCoverTheOutlineAndLeave
         PolygonCollider2D& polygon = AddPolygon(*MakeObject(Vector3f(0.0f, 0.0f, 0.0f)), c.paths);
         EXPECT_GE(polygon.GetFixtures().size(), c.minFixtures);
         if (c.minFixtures == 0)
+        {
             EXPECT_TRUE(polygon.GetFixtures().empty());
+        }
         for (const b2Fixture* fixture : polygon.GetFixtures())
         {
             const Shape2D shape = GetFixtureShape2D(*fixture);

@@ -116,7 +116,9 @@ TEST_F(CanvasRendererApiTest, TheVertexGuardRefusesMoreThan65535Vertices)
         const bool warned = !capture.Reports().empty() && capture.Reports()[0].message == kTooManyVertices;
         EXPECT_EQ(warned, c.warned);
         if (warned)
+        {
             EXPECT_EQ(capture.Reports()[0].instanceID, id) << "the renderer is the context";
+        }
         EXPECT_EQ(Native(renderer).GetVertexCount(), c.handedOver);
     }
     EXPECT_EQ(tooMany->get_Count(), 0) << "the caller's list is emptied";

@@ -96,9 +96,8 @@ TEST_F(PhysicsApiTest, AMaskOfLayerEightHitsOnlyLayerEight)
 
 TEST_F(PhysicsApiTest, RaycastAllGivesEveryHitInTheKitsOrderAsANewArray)
 {
-    KestoEngine::BoxCollider* boxes[4];
     for (int i = 0; i < 4; ++i)
-        boxes[i] = NewCollider("Box", 3.0f * static_cast<float>(i));
+        NewCollider("Box", 3.0f * static_cast<float>(i));
     lintra::ArrayOf<KestoEngine::RaycastHit>* first = KestoEngine::Physics::RaycastAll(RayAlongZ());
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->Length(), 4);

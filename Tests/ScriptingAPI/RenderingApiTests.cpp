@@ -344,7 +344,7 @@ TEST_F(RenderingApiTest, FrustumPlanesOfACameraAreThoseOfProjectionTimesWorldToC
     const KestoEngine::Matrix4x4 product = camera->get_projectionMatrix() * camera->get_worldToCameraMatrix();
     Matrix4x4f matrix;
     static_assert(sizeof(matrix) == sizeof(product));
-    std::memcpy(&matrix, &product, sizeof(matrix));
+    std::memcpy(&matrix[0], &product, sizeof(matrix));
     ::Plane expected[6];
     ExtractProjectionPlanes(matrix, expected);
     for (int i = 0; i < 6; ++i)
@@ -383,7 +383,10 @@ TEST(BoneWeightScript, EqualityToleratesTinyWeightDifferencesThatEqualsRejects)
     b.set_boneIndex2(1);
     EXPECT_FALSE(a == b);
 
-    const auto bits = [](float value) { return std::bit_cast<int32_t>(value); };
-    EXPECT_EQ(a.GetHashCode(), 3 ^ (-7 << 2) ^ (0 >> 2) ^ (0 >> 1) ^ (bits(0.5f) << 5) ^ (bits(0.25f) << 4));
+    // A float's bits shifted left as the managed int shift does: the high bits fall off.
+    const auto shiftedBits = [](float value, int shift) {
+        return static_cast<int32_t>(std::bit_cast<uint32_t>(value) << shift);
+    };
+    EXPECT_EQ(a.GetHashCode(), 3 ^ (-7 << 2) ^ (0 >> 2) ^ (0 >> 1) ^ shiftedBits(0.5f, 5) ^ shiftedBits(0.25f, 4));
 }
 } // namespace RenderingApiTests

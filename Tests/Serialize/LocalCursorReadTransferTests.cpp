@@ -138,7 +138,9 @@ TEST(LocalCursorReadTransfer, ReadsWhatTheReaderReadsWhereverBlocksAndWindowEnd)
                     EXPECT_EQ(local.position, plain.position) << where;
                     EXPECT_EQ(local.outOfBounds, plain.outOfBounds) << where;
                     if (window == bytes.size())
+                    {
                         EXPECT_TRUE(local.records == records) << where;
+                    }
                 }
     }
 }

@@ -125,9 +125,13 @@ TEST_F(TextMeshTest, TheAnchorPlacesTheBlockAndTheAlignmentLinesUpItsLines)
         const float y = row == 0 ? box.maxY : row == 1 ? box.CenterY() : box.minY;
         EXPECT_NEAR(y, 0.0f, row == 1 ? 0.3f : 0.6f) << "anchor " << anchor;
         if (row == 0)
+        {
             EXPECT_LE(box.maxY, tolerance);
+        }
         if (row == 2)
+        {
             EXPECT_GE(box.minY, -tolerance);
+        }
     }
     text.SetAnchor(kMiddleCenter);
     for (int alignment = 0; alignment <= 2; ++alignment)

@@ -229,7 +229,9 @@ TEST_F(LoadedProcedurals, FailuresBreakOnlyTheMaterialsNamed)
         EXPECT_TRUE(capture.Contains(c.message)) << capture.Text();
         // The first link of each material filled its input UIDs.
         if (!c.keptBroken)
+        {
             EXPECT_EQ(materials[0]->GetInputs()[1].internalIdentifier, 102u);
+        }
         EXPECT_FALSE(materials[0]->GetPackage()->IsPushed()) << "the push state ends with the call";
         for (ProceduralMaterial* material : materials)
             material->ReleaseLinkedSubstance();
@@ -261,7 +263,9 @@ TEST_F(LoadedProcedurals, DamagedPackagesAndMissingInputsBreakTheirMaterialAndKe
         PackSubstances(materials);
         EXPECT_EQ(materials[0]->HasFlag(ProceduralMaterial::kFlagBroken), flags == 0);
         if (flags != 0)
+        {
             EXPECT_EQ(inputs[0].internalIndex, 0xFFFFFFFFu);
+        }
         materials[0]->ReleaseLinkedSubstance();
     }
     EXPECT_TRUE(capture.Contains("Failed to pack substances (SubstanceInputDesc)"));

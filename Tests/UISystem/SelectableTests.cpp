@@ -129,7 +129,9 @@ TEST_F(SelectableTest, EachStateFadesTheTargetGraphicToItsColour)
         EXPECT_NEAR(tint.g, c.expected.g, 1e-4f);
         EXPECT_NEAR(tint.a, c.expected.a, 1e-4f);
         if (c.disable)
+        {
             EXPECT_EQ(control->get_currentSelectionState(), Selectable::SelectionState::Normal) << "disabled is never stored";
+        }
     }
 }
 

@@ -130,7 +130,9 @@ TEST_F(TextTest, TheGeneratorWorksInScreenPixelsAndTheVerticesComeBackInUnits)
         lintra::List<KestoEngine::UIVertex>* generated = text->get_cachedTextGenerator()->get_verts();
         const ::CanvasRenderer& renderer = Native(text->get_canvasRenderer());
         if (c.draws)
+        {
             ASSERT_GT(generated->get_Count(), 4);
+        }
         ASSERT_EQ(renderer.GetVertexCount(), generated->get_Count());
         for (int32_t i = 0; i < generated->get_Count(); ++i)
         {

@@ -162,7 +162,7 @@ void TextMesh::ApplyToMesh()
         settings.verticalOverflow = VerticalWrapMode::Overflow;
         // A rectangle of no size at the origin: the anchor's row places the block above, about
         // or below it, the alignment lines the lines up; the column is applied below.
-        const int anchor = m_Anchor >= kUpperLeft && m_Anchor <= kLowerRight ? m_Anchor : kUpperLeft;
+        const int anchor = m_Anchor >= kUpperLeft && m_Anchor <= kLowerRight ? m_Anchor : int{kUpperLeft};
         const int alignment = m_Alignment >= 0 && m_Alignment <= 2 ? m_Alignment : 0;
         settings.anchor = anchor / 3 * 3 + alignment;
         laidOut = m_Generator.Populate(m_Text, settings);
@@ -178,7 +178,7 @@ void TextMesh::ApplyToMesh()
         minX = std::min(minX, vertices[i].position.x);
         maxX = std::max(maxX, vertices[i].position.x);
     }
-    const int column = (m_Anchor >= kUpperLeft && m_Anchor <= kLowerRight ? m_Anchor : kUpperLeft) % 3;
+    const int column = (m_Anchor >= kUpperLeft && m_Anchor <= kLowerRight ? m_Anchor : int{kUpperLeft}) % 3;
     const float shift = count == 0 ? 0.0f : -minX - (maxX - minX) * 0.5f * static_cast<float>(column);
     const float scale = kUnitsPerPixel * m_CharacterSize;
 

@@ -661,7 +661,9 @@ TEST_F(TransformFeedbackSkinningTest, ShaderFailuresArePrintedAndTriedAgain)
             const std::string text = capture.Text();
             EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
             if (c.stage != Failing::Link)
+            {
                 EXPECT_EQ(text.size(), std::strlen(c.message) + 511) << "511 characters of the log";
+            }
         }
         EXPECT_EQ(GetTransformFeedbackProgramCount(), 0u);
         EXPECT_EQ(info->GetProgram(), nullptr);
