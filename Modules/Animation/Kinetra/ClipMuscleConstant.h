@@ -3,6 +3,7 @@
 // records joined by offset pointers, built in the clip's chained allocator.
 
 #include "Modules/Animation/Kinetra/BlobTransfer.h"
+#include "Modules/Animation/Kinetra/LocalCursorBlobReader.h"
 #include "Modules/Animation/Kinetra/HumanPose.h"
 #include "Modules/Animation/Kinetra/StaticArray.h"
 #include "Modules/Animation/Kinetra/ValueArrayConstant.h"
@@ -187,5 +188,13 @@ void TransferClipMuscleConstant(TransferFunction& transfer, ClipMuscleConstant& 
 {
     BlobTransfer<TransferFunction> blob(transfer, allocator);
     blob.Transfer(constant, name);
+}
+
+// The clip's read: its chained allocator lets the whole constant be read with the cursor and the
+// allocator's room in registers.
+inline void TransferClipMuscleConstant(BinaryReadTransfer& transfer, ClipMuscleConstant& constant,
+                                       memory::ChainedAllocator& allocator, const char* name)
+{
+    ReadBlobRecord(transfer, constant, allocator, name);
 }
 } // namespace kinetra
