@@ -29,12 +29,14 @@
 #include "Runtime/Objects/ScriptComponentFunctions.h"
 #include "Runtime/Objects/ScriptingRuntimeFunctions.h"
 #include "Runtime/Player/BuiltinResourceFile.h"
+#include "Runtime/Player/CachePaths.h"
 #include "Runtime/Player/LevelLoadingHooks.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerInitEngine.h"
 #include "Runtime/Player/PlayerInterface.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/WebFileReader.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
@@ -180,6 +182,8 @@ const EngineSeam kEngineSeams[] = {
     {"SetHostExitFunction", [] { return IsHostExitFunctionInstalled(); }, SeamState::Conditional, "the shell, under -png"},
     {"SetHostSpawnFunction", [] { return IsHostSpawnFunctionInstalled(); }, SeamState::Conditional, "tests; the player uses the built-in default"},
     {"System::SetRandomSeedSource", [] { return System::IsRandomSeedSourceInstalled(); }, SeamState::Conditional, "tests; the player uses the built-in clock seed"},
+    {"SetCacheClockFunction", [] { return IsCacheClockFunctionInstalled(); }, SeamState::Conditional, "tests; the download cache uses the system clock"},
+    {"SetWebFileReaderSleepFunction", [] { return IsWebFileReaderSleepFunctionInstalled(); }, SeamState::Conditional, "tests and fuzz drivers; the readers wait for real"},
     {"SetAppShellGLESHooks", [] { return GetAppShellGLESHooks().prepareContext != nullptr; }, SeamState::Installed, nullptr},
     {"SetKestoDisplayFunctions", [] { return GetKestoDisplayFunctions().systemSize != nullptr; }, SeamState::Installed, nullptr},
     {"SetDisplaySurfacesForgetter", [] { return IsDisplaySurfacesForgetterInstalled(); }, SeamState::Installed, nullptr},

@@ -131,6 +131,11 @@ void SetCacheClockFunction(CacheClockFunction clock)
     s_CacheClock.store(clock, std::memory_order_release);
 }
 
+bool IsCacheClockFunctionInstalled()
+{
+    return s_CacheClock.load(std::memory_order_acquire) != nullptr;
+}
+
 int64_t GetCacheTime()
 {
     if (const CacheClockFunction clock = s_CacheClock.load(std::memory_order_acquire))

@@ -43,4 +43,5 @@ bool DeleteCacheTree(const std::string& path);
 // system's).
 using CacheClockFunction = int64_t (*)();
 void SetCacheClockFunction(CacheClockFunction clock);
+bool IsCacheClockFunctionInstalled();
 int64_t GetCacheTime();

@@ -22,6 +22,11 @@ void SetWebFileReaderSleepFunction(WebFileReaderSleepFunction sleep)
     s_ReaderSleep.store(sleep, std::memory_order_release);
 }
 
+bool IsWebFileReaderSleepFunctionInstalled()
+{
+    return s_ReaderSleep.load(std::memory_order_acquire) != nullptr;
+}
+
 WebFileReader::WebFileReader(const char* cacheURL, int32_t version, uint32_t expectedCrc)
     : m_CacheURL(cacheURL != nullptr ? cacheURL : ""), m_Version(version), m_ExpectedCrc(expectedCrc)
 {

@@ -23,6 +23,7 @@ constexpr double kWebFileReaderPollSeconds = 0.05;
 // kWebFileReaderPollSeconds); null restores the real one.
 using WebFileReaderSleepFunction = void (*)(double seconds);
 void SetWebFileReaderSleepFunction(WebFileReaderSleepFunction sleep);
+bool IsWebFileReaderSleepFunctionInstalled();
 
 // Unpacks one web-file container while it downloads. The download pushes its bytes in with
 // FeedDownloadedData; a worker thread of the reader's own parses the header, makes the stream
