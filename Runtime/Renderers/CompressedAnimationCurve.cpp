@@ -16,6 +16,14 @@ bool SameSlopes(const Quaternionf& a, const Quaternionf& b)
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
+// A damaged key time (not finite, or past what 64 bits of steps hold) is pinned to the nearest
+// step count the items can hold; converting it unchecked is undefined.
+int64_t TimeStepsFromBase(float steps)
+{
+    constexpr float kMostSteps = 4611686018427387904.0f; // 2^62
+    return steps > 0.0f ? static_cast<int64_t>(std::min(steps, kMostSteps)) : 0;
+}
+
 CurveWrapMode WrapModeFrom(int32_t stored)
 {
     switch (stored)
@@ -40,7 +48,7 @@ void CompressQuaternionCurve(CompressedAnimationCurve& out, const AnimationCurve
     bool outDiffers = false;
     for (uint32_t k = 0; k < count; ++k)
     {
-        const auto d = static_cast<int64_t>((keys[k].time - base) * kTimeStepsPerSecond);
+        const auto d = TimeStepsFromBase((keys[k].time - base) * kTimeStepsPerSecond);
         steps[k] = static_cast<uint32_t>(d - previous);
         previous = d;
         values[k] = keys[k].value;

@@ -119,6 +119,13 @@ void UnpackWholeBytes(const uint8_t* source, size_t count, float start, float di
         destination[i] = UnpackItem<Item>(source, i, start, divisor);
 }
 
+// Into [0, 1] with NaN at 0: a NaN item (a damaged value being saved) must not reach the
+// conversion to an integer quantum, which is undefined for it.
+float ClampToUnit(float x)
+{
+    return x > 0.0f ? std::min(x, 1.0f) : 0.0f;
+}
+
 const float& FloatAt(const float* base, int group, int groupStride, int item)
 {
     return *reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(base) + size_t(group) * groupStride +
@@ -165,7 +172,7 @@ void PackedFloatVector::PackFloats(const float* source, int itemsPerGroup, int g
     for (int g = 0; g < groupCount; ++g)
         for (int i = 0; i < itemsPerGroup; ++i)
         {
-            const float x = std::clamp((FloatAt(source, g, groupStride, i) - m_Start) * scale, 0.0f, 1.0f);
+            const float x = ClampToUnit((FloatAt(source, g, groupStride, i) - m_Start) * scale);
             const auto q = static_cast<uint64_t>(maxQuantum * static_cast<double>(x));
             writer.Write(std::min<uint64_t>(q, MaxQuantum(bits)), bits);
         }
@@ -319,7 +326,7 @@ void PackedQuatVector::PackQuaternions(const Quaternionf* values, uint32_t count
             if (k == largest)
                 continue;
             const int bits = ComponentBits(k, largest);
-            const float x = std::clamp((c[k] + 1.0f) * 0.5f, 0.0f, 1.0f);
+            const float x = ClampToUnit((c[k] + 1.0f) * 0.5f);
             writer.Write(static_cast<uint64_t>(static_cast<float>(MaxQuantum(bits)) * x), bits);
         }
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -133,6 +134,17 @@ TEST(PackedBitVector, FloatsQuantiseOverTheirRangeAndOddSizesStayExact)
             EXPECT_NEAR(unpacked[i], c.values[i], step + 1e-6f * (std::fabs(packed.m_Start) + packed.m_Range));
         }
     }
+
+    // A NaN among the items (a damaged curve being saved) comes back as the start; the rest keep
+    // their range.
+    const float withNaN[] = {2.0f, std::numeric_limits<float>::quiet_NaN(), 6.0f};
+    PackedFloatVector packed;
+    packed.PackFloats(withNaN, 1, sizeof(float), 3, 16, false);
+    float unpacked[3] = {};
+    ASSERT_TRUE(packed.UnpackFloats(unpacked, 1, sizeof(float)));
+    EXPECT_EQ(unpacked[0], 2.0f);
+    EXPECT_EQ(unpacked[1], 2.0f);
+    EXPECT_NEAR(unpacked[2], 6.0f, 1e-3f);
 }
 
 TEST(PackedBitVector, QuaternionsTakeThirtyTwoBitsAndComeBackNearTheirValue)
@@ -414,5 +426,30 @@ TEST(QuaternionCurveCompression, KeysComeBackOnTheHundredthGridWithBothSlopeForm
     packed.m_Values.m_Data.resize(1);
     EXPECT_FALSE(DecompressQuaternionCurve(packed, back, path));
     EXPECT_EQ(back.GetKeyCount(), 0);
+}
+
+TEST(QuaternionCurveCompression, DamagedKeysAreSavedPinnedToWhatTheItemsHold)
+{
+    // Loaded clips are saved again: NaN or infinite times and components must compress to
+    // something readable rather than reach an undefined conversion (the sanitizer build traps).
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Quaternionf identity(0, 0, 0, 1);
+    const Quaternionf damaged(nan, 0.5f, -infinity, 0.5f);
+    const KeyframeTpl<Quaternionf> keys[4] = {
+        {0.0f, identity, identity, identity}, {nan, damaged, damaged, identity},
+        {1e30f, identity, identity, identity}, {infinity, identity, identity, identity}};
+    AnimationCurveQuat curve;
+    curve.Assign(keys, keys + 4);
+    CompressedAnimationCurve packed;
+    CompressQuaternionCurve(packed, curve, "Root");
+    AnimationCurveQuat back;
+    std::string path;
+    ASSERT_TRUE(DecompressQuaternionCurve(packed, back, path));
+    ASSERT_EQ(back.GetKeyCount(), 4);
+    EXPECT_EQ(back.GetKey(0).time, 0.0f);
+    EXPECT_EQ(back.GetKey(1).time, 0.0f);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(std::isfinite(back.GetKey(k).value.x)) << k;
 }
 } // namespace
