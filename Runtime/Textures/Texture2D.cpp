@@ -9,6 +9,8 @@
 #include "Runtime/Textures/Image/ImageSize.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -35,9 +37,14 @@ int NextPowerOfTwo(int value)
     return result;
 }
 
+// In 64 bits and capped at the largest multiple an int holds: a stored size near the top of
+// the range (a damaged file) must not overflow on its way to being refused.
 int RoundUpToMultiple(int value, int multiple)
 {
-    return multiple <= 1 ? value : (value + multiple - 1) / multiple * multiple;
+    if (multiple <= 1)
+        return value;
+    const int64_t rounded = (int64_t(value) + multiple - 1) / multiple * multiple;
+    return static_cast<int>(std::min<int64_t>(rounded, std::numeric_limits<int>::max() / multiple * multiple));
 }
 
 size_t ImageSizeWithMips(int width, int height, int format, bool mipMap)

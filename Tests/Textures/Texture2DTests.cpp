@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -115,6 +116,10 @@ TEST(Texture2DInit, DeviceSizesFollowTheNonPowerOfTwoSupport)
         EXPECT_EQ(texture->GetSettings().m_WrapMode, c.wrap) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ(texture->GetTexelSizeX(), 1.0f / c.glWidth);
     }
+    // A damaged stored size at the top of the range rounds to the block size without overflow.
+    ScopedTextureCaps caps(2, false);
+    EXPECT_EQ(Texture2D::ComputeGLSize(std::numeric_limits<int>::max(), false, kTexFormatDXT1),
+              std::numeric_limits<int>::max() / 4 * 4);
 }
 
 TEST(Texture2DSettings, AnisotropyFollowsTheFilterAndTheGlobalMode)
