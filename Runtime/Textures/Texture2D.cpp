@@ -256,7 +256,9 @@ void Texture2D::ValidateLoadedImageData(uint32_t storedBytes)
         return;
     // What the fields say the images need; a file whose data is shorter, or whose fields do not
     // describe a texture at all, gives no pixels rather than uploads that read past the block.
-    const bool validShape = static_cast<uint32_t>(m_Width) <= kMaxSize && static_cast<uint32_t>(m_Height) <= kMaxSize &&
+    // An edge of 0 needs no bytes but would still be read as one row or column.
+    const bool validShape = m_Width >= 1 && m_Height >= 1 && static_cast<uint32_t>(m_Width) <= kMaxSize &&
+                            static_cast<uint32_t>(m_Height) <= kMaxSize &&
                             IsValidTextureFormat(m_TextureFormat) && m_ImageCount >= 1 && m_CompleteImageSize >= 0;
     const uint64_t needed = validShape ? ImageSizeWithMips(m_Width, m_Height, m_TextureFormat, m_MipMap) : 0;
     const uint64_t declared = static_cast<uint64_t>(validShape ? m_ImageCount : 0) *

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -48,6 +49,27 @@ TEST(Texture2DSerialization, ImageDataShorterThanTheImagesLeavesNoPixelsAndNames
     EXPECT_TRUE(console.Contains("Texture2D 'Short'"));
     copy->UploadTexture(false);
     EXPECT_TRUE(console.Contains("No Texture memory available to upload"));
+}
+
+TEST(Texture2DSerialization, AnEdgeOfZeroWithImageDataLeavesNoPixels)
+{
+    // Width 64 and height 0 need no bytes, yet a view of the image would read a 64-texel row.
+    Texture2DPointer texture = NewFilledTexture2D(4, 4, kTexFormatARGB32, false, "Flat");
+    std::vector<uint8_t> bytes = WriteObjectBytes(*texture);
+    const int32_t shape[4] = {4, 4, 64, kTexFormatARGB32};
+    auto at = std::search(bytes.begin(), bytes.end(), reinterpret_cast<const uint8_t*>(shape),
+                          reinterpret_cast<const uint8_t*>(shape + 4));
+    ASSERT_NE(at, bytes.end());
+    const int32_t flat[3] = {64, 0, 0};
+    std::memcpy(&*at, flat, sizeof(flat));
+
+    ConsoleCapture console;
+    Texture2DPointer copy = NewTexture2D();
+    EXPECT_EQ(ReadObjectBytes(*copy, bytes), bytes.size());
+    EXPECT_FALSE(copy->HasPixelData());
+    EXPECT_TRUE(console.Contains("Texture2D 'Flat'"));
+    std::vector<ColorRGBA> pixels(64);
+    EXPECT_FALSE(copy->GetPixels32Level(0, pixels.data()));
 }
 
 TEST(Texture2DInit, NewPixelsAreFilledWithCDAndRefusalsLeaveTheTextureUnchanged)
