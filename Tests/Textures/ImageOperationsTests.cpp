@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -208,6 +209,17 @@ TEST(CompressedBlocks, CopiesPlaceBlockRowsAndClearTheRest)
     EXPECT_EQ(wide[16], 1);
     EXPECT_EQ(wide[31], 16);
     EXPECT_EQ(wide[32], 0xCC);
+
+    // Other block sizes are counted in their own blocks: a 12 x 5 ASTC 10 x 10 image (2 x 1
+    // blocks) into a 16 x 8 level of the same 2 x 1 blocks fills exactly its 32 bytes.
+    std::vector<uint8_t> astc(32 + 8, 0xCC);
+    CopyCompressedBlocks(kTexFormatASTC_RGBA_10x10, source.data(), 12, 5, astc.data(), 16, 8, true);
+    EXPECT_TRUE(std::equal(source.begin(), source.end(), astc.begin()));
+    EXPECT_EQ(astc[32], 0xCC);
+    // PVRTC is not stored in block rows: nothing is copied.
+    std::vector<uint8_t> pvrtc(64, 0xCC);
+    CopyCompressedBlocks(kTexFormatPVRTC_RGBA4, source.data(), 8, 8, pvrtc.data(), 16, 16, true);
+    EXPECT_EQ(std::count(pvrtc.begin(), pvrtc.end(), 0xCC), 64);
 
     // DXT1 to DXT5: each block gains an opaque alpha block in front.
     std::vector<uint8_t> expanded(48, 0);

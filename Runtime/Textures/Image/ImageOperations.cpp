@@ -121,39 +121,30 @@ void PadImageEdges(const ImageView& view, int usedWidth, int usedHeight)
 
 namespace
 {
-size_t CompressedBlockBytes(int format)
+size_t BlockCount(int pixels, int blockSide)
 {
-    switch (format)
-    {
-        case kTexFormatDXT1:
-        case kTexFormatETC_RGB4:
-        case kTexFormatATC_RGB4:
-        case kTexFormatEAC_R:
-        case kTexFormatEAC_R_SIGNED:
-        case kTexFormatETC2_RGB:
-        case kTexFormatETC2_RGBA1:
-            return 8;
-        default:
-            return 16;
-    }
+    return pixels > 0 ? (static_cast<size_t>(pixels) + blockSide - 1) / blockSide : 0;
 }
 
 size_t BlockCount(int pixels)
 {
-    return pixels > 0 ? (static_cast<size_t>(pixels) + 3) / 4 : 0;
+    return BlockCount(pixels, 4);
 }
 } // namespace
 
 void CopyCompressedBlocks(int format, const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t* destination,
                           int destinationWidth, int destinationHeight, bool clearRest)
 {
-    if (source == nullptr || destination == nullptr)
+    // Rows of blocks of the format's own size: copying a 10 x 10 format as 4 x 4 blocks writes
+    // past the destination's level. Formats not stored in rows are not copied.
+    const CompressedBlockLayout block = GetCompressedBlockLayout(format);
+    if (source == nullptr || destination == nullptr || block.bytes == 0)
         return;
-    const size_t blockBytes = CompressedBlockBytes(format);
-    const size_t sourceRowBytes = BlockCount(sourceWidth) * blockBytes;
-    const size_t destinationRowBytes = BlockCount(destinationWidth) * blockBytes;
+    const size_t blockBytes = static_cast<size_t>(block.bytes);
+    const size_t sourceRowBytes = BlockCount(sourceWidth, block.width) * blockBytes;
+    const size_t destinationRowBytes = BlockCount(destinationWidth, block.width) * blockBytes;
     const size_t copied = std::min(sourceRowBytes, destinationRowBytes);
-    const size_t sourceRows = BlockCount(sourceHeight);
+    const size_t sourceRows = std::min(BlockCount(sourceHeight, block.height), BlockCount(destinationHeight, block.height));
     for (size_t y = 0; y < sourceRows; ++y)
     {
         uint8_t* target = destination + y * destinationRowBytes;
@@ -161,7 +152,7 @@ void CopyCompressedBlocks(int format, const uint8_t* source, int sourceWidth, in
         if (clearRest)
             std::memset(target + copied, 0, destinationRowBytes - copied);
     }
-    const size_t destinationRows = BlockCount(destinationHeight);
+    const size_t destinationRows = BlockCount(destinationHeight, block.height);
     if (clearRest && destinationRows > sourceRows)
         std::memset(destination + sourceRows * destinationRowBytes, 0, (destinationRows - sourceRows) * destinationRowBytes);
 }

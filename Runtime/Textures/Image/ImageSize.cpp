@@ -40,7 +40,7 @@ size_t PVRTCImageSize(int width, int height, int minimumWidth, size_t bitsPerPix
 }
 } // namespace
 
-size_t GetTextureImageSize(int width, int height, int format)
+CompressedBlockLayout GetCompressedBlockLayout(int format)
 {
     switch (format)
     {
@@ -52,7 +52,7 @@ size_t GetTextureImageSize(int width, int height, int format)
         case kTexFormatEAC_RG:
         case kTexFormatEAC_RG_SIGNED:
         case kTexFormatETC2_RGBA8:
-            return BlockImageSize(width, height, 4, 4, 16);
+            return {4, 4, 16};
         case kTexFormatDXT1:
         case kTexFormatATC_RGB4:
         case kTexFormatETC_RGB4:
@@ -60,7 +60,35 @@ size_t GetTextureImageSize(int width, int height, int format)
         case kTexFormatEAC_R_SIGNED:
         case kTexFormatETC2_RGB:
         case kTexFormatETC2_RGBA1:
-            return BlockImageSize(width, height, 4, 4, 8);
+            return {4, 4, 8};
+        case kTexFormatASTC_RGB_5x5:
+        case kTexFormatASTC_RGBA_5x5:
+            return {5, 5, 16};
+        case kTexFormatASTC_RGB_6x6:
+        case kTexFormatASTC_RGBA_6x6:
+            return {6, 6, 16};
+        case kTexFormatASTC_RGB_8x8:
+        case kTexFormatASTC_RGBA_8x8:
+            return {8, 8, 16};
+        case kTexFormatASTC_RGB_10x10:
+        case kTexFormatASTC_RGBA_10x10:
+            return {10, 10, 16};
+        case kTexFormatASTC_RGB_12x12:
+        case kTexFormatASTC_RGBA_12x12:
+            return {12, 12, 16};
+        default:
+            return {};
+    }
+}
+
+size_t GetTextureImageSize(int width, int height, int format)
+{
+    const CompressedBlockLayout block = GetCompressedBlockLayout(format);
+    if (block.bytes > 0)
+        return BlockImageSize(width, height, static_cast<size_t>(block.width), static_cast<size_t>(block.height),
+                              static_cast<size_t>(block.bytes));
+    switch (format)
+    {
         case kTexFormatPVRTC_RGB2:
         case kTexFormatPVRTC_RGBA2:
             return PVRTCImageSize(width, height, 16, 2);
@@ -71,21 +99,6 @@ size_t GetTextureImageSize(int width, int height, int format)
         case kTexFormatATF_RGBA_JPG:
         case kTexFormatATF_RGB_JPG:
             return 0;
-        case kTexFormatASTC_RGB_5x5:
-        case kTexFormatASTC_RGBA_5x5:
-            return BlockImageSize(width, height, 5, 5, 16);
-        case kTexFormatASTC_RGB_6x6:
-        case kTexFormatASTC_RGBA_6x6:
-            return BlockImageSize(width, height, 6, 6, 16);
-        case kTexFormatASTC_RGB_8x8:
-        case kTexFormatASTC_RGBA_8x8:
-            return BlockImageSize(width, height, 8, 8, 16);
-        case kTexFormatASTC_RGB_10x10:
-        case kTexFormatASTC_RGBA_10x10:
-            return BlockImageSize(width, height, 10, 10, 16);
-        case kTexFormatASTC_RGB_12x12:
-        case kTexFormatASTC_RGBA_12x12:
-            return BlockImageSize(width, height, 12, 12, 16);
         default:
             return Multiply(Multiply(Side(height), Side(width)), static_cast<size_t>(GetBytesPerPixel(format)));
     }

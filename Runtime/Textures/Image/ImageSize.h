@@ -5,6 +5,16 @@
 
 #include <cstddef>
 
+// The grid of a block format stored block row by block row: blocks of width × height pixels,
+// each bytes long. All zero for pixel formats and for those not stored in rows (PVRTC, ATF).
+struct CompressedBlockLayout
+{
+    int width = 0;
+    int height = 0;
+    int bytes = 0;
+};
+CompressedBlockLayout GetCompressedBlockLayout(int format);
+
 size_t GetTextureImageSize(int width, int height, int format);
 // As GetTextureImageSize, with 24-bit images stored as 32-bit ones, as devices keep them.
 size_t GetDeviceImageSize(int width, int height, int format);
