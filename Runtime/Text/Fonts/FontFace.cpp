@@ -105,12 +105,19 @@ bool FontFace::Rasterize(uint32_t character, int pixelSize, int style, Rasterize
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.rows != 0 && bitmap.width != 0)
         return false;
-    glyph.width = static_cast<int>(bitmap.width);
-    glyph.height = static_cast<int>(bitmap.rows);
+    // A damaged face can render rows of no width (or the reverse): that is an empty glyph, so
+    // nothing downstream copies rows that hold no pixels.
+    const bool empty = bitmap.width == 0 || bitmap.rows == 0;
+    glyph.width = empty ? 0 : static_cast<int>(bitmap.width);
+    glyph.height = empty ? 0 : static_cast<int>(bitmap.rows);
     glyph.left = face->glyph->bitmap_left;
     glyph.top = face->glyph->bitmap_top;
     glyph.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
     glyph.pixels.resize(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height));
+    if (glyph.pixels.empty())
+        return true;
+    if (bitmap.buffer == nullptr)
+        return false;
     for (int row = 0; row < glyph.height; ++row)
         std::memcpy(glyph.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width),
                     bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch, static_cast<size_t>(glyph.width));
