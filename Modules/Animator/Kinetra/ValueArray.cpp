@@ -79,13 +79,43 @@ void ReleaseParts(Record& record, memory::Allocator& allocator)
     allocator.Deallocate(record.m_ScaleValues.Get());
 }
 
+// Mask parts are allocated in whole blocks (the tail past the count zeroed), so two parts of
+// the same length are combined a block at a time: a mask of a few dozen values costs a few
+// instructions per part instead of a byte loop with its remainder. What a block operation
+// writes into the tail is never read as a flag.
+constexpr uint32_t kMaskBlock = 16;
+
+inline uint32_t MaskBlockCount(uint32_t count)
+{
+    return (count + kMaskBlock - 1) / kMaskBlock;
+}
+
 // The five masked parts of a mask, in one loop per operation; without another mask the
-// operation sees 0 for it. The loops run over plain byte arrays, so they vectorise.
+// operation sees 0 for it. Parts of equal length go block by block (the operation on 16 flags
+// at once), others entry by entry.
 template <class Operation>
 void ForEachMaskPart(ValueArrayMask& mask, const ValueArrayMask* other, Operation operation)
 {
     auto part = [&](OffsetPtr<uint8_t>& flags, uint32_t count, const OffsetPtr<uint8_t>* otherFlags, uint32_t otherCount) {
+        if (count == 0)
+            return;
         uint8_t* destination = flags.Get();
+#if defined(__SSE2__)
+        if (otherFlags == nullptr || otherCount == count)
+        {
+            const uint8_t* source = otherFlags != nullptr ? otherFlags->Get() : nullptr;
+            const uint32_t blocks = MaskBlockCount(count);
+            for (uint32_t b = 0; b < blocks; ++b)
+            {
+                __m128i* at = reinterpret_cast<__m128i*>(destination) + b;
+                const __m128i theirs = source != nullptr
+                                           ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(source) + b)
+                                           : _mm_setzero_si128();
+                _mm_storeu_si128(at, operation(_mm_loadu_si128(at), theirs));
+            }
+            return;
+        }
+#endif
         if (otherFlags == nullptr)
         {
             for (uint32_t i = 0; i < count; ++i)
@@ -104,6 +134,70 @@ void ForEachMaskPart(ValueArrayMask& mask, const ValueArrayMask* other, Operatio
     part(mask.m_ScaleValues, mask.m_ScaleCount, other ? &other->m_ScaleValues : nullptr, other ? other->m_ScaleCount : 0);
     part(mask.m_FloatValues, mask.m_FloatCount, other ? &other->m_FloatValues : nullptr, other ? other->m_FloatCount : 0);
     part(mask.m_IntValues, mask.m_IntCount, other ? &other->m_IntValues : nullptr, other ? other->m_IntCount : 0);
+}
+
+// The mask operations, on one flag (own, other) and on a block of 16.
+struct SetFlags
+{
+    explicit SetFlags(bool flag) : value(flag ? 1 : 0) {}
+    uint8_t value;
+    uint8_t operator()(uint8_t, uint8_t) const { return value; }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i, __m128i) const { return _mm_set1_epi8(static_cast<char>(value)); }
+#endif
+};
+struct CopyFlags
+{
+    uint8_t operator()(uint8_t, uint8_t other) const { return other; }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i, __m128i other) const { return other; }
+#endif
+};
+struct OrFlags
+{
+    uint8_t operator()(uint8_t own, uint8_t other) const { return uint8_t(own | other); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i own, __m128i other) const { return _mm_or_si128(own, other); }
+#endif
+};
+struct AndFlags
+{
+    uint8_t operator()(uint8_t own, uint8_t other) const { return uint8_t(own & other); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i own, __m128i other) const { return _mm_and_si128(own, other); }
+#endif
+};
+// The own flags inverted in place, or the other's into the destination.
+struct InvertedFlags
+{
+    explicit InvertedFlags(bool own) : inPlace(own) {}
+    bool inPlace;
+    uint8_t operator()(uint8_t own, uint8_t other) const { return uint8_t((inPlace ? own : other) ^ 1u); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i own, __m128i other) const
+    {
+        return _mm_xor_si128(inPlace ? own : other, _mm_set1_epi8(1));
+    }
+#endif
+};
+
+// A mask part: count flags of 0 in whole blocks.
+bool AllocateMaskPart(OffsetPtr<uint8_t>& pointer, uint32_t& countField, uint32_t count, memory::Allocator& allocator)
+{
+    countField = count;
+    pointer.Reset();
+    if (count == 0)
+        return true;
+    const size_t bytes = static_cast<size_t>(MaskBlockCount(count)) * kMaskBlock;
+    void* storage = allocator.Allocate(bytes, kMaskBlock);
+    if (storage == nullptr)
+    {
+        countField = 0;
+        return false;
+    }
+    std::memset(storage, 0, bytes);
+    pointer.Set(static_cast<uint8_t*>(storage));
+    return true;
 }
 
 // Where the value of a constant's entry lives in a value array; null for codes without storage
@@ -271,14 +365,12 @@ ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant& constant, memory:
     if (mask == nullptr)
         return nullptr;
     const StorageCounts counts = CountStorage(constant);
-    const uint8_t clear = 0;
-    const bool made =
-        AllocateFilled(mask->m_IntValues, mask->m_IntCount, counts.ints, clear, kByteAlignment, allocator) &&
-        AllocateFilled(mask->m_FloatValues, mask->m_FloatCount, counts.floats, clear, kByteAlignment, allocator) &&
-        AllocateFilled(mask->m_PositionValues, mask->m_PositionCount, counts.positions, clear, kByteAlignment, allocator) &&
-        AllocateFilled(mask->m_QuaternionValues, mask->m_QuaternionCount, counts.quaternions, clear, kByteAlignment,
-                       allocator) &&
-        AllocateFilled(mask->m_ScaleValues, mask->m_ScaleCount, counts.scales, clear, kByteAlignment, allocator);
+    const bool made = AllocateMaskPart(mask->m_IntValues, mask->m_IntCount, counts.ints, allocator) &&
+                      AllocateMaskPart(mask->m_FloatValues, mask->m_FloatCount, counts.floats, allocator) &&
+                      AllocateMaskPart(mask->m_PositionValues, mask->m_PositionCount, counts.positions, allocator) &&
+                      AllocateMaskPart(mask->m_QuaternionValues, mask->m_QuaternionCount, counts.quaternions,
+                                       allocator) &&
+                      AllocateMaskPart(mask->m_ScaleValues, mask->m_ScaleCount, counts.scales, allocator);
     if (!made)
     {
         DestroyValueArrayMask(mask, allocator);
@@ -297,41 +389,32 @@ void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator)
 
 void SetValueArrayMask(ValueArrayMask& mask, bool flag)
 {
-    const uint8_t value = flag ? 1 : 0;
-    auto fill = [value](OffsetPtr<uint8_t>& flags, uint32_t count) {
-        if (count != 0)
-            std::memset(flags.Get(), value, count);
-    };
-    fill(mask.m_PositionValues, mask.m_PositionCount);
-    fill(mask.m_QuaternionValues, mask.m_QuaternionCount);
-    fill(mask.m_ScaleValues, mask.m_ScaleCount);
-    fill(mask.m_FloatValues, mask.m_FloatCount);
-    fill(mask.m_IntValues, mask.m_IntCount);
+    ForEachMaskPart(mask, nullptr, SetFlags(flag));
 }
 
 void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    ForEachMaskPart(destination, &source, [](uint8_t, uint8_t other) { return other; });
+    ForEachMaskPart(destination, &source, CopyFlags());
 }
 
 void OrValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& other)
 {
-    ForEachMaskPart(destination, &other, [](uint8_t own, uint8_t theirs) { return uint8_t(own | theirs); });
+    ForEachMaskPart(destination, &other, OrFlags());
 }
 
 void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& other)
 {
-    ForEachMaskPart(destination, &other, [](uint8_t own, uint8_t theirs) { return uint8_t(own & theirs); });
+    ForEachMaskPart(destination, &other, AndFlags());
 }
 
 void InvertValueArrayMask(ValueArrayMask& mask)
 {
-    ForEachMaskPart(mask, nullptr, [](uint8_t own, uint8_t) { return uint8_t(own ^ 1u); });
+    ForEachMaskPart(mask, nullptr, InvertedFlags(true));
 }
 
 void CopyInvertedValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    ForEachMaskPart(destination, &source, [](uint8_t, uint8_t other) { return uint8_t(other ^ 1u); });
+    ForEachMaskPart(destination, &source, InvertedFlags(false));
 }
 
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination)
