@@ -14,6 +14,41 @@
 
 namespace kinetra
 {
+// A value a clip drives and the first of its curves.
+struct ClipValueCopy
+{
+    uint32_t m_Value = 0;
+    uint32_t m_Curve = 0;
+};
+
+// The parts of the value plan: positions, quaternions, scales and floats (ints go by the sampled
+// object index, so they are looked at on every sampling).
+enum ClipValuePlanPart : uint32_t
+{
+    kPlanPositions,
+    kPlanQuaternions,
+    kPlanScales,
+    kPlanFloats,
+    kPlanPartCount,
+};
+
+// What sampling a clip writes, worked out once from its curve maps when the clip is bound: per
+// part the values the clip drives with their first curves and the values it leaves to their
+// defaults, each in value order, and the flags of what it drives (ints left clear). It holds
+// while the sampled output has at least m_CurveLimit curves.
+struct ClipValuePlan
+{
+    uint32_t m_CurveLimit = 0;
+    // Per part: the set's values of it, where its lists start in m_Copies, and their lengths.
+    uint32_t m_ValueCount[kPlanPartCount] = {};
+    uint32_t m_Begin[kPlanPartCount] = {};
+    uint32_t m_DrivenCount[kPlanPartCount] = {};
+    uint32_t m_DefaultCount[kPlanPartCount] = {};
+    // Per part its driven copies, then its defaults (only m_Value used), part after part.
+    OffsetPtr<ClipValueCopy> m_Copies;
+    OffsetPtr<ValueArrayMask> m_Driven;
+};
+
 struct AnimationSetClip
 {
     // Null until bound.
@@ -28,6 +63,8 @@ struct AnimationSetClip
     OffsetPtr<int16_t> m_IntCurveMap;
     uint32_t m_ObjectCount = 0;
     OffsetPtr<int32_t> m_ObjectTable;
+    // Made by PrepareClipValuePlans once the maps are filled; null samples through the maps.
+    OffsetPtr<ClipValuePlan> m_ValuePlan;
 };
 
 struct AnimationSet
@@ -53,4 +90,8 @@ uint32_t GetBlendedClipCapacity(const ControllerConstant& controller);
 // masks yet; null when the allocator fails.
 AnimationSet* CreateAnimationSet(const ControllerConstant& controller, uint32_t clipCount, memory::Allocator& allocator);
 void DestroyAnimationSet(AnimationSet* set, memory::Allocator& allocator);
+
+// The value plan of every bound clip from its curve maps and the set's value constant (made
+// again when called again); a clip whose plan cannot be made samples through its maps.
+void PrepareClipValuePlans(AnimationSet& set, memory::Allocator& allocator);
 } // namespace kinetra
