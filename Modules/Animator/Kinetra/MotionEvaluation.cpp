@@ -353,6 +353,7 @@ void EvaluateAnimationSet(const EvaluationBindings& bindings, const AvatarInput&
     {
         const ValueArray& defaults = *bindings.defaultValues;
         const uint32_t layerCount = std::min(controller->m_LayerCount, controllerMemory->m_LayerCount);
+        bool defaultsLeft = true;
         for (uint32_t i = 0; i < layerCount; ++i)
         {
             const LayerConstant* layer = controller->m_LayerArray[i].Get();
@@ -379,9 +380,13 @@ void EvaluateAnimationSet(const EvaluationBindings& bindings, const AvatarInput&
             if (i < set->m_LayerCount && set->m_LayerMasks.Get() != nullptr)
                 if (const ValueArrayMask* layerMask = set->m_LayerMasks[i].Get())
                     AndValueArrayMask(*cw->m_LayerMask, *layerMask);
-            // Layer 0 is the first to write: what it left in the output is its own.
+            // Layer 0 is the first to write: what it left in the output is its own. Later layers
+            // only clear first-write flags, so once none is left no default is filled in.
             if (direct)
+            {
                 CopyInvertedValueArrayMask(*cw->m_FirstWriteMask, *cw->m_LayerMask);
+                defaultsLeft = AnyValueArrayMaskFlag(*cw->m_FirstWriteMask);
+            }
             else
                 ValueArrayMix(defaults, *layerResult, *cw->m_LayerMask, additive, *outputValues, *cw->m_FirstWriteMask,
                               weight);
@@ -410,7 +415,8 @@ void EvaluateAnimationSet(const EvaluationBindings& bindings, const AvatarInput&
                                       additive, *poseB, *poseA, weight);
             }
         }
-        ValueArrayMaskedCopy(defaults, *outputValues, *cw->m_FirstWriteMask);
+        if (defaultsLeft)
+            ValueArrayMaskedCopy(defaults, *outputValues, *cw->m_FirstWriteMask);
         if (ValueArray* parameters = controllerMemory->m_Values.Get())
             GatherParameterCurves(*set, *controller, *outputValues, *parameters);
     }

@@ -417,6 +417,37 @@ void CopyInvertedValueArrayMask(ValueArrayMask& destination, const ValueArrayMas
     ForEachMaskPart(destination, &source, InvertedFlags(false));
 }
 
+bool AnyValueArrayMaskFlag(const ValueArrayMask& mask)
+{
+    auto any = [](const OffsetPtr<uint8_t>& flags, uint32_t count) {
+        const uint8_t* part = flags.Get();
+#if defined(__SSE2__)
+        // Whole blocks up to the last, whose flags past the count are not looked at.
+        const __m128i clear = _mm_setzero_si128();
+        for (uint32_t base = 0; base < count; base += kMaskBlock)
+        {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part + base));
+            uint32_t set = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, clear))) & 0xFFFFu;
+            if (count - base < kMaskBlock)
+                set &= (1u << (count - base)) - 1u;
+            if (set != 0)
+                return true;
+        }
+        return false;
+#else
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (part[i] != 0)
+                return true;
+        }
+        return false;
+#endif
+    };
+    return any(mask.m_PositionValues, mask.m_PositionCount) || any(mask.m_QuaternionValues, mask.m_QuaternionCount) ||
+           any(mask.m_ScaleValues, mask.m_ScaleCount) || any(mask.m_FloatValues, mask.m_FloatCount) ||
+           any(mask.m_IntValues, mask.m_IntCount);
+}
+
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination)
 {
     auto copy = [](const auto& from, uint32_t fromCount, auto& to, uint32_t toCount) {

@@ -99,6 +99,8 @@ void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& other)
 void InvertValueArrayMask(ValueArrayMask& mask);
 // The source's flags inverted, in one pass.
 void CopyInvertedValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source);
+// Whether any flag of the masked parts (bools aside) is set.
+bool AnyValueArrayMaskFlag(const ValueArrayMask& mask);
 
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination);
 // map has one entry per destination entry: the source entry to take, or kNoIndex.
