@@ -112,6 +112,11 @@ const ValueArray* BlendSlotValues(const ValueArray& defaults, const ValueArrayMa
 {
     direct = false;
     const ValueArray* result = &layerValues;
+    ValueArray* kept = blending != nullptr ? blending->m_DynamicValuesBlending.Get() : nullptr;
+    ValueArrayMask* keptMask = blending != nullptr ? blending->m_DynamicValuesBlendingMask.Get() : nullptr;
+    if (keptMask == nullptr)
+        kept = nullptr;
+    bool keptWritten = false;
     if (count == 0)
         ValueArrayMaskedCopy(defaults, layerValues, layerMask);
     else if (IsLoneFullWeight(slots, count))
@@ -130,19 +135,18 @@ const ValueArray* BlendSlotValues(const ValueArray& defaults, const ValueArrayMa
             slots.m_Values[0] = outputValues;
         direct = outputValues != nullptr && !additive;
         ValueArray& blended = direct ? *outputValues : layerValues;
-        ValueArrayBlend(additive ? nullptr : &defaults, blended, slots.m_Values, slots.m_Weights, count, layerMask);
+        // The kept blend of a running transition is written by the blend itself where it can be.
+        keptWritten = kept != nullptr && layerMask.m_BoolCount == 0 && SameValueArrayCounts(blended, *kept);
+        ValueArrayBlend(additive ? nullptr : &defaults, blended, slots.m_Values, slots.m_Weights, count, layerMask,
+                        keptWritten ? kept : nullptr);
         slots.m_Values[0] = first;
         result = &blended;
     }
-    if (blending != nullptr)
+    if (kept != nullptr)
     {
-        ValueArray* kept = blending->m_DynamicValuesBlending.Get();
-        ValueArrayMask* keptMask = blending->m_DynamicValuesBlendingMask.Get();
-        if (kept != nullptr && keptMask != nullptr)
-        {
+        if (!keptWritten)
             ValueArrayMaskedCopy(*result, *kept, layerMask);
-            CopyValueArrayMask(*keptMask, layerMask);
-        }
+        CopyValueArrayMask(*keptMask, layerMask);
     }
     return result;
 }

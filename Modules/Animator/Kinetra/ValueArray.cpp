@@ -516,8 +516,15 @@ void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, con
          mask.m_BoolValues);
 }
 
+bool SameValueArrayCounts(const ValueArray& a, const ValueArray& b)
+{
+    return a.m_BoolCount == b.m_BoolCount && a.m_IntCount == b.m_IntCount && a.m_FloatCount == b.m_FloatCount &&
+           a.m_PositionCount == b.m_PositionCount && a.m_QuaternionCount == b.m_QuaternionCount &&
+           a.m_ScaleCount == b.m_ScaleCount;
+}
+
 void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const ValueArray* const* inputs,
-                     const float* weights, uint32_t count, const ValueArrayMask& mask)
+                     const float* weights, uint32_t count, const ValueArrayMask& mask, ValueArray* copy)
 {
     float sum = 0.0f;
     uint32_t heaviest = 0;
@@ -550,6 +557,7 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
         const float4* resolved[kResolvedInputs];
         resolve(member, resolved);
         float4* out = (output.*member).Get();
+        float4* also = copy != nullptr ? (copy->*member).Get() : nullptr;
         const uint8_t* selected = flags.Get();
         const float4* fallback = fill ? (defaults->*member).Get() : nullptr;
 #if defined(__SSE__)
@@ -570,6 +578,8 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
                 if (fallback != nullptr)
                     blended = _mm_add_ps(blended, _mm_mul_ps(restLanes, simd::Load(fallback[i])));
                 simd::Store(out[i], blended);
+                if (also != nullptr)
+                    simd::Store(also[i], blended);
             }
             return;
         }
@@ -584,6 +594,8 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
             if (fallback != nullptr)
                 blended = Accumulate(blended, fallback[i], rest);
             out[i] = blended;
+            if (also != nullptr)
+                also[i] = blended;
         }
     };
     blendVectors(&ValueArray::m_PositionValues, output.m_PositionCount, mask.m_PositionValues);
@@ -594,6 +606,7 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
         const float* resolved[kResolvedInputs];
         resolve(&ValueArray::m_FloatValues, resolved);
         float* out = output.m_FloatValues.Get();
+        float* also = copy != nullptr ? copy->m_FloatValues.Get() : nullptr;
         const uint8_t* selected = mask.m_FloatValues.Get();
         const float* fallback = fill ? defaults->m_FloatValues.Get() : nullptr;
         for (uint32_t i = 0; i < output.m_FloatCount; ++i)
@@ -606,6 +619,8 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
             if (fallback != nullptr)
                 blended = Accumulate(blended, fallback[i], rest);
             out[i] = blended;
+            if (also != nullptr)
+                also[i] = blended;
         }
     }
 
@@ -614,6 +629,7 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
         const float4* resolved[kResolvedInputs];
         resolve(&ValueArray::m_QuaternionValues, resolved);
         float4* rotations = output.m_QuaternionValues.Get();
+        float4* also = copy != nullptr ? copy->m_QuaternionValues.Get() : nullptr;
         const uint8_t* rotationFlags = mask.m_QuaternionValues.Get();
         const float4* rotationFallback = fill ? defaults->m_QuaternionValues.Get() : nullptr;
 #if defined(__SSE__)
@@ -635,6 +651,8 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
                     rotations[i] = {0.0f, 0.0f, 0.0f, 1.0f};
                 else
                     simd::Store(rotations[i], _mm_mul_ps(blended, _mm_set1_ps(1.0f / std::sqrt(lengthSquared))));
+                if (also != nullptr)
+                    also[i] = rotations[i];
             }
         }
         else
@@ -651,6 +669,8 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
                 if (rotationFallback != nullptr)
                     blended = AccumulateAligned(blended, rotationFallback[i], rest);
                 rotations[i] = QuaternionNormalize(blended);
+                if (also != nullptr)
+                    also[i] = rotations[i];
             }
         }
     }
@@ -658,12 +678,16 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
     if (count == 0 || output.m_IntCount == 0)
         return;
     int32_t* ints = output.m_IntValues.Get();
+    int32_t* alsoInts = copy != nullptr ? copy->m_IntValues.Get() : nullptr;
     const int32_t* chosen = inputs[heaviest]->m_IntValues.Get();
     const uint8_t* intFlags = mask.m_IntValues.Get();
     for (uint32_t i = 0; i < output.m_IntCount; ++i)
     {
-        if (intFlags[i])
-            ints[i] = chosen[i];
+        if (!intFlags[i])
+            continue;
+        ints[i] = chosen[i];
+        if (alsoInts != nullptr)
+            alsoInts[i] = ints[i];
     }
 }
 
