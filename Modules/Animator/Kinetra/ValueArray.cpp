@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace kinetra
 {
@@ -565,9 +566,37 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
         for (uint32_t j = 0; j < resolvedCount; ++j)
             lanes[j] = _mm_set1_ps(weights[j]);
         const __m128 restLanes = _mm_set1_ps(rest);
+        if (count == 2)
+        {
+            // A transition's two slots: the sum as the loop below forms it (from zero, in input
+            // order), with the choices of fill and copy made once for the part.
+            const float4* a = resolved[0];
+            const float4* b = resolved[1];
+            auto run = [&](auto withFallback, auto withCopy) {
+                for (uint32_t i = 0; i < n; ++i)
+                {
+                    if (!selected[i])
+                        continue;
+                    __m128 blended = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(lanes[0], simd::Load(a[i])));
+                    blended = _mm_add_ps(blended, _mm_mul_ps(lanes[1], simd::Load(b[i])));
+                    if constexpr (decltype(withFallback)::value)
+                        blended = _mm_add_ps(blended, _mm_mul_ps(restLanes, simd::Load(fallback[i])));
+                    simd::Store(out[i], blended);
+                    if constexpr (decltype(withCopy)::value)
+                        simd::Store(also[i], blended);
+                }
+            };
+            using Yes = std::true_type;
+            using No = std::false_type;
+            if (fallback != nullptr)
+                also != nullptr ? run(Yes(), Yes()) : run(Yes(), No());
+            else
+                also != nullptr ? run(No(), Yes()) : run(No(), No());
+            return;
+        }
         if (count == resolvedCount)
         {
-            // Every input resolved: the common case of a transition's two slots or a small tree.
+            // Every input resolved: the common case of a small tree.
             for (uint32_t i = 0; i < n; ++i)
             {
                 if (!selected[i])
@@ -705,6 +734,17 @@ void ValueArrayMix(const ValueArray& defaults, const ValueArray& layer, const Va
         float4* to = out.Get();
         const uint8_t* selected = flags.Get();
         uint8_t* firstFlags = first.Get();
+        if (!additive && !partial)
+        {
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                if (!selected[i])
+                    continue;
+                firstFlags[i] = 0;
+                to[i] = from[i];
+            }
+            return;
+        }
 #if defined(__SSE__)
         const __m128 w = _mm_set1_ps(weight);
 #endif
@@ -714,11 +754,6 @@ void ValueArrayMix(const ValueArray& defaults, const ValueArray& layer, const Va
                 continue;
             const float4& start = firstFlags[i] ? fromDefaults[i] : to[i];
             firstFlags[i] = 0;
-            if (!additive && !partial)
-            {
-                to[i] = from[i];
-                continue;
-            }
 #if defined(__SSE__)
             const __m128 a = simd::Load(start);
             const __m128 b = simd::Load(from[i]);
