@@ -43,6 +43,8 @@ int32_t NodeValueIndex(const EvaluationBindings& bindings, int32_t node, int par
 void IntValuesFromClip(const ValueArray& defaults, const float* c, uint32_t curves, const AnimationSetClip& clip,
                        uint32_t objectTableStride, ValueArray& values, ValueArrayMask& clipMask, ValueArrayMask& joined)
 {
+    if (values.m_IntCount == 0)
+        return;
     const int16_t* intMap = clip.m_IntCurveMap.Get();
     const int32_t* table = clip.m_ObjectTable.Get();
     const uint32_t tableCount = table != nullptr ? clip.m_ObjectCount : 0;
@@ -110,9 +112,12 @@ void CopyDefaults(const ClipValueCopy* begin, const ClipValueCopy* end, const T*
 void ValuesFromPlan(const ValueArray& defaults, const float* c, const ClipValuePlan& plan, ValueArray& values)
 {
     const ClipValueCopy* copies = plan.m_Copies.Get();
-    auto part = [&](uint32_t p, uint32_t count, auto copyDriven, auto* fallback, auto* out) {
+    // The arrays of a part are looked up only when it has values.
+    auto part = [&](uint32_t p, uint32_t count, auto copyDriven, const auto& fallbackArray, auto& outArray) {
         if (count == 0)
             return;
+        const auto* fallback = fallbackArray.Get();
+        auto* out = outArray.Get();
         const ClipValueCopy* driven = copies + plan.m_Begin[p];
         const ClipValueCopy* rest = driven + plan.m_DrivenCount[p];
         const ClipValueCopy* restEnd = rest + plan.m_DefaultCount[p];
@@ -127,19 +132,19 @@ void ValuesFromPlan(const ValueArray& defaults, const float* c, const ClipValueP
     };
     part(kPlanPositions, values.m_PositionCount,
          [c](const ClipValueCopy* b, const ClipValueCopy* e, float4* out) { CopyVectors<3>(b, e, c, out, 0.0f); },
-         defaults.m_PositionValues.Get(), values.m_PositionValues.Get());
+         defaults.m_PositionValues, values.m_PositionValues);
     part(kPlanQuaternions, values.m_QuaternionCount,
          [c](const ClipValueCopy* b, const ClipValueCopy* e, float4* out) { CopyVectors<4>(b, e, c, out, 0.0f); },
-         defaults.m_QuaternionValues.Get(), values.m_QuaternionValues.Get());
+         defaults.m_QuaternionValues, values.m_QuaternionValues);
     part(kPlanScales, values.m_ScaleCount,
          [c](const ClipValueCopy* b, const ClipValueCopy* e, float4* out) { CopyVectors<3>(b, e, c, out, 1.0f); },
-         defaults.m_ScaleValues.Get(), values.m_ScaleValues.Get());
+         defaults.m_ScaleValues, values.m_ScaleValues);
     part(kPlanFloats, values.m_FloatCount,
          [c](const ClipValueCopy* b, const ClipValueCopy* e, float* out) {
              for (const ClipValueCopy* copy = b; copy != e; ++copy)
                  out[copy->m_Value] = c[copy->m_Curve];
          },
-         defaults.m_FloatValues.Get(), values.m_FloatValues.Get());
+         defaults.m_FloatValues, values.m_FloatValues);
 }
 } // namespace
 
