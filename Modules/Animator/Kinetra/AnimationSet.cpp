@@ -30,7 +30,7 @@ void DestroyClipValuePlan(ClipValuePlan* plan, memory::Allocator& allocator)
     if (plan == nullptr)
         return;
     DestroyValueArrayMask(plan->m_Driven.Get(), allocator);
-    allocator.Deallocate(plan->m_Copies.Get());
+    allocator.Deallocate(plan->m_Runs.Get());
     allocator.Deallocate(plan);
 }
 
@@ -54,10 +54,11 @@ ClipValuePlan* MakeClipValuePlan(const AnimationSetClip& clip, const ValueArrayC
         {clip.m_ScaleCurveMap.Get(), driven->m_ScaleCount, driven->m_ScaleValues.Get(), 3},
         {clip.m_FloatCurveMap.Get(), driven->m_FloatCount, driven->m_FloatValues.Get(), 1},
     };
+    // At most one run per value.
     uint32_t total = 0;
     for (const Part& part : parts)
         total += part.count;
-    void* storage = total != 0 ? allocator.Allocate(total * sizeof(ClipValueCopy), alignof(ClipValueCopy)) : nullptr;
+    void* storage = total != 0 ? allocator.Allocate(total * sizeof(ClipValueRun), alignof(ClipValueRun)) : nullptr;
     void* planStorage = allocator.Allocate(sizeof(ClipValuePlan), alignof(ClipValuePlan));
     if ((total != 0 && storage == nullptr) || planStorage == nullptr)
     {
@@ -67,32 +68,43 @@ ClipValuePlan* MakeClipValuePlan(const AnimationSetClip& clip, const ValueArrayC
         return nullptr;
     }
     ClipValuePlan* plan = new (planStorage) ClipValuePlan();
-    ClipValueCopy* copies = static_cast<ClipValueCopy*>(storage);
-    plan->m_Copies.Set(copies);
+    ClipValueRun* runs = static_cast<ClipValueRun*>(storage);
+    plan->m_Runs.Set(runs);
     plan->m_Driven.Set(driven);
     uint32_t next = 0;
     for (uint32_t p = 0; p < kPlanPartCount; ++p)
     {
         const Part& part = parts[p];
-        plan->m_ValueCount[p] = part.count;
         plan->m_Begin[p] = next;
+        const uint32_t drivenBegin = next;
         for (uint32_t i = 0; part.map != nullptr && i < part.count; ++i)
         {
             const int32_t k = part.map[i];
             if (k < 0)
                 continue;
-            copies[next++] = {i, static_cast<uint32_t>(k)};
             part.flags[i] = 1;
-            plan->m_CurveLimit = std::max(plan->m_CurveLimit, static_cast<uint32_t>(k) + part.components);
-            ++plan->m_DrivenCount[p];
+            const uint32_t curve = static_cast<uint32_t>(k);
+            plan->m_CurveLimit = std::max(plan->m_CurveLimit, curve + part.components);
+            ClipValueRun* last = next != drivenBegin ? &runs[next - 1] : nullptr;
+            if (last != nullptr && last->m_Value + last->m_Count == i &&
+                last->m_Curve + last->m_Count * part.components == curve)
+                ++last->m_Count;
+            else
+                runs[next++] = {i, curve, 1};
         }
+        plan->m_DrivenRuns[p] = next - drivenBegin;
+        const uint32_t defaultBegin = next;
         for (uint32_t i = 0; i < part.count; ++i)
         {
             if (part.flags[i] != 0)
                 continue;
-            copies[next++] = {i, 0};
-            ++plan->m_DefaultCount[p];
+            ClipValueRun* last = next != defaultBegin ? &runs[next - 1] : nullptr;
+            if (last != nullptr && last->m_Value + last->m_Count == i)
+                ++last->m_Count;
+            else
+                runs[next++] = {i, 0, 1};
         }
+        plan->m_DefaultRuns[p] = next - defaultBegin;
     }
     return plan;
 }

@@ -14,11 +14,13 @@
 
 namespace kinetra
 {
-// A value a clip drives and the first of its curves.
-struct ClipValueCopy
+// Consecutive values a clip drives from consecutive curves (each value's first curve follows the
+// previous value's curves), or consecutive values it leaves to their defaults (m_Curve unused).
+struct ClipValueRun
 {
     uint32_t m_Value = 0;
     uint32_t m_Curve = 0;
+    uint32_t m_Count = 0;
 };
 
 // The parts of the value plan: positions, quaternions, scales and floats (ints go by the sampled
@@ -33,19 +35,18 @@ enum ClipValuePlanPart : uint32_t
 };
 
 // What sampling a clip writes, worked out once from its curve maps when the clip is bound: per
-// part the values the clip drives with their first curves and the values it leaves to their
-// defaults, each in value order, and the flags of what it drives (ints left clear). It holds
-// while the sampled output has at least m_CurveLimit curves.
+// part the runs of values the clip drives and the runs it leaves to their defaults, each in value
+// order, and the flags of what it drives (ints left clear). It holds while the sampled output has
+// at least m_CurveLimit curves.
 struct ClipValuePlan
 {
     uint32_t m_CurveLimit = 0;
-    // Per part: the set's values of it, where its lists start in m_Copies, and their lengths.
-    uint32_t m_ValueCount[kPlanPartCount] = {};
+    // Per part: where its runs start in m_Runs and how many there are of each kind.
     uint32_t m_Begin[kPlanPartCount] = {};
-    uint32_t m_DrivenCount[kPlanPartCount] = {};
-    uint32_t m_DefaultCount[kPlanPartCount] = {};
-    // Per part its driven copies, then its defaults (only m_Value used), part after part.
-    OffsetPtr<ClipValueCopy> m_Copies;
+    uint32_t m_DrivenRuns[kPlanPartCount] = {};
+    uint32_t m_DefaultRuns[kPlanPartCount] = {};
+    // Per part its driven runs, then its default runs, part after part.
+    OffsetPtr<ClipValueRun> m_Runs;
     OffsetPtr<ValueArrayMask> m_Driven;
 };
 

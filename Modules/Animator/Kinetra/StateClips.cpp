@@ -71,78 +71,92 @@ void IntValuesFromClip(const ValueArray& defaults, const float* c, uint32_t curv
     }
 }
 
-// The copies of a part's list that reach values below count (a shorter prefix of the set's
-// values ends the list early; both lists are in value order).
-const ClipValueCopy* CopiesBelow(const ClipValueCopy* begin, const ClipValueCopy* end, uint32_t count)
+// How many values of a run lie below count (the values array may be a shorter prefix of the
+// set's values; runs are in value order, so the first run past it ends the list).
+inline uint32_t RunBelow(const ClipValueRun& run, uint32_t count)
 {
-    if (begin == end || end[-1].m_Value < count)
-        return end;
-    return std::lower_bound(begin, end, count,
-                            [](const ClipValueCopy& copy, uint32_t value) { return copy.m_Value < value; });
+    return run.m_Value >= count ? 0 : std::min(run.m_Count, count - run.m_Value);
 }
 
-// A vector of components curves per driven value, in one load each (the output has room past
-// its curves); a three-component vector takes its fourth lane from w.
+// Runs of vectors of kComponents curves each, one load per vector (the output has room past its
+// curves); a three-component vector takes its fourth lane from w.
 template <uint32_t kComponents>
-void CopyVectors(const ClipValueCopy* begin, const ClipValueCopy* end, const float* c, float4* out, float w)
+void CopyVectorRuns(const ClipValueRun* begin, const ClipValueRun* end, uint32_t count, const float* c, float4* out,
+                    float w)
 {
 #if defined(__SSE__)
     const __m128 keep = kComponents == 4 ? _mm_castsi128_ps(_mm_set1_epi32(-1))
                                          : _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
     const __m128 fourth = kComponents == 4 ? _mm_setzero_ps() : _mm_set_ps(w, 0.0f, 0.0f, 0.0f);
-    for (const ClipValueCopy* e = begin; e != end; ++e)
-        simd::Store(out[e->m_Value], _mm_or_ps(_mm_and_ps(_mm_loadu_ps(c + e->m_Curve), keep), fourth));
-#else
-    for (const ClipValueCopy* e = begin; e != end; ++e)
-    {
-        const float* k = c + e->m_Curve;
-        out[e->m_Value] = {k[0], k[1], k[2], kComponents == 4 ? k[3] : w};
-    }
 #endif
+    for (const ClipValueRun* run = begin; run != end; ++run)
+    {
+        const uint32_t n = RunBelow(*run, count);
+        if (n == 0)
+            return;
+        const float* from = c + run->m_Curve;
+        float4* to = out + run->m_Value;
+        for (uint32_t i = 0; i < n; ++i, from += kComponents)
+        {
+#if defined(__SSE__)
+            simd::Store(to[i], _mm_or_ps(_mm_and_ps(_mm_loadu_ps(from), keep), fourth));
+#else
+            to[i] = {from[0], from[1], from[2], kComponents == 4 ? from[3] : w};
+#endif
+        }
+    }
 }
 
 template <class T>
-void CopyDefaults(const ClipValueCopy* begin, const ClipValueCopy* end, const T* fallback, T* out)
+void CopyDefaultRuns(const ClipValueRun* begin, const ClipValueRun* end, uint32_t count, const T* fallback, T* out)
 {
-    for (const ClipValueCopy* e = begin; e != end; ++e)
-        out[e->m_Value] = fallback[e->m_Value];
+    for (const ClipValueRun* run = begin; run != end; ++run)
+    {
+        const uint32_t n = RunBelow(*run, count);
+        if (n == 0)
+            return;
+        std::copy(fallback + run->m_Value, fallback + run->m_Value + n, out + run->m_Value);
+    }
 }
 
 // The clip's plan says which values it drives from which curves: no map entry is looked at.
 void ValuesFromPlan(const ValueArray& defaults, const float* c, const ClipValuePlan& plan, ValueArray& values)
 {
-    const ClipValueCopy* copies = plan.m_Copies.Get();
+    const ClipValueRun* runs = plan.m_Runs.Get();
     // The arrays of a part are looked up only when it has values.
     auto part = [&](uint32_t p, uint32_t count, auto copyDriven, const auto& fallbackArray, auto& outArray) {
         if (count == 0)
             return;
-        const auto* fallback = fallbackArray.Get();
         auto* out = outArray.Get();
-        const ClipValueCopy* driven = copies + plan.m_Begin[p];
-        const ClipValueCopy* rest = driven + plan.m_DrivenCount[p];
-        const ClipValueCopy* restEnd = rest + plan.m_DefaultCount[p];
-        const ClipValueCopy* drivenEnd = rest;
-        if (count != plan.m_ValueCount[p])
-        {
-            drivenEnd = CopiesBelow(driven, rest, count);
-            restEnd = CopiesBelow(rest, restEnd, count);
-        }
-        copyDriven(driven, drivenEnd, out);
-        CopyDefaults(rest, restEnd, fallback, out);
+        const ClipValueRun* driven = runs + plan.m_Begin[p];
+        const ClipValueRun* rest = driven + plan.m_DrivenRuns[p];
+        copyDriven(driven, rest, count, out);
+        CopyDefaultRuns(rest, rest + plan.m_DefaultRuns[p], count, fallbackArray.Get(), out);
     };
     part(kPlanPositions, values.m_PositionCount,
-         [c](const ClipValueCopy* b, const ClipValueCopy* e, float4* out) { CopyVectors<3>(b, e, c, out, 0.0f); },
+         [c](const ClipValueRun* b, const ClipValueRun* e, uint32_t n, float4* out) {
+             CopyVectorRuns<3>(b, e, n, c, out, 0.0f);
+         },
          defaults.m_PositionValues, values.m_PositionValues);
     part(kPlanQuaternions, values.m_QuaternionCount,
-         [c](const ClipValueCopy* b, const ClipValueCopy* e, float4* out) { CopyVectors<4>(b, e, c, out, 0.0f); },
+         [c](const ClipValueRun* b, const ClipValueRun* e, uint32_t n, float4* out) {
+             CopyVectorRuns<4>(b, e, n, c, out, 0.0f);
+         },
          defaults.m_QuaternionValues, values.m_QuaternionValues);
     part(kPlanScales, values.m_ScaleCount,
-         [c](const ClipValueCopy* b, const ClipValueCopy* e, float4* out) { CopyVectors<3>(b, e, c, out, 1.0f); },
+         [c](const ClipValueRun* b, const ClipValueRun* e, uint32_t n, float4* out) {
+             CopyVectorRuns<3>(b, e, n, c, out, 1.0f);
+         },
          defaults.m_ScaleValues, values.m_ScaleValues);
     part(kPlanFloats, values.m_FloatCount,
-         [c](const ClipValueCopy* b, const ClipValueCopy* e, float* out) {
-             for (const ClipValueCopy* copy = b; copy != e; ++copy)
-                 out[copy->m_Value] = c[copy->m_Curve];
+         [c](const ClipValueRun* b, const ClipValueRun* e, uint32_t count, float* out) {
+             for (const ClipValueRun* run = b; run != e; ++run)
+             {
+                 const uint32_t n = RunBelow(*run, count);
+                 if (n == 0)
+                     return;
+                 std::copy(c + run->m_Curve, c + run->m_Curve + n, out + run->m_Value);
+             }
          },
          defaults.m_FloatValues, values.m_FloatValues);
 }
