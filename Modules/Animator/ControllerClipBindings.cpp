@@ -424,6 +424,7 @@ ControllerClipBindings* BuildControllerClipBindings(const kinetra::ControllerCon
         const uint32_t gravity = kinetra::FindValueIndex(values, kinetra::GetPlugID(kinetra::kPlugGravityWeight));
         set->m_GravityWeightIndex = gravity != kinetra::kNoIndex ? static_cast<int32_t>(entries[gravity].m_Index) : -1;
     }
+    kinetra::PrepareClipValuePlans(*set, allocator);
 
     int32_t* parameters = set->m_ParameterMap.Get();
     for (uint32_t i = 0; parameters != nullptr && i < floats.size(); ++i)

@@ -2,6 +2,7 @@
 // by the root motion, the feet's IK, the pivot of still feet, skeleton poses from values and
 // back, and the steps' first checks on absent records.
 #include "Modules/Animator/Kinetra/AvatarSteps.h"
+#include "Modules/Animator/Kinetra/ClipMuscle.h"
 #include "Modules/Animator/Kinetra/ControllerStep.h"
 #include "Modules/Animator/Kinetra/HumanModel.h"
 #include "Modules/Animator/Kinetra/PoseMath.h"
@@ -220,6 +221,53 @@ TEST(AvatarPivot, StillFeetGiveAPivotWeightOfOneHalf)
     EXPECT_FLOAT_EQ(rig.runtime->memory->m_PivotWeight, 0.5f);
     EvaluateAnimatorPassTwo(rig.bindings, *rig.runtime);
     EXPECT_FALSE(rig.runtime->memory->m_FirstEval);
+}
+
+// A foot that moves draws the pivot toward itself: the left foot toward weight 1, the right
+// toward 0, the faster the closer.
+TEST(AvatarPivot, AMovingFootPullsThePivotWeightTowardItself)
+{
+    struct Case
+    {
+        const char* name;
+        float leftTravel;
+        float rightTravel;
+        bool towardOne;
+    };
+    const Case cases[] = {
+        {"left foot moving", 10.0f, 0.0f, true},
+        {"right foot moving", 0.0f, 10.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Both feet's goals: position along x from 0 to travel over the second, rotation at rest.
+        builder::ClipDescription clip = LinearClip({{0.0f, c.leftTravel}, {0.0f, 0.0f}, {-0.1f, -0.1f},
+                                                    {0.0f, c.rightTravel}, {0.0f, 0.0f}, {0.1f, 0.1f},
+                                                    {0.0f, 0.0f}, {1.0f, 1.0f}},
+                                                   true);
+        for (int g = 0; g < 2; ++g)
+        {
+            for (int axis = 0; axis < 3; ++axis)
+                clip.indexArray[kClipGoalSlot + kClipTransformSlotCount * g + axis] = 3 * g + axis;
+            for (int axis = 0; axis < 3; ++axis)
+                clip.indexArray[kClipGoalSlot + kClipTransformSlotCount * g + 3 + axis] = 6;
+            clip.indexArray[kClipGoalSlot + kClipTransformSlotCount * g + 6] = 7;
+        }
+        builder::ControllerDescription description;
+        description.layers.resize(1);
+        description.stateMachines.resize(1);
+        description.stateMachines[0].states.push_back(ClipState("Walk", "A"));
+        EvaluationRig rig(description, builder::SampleHumanoidDescription(), {clip}, kOnePosition, {{}});
+        rig.Bind();
+        for (int step = 0; step < 3; ++step)
+            rig.Step(0.1f);
+        const float weight = rig.runtime->memory->m_PivotWeight;
+        if (c.towardOne)
+            EXPECT_GT(weight, 0.95f);
+        else
+            EXPECT_LT(weight, 0.05f);
+    }
 }
 
 class SkeletonValuesTest : public ::testing::Test

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace motionevaluationtests
@@ -465,6 +466,97 @@ TEST(ValuesFromClip, AVectorTakesItsCurvesOnlyWhenAllOfThemLieInTheSampledOutput
             EXPECT_EQ(mask->m_QuaternionValues[0], c.flags);
             EXPECT_EQ(mask->m_ScaleValues[0], c.flags);
         }
+    }
+}
+
+// The value plan made when a clip is bound answers exactly what its curve maps do: the values,
+// the defaults of what it leaves alone and the flags, also for a value array shorter than the
+// set's and for a sampled output too short for the plan (the maps are read then).
+TEST(ValuesFromClip, AClipsValuePlanGivesWhatItsCurveMapsGive)
+{
+    struct Case
+    {
+        const char* name;
+        builder::ValueLayout values;
+        uint32_t curves;
+    };
+    const builder::ValueLayout setLayout{4, 2, 2, 3, 1};
+    const Case cases[] = {
+        {"every value of the set", setLayout, 40},
+        {"fewer transform values than the set", {2, 1, 1, 3, 1}, 40},
+        {"an output shorter than the plan needs", setLayout, 17},
+    };
+    memory::ChainedAllocator allocator;
+    builder::ClipCurveMaps maps;
+    maps.positions = {0, -1, 6, 3};
+    maps.quaternions = {-1, 9};
+    maps.scales = {13, -1};
+    maps.floats = {16, -1, 17};
+    maps.ints = {18};
+    maps.objects = {5, 6, 7};
+    EvaluationRig rig(OneClipController(), GenericAvatar(), {StillClip(std::vector<float>(19, 0.0f))}, setLayout,
+                      {maps});
+    AnimationSetClip& planned = rig.set->m_Clips[0];
+    ASSERT_NE(planned.m_ValuePlan.Get(), nullptr);
+    AnimationSetClip unplanned;
+    unplanned.m_PositionCurveMap.Set(planned.m_PositionCurveMap.Get());
+    unplanned.m_QuaternionCurveMap.Set(planned.m_QuaternionCurveMap.Get());
+    unplanned.m_ScaleCurveMap.Set(planned.m_ScaleCurveMap.Get());
+    unplanned.m_FloatCurveMap.Set(planned.m_FloatCurveMap.Get());
+    unplanned.m_IntCurveMap.Set(planned.m_IntCurveMap.Get());
+    unplanned.m_ObjectTable.Set(planned.m_ObjectTable.Get());
+    unplanned.m_ObjectCount = planned.m_ObjectCount;
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ValueArrayConstant* constant = builder::BuildValueConstant(c.values, allocator);
+        ValueArray* defaults = CreateValueArray(*constant, allocator);
+        for (uint32_t i = 0; i < defaults->m_PositionCount; ++i)
+            defaults->m_PositionValues[i] = {-1.0f, -2.0f, -3.0f, -4.0f};
+        for (uint32_t i = 0; i < defaults->m_FloatCount; ++i)
+            defaults->m_FloatValues[i] = -5.0f;
+        ClipOutput* output = CreateClipOutput(c.curves, allocator);
+        for (uint32_t k = 0; k < c.curves; ++k)
+            output->m_Values[k] = 0.5f + static_cast<float>(k % 3);
+        const AnimationSetClip* clips[] = {&planned, &unplanned};
+        ValueArray* values[2];
+        const ValueArrayMask* answered[2];
+        ValueArrayMask* layerMasks[2];
+        for (int p = 0; p < 2; ++p)
+        {
+            values[p] = CreateValueArray(*constant, allocator);
+            layerMasks[p] = CreateValueArrayMask(*constant, allocator);
+            answered[p] = &ValuesFromClip(*defaults, *output, *clips[p], 4, *values[p],
+                                          *CreateValueArrayMask(*constant, allocator), layerMasks[p]);
+        }
+        auto same = [](const float4& a, const float4& b) { return std::memcmp(&a, &b, sizeof(float4)) == 0; };
+        const ValueArray& a = *values[0];
+        const ValueArray& b = *values[1];
+        for (uint32_t i = 0; i < a.m_PositionCount; ++i)
+        {
+            EXPECT_TRUE(same(a.m_PositionValues[i], b.m_PositionValues[i])) << "position " << i;
+            EXPECT_EQ(answered[0]->m_PositionValues[i], answered[1]->m_PositionValues[i]) << "position " << i;
+            EXPECT_EQ(layerMasks[0]->m_PositionValues[i], layerMasks[1]->m_PositionValues[i]) << "position " << i;
+        }
+        for (uint32_t i = 0; i < a.m_QuaternionCount; ++i)
+        {
+            EXPECT_TRUE(same(a.m_QuaternionValues[i], b.m_QuaternionValues[i])) << "rotation " << i;
+            EXPECT_EQ(answered[0]->m_QuaternionValues[i], answered[1]->m_QuaternionValues[i]) << "rotation " << i;
+        }
+        for (uint32_t i = 0; i < a.m_ScaleCount; ++i)
+        {
+            EXPECT_TRUE(same(a.m_ScaleValues[i], b.m_ScaleValues[i])) << "scale " << i;
+            EXPECT_EQ(answered[0]->m_ScaleValues[i], answered[1]->m_ScaleValues[i]) << "scale " << i;
+        }
+        for (uint32_t i = 0; i < a.m_FloatCount; ++i)
+        {
+            EXPECT_EQ(a.m_FloatValues[i], b.m_FloatValues[i]) << "float " << i;
+            EXPECT_EQ(answered[0]->m_FloatValues[i], answered[1]->m_FloatValues[i]) << "float " << i;
+            EXPECT_EQ(layerMasks[0]->m_FloatValues[i], layerMasks[1]->m_FloatValues[i]) << "float " << i;
+        }
+        EXPECT_EQ(a.m_IntValues[0], b.m_IntValues[0]);
+        EXPECT_EQ(layerMasks[0]->m_IntValues[0], layerMasks[1]->m_IntValues[0]);
     }
 }
 } // namespace motionevaluationtests

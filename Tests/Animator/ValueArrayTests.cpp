@@ -309,4 +309,59 @@ TEST(ValueArray, ReleasingRecordsWithEmptyPartsPassesNullWhichIsIgnored)
     EXPECT_TRUE(empty->m_ValueArray.IsNull());
     DestroyValueArrayConstant(empty, allocator);
 }
+// Mask parts are combined a block of 16 flags at a time; a part whose length is not a whole
+// number of blocks must still answer only for its own flags, and parts of different lengths
+// only for the shorter.
+TEST(ValueArray, MaskOperationsOnPartsOfAnyLengthTouchOnlyTheirOwnFlags)
+{
+    memory::ChainedAllocator allocator;
+    for (const uint32_t count : {1u, 15u, 16u, 17u, 20u, 33u})
+    {
+        SCOPED_TRACE(count);
+        ValueArrayConstant* floats = CreateValueArrayConstant(kFloatType, count, allocator);
+        ValueArrayMask* all = CreateValueArrayMask(*floats, allocator);
+        ValueArrayMask* inverted = CreateValueArrayMask(*floats, allocator);
+        SetValueArrayMask(*all, true);
+        CopyInvertedValueArrayMask(*inverted, *all);
+        EXPECT_FALSE(AnyValueArrayMaskFlag(*inverted)) << "what lies past the last flag is not a flag";
+        inverted->m_FloatValues[count - 1] = 1;
+        EXPECT_TRUE(AnyValueArrayMaskFlag(*inverted));
+
+        // A longer mask combined with this one keeps its flags past this one's length.
+        ValueArrayConstant* more = CreateValueArrayConstant(kFloatType, count + 3, allocator);
+        ValueArrayMask* longer = CreateValueArrayMask(*more, allocator);
+        SetValueArrayMask(*longer, true);
+        AndValueArrayMask(*longer, *inverted);
+        for (uint32_t i = 0; i < count + 3; ++i)
+            EXPECT_EQ(longer->m_FloatValues[i], i + 1 >= count ? 1 : 0) << i;
+    }
+}
+
+// A blend given a copy writes each blended entry there too, and nothing else.
+TEST(ValueArray, ABlendsCopyTakesExactlyTheBlendedEntries)
+{
+    ValueSet set;
+    ValueArray* a = set.Make();
+    ValueArray* b = set.Make();
+    a->m_PositionValues[0] = {1, 2, 3, 4};
+    b->m_PositionValues[0] = {3, 2, 1, 0};
+    a->m_FloatValues[1] = 2.0f;
+    b->m_IntValues[0] = 9;
+    const ValueArray* inputs[] = {a, b};
+    const float weights[] = {0.25f, 0.75f};
+    ValueArrayMask* mask = set.MakeMask(true);
+    mask->m_PositionValues[1] = 0;
+    mask->m_QuaternionValues[0] = 0;
+    ValueArray* out = set.Make();
+    ValueArray* copy = set.Make();
+    copy->m_PositionValues[1] = {7, 7, 7, 7};
+    copy->m_QuaternionValues[0] = {0, 1, 0, 0};
+    ValueArrayBlend(nullptr, *out, inputs, weights, 2, *mask, copy);
+    ExpectFloat4(copy->m_PositionValues[0], out->m_PositionValues[0], "blended position");
+    ExpectFloat4(copy->m_QuaternionValues[1], out->m_QuaternionValues[1], "blended rotation");
+    EXPECT_EQ(copy->m_FloatValues[1], out->m_FloatValues[1]);
+    EXPECT_EQ(copy->m_IntValues[0], 9);
+    ExpectFloat4(copy->m_PositionValues[1], {7, 7, 7, 7}, "left out by the mask");
+    ExpectFloat4(copy->m_QuaternionValues[0], {0, 1, 0, 0}, "left out by the mask");
+}
 } // namespace valuearraytests

@@ -73,6 +73,7 @@ AnimationSet* BuildAnimationSet(const ControllerConstant& controller, const Valu
             SetValueArrayMask(*mask, true);
         set->m_LayerMasks[l].Set(mask);
     }
+    PrepareClipValuePlans(*set, allocator);
     return set;
 }
 

@@ -25,6 +25,90 @@ T* AllocateArray(uint32_t count, size_t alignment, memory::Allocator& allocator)
     return elements;
 }
 
+void DestroyClipValuePlan(ClipValuePlan* plan, memory::Allocator& allocator)
+{
+    if (plan == nullptr)
+        return;
+    DestroyValueArrayMask(plan->m_Driven.Get(), allocator);
+    allocator.Deallocate(plan->m_Runs.Get());
+    allocator.Deallocate(plan);
+}
+
+// Null when the clip has no value constant to plan against or the allocator fails.
+ClipValuePlan* MakeClipValuePlan(const AnimationSetClip& clip, const ValueArrayConstant& values,
+                                 memory::Allocator& allocator)
+{
+    ValueArrayMask* driven = CreateValueArrayMask(values, allocator);
+    if (driven == nullptr)
+        return nullptr;
+    struct Part
+    {
+        const int16_t* map;
+        uint32_t count;
+        uint8_t* flags;
+        uint32_t components;
+    };
+    const Part parts[kPlanPartCount] = {
+        {clip.m_PositionCurveMap.Get(), driven->m_PositionCount, driven->m_PositionValues.Get(), 3},
+        {clip.m_QuaternionCurveMap.Get(), driven->m_QuaternionCount, driven->m_QuaternionValues.Get(), 4},
+        {clip.m_ScaleCurveMap.Get(), driven->m_ScaleCount, driven->m_ScaleValues.Get(), 3},
+        {clip.m_FloatCurveMap.Get(), driven->m_FloatCount, driven->m_FloatValues.Get(), 1},
+    };
+    // At most one run per value.
+    uint32_t total = 0;
+    for (const Part& part : parts)
+        total += part.count;
+    void* storage = total != 0 ? allocator.Allocate(total * sizeof(ClipValueRun), alignof(ClipValueRun)) : nullptr;
+    void* planStorage = allocator.Allocate(sizeof(ClipValuePlan), alignof(ClipValuePlan));
+    if ((total != 0 && storage == nullptr) || planStorage == nullptr)
+    {
+        allocator.Deallocate(storage);
+        allocator.Deallocate(planStorage);
+        DestroyValueArrayMask(driven, allocator);
+        return nullptr;
+    }
+    ClipValuePlan* plan = new (planStorage) ClipValuePlan();
+    ClipValueRun* runs = static_cast<ClipValueRun*>(storage);
+    plan->m_Runs.Set(runs);
+    plan->m_Driven.Set(driven);
+    uint32_t next = 0;
+    for (uint32_t p = 0; p < kPlanPartCount; ++p)
+    {
+        const Part& part = parts[p];
+        plan->m_Begin[p] = next;
+        const uint32_t drivenBegin = next;
+        for (uint32_t i = 0; part.map != nullptr && i < part.count; ++i)
+        {
+            const int32_t k = part.map[i];
+            if (k < 0)
+                continue;
+            part.flags[i] = 1;
+            const uint32_t curve = static_cast<uint32_t>(k);
+            plan->m_CurveLimit = std::max(plan->m_CurveLimit, curve + part.components);
+            ClipValueRun* last = next != drivenBegin ? &runs[next - 1] : nullptr;
+            if (last != nullptr && last->m_Value + last->m_Count == i &&
+                last->m_Curve + last->m_Count * part.components == curve)
+                ++last->m_Count;
+            else
+                runs[next++] = {i, curve, 1};
+        }
+        plan->m_DrivenRuns[p] = next - drivenBegin;
+        const uint32_t defaultBegin = next;
+        for (uint32_t i = 0; i < part.count; ++i)
+        {
+            if (part.flags[i] != 0)
+                continue;
+            ClipValueRun* last = next != defaultBegin ? &runs[next - 1] : nullptr;
+            if (last != nullptr && last->m_Value + last->m_Count == i)
+                ++last->m_Count;
+            else
+                runs[next++] = {i, 0, 1};
+        }
+        plan->m_DefaultRuns[p] = next - defaultBegin;
+    }
+    return plan;
+}
+
 uint32_t MaxBlendedClipsOfMachine(const StateMachineConstant& machine)
 {
     uint32_t most = 0;
@@ -103,6 +187,7 @@ void DestroyAnimationSet(AnimationSet* set, memory::Allocator& allocator)
             allocator.Deallocate(clips[c].m_FloatCurveMap.Get());
             allocator.Deallocate(clips[c].m_IntCurveMap.Get());
             allocator.Deallocate(clips[c].m_ObjectTable.Get());
+            DestroyClipValuePlan(clips[c].m_ValuePlan.Get(), allocator);
         }
     }
     allocator.Deallocate(set->m_Clips.Get());
@@ -110,5 +195,18 @@ void DestroyAnimationSet(AnimationSet* set, memory::Allocator& allocator)
     allocator.Deallocate(set->m_LayerMasks.Get());
     DestroyValueArrayConstant(set->m_ValueConstant.Get(), allocator);
     allocator.Deallocate(set);
+}
+void PrepareClipValuePlans(AnimationSet& set, memory::Allocator& allocator)
+{
+    AnimationSetClip* clips = set.m_Clips.Get();
+    const ValueArrayConstant* values = set.m_ValueConstant.Get();
+    for (uint32_t c = 0; clips != nullptr && c < set.m_ClipCount; ++c)
+    {
+        AnimationSetClip& clip = clips[c];
+        DestroyClipValuePlan(clip.m_ValuePlan.Get(), allocator);
+        clip.m_ValuePlan.Reset();
+        if (values != nullptr && clip.m_Clip.Get() != nullptr)
+            clip.m_ValuePlan.Set(MakeClipValuePlan(clip, *values, allocator));
+    }
 }
 } // namespace kinetra

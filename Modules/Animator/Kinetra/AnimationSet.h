@@ -14,6 +14,42 @@
 
 namespace kinetra
 {
+// Consecutive values a clip drives from consecutive curves (each value's first curve follows the
+// previous value's curves), or consecutive values it leaves to their defaults (m_Curve unused).
+struct ClipValueRun
+{
+    uint32_t m_Value = 0;
+    uint32_t m_Curve = 0;
+    uint32_t m_Count = 0;
+};
+
+// The parts of the value plan: positions, quaternions, scales and floats (ints go by the sampled
+// object index, so they are looked at on every sampling).
+enum ClipValuePlanPart : uint32_t
+{
+    kPlanPositions,
+    kPlanQuaternions,
+    kPlanScales,
+    kPlanFloats,
+    kPlanPartCount,
+};
+
+// What sampling a clip writes, worked out once from its curve maps when the clip is bound: per
+// part the runs of values the clip drives and the runs it leaves to their defaults, each in value
+// order, and the flags of what it drives (ints left clear). It holds while the sampled output has
+// at least m_CurveLimit curves.
+struct ClipValuePlan
+{
+    uint32_t m_CurveLimit = 0;
+    // Per part: where its runs start in m_Runs and how many there are of each kind.
+    uint32_t m_Begin[kPlanPartCount] = {};
+    uint32_t m_DrivenRuns[kPlanPartCount] = {};
+    uint32_t m_DefaultRuns[kPlanPartCount] = {};
+    // Per part its driven runs, then its default runs, part after part.
+    OffsetPtr<ClipValueRun> m_Runs;
+    OffsetPtr<ValueArrayMask> m_Driven;
+};
+
 struct AnimationSetClip
 {
     // Null until bound.
@@ -28,6 +64,8 @@ struct AnimationSetClip
     OffsetPtr<int16_t> m_IntCurveMap;
     uint32_t m_ObjectCount = 0;
     OffsetPtr<int32_t> m_ObjectTable;
+    // Made by PrepareClipValuePlans once the maps are filled; null samples through the maps.
+    OffsetPtr<ClipValuePlan> m_ValuePlan;
 };
 
 struct AnimationSet
@@ -53,4 +91,8 @@ uint32_t GetBlendedClipCapacity(const ControllerConstant& controller);
 // masks yet; null when the allocator fails.
 AnimationSet* CreateAnimationSet(const ControllerConstant& controller, uint32_t clipCount, memory::Allocator& allocator);
 void DestroyAnimationSet(AnimationSet* set, memory::Allocator& allocator);
+
+// The value plan of every bound clip from its curve maps and the set's value constant (made
+// again when called again); a clip whose plan cannot be made samples through its maps.
+void PrepareClipValuePlans(AnimationSet& set, memory::Allocator& allocator);
 } // namespace kinetra

@@ -188,7 +188,7 @@ ClipOutput* CreateClipOutput(uint32_t curveCount, memory::Allocator& allocator)
     ClipOutput* output = ConstructInBlob<ClipOutput>(allocator);
     if (output == nullptr)
         return nullptr;
-    if (!AssignRuntimeArray(output->m_Values, curveCount, allocator))
+    if (!AssignRuntimeArray(output->m_Values, curveCount + kClipOutputRoom, allocator))
     {
         allocator.Deallocate(output);
         return nullptr;

@@ -22,6 +22,10 @@ struct ClipMemory
     uint32_t m_ConstantCurveCount = 0;
 };
 
+// Past its m_Count curves, an output made by CreateClipOutput holds kClipOutputRoom floats of 0,
+// so the curves of a vector value are read in one four-float load from any curve index.
+constexpr uint32_t kClipOutputRoom = 3;
+
 struct ClipOutput
 {
     uint32_t m_Count = 0;

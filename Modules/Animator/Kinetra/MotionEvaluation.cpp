@@ -112,6 +112,11 @@ const ValueArray* BlendSlotValues(const ValueArray& defaults, const ValueArrayMa
 {
     direct = false;
     const ValueArray* result = &layerValues;
+    ValueArray* kept = blending != nullptr ? blending->m_DynamicValuesBlending.Get() : nullptr;
+    ValueArrayMask* keptMask = blending != nullptr ? blending->m_DynamicValuesBlendingMask.Get() : nullptr;
+    if (keptMask == nullptr)
+        kept = nullptr;
+    bool keptWritten = false;
     if (count == 0)
         ValueArrayMaskedCopy(defaults, layerValues, layerMask);
     else if (IsLoneFullWeight(slots, count))
@@ -130,19 +135,18 @@ const ValueArray* BlendSlotValues(const ValueArray& defaults, const ValueArrayMa
             slots.m_Values[0] = outputValues;
         direct = outputValues != nullptr && !additive;
         ValueArray& blended = direct ? *outputValues : layerValues;
-        ValueArrayBlend(additive ? nullptr : &defaults, blended, slots.m_Values, slots.m_Weights, count, layerMask);
+        // The kept blend of a running transition is written by the blend itself where it can be.
+        keptWritten = kept != nullptr && layerMask.m_BoolCount == 0 && SameValueArrayCounts(blended, *kept);
+        ValueArrayBlend(additive ? nullptr : &defaults, blended, slots.m_Values, slots.m_Weights, count, layerMask,
+                        keptWritten ? kept : nullptr);
         slots.m_Values[0] = first;
         result = &blended;
     }
-    if (blending != nullptr)
+    if (kept != nullptr)
     {
-        ValueArray* kept = blending->m_DynamicValuesBlending.Get();
-        ValueArrayMask* keptMask = blending->m_DynamicValuesBlendingMask.Get();
-        if (kept != nullptr && keptMask != nullptr)
-        {
+        if (!keptWritten)
             ValueArrayMaskedCopy(*result, *kept, layerMask);
-            CopyValueArrayMask(*keptMask, layerMask);
-        }
+        CopyValueArrayMask(*keptMask, layerMask);
     }
     return result;
 }
@@ -233,20 +237,58 @@ void MixLayerHumanPose(const Human& human, const HumanPose& layerPose, const Hum
         apply(poseA, layerPose, adjusted, weight);
 }
 
-uint32_t EvaluateLayerMotion(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex,
-                             ValueArray& layerValues, AvatarMemory& memory, AvatarWorkspace& workspace,
-                             AvatarOutput* output, AnimationSetMemory& setMemory, bool& direct,
-                             const ValueArray** layerResult)
+namespace
 {
-    direct = false;
-    if (layerResult != nullptr)
-        *layerResult = &layerValues;
-    const ControllerConstant* controller = bindings.controller;
+// What every layer of one evaluation reads, resolved once for all of them.
+struct LayerEvaluation
+{
+    const EvaluationBindings* bindings = nullptr;
+    const AvatarInput* input = nullptr;
+    AvatarWorkspace* workspace = nullptr;
+    const ControllerConstant* controller = nullptr;
+    ControllerMemory* controllerMemory = nullptr;
+    ControllerWorkspace* cw = nullptr;
+    bool human = false;
+    bool rootMotionBone = false;
+    // Filled when every record sampling needs is there; the layer's own fields are set per layer.
+    bool canSample = false;
+    StateClipSampling sampling;
+};
+
+// False when a record every layer needs is missing.
+bool ResolveLayerEvaluation(const EvaluationBindings& bindings, const AvatarInput& input, AvatarMemory& memory,
+                            AvatarWorkspace& workspace, AnimationSetMemory& setMemory, LayerEvaluation& evaluation)
+{
     ControllerMemory* controllerMemory = memory.m_ControllerMemory.Get();
     ControllerWorkspace* cw = workspace.m_ControllerWorkspace;
-    if (controller == nullptr || controllerMemory == nullptr || cw == nullptr || cw->m_ClipSlots == nullptr ||
-        bindings.avatar == nullptr || bindings.defaultValues == nullptr || layerIndex >= controller->m_LayerCount ||
-        layerIndex >= controllerMemory->m_LayerCount)
+    if (bindings.controller == nullptr || controllerMemory == nullptr || cw == nullptr || cw->m_ClipSlots == nullptr ||
+        bindings.avatar == nullptr || bindings.defaultValues == nullptr)
+        return false;
+    evaluation.bindings = &bindings;
+    evaluation.input = &input;
+    evaluation.workspace = &workspace;
+    evaluation.controller = bindings.controller;
+    evaluation.controllerMemory = controllerMemory;
+    evaluation.cw = cw;
+    evaluation.human = AvatarIsHuman(*bindings.avatar);
+    evaluation.rootMotionBone = AvatarHasRootMotionBone(*bindings.avatar);
+    evaluation.canSample = ResolveStateClipSampling(bindings, input, 0, false, workspace, nullptr, setMemory,
+                                                    evaluation.sampling);
+    return true;
+}
+
+uint32_t EvaluateResolvedLayer(LayerEvaluation& evaluation, uint32_t layerIndex, ValueArray& layerValues,
+                               AvatarOutput* output, bool& direct, const ValueArray*& layerResult)
+{
+    direct = false;
+    layerResult = &layerValues;
+    const EvaluationBindings& bindings = *evaluation.bindings;
+    const AvatarInput& input = *evaluation.input;
+    AvatarWorkspace& workspace = *evaluation.workspace;
+    const ControllerConstant* controller = evaluation.controller;
+    ControllerMemory* controllerMemory = evaluation.controllerMemory;
+    ControllerWorkspace* cw = evaluation.cw;
+    if (layerIndex >= controller->m_LayerCount || layerIndex >= controllerMemory->m_LayerCount)
         return 0;
     const LayerConstant* layer = controller->m_LayerArray[layerIndex].Get();
     const uint32_t machine = layer != nullptr ? layer->m_StateMachineIndex : kNoIndex;
@@ -257,11 +299,10 @@ uint32_t EvaluateLayerMotion(const EvaluationBindings& bindings, const AvatarInp
     const StateMachineMemory& machineMemory = *controllerMemory->m_StateMachineMemory[machine].Get();
     BlendingState& blending = controllerMemory->m_InteruptedTransitionsBlendingStateArray[layerIndex];
     ClipSlotSet& slots = *cw->m_ClipSlots;
-    const AvatarConstant& avatar = *bindings.avatar;
-    const bool human = AvatarIsHuman(avatar);
-    const bool hasMotion = human || AvatarHasRootMotionBone(avatar);
+    const bool human = evaluation.human;
+    const bool hasMotion = human || evaluation.rootMotionBone;
     const uint32_t rootMotion =
-        AvatarHasRootMotionBone(avatar) && bindings.layerRootMotion != nullptr && layerIndex < bindings.layerCount
+        evaluation.rootMotionBone && bindings.layerRootMotion != nullptr && layerIndex < bindings.layerCount
             ? bindings.layerRootMotion[layerIndex]
             : 0u;
     const bool additive = layer->m_LayerBlendingMode == 1;
@@ -292,31 +333,46 @@ uint32_t EvaluateLayerMotion(const EvaluationBindings& bindings, const AvatarInp
             HumanPoseCopy(*slots.m_HumanPoses[0], *blending.m_HumanPoseBlending.Get());
         count = 1;
     }
-    if (currentLeaves || nextLeaves)
+    if ((currentLeaves || nextLeaves) && evaluation.canSample)
     {
-        StateClipSampling sampling;
-        if (ResolveStateClipSampling(bindings, input, layerIndex, additive, workspace, outputValues, setMemory,
-                                     sampling))
-        {
-            if (currentLeaves && !(interrupted && slots.m_Count > 0))
-                SampleStateClips(sampling, machineOutput.m_Current, motionSet, nextLeaves ? 1.0f - bf : 1.0f, count);
-            if (nextLeaves)
-                SampleStateClips(sampling, machineOutput.m_Next, motionSet, currentLeaves || interrupted ? bf : 1.0f,
-                                 count);
-        }
+        StateClipSampling& sampling = evaluation.sampling;
+        sampling.layerIndex = layerIndex;
+        sampling.additive = additive;
+        sampling.outputValues = outputValues;
+        if (currentLeaves && !(interrupted && slots.m_Count > 0))
+            SampleStateClips(sampling, machineOutput.m_Current, motionSet, nextLeaves ? 1.0f - bf : 1.0f, count);
+        if (nextLeaves)
+            SampleStateClips(sampling, machineOutput.m_Next, motionSet, currentLeaves || interrupted ? bf : 1.0f, count);
     }
 
     BlendingState* kept = machineMemory.m_InTransition ? &blending : nullptr;
-    const ValueArray* result = BlendSlotValues(*bindings.defaultValues, *cw->m_LayerMask, slots, count, layerValues, kept,
-                                               outputValues, additive, direct);
-    if (layerResult != nullptr)
-        *layerResult = result;
+    layerResult = BlendSlotValues(*bindings.defaultValues, *cw->m_LayerMask, slots, count, layerValues, kept,
+                                  outputValues, additive, direct);
     if (hasMotion && cw->m_LayerMotion.Get() != nullptr)
         BlendSlotMotions(slots, count, *cw->m_LayerMotion.Get(), kept, rootMotion, human, layer->m_BodyMask);
     if (human && cw->m_LayerHumanPose.Get() != nullptr)
         BlendSlotHumanPoses(slots, count, *cw->m_LayerHumanPose.Get(), kept);
     if (human && input.m_DeltaTime != 0.0f && count > 0)
         UpdateFootSpeeds(slots, count, input.m_DeltaTime, workspace);
+    return count;
+}
+} // namespace
+
+uint32_t EvaluateLayerMotion(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex,
+                             ValueArray& layerValues, AvatarMemory& memory, AvatarWorkspace& workspace,
+                             AvatarOutput* output, AnimationSetMemory& setMemory, bool& direct,
+                             const ValueArray** layerResult)
+{
+    direct = false;
+    if (layerResult != nullptr)
+        *layerResult = &layerValues;
+    LayerEvaluation evaluation;
+    if (!ResolveLayerEvaluation(bindings, input, memory, workspace, setMemory, evaluation))
+        return 0;
+    const ValueArray* result = &layerValues;
+    const uint32_t count = EvaluateResolvedLayer(evaluation, layerIndex, layerValues, output, direct, result);
+    if (layerResult != nullptr)
+        *layerResult = result;
     return count;
 }
 
@@ -353,6 +409,9 @@ void EvaluateAnimationSet(const EvaluationBindings& bindings, const AvatarInput&
     {
         const ValueArray& defaults = *bindings.defaultValues;
         const uint32_t layerCount = std::min(controller->m_LayerCount, controllerMemory->m_LayerCount);
+        bool defaultsLeft = true;
+        LayerEvaluation evaluation;
+        const bool resolved = ResolveLayerEvaluation(bindings, input, memory, workspace, setMemory, evaluation);
         for (uint32_t i = 0; i < layerCount; ++i)
         {
             const LayerConstant* layer = controller->m_LayerArray[i].Get();
@@ -374,14 +433,20 @@ void EvaluateAnimationSet(const EvaluationBindings& bindings, const AvatarInput&
 
             bool direct = false;
             const ValueArray* layerResult = layerValues;
-            const uint32_t count = EvaluateLayerMotion(bindings, input, i, *layerValues, memory, workspace,
-                                                       i == 0 ? &output : nullptr, setMemory, direct, &layerResult);
+            const uint32_t count =
+                resolved ? EvaluateResolvedLayer(evaluation, i, *layerValues, i == 0 ? &output : nullptr, direct,
+                                                 layerResult)
+                         : 0u;
             if (i < set->m_LayerCount && set->m_LayerMasks.Get() != nullptr)
                 if (const ValueArrayMask* layerMask = set->m_LayerMasks[i].Get())
                     AndValueArrayMask(*cw->m_LayerMask, *layerMask);
-            // Layer 0 is the first to write: what it left in the output is its own.
+            // Layer 0 is the first to write: what it left in the output is its own. Later layers
+            // only clear first-write flags, so once none is left no default is filled in.
             if (direct)
+            {
                 CopyInvertedValueArrayMask(*cw->m_FirstWriteMask, *cw->m_LayerMask);
+                defaultsLeft = AnyValueArrayMaskFlag(*cw->m_FirstWriteMask);
+            }
             else
                 ValueArrayMix(defaults, *layerResult, *cw->m_LayerMask, additive, *outputValues, *cw->m_FirstWriteMask,
                               weight);
@@ -410,7 +475,8 @@ void EvaluateAnimationSet(const EvaluationBindings& bindings, const AvatarInput&
                                       additive, *poseB, *poseA, weight);
             }
         }
-        ValueArrayMaskedCopy(defaults, *outputValues, *cw->m_FirstWriteMask);
+        if (defaultsLeft)
+            ValueArrayMaskedCopy(defaults, *outputValues, *cw->m_FirstWriteMask);
         if (ValueArray* parameters = controllerMemory->m_Values.Get())
             GatherParameterCurves(*set, *controller, *outputValues, *parameters);
     }

@@ -38,15 +38,149 @@ int32_t NodeValueIndex(const EvaluationBindings& bindings, int32_t node, int par
     const int32_t index = bindings.skeletonValueIndices[3 * node + part];
     return index >= 0 && static_cast<uint32_t>(index) < count ? index : -1;
 }
+
+// An int takes the clip's object-table entry of its sampled index.
+void IntValuesFromClip(const ValueArray& defaults, const float* c, uint32_t curves, const AnimationSetClip& clip,
+                       uint32_t objectTableStride, ValueArray& values, ValueArrayMask& clipMask, ValueArrayMask& joined)
+{
+    if (values.m_IntCount == 0)
+        return;
+    const int16_t* intMap = clip.m_IntCurveMap.Get();
+    const int32_t* table = clip.m_ObjectTable.Get();
+    const uint32_t tableCount = table != nullptr ? clip.m_ObjectCount : 0;
+    for (uint32_t i = 0; i < values.m_IntCount; ++i)
+    {
+        const int32_t k = CurveOf(intMap, i, 1, curves);
+        const float sampled = k < 0 ? -1.0f : c[k];
+        // The sampled index must address an entry of the table; anything else (negative, past
+        // the end, not a number) keeps the default.
+        const uint64_t entry = sampled >= 0.0f && sampled < static_cast<float>(tableCount)
+                                   ? static_cast<uint64_t>(static_cast<uint32_t>(sampled)) * objectTableStride / 4
+                                   : UINT64_MAX;
+        if (entry < tableCount)
+        {
+            values.m_IntValues[i] = table[entry];
+            clipMask.m_IntValues[i] = 1;
+            joined.m_IntValues[i] = 1;
+        }
+        else
+        {
+            values.m_IntValues[i] = defaults.m_IntValues[i];
+            clipMask.m_IntValues[i] = 0;
+        }
+    }
+}
+
+// How many values of a run lie below count (the values array may be a shorter prefix of the
+// set's values; runs are in value order, so the first run past it ends the list).
+inline uint32_t RunBelow(const ClipValueRun& run, uint32_t count)
+{
+    return run.m_Value >= count ? 0 : std::min(run.m_Count, count - run.m_Value);
+}
+
+// Runs of vectors of kComponents curves each, one load per vector (the output has room past its
+// curves); a three-component vector takes its fourth lane from w.
+template <uint32_t kComponents>
+void CopyVectorRuns(const ClipValueRun* begin, const ClipValueRun* end, uint32_t count, const float* c, float4* out,
+                    float w)
+{
+#if defined(__SSE__)
+    const __m128 keep = kComponents == 4 ? _mm_castsi128_ps(_mm_set1_epi32(-1))
+                                         : _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 fourth = kComponents == 4 ? _mm_setzero_ps() : _mm_set_ps(w, 0.0f, 0.0f, 0.0f);
+#endif
+    for (const ClipValueRun* run = begin; run != end; ++run)
+    {
+        const uint32_t n = RunBelow(*run, count);
+        if (n == 0)
+            return;
+        const float* from = c + run->m_Curve;
+        float4* to = out + run->m_Value;
+        for (uint32_t i = 0; i < n; ++i, from += kComponents)
+        {
+#if defined(__SSE__)
+            simd::Store(to[i], _mm_or_ps(_mm_and_ps(_mm_loadu_ps(from), keep), fourth));
+#else
+            to[i] = {from[0], from[1], from[2], kComponents == 4 ? from[3] : w};
+#endif
+        }
+    }
+}
+
+template <class T>
+void CopyDefaultRuns(const ClipValueRun* begin, const ClipValueRun* end, uint32_t count, const T* fallback, T* out)
+{
+    for (const ClipValueRun* run = begin; run != end; ++run)
+    {
+        const uint32_t n = RunBelow(*run, count);
+        if (n == 0)
+            return;
+        std::copy(fallback + run->m_Value, fallback + run->m_Value + n, out + run->m_Value);
+    }
+}
+
+// The clip's plan says which values it drives from which curves: no map entry is looked at.
+void ValuesFromPlan(const ValueArray& defaults, const float* c, const ClipValuePlan& plan, ValueArray& values)
+{
+    const ClipValueRun* runs = plan.m_Runs.Get();
+    // The arrays of a part are looked up only when it has values.
+    auto part = [&](uint32_t p, uint32_t count, auto copyDriven, const auto& fallbackArray, auto& outArray) {
+        if (count == 0)
+            return;
+        auto* out = outArray.Get();
+        const ClipValueRun* driven = runs + plan.m_Begin[p];
+        const ClipValueRun* rest = driven + plan.m_DrivenRuns[p];
+        copyDriven(driven, rest, count, out);
+        CopyDefaultRuns(rest, rest + plan.m_DefaultRuns[p], count, fallbackArray.Get(), out);
+    };
+    part(kPlanPositions, values.m_PositionCount,
+         [c](const ClipValueRun* b, const ClipValueRun* e, uint32_t n, float4* out) {
+             CopyVectorRuns<3>(b, e, n, c, out, 0.0f);
+         },
+         defaults.m_PositionValues, values.m_PositionValues);
+    part(kPlanQuaternions, values.m_QuaternionCount,
+         [c](const ClipValueRun* b, const ClipValueRun* e, uint32_t n, float4* out) {
+             CopyVectorRuns<4>(b, e, n, c, out, 0.0f);
+         },
+         defaults.m_QuaternionValues, values.m_QuaternionValues);
+    part(kPlanScales, values.m_ScaleCount,
+         [c](const ClipValueRun* b, const ClipValueRun* e, uint32_t n, float4* out) {
+             CopyVectorRuns<3>(b, e, n, c, out, 1.0f);
+         },
+         defaults.m_ScaleValues, values.m_ScaleValues);
+    part(kPlanFloats, values.m_FloatCount,
+         [c](const ClipValueRun* b, const ClipValueRun* e, uint32_t count, float* out) {
+             for (const ClipValueRun* run = b; run != e; ++run)
+             {
+                 const uint32_t n = RunBelow(*run, count);
+                 if (n == 0)
+                     return;
+                 std::copy(c + run->m_Curve, c + run->m_Curve + n, out + run->m_Value);
+             }
+         },
+         defaults.m_FloatValues, values.m_FloatValues);
+}
 } // namespace
 
-void ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, const AnimationSetClip& clip,
-                    uint32_t objectTableStride, ValueArray& values, ValueArrayMask& clipMask, ValueArrayMask* layerMask)
+const ValueArrayMask& ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput,
+                                     const AnimationSetClip& clip, uint32_t objectTableStride, ValueArray& values,
+                                     ValueArrayMask& clipMask, ValueArrayMask* layerMask)
 {
     const float* c = clipOutput.m_Values.Get();
     const uint32_t curves = c != nullptr ? clipOutput.m_Count : 0;
     // Without a layer mask the clip's flags are or-ed into themselves.
     ValueArrayMask& joined = layerMask != nullptr ? *layerMask : clipMask;
+    const ClipValuePlan* plan = clip.m_ValuePlan.Get();
+    // The plan reads past the curves it needs only into the output's room.
+    if (plan != nullptr && plan->m_CurveLimit <= curves && plan->m_Driven.Get() != nullptr)
+    {
+        const ValueArrayMask& driven = *plan->m_Driven.Get();
+        ValuesFromPlan(defaults, c, *plan, values);
+        if (layerMask != nullptr)
+            OrValueArrayMask(*layerMask, driven);
+        IntValuesFromClip(defaults, c, curves, clip, objectTableStride, values, clipMask, joined);
+        return driven;
+    }
 
     auto vectors = [&](const OffsetPtr<int16_t>& mapPtr, const OffsetPtr<float4>& defaultPtr, OffsetPtr<float4>& outPtr,
                        uint32_t count, OffsetPtr<uint8_t>& flagPtr, OffsetPtr<uint8_t>& joinedPtr, uint32_t components,
@@ -114,30 +248,8 @@ void ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, co
             joined.m_FloatValues[i] = 1;
     }
 
-    const int16_t* intMap = clip.m_IntCurveMap.Get();
-    const int32_t* table = clip.m_ObjectTable.Get();
-    const uint32_t tableCount = table != nullptr ? clip.m_ObjectCount : 0;
-    for (uint32_t i = 0; i < values.m_IntCount; ++i)
-    {
-        const int32_t k = CurveOf(intMap, i, 1, curves);
-        const float sampled = k < 0 ? -1.0f : c[k];
-        // The sampled index must address an entry of the table; anything else (negative, past
-        // the end, not a number) keeps the default.
-        const uint64_t entry = sampled >= 0.0f && sampled < static_cast<float>(tableCount)
-                                   ? static_cast<uint64_t>(static_cast<uint32_t>(sampled)) * objectTableStride / 4
-                                   : UINT64_MAX;
-        if (entry < tableCount)
-        {
-            values.m_IntValues[i] = table[entry];
-            clipMask.m_IntValues[i] = 1;
-            joined.m_IntValues[i] = 1;
-        }
-        else
-        {
-            values.m_IntValues[i] = defaults.m_IntValues[i];
-            clipMask.m_IntValues[i] = 0;
-        }
-    }
+    IntValuesFromClip(defaults, c, curves, clip, objectTableStride, values, clipMask, joined);
+    return clipMask;
 }
 
 void ClipStartStopValues(const ClipMuscleConstant& constant, const AnimationSetClip& clip, const ValueArrayMask& clipMask,
@@ -318,7 +430,7 @@ void SampleStateClips(const StateClipSampling& sampling, const StateOutput& side
     const bool additive = sampling.additive;
     ClipSlotSet& slots = *sampling.slots;
     ClipOutput& clipOutput = *sampling.clipOutput;
-    ValueArrayMask& clipMask = *cw->m_ClipMask;
+    ValueArrayMask& clipMaskRecord = *cw->m_ClipMask;
     const uint32_t leafCount = std::min(leaves.m_LeafCount, leaves.m_Capacity);
     const int32_t* clipIndices = leaves.m_ClipIndices.Get();
     const float* leafWeights = leaves.m_Weights.Get();
@@ -369,7 +481,8 @@ void SampleStateClips(const StateClipSampling& sampling, const StateOutput& side
         const float clipTime = ComputeClipTime(constant->m_LoopTime, reverse, side.m_NormalizedTime, constant->m_StartTime,
                                                constant->m_StopTime, cycleOffset, mappedTime, integerPart);
         EvaluateClip(*clip, clipTime, *clipMemory, clipOutput);
-        ValuesFromClip(*sampling.defaults, clipOutput, entry, set->m_ObjectTableStride, values, clipMask, cw->m_LayerMask);
+        const ValueArrayMask& clipMask = ValuesFromClip(*sampling.defaults, clipOutput, entry, set->m_ObjectTableStride,
+                                                        values, clipMaskRecord, cw->m_LayerMask);
 
         const bool loopBlend = constant->m_LoopTime && constant->m_LoopBlend;
         if (additive || loopBlend)

@@ -50,10 +50,12 @@ void EvaluateStateClips(const EvaluationBindings& bindings, const AvatarInput& i
 // The sampled curves into values through the clip's curve maps; what the clip does not drive
 // takes its default and is left out of the mask. An int takes the clip's object-table entry
 // only when the sampled index lies inside the table. A given layer mask also takes the clip's
-// flags (or-ed in).
-void ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, const AnimationSetClip& clip,
-                    uint32_t objectTableStride, ValueArray& values, ValueArrayMask& clipMask,
-                    ValueArrayMask* layerMask = nullptr);
+// flags (or-ed in). Answers the mask of what the clip drove: clipMask, or for a clip with a
+// value plan the plan's flags (clipMask then gets only the ints' flags, which the plan leaves
+// clear).
+const ValueArrayMask& ValuesFromClip(const ValueArray& defaults, const ClipOutput& clipOutput,
+                                     const AnimationSetClip& clip, uint32_t objectTableStride, ValueArray& values,
+                                     ValueArrayMask& clipMask, ValueArrayMask* layerMask = nullptr);
 
 // The masked values at the clip's first and last frame (ints untouched).
 void ClipStartStopValues(const ClipMuscleConstant& constant, const AnimationSetClip& clip, const ValueArrayMask& clipMask,

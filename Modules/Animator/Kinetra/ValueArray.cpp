@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace kinetra
 {
@@ -79,13 +80,43 @@ void ReleaseParts(Record& record, memory::Allocator& allocator)
     allocator.Deallocate(record.m_ScaleValues.Get());
 }
 
+// Mask parts are allocated in whole blocks (the tail past the count zeroed), so two parts of
+// the same length are combined a block at a time: a mask of a few dozen values costs a few
+// instructions per part instead of a byte loop with its remainder. What a block operation
+// writes into the tail is never read as a flag.
+constexpr uint32_t kMaskBlock = 16;
+
+inline uint32_t MaskBlockCount(uint32_t count)
+{
+    return (count + kMaskBlock - 1) / kMaskBlock;
+}
+
 // The five masked parts of a mask, in one loop per operation; without another mask the
-// operation sees 0 for it. The loops run over plain byte arrays, so they vectorise.
+// operation sees 0 for it. Parts of equal length go block by block (the operation on 16 flags
+// at once), others entry by entry.
 template <class Operation>
 void ForEachMaskPart(ValueArrayMask& mask, const ValueArrayMask* other, Operation operation)
 {
     auto part = [&](OffsetPtr<uint8_t>& flags, uint32_t count, const OffsetPtr<uint8_t>* otherFlags, uint32_t otherCount) {
+        if (count == 0)
+            return;
         uint8_t* destination = flags.Get();
+#if defined(__SSE2__)
+        if (otherFlags == nullptr || otherCount == count)
+        {
+            const uint8_t* source = otherFlags != nullptr ? otherFlags->Get() : nullptr;
+            const uint32_t blocks = MaskBlockCount(count);
+            for (uint32_t b = 0; b < blocks; ++b)
+            {
+                __m128i* at = reinterpret_cast<__m128i*>(destination) + b;
+                const __m128i theirs = source != nullptr
+                                           ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(source) + b)
+                                           : _mm_setzero_si128();
+                _mm_storeu_si128(at, operation(_mm_loadu_si128(at), theirs));
+            }
+            return;
+        }
+#endif
         if (otherFlags == nullptr)
         {
             for (uint32_t i = 0; i < count; ++i)
@@ -104,6 +135,70 @@ void ForEachMaskPart(ValueArrayMask& mask, const ValueArrayMask* other, Operatio
     part(mask.m_ScaleValues, mask.m_ScaleCount, other ? &other->m_ScaleValues : nullptr, other ? other->m_ScaleCount : 0);
     part(mask.m_FloatValues, mask.m_FloatCount, other ? &other->m_FloatValues : nullptr, other ? other->m_FloatCount : 0);
     part(mask.m_IntValues, mask.m_IntCount, other ? &other->m_IntValues : nullptr, other ? other->m_IntCount : 0);
+}
+
+// The mask operations, on one flag (own, other) and on a block of 16.
+struct SetFlags
+{
+    explicit SetFlags(bool flag) : value(flag ? 1 : 0) {}
+    uint8_t value;
+    uint8_t operator()(uint8_t, uint8_t) const { return value; }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i, __m128i) const { return _mm_set1_epi8(static_cast<char>(value)); }
+#endif
+};
+struct CopyFlags
+{
+    uint8_t operator()(uint8_t, uint8_t other) const { return other; }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i, __m128i other) const { return other; }
+#endif
+};
+struct OrFlags
+{
+    uint8_t operator()(uint8_t own, uint8_t other) const { return uint8_t(own | other); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i own, __m128i other) const { return _mm_or_si128(own, other); }
+#endif
+};
+struct AndFlags
+{
+    uint8_t operator()(uint8_t own, uint8_t other) const { return uint8_t(own & other); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i own, __m128i other) const { return _mm_and_si128(own, other); }
+#endif
+};
+// The own flags inverted in place, or the other's into the destination.
+struct InvertedFlags
+{
+    explicit InvertedFlags(bool own) : inPlace(own) {}
+    bool inPlace;
+    uint8_t operator()(uint8_t own, uint8_t other) const { return uint8_t((inPlace ? own : other) ^ 1u); }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i own, __m128i other) const
+    {
+        return _mm_xor_si128(inPlace ? own : other, _mm_set1_epi8(1));
+    }
+#endif
+};
+
+// A mask part: count flags of 0 in whole blocks.
+bool AllocateMaskPart(OffsetPtr<uint8_t>& pointer, uint32_t& countField, uint32_t count, memory::Allocator& allocator)
+{
+    countField = count;
+    pointer.Reset();
+    if (count == 0)
+        return true;
+    const size_t bytes = static_cast<size_t>(MaskBlockCount(count)) * kMaskBlock;
+    void* storage = allocator.Allocate(bytes, kMaskBlock);
+    if (storage == nullptr)
+    {
+        countField = 0;
+        return false;
+    }
+    std::memset(storage, 0, bytes);
+    pointer.Set(static_cast<uint8_t*>(storage));
+    return true;
 }
 
 // Where the value of a constant's entry lives in a value array; null for codes without storage
@@ -271,14 +366,12 @@ ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant& constant, memory:
     if (mask == nullptr)
         return nullptr;
     const StorageCounts counts = CountStorage(constant);
-    const uint8_t clear = 0;
-    const bool made =
-        AllocateFilled(mask->m_IntValues, mask->m_IntCount, counts.ints, clear, kByteAlignment, allocator) &&
-        AllocateFilled(mask->m_FloatValues, mask->m_FloatCount, counts.floats, clear, kByteAlignment, allocator) &&
-        AllocateFilled(mask->m_PositionValues, mask->m_PositionCount, counts.positions, clear, kByteAlignment, allocator) &&
-        AllocateFilled(mask->m_QuaternionValues, mask->m_QuaternionCount, counts.quaternions, clear, kByteAlignment,
-                       allocator) &&
-        AllocateFilled(mask->m_ScaleValues, mask->m_ScaleCount, counts.scales, clear, kByteAlignment, allocator);
+    const bool made = AllocateMaskPart(mask->m_IntValues, mask->m_IntCount, counts.ints, allocator) &&
+                      AllocateMaskPart(mask->m_FloatValues, mask->m_FloatCount, counts.floats, allocator) &&
+                      AllocateMaskPart(mask->m_PositionValues, mask->m_PositionCount, counts.positions, allocator) &&
+                      AllocateMaskPart(mask->m_QuaternionValues, mask->m_QuaternionCount, counts.quaternions,
+                                       allocator) &&
+                      AllocateMaskPart(mask->m_ScaleValues, mask->m_ScaleCount, counts.scales, allocator);
     if (!made)
     {
         DestroyValueArrayMask(mask, allocator);
@@ -297,41 +390,63 @@ void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator)
 
 void SetValueArrayMask(ValueArrayMask& mask, bool flag)
 {
-    const uint8_t value = flag ? 1 : 0;
-    auto fill = [value](OffsetPtr<uint8_t>& flags, uint32_t count) {
-        if (count != 0)
-            std::memset(flags.Get(), value, count);
-    };
-    fill(mask.m_PositionValues, mask.m_PositionCount);
-    fill(mask.m_QuaternionValues, mask.m_QuaternionCount);
-    fill(mask.m_ScaleValues, mask.m_ScaleCount);
-    fill(mask.m_FloatValues, mask.m_FloatCount);
-    fill(mask.m_IntValues, mask.m_IntCount);
+    ForEachMaskPart(mask, nullptr, SetFlags(flag));
 }
 
 void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    ForEachMaskPart(destination, &source, [](uint8_t, uint8_t other) { return other; });
+    ForEachMaskPart(destination, &source, CopyFlags());
 }
 
 void OrValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& other)
 {
-    ForEachMaskPart(destination, &other, [](uint8_t own, uint8_t theirs) { return uint8_t(own | theirs); });
+    ForEachMaskPart(destination, &other, OrFlags());
 }
 
 void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& other)
 {
-    ForEachMaskPart(destination, &other, [](uint8_t own, uint8_t theirs) { return uint8_t(own & theirs); });
+    ForEachMaskPart(destination, &other, AndFlags());
 }
 
 void InvertValueArrayMask(ValueArrayMask& mask)
 {
-    ForEachMaskPart(mask, nullptr, [](uint8_t own, uint8_t) { return uint8_t(own ^ 1u); });
+    ForEachMaskPart(mask, nullptr, InvertedFlags(true));
 }
 
 void CopyInvertedValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    ForEachMaskPart(destination, &source, [](uint8_t, uint8_t other) { return uint8_t(other ^ 1u); });
+    ForEachMaskPart(destination, &source, InvertedFlags(false));
+}
+
+bool AnyValueArrayMaskFlag(const ValueArrayMask& mask)
+{
+    auto any = [](const OffsetPtr<uint8_t>& flags, uint32_t count) {
+        const uint8_t* part = flags.Get();
+#if defined(__SSE2__)
+        // Whole blocks up to the last, whose flags past the count are not looked at.
+        const __m128i clear = _mm_setzero_si128();
+        for (uint32_t base = 0; base < count; base += kMaskBlock)
+        {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part + base));
+            uint32_t set = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, clear))) & 0xFFFFu;
+            if (count - base < kMaskBlock)
+                set &= (1u << (count - base)) - 1u;
+            if (set != 0)
+                return true;
+        }
+        return false;
+#else
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (part[i] != 0)
+                return true;
+        }
+        return false;
+#endif
+    };
+    return any(mask.m_PositionValues, mask.m_PositionCount) || any(mask.m_QuaternionValues, mask.m_QuaternionCount) ||
+           any(mask.m_ScaleValues, mask.m_ScaleCount) || any(mask.m_FloatValues, mask.m_FloatCount) ||
+           any(mask.m_IntValues, mask.m_IntCount);
 }
 
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination)
@@ -402,8 +517,15 @@ void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, con
          mask.m_BoolValues);
 }
 
+bool SameValueArrayCounts(const ValueArray& a, const ValueArray& b)
+{
+    return a.m_BoolCount == b.m_BoolCount && a.m_IntCount == b.m_IntCount && a.m_FloatCount == b.m_FloatCount &&
+           a.m_PositionCount == b.m_PositionCount && a.m_QuaternionCount == b.m_QuaternionCount &&
+           a.m_ScaleCount == b.m_ScaleCount;
+}
+
 void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const ValueArray* const* inputs,
-                     const float* weights, uint32_t count, const ValueArrayMask& mask)
+                     const float* weights, uint32_t count, const ValueArrayMask& mask, ValueArray* copy)
 {
     float sum = 0.0f;
     uint32_t heaviest = 0;
@@ -436,6 +558,7 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
         const float4* resolved[kResolvedInputs];
         resolve(member, resolved);
         float4* out = (output.*member).Get();
+        float4* also = copy != nullptr ? (copy->*member).Get() : nullptr;
         const uint8_t* selected = flags.Get();
         const float4* fallback = fill ? (defaults->*member).Get() : nullptr;
 #if defined(__SSE__)
@@ -443,9 +566,37 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
         for (uint32_t j = 0; j < resolvedCount; ++j)
             lanes[j] = _mm_set1_ps(weights[j]);
         const __m128 restLanes = _mm_set1_ps(rest);
+        if (count == 2)
+        {
+            // A transition's two slots: the sum as the loop below forms it (from zero, in input
+            // order), with the choices of fill and copy made once for the part.
+            const float4* a = resolved[0];
+            const float4* b = resolved[1];
+            auto run = [&](auto withFallback, auto withCopy) {
+                for (uint32_t i = 0; i < n; ++i)
+                {
+                    if (!selected[i])
+                        continue;
+                    __m128 blended = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(lanes[0], simd::Load(a[i])));
+                    blended = _mm_add_ps(blended, _mm_mul_ps(lanes[1], simd::Load(b[i])));
+                    if constexpr (decltype(withFallback)::value)
+                        blended = _mm_add_ps(blended, _mm_mul_ps(restLanes, simd::Load(fallback[i])));
+                    simd::Store(out[i], blended);
+                    if constexpr (decltype(withCopy)::value)
+                        simd::Store(also[i], blended);
+                }
+            };
+            using Yes = std::true_type;
+            using No = std::false_type;
+            if (fallback != nullptr)
+                also != nullptr ? run(Yes(), Yes()) : run(Yes(), No());
+            else
+                also != nullptr ? run(No(), Yes()) : run(No(), No());
+            return;
+        }
         if (count == resolvedCount)
         {
-            // Every input resolved: the common case of a transition's two slots or a small tree.
+            // Every input resolved: the common case of a small tree.
             for (uint32_t i = 0; i < n; ++i)
             {
                 if (!selected[i])
@@ -456,6 +607,8 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
                 if (fallback != nullptr)
                     blended = _mm_add_ps(blended, _mm_mul_ps(restLanes, simd::Load(fallback[i])));
                 simd::Store(out[i], blended);
+                if (also != nullptr)
+                    simd::Store(also[i], blended);
             }
             return;
         }
@@ -470,6 +623,8 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
             if (fallback != nullptr)
                 blended = Accumulate(blended, fallback[i], rest);
             out[i] = blended;
+            if (also != nullptr)
+                also[i] = blended;
         }
     };
     blendVectors(&ValueArray::m_PositionValues, output.m_PositionCount, mask.m_PositionValues);
@@ -480,6 +635,7 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
         const float* resolved[kResolvedInputs];
         resolve(&ValueArray::m_FloatValues, resolved);
         float* out = output.m_FloatValues.Get();
+        float* also = copy != nullptr ? copy->m_FloatValues.Get() : nullptr;
         const uint8_t* selected = mask.m_FloatValues.Get();
         const float* fallback = fill ? defaults->m_FloatValues.Get() : nullptr;
         for (uint32_t i = 0; i < output.m_FloatCount; ++i)
@@ -492,6 +648,8 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
             if (fallback != nullptr)
                 blended = Accumulate(blended, fallback[i], rest);
             out[i] = blended;
+            if (also != nullptr)
+                also[i] = blended;
         }
     }
 
@@ -500,6 +658,7 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
         const float4* resolved[kResolvedInputs];
         resolve(&ValueArray::m_QuaternionValues, resolved);
         float4* rotations = output.m_QuaternionValues.Get();
+        float4* also = copy != nullptr ? copy->m_QuaternionValues.Get() : nullptr;
         const uint8_t* rotationFlags = mask.m_QuaternionValues.Get();
         const float4* rotationFallback = fill ? defaults->m_QuaternionValues.Get() : nullptr;
 #if defined(__SSE__)
@@ -521,6 +680,8 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
                     rotations[i] = {0.0f, 0.0f, 0.0f, 1.0f};
                 else
                     simd::Store(rotations[i], _mm_mul_ps(blended, _mm_set1_ps(1.0f / std::sqrt(lengthSquared))));
+                if (also != nullptr)
+                    also[i] = rotations[i];
             }
         }
         else
@@ -537,6 +698,8 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
                 if (rotationFallback != nullptr)
                     blended = AccumulateAligned(blended, rotationFallback[i], rest);
                 rotations[i] = QuaternionNormalize(blended);
+                if (also != nullptr)
+                    also[i] = rotations[i];
             }
         }
     }
@@ -544,12 +707,16 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const Value
     if (count == 0 || output.m_IntCount == 0)
         return;
     int32_t* ints = output.m_IntValues.Get();
+    int32_t* alsoInts = copy != nullptr ? copy->m_IntValues.Get() : nullptr;
     const int32_t* chosen = inputs[heaviest]->m_IntValues.Get();
     const uint8_t* intFlags = mask.m_IntValues.Get();
     for (uint32_t i = 0; i < output.m_IntCount; ++i)
     {
-        if (intFlags[i])
-            ints[i] = chosen[i];
+        if (!intFlags[i])
+            continue;
+        ints[i] = chosen[i];
+        if (alsoInts != nullptr)
+            alsoInts[i] = ints[i];
     }
 }
 
@@ -567,6 +734,17 @@ void ValueArrayMix(const ValueArray& defaults, const ValueArray& layer, const Va
         float4* to = out.Get();
         const uint8_t* selected = flags.Get();
         uint8_t* firstFlags = first.Get();
+        if (!additive && !partial)
+        {
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                if (!selected[i])
+                    continue;
+                firstFlags[i] = 0;
+                to[i] = from[i];
+            }
+            return;
+        }
 #if defined(__SSE__)
         const __m128 w = _mm_set1_ps(weight);
 #endif
@@ -576,11 +754,6 @@ void ValueArrayMix(const ValueArray& defaults, const ValueArray& layer, const Va
                 continue;
             const float4& start = firstFlags[i] ? fromDefaults[i] : to[i];
             firstFlags[i] = 0;
-            if (!additive && !partial)
-            {
-                to[i] = from[i];
-                continue;
-            }
 #if defined(__SSE__)
             const __m128 a = simd::Load(start);
             const __m128 b = simd::Load(from[i]);

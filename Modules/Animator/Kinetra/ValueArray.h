@@ -99,6 +99,8 @@ void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& other)
 void InvertValueArrayMask(ValueArrayMask& mask);
 // The source's flags inverted, in one pass.
 void CopyInvertedValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source);
+// Whether any flag of the masked parts (bools aside) is set.
+bool AnyValueArrayMaskFlag(const ValueArrayMask& mask);
 
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination);
 // map has one entry per destination entry: the source entry to take, or kNoIndex.
@@ -111,8 +113,11 @@ void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, con
 
 // Weighted sum of count inputs; with defaults, a weight sum S below 1 is filled up with
 // (1 - S) of the defaults. Ints come from the input of largest weight, bools stay as they are.
+// A given copy (of the output's counts) takes every blended entry too.
 void ValueArrayBlend(const ValueArray* defaults, ValueArray& output, const ValueArray* const* inputs,
-                     const float* weights, uint32_t count, const ValueArrayMask& mask);
+                     const float* weights, uint32_t count, const ValueArrayMask& mask, ValueArray* copy = nullptr);
+// Whether two value arrays have the same counts in every part.
+bool SameValueArrayCounts(const ValueArray& a, const ValueArray& b);
 // One layer's values into the result, additive or overriding; an entry whose first-write flag
 // is set mixes with the defaults instead of the result, and the flag is cleared.
 void ValueArrayMix(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& mask, bool additive,
