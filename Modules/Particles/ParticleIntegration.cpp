@@ -83,10 +83,16 @@ void AgeAndMoveParticles(ParticleBuffer& particles, size_t from, float dt, const
             velocity.c = Add(velocity.c, gravity.c);
             velocity.Store(Floats(particles.velocity, i));
         }
+        // The accumulators stay clear unless a module adds to them, so they are only read: lines
+        // that are not written need not go back to memory.
         float* animated = Floats(particles.animatedVelocity, i);
-        Store4(animated, zeros);
-        Store4(animated + 4, zeros);
-        Store4(animated + 8, zeros);
+        const PackedTriple accumulated(animated);
+        if (!AllBitsClear(BitOr(BitOr(accumulated.a, accumulated.b), accumulated.c)))
+        {
+            Store4(animated, zeros);
+            Store4(animated + 4, zeros);
+            Store4(animated + 8, zeros);
+        }
         // The cleared accumulators are added as the separate passes add them (a -0 velocity moves
         // a particle by +0).
         float* position = Floats(particles.position, i);

@@ -55,6 +55,9 @@ void FillParticles(ParticleBuffer& particles, size_t count, bool rotationalSpeed
         particles.randomSeed[i] = static_cast<uint32_t>(i * 7919u);
         particles.lifetime[i] = values.Next(-0.01f, 0.06f);
         particles.startLifetime[i] = static_cast<float>(i);
+        // Runs of particles with their accumulators already clear, one of them holding a -0.
+        if (i / 8 % 3 == 0)
+            particles.animatedVelocity[i] = Vector3f(0.0f, i % 24 == 5 ? -0.0f : 0.0f, 0.0f);
         if (i % 7 == 3)
         {
             // Resting on the origin: what the sum of zeros of either sign gives shows.

@@ -50,6 +50,13 @@ inline void Transpose4(float4& a, float4& b, float4& c, float4& d) { _MM_TRANSPO
 inline bool AllLanesEqual(float4 a, float4 b) { return _mm_movemask_ps(_mm_cmpeq_ps(a, b)) == 0xF; }
 // Whether any lane of a mask of Less4 is set.
 inline bool AnyLane(float4 mask) { return _mm_movemask_ps(mask) != 0; }
+// Whether every bit of a is clear (+0 in each lane; a -0 does not count).
+inline bool AllBitsClear(float4 a)
+{
+    const __m128i bits = _mm_castps_si128(a);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) == 0xFFFF;
+}
+inline float4 BitOr(float4 a, float4 b) { return _mm_or_ps(a, b); }
 // Each lane (within 0 .. 255.99) truncated toward zero to a byte; the bytes in lane order.
 inline uint32_t TruncateToBytes4(float4 v)
 {
@@ -96,6 +103,23 @@ inline bool AllLanesEqual(float4 a, float4 b)
     return a.v[0] == b.v[0] && a.v[1] == b.v[1] && a.v[2] == b.v[2] && a.v[3] == b.v[3];
 }
 inline bool AnyLane(float4 mask) { return mask.v[0] != 0.0f || mask.v[1] != 0.0f || mask.v[2] != 0.0f || mask.v[3] != 0.0f; }
+inline bool AllBitsClear(float4 a)
+{
+    const float4 zero{};
+    return std::memcmp(a.v, zero.v, sizeof(a.v)) == 0;
+}
+inline float4 BitOr(float4 a, float4 b)
+{
+    uint32_t x[4];
+    uint32_t y[4];
+    std::memcpy(x, a.v, sizeof(x));
+    std::memcpy(y, b.v, sizeof(y));
+    for (int i = 0; i < 4; ++i)
+        x[i] |= y[i];
+    float4 r;
+    std::memcpy(r.v, x, sizeof(x));
+    return r;
+}
 inline uint32_t TruncateToBytes4(float4 v)
 {
     const uint8_t bytes[4] = {static_cast<uint8_t>(v.v[0]), static_cast<uint8_t>(v.v[1]), static_cast<uint8_t>(v.v[2]),
