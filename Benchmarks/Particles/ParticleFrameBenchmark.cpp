@@ -227,44 +227,9 @@ struct SimulationSlice
     double endedAfter = 0.0;
 };
 
-void RunSlice(SimulationSlice& slice);
-
-// The frame's slices, each taken by one job: with `sticky`, a thread takes the slice it took the
-// frame before when it is still free, so that each slice's particles stay in one processor's cache.
-struct SliceSet
-{
-    SimulationSlice slices[8];
-    std::atomic<bool> taken[8];
-    int count = 0;
-};
-std::atomic<int> s_NextThreadSlot{0};
-thread_local int t_ThreadSlot = -1;
-
-void* SimulateStickySlice(void* data)
-{
-    SliceSet& set = *static_cast<SliceSet*>(data);
-    if (t_ThreadSlot < 0)
-        t_ThreadSlot = s_NextThreadSlot.fetch_add(1);
-    for (int k = 0; k < set.count; ++k)
-    {
-        const int i = (t_ThreadSlot + k) % set.count;
-        if (!set.taken[i].exchange(true))
-        {
-            RunSlice(set.slices[i]);
-            return nullptr;
-        }
-    }
-    return nullptr;
-}
-
 void* SimulateSlice(void* data)
 {
-    RunSlice(*static_cast<SimulationSlice*>(data));
-    return nullptr;
-}
-
-void RunSlice(SimulationSlice& slice)
-{
+    SimulationSlice& slice = *static_cast<SimulationSlice*>(data);
     const auto started = std::chrono::steady_clock::now();
     const double start = ThreadMicroseconds();
     for (size_t i = 0; i < slice.count; ++i)
@@ -273,6 +238,7 @@ void RunSlice(SimulationSlice& slice)
     const auto ended = std::chrono::steady_clock::now();
     slice.startedAfter = std::chrono::duration<double, std::micro>(started - slice.handedOver).count();
     slice.endedAfter = std::chrono::duration<double, std::micro>(ended - slice.handedOver).count();
+    return nullptr;
 }
 
 // The simulation alone, split into one equal slice per thread and handed over at once (timed from
@@ -292,10 +258,7 @@ void BM_SimulationAloneOnThreads(benchmark::State& state)
     GetParticleSystemManager()->jobScheduler = &scheduler;
     effects.Frame();
     DynamicArray<ParticleSystem*>& systems = GetParticleSystemManager()->activeSystems;
-    const bool sticky = state.range(1) != 0;
-    static SliceSet set;
-    SimulationSlice* slices = set.slices;
-    set.count = threads;
+    SimulationSlice slices[8];
     double processor = 0.0;
     double lastStart = 0.0;
     double firstEnd = 0.0;
@@ -314,8 +277,7 @@ void BM_SimulationAloneOnThreads(benchmark::State& state)
             slices[i].systems = systems.data() + first;
             slices[i].count = end - first;
             slices[i].dt = dt;
-            set.taken[i] = false;
-            jobs[i] = sticky ? Job{&SimulateStickySlice, &set, nullptr} : Job{&SimulateSlice, &slices[i], nullptr};
+            jobs[i] = Job{&SimulateSlice, &slices[i], nullptr};
         }
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < threads; ++i)
@@ -343,7 +305,7 @@ void BM_SimulationAloneOnThreads(benchmark::State& state)
     state.counters["last start us"] = lastStart / frames;
     state.counters["first end us"] = firstEnd / frames;
 }
-BENCHMARK(BM_SimulationAloneOnThreads)->Args({2, 0})->Args({8, 0})->Args({2, 1})->Args({8, 1})->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_SimulationAloneOnThreads)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond)->UseManualTime();
 } // namespace
 
 namespace
