@@ -70,7 +70,7 @@ void FillParticles(ParticleBuffer& particles, size_t count, bool rotationalSpeed
 template <class T>
 bool SameBits(const DynamicArray<T>& a, const DynamicArray<T>& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 std::string Differences(const ParticleBuffer& a, const ParticleBuffer& b)
