@@ -214,19 +214,30 @@ void BM_FramePhasesOnOneThread(benchmark::State& state)
 }
 BENCHMARK(BM_FramePhasesOnOneThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// One equal slice of the systems per thread.
+// One equal slice of the systems per thread, with the processor time the thread spent on it and
+// how long after the hand-over it began and ended.
 struct SimulationSlice
 {
     ParticleSystem* const* systems = nullptr;
     size_t count = 0;
     float dt = 0.0f;
+    std::chrono::steady_clock::time_point handedOver;
+    double processorMicroseconds = 0.0;
+    double startedAfter = 0.0;
+    double endedAfter = 0.0;
 };
 
 void* SimulateSlice(void* data)
 {
-    const SimulationSlice& slice = *static_cast<const SimulationSlice*>(data);
+    SimulationSlice& slice = *static_cast<SimulationSlice*>(data);
+    const auto started = std::chrono::steady_clock::now();
+    const double start = ThreadMicroseconds();
     for (size_t i = 0; i < slice.count; ++i)
         slice.systems[i]->Update(slice.systems[i]->GetParticles(), false, 0, slice.dt);
+    slice.processorMicroseconds = ThreadMicroseconds() - start;
+    const auto ended = std::chrono::steady_clock::now();
+    slice.startedAfter = std::chrono::duration<double, std::micro>(started - slice.handedOver).count();
+    slice.endedAfter = std::chrono::duration<double, std::micro>(ended - slice.handedOver).count();
     return nullptr;
 }
 
@@ -234,7 +245,11 @@ void* SimulateSlice(void* data)
 // the hand-over to the end of the wait; preparation and completion are left out): what the machine
 // allows the frame at most, as threads that share caches, memory and (on a virtual machine)
 // processors each simulate slower than one thread alone. The frame benchmarks' ratio of one worker
-// over seven is bounded by this one's ratio of 2 threads over 8.
+// over seven is bounded by this one's ratio of 2 threads over 8. "cpu us" sums the threads'
+// processor time on their slices (the simulation's work, which grows only as the threads slow
+// each other down); "last start us" is when the last slice began after the hand-over and "first
+// end us" when the first one ended (averaged over frames): with cpu us / threads they show what
+// waking and waiting add.
 void BM_SimulationAloneOnThreads(benchmark::State& state)
 {
     EffectsFixture& effects = Effects();
@@ -244,6 +259,9 @@ void BM_SimulationAloneOnThreads(benchmark::State& state)
     effects.Frame();
     DynamicArray<ParticleSystem*>& systems = GetParticleSystemManager()->activeSystems;
     SimulationSlice slices[8];
+    double processor = 0.0;
+    double lastStart = 0.0;
+    double firstEnd = 0.0;
     for (auto _ : state)
     {
         effects.now += kFrameTime;
@@ -256,18 +274,36 @@ void BM_SimulationAloneOnThreads(benchmark::State& state)
         {
             const size_t first = systems.size() * static_cast<size_t>(i) / static_cast<size_t>(threads);
             const size_t end = systems.size() * static_cast<size_t>(i + 1) / static_cast<size_t>(threads);
-            slices[i] = SimulationSlice{systems.data() + first, end - first, dt};
+            slices[i].systems = systems.data() + first;
+            slices[i].count = end - first;
+            slices[i].dt = dt;
             jobs[i] = Job{&SimulateSlice, &slices[i], nullptr};
         }
         const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < threads; ++i)
+            slices[i].handedOver = start;
         const int32_t group = scheduler.BeginGroup(threads);
         scheduler.SubmitJobs(group, jobs, threads);
         scheduler.WaitForGroup(group);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        double latestStart = 0.0;
+        double earliestEnd = slices[0].endedAfter;
+        for (int i = 0; i < threads; ++i)
+        {
+            processor += slices[i].processorMicroseconds;
+            latestStart = std::max(latestStart, slices[i].startedAfter);
+            earliestEnd = std::min(earliestEnd, slices[i].endedAfter);
+        }
+        lastStart += latestStart;
+        firstEnd += earliestEnd;
         for (ParticleSystem* system : systems)
             system->EndUpdate();
     }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["threads"] = threads;
+    state.counters["cpu us"] = processor / frames;
+    state.counters["last start us"] = lastStart / frames;
+    state.counters["first end us"] = firstEnd / frames;
 }
 BENCHMARK(BM_SimulationAloneOnThreads)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond)->UseManualTime();
 } // namespace

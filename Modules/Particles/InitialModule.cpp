@@ -122,10 +122,13 @@ Vector3f InitialModule::GetGravity(const ParticleSystemMainState& mainState,
 void InitialModule::Update(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
                            ParticleBuffer& particles, size_t first, size_t end, float dt) const
 {
-    // Below this a step's gravity is lost in the velocity anyway.
-    constexpr float kMinGravityStepSquared = 9.999999e-9f;
-    const Vector3f delta = GetGravity(mainState, runtimeState) * dt;
-    if (Dot(delta, delta) >= kMinGravityStepSquared)
+    Update(particles, first, end, GetGravity(mainState, runtimeState), dt);
+}
+
+void InitialModule::Update(ParticleBuffer& particles, size_t first, size_t end, const Vector3f& gravity, float dt)
+{
+    const Vector3f delta = gravity * dt;
+    if (CountsAsGravityStep(delta))
     {
         for (size_t i = first; i < end; ++i)
             particles.velocity[i] += delta;

@@ -54,6 +54,15 @@ public:
     // Gravity for one step and the per-step accumulators cleared, over [first, end).
     void Update(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState,
                 ParticleBuffer& particles, size_t first, size_t end, float dt) const;
+    // The same with the system's gravity (GetGravity) already at hand.
+    static void Update(ParticleBuffer& particles, size_t first, size_t end, const Vector3f& gravity, float dt);
+    // Whether a step's velocity change from gravity is applied at all: below this it is lost in
+    // the velocity anyway.
+    static bool CountsAsGravityStep(const Vector3f& delta)
+    {
+        constexpr float kMinGravityStepSquared = 9.999999e-9f;
+        return Dot(delta, delta) >= kMinGravityStepSquared;
+    }
     // In simulation space; zero without a physics module.
     Vector3f GetGravity(const ParticleSystemMainState& mainState, const ParticleSystemRuntimeState& runtimeState) const;
     // From the main state's seed, or a fresh one from the global counter when that is 0.

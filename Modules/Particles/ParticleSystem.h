@@ -118,6 +118,9 @@ public:
                         const Vector3f& emitterVelocity, float dt, float t, float stepsRemaining);
     void UpdateParticles(ParticleBuffer& particles, size_t from, float dt);
     void UpdateModulesPreSimulation(ParticleBuffer& particles, size_t from, size_t to, float dt);
+    // With the system's gravity already at hand.
+    void UpdateModulesPreSimulation(ParticleBuffer& particles, size_t from, size_t to, float dt,
+                                    const Vector3f& gravity);
     void UpdateModulesPostSimulation(ParticleBuffer& particles, size_t from, float dt);
     void IntegrateParticles(ParticleBuffer& particles, size_t from, float dt);
     // The death sub-emitters fire at the particle before it goes.

@@ -2,6 +2,7 @@
 // the simulation proper between them, which runs as the system's job or directly for Simulate.
 #include "Modules/Particles/ParticleSystem.h"
 
+#include "Modules/Particles/ParticleIntegration.h"
 #include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 
@@ -236,6 +237,7 @@ void ParticleSystem::StartParticles(ParticleEmissionState& emissionState, const 
     if (m_ShapeModule.enabled)
         m_ShapeModule.Start(*m_RuntimeState, particles, emissionMatrix, first);
     const size_t emitted = particles.GetParticleCount();
+    const Vector3f gravity = m_InitialModule.GetGravity(main, *m_RuntimeState);
     const float normalizedTime = t / main.lengthInSec;
     const Vector3f inherited = emitterVelocity * m_InitialModule.inheritVelocity;
     for (size_t i = first; i < emitted; ++i)
@@ -256,7 +258,7 @@ void ParticleSystem::StartParticles(ParticleEmissionState& emissionState, const 
                                                              0.0f, 1.0f)
                                                 : 0.0f;
         const float age = frac * dt;
-        UpdateModulesPreSimulation(particles, i, i + 1, age);
+        UpdateModulesPreSimulation(particles, i, i + 1, age, gravity);
         particles.position[i] -= emitterVelocity * ((frac + stepsRemaining) * dt);
         particles.lifetime[i] -= age;
         if (particles.lifetime[i] < 0.0f)
@@ -275,16 +277,35 @@ void ParticleSystem::StartParticles(ParticleEmissionState& emissionState, const 
 
 void ParticleSystem::UpdateParticles(ParticleBuffer& particles, size_t from, float dt)
 {
-    UpdateModulesPreSimulation(particles, from, particles.GetParticleCount(), dt);
+    const Vector3f gravity = m_InitialModule.GetGravity(*m_MainState, *m_RuntimeState);
+    // With no other module reading or changing live particles and nothing to fire at a death,
+    // the module pass, the ageing and the move go over each particle in one sweep.
+    const bool onlyInitialActs = !m_RotationModule->enabled && !m_VelocityModule->enabled && !m_ForceModule->enabled &&
+                                 !m_ExternalForcesModule->enabled && !m_ClampVelocityModule->enabled &&
+                                 !m_RotationBySpeedModule->enabled && !m_SubModule->enabled &&
+                                 !m_CollisionModule->enabled && m_RuntimeState->deathSubEmitterCount == 0;
+    if (onlyInitialActs)
+    {
+        const Vector3f delta = gravity * dt;
+        AgeAndMoveParticles(particles, from, dt, delta, InitialModule::CountsAsGravityStep(delta));
+        return;
+    }
+    UpdateModulesPreSimulation(particles, from, particles.GetParticleCount(), dt, gravity);
     IntegrateParticles(particles, from, dt);
     UpdateModulesPostSimulation(particles, from, dt);
 }
 
 void ParticleSystem::UpdateModulesPreSimulation(ParticleBuffer& particles, size_t from, size_t to, float dt)
 {
+    UpdateModulesPreSimulation(particles, from, to, dt, m_InitialModule.GetGravity(*m_MainState, *m_RuntimeState));
+}
+
+void ParticleSystem::UpdateModulesPreSimulation(ParticleBuffer& particles, size_t from, size_t to, float dt,
+                                                const Vector3f& gravity)
+{
     const ParticleSystemMainState& main = *m_MainState;
     const ParticleSystemRuntimeState& state = *m_RuntimeState;
-    m_InitialModule.Update(main, state, particles, from, to, dt);
+    InitialModule::Update(particles, from, to, gravity, dt);
     if (m_RotationModule->enabled)
         m_RotationModule->Update(main, state, particles, from, to);
     if (m_VelocityModule->enabled)
@@ -351,16 +372,12 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& particles, bool procedur
         state.maxAABB = Vector3f(0.0f, 0.0f, 0.0f);
         return;
     }
-    Vector3f low = particles.position[0];
-    Vector3f high = low;
+    Vector3f low;
+    Vector3f high;
     if (procedural)
         GetProceduralBounds(low, high);
-    for (size_t i = 1; i < count && !procedural; ++i)
-    {
-        const Vector3f& p = particles.position[i];
-        low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
-        high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
-    }
+    else
+        PositionBounds(particles.position.data(), count, low, high);
     if (!procedural && state.rendererMode == static_cast<int32_t>(ParticleRenderMode::Stretched))
     {
         // The tail of a stretched particle reaches back along its velocity.

@@ -16,6 +16,7 @@ inline float4 Load4(const float* p) { return _mm_loadu_ps(p); }
 inline void Store4(float* p, float4 v) { _mm_storeu_ps(p, v); }
 inline float4 Splat(float v) { return _mm_set1_ps(v); }
 inline float4 Add(float4 a, float4 b) { return _mm_add_ps(a, b); }
+inline float4 Sub(float4 a, float4 b) { return _mm_sub_ps(a, b); }
 inline float4 Mul(float4 a, float4 b) { return _mm_mul_ps(a, b); }
 inline float4 MulAdd(float4 a, float4 b, float4 c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
 inline float4 Set4(float x, float y, float z, float w) { return _mm_setr_ps(x, y, z, w); }
@@ -47,6 +48,15 @@ inline float4 Select4(float4 mask, float4 a, float4 b) { return _mm_or_ps(_mm_an
 inline void Transpose4(float4& a, float4& b, float4& c, float4& d) { _MM_TRANSPOSE4_PS(a, b, c, d); }
 // Whether every lane of a equals b's (as the scalar comparison answers it).
 inline bool AllLanesEqual(float4 a, float4 b) { return _mm_movemask_ps(_mm_cmpeq_ps(a, b)) == 0xF; }
+// Whether any lane of a mask of Less4 is set.
+inline bool AnyLane(float4 mask) { return _mm_movemask_ps(mask) != 0; }
+// Whether every bit of a is clear (+0 in each lane; a -0 does not count).
+inline bool AllBitsClear(float4 a)
+{
+    const __m128i bits = _mm_castps_si128(a);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) == 0xFFFF;
+}
+inline float4 BitOr(float4 a, float4 b) { return _mm_or_ps(a, b); }
 // Each lane (within 0 .. 255.99) truncated toward zero to a byte; the bytes in lane order.
 inline uint32_t TruncateToBytes4(float4 v)
 {
@@ -63,6 +73,7 @@ inline float4 Load4(const float* p) { float4 r; std::memcpy(r.v, p, sizeof(r.v))
 inline void Store4(float* p, float4 v) { std::memcpy(p, v.v, sizeof(v.v)); }
 inline float4 Splat(float s) { return {{s, s, s, s}}; }
 inline float4 Add(float4 a, float4 b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
+inline float4 Sub(float4 a, float4 b) { return {{a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3]}}; }
 inline float4 Mul(float4 a, float4 b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3]}}; }
 inline float4 MulAdd(float4 a, float4 b, float4 c) { return Add(Mul(a, b), c); }
 inline float4 Set4(float x, float y, float z, float w) { return {{x, y, z, w}}; }
@@ -90,6 +101,24 @@ inline void Transpose4(float4& a, float4& b, float4& c, float4& d)
 inline bool AllLanesEqual(float4 a, float4 b)
 {
     return a.v[0] == b.v[0] && a.v[1] == b.v[1] && a.v[2] == b.v[2] && a.v[3] == b.v[3];
+}
+inline bool AnyLane(float4 mask) { return mask.v[0] != 0.0f || mask.v[1] != 0.0f || mask.v[2] != 0.0f || mask.v[3] != 0.0f; }
+inline bool AllBitsClear(float4 a)
+{
+    const float4 zero{};
+    return std::memcmp(a.v, zero.v, sizeof(a.v)) == 0;
+}
+inline float4 BitOr(float4 a, float4 b)
+{
+    uint32_t x[4];
+    uint32_t y[4];
+    std::memcpy(x, a.v, sizeof(x));
+    std::memcpy(y, b.v, sizeof(y));
+    for (int i = 0; i < 4; ++i)
+        x[i] |= y[i];
+    float4 r;
+    std::memcpy(r.v, x, sizeof(x));
+    return r;
 }
 inline uint32_t TruncateToBytes4(float4 v)
 {
