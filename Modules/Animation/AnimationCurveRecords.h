@@ -28,8 +28,7 @@ struct TransformCurve
     void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(curve, "curve");
-        transfer.Transfer(path, "path");
-        transfer.Align();
+        TransferAlignedString(transfer, path, "path");
     }
 };
 
@@ -62,10 +61,8 @@ struct FloatCurve
     void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(curve, "curve");
-        transfer.Transfer(attribute, "attribute");
-        transfer.Align();
-        transfer.Transfer(path, "path");
-        transfer.Align();
+        TransferAlignedString(transfer, attribute, "attribute");
+        TransferAlignedString(transfer, path, "path");
         transfer.Transfer(classID, "classID");
         transfer.Transfer(script, "script");
     }
@@ -98,10 +95,8 @@ struct PPtrCurve
     void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(curve, "curve");
-        transfer.Transfer(attribute, "attribute");
-        transfer.Align();
-        transfer.Transfer(path, "path");
-        transfer.Align();
+        TransferAlignedString(transfer, attribute, "attribute");
+        TransferAlignedString(transfer, path, "path");
         transfer.Transfer(classID, "classID");
         transfer.Transfer(script, "script");
     }

@@ -13,11 +13,14 @@
 namespace
 {
 // A record of every field kind the local cursor reads itself: plain elements copied at once,
-// strings short and long, values, a bool, a reference and a nested list.
+// strings short and long (also with their alignment in one step), values, a bool, a reference,
+// a nested list and a curve (keys and wrap modes in one step).
 struct CursorRecord
 {
     std::vector<Keyframe> keys;
     std::string name;
+    AnimationCurve curve;
+    std::string path;
     int32_t number = 0;
     bool flag = false;
     PPtr<Object> reference;
@@ -30,6 +33,8 @@ struct CursorRecord
         transfer.Transfer(keys, "keys");
         transfer.Transfer(name, "name");
         transfer.Align();
+        transfer.Transfer(curve, "curve");
+        TransferAlignedString(transfer, path, "path");
         transfer.Transfer(number, "number");
         transfer.Transfer(flag, "flag");
         transfer.Align();
@@ -41,7 +46,11 @@ struct CursorRecord
     {
         return keys.size() == other.keys.size() &&
                (keys.empty() || std::memcmp(keys.data(), other.keys.data(), keys.size() * sizeof(Keyframe)) == 0) &&
-               name == other.name && number == other.number && flag == other.flag &&
+               name == other.name && curve.GetKeys().size() == other.curve.GetKeys().size() &&
+               (curve.GetKeys().empty() || std::memcmp(curve.GetKeys().data(), other.curve.GetKeys().data(),
+                                                       curve.GetKeys().size() * sizeof(Keyframe)) == 0) &&
+               curve.GetPreInfinity() == other.curve.GetPreInfinity() &&
+               curve.GetPostInfinity() == other.curve.GetPostInfinity() && path == other.path && number == other.number && flag == other.flag &&
                reference.GetInstanceID() == other.reference.GetInstanceID() && words == other.words;
     }
 };
@@ -57,6 +66,12 @@ std::vector<CursorRecord> Records()
         for (int k = 0; k < i * 3; ++k)
             record.keys.push_back(Keyframe(k * 0.5f, float(i + k), 1.0f, -1.0f));
         record.name = names[i];
+        std::vector<Keyframe> curveKeys;
+        for (int k = 0; k < (5 - i) * 2; ++k)
+            curveKeys.push_back(Keyframe(k * 0.25f, float(k - i), 0.5f, 2.0f));
+        record.curve.Assign(curveKeys.data(), curveKeys.data() + curveKeys.size());
+        record.curve.SetWrapModes(static_cast<CurveWrapMode>(i % 3), static_cast<CurveWrapMode>((i + 1) % 3));
+        record.path = names[(i + 3) % 6];
         record.number = -7 * i;
         record.flag = i % 2 == 1;
         record.reference.SetInstanceID(100 + i);
