@@ -142,15 +142,63 @@ public:
                     const uint8_t* valueBytes = elements + bytes;
                     m_Cursor = const_cast<uint8_t*>(valueBytes) + kValueBytes;
                     ReadValuesInBlock(valueBytes, values...);
-                    if (container.size() != count)
-                        container.resize(count);
-                    CopyArrayBytes(container.data(), elements, static_cast<size_t>(bytes));
+                    AssignPlainElements(container, elements, count);
                     return;
                 }
             }
         }
         TransferArray(container);
         (TransferBasicData(values), ...);
+    }
+
+    // The layout of a clip's curve records: a curve (keys and wrap modes) and then names, each
+    // aligned to 4. When all of it lies in the block and every name is short, it is read after
+    // one bounds check for the whole run (and one for the keys). Otherwise false, and the record
+    // reads itself field by field from the same start (over what may already have been stored,
+    // with the same values).
+    template <class T, class... Strings>
+    [[gnu::always_inline]] bool ReadCurveAndShortNames(AnimationCurveTpl<T>& curve, Strings&... names)
+    {
+        using Key = typename AnimationCurveTpl<T>::KeyframeType;
+        static_assert(SerializeTraits<Key>::kIsBulkData);
+        constexpr uint64_t kNameMost = sizeof(uint32_t) + BlockCacheReader::kShortReadLimit + 3;
+        constexpr uint64_t kFixedMost = sizeof(uint32_t) + 2 * sizeof(int32_t) + sizeof...(Strings) * kNameMost;
+        if (kFixedMost > Left())
+            return false;
+        uint32_t count;
+        std::memcpy(&count, m_Cursor, sizeof(uint32_t));
+        const uint64_t keyBytes = static_cast<uint64_t>(count) * sizeof(Key);
+        if (keyBytes > Left() - kFixedMost)
+            return false;
+        const uint8_t* keys = m_Cursor + sizeof(uint32_t);
+        const uint8_t* wrapModes = keys + keyBytes;
+        const uint8_t* at = wrapModes + 2 * sizeof(int32_t);
+        if (!(ReadShortName(at, names) && ...))
+            return false;
+        m_Cursor = const_cast<uint8_t*>(at);
+        int32_t preInfinity, postInfinity;
+        std::memcpy(&preInfinity, wrapModes, sizeof(int32_t));
+        std::memcpy(&postInfinity, wrapModes + sizeof(int32_t), sizeof(int32_t));
+        AssignPlainElements(curve.GetKeysForTransfer(), keys, count);
+        curve.SetWrapModes(static_cast<CurveWrapMode>(preInfinity), static_cast<CurveWrapMode>(postInfinity));
+        return true;
+    }
+
+    // A 32-bit value and a reference after it (a record's class and script), with one check.
+    template <class T>
+    [[gnu::always_inline]] void TransferValueAndReference(int32_t& value, PPtr<T>& reference)
+    {
+        if (!m_FileReferences && sizeof(int32_t) + sizeof(FileReference) <= Left())
+        {
+            FileReference stored;
+            std::memcpy(&value, m_Cursor, sizeof(int32_t));
+            std::memcpy(&stored, m_Cursor + sizeof(int32_t), sizeof(FileReference));
+            m_Cursor += sizeof(int32_t) + sizeof(FileReference);
+            reference.SetInstanceID(stored.fileID);
+            return;
+        }
+        Transfer(value, "value");
+        Transfer(reference, "reference");
     }
 
     template <class T, class Allocator>
@@ -168,19 +216,45 @@ public:
         }
         m_Cursor += sizeof(uint32_t);
         // A list read over itself keeps its elements and their storage.
-        if (container.size() != count)
-            container.resize(count);
         if constexpr (SerializeTraits<T>::kIsBulkData)
         {
-            CopyArrayBytes(container.data(), m_Cursor, static_cast<size_t>(count) * sizeof(T));
+            AssignPlainElements(container, m_Cursor, count);
             m_Cursor += static_cast<size_t>(count) * sizeof(T);
         }
         else
+        {
+            if (container.size() != count)
+                container.resize(count);
             for (T& element : container)
                 Transfer(element, "data");
+        }
     }
 
 private:
+    // A short name at `at` (known to lie in the block with its alignment) and the position after it.
+    template <class String>
+    [[gnu::always_inline]] bool ReadShortName(const uint8_t*& at, String& name) const
+    {
+        uint32_t length;
+        std::memcpy(&length, at, sizeof(uint32_t));
+        if (length > BlockCacheReader::kShortReadLimit)
+            return false;
+        name.resize(length);
+        BlockCacheReader::CopyShort(reinterpret_cast<uint8_t*>(name.data()), at + sizeof(uint32_t), length);
+        at += sizeof(uint32_t) + length;
+        at += static_cast<uint64_t>(m_BlockStart - at) & 3;
+        return true;
+    }
+
+    // Plain elements from the block; a list read over one of the same length keeps its storage.
+    template <class T, class Allocator>
+    static void AssignPlainElements(std::vector<T, Allocator>& container, const uint8_t* bytes, uint32_t count)
+    {
+        if (container.size() != count)
+            container.resize(count);
+        CopyArrayBytes(container.data(), bytes, static_cast<size_t>(count) * sizeof(T));
+    }
+
     template <class... Values>
     static void ReadValuesInBlock(const uint8_t* bytes, Values&... values)
     {
