@@ -1,7 +1,9 @@
 #pragma once
 // The curve records an animation clip keeps: rotation, position and scale curves with their
 // transform path, float curves bound to a component property, and object-reference curves.
-// Every string is followed by alignment to 4 in the stream.
+// Every string is followed by alignment to 4 in the stream. The clip's list reader (the local
+// cursor) takes a record's curve and names in one step where they lie in its block; the fields
+// that follow, and every other case, go field by field in the order written below.
 
 #include "Runtime/Foundation/Math/AnimationCurve.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
@@ -27,9 +29,13 @@ struct TransformCurve
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        if constexpr (requires { transfer.ReadCurveAndShortNames(curve, path); })
+        {
+            if (transfer.ReadCurveAndShortNames(curve, path))
+                return;
+        }
         transfer.Transfer(curve, "curve");
-        transfer.Transfer(path, "path");
-        transfer.Align();
+        TransferAlignedString(transfer, path, "path");
     }
 };
 
@@ -61,11 +67,17 @@ struct FloatCurve
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        if constexpr (requires { transfer.ReadCurveAndShortNames(curve, attribute, path); })
+        {
+            if (transfer.ReadCurveAndShortNames(curve, attribute, path))
+            {
+                transfer.TransferValueAndReference(classID, script);
+                return;
+            }
+        }
         transfer.Transfer(curve, "curve");
-        transfer.Transfer(attribute, "attribute");
-        transfer.Align();
-        transfer.Transfer(path, "path");
-        transfer.Align();
+        TransferAlignedString(transfer, attribute, "attribute");
+        TransferAlignedString(transfer, path, "path");
         transfer.Transfer(classID, "classID");
         transfer.Transfer(script, "script");
     }
@@ -98,10 +110,8 @@ struct PPtrCurve
     void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(curve, "curve");
-        transfer.Transfer(attribute, "attribute");
-        transfer.Align();
-        transfer.Transfer(path, "path");
-        transfer.Align();
+        TransferAlignedString(transfer, attribute, "attribute");
+        TransferAlignedString(transfer, path, "path");
         transfer.Transfer(classID, "classID");
         transfer.Transfer(script, "script");
     }

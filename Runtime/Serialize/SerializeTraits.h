@@ -265,9 +265,14 @@ struct SerializeTraits<AnimationCurveTpl<T>>
         transfer.SetVersion(2);
         auto preInfinity = static_cast<int32_t>(data.GetPreInfinity());
         auto postInfinity = static_cast<int32_t>(data.GetPostInfinity());
-        transfer.Transfer(data.GetKeysForTransfer(), "m_Curve", kHidden);
-        transfer.Transfer(preInfinity, "m_PreInfinity", kHidden);
-        transfer.Transfer(postInfinity, "m_PostInfinity", kHidden);
+        if constexpr (requires { transfer.TransferArrayAndValues(data.GetKeysForTransfer(), preInfinity, postInfinity); })
+            transfer.TransferArrayAndValues(data.GetKeysForTransfer(), preInfinity, postInfinity);
+        else
+        {
+            transfer.Transfer(data.GetKeysForTransfer(), "m_Curve", kHidden);
+            transfer.Transfer(preInfinity, "m_PreInfinity", kHidden);
+            transfer.Transfer(postInfinity, "m_PostInfinity", kHidden);
+        }
         if constexpr (TransferFunction::kIsReading)
         {
             data.SetWrapModes(static_cast<CurveWrapMode>(preInfinity), static_cast<CurveWrapMode>(postInfinity));
@@ -432,4 +437,18 @@ void TransferTaggedReference(TransferFunction& transfer, TaggedObjectRef& refere
     transfer.Transfer(typed, name, metaFlags);
     if constexpr (TransferFunction::kIsReading || TransferFunction::kIsRemapping)
         reference = typed;
+}
+
+// A string field followed by the stream's alignment to 4: a reader that can do both with one
+// bounds check does.
+template <class TransferFunction, class String>
+void TransferAlignedString(TransferFunction& transfer, String& string, const char* name, uint32_t metaFlags = 0)
+{
+    if constexpr (requires { transfer.TransferStringAndAlign(string); })
+        transfer.TransferStringAndAlign(string);
+    else
+    {
+        transfer.Transfer(string, name, metaFlags);
+        transfer.Align();
+    }
 }

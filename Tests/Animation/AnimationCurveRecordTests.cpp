@@ -1,6 +1,11 @@
 #include "Modules/Animation/AnimationCurveRecords.h"
 #include "Runtime/Renderers/CompressedAnimationCurve.h"
 #include "Tests/Animation/BlobStreams.h"
+#include "Tests/Serialize/BlockCutReads.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +58,107 @@ TEST(AnimationCurveRecords, TransformCurvesTakeCountKeysAndWrapModesBeforeTheirP
     EXPECT_EQ(ValueAt<uint32_t>(propertyBytes, strings), 0u);
     EXPECT_EQ(ValueAt<uint32_t>(propertyBytes, strings + 4), 0u);
     EXPECT_EQ(ValueAt<int32_t>(propertyBytes, strings + 8), 23);
+}
+
+template <class T>
+bool SameCurve(const AnimationCurveTpl<T>& a, const AnimationCurveTpl<T>& b)
+{
+    return a.GetKeyCount() == b.GetKeyCount() &&
+           (a.GetKeys().empty() ||
+            std::memcmp(a.GetKeys().data(), b.GetKeys().data(), a.GetKeys().size() * sizeof(KeyframeTpl<T>)) == 0) &&
+           a.GetPreInfinity() == b.GetPreInfinity() && a.GetPostInfinity() == b.GetPostInfinity() &&
+           std::memcmp(&a.GetEvaluationCache(), &b.GetEvaluationCache(), sizeof(a.GetEvaluationCache())) == 0;
+}
+
+bool Same(const std::vector<FloatCurve>& a, const std::vector<FloatCurve>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameCurve(a[i].curve, b[i].curve) || a[i].attribute != b[i].attribute || a[i].path != b[i].path ||
+            a[i].classID != b[i].classID || a[i].script.GetInstanceID() != b[i].script.GetInstanceID())
+            return false;
+    return true;
+}
+
+bool Same(const std::vector<Vector3Curve>& a, const std::vector<Vector3Curve>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameCurve(a[i].curve, b[i].curve) || a[i].path != b[i].path)
+            return false;
+    return true;
+}
+
+// Reads the list written from `records` through the clip's local cursor and through the reader,
+// for every block size, early window end, flag set and starting list; both must agree.
+template <class Record>
+void ExpectLocalCursorReadsAsTheReader(const std::vector<Record>& records)
+{
+    std::vector<Record> longer(records);
+    longer.insert(longer.end(), records.begin(), records.end());
+    const std::vector<Record> starts[] = {{}, {records.back(), records.front()}, longer};
+    ConsoleCapture corruptionMessages;
+    for (uint32_t flags : {0u, static_cast<uint32_t>(kTransferSwapEndian), static_cast<uint32_t>(kTransferFileReferences)})
+    {
+        // Written with instance IDs, so that a read converting file references finds ones to convert.
+        std::vector<Record> written(records);
+        const std::vector<uint8_t> bytes = WriteListBytes(written, flags & ~kTransferFileReferences);
+        for (uint64_t blockSize : {uint64_t(8), uint64_t(20), uint64_t(44), uint64_t(64), uint64_t(4096)})
+            for (uint64_t window : {uint64_t(bytes.size()), uint64_t(bytes.size() - 1), uint64_t(bytes.size() / 2),
+                                    uint64_t(50), uint64_t(5)})
+                for (const std::vector<Record>& start : starts)
+                {
+                    const auto plain = ReadListInBlocks(bytes, blockSize, window, flags, false, start);
+                    const auto local = ReadListInBlocks(bytes, blockSize, window, flags, true, start);
+                    const std::string where = std::string(Record::GetTypeString()) + " flags " + std::to_string(flags) +
+                                              " block " + std::to_string(blockSize) + " window " +
+                                              std::to_string(window) + " start " + std::to_string(start.size());
+                    EXPECT_TRUE(Same(local.list, plain.list)) << where;
+                    EXPECT_EQ(local.position, plain.position) << where;
+                    EXPECT_EQ(local.outOfBounds, plain.outOfBounds) << where;
+                    if (window == bytes.size() && flags == 0)
+                    {
+                        EXPECT_TRUE(Same(local.list, records)) << where;
+                    }
+                }
+    }
+}
+
+// The clip reads its curve lists with the local cursor, which takes a whole record's keys, wrap
+// modes and short names at once: names of 16 bytes (the longest taken so) and 17, empty lists
+// and keys, and records cut anywhere by a block or the window read as the reader reads them.
+TEST(AnimationCurveRecords, ListsReadWithTheLocalCursorAsWithTheReader)
+{
+    const char* names[] = {"", "abc", "m_Value", "Root/Child/Grand", "Root/Child/Grand1",
+                           "a path long enough to be copied by the library"};
+    std::vector<FloatCurve> properties;
+    std::vector<Vector3Curve> positions;
+    for (int i = 0; i < 6; ++i)
+    {
+        FloatCurve property;
+        std::vector<Keyframe> keys;
+        for (int k = 0; k < (i * 2) % 5; ++k)
+            keys.push_back(Keyframe(k * 0.5f, float(i - k), 1.0f, -2.0f));
+        property.curve.Assign(keys.data(), keys.data() + keys.size());
+        property.curve.SetWrapModes(static_cast<CurveWrapMode>(i % 3), static_cast<CurveWrapMode>((i + 2) % 3));
+        property.attribute = names[i];
+        property.path = names[(i + 2) % 6];
+        property.classID = 100 + i;
+        property.script.SetInstanceID(i % 2 == 0 ? 0 : -7 * i);
+        properties.push_back(property);
+
+        Vector3Curve position;
+        std::vector<KeyframeTpl<Vector3f>> positionKeys;
+        for (int k = 0; k < i % 4; ++k)
+            positionKeys.push_back(KeyframeTpl<Vector3f>(k * 0.25f, Vector3f(float(i), float(k), 1.0f)));
+        position.curve.Assign(positionKeys.data(), positionKeys.data() + positionKeys.size());
+        position.path = names[(i + 3) % 6];
+        positions.push_back(position);
+    }
+    ExpectLocalCursorReadsAsTheReader(properties);
+    ExpectLocalCursorReadsAsTheReader(positions);
 }
 
 TEST(AnimationCurveRecords, CompressedTimesAreHundredthsBetweenKeys)

@@ -1,7 +1,5 @@
 #include "Runtime/Foundation/Math/AnimationCurve.h"
-#include "Runtime/Serialize/LocalCursorReadTransfer.h"
-#include "Runtime/Serialize/MemoryCacherReadBlocks.h"
-#include "Tests/Serialize/TransferSample.h"
+#include "Tests/Serialize/BlockCutReads.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +11,14 @@
 namespace
 {
 // A record of every field kind the local cursor reads itself: plain elements copied at once,
-// strings short and long, values, a bool, a reference and a nested list.
+// strings short and long (also with their alignment in one step), values, a bool, a reference,
+// a nested list and a curve (keys and wrap modes in one step).
 struct CursorRecord
 {
     std::vector<Keyframe> keys;
     std::string name;
+    AnimationCurve curve;
+    std::string path;
     int32_t number = 0;
     bool flag = false;
     PPtr<Object> reference;
@@ -30,6 +31,8 @@ struct CursorRecord
         transfer.Transfer(keys, "keys");
         transfer.Transfer(name, "name");
         transfer.Align();
+        transfer.Transfer(curve, "curve");
+        TransferAlignedString(transfer, path, "path");
         transfer.Transfer(number, "number");
         transfer.Transfer(flag, "flag");
         transfer.Align();
@@ -41,7 +44,11 @@ struct CursorRecord
     {
         return keys.size() == other.keys.size() &&
                (keys.empty() || std::memcmp(keys.data(), other.keys.data(), keys.size() * sizeof(Keyframe)) == 0) &&
-               name == other.name && number == other.number && flag == other.flag &&
+               name == other.name && curve.GetKeys().size() == other.curve.GetKeys().size() &&
+               (curve.GetKeys().empty() || std::memcmp(curve.GetKeys().data(), other.curve.GetKeys().data(),
+                                                       curve.GetKeys().size() * sizeof(Keyframe)) == 0) &&
+               curve.GetPreInfinity() == other.curve.GetPreInfinity() &&
+               curve.GetPostInfinity() == other.curve.GetPostInfinity() && path == other.path && number == other.number && flag == other.flag &&
                reference.GetInstanceID() == other.reference.GetInstanceID() && words == other.words;
     }
 };
@@ -57,6 +64,12 @@ std::vector<CursorRecord> Records()
         for (int k = 0; k < i * 3; ++k)
             record.keys.push_back(Keyframe(k * 0.5f, float(i + k), 1.0f, -1.0f));
         record.name = names[i];
+        std::vector<Keyframe> curveKeys;
+        for (int k = 0; k < (5 - i) * 2; ++k)
+            curveKeys.push_back(Keyframe(k * 0.25f, float(k - i), 0.5f, 2.0f));
+        record.curve.Assign(curveKeys.data(), curveKeys.data() + curveKeys.size());
+        record.curve.SetWrapModes(static_cast<CurveWrapMode>(i % 3), static_cast<CurveWrapMode>((i + 1) % 3));
+        record.path = names[(i + 3) % 6];
         record.number = -7 * i;
         record.flag = i % 2 == 1;
         record.reference.SetInstanceID(100 + i);
@@ -67,49 +80,6 @@ std::vector<CursorRecord> Records()
     return records;
 }
 
-std::vector<uint8_t> Written(std::vector<CursorRecord>& records, uint32_t flags)
-{
-    BlockMemoryCacheWriter memory(kMemTempAlloc);
-    WriteToMemory(records, memory, flags);
-    std::vector<uint8_t> bytes(memory.GetFileLength());
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = memory.GetBlocks()[i / BlockMemoryCacheWriter::kBlockSize][i % BlockMemoryCacheWriter::kBlockSize];
-    return bytes;
-}
-
-struct ReadResult
-{
-    std::vector<CursorRecord> records;
-    uint64_t position = 0;
-    bool outOfBounds = false;
-};
-
-// Reads the list from [0, window) of the bytes cut into blocks, through the local cursor or not;
-// the list read into starts as `start` (reading over an existing list).
-ReadResult Read(const std::vector<uint8_t>& bytes, uint64_t blockSize, uint64_t window, uint32_t flags, bool local,
-                const std::vector<CursorRecord>& start)
-{
-    std::vector<uint8_t> padded(bytes);
-    padded.resize((bytes.size() + blockSize) / blockSize * blockSize);
-    std::vector<uint8_t*> blocks;
-    for (size_t offset = 0; offset < padded.size(); offset += blockSize)
-        blocks.push_back(padded.data() + offset);
-    MemoryCacherReadBlocks cacher(blocks.data(), static_cast<int32_t>(bytes.size()), blockSize);
-    ReadResult result;
-    result.records = start;
-    BinaryReadTransfer reader(flags);
-    reader.GetCache().InitRead(cacher, 0, window);
-    if (local)
-    {
-        LocalCursorReadTransfer cursor(reader);
-        cursor.Transfer(result.records, "list");
-    }
-    else
-        reader.Transfer(result.records, "list");
-    result.outOfBounds = reader.GetCache().IsOutOfBounds();
-    result.position = reader.GetCache().End();
-    return result;
-}
 } // namespace
 
 // The local cursor reads exactly what the reader itself reads, wherever the blocks and the
@@ -123,23 +93,23 @@ TEST(LocalCursorReadTransfer, ReadsWhatTheReaderReadsWhereverBlocksAndWindowEnd)
     ConsoleCapture corruptionMessages;
     for (uint32_t flags : {0u, static_cast<uint32_t>(kTransferSwapEndian)})
     {
-        const std::vector<uint8_t> bytes = Written(records, flags);
+        const std::vector<uint8_t> bytes = WriteListBytes(records, flags);
         for (uint64_t blockSize : {uint64_t(8), uint64_t(12), uint64_t(20), uint64_t(64), uint64_t(4096)})
             for (uint64_t window : {uint64_t(bytes.size()), uint64_t(bytes.size() - 1), uint64_t(bytes.size() / 2),
                                     uint64_t(30), uint64_t(3)})
                 for (const std::vector<CursorRecord>& start : starts)
                 {
-                    const ReadResult plain = Read(bytes, blockSize, window, flags, false, start);
-                    const ReadResult local = Read(bytes, blockSize, window, flags, true, start);
+                    const auto plain = ReadListInBlocks(bytes, blockSize, window, flags, false, start);
+                    const auto local = ReadListInBlocks(bytes, blockSize, window, flags, true, start);
                     const std::string where = "flags " + std::to_string(flags) + " block " + std::to_string(blockSize) +
                                               " window " + std::to_string(window) + " start " +
                                               std::to_string(start.size());
-                    EXPECT_TRUE(local.records == plain.records) << where;
+                    EXPECT_TRUE(local.list == plain.list) << where;
                     EXPECT_EQ(local.position, plain.position) << where;
                     EXPECT_EQ(local.outOfBounds, plain.outOfBounds) << where;
                     if (window == bytes.size())
                     {
-                        EXPECT_TRUE(local.records == records) << where;
+                        EXPECT_TRUE(local.list == records) << where;
                     }
                 }
     }

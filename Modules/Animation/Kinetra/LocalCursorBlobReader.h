@@ -54,7 +54,20 @@ public:
         if constexpr (std::is_arithmetic_v<T>)
             TransferBasicData(data);
         else
+        {
+            // A plain record (vectors, transforms) wholly in the block is one copy of its bytes;
+            // one that crosses the block end goes field by field, as the reader reads it.
+            if constexpr (SerializeTraits<T>::kIsBulkData && SerializeTraits<T>::kMinimumStreamSize == sizeof(T))
+            {
+                if (Left() >= sizeof(T) && (m_Flags & kTransferSwapEndian) == 0) [[likely]]
+                {
+                    std::memcpy(&data, m_Cursor, sizeof(T));
+                    m_Cursor += sizeof(T);
+                    return;
+                }
+            }
             SerializeTraits<T>::Transfer(data, *this);
+        }
     }
     template <class T>
     [[gnu::always_inline]] void TransferBasicData(T& data)

@@ -56,8 +56,13 @@ struct SerializeTraits<kinetra::StaticArray<T, N>>
             if (!transfer.GetCache().CanReadElements(count, SerializeTraits<T>::kMinimumStreamSize))
                 return;
             const uint32_t kept = count < N ? count : static_cast<uint32_t>(N);
-            for (uint32_t i = 0; i < kept; ++i)
-                transfer.Transfer(data.m_Data[i], "data");
+            // The count check above found every kept element inside the window: plain elements
+            // are their stream bytes, so they are read as one run.
+            if (SerializeTraits<T>::kMinimumStreamSize == sizeof(T) && (transfer.GetFlags() & kTransferSwapEndian) == 0)
+                transfer.GetCache().ReadDirect(data.m_Data, static_cast<uint64_t>(kept) * sizeof(T));
+            else
+                for (uint32_t i = 0; i < kept; ++i)
+                    transfer.Transfer(data.m_Data[i], "data");
             if (count > N)
                 transfer.GetCache().Skip(static_cast<uint64_t>(count - N) * SerializeTraits<T>::kMinimumStreamSize);
         }
