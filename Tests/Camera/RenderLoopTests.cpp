@@ -430,9 +430,9 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
             // Starting from a remembered order gives the same items in the same order: the
             // order itself, after a few objects moved, after all of them did, and an order
             // naming a position twice.
-            DynamicArray<uint32_t> remembered{kMemTempAlloc};
+            RememberedPassOrder remembered;
             const RenderQueue unmoved = entries;
-            const auto sortedFrom = [&](DynamicArray<uint32_t>* order) {
+            const auto sortedFrom = [&](RememberedPassOrder* order) {
                 DynamicArray<ForwardPassItem> sorted{kMemTempAlloc};
                 for (const ForwardPassItem& item : before)
                     sorted.push_back(item);
@@ -452,8 +452,8 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
                 for (size_t i = 0; i < objects; ++i)
                     if (what == "all moved" || (what == "a few moved" && i % 37 == 5))
                         entries[i].sortDistance = unmoved[i].sortDistance * -1.5f + static_cast<float>(i % 3);
-                if (what == "a position twice" && remembered.size() > 2)
-                    remembered[1] = remembered[2];
+                if (what == "a position twice" && remembered.order.size() > 2)
+                    remembered.order[1] = remembered.order[2];
                 const std::vector<ForwardPassItem> fresh = sortedFrom(nullptr);
                 EXPECT_TRUE(std::is_sorted(fresh.begin(), fresh.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b) {
                     return comparator(entries.data(), a, b);
