@@ -105,15 +105,15 @@ struct VaryingBits
     uint64_t words[6] = {};
 };
 
-// Packs every item's key and finds in one pass the bits in which the keys differ. With Compare,
-// out holds the last call's keys, each overwritten by this call's: unchanged tells whether all
-// were the same.
+// Packs every item's key. With Compare, out holds the last call's keys, each overwritten by this
+// call's: the answer tells whether all were the same (without Compare, false).
 template <bool Opaque, bool Compare>
-VaryingBits BuildSortKeys(const KeyMasks& masks, const RenderQueueEntry* entries, const ForwardPassItem* items,
-                          uint32_t count, PassItemSortKey* out, bool* unchanged)
+bool BuildSortKeys(const KeyMasks& masks, const RenderQueueEntry* entries, const ForwardPassItem* items, uint32_t count,
+                   PassItemSortKey* out)
 {
     uint64_t changed = 0;
-    const auto make = [&](uint32_t i) {
+    for (uint32_t i = 0; i < count; ++i)
+    {
         PassItemSortKey key;
         MakeSortKey<Opaque>(masks, entries[items[i].objectIndex], items[i], key);
         PassItemSortKey& stored = out[i];
@@ -123,25 +123,28 @@ VaryingBits BuildSortKeys(const KeyMasks& masks, const RenderQueueEntry* entries
                        (key.words[4] ^ stored.words[4]) | (key.objectIndex ^ stored.objectIndex) |
                        (key.passWord ^ stored.passWord);
         stored = key;
-    };
-    make(0);
-    const PassItemSortKey& first = out[0];
+    }
+    return Compare && changed == 0;
+}
+
+// The bits in which some keys differ from the first, found only when the keys are to be sorted.
+VaryingBits FindVaryingBits(const PassItemSortKey* keys, uint32_t count)
+{
+    const PassItemSortKey& first = keys[0];
     // Kept in locals: through the array every step would wait for the one before.
     uint64_t w0 = 0, w1 = 0, w2 = 0, w3 = 0, w4 = 0, index = 0;
     bool inObjectOrder = true;
     for (uint32_t i = 1; i < count; ++i)
     {
-        make(i);
-        const PassItemSortKey& key = out[i];
+        const PassItemSortKey& key = keys[i];
         w0 |= key.words[0] ^ first.words[0];
         w1 |= key.words[1] ^ first.words[1];
         w2 |= key.words[2] ^ first.words[2];
         w3 |= key.words[3] ^ first.words[3];
         w4 |= key.words[4] ^ first.words[4];
         index |= key.objectIndex ^ first.objectIndex;
-        inObjectOrder = inObjectOrder && items[i].objectIndex >= items[i - 1].objectIndex;
+        inObjectOrder = inObjectOrder && key.objectIndex >= keys[i - 1].objectIndex;
     }
-    *unchanged = Compare && changed == 0;
     return VaryingBits{{w0, w1, w2, w3, w4, inObjectOrder ? 0 : index}};
 }
 
@@ -299,12 +302,11 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
     }
     const uint32_t count32 = static_cast<uint32_t>(count);
     const KeyMasks masks(keys);
-    bool unchanged = false;
-    const VaryingBits varying =
-        opaque ? (remembered ? BuildSortKeys<true, true>(masks, entries, items.data(), count32, sortKeys.data(), &unchanged)
-                             : BuildSortKeys<true, false>(masks, entries, items.data(), count32, sortKeys.data(), &unchanged))
-               : (remembered ? BuildSortKeys<false, true>(masks, entries, items.data(), count32, sortKeys.data(), &unchanged)
-                             : BuildSortKeys<false, false>(masks, entries, items.data(), count32, sortKeys.data(), &unchanged));
+    const bool unchanged =
+        opaque ? (remembered ? BuildSortKeys<true, true>(masks, entries, items.data(), count32, sortKeys.data())
+                             : BuildSortKeys<true, false>(masks, entries, items.data(), count32, sortKeys.data()))
+               : (remembered ? BuildSortKeys<false, true>(masks, entries, items.data(), count32, sortKeys.data())
+                             : BuildSortKeys<false, false>(masks, entries, items.data(), count32, sortKeys.data()));
 
     // Last call's order first: taken as it is when no key changed, repaired in one pass when it
     // still nearly holds.
@@ -322,6 +324,11 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
             }
             return;
         }
+    }
+    const VaryingBits varying = FindVaryingBits(sortKeys.data(), count32);
+    if (remembered)
+    {
+        DynamicArray<uint32_t>& lastOrder = memory->order;
         orders.ResizeUninitialized(count, false);
         if (orders.size() == count && column.size() == count)
         {
