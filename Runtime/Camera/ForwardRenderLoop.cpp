@@ -219,7 +219,8 @@ bool SameLightRecords(const ForwardObjectLights* a, const ForwardObjectLights* b
     if (&a == &b)
         return true;
     return a.rendererKind == b.rendererKind && a.transformType == b.transformType && a.material == b.material &&
-           a.shader == b.shader && SameLightRecords(a.lights, b.lights) && a.subShader == b.subShader &&
+           a.shader == b.shader && (a.lights == b.lights || SameLightRecords(a.lights, b.lights)) &&
+           a.subShader == b.subShader &&
            a.lightMode == b.lightMode && a.passIndex == b.passIndex &&
            std::fabs(a.inverseScale - b.inverseScale) <= kScaleTolerance &&
            std::fabs(a.lodFade - b.lodFade) <= kLODFadeTolerance && a.receivesShadows == b.receivesShadows &&
@@ -261,17 +262,20 @@ void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& s
         state.items.push_back(ForwardPassItem{objectIndex, words[i]});
 }
 
-// Queues the draw with the pass set up last, or draws it at once for renderers that do not batch.
-void AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const ForwardObjectInfo& info,
+// Queues the draw with the pass set up last, or draws it at once for renderers that do not batch;
+// true when it only joined the batch (nothing was drawn).
+bool AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const ForwardObjectInfo& info,
              const MaterialPass& pass)
 {
     if (info.batchable != nullptr)
     {
+        const size_t queued = state.batch.GetQueuedCount();
         state.batch.Add(info.batchable, entry.subMesh, &pass, entry.node->worldMatrix, info.transformType);
-        return;
+        return state.batch.GetQueuedCount() == queued + 1;
     }
     state.batch.Flush();
     DrawRendererNow(device, *entry.node, entry.subMesh, *pass.channels);
+    return false;
 }
 
 // One additive pass per additive light, each drawn at once; local lights draw inside their
@@ -349,6 +353,11 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     // The pass the batch draws with: the one set up last (no channels when it did not apply).
     MaterialPass applied;
     applied.flags = 1;
+    PerObjectDeviceValues objectValues(device, renderSettings, false);
+    // Whether anything since the keywords were last reset may have set shadow keywords (a pass
+    // set-up, custom properties or renderers): a base pass resets them only then, as resetting
+    // them again changes nothing.
+    bool shadowKeywordsSet = false;
 
     const size_t itemCount = state.items.size();
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
@@ -362,6 +371,8 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             state.batch.Flush();
             customRenderers.RunUpTo(entry.queue);
             lastQueue = entry.queue;
+            objectValues.Forget();
+            shadowKeywordsSet = true;
         }
         const bool staticBatched = entry.staticBatchKey != 0;
         const ForwardObjectLights& lights = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
@@ -391,27 +402,34 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         if (mode != kModeForwardAdd && hasPrevious && SameDrawState(drawState, previous))
         {
             if (breaksBatch)
+            {
                 state.batch.Flush();
+                objectValues.Forget();
+            }
             setUp = false;
         }
         else
         {
             state.batch.Flush();
+            objectValues.Forget();
             previous = drawState;
             hasPrevious = true;
         }
 
-        if (renderSettings != nullptr)
-            renderSettings->ApplyAmbient();
-        SetLODFadeAndInverseScale(device, info.lodFade, info.inverseScale);
+        objectValues.Set(info.lodFade, info.inverseScale);
         if (info.customProperties)
+        {
             entry.node->renderer->ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
+            objectValues.Forget();
+            shadowKeywordsSet = true;
+        }
 
         if (mode == kModeForwardAdd)
         {
             DrawAdditivePasses(state, device, entry, info, lights, passIndex, camera.GetPixelRect(), scissorWasOn,
                                scissorRect, receiver, soft);
             applied.channels = nullptr;
+            objectValues.Forget();
             continue;
         }
         if (setUp)
@@ -442,11 +460,16 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
                 break;
             }
             applied.channels = entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);
+            objectValues.Forget();
+            shadowKeywordsSet = true;
         }
-        if (applied.channels != nullptr)
-            AddDraw(state, device, entry, info, applied);
-        if (mode == kModeForwardBase)
+        if (applied.channels != nullptr && !AddDraw(state, device, entry, info, applied))
+            objectValues.Forget();
+        if (mode == kModeForwardBase && shadowKeywordsSet)
+        {
             ResetShadowKeywords();
+            shadowKeywordsSet = false;
+        }
     }
 
     state.batch.Flush();

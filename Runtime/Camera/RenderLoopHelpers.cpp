@@ -3,6 +3,8 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ReplacementDrawQueue.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -122,4 +124,13 @@ void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh
 {
     SetDeviceWorldMatrix(device, node.worldMatrix, node.transformType);
     node.renderer->Render(subMesh, channels);
+}
+
+void PerObjectDeviceValues::SetNow(float lodFade, float inverseScale)
+{
+    if (m_IdentityWorld)
+        SetDeviceWorldMatrix(m_Device, Matrix4x4f(), 0);
+    if (m_RenderSettings != nullptr)
+        m_RenderSettings->ApplyAmbient();
+    SetLODFadeAndInverseScale(m_Device, lodFade, inverseScale);
 }

@@ -9,11 +9,13 @@
 #include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
 class BatchableRenderer;
 class GfxDevice;
+class RenderSettings;
 
 // One enabled pass of one object: the object's position in the entry list (counted over every
 // entry, also those skipped) and a word describing the pass.
@@ -246,3 +248,39 @@ inline void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& 
     info.castShadows = renderer.GetCastShadows();
     info.customProperties = renderer.GetCustomProperties() != nullptr;
 }
+
+// The values a draw walk sets on the device before each object's draw: the ambient, the LOD
+// fade and inverse scale, and for the vertex-lit walk the identity world matrix. They are set
+// again only when they may differ from what the device holds: after the walk set them, as long
+// as it did nothing but queue draws on its batch, the device still holds them, and most
+// neighbours in a run of equal state carry the same values.
+class PerObjectDeviceValues
+{
+public:
+    PerObjectDeviceValues(GfxDevice& device, const RenderSettings* renderSettings, bool identityWorld)
+        : m_Device(device), m_RenderSettings(renderSettings), m_IdentityWorld(identityWorld)
+    {
+    }
+
+    void Set(float lodFade, float inverseScale)
+    {
+        const uint64_t bits = uint64_t{std::bit_cast<uint32_t>(lodFade)} << 32 | std::bit_cast<uint32_t>(inverseScale);
+        if (m_Known && bits == m_Bits)
+            return;
+        SetNow(lodFade, inverseScale);
+        m_Known = true;
+        m_Bits = bits;
+    }
+    // After anything but a draw queued on the batch: a flush, a draw, a pass set-up, custom
+    // renderers or custom properties.
+    void Forget() { m_Known = false; }
+
+private:
+    void SetNow(float lodFade, float inverseScale);
+
+    GfxDevice& m_Device;
+    const RenderSettings* m_RenderSettings;
+    bool m_IdentityWorld;
+    bool m_Known = false;
+    uint64_t m_Bits = 0;
+};

@@ -117,6 +117,7 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
     bool hasPrevious = false;
     MaterialPass applied;
     applied.flags = 1;
+    PerObjectDeviceValues objectValues(device, renderSettings, true);
 
     const size_t itemCount = state.items.size();
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
@@ -132,6 +133,7 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
             customRenderers.RunUpTo(entry.queue);
             lastQueue = entry.queue;
             queueChanged = true;
+            objectValues.Forget();
         }
         const bool staticBatched = entry.staticBatchKey != 0;
         const VertexLitObjectLights& lights = GetVertexLitObjectLights(state.lightRecords, info.lightRecordOffset);
@@ -157,30 +159,38 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
         if (setUp)
         {
             state.batch.Flush();
+            objectValues.Forget();
             previous = drawState;
             hasPrevious = true;
         }
 
-        SetDeviceWorldMatrix(device, Matrix4x4f(), 0);
-        if (renderSettings != nullptr)
-            renderSettings->ApplyAmbient();
-        SetLODFadeAndInverseScale(device, info.lodFade, info.inverseScale);
+        objectValues.Set(info.lodFade, info.inverseScale);
         if (info.customProperties)
+        {
             entry.node->renderer->ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
+            objectValues.Forget();
+        }
         if (setUp)
         {
             SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, true);
             SetupVertexLights(lights.count, lights.GetLights(), device);
             applied.channels = entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);
+            objectValues.Forget();
         }
         if (applied.channels == nullptr)
             continue;
         if (info.batchable != nullptr)
+        {
+            const size_t queued = state.batch.GetQueuedCount();
             state.batch.Add(info.batchable, entry.subMesh, &applied, entry.node->worldMatrix, info.transformType);
+            if (state.batch.GetQueuedCount() != queued + 1)
+                objectValues.Forget();
+        }
         else
         {
             state.batch.Flush();
             DrawRendererNow(device, *entry.node, entry.subMesh, *applied.channels);
+            objectValues.Forget();
         }
     }
 
