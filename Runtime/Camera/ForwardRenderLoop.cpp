@@ -315,6 +315,31 @@ void DrawAdditivePasses(ForwardLoopState& state, GfxDevice& device, const Render
     }
 }
 
+// The pass word's bits that are part of the draw state: the light mode and pass index.
+constexpr uint32_t kDrawStateBits = kForwardPassIndexMask | 0xFFu << kForwardPassLightModeShift;
+
+[[gnu::always_inline]] inline ForwardDrawState MakeDrawState(const RenderQueueEntry& entry, const ForwardObjectInfo& info,
+                                                             uint32_t passWord, const ForwardObjectLights& lights,
+                                                             bool receivesShadows)
+{
+    ForwardDrawState drawState;
+    drawState.rendererKind = info.rendererKind;
+    drawState.transformType = info.transformType;
+    drawState.inverseScale = info.inverseScale;
+    drawState.lodFade = info.lodFade;
+    drawState.material = entry.material;
+    drawState.shader = entry.shader;
+    drawState.subShader = info.subShader;
+    drawState.lightMode = ForwardPassLightMode(passWord);
+    drawState.passIndex = static_cast<int32_t>(ForwardPassIndex(passWord));
+    drawState.lights = &lights;
+    drawState.receivesShadows = receivesShadows;
+    drawState.lightmapIndex = info.lightmapIndex;
+    drawState.lightmapScaleOffset = info.lightmapScaleOffset;
+    drawState.propertyHash = info.propertyHash;
+    return drawState;
+}
+
 void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrite, bool clearFirst)
 {
     GfxDevice* devicePointer = GetCurrentGfxDevice();
@@ -348,7 +373,11 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     static const float kZeroSH[kLightProbeCoefficientCount] = {};
     CustomRendererWalk customRenderers(loop);
     int32_t lastQueue = loop.GetQueueRangeFirst();
+    // The draw state of the run drawn now, and the entry and record of its first object.
     ForwardDrawState previous;
+    const RenderQueueEntry* previousEntry = nullptr;
+    const ForwardObjectInfo* previousInfo = nullptr;
+    uint32_t previousPassBits = 0;
     bool hasPrevious = false;
     // The pass the batch draws with: the one set up last (no channels when it did not apply).
     MaterialPass applied;
@@ -379,27 +408,23 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         const int32_t mode = ForwardPassLightMode(item.passWord);
         const int32_t passIndex = static_cast<int32_t>(ForwardPassIndex(item.passWord));
 
-        ForwardDrawState drawState;
-        drawState.rendererKind = info.rendererKind;
-        drawState.transformType = info.transformType;
-        drawState.inverseScale = info.inverseScale;
-        drawState.lodFade = info.lodFade;
-        drawState.material = entry.material;
-        drawState.shader = entry.shader;
-        drawState.subShader = info.subShader;
-        drawState.lightMode = mode;
-        drawState.passIndex = passIndex;
-        drawState.lights = &lights;
         const bool receiver = state.receivesShadows[item.objectIndex] != 0;
-        drawState.receivesShadows = receiver && (mainShadowed || !state.shadowedLights.empty());
-        drawState.lightmapIndex = info.lightmapIndex;
-        drawState.lightmapScaleOffset = info.lightmapScaleOffset;
-        drawState.propertyHash = info.propertyHash;
-
+        const bool receivesShadows = receiver && (mainShadowed || !state.shadowedLights.empty());
         const bool breaksBatch = (((item.passWord & kForwardPassMultiBit) != 0 || afterPrePass) && !staticBatched) ||
                                  (mainShadowed && !staticBatched && info.castShadows);
+        // Within a run of equal state most objects match the run's first exactly; the draw-state
+        // equality, with its tolerances and light records compared by content, decides the rest.
+        bool sameState = false;
+        if (mode != kModeForwardAdd && hasPrevious)
+        {
+            sameState = entry.material == previousEntry->material && entry.shader == previousEntry->shader &&
+                        (item.passWord & kDrawStateBits) == previousPassBits && receivesShadows == previous.receivesShadows &&
+                        SameObjectStateExactly(info, *previousInfo);
+            if (!sameState)
+                sameState = SameDrawState(MakeDrawState(entry, info, item.passWord, lights, receivesShadows), previous);
+        }
         bool setUp = true;
-        if (mode != kModeForwardAdd && hasPrevious && SameDrawState(drawState, previous))
+        if (sameState)
         {
             if (breaksBatch)
             {
@@ -412,7 +437,10 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         {
             state.batch.Flush();
             objectValues.Forget();
-            previous = drawState;
+            previous = MakeDrawState(entry, info, item.passWord, lights, receivesShadows);
+            previousEntry = &entry;
+            previousInfo = &info;
+            previousPassBits = item.passWord & kDrawStateBits;
             hasPrevious = true;
         }
 
@@ -440,12 +468,12 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             case kModeVertex:
             case kModeVertexLM:
             case kModeVertexLMRGBM:
-                SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, true);
+                SetupLightmaps(lightmaps, info.lightmapIndex, info.lightmapScaleOffset, true);
                 SetupVertexLights(lights.vertexLightCount, lights.GetVertexLights(), device);
                 break;
             case kModeForwardBase:
                 SetupForwardBaseLights(lights, device);
-                SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, false);
+                SetupLightmaps(lightmaps, info.lightmapIndex, info.lightmapScaleOffset, false);
                 if (receiver && mainShadowed && lights.mainLight == state.mainShadow.light)
                 {
                     const Light& light = *lights.mainLight->light;
@@ -456,7 +484,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             default:
                 SetupVertexLights(0, nullptr, device);
                 SetSHConstants(kZeroSH, device);
-                SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, false);
+                SetupLightmaps(lightmaps, info.lightmapIndex, info.lightmapScaleOffset, false);
                 break;
             }
             applied.channels = entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);

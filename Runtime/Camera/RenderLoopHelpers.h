@@ -46,6 +46,18 @@ struct ForwardObjectInfo
     bool customProperties = false;
 };
 
+// Whether two objects carry the same record part of their draw state, compared exactly (floats
+// as floats: a NaN never matches): when they do, the loops' draw-state equality holds for them
+// too, without its tolerances; when not, the loops ask it.
+[[gnu::always_inline]] inline bool SameObjectStateExactly(const ForwardObjectInfo& a, const ForwardObjectInfo& b)
+{
+    return a.lightRecordOffset == b.lightRecordOffset && a.subShader == b.subShader &&
+           a.transformType == b.transformType && a.lightmapIndex == b.lightmapIndex && a.propertyHash == b.propertyHash &&
+           a.rendererKind == b.rendererKind && a.inverseScale == b.inverseScale && a.lodFade == b.lodFade &&
+           a.lightmapScaleOffset.x == b.lightmapScaleOffset.x && a.lightmapScaleOffset.y == b.lightmapScaleOffset.y &&
+           a.lightmapScaleOffset.z == b.lightmapScaleOffset.z && a.lightmapScaleOffset.w == b.lightmapScaleOffset.w;
+}
+
 // The draw walks meet entries and object records in sorted order, out of memory order: each is
 // fetched a few items ahead, then the node's matrix and the renderer's head, which the batch
 // reads, once the entry and record are in, so that their reads overlap the drawing.

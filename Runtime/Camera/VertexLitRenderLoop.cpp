@@ -97,6 +97,25 @@ int CollectPassWords(SubShader& subShader, uint32_t enabledOptions, bool lightma
     return count;
 }
 
+[[gnu::always_inline]] inline VertexLitDrawState MakeDrawState(const RenderQueueEntry& entry, const ForwardObjectInfo& info,
+                                                               int32_t passIndex, const VertexLitObjectLights& lights)
+{
+    VertexLitDrawState drawState;
+    drawState.rendererKind = info.rendererKind;
+    drawState.transformType = info.transformType;
+    drawState.inverseScale = info.inverseScale;
+    drawState.lodFade = info.lodFade;
+    drawState.material = entry.material;
+    drawState.shader = entry.shader;
+    drawState.subShader = info.subShader;
+    drawState.passIndex = passIndex;
+    drawState.lights = &lights;
+    drawState.lightmapIndex = info.lightmapIndex;
+    drawState.lightmapScaleOffset = info.lightmapScaleOffset;
+    drawState.propertyHash = info.propertyHash;
+    return drawState;
+}
+
 void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFirst)
 {
     GfxDevice* devicePointer = GetCurrentGfxDevice();
@@ -113,7 +132,10 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
     const RenderSettings* renderSettings = GetRenderSettingsIfExists();
     CustomRendererWalk customRenderers(loop);
     int32_t lastQueue = loop.GetQueueRangeFirst();
+    // The draw state of the run drawn now, and the entry and record of its first object.
     VertexLitDrawState previous;
+    const RenderQueueEntry* previousEntry = nullptr;
+    const ForwardObjectInfo* previousInfo = nullptr;
     bool hasPrevious = false;
     MaterialPass applied;
     applied.flags = 1;
@@ -139,28 +161,19 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
         const VertexLitObjectLights& lights = GetVertexLitObjectLights(state.lightRecords, info.lightRecordOffset);
         const int32_t passIndex = static_cast<int32_t>(item.passWord & kVertexLitPassIndexMask);
 
-        VertexLitDrawState drawState;
-        drawState.rendererKind = info.rendererKind;
-        drawState.transformType = info.transformType;
-        drawState.inverseScale = info.inverseScale;
-        drawState.lodFade = info.lodFade;
-        drawState.material = entry.material;
-        drawState.shader = entry.shader;
-        drawState.subShader = info.subShader;
-        drawState.passIndex = passIndex;
-        drawState.lights = &lights;
-        drawState.lightmapIndex = info.lightmapIndex;
-        drawState.lightmapScaleOffset = info.lightmapScaleOffset;
-        drawState.propertyHash = info.propertyHash;
-
         const bool multiPass = (item.passWord & kVertexLitPassMultiBit) != 0;
-        const bool setUp = (multiPass && !staticBatched) || queueChanged || !hasPrevious ||
-                           !SameDrawState(drawState, previous);
+        // Most objects of a run match its first exactly; the draw-state equality decides the rest.
+        bool setUp = (multiPass && !staticBatched) || queueChanged || !hasPrevious;
+        if (!setUp && !(entry.material == previousEntry->material && entry.shader == previousEntry->shader &&
+                        passIndex == previous.passIndex && SameObjectStateExactly(info, *previousInfo)))
+            setUp = !SameDrawState(MakeDrawState(entry, info, passIndex, lights), previous);
         if (setUp)
         {
             state.batch.Flush();
             objectValues.Forget();
-            previous = drawState;
+            previous = MakeDrawState(entry, info, passIndex, lights);
+            previousEntry = &entry;
+            previousInfo = &info;
             hasPrevious = true;
         }
 
@@ -172,7 +185,7 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
         }
         if (setUp)
         {
-            SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, true);
+            SetupLightmaps(lightmaps, info.lightmapIndex, info.lightmapScaleOffset, true);
             SetupVertexLights(lights.count, lights.GetLights(), device);
             applied.channels = entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);
             objectValues.Forget();
