@@ -263,8 +263,8 @@ void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& s
 }
 
 // Queues the draw with the pass set up last, or draws it at once for renderers that do not batch;
-// true when it only joined the batch (nothing was drawn).
-bool AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const ForwardObjectInfo& info,
+// true when it only joined the batch (nothing was drawn). Inlined into the draw walk.
+[[gnu::always_inline]] inline bool AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const ForwardObjectInfo& info,
              const MaterialPass& pass)
 {
     if (info.batchable != nullptr)
