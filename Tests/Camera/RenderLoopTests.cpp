@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace render_loop_tests
@@ -252,6 +253,44 @@ TEST_F(RenderLoopDrawTest, EqualStatesShareOneSetUpAndMultiPassObjectsNeverBatch
         }
         EXPECT_EQ(Render(row.path, Cull()), row.expected);
     }
+}
+
+// Logs the batch with the scale the device holds as it draws, then resets it as the mesh batch
+// does when it is done.
+void LogBatchAndScale(const BatchInstance* instances, size_t count, const MaterialPass& pass)
+{
+    render_loop_fixture::LogBatch(instances, count, pass);
+    GfxDevice& device = *GetCurrentGfxDevice();
+    char scale[32];
+    std::snprintf(scale, sizeof(scale), " at %.7g", static_cast<double>(device.GetBuiltinParamValues().scale[3]));
+    render_loop_fixture::Log()->back() += scale;
+    device.SetBuiltinScale(1.0f);
+}
+
+// The loops set an object's scale only when the device may not hold it: a batch still draws
+// with its last object's (within the tolerance that lets them share it), also after the batch
+// before it changed the device's.
+TEST_F(RenderLoopDrawTest, BatchesDrawWithTheirLastObjectsScale)
+{
+    Material* first = MakeMaterial(MakeShader("", {{"", 1}}));
+    Material* second = MakeMaterial(MakeShader("", {{"", 2}}));
+    for (int32_t path : {kForward, kVertexLit})
+    {
+        SCOPED_TRACE(path == kForward ? "forward" : "vertex-lit");
+        Restart();
+        SetRendererBatchRoutine(BatchRendererKind::Mesh, &LogBatchAndScale);
+        AddObject("A", {first}, 4.0f);
+        AddObject("B", {first}, 5.0f);
+        AddObject("C", {second}, 6.0f);
+        AddObject("D", {second}, 7.0f);
+        CullResults& results = Cull();
+        const float scales[] = {0.5f, 0.5f, 0.5f + 4e-7f, 0.5f};
+        for (size_t i = 0; i < 4; ++i)
+            results.GetVisibleNodes()[i].inverseScale = scales[i];
+        EXPECT_EQ(Render(path, results),
+                  (Log{kClear, "pass 2", "batch C,D at 0.5", "pass 1", "batch A,B at 0.5"}));
+    }
+    SetRendererBatchRoutine(BatchRendererKind::Mesh, &render_loop_fixture::LogBatch);
 }
 
 TEST_F(RenderLoopDrawTest, DrawsAfterThePrePassAreSeparateBatchesWithOneSetUp)
