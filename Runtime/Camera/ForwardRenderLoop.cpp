@@ -263,12 +263,15 @@ void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& s
 }
 
 // Queues the draw with the pass set up last, or draws it at once for renderers that do not batch;
-// true when it only joined the batch (nothing was drawn). Inlined into the draw walk.
-[[gnu::always_inline]] inline bool AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const ForwardObjectInfo& info,
-             const MaterialPass& pass)
+// true when it only joined the batch (nothing was drawn). inRun: nothing was set up since the
+// last draw joined it. Inlined into the draw walk.
+[[gnu::always_inline]] inline bool AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry,
+                                           const ForwardObjectInfo& info, const MaterialPass& pass, bool inRun)
 {
     if (info.batchable != nullptr)
     {
+        if (inRun && state.batch.AddToRun(info.batchable, entry.subMesh, entry.node->worldMatrix, info.transformType))
+            return true;
         const size_t queued = state.batch.GetQueuedCount();
         state.batch.Add(info.batchable, entry.subMesh, &pass, entry.node->worldMatrix, info.transformType);
         return state.batch.GetQueuedCount() == queued + 1;
@@ -491,7 +494,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             objectValues.Forget();
             shadowKeywordsSet = true;
         }
-        if (applied.channels != nullptr && !AddDraw(state, device, entry, info, applied))
+        if (applied.channels != nullptr && !AddDraw(state, device, entry, info, applied, !setUp && !info.customProperties))
             objectValues.Forget();
         if (mode == kModeForwardBase && shadowKeywordsSet)
         {

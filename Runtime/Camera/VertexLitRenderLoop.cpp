@@ -192,6 +192,9 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
         }
         if (applied.channels == nullptr)
             continue;
+        if (info.batchable != nullptr && !setUp && !info.customProperties &&
+            state.batch.AddToRun(info.batchable, entry.subMesh, entry.node->worldMatrix, info.transformType))
+            continue;
         if (info.batchable != nullptr)
         {
             const size_t queued = state.batch.GetQueuedCount();
