@@ -30,8 +30,9 @@
 
 namespace forward_render_loop
 {
-// Light records are appended to one buffer reserved up front so that growing it never moves them.
-constexpr size_t kLightRecordBytesPerEntry = 160;
+// The light records' first room: most objects share a record (see SharedLightRecords); the
+// buffer grows for the rest, and records are found by offset, so growing moves none that is used.
+constexpr size_t kLightRecordFirstBytes = 4096;
 constexpr float kScaleTolerance = 1e-6f;
 constexpr float kLightFadeTolerance = 1e-6f;
 constexpr float kLODFadeTolerance = 0.0625f;
@@ -580,7 +581,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
     state.receivesShadows.ResizeWithValue(count, 0);
-    state.lightRecords.Reserve(count * forward_loop::kLightRecordBytesPerEntry);
+    state.lightRecords.Reserve(forward_loop::kLightRecordFirstBytes);
     state.items.Reserve(count * 2);
     for (size_t i = 0; i < count; ++i)
     {
@@ -646,8 +647,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
             forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), sub, enabledOptions, lightmapped, rgbm,
                                           fallback, hasAdditiveLights);
         else
-            for (int pass = 0; pass < selection.passCount[hasAdditiveLights]; ++pass)
-                state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), selection.passWords[hasAdditiveLights][pass]});
+            AppendSelectedPassItems(state.items, static_cast<uint32_t>(i), selection, hasAdditiveLights ? 1 : 0);
     }
 
     SortPassItems(kForwardStateKeys, entries.data(), state.items, opaque, &GetLastPassOrder(false, opaque));

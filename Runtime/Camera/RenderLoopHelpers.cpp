@@ -51,7 +51,7 @@ bool AreRGBMLightmapsSupported()
     return capability.level >= kRGBMLightmapLevel && capability.enabled;
 }
 
-float GetNodeLODFade(CullResults* results, const VisibleNode& node)
+float GetGroupLODFade(CullResults* results, const VisibleNode& node)
 {
     const LODGroup* group = node.renderer != nullptr ? node.renderer->GetLODGroup() : nullptr;
     if (group == nullptr || results == nullptr || !results->HasArrays())

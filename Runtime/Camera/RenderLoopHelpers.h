@@ -108,6 +108,19 @@ struct PassSelection
     uint32_t passWords[2][kMaxPasses] = {};
 };
 
+// Appends an object's items for the words of its selection (the one without or with additive
+// lights); no room, and the object draws nothing.
+inline void AppendSelectedPassItems(DynamicArray<ForwardPassItem>& items, uint32_t objectIndex,
+                                    const PassSelection& selection, int words)
+{
+    const size_t first = items.size(), count = selection.passCount[words];
+    items.ResizeUninitialized(first + count);
+    if (items.size() != first + count)
+        return;
+    for (size_t i = 0; i < count; ++i)
+        items[first + i] = ForwardPassItem{objectIndex, selection.passWords[words][i]};
+}
+
 // A loop call's pass selections, found once per shader, replacement subshader and lightmap
 // state instead of once per object. Open addressing; once the table is mostly full further
 // keys are selected every time they come, which costs time, never a wrong selection.
@@ -179,7 +192,14 @@ RGBMLightmapCapability& GetRGBMLightmapCapability();
 bool AreRGBMLightmapsSupported();
 
 // The cross-fade of the node's LOD group in this culling; kNoLODFade without a group.
-float GetNodeLODFade(CullResults* results, const VisibleNode& node);
+float GetGroupLODFade(CullResults* results, const VisibleNode& node);
+inline float GetNodeLODFade(CullResults* results, const VisibleNode& node)
+{
+    // Most renderers belong to no group: answered without a call.
+    if (node.renderer == nullptr || node.renderer->GetLODGroup() == nullptr)
+        return kNoLODFade;
+    return GetGroupLODFade(results, node);
+}
 
 // The index of an entry's node among the results' visible nodes; -1 when it is not one of them.
 int64_t GetVisibleNodeIndex(CullResults* results, const VisibleNode* node);

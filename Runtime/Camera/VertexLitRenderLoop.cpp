@@ -24,7 +24,8 @@
 
 namespace vertex_lit_render_loop
 {
-constexpr size_t kLightRecordBytesPerEntry = 28;
+// The light records' first room (see the forward loop's).
+constexpr size_t kLightRecordFirstBytes = 1024;
 constexpr float kScaleTolerance = 1e-6f;
 constexpr float kLODFadeTolerance = 0.0625f;
 
@@ -264,7 +265,7 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     PassSelectionCache passSelections;
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
-    state.lightRecords.Reserve(count * vertex_lit_loop::kLightRecordBytesPerEntry);
+    state.lightRecords.Reserve(vertex_lit_loop::kLightRecordFirstBytes);
     state.items.Reserve(count * 2);
     for (size_t i = 0; i < count; ++i)
     {
@@ -315,8 +316,7 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
                 state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), words[pass]});
         }
         else
-            for (int pass = 0; pass < selection.passCount[0]; ++pass)
-                state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), selection.passWords[0][pass]});
+            AppendSelectedPassItems(state.items, static_cast<uint32_t>(i), selection, 0);
     }
 
     SortPassItems(kVertexLitStateKeys, entries.data(), state.items, opaque, &GetLastPassOrder(true, opaque));
