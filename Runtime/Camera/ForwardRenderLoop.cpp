@@ -327,20 +327,11 @@ constexpr uint32_t kDrawStateBits = kForwardPassIndexMask | 0xFFu << kForwardPas
                                                              bool receivesShadows)
 {
     ForwardDrawState drawState;
-    drawState.rendererKind = info.rendererKind;
-    drawState.transformType = info.transformType;
-    drawState.inverseScale = info.inverseScale;
-    drawState.lodFade = info.lodFade;
-    drawState.material = entry.material;
-    drawState.shader = entry.shader;
-    drawState.subShader = info.subShader;
+    FillObjectDrawState(drawState, entry, info);
     drawState.lightMode = ForwardPassLightMode(passWord);
     drawState.passIndex = static_cast<int32_t>(ForwardPassIndex(passWord));
     drawState.lights = &lights;
     drawState.receivesShadows = receivesShadows;
-    drawState.lightmapIndex = info.lightmapIndex;
-    drawState.lightmapScaleOffset = info.lightmapScaleOffset;
-    drawState.propertyHash = info.propertyHash;
     return drawState;
 }
 

@@ -58,6 +58,24 @@ struct ForwardObjectInfo
            a.lightmapScaleOffset.z == b.lightmapScaleOffset.z && a.lightmapScaleOffset.w == b.lightmapScaleOffset.w;
 }
 
+// The part of a loop's draw state that comes from the entry and the object's record, the same in
+// both loops.
+template <class DrawState>
+[[gnu::always_inline]] inline void FillObjectDrawState(DrawState& state, const RenderQueueEntry& entry,
+                                                       const ForwardObjectInfo& info)
+{
+    state.rendererKind = info.rendererKind;
+    state.transformType = info.transformType;
+    state.inverseScale = info.inverseScale;
+    state.lodFade = info.lodFade;
+    state.material = entry.material;
+    state.shader = entry.shader;
+    state.subShader = info.subShader;
+    state.lightmapIndex = info.lightmapIndex;
+    state.lightmapScaleOffset = info.lightmapScaleOffset;
+    state.propertyHash = info.propertyHash;
+}
+
 // The draw walks meet entries and object records in sorted order, out of memory order: each is
 // fetched a few items ahead, then the node's matrix and the renderer's head, which the batch
 // reads, once the entry and record are in, so that their reads overlap the drawing.

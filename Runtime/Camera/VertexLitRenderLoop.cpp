@@ -102,18 +102,9 @@ int CollectPassWords(SubShader& subShader, uint32_t enabledOptions, bool lightma
                                                                int32_t passIndex, const VertexLitObjectLights& lights)
 {
     VertexLitDrawState drawState;
-    drawState.rendererKind = info.rendererKind;
-    drawState.transformType = info.transformType;
-    drawState.inverseScale = info.inverseScale;
-    drawState.lodFade = info.lodFade;
-    drawState.material = entry.material;
-    drawState.shader = entry.shader;
-    drawState.subShader = info.subShader;
+    FillObjectDrawState(drawState, entry, info);
     drawState.passIndex = passIndex;
     drawState.lights = &lights;
-    drawState.lightmapIndex = info.lightmapIndex;
-    drawState.lightmapScaleOffset = info.lightmapScaleOffset;
-    drawState.propertyHash = info.propertyHash;
     return drawState;
 }
 
