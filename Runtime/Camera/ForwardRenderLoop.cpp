@@ -30,8 +30,10 @@
 
 namespace forward_render_loop
 {
-// The light records' first room: most objects share a record (see SharedLightRecords); the
-// buffer grows for the rest, and records are found by offset, so growing moves none that is used.
+// The light records' first room: a record per entry at most, up to a cap, as most objects share a
+// record (see SharedLightRecords); the buffer grows for the rest, and records are found by offset,
+// so growing moves none that is used.
+constexpr size_t kLightRecordBytesPerEntry = 160;
 constexpr size_t kLightRecordFirstBytes = 4096;
 constexpr float kScaleTolerance = 1e-6f;
 constexpr float kLightFadeTolerance = 1e-6f;
@@ -572,7 +574,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
     state.receivesShadows.ResizeWithValue(count, 0);
-    state.lightRecords.Reserve(forward_loop::kLightRecordFirstBytes);
+    state.lightRecords.Reserve(std::min(count * forward_loop::kLightRecordBytesPerEntry, forward_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
     for (size_t i = 0; i < count; ++i)
     {

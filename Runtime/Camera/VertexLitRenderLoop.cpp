@@ -25,6 +25,7 @@
 namespace vertex_lit_render_loop
 {
 // The light records' first room (see the forward loop's).
+constexpr size_t kLightRecordBytesPerEntry = 28;
 constexpr size_t kLightRecordFirstBytes = 1024;
 constexpr float kScaleTolerance = 1e-6f;
 constexpr float kLODFadeTolerance = 0.0625f;
@@ -256,7 +257,8 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     PassSelectionCache passSelections;
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
-    state.lightRecords.Reserve(vertex_lit_loop::kLightRecordFirstBytes);
+    state.lightRecords.Reserve(
+        std::min(count * vertex_lit_loop::kLightRecordBytesPerEntry, vertex_lit_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
     for (size_t i = 0; i < count; ++i)
     {
