@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace
 {
@@ -105,26 +107,50 @@ struct VaryingBits
     uint64_t words[6] = {};
 };
 
-// Packs every item's key. With Compare, out holds the last call's keys, each overwritten by this
-// call's: the answer tells whether all were the same (without Compare, false).
-template <bool Opaque, bool Compare>
-bool BuildSortKeys(const KeyMasks& masks, const RenderQueueEntry* entries, const ForwardPassItem* items, uint32_t count,
-                   PassItemSortKey* out)
+static_assert(offsetof(RenderQueueEntry, viewDepth) + sizeof(float) - offsetof(RenderQueueEntry, queue) ==
+                  sizeof(PassSortInputs::entryFields),
+              "the entry's key fields must lie without gaps from queue to viewDepth");
+
+[[gnu::always_inline]] inline PassSortInputs ReadSortInputs(const KeyMasks& masks, const RenderQueueEntry& entry,
+                                                            ForwardPassItem item)
 {
-    uint64_t changed = 0;
+    PassSortInputs inputs;
+    std::memcpy(inputs.entryFields, &entry.queue, sizeof(inputs.entryFields));
+    inputs.sortingKey = entry.sortingKey;
+    inputs.shaderID = masks.byShader ? entry.shader->GetInstanceID() : 0;
+    inputs.materialID = entry.material->GetInstanceID();
+    inputs.objectIndex = item.objectIndex;
+    inputs.passWord = item.passWord;
+    inputs.unused = 0;
+    return inputs;
+}
+
+// Packs every item's key into out. With inputs, what each key is made of is kept there too; with
+// Compare, inputs and out hold the last call's, and a key whose inputs are the same is not made
+// again: the answer tells whether all were the same (without Compare, false).
+template <bool Opaque, bool Compare>
+bool BuildSortKeys(const KeyMasks& keyMasks, const RenderQueueEntry* entries, const ForwardPassItem* items,
+                   uint32_t count, PassItemSortKey* out, PassSortInputs* inputs)
+{
+    // A copy the stores below cannot reach, so that it stays in registers.
+    const KeyMasks masks = keyMasks;
+    bool changed = false;
     for (uint32_t i = 0; i < count; ++i)
     {
-        PassItemSortKey key;
-        MakeSortKey<Opaque>(masks, entries[items[i].objectIndex], items[i], key);
-        PassItemSortKey& stored = out[i];
-        if constexpr (Compare)
-            changed |= (key.words[0] ^ stored.words[0]) | (key.words[1] ^ stored.words[1]) |
-                       (key.words[2] ^ stored.words[2]) | (key.words[3] ^ stored.words[3]) |
-                       (key.words[4] ^ stored.words[4]) | (key.objectIndex ^ stored.objectIndex) |
-                       (key.passWord ^ stored.passWord);
-        stored = key;
+        const ForwardPassItem item = items[i];
+        const RenderQueueEntry& entry = entries[item.objectIndex];
+        if (inputs != nullptr)
+        {
+            const PassSortInputs read = ReadSortInputs(masks, entry, item);
+            if constexpr (Compare)
+                if (std::memcmp(&read, &inputs[i], sizeof(read)) == 0)
+                    continue;
+            inputs[i] = read;
+        }
+        changed = true;
+        MakeSortKey<Opaque>(masks, entry, item, out[i]);
     }
-    return Compare && changed == 0;
+    return Compare && !changed;
 }
 
 // The bits in which some keys differ from the first, found only when the keys are to be sorted.
@@ -273,13 +299,15 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
     }
     // The keys are packed into the remembered ones, each compared with the one it replaces:
     // when none changed, neither did the order.
-    const bool remembered = memory != nullptr && memory->keys.size() == count && memory->order.size() == count;
+    const bool remembered = memory != nullptr && memory->keys.size() == count && memory->order.size() == count &&
+                            memory->inputs.size() == count;
     DynamicArray<PassItemSortKey> temporaryKeys{kMemTempAlloc};
     DynamicArray<PassItemSortKey>* keyArray = &temporaryKeys;
     if (memory != nullptr)
     {
         memory->keys.ResizeUninitialized(count);
-        if (memory->keys.size() == count)
+        memory->inputs.ResizeUninitialized(count);
+        if (memory->keys.size() == count && memory->inputs.size() == count)
             keyArray = &memory->keys;
         else
         {
@@ -302,11 +330,12 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
     }
     const uint32_t count32 = static_cast<uint32_t>(count);
     const KeyMasks masks(keys);
+    PassSortInputs* inputs = memory != nullptr ? memory->inputs.data() : nullptr;
     const bool unchanged =
-        opaque ? (remembered ? BuildSortKeys<true, true>(masks, entries, items.data(), count32, sortKeys.data())
-                             : BuildSortKeys<true, false>(masks, entries, items.data(), count32, sortKeys.data()))
-               : (remembered ? BuildSortKeys<false, true>(masks, entries, items.data(), count32, sortKeys.data())
-                             : BuildSortKeys<false, false>(masks, entries, items.data(), count32, sortKeys.data()));
+        opaque ? (remembered ? BuildSortKeys<true, true>(masks, entries, items.data(), count32, sortKeys.data(), inputs)
+                             : BuildSortKeys<true, false>(masks, entries, items.data(), count32, sortKeys.data(), inputs))
+               : (remembered ? BuildSortKeys<false, true>(masks, entries, items.data(), count32, sortKeys.data(), inputs)
+                             : BuildSortKeys<false, false>(masks, entries, items.data(), count32, sortKeys.data(), inputs));
 
     // Last call's order first: taken as it is when no key changed, repaired in one pass when it
     // still nearly holds.

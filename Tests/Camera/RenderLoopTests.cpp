@@ -484,13 +484,21 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
             };
             EXPECT_TRUE(same(sortedFrom(&remembered), expected));
             EXPECT_TRUE(same(sortedFrom(&remembered), expected));
-            for (const char* change : {"a few moved", "all moved", "a position twice"})
+            // Besides the distances, what the entries point to and their sorting orders change.
+            for (const char* change : {"a few moved", "all moved", "a position twice", "other materials", "other orders"})
             {
                 SCOPED_TRACE(change);
                 const std::string what = change;
                 for (size_t i = 0; i < objects; ++i)
                     if (what == "all moved" || (what == "a few moved" && i % 37 == 5))
                         entries[i].sortDistance = unmoved[i].sortDistance * -1.5f + static_cast<float>(i % 3);
+                    else if (what == "other materials" && i % 5 == 1)
+                    {
+                        entries[i].material = materials[(i / 5) % materials.size()];
+                        entries[i].shader = shaders[(i / 3) % shaders.size()];
+                    }
+                    else if (what == "other orders" && i % 7 == 3)
+                        entries[i].sortingKey = static_cast<int32_t>(i % 3) - 1;
                 if (what == "a position twice" && remembered.order.size() > 2)
                     remembered.order[1] = remembered.order[2];
                 const std::vector<ForwardPassItem> fresh = sortedFrom(nullptr);
