@@ -407,8 +407,6 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
 
         const bool receiver = state.receivesShadows[item.objectIndex] != 0;
         const bool receivesShadows = receiver && (mainShadowed || !state.shadowedLights.empty());
-        const bool breaksBatch = (((item.passWord & kForwardPassMultiBit) != 0 || afterPrePass) && !staticBatched) ||
-                                 (mainShadowed && !staticBatched && info.castShadows);
         // Within a run of equal state most objects match the run's first exactly; the draw-state
         // equality, with its tolerances and light records compared by content, decides the rest.
         bool sameState = false;
@@ -423,6 +421,8 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         bool setUp = true;
         if (sameState)
         {
+            const bool breaksBatch = (((item.passWord & kForwardPassMultiBit) != 0 || afterPrePass) && !staticBatched) ||
+                                     (mainShadowed && !staticBatched && info.castShadows);
             if (breaksBatch)
             {
                 state.batch.Flush();
