@@ -111,18 +111,26 @@ static_assert(offsetof(RenderQueueEntry, viewDepth) + sizeof(float) - offsetof(R
                   sizeof(PassSortInputs::entryFields),
               "the entry's key fields must lie without gaps from queue to viewDepth");
 
-[[gnu::always_inline]] inline PassSortInputs ReadSortInputs(const KeyMasks& masks, const RenderQueueEntry& entry,
-                                                            ForwardPassItem item)
+// Whether the inputs hold what the entry and item hold now, and, when not, stores them. Compared
+// in place from both sides, field by field: inputs built in a local first would be read back
+// through wider loads than the stores that wrote them, which stalls every item.
+[[gnu::always_inline]] inline bool SameSortInputs(const KeyMasks& masks, const RenderQueueEntry& entry,
+                                                  ForwardPassItem item, PassSortInputs& inputs, bool compare)
 {
-    PassSortInputs inputs;
+    const int32_t shaderID = masks.byShader ? entry.shader->GetInstanceID() : 0;
+    const int32_t materialID = entry.material->GetInstanceID();
+    if (compare && std::memcmp(inputs.entryFields, &entry.queue, sizeof(inputs.entryFields)) == 0 &&
+        inputs.sortingKey == entry.sortingKey && inputs.shaderID == shaderID && inputs.materialID == materialID &&
+        inputs.objectIndex == item.objectIndex && inputs.passWord == item.passWord)
+        return true;
     std::memcpy(inputs.entryFields, &entry.queue, sizeof(inputs.entryFields));
     inputs.sortingKey = entry.sortingKey;
-    inputs.shaderID = masks.byShader ? entry.shader->GetInstanceID() : 0;
-    inputs.materialID = entry.material->GetInstanceID();
+    inputs.shaderID = shaderID;
+    inputs.materialID = materialID;
     inputs.objectIndex = item.objectIndex;
     inputs.passWord = item.passWord;
     inputs.unused = 0;
-    return inputs;
+    return false;
 }
 
 // Packs every item's key into out. With inputs, what each key is made of is kept there too; with
@@ -139,14 +147,8 @@ bool BuildSortKeys(const KeyMasks& keyMasks, const RenderQueueEntry* entries, co
     {
         const ForwardPassItem item = items[i];
         const RenderQueueEntry& entry = entries[item.objectIndex];
-        if (inputs != nullptr)
-        {
-            const PassSortInputs read = ReadSortInputs(masks, entry, item);
-            if constexpr (Compare)
-                if (std::memcmp(&read, &inputs[i], sizeof(read)) == 0)
-                    continue;
-            inputs[i] = read;
-        }
+        if (inputs != nullptr && SameSortInputs(masks, entry, item, inputs[i], Compare))
+            continue;
         changed = true;
         MakeSortKey<Opaque>(masks, entry, item, out[i]);
     }
