@@ -571,6 +571,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     const ActiveLights& activeLights = results != nullptr ? results->GetActiveLights() : noLights;
 
     PassSelectionCache passSelections;
+    const VisibleNodeRange visibleNodes(results);
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
     state.receivesShadows.ResizeWithValue(count, 0);
@@ -622,7 +623,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         info.subShader = subShader;
         size_t lightCount = 0;
         const int32_t* lightIndices = nullptr;
-        if (const int64_t node = GetVisibleNodeIndex(results, entry.node); node >= 0)
+        if (const int64_t node = visibleNodes.IndexOf(entry.node); node >= 0)
             lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
         options.lightmapped = lightmapped;
         options.vertexLitFallback = fallback;

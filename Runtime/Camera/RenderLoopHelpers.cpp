@@ -63,14 +63,13 @@ float GetGroupLODFade(CullResults* results, const VisibleNode& node)
     return fades[static_cast<size_t>(index)];
 }
 
-int64_t GetVisibleNodeIndex(CullResults* results, const VisibleNode* node)
+VisibleNodeRange::VisibleNodeRange(CullResults* results)
 {
-    if (results == nullptr || node == nullptr || !results->HasArrays())
-        return -1;
+    if (results == nullptr || !results->HasArrays())
+        return;
     const DynamicArray<VisibleNode>& nodes = results->GetVisibleNodes();
-    if (nodes.empty() || node < nodes.data() || node >= nodes.data() + nodes.size())
-        return -1;
-    return node - nodes.data();
+    m_Begin = reinterpret_cast<uintptr_t>(nodes.data());
+    m_End = m_Begin + nodes.size() * sizeof(VisibleNode);
 }
 
 CustomRendererWalk::CustomRendererWalk(CameraRenderLoop& loop)
@@ -111,13 +110,6 @@ void CustomRendererWalk::RunWhile(int32_t limit, bool inclusive)
         }
         it->second->RenderCustom(*m_Loop.GetCullResults());
     }
-}
-
-BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
-{
-    // A renderer that is both must say so, or it silently loses batching.
-    assert(renderer.GetBatchable() == dynamic_cast<BatchableRenderer*>(&renderer));
-    return renderer.GetBatchable();
 }
 
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels)

@@ -7,9 +7,11 @@
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Foundation/Math/Vector4.h"
+#include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
@@ -219,8 +221,25 @@ inline float GetNodeLODFade(CullResults* results, const VisibleNode& node)
     return GetGroupLODFade(results, node);
 }
 
-// The index of an entry's node among the results' visible nodes; -1 when it is not one of them.
-int64_t GetVisibleNodeIndex(CullResults* results, const VisibleNode* node);
+// The results' visible nodes, looked up once for a walk over many entries.
+class VisibleNodeRange
+{
+public:
+    explicit VisibleNodeRange(CullResults* results);
+    // The index of an entry's node among the visible nodes; -1 when it is not one of them.
+    int64_t IndexOf(const VisibleNode* node) const
+    {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(node);
+        if (node == nullptr || at < m_Begin || at >= m_End)
+            return -1;
+        return static_cast<int64_t>((at - m_Begin) / sizeof(VisibleNode));
+    }
+
+private:
+    uintptr_t m_Begin = 0;
+    uintptr_t m_End = 0;
+};
+
 
 // The registry's custom renderers met in key order as a loop walks its queues: each is called
 // at most once per walk.
@@ -258,8 +277,13 @@ inline float EntrySortDistance(const RenderQueueEntry& entry)
 }
 
 // The renderer as the dynamic batch takes it (renderer components are both); null for renderers
-// that only draw one by one (intermediate renderers).
-BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer);
+// that only draw one by one (intermediate renderers). Inline: the loops ask once per object.
+inline BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
+{
+    // A renderer that is both must say so, or it silently loses batching.
+    assert(renderer.GetBatchable() == dynamic_cast<BatchableRenderer*>(&renderer));
+    return renderer.GetBatchable();
+}
 
 // Draws one sub-mesh of a renderer at once with the pass applied last.
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels);

@@ -255,6 +255,7 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     const ActiveLights& activeLights = results != nullptr ? results->GetActiveLights() : noLights;
 
     PassSelectionCache passSelections;
+    const VisibleNodeRange visibleNodes(results);
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
     state.lightRecords.Reserve(
@@ -294,7 +295,7 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
         info.lodFade = GetNodeLODFade(results, *entry.node);
         size_t lightCount = 0;
         const int32_t* lightIndices = nullptr;
-        if (const int64_t node = GetVisibleNodeIndex(results, entry.node); node >= 0)
+        if (const int64_t node = visibleNodes.IndexOf(entry.node); node >= 0)
             lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
         info.lightRecordOffset =
             state.sharedLightRecords.VertexLit(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node);
