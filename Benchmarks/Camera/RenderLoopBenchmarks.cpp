@@ -238,7 +238,7 @@ void BM_ForwardPassSort(benchmark::State& state)
     DynamicArray<ForwardPassItem> items{kMemTempAlloc};
     // The loop's sort starts from the order it found the frame before; the first run sorts from
     // scratch and every later one finds that order still holds.
-    DynamicArray<uint32_t> lastOrder{kMemRenderer};
+    RememberedPassOrder lastOrder;
     const bool remembered = state.range(0) != 0;
     for (auto _ : state)
     {

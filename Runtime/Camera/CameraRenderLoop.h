@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RememberedPassOrder.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Rect.h"
 #include "Runtime/Foundation/Math/Vector3.h"
@@ -92,9 +93,9 @@ public:
     int32_t GetQueueRangeEnd() const { return m_QueueEnd; }
     RenderQueue& GetOpaqueQueue() { return m_OpaqueQueue; }
     RenderQueue& GetTransparentQueue() { return m_TransparentQueue; }
-    // The order the forward (or vertex-lit) loop's last opaque (or transparent) sort found,
-    // where the next one starts.
-    DynamicArray<uint32_t>& GetLastPassOrder(bool vertexLit, bool opaque)
+    // What the forward (or vertex-lit) loop's last opaque (or transparent) sort found, where
+    // the next one starts.
+    RememberedPassOrder& GetLastPassOrder(bool vertexLit, bool opaque)
     {
         return m_LastPassOrders[(vertexLit ? 2 : 0) + (opaque ? 1 : 0)];
     }
@@ -116,8 +117,7 @@ private:
     RenderQueue m_OpaqueQueue;
     RenderQueue m_TransparentQueue;
     ImageFilters m_ImageFilters;
-    DynamicArray<uint32_t> m_LastPassOrders[4] = {DynamicArray<uint32_t>(kMemRenderer), DynamicArray<uint32_t>(kMemRenderer),
-                                                  DynamicArray<uint32_t>(kMemRenderer), DynamicArray<uint32_t>(kMemRenderer)};
+    RememberedPassOrder m_LastPassOrders[4];
     Object* m_TemporaryTextures[kMaxCameraTemporaryTextures] = {};
     int32_t m_TemporaryTextureCount = 0;
 };

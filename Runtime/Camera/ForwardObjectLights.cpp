@@ -293,9 +293,9 @@ size_t BuildForwardObjectLights(LightRecordBuffer& buffer, const int32_t* lightI
     return offset;
 }
 
-size_t SharedLightRecords::Forward(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
-                                   const ActiveLights& activeLights, const VisibleNode& node,
-                                   const ForwardObjectLightsOptions& options)
+size_t SharedLightRecords::ForwardRecord(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
+                                         const ActiveLights& activeLights, const VisibleNode& node,
+                                         const ForwardObjectLightsOptions& options)
 {
     using namespace forward_object_lights;
     if (count != 0 || RendererUsesProbes(*node.renderer, options.probes))

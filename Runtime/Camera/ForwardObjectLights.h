@@ -105,11 +105,23 @@ public:
     // As BuildForwardObjectLights and BuildVertexLitObjectLights, answering a shared record's
     // offset where one serves.
     size_t Forward(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count, const ActiveLights& activeLights,
-                   const VisibleNode& node, const ForwardObjectLightsOptions& options);
+                   const VisibleNode& node, const ForwardObjectLightsOptions& options)
+    {
+        // Most objects of a frame: no lights of their own, no probes in the scene, and the
+        // record already made; inline, as the loops ask once per object.
+        if (count == 0 && options.probes == nullptr && (options.vertexLitFallback || !activeLights.hasMainLight))
+            if (const size_t shared = m_Forward[options.vertexLitFallback ? 0 : 1]; shared != kNone)
+                return shared;
+        return ForwardRecord(buffer, lightIndices, count, activeLights, node, options);
+    }
     size_t VertexLit(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
                      const ActiveLights& activeLights, const VisibleNode& node);
 
 private:
+    size_t ForwardRecord(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
+                         const ActiveLights& activeLights, const VisibleNode& node,
+                         const ForwardObjectLightsOptions& options);
+
     static constexpr size_t kNone = ~size_t{0};
     // The vertex-lit fallback's, without the main light, with it.
     size_t m_Forward[3] = {kNone, kNone, kNone};

@@ -30,8 +30,11 @@
 
 namespace forward_render_loop
 {
-// Light records are appended to one buffer reserved up front so that growing it never moves them.
+// The light records' first room: a record per entry at most, up to a cap, as most objects share a
+// record (see SharedLightRecords); the buffer grows for the rest, and records are found by offset,
+// so growing moves none that is used.
 constexpr size_t kLightRecordBytesPerEntry = 160;
+constexpr size_t kLightRecordFirstBytes = 4096;
 constexpr float kScaleTolerance = 1e-6f;
 constexpr float kLightFadeTolerance = 1e-6f;
 constexpr float kLODFadeTolerance = 0.0625f;
@@ -219,7 +222,8 @@ bool SameLightRecords(const ForwardObjectLights* a, const ForwardObjectLights* b
     if (&a == &b)
         return true;
     return a.rendererKind == b.rendererKind && a.transformType == b.transformType && a.material == b.material &&
-           a.shader == b.shader && SameLightRecords(a.lights, b.lights) && a.subShader == b.subShader &&
+           a.shader == b.shader && (a.lights == b.lights || SameLightRecords(a.lights, b.lights)) &&
+           a.subShader == b.subShader &&
            a.lightMode == b.lightMode && a.passIndex == b.passIndex &&
            std::fabs(a.inverseScale - b.inverseScale) <= kScaleTolerance &&
            std::fabs(a.lodFade - b.lodFade) <= kLODFadeTolerance && a.receivesShadows == b.receivesShadows &&
@@ -261,17 +265,23 @@ void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& s
         state.items.push_back(ForwardPassItem{objectIndex, words[i]});
 }
 
-// Queues the draw with the pass set up last, or draws it at once for renderers that do not batch.
-void AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry, const ForwardObjectInfo& info,
-             const MaterialPass& pass)
+// Queues the draw with the pass set up last, or draws it at once for renderers that do not batch;
+// true when it only joined the batch (nothing was drawn). inRun: nothing was set up since the
+// last draw joined it. Inlined into the draw walk.
+[[gnu::always_inline]] inline bool AddDraw(ForwardLoopState& state, GfxDevice& device, const RenderQueueEntry& entry,
+                                           const ForwardObjectInfo& info, const MaterialPass& pass, bool inRun)
 {
     if (info.batchable != nullptr)
     {
+        if (inRun && state.batch.AddToRun(info.batchable, entry.subMesh, entry.node->worldMatrix, info.transformType))
+            return true;
+        const size_t queued = state.batch.GetQueuedCount();
         state.batch.Add(info.batchable, entry.subMesh, &pass, entry.node->worldMatrix, info.transformType);
-        return;
+        return state.batch.GetQueuedCount() == queued + 1;
     }
     state.batch.Flush();
     DrawRendererNow(device, *entry.node, entry.subMesh, *pass.channels);
+    return false;
 }
 
 // One additive pass per additive light, each drawn at once; local lights draw inside their
@@ -311,6 +321,22 @@ void DrawAdditivePasses(ForwardLoopState& state, GfxDevice& device, const Render
     }
 }
 
+// The pass word's bits that are part of the draw state: the light mode and pass index.
+constexpr uint32_t kDrawStateBits = kForwardPassIndexMask | 0xFFu << kForwardPassLightModeShift;
+
+[[gnu::always_inline]] inline ForwardDrawState MakeDrawState(const RenderQueueEntry& entry, const ForwardObjectInfo& info,
+                                                             uint32_t passWord, const ForwardObjectLights& lights,
+                                                             bool receivesShadows)
+{
+    ForwardDrawState drawState;
+    FillObjectDrawState(drawState, entry, info);
+    drawState.lightMode = ForwardPassLightMode(passWord);
+    drawState.passIndex = static_cast<int32_t>(ForwardPassIndex(passWord));
+    drawState.lights = &lights;
+    drawState.receivesShadows = receivesShadows;
+    return drawState;
+}
+
 void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrite, bool clearFirst)
 {
     GfxDevice* devicePointer = GetCurrentGfxDevice();
@@ -344,11 +370,20 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     static const float kZeroSH[kLightProbeCoefficientCount] = {};
     CustomRendererWalk customRenderers(loop);
     int32_t lastQueue = loop.GetQueueRangeFirst();
+    // The draw state of the run drawn now, and the entry and record of its first object.
     ForwardDrawState previous;
+    const RenderQueueEntry* previousEntry = nullptr;
+    const ForwardObjectInfo* previousInfo = nullptr;
+    uint32_t previousPassBits = 0;
     bool hasPrevious = false;
     // The pass the batch draws with: the one set up last (no channels when it did not apply).
     MaterialPass applied;
     applied.flags = 1;
+    PerObjectDeviceValues objectValues(device, renderSettings, false);
+    // Whether anything since the keywords were last reset may have set shadow keywords (a pass
+    // set-up, custom properties or renderers): a base pass resets them only then, as resetting
+    // them again changes nothing.
+    bool shadowKeywordsSet = false;
 
     const size_t itemCount = state.items.size();
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
@@ -362,56 +397,64 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             state.batch.Flush();
             customRenderers.RunUpTo(entry.queue);
             lastQueue = entry.queue;
+            objectValues.Forget();
+            shadowKeywordsSet = true;
         }
         const bool staticBatched = entry.staticBatchKey != 0;
         const ForwardObjectLights& lights = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
         const int32_t mode = ForwardPassLightMode(item.passWord);
         const int32_t passIndex = static_cast<int32_t>(ForwardPassIndex(item.passWord));
 
-        ForwardDrawState drawState;
-        drawState.rendererKind = info.rendererKind;
-        drawState.transformType = info.transformType;
-        drawState.inverseScale = info.inverseScale;
-        drawState.lodFade = info.lodFade;
-        drawState.material = entry.material;
-        drawState.shader = entry.shader;
-        drawState.subShader = info.subShader;
-        drawState.lightMode = mode;
-        drawState.passIndex = passIndex;
-        drawState.lights = &lights;
         const bool receiver = state.receivesShadows[item.objectIndex] != 0;
-        drawState.receivesShadows = receiver && (mainShadowed || !state.shadowedLights.empty());
-        drawState.lightmapIndex = info.lightmapIndex;
-        drawState.lightmapScaleOffset = info.lightmapScaleOffset;
-        drawState.propertyHash = info.propertyHash;
-
-        const bool breaksBatch = (((item.passWord & kForwardPassMultiBit) != 0 || afterPrePass) && !staticBatched) ||
-                                 (mainShadowed && !staticBatched && info.castShadows);
-        bool setUp = true;
-        if (mode != kModeForwardAdd && hasPrevious && SameDrawState(drawState, previous))
+        const bool receivesShadows = receiver && (mainShadowed || !state.shadowedLights.empty());
+        // Within a run of equal state most objects match the run's first exactly; the draw-state
+        // equality, with its tolerances and light records compared by content, decides the rest.
+        bool sameState = false;
+        if (mode != kModeForwardAdd && hasPrevious)
         {
+            sameState = entry.material == previousEntry->material && entry.shader == previousEntry->shader &&
+                        (item.passWord & kDrawStateBits) == previousPassBits && receivesShadows == previous.receivesShadows &&
+                        SameObjectStateExactly(info, *previousInfo);
+            if (!sameState)
+                sameState = SameDrawState(MakeDrawState(entry, info, item.passWord, lights, receivesShadows), previous);
+        }
+        bool setUp = true;
+        if (sameState)
+        {
+            const bool breaksBatch = (((item.passWord & kForwardPassMultiBit) != 0 || afterPrePass) && !staticBatched) ||
+                                     (mainShadowed && !staticBatched && info.castShadows);
             if (breaksBatch)
+            {
                 state.batch.Flush();
+                objectValues.Forget();
+            }
             setUp = false;
         }
         else
         {
             state.batch.Flush();
-            previous = drawState;
+            objectValues.Forget();
+            previous = MakeDrawState(entry, info, item.passWord, lights, receivesShadows);
+            previousEntry = &entry;
+            previousInfo = &info;
+            previousPassBits = item.passWord & kDrawStateBits;
             hasPrevious = true;
         }
 
-        if (renderSettings != nullptr)
-            renderSettings->ApplyAmbient();
-        SetLODFadeAndInverseScale(device, info.lodFade, info.inverseScale);
+        objectValues.Set(info.lodFade, info.inverseScale);
         if (info.customProperties)
+        {
             entry.node->renderer->ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
+            objectValues.Forget();
+            shadowKeywordsSet = true;
+        }
 
         if (mode == kModeForwardAdd)
         {
             DrawAdditivePasses(state, device, entry, info, lights, passIndex, camera.GetPixelRect(), scissorWasOn,
                                scissorRect, receiver, soft);
             applied.channels = nullptr;
+            objectValues.Forget();
             continue;
         }
         if (setUp)
@@ -422,12 +465,12 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             case kModeVertex:
             case kModeVertexLM:
             case kModeVertexLMRGBM:
-                SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, true);
+                SetupLightmaps(lightmaps, info.lightmapIndex, info.lightmapScaleOffset, true);
                 SetupVertexLights(lights.vertexLightCount, lights.GetVertexLights(), device);
                 break;
             case kModeForwardBase:
                 SetupForwardBaseLights(lights, device);
-                SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, false);
+                SetupLightmaps(lightmaps, info.lightmapIndex, info.lightmapScaleOffset, false);
                 if (receiver && mainShadowed && lights.mainLight == state.mainShadow.light)
                 {
                     const Light& light = *lights.mainLight->light;
@@ -438,15 +481,20 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             default:
                 SetupVertexLights(0, nullptr, device);
                 SetSHConstants(kZeroSH, device);
-                SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, false);
+                SetupLightmaps(lightmaps, info.lightmapIndex, info.lightmapScaleOffset, false);
                 break;
             }
             applied.channels = entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);
+            objectValues.Forget();
+            shadowKeywordsSet = true;
         }
-        if (applied.channels != nullptr)
-            AddDraw(state, device, entry, info, applied);
-        if (mode == kModeForwardBase)
+        if (applied.channels != nullptr && !AddDraw(state, device, entry, info, applied, !setUp && !info.customProperties))
+            objectValues.Forget();
+        if (mode == kModeForwardBase && shadowKeywordsSet)
+        {
             ResetShadowKeywords();
+            shadowKeywordsSet = false;
+        }
     }
 
     state.batch.Flush();
@@ -523,10 +571,11 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     const ActiveLights& activeLights = results != nullptr ? results->GetActiveLights() : noLights;
 
     PassSelectionCache passSelections;
+    const VisibleNodeRange visibleNodes(results);
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
     state.receivesShadows.ResizeWithValue(count, 0);
-    state.lightRecords.Reserve(count * forward_loop::kLightRecordBytesPerEntry);
+    state.lightRecords.Reserve(std::min(count * forward_loop::kLightRecordBytesPerEntry, forward_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
     for (size_t i = 0; i < count; ++i)
     {
@@ -574,7 +623,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         info.subShader = subShader;
         size_t lightCount = 0;
         const int32_t* lightIndices = nullptr;
-        if (const int64_t node = GetVisibleNodeIndex(results, entry.node); node >= 0)
+        if (const int64_t node = visibleNodes.IndexOf(entry.node); node >= 0)
             lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
         options.lightmapped = lightmapped;
         options.vertexLitFallback = fallback;
@@ -592,8 +641,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
             forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), sub, enabledOptions, lightmapped, rgbm,
                                           fallback, hasAdditiveLights);
         else
-            for (int pass = 0; pass < selection.passCount[hasAdditiveLights]; ++pass)
-                state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), selection.passWords[hasAdditiveLights][pass]});
+            AppendSelectedPassItems(state.items, static_cast<uint32_t>(i), selection, hasAdditiveLights ? 1 : 0);
     }
 
     SortPassItems(kForwardStateKeys, entries.data(), state.items, opaque, &GetLastPassOrder(false, opaque));

@@ -3,6 +3,8 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LODGroup.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ReplacementDrawQueue.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -49,7 +51,7 @@ bool AreRGBMLightmapsSupported()
     return capability.level >= kRGBMLightmapLevel && capability.enabled;
 }
 
-float GetNodeLODFade(CullResults* results, const VisibleNode& node)
+float GetGroupLODFade(CullResults* results, const VisibleNode& node)
 {
     const LODGroup* group = node.renderer != nullptr ? node.renderer->GetLODGroup() : nullptr;
     if (group == nullptr || results == nullptr || !results->HasArrays())
@@ -61,14 +63,13 @@ float GetNodeLODFade(CullResults* results, const VisibleNode& node)
     return fades[static_cast<size_t>(index)];
 }
 
-int64_t GetVisibleNodeIndex(CullResults* results, const VisibleNode* node)
+VisibleNodeRange::VisibleNodeRange(CullResults* results)
 {
-    if (results == nullptr || node == nullptr || !results->HasArrays())
-        return -1;
+    if (results == nullptr || !results->HasArrays())
+        return;
     const DynamicArray<VisibleNode>& nodes = results->GetVisibleNodes();
-    if (nodes.empty() || node < nodes.data() || node >= nodes.data() + nodes.size())
-        return -1;
-    return node - nodes.data();
+    m_Begin = reinterpret_cast<uintptr_t>(nodes.data());
+    m_End = m_Begin + nodes.size() * sizeof(VisibleNode);
 }
 
 CustomRendererWalk::CustomRendererWalk(CameraRenderLoop& loop)
@@ -111,15 +112,17 @@ void CustomRendererWalk::RunWhile(int32_t limit, bool inclusive)
     }
 }
 
-BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
-{
-    // A renderer that is both must say so, or it silently loses batching.
-    assert(renderer.GetBatchable() == dynamic_cast<BatchableRenderer*>(&renderer));
-    return renderer.GetBatchable();
-}
-
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels)
 {
     SetDeviceWorldMatrix(device, node.worldMatrix, node.transformType);
     node.renderer->Render(subMesh, channels);
+}
+
+void PerObjectDeviceValues::SetNow(float lodFade, float inverseScale)
+{
+    if (m_IdentityWorld)
+        SetDeviceWorldMatrix(m_Device, Matrix4x4f(), 0);
+    if (m_RenderSettings != nullptr)
+        m_RenderSettings->ApplyAmbient();
+    SetLODFadeAndInverseScale(m_Device, lodFade, inverseScale);
 }

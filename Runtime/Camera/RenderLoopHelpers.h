@@ -7,13 +7,17 @@
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Foundation/Math/Vector4.h"
+#include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 
+#include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
 class BatchableRenderer;
 class GfxDevice;
+class RenderSettings;
 
 // One enabled pass of one object: the object's position in the entry list (counted over every
 // entry, also those skipped) and a word describing the pass.
@@ -43,6 +47,36 @@ struct ForwardObjectInfo
     bool castShadows = false;
     bool customProperties = false;
 };
+
+// Whether two objects carry the same record part of their draw state, compared exactly (floats
+// as floats: a NaN never matches): when they do, the loops' draw-state equality holds for them
+// too, without its tolerances; when not, the loops ask it.
+[[gnu::always_inline]] inline bool SameObjectStateExactly(const ForwardObjectInfo& a, const ForwardObjectInfo& b)
+{
+    return a.lightRecordOffset == b.lightRecordOffset && a.subShader == b.subShader &&
+           a.transformType == b.transformType && a.lightmapIndex == b.lightmapIndex && a.propertyHash == b.propertyHash &&
+           a.rendererKind == b.rendererKind && a.inverseScale == b.inverseScale && a.lodFade == b.lodFade &&
+           a.lightmapScaleOffset.x == b.lightmapScaleOffset.x && a.lightmapScaleOffset.y == b.lightmapScaleOffset.y &&
+           a.lightmapScaleOffset.z == b.lightmapScaleOffset.z && a.lightmapScaleOffset.w == b.lightmapScaleOffset.w;
+}
+
+// The part of a loop's draw state that comes from the entry and the object's record, the same in
+// both loops.
+template <class DrawState>
+[[gnu::always_inline]] inline void FillObjectDrawState(DrawState& state, const RenderQueueEntry& entry,
+                                                       const ForwardObjectInfo& info)
+{
+    state.rendererKind = info.rendererKind;
+    state.transformType = info.transformType;
+    state.inverseScale = info.inverseScale;
+    state.lodFade = info.lodFade;
+    state.material = entry.material;
+    state.shader = entry.shader;
+    state.subShader = info.subShader;
+    state.lightmapIndex = info.lightmapIndex;
+    state.lightmapScaleOffset = info.lightmapScaleOffset;
+    state.propertyHash = info.propertyHash;
+}
 
 // The draw walks meet entries and object records in sorted order, out of memory order: each is
 // fetched a few items ahead, then the node's matrix and the renderer's head, which the batch
@@ -93,6 +127,19 @@ struct PassSelection
     uint8_t passCount[2] = {};
     uint32_t passWords[2][kMaxPasses] = {};
 };
+
+// Appends an object's items for the words of its selection (the one without or with additive
+// lights); no room, and the object draws nothing.
+inline void AppendSelectedPassItems(DynamicArray<ForwardPassItem>& items, uint32_t objectIndex,
+                                    const PassSelection& selection, int words)
+{
+    const size_t first = items.size(), count = selection.passCount[words];
+    items.ResizeUninitialized(first + count);
+    if (items.size() != first + count)
+        return;
+    for (size_t i = 0; i < count; ++i)
+        items[first + i] = ForwardPassItem{objectIndex, selection.passWords[words][i]};
+}
 
 // A loop call's pass selections, found once per shader, replacement subshader and lightmap
 // state instead of once per object. Open addressing; once the table is mostly full further
@@ -165,10 +212,34 @@ RGBMLightmapCapability& GetRGBMLightmapCapability();
 bool AreRGBMLightmapsSupported();
 
 // The cross-fade of the node's LOD group in this culling; kNoLODFade without a group.
-float GetNodeLODFade(CullResults* results, const VisibleNode& node);
+float GetGroupLODFade(CullResults* results, const VisibleNode& node);
+inline float GetNodeLODFade(CullResults* results, const VisibleNode& node)
+{
+    // Most renderers belong to no group: answered without a call.
+    if (node.renderer == nullptr || node.renderer->GetLODGroup() == nullptr)
+        return kNoLODFade;
+    return GetGroupLODFade(results, node);
+}
 
-// The index of an entry's node among the results' visible nodes; -1 when it is not one of them.
-int64_t GetVisibleNodeIndex(CullResults* results, const VisibleNode* node);
+// The results' visible nodes, looked up once for a walk over many entries.
+class VisibleNodeRange
+{
+public:
+    explicit VisibleNodeRange(CullResults* results);
+    // The index of an entry's node among the visible nodes; -1 when it is not one of them.
+    int64_t IndexOf(const VisibleNode* node) const
+    {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(node);
+        if (node == nullptr || at < m_Begin || at >= m_End)
+            return -1;
+        return static_cast<int64_t>((at - m_Begin) / sizeof(VisibleNode));
+    }
+
+private:
+    uintptr_t m_Begin = 0;
+    uintptr_t m_End = 0;
+};
+
 
 // The registry's custom renderers met in key order as a loop walks its queues: each is called
 // at most once per walk.
@@ -206,8 +277,13 @@ inline float EntrySortDistance(const RenderQueueEntry& entry)
 }
 
 // The renderer as the dynamic batch takes it (renderer components are both); null for renderers
-// that only draw one by one (intermediate renderers).
-BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer);
+// that only draw one by one (intermediate renderers). Inline: the loops ask once per object.
+inline BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
+{
+    // A renderer that is both must say so, or it silently loses batching.
+    assert(renderer.GetBatchable() == dynamic_cast<BatchableRenderer*>(&renderer));
+    return renderer.GetBatchable();
+}
 
 // Draws one sub-mesh of a renderer at once with the pass applied last.
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels);
@@ -246,3 +322,39 @@ inline void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& 
     info.castShadows = renderer.GetCastShadows();
     info.customProperties = renderer.GetCustomProperties() != nullptr;
 }
+
+// The values a draw walk sets on the device before each object's draw: the ambient, the LOD
+// fade and inverse scale, and for the vertex-lit walk the identity world matrix. They are set
+// again only when they may differ from what the device holds: after the walk set them, as long
+// as it did nothing but queue draws on its batch, the device still holds them, and most
+// neighbours in a run of equal state carry the same values.
+class PerObjectDeviceValues
+{
+public:
+    PerObjectDeviceValues(GfxDevice& device, const RenderSettings* renderSettings, bool identityWorld)
+        : m_Device(device), m_RenderSettings(renderSettings), m_IdentityWorld(identityWorld)
+    {
+    }
+
+    void Set(float lodFade, float inverseScale)
+    {
+        const uint64_t bits = uint64_t{std::bit_cast<uint32_t>(lodFade)} << 32 | std::bit_cast<uint32_t>(inverseScale);
+        if (m_Known && bits == m_Bits)
+            return;
+        SetNow(lodFade, inverseScale);
+        m_Known = true;
+        m_Bits = bits;
+    }
+    // After anything but a draw queued on the batch: a flush, a draw, a pass set-up, custom
+    // renderers or custom properties.
+    void Forget() { m_Known = false; }
+
+private:
+    void SetNow(float lodFade, float inverseScale);
+
+    GfxDevice& m_Device;
+    const RenderSettings* m_RenderSettings;
+    bool m_IdentityWorld;
+    bool m_Known = false;
+    uint64_t m_Bits = 0;
+};

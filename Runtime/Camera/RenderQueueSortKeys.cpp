@@ -2,27 +2,17 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace
 {
-// A pass item with its comparisons in order: the words first to last, then the object index.
-struct PassItemSortKey
-{
-    uint64_t words[5];
-    ForwardPassItem item;
-};
+using PassItemSortKey = PackedPassSortKey;
 
-// A function object, so that the sort inlines it.
-struct PrecedesByKey
+ForwardPassItem ItemOf(const PassItemSortKey& key)
 {
-    bool operator()(const PassItemSortKey& a, const PassItemSortKey& b) const
-    {
-        for (int i = 0; i < 5; ++i)
-            if (a.words[i] != b.words[i])
-                return a.words[i] < b.words[i];
-        return a.item.objectIndex < b.item.objectIndex;
-    }
-};
+    return ForwardPassItem{key.objectIndex, key.passWord};
+}
 
 // Signed values moved into unsigned ones of the same order.
 constexpr uint64_t Biased16(int16_t value)
@@ -96,7 +86,8 @@ template <bool Opaque>
         out.words[3] = stateSecond;
         out.words[4] = stateThird;
     }
-    out.item = item;
+    out.objectIndex = item.objectIndex;
+    out.passWord = item.passWord;
 }
 
 // Below this many items a comparison sort is as quick as the radix passes' set-up.
@@ -104,7 +95,7 @@ constexpr size_t kRadixMinimumCount = 64;
 
 uint32_t KeyByte(const PassItemSortKey& key, int word, int shift)
 {
-    const uint64_t value = word < 5 ? key.words[word] : key.item.objectIndex;
+    const uint64_t value = word < 5 ? key.words[word] : key.objectIndex;
     return static_cast<uint32_t>(value >> shift) & 0xFFu;
 }
 
@@ -116,27 +107,71 @@ struct VaryingBits
     uint64_t words[6] = {};
 };
 
-// Packs every item's key and finds in one pass the bits in which the keys differ.
-template <bool Opaque>
-VaryingBits BuildSortKeys(const KeyMasks& masks, const RenderQueueEntry* entries, const ForwardPassItem* items,
-                          uint32_t count, PassItemSortKey* out)
+static_assert(offsetof(RenderQueueEntry, viewDepth) + sizeof(float) - offsetof(RenderQueueEntry, queue) ==
+                  sizeof(PassSortInputs::entryFields),
+              "the entry's key fields must lie without gaps from queue to viewDepth");
+
+// Whether the inputs hold what the entry and item hold now, and, when not, stores them. Compared
+// in place from both sides, field by field: inputs built in a local first would be read back
+// through wider loads than the stores that wrote them, which stalls every item.
+[[gnu::always_inline]] inline bool SameSortInputs(const KeyMasks& masks, const RenderQueueEntry& entry,
+                                                  ForwardPassItem item, PassSortInputs& inputs, bool compare)
 {
-    MakeSortKey<Opaque>(masks, entries[items[0].objectIndex], items[0], out[0]);
-    const PassItemSortKey& first = out[0];
+    const int32_t shaderID = masks.byShader ? entry.shader->GetInstanceID() : 0;
+    const int32_t materialID = entry.material->GetInstanceID();
+    if (compare && std::memcmp(inputs.entryFields, &entry.queue, sizeof(inputs.entryFields)) == 0 &&
+        inputs.sortingKey == entry.sortingKey && inputs.shaderID == shaderID && inputs.materialID == materialID &&
+        inputs.objectIndex == item.objectIndex && inputs.passWord == item.passWord)
+        return true;
+    std::memcpy(inputs.entryFields, &entry.queue, sizeof(inputs.entryFields));
+    inputs.sortingKey = entry.sortingKey;
+    inputs.shaderID = shaderID;
+    inputs.materialID = materialID;
+    inputs.objectIndex = item.objectIndex;
+    inputs.passWord = item.passWord;
+    inputs.unused = 0;
+    return false;
+}
+
+// Packs every item's key into out. With inputs, what each key is made of is kept there too; with
+// Compare, inputs and out hold the last call's, and a key whose inputs are the same is not made
+// again: the answer tells whether all were the same (without Compare, false).
+template <bool Opaque, bool Compare>
+bool BuildSortKeys(const KeyMasks& keyMasks, const RenderQueueEntry* entries, const ForwardPassItem* items,
+                   uint32_t count, PassItemSortKey* out, PassSortInputs* inputs)
+{
+    // A copy the stores below cannot reach, so that it stays in registers.
+    const KeyMasks masks = keyMasks;
+    bool changed = false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const ForwardPassItem item = items[i];
+        const RenderQueueEntry& entry = entries[item.objectIndex];
+        if (inputs != nullptr && SameSortInputs(masks, entry, item, inputs[i], Compare))
+            continue;
+        changed = true;
+        MakeSortKey<Opaque>(masks, entry, item, out[i]);
+    }
+    return Compare && !changed;
+}
+
+// The bits in which some keys differ from the first, found only when the keys are to be sorted.
+VaryingBits FindVaryingBits(const PassItemSortKey* keys, uint32_t count)
+{
+    const PassItemSortKey& first = keys[0];
     // Kept in locals: through the array every step would wait for the one before.
     uint64_t w0 = 0, w1 = 0, w2 = 0, w3 = 0, w4 = 0, index = 0;
     bool inObjectOrder = true;
     for (uint32_t i = 1; i < count; ++i)
     {
-        PassItemSortKey& key = out[i];
-        MakeSortKey<Opaque>(masks, entries[items[i].objectIndex], items[i], key);
+        const PassItemSortKey& key = keys[i];
         w0 |= key.words[0] ^ first.words[0];
         w1 |= key.words[1] ^ first.words[1];
         w2 |= key.words[2] ^ first.words[2];
         w3 |= key.words[3] ^ first.words[3];
         w4 |= key.words[4] ^ first.words[4];
-        index |= key.item.objectIndex ^ first.item.objectIndex;
-        inObjectOrder = inObjectOrder && items[i].objectIndex >= items[i - 1].objectIndex;
+        index |= key.objectIndex ^ first.objectIndex;
+        inObjectOrder = inObjectOrder && key.objectIndex >= keys[i - 1].objectIndex;
     }
     return VaryingBits{{w0, w1, w2, w3, w4, inObjectOrder ? 0 : index}};
 }
@@ -194,8 +229,8 @@ struct PrecedesAt
         for (int i = 0; i < 5; ++i)
             if (ka.words[i] != kb.words[i])
                 return ka.words[i] < kb.words[i];
-        if (byObjectIndex && ka.item.objectIndex != kb.item.objectIndex)
-            return ka.item.objectIndex < kb.item.objectIndex;
+        if (byObjectIndex && ka.objectIndex != kb.objectIndex)
+            return ka.objectIndex < kb.objectIndex;
         return a < b;
     }
 };
@@ -237,54 +272,107 @@ bool RepairRememberedOrder(const PrecedesAt& precedes, uint32_t count, uint32_t*
     }
     return true;
 }
+// Whether the order names each of count positions once.
+bool IsPermutation(const uint32_t* order, uint32_t count, uint8_t* seen)
+{
+    std::fill(seen, seen + count, uint8_t{0});
+    uint32_t bad = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t position = order[i];
+        if (position >= count)
+            return false;
+        bad |= seen[position];
+        seen[position] = 1;
+    }
+    return bad == 0;
+}
 } // namespace
 
 void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entries, DynamicArray<ForwardPassItem>& items,
-                   bool opaque, DynamicArray<uint32_t>* lastOrder)
+                   bool opaque, RememberedPassOrder* memory)
 {
     const size_t count = items.size();
     if (count < 2)
     {
-        if (lastOrder != nullptr)
-            lastOrder->ResizeUninitialized(0);
+        if (memory != nullptr)
+            memory->Forget();
         return;
     }
-    DynamicArray<PassItemSortKey> sortKeys{kMemTempAlloc};
+    // The keys are packed into the remembered ones, each compared with the one it replaces:
+    // when none changed, neither did the order.
+    const bool remembered = memory != nullptr && memory->keys.size() == count && memory->order.size() == count &&
+                            memory->inputs.size() == count;
+    DynamicArray<PassItemSortKey> temporaryKeys{kMemTempAlloc};
+    DynamicArray<PassItemSortKey>* keyArray = &temporaryKeys;
+    if (memory != nullptr)
+    {
+        memory->keys.ResizeUninitialized(count);
+        memory->inputs.ResizeUninitialized(count);
+        if (memory->keys.size() == count && memory->inputs.size() == count)
+            keyArray = &memory->keys;
+        else
+        {
+            memory->Forget();
+            memory = nullptr;
+        }
+    }
+    if (keyArray == &temporaryKeys)
+        temporaryKeys.ResizeUninitialized(count, false);
+    DynamicArray<PassItemSortKey>& sortKeys = *keyArray;
     DynamicArray<uint32_t> orders{kMemTempAlloc};
     DynamicArray<uint8_t> column{kMemTempAlloc};
-    sortKeys.ResizeUninitialized(count, false);
     if (sortKeys.size() != count)
     {
         // No room for the keys: the comparators give the same order, only slower.
         std::sort(items.begin(), items.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b) {
             return opaque ? CompareOpaqueItems(keys, entries, a, b) : CompareTransparentItems(keys, entries, a, b);
         });
-        if (lastOrder != nullptr)
-            lastOrder->ResizeUninitialized(0);
         return;
     }
     const uint32_t count32 = static_cast<uint32_t>(count);
     const KeyMasks masks(keys);
-    const VaryingBits varying = opaque ? BuildSortKeys<true>(masks, entries, items.data(), count32, sortKeys.data())
-                                       : BuildSortKeys<false>(masks, entries, items.data(), count32, sortKeys.data());
+    PassSortInputs* inputs = memory != nullptr ? memory->inputs.data() : nullptr;
+    const bool unchanged =
+        opaque ? (remembered ? BuildSortKeys<true, true>(masks, entries, items.data(), count32, sortKeys.data(), inputs)
+                             : BuildSortKeys<true, false>(masks, entries, items.data(), count32, sortKeys.data(), inputs))
+               : (remembered ? BuildSortKeys<false, true>(masks, entries, items.data(), count32, sortKeys.data(), inputs)
+                             : BuildSortKeys<false, false>(masks, entries, items.data(), count32, sortKeys.data(), inputs));
 
-    // Last call's order first: when it still holds, or nearly, it is repaired in one pass.
-    if (lastOrder != nullptr && lastOrder->size() == count)
+    // Last call's order first: taken as it is when no key changed, repaired in one pass when it
+    // still nearly holds.
+    if (remembered)
     {
-        orders.ResizeUninitialized(count, false);
+        DynamicArray<uint32_t>& lastOrder = memory->order;
         column.ResizeUninitialized(count, false);
+        if (column.size() == count && unchanged && IsPermutation(lastOrder.data(), count32, column.data()))
+        {
+            for (size_t i = 0; i < count; ++i)
+            {
+                if (i + kRepairFetchAhead < count)
+                    __builtin_prefetch(&sortKeys[lastOrder[i + kRepairFetchAhead]]);
+                items[i] = ItemOf(sortKeys[lastOrder[i]]);
+            }
+            return;
+        }
+    }
+    const VaryingBits varying = FindVaryingBits(sortKeys.data(), count32);
+    if (remembered)
+    {
+        DynamicArray<uint32_t>& lastOrder = memory->order;
+        orders.ResizeUninitialized(count, false);
         if (orders.size() == count && column.size() == count)
         {
-            std::copy(lastOrder->begin(), lastOrder->end(), orders.begin());
+            std::copy(lastOrder.begin(), lastOrder.end(), orders.begin());
             if (RepairRememberedOrder(PrecedesAt{sortKeys.data(), varying.words[5] != 0}, count32, orders.data(),
                                       column.data()))
             {
                 for (size_t i = 0; i < count; ++i)
                 {
                     if (i + kRepairFetchAhead < count)
-                        __builtin_prefetch(&sortKeys[orders[i + kRepairFetchAhead]].item);
-                    (*lastOrder)[i] = orders[i];
-                    items[i] = sortKeys[orders[i]].item;
+                        __builtin_prefetch(&sortKeys[orders[i + kRepairFetchAhead]]);
+                    lastOrder[i] = orders[i];
+                    items[i] = ItemOf(sortKeys[orders[i]]);
                 }
                 return;
             }
@@ -313,23 +401,27 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
     }
     if (order == nullptr)
     {
-        std::sort(sortKeys.begin(), sortKeys.end(), PrecedesByKey{});
-        for (size_t i = 0; i < count; ++i)
-            items[i] = sortKeys[i].item;
-        if (lastOrder != nullptr)
-            lastOrder->ResizeUninitialized(0);
+        // No room for the orders either.
+        if (memory != nullptr)
+            memory->Forget();
+        std::sort(items.begin(), items.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b) {
+            return opaque ? CompareOpaqueItems(keys, entries, a, b) : CompareTransparentItems(keys, entries, a, b);
+        });
         return;
     }
-    if (lastOrder != nullptr)
+    if (memory != nullptr)
     {
-        lastOrder->ResizeUninitialized(count);
-        if (lastOrder->size() != count)
-            lastOrder = nullptr;
+        memory->order.ResizeUninitialized(count);
+        if (memory->order.size() != count)
+        {
+            memory->Forget();
+            memory = nullptr;
+        }
     }
     for (size_t i = 0; i < count; ++i)
     {
-        items[i] = sortKeys[order[i]].item;
-        if (lastOrder != nullptr)
-            (*lastOrder)[i] = order[i];
+        items[i] = ItemOf(sortKeys[order[i]]);
+        if (memory != nullptr)
+            memory->order[i] = order[i];
     }
 }

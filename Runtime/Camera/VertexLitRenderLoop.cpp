@@ -24,7 +24,9 @@
 
 namespace vertex_lit_render_loop
 {
+// The light records' first room (see the forward loop's).
 constexpr size_t kLightRecordBytesPerEntry = 28;
+constexpr size_t kLightRecordFirstBytes = 1024;
 constexpr float kScaleTolerance = 1e-6f;
 constexpr float kLODFadeTolerance = 0.0625f;
 
@@ -97,6 +99,16 @@ int CollectPassWords(SubShader& subShader, uint32_t enabledOptions, bool lightma
     return count;
 }
 
+[[gnu::always_inline]] inline VertexLitDrawState MakeDrawState(const RenderQueueEntry& entry, const ForwardObjectInfo& info,
+                                                               int32_t passIndex, const VertexLitObjectLights& lights)
+{
+    VertexLitDrawState drawState;
+    FillObjectDrawState(drawState, entry, info);
+    drawState.passIndex = passIndex;
+    drawState.lights = &lights;
+    return drawState;
+}
+
 void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFirst)
 {
     GfxDevice* devicePointer = GetCurrentGfxDevice();
@@ -113,10 +125,14 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
     const RenderSettings* renderSettings = GetRenderSettingsIfExists();
     CustomRendererWalk customRenderers(loop);
     int32_t lastQueue = loop.GetQueueRangeFirst();
+    // The draw state of the run drawn now, and the entry and record of its first object.
     VertexLitDrawState previous;
+    const RenderQueueEntry* previousEntry = nullptr;
+    const ForwardObjectInfo* previousInfo = nullptr;
     bool hasPrevious = false;
     MaterialPass applied;
     applied.flags = 1;
+    PerObjectDeviceValues objectValues(device, renderSettings, true);
 
     const size_t itemCount = state.items.size();
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
@@ -132,55 +148,58 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
             customRenderers.RunUpTo(entry.queue);
             lastQueue = entry.queue;
             queueChanged = true;
+            objectValues.Forget();
         }
         const bool staticBatched = entry.staticBatchKey != 0;
         const VertexLitObjectLights& lights = GetVertexLitObjectLights(state.lightRecords, info.lightRecordOffset);
         const int32_t passIndex = static_cast<int32_t>(item.passWord & kVertexLitPassIndexMask);
 
-        VertexLitDrawState drawState;
-        drawState.rendererKind = info.rendererKind;
-        drawState.transformType = info.transformType;
-        drawState.inverseScale = info.inverseScale;
-        drawState.lodFade = info.lodFade;
-        drawState.material = entry.material;
-        drawState.shader = entry.shader;
-        drawState.subShader = info.subShader;
-        drawState.passIndex = passIndex;
-        drawState.lights = &lights;
-        drawState.lightmapIndex = info.lightmapIndex;
-        drawState.lightmapScaleOffset = info.lightmapScaleOffset;
-        drawState.propertyHash = info.propertyHash;
-
         const bool multiPass = (item.passWord & kVertexLitPassMultiBit) != 0;
-        const bool setUp = (multiPass && !staticBatched) || queueChanged || !hasPrevious ||
-                           !SameDrawState(drawState, previous);
+        // Most objects of a run match its first exactly; the draw-state equality decides the rest.
+        bool setUp = (multiPass && !staticBatched) || queueChanged || !hasPrevious;
+        if (!setUp && !(entry.material == previousEntry->material && entry.shader == previousEntry->shader &&
+                        passIndex == previous.passIndex && SameObjectStateExactly(info, *previousInfo)))
+            setUp = !SameDrawState(MakeDrawState(entry, info, passIndex, lights), previous);
         if (setUp)
         {
             state.batch.Flush();
-            previous = drawState;
+            objectValues.Forget();
+            previous = MakeDrawState(entry, info, passIndex, lights);
+            previousEntry = &entry;
+            previousInfo = &info;
             hasPrevious = true;
         }
 
-        SetDeviceWorldMatrix(device, Matrix4x4f(), 0);
-        if (renderSettings != nullptr)
-            renderSettings->ApplyAmbient();
-        SetLODFadeAndInverseScale(device, info.lodFade, info.inverseScale);
+        objectValues.Set(info.lodFade, info.inverseScale);
         if (info.customProperties)
+        {
             entry.node->renderer->ApplyCustomProperties(*entry.material, *entry.shader, info.subShader);
+            objectValues.Forget();
+        }
         if (setUp)
         {
-            SetupLightmaps(lightmaps, drawState.lightmapIndex, drawState.lightmapScaleOffset, true);
+            SetupLightmaps(lightmaps, info.lightmapIndex, info.lightmapScaleOffset, true);
             SetupVertexLights(lights.count, lights.GetLights(), device);
             applied.channels = entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);
+            objectValues.Forget();
         }
         if (applied.channels == nullptr)
             continue;
+        if (info.batchable != nullptr && !setUp && !info.customProperties &&
+            state.batch.AddToRun(info.batchable, entry.subMesh, entry.node->worldMatrix, info.transformType))
+            continue;
         if (info.batchable != nullptr)
+        {
+            const size_t queued = state.batch.GetQueuedCount();
             state.batch.Add(info.batchable, entry.subMesh, &applied, entry.node->worldMatrix, info.transformType);
+            if (state.batch.GetQueuedCount() != queued + 1)
+                objectValues.Forget();
+        }
         else
         {
             state.batch.Flush();
             DrawRendererNow(device, *entry.node, entry.subMesh, *applied.channels);
+            objectValues.Forget();
         }
     }
 
@@ -236,9 +255,11 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     const ActiveLights& activeLights = results != nullptr ? results->GetActiveLights() : noLights;
 
     PassSelectionCache passSelections;
+    const VisibleNodeRange visibleNodes(results);
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
-    state.lightRecords.Reserve(count * vertex_lit_loop::kLightRecordBytesPerEntry);
+    state.lightRecords.Reserve(
+        std::min(count * vertex_lit_loop::kLightRecordBytesPerEntry, vertex_lit_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
     for (size_t i = 0; i < count; ++i)
     {
@@ -274,7 +295,7 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
         info.lodFade = GetNodeLODFade(results, *entry.node);
         size_t lightCount = 0;
         const int32_t* lightIndices = nullptr;
-        if (const int64_t node = GetVisibleNodeIndex(results, entry.node); node >= 0)
+        if (const int64_t node = visibleNodes.IndexOf(entry.node); node >= 0)
             lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
         info.lightRecordOffset =
             state.sharedLightRecords.VertexLit(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node);
@@ -289,8 +310,7 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
                 state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), words[pass]});
         }
         else
-            for (int pass = 0; pass < selection.passCount[0]; ++pass)
-                state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), selection.passWords[0][pass]});
+            AppendSelectedPassItems(state.items, static_cast<uint32_t>(i), selection, 0);
     }
 
     SortPassItems(kVertexLitStateKeys, entries.data(), state.items, opaque, &GetLastPassOrder(true, opaque));

@@ -58,6 +58,21 @@ public:
 
     void Add(BatchableRenderer* renderer, int subMeshIndex, const MaterialPass* pass, const Matrix4x4f& world,
              int transformType);
+    // Queues one more draw with the pass of the draws queued now, skipping Add's checks, for a
+    // caller that set up nothing on the device since the last Add that queued (whether the
+    // device generates texture coordinates decides whether draws batch). Checks only the
+    // renderer's kind; false, queuing nothing, when it differs, when nothing is queued or when
+    // the kind asks each renderer (particles): then Add decides.
+    bool AddToRun(BatchableRenderer* renderer, int subMeshIndex, const Matrix4x4f& world, int transformType)
+    {
+        if (m_Instances.empty() || m_Kind == BatchRendererKind::Particle || renderer->GetBatchKind() != m_Kind)
+            return false;
+        BatchInstance* slot = m_Instances.AppendSlot();
+        if (slot == nullptr)
+            return false;
+        *slot = BatchInstance{world, renderer, subMeshIndex, transformType};
+        return true;
+    }
     void Flush();
 
     size_t GetQueuedCount() const { return m_Instances.size(); }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace render_loop_tests
@@ -254,6 +255,44 @@ TEST_F(RenderLoopDrawTest, EqualStatesShareOneSetUpAndMultiPassObjectsNeverBatch
     }
 }
 
+// Logs the batch with the scale the device holds as it draws, then resets it as the mesh batch
+// does when it is done.
+void LogBatchAndScale(const BatchInstance* instances, size_t count, const MaterialPass& pass)
+{
+    render_loop_fixture::LogBatch(instances, count, pass);
+    GfxDevice& device = *GetCurrentGfxDevice();
+    char scale[32];
+    std::snprintf(scale, sizeof(scale), " at %.7g", static_cast<double>(device.GetBuiltinParamValues().scale[3]));
+    render_loop_fixture::Log()->back() += scale;
+    device.SetBuiltinScale(1.0f);
+}
+
+// The loops set an object's scale only when the device may not hold it: a batch still draws
+// with its last object's (within the tolerance that lets them share it), also after the batch
+// before it changed the device's.
+TEST_F(RenderLoopDrawTest, BatchesDrawWithTheirLastObjectsScale)
+{
+    Material* first = MakeMaterial(MakeShader("", {{"", 1}}));
+    Material* second = MakeMaterial(MakeShader("", {{"", 2}}));
+    for (int32_t path : {kForward, kVertexLit})
+    {
+        SCOPED_TRACE(path == kForward ? "forward" : "vertex-lit");
+        Restart();
+        SetRendererBatchRoutine(BatchRendererKind::Mesh, &LogBatchAndScale);
+        AddObject("A", {first}, 4.0f);
+        AddObject("B", {first}, 5.0f);
+        AddObject("C", {second}, 6.0f);
+        AddObject("D", {second}, 7.0f);
+        CullResults& results = Cull();
+        const float scales[] = {0.5f, 0.5f, 0.5f + 4e-7f, 0.5f};
+        for (size_t i = 0; i < 4; ++i)
+            results.GetVisibleNodes()[i].inverseScale = scales[i];
+        EXPECT_EQ(Render(path, results),
+                  (Log{kClear, "pass 2", "batch C,D at 0.5", "pass 1", "batch A,B at 0.5"}));
+    }
+    SetRendererBatchRoutine(BatchRendererKind::Mesh, &render_loop_fixture::LogBatch);
+}
+
 TEST_F(RenderLoopDrawTest, DrawsAfterThePrePassAreSeparateBatchesWithOneSetUp)
 {
     Material* material = MakeMaterial(MakeShader("", {{"ForwardBase", 1}}));
@@ -430,9 +469,9 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
             // Starting from a remembered order gives the same items in the same order: the
             // order itself, after a few objects moved, after all of them did, and an order
             // naming a position twice.
-            DynamicArray<uint32_t> remembered{kMemTempAlloc};
+            RememberedPassOrder remembered;
             const RenderQueue unmoved = entries;
-            const auto sortedFrom = [&](DynamicArray<uint32_t>* order) {
+            const auto sortedFrom = [&](RememberedPassOrder* order) {
                 DynamicArray<ForwardPassItem> sorted{kMemTempAlloc};
                 for (const ForwardPassItem& item : before)
                     sorted.push_back(item);
@@ -445,15 +484,23 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
             };
             EXPECT_TRUE(same(sortedFrom(&remembered), expected));
             EXPECT_TRUE(same(sortedFrom(&remembered), expected));
-            for (const char* change : {"a few moved", "all moved", "a position twice"})
+            // Besides the distances, what the entries point to and their sorting orders change.
+            for (const char* change : {"a few moved", "all moved", "a position twice", "other materials", "other orders"})
             {
                 SCOPED_TRACE(change);
                 const std::string what = change;
                 for (size_t i = 0; i < objects; ++i)
                     if (what == "all moved" || (what == "a few moved" && i % 37 == 5))
                         entries[i].sortDistance = unmoved[i].sortDistance * -1.5f + static_cast<float>(i % 3);
-                if (what == "a position twice" && remembered.size() > 2)
-                    remembered[1] = remembered[2];
+                    else if (what == "other materials" && i % 5 == 1)
+                    {
+                        entries[i].material = materials[(i / 5) % materials.size()];
+                        entries[i].shader = shaders[(i / 3) % shaders.size()];
+                    }
+                    else if (what == "other orders" && i % 7 == 3)
+                        entries[i].sortingKey = static_cast<int32_t>(i % 3) - 1;
+                if (what == "a position twice" && remembered.order.size() > 2)
+                    remembered.order[1] = remembered.order[2];
                 const std::vector<ForwardPassItem> fresh = sortedFrom(nullptr);
                 EXPECT_TRUE(std::is_sorted(fresh.begin(), fresh.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b) {
                     return comparator(entries.data(), a, b);

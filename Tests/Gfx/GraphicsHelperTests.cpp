@@ -300,6 +300,25 @@ TEST_F(Batches, FlushRules)
     EXPECT_EQ(g_Drawn, expected);
 }
 
+// A draw handed to the running batch joins it only when it is of the batch's kind and the kind
+// does not ask each renderer; otherwise nothing is queued and Add decides.
+TEST_F(Batches, AddToRunJoinsOnlyARunningBatchOfItsKind)
+{
+    TestRenderer meshA("A", BatchRendererKind::Mesh), meshB("B", BatchRendererKind::Mesh);
+    TestRenderer sprite("S", BatchRendererKind::Sprite), particles("P", BatchRendererKind::Particle);
+    RendererBatch batch;
+    EXPECT_FALSE(batch.AddToRun(&meshA, 0, world, 0)); // nothing queued yet
+    batch.Add(&meshA, 0, &batchable, world, 0);
+    EXPECT_TRUE(batch.AddToRun(&meshB, 0, world, 0));
+    EXPECT_FALSE(batch.AddToRun(&sprite, 0, world, 0));
+    EXPECT_EQ(batch.GetQueuedCount(), 2u);
+    batch.Add(&particles, 0, &batchable, world, 0);
+    EXPECT_FALSE(batch.AddToRun(&particles, 0, world, 0));
+    batch.Flush();
+    const std::vector<std::string> expected = {"batch A B", "single P"};
+    EXPECT_EQ(g_Drawn, expected);
+}
+
 TEST_F(Batches, TexGenStopsBatchingAndWorldMatrixIsSet)
 {
     TestRenderer a("A", BatchRendererKind::Mesh);
