@@ -44,6 +44,10 @@ T* AppendBytes(LightRecordBuffer& buffer, size_t bytes, size_t& offset)
 {
     offset = buffer.size();
     buffer.ResizeUninitialized(offset + bytes);
+    // A buffer that cannot grow keeps its size (the allocator reports the failure): no room to
+    // hand out.
+    if (buffer.size() != offset + bytes)
+        return nullptr;
     return reinterpret_cast<T*>(buffer.data() + offset);
 }
 
@@ -169,7 +173,8 @@ size_t BuildForwardObjectLights(LightRecordBuffer& buffer, const int32_t* lightI
     SortLightsByImportance(lightIndices, n, activeLights, node.worldAABB.m_Center, sorted);
 
     size_t offset = 0;
-    AppendBytes<ForwardObjectLights>(buffer, sizeof(ForwardObjectLights), offset);
+    if (AppendBytes<ForwardObjectLights>(buffer, sizeof(ForwardObjectLights), offset) == nullptr)
+        return kNoLightRecord;
     const auto record = [&]() -> ForwardObjectLights& {
         return *reinterpret_cast<ForwardObjectLights*>(buffer.data() + offset);
     };
@@ -186,6 +191,8 @@ size_t BuildForwardObjectLights(LightRecordBuffer& buffer, const int32_t* lightI
         record().vertexLightCount = m;
         size_t listOffset = 0;
         const ActiveLight** list = AppendBytes<const ActiveLight*>(buffer, m * sizeof(const ActiveLight*), listOffset);
+        if (list == nullptr)
+            return kNoLightRecord;
         for (int32_t i = 0; i < m; ++i)
             list[i] = &activeLights.lights[sorted[i].activeLightIndex];
         return offset;
@@ -280,6 +287,8 @@ size_t BuildForwardObjectLights(LightRecordBuffer& buffer, const int32_t* lightI
     size_t listOffset = 0;
     const ActiveLight** list =
         AppendBytes<const ActiveLight*>(buffer, listCount * sizeof(const ActiveLight*), listOffset);
+    if (list == nullptr)
+        return kNoLightRecord;
     std::copy(additive.begin(), additive.end(), list);
     std::copy(vertex, vertex + vertexCount, list + additive.size());
 
@@ -327,8 +336,9 @@ size_t BuildVertexLitObjectLights(LightRecordBuffer& buffer, const int32_t* ligh
     SortLightsByImportance(lightIndices, count, activeLights, node.worldAABB.m_Center, sorted);
     const int32_t m = forward_object_lights::VertexLitLightLimit(count);
     size_t offset = 0;
-    forward_object_lights::AppendBytes<VertexLitObjectLights>(
-        buffer, sizeof(VertexLitObjectLights) + m * sizeof(const ActiveLight*), offset);
+    if (forward_object_lights::AppendBytes<VertexLitObjectLights>(
+            buffer, sizeof(VertexLitObjectLights) + m * sizeof(const ActiveLight*), offset) == nullptr)
+        return kNoLightRecord;
     VertexLitObjectLights& record = *reinterpret_cast<VertexLitObjectLights*>(buffer.data() + offset);
     record.count = m;
     record.reserved = 0;

@@ -83,7 +83,10 @@ float ComputeLightImportance(const ActiveLight& light, const Vector3f& p);
 void SortLightsByImportance(const int32_t* lightIndices, size_t count, const ActiveLights& activeLights,
                             const Vector3f& p, DynamicArray<LightImportance>& sorted);
 
-// Appends the object's record and light list; answers the record's offset.
+// What the builders answer when the buffer could not grow to hold the record.
+constexpr size_t kNoLightRecord = ~size_t{0};
+
+// Appends the object's record and light list; answers the record's offset, or kNoLightRecord.
 size_t BuildForwardObjectLights(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
                                 const ActiveLights& activeLights, const VisibleNode& node,
                                 const ForwardObjectLightsOptions& options);
@@ -92,7 +95,7 @@ size_t BuildForwardObjectLights(LightRecordBuffer& buffer, const int32_t* lightI
 void AddLightToSH(const VisibleNode& node, const Light& light, float* sh, float weight);
 
 // Appends the vertex-lit record: the most important lights, at most the device's light count
-// and at most 8. Answers the record's offset.
+// and at most 8. Answers the record's offset, or kNoLightRecord.
 size_t BuildVertexLitObjectLights(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
                                   const ActiveLights& activeLights, const VisibleNode& node);
 
@@ -122,7 +125,7 @@ private:
                          const ActiveLights& activeLights, const VisibleNode& node,
                          const ForwardObjectLightsOptions& options);
 
-    static constexpr size_t kNone = ~size_t{0};
+    static constexpr size_t kNone = kNoLightRecord;
     // The vertex-lit fallback's, without the main light, with it.
     size_t m_Forward[3] = {kNone, kNone, kNone};
     size_t m_VertexLit = kNone;

@@ -630,6 +630,9 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         options.noAdditivePass = !fallback && !sub.hasForwardAddPass;
         info.lightRecordOffset =
             state.sharedLightRecords.Forward(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node, options);
+        // Out of memory for its lights: the object gets no pass items and is not drawn.
+        if (info.lightRecordOffset == kNoLightRecord)
+            continue;
         const ForwardObjectLights& record = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
         if (shadows)
             forward_loop::CollectShadowReceiver(state, static_cast<uint32_t>(i), *entry.node, record, sub, *shadowContext,

@@ -299,6 +299,9 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
             lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
         info.lightRecordOffset =
             state.sharedLightRecords.VertexLit(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node);
+        // Out of memory for its lights: the object gets no pass items and is not drawn.
+        if (info.lightRecordOffset == kNoLightRecord)
+            continue;
 
         if (selection.overflow)
         {

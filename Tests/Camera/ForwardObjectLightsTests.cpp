@@ -1,5 +1,7 @@
 #include "Runtime/Camera/ForwardObjectLights.h"
 #include "Tests/Camera/ForwardLightsFixture.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/RefusingAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -364,5 +366,24 @@ TEST_F(ForwardObjectLightsTest, ProbeLitRenderersAddTheInterpolatedProbesAtTheir
     } drawOnce;
     m_Node.renderer = &drawOnce;
     EXPECT_FLOAT_EQ(Build(options).sh[20], 0.0f);
+}
+
+TEST_F(ForwardObjectLightsTest, ABufferThatCannotGrowGetsNoRecord)
+{
+    // The loops skip an object answered kNoLightRecord; an offset past the buffer would be read
+    // as a record and its list written out of bounds.
+    AddActive(Point("near", 1.0f, 1.0f));
+    const int32_t indices[] = {0};
+    ConsoleCapture console;
+    ScopedRefusingLabel refusing;
+    LightRecordBuffer starved{kRefusingLabel};
+    ForwardObjectLightsOptions options;
+    options.pixelLightCount = 4;
+    EXPECT_EQ(BuildForwardObjectLights(starved, indices, 1, m_Active, m_Node, options), kNoLightRecord);
+    options.vertexLitFallback = true;
+    EXPECT_EQ(BuildForwardObjectLights(starved, indices, 1, m_Active, m_Node, options), kNoLightRecord);
+    EXPECT_EQ(BuildVertexLitObjectLights(starved, indices, 1, m_Active, m_Node), kNoLightRecord);
+    EXPECT_EQ(starved.size(), 0u);
+    EXPECT_TRUE(console.Contains("out of memory"));
 }
 } // namespace forward_object_lights_tests

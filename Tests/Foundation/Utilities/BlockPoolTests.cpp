@@ -2,28 +2,13 @@
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Foundation/Utilities/BlockPool.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/RefusingAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <vector>
-
-namespace
-{
-// An allocator that refuses every request, bound to a custom label, so slab failures can be
-// seen without exhausting memory.
-class RefusingAllocator : public BaseAllocator
-{
-public:
-    RefusingAllocator() : BaseAllocator("Refusing") {}
-    void* Allocate(size_t, int) override { return nullptr; }
-    void Deallocate(void*) override {}
-    bool Contains(const void*) override { return false; }
-};
-
-constexpr MemoryLabel kRefusingLabel = kMemoryLabelCount + 41;
-} // namespace
 
 TEST(BlockPool, SlabsHoldTheComputedNumberOfBlocks)
 {
