@@ -229,7 +229,7 @@ uint32_t FillClipCurveMaps(const kinetra::ClipMuscleConstant& muscle, const Anim
     }
     uint64_t count = animatedEnd;
     for (size_t i = 0; i < muscle.m_IndexArray.size(); ++i)
-        count = std::max<uint64_t>(count, static_cast<uint64_t>(std::max(muscle.m_IndexArray[i], -1) + 1));
+        count = std::max<uint64_t>(count, static_cast<uint64_t>(std::max<int64_t>(muscle.m_IndexArray[i], -1) + 1));
     // Human-curve indices and bindings come from the clip file: never more curves than the clip
     // holds, so evaluation reads nothing beyond them.
     const kinetra::Clip& clip = *muscle.m_Clip.Get();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace controllerclipbindingstests
@@ -189,6 +190,8 @@ TEST_F(ControllerClipBindingsTest, BindingsBeyondTheClipsCurvesAndUnknownTransfo
     // transform has no value but takes the one curve the merge counts for it.
     AnimationClip* clip = MakeCompiledClip(
         m_Made, {TransformBinding("Odd", 7), FloatBinding("Arm", weight, 23), Position("Hips")}, 2, {1, 2});
+    // A stored human-curve index at the top of the int range counts no curve past the clip's.
+    clip->GetHeldMuscleClip()->m_IndexArray[0] = std::numeric_limits<int32_t>::max();
     ControllerClipBindings* bindings = Build(MakeController(Layers({{}})), {clip});
     ASSERT_NE(bindings, nullptr);
     ASSERT_EQ(bindings->transformBindingCount, 1u);
