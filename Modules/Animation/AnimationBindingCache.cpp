@@ -151,6 +151,11 @@ int32_t AnimationBindingCache::BindCustom(const GenericBinding& binding, Transfo
     IAnimationBinding* custom = GetCustomAnimationBinding(binding.customType);
     if (custom == nullptr || component == nullptr)
         return -1;
+    // A stored binding may name a class the custom binding does not serve: it would be handed
+    // an object of another type to read and write as its own.
+    const int32_t servedClass = GetCustomAnimationBindingClassID(binding.customType);
+    if (servedClass != 0 && !IsDerivedFrom(component->GetClassID(), servedClass))
+        return -1;
     CurveTarget local{0, binding.customType, custom, component};
     const int32_t result = custom->Bind(*component, binding, local);
     if (result != -1)

@@ -408,6 +408,13 @@ TEST_F(AnimationBindingCacheTest, CustomBindingsServeTheirTypesOnly)
     GenericBinding otherScript = ScriptBinding("m_Enabled", "AnimatedScript");
     otherScript.customType = kCustomBindingMonoBehaviour;
     EXPECT_EQ(m_Cache->BindGeneric(otherScript, *child->GetTransform(), target), -1) << "script not on the object";
+    // A stored binding naming a class its custom type does not serve binds nothing.
+    GenericBinding transformEnabled = enabled;
+    transformEnabled.classID = Transform::kClassID;
+    EXPECT_EQ(m_Cache->BindGeneric(transformEnabled, *child->GetTransform(), target), -1) << "a transform is no script";
+    GenericBinding scriptSprite = sprite;
+    scriptSprite.classID = MonoBehaviour::kClassID;
+    EXPECT_EQ(m_Cache->BindObjectReference(scriptSprite, *child->GetTransform(), target), -1) << "a script is no sprite";
 
     // Unregistered, out-of-range and replaced types.
     SlotGuard guard22(22);
@@ -446,7 +453,7 @@ TEST_F(AnimationBindingCacheTest, BindingsRegisteredBeforeTheCacheExistsAreInIt)
     DestroyAnimationBindingCache();
     ASSERT_EQ(GetAnimationBindingCache(), nullptr);
     RecordingBinding early;
-    RegisterCustomAnimationBinding(GameObject::kClassID, 19, &early);
+    RegisterCustomAnimationBinding(Transform::kClassID, 19, &early);
     CreateAnimationBindingCache();
     AnimationBindingCache* cache = GetAnimationBindingCache();
     ASSERT_NE(cache, nullptr);
