@@ -221,7 +221,13 @@ void PrefsStore::Deserialize(std::string text)
             type.remove_suffix(1);
         Entry entry{Unescape(std::string(fields[0])), std::string(type), Unescape(std::string(fields[1]))};
         if (!IsSupportedType(entry.type))
+        {
             m_Log(Severity::Error, "Unsupported type: " + entry.type);
+            // Unknown entries are written back as read, and type names are not escaped: one
+            // holding a separator character would come back as other entries.
+            if (entry.type.find_first_of(";:") != std::string::npos)
+                continue;
+        }
         else if (!Converts(entry))
         {
             m_Log(Severity::Warning, "PlayerPrefs::Deserialize() skipped the entry of key \"" + entry.key +

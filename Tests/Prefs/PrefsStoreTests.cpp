@@ -133,6 +133,12 @@ TEST_F(PrefsStoreTest, ReadingAFileText)
     PrefsStore store = MakeStore();
     store.Deserialize("d : 1.5 : System.Decimal ; n : twelve : System.Int32 ; i : 4 : System.Int32");
     EXPECT_EQ(store.Serialize(), "d : 1.5 : System.Decimal ; i : 4 : System.Int32");
+    // Unless its type name holds a separator character: written back unescaped before another
+    // entry, the last entry's "x ;" would read again as the type "x" and an entry keyed ";...".
+    PrefsStore separators = MakeStore();
+    separators.Deserialize("b : 2 : y:z ; i : 4 : System.Int32 ; a : 1 : x ;");
+    separators.SetInt("j", 5);
+    EXPECT_EQ(separators.Serialize(), "i : 4 : System.Int32 ; j : 5 : System.Int32");
     // A key stored under another type reads as the default, with a warning, and stays.
     messages.clear();
     EXPECT_EQ(store.GetString("i", "fallback"), "fallback");
