@@ -5,7 +5,6 @@
 // allocations both passes make counted once the manager's lists have grown. The targets: no
 // allocations; inline_vs_back_to_back at most 1.3; workers_vs_inline below 1 with workers.
 #include "Modules/Animator/AnimatorClasses.h"
-#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -39,11 +38,6 @@ void EnsureEngine()
     static bool started = false;
     if (started)
         return;
-    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
     CreateMessageTables();
     InitializeManagerClassIDs();
     ClassRegistry::RunInitializeClassCallbacks();

@@ -6,7 +6,6 @@
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -28,11 +27,6 @@ void StartScripting()
     RegisterAllInternalCalls();
     RegisterInternalCall("KestoBench.Calls::Add", &Add);
     CreateRootScriptingDomain();
-    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
 }
 
 int32_t CallThroughSlot(int32_t value)

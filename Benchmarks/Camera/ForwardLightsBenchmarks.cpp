@@ -8,7 +8,6 @@
 #include "Runtime/Camera/ForwardObjectLights.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
-#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -56,11 +55,6 @@ struct ForwardLightsScene
 
     ForwardLightsScene()
     {
-        if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-        {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
         if (!HasLightManager())
             CreateLightManager();
         uint32_t seed = 6565;

@@ -9,7 +9,6 @@
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/HaloManager.h"
-#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -85,11 +84,6 @@ struct GlowScene
 
     GlowScene()
     {
-        if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-        {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
         if (!HasCameraRegistry())
             CreateCameraRegistry();
         SetCurrentGfxDevice(&device);

@@ -7,7 +7,6 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/ImageFilters.h"
-#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -30,11 +29,6 @@ void PassThrough(Object*, Object*, Object*)
 
 void BM_SteadyThreeFilterChain(benchmark::State& state)
 {
-    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
     SurfaceDevice device;
     GfxDevice* previousDevice = GetCurrentGfxDevice();
     SetCurrentGfxDevice(&device);

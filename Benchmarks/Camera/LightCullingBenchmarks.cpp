@@ -9,7 +9,6 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
-#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Geometry/ProjectionPlanes.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -48,11 +47,6 @@ struct LightScene
 
     LightScene()
     {
-        if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-        {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
         if (!HasLightManager())
             CreateLightManager();
         if (!HasCameraRegistry())
@@ -150,11 +144,6 @@ void StartScripting()
     RegisterAllInternalCalls();
     RegisterInternalCall("KestoBench.LightCalls::Read", &Read);
     CreateRootScriptingDomain();
-    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
 }
 
 float CallThroughSlot(float value)

@@ -12,7 +12,6 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/PrePassRenderLoop.h"
-#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -91,11 +90,6 @@ struct DeferredScene
 
     DeferredScene()
     {
-        if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-        {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
         previousDevice = GetCurrentGfxDevice();
         SetCurrentGfxDevice(&device);
         savedCaps = GetGraphicsCaps();

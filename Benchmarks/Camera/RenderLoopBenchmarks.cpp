@@ -10,7 +10,6 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ForwardRenderLoop.h"
 #include "Runtime/Camera/RenderQueueSortKeys.h"
-#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -105,11 +104,6 @@ struct RenderLoopScene
 
     RenderLoopScene()
     {
-        if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-        {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
         SetCurrentGfxDevice(&device);
         SetRendererBatchRoutine(BatchRendererKind::Mesh, &CountBatch);
         GameObject* gameObject = MakeBenchObject<GameObject>();

@@ -6,7 +6,6 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -72,11 +71,6 @@ struct FrameSetUp
     explicit FrameSetUp(int behaviourCount)
     {
         RuntimeInitialize();
-        if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-        {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
         InitializeManagerClassIDs();
         if (!BehaviourManagersExist())
             CreateBehaviourManagers();

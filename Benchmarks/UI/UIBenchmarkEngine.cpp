@@ -1,6 +1,5 @@
 #include "Benchmarks/UI/UIBenchmarkEngine.h"
 
-#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -12,12 +11,6 @@ void StartUIBenchmarkEngine()
     static bool started = false;
     if (started)
         return;
-    // The benchmarks' entry has registered the classes already.
-    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
     GameObject::InitializeClass();
     ClassRegistry::RunInitializeClassCallbacks();
     InstallCanvasLoopHooks();
