@@ -20,46 +20,35 @@
 #include "Game/Shell/StartManager.h"
 #include "Game/World/DailyLoginManager.h"
 #include "Game/World/WorldManager.h"
+#include "Kits/Lintra/LintraKeepLinked.h"
 
 namespace Game
 {
 void LinkGameShellClasses()
 {
     // Naming one member of each registering file links it, and with it the class's metadata.
-    static void* volatile const s_Units[] = {
-        reinterpret_cast<void*>(&GameManager::instance),
-        reinterpret_cast<void*>(&ConfigParams::cctor),
-        reinterpret_cast<void*>(&CelManager::instance),
-        reinterpret_cast<void*>(&NotificationsManager::_instance),
-        reinterpret_cast<void*>(&RunTimeProfiler::Quality),
-        reinterpret_cast<void*>(&CSVReader::instance),
-        reinterpret_cast<void*>(&FBManager::instance),
-        reinterpret_cast<void*>(&AwsDatasetVersionName),
-        reinterpret_cast<void*>(&ChartboostHandler::instance),
-        reinterpret_cast<void*>(&PushHandler::_instance),
-        reinterpret_cast<void*>(&AndroidLocalNotifications::CanCreateNotifications),
-        reinterpret_cast<void*>(&TextGrid::New),
-        reinterpret_cast<void*>(&LinkAdClosedHandler),
-        reinterpret_cast<void*>(&LinkScenePlaceholder),
-    };
-    static bool (GlobalLoad::* volatile const s_Load)() = &GlobalLoad::ShouldShowAd;
-    static void (GameManager::* volatile const s_Scenes)() = &GameManager::GoToStartScene;
-    static void (AWSDev::* volatile const s_Dev)(dfControl*, dfMouseEventArgs*) = &AWSDev::OnClick;
-    static void (AWSProd::* volatile const s_Prod)(dfControl*, dfMouseEventArgs*) = &AWSProd::OnClick;
-    static void (AWSSimple::* volatile const s_Simple)(dfControl*, dfMouseEventArgs*) = &AWSSimple::OnClick;
-    static void (KISSmetricsClient::* volatile const s_Metrics)() = &KISSmetricsClient::sendOnStartOfGame;
-    static void (StartManager::* volatile const s_Start)() = &StartManager::SlideCounterUpdate;
-    static void (DailyLoginManager::* volatile const s_Daily)() = &DailyLoginManager::HandleScreenOkayClick;
-    static void (WorldManager::* volatile const s_World)(lintra::String*) = &WorldManager::openPopUpWithID;
-    (void)s_Units;
-    (void)s_Dev;
-    (void)s_Prod;
-    (void)s_Simple;
-    (void)s_Metrics;
-    (void)s_Start;
-    (void)s_Daily;
-    (void)s_World;
-    (void)s_Load;
-    (void)s_Scenes;
+    lintra::KeepLinked(&GameManager::instance,
+                       &ConfigParams::cctor,
+                       &CelManager::instance,
+                       &NotificationsManager::_instance,
+                       &RunTimeProfiler::Quality,
+                       &CSVReader::instance,
+                       &FBManager::instance,
+                       &AwsDatasetVersionName,
+                       &ChartboostHandler::instance,
+                       &PushHandler::_instance,
+                       &AndroidLocalNotifications::CanCreateNotifications,
+                       &TextGrid::New,
+                       &LinkAdClosedHandler,
+                       &LinkScenePlaceholder,
+                       &GlobalLoad::ShouldShowAd,
+                       &GameManager::GoToStartScene,
+                       &AWSDev::OnClick,
+                       &AWSProd::OnClick,
+                       &AWSSimple::OnClick,
+                       &KISSmetricsClient::sendOnStartOfGame,
+                       &StartManager::SlideCounterUpdate,
+                       &DailyLoginManager::HandleScreenOkayClick,
+                       &WorldManager::openPopUpWithID);
 }
 } // namespace Game

@@ -23,6 +23,7 @@
 #include "Tests/Player/AssetBundleFixtures.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraHeap.h"
+#include "Kits/Lintra/LintraMetadata.h"
 #include "Runtime/Player/CacheEntryInfo.h"
 #include "Runtime/Player/CachePaths.h"
 #include "Runtime/Player/DownloadCache.h"
@@ -334,9 +335,20 @@ TEST_F(SampleRun, ScriptsAwakeAndStartOnceAndMoveTheirTransformEveryFrame)
         }
         EXPECT_GT(updates.back().x, updates.front().x);
     }
-    // Without input the input script says nothing.
+    // Without input the input script says nothing; the script runtime found every class and
+    // method the engine looks up when it starts.
     for (const std::string& line : lines)
+    {
         EXPECT_NE(line.rfind("Input:", 0), 0u) << line;
+        EXPECT_NE(line.rfind("Unable to find ", 0), 0u) << line;
+    }
+}
+
+// The player's registration keeps every registering file in the link: one left out leaves its
+// classes unnamed, and linking a class that implements or derives from one makes an unnamed record.
+TEST_F(SampleRun, EveryClassTheRuntimeLinkedWasRegistered)
+{
+    lintra::ForEachClass([](const lintra::ClassInfo* klass) { EXPECT_STRNE(klass->name, "<unregistered>"); });
 }
 
 TEST_F(SampleRun, AScriptsKeyboardTakesTypedTextAndEndsWithDoneOrCancel)

@@ -3,6 +3,7 @@
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
+#include "Kits/Lintra/LintraKeepLinked.h"
 #include "Kits/Lintra/LintraNumberFormat.h"
 
 #include <string>
@@ -120,28 +121,25 @@ void RegisterClassLibrary()
 {
     lintra::SetEnumNameFormatter(&EnumMembers::FormatBoxedName);
     // One symbol of every translation unit that registers classes, so that none is dropped.
-    static void* volatile const s_Units[] = {
-        reinterpret_cast<void*>(&Reflection::MethodBaseOf),
-        reinterpret_cast<void*>(static_cast<Reflection::MethodInfo* (*)(Type*, String*)>(&TypeMembers::GetMethod)),
-        reinterpret_cast<void*>(&Delegate::Combine),
-        reinterpret_cast<void*>(&Diagnostics::StackTrace::New),
-        reinterpret_cast<void*>(&Text::StringBuilder::New),
-        reinterpret_cast<void*>(&Text::Encoding::get_UTF8),
-        reinterpret_cast<void*>(&Collections::Hashtable::New),
-        reinterpret_cast<void*>(&IO::MemoryStream::New),
-        reinterpret_cast<void*>(&DateTime::get_UtcNow),
-        reinterpret_cast<void*>(&LinkAttributeClasses),
-        reinterpret_cast<void*>(&Security::LinkSecurityException),
-        reinterpret_cast<void*>(&LinkIntPtr),
-        reinterpret_cast<void*>(&Collections::LinkEnumeratorInterfaces),
-        reinterpret_cast<void*>(&Collections::LinkIteratorBlock),
-        reinterpret_cast<void*>(&LinkLambdaClosure),
-        reinterpret_cast<void*>(&LinkDisposableInterface),
-        reinterpret_cast<void*>(&CompareObjects),
-        reinterpret_cast<void*>(&SetRandomSeedSource),
-        reinterpret_cast<void*>(static_cast<double (*)(double)>(&Math::Round)),
-        reinterpret_cast<void*>(static_cast<String* (*)(String*)>(&StringMembers::ToLower)),
-    };
-    (void)s_Units;
+    lintra::KeepLinked(&Reflection::MethodBaseOf,
+                       static_cast<Reflection::MethodInfo* (*)(Type*, String*)>(&TypeMembers::GetMethod),
+                       &Delegate::Combine,
+                       &Diagnostics::StackTrace::New,
+                       &Text::StringBuilder::New,
+                       &Text::Encoding::get_UTF8,
+                       &Collections::Hashtable::New,
+                       &IO::MemoryStream::New,
+                       &DateTime::get_UtcNow,
+                       &LinkAttributeClasses,
+                       &Security::LinkSecurityException,
+                       &LinkIntPtr,
+                       &Collections::LinkEnumeratorInterfaces,
+                       &Collections::LinkIteratorBlock,
+                       &LinkLambdaClosure,
+                       &LinkDisposableInterface,
+                       &CompareObjects,
+                       &SetRandomSeedSource,
+                       static_cast<double (*)(double)>(&Math::Round),
+                       static_cast<String* (*)(String*)>(&StringMembers::ToLower));
 }
 } // namespace System
