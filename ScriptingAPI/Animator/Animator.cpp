@@ -53,6 +53,14 @@ LINTRA_STRUCT(HumanBone, "KestoEngine.dll", "KestoEngine", "HumanBone", lintra::
     LINTRA_FIELD(m_HumanName, lintra::kFieldPrivate)
     LINTRA_FIELD(limit, lintra::kFieldPublic)
 LINTRA_STRUCT_END()
+
+LINTRA_STRUCT(SkeletonBone, "KestoEngine.dll", "KestoEngine", "SkeletonBone", lintra::kClassPublic)
+    LINTRA_FIELD(name, lintra::kFieldPublic)
+    LINTRA_FIELD(position, lintra::kFieldPublic)
+    LINTRA_FIELD(rotation, lintra::kFieldPublic)
+    LINTRA_FIELD(scale, lintra::kFieldPublic)
+    LINTRA_FIELD(transformModified, lintra::kFieldPublic)
+LINTRA_STRUCT_END()
 // clang-format on
 
 void LinkAnimatorClasses()

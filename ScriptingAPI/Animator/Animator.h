@@ -3,6 +3,7 @@
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraRegistration.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Vector3.h"
 
 #include <cstdint>
@@ -104,6 +105,17 @@ struct HumanBone
     void set_boneName(lintra::String* value) { m_BoneName = value; }
     lintra::String* get_humanName() const { return m_HumanName; }
     void set_humanName(lintra::String* value) { m_HumanName = value; }
+};
+
+// A bone's rest pose in an avatar's description: the name and the local position, rotation and
+// scale of its transform.
+struct SkeletonBone
+{
+    lintra::String* name = nullptr;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    int32_t transformModified = 0;
 };
 
 void LinkAnimatorClasses();
