@@ -381,6 +381,22 @@ TEST_F(InputFieldTest, TheKeyboardsTextGoesThroughTheFilters)
     }
 }
 
+// Keys pressed while the keyboard is open edit the keyboard's text as the filters and the limit
+// keep it: a delete and a return ending the edit leave the content within the limit.
+TEST_F(InputFieldTest, KeysEditTheKeyboardsTextAsTheFiltersKeepIt)
+{
+    InputField* field = NewField();
+    field->set_characterLimit(3);
+    Focus(field);
+    ASSERT_NE(InputField::m_Keyboard, nullptr);
+    Keyboard().text = "abcdef";
+    field->set_caretPosition(0);
+    field->set_caretSelectPos(0);
+    Press(field, {Key(127), Key(13, '\r')});
+    EXPECT_FALSE(field->get_isFocused());
+    EXPECT_EQ(Utf8(field->get_text()), "abc");
+}
+
 // The keyboard's end: done keeps the text, a dismissed keyboard deselects at the next
 // LateUpdate, a cancelled one restores the text of activation and says so.
 TEST_F(InputFieldTest, TheKeyboardsEndEndsTheEdit)

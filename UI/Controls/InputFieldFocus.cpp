@@ -255,6 +255,15 @@ void InputField::OnUpdateSelected(BaseEventData* eventData)
 {
     if (!get_isFocused())
         return;
+    // Keys edit the text the field shows, which with the keyboard open is the keyboard's: it
+    // passes the filters and the limit first, as at the next LateUpdate, or a key's edit would
+    // make the unfiltered text the content.
+    if (m_Keyboard != nullptr && m_Keyboard->get_active() && KeyboardSupported())
+    {
+        lintra::String* keyboardText = m_Keyboard->get_text();
+        if (!System::StringMembers::Equals(m_Text, keyboardText) && !SyncFromKeyboard(keyboardText))
+            return;
+    }
     bool sawKey = false;
     while (Event::PopEvent(m_ProcessingEvent))
     {
