@@ -162,6 +162,8 @@ void StepFrame(Scene& scene)
     scene.time->Update();
     scene.calls->Update(kRunDynamicFrameRate);
     KestoEngine::Canvas::SendWillRenderCanvases();
+    // As the player's frame: the native parts of collected text generators go with their finalizers.
+    lintra::RunPendingFinalizers();
 }
 
 // The editing keys a step byte may press: backspace, delete, home, end, the four arrows, return,
