@@ -374,6 +374,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     ForwardDrawState previous;
     const RenderQueueEntry* previousEntry = nullptr;
     const ForwardObjectInfo* previousInfo = nullptr;
+    bool previousComparesAsBytes = false;
     uint32_t previousPassBits = 0;
     bool hasPrevious = false;
     // The pass the batch draws with: the one set up last (no channels when it did not apply).
@@ -385,13 +386,19 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     // them again changes nothing.
     bool shadowKeywordsSet = false;
 
+    // Held in locals: the walk's byte-sized stores could otherwise reach the arrays' own fields,
+    // which would then be read again for every item.
     const size_t itemCount = state.items.size();
+    const ForwardPassItem* const items = state.items.data();
+    const RenderQueueEntry* const entries = state.entries.data();
+    const ForwardObjectInfo* const objects = state.objects.data();
+    const uint8_t* const receivesShadowsAt = state.receivesShadows.data();
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
-        const ForwardPassItem& item = state.items[itemIndex];
-        PrefetchSortedItem(state.items, itemIndex, state.entries, state.objects);
-        const RenderQueueEntry& entry = state.entries[item.objectIndex];
-        const ForwardObjectInfo& info = state.objects[item.objectIndex];
+        const ForwardPassItem& item = items[itemIndex];
+        PrefetchSortedItem(items, itemCount, itemIndex, entries, objects);
+        const RenderQueueEntry& entry = entries[item.objectIndex];
+        const ForwardObjectInfo& info = objects[item.objectIndex];
         if (entry.queue > lastQueue)
         {
             state.batch.Flush();
@@ -405,7 +412,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         const int32_t mode = ForwardPassLightMode(item.passWord);
         const int32_t passIndex = static_cast<int32_t>(ForwardPassIndex(item.passWord));
 
-        const bool receiver = state.receivesShadows[item.objectIndex] != 0;
+        const bool receiver = receivesShadowsAt[item.objectIndex] != 0;
         const bool receivesShadows = receiver && (mainShadowed || !state.shadowedLights.empty());
         // Within a run of equal state most objects match the run's first exactly; the draw-state
         // equality, with its tolerances and light records compared by content, decides the rest.
@@ -414,7 +421,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         {
             sameState = entry.material == previousEntry->material && entry.shader == previousEntry->shader &&
                         (item.passWord & kDrawStateBits) == previousPassBits && receivesShadows == previous.receivesShadows &&
-                        SameObjectStateExactly(info, *previousInfo);
+                        previousComparesAsBytes && SameObjectStateExactly(info, *previousInfo);
             if (!sameState)
                 sameState = SameDrawState(MakeDrawState(entry, info, item.passWord, lights, receivesShadows), previous);
         }
@@ -437,6 +444,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             previous = MakeDrawState(entry, info, item.passWord, lights, receivesShadows);
             previousEntry = &entry;
             previousInfo = &info;
+            previousComparesAsBytes = ComparesAsBytes(info);
             previousPassBits = item.passWord & kDrawStateBits;
             hasPrevious = true;
         }
@@ -577,10 +585,16 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     state.receivesShadows.ResizeWithValue(count, 0);
     state.lightRecords.Reserve(std::min(count * forward_loop::kLightRecordBytesPerEntry, forward_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
+    // A call without room for its records draws nothing (the allocator has reported it).
+    if (state.objects.size() != count || state.receivesShadows.size() != count)
+        return;
+    // In locals, as in the draw walk.
+    const RenderQueueEntry* const entryData = entries.data();
+    ForwardObjectInfo* const objects = state.objects.data();
     for (size_t i = 0; i < count; ++i)
     {
-        PrefetchEntryObjects(entries, i);
-        const RenderQueueEntry& entry = entries[i];
+        PrefetchEntryObjects(entryData, count, i);
+        const RenderQueueEntry& entry = entryData[i];
         if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
             entry.material == nullptr)
             continue;
@@ -619,7 +633,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         const bool fallback = selection.vertexLitFallback;
         SubShader& sub = shader.GetSubShader(subShader);
 
-        ForwardObjectInfo& info = state.objects[i];
+        ForwardObjectInfo& info = objects[i];
         info.subShader = subShader;
         size_t lightCount = 0;
         const int32_t* lightIndices = nullptr;
@@ -637,8 +651,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         if (shadows)
             forward_loop::CollectShadowReceiver(state, static_cast<uint32_t>(i), *entry.node, record, sub, *shadowContext,
                                                 localShadows, shadowDistance);
-        ReadRendererState(entry, info);
-        info.lodFade = GetNodeLODFade(results, *entry.node);
+        ReadRendererState(entry, GetNodeLODFade(results, *entry.node), info);
         const bool hasAdditiveLights = record.additiveLightCount > 0;
         if (selection.overflow)
             forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), sub, enabledOptions, lightmapped, rgbm,

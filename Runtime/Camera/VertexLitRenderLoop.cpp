@@ -129,18 +129,24 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
     VertexLitDrawState previous;
     const RenderQueueEntry* previousEntry = nullptr;
     const ForwardObjectInfo* previousInfo = nullptr;
+    bool previousComparesAsBytes = false;
     bool hasPrevious = false;
     MaterialPass applied;
     applied.flags = 1;
     PerObjectDeviceValues objectValues(device, renderSettings, true);
 
+    // Held in locals: the walk's byte-sized stores could otherwise reach the arrays' own fields,
+    // which would then be read again for every item.
     const size_t itemCount = state.items.size();
+    const ForwardPassItem* const items = state.items.data();
+    const RenderQueueEntry* const entries = state.entries.data();
+    const ForwardObjectInfo* const objects = state.objects.data();
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
-        const ForwardPassItem& item = state.items[itemIndex];
-        PrefetchSortedItem(state.items, itemIndex, state.entries, state.objects);
-        const RenderQueueEntry& entry = state.entries[item.objectIndex];
-        const ForwardObjectInfo& info = state.objects[item.objectIndex];
+        const ForwardPassItem& item = items[itemIndex];
+        PrefetchSortedItem(items, itemCount, itemIndex, entries, objects);
+        const RenderQueueEntry& entry = entries[item.objectIndex];
+        const ForwardObjectInfo& info = objects[item.objectIndex];
         bool queueChanged = false;
         if (entry.queue > lastQueue)
         {
@@ -158,7 +164,8 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
         // Most objects of a run match its first exactly; the draw-state equality decides the rest.
         bool setUp = (multiPass && !staticBatched) || queueChanged || !hasPrevious;
         if (!setUp && !(entry.material == previousEntry->material && entry.shader == previousEntry->shader &&
-                        passIndex == previous.passIndex && SameObjectStateExactly(info, *previousInfo)))
+                        passIndex == previous.passIndex && previousComparesAsBytes &&
+                        SameObjectStateExactly(info, *previousInfo)))
             setUp = !SameDrawState(MakeDrawState(entry, info, passIndex, lights), previous);
         if (setUp)
         {
@@ -167,6 +174,7 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
             previous = MakeDrawState(entry, info, passIndex, lights);
             previousEntry = &entry;
             previousInfo = &info;
+            previousComparesAsBytes = ComparesAsBytes(info);
             hasPrevious = true;
         }
 
@@ -261,10 +269,16 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     state.lightRecords.Reserve(
         std::min(count * vertex_lit_loop::kLightRecordBytesPerEntry, vertex_lit_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
+    // A call without room for its records draws nothing (the allocator has reported it).
+    if (state.objects.size() != count)
+        return;
+    // In locals, as in the draw walk.
+    const RenderQueueEntry* const entryData = entries.data();
+    ForwardObjectInfo* const objects = state.objects.data();
     for (size_t i = 0; i < count; ++i)
     {
-        PrefetchEntryObjects(entries, i);
-        const RenderQueueEntry& entry = entries[i];
+        PrefetchEntryObjects(entryData, count, i);
+        const RenderQueueEntry& entry = entryData[i];
         if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
             entry.material == nullptr)
             continue;
@@ -289,10 +303,9 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
         const int32_t subShader = selection.subShader;
         SubShader& sub = shader.GetSubShader(subShader);
 
-        ForwardObjectInfo& info = state.objects[i];
+        ForwardObjectInfo& info = objects[i];
         info.subShader = subShader;
-        ReadRendererState(entry, info);
-        info.lodFade = GetNodeLODFade(results, *entry.node);
+        ReadRendererState(entry, GetNodeLODFade(results, *entry.node), info);
         size_t lightCount = 0;
         const int32_t* lightIndices = nullptr;
         if (const int64_t node = visibleNodes.IndexOf(entry.node); node >= 0)
