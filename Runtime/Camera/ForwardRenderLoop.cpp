@@ -393,12 +393,43 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     const RenderQueueEntry* const entries = state.entries.data();
     const ForwardObjectInfo* const objects = state.objects.data();
     const uint8_t* const receivesShadowsAt = state.receivesShadows.data();
+    const bool anyShadowMaps = mainShadowed || !state.shadowedLights.empty();
+    // The last item joined the batch and nothing was set, drawn or flushed since (JoinOpenRun).
+    bool runOpen = false;
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
-        const ForwardPassItem& item = items[itemIndex];
         PrefetchSortedItem(items, itemCount, itemIndex, entries, objects);
+        if (runOpen && previousComparesAsBytes)
+        {
+            const Material* const runMaterial = previousEntry->material;
+            const Shader* const runShader = previousEntry->shader;
+            const ForwardObjectInfo& runFirst = *previousInfo;
+            const uint32_t runPassBits = previousPassBits;
+            const bool runReceivesShadows = previous.receivesShadows;
+            const int32_t runQueue = lastQueue;
+            const bool castersBreak = mainShadowed;
+            const bool multiPassBreaks = afterPrePass;
+            itemIndex = JoinOpenRun(items, itemCount, itemIndex, entries, objects, state.batch, objectValues,
+                                    [=, &runFirst](const ForwardPassItem& next, const RenderQueueEntry& nextEntry,
+                                        const ForwardObjectInfo& nextInfo) {
+                                        const bool staticBatched = nextEntry.staticBatchKey != 0;
+                                        return nextEntry.queue <= runQueue && nextEntry.material == runMaterial &&
+                                               nextEntry.shader == runShader &&
+                                               (next.passWord & kDrawStateBits) == runPassBits &&
+                                               (receivesShadowsAt[next.objectIndex] != 0 && anyShadowMaps) ==
+                                                   runReceivesShadows &&
+                                               SameObjectStateExactly(nextInfo, runFirst) &&
+                                               (staticBatched ||
+                                                ((next.passWord & kForwardPassMultiBit) == 0 && !multiPassBreaks &&
+                                                 !(castersBreak && nextInfo.castShadows)));
+                                    });
+            if (itemIndex == itemCount)
+                break;
+        }
+        const ForwardPassItem& item = items[itemIndex];
         const RenderQueueEntry& entry = entries[item.objectIndex];
         const ForwardObjectInfo& info = objects[item.objectIndex];
+        runOpen = false;
         if (entry.queue > lastQueue)
         {
             state.batch.Flush();
@@ -413,7 +444,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         const int32_t passIndex = static_cast<int32_t>(ForwardPassIndex(item.passWord));
 
         const bool receiver = receivesShadowsAt[item.objectIndex] != 0;
-        const bool receivesShadows = receiver && (mainShadowed || !state.shadowedLights.empty());
+        const bool receivesShadows = receiver && anyShadowMaps;
         // Within a run of equal state most objects match the run's first exactly; the draw-state
         // equality, with its tolerances and light records compared by content, decides the rest.
         bool sameState = false;
@@ -496,8 +527,12 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             objectValues.Forget();
             shadowKeywordsSet = true;
         }
-        if (applied.channels != nullptr && !AddDraw(state, device, entry, info, applied, !setUp && !info.customProperties))
-            objectValues.Forget();
+        if (applied.channels != nullptr)
+        {
+            runOpen = AddDraw(state, device, entry, info, applied, !setUp && !info.customProperties);
+            if (!runOpen)
+                objectValues.Forget();
+        }
         if (mode == kModeForwardBase && shadowKeywordsSet)
         {
             ResetShadowKeywords();

@@ -405,3 +405,28 @@ private:
     bool m_Known = false;
     uint64_t m_Bits = 0;
 };
+
+// The draw walks' open run: the last item joined the batch and nothing was set, drawn or flushed
+// since. Queues the items from index on that would only join it too, as the walk itself would
+// (the device values, then the batch), while joins(item, entry, record) says one has the run's
+// state and nothing else to do; the index of the first it leaves to the walk. Kept out of line so
+// that its few values stay in registers.
+template <class Joins>
+[[gnu::noinline]] size_t JoinOpenRun(const ForwardPassItem* items, size_t count, size_t index,
+                                     const RenderQueueEntry* entries, const ForwardObjectInfo* objects,
+                                     RendererBatch& batch, PerObjectDeviceValues& values, const Joins& joins)
+{
+    for (; index < count; ++index)
+    {
+        const ForwardPassItem item = items[index];
+        PrefetchSortedItem(items, count, index, entries, objects);
+        const RenderQueueEntry& entry = entries[item.objectIndex];
+        const ForwardObjectInfo& info = objects[item.objectIndex];
+        if (info.batchable == nullptr || info.customProperties || !joins(item, entry, info))
+            break;
+        values.Set(info.lodFade, info.inverseScale);
+        if (!batch.AddToRun(info.batchable, entry.subMesh, entry.node->worldMatrix, info.transformType))
+            break;
+    }
+    return index;
+}

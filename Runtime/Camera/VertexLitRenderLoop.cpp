@@ -141,12 +141,36 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
     const ForwardPassItem* const items = state.items.data();
     const RenderQueueEntry* const entries = state.entries.data();
     const ForwardObjectInfo* const objects = state.objects.data();
+    // The last item joined the batch and nothing was set, drawn or flushed since (JoinOpenRun).
+    bool runOpen = false;
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
-        const ForwardPassItem& item = items[itemIndex];
         PrefetchSortedItem(items, itemCount, itemIndex, entries, objects);
+        if (runOpen && previousComparesAsBytes)
+        {
+            const Material* const runMaterial = previousEntry->material;
+            const Shader* const runShader = previousEntry->shader;
+            const ForwardObjectInfo& runFirst = *previousInfo;
+            const int32_t runPassIndex = previous.passIndex;
+            const int32_t runQueue = lastQueue;
+            itemIndex = JoinOpenRun(items, itemCount, itemIndex, entries, objects, state.batch, objectValues,
+                                    [=, &runFirst](const ForwardPassItem& next, const RenderQueueEntry& nextEntry,
+                                                   const ForwardObjectInfo& nextInfo) {
+                                        return nextEntry.queue <= runQueue &&
+                                               ((next.passWord & kVertexLitPassMultiBit) == 0 ||
+                                                nextEntry.staticBatchKey != 0) &&
+                                               nextEntry.material == runMaterial && nextEntry.shader == runShader &&
+                                               static_cast<int32_t>(next.passWord & kVertexLitPassIndexMask) ==
+                                                   runPassIndex &&
+                                               SameObjectStateExactly(nextInfo, runFirst);
+                                    });
+            if (itemIndex == itemCount)
+                break;
+        }
+        const ForwardPassItem& item = items[itemIndex];
         const RenderQueueEntry& entry = entries[item.objectIndex];
         const ForwardObjectInfo& info = objects[item.objectIndex];
+        runOpen = false;
         bool queueChanged = false;
         if (entry.queue > lastQueue)
         {
@@ -195,12 +219,16 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
             continue;
         if (info.batchable != nullptr && !setUp && !info.customProperties &&
             state.batch.AddToRun(info.batchable, entry.subMesh, entry.node->worldMatrix, info.transformType))
+        {
+            runOpen = true;
             continue;
+        }
         if (info.batchable != nullptr)
         {
             const size_t queued = state.batch.GetQueuedCount();
             state.batch.Add(info.batchable, entry.subMesh, &applied, entry.node->worldMatrix, info.transformType);
-            if (state.batch.GetQueuedCount() != queued + 1)
+            runOpen = state.batch.GetQueuedCount() == queued + 1;
+            if (!runOpen)
                 objectValues.Forget();
         }
         else
