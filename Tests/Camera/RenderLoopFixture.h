@@ -80,6 +80,7 @@ public:
     uintptr_t GetStaticBatchKey() const override { return staticBatchKey; }
 
     const std::string& GetName() const { return m_Name; }
+    void SetMaterials(std::vector<Material*> materials) { m_Materials = std::move(materials); }
 
     bool batchable = true;
     uintptr_t staticBatchKey = 0;
