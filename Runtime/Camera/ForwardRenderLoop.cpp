@@ -617,7 +617,9 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     const VisibleNodeRange visibleNodes(results);
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
-    state.receivesShadows.ResizeWithValue(count, 0);
+    state.receivesShadows.ResizeUninitialized(count);
+    if (state.receivesShadows.size() == count)
+        std::memset(state.receivesShadows.data(), 0, count);
     state.lightRecords.Reserve(std::min(count * forward_loop::kLightRecordBytesPerEntry, forward_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
     // A call without room for its records draws nothing (the allocator has reported it).
