@@ -655,6 +655,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
                     return;
                 chosen.subShader = subShader;
                 chosen.vertexLitFallback = fallback;
+                chosen.noAdditivePass = !fallback && !shader.GetSubShader(subShader).hasForwardAddPass;
                 for (int additive = 0; additive < 2; ++additive)
                 {
                     const int words = forward_loop::CollectPassWords(
@@ -668,7 +669,6 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
             continue;
         const int32_t subShader = selection.subShader;
         const bool fallback = selection.vertexLitFallback;
-        SubShader& sub = shader.GetSubShader(subShader);
 
         ForwardObjectInfo& info = objects[i];
         info.subShader = subShader;
@@ -678,7 +678,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
             lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
         options.lightmapped = lightmapped;
         options.vertexLitFallback = fallback;
-        options.noAdditivePass = !fallback && !sub.hasForwardAddPass;
+        options.noAdditivePass = selection.noAdditivePass;
         info.lightRecordOffset =
             state.sharedLightRecords.Forward(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node, options);
         // Out of memory for its lights: the object gets no pass items and is not drawn.
@@ -686,12 +686,14 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
             continue;
         const ForwardObjectLights& record = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
         if (shadows)
-            forward_loop::CollectShadowReceiver(state, static_cast<uint32_t>(i), *entry.node, record, sub, *shadowContext,
+            forward_loop::CollectShadowReceiver(state, static_cast<uint32_t>(i), *entry.node, record,
+                                                shader.GetSubShader(subShader), *shadowContext,
                                                 localShadows, shadowDistance);
         ReadRendererState(entry, GetNodeLODFade(results, *entry.node), info);
         const bool hasAdditiveLights = record.additiveLightCount > 0;
         if (selection.overflow)
-            forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), sub, enabledOptions, lightmapped, rgbm,
+            forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), shader.GetSubShader(subShader),
+                                          enabledOptions, lightmapped, rgbm,
                                           fallback, hasAdditiveLights);
         else
             AppendSelectedPassItems(state.items, static_cast<uint32_t>(i), selection, hasAdditiveLights ? 1 : 0);

@@ -160,6 +160,9 @@ struct PassSelection
     int32_t subShader = -1;
     // The forward loop draws the shader's vertex-lit subshader.
     bool vertexLitFallback = false;
+    // The forward loop's objects of this selection need no additive lights: a forward subshader
+    // without a "FORWARDADD" pass.
+    bool noAdditivePass = false;
     // More enabled passes than the words hold: the caller walks the subshader itself.
     bool overflow = false;
     // The words without and with additive lights (the vertex-lit loop uses the first only).
