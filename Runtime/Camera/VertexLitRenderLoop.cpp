@@ -297,13 +297,13 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     state.lightRecords.Reserve(
         std::min(count * vertex_lit_loop::kLightRecordBytesPerEntry, vertex_lit_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
-    // A call without room for its records draws nothing (the allocator has reported it).
-    if (state.objects.size() != count)
-        return;
+    // A call without room for its records draws no object (the allocator has reported it); it
+    // still clears and calls the custom renderers.
+    const size_t walked = state.objects.size() == count ? count : 0;
     // In locals, as in the draw walk.
     const RenderQueueEntry* const entryData = entries.data();
     ForwardObjectInfo* const objects = state.objects.data();
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < walked; ++i)
     {
         PrefetchEntryObjects(entryData, count, i);
         const RenderQueueEntry& entry = entryData[i];
