@@ -618,7 +618,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
     state.receivesShadows.ResizeUninitialized(count);
-    if (state.receivesShadows.size() == count)
+    if (count > 0 && state.receivesShadows.size() == count)
         std::memset(state.receivesShadows.data(), 0, count);
     state.lightRecords.Reserve(std::min(count * forward_loop::kLightRecordBytesPerEntry, forward_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
