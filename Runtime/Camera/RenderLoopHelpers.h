@@ -120,8 +120,8 @@ template <class DrawState>
 // The draw walks meet entries and object records in sorted order, out of memory order: each is
 // fetched a few items ahead, then the node's matrix and the renderer's head, which the batch
 // reads, once the entry and record are in, so that their reads overlap the drawing.
-inline void PrefetchSortedItem(const ForwardPassItem* items, size_t count, size_t index, const RenderQueueEntry* entries,
-                               const ForwardObjectInfo* objects)
+inline void PrefetchSortedItem(const ForwardPassItem* items, size_t count, size_t index,
+                               const RenderQueueEntry* entries, const ForwardObjectInfo* objects)
 {
     constexpr size_t kAhead = 4;
     if (index + 2 * kAhead < count)

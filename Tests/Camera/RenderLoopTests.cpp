@@ -325,6 +325,7 @@ TEST_F(RenderLoopDrawTest, ARendererChangedBetweenFramesDrawsAsChangedInTheNextF
          {kClear, "pass 1", "draw A", "pass 1", "draw B", "pass 1", "batch C,D"}},
         {"a property block", [&] { m_Renderers[1]->SetCustomProperties(&block); },
          {kClear, "pass 1", "draw A", "pass 1", "draw B", "pass 1", "batch C,D"}},
+        {"a later sorting layer", [&] { m_Renderers[1]->SetSortingKey(1); }, {kClear, "pass 1", "batch A,C,D,B"}},
         {"a later sorting order", [&] { m_Renderers[1]->SetSortingKey(1 << 16); }, {kClear, "pass 1", "batch A,C,D,B"}},
         {"moved behind the others", [&] { m_Positions[1] = 10.0f; }, {kClear, "pass 1", "batch A,C,D,B"}},
         {"disabled or destroyed: culled no more",
