@@ -676,11 +676,9 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         const int32_t* lightIndices = nullptr;
         if (const int64_t node = visibleNodes.IndexOf(entry.node); node >= 0)
             lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
-        options.lightmapped = lightmapped;
-        options.vertexLitFallback = fallback;
-        options.noAdditivePass = selection.noAdditivePass;
-        info.lightRecordOffset =
-            state.sharedLightRecords.Forward(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node, options);
+        info.lightRecordOffset = state.sharedLightRecords.Forward(state.lightRecords, lightIndices, lightCount,
+                                                                  activeLights, *entry.node, options, lightmapped,
+                                                                  fallback, selection.noAdditivePass);
         // Out of memory for its lights: the object gets no pass items and is not drawn.
         if (info.lightRecordOffset == kNoLightRecord)
             continue;
