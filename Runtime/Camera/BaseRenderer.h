@@ -56,9 +56,6 @@ public:
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
     virtual void Render(int32_t subMesh, const ShaderChannelMap& channels) = 0;
-    // The renderer's side the loops' dynamic batch takes; null for renderers that only draw one
-    // by one. A virtual call where a cross cast would run on every draw.
-    virtual BatchableRenderer* GetBatchable() { return nullptr; }
     // Recomputes the world matrix, transform type, inverse scale and world bounds.
     virtual void UpdateTransformInfo() = 0;
     // A renderer component also tells its game object ("OnBecameVisible"/"OnBecameInvisible").
@@ -89,6 +86,9 @@ public:
     const AABB& GetCachedWorldAABB() const { return m_WorldAABB; }
 
     uint8_t GetRendererType() const { return m_RendererType; }
+    // The renderer's side the loops' dynamic batch takes; null for renderers that only draw one
+    // by one. Kept as a field: a cross cast, or a virtual call, would run on every draw.
+    BatchableRenderer* GetBatchable() const { return m_Batchable; }
     // 255 ("none") reads as -1.
     int32_t GetLightmapIndex() const { return m_LightmapIndex == kLightmapIndexNone ? -1 : m_LightmapIndex; }
     // -1 is "none"; any other value above 255 is refused with an error and stored as "none".
@@ -152,6 +152,8 @@ protected:
     uint32_t m_CustomPropertiesHash = 0;
     int32_t m_SortingKey = 0;
     LODGroup* m_LODGroup = nullptr;
+    // Set by renderers that batch, in their constructor.
+    BatchableRenderer* m_Batchable = nullptr;
     Matrix4x4f m_WorldMatrix;
     AABB m_WorldAABB = AABB::zero;
     AABB m_LocalAABB = AABB::zero;

@@ -106,15 +106,20 @@ class SharedLightRecords
 {
 public:
     // As BuildForwardObjectLights and BuildVertexLitObjectLights, answering a shared record's
-    // offset where one serves.
+    // offset where one serves. Forward takes the call's options and the object's own three apart,
+    // writing those into the options only when a record is made.
     size_t Forward(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count, const ActiveLights& activeLights,
-                   const VisibleNode& node, const ForwardObjectLightsOptions& options)
+                   const VisibleNode& node, ForwardObjectLightsOptions& options, bool lightmapped,
+                   bool vertexLitFallback, bool noAdditivePass)
     {
         // Most objects of a frame: no lights of their own, no probes in the scene, and the
         // record already made; inline, as the loops ask once per object.
-        if (count == 0 && options.probes == nullptr && (options.vertexLitFallback || !activeLights.hasMainLight))
-            if (const size_t shared = m_Forward[options.vertexLitFallback ? 0 : 1]; shared != kNone)
+        if (count == 0 && options.probes == nullptr && (vertexLitFallback || !activeLights.hasMainLight))
+            if (const size_t shared = m_Forward[vertexLitFallback ? 0 : 1]; shared != kNone)
                 return shared;
+        options.lightmapped = lightmapped;
+        options.vertexLitFallback = vertexLitFallback;
+        options.noAdditivePass = noAdditivePass;
         return ForwardRecord(buffer, lightIndices, count, activeLights, node, options);
     }
     size_t VertexLit(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,

@@ -374,6 +374,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     ForwardDrawState previous;
     const RenderQueueEntry* previousEntry = nullptr;
     const ForwardObjectInfo* previousInfo = nullptr;
+    bool previousComparesAsBytes = false;
     uint32_t previousPassBits = 0;
     bool hasPrevious = false;
     // The pass the batch draws with: the one set up last (no channels when it did not apply).
@@ -385,13 +386,50 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     // them again changes nothing.
     bool shadowKeywordsSet = false;
 
+    // Held in locals: the walk's byte-sized stores could otherwise reach the arrays' own fields,
+    // which would then be read again for every item.
     const size_t itemCount = state.items.size();
+    const ForwardPassItem* const items = state.items.data();
+    const RenderQueueEntry* const entries = state.entries.data();
+    const ForwardObjectInfo* const objects = state.objects.data();
+    const uint8_t* const receivesShadowsAt = state.receivesShadows.data();
+    const bool anyShadowMaps = mainShadowed || !state.shadowedLights.empty();
+    // The last item joined the batch and nothing was set, drawn or flushed since (JoinOpenRun).
+    bool runOpen = false;
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
-        const ForwardPassItem& item = state.items[itemIndex];
-        PrefetchSortedItem(state.items, itemIndex, state.entries, state.objects);
-        const RenderQueueEntry& entry = state.entries[item.objectIndex];
-        const ForwardObjectInfo& info = state.objects[item.objectIndex];
+        PrefetchSortedItem(items, itemCount, itemIndex, entries, objects);
+        if (runOpen && previousComparesAsBytes)
+        {
+            const Material* const runMaterial = previousEntry->material;
+            const Shader* const runShader = previousEntry->shader;
+            const ForwardObjectInfo& runFirst = *previousInfo;
+            const uint32_t runPassBits = previousPassBits;
+            const bool runReceivesShadows = previous.receivesShadows;
+            const int32_t runQueue = lastQueue;
+            const bool castersBreak = mainShadowed;
+            const bool multiPassBreaks = afterPrePass;
+            itemIndex = JoinOpenRun(items, itemCount, itemIndex, entries, objects, state.batch, objectValues,
+                                    [=, &runFirst](const ForwardPassItem& next, const RenderQueueEntry& nextEntry,
+                                        const ForwardObjectInfo& nextInfo) {
+                                        const bool staticBatched = nextEntry.staticBatchKey != 0;
+                                        return nextEntry.queue <= runQueue && nextEntry.material == runMaterial &&
+                                               nextEntry.shader == runShader &&
+                                               (next.passWord & kDrawStateBits) == runPassBits &&
+                                               (receivesShadowsAt[next.objectIndex] != 0 && anyShadowMaps) ==
+                                                   runReceivesShadows &&
+                                               SameObjectStateExactly(nextInfo, runFirst) &&
+                                               (staticBatched ||
+                                                ((next.passWord & kForwardPassMultiBit) == 0 && !multiPassBreaks &&
+                                                 !(castersBreak && nextInfo.castShadows)));
+                                    });
+            if (itemIndex == itemCount)
+                break;
+        }
+        const ForwardPassItem& item = items[itemIndex];
+        const RenderQueueEntry& entry = entries[item.objectIndex];
+        const ForwardObjectInfo& info = objects[item.objectIndex];
+        runOpen = false;
         if (entry.queue > lastQueue)
         {
             state.batch.Flush();
@@ -405,8 +443,8 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         const int32_t mode = ForwardPassLightMode(item.passWord);
         const int32_t passIndex = static_cast<int32_t>(ForwardPassIndex(item.passWord));
 
-        const bool receiver = state.receivesShadows[item.objectIndex] != 0;
-        const bool receivesShadows = receiver && (mainShadowed || !state.shadowedLights.empty());
+        const bool receiver = receivesShadowsAt[item.objectIndex] != 0;
+        const bool receivesShadows = receiver && anyShadowMaps;
         // Within a run of equal state most objects match the run's first exactly; the draw-state
         // equality, with its tolerances and light records compared by content, decides the rest.
         bool sameState = false;
@@ -414,7 +452,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
         {
             sameState = entry.material == previousEntry->material && entry.shader == previousEntry->shader &&
                         (item.passWord & kDrawStateBits) == previousPassBits && receivesShadows == previous.receivesShadows &&
-                        SameObjectStateExactly(info, *previousInfo);
+                        previousComparesAsBytes && SameObjectStateExactly(info, *previousInfo);
             if (!sameState)
                 sameState = SameDrawState(MakeDrawState(entry, info, item.passWord, lights, receivesShadows), previous);
         }
@@ -437,6 +475,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             previous = MakeDrawState(entry, info, item.passWord, lights, receivesShadows);
             previousEntry = &entry;
             previousInfo = &info;
+            previousComparesAsBytes = ComparesAsBytes(info);
             previousPassBits = item.passWord & kDrawStateBits;
             hasPrevious = true;
         }
@@ -488,8 +527,12 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
             objectValues.Forget();
             shadowKeywordsSet = true;
         }
-        if (applied.channels != nullptr && !AddDraw(state, device, entry, info, applied, !setUp && !info.customProperties))
-            objectValues.Forget();
+        if (applied.channels != nullptr)
+        {
+            runOpen = AddDraw(state, device, entry, info, applied, !setUp && !info.customProperties);
+            if (!runOpen)
+                objectValues.Forget();
+        }
         if (mode == kModeForwardBase && shadowKeywordsSet)
         {
             ResetShadowKeywords();
@@ -574,13 +617,21 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     const VisibleNodeRange visibleNodes(results);
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
-    state.receivesShadows.ResizeWithValue(count, 0);
+    state.receivesShadows.ResizeUninitialized(count);
+    if (count > 0 && state.receivesShadows.size() == count)
+        std::memset(state.receivesShadows.data(), 0, count);
     state.lightRecords.Reserve(std::min(count * forward_loop::kLightRecordBytesPerEntry, forward_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
-    for (size_t i = 0; i < count; ++i)
+    // A call without room for its records draws no object (the allocator has reported it); it
+    // still clears and calls the custom renderers.
+    const size_t walked = state.objects.size() == count && state.receivesShadows.size() == count ? count : 0;
+    // In locals, as in the draw walk.
+    const RenderQueueEntry* const entryData = entries.data();
+    ForwardObjectInfo* const objects = state.objects.data();
+    for (size_t i = 0; i < walked; ++i)
     {
-        PrefetchEntryObjects(entries, i);
-        const RenderQueueEntry& entry = entries[i];
+        PrefetchEntryObjects(entryData, count, i);
+        const RenderQueueEntry& entry = entryData[i];
         if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
             entry.material == nullptr)
             continue;
@@ -604,6 +655,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
                     return;
                 chosen.subShader = subShader;
                 chosen.vertexLitFallback = fallback;
+                chosen.noAdditivePass = !fallback && !shader.GetSubShader(subShader).hasForwardAddPass;
                 for (int additive = 0; additive < 2; ++additive)
                 {
                     const int words = forward_loop::CollectPassWords(
@@ -617,31 +669,29 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
             continue;
         const int32_t subShader = selection.subShader;
         const bool fallback = selection.vertexLitFallback;
-        SubShader& sub = shader.GetSubShader(subShader);
 
-        ForwardObjectInfo& info = state.objects[i];
+        ForwardObjectInfo& info = objects[i];
         info.subShader = subShader;
         size_t lightCount = 0;
         const int32_t* lightIndices = nullptr;
         if (const int64_t node = visibleNodes.IndexOf(entry.node); node >= 0)
             lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
-        options.lightmapped = lightmapped;
-        options.vertexLitFallback = fallback;
-        options.noAdditivePass = !fallback && !sub.hasForwardAddPass;
-        info.lightRecordOffset =
-            state.sharedLightRecords.Forward(state.lightRecords, lightIndices, lightCount, activeLights, *entry.node, options);
+        info.lightRecordOffset = state.sharedLightRecords.Forward(state.lightRecords, lightIndices, lightCount,
+                                                                  activeLights, *entry.node, options, lightmapped,
+                                                                  fallback, selection.noAdditivePass);
         // Out of memory for its lights: the object gets no pass items and is not drawn.
         if (info.lightRecordOffset == kNoLightRecord)
             continue;
         const ForwardObjectLights& record = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
         if (shadows)
-            forward_loop::CollectShadowReceiver(state, static_cast<uint32_t>(i), *entry.node, record, sub, *shadowContext,
+            forward_loop::CollectShadowReceiver(state, static_cast<uint32_t>(i), *entry.node, record,
+                                                shader.GetSubShader(subShader), *shadowContext,
                                                 localShadows, shadowDistance);
-        ReadRendererState(entry, info);
-        info.lodFade = GetNodeLODFade(results, *entry.node);
+        ReadRendererState(entry, GetNodeLODFade(results, *entry.node), info);
         const bool hasAdditiveLights = record.additiveLightCount > 0;
         if (selection.overflow)
-            forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), sub, enabledOptions, lightmapped, rgbm,
+            forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), shader.GetSubShader(subShader),
+                                          enabledOptions, lightmapped, rgbm,
                                           fallback, hasAdditiveLights);
         else
             AppendSelectedPassItems(state.items, static_cast<uint32_t>(i), selection, hasAdditiveLights ? 1 : 0);

@@ -13,7 +13,13 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class BatchableRenderer;
 class GfxDevice;
@@ -31,6 +37,8 @@ static_assert(sizeof(ForwardPassItem) == 8);
 // What the loops keep per object besides its light record. The node's and renderer's part is
 // read while the entries are walked in their own order, so that the draw walk, which meets the
 // objects in sorted order, finds its values in one record instead of three scattered objects.
+// The part of the draw state neighbours compare comes first and without gaps, so that the draw
+// walk compares it as bytes.
 struct ForwardObjectInfo
 {
     float inverseScale = 1.0f;
@@ -42,22 +50,53 @@ struct ForwardObjectInfo
     uint32_t propertyHash = 0;
     // The renderer's, or the identity for objects in a static batch.
     Vector4f lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
-    BatchableRenderer* batchable = nullptr;
     uint8_t rendererKind = 0;
     bool castShadows = false;
     bool customProperties = false;
+    BatchableRenderer* batchable = nullptr;
 };
+// The compared part: everything up to and with the renderer kind.
+constexpr size_t kObjectStateBytes = offsetof(ForwardObjectInfo, rendererKind) + 1;
+static_assert(offsetof(ForwardObjectInfo, lightmapScaleOffset) == 32 && sizeof(Vector4f) == 16 &&
+                  offsetof(ForwardObjectInfo, rendererKind) == 48,
+              "the compared part of the record lies without gaps");
 
-// Whether two objects carry the same record part of their draw state, compared exactly (floats
-// as floats: a NaN never matches): when they do, the loops' draw-state equality holds for them
-// too, without its tolerances; when not, the loops ask it.
-[[gnu::always_inline]] inline bool SameObjectStateExactly(const ForwardObjectInfo& a, const ForwardObjectInfo& b)
+// Whether any of the six floats is NaN.
+inline bool AnyNaN(float a, float b, const Vector4f& v)
 {
-    return a.lightRecordOffset == b.lightRecordOffset && a.subShader == b.subShader &&
-           a.transformType == b.transformType && a.lightmapIndex == b.lightmapIndex && a.propertyHash == b.propertyHash &&
-           a.rendererKind == b.rendererKind && a.inverseScale == b.inverseScale && a.lodFade == b.lodFade &&
-           a.lightmapScaleOffset.x == b.lightmapScaleOffset.x && a.lightmapScaleOffset.y == b.lightmapScaleOffset.y &&
-           a.lightmapScaleOffset.z == b.lightmapScaleOffset.z && a.lightmapScaleOffset.w == b.lightmapScaleOffset.w;
+#if defined(__SSE2__)
+    const __m128 pair = _mm_setr_ps(a, b, 0.0f, 0.0f);
+    const __m128 four = _mm_setr_ps(v.x, v.y, v.z, v.w);
+    return _mm_movemask_ps(_mm_or_ps(_mm_cmpunord_ps(pair, pair), _mm_cmpunord_ps(four, four))) != 0;
+#else
+    return std::isnan(a) || std::isnan(b) || std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z) || std::isnan(v.w);
+#endif
+}
+
+// Whether the record's floats compare as their bytes do: none is NaN (a NaN equals nothing,
+// itself included). Asked once per run, of its first object.
+inline bool ComparesAsBytes(const ForwardObjectInfo& info)
+{
+    return !AnyNaN(info.inverseScale, info.lodFade, info.lightmapScaleOffset);
+}
+
+// Whether an object carries the same record part of its draw state as its run's first, whose
+// floats compare as bytes (ComparesAsBytes): then they compare equal as floats too, and the
+// loops' draw-state equality holds without its tolerances; when not, the loops ask it. Bytes
+// differ where floats compare equal only for a zero's sign, which the equality then decides.
+[[gnu::always_inline]] inline bool SameObjectStateExactly(const ForwardObjectInfo& a, const ForwardObjectInfo& runFirst)
+{
+#if defined(__SSE2__)
+    const auto* pa = reinterpret_cast<const __m128i*>(&a);
+    const auto* pb = reinterpret_cast<const __m128i*>(&runFirst);
+    const __m128i same = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(pa), _mm_loadu_si128(pb)),
+                      _mm_cmpeq_epi8(_mm_loadu_si128(pa + 1), _mm_loadu_si128(pb + 1))),
+        _mm_cmpeq_epi8(_mm_loadu_si128(pa + 2), _mm_loadu_si128(pb + 2)));
+    return _mm_movemask_epi8(same) == 0xFFFF && a.rendererKind == runFirst.rendererKind;
+#else
+    return std::memcmp(&a, &runFirst, kObjectStateBytes) == 0;
+#endif
 }
 
 // The part of a loop's draw state that comes from the entry and the object's record, the same in
@@ -81,17 +120,17 @@ template <class DrawState>
 // The draw walks meet entries and object records in sorted order, out of memory order: each is
 // fetched a few items ahead, then the node's matrix and the renderer's head, which the batch
 // reads, once the entry and record are in, so that their reads overlap the drawing.
-inline void PrefetchSortedItem(const DynamicArray<ForwardPassItem>& items, size_t index, const RenderQueue& entries,
-                               const DynamicArray<ForwardObjectInfo>& objects)
+inline void PrefetchSortedItem(const ForwardPassItem* items, size_t count, size_t index,
+                               const RenderQueueEntry* entries, const ForwardObjectInfo* objects)
 {
     constexpr size_t kAhead = 4;
-    if (index + 2 * kAhead < items.size())
+    if (index + 2 * kAhead < count)
     {
         const uint32_t ahead = items[index + 2 * kAhead].objectIndex;
         __builtin_prefetch(&entries[ahead]);
         __builtin_prefetch(&objects[ahead]);
     }
-    if (index + kAhead < items.size())
+    if (index + kAhead < count)
     {
         const uint32_t ahead = items[index + kAhead].objectIndex;
         __builtin_prefetch(entries[ahead].node);
@@ -121,6 +160,9 @@ struct PassSelection
     int32_t subShader = -1;
     // The forward loop draws the shader's vertex-lit subshader.
     bool vertexLitFallback = false;
+    // The forward loop's objects of this selection need no additive lights: a forward subshader
+    // without a "FORWARDADD" pass.
+    bool noAdditivePass = false;
     // More enabled passes than the words hold: the caller walks the subshader itself.
     bool overflow = false;
     // The words without and with additive lights (the vertex-lit loop uses the first only).
@@ -134,6 +176,12 @@ inline void AppendSelectedPassItems(DynamicArray<ForwardPassItem>& items, uint32
                                     const PassSelection& selection, int words)
 {
     const size_t first = items.size(), count = selection.passCount[words];
+    // Most objects draw one pass.
+    if (count == 1)
+    {
+        items.push_back(ForwardPassItem{objectIndex, selection.passWords[words][0]});
+        return;
+    }
     items.ResizeUninitialized(first + count);
     if (items.size() != first + count)
         return;
@@ -291,12 +339,12 @@ void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh
 // The walk over the entries in their own order reads each entry's node and then the node's
 // renderer, objects of their own anywhere in memory: both are fetched a few entries ahead, the
 // node first, so that their reads overlap the work on the entries before.
-inline void PrefetchEntryObjects(const RenderQueue& entries, size_t index)
+inline void PrefetchEntryObjects(const RenderQueueEntry* entries, size_t count, size_t index)
 {
     constexpr size_t kAhead = 6;
-    if (index + 2 * kAhead < entries.size())
+    if (index + 2 * kAhead < count)
         __builtin_prefetch(entries[index + 2 * kAhead].node);
-    if (index + kAhead < entries.size())
+    if (index + kAhead < count)
         if (const VisibleNode* node = entries[index + kAhead].node; node != nullptr && node->renderer != nullptr)
         {
             // The renderer's head and its lightmap and property fields further on.
@@ -305,18 +353,20 @@ inline void PrefetchEntryObjects(const RenderQueue& entries, size_t index)
         }
 }
 
-// Fills the record's node and renderer part (all but the light record, subshader and fade);
+// Fills the record's node and renderer part and the fade (all but the light record and subshader);
 // inline, as the prefetch above: the loops call both once per entry.
-inline void ReadRendererState(const RenderQueueEntry& entry, ForwardObjectInfo& info)
+inline void ReadRendererState(const RenderQueueEntry& entry, float lodFade, ForwardObjectInfo& info)
 {
     const VisibleNode& node = *entry.node;
     BaseRenderer& renderer = *node.renderer;
     info.inverseScale = node.inverseScale;
+    info.lodFade = lodFade;
     info.transformType = node.transformType;
     info.lightmapIndex = renderer.GetLightmapIndex();
     info.propertyHash = renderer.GetCustomPropertiesHash();
-    info.lightmapScaleOffset =
+    const Vector4f offset =
         entry.staticBatchKey != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
+    info.lightmapScaleOffset = offset;
     info.batchable = GetBatchableRenderer(renderer);
     info.rendererKind = renderer.GetRendererType();
     info.castShadows = renderer.GetCastShadows();
@@ -358,3 +408,28 @@ private:
     bool m_Known = false;
     uint64_t m_Bits = 0;
 };
+
+// The draw walks' open run: the last item joined the batch and nothing was set, drawn or flushed
+// since. Queues the items from index on that would only join it too, as the walk itself would
+// (the device values, then the batch), while joins(item, entry, record) says one has the run's
+// state and nothing else to do; the index of the first it leaves to the walk. Kept out of line so
+// that its few values stay in registers.
+template <class Joins>
+[[gnu::noinline]] size_t JoinOpenRun(const ForwardPassItem* items, size_t count, size_t index,
+                                     const RenderQueueEntry* entries, const ForwardObjectInfo* objects,
+                                     RendererBatch& batch, PerObjectDeviceValues& values, const Joins& joins)
+{
+    for (; index < count; ++index)
+    {
+        const ForwardPassItem item = items[index];
+        PrefetchSortedItem(items, count, index, entries, objects);
+        const RenderQueueEntry& entry = entries[item.objectIndex];
+        const ForwardObjectInfo& info = objects[item.objectIndex];
+        if (info.batchable == nullptr || info.customProperties || !joins(item, entry, info))
+            break;
+        values.Set(info.lodFade, info.inverseScale);
+        if (!batch.AddToRun(info.batchable, entry.subMesh, entry.node->worldMatrix, info.transformType))
+            break;
+    }
+    return index;
+}

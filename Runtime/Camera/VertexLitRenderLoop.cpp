@@ -129,18 +129,48 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
     VertexLitDrawState previous;
     const RenderQueueEntry* previousEntry = nullptr;
     const ForwardObjectInfo* previousInfo = nullptr;
+    bool previousComparesAsBytes = false;
     bool hasPrevious = false;
     MaterialPass applied;
     applied.flags = 1;
     PerObjectDeviceValues objectValues(device, renderSettings, true);
 
+    // Held in locals: the walk's byte-sized stores could otherwise reach the arrays' own fields,
+    // which would then be read again for every item.
     const size_t itemCount = state.items.size();
+    const ForwardPassItem* const items = state.items.data();
+    const RenderQueueEntry* const entries = state.entries.data();
+    const ForwardObjectInfo* const objects = state.objects.data();
+    // The last item joined the batch and nothing was set, drawn or flushed since (JoinOpenRun).
+    bool runOpen = false;
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
-        const ForwardPassItem& item = state.items[itemIndex];
-        PrefetchSortedItem(state.items, itemIndex, state.entries, state.objects);
-        const RenderQueueEntry& entry = state.entries[item.objectIndex];
-        const ForwardObjectInfo& info = state.objects[item.objectIndex];
+        PrefetchSortedItem(items, itemCount, itemIndex, entries, objects);
+        if (runOpen && previousComparesAsBytes)
+        {
+            const Material* const runMaterial = previousEntry->material;
+            const Shader* const runShader = previousEntry->shader;
+            const ForwardObjectInfo& runFirst = *previousInfo;
+            const int32_t runPassIndex = previous.passIndex;
+            const int32_t runQueue = lastQueue;
+            itemIndex = JoinOpenRun(items, itemCount, itemIndex, entries, objects, state.batch, objectValues,
+                                    [=, &runFirst](const ForwardPassItem& next, const RenderQueueEntry& nextEntry,
+                                                   const ForwardObjectInfo& nextInfo) {
+                                        return nextEntry.queue <= runQueue &&
+                                               ((next.passWord & kVertexLitPassMultiBit) == 0 ||
+                                                nextEntry.staticBatchKey != 0) &&
+                                               nextEntry.material == runMaterial && nextEntry.shader == runShader &&
+                                               static_cast<int32_t>(next.passWord & kVertexLitPassIndexMask) ==
+                                                   runPassIndex &&
+                                               SameObjectStateExactly(nextInfo, runFirst);
+                                    });
+            if (itemIndex == itemCount)
+                break;
+        }
+        const ForwardPassItem& item = items[itemIndex];
+        const RenderQueueEntry& entry = entries[item.objectIndex];
+        const ForwardObjectInfo& info = objects[item.objectIndex];
+        runOpen = false;
         bool queueChanged = false;
         if (entry.queue > lastQueue)
         {
@@ -158,7 +188,8 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
         // Most objects of a run match its first exactly; the draw-state equality decides the rest.
         bool setUp = (multiPass && !staticBatched) || queueChanged || !hasPrevious;
         if (!setUp && !(entry.material == previousEntry->material && entry.shader == previousEntry->shader &&
-                        passIndex == previous.passIndex && SameObjectStateExactly(info, *previousInfo)))
+                        passIndex == previous.passIndex && previousComparesAsBytes &&
+                        SameObjectStateExactly(info, *previousInfo)))
             setUp = !SameDrawState(MakeDrawState(entry, info, passIndex, lights), previous);
         if (setUp)
         {
@@ -167,6 +198,7 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
             previous = MakeDrawState(entry, info, passIndex, lights);
             previousEntry = &entry;
             previousInfo = &info;
+            previousComparesAsBytes = ComparesAsBytes(info);
             hasPrevious = true;
         }
 
@@ -187,12 +219,16 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
             continue;
         if (info.batchable != nullptr && !setUp && !info.customProperties &&
             state.batch.AddToRun(info.batchable, entry.subMesh, entry.node->worldMatrix, info.transformType))
+        {
+            runOpen = true;
             continue;
+        }
         if (info.batchable != nullptr)
         {
             const size_t queued = state.batch.GetQueuedCount();
             state.batch.Add(info.batchable, entry.subMesh, &applied, entry.node->worldMatrix, info.transformType);
-            if (state.batch.GetQueuedCount() != queued + 1)
+            runOpen = state.batch.GetQueuedCount() == queued + 1;
+            if (!runOpen)
                 objectValues.Forget();
         }
         else
@@ -261,10 +297,16 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     state.lightRecords.Reserve(
         std::min(count * vertex_lit_loop::kLightRecordBytesPerEntry, vertex_lit_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
-    for (size_t i = 0; i < count; ++i)
+    // A call without room for its records draws no object (the allocator has reported it); it
+    // still clears and calls the custom renderers.
+    const size_t walked = state.objects.size() == count ? count : 0;
+    // In locals, as in the draw walk.
+    const RenderQueueEntry* const entryData = entries.data();
+    ForwardObjectInfo* const objects = state.objects.data();
+    for (size_t i = 0; i < walked; ++i)
     {
-        PrefetchEntryObjects(entries, i);
-        const RenderQueueEntry& entry = entries[i];
+        PrefetchEntryObjects(entryData, count, i);
+        const RenderQueueEntry& entry = entryData[i];
         if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
             entry.material == nullptr)
             continue;
@@ -289,10 +331,9 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
         const int32_t subShader = selection.subShader;
         SubShader& sub = shader.GetSubShader(subShader);
 
-        ForwardObjectInfo& info = state.objects[i];
+        ForwardObjectInfo& info = objects[i];
         info.subShader = subShader;
-        ReadRendererState(entry, info);
-        info.lodFade = GetNodeLODFade(results, *entry.node);
+        ReadRendererState(entry, GetNodeLODFade(results, *entry.node), info);
         size_t lightCount = 0;
         const int32_t* lightIndices = nullptr;
         if (const int64_t node = visibleNodes.IndexOf(entry.node); node >= 0)

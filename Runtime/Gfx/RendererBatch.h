@@ -63,7 +63,8 @@ public:
     // device generates texture coordinates decides whether draws batch). Checks only the
     // renderer's kind; false, queuing nothing, when it differs, when nothing is queued or when
     // the kind asks each renderer (particles): then Add decides.
-    bool AddToRun(BatchableRenderer* renderer, int subMeshIndex, const Matrix4x4f& world, int transformType)
+    [[gnu::always_inline]] bool AddToRun(BatchableRenderer* renderer, int subMeshIndex, const Matrix4x4f& world,
+                                         int transformType)
     {
         if (m_Instances.empty() || m_Kind == BatchRendererKind::Particle || renderer->GetBatchKind() != m_Kind)
             return false;

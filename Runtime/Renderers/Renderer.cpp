@@ -110,6 +110,7 @@ int16_t SortingLayerIndexOfID(uint32_t uniqueID)
 Renderer::Renderer(uint8_t rendererKind, MemoryLabel label, ObjectCreationMode mode)
     : Component(label, mode), BaseRenderer(rendererKind), m_UpdateNode(this)
 {
+    m_Batchable = this;
 }
 
 Renderer::~Renderer()

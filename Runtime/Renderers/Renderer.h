@@ -52,7 +52,6 @@ public:
     ~Renderer() override;
 
     int32_t GetClassID() const override { return kClassID; }
-    BatchableRenderer* GetBatchable() override { return this; }
     void Awaken(AwakeMode mode) override;
     void CheckConsistency() override;
     void Reset() override;

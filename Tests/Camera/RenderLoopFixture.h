@@ -66,9 +66,9 @@ public:
     LoopRenderer(std::string name, std::vector<Material*> materials)
         : BaseRenderer(1), m_Name(std::move(name)), m_Materials(std::move(materials))
     {
+        m_Batchable = this;
     }
 
-    BatchableRenderer* GetBatchable() override { return this; }
     void Render(int32_t, const ShaderChannelMap&) override { Log()->push_back("draw " + m_Name); }
     void Render(int, const MaterialPass&) override { Log()->push_back("draw " + m_Name); }
     // A renderer of no batching kind draws at once.
@@ -80,6 +80,7 @@ public:
     uintptr_t GetStaticBatchKey() const override { return staticBatchKey; }
 
     const std::string& GetName() const { return m_Name; }
+    void SetMaterials(std::vector<Material*> materials) { m_Materials = std::move(materials); }
 
     bool batchable = true;
     uintptr_t staticBatchKey = 0;

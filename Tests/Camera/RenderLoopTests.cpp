@@ -4,6 +4,7 @@
 #include "Runtime/Camera/RenderQueueSortKeys.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Shaders/Assets/Shader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Camera/RenderLoopFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace render_loop_tests
@@ -291,6 +293,62 @@ TEST_F(RenderLoopDrawTest, BatchesDrawWithTheirLastObjectsScale)
                   (Log{kClear, "pass 2", "batch C,D at 0.5", "pass 1", "batch A,B at 0.5"}));
     }
     SetRendererBatchRoutine(BatchRendererKind::Mesh, &render_loop_fixture::LogBatch);
+}
+
+// A frame after a renderer changed through its setters draws as that change asks, also where the
+// loops reuse what they found the frame before (the order, the runs of equal state): each row
+// changes B between two frames of one camera, and a third frame draws as the second.
+TEST_F(RenderLoopDrawTest, ARendererChangedBetweenFramesDrawsAsChangedInTheNextFrame)
+{
+    Material* first = MakeMaterial(MakeShader("", {{"", 1}}));
+    Material* second = MakeMaterial(MakeShader("", {{"", 2}}));
+    const float color[4] = {0.5f, 0.25f, 0.125f, 1.0f};
+    const CustomPropertyRecord records[] = {{FastPropertyName::FromString("_Color"), 1, 4, 0}};
+    const CustomPropertyBlock block{records, 1, color, 4};
+    struct Row
+    {
+        const char* what;
+        std::function<void()> change;
+        Log expected;
+    };
+    const Row rows[] = {
+        {"nothing changed", [] {}, {kClear, "pass 1", "batch A,B,C,D"}},
+        // Materials (and their shaders, made in the same order) sort by instance ID before distance.
+        {"another material", [&] { m_Renderers[1]->SetMaterials({second}); },
+         second->GetInstanceID() < first->GetInstanceID()
+             ? Log{kClear, "pass 2", "draw B", "pass 1", "batch A,C,D"}
+             : Log{kClear, "pass 1", "batch A,C,D", "pass 2", "draw B"}},
+        // Lightmap index 0 sorts before "none" (255), also before distance.
+        {"a lightmap", [&] { m_Renderers[1]->SetLightmapIndex(0); },
+         {kClear, "pass 1", "draw B", "pass 1", "batch A,C,D"}},
+        {"lightmap tiling", [&] { m_Renderers[1]->SetLightmapTilingOffset(Vector4f(2.0f, 2.0f, 0.0f, 0.0f)); },
+         {kClear, "pass 1", "draw A", "pass 1", "draw B", "pass 1", "batch C,D"}},
+        {"a property block", [&] { m_Renderers[1]->SetCustomProperties(&block); },
+         {kClear, "pass 1", "draw A", "pass 1", "draw B", "pass 1", "batch C,D"}},
+        {"a later sorting layer", [&] { m_Renderers[1]->SetSortingKey(1); }, {kClear, "pass 1", "batch A,C,D,B"}},
+        {"a later sorting order", [&] { m_Renderers[1]->SetSortingKey(1 << 16); }, {kClear, "pass 1", "batch A,C,D,B"}},
+        {"moved behind the others", [&] { m_Positions[1] = 10.0f; }, {kClear, "pass 1", "batch A,C,D,B"}},
+        {"disabled or destroyed: culled no more",
+         [&] {
+             m_Renderers.erase(m_Renderers.begin() + 1);
+             m_Positions.erase(m_Positions.begin() + 1);
+         },
+         {kClear, "pass 1", "batch A,C,D"}},
+    };
+    for (int32_t path : {kForward, kVertexLit})
+    {
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(testing::Message() << (path == kForward ? "forward: " : "vertex-lit: ") << row.what);
+            Restart();
+            for (const char* name : {"A", "B", "C", "D"})
+                AddObject(name, {first}, static_cast<float>(3 + (name[0] - 'A')));
+            EXPECT_EQ(Render(path, Cull()), (Log{kClear, "pass 1", "batch A,B,C,D"}));
+            row.change();
+            EXPECT_EQ(Render(path, Cull()), row.expected);
+            EXPECT_EQ(Render(path, Cull()), row.expected);
+        }
+    }
 }
 
 TEST_F(RenderLoopDrawTest, DrawsAfterThePrePassAreSeparateBatchesWithOneSetUp)
