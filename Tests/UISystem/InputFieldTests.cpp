@@ -358,6 +358,8 @@ TEST_F(InputFieldTest, TheKeyboardsTextGoesThroughTheFilters)
         {"integer", ContentType::IntegerNumber, LineType::SingleLine, 0, "4a2b", "42", true, {"change 42"}},
         {"limit", ContentType::Standard, LineType::SingleLine, 5, "abcdefgh", "abcde", true, {"change abcde"}},
         {"newline submits", ContentType::Standard, LineType::MultiLineSubmit, 0, "hi\nx", "hi", false, {"end hi"}},
+        {"limit before a submitting newline", ContentType::Standard, LineType::MultiLineSubmit, 2, "abc\n", "ab", false,
+         {"end ab"}},
         {"newline kept", ContentType::Standard, LineType::MultiLineNewline, 0, "a\rb", "a\nb", true, {"change a\nb"}},
     };
     for (const auto& c : cases)

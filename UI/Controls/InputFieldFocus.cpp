@@ -175,6 +175,8 @@ bool InputField::SyncFromKeyboard(lintra::String* keyboardText)
             c = Validate(sofar(), static_cast<int32_t>(content.size()), c);
         if (m_LineType == LineType::MultiLineSubmit && c == u'\n')
         {
+            if (m_CharacterLimit > 0 && static_cast<int32_t>(content.size()) > m_CharacterLimit)
+                content.resize(static_cast<size_t>(m_CharacterLimit));
             m_Text = sofar();
             m_Keyboard->set_text(m_Text);
             OnDeselect(nullptr);
