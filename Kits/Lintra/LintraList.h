@@ -3,6 +3,7 @@
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraRegistration.h"
+#include "Kits/Lintra/LintraVersionStamp.h"
 
 #include <cstring>
 #include <type_traits>
@@ -68,7 +69,7 @@ struct List : Object
     {
         CheckIndex(index, _size);
         _items->Elements()[index] = value;
-        ++_version;
+        lintra::BumpVersion(_version);
     }
     void Add(T item) { Insert(_size, item); }
     void Insert(int32_t index, T item)
@@ -85,7 +86,7 @@ struct List : Object
             _items->Elements()[i] = _items->Elements()[i - 1];
         _items->Elements()[index] = item;
         ++_size;
-        ++_version;
+        lintra::BumpVersion(_version);
     }
     void RemoveAt(int32_t index)
     {
@@ -93,7 +94,7 @@ struct List : Object
         for (int32_t i = index; i + 1 < _size; ++i)
             _items->Elements()[i] = _items->Elements()[i + 1];
         _items->Elements()[--_size] = T{};
-        ++_version;
+        lintra::BumpVersion(_version);
     }
     bool Remove(T item)
     {
@@ -132,7 +133,7 @@ struct List : Object
         for (int32_t i = 0; i < _size; ++i)
             _items->Elements()[i] = T{};
         _size = 0;
-        ++_version;
+        lintra::BumpVersion(_version);
     }
 
 private:

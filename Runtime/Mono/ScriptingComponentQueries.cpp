@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 
+#include "Kits/Lintra/LintraVersionStamp.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -185,7 +186,7 @@ void GetComponentsOfTypeIntoList(GameObject& gameObject, ScriptingObject searchT
         ScriptingArraySetObject(items, i, i < count ? GetOrCreateScriptingWrapper(found[i]) : nullptr);
     int32_t version;
     std::memcpy(&version, bytes + kListVersionOffset, sizeof(version));
-    ++version;
+    lintra::BumpVersion(version);
     std::memcpy(bytes + kListSizeOffset, &count, sizeof(count));
     std::memcpy(bytes + kListVersionOffset, &version, sizeof(version));
 }

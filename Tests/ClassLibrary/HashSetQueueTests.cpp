@@ -1,10 +1,12 @@
 #include "Kits/ClassLibrary/System/Collections/HashSet.h"
 #include "Kits/ClassLibrary/System/Collections/Queue.h"
 #include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Lintra/LintraList.h"
 #include "Tests/ClassLibrary/ClassLibraryTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,4 +115,29 @@ TEST(Queue, EmptyQueueAndChangesWhileEnumerating)
     EXPECT_EQ(queue->get_Count(), 0);
     queue->Enqueue(SM::FromUTF8("b"));
     EXPECT_EQ(SM::ToUTF8(queue->Dequeue()), "b");
+}
+
+// The change counts that enumerators compare wrap after the largest, as managed code's unchecked
+// arithmetic wraps them: a collection changed every frame gets there in a long session.
+TEST(CollectionVersions, WrapAfterTheLargest)
+{
+    constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
+    auto* queue = Queue<int32_t>::New();
+    queue->_version = kLargest;
+    queue->Enqueue(1);
+    EXPECT_EQ(queue->_version, kSmallest);
+    auto* set = HashSet<int32_t>::New();
+    set->Add(0);
+    set->_slots.version = kLargest;
+    set->Add(1);
+    EXPECT_EQ(set->_slots.version, kSmallest);
+    auto* list = lintra::List<int32_t>::New();
+    list->_version = kLargest;
+    list->Add(1);
+    EXPECT_EQ(list->_version, kSmallest);
+    int32_t sum = 0;
+    for (int32_t item : *queue)
+        sum += item;
+    EXPECT_EQ(sum, 1);
 }

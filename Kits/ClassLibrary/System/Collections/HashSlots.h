@@ -3,6 +3,7 @@
 #include "Kits/ClassLibrary/System/Collections/EqualityComparer.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraRegistration.h"
+#include "Kits/Lintra/LintraVersionStamp.h"
 
 #include <cstdint>
 
@@ -79,7 +80,7 @@ struct HashSlots
         links->Elements()[2 * entry + 1] = head;
         keys->Elements()[entry] = key;
         head = entry + 1;
-        ++version;
+        lintra::BumpVersion(version);
         return entry;
     }
 
@@ -101,7 +102,7 @@ struct HashSlots
                 keys->Elements()[entry] = K{};
                 freeList = entry + 1;
                 ++freeCount;
-                ++version;
+                lintra::BumpVersion(version);
                 return entry;
             }
             previous = &link[2 * entry + 1];
@@ -125,7 +126,7 @@ struct HashSlots
             freeList = 0;
             freeCount = 0;
         }
-        ++version;
+        lintra::BumpVersion(version);
     }
 
     void Allocate(int32_t capacity)

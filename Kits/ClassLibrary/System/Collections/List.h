@@ -2,6 +2,7 @@
 
 #include "Kits/ClassLibrary/System/Collections/Comparer.h"
 #include "Kits/Lintra/LintraList.h"
+#include "Kits/Lintra/LintraVersionStamp.h"
 
 #include <cstddef>
 #include <type_traits>
@@ -50,6 +51,6 @@ template <class T, class Comparer>
 void SortList(List<T>* list, Comparer comparer)
 {
     System::Collections::Generic::SortWithComparer<T>(list->_size > 0 ? list->_items->Elements() : nullptr, list->_size, comparer);
-    ++list->_version;
+    lintra::BumpVersion(list->_version);
 }
 } // namespace lintra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kits/ClassLibrary/System/Collections/Dictionary.h"
+#include "Kits/Lintra/LintraVersionStamp.h"
 
 // System.Collections.Generic.Queue<T>: a ring over a managed array (`_array`, `_head`, `_tail`,
 // `_size`, `_version` as the class library declares them) that doubles when full; enumerated
@@ -39,7 +40,7 @@ struct Queue : Object
         _array->Elements()[_tail] = item;
         _tail = (_tail + 1) % _array->Length();
         ++_size;
-        ++_version;
+        lintra::BumpVersion(_version);
     }
     // An empty queue raises System.InvalidOperationException ("Queue empty.").
     T Dequeue()
@@ -48,7 +49,7 @@ struct Queue : Object
         _array->Elements()[_head] = T{};
         _head = (_head + 1) % _array->Length();
         --_size;
-        ++_version;
+        lintra::BumpVersion(_version);
         return item;
     }
     T Peek()
@@ -71,7 +72,7 @@ struct Queue : Object
         _head = 0;
         _tail = 0;
         _size = 0;
-        ++_version;
+        lintra::BumpVersion(_version);
     }
     lintra::ArrayOf<T>* ToArray()
     {

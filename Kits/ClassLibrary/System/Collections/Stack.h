@@ -4,6 +4,7 @@
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/ClassLibrary/System/Collections/List.h"
+#include "Kits/Lintra/LintraVersionStamp.h"
 
 #include <functional>
 
@@ -36,14 +37,14 @@ struct Stack : Object
             _array = grown;
         }
         _array->Elements()[_size++] = item;
-        ++_version;
+        lintra::BumpVersion(_version);
     }
     // An empty stack raises System.InvalidOperationException ("Stack empty.").
     T Pop()
     {
         const T item = Peek();
         _array->Elements()[--_size] = T{};
-        ++_version;
+        lintra::BumpVersion(_version);
         return item;
     }
     T Peek()
@@ -57,7 +58,7 @@ struct Stack : Object
         for (int32_t i = 0; i < _size; ++i)
             _array->Elements()[i] = T{};
         _size = 0;
-        ++_version;
+        lintra::BumpVersion(_version);
     }
 
     static const lintra::ClassDefinition& Definition()
