@@ -84,6 +84,9 @@ bool IsValidPolygonShape(const Vector2f* points, int32_t count)
     if (hullCount < 3)
         return false;
 
+    // The area as the library sums it, in triangles from the first hull point: summed from the
+    // origin it rounds differently, and a sliver the library refuses could pass.
+    const Vector2f& origin = kept[hull[0]];
     float area = 0.0f;
     for (int32_t i = 0; i < hullCount; ++i)
     {
@@ -91,7 +94,7 @@ bool IsValidPolygonShape(const Vector2f* points, int32_t count)
         const Vector2f& b = kept[hull[(i + 1) % hullCount]];
         if (LengthSquared(Difference(b, a)) <= kMinEdgeLengthSquared)
             return false;
-        area += 0.5f * Cross(a, b);
+        area += 0.5f * Cross(Difference(a, origin), Difference(b, origin));
     }
     return std::isfinite(area) && area > kFloatEpsilon;
 }

@@ -94,6 +94,9 @@ TEST(PolygonShapeValidity, AcceptsProperConvexPolygonsOnly)
         {"area below the float epsilon", {{0, 0}, {0.2f, 0}, {0.1f, 0.000001f}}, false},
         {"long thin sliver with area", {{0, 0}, {1000, 0}, {500, 0.0000001f}}, true},
         {"a NaN corner", {{0, 0}, {1, 0}, {kNaN, 1}, {0, 1}}, false},
+        {"a sliver along the diagonal whose area rounds above the epsilon only from the origin",
+         {{4.2e-45f, 5.6e-45f}, {-1, -1}, {1.00000036f, 1}, {4.17221599e-08f, 4.17232506e-08f}},
+         false},
     };
     for (const Case& c : cases)
     {
