@@ -5,8 +5,11 @@
 
 ColorRGBA ToColorRGBA(const ColorRGBAf& color)
 {
+    // A NaN channel (a damaged colour from a file) is taken as 0: clamped it would stay NaN, and
+    // NaN has no byte.
     const auto byte = [](float channel) {
-        return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+        const float clamped = channel > 0.0f ? std::min(channel, 1.0f) : 0.0f;
+        return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
     };
     return ColorRGBA(byte(color.r), byte(color.g), byte(color.b), byte(color.a));
 }

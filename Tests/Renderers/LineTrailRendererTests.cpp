@@ -94,6 +94,16 @@ TEST(CameraFacingStrip, WidthsAndColoursRunFromStartToEnd)
     EXPECT_EQ(colored.vertices[2].color.r, 119); // halfway: key 1, fraction 255/256 of 60 more
 }
 
+// Colours become bytes clamped to [0, 1]; a NaN channel, as a damaged file may hold, becomes 0.
+TEST(CameraFacingStrip, ColoursBecomeClampedBytesAndNaNBecomesZero)
+{
+    const ColorRGBA bytes = ToColorRGBA(ColorRGBAf(std::nanf(""), 2.0f, -1.0f, 0.5f));
+    EXPECT_EQ(bytes.r, 0);
+    EXPECT_EQ(bytes.g, 255);
+    EXPECT_EQ(bytes.b, 0);
+    EXPECT_EQ(bytes.a, 128);
+}
+
 TEST(TrailGradient, EvaluatesInSixteenSixteenFixedPointRoundingDown)
 {
     TrailGradient gradient;
