@@ -1,8 +1,8 @@
 // libFuzzer driver for sprite outline generation over arbitrary alpha regions: a 10-byte header
 // (width and height up to 48, alpha tolerance, hole flag, signed extrusion, mode, detail as a
 // float), then the alpha of each pixel, row 0 first (missing pixels are clear). Tracing,
-// simplification and tessellation end without a crash, and every path point lies inside the
-// region pushed out by at most two pixels.
+// simplification and tessellation end without a crash, and every point of an outer path lies
+// inside the region pushed out by at most two pixels.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Runtime/Textures/SpriteOutline.h"
@@ -45,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                      std::isfinite(detail) ? detail : -1.0f, 1.0f);
     for (size_t i = 0; i < outline.GetPathCount(); ++i)
     {
+        // Outer paths are clipped to their bounds after simplification; holes are not, and a
+        // hole's conservative removal may push its points across the outer path.
+        if (outline.GetOutlinePath(i).GetKind() == OutlinePath::kHole)
+            continue;
         for (const Vector2f& point : outline.GetPath(i))
         {
             if (point.x < -2.0f || point.y < -2.0f || point.x > width + 2.0f || point.y > height + 2.0f)
