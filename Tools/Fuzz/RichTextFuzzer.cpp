@@ -164,5 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     LayOutThroughScripts(data, size);
     ClearTextGeneratorCache();
+    // As the player's frame: what the collector found unreachable is finalized.
+    lintra::RunPendingFinalizers();
     return 0;
 }
