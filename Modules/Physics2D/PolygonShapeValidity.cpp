@@ -5,8 +5,10 @@
 namespace
 {
 constexpr int32_t kMaxPolygonVertices = 8;
-// 0.05 squared: the library's own weld distance for polygon points.
-constexpr float kWeldDistanceSquared = 0.0025f;
+// The library welds polygon points closer than half its linear slop (0.005): welding more here
+// judged a hull the library builds from more points, and a polygon it cannot close got through.
+constexpr float kWeldDistance = 0.5f * 0.005f;
+constexpr float kWeldDistanceSquared = kWeldDistance * kWeldDistance;
 constexpr float kFloatEpsilon = 1.1920929e-07f;
 constexpr float kMinEdgeLengthSquared = kFloatEpsilon * kFloatEpsilon;
 
