@@ -259,6 +259,14 @@ void Edit(const uint8_t* data, size_t size)
     KestoEngine::Object::DestroyImmediate(object);
     InputField::m_Keyboard = nullptr;
     GetInputEventQueue().Clear();
+    // The destroyed fields' text generators hold their vertices natively, which the collector
+    // does not count: collect now and then, as a game's growing managed heap would.
+    static int s_Edits = 0;
+    if (++s_Edits % 64 == 0)
+    {
+        lintra::CollectGarbage();
+        lintra::RunPendingFinalizers();
+    }
 }
 } // namespace
 
