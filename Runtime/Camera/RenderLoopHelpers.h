@@ -25,15 +25,6 @@ class BatchableRenderer;
 class GfxDevice;
 class RenderSettings;
 
-// One enabled pass of one object: the object's position in the entry list (counted over every
-// entry, also those skipped) and a word describing the pass.
-struct ForwardPassItem
-{
-    uint32_t objectIndex = 0;
-    uint32_t passWord = 0;
-};
-static_assert(sizeof(ForwardPassItem) == 8);
-
 // What the loops keep per object besides its light record. The node's and renderer's part is
 // read while the entries are walked in their own order, so that the draw walk, which meets the
 // objects in sorted order, finds its values in one record instead of three scattered objects.
