@@ -253,18 +253,6 @@ int CollectPassWords(SubShader& subShader, uint32_t enabledOptions, bool lightma
     return count;
 }
 
-// Appends the object's items: one per enabled pass in pass order.
-void AppendPassItems(ForwardLoopState& state, uint32_t objectIndex, SubShader& subShader, uint32_t enabledOptions,
-                     bool lightmapped, bool rgbm, bool fallback, bool hasAdditiveLights)
-{
-    constexpr int kMaxPasses = static_cast<int>(kForwardPassIndexMask) + 1;
-    uint32_t words[kMaxPasses];
-    const int count =
-        CollectPassWords(subShader, enabledOptions, lightmapped, rgbm, fallback, hasAdditiveLights, words, kMaxPasses);
-    for (int i = 0; i < count; ++i)
-        state.items.push_back(ForwardPassItem{objectIndex, words[i]});
-}
-
 // Queues the draw with the pass set up last, or draws it at once for renderers that do not batch;
 // true when it only joined the batch (nothing was drawn). inRun: nothing was set up since the
 // last draw joined it. Inlined into the draw walk.
@@ -622,6 +610,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         std::memset(state.receivesShadows.data(), 0, count);
     state.lightRecords.Reserve(std::min(count * forward_loop::kLightRecordBytesPerEntry, forward_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
+    PassItemAppender itemAppender(state.items);
     // A call without room for its records draws no object (the allocator has reported it); it
     // still clears and calls the custom renderers.
     const size_t walked = state.objects.size() == count && state.receivesShadows.size() == count ? count : 0;
@@ -690,12 +679,20 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         ReadRendererState(entry, GetNodeLODFade(results, *entry.node), info);
         const bool hasAdditiveLights = record.additiveLightCount > 0;
         if (selection.overflow)
-            forward_loop::AppendPassItems(state, static_cast<uint32_t>(i), shader.GetSubShader(subShader),
-                                          enabledOptions, lightmapped, rgbm,
-                                          fallback, hasAdditiveLights);
+        {
+            // More passes than a selection holds: one item per enabled pass in pass order.
+            constexpr int kMaxPasses = static_cast<int>(kForwardPassIndexMask) + 1;
+            uint32_t words[kMaxPasses];
+            const int passes = forward_loop::CollectPassWords(shader.GetSubShader(subShader), enabledOptions,
+                                                              lightmapped, rgbm, fallback, hasAdditiveLights, words,
+                                                              kMaxPasses);
+            for (int pass = 0; pass < passes; ++pass)
+                itemAppender.Append(ForwardPassItem{static_cast<uint32_t>(i), words[pass]});
+        }
         else
-            AppendSelectedPassItems(state.items, static_cast<uint32_t>(i), selection, hasAdditiveLights ? 1 : 0);
+            AppendSelectedPassItems(itemAppender, static_cast<uint32_t>(i), selection, hasAdditiveLights ? 1 : 0);
     }
+    itemAppender.Done();
 
     SortPassItems(kForwardStateKeys, entries.data(), state.items, opaque, &GetLastPassOrder(false, opaque));
 

@@ -5,6 +5,15 @@
 
 #include <cstdint>
 
+// One enabled pass of one object: the object's position in the entry list (counted over every
+// entry, also those skipped) and a word describing the pass.
+struct ForwardPassItem
+{
+    uint32_t objectIndex = 0;
+    uint32_t passWord = 0;
+};
+static_assert(sizeof(ForwardPassItem) == 8);
+
 // A pass item with its comparisons packed into words that compare as unsigned integers, first
 // to last, then the object index.
 struct PackedPassSortKey
@@ -39,11 +48,17 @@ struct RememberedPassOrder
     DynamicArray<uint32_t> order{kMemRenderer};
     // What each key was made of.
     DynamicArray<PassSortInputs> inputs{kMemRenderer};
+    // The last call's items as they came in and as it gave them back: when the items and what
+    // their keys are made of are the same, the call gives the same items back without a key.
+    DynamicArray<ForwardPassItem> itemsIn{kMemRenderer};
+    DynamicArray<ForwardPassItem> itemsOut{kMemRenderer};
 
     void Forget()
     {
         keys.ResizeUninitialized(0);
         order.ResizeUninitialized(0);
         inputs.ResizeUninitialized(0);
+        itemsIn.ResizeUninitialized(0);
+        itemsOut.ResizeUninitialized(0);
     }
 };

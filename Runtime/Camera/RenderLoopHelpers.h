@@ -10,6 +10,7 @@
 #include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -24,15 +25,6 @@
 class BatchableRenderer;
 class GfxDevice;
 class RenderSettings;
-
-// One enabled pass of one object: the object's position in the entry list (counted over every
-// entry, also those skipped) and a word describing the pass.
-struct ForwardPassItem
-{
-    uint32_t objectIndex = 0;
-    uint32_t passWord = 0;
-};
-static_assert(sizeof(ForwardPassItem) == 8);
 
 // What the loops keep per object besides its light record. The node's and renderer's part is
 // read while the entries are walked in their own order, so that the draw walk, which meets the
@@ -170,23 +162,81 @@ struct PassSelection
     uint32_t passWords[2][kMaxPasses] = {};
 };
 
+// A walk's pass items appended through a cursor of its own: through the array, its size and
+// storage would be read again after each store the walk makes to its object records (which
+// the compiler cannot tell apart from them). The array gets its size from Done and is not to be
+// used until then.
+class PassItemAppender
+{
+public:
+    explicit PassItemAppender(DynamicArray<ForwardPassItem>& items)
+        : m_Items(items), m_Next(items.data() + items.size()), m_End(items.data() + items.capacity())
+    {
+    }
+    PassItemAppender(const PassItemAppender&) = delete;
+    PassItemAppender& operator=(const PassItemAppender&) = delete;
+
+    // Room for count more items; false when there is none (the allocator has reported it).
+    bool MakeRoom(size_t count)
+    {
+        if (static_cast<size_t>(m_End - m_Next) >= count)
+            return true;
+        // By value: the cursor's address must not reach a call, or it would live in memory.
+        const Cursor grown = Grow(m_Items, m_Next, count);
+        m_Next = grown.next;
+        m_End = grown.end;
+        return static_cast<size_t>(m_End - m_Next) >= count;
+    }
+    // The item, when there is room for it.
+    void Append(ForwardPassItem item)
+    {
+        if (MakeRoom(1))
+            *m_Next++ = item;
+    }
+    // Appends count items the caller has made room for.
+    void AppendUnchecked(uint32_t objectIndex, const uint32_t* words, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            m_Next[i] = ForwardPassItem{objectIndex, words[i]};
+        m_Next += count;
+    }
+    void Done() { m_Items.ResizeUninitialized(static_cast<size_t>(m_Next - m_Items.data())); }
+
+private:
+    struct Cursor
+    {
+        ForwardPassItem* next;
+        ForwardPassItem* end;
+    };
+    // The cursor after room for count more was asked for; without room the array keeps its
+    // items and the cursor has less room than asked.
+    [[gnu::noinline]] static Cursor Grow(DynamicArray<ForwardPassItem>& items, ForwardPassItem* next, size_t count)
+    {
+        const size_t size = static_cast<size_t>(next - items.data());
+        items.ResizeUninitialized(size);
+        items.Reserve(std::max(size * 2, size + count));
+        return Cursor{items.data() + size, items.data() + items.capacity()};
+    }
+
+    DynamicArray<ForwardPassItem>& m_Items;
+    ForwardPassItem* m_Next;
+    ForwardPassItem* m_End;
+};
+
 // Appends an object's items for the words of its selection (the one without or with additive
 // lights); no room, and the object draws nothing.
-inline void AppendSelectedPassItems(DynamicArray<ForwardPassItem>& items, uint32_t objectIndex,
-                                    const PassSelection& selection, int words)
+inline void AppendSelectedPassItems(PassItemAppender& items, uint32_t objectIndex, const PassSelection& selection,
+                                    int words)
 {
-    const size_t first = items.size(), count = selection.passCount[words];
+    const size_t count = selection.passCount[words];
     // Most objects draw one pass.
     if (count == 1)
     {
-        items.push_back(ForwardPassItem{objectIndex, selection.passWords[words][0]});
+        items.Append(ForwardPassItem{objectIndex, selection.passWords[words][0]});
         return;
     }
-    items.ResizeUninitialized(first + count);
-    if (items.size() != first + count)
-        return;
-    for (size_t i = 0; i < count; ++i)
-        items[first + i] = ForwardPassItem{objectIndex, selection.passWords[words][i]};
+    if (items.MakeRoom(count))
+        items.AppendUnchecked(objectIndex, selection.passWords[words], count);
 }
 
 // A loop call's pass selections, found once per shader, replacement subshader and lightmap

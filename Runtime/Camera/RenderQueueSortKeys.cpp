@@ -155,6 +155,56 @@ bool BuildSortKeys(const KeyMasks& keyMasks, const RenderQueueEntry* entries, co
     return Compare && !changed;
 }
 
+// Eight bytes as one load: through an array the compiler would copy them to the stack first.
+[[gnu::always_inline]] inline uint64_t LoadWord(const uint8_t* bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof(word));
+    return word;
+}
+
+// Whether the items are the last call's and each key would be made of what it was made of then:
+// the last call's result is then this call's. Differences are gathered without a branch per
+// field, as nearly every frame finds none.
+bool SameItemsAndInputs(const KeyMasks& keyMasks, const RenderQueueEntry* entries, const ForwardPassItem* items,
+                        uint32_t count, const RememberedPassOrder& memory)
+{
+    if (memory.itemsIn.size() != count || memory.itemsOut.size() != count || memory.inputs.size() != count)
+        return false;
+    if (std::memcmp(items, memory.itemsIn.data(), sizeof(ForwardPassItem) * count) != 0)
+        return false;
+    const bool byShader = keyMasks.byShader;
+    const PassSortInputs* const inputs = memory.inputs.data();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const RenderQueueEntry& entry = entries[items[i].objectIndex];
+        const PassSortInputs& last = inputs[i];
+        const auto* now = reinterpret_cast<const uint8_t*>(&entry.queue);
+        const int32_t shaderID = byShader ? entry.shader->GetInstanceID() : 0;
+        const uint64_t differs = (LoadWord(now) ^ LoadWord(last.entryFields)) |
+                                 (LoadWord(now + 8) ^ LoadWord(last.entryFields + 8)) |
+                                 (LoadWord(now + 16) ^ LoadWord(last.entryFields + 16)) |
+                                 static_cast<uint32_t>(entry.sortingKey ^ last.sortingKey) |
+                                 static_cast<uint32_t>(shaderID ^ last.shaderID) |
+                                 static_cast<uint32_t>(entry.material->GetInstanceID() ^ last.materialID);
+        if (differs != 0)
+            return false;
+    }
+    return true;
+}
+
+// Keeps the items a call gives back for the next one to compare with; a memory without room keeps
+// none, which only costs the next call its shortcut.
+void RememberSortedItems(RememberedPassOrder& memory, const DynamicArray<ForwardPassItem>& items)
+{
+    const size_t count = items.size();
+    memory.itemsOut.ResizeUninitialized(memory.itemsIn.size() == count ? count : 0);
+    if (memory.itemsOut.size() == count)
+        std::memcpy(memory.itemsOut.data(), items.data(), sizeof(ForwardPassItem) * count);
+    else
+        memory.itemsOut.ResizeUninitialized(0);
+}
+
 // The bits in which some keys differ from the first, found only when the keys are to be sorted.
 VaryingBits FindVaryingBits(const PassItemSortKey* keys, uint32_t count)
 {
@@ -299,6 +349,22 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
             memory->Forget();
         return;
     }
+    const uint32_t count32 = static_cast<uint32_t>(count);
+    const KeyMasks masks(keys);
+    if (memory != nullptr)
+    {
+        if (SameItemsAndInputs(masks, entries, items.data(), count32, *memory))
+        {
+            std::memcpy(items.data(), memory->itemsOut.data(), sizeof(ForwardPassItem) * count);
+            return;
+        }
+        // What this call is handed, kept before the items are sorted in place; what it gives back
+        // is kept only once it is found.
+        memory->itemsOut.ResizeUninitialized(0);
+        memory->itemsIn.ResizeUninitialized(count);
+        if (memory->itemsIn.size() == count)
+            std::memcpy(memory->itemsIn.data(), items.data(), sizeof(ForwardPassItem) * count);
+    }
     // The keys are packed into the remembered ones, each compared with the one it replaces:
     // when none changed, neither did the order.
     const bool remembered = memory != nullptr && memory->keys.size() == count && memory->order.size() == count &&
@@ -330,8 +396,6 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
         });
         return;
     }
-    const uint32_t count32 = static_cast<uint32_t>(count);
-    const KeyMasks masks(keys);
     PassSortInputs* inputs = memory != nullptr ? memory->inputs.data() : nullptr;
     const bool unchanged =
         opaque ? (remembered ? BuildSortKeys<true, true>(masks, entries, items.data(), count32, sortKeys.data(), inputs)
@@ -353,6 +417,7 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
                     __builtin_prefetch(&sortKeys[lastOrder[i + kRepairFetchAhead]]);
                 items[i] = ItemOf(sortKeys[lastOrder[i]]);
             }
+            RememberSortedItems(*memory, items);
             return;
         }
     }
@@ -374,6 +439,7 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
                     lastOrder[i] = orders[i];
                     items[i] = ItemOf(sortKeys[orders[i]]);
                 }
+                RememberSortedItems(*memory, items);
                 return;
             }
         }
@@ -424,4 +490,6 @@ void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entrie
         if (memory != nullptr)
             memory->order[i] = order[i];
     }
+    if (memory != nullptr)
+        RememberSortedItems(*memory, items);
 }

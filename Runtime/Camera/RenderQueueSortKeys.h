@@ -99,8 +99,9 @@ inline bool CompareTransparentItems(const DrawStateSortKeys& keys, const RenderQ
 // each item's comparisons packed once into words that compare as unsigned integers: the sort
 // then reads no entry, shader or material, which the comparators do at every step. memory,
 // when given, is kept by the caller from one call to the next: the keys and order this call
-// found, tried first by the next one (a frame's order is mostly the last frame's, and when no
-// key changed it is the same; a key whose inputs did not change is not made again). A memory
+// found, tried first by the next one (a frame's order is mostly the last frame's: when the items
+// and what each key is made of are the last call's, its items come back as it sorted them, no key
+// made; a key whose inputs did not change is not made again). A memory
 // serves one loop's keys and one of the two orders; only the sort writes it, and the result does
 // not depend on it.
 void SortPassItems(const DrawStateSortKeys& keys, const RenderQueueEntry* entries, DynamicArray<ForwardPassItem>& items,

@@ -297,6 +297,7 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     state.lightRecords.Reserve(
         std::min(count * vertex_lit_loop::kLightRecordBytesPerEntry, vertex_lit_loop::kLightRecordFirstBytes));
     state.items.Reserve(count * 2);
+    PassItemAppender itemAppender(state.items);
     // A call without room for its records draws no object (the allocator has reported it); it
     // still clears and calls the custom renderers.
     const size_t walked = state.objects.size() == count ? count : 0;
@@ -351,11 +352,12 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
             const int passes =
                 vertex_lit_loop::CollectPassWords(sub, enabledOptions, lightmapped, rgbm, words, kMaxPasses);
             for (int pass = 0; pass < passes; ++pass)
-                state.items.push_back(ForwardPassItem{static_cast<uint32_t>(i), words[pass]});
+                itemAppender.Append(ForwardPassItem{static_cast<uint32_t>(i), words[pass]});
         }
         else
-            AppendSelectedPassItems(state.items, static_cast<uint32_t>(i), selection, 0);
+            AppendSelectedPassItems(itemAppender, static_cast<uint32_t>(i), selection, 0);
     }
+    itemAppender.Done();
 
     SortPassItems(kVertexLitStateKeys, entries.data(), state.items, opaque, &GetLastPassOrder(true, opaque));
 

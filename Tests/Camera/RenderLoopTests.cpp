@@ -300,8 +300,10 @@ TEST_F(RenderLoopDrawTest, BatchesDrawWithTheirLastObjectsScale)
 // changes B between two frames of one camera, and a third frame draws as the second.
 TEST_F(RenderLoopDrawTest, ARendererChangedBetweenFramesDrawsAsChangedInTheNextFrame)
 {
-    Material* first = MakeMaterial(MakeShader("", {{"", 1}}));
+    Shader* one = MakeShader("", {{"", 1}});
+    Material* first = MakeMaterial(one);
     Material* second = MakeMaterial(MakeShader("", {{"", 2}}));
+    Shader* third = MakeShader("", {{"", 3}});
     const float color[4] = {0.5f, 0.25f, 0.125f, 1.0f};
     const CustomPropertyRecord records[] = {{FastPropertyName::FromString("_Color"), 1, 4, 0}};
     const CustomPropertyBlock block{records, 1, color, 4};
@@ -318,6 +320,8 @@ TEST_F(RenderLoopDrawTest, ARendererChangedBetweenFramesDrawsAsChangedInTheNextF
          second->GetInstanceID() < first->GetInstanceID()
              ? Log{kClear, "pass 2", "draw B", "pass 1", "batch A,C,D"}
              : Log{kClear, "pass 1", "batch A,C,D", "pass 2", "draw B"}},
+        // The objects' entries point to the material's new shader, but the renderers are the same.
+        {"the material's shader", [&] { first->SetShader(third); }, {kClear, "pass 3", "batch A,B,C,D"}},
         // Lightmap index 0 sorts before "none" (255), also before distance.
         {"a lightmap", [&] { m_Renderers[1]->SetLightmapIndex(0); },
          {kClear, "pass 1", "draw B", "pass 1", "batch A,C,D"}},
@@ -341,6 +345,7 @@ TEST_F(RenderLoopDrawTest, ARendererChangedBetweenFramesDrawsAsChangedInTheNextF
         {
             SCOPED_TRACE(testing::Message() << (path == kForward ? "forward: " : "vertex-lit: ") << row.what);
             Restart();
+            first->SetShader(one);
             for (const char* name : {"A", "B", "C", "D"})
                 AddObject(name, {first}, static_cast<float>(3 + (name[0] - 'A')));
             EXPECT_EQ(Render(path, Cull()), (Log{kClear, "pass 1", "batch A,B,C,D"}));
@@ -529,9 +534,11 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
             // naming a position twice.
             RememberedPassOrder remembered;
             const RenderQueue unmoved = entries;
+            // What the loop hands over, as many items each time; the last two changes alter it.
+            std::vector<ForwardPassItem> handed = before;
             const auto sortedFrom = [&](RememberedPassOrder* order) {
                 DynamicArray<ForwardPassItem> sorted{kMemTempAlloc};
-                for (const ForwardPassItem& item : before)
+                for (const ForwardPassItem& item : handed)
                     sorted.push_back(item);
                 SortPassItems(loop.keys, entries.data(), sorted, opaque, order);
                 return std::vector<ForwardPassItem>(sorted.begin(), sorted.end());
@@ -543,7 +550,8 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
             EXPECT_TRUE(same(sortedFrom(&remembered), expected));
             EXPECT_TRUE(same(sortedFrom(&remembered), expected));
             // Besides the distances, what the entries point to and their sorting orders change.
-            for (const char* change : {"a few moved", "all moved", "a position twice", "other materials", "other orders"})
+            for (const char* change : {"a few moved", "all moved", "a position twice", "other materials", "other orders",
+                                       "other shaders", "other passes", "handed in another order"})
             {
                 SCOPED_TRACE(change);
                 const std::string what = change;
@@ -557,6 +565,15 @@ TEST_F(RenderLoopTest, PackedPassSortGivesTheComparatorsOrder)
                     }
                     else if (what == "other orders" && i % 7 == 3)
                         entries[i].sortingKey = static_cast<int32_t>(i % 3) - 1;
+                    else if (what == "other shaders" && i % 4 == 2)
+                        entries[i].shader = shaders[(i / 4 + 1) % shaders.size()];
+                // A pass that was an object's first is one no more, and the other way round.
+                if (what == "other passes")
+                    for (size_t i = 3; i < handed.size(); i += 11)
+                        handed[i].passWord ^= loop.firstBit;
+                if (what == "handed in another order")
+                    std::rotate(handed.begin(), handed.begin() + static_cast<std::ptrdiff_t>(handed.size() / 3),
+                                handed.end());
                 if (what == "a position twice" && remembered.order.size() > 2)
                     remembered.order[1] = remembered.order[2];
                 const std::vector<ForwardPassItem> fresh = sortedFrom(nullptr);
