@@ -2,6 +2,9 @@
 
 #include "Runtime/Foundation/Log/FormatString.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <mutex>
 
 namespace
@@ -20,9 +23,14 @@ ConsoleCapture::ConsoleCapture(int hookResult)
 
 ConsoleCapture::~ConsoleCapture()
 {
-    std::lock_guard<std::mutex> lock(s_CaptureMutex);
-    SetConsolePrintHook(nullptr);
-    s_ActiveCapture = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_CaptureMutex);
+        SetConsolePrintHook(nullptr);
+        s_ActiveCapture = nullptr;
+    }
+    // What a failing test silenced is what explains its failure, above all a rare one.
+    if (::testing::Test::HasFailure() && !m_Prints.empty())
+        std::fprintf(stderr, "The console of the failing test:\n%s\n", Text().c_str());
 }
 
 std::string ConsoleCapture::Text() const
