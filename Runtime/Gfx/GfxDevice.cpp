@@ -73,7 +73,12 @@ uint32_t StripBatchIndexCount(uint32_t existingCount, uint32_t indexCount)
     return count + (count & 1);
 }
 
-GfxDevice::GfxDevice()
+namespace
+{
+std::atomic<uint64_t> s_LastDeviceSerial{0};
+}
+
+GfxDevice::GfxDevice() : m_Serial(s_LastDeviceSerial.fetch_add(1, std::memory_order_relaxed) + 1)
 {
     std::memset(&m_BuiltinParamValues, 0, sizeof(m_BuiltinParamValues));
     for (int i = 0; i < 8; ++i)

@@ -287,6 +287,9 @@ public:
     void SetActiveRenderTexture(void* renderTexture) { m_ActiveRenderTexture = renderTexture; }
     GfxDeviceStats& GetFrameStats() { return m_Stats; }
     const GfxDeviceStats& GetSavedStats() const { return m_SavedStats; }
+    // Unique to this device among all made in the process, never 0: what was prepared for a
+    // device is known by its serial, since a new device may be made where a destroyed one stood.
+    uint64_t GetSerial() const { return m_Serial; }
     BuiltinShaderParamValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
     const BuiltinShaderParamValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
     const ShaderTextureProperty& GetBuiltinTexture(int index) const { return m_BuiltinTextures[index]; }
@@ -339,6 +342,7 @@ protected:
     VBOListNode* m_VertexBufferList = nullptr;
 
 private:
+    uint64_t m_Serial;
     struct SkinningEntry
     {
         SkinningRecord record;

@@ -451,10 +451,10 @@ void Shader::BuildParsedForm()
 
 bool Shader::PrepareForDevice(GfxDevice& device)
 {
-    if (m_PreparedDevice == &device)
+    if (m_PreparedDeviceSerial == device.GetSerial())
         return m_ActiveSubShader != -1;
     ReleaseDeviceObjects();
-    m_PreparedDevice = &device;
+    m_PreparedDeviceSerial = device.GetSerial();
     m_ActiveSubShader = -1;
     bool anyFailed = false;
     for (int index = 0; index < GetSubShaderCount(); ++index)
@@ -488,10 +488,11 @@ bool Shader::PrepareForDevice(GfxDevice& device)
 void Shader::ReleaseDeviceObjects()
 {
     GfxDevice* device = GetCurrentGfxDevice();
+    GfxDevice* preparedOn = device != nullptr && device->GetSerial() == m_PreparedDeviceSerial ? device : nullptr;
     for (auto& subShader : m_SubShaders)
         for (auto& pass : subShader->passes)
-            pass->Release(m_PreparedDevice == device ? device : nullptr);
-    m_PreparedDevice = nullptr;
+            pass->Release(preparedOn);
+    m_PreparedDeviceSerial = 0;
     m_ActiveSubShader = m_SubShaders.empty() ? -1 : 0;
 }
 

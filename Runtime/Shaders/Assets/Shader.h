@@ -214,7 +214,9 @@ private:
     bool m_IgnoreProjector = false;
     ShaderRuntime m_Runtime;
     ShaderErrors m_Errors;
-    GfxDevice* m_PreparedDevice = nullptr;
+    // The serial of the device the passes were prepared for (0: none). A pointer would be taken
+    // for a new device made where a destroyed one stood, whose programs the passes still named.
+    uint64_t m_PreparedDeviceSerial = 0;
 };
 
 template <class TransferFunction>
