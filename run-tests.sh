@@ -16,7 +16,4 @@ else
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build_dir"
-if ! ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"; then
-  Tools/Setup/failed-tests-summary.sh "$build_dir"
-  exit 1
-fi
+Tools/Setup/run-ctest.sh "$build_dir"
