@@ -31,7 +31,7 @@ void* IphoneNewLabelAllocator::PlatformAllocate(size_t size, int alignment)
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, int alignment)
 {
-    if (SmallBlockHeap::Serves(size, alignment))
+    if (kUsesSmallBlocks && SmallBlockHeap::Serves(size, alignment))
     {
         if (void* block = m_SmallBlocks.Allocate(size))
             return block;

@@ -15,6 +15,14 @@ class IphoneNewLabelAllocator : public BaseAllocator
 public:
     // The platform's own alignment; larger requests are served by an aligned allocation.
     static constexpr int kPlatformAlignment = 16;
+    // Under the address checker every block comes from the platform heap: the checker guards
+    // each of its blocks and tracks them for leaks, while the small-block pages are memory it
+    // cannot see into, so an overrun of a small block would go unnoticed.
+#if defined(KESTO_SANITIZE)
+    static constexpr bool kUsesSmallBlocks = false;
+#else
+    static constexpr bool kUsesSmallBlocks = true;
+#endif
 
     explicit IphoneNewLabelAllocator(const char* name) : BaseAllocator(name) {}
 

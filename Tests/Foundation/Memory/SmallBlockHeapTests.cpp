@@ -219,6 +219,8 @@ TEST(SmallBlockHeap, BlocksOutlivingTheirHeapAreOrphans)
 
 TEST(IphoneNewLabelAllocator, SmallBlocksFreedTwiceAreReportedNotCrashed)
 {
+    if (!IphoneNewLabelAllocator::kUsesSmallBlocks)
+        GTEST_SKIP() << "under the address checker the allocator hands out only the platform's blocks";
     IphoneNewLabelAllocator allocator("TestNewDelete");
     void* block = allocator.Allocate(24, 16);
     ASSERT_TRUE(SmallBlockRegion::Contains(block));
@@ -234,6 +236,8 @@ TEST(IphoneNewLabelAllocator, SmallBlocksFreedTwiceAreReportedNotCrashed)
 
 TEST(IphoneNewLabelAllocator, ReallocateMovesBetweenSmallAndPlatformBlocks)
 {
+    if (!IphoneNewLabelAllocator::kUsesSmallBlocks)
+        GTEST_SKIP() << "under the address checker the allocator hands out only the platform's blocks";
     IphoneNewLabelAllocator allocator("TestNewDelete");
     char* block = static_cast<char*>(allocator.Allocate(40, 16));
     Fill(block, 40, 7);
@@ -250,6 +254,8 @@ TEST(IphoneNewLabelAllocator, ReallocateMovesBetweenSmallAndPlatformBlocks)
 
 TEST(MemoryHub, NewDeleteSmallBlockFreedTwiceIsReportedAndOthersFromAnyThreadAreFreed)
 {
+    if (!IphoneNewLabelAllocator::kUsesSmallBlocks)
+        GTEST_SKIP() << "under the address checker the allocator hands out only the platform's blocks";
     void* block = MemoryAllocate(64, 16, kMemNewDelete, kAllocateOptionNone, "", __LINE__);
     ASSERT_NE(block, nullptr);
     std::thread([&] { MemoryFree(block, kMemNewDelete); }).join();
