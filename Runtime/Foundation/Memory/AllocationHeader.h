@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(KESTO_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#endif
+
 // The block layout shared by the default and heap allocators: a raw region of
 // size + alignment - 1 + 4 bytes, the pointer at the first aligned address at or after
 // raw + 4, the word before it holding (size << 1) | hasGap, and the gap G = pointer - raw - 4
@@ -59,6 +63,19 @@ inline size_t Gap(const void* pointer)
 {
     const char* p = static_cast<const char*>(pointer);
     return (ReadWord(p - 4) & 1u) != 0 ? ReadWord(p - 8) : 0;
+}
+
+// Under the address checker, marks the bytes of a platform-heap region past its block (what the
+// alignment pad left over) as not addressable, so that a small overrun of the block is reported
+// there rather than only beyond the region. Pools that keep records of their own in a region's
+// tail must not use it.
+inline void GuardRegionTail([[maybe_unused]] void* pointer, [[maybe_unused]] size_t size,
+                            [[maybe_unused]] int alignment)
+{
+#if defined(KESTO_SANITIZE)
+    const size_t tail = static_cast<size_t>(alignment) - 1 - Gap(pointer);
+    __asan_poison_memory_region(static_cast<char*>(pointer) + size, tail);
+#endif
 }
 
 inline void* RawRegion(void* pointer)

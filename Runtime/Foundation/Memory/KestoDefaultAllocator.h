@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // The general-purpose allocator behind most labels: every block is a platform region with
 // the shared header, and every live block's pointer is recorded in an address page table
@@ -47,6 +48,14 @@ private:
         ForeignReallocate,
         UnrecordedBlock,
     };
+
+    // The platform heap's regions only: the checker's own resize and free ignore the marks,
+    // while another low-level allocator may copy a whole region, tail included.
+    static void GuardRegionTail(void* pointer, size_t size, int alignment)
+    {
+        if constexpr (std::is_same_v<LLAlloc, LowLevelAllocator>)
+            AllocationHeader::GuardRegionTail(pointer, size, alignment);
+    }
 
     // The layout needs a power of two; anything else is raised to the next one.
     static int NormalizedAlignment(int alignment)
@@ -135,6 +144,7 @@ void* KestoDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
     if (raw == nullptr)
         return nullptr;
     void* pointer = AllocationHeader::Write(raw, size, alignment);
+    GuardRegionTail(pointer, size, alignment);
 
     MarkResult marked;
     {
@@ -217,6 +227,7 @@ void* KestoDefaultAllocator<LLAlloc>::Reallocate(void* pointer, size_t size, int
                     std::memmove(raw + AllocationHeader::kHeaderSize + newGap,
                                  raw + AllocationHeader::kHeaderSize + oldGap, kept);
                 result = AllocationHeader::Write(raw, size, alignment);
+                GuardRegionTail(result, size, alignment);
                 UncountBlock(oldSize);
                 CountBlock(size);
                 if (result != pointer)

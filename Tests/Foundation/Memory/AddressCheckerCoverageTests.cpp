@@ -1,0 +1,61 @@
+// The address checker must see the first byte past every block the engine's allocators hand
+// out: a parser reading one byte too far is the commonest fault the fuzz drivers look for.
+#include "Runtime/Foundation/Memory/MemoryHub.h"
+
+#include <gtest/gtest.h>
+
+#if defined(KESTO_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#endif
+
+#include <cstddef>
+#include <new>
+
+namespace
+{
+bool FirstBytePastIsGuarded([[maybe_unused]] const void* block, [[maybe_unused]] size_t size)
+{
+#if defined(KESTO_SANITIZE)
+    return __asan_address_is_poisoned(static_cast<const char*>(block) + size) != 0 &&
+           __asan_region_is_poisoned(const_cast<void*>(block), size) == nullptr;
+#else
+    return false;
+#endif
+}
+
+TEST(AddressCheckerCoverage, TheBytePastEveryBlockIsGuarded)
+{
+#if !defined(KESTO_SANITIZE)
+    GTEST_SKIP() << "only the sanitized build has an address checker";
+#endif
+    struct Case
+    {
+        MemoryLabel label;
+        int alignment;
+    };
+    // The global operators' label (small blocks included) and a default-allocator label, at
+    // alignments that leave every size of alignment pad behind the block.
+    const Case cases[] = {{kMemNewDelete, 16}, {kMemDefault, 4}, {kMemDefault, 16}, {kMemDefault, 64}};
+    for (const Case& c : cases)
+    {
+        for (size_t size : {size_t(1), size_t(3), size_t(13), size_t(24), size_t(250), size_t(4097)})
+        {
+            void* block = MemoryAllocate(size, c.alignment, c.label, kAllocateOptionNone, "", __LINE__);
+            ASSERT_NE(block, nullptr);
+            EXPECT_TRUE(FirstBytePastIsGuarded(block, size))
+                << "label " << c.label << ", alignment " << c.alignment << ", size " << size;
+            void* grown = MemoryReallocate(block, size + 7, c.alignment, c.label, kAllocateOptionNone, "", __LINE__);
+            ASSERT_NE(grown, nullptr);
+            EXPECT_TRUE(FirstBytePastIsGuarded(grown, size + 7))
+                << "resized: label " << c.label << ", alignment " << c.alignment << ", size " << size + 7;
+            MemoryFree(grown, c.label);
+        }
+    }
+    for (size_t size : {size_t(1), size_t(17), size_t(200)})
+    {
+        char* block = new char[size];
+        EXPECT_TRUE(FirstBytePastIsGuarded(block, size)) << "operator new[], size " << size;
+        delete[] block;
+    }
+}
+} // namespace
