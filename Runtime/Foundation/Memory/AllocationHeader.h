@@ -1,12 +1,10 @@
 #pragma once
 
+#include "Runtime/Foundation/Memory/AddressCheckerMarks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#if defined(KESTO_SANITIZE)
-#include <sanitizer/asan_interface.h>
-#endif
 
 // The block layout shared by the default and heap allocators: a raw region of
 // size + alignment - 1 + 4 bytes, the pointer at the first aligned address at or after
@@ -69,13 +67,9 @@ inline size_t Gap(const void* pointer)
 // alignment pad left over) as not addressable, so that a small overrun of the block is reported
 // there rather than only beyond the region. Pools that keep records of their own in a region's
 // tail must not use it.
-inline void GuardRegionTail([[maybe_unused]] void* pointer, [[maybe_unused]] size_t size,
-                            [[maybe_unused]] int alignment)
+inline void GuardRegionTail(void* pointer, size_t size, int alignment)
 {
-#if defined(KESTO_SANITIZE)
-    const size_t tail = static_cast<size_t>(alignment) - 1 - Gap(pointer);
-    __asan_poison_memory_region(static_cast<char*>(pointer) + size, tail);
-#endif
+    MarkNotAddressable(static_cast<char*>(pointer) + size, static_cast<size_t>(alignment) - 1 - Gap(pointer));
 }
 
 inline void* RawRegion(void* pointer)

@@ -1,6 +1,7 @@
 #include "Runtime/Foundation/Memory/StackAllocator.h"
 
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Memory/AddressCheckerMarks.h"
 #include "Runtime/Foundation/Memory/LowLevelAllocator.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 
@@ -40,6 +41,8 @@ StackAllocator::StackAllocator(size_t size, const char* name, BaseAllocator* ove
     // Without a region every request overflows, which is slow but correct.
     m_RegionSize = m_Region != nullptr ? size : 0;
     m_ReservedBytes = m_RegionSize;
+    // Only the stacked entries and their headers are addressable; see Allocate and Deallocate.
+    MarkNotAddressable(m_Region, m_RegionSize);
 }
 
 StackAllocator::~StackAllocator()
@@ -122,6 +125,7 @@ void* StackAllocator::Allocate(size_t size, int alignment)
         if (start - regionStart < m_RegionSize && regionStart + m_RegionSize - start >= needed)
         {
             char* entry = reinterpret_cast<char*>(start + header);
+            MarkAddressable(entry - kEntryHeaderSize, kEntryHeaderSize + size);
             std::memcpy(entry - kEntryHeaderSize, &m_Top, sizeof(m_Top));
             WriteEntryWord(entry, size, false);
             m_Top = entry;
@@ -139,10 +143,16 @@ void StackAllocator::Deallocate(void* pointer)
     char* entry = static_cast<char*>(pointer);
     if (entry == m_Top)
     {
-        UncountEntry(EntrySize(entry));
+        const size_t size = EntrySize(entry);
+        UncountEntry(size);
         m_Top = PreviousTop(entry);
+        MarkNotAddressable(entry - kEntryHeaderSize, kEntryHeaderSize + size);
         while (m_Top != nullptr && IsFreed(m_Top))
-            m_Top = PreviousTop(m_Top);
+        {
+            char* freed = m_Top;
+            m_Top = PreviousTop(freed);
+            MarkNotAddressable(freed - kEntryHeaderSize, kEntryHeaderSize);
+        }
         return;
     }
     if (InRegion(entry))
@@ -155,6 +165,7 @@ void StackAllocator::Deallocate(void* pointer)
         const size_t size = EntrySize(entry);
         UncountEntry(size);
         WriteEntryWord(entry, size, true);
+        MarkNotAddressable(entry, size);
         return;
     }
     BaseAllocator* overflow = OverflowAllocator();
@@ -206,6 +217,10 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, int alignment)
         const size_t available = used > m_RegionSize ? oldSize : oldSize + m_RegionSize - used;
         if (size < available)
         {
+            if (size > oldSize)
+                MarkAddressable(entry + oldSize, size - oldSize);
+            else
+                MarkNotAddressable(entry + size, oldSize - size);
             WriteEntryWord(entry, size, IsFreed(entry));
             m_UsedBytes = m_UsedBytes - oldSize + size;
             m_PeakUsedBytes = std::max(m_PeakUsedBytes, m_UsedBytes);
@@ -263,6 +278,7 @@ void StackAllocator::FrameMaintenance(int)
     m_Region = region;
     m_RegionSize = newSize;
     m_ReservedBytes = newSize;
+    MarkNotAddressable(m_Region, m_RegionSize);
     m_OverflowBytes = 0;
     m_OverflowPeak = 0;
 }
@@ -280,4 +296,5 @@ void StackAllocator::SetSize(size_t size)
     m_Region = region;
     m_RegionSize = size;
     m_ReservedBytes = size;
+    MarkNotAddressable(m_Region, m_RegionSize);
 }

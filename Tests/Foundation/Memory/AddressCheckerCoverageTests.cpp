@@ -13,6 +13,15 @@
 
 namespace
 {
+bool IsGuarded([[maybe_unused]] const void* byte)
+{
+#if defined(KESTO_SANITIZE)
+    return __asan_address_is_poisoned(byte) != 0;
+#else
+    return false;
+#endif
+}
+
 bool FirstBytePastIsGuarded([[maybe_unused]] const void* block, [[maybe_unused]] size_t size)
 {
 #if defined(KESTO_SANITIZE)
@@ -57,5 +66,38 @@ TEST(AddressCheckerCoverage, TheBytePastEveryBlockIsGuarded)
         EXPECT_TRUE(FirstBytePastIsGuarded(block, size)) << "operator new[], size " << size;
         delete[] block;
     }
+}
+TEST(AddressCheckerCoverage, TemporaryBlocksAreGuardedAndFreedOnesUnreachable)
+{
+#if !defined(KESTO_SANITIZE)
+    GTEST_SKIP() << "only the sanitized build has an address checker";
+#endif
+    // Stacked blocks: the lower one is freed first (only marked), then the top one pops both.
+    char* lower = static_cast<char*>(MemoryAllocate(40, 16, kMemTempAlloc, kAllocateOptionNone, "", __LINE__));
+    char* upper = static_cast<char*>(MemoryAllocate(7, 4, kMemTempAlloc, kAllocateOptionNone, "", __LINE__));
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_TRUE(FirstBytePastIsGuarded(lower, 40));
+    EXPECT_TRUE(FirstBytePastIsGuarded(upper, 7));
+
+    upper = static_cast<char*>(MemoryReallocate(upper, 30, 4, kMemTempAlloc, kAllocateOptionNone, "", __LINE__));
+    ASSERT_NE(upper, nullptr);
+    EXPECT_TRUE(FirstBytePastIsGuarded(upper, 30)) << "grown in place";
+    upper = static_cast<char*>(MemoryReallocate(upper, 5, 4, kMemTempAlloc, kAllocateOptionNone, "", __LINE__));
+    ASSERT_NE(upper, nullptr);
+    EXPECT_TRUE(FirstBytePastIsGuarded(upper, 5)) << "shrunk in place";
+
+    MemoryFree(lower, kMemTempAlloc);
+    EXPECT_TRUE(IsGuarded(lower)) << "a freed block below the top";
+    EXPECT_FALSE(IsGuarded(upper)) << "the live block above it";
+    MemoryFree(upper, kMemTempAlloc);
+    EXPECT_TRUE(IsGuarded(upper));
+    EXPECT_TRUE(IsGuarded(lower - 1)) << "the popped blocks' headers";
+
+    // The region is used again from the bottom: what is handed out is addressable once more.
+    char* again = static_cast<char*>(MemoryAllocate(40, 16, kMemTempAlloc, kAllocateOptionNone, "", __LINE__));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(FirstBytePastIsGuarded(again, 40));
+    MemoryFree(again, kMemTempAlloc);
 }
 } // namespace
