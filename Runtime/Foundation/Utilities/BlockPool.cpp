@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Memory/AddressCheckerMarks.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Foundation/Utilities/StartupTable.h"
 
@@ -61,7 +62,11 @@ void* BlockPool::Allocate(size_t requested)
     if (m_FreeList == nullptr)
         return nullptr;
     void* block = m_FreeList;
+    // Free blocks, their links included, are not addressable (see Deallocate); what is handed
+    // out is the requested bytes only.
+    MarkAddressable(block, static_cast<size_t>(m_BlockSize));
     m_FreeList = NextFree(block);
+    MarkNotAddressable(static_cast<char*>(block) + requested, static_cast<size_t>(m_BlockSize) - requested);
     return block;
 }
 
@@ -69,7 +74,9 @@ void BlockPool::Deallocate(void* block)
 {
     if (block == nullptr)
         return;
+    MarkAddressable(block, sizeof(void*));
     SetNextFree(block, m_FreeList);
+    MarkNotAddressable(block, static_cast<size_t>(m_BlockSize));
     m_FreeList = block;
 }
 
@@ -92,6 +99,7 @@ void BlockPool::AddSlab()
     for (int32_t i = 0; i + 1 < blocks; ++i)
         SetNextFree(slab + static_cast<size_t>(i) * m_BlockSize, slab + static_cast<size_t>(i + 1) * m_BlockSize);
     SetNextFree(slab + static_cast<size_t>(blocks - 1) * m_BlockSize, m_FreeList);
+    MarkNotAddressable(slab, bytes);
     m_FreeList = slab;
 }
 

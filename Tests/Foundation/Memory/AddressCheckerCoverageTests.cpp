@@ -1,6 +1,7 @@
 // The address checker must see the first byte past every block the engine's allocators hand
 // out: a parser reading one byte too far is the commonest fault the fuzz drivers look for.
 #include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Foundation/Utilities/BlockPool.h"
 
 #include <gtest/gtest.h>
 
@@ -99,5 +100,26 @@ TEST(AddressCheckerCoverage, TemporaryBlocksAreGuardedAndFreedOnesUnreachable)
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(FirstBytePastIsGuarded(again, 40));
     MemoryFree(again, kMemTempAlloc);
+}
+TEST(AddressCheckerCoverage, PoolBlocksAreGuardedAndFreedOnesUnreachable)
+{
+#if !defined(KESTO_SANITIZE)
+    GTEST_SKIP() << "only the sanitized build has an address checker";
+#endif
+    BlockPool pool(24, 96, kMemDefault);
+    char* first = static_cast<char*>(pool.Allocate(5));
+    char* second = static_cast<char*>(pool.AllocateBlock());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(FirstBytePastIsGuarded(first, 5));
+    EXPECT_TRUE(FirstBytePastIsGuarded(second, 24));
+    EXPECT_TRUE(IsGuarded(second + 24)) << "the slab's blocks not handed out yet";
+    pool.Deallocate(first);
+    EXPECT_TRUE(IsGuarded(first));
+    char* again = static_cast<char*>(pool.Allocate(20));
+    ASSERT_EQ(again, first);
+    EXPECT_TRUE(FirstBytePastIsGuarded(again, 20));
+    pool.Deallocate(again);
+    pool.Deallocate(second);
 }
 } // namespace
