@@ -463,12 +463,19 @@ private:
 // since. Queues the items from index on that would only join it too, as the walk itself would
 // (the device values, then the batch), while joins(item, entry, record) says one has the run's
 // state and nothing else to do; the index of the first it leaves to the walk. Kept out of line so
-// that its few values stay in registers.
+// that its few values, the batch's write cursor among them, stay in registers.
 template <class Joins>
 [[gnu::noinline]] size_t JoinOpenRun(const ForwardPassItem* items, size_t count, size_t index,
                                      const RenderQueueEntry* entries, const ForwardObjectInfo* objects,
                                      RendererBatch& batch, PerObjectDeviceValues& values, const Joins& joins)
 {
+    RendererBatch::RunRoom room = batch.OpenRun();
+    if (room.next == nullptr)
+        return index;
+    const BatchRendererKind kind = batch.GetKind();
+    // Objects that join carry the bytes of the run's first record, their device values among
+    // them: once set for the first, the values hold for the rest.
+    bool valuesSet = false;
     for (; index < count; ++index)
     {
         const ForwardPassItem item = items[index];
@@ -477,9 +484,21 @@ template <class Joins>
         const ForwardObjectInfo& info = objects[item.objectIndex];
         if (info.batchable == nullptr || info.customProperties || !joins(item, entry, info))
             break;
-        values.Set(info.lodFade, info.inverseScale);
-        if (!batch.AddToRun(info.batchable, entry.subMesh, entry.node->worldMatrix, info.transformType))
+        if (!valuesSet)
+        {
+            values.Set(info.lodFade, info.inverseScale);
+            valuesSet = true;
+        }
+        if (info.batchable->GetBatchKind() != kind)
             break;
+        if (room.next == room.end)
+        {
+            room = batch.GrowRun(room.next);
+            if (room.next == room.end)
+                break;
+        }
+        *room.next++ = BatchInstance{entry.node->worldMatrix, info.batchable, entry.subMesh, info.transformType};
     }
+    batch.CloseRun(room.next);
     return index;
 }
