@@ -43,6 +43,7 @@ struct ForwardObjectInfo
     // The renderer's, or the identity for objects in a static batch.
     Vector4f lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
     uint8_t rendererKind = 0;
+    BatchRendererKind batchKind = BatchRendererKind::None;
     bool castShadows = false;
     bool customProperties = false;
     BatchableRenderer* batchable = nullptr;
@@ -378,8 +379,11 @@ inline float EntrySortDistance(const RenderQueueEntry& entry)
 // that only draw one by one (intermediate renderers). Inline: the loops ask once per object.
 inline BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
 {
-    // A renderer that is both must say so, or it silently loses batching.
+    // A renderer that is both must say so, or it silently loses batching, and keep the kind its
+    // batchable side reports beside it, or its draws join batches of another kind.
     assert(renderer.GetBatchable() == dynamic_cast<BatchableRenderer*>(&renderer));
+    assert(renderer.GetBatchable() == nullptr ||
+           renderer.GetBatchableKind() == renderer.GetBatchable()->GetBatchKind());
     return renderer.GetBatchable();
 }
 
@@ -418,6 +422,7 @@ inline void ReadRendererState(const RenderQueueEntry& entry, float lodFade, Forw
         entry.staticBatchKey != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
     info.lightmapScaleOffset = offset;
     info.batchable = GetBatchableRenderer(renderer);
+    info.batchKind = renderer.GetBatchableKind();
     info.rendererKind = renderer.GetRendererType();
     info.castShadows = renderer.GetCastShadows();
     info.customProperties = renderer.GetCustomProperties() != nullptr;
@@ -489,7 +494,7 @@ template <class Joins>
             values.Set(info.lodFade, info.inverseScale);
             valuesSet = true;
         }
-        if (info.batchable->GetBatchKind() != kind)
+        if (info.batchKind != kind)
             break;
         if (room.next == room.end)
         {

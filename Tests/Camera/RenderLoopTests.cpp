@@ -251,7 +251,7 @@ TEST_F(RenderLoopDrawTest, EqualStatesShareOneSetUpAndMultiPassObjectsNeverBatch
         {
             auto& renderer = AddObject(name, {material}, name[0] == 'A' ? 4.0f : 5.0f);
             renderer.staticBatchKey = row.staticKey;
-            renderer.batchable = row.batchable;
+            renderer.SetBatches(row.batchable);
         }
         EXPECT_EQ(Render(row.path, Cull()), row.expected);
     }
