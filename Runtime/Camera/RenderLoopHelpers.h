@@ -110,27 +110,6 @@ template <class DrawState>
     state.propertyHash = info.propertyHash;
 }
 
-// The draw walks meet entries and object records in sorted order, out of memory order: each is
-// fetched a few items ahead, then the node's matrix and the renderer's head, which the batch
-// reads, once the entry and record are in, so that their reads overlap the drawing.
-inline void PrefetchSortedItem(const ForwardPassItem* items, size_t count, size_t index,
-                               const RenderQueueEntry* entries, const ForwardObjectInfo* objects)
-{
-    constexpr size_t kAhead = 4;
-    if (index + 2 * kAhead < count)
-    {
-        const uint32_t ahead = items[index + 2 * kAhead].objectIndex;
-        __builtin_prefetch(&entries[ahead]);
-        __builtin_prefetch(&objects[ahead]);
-    }
-    if (index + kAhead < count)
-    {
-        const uint32_t ahead = items[index + kAhead].objectIndex;
-        __builtin_prefetch(entries[ahead].node);
-        __builtin_prefetch(objects[ahead].batchable);
-    }
-}
-
 // An object's pass words once its enabled passes are known: the first marked, and all of them
 // when there are several (such objects do not batch).
 inline void MarkFirstAndMultiPass(uint32_t* words, int count, uint32_t firstBit, uint32_t multiBit)
@@ -390,25 +369,8 @@ inline BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
 // Draws one sub-mesh of a renderer at once with the pass applied last.
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels);
 
-// The walk over the entries in their own order reads each entry's node and then the node's
-// renderer, objects of their own anywhere in memory: both are fetched a few entries ahead, the
-// node first, so that their reads overlap the work on the entries before.
-inline void PrefetchEntryObjects(const RenderQueueEntry* entries, size_t count, size_t index)
-{
-    constexpr size_t kAhead = 6;
-    if (index + 2 * kAhead < count)
-        __builtin_prefetch(entries[index + 2 * kAhead].node);
-    if (index + kAhead < count)
-        if (const VisibleNode* node = entries[index + kAhead].node; node != nullptr && node->renderer != nullptr)
-        {
-            // The renderer's head and its lightmap and property fields further on.
-            __builtin_prefetch(node->renderer);
-            __builtin_prefetch(&node->renderer->GetLightmapTilingOffset());
-        }
-}
-
 // Fills the record's node and renderer part and the fade (all but the light record and subshader);
-// inline, as the prefetch above: the loops call both once per entry.
+// inline: the loops call it once per entry.
 inline void ReadRendererState(const RenderQueueEntry& entry, float lodFade, ForwardObjectInfo& info)
 {
     const VisibleNode& node = *entry.node;
@@ -484,7 +446,6 @@ template <class Joins>
     for (; index < count; ++index)
     {
         const ForwardPassItem item = items[index];
-        PrefetchSortedItem(items, count, index, entries, objects);
         const RenderQueueEntry& entry = entries[item.objectIndex];
         const ForwardObjectInfo& info = objects[item.objectIndex];
         if (info.batchable == nullptr || info.customProperties || !joins(item, entry, info))
