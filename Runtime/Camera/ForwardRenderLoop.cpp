@@ -403,7 +403,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
                                         return nextEntry.queue <= runQueue && nextEntry.material == runMaterial &&
                                                nextEntry.shader == runShader &&
                                                (next.passWord & kDrawStateBits) == runPassBits &&
-                                               (receivesShadowsAt[next.objectIndex] != 0 && anyShadowMaps) ==
+                                               (anyShadowMaps && receivesShadowsAt[next.objectIndex] != 0) ==
                                                    runReceivesShadows &&
                                                SameObjectStateExactly(nextInfo, runFirst) &&
                                                (staticBatched ||
