@@ -430,11 +430,13 @@ private:
 // since. Queues the items from index on that would only join it too, as the walk itself would
 // (the device values, then the batch), while joins(item, entry, record) says one has the run's
 // state and nothing else to do; the index of the first it leaves to the walk. Kept out of line so
-// that its few values, the batch's write cursor among them, stay in registers.
+// that its few values, the batch's write cursor among them, stay in registers; joins is taken by
+// value, so that what it holds of the run cannot be touched by the walk's writes and is not read
+// again for every item.
 template <class Joins>
 [[gnu::noinline]] size_t JoinOpenRun(const ForwardPassItem* items, size_t count, size_t index,
                                      const RenderQueueEntry* entries, const ForwardObjectInfo* objects,
-                                     RendererBatch& batch, PerObjectDeviceValues& values, const Joins& joins)
+                                     RendererBatch& batch, PerObjectDeviceValues& values, Joins joins)
 {
     RendererBatch::RunRoom room = batch.OpenRun();
     if (room.next == nullptr)
