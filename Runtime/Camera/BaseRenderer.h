@@ -159,7 +159,7 @@ protected:
     uint32_t m_CustomPropertiesHash = 0;
     int32_t m_SortingKey = 0;
     LODGroup* m_LODGroup = nullptr;
-    // Set by renderers that batch, in their constructor.
+    // Set by renderers that batch, in their constructor, through SetBatchable.
     BatchableRenderer* m_Batchable = nullptr;
     BatchRendererKind m_BatchableKind{};
     Matrix4x4f m_WorldMatrix;
