@@ -72,7 +72,7 @@ private:
 class BenchRenderer : public BaseRenderer, public BatchableRenderer
 {
 public:
-    BenchRenderer() : BaseRenderer(1) { m_Batchable = this; }
+    BenchRenderer() : BaseRenderer(1) { SetBatchable(this); }
     void Render(int32_t, const ShaderChannelMap&) override {}
     void Render(int, const MaterialPass&) override {}
     BatchRendererKind GetBatchKind() const override { return BatchRendererKind::Mesh; }

@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Math/ColorRGBA.h"
 #include "Runtime/Foundation/Utilities/MurmurHash2A.h"
 #include "Runtime/Gfx/GfxDevice.h"
+#include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -235,4 +236,10 @@ bool IsPassUsableWithQualityOptions(int32_t passIndex, Material& material)
         return false;
     const uint32_t available = GetSoftVegetation() ? 1u : 0u;
     return (subShader->GetPass(passIndex).GetRequiredOptions() & ~available) == 0;
+}
+
+void BaseRenderer::SetBatchable(BatchableRenderer* batchable)
+{
+    m_Batchable = batchable;
+    m_BatchableKind = batchable != nullptr ? batchable->GetBatchKind() : BatchRendererKind::None;
 }

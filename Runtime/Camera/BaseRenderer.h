@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class BatchableRenderer;
+enum class BatchRendererKind : uint8_t;
 class GfxDevice;
 class LightmapSettings;
 class LODGroup;
@@ -89,6 +90,8 @@ public:
     // The renderer's side the loops' dynamic batch takes; null for renderers that only draw one
     // by one. Kept as a field: a cross cast, or a virtual call, would run on every draw.
     BatchableRenderer* GetBatchable() const { return m_Batchable; }
+    // The batch kind the batchable side reports, kept beside it for the same reason.
+    BatchRendererKind GetBatchableKind() const { return m_BatchableKind; }
     // 255 ("none") reads as -1.
     int32_t GetLightmapIndex() const { return m_LightmapIndex == kLightmapIndexNone ? -1 : m_LightmapIndex; }
     // -1 is "none"; any other value above 255 is refused with an error and stored as "none".
@@ -137,6 +140,10 @@ public:
     void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
 
 protected:
+    // For renderers that batch, in their constructor (and again should their kind change): the
+    // side the batch takes and the kind it reports.
+    void SetBatchable(BatchableRenderer* batchable);
+
     // What the render loops read of every object they draw comes first, beside the table
     // pointer, so that it shares its memory line; the transform's copy follows.
     Vector4f m_LightmapTilingOffset{1.0f, 1.0f, 0.0f, 0.0f};
@@ -152,8 +159,9 @@ protected:
     uint32_t m_CustomPropertiesHash = 0;
     int32_t m_SortingKey = 0;
     LODGroup* m_LODGroup = nullptr;
-    // Set by renderers that batch, in their constructor.
+    // Set by renderers that batch, in their constructor, through SetBatchable.
     BatchableRenderer* m_Batchable = nullptr;
+    BatchRendererKind m_BatchableKind{};
     Matrix4x4f m_WorldMatrix;
     AABB m_WorldAABB = AABB::zero;
     AABB m_LocalAABB = AABB::zero;

@@ -386,7 +386,6 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     bool runOpen = false;
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
-        PrefetchSortedItem(items, itemCount, itemIndex, entries, objects);
         if (runOpen && previousComparesAsBytes)
         {
             const Material* const runMaterial = previousEntry->material;
@@ -404,7 +403,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
                                         return nextEntry.queue <= runQueue && nextEntry.material == runMaterial &&
                                                nextEntry.shader == runShader &&
                                                (next.passWord & kDrawStateBits) == runPassBits &&
-                                               (receivesShadowsAt[next.objectIndex] != 0 && anyShadowMaps) ==
+                                               (anyShadowMaps && receivesShadowsAt[next.objectIndex] != 0) ==
                                                    runReceivesShadows &&
                                                SameObjectStateExactly(nextInfo, runFirst) &&
                                                (staticBatched ||
@@ -619,7 +618,6 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     ForwardObjectInfo* const objects = state.objects.data();
     for (size_t i = 0; i < walked; ++i)
     {
-        PrefetchEntryObjects(entryData, count, i);
         const RenderQueueEntry& entry = entryData[i];
         if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
             entry.material == nullptr)

@@ -43,6 +43,7 @@ struct ForwardObjectInfo
     // The renderer's, or the identity for objects in a static batch.
     Vector4f lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
     uint8_t rendererKind = 0;
+    BatchRendererKind batchKind = BatchRendererKind::None;
     bool castShadows = false;
     bool customProperties = false;
     BatchableRenderer* batchable = nullptr;
@@ -107,27 +108,6 @@ template <class DrawState>
     state.lightmapIndex = info.lightmapIndex;
     state.lightmapScaleOffset = info.lightmapScaleOffset;
     state.propertyHash = info.propertyHash;
-}
-
-// The draw walks meet entries and object records in sorted order, out of memory order: each is
-// fetched a few items ahead, then the node's matrix and the renderer's head, which the batch
-// reads, once the entry and record are in, so that their reads overlap the drawing.
-inline void PrefetchSortedItem(const ForwardPassItem* items, size_t count, size_t index,
-                               const RenderQueueEntry* entries, const ForwardObjectInfo* objects)
-{
-    constexpr size_t kAhead = 4;
-    if (index + 2 * kAhead < count)
-    {
-        const uint32_t ahead = items[index + 2 * kAhead].objectIndex;
-        __builtin_prefetch(&entries[ahead]);
-        __builtin_prefetch(&objects[ahead]);
-    }
-    if (index + kAhead < count)
-    {
-        const uint32_t ahead = items[index + kAhead].objectIndex;
-        __builtin_prefetch(entries[ahead].node);
-        __builtin_prefetch(objects[ahead].batchable);
-    }
 }
 
 // An object's pass words once its enabled passes are known: the first marked, and all of them
@@ -378,33 +358,19 @@ inline float EntrySortDistance(const RenderQueueEntry& entry)
 // that only draw one by one (intermediate renderers). Inline: the loops ask once per object.
 inline BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
 {
-    // A renderer that is both must say so, or it silently loses batching.
+    // A renderer that is both must say so, or it silently loses batching, and keep the kind its
+    // batchable side reports beside it, or its draws join batches of another kind.
     assert(renderer.GetBatchable() == dynamic_cast<BatchableRenderer*>(&renderer));
+    assert(renderer.GetBatchable() == nullptr ||
+           renderer.GetBatchableKind() == renderer.GetBatchable()->GetBatchKind());
     return renderer.GetBatchable();
 }
 
 // Draws one sub-mesh of a renderer at once with the pass applied last.
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels);
 
-// The walk over the entries in their own order reads each entry's node and then the node's
-// renderer, objects of their own anywhere in memory: both are fetched a few entries ahead, the
-// node first, so that their reads overlap the work on the entries before.
-inline void PrefetchEntryObjects(const RenderQueueEntry* entries, size_t count, size_t index)
-{
-    constexpr size_t kAhead = 6;
-    if (index + 2 * kAhead < count)
-        __builtin_prefetch(entries[index + 2 * kAhead].node);
-    if (index + kAhead < count)
-        if (const VisibleNode* node = entries[index + kAhead].node; node != nullptr && node->renderer != nullptr)
-        {
-            // The renderer's head and its lightmap and property fields further on.
-            __builtin_prefetch(node->renderer);
-            __builtin_prefetch(&node->renderer->GetLightmapTilingOffset());
-        }
-}
-
 // Fills the record's node and renderer part and the fade (all but the light record and subshader);
-// inline, as the prefetch above: the loops call both once per entry.
+// inline: the loops call it once per entry.
 inline void ReadRendererState(const RenderQueueEntry& entry, float lodFade, ForwardObjectInfo& info)
 {
     const VisibleNode& node = *entry.node;
@@ -418,6 +384,7 @@ inline void ReadRendererState(const RenderQueueEntry& entry, float lodFade, Forw
         entry.staticBatchKey != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
     info.lightmapScaleOffset = offset;
     info.batchable = GetBatchableRenderer(renderer);
+    info.batchKind = renderer.GetBatchableKind();
     info.rendererKind = renderer.GetRendererType();
     info.castShadows = renderer.GetCastShadows();
     info.customProperties = renderer.GetCustomProperties() != nullptr;
@@ -463,23 +430,43 @@ private:
 // since. Queues the items from index on that would only join it too, as the walk itself would
 // (the device values, then the batch), while joins(item, entry, record) says one has the run's
 // state and nothing else to do; the index of the first it leaves to the walk. Kept out of line so
-// that its few values stay in registers.
+// that its few values, the batch's write cursor among them, stay in registers; joins is taken by
+// value, so that what it holds of the run cannot be touched by the walk's writes and is not read
+// again for every item.
 template <class Joins>
 [[gnu::noinline]] size_t JoinOpenRun(const ForwardPassItem* items, size_t count, size_t index,
                                      const RenderQueueEntry* entries, const ForwardObjectInfo* objects,
-                                     RendererBatch& batch, PerObjectDeviceValues& values, const Joins& joins)
+                                     RendererBatch& batch, PerObjectDeviceValues& values, Joins joins)
 {
+    RendererBatch::RunRoom room = batch.OpenRun();
+    if (room.next == nullptr)
+        return index;
+    const BatchRendererKind kind = batch.GetKind();
+    // Objects that join carry the bytes of the run's first record, their device values among
+    // them: once set for the first, the values hold for the rest.
+    bool valuesSet = false;
     for (; index < count; ++index)
     {
         const ForwardPassItem item = items[index];
-        PrefetchSortedItem(items, count, index, entries, objects);
         const RenderQueueEntry& entry = entries[item.objectIndex];
         const ForwardObjectInfo& info = objects[item.objectIndex];
         if (info.batchable == nullptr || info.customProperties || !joins(item, entry, info))
             break;
-        values.Set(info.lodFade, info.inverseScale);
-        if (!batch.AddToRun(info.batchable, entry.subMesh, entry.node->worldMatrix, info.transformType))
+        if (!valuesSet)
+        {
+            values.Set(info.lodFade, info.inverseScale);
+            valuesSet = true;
+        }
+        if (info.batchKind != kind)
             break;
+        if (room.next == room.end)
+        {
+            room = batch.GrowRun(room.next);
+            if (room.next == room.end)
+                break;
+        }
+        *room.next++ = BatchInstance{entry.node->worldMatrix, info.batchable, entry.subMesh, info.transformType};
     }
+    batch.CloseRun(room.next);
     return index;
 }

@@ -145,7 +145,6 @@ void DrawVertexLitPasses(VertexLitLoopState& state, bool sRGBWrite, bool clearFi
     bool runOpen = false;
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
-        PrefetchSortedItem(items, itemCount, itemIndex, entries, objects);
         if (runOpen && previousComparesAsBytes)
         {
             const Material* const runMaterial = previousEntry->material;
@@ -306,7 +305,6 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     ForwardObjectInfo* const objects = state.objects.data();
     for (size_t i = 0; i < walked; ++i)
     {
-        PrefetchEntryObjects(entryData, count, i);
         const RenderQueueEntry& entry = entryData[i];
         if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
             entry.material == nullptr)

@@ -74,6 +74,14 @@ void RendererBatch::Add(BatchableRenderer* renderer, int subMeshIndex, const Mat
     m_Instances.push_back(instance);
 }
 
+RendererBatch::RunRoom RendererBatch::GrowRun(BatchInstance* next)
+{
+    const size_t size = static_cast<size_t>(next - m_Instances.data());
+    m_Instances.ResizeUninitialized(size);
+    m_Instances.Reserve(size * 2 + 1);
+    return RunRoom{m_Instances.data() + size, m_Instances.data() + m_Instances.capacity()};
+}
+
 void RendererBatch::Flush()
 {
     const size_t count = m_Instances.size();

@@ -74,6 +74,32 @@ public:
         *slot = BatchInstance{world, renderer, subMeshIndex, transformType};
         return true;
     }
+    // Room after the queued draws for draws joining them, for a walk that hands many in a row to
+    // the running batch: AddToRun's conditions on the batch are checked once, the caller checks
+    // each renderer's kind against GetKind(), writes its instances from next on, asks GrowRun when
+    // next reaches end and closes with CloseRun(next) before anything else touches the batch.
+    // Empty (null) when nothing can join without Add.
+    struct RunRoom
+    {
+        BatchInstance* next = nullptr;
+        BatchInstance* end = nullptr;
+    };
+    RunRoom OpenRun()
+    {
+        if (m_Instances.empty() || m_Kind == BatchRendererKind::Particle)
+            return RunRoom{};
+        return RunRoom{m_Instances.data() + m_Instances.size(), m_Instances.data() + m_Instances.capacity()};
+    }
+    // More room for a run written up to next; no more (next == end) when the storage cannot grow.
+    RunRoom GrowRun(BatchInstance* next);
+    // The instances written up to next are queued.
+    void CloseRun(BatchInstance* next)
+    {
+        if (next != nullptr)
+            m_Instances.ResizeUninitialized(static_cast<size_t>(next - m_Instances.data()));
+    }
+    BatchRendererKind GetKind() const { return m_Kind; }
+
     void Flush();
 
     size_t GetQueuedCount() const { return m_Instances.size(); }

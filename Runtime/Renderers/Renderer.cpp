@@ -110,7 +110,8 @@ int16_t SortingLayerIndexOfID(uint32_t uniqueID)
 Renderer::Renderer(uint8_t rendererKind, MemoryLabel label, ObjectCreationMode mode)
     : Component(label, mode), BaseRenderer(rendererKind), m_UpdateNode(this)
 {
-    m_Batchable = this;
+    // The kind follows the renderer type, set by now and never changed.
+    SetBatchable(this);
 }
 
 Renderer::~Renderer()

@@ -256,8 +256,8 @@ TEST_F(ProjectorTest, TheForwardLoopReachesItAtItsQueue)
     Material* projected = MakeMaterial(MakeShader("", {{"", 7}}), 3000);
     Material* opaque = MakeMaterial(MakeShader("", {{"", 1}}), 2000);
     Material* late = MakeMaterial(MakeShader("", {{"", 3}}), 3100);
-    AddObject("floor", {opaque}, 5.0f).batchable = false;
-    AddObject("glass", {late}, 6.0f).batchable = false;
+    AddObject("floor", {opaque}, 5.0f).SetBatches(false);
+    AddObject("glass", {late}, 6.0f).SetBatches(false);
     MakeProjector(projected);
     GetCameraRegistry().SetCurrentCamera(m_Camera);
     EXPECT_EQ(Render(1, Cull()), (std::vector<std::string>{"Clear 7", "pass 1", "draw floor", "pass 7", "draw floor", "pass 7",

@@ -66,13 +66,13 @@ public:
     LoopRenderer(std::string name, std::vector<Material*> materials)
         : BaseRenderer(1), m_Name(std::move(name)), m_Materials(std::move(materials))
     {
-        m_Batchable = this;
+        SetBatchable(this);
     }
 
     void Render(int32_t, const ShaderChannelMap&) override { Log()->push_back("draw " + m_Name); }
     void Render(int, const MaterialPass&) override { Log()->push_back("draw " + m_Name); }
     // A renderer of no batching kind draws at once.
-    BatchRendererKind GetBatchKind() const override { return batchable ? BatchRendererKind::Mesh : BatchRendererKind::None; }
+    BatchRendererKind GetBatchKind() const override { return m_Batches ? BatchRendererKind::Mesh : BatchRendererKind::None; }
     void UpdateTransformInfo() override {}
     int32_t GetLayer() const override { return 0; }
     int32_t GetMaterialCount() const override { return static_cast<int32_t>(m_Materials.size()); }
@@ -82,10 +82,16 @@ public:
     const std::string& GetName() const { return m_Name; }
     void SetMaterials(std::vector<Material*> materials) { m_Materials = std::move(materials); }
 
-    bool batchable = true;
+    // The renderer keeps the kind it reports beside it: both change together.
+    void SetBatches(bool batches)
+    {
+        m_Batches = batches;
+        SetBatchable(this);
+    }
     uintptr_t staticBatchKey = 0;
 
 private:
+    bool m_Batches = true;
     std::string m_Name;
     std::vector<Material*> m_Materials;
 };

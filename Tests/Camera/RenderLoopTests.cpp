@@ -251,9 +251,27 @@ TEST_F(RenderLoopDrawTest, EqualStatesShareOneSetUpAndMultiPassObjectsNeverBatch
         {
             auto& renderer = AddObject(name, {material}, name[0] == 'A' ? 4.0f : 5.0f);
             renderer.staticBatchKey = row.staticKey;
-            renderer.batchable = row.batchable;
+            renderer.SetBatches(row.batchable);
         }
         EXPECT_EQ(Render(row.path, Cull()), row.expected);
+    }
+}
+
+// A run of equal state longer than the room a batch first has draws as one batch in order.
+TEST_F(RenderLoopDrawTest, ALongRunOfEqualStateIsOneBatch)
+{
+    Material* material = MakeMaterial(MakeShader("", {{"", 1}}));
+    std::string batch = "batch ";
+    for (int i = 0; i < 300; ++i)
+    {
+        const std::string name = "O" + std::to_string(i);
+        AddObject(name, {material}, 3.0f + static_cast<float>(i) * 0.01f);
+        batch += (i == 0 ? "" : ",") + name;
+    }
+    for (int32_t path : {kForward, kVertexLit})
+    {
+        SCOPED_TRACE(path == kForward ? "forward" : "vertex-lit");
+        EXPECT_EQ(Render(path, Cull()), (Log{kClear, "pass 1", batch}));
     }
 }
 
@@ -329,6 +347,8 @@ TEST_F(RenderLoopDrawTest, ARendererChangedBetweenFramesDrawsAsChangedInTheNextF
          {kClear, "pass 1", "draw A", "pass 1", "draw B", "pass 1", "batch C,D"}},
         {"a property block", [&] { m_Renderers[1]->SetCustomProperties(&block); },
          {kClear, "pass 1", "draw A", "pass 1", "draw B", "pass 1", "batch C,D"}},
+        // C's kind changes with it: C joins no batch, and D starts one of its own.
+        {"stops batching", [&] { m_Renderers[2]->SetBatches(false); }, {kClear, "pass 1", "batch A,B", "draw C", "draw D"}},
         {"a later sorting layer", [&] { m_Renderers[1]->SetSortingKey(1); }, {kClear, "pass 1", "batch A,C,D,B"}},
         {"a later sorting order", [&] { m_Renderers[1]->SetSortingKey(1 << 16); }, {kClear, "pass 1", "batch A,C,D,B"}},
         {"moved behind the others", [&] { m_Positions[1] = 10.0f; }, {kClear, "pass 1", "batch A,C,D,B"}},

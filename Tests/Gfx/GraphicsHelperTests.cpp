@@ -319,6 +319,50 @@ TEST_F(Batches, AddToRunJoinsOnlyARunningBatchOfItsKind)
     EXPECT_EQ(g_Drawn, expected);
 }
 
+// A run opened on the batch queues what the caller writes into it, in order and past the room
+// first handed out; it opens only on queued draws of a kind that does not ask each renderer.
+TEST_F(Batches, ARunOpenedOnTheBatchQueuesWhatIsWrittenAndGrows)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back("R" + std::to_string(i));
+    std::vector<TestRenderer> renderers;
+    for (const std::string& name : names)
+        renderers.emplace_back(name.c_str(), BatchRendererKind::Mesh);
+    RendererBatch batch;
+    EXPECT_EQ(batch.OpenRun().next, nullptr); // nothing queued yet
+    batch.Add(&renderers[0], 0, &batchable, world, 0);
+    RendererBatch::RunRoom room = batch.OpenRun();
+    ASSERT_NE(room.next, nullptr);
+    EXPECT_EQ(batch.GetKind(), BatchRendererKind::Mesh);
+    int grown = 0;
+    for (size_t i = 1; i < renderers.size(); ++i)
+    {
+        if (room.next == room.end)
+        {
+            room = batch.GrowRun(room.next);
+            ++grown;
+            ASSERT_NE(room.next, room.end);
+        }
+        Matrix4x4f moved;
+        moved.SetTranslate(Vector3f(static_cast<float>(i), 0, 0));
+        *room.next++ = BatchInstance{moved, &renderers[i], 0, static_cast<int32_t>(i)};
+    }
+    batch.CloseRun(room.next);
+    EXPECT_GT(grown, 0);
+    EXPECT_EQ(batch.GetQueuedCount(), renderers.size());
+    batch.Flush();
+    std::string expected = "batch";
+    for (const std::string& name : names)
+        expected += " " + name;
+    EXPECT_EQ(g_Drawn, std::vector<std::string>{expected});
+
+    TestRenderer particles("P", BatchRendererKind::Particle);
+    batch.Add(&particles, 0, &batchable, world, 0);
+    EXPECT_EQ(batch.OpenRun().next, nullptr); // each particle renderer is asked
+    batch.Flush();
+}
+
 TEST_F(Batches, TexGenStopsBatchingAndWorldMatrixIsSet)
 {
     TestRenderer a("A", BatchRendererKind::Mesh);
