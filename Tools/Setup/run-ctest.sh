@@ -14,7 +14,7 @@ checker_faults="$(mktemp)"
 trap 'rm -f "$checker_faults"' EXIT
 "$here/failed-tests-summary.sh" "$build_dir" "$checker_faults"
 failed_list="$build_dir/Testing/Temporary/LastTestsFailed.log"
-failed_count=$(grep -c . "$failed_list" 2>/dev/null || echo 0)
+failed_count=$(cat "$failed_list" 2>/dev/null | grep -c . || true)
 fault_count=$(grep -c . "$checker_faults")
 if [ "$fault_count" -eq 0 ] || [ "$fault_count" -ne "$failed_count" ]; then
   exit 1
