@@ -314,8 +314,9 @@ TEST_F(RenderLoopDrawTest, BatchesDrawWithTheirLastObjectsScale)
 }
 
 // A frame after a renderer changed through its setters draws as that change asks, also where the
-// loops reuse what they found the frame before (the order, the runs of equal state): each row
-// changes B between two frames of one camera, and a third frame draws as the second.
+// loops reuse what they found the frame before (the order, the runs of equal state, each
+// renderer's pass selection and fields): each row changes B between two frames of one camera,
+// and the next frame draws as the one after the change.
 TEST_F(RenderLoopDrawTest, ARendererChangedBetweenFramesDrawsAsChangedInTheNextFrame)
 {
     Shader* one = MakeShader("", {{"", 1}});
@@ -378,6 +379,9 @@ TEST_F(RenderLoopDrawTest, ARendererChangedBetweenFramesDrawsAsChangedInTheNextF
             first->SetShader(one);
             for (const char* name : {"A", "B", "C", "D"})
                 AddObject(name, {first}, static_cast<float>(3 + (name[0] - 'A')));
+            // Twice: the first frame prepares the shader for the device, so only from the
+            // second on do the loops draw what they kept of the frame before.
+            EXPECT_EQ(Render(path, Cull()), (Log{kClear, "pass 1", "batch A,B,C,D"}));
             EXPECT_EQ(Render(path, Cull()), (Log{kClear, "pass 1", "batch A,B,C,D"}));
             row.change();
             EXPECT_EQ(Render(path, Cull()), row.expected);
