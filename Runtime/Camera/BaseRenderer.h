@@ -40,8 +40,9 @@ struct RendererLoopMemo
     uint64_t epoch = 0;
     const Shader* shader = nullptr;
     const PassSelection* selection = nullptr;
-    int32_t staticBatchKey = 0;
-    int32_t entrySubShader = 0;
+    // The entry's fields from its queue to its static batch key as they lie in it (its
+    // subshader among them), compared whole.
+    uint64_t entryFields[2] = {};
     // The renderer's part of the loops' object record, laid out as there.
     int32_t lightmapIndex = -1;
     uint32_t propertyHash = 0;

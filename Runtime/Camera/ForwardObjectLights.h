@@ -109,15 +109,22 @@ public:
     // offset where one serves. Forward takes the call's options and the object's own three apart,
     // writing those into the options only when a record is made.
     // `hasAdditiveLights` tells whether the record answered holds additive lights (unset when
-    // none is answered).
+    // none is answered). `sceneLetsShare` is what the call's options and lights say for every
+    // object: no probes in the scene and no main light for forward subshaders (the caller
+    // finds it once a call, SceneLetsShare).
+    static bool SceneLetsShare(const ForwardObjectLightsOptions& options, const ActiveLights& activeLights,
+                               bool vertexLitFallback)
+    {
+        return options.probes == nullptr && (vertexLitFallback || !activeLights.hasMainLight);
+    }
     size_t Forward(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count, const ActiveLights& activeLights,
                    const VisibleNode& node, ForwardObjectLightsOptions& options, bool lightmapped,
-                   bool vertexLitFallback, bool noAdditivePass, bool& hasAdditiveLights)
+                   bool vertexLitFallback, bool noAdditivePass, bool sceneLetsShare, bool& hasAdditiveLights)
     {
         // Most objects of a frame: no lights of their own, no probes in the scene, and the
         // record already made; inline, as the loops ask once per object, and without reading
         // the record.
-        if (count == 0 && options.probes == nullptr && (vertexLitFallback || !activeLights.hasMainLight))
+        if (count == 0 && sceneLetsShare)
             if (const size_t shared = m_Forward[vertexLitFallback ? 0 : 1]; shared != kNone)
             {
                 hasAdditiveLights = m_ForwardAdditive[vertexLitFallback ? 0 : 1];

@@ -70,7 +70,7 @@ VisibleNodeRange::VisibleNodeRange(CullResults* results)
         return;
     const DynamicArray<VisibleNode>& nodes = results->GetVisibleNodes();
     m_Begin = reinterpret_cast<uintptr_t>(nodes.data());
-    m_End = m_Begin + nodes.size() * sizeof(VisibleNode);
+    m_Bytes = nodes.size() * sizeof(VisibleNode);
 }
 
 CustomRendererWalk::CustomRendererWalk(CameraRenderLoop& loop)

@@ -260,14 +260,14 @@ public:
         // One comparison: below the range the difference wraps past its size (null too, as the
         // range never starts at 0).
         const uintptr_t at = reinterpret_cast<uintptr_t>(node) - m_Begin;
-        if (at >= m_End - m_Begin)
+        if (at >= m_Bytes)
             return -1;
         return static_cast<int64_t>(at / sizeof(VisibleNode));
     }
 
 private:
     uintptr_t m_Begin = 0;
-    uintptr_t m_End = 0;
+    uintptr_t m_Bytes = 0;
 };
 
 
@@ -337,6 +337,11 @@ inline void FillLoopMemoRendererPart(const RenderQueueEntry& entry, RendererLoop
     memo.inLODGroup = renderer.GetLODGroup() != nullptr;
 }
 
+static_assert(offsetof(RenderQueueEntry, staticBatchKey) + sizeof(int32_t) <= offsetof(RenderQueueEntry, queue) + 16 &&
+                  offsetof(RenderQueueEntry, subShader) > offsetof(RenderQueueEntry, queue) &&
+                  offsetof(RenderQueueEntry, staticBatchKey) > offsetof(RenderQueueEntry, queue),
+              "the memo's entry words hold the subshader and the static batch key");
+
 // The miss of SelectThroughMemo, out of the walk's line.
 template <class Select>
 [[gnu::noinline]] inline const PassSelection& SelectIntoMemo(PassSelectionCache& cache, uint64_t epoch,
@@ -355,8 +360,7 @@ template <class Select>
     }
     memo.epoch = epoch;
     memo.shader = entry.shader;
-    memo.staticBatchKey = entry.staticBatchKey;
-    memo.entrySubShader = entry.subShader;
+    std::memcpy(memo.entryFields, &entry.queue, sizeof(memo.entryFields));
     memo.lightmapped = lightmapped;
     memo.selection = found;
     return *found;
@@ -374,9 +378,13 @@ template <bool kLightmappedOfRenderer, class Select>
                                                                      PassSelection& uncached, Select&& select)
 {
     RendererLoopMemo& memo = entry.node->renderer->GetLoopMemo();
-    if (memo.epoch == epoch && memo.shader == entry.shader && memo.staticBatchKey == entry.staticBatchKey &&
-        memo.entrySubShader == entry.subShader && (kLightmappedOfRenderer || memo.lightmapped == lightmapped))
-        [[likely]]
+    uint64_t fields[2];
+    std::memcpy(fields, &entry.queue, sizeof(fields));
+    // One branch for the four words.
+    const uint64_t differs = (memo.epoch ^ epoch) |
+                             (reinterpret_cast<uintptr_t>(memo.shader) ^ reinterpret_cast<uintptr_t>(entry.shader)) |
+                             (memo.entryFields[0] ^ fields[0]) | (memo.entryFields[1] ^ fields[1]);
+    if (differs == 0 && (kLightmappedOfRenderer || memo.lightmapped == lightmapped)) [[likely]]
     {
         lightmapped = memo.lightmapped;
         return *memo.selection;
