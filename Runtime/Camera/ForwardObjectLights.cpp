@@ -317,8 +317,8 @@ size_t SharedLightRecords::ForwardRecord(LightRecordBuffer& buffer, const int32_
     if (m_Forward[kind] == kNone)
     {
         m_Forward[kind] = BuildForwardObjectLights(buffer, lightIndices, count, activeLights, node, options);
-        if (m_Forward[kind] != kNone)
-            m_ForwardAdditive[kind] = ForwardRecordHasAdditiveLights(buffer, m_Forward[kind]);
+        if (kind < 2 && m_Forward[kind] != kNone && m_SceneLetsShare[kind])
+            m_Shared[kind] = Shared{m_Forward[kind], ForwardRecordHasAdditiveLights(buffer, m_Forward[kind])};
     }
     return m_Forward[kind];
 }

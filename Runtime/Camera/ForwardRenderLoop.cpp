@@ -603,9 +603,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     PassSelectionCache& passSelections = GetPassSelections(false);
     const uint64_t selectionEpoch = passSelections.Renew(Shader::GetFormGeneration(), enabledOptions, rgbm);
     PassSelection uncachedSelection;
-    // For forward subshaders and for the vertex-lit fallback.
-    const bool sceneLetsShare[2] = {SharedLightRecords::SceneLetsShare(options, activeLights, false),
-                                    SharedLightRecords::SceneLetsShare(options, activeLights, true)};
+    state.sharedLightRecords.FindSharing(options, activeLights);
     const VisibleNodeRange visibleNodes(results);
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
@@ -671,7 +669,7 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         info.lightRecordOffset = state.sharedLightRecords.Forward(state.lightRecords, lightIndices, lightCount,
                                                                   activeLights, *entry.node, options, lightmapped,
                                                                   fallback, selection.noAdditivePass,
-                                                                  sceneLetsShare[fallback ? 1 : 0], hasAdditiveLights);
+                                                                  hasAdditiveLights);
         // Out of memory for its lights: the object gets no pass items and is not drawn.
         if (info.lightRecordOffset == kNoLightRecord)
             continue;
