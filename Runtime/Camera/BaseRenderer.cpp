@@ -86,6 +86,7 @@ const AABB& BaseRenderer::GetWorldAABB()
 
 void BaseRenderer::SetLightmapIndex(int32_t index)
 {
+    ForgetLoopMemo();
     if (index == -1)
     {
         m_LightmapIndex = kLightmapIndexNone;
@@ -108,6 +109,7 @@ void BaseRenderer::SetCustomProperties(const CustomPropertyBlock* block)
 
 void BaseRenderer::RehashCustomProperties()
 {
+    ForgetLoopMemo();
     if (m_CustomProperties == nullptr)
     {
         m_CustomPropertiesHash = 0;
@@ -240,6 +242,7 @@ bool IsPassUsableWithQualityOptions(int32_t passIndex, Material& material)
 
 void BaseRenderer::SetBatchable(BatchableRenderer* batchable)
 {
+    ForgetLoopMemo();
     m_Batchable = batchable;
     m_BatchableKind = batchable != nullptr ? batchable->GetBatchKind() : BatchRendererKind::None;
 }

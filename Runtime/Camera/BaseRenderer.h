@@ -26,6 +26,37 @@ constexpr uint8_t kLightmapIndexNone = 255;
 constexpr uint8_t kLightmapIndexNotLightmapped = 254;
 
 // One per-renderer property value: rows x columns floats at `offset` floats into the values.
+struct PassSelection;
+
+// What a render loop found for a renderer's entry, kept from call to call so that an unchanged
+// renderer costs one comparison instead of its pass selection and field reads. It holds while
+// `epoch` is the loop's selection epoch (renewed whenever any shader's form or the loop's
+// options change) and the entry names the same shader, subshader and static batch key (and,
+// where the loop finds it otherwise than from the renderer, the same lightmap state);
+// setting any renderer field it was made from clears it.
+struct RendererLoopMemo
+{
+    // 0: holds nothing.
+    uint64_t epoch = 0;
+    const Shader* shader = nullptr;
+    const PassSelection* selection = nullptr;
+    // The entry's fields from its queue to its static batch key as they lie in it (its
+    // subshader among them), compared whole.
+    uint64_t entryFields[2] = {};
+    // The renderer's part of the loops' object record, laid out as there.
+    int32_t lightmapIndex = -1;
+    uint32_t propertyHash = 0;
+    Vector4f lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+    uint8_t rendererKind = 0;
+    BatchRendererKind batchKind{};
+    bool castShadows = false;
+    bool customProperties = false;
+    bool inLODGroup = false;
+    // In the record's gap before the pointer (copied there with the rest, read by nothing).
+    bool lightmapped = false;
+    BatchableRenderer* batchable = nullptr;
+};
+
 struct CustomPropertyRecord
 {
     int32_t nameID = 0;
@@ -99,10 +130,18 @@ public:
     bool IsLightmapped() const { return m_LightmapIndex < kLightmapIndexNotLightmapped; }
     bool HasLightmapIndex() const { return m_LightmapIndex != kLightmapIndexNone; }
     const Vector4f& GetLightmapTilingOffset() const { return m_LightmapTilingOffset; }
-    void SetLightmapTilingOffset(const Vector4f& tilingOffset) { m_LightmapTilingOffset = tilingOffset; }
+    void SetLightmapTilingOffset(const Vector4f& tilingOffset)
+    {
+        m_LightmapTilingOffset = tilingOffset;
+        ForgetLoopMemo();
+    }
 
     bool GetCastShadows() const { return m_CastShadows; }
-    void SetCastShadows(bool cast) { m_CastShadows = cast; }
+    void SetCastShadows(bool cast)
+    {
+        m_CastShadows = cast;
+        ForgetLoopMemo();
+    }
     bool GetReceiveShadows() const { return m_ReceiveShadows; }
     void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
     bool IsVisible() const { return m_Visible; }
@@ -137,7 +176,16 @@ public:
     void SetSceneHandle(int32_t handle) { m_SceneHandle = handle; }
     // The LOD group the renderer belongs to; the group sets and clears it.
     LODGroup* GetLODGroup() const { return m_LODGroup; }
-    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
+    void SetLODGroup(LODGroup* group)
+    {
+        m_LODGroup = group;
+        ForgetLoopMemo();
+    }
+
+    // What the render loops last found for this renderer's entry. Every setter of a field it
+    // was made from clears it.
+    RendererLoopMemo& GetLoopMemo() { return m_LoopMemo; }
+    void ForgetLoopMemo() { m_LoopMemo.epoch = 0; }
 
 protected:
     // For renderers that batch, in their constructor (and again should their kind change): the
@@ -162,6 +210,7 @@ protected:
     // Set by renderers that batch, in their constructor, through SetBatchable.
     BatchableRenderer* m_Batchable = nullptr;
     BatchRendererKind m_BatchableKind{};
+    RendererLoopMemo m_LoopMemo;
     Matrix4x4f m_WorldMatrix;
     AABB m_WorldAABB = AABB::zero;
     AABB m_LocalAABB = AABB::zero;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/PassSelectionCache.h"
 #include "Runtime/Camera/RememberedPassOrder.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Math/Rect.h"
@@ -99,6 +100,8 @@ public:
     {
         return m_LastPassOrders[(vertexLit ? 2 : 0) + (opaque ? 1 : 0)];
     }
+    // The forward (or vertex-lit) loop's pass selections, kept from call to call.
+    PassSelectionCache& GetPassSelections(bool vertexLit) { return m_PassSelections[vertexLit ? 1 : 0]; }
 
 private:
     void RunRange(int32_t renderingPath, RenderQueue& queue, bool opaqueRange);
@@ -118,6 +121,7 @@ private:
     RenderQueue m_TransparentQueue;
     ImageFilters m_ImageFilters;
     RememberedPassOrder m_LastPassOrders[4];
+    PassSelectionCache m_PassSelections[2];
     Object* m_TemporaryTextures[kMaxCameraTemporaryTextures] = {};
     int32_t m_TemporaryTextureCount = 0;
 };

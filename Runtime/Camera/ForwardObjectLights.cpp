@@ -315,7 +315,11 @@ size_t SharedLightRecords::ForwardRecord(LightRecordBuffer& buffer, const int32_
                      : FrameMainLightFor(*node.renderer, activeLights, false, options) == nullptr ? 1
                                                                                                     : 2;
     if (m_Forward[kind] == kNone)
+    {
         m_Forward[kind] = BuildForwardObjectLights(buffer, lightIndices, count, activeLights, node, options);
+        if (kind < 2 && m_Forward[kind] != kNone && m_SceneLetsShare[kind])
+            m_Shared[kind] = Shared{m_Forward[kind], ForwardRecordHasAdditiveLights(buffer, m_Forward[kind])};
+    }
     return m_Forward[kind];
 }
 

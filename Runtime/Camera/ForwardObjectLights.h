@@ -108,24 +108,42 @@ public:
     // As BuildForwardObjectLights and BuildVertexLitObjectLights, answering a shared record's
     // offset where one serves. Forward takes the call's options and the object's own three apart,
     // writing those into the options only when a record is made.
+    // What the call's options and lights say for all its objects: without probes in the scene,
+    // objects without lights of their own share one record of the vertex-lit fallback, and of
+    // forward subshaders when there is no main light either. Asked once a call, before Forward.
+    void FindSharing(const ForwardObjectLightsOptions& options, const ActiveLights& activeLights)
+    {
+        m_SceneLetsShare[0] = options.probes == nullptr;
+        m_SceneLetsShare[1] = options.probes == nullptr && !activeLights.hasMainLight;
+    }
+    // `hasAdditiveLights` tells whether the record answered holds additive lights (unset when
+    // none is answered).
     size_t Forward(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count, const ActiveLights& activeLights,
                    const VisibleNode& node, ForwardObjectLightsOptions& options, bool lightmapped,
-                   bool vertexLitFallback, bool noAdditivePass)
+                   bool vertexLitFallback, bool noAdditivePass, bool& hasAdditiveLights)
     {
-        // Most objects of a frame: no lights of their own, no probes in the scene, and the
-        // record already made; inline, as the loops ask once per object.
-        if (count == 0 && options.probes == nullptr && (vertexLitFallback || !activeLights.hasMainLight))
-            if (const size_t shared = m_Forward[vertexLitFallback ? 0 : 1]; shared != kNone)
-                return shared;
+        // Most objects of a frame: no lights of their own, a scene that lets them share, and
+        // the record already made; inline, as the loops ask once per object, and without
+        // reading the record.
+        if (count == 0)
+            if (const Shared& shared = m_Shared[vertexLitFallback ? 0 : 1]; shared.offset != kNone)
+            {
+                hasAdditiveLights = shared.additive;
+                return shared.offset;
+            }
         options.lightmapped = lightmapped;
         options.vertexLitFallback = vertexLitFallback;
         options.noAdditivePass = noAdditivePass;
-        return ForwardRecord(buffer, lightIndices, count, activeLights, node, options);
+        const size_t offset = ForwardRecord(buffer, lightIndices, count, activeLights, node, options);
+        if (offset != kNone)
+            hasAdditiveLights = ForwardRecordHasAdditiveLights(buffer, offset);
+        return offset;
     }
     size_t VertexLit(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
                      const ActiveLights& activeLights, const VisibleNode& node);
 
 private:
+    static bool ForwardRecordHasAdditiveLights(const LightRecordBuffer& buffer, size_t offset);
     size_t ForwardRecord(LightRecordBuffer& buffer, const int32_t* lightIndices, size_t count,
                          const ActiveLights& activeLights, const VisibleNode& node,
                          const ForwardObjectLightsOptions& options);
@@ -133,12 +151,25 @@ private:
     static constexpr size_t kNone = kNoLightRecord;
     // The vertex-lit fallback's, without the main light, with it.
     size_t m_Forward[3] = {kNone, kNone, kNone};
+    // The first two as Forward answers them without a call: kNone until made, or when the
+    // scene does not let objects share them.
+    struct Shared
+    {
+        size_t offset = kNone;
+        bool additive = false;
+    };
+    Shared m_Shared[2];
+    bool m_SceneLetsShare[2] = {};
     size_t m_VertexLit = kNone;
 };
 
 inline const ForwardObjectLights& GetForwardObjectLights(const LightRecordBuffer& buffer, size_t offset)
 {
     return *reinterpret_cast<const ForwardObjectLights*>(buffer.data() + offset);
+}
+inline bool SharedLightRecords::ForwardRecordHasAdditiveLights(const LightRecordBuffer& buffer, size_t offset)
+{
+    return GetForwardObjectLights(buffer, offset).additiveLightCount > 0;
 }
 inline const VertexLitObjectLights& GetVertexLitObjectLights(const LightRecordBuffer& buffer, size_t offset)
 {

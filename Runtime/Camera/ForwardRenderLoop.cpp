@@ -600,7 +600,10 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
     ActiveLights noLights;
     const ActiveLights& activeLights = results != nullptr ? results->GetActiveLights() : noLights;
 
-    PassSelectionCache passSelections;
+    PassSelectionCache& passSelections = GetPassSelections(false);
+    const uint64_t selectionEpoch = passSelections.Renew(Shader::GetFormGeneration(), enabledOptions, rgbm);
+    PassSelection uncachedSelection;
+    state.sharedLightRecords.FindSharing(options, activeLights);
     const VisibleNodeRange visibleNodes(results);
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
@@ -622,11 +625,10 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         if (entry.node == nullptr || entry.node->renderer == nullptr || entry.shader == nullptr ||
             entry.material == nullptr)
             continue;
-        BaseRenderer& renderer = *entry.node->renderer;
         Shader& shader = *entry.shader;
-        const bool lightmapped = renderer.IsLightmapped();
-        const PassSelection& selection =
-            passSelections.Get(&shader, entry.subShader, lightmapped, [&](PassSelection& chosen) {
+        bool lightmapped = false;
+        const PassSelection& selection = SelectThroughMemo<true>(
+            passSelections, selectionEpoch, entry, lightmapped, uncachedSelection, [&](PassSelection& chosen) {
                 int32_t subShader = entry.subShader;
                 bool fallback = false;
                 if (subShader < 0)
@@ -663,19 +665,20 @@ void CameraRenderLoop::RunForward(RenderQueue& entries, bool opaque, bool afterP
         const int32_t* lightIndices = nullptr;
         if (const int64_t node = visibleNodes.IndexOf(entry.node); node >= 0)
             lightIndices = results->GetNodeLights(static_cast<size_t>(node), lightCount);
+        bool hasAdditiveLights = false;
         info.lightRecordOffset = state.sharedLightRecords.Forward(state.lightRecords, lightIndices, lightCount,
                                                                   activeLights, *entry.node, options, lightmapped,
-                                                                  fallback, selection.noAdditivePass);
+                                                                  fallback, selection.noAdditivePass,
+                                                                  hasAdditiveLights);
         // Out of memory for its lights: the object gets no pass items and is not drawn.
         if (info.lightRecordOffset == kNoLightRecord)
             continue;
-        const ForwardObjectLights& record = GetForwardObjectLights(state.lightRecords, info.lightRecordOffset);
         if (shadows)
-            forward_loop::CollectShadowReceiver(state, static_cast<uint32_t>(i), *entry.node, record,
+            forward_loop::CollectShadowReceiver(state, static_cast<uint32_t>(i), *entry.node,
+                                                GetForwardObjectLights(state.lightRecords, info.lightRecordOffset),
                                                 shader.GetSubShader(subShader), *shadowContext,
                                                 localShadows, shadowDistance);
-        ReadRendererState(entry, GetNodeLODFade(results, *entry.node), info);
-        const bool hasAdditiveLights = record.additiveLightCount > 0;
+        ReadRendererStateFromMemo(entry, results, info);
         if (selection.overflow)
         {
             // More passes than a selection holds: one item per enabled pass in pass order.

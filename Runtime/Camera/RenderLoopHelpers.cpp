@@ -9,6 +9,7 @@
 #include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 
+#include <atomic>
 #include <cassert>
 
 namespace
@@ -69,7 +70,7 @@ VisibleNodeRange::VisibleNodeRange(CullResults* results)
         return;
     const DynamicArray<VisibleNode>& nodes = results->GetVisibleNodes();
     m_Begin = reinterpret_cast<uintptr_t>(nodes.data());
-    m_End = m_Begin + nodes.size() * sizeof(VisibleNode);
+    m_Bytes = nodes.size() * sizeof(VisibleNode);
 }
 
 CustomRendererWalk::CustomRendererWalk(CameraRenderLoop& loop)
@@ -125,4 +126,11 @@ void PerObjectDeviceValues::SetNow(float lodFade, float inverseScale)
     if (m_RenderSettings != nullptr)
         m_RenderSettings->ApplyAmbient();
     SetLODFadeAndInverseScale(m_Device, lodFade, inverseScale);
+}
+
+uint64_t PassSelectionCache::NextEpoch()
+{
+    // Cameras may be drawn from more than one thread over a run; epochs must never repeat.
+    static std::atomic<uint64_t> s_LastEpoch{0};
+    return s_LastEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/PassSelectionCache.h"
 #include "Runtime/Foundation/Math/Vector4.h"
 #include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
@@ -123,25 +124,6 @@ inline void MarkFirstAndMultiPass(uint32_t* words, int count, uint32_t firstBit,
 
 
 
-// What an entry draws: its subshader and its enabled pass items' words, the same for every
-// entry of one shader with the same replacement subshader and lightmap state.
-struct PassSelection
-{
-    static constexpr int kMaxPasses = 8;
-    // -1: the entry draws nothing.
-    int32_t subShader = -1;
-    // The forward loop draws the shader's vertex-lit subshader.
-    bool vertexLitFallback = false;
-    // The forward loop's objects of this selection need no additive lights: a forward subshader
-    // without a "FORWARDADD" pass.
-    bool noAdditivePass = false;
-    // More enabled passes than the words hold: the caller walks the subshader itself.
-    bool overflow = false;
-    // The words without and with additive lights (the vertex-lit loop uses the first only).
-    uint8_t passCount[2] = {};
-    uint32_t passWords[2][kMaxPasses] = {};
-};
-
 // A walk's pass items appended through a cursor of its own: through the array, its size and
 // storage would be read again after each store the walk makes to its object records (which
 // the compiler cannot tell apart from them). The array gets its size from Done and is not to be
@@ -219,55 +201,23 @@ inline void AppendSelectedPassItems(PassItemAppender& items, uint32_t objectInde
         items.AppendUnchecked(objectIndex, selection.passWords[words], count);
 }
 
-// A loop call's pass selections, found once per shader, replacement subshader and lightmap
-// state instead of once per object. Open addressing; once the table is mostly full further
-// keys are selected every time they come, which costs time, never a wrong selection.
-class PassSelectionCache
-{
-public:
-    // The selection for the key; select(selection) fills it when it is not cached.
-    template <class Select>
-    const PassSelection& Get(const Shader* shader, int32_t entrySubShader, bool lightmapped, Select&& select)
-    {
-        const uint64_t bits = reinterpret_cast<uintptr_t>(shader) ^ static_cast<uint64_t>(lightmapped) ^
-                              static_cast<uint64_t>(static_cast<uint32_t>(entrySubShader)) << 1;
-        size_t index = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 58);
-        for (;; index = (index + 1) % kSlotCount)
-        {
-            Slot& slot = m_Slots[index];
-            if (slot.shader == shader && slot.entrySubShader == entrySubShader && slot.lightmapped == lightmapped)
-                return slot.selection;
-            if (slot.shader != nullptr)
-                continue;
-            if (m_Used == kMaxUsed)
-                break;
-            ++m_Used;
-            slot.shader = shader;
-            slot.entrySubShader = entrySubShader;
-            slot.lightmapped = lightmapped;
-            select(slot.selection);
-            return slot.selection;
-        }
-        m_Uncached = PassSelection();
-        select(m_Uncached);
-        return m_Uncached;
-    }
-
-private:
-    static constexpr size_t kSlotCount = 64;
-    static constexpr size_t kMaxUsed = kSlotCount * 3 / 4;
-    static_assert(kSlotCount == size_t{1} << (64 - 58));
-    struct Slot
-    {
-        const Shader* shader = nullptr;
-        int32_t entrySubShader = 0;
-        bool lightmapped = false;
-        PassSelection selection;
-    };
-    Slot m_Slots[kSlotCount];
-    size_t m_Used = 0;
-    PassSelection m_Uncached;
-};
+static_assert(offsetof(RendererLoopMemo, lightmapScaleOffset) - offsetof(RendererLoopMemo, lightmapIndex) ==
+                      offsetof(ForwardObjectInfo, lightmapScaleOffset) - offsetof(ForwardObjectInfo, lightmapIndex) &&
+                  offsetof(RendererLoopMemo, propertyHash) - offsetof(RendererLoopMemo, lightmapIndex) ==
+                      offsetof(ForwardObjectInfo, propertyHash) - offsetof(ForwardObjectInfo, lightmapIndex) &&
+                  offsetof(RendererLoopMemo, rendererKind) - offsetof(RendererLoopMemo, lightmapIndex) ==
+                      offsetof(ForwardObjectInfo, rendererKind) - offsetof(ForwardObjectInfo, lightmapIndex) &&
+                  offsetof(RendererLoopMemo, batchKind) - offsetof(RendererLoopMemo, lightmapIndex) ==
+                      offsetof(ForwardObjectInfo, batchKind) - offsetof(ForwardObjectInfo, lightmapIndex) &&
+                  offsetof(RendererLoopMemo, castShadows) - offsetof(RendererLoopMemo, lightmapIndex) ==
+                      offsetof(ForwardObjectInfo, castShadows) - offsetof(ForwardObjectInfo, lightmapIndex) &&
+                  offsetof(RendererLoopMemo, customProperties) - offsetof(RendererLoopMemo, lightmapIndex) ==
+                      offsetof(ForwardObjectInfo, customProperties) - offsetof(ForwardObjectInfo, lightmapIndex) &&
+                  offsetof(RendererLoopMemo, batchable) - offsetof(RendererLoopMemo, lightmapIndex) ==
+                      offsetof(ForwardObjectInfo, batchable) - offsetof(ForwardObjectInfo, lightmapIndex) &&
+                  offsetof(ForwardObjectInfo, batchable) + sizeof(BatchableRenderer*) == sizeof(ForwardObjectInfo),
+              "the memo's renderer part is laid out as the object record's, to the record's end");
+constexpr size_t kLoopMemoRendererBytes = sizeof(ForwardObjectInfo) - offsetof(ForwardObjectInfo, lightmapIndex);
 
 // The fade value that draws an object without cross-fading.
 constexpr float kNoLODFade = 0.999f;
@@ -307,15 +257,17 @@ public:
     // The index of an entry's node among the visible nodes; -1 when it is not one of them.
     int64_t IndexOf(const VisibleNode* node) const
     {
-        const uintptr_t at = reinterpret_cast<uintptr_t>(node);
-        if (node == nullptr || at < m_Begin || at >= m_End)
+        // One comparison: below the range the difference wraps past its size (null too, as the
+        // range never starts at 0).
+        const uintptr_t at = reinterpret_cast<uintptr_t>(node) - m_Begin;
+        if (at >= m_Bytes)
             return -1;
-        return static_cast<int64_t>((at - m_Begin) / sizeof(VisibleNode));
+        return static_cast<int64_t>(at / sizeof(VisibleNode));
     }
 
 private:
     uintptr_t m_Begin = 0;
-    uintptr_t m_End = 0;
+    uintptr_t m_Bytes = 0;
 };
 
 
@@ -369,25 +321,90 @@ inline BatchableRenderer* GetBatchableRenderer(BaseRenderer& renderer)
 // Draws one sub-mesh of a renderer at once with the pass applied last.
 void DrawRendererNow(GfxDevice& device, const VisibleNode& node, int32_t subMesh, const ShaderChannelMap& channels);
 
-// Fills the record's node and renderer part and the fade (all but the light record and subshader);
-// inline: the loops call it once per entry.
-inline void ReadRendererState(const RenderQueueEntry& entry, float lodFade, ForwardObjectInfo& info)
+// The renderer's part of the object record, into the memo.
+inline void FillLoopMemoRendererPart(const RenderQueueEntry& entry, RendererLoopMemo& memo)
+{
+    BaseRenderer& renderer = *entry.node->renderer;
+    memo.lightmapIndex = renderer.GetLightmapIndex();
+    memo.propertyHash = renderer.GetCustomPropertiesHash();
+    memo.lightmapScaleOffset =
+        entry.staticBatchKey != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
+    memo.batchable = GetBatchableRenderer(renderer);
+    memo.batchKind = renderer.GetBatchableKind();
+    memo.rendererKind = renderer.GetRendererType();
+    memo.castShadows = renderer.GetCastShadows();
+    memo.customProperties = renderer.GetCustomProperties() != nullptr;
+    memo.inLODGroup = renderer.GetLODGroup() != nullptr;
+}
+
+static_assert(offsetof(RenderQueueEntry, staticBatchKey) + sizeof(int32_t) <= offsetof(RenderQueueEntry, queue) + 16 &&
+                  offsetof(RenderQueueEntry, subShader) > offsetof(RenderQueueEntry, queue) &&
+                  offsetof(RenderQueueEntry, staticBatchKey) > offsetof(RenderQueueEntry, queue),
+              "the memo's entry words hold the subshader and the static batch key");
+
+// The miss of SelectThroughMemo, out of the walk's line.
+template <class Select>
+[[gnu::noinline]] inline const PassSelection& SelectIntoMemo(PassSelectionCache& cache, uint64_t epoch,
+                                                             const RenderQueueEntry& entry, bool lightmapped,
+                                                             PassSelection& uncached, RendererLoopMemo& memo,
+                                                             Select& select)
+{
+    FillLoopMemoRendererPart(entry, memo);
+    PassSelection* found = cache.Find(entry.shader, entry.subShader, lightmapped, select);
+    if (found == nullptr)
+    {
+        memo.epoch = 0;
+        uncached = PassSelection();
+        select(uncached);
+        return uncached;
+    }
+    memo.epoch = epoch;
+    memo.shader = entry.shader;
+    std::memcpy(memo.entryFields, &entry.queue, sizeof(memo.entryFields));
+    memo.lightmapped = lightmapped;
+    memo.selection = found;
+    return *found;
+}
+
+// An entry's pass selection through its renderer's memo: what the memo holds when it was made
+// under this epoch for the same shader, subshader and static batch key, else found in the cache
+// (and remembered when the cache holds it). Either way the memo's renderer part is the
+// renderer's afterwards. With kLightmappedOfRenderer the lightmap state is the renderer's own
+// (IsLightmapped, whose setter clears the memo) and is answered in `lightmapped`; otherwise the
+// caller finds it, hands it in, and the memo must hold the same.
+template <bool kLightmappedOfRenderer, class Select>
+[[gnu::always_inline]] inline const PassSelection& SelectThroughMemo(PassSelectionCache& cache, uint64_t epoch,
+                                                                     const RenderQueueEntry& entry, bool& lightmapped,
+                                                                     PassSelection& uncached, Select&& select)
+{
+    RendererLoopMemo& memo = entry.node->renderer->GetLoopMemo();
+    uint64_t fields[2];
+    std::memcpy(fields, &entry.queue, sizeof(fields));
+    // One branch for the four words.
+    const uint64_t differs = (memo.epoch ^ epoch) |
+                             (reinterpret_cast<uintptr_t>(memo.shader) ^ reinterpret_cast<uintptr_t>(entry.shader)) |
+                             (memo.entryFields[0] ^ fields[0]) | (memo.entryFields[1] ^ fields[1]);
+    if (differs == 0 && (kLightmappedOfRenderer || memo.lightmapped == lightmapped)) [[likely]]
+    {
+        lightmapped = memo.lightmapped;
+        return *memo.selection;
+    }
+    if (kLightmappedOfRenderer)
+        lightmapped = entry.node->renderer->IsLightmapped();
+    return SelectIntoMemo(cache, epoch, entry, lightmapped, uncached, memo, select);
+}
+
+// Fills the record's node and renderer part and the fade (all but the light record and
+// subshader) from the entry's node and its renderer's memo, which SelectThroughMemo made current.
+[[gnu::always_inline]] inline void ReadRendererStateFromMemo(const RenderQueueEntry& entry, CullResults* results,
+                                                             ForwardObjectInfo& info)
 {
     const VisibleNode& node = *entry.node;
-    BaseRenderer& renderer = *node.renderer;
+    const RendererLoopMemo& memo = node.renderer->GetLoopMemo();
     info.inverseScale = node.inverseScale;
-    info.lodFade = lodFade;
     info.transformType = node.transformType;
-    info.lightmapIndex = renderer.GetLightmapIndex();
-    info.propertyHash = renderer.GetCustomPropertiesHash();
-    const Vector4f offset =
-        entry.staticBatchKey != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
-    info.lightmapScaleOffset = offset;
-    info.batchable = GetBatchableRenderer(renderer);
-    info.batchKind = renderer.GetBatchableKind();
-    info.rendererKind = renderer.GetRendererType();
-    info.castShadows = renderer.GetCastShadows();
-    info.customProperties = renderer.GetCustomProperties() != nullptr;
+    info.lodFade = memo.inLODGroup ? GetGroupLODFade(results, node) : kNoLODFade;
+    std::memcpy(&info.lightmapIndex, &memo.lightmapIndex, kLoopMemoRendererBytes);
 }
 
 // The values a draw walk sets on the device before each object's draw: the ambient, the LOD

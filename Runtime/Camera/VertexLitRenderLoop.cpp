@@ -289,7 +289,9 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
     ActiveLights noLights;
     const ActiveLights& activeLights = results != nullptr ? results->GetActiveLights() : noLights;
 
-    PassSelectionCache passSelections;
+    PassSelectionCache& passSelections = GetPassSelections(true);
+    const uint64_t selectionEpoch = passSelections.Renew(Shader::GetFormGeneration(), enabledOptions, rgbm);
+    PassSelection uncachedSelection;
     const VisibleNodeRange visibleNodes(results);
     const size_t count = entries.size();
     state.objects.ResizeUninitialized(count);
@@ -311,9 +313,9 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
             continue;
         BaseRenderer& renderer = *entry.node->renderer;
         Shader& shader = *entry.shader;
-        const bool lightmapped = vertex_lit_loop::HasUsableLightmap(lightmaps, renderer);
-        const PassSelection& selection =
-            passSelections.Get(&shader, entry.subShader, lightmapped, [&](PassSelection& chosen) {
+        bool lightmapped = vertex_lit_loop::HasUsableLightmap(lightmaps, renderer);
+        const PassSelection& selection = SelectThroughMemo<false>(
+            passSelections, selectionEpoch, entry, lightmapped, uncachedSelection, [&](PassSelection& chosen) {
                 const int32_t subShader =
                     entry.subShader >= 0 ? entry.subShader : FindVertexLitSubShader(shader, lightmapped);
                 if (subShader < 0 || subShader >= shader.GetSubShaderCount())
@@ -332,7 +334,7 @@ void CameraRenderLoop::RunVertexLit(RenderQueue& entries, bool opaque, bool clea
 
         ForwardObjectInfo& info = objects[i];
         info.subShader = subShader;
-        ReadRendererState(entry, GetNodeLODFade(results, *entry.node), info);
+        ReadRendererStateFromMemo(entry, results, info);
         size_t lightCount = 0;
         const int32_t* lightIndices = nullptr;
         if (const int64_t node = visibleNodes.IndexOf(entry.node); node >= 0)

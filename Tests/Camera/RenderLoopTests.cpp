@@ -314,11 +314,13 @@ TEST_F(RenderLoopDrawTest, BatchesDrawWithTheirLastObjectsScale)
 }
 
 // A frame after a renderer changed through its setters draws as that change asks, also where the
-// loops reuse what they found the frame before (the order, the runs of equal state): each row
-// changes B between two frames of one camera, and a third frame draws as the second.
+// loops reuse what they found the frame before (the order, the runs of equal state, each
+// renderer's pass selection and fields): each row changes B between two frames of one camera,
+// and the next frame draws as the one after the change.
 TEST_F(RenderLoopDrawTest, ARendererChangedBetweenFramesDrawsAsChangedInTheNextFrame)
 {
     Shader* one = MakeShader("", {{"", 1}});
+    const std::string oneText = one->GetScriptText();
     Material* first = MakeMaterial(one);
     Material* second = MakeMaterial(MakeShader("", {{"", 2}}));
     Shader* third = MakeShader("", {{"", 3}});
@@ -340,6 +342,14 @@ TEST_F(RenderLoopDrawTest, ARendererChangedBetweenFramesDrawsAsChangedInTheNextF
              : Log{kClear, "pass 1", "batch A,C,D", "pass 2", "draw B"}},
         // The objects' entries point to the material's new shader, but the renderers are the same.
         {"the material's shader", [&] { first->SetShader(third); }, {kClear, "pass 3", "batch A,B,C,D"}},
+        // The same shader object read from new text: its one pass no longer draws on either
+        // path, so an object drawing what was selected before would show "pass 4".
+        {"its shader read again from new text",
+         [&] {
+             EXPECT_TRUE(one->ParseText("Shader \"Loop again\" { SubShader { Pass { Tags { \"LightMode\" = "
+                                        "\"ShadowCaster\" } Color (0.04, 0, 0, 1) } } }"));
+         },
+         {kClear}},
         // Lightmap index 0 sorts before "none" (255), also before distance.
         {"a lightmap", [&] { m_Renderers[1]->SetLightmapIndex(0); },
          {kClear, "pass 1", "draw B", "pass 1", "batch A,C,D"}},
@@ -365,15 +375,54 @@ TEST_F(RenderLoopDrawTest, ARendererChangedBetweenFramesDrawsAsChangedInTheNextF
         {
             SCOPED_TRACE(testing::Message() << (path == kForward ? "forward: " : "vertex-lit: ") << row.what);
             Restart();
+            EXPECT_TRUE(one->ParseText(oneText));
             first->SetShader(one);
             for (const char* name : {"A", "B", "C", "D"})
                 AddObject(name, {first}, static_cast<float>(3 + (name[0] - 'A')));
+            // Twice: the first frame prepares the shader for the device, so only from the
+            // second on do the loops draw what they kept of the frame before.
+            EXPECT_EQ(Render(path, Cull()), (Log{kClear, "pass 1", "batch A,B,C,D"}));
             EXPECT_EQ(Render(path, Cull()), (Log{kClear, "pass 1", "batch A,B,C,D"}));
             row.change();
             EXPECT_EQ(Render(path, Cull()), row.expected);
             EXPECT_EQ(Render(path, Cull()), row.expected);
         }
     }
+}
+
+// What the loops found for an object holds only under the options it was found with: soft
+// vegetation and RGBM lightmaps turned on or off between frames draw as the new setting asks
+// from the next frame on, for the same renderers and shaders.
+TEST_F(RenderLoopDrawTest, AnOptionChangedBetweenFramesDrawsAsChangedInTheNextFrame)
+{
+    Material* vegetation = MakeMaterial(MakeShader("", {{"", 8}}, "\"RequireOptions\" = \"SoftVegetation\" "));
+    Material* lightmapped = MakeMaterial(MakeShader("", {{"Vertex", 5}, {"VertexLM", 6}, {"VertexLMRGBM", 7}}));
+    for (int32_t path : {kForward, kVertexLit})
+    {
+        SCOPED_TRACE(path == kForward ? "forward" : "vertex-lit");
+        Restart();
+        Quality().softVegetation = false;
+        GetRGBMLightmapCapability() = RGBMLightmapCapability{0, false};
+        AddObject("A", {vegetation}, 4.0f);
+        AddObject("B", {lightmapped}, 5.0f).SetLightmapIndex(0);
+        // One option changes at a time; each state is drawn twice.
+        const std::pair<bool, bool> states[] = {{false, false}, {true, false}, {true, true}, {false, true}, {false, false}};
+        for (const auto& [softVegetation, rgbm] : states)
+        {
+            SCOPED_TRACE(testing::Message() << "soft vegetation " << softVegetation << " rgbm " << rgbm);
+            Quality().softVegetation = softVegetation;
+            GetRGBMLightmapCapability() = RGBMLightmapCapability{rgbm ? 3 : 0, rgbm};
+            // B's lightmap index sorts it first. The vertex-lit loop draws lightmapped passes only
+            // with the lightmap itself, which this scene lacks.
+            Log expected{kClear, path == kVertexLit ? "pass 5" : rgbm ? "pass 7" : "pass 6", "draw B"};
+            if (softVegetation)
+                expected.insert(expected.end(), {"pass 8", "draw A"});
+            EXPECT_EQ(Render(path, Cull()), expected);
+            EXPECT_EQ(Render(path, Cull()), expected);
+        }
+    }
+    Quality().softVegetation = false;
+    GetRGBMLightmapCapability() = RGBMLightmapCapability{};
 }
 
 TEST_F(RenderLoopDrawTest, DrawsAfterThePrePassAreSeparateBatchesWithOneSetUp)

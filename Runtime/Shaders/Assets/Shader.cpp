@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/ShaderTags.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cstdlib>
@@ -282,6 +283,7 @@ int32_t SubShader::GetTagValue(int32_t tagID) const
 Shader::Shader(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mode)
 {
     LiveShaders().push_back(this);
+    NoteFormChanged();
 }
 
 Shader::~Shader()
@@ -290,11 +292,29 @@ Shader::~Shader()
     std::vector<Shader*>& live = LiveShaders();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     ForgetBuiltinShader(this);
+    // A shader made later where this one stood is another shader.
+    NoteFormChanged();
 }
 
 const std::vector<Shader*>& Shader::GetLiveShaders()
 {
     return LiveShaders();
+}
+
+namespace
+{
+// Shaders are made on loading threads too.
+std::atomic<uint64_t> s_FormGeneration{1};
+} // namespace
+
+uint64_t Shader::GetFormGeneration()
+{
+    return s_FormGeneration.load(std::memory_order_acquire);
+}
+
+void Shader::NoteFormChanged()
+{
+    s_FormGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void Shader::RegisterClassCallbacks()
@@ -447,6 +467,7 @@ void Shader::BuildParsedForm()
                 }
     }
     m_ActiveSubShader = m_SubShaders.empty() ? -1 : 0;
+    NoteFormChanged();
 }
 
 bool Shader::PrepareForDevice(GfxDevice& device)
@@ -454,6 +475,8 @@ bool Shader::PrepareForDevice(GfxDevice& device)
     if (m_PreparedDeviceSerial == device.GetSerial())
         return m_ActiveSubShader != -1;
     ReleaseDeviceObjects();
+    // The subshaders' support and the active one are found anew.
+    NoteFormChanged();
     m_PreparedDeviceSerial = device.GetSerial();
     m_ActiveSubShader = -1;
     bool anyFailed = false;
@@ -494,6 +517,7 @@ void Shader::ReleaseDeviceObjects()
             pass->Release(preparedOn);
     m_PreparedDeviceSerial = 0;
     m_ActiveSubShader = m_SubShaders.empty() ? -1 : 0;
+    NoteFormChanged();
 }
 
 SubShader* Shader::GetActiveSubShader()

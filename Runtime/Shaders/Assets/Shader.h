@@ -203,9 +203,14 @@ public:
 
     // Every live shader, in creation order.
     static const std::vector<Shader*>& GetLiveShaders();
+    // A count over every shader, changed whenever one is made or destroyed or its subshaders,
+    // their passes, its path subshaders or its active subshader may have changed: what was
+    // found from shaders' forms holds while it stays the same.
+    static uint64_t GetFormGeneration();
 
 private:
     void BuildParsedForm();
+    static void NoteFormChanged();
 
     ShaderDefinition m_Definition;
     std::vector<std::unique_ptr<SubShader>> m_SubShaders;
