@@ -225,6 +225,9 @@ void Renderer::Transfer(TransferFunction& transfer)
             m_SortingLayer = SortingLayerIndexOfID(m_SortingLayerID);
         transfer.Transfer(m_SortingOrder, "m_SortingOrder", 1);
         transfer.Align();
+        // Fields the render loops keep from call to call were written past their setters.
+        if constexpr (TransferFunction::kIsReading)
+            ForgetLoopMemo();
     }
 }
 
