@@ -33,7 +33,7 @@ TEST(LintraHeap, StrongHandleKeepsItsObjectUntilFreedAndWeakHandleThenAnswersNul
 
     GCHandleFree(strong);
     EXPECT_FALSE(IsAlive(strong)) << "a freed handle answers null";
-    CollectGarbage();
+    CollectOnThrowawayThread();
     EXPECT_FALSE(IsAlive(weak)) << "the object was collected";
     GCHandleFree(weak);
     EXPECT_EQ(GCHandleGetTarget(0), nullptr);
@@ -72,7 +72,7 @@ TEST(LintraHeap, NativeMemoryIsNotARootButAGCHandleInItIs)
         rawProbe = GCHandleNew(viaPointer, GCHandleKind::Weak);
         handleProbe = GCHandleNew(viaHandle, GCHandleKind::Weak);
     });
-    CollectGarbage();
+    CollectOnThrowawayThread();
     EXPECT_FALSE(IsAlive(rawProbe)) << "a pointer in native memory does not keep an object";
     EXPECT_TRUE(IsAlive(handleProbe));
     GCHandleFree((*records)[1].handle);

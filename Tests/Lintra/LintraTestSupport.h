@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kits/Lintra/LintraGCHandle.h"
+#include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraThread.h"
 
 #include <thread>
@@ -18,6 +19,13 @@ void OnThrowawayThread(Work&& work)
         lintra::ThreadDetach(attached);
     });
     thread.join();
+}
+
+// A collection started from a throw-away thread: the calling thread is then stopped inside a
+// join, so no register or stack word left from its last look at an object is taken for a root.
+inline void CollectOnThrowawayThread()
+{
+    OnThrowawayThread([] { lintra::CollectGarbage(); });
 }
 
 // Whether a handle's target is alive, asked on a throw-away thread so that no copy of the
