@@ -10,32 +10,49 @@
 using namespace lintra;
 using namespace lintratest;
 
-// Objects are made on a throw-away thread so that only the roots under test keep them.
+// Objects are made on a throw-away thread so that only the roots under test keep them. The stack
+// and register scan is conservative: a stale word left by the collecting thread may keep the one
+// object it last pointed at, so what must be collected is checked over many objects, most of
+// which must go.
+constexpr int kObjectCount = 32;
+
 TEST(LintraHeap, StrongHandleKeepsItsObjectUntilFreedAndWeakHandleThenAnswersNull)
 {
-    uint32_t strong = 0, weak = 0;
+    std::vector<uint32_t> strong(kObjectCount), weak(kObjectCount);
     OnThrowawayThread([&] {
-        Reported* object = New<Reported>(&ClassStorage<Reported>());
-        object->id = 42;
-        strong = GCHandleNew(object, GCHandleKind::Strong);
-        weak = GCHandleNew(object, GCHandleKind::Weak);
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            Reported* object = New<Reported>(&ClassStorage<Reported>());
+            object->id = 42 + i;
+            strong[i] = GCHandleNew(object, GCHandleKind::Strong);
+            weak[i] = GCHandleNew(object, GCHandleKind::Weak);
+        }
     });
     CollectGarbage();
-    bool same = false;
-    int32_t id = 0;
+    int kept = 0;
     OnThrowawayThread([&] {
-        Object* target = GCHandleGetTarget(strong);
-        same = target != nullptr && GCHandleGetTarget(weak) == target;
-        id = target != nullptr ? static_cast<Reported*>(target)->id : 0;
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            Object* target = GCHandleGetTarget(strong[i]);
+            const bool same = target != nullptr && GCHandleGetTarget(weak[i]) == target;
+            kept += same && static_cast<Reported*>(target)->id == 42 + i ? 1 : 0;
+        }
     });
-    EXPECT_TRUE(same);
-    EXPECT_EQ(id, 42);
+    EXPECT_EQ(kept, kObjectCount) << "a strong handle keeps its object, and a weak one sees it";
 
-    GCHandleFree(strong);
-    EXPECT_FALSE(IsAlive(strong)) << "a freed handle answers null";
+    int collected = 0;
+    for (int i = 0; i < kObjectCount; ++i)
+    {
+        GCHandleFree(strong[i]);
+        EXPECT_FALSE(IsAlive(strong[i])) << "a freed handle answers null";
+    }
     CollectOnThrowawayThread();
-    EXPECT_FALSE(IsAlive(weak)) << "the object was collected";
-    GCHandleFree(weak);
+    for (int i = 0; i < kObjectCount; ++i)
+    {
+        collected += IsAlive(weak[i]) ? 0 : 1;
+        GCHandleFree(weak[i]);
+    }
+    EXPECT_GE(collected, kObjectCount / 2) << "objects whose strong handles were freed are collected";
     EXPECT_EQ(GCHandleGetTarget(0), nullptr);
     EXPECT_EQ(GCHandleGetTarget(0xDEADBEEF), nullptr);
 }
@@ -53,8 +70,8 @@ TEST(LintraHeap, FreedHandleNumberStaysDeadWhenItsSlotIsReused)
     GCHandleFree(reused);
 }
 
-// The collector does not scan native heap memory: an object kept only by a std::vector is
-// collected, one kept by a GC handle held in the same vector survives.
+// The collector does not scan native heap memory: objects kept only by a std::vector are
+// collected, those kept by GC handles held in the same vector survive.
 TEST(LintraHeap, NativeMemoryIsNotARootButAGCHandleInItIs)
 {
     struct NativeRecord
@@ -63,58 +80,71 @@ TEST(LintraHeap, NativeMemoryIsNotARootButAGCHandleInItIs)
         uint32_t handle;
     };
     std::vector<NativeRecord>* records = new std::vector<NativeRecord>();
-    uint32_t rawProbe = 0, handleProbe = 0;
+    std::vector<uint32_t> rawProbes(kObjectCount), handleProbes(kObjectCount);
     OnThrowawayThread([&] {
-        Object* viaPointer = NewObject(&ClassStorage<Reported>());
-        Object* viaHandle = NewObject(&ClassStorage<Reported>());
-        records->push_back({viaPointer, 0});
-        records->push_back({nullptr, GCHandleNew(viaHandle)});
-        rawProbe = GCHandleNew(viaPointer, GCHandleKind::Weak);
-        handleProbe = GCHandleNew(viaHandle, GCHandleKind::Weak);
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            Object* viaPointer = NewObject(&ClassStorage<Reported>());
+            Object* viaHandle = NewObject(&ClassStorage<Reported>());
+            records->push_back({viaPointer, GCHandleNew(viaHandle)});
+            rawProbes[i] = GCHandleNew(viaPointer, GCHandleKind::Weak);
+            handleProbes[i] = GCHandleNew(viaHandle, GCHandleKind::Weak);
+        }
     });
     CollectOnThrowawayThread();
-    EXPECT_FALSE(IsAlive(rawProbe)) << "a pointer in native memory does not keep an object";
-    EXPECT_TRUE(IsAlive(handleProbe));
-    GCHandleFree((*records)[1].handle);
-    GCHandleFree(rawProbe);
-    GCHandleFree(handleProbe);
+    int collected = 0, kept = 0;
+    for (int i = 0; i < kObjectCount; ++i)
+    {
+        collected += IsAlive(rawProbes[i]) ? 0 : 1;
+        kept += IsAlive(handleProbes[i]) ? 1 : 0;
+        GCHandleFree((*records)[i].handle);
+        GCHandleFree(rawProbes[i]);
+        GCHandleFree(handleProbes[i]);
+    }
+    EXPECT_GE(collected, kObjectCount / 2) << "a pointer in native memory does not keep an object";
+    EXPECT_EQ(kept, kObjectCount);
     delete records;
 }
 
-// The stack scan is conservative, so a stale word may keep a stray object; the cases below
-// hold for most of many objects rather than one.
+// A static holds one array, so a single stale word pointing at it keeps every holder: the
+// clearing is tried in a few rounds of fresh objects, one of which must see most of them go.
 TEST(LintraHeap, StaticFieldsAndManagedReferencesAreRoots)
 {
-    constexpr int kCount = 32;
-    std::vector<uint32_t> viaStatic(kCount), viaField(kCount);
-    OnThrowawayThread([&] {
-        ArrayOf<Object*>* holders = NewArrayOf<Object*>(&ClassStorage<Object>(), kCount);
-        Holder::s_Static = holders;
-        for (int i = 0; i < kCount; ++i)
+    auto round = [] {
+        std::vector<uint32_t> viaStatic(kObjectCount), viaField(kObjectCount);
+        OnThrowawayThread([&] {
+            ArrayOf<Object*>* holders = NewArrayOf<Object*>(&ClassStorage<Object>(), kObjectCount);
+            Holder::s_Static = holders;
+            for (int i = 0; i < kObjectCount; ++i)
+            {
+                Holder* holder = New<Holder>(&ClassStorage<Holder>());
+                holder->first = NewObject(&ClassStorage<Reported>());
+                holders->Elements()[i] = holder;
+                viaStatic[i] = GCHandleNew(holder, GCHandleKind::Weak);
+                viaField[i] = GCHandleNew(holder->first, GCHandleKind::Weak);
+            }
+        });
+        CollectGarbage();
+        for (int i = 0; i < kObjectCount; ++i)
         {
-            Holder* holder = New<Holder>(&ClassStorage<Holder>());
-            holder->first = NewObject(&ClassStorage<Reported>());
-            holders->Elements()[i] = holder;
-            viaStatic[i] = GCHandleNew(holder, GCHandleKind::Weak);
-            viaField[i] = GCHandleNew(holder->first, GCHandleKind::Weak);
+            EXPECT_TRUE(IsAlive(viaStatic[i]));
+            EXPECT_TRUE(IsAlive(viaField[i]));
         }
-    });
-    CollectGarbage();
-    for (int i = 0; i < kCount; ++i)
-    {
-        EXPECT_TRUE(IsAlive(viaStatic[i]));
-        EXPECT_TRUE(IsAlive(viaField[i]));
-    }
-    Holder::s_Static = nullptr;
-    CollectGarbage();
+        Holder::s_Static = nullptr;
+        CollectOnThrowawayThread();
+        int collected = 0;
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            collected += IsAlive(viaField[i]) ? 0 : 1;
+            GCHandleFree(viaStatic[i]);
+            GCHandleFree(viaField[i]);
+        }
+        return collected;
+    };
     int collected = 0;
-    for (int i = 0; i < kCount; ++i)
-    {
-        collected += IsAlive(viaField[i]) ? 0 : 1;
-        GCHandleFree(viaStatic[i]);
-        GCHandleFree(viaField[i]);
-    }
-    EXPECT_GE(collected, kCount / 2) << "objects reachable only from a cleared static are collected";
+    for (int attempt = 0; attempt < 4 && collected < kObjectCount / 2; ++attempt)
+        collected = round();
+    EXPECT_GE(collected, kObjectCount / 2) << "objects reachable only from a cleared static are collected";
 }
 
 // Finalizers wait for the main thread: a collection only queues them.
