@@ -35,12 +35,12 @@ Density StainAbsorbance(StainColour stain)
 }
 
 // Dye on a stained cell's target by strength: none, weak, moderate, strong.
-constexpr float kStainDensity[4] = {0.0f, 0.14f, 0.4f, 0.95f};
+constexpr float kStainDensity[4] = {0.0f, 0.18f, 0.4f, 0.95f};
 constexpr float kNucleusCounterstain = 0.5f;
 constexpr float kCytoplasmCounterstain = 0.05f;
 constexpr float kMembraneCounterstain = 0.12f;
 // Where the membrane band starts, as a share of the cell's radius.
-constexpr float kMembraneInner = 0.84f;
+constexpr float kMembraneInner = 0.8f;
 constexpr float kLn10 = 2.302585f;
 
 float SmoothStep(float edge0, float edge1, float x)
@@ -222,9 +222,9 @@ void DrawCell(std::vector<float>& field, int width, int height, const Outline& c
             case StainTarget::Nucleus:
                 nucleusStain = stainDensity;
                 cytoplasmStain = stainDensity * 0.08f;
-                // The stain's dye takes the place of much of the blue.
+                // The stain's dye takes the place of most of the blue.
                 if (stainDensity > 0.0f)
-                    nucleusCounterstain *= 0.35f;
+                    nucleusCounterstain *= 0.15f;
                 break;
             case StainTarget::Membrane:
                 membraneStain = stainDensity;
@@ -283,7 +283,7 @@ SlideImage RenderSlide(const SlideLook& look, int width, int height)
             const float strand = SmoothStep(0.55f, 0.9f, fibres.At(along, across));
             const size_t pixel = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
             unevenness[pixel] = patches.At(px, py);
-            AddDensity(density, pixel, kStroma, 0.03f + 0.06f * unevenness[pixel] + 0.12f * strand);
+            AddDensity(density, pixel, kStroma, 0.03f + 0.05f * unevenness[pixel] + 0.08f * strand);
         }
 
     // Cells on a jittered grid with as many places as the look asks for.
