@@ -14,13 +14,12 @@
 #include "Runtime/Renderers/MeshGeometry.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/ValueWords.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace Content
@@ -28,7 +27,7 @@ namespace Content
 namespace
 {
 // A file named by a source: below the Data folder, so a source names nothing outside it.
-bool ReadSourceFile(const std::string& dataFolder, const std::string& name, std::string& bytes, std::string& problem)
+bool ReadFileBelow(const std::string& dataFolder, const std::string& name, std::string& bytes, std::string& problem)
 {
     const std::filesystem::path relative(name);
     bool climbs = false;
@@ -39,15 +38,7 @@ bool ReadSourceFile(const std::string& dataFolder, const std::string& name, std:
         problem = "\"" + name + "\" is no file below the Data folder";
         return false;
     }
-    const std::filesystem::path path = std::filesystem::path(dataFolder) / relative;
-    std::ifstream input(path, std::ios::binary);
-    if (!input)
-    {
-        problem = path.generic_string() + ": cannot be read";
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-    return true;
+    return ReadSourceFile(std::filesystem::path(dataFolder) / relative, bytes, problem);
 }
 
 bool OneSource(const SceneAsset& entry, const char* what, std::string& problem)
@@ -192,7 +183,7 @@ bool FillTexture(Texture2D& texture, const SceneAsset& entry, const std::string&
         }
     }
     std::string bytes;
-    if (!ReadSourceFile(dataFolder, entry.source[0], bytes, problem))
+    if (!ReadFileBelow(dataFolder, entry.source[0], bytes, problem))
         return false;
     std::string error;
     const std::shared_ptr<HostPicture> picture =
@@ -231,7 +222,7 @@ bool FillAudioClip(AudioClip& clip, const SceneAsset& entry, const std::string& 
 {
     std::string bytes;
     if (!OneSource(entry, "a WAV or Ogg Vorbis file below the Data folder", problem) ||
-        !ReadSourceFile(dataFolder, entry.source[0], bytes, problem))
+        !ReadFileBelow(dataFolder, entry.source[0], bytes, problem))
         return false;
     int32_t type = AudioKit::kSoundTypeUnknown;
     if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0)
@@ -266,7 +257,7 @@ public:
         description.layers.resize(1);
         description.stateMachines.resize(1);
         StateMachineDescription& machine = description.stateMachines[0];
-        std::vector<std::string> clipPaths;
+        std::vector<std::pair<std::string, int32_t>> clipPaths; // and the line naming each
         NameTable& names = controller.GetNameTable();
         names[NameID("Base Layer")] = "Base Layer";
         for (const SceneStatement& statement : entry.statements)
@@ -308,13 +299,15 @@ public:
         if (machine.states.empty())
             return Refuse("an AnimatorController needs a state");
         controller.SetControllerConstant(BuildControllerConstant(description, controller.GetAllocator()));
-        for (const std::string& path : clipPaths)
+        for (const auto& [path, line] : clipPaths)
         {
             Object* clip = find(path);
+            m_Line = line;
             if (clip == nullptr || clip->GetClassID() != AnimationClip::kClassID)
                 return Refuse("a state names no AnimationClip asset \"" + path + "\"");
             controller.GetAnimationClips().push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
         }
+        m_Line = entry.line;
         const kinetra::ControllerConstant* constant = controller.GetHeldControllerConstant();
         const std::string fault = constant == nullptr ? "it could not be built"
                                                       : kinetra::FindControllerConstantFault(
@@ -377,7 +370,7 @@ private:
     }
 
     bool State(const std::vector<std::string>& words, kinetra::builder::StateDescription& state,
-               std::vector<std::string>& clipPaths)
+               std::vector<std::pair<std::string, int32_t>>& clipPaths)
     {
         state.nameID = kinetra::builder::NameID(words[1]);
         state.pathID = kinetra::builder::NameID("Base Layer." + words[1]);
@@ -393,7 +386,7 @@ private:
             {
                 tree.nodes.resize(1);
                 tree.nodes[0].clipID = kinetra::builder::NameID(value);
-                clipPaths.push_back(value);
+                clipPaths.emplace_back(value, m_Line);
             }
             else if (setting == "speed")
             {
@@ -480,7 +473,7 @@ bool FillText(TextAsset& asset, const SceneAsset& entry, const std::string& data
 {
     std::string text;
     if (!OneSource(entry, "a text file below the Data folder", problem) ||
-        !ReadSourceFile(dataFolder, entry.source[0], text, problem))
+        !ReadFileBelow(dataFolder, entry.source[0], text, problem))
         return false;
     asset.SetScript(text);
     return true;

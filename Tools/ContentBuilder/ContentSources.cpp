@@ -10,9 +10,7 @@
 
 namespace Content
 {
-namespace
-{
-bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error)
+bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::string& error)
 {
     std::ifstream input(path, std::ios::binary);
     if (!input)
@@ -23,6 +21,9 @@ bool ReadFile(const std::filesystem::path& path, std::string& text, std::string&
     text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
     return true;
 }
+
+namespace
+{
 
 bool ParseInt(const std::string& word, int32_t& value)
 {
@@ -164,7 +165,7 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     const std::filesystem::path data(dataFolder);
     sources.dataFolder = dataFolder;
     std::string text;
-    if (!ReadFile(data / "Build.txt", text, error) ||
+    if (!ReadSourceFile(data / "Build.txt", text, error) ||
         !ReadBuildSettingsText(text, (data / "Build.txt").generic_string(), sources, error))
         return false;
     if (sources.sceneNames.empty())
@@ -176,7 +177,7 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     {
         const std::filesystem::path path = data / "Scenes" / (name + ".scene");
         SceneText scene;
-        if (!ReadFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
+        if (!ReadSourceFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
             return false;
         if (!scene.assets.empty() || !scene.prefabs.empty())
         {
@@ -188,7 +189,7 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         sources.scenes.push_back(std::move(scene));
     }
     const std::filesystem::path resources = data / "Resources.txt";
-    if (!ReadFile(resources, text, error) || !ReadSceneText(text, resources.generic_string(), sources.resources, error))
+    if (!ReadSourceFile(resources, text, error) || !ReadSceneText(text, resources.generic_string(), sources.resources, error))
         return false;
     if (!sources.resources.objects.empty())
     {
@@ -199,11 +200,11 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     // The localisation table and the GUI atlas are the game's; a folder without them has none.
     const std::filesystem::path table = data / (std::string(kLocalisationTablePath) + ".txt");
     if ((sources.game || std::filesystem::exists(table)) &&
-        (!ReadFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error)))
+        (!ReadSourceFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error)))
         return false;
     const std::filesystem::path atlas = data / "GUI" / "Atlas.txt";
     if ((sources.game || std::filesystem::exists(atlas)) &&
-        (!ReadFile(atlas, text, error) || !ReadAtlasText(text, atlas.generic_string(), sources.sprites, error)))
+        (!ReadSourceFile(atlas, text, error) || !ReadAtlasText(text, atlas.generic_string(), sources.sprites, error)))
         return false;
 
     // Every text below Levels by its path, as scripts load it.
@@ -216,7 +217,7 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     {
         if (!entry->is_regular_file() || entry->path().extension() != ".txt")
             continue;
-        if (!ReadFile(entry->path(), text, error))
+        if (!ReadSourceFile(entry->path(), text, error))
             return false;
         std::filesystem::path relative = std::filesystem::relative(entry->path(), levels);
         sources.texts.emplace_back(relative.replace_extension().generic_string(), text);

@@ -9,6 +9,7 @@
 #include "Tools/ContentBuilder/SceneText.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,9 @@ struct ContentSources
 // Reads every source below `dataFolder`; false with "<file>:<line>: <problem>" (or the file
 // alone when it cannot be read) on the first problem, duplicates included.
 bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, std::string& error);
+
+// The whole file; false with "<path>: cannot be read".
+bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::string& error);
 
 // The parts, for tests and the fuzz driver: each names `fileName` in its messages.
 bool ReadBuildSettingsText(const std::string& text, const std::string& fileName, ContentSources& sources, std::string& error);

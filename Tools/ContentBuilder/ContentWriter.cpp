@@ -552,8 +552,8 @@ private:
             }
             if (made == nullptr)
             {
-                error = At(source.fileName, component.line) + "a " + component.name +
-                        " is an object's transform: it is only its first component";
+                error = At(source.fileName, component.line) + component.name +
+                        " is an object's transform: it can only be the object's first component";
                 return false;
             }
             for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
@@ -564,9 +564,10 @@ private:
                 const bool same = other.GetClassID() == classID && !IsMultipleComponentAllowed(classID);
                 if (same || SortedIntListContains(GetConflictingComponentClasses(classID), other.GetClassID()))
                 {
-                    error = At(source.fileName, component.line) + "a " + component.name +
-                            (same ? " is on the object already" : " cannot share an object with a " +
-                                                                      std::string(ClassRegistry::GetClassName(other.GetClassID())));
+                    error = At(source.fileName, component.line) + component.name +
+                            (same ? " is on the object already"
+                                  : " cannot share an object with " +
+                                        std::string(ClassRegistry::GetClassName(other.GetClassID())));
                     return false;
                 }
             }
@@ -615,7 +616,7 @@ private:
                         if (component.kind == SceneComponentKind::Native &&
                             component.name == ClassRegistry::GetClassName(classID))
                             line = component.line;
-                    error = At(source.fileName, line) + "a " + ClassRegistry::GetClassName(classID) + " needs a " +
+                    error = At(source.fileName, line) + ClassRegistry::GetClassName(classID) + " needs " +
                             ClassRegistry::GetClassName(required) + " on its object";
                     return false;
                 }
@@ -739,8 +740,8 @@ private:
         if (wantsComponent || wantedID == GameObject::kClassID)
             problem = "names no object \"" + value + "\" of this file and no resource prefab";
         else if (resource != nullptr)
-            problem = "names \"" + value + "\", a " + ClassRegistry::GetClassName(resource->GetClassID()) + ", not a " +
-                      wantedName;
+            problem = "names \"" + value + "\" of class " + ClassRegistry::GetClassName(resource->GetClassID()) +
+                      ", not of class " + wantedName;
         else
             problem = "names no resource \"" + value + "\" of class " + wantedName;
         return nullptr;

@@ -130,8 +130,9 @@ private:
         if (slot.type->code != lintra::TypeCode::Class || klass == nullptr)
             return Refuse("field \"" + walked + "\" holds no fields of its own");
         if (IsEngineObjectClass(klass))
-            return Refuse("field path \"" + m_Field.name + "\" goes into \"" + walked + "\", a reference to a " +
-                          ScriptingClassGetName(klass) + ", whose fields are that object's own");
+            return Refuse("field path \"" + m_Field.name + "\" goes into \"" + walked +
+                          "\", a reference to an object of class " + ScriptingClassGetName(klass) +
+                          ", whose fields are that object's own");
         lintra::Object* nested = nullptr;
         std::memcpy(&nested, slot.address, sizeof(nested));
         if (nested == nullptr)

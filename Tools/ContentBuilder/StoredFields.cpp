@@ -434,7 +434,7 @@ public:
             {
                 if (IsReference(node))
                     return Fail("field path \"" + m_Field.name + "\" goes into \"" + walked +
-                                "\", a reference to a " + ReferencedClassName(node) +
+                                "\", a reference to an object of class " + ReferencedClassName(node) +
                                 ", whose fields are that object's own");
                 StoredValue* member = nullptr;
                 if (KindOf(node) == NodeKind::Compound)
@@ -744,6 +744,15 @@ bool DecodeObject(Object& object, TypeTree& tree, StoredValue& root, std::string
     }
     return true;
 }
+
+// The value the path names in the object's fields as its binary write holds them.
+StoredValue* DecodeAndLocate(Object& object, TypeTree& tree, StoredValue& root, FieldSetter& setter,
+                             const std::vector<FieldPathStep>& steps, bool grow, std::string& problem)
+{
+    if (!DecodeObject(object, tree, root, problem))
+        return nullptr;
+    return setter.Locate(root, ClassRegistry::GetClassName(object.GetClassID()), steps, grow);
+}
 } // namespace
 
 bool SetStoredField(Object& object, const SceneField& field, const ReferenceResolver& resolve, std::string& problem)
@@ -754,10 +763,8 @@ bool SetStoredField(Object& object, const SceneField& field, const ReferenceReso
         return false;
     TypeTree tree;
     StoredValue root;
-    if (!DecodeObject(object, tree, root, problem))
-        return false;
     FieldSetter setter(field, resolve, problem);
-    StoredValue* target = setter.Locate(root, className, steps, true);
+    StoredValue* target = DecodeAndLocate(object, tree, root, setter, steps, true, problem);
     if (target == nullptr || !setter.AssignWords(*target, ValueWordsOf(field.value, field.moreValues)))
         return false;
     std::vector<uint8_t> wanted;
@@ -775,10 +782,7 @@ bool SetStoredField(Object& object, const SceneField& field, const ReferenceReso
     // What the object keeps is what its next write holds.
     TypeTree keptTree;
     StoredValue kept;
-    if (!DecodeObject(object, keptTree, kept, problem))
-        return false;
-    FieldSetter checker(field, resolve, problem);
-    StoredValue* keptTarget = checker.Locate(kept, className, steps, false);
+    StoredValue* keptTarget = DecodeAndLocate(object, keptTree, kept, setter, steps, false, problem);
     std::vector<uint8_t> keptBytes;
     if (keptTarget != nullptr)
         Encode(*keptTarget, keptBytes);
