@@ -23,6 +23,7 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/InstanceIDRemapper.h"
 #include "Runtime/Serialize/ObjectFile.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Assets/Material.h"
@@ -173,9 +174,13 @@ public:
         for (const char* file : {"mainData", "resources.assets"})
             GetPersistentManager().SetPathRemap(file, (application / "Data" / file).string());
     }
+    // Everything read from the files, the objects their awakening loaded included.
     ~BuiltFiles()
     {
-        for (int32_t id : m_Loaded)
+        InstanceIDSet loaded;
+        for (const char* file : {"mainData", "resources.assets"})
+            GetPersistentManager().GetLoadedInstanceIDsOfFile(file, loaded);
+        for (int32_t id : loaded)
             if (Object* object = FindObjectByInstanceID(id))
                 DeleteObject(object);
         for (const char* file : {"mainData", "resources.assets"})
@@ -196,23 +201,14 @@ public:
         {
             if (entry.classID != T::kClassID)
                 continue;
-            const int32_t id = manager.GetInstanceIDFromPathAndFileID(file, entry.pathID);
-            Object* object = manager.LoadObject(id);
-            m_Loaded.push_back(id);
+            Object* object = manager.LoadObject(manager.GetInstanceIDFromPathAndFileID(file, entry.pathID));
             if (object != nullptr && (name.empty() || object->GetName() == name))
                 return static_cast<T*>(object);
         }
         return nullptr;
     }
 
-    Object* Resolve(int32_t instanceID)
-    {
-        m_Loaded.push_back(instanceID);
-        return GetPersistentManager().LoadObject(instanceID);
-    }
-
-private:
-    std::vector<int32_t> m_Loaded;
+    static Object* Resolve(int32_t instanceID) { return GetPersistentManager().LoadObject(instanceID); }
 };
 
 void ExpectKeys(const AnimationCurve& curve, const std::vector<std::array<float, 4>>& keys)
