@@ -70,9 +70,7 @@ std::string ParseKeyLine(uint64_t frame, const std::vector<std::string_view>& wo
     if (action != "down" && action != "up" && action != "press")
         return "\"key\" needs down, up or press, not " + Quoted(action);
     // Key names may hold spaces ("left shift").
-    std::string name(words[3]);
-    for (size_t i = 4; i < words.size(); ++i)
-        name.append(" ").append(words[i]);
+    const std::string name = JoinWords(words, 3, words.size());
     BuildKeyNameTables();
     const int32_t code = KeyCodeFromName(name);
     if (code == 0)
@@ -162,9 +160,7 @@ std::string ParseTextLine(uint64_t frame, const std::vector<std::string_view>& w
 {
     if (words.size() < 3)
         return "\"text\" needs the text typed";
-    std::string text(words[2]);
-    for (size_t i = 3; i < words.size(); ++i)
-        text.append(" ").append(words[i]);
+    const std::string text = JoinWords(words, 2, words.size());
     // One event carries up to 31 bytes; a longer text is typed in pieces, never splitting a
     // UTF-8 sequence.
     KestoScriptedInput scripted;

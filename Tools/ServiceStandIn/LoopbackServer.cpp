@@ -220,10 +220,7 @@ void LoopbackServer::Run()
             if (connection.phase == Connection::Phase::Sending)
             {
                 if ((revents & (POLLERR | POLLHUP)) != 0)
-                {
-                    close(connection.socket);
-                    connection.phase = Connection::Phase::Done;
-                }
+                    CloseQuietly(connection);
                 else
                     SendPending(connection);
             }
@@ -258,8 +255,7 @@ void LoopbackServer::ServeTimers(Clock::time_point now)
         if ((connection->phase == Connection::Phase::Reading || connection->phase == Connection::Phase::Closing) &&
             now >= connection->deadline)
         {
-            close(connection->socket);
-            connection->phase = Connection::Phase::Done;
+            CloseQuietly(*connection);
         }
     }
 }
@@ -293,8 +289,7 @@ void LoopbackServer::ReadFrom(Connection& connection)
     if (got <= 0)
     {
         // The peer went (or broke the connection) before an answer, or after it while drained.
-        close(connection.socket);
-        connection.phase = Connection::Phase::Done;
+        CloseQuietly(connection);
         return;
     }
     if (connection.phase == Connection::Phase::Closing)
@@ -302,8 +297,7 @@ void LoopbackServer::ReadFrom(Connection& connection)
         connection.drained += static_cast<size_t>(got);
         if (connection.drained > kLingerBytes)
         {
-            close(connection.socket);
-            connection.phase = Connection::Phase::Done;
+            CloseQuietly(connection);
         }
         return;
     }
@@ -404,8 +398,7 @@ void LoopbackServer::SendPending(Connection& connection)
             return;
         if (written <= 0)
         {
-            close(connection.socket);
-            connection.phase = Connection::Phase::Done;
+            CloseQuietly(connection);
             return;
         }
         connection.sent += static_cast<size_t>(written);
@@ -430,6 +423,12 @@ void LoopbackServer::BeginClosing(Connection& connection)
     connection.phase = Connection::Phase::Closing;
     connection.deadline = Clock::now() + kLingerTimeout;
     connection.pending.clear();
+}
+
+void LoopbackServer::CloseQuietly(Connection& connection)
+{
+    close(connection.socket);
+    connection.phase = Connection::Phase::Done;
 }
 
 void LoopbackServer::Reset(Connection& connection)

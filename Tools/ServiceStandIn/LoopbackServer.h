@@ -133,6 +133,7 @@ private:
     void StartSending(Connection& connection, HttpAnswer answer);
     void SendPending(Connection& connection);
     void BeginClosing(Connection& connection);
+    void CloseQuietly(Connection& connection);
     void Reset(Connection& connection);
     int NextTimeoutMilliseconds(Clock::time_point now) const;
     void ServeTimers(Clock::time_point now);
