@@ -95,7 +95,8 @@ TEST_F(ServiceFaults, EachFaultActsOnItsPathOnlyForItsCount)
          [](const HttpResult& r) { return r.status == 200 && r.body.size() <= 19; }},
         {"kind=malformed&variant=count-not-integer", "/service/projects/sand_reef", "/probe",
          [](const HttpResult& r) {
-             const HostPropertyListValue* count = ParseJson(r.body).Find("classification_count");
+             const HostPropertyListValue project = ParseJson(r.body);
+             const HostPropertyListValue* count = project.Find("classification_count");
              return count != nullptr && count->kind == HostPropertyListValue::Kind::String;
          }},
         {"kind=malformed&variant=no-priority", "/host/datasets.json", "/host/datasets-dev.json",
