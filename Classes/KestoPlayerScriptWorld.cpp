@@ -1,5 +1,6 @@
 #include "Classes/KestoPlayerScriptWorld.h"
 
+#include "Modules/Physics/Collider.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Objects/GameObject.h"
@@ -45,32 +46,42 @@ bool AddScreenPoint(const Camera& camera, const Vector3f& point, float& left, fl
     return true;
 }
 
-// The bounds of the renderers of the object and the objects below it; false when there are none.
-bool RendererBounds(Transform& transform, Vector3f& low, Vector3f& high)
+void Enclose(const Vector3f& otherLow, const Vector3f& otherHigh, bool& found, Vector3f& low, Vector3f& high)
+{
+    low = found ? Vector3f(std::min(low.x, otherLow.x), std::min(low.y, otherLow.y), std::min(low.z, otherLow.z))
+                : otherLow;
+    high = found ? Vector3f(std::max(high.x, otherHigh.x), std::max(high.y, otherHigh.y),
+                            std::max(high.z, otherHigh.z))
+                 : otherHigh;
+    found = true;
+}
+
+// What the object and the objects below it take up: their renderers' and colliders' bounds;
+// false when they have none.
+bool ObjectBounds(Transform& transform, Vector3f& low, Vector3f& high)
 {
     bool found = false;
     GameObject* object = transform.GetGameObject();
     if (object != nullptr && object->IsActiveInHierarchy())
+    {
         if (auto* renderer = dynamic_cast<Renderer*>(object->FindComponentDerivedFrom(Renderer::kClassID)))
         {
             const AABB& bounds = renderer->GetWorldAABB();
-            low = bounds.GetMin();
-            high = bounds.GetMax();
-            found = true;
+            Enclose(bounds.GetMin(), bounds.GetMax(), found, low, high);
         }
+        if (auto* collider = dynamic_cast<Collider*>(object->FindComponentDerivedFrom(Collider::kClassID)))
+        {
+            const AABB bounds = collider->GetBounds();
+            Enclose(bounds.GetMin(), bounds.GetMax(), found, low, high);
+        }
+    }
     for (size_t i = 0; i < transform.GetChildCount(); ++i)
     {
         Vector3f childLow;
         Vector3f childHigh;
         Transform* child = transform.ChildAt(i);
-        if (child == nullptr || !RendererBounds(*child, childLow, childHigh))
-            continue;
-        low = found ? Vector3f(std::min(low.x, childLow.x), std::min(low.y, childLow.y), std::min(low.z, childLow.z))
-                    : childLow;
-        high = found ? Vector3f(std::max(high.x, childHigh.x), std::max(high.y, childHigh.y),
-                                std::max(high.z, childHigh.z))
-                     : childHigh;
-        found = true;
+        if (child != nullptr && ObjectBounds(*child, childLow, childHigh))
+            Enclose(childLow, childHigh, found, low, high);
     }
     return found;
 }
@@ -89,7 +100,7 @@ bool FindKestoObjectTapPoint(const std::string& path, float& x, float& y)
         return false;
     Vector3f low = transform->GetPosition();
     Vector3f high = low;
-    RendererBounds(*transform, low, high);
+    ObjectBounds(*transform, low, high);
     float left = FLT_MAX;
     float bottom = FLT_MAX;
     float right = -FLT_MAX;

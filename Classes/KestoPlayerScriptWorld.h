@@ -30,7 +30,7 @@ private:
 using KestoGuiTapPointFinder = bool (*)(const std::string& path, float& x, float& y);
 void SetKestoGuiTapPointFinder(KestoGuiTapPointFinder finder);
 
-// The centre of the screen rectangle that the object's renderers' bounds (or, without any, its
-// position) cover through the main camera; false when the path names no active object or no
-// main camera sees it.
+// The centre of the screen rectangle that the bounds of the object's renderers and colliders (and
+// those of the objects below it; without any, its position) cover through the main camera; false
+// when the path names no active object or no main camera sees it.
 bool FindKestoObjectTapPoint(const std::string& path, float& x, float& y);
