@@ -1,5 +1,7 @@
 #include "Tools/ServiceStandIn/HttpRequest.h"
 
+#include <strings.h>
+
 #include <charconv>
 
 namespace StandIn
@@ -9,19 +11,9 @@ namespace
 constexpr size_t kMaximumMethodLength = 16;
 constexpr size_t kMaximumHeaderCount = 100;
 
-char LowerASCII(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerASCII(a[i]) != LowerASCII(b[i]))
-            return false;
-    return true;
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // The characters a header name or method may hold.
@@ -49,16 +41,6 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 } // namespace
 
 std::string HttpRequest::Header(std::string_view name) const
@@ -218,13 +200,11 @@ bool PercentDecode(std::string_view text, bool plusIsBlank, std::string& decoded
             decoded.push_back(' ');
         else if (c == '%')
         {
-            if (i + 2 >= text.size())
+            unsigned byte = 0;
+            const char* digits = text.data() + i + 1;
+            if (i + 2 >= text.size() || std::from_chars(digits, digits + 2, byte, 16).ptr != digits + 2)
                 return false;
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
-            if (high < 0 || low < 0)
-                return false;
-            decoded.push_back(static_cast<char>(high * 16 + low));
+            decoded.push_back(static_cast<char>(byte));
             i += 2;
         }
         else
