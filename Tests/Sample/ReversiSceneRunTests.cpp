@@ -18,6 +18,7 @@
 #include "Kits/Host/HostFolders.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostRunLoop.h"
+#include "Modules/Audio/AudioSource.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -94,6 +95,8 @@ struct Scenario
 {
     std::function<void(Game::GameManager* game)> prepare;
     FrameStep step;
+    // Where the run writes its mix (-audio-out, paced by the pinned frame time); none when empty.
+    std::string mixFile;
 };
 
 Scenario g_Scenario;
@@ -140,6 +143,56 @@ std::string Rows(ReversiGameplay* gameplay)
     return text;
 }
 
+// What the audio kit was given to play in the Reversi scene, in order: each one shot as
+// "<clip>" and each main channel that started as "<clip> starts", by the frame it was seen.
+struct HeardSound
+{
+    int frame;
+    std::string source, clip;
+};
+std::vector<HeardSound> g_Heard;
+std::vector<const void*> g_SeenChannels;
+
+void ListenToTheScene(int frame)
+{
+    DynamicArray<Object*> sources(kMemTempAlloc);
+    FindObjectsOfClass(AudioSource::kClassID, &sources, false);
+    for (Object* object : sources)
+    {
+        AudioSource& source = *static_cast<AudioSource*>(object);
+        auto seen = [&](const void* channel) {
+            if (std::find(g_SeenChannels.begin(), g_SeenChannels.end(), channel) != g_SeenChannels.end())
+                return true;
+            g_SeenChannels.push_back(channel);
+            return false;
+        };
+        for (const auto& shot : source.GetOneShots())
+            if (AudioClip* clip = shot->clip; clip != nullptr && shot->channel != nullptr && !seen(shot->channel))
+                g_Heard.push_back({frame, source.GetName(), clip->GetName()});
+        if (source.GetMainChannel() != nullptr && source.GetClip() != nullptr && !seen(source.GetMainChannel()))
+            g_Heard.push_back({frame, source.GetName(), source.GetClip()->GetName() + " starts"});
+    }
+}
+
+// The clips heard since the scene began, joined by blanks; only those on `source` when given.
+std::string Heard(const char* source = nullptr)
+{
+    std::string text;
+    for (const HeardSound& sound : g_Heard)
+        if (source == nullptr || sound.source == source)
+            text += (text.empty() ? "" : " ") + sound.clip;
+    return text;
+}
+
+// The frame (counted in the scene) at which the clip was first heard; -1 when it was not.
+int HeardAt(const std::string& clip)
+{
+    for (const HeardSound& sound : g_Heard)
+        if (sound.clip == clip)
+            return sound.frame;
+    return -1;
+}
+
 void Observe(PlayerLoopStep step)
 {
     if (step != PlayerLoopStep::TimeUpdate || g_Done)
@@ -161,14 +214,19 @@ void Observe(PlayerLoopStep step)
     if (g_SceneFrame < 0 && g_Frame > kSceneChangeFrame && level == "Reversi-NewUI")
         g_SceneFrame = g_Frame;
     if (g_SceneFrame >= 0 && !g_Done)
+    {
+        ListenToTheScene(g_Frame - g_SceneFrame);
         g_Done = !g_Scenario.step(g_Frame - g_SceneFrame, Gameplay());
+    }
 }
 
 [[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile)
 {
-    RunBuiltGame({"-app", application, "-headless", "-batchmode", "-frames", std::to_string(kFrames), "-frametime",
-                  kFrameTime},
-                 consoleFile, &Observe);
+    std::vector<std::string> arguments = {"-app",    application, "-headless", "-batchmode", "-frames",
+                                          std::to_string(kFrames), "-frametime", kFrameTime};
+    if (!g_Scenario.mixFile.empty())
+        arguments.insert(arguments.end(), {"-audio-out", g_Scenario.mixFile});
+    RunBuiltGame(arguments, consoleFile, &Observe);
 }
 
 // The game's sources with the fixture levels, built once into a folder the child runs share; in
@@ -570,10 +628,10 @@ TEST(ReversiSceneRun, PotionMovesChangeTheirSquaresAndSpendTheirPotion)
     };
     const Case cases[] = {
         {1, 3, 2, ".ba....b/......../......../..aaab../......../......../......../........", "Freeze!", 1,
-         "PlayPotUseSound 1"},
+         "PotUse1"},
         {2, 0, 7, ".ba....a/......../......../...bab../......../......../......../........", "Reverse!", 2, ""},
         {3, 0, 0, ".aa....b/aa....../......../...bab../......../......../......../........", "Splash!", 0,
-         "PlayPotUseSound 3"},
+         "PotUse3"},
     };
     for (const Case& test : cases)
     {
@@ -594,10 +652,9 @@ TEST(ReversiSceneRun, PotionMovesChangeTheirSquaresAndSpendTheirPotion)
             if (frame == 3)
             {
                 std::string sounds;
-                lintra::List<lintra::String*>* played = gameplay->rauc_audioController->sL_playedCalls;
-                for (int i = 0; played != nullptr && i < played->get_Count(); ++i)
-                    if (System::StringMembers::View(played->get_Item(i)).find(u"PlayPotUseSound") == 0)
-                        sounds += Game::GameUtf8(played->get_Item(i));
+                for (const HeardSound& sound : g_Heard)
+                    if (sound.clip.rfind("PotUse", 0) == 0)
+                        sounds += sound.clip;
                 Print("after " + Rows(gameplay));
                 Print("most " + std::to_string(gameplay->i_mostFlipped) + " left " +
                       std::to_string(gameplay->GetPotionQuantity(test.potion)) + " game " +

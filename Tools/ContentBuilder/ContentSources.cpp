@@ -54,6 +54,21 @@ bool ForEachStatement(const std::string& text, const std::string& fileName, std:
     }
     return true;
 }
+// Every Audio/*.sound in name order; a data folder without sounds has none.
+bool ReadSounds(const std::filesystem::path& folder, std::vector<SoundClipSource>& sounds, std::string& error)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code failure;
+    for (std::filesystem::directory_iterator entry(folder, failure), end; !failure && entry != end; entry.increment(failure))
+        if (entry->is_regular_file() && entry->path().extension() == ".sound")
+            files.push_back(entry->path());
+    std::sort(files.begin(), files.end());
+    std::string text;
+    for (const std::filesystem::path& file : files)
+        if (!ReadFile(file, text, error) || !ReadSoundText(text, file.generic_string(), sounds, error))
+            return false;
+    return true;
+}
 } // namespace
 
 bool ReadBuildSettingsText(const std::string& text, const std::string& fileName, ContentSources& sources, std::string& error)
@@ -219,6 +234,6 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         return false;
     }
     std::sort(sources.texts.begin(), sources.texts.end());
-    return true;
+    return ReadSounds(data / "Audio", sources.sounds, error);
 }
 } // namespace Content

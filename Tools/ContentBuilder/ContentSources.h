@@ -2,8 +2,10 @@
 // The content builder's sources, read from the Data folder into plain data: the build's settings
 // (Build.txt), one scene text per scene (Scenes/<name>.scene), the resource materials and prefabs
 // (Resources.txt), the localisation table's English texts (Localisation/csv141022.txt), the GUI
-// atlas's sprites (GUI/Atlas.txt) and the text resources (every Levels/**/*.txt, by its path).
+// atlas's sprites (GUI/Atlas.txt), the text resources (every Levels/**/*.txt, by its path) and
+// the sounds (every Audio/*.sound, in name order).
 #include "Tools/ContentBuilder/SceneText.h"
+#include "Tools/ContentBuilder/SoundText.h"
 
 #include <cstdint>
 #include <string>
@@ -40,6 +42,7 @@ struct ContentSources
     std::vector<AtlasSprite> sprites;
     // Resource path (no extension) and text, in path order.
     std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<SoundClipSource> sounds;
 };
 
 // Reads every source below `dataFolder`; false with "<file>:<line>: <problem>" (or the file

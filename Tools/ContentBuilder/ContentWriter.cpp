@@ -6,6 +6,8 @@
 #include "Kits/Host/HostBundlePropertyList.h"
 #include "Kits/Lintra/LintraMetadata.h"
 #include "Kits/Lintra/LintraRuntime.h"
+#include "Modules/Audio/AudioClip.h"
+#include "Modules/Audio/AudioSource.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -38,6 +40,7 @@
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tools/ContentBuilder/ContentAtlas.h"
+#include "Tools/ContentBuilder/SoundClipWriter.h"
 #include "Tools/ReversiLevels/ReversiLevelCheck.h"
 
 #include <charconv>
@@ -275,6 +278,8 @@ private:
             Add(kResourcesFileIndex, *asset);
             list(path, *asset);
         }
+        if (!MakeSounds(list, error))
+            return false;
         // One quad mesh for every flat thing of the scenes and prefabs.
         m_Quad = Make<Mesh>();
         MeshGeometry quad;
@@ -316,6 +321,26 @@ private:
             if (!MakeObjects(source, prefab.objects, kResourcesFileIndex, roots, error))
                 return false;
             list(prefab.path, *roots.front());
+        }
+        return true;
+    }
+
+    // The synthesiser's clips, as Ogg Vorbis decoded when loaded; they play the same wherever
+    // their sources stand (no 3D position).
+    template <class List>
+    bool MakeSounds(List& list, std::string& error)
+    {
+        for (const SoundClipSource& source : m_Sources.sounds)
+        {
+            std::vector<uint8_t> bytes;
+            if (!WriteSoundClip(source, bytes, error))
+                return false;
+            AudioClip* clip = Make<AudioClip>();
+            clip->SetName(source.path.substr(source.path.rfind('/') + 1).c_str());
+            clip->SetData(bytes.data(), bytes.size(), false, false, AudioClip::kDecompressOnLoad,
+                          AudioKit::kSoundTypeOggVorbis, 0);
+            Add(kResourcesFileIndex, *clip);
+            list(source.path, *clip);
         }
         return true;
     }
@@ -463,6 +488,17 @@ private:
                 Add(file, *light);
                 return true;
             }
+            case SceneComponentKind::Audio:
+            {
+                AudioSource* audio = Make<AudioSource>();
+                audio->Reset();
+                audio->SetPlayOnAwake(false);
+                if (!ConfigureAudioSource(source, component, *audio, error))
+                    return false;
+                gameObject.AddComponentEntry(audio);
+                Add(file, *audio);
+                return true;
+            }
             case SceneComponentKind::Quad:
             {
                 const auto material = m_Resources.find(component.name);
@@ -565,6 +601,41 @@ private:
             {
                 error = At(source.fileName, setting.line) + "camera setting \"" + setting.name + " " + setting.value +
                         "\" is none a camera takes";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool ConfigureAudioSource(const SceneText& source, const SceneComponent& component, AudioSource& audio,
+                              std::string& error)
+    {
+        for (const SceneField& setting : component.fields)
+        {
+            float number = 0.0f;
+            const char* end = setting.value.data() + setting.value.size();
+            const bool isNumber = !setting.value.empty() && std::from_chars(setting.value.data(), end, number).ptr == end;
+            const bool isFlag = setting.value == "true" || setting.value == "false";
+            if (setting.name == "clip")
+            {
+                const auto clip = m_Resources.find(setting.value);
+                if (clip == m_Resources.end() || clip->second->GetClassID() != AudioClip::kClassID)
+                {
+                    error = At(source.fileName, setting.line) + "no generated sound \"" + setting.value + "\"";
+                    return false;
+                }
+                audio.SetClip(static_cast<AudioClip*>(clip->second));
+            }
+            else if (setting.name == "loop" && isFlag)
+                audio.SetLoop(setting.value == "true");
+            else if (setting.name == "awake" && isFlag)
+                audio.SetPlayOnAwake(setting.value == "true");
+            else if (setting.name == "volume" && isNumber && number >= 0.0f && number <= 1.0f)
+                audio.SetVolume(number);
+            else
+            {
+                error = At(source.fileName, setting.line) + "audio setting \"" + setting.name + " " + setting.value +
+                        "\" is none an audio source takes";
                 return false;
             }
         }

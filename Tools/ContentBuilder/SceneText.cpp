@@ -102,7 +102,7 @@ public:
             SceneObject* object = Current(word);
             return object != nullptr && Count(arguments, 0, word) && !(object->active = false);
         }
-        if (word == "camera" || word == "light")
+        if (word == "camera" || word == "light" || word == "audio")
         {
             SceneObject* object = Current(word);
             if (object == nullptr)
@@ -110,7 +110,9 @@ public:
             if (arguments % 2 != 0)
                 return Fail("\"" + word + "\" takes pairs of a setting and its value");
             SceneComponent component;
-            component.kind = word == "camera" ? SceneComponentKind::Camera : SceneComponentKind::Light;
+            component.kind = word == "camera"  ? SceneComponentKind::Camera
+                             : word == "light" ? SceneComponentKind::Light
+                                               : SceneComponentKind::Audio;
             component.line = line;
             for (size_t i = 1; i < words.size(); i += 2)
                 component.fields.push_back(SceneField{words[i], words[i + 1], quoted[i + 1], line, {}});

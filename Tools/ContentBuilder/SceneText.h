@@ -12,6 +12,10 @@
 //                                       one layer it sees (all when not given), what it clears
 //                                       (solid, depth or nothing) and its clip planes
 //   light [intensity 0.8]               a white directional light along the object's forward axis
+//   audio [clip "Music/Start"] [loop true] [volume 0.5] [awake true]
+//                                       an audio source: its clip (a generated sound's path),
+//                                       whether it loops, its volume and whether it plays as the
+//                                       scene starts (it does not unless told)
 //   quad "ReversiEnvironment/Top/t-1"   a quad mesh drawn with the resource material of that path
 //   script GlobalLoad                   a script component of the game's class
 //   set go_loadingQuad "Loading Symbol" a field of the last script: a number, true/false, a text,
@@ -48,6 +52,7 @@ enum class SceneComponentKind
 {
     Camera,
     Light,
+    Audio,
     Quad,
     Script,
     Binding,
