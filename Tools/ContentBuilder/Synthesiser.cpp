@@ -339,7 +339,8 @@ std::vector<float> SynthesiseSound(const SoundClipSource& clip, int32_t sampleRa
     double peak = 0.0;
     for (double value : samples)
         peak = std::max(peak, std::fabs(value));
-    const double scale = peak > kSoundPeak ? kSoundPeak / peak : 1.0;
+    const double most = clip.loop ? kLoopPeak : kEffectPeak;
+    const double scale = peak > most ? most / peak : 1.0;
     std::vector<float> result(length);
     for (size_t i = 0; i < length; ++i)
         result[i] = static_cast<float>(samples[i] * scale);
