@@ -4,24 +4,10 @@
 // blocks that take turns in one run: the main thread's processor time a frame (median of each)
 // and the managed bytes allocated a frame; then the controller's frame update alone, called in a
 // loop, against the frame. The controller must allocate nothing a frame and add under 2% to it.
-#include "Classes/KestoAppController.h"
-#include "Classes/KestoEngineInterface.h"
-#include "Classes/KestoShell.h"
-#include "Classes/KestoShellOptions.h"
+#include "Benchmarks/Sample/HeadlessPlayerRun.h"
 #include "Game/Reversi/ReversiGameplay.h"
-#include "Game/Sample/RegisterSample.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
-#include "Kits/Host/HostApplication.h"
-#include "Kits/Host/HostDevice.h"
-#include "Kits/Host/HostDisplayLink.h"
-#include "Kits/Host/HostGLContext.h"
-#include "Kits/Host/HostNotificationCenter.h"
-#include "Kits/Host/HostRunLoop.h"
-#include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Gfx/GLES/AppShellGLES.h"
-#include "Runtime/Mono/InternalCallRegistration.h"
-#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "ScriptingAPI/Application/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -29,8 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <gc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -167,29 +151,10 @@ Figures RunGame(const std::string& folder)
     const std::string frames = std::to_string(total);
     std::vector<const char*> argv = {"kesto-player", "-app", folder.c_str(), "-headless", "-batchmode",
                                      "-frames",      frames.c_str(), "-frametime", kFrameTime};
-    SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
-    UpdateKestoOSVersionFlags();
-    if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
-        return {};
-    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-    RegisterSample();
-    CreateRootScriptingDomain();
-    KestoShellOptions options = ReadKestoShellOptions();
-    options.windowWidth = HostCurrentDevice().screenWidth;
-    options.windowHeight = HostCurrentDevice().screenHeight;
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(options.windowWidth, options.windowHeight);
-    HostGLSetKeepPresentedFrames(false);
     for (std::vector<double>& list : g_Measure.cpu)
         list.reserve(kBlocks * kBlockFrames);
-    HostManualClock clock;
-    HostRunLoop loop(clock);
-    HostNotificationCenter center;
-    HostApplication application(loop, center);
-    application.SetWindowed(false);
-    KestoAppController controller(options);
-    SetPlayerLoopObserver(&OnFrame);
-    application.Run(controller);
+    if (!RunHeadlessPlayer(argv, &OnFrame))
+        return {};
     const Measure& m = g_Measure;
     const double enabledFrames = static_cast<double>(std::max<size_t>(1, m.cpu[0].size()));
     const double disabledFrames = static_cast<double>(std::max<size_t>(1, m.cpu[1].size()));
@@ -217,25 +182,8 @@ void BM_ReversiSceneFrameWithItsAudioController(benchmark::State& state)
     setenv("KESTO_DATA_HOME", (std::string(pattern) + "/home").c_str(), 1);
     Figures figures{};
     for (auto _ : state)
-    {
-        int channel[2];
-        if (pipe(channel) != 0)
-            break;
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            close(channel[0]);
-            const Figures measured = RunGame(folder);
-            [[maybe_unused]] const ssize_t written = write(channel[1], &measured, sizeof(measured));
-            _exit(0);
-        }
-        close(channel[1]);
-        if (read(channel[0], &figures, sizeof(figures)) != static_cast<ssize_t>(sizeof(figures)))
+        if (!MeasureInChildProcess([&] { return RunGame(folder); }, figures))
             state.SkipWithError("the game run gave no figures");
-        close(channel[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
     std::filesystem::remove_all(pattern);
     state.counters["frame_ms_with_controller"] = figures.enabledMs;
     state.counters["frame_ms_controller_disabled"] = figures.disabledMs;

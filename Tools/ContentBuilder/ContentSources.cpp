@@ -31,29 +31,6 @@ bool ParseInt(const std::string& word, int32_t& value)
     return parsed.ec == std::errc() && parsed.ptr == end && !word.empty();
 }
 
-// Calls `statement` with the words of every line that has some; stops at the first false.
-template <class Statement>
-bool ForEachStatement(const std::string& text, const std::string& fileName, std::string& error, Statement statement)
-{
-    std::istringstream lines(text);
-    std::string line;
-    std::vector<std::string> words;
-    std::vector<bool> quoted;
-    for (int32_t number = 1; std::getline(lines, line); ++number)
-    {
-        std::string problem;
-        if (!SplitSceneWords(line, words, quoted))
-            problem = "a quote is not closed";
-        else if (!words.empty())
-            statement(words, number, problem);
-        if (!problem.empty())
-        {
-            error = fileName + ":" + std::to_string(number) + ": " + problem;
-            return false;
-        }
-    }
-    return true;
-}
 // Every Audio/*.sound in name order; a data folder without sounds has none.
 bool ReadSounds(const std::filesystem::path& folder, std::vector<SoundClipSource>& sounds, std::string& error)
 {
@@ -75,7 +52,7 @@ bool ReadBuildSettingsText(const std::string& text, const std::string& fileName,
 {
     std::set<std::string> scenes, tags, layerNames;
     std::set<int32_t> layerIndices;
-    return ForEachStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t, std::string& problem) {
+    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t, std::string& problem) {
         const std::string& word = words[0];
         if (word == "product" && words.size() == 2)
             sources.productName = words[1];
@@ -139,7 +116,7 @@ bool ReadLocalisationText(const std::string& text, const std::string& fileName, 
 bool ReadAtlasText(const std::string& text, const std::string& fileName, std::vector<AtlasSprite>& sprites, std::string& error)
 {
     std::set<std::string> names;
-    return ForEachStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
+    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
         AtlasSprite sprite;
         sprite.line = line;
         const bool plain = words.size() == 4;

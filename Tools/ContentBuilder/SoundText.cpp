@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <set>
-#include <sstream>
 #include <utility>
 
 namespace Content
@@ -233,23 +232,9 @@ bool ReadSoundText(const std::string& text, const std::string& fileName, std::ve
                    std::string& error)
 {
     Reader reader(clips);
-    std::istringstream lines(text);
-    std::string line;
-    std::vector<std::string> words;
-    std::vector<bool> quoted;
-    for (int32_t number = 1; std::getline(lines, line); ++number)
-    {
-        std::string problem;
-        if (!SplitSceneWords(line, words, quoted))
-            problem = "a quote is not closed";
-        else if (!words.empty())
-            problem = reader.Statement(words, number);
-        if (!problem.empty())
-        {
-            error = fileName + ":" + std::to_string(number) + ": " + problem;
-            return false;
-        }
-    }
-    return true;
+    return ForEachSceneStatement(text, fileName, error,
+                                 [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
+                                     problem = reader.Statement(words, line);
+                                 });
 }
 } // namespace Content
