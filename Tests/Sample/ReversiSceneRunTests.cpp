@@ -1219,4 +1219,47 @@ TEST(ReversiSceneRun, ALevelPlayedSoundsItsMovesInOrder)
     EXPECT_EQ(run.Value("heard"),
               "Reversi starts PlayerUpgrade1 PlayerSelect EnemySelect PlayerUpgrade2 PlayerSelect WinSting ReversiEnd starts");
 }
+
+// Scene data gone wrong: an entry a clip array lacks and an unset source each log one error
+// naming the controller, the field (and the index) and play nothing; a controller whose scene has
+// no "ResourceController" says so once and leaves its sources unmuted, whatever the settings.
+TEST(ReversiSceneRun, MissingSoundsAreNamedAndPlayNothing)
+{
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 905); };
+    scenario.step = [](int frame, ReversiGameplay*) {
+        ReversiAudio* audio = Audio();
+        static ReversiAudio* s_Lone = nullptr;
+        if (frame == 1)
+        {
+            Game::GameManager::instance->soundOn = false;
+            KestoEngine::GameObject::Find(Game::GameText("ResourceController"))->set_name(Game::GameText("Elsewhere"));
+            KestoEngine::GameObject* lone = NewObject("Lone Audio");
+            s_Lone = lone->AddComponent<ReversiAudio>();
+            s_Lone->as_soundFX = lone->AddComponent<KestoEngine::AudioSource>();
+        }
+        if (frame == 4)
+        {
+            audio->PlayPotSelectSound(7);
+            s_Lone->PlayButtonSound();
+            s_Lone->PlayGameWinSting();
+        }
+        if (frame < 12)
+            return true;
+        Print(std::string("lone muted ") + (Native(s_Lone->as_soundFX)->GetMute() ? "yes" : "no") + " playing " +
+              std::to_string(Native(s_Lone->as_soundFX)->GetOneShots().size()) + " heard " + Heard("Sound FX"));
+        return false;
+    };
+    const RunResult run = RunScene(scenario);
+    EXPECT_TRUE(run.Printed("lone muted no playing 0 heard ")) << run.Value("lone muted");
+    int missing = 0;
+    for (const std::string& line : run.log)
+        missing += line == "[Reversi] The scene object \"ResourceController\" is missing" ? 1 : 0;
+    EXPECT_EQ(missing, 1);
+    for (const char* line : {"[ReversiAudio] acA_potSelectSounds has no entry 7: nothing played",
+                             "[ReversiAudio] acA_buttonSounds has no entry 0: nothing played",
+                             "[ReversiAudio] ac_gameWinSting is not set: nothing played",
+                             "[ReversiAudio] as_musicStingSource is not set: nothing played"})
+        EXPECT_TRUE(run.Logged(line)) << line;
+}
 } // namespace ReversiSceneRunTests
