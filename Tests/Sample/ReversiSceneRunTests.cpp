@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1024,11 +1025,11 @@ TEST(ReversiSceneRun, UpgradeSoundsFollowTheTileCountAndTheCreatureVolume)
 // makes the rest of it heard. The looping source plays a potion's loop half a second after it
 // is asked, the rubble at once in its place, and stops; the explanation panel sounds 1.5 s after
 // at level progress 25 and not at 30; a panel slide reached by name through a GUI binding sounds
-// 1.5 s later; leaving the scene drops a slide still waiting.
+// 1.5 s later; leaving the scene drops a slide still waiting. Random cheers in one frame differ.
 TEST(ReversiSceneRun, SettingsMuteTheSourcesAndDelayedSoundsKeepTheirDelays)
 {
     constexpr int kCheer = 4, kSoundOn = 12, kPotLoop = 40, kRubble = 64, kStop = 80, kExplained = 100,
-                  kNotExplained = 140, kBound = 180, kLeave = 224;
+                  kNotExplained = 140, kCheers = 170, kBound = 180, kLeave = 224;
     Scenario scenario;
     scenario.mixFile = MixFile();
     scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 905); };
@@ -1080,6 +1081,17 @@ TEST(ReversiSceneRun, SettingsMuteTheSourcesAndDelayedSoundsKeepTheirDelays)
             audio->rrl_resourceLoader->i_levelProgress = 30;
         if (frame == kExplained || frame == kNotExplained)
             audio->PlayConditionalExplanationSlideIn();
+        if (frame == kCheers)
+            for (int i = 0; i < 6; ++i)
+                audio->PlayPlayerQuibCheer();
+        if (frame == kCheers + 1)
+        {
+            std::string cheers;
+            for (const HeardSound& sound : g_Heard)
+                if (sound.clip.rfind("PlayerCheer", 0) == 0)
+                    cheers += (cheers.empty() ? "" : " ") + sound.clip;
+            Print("cheers " + cheers);
+        }
         if (frame == kBound)
         {
             // The pause button bound by name to the slide, as scene data binds controls.
@@ -1111,6 +1123,13 @@ TEST(ReversiSceneRun, SettingsMuteTheSourcesAndDelayedSoundsKeepTheirDelays)
     EXPECT_TRUE(run.Printed("replaced by Rubble")) << run.Value("replaced by");
     EXPECT_GT(Loudness(mix, run, kRubble + 2, kStop), kHeard);
     EXPECT_LT(Loudness(mix, run, kStop + 2, kExplained), kSilent);
+    // Six cheers in one frame, drawn from the controller's one generator (every run's seed is the
+    // same): not one entry six times over, as generators made for each draw in one clock tick give.
+    const std::string cheers = run.Value("cheers");
+    EXPECT_EQ(std::count(cheers.begin(), cheers.end(), ' '), 5) << cheers;
+    EXPECT_NE(cheers, "PlayerCheer1 PlayerCheer1 PlayerCheer1 PlayerCheer1 PlayerCheer1 PlayerCheer1");
+    EXPECT_NE(cheers, "PlayerCheer2 PlayerCheer2 PlayerCheer2 PlayerCheer2 PlayerCheer2 PlayerCheer2");
+    EXPECT_NE(cheers, "PlayerCheer3 PlayerCheer3 PlayerCheer3 PlayerCheer3 PlayerCheer3 PlayerCheer3");
     // 1.5 s is 24 frames; the slide of the binding likewise; the one asked as the scene is left never.
     EXPECT_EQ(run.Value("slides at"), std::to_string(kExplained + 24) + " " + std::to_string(kBound + 24));
 }
