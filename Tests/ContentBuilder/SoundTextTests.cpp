@@ -1,6 +1,7 @@
 // The game's sounds from their scores: the score text read into notes (and refused with its file
 // and line), the synthesiser's voices at their pitches, loops without a seam, and the clips'
 // Ogg Vorbis stream written the same on every build and read back as it was written.
+#include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/SoundClipWriter.h"
 #include "Tools/ContentBuilder/SoundText.h"
 #include "Tools/ContentBuilder/Synthesiser.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace ContentBuilderTests
 {
@@ -175,5 +178,35 @@ TEST(SoundClipWriter, AClipEncodesTheSameEveryTimeAndReadsBackAsWritten)
     // Better than 25 dB: the encoder's loss, not another sound.
     EXPECT_GT(10.0 * std::log10(signal / noise), 25.0);
     EXPECT_FALSE(DecodeOggVorbis(std::vector<uint8_t>(first.begin() + 40, first.end()), decoded, rate));
+}
+
+// The game's own scores: every clip sounds its own notes (no two alike, so no clip field plays
+// another's sound), and the player's upgrade entries rise in pitch with the move's size.
+TEST(GameSounds, EveryClipHasNotesOfItsOwnAndTheUpgradesRise)
+{
+    ContentSources sources;
+    std::string error;
+    ASSERT_TRUE(ReadContentSources(KESTO_SOURCE_DIR "/Data", sources, error)) << error;
+    ASSERT_GE(sources.sounds.size(), 50u);
+    std::map<std::vector<float>, std::string> byNotes;
+    std::map<std::string, float> lowest;
+    for (const SoundClipSource& clip : sources.sounds)
+    {
+        std::vector<float> notes;
+        for (const SoundNote& note : clip.notes)
+        {
+            notes.push_back(static_cast<float>(note.voice));
+            notes.insert(notes.end(), note.pitches.begin(), note.pitches.end());
+            notes.push_back(note.glideTo);
+        }
+        EXPECT_FALSE(notes.empty()) << clip.path;
+        const auto [other, added] = byNotes.emplace(notes, clip.path);
+        EXPECT_TRUE(added) << clip.path << " sounds as " << other->second;
+        lowest[clip.path] = clip.notes.empty() ? 0.0f : clip.notes.front().pitches.front();
+    }
+    for (int entry = 2; entry <= 5; ++entry)
+        EXPECT_GT(lowest["Sounds/Reversi/PlayerUpgrade" + std::to_string(entry)],
+                  lowest["Sounds/Reversi/PlayerUpgrade" + std::to_string(entry - 1)])
+            << entry;
 }
 } // namespace ContentBuilderTests
