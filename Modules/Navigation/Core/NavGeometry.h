@@ -59,6 +59,20 @@ inline float NavTriArea2D(const float* a, const float* b, const float* c)
     return (c[0] - a[0]) * (b[2] - a[2]) - (b[0] - a[0]) * (c[2] - a[2]);
 }
 
+// 0 for 0.
+inline uint32_t NavNextPowerOfTwo(uint32_t value)
+{
+    if (value == 0)
+        return 0;
+    --value;
+    value |= value >> 1;
+    value |= value >> 2;
+    value |= value >> 4;
+    value |= value >> 8;
+    value |= value >> 16;
+    return value + 1;
+}
+
 // A float that may be NaN or out of range, clamped to [low, high] before it becomes an integer
 // (NaN gives low), so hostile blob values never convert out of range.
 inline int32_t NavClampToInt(float value, int32_t low, int32_t high)

@@ -43,6 +43,10 @@ constexpr uint8_t kNavPolyOffMesh = 1;
 // Areas index the filter's 32 costs.
 constexpr int kNavMaxAreas = 32;
 
+// Tiles stacked at one location, and neighbours looked at in one direction: fixed arrays of
+// this many, no allocation.
+constexpr int kNavMaxTilesPerLocation = 32;
+
 // Baked connection flag: usable in both directions.
 constexpr uint8_t kNavOffMeshBothWays = 0x1;
 
@@ -111,6 +115,7 @@ struct dtTilePoly
 
     uint8_t area() const { return areaAndType & 0x3F; }
     uint8_t type() const { return areaAndType >> 6; }
+    bool isGround() const { return type() == kNavPolyGround; }
 };
 
 struct dtPolyLink

@@ -7,11 +7,6 @@ namespace
 {
 constexpr NavStatus kRefused = kNavFailure | kNavInvalidParam;
 
-bool IsGround(const dtTilePoly& poly)
-{
-    return poly.type() == kNavPolyGround;
-}
-
 bool CheckPolygons(const dtTileHeader& header, const dtTilePoly* polys)
 {
     const int32_t offMeshEnd = header.offMeshBase + header.offMeshConCount;
@@ -36,7 +31,7 @@ bool CheckPolygons(const dtTileHeader& header, const dtTilePoly* polys)
                 if ((code & ~kNavBorderEdge) > 7)
                     return false;
             }
-            else if (code != 0 && (code - 1 >= header.polyCount || !IsGround(polys[code - 1])))
+            else if (code != 0 && (code - 1 >= header.polyCount || !polys[code - 1].isGround()))
                 return false;
         }
     }
@@ -49,7 +44,7 @@ bool CheckDetail(const dtTileHeader& header, const dtTilePoly* polys, const dtDe
     const bool detailNeeded = (header.flags & kNavTileHeightsFromProvider) == 0;
     for (int32_t i = 0; i < header.polyCount; ++i)
     {
-        if (detailNeeded && IsGround(polys[i]) && i >= header.detailMeshCount)
+        if (detailNeeded && polys[i].isGround() && i >= header.detailMeshCount)
             return false;
     }
     for (int32_t d = 0; d < header.detailMeshCount; ++d)
@@ -58,7 +53,7 @@ bool CheckDetail(const dtTileHeader& header, const dtTilePoly* polys, const dtDe
         if (static_cast<uint64_t>(mesh.vertBase) + mesh.vertCount > static_cast<uint64_t>(header.detailVertCount) ||
             static_cast<uint64_t>(mesh.triBase) + mesh.triCount > static_cast<uint64_t>(header.detailTriCount))
             return false;
-        if (d >= header.polyCount || !IsGround(polys[d]))
+        if (d >= header.polyCount || !polys[d].isGround())
             continue;
         const uint32_t vertexLimit = polys[d].vertCount + mesh.vertCount;
         for (uint32_t t = 0; t < mesh.triCount; ++t)
@@ -80,7 +75,7 @@ bool CheckBoundsTree(const dtTileHeader& header, const dtTilePoly* polys, const 
         const int32_t index = nodes[i].index;
         if (index >= 0)
         {
-            if (index >= header.polyCount || !IsGround(polys[index]))
+            if (index >= header.polyCount || !polys[index].isGround())
                 return false;
         }
         else

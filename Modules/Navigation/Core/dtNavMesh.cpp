@@ -11,23 +11,8 @@ namespace
 {
 // Fewer salt bits would let a reused slot hand out old references again too soon.
 constexpr int kMinSaltBits = 10;
-// Tiles stacked at one location, and neighbours looked at in one direction.
-constexpr int kMaxTilesPerLocation = 32;
 // Grid coordinates are clamped here so that any position maps to a location.
 constexpr float kMaxTileCoordinate = 16777216.0f;
-
-uint32_t NextPowerOfTwo(uint32_t value)
-{
-    if (value == 0)
-        return 0;
-    --value;
-    value |= value >> 1;
-    value |= value >> 2;
-    value |= value >> 4;
-    value |= value >> 8;
-    value |= value >> 16;
-    return value + 1;
-}
 
 int Log2(uint32_t value)
 {
@@ -43,7 +28,7 @@ int Log2(uint32_t value)
 // Bits of a reference field able to count `count` things (0 or 1 give 0 bits).
 int FieldBits(int32_t count)
 {
-    return count <= 1 ? 0 : Log2(NextPowerOfTwo(static_cast<uint32_t>(count)));
+    return count <= 1 ? 0 : Log2(NavNextPowerOfTwo(static_cast<uint32_t>(count)));
 }
 
 uint32_t LocationHash(int32_t x, int32_t y, int32_t mask)
@@ -170,7 +155,7 @@ NavStatus dtNavMesh::setupTileStore(const dtNavMeshParams& params, int32_t slotC
     if (saltBits < kMinSaltBits || static_cast<uint64_t>(slotCount) > (uint64_t{1} << tileBits))
         return kNavFailure | kNavInvalidParam;
 
-    int32_t hashSize = static_cast<int32_t>(NextPowerOfTwo(static_cast<uint32_t>(slotCount / 4)));
+    int32_t hashSize = static_cast<int32_t>(NavNextPowerOfTwo(static_cast<uint32_t>(slotCount / 4)));
     if (hashSize == 0)
         hashSize = 1;
     const size_t slotBytes = static_cast<size_t>(slotCount > 0 ? slotCount : 1);
@@ -361,8 +346,8 @@ NavStatus dtNavMesh::attachAndLink(dtMeshTile* tile, uint8_t* data, int32_t data
     linkInternalEdges(tile);
     linkOffMeshStarts(tile);
 
-    dtMeshTile* neighbours[kMaxTilesPerLocation];
-    int count = findTilesAt(header->x, header->y, neighbours, kMaxTilesPerLocation);
+    dtMeshTile* neighbours[kNavMaxTilesPerLocation];
+    int count = findTilesAt(header->x, header->y, neighbours, kNavMaxTilesPerLocation);
     for (int i = 0; i < count; ++i)
     {
         if (neighbours[i] == tile)
@@ -374,7 +359,7 @@ NavStatus dtNavMesh::attachAndLink(dtMeshTile* tile, uint8_t* data, int32_t data
     }
     for (int direction = 0; direction < 8; ++direction)
     {
-        count = findNeighbours(header->x, header->y, direction, neighbours, kMaxTilesPerLocation);
+        count = findNeighbours(header->x, header->y, direction, neighbours, kNavMaxTilesPerLocation);
         for (int i = 0; i < count; ++i)
         {
             linkExternalEdges(tile, neighbours[i], direction);
@@ -427,8 +412,8 @@ NavStatus dtNavMesh::detachTile(PolyRef tileRef, uint8_t** outData, int32_t* out
     if (*link == tile)
         *link = tile->next;
 
-    dtMeshTile* neighbours[kMaxTilesPerLocation];
-    int count = findTilesAt(header.x, header.y, neighbours, kMaxTilesPerLocation);
+    dtMeshTile* neighbours[kNavMaxTilesPerLocation];
+    int count = findTilesAt(header.x, header.y, neighbours, kNavMaxTilesPerLocation);
     for (int i = 0; i < count; ++i)
     {
         if (neighbours[i] != tile)
@@ -436,7 +421,7 @@ NavStatus dtNavMesh::detachTile(PolyRef tileRef, uint8_t** outData, int32_t* out
     }
     for (int direction = 0; direction < 8; ++direction)
     {
-        count = findNeighbours(header.x, header.y, direction, neighbours, kMaxTilesPerLocation);
+        count = findNeighbours(header.x, header.y, direction, neighbours, kNavMaxTilesPerLocation);
         for (int i = 0; i < count; ++i)
             unlinkExternalEdges(neighbours[i], tile);
     }

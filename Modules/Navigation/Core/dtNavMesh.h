@@ -33,6 +33,25 @@ struct dtMeshTile
     dtMeshTile* next; // in a hash bucket or the free list
 };
 
+// Position of vertex `index` of a polygon of the tile.
+inline const float* PolyVertex(const dtMeshTile& tile, const dtTilePoly& poly, int index)
+{
+    return &tile.verts[poly.verts[index] * 3];
+}
+
+// The corners of triangle t of a polygon's detail mesh (polygon or detail vertices).
+inline void DetailTriangleCorners(const dtMeshTile& tile, const dtTilePoly& poly, const dtDetailSubMesh& detail,
+                                  uint32_t t, const float* corners[3])
+{
+    const dtDetailTri& tri = tile.detailTris[detail.triBase + t];
+    for (int k = 0; k < 3; ++k)
+    {
+        const uint16_t index = tri.verts[k];
+        corners[k] = index < poly.vertCount ? PolyVertex(tile, poly, index)
+                                            : &tile.detailVerts[(detail.vertBase + index - poly.vertCount) * 3];
+    }
+}
+
 // A run-time off-mesh link; its first fields mirror dtBakedOffMeshLink.
 struct dtDynamicOffMeshLink
 {

@@ -147,8 +147,8 @@ PolyRef dtNavMesh::addDynamicOffMeshLink(const float* start, const float* end, u
     dtMeshTile* endTile = startTile;
     if (direction != 0xFF)
     {
-        dtMeshTile* neighbours[32];
-        const int count = findNeighbours(x, y, direction, neighbours, 32);
+        dtMeshTile* neighbours[kNavMaxTilesPerLocation];
+        const int count = findNeighbours(x, y, direction, neighbours, kNavMaxTilesPerLocation);
         endTile = nullptr;
         for (int i = 0; i < count && endTile == nullptr; ++i)
             endTile = neighbours[i]->header->layer == 0 ? neighbours[i] : nullptr;
@@ -253,10 +253,10 @@ void dtNavMesh::removeDynamicLinksOnDetach(dtMeshTile* tile)
 {
     const dtTileHeader& header = *tile->header;
     const auto slot = static_cast<uint32_t>(tile - m_slots);
-    dtMeshTile* neighbours[32];
+    dtMeshTile* neighbours[kNavMaxTilesPerLocation];
     for (int direction = 0; direction < 8; ++direction)
     {
-        const int count = findNeighbours(header.x, header.y, direction, neighbours, 32);
+        const int count = findNeighbours(header.x, header.y, direction, neighbours, kNavMaxTilesPerLocation);
         for (int n = 0; n < count; ++n)
         {
             dtTileLinkStore& store = storeOf(neighbours[n]);

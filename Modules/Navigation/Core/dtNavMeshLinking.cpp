@@ -15,11 +15,6 @@ namespace
 constexpr float kEdgeMatchTolerance = 0.01f;
 constexpr int kMaxEdgeMatches = 4;
 
-bool IsGround(const dtTilePoly& poly)
-{
-    return poly.type() == kNavPolyGround;
-}
-
 // The coordinate that runs along an edge facing the given direction (z for 0 and 4, x for 2
 // and 6), and the fixed one across it; -1 for a diagonal direction, which carries no portals.
 int AlongAxis(int direction)
@@ -111,7 +106,7 @@ void dtNavMesh::linkInternalEdges(dtMeshTile* tile)
     for (int32_t i = 0; i < header.polyCount; ++i)
     {
         dtTilePoly& poly = tile->polys[i];
-        if (!IsGround(poly))
+        if (!poly.isGround())
             continue;
         // From the last edge to the first, pushing on the front, so the list ends in edge order.
         for (int j = poly.vertCount - 1; j >= 0; --j)
@@ -174,7 +169,7 @@ int dtNavMesh::matchEdgePolys(const float* va, const float* vb, const dtMeshTile
     for (int32_t i = 0; i < header.polyCount && count < maxMatches; ++i)
     {
         const dtTilePoly& poly = target->polys[i];
-        if (!IsGround(poly))
+        if (!poly.isGround())
             continue;
         for (int j = 0; j < poly.vertCount && count < maxMatches; ++j)
         {
@@ -202,7 +197,7 @@ void dtNavMesh::linkExternalEdges(dtMeshTile* tile, dtMeshTile* target, int dire
     for (int32_t i = 0; i < header.polyCount; ++i)
     {
         dtTilePoly& poly = tile->polys[i];
-        if (!IsGround(poly))
+        if (!poly.isGround())
             continue;
         for (int j = 0; j < poly.vertCount; ++j)
         {

@@ -2,12 +2,12 @@
 // batches of 32 without allocation, and the nearest polygon and point.
 
 #include "Modules/Navigation/Core/NavGeometry.h"
+#include "Modules/Navigation/Core/NearestPolyCollector.h"
 #include "Modules/Navigation/Core/dtNavMesh.h"
 
 namespace
 {
 constexpr int kBatchSize = 32;
-constexpr int kMaxTilesPerLocation = 32;
 // Beyond this many grid locations a box is walked tile by tile instead: hostile parameters
 // (tiny tiles far apart) would otherwise make one query visit billions of empty locations.
 constexpr int64_t kMaxLocationsWalked = 65536;
@@ -40,38 +40,6 @@ private:
     PolyRef m_refs[kBatchSize];
     const dtTilePoly* m_polys[kBatchSize];
     int m_count = 0;
-};
-
-class NearestInTile : public dtQueryCallback
-{
-public:
-    NearestInTile(const dtNavMesh& mesh, const float* centre) : m_mesh(mesh), m_centre(centre) {}
-
-    void process(const dtMeshTile* tile, const PolyRef* refs, const dtTilePoly* const* polys, int count) override
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            float closest[3];
-            m_mesh.nearestPointOnPolyInTile(tile, polys[i], m_centre, closest);
-            const float distSqr = NavDistSqr(m_centre, closest);
-            if (distSqr < m_bestDistSqr)
-            {
-                m_bestDistSqr = distSqr;
-                m_best = refs[i];
-                NavCopy(m_bestPoint, closest);
-            }
-        }
-    }
-
-    PolyRef best() const { return m_best; }
-    const float* bestPoint() const { return m_bestPoint; }
-
-private:
-    const dtNavMesh& m_mesh;
-    const float* m_centre;
-    float m_bestDistSqr = kNavFloatMax;
-    PolyRef m_best = 0;
-    float m_bestPoint[3] = {0.0f, 0.0f, 0.0f};
 };
 
 uint16_t QuantiseLow(float value)
@@ -128,7 +96,7 @@ void dtNavMesh::collectPolysInTile(const dtMeshTile* tile, const float* centre, 
     for (int32_t i = 0; i < header.polyCount; ++i)
     {
         const dtTilePoly& poly = tile->polys[i];
-        if (poly.type() != kNavPolyGround)
+        if (!poly.isGround())
             continue;
         float polyMin[3], polyMax[3];
         NavCopy(polyMin, &tile->verts[poly.verts[0] * 3]);
@@ -174,13 +142,13 @@ NavStatus dtNavMesh::collectPolys(const float* centre, const float* halfExtents,
         }
         return kNavSuccess;
     }
-    const dtMeshTile* tiles[kMaxTilesPerLocation];
+    const dtMeshTile* tiles[kNavMaxTilesPerLocation];
     for (int64_t y = y0; y <= y1; ++y)
     {
         for (int64_t x = x0; x <= x1; ++x)
         {
             const int count = findTilesAtLocation(static_cast<int32_t>(x), static_cast<int32_t>(y), tiles,
-                                                  kMaxTilesPerLocation);
+                                                  kNavMaxTilesPerLocation);
             for (int i = 0; i < count; ++i)
                 collectPolysInTile(tiles[i], centre, halfExtents, callback);
         }
@@ -191,7 +159,11 @@ NavStatus dtNavMesh::collectPolys(const float* centre, const float* halfExtents,
 PolyRef dtNavMesh::findNearestPolyInTile(const dtMeshTile* tile, const float* centre, const float* halfExtents,
                                          float* nearest) const
 {
-    NearestInTile query(*this, centre);
+    auto nearestPointOf = [this, centre](const dtMeshTile* polyTile, const dtTilePoly* poly, PolyRef, float* closest) {
+        nearestPointOnPolyInTile(polyTile, poly, centre, closest);
+        return true;
+    };
+    NearestPolyCollector<decltype(nearestPointOf)> query(centre, nearestPointOf);
     collectPolysInTile(tile, centre, halfExtents, query);
     if (query.best() != 0 && nearest != nullptr)
         NavCopy(nearest, query.bestPoint());
@@ -215,23 +187,15 @@ void dtNavMesh::nearestPointOnPolyInTile(const dtMeshTile* tile, const dtTilePol
     };
     if ((tile->header->flags & kNavTileHeightsFromProvider) != 0)
     {
-        const float* first = &tile->verts[poly->verts[0] * 3];
         for (int i = 1; i + 1 < poly->vertCount; ++i)
-            consider(first, &tile->verts[poly->verts[i] * 3], &tile->verts[poly->verts[i + 1] * 3]);
+            consider(PolyVertex(*tile, *poly, 0), PolyVertex(*tile, *poly, i), PolyVertex(*tile, *poly, i + 1));
         return;
     }
-    const auto polyIndex = static_cast<uint32_t>(poly - tile->polys);
-    const dtDetailSubMesh& detail = tile->detailMeshes[polyIndex];
+    const dtDetailSubMesh& detail = tile->detailMeshes[poly - tile->polys];
     for (uint32_t t = 0; t < detail.triCount; ++t)
     {
-        const dtDetailTri& tri = tile->detailTris[detail.triBase + t];
         const float* corners[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            const uint16_t index = tri.verts[k];
-            corners[k] = index < poly->vertCount ? &tile->verts[poly->verts[index] * 3]
-                                                 : &tile->detailVerts[(detail.vertBase + index - poly->vertCount) * 3];
-        }
+        DetailTriangleCorners(*tile, *poly, detail, t, corners);
         consider(corners[0], corners[1], corners[2]);
     }
 }
@@ -272,8 +236,8 @@ NavStatus dtNavMesh::offMeshEndPoints(PolyRef prevRef, PolyRef linkRef, float* s
             break;
         }
     }
-    NavCopy(start, &tile->verts[poly->verts[first] * 3]);
-    NavCopy(end, &tile->verts[poly->verts[second] * 3]);
+    NavCopy(start, PolyVertex(*tile, *poly, first));
+    NavCopy(end, PolyVertex(*tile, *poly, second));
     return kNavSuccess;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Modules/Navigation/Core/NavGeometry.h"
 #include "Modules/Navigation/Core/NavMemory.h"
+#include "Modules/Navigation/Core/NearestPolyCollector.h"
 #include "Modules/Navigation/Core/dtHeightQuery.h"
 
 #include <cmath>
@@ -11,53 +12,6 @@ namespace
 constexpr int kSmallPoolNodes = 64;
 constexpr int kSmallPoolBuckets = 32;
 
-int NextPowerOfTwo(int value)
-{
-    int power = 1;
-    while (power < value)
-        power <<= 1;
-    return value <= 0 ? 0 : power;
-}
-
-class NearestPassing : public dtQueryCallback
-{
-public:
-    NearestPassing(const dtNavMeshQuery& query, const dtQueryFilter& filter, const float* centre)
-        : m_query(query), m_filter(filter), m_centre(centre)
-    {
-    }
-
-    void process(const dtMeshTile* tile, const PolyRef* refs, const dtTilePoly* const* polys, int count) override
-    {
-        (void)tile;
-        for (int i = 0; i < count; ++i)
-        {
-            if (!m_filter.passes(polys[i]->flags))
-                continue;
-            float closest[3];
-            if (NavFailed(m_query.nearestPointOnPoly(refs[i], m_centre, closest)))
-                continue;
-            const float distSqr = NavDistSqr(m_centre, closest);
-            if (distSqr < m_bestDistSqr)
-            {
-                m_bestDistSqr = distSqr;
-                m_best = refs[i];
-                NavCopy(m_bestPoint, closest);
-            }
-        }
-    }
-
-    PolyRef best() const { return m_best; }
-    const float* bestPoint() const { return m_bestPoint; }
-
-private:
-    const dtNavMeshQuery& m_query;
-    const dtQueryFilter& m_filter;
-    const float* m_centre;
-    float m_bestDistSqr = kNavFloatMax;
-    PolyRef m_best = 0;
-    float m_bestPoint[3] = {0.0f, 0.0f, 0.0f};
-};
 } // namespace
 
 dtNavMeshQuery* dtNavMeshQuery::create(const dtNavMesh* mesh, int nodeCount)
@@ -84,7 +38,7 @@ NavStatus dtNavMeshQuery::init(const dtNavMesh* mesh, int nodeCount)
         return kNavFailure | kNavOutOfMemory;
     if (nodeCount > 0)
     {
-        if (m_nodePool.capacity() != nodeCount && !m_nodePool.init(nodeCount, NextPowerOfTwo(nodeCount / 4)))
+        if (m_nodePool.capacity() != nodeCount && !m_nodePool.init(nodeCount, static_cast<int>(NavNextPowerOfTwo(static_cast<uint32_t>(nodeCount / 4)))))
             return kNavFailure | kNavOutOfMemory;
         if (!m_openHeap.init(nodeCount))
             return kNavFailure | kNavOutOfMemory;
@@ -105,7 +59,10 @@ int dtNavMeshQuery::polyVerts(const dtMeshTile* tile, const dtTilePoly* poly, fl
 NavStatus dtNavMeshQuery::findNearestPoly(const float* centre, const float* halfExtents, const dtQueryFilter& filter,
                                           PolyRef* nearestRef, float* nearestPoint) const
 {
-    NearestPassing nearest(*this, filter, centre);
+    auto nearestPointOf = [this, &filter, centre](const dtMeshTile*, const dtTilePoly* poly, PolyRef ref, float* closest) {
+        return filter.passes(poly->flags) && !NavFailed(nearestPointOnPoly(ref, centre, closest));
+    };
+    NearestPolyCollector<decltype(nearestPointOf)> nearest(centre, nearestPointOf);
     const NavStatus status = m_mesh->collectPolys(centre, halfExtents, nearest);
     if (nearestRef != nullptr)
         *nearestRef = nearest.best();
@@ -143,8 +100,8 @@ NavStatus dtNavMeshQuery::nearestPointOnPoly(PolyRef ref, const float* position,
         return kNavFailure | kNavInvalidParam;
     if (poly->type() == kNavPolyOffMesh)
     {
-        const float* v0 = &tile->verts[poly->verts[0] * 3];
-        const float* v1 = &tile->verts[poly->verts[1] * 3];
+        const float* v0 = PolyVertex(*tile, *poly, 0);
+        const float* v1 = PolyVertex(*tile, *poly, 1);
         NavCopy(closest, NavDistSqr(position, v0) < NavDistSqr(position, v1) ? v0 : v1);
         return kNavSuccess;
     }
@@ -156,11 +113,10 @@ NavStatus dtNavMeshQuery::nearestPointOnPoly(PolyRef ref, const float* position,
     }
     else if ((tile->header->flags & kNavTileHeightsFromProvider) != 0)
     {
-        const float* first = &tile->verts[poly->verts[0] * 3];
         for (int i = 0; i + 2 < poly->vertCount; ++i)
         {
-            if (HeightOnTriangle(closest, first, &tile->verts[poly->verts[i + 1] * 3],
-                                 &tile->verts[poly->verts[i + 2] * 3], height))
+            if (HeightOnTriangle(closest, PolyVertex(*tile, *poly, 0), PolyVertex(*tile, *poly, i + 1),
+                                 PolyVertex(*tile, *poly, i + 2), height))
             {
                 closest[1] = height;
                 break;
@@ -178,8 +134,8 @@ NavStatus dtNavMeshQuery::polyHeight(PolyRef ref, const float* position, float* 
         return kNavFailure | kNavInvalidParam;
     if (poly->type() == kNavPolyOffMesh)
     {
-        const float* v0 = &tile->verts[poly->verts[0] * 3];
-        const float* v1 = &tile->verts[poly->verts[1] * 3];
+        const float* v0 = PolyVertex(*tile, *poly, 0);
+        const float* v1 = PolyVertex(*tile, *poly, 1);
         const float d0 = NavDist(position, v0);
         const float d1 = NavDist(position, v1);
         const float sum = d0 + d1;
@@ -193,14 +149,8 @@ NavStatus dtNavMeshQuery::polyHeight(PolyRef ref, const float* position, float* 
     const dtDetailSubMesh& detail = tile->detailMeshes[poly - tile->polys];
     for (uint32_t t = 0; t < detail.triCount; ++t)
     {
-        const dtDetailTri& tri = tile->detailTris[detail.triBase + t];
         const float* corners[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            const uint16_t index = tri.verts[k];
-            corners[k] = index < poly->vertCount ? &tile->verts[poly->verts[index] * 3]
-                                                 : &tile->detailVerts[(detail.vertBase + index - poly->vertCount) * 3];
-        }
+        DetailTriangleCorners(*tile, *poly, detail, t, corners);
         if (HeightOnTriangle(position, corners[0], corners[1], corners[2], *height))
             return kNavSuccess;
     }

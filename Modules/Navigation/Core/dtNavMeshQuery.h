@@ -93,7 +93,6 @@ private:
     };
 
     void expandNeighbour(dtSearchNode* best, PolyRef parentRef, PolyRef neighbourRef);
-    int writeChain(const dtSearchNode* last, PolyRef* path, int maxPath, NavStatus& detail) const;
     NavStatus finishFrom(const dtSearchNode* last, PolyRef* path, int* pathCount, int maxPath);
     int polyVerts(const dtMeshTile* tile, const dtTilePoly* poly, float* verts) const;
 

@@ -88,6 +88,17 @@ NavStatus dtNavMeshQuery::buildCornerPath(const float* startPos, const float* en
     PolyRef leftRef = path[0], rightRef = path[0];
     uint8_t leftType = kNavPolyGround, rightType = kNavPolyGround;
 
+    // The funnel's side that stays put becomes the new apex, appended as a corner, and the
+    // funnel starts again from there.
+    auto restartAt = [&](const float* point, int index, PolyRef ref, uint8_t type) {
+        NavCopy(apex, point);
+        apexIndex = index;
+        const bool ended = writer.append(apex, ApexFlags(ref, type), ref);
+        NavCopy(left, apex);
+        NavCopy(right, apex);
+        leftIndex = rightIndex = apexIndex;
+        return ended;
+    };
     for (int i = 0; i < pathCount; ++i)
     {
         float newLeft[3], newRight[3];
@@ -128,13 +139,8 @@ NavStatus dtNavMeshQuery::buildCornerPath(const float* startPos, const float* en
             }
             else
             {
-                NavCopy(apex, left);
-                apexIndex = leftIndex;
-                if (writer.append(apex, ApexFlags(leftRef, leftType), leftRef))
+                if (restartAt(left, leftIndex, leftRef, leftType))
                     return result(writer.finished());
-                NavCopy(left, apex);
-                NavCopy(right, apex);
-                leftIndex = rightIndex = apexIndex;
                 i = apexIndex;
                 continue;
             }
@@ -151,13 +157,8 @@ NavStatus dtNavMeshQuery::buildCornerPath(const float* startPos, const float* en
             }
             else
             {
-                NavCopy(apex, right);
-                apexIndex = rightIndex;
-                if (writer.append(apex, ApexFlags(rightRef, rightType), rightRef))
+                if (restartAt(right, rightIndex, rightRef, rightType))
                     return result(writer.finished());
-                NavCopy(left, apex);
-                NavCopy(right, apex);
-                leftIndex = rightIndex = apexIndex;
                 i = apexIndex;
                 continue;
             }

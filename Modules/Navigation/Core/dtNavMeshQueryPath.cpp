@@ -44,6 +44,7 @@ NavStatus dtNavMeshQuery::beginPathSearch(PolyRef startRef, PolyRef endRef, cons
     NavCopy(start->pos, startPos);
     start->cost = 0.0f;
     start->total = NavDist(endPos, nearest) * kHeuristicScale;
+    start->heuristic = start->total;
     start->parentAndFlags = dtSearchNode::kOpen;
     m_openHeap.push(start);
     m_search.lastBest = start;
@@ -138,11 +139,17 @@ void dtNavMeshQuery::expandNeighbour(dtSearchNode* best, PolyRef parentRef, Poly
         }
     }
 
+    const bool reached = node->isOpen() || node->isClosed();
     float cost = best->cost + NavDist(best->pos, node->pos) * traversalCost(filter, best->ref);
     float heuristic = 0.0f;
     if (neighbourRef == m_search.endRef)
     {
         cost += NavDist(node->pos, m_search.endPos) * traversalCost(filter, neighbourRef);
+    }
+    else if (reached)
+    {
+        // Its heuristic was weighed against the best one when the node was first reached.
+        heuristic = node->heuristic;
     }
     else
     {
@@ -164,12 +171,13 @@ void dtNavMeshQuery::expandNeighbour(dtSearchNode* best, PolyRef parentRef, Poly
         m_search.lastBest = node;
     }
     const float total = cost + heuristic;
-    if ((node->isOpen() || node->isClosed()) && total >= node->total)
+    if (reached && total >= node->total)
         return;
     node->setParentId(m_nodePool.idOf(best));
     node->ref = neighbourRef;
     node->cost = cost;
     node->total = total;
+    node->heuristic = heuristic;
     node->clearFlag(dtSearchNode::kClosed);
     if (node->isOpen())
     {
@@ -182,41 +190,12 @@ void dtNavMeshQuery::expandNeighbour(dtSearchNode* best, PolyRef parentRef, Poly
     }
 }
 
-// Writes the chain ending at `last` from its start; reaching maxPath sets the buffer-too-small
-// bit and stops. The pool's parent links stay as they are.
-int dtNavMeshQuery::writeChain(const dtSearchNode* last, PolyRef* path, int maxPath, NavStatus& detail) const
-{
-    // Negative area costs could close a loop of parents: no chain is longer than the pool.
-    int length = 0;
-    for (const dtSearchNode* node = last; node != nullptr && length < m_nodePool.usedCount();
-         node = m_nodePool.nodeAt(node->parentId()))
-        ++length;
-    if (maxPath <= 0)
-    {
-        detail |= kNavBufferTooSmall;
-        return 0;
-    }
-    const int written = length < maxPath ? length : maxPath;
-    if (written == maxPath)
-        detail |= kNavBufferTooSmall;
-    // The chain runs from the end back to the start: skip what does not fit beyond maxPath.
-    const dtSearchNode* node = last;
-    for (int skip = length - written; skip > 0; --skip)
-        node = m_nodePool.nodeAt(node->parentId());
-    for (int i = written - 1; i >= 0; --i)
-    {
-        path[i] = node->ref;
-        node = m_nodePool.nodeAt(node->parentId());
-    }
-    return written;
-}
-
 NavStatus dtNavMeshQuery::finishFrom(const dtSearchNode* last, PolyRef* path, int* pathCount, int maxPath)
 {
     NavStatus detail = m_search.status & kNavDetailMask;
     if (last->ref != m_search.endRef)
         detail |= kNavPartialResult;
-    *pathCount = writeChain(last, path, maxPath, detail);
+    *pathCount = m_nodePool.writeChain(last, path, maxPath, detail);
     m_search = {};
     return kNavSuccess | detail;
 }

@@ -144,22 +144,8 @@ NavStatus dtNavMeshQuery::slideAlongSurface(PolyRef startRef, const float* start
     }
 
     NavCopy(resultPos, bestPos);
-    int length = 0;
-    for (const dtSearchNode* node = bestNode; node != nullptr; node = m_smallPool.nodeAt(node->parentId()))
-        ++length;
     NavStatus detail = 0;
-    const int written = length < maxVisited ? length : (maxVisited > 0 ? maxVisited : 0);
-    if (written >= maxVisited)
-        detail |= kNavBufferTooSmall;
-    const dtSearchNode* node = bestNode;
-    for (int skip = length - written; skip > 0; --skip)
-        node = m_smallPool.nodeAt(node->parentId());
-    for (int i = written - 1; i >= 0; --i)
-    {
-        visited[i] = node->ref;
-        node = m_smallPool.nodeAt(node->parentId());
-    }
-    *visitedCount = written;
+    *visitedCount = m_smallPool.writeChain(bestNode, visited, maxVisited, detail);
     return kNavSuccess | detail;
 }
 

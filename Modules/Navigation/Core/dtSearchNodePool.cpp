@@ -89,11 +89,32 @@ dtSearchNode* dtSearchNodePool::get(PolyRef ref)
     node.pos[0] = node.pos[1] = node.pos[2] = 0.0f;
     node.cost = 0.0f;
     node.total = 0.0f;
+    node.heuristic = 0.0f;
     node.parentAndFlags = 0;
     node.ref = ref;
     m_next[index] = m_heads[bucket];
     m_heads[bucket] = index;
     return &node;
+}
+
+int dtSearchNodePool::writeChain(const dtSearchNode* last, PolyRef* out, int maxCount, NavStatus& detail) const
+{
+    int length = 0;
+    for (const dtSearchNode* node = last; node != nullptr && length < m_used; node = nodeAt(node->parentId()))
+        ++length;
+    const int written = maxCount <= 0 ? 0 : (length < maxCount ? length : maxCount);
+    if (written >= maxCount)
+        detail |= kNavBufferTooSmall;
+    // The chain runs back from its last node: skip what lies beyond maxCount from the first.
+    const dtSearchNode* node = last;
+    for (int skip = length - written; skip > 0; --skip)
+        node = nodeAt(node->parentId());
+    for (int i = written - 1; i >= 0; --i)
+    {
+        out[i] = node->ref;
+        node = nodeAt(node->parentId());
+    }
+    return written;
 }
 
 dtSearchHeap::~dtSearchHeap()

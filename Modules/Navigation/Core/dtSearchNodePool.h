@@ -13,6 +13,9 @@ struct dtSearchNode
     float total; // cost + heuristic
     uint32_t parentAndFlags; // low 30 bits: parent index + 1 (0: none); bit 30 open, bit 31 closed
     PolyRef ref;
+    // The heuristic of the node's polygon, kept so that reaching the node again does not look
+    // for the nearest point once more (it is the same every time).
+    float heuristic;
 
     static constexpr uint32_t kOpen = 1u << 30;
     static constexpr uint32_t kClosed = 1u << 31;
@@ -58,6 +61,11 @@ public:
     const dtSearchNode& nodeByIndex(uint16_t index) const { return m_nodes[index]; }
 
     static uint32_t hashRef(PolyRef ref);
+
+    // Writes the references of the parent chain that ends at `last`, from its first node on, at
+    // most maxCount of them; reaching maxCount sets the buffer-too-small bit of `detail`. No chain is
+    // taken longer than the pool (negative costs could close a loop of parents). Returns the count.
+    int writeChain(const dtSearchNode* last, PolyRef* out, int maxCount, NavStatus& detail) const;
 
 private:
     dtSearchNode* m_nodes = nullptr;
