@@ -280,8 +280,10 @@ TEST(NavMeshQuery, SlicedSearchesStepUnderABudgetAndFailWhenTheirTileGoes)
     MeshPtr mesh = GridMesh(2, 1);
     QueryPtr query = MakeQuery(*mesh);
     const float a[3] = {1, 0, 1}, b[3] = {15, 0, 7};
+    // A sliced search reads its filter at every step: it lives as long as the search.
+    const dtQueryFilter filter;
     const PolyRef end = Cell(*query, 7, 3);
-    EXPECT_EQ(query->beginPathSearch(Cell(*query, 0, 0), end, a, b, dtQueryFilter()), kNavInProgress);
+    EXPECT_EQ(query->beginPathSearch(Cell(*query, 0, 0), end, a, b, filter), kNavInProgress);
     int done = 0;
     EXPECT_EQ(query->stepPathSearch(2, &done), kNavInProgress);
     EXPECT_EQ(done, 2);
@@ -312,7 +314,8 @@ TEST(NavMeshQuery, PartialSearchesEndAtTheFurthestPolygonOfAnExistingPath)
     const float a[3] = {1, 0, 1}, b[3] = {15, 0, 1};
     const PathResult whole = FindPath(*query, Cell(*query, 0, 0), Cell(*query, 7, 0), a, b);
     ASSERT_EQ(whole.path.size(), 8u);
-    ASSERT_EQ(query->beginPathSearch(Cell(*query, 0, 0), Cell(*query, 7, 0), a, b, dtQueryFilter()), kNavInProgress);
+    const dtQueryFilter filter;
+    ASSERT_EQ(query->beginPathSearch(Cell(*query, 0, 0), Cell(*query, 7, 0), a, b, filter), kNavInProgress);
     query->stepPathSearch(3, nullptr);
     PolyRef path[16];
     int count = 0;
@@ -589,11 +592,12 @@ TEST(NavMeshQuery, QueriesAllocateNothingAfterInit)
     QueryPtr query = MakeQuery(*mesh);
     const float start[3] = {1, 0, 1}, goal[3] = {15, 0, 15};
     const PolyRef startRef = Cell(*query, 0, 0), goalRef = Cell(*query, 7, 7);
+    const dtQueryFilter filter;
     g_Allocations = 0;
     SetAllocationObserver(&CountAllocation);
     PolyRef path[64];
     int count = 0;
-    query->beginPathSearch(startRef, goalRef, start, goal, dtQueryFilter());
+    query->beginPathSearch(startRef, goalRef, start, goal, filter);
     query->stepPathSearch(1000, nullptr);
     query->finishPathSearch(path, &count, 64);
     float points[3 * 16];

@@ -46,6 +46,7 @@ public:
     NavStatus nearestPointOnPolyBoundary(PolyRef ref, const float* position, float* closest) const;
     NavStatus polyHeight(PolyRef ref, const float* position, float* height) const;
 
+    // The search keeps a pointer to the filter: it must live until the search is finished.
     NavStatus beginPathSearch(PolyRef startRef, PolyRef endRef, const float* startPos, const float* endPos,
                               const dtQueryFilter& filter);
     NavStatus stepPathSearch(int maxIterations, int* iterationsDone);

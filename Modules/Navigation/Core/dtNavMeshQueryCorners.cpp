@@ -89,8 +89,18 @@ NavStatus dtNavMeshQuery::buildCornerPath(const float* startPos, const float* en
     uint8_t leftType = kNavPolyGround, rightType = kNavPolyGround;
 
     // The funnel's side that stays put becomes the new apex, appended as a corner, and the
-    // funnel starts again from there.
+    // funnel starts again from there. Each restart moves the apex further along the path, except
+    // when a portal's points are not numbers (a sum overflowed): then the funnel would come back
+    // to the same apex for ever, and the path goes straight to the goal instead.
+    int lastRestart = -1;
+    bool stuck = false;
     auto restartAt = [&](const float* point, int index, PolyRef ref, uint8_t type) {
+        if (index <= lastRestart)
+        {
+            stuck = true;
+            return false;
+        }
+        lastRestart = index;
         NavCopy(apex, point);
         apexIndex = index;
         const bool ended = writer.append(apex, ApexFlags(ref, type), ref);
@@ -99,7 +109,7 @@ NavStatus dtNavMeshQuery::buildCornerPath(const float* startPos, const float* en
         leftIndex = rightIndex = apexIndex;
         return ended;
     };
-    for (int i = 0; i < pathCount; ++i)
+    for (int i = 0; i < pathCount && !stuck; ++i)
     {
         float newLeft[3], newRight[3];
         uint8_t toType = kNavPolyGround;
