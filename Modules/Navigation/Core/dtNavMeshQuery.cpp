@@ -75,7 +75,7 @@ NavStatus dtNavMeshQuery::nearestPointOnPolyBoundary(PolyRef ref, const float* p
 {
     const dtMeshTile* tile = nullptr;
     const dtTilePoly* poly = nullptr;
-    if (NavFailed(m_mesh->resolvePolyRef(ref, &tile, &poly)))
+    if (!resolve(ref, tile, poly))
         return kNavFailure | kNavInvalidParam;
     float verts[kNavMaxPolyVerts * 3];
     float edgeDist[kNavMaxPolyVerts], edgeT[kNavMaxPolyVerts];
@@ -96,13 +96,14 @@ NavStatus dtNavMeshQuery::nearestPointOnPoly(PolyRef ref, const float* position,
 {
     const dtMeshTile* tile = nullptr;
     const dtTilePoly* poly = nullptr;
-    if (NavFailed(m_mesh->resolvePolyRef(ref, &tile, &poly)))
+    if (!resolve(ref, tile, poly))
         return kNavFailure | kNavInvalidParam;
     if (poly->type() == kNavPolyOffMesh)
     {
-        const float* v0 = PolyVertex(*tile, *poly, 0);
-        const float* v1 = PolyVertex(*tile, *poly, 1);
-        NavCopy(closest, NavDistSqr(position, v0) < NavDistSqr(position, v1) ? v0 : v1);
+        // The nearer end, the first on a tie.
+        const float* start = PolyVertex(*tile, *poly, 0);
+        const float* end = PolyVertex(*tile, *poly, 1);
+        NavCopy(closest, NavDistSqr(position, start) < NavDistSqr(position, end) ? start : end);
         return kNavSuccess;
     }
     nearestPointOnPolyBoundary(ref, position, closest);
@@ -130,7 +131,7 @@ NavStatus dtNavMeshQuery::polyHeight(PolyRef ref, const float* position, float* 
 {
     const dtMeshTile* tile = nullptr;
     const dtTilePoly* poly = nullptr;
-    if (NavFailed(m_mesh->resolvePolyRef(ref, &tile, &poly)))
+    if (!resolve(ref, tile, poly))
         return kNavFailure | kNavInvalidParam;
     if (poly->type() == kNavPolyOffMesh)
     {
@@ -166,7 +167,7 @@ bool dtNavMeshQuery::passesFilter(PolyRef ref, const dtQueryFilter& filter) cons
     }
     const dtMeshTile* tile = nullptr;
     const dtTilePoly* poly = nullptr;
-    return !NavFailed(m_mesh->resolvePolyRef(ref, &tile, &poly)) && filter.passes(poly->flags);
+    return resolve(ref, tile, poly) && filter.passes(poly->flags);
 }
 
 float dtNavMeshQuery::traversalCost(const dtQueryFilter& filter, PolyRef ref) const

@@ -93,6 +93,11 @@ private:
         const dtQueryFilter* filter = nullptr;
     };
 
+    // The tile and polygon a reference names; false for none.
+    bool resolve(PolyRef ref, const dtMeshTile*& tile, const dtTilePoly*& poly) const
+    {
+        return !NavFailed(m_mesh->resolvePolyRef(ref, &tile, &poly));
+    }
     void expandNeighbour(dtSearchNode* best, PolyRef parentRef, PolyRef neighbourRef);
     NavStatus finishFrom(const dtSearchNode* last, PolyRef* path, int* pathCount, int maxPath);
     int polyVerts(const dtMeshTile* tile, const dtTilePoly* poly, float* verts) const;
