@@ -78,14 +78,37 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     };
     const std::string reversi = (scenes / "Reversi-NewUI.scene").generic_string();
     const std::string start = (scenes / "Start.scene").generic_string();
+    const std::string art = (data / "Art").generic_string();
+    const std::string table = (data / "Localisation/csv141022.txt").generic_string();
     const std::vector<Case> cases = {
-        {[&] { Replace(data / "GUI/Atlas.txt", "sprite HUD-icon-full 64 64\n", ""); },
+        {[&] { Replace(data / "Art/Atlas.txt", "sprite HUD-icon-full \"GUI/Icons.svg#HUD-icon-full\" 64 64\n", ""); },
          "kesto-content: lint: no sprite \"HUD-icon-full\" in the GUI atlas\n"},
-        {[&] { Replace(data / "GUI/Atlas.txt", "sprite button-frame-pressed ", "sprite button-frame-down "); },
+        {[&] { Replace(data / "Art/Atlas.txt", "sprite button-frame-pressed ", "sprite button-frame-down "); },
          "kesto-content: lint: " + start + ":48: sprite \"button-frame-pressed\" is not in the GUI atlas\n"
          "kesto-content: lint: " + reversi + ":97: sprite \"button-frame-pressed\" is not in the GUI atlas\n"},
         {[&] { Replace(data / "Resources.txt", "material \"ReversiSadQuibs/giantQuibMat3\"", "# "); },
-         "kesto-content: lint: no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"},
+         "kesto-content: lint: no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"
+         "kesto-content: lint: " + art + "/Textures.txt:87: texture of no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"},
+        // The art: a drawing that does not parse, a colour the palette lacks, an element a sheet
+        // lacks, a sprite too large for the atlas.
+        {[&] { Replace(data / "Art/GUI/Icons.svg", "<g id=\"clock\" transform=\"translate(320 0)\">", "<g id=\"clock\""); },
+         "kesto-content: " + art + "/GUI/Icons.svg:51: "},
+        {[&] { Replace(data / "Art/Board/Tiles.svg", "fill=\"$land-3\"", "fill=\"$land-33\""); },
+         "kesto-content: " + art + "/Board/Tiles.svg:10: colour \"$land-33\" is not in the palette (" + art +
+             "/Textures.txt:58: texture of \"ReversiTiles/highlight-0\")\n"},
+        {[&] { Replace(data / "Art/Atlas.txt", "GUI/Icons.svg#clock", "GUI/Icons.svg#clocks"); },
+         "kesto-content: " + art + "/Atlas.txt:26: sprite \"clock\": no element \"clocks\" with a size in " + art +
+             "/GUI/Icons.svg\n"},
+        {[&] { Replace(data / "Art/Atlas.txt", "\"GUI/Icons.svg#clock\" 64 64", "\"GUI/Icons.svg#clock\" 2048 2048"); },
+         "kesto-content: " + art + "/Atlas.txt:26: sprite \"clock\" does not fit the 2048 x 2048 GUI atlas\n"},
+        // The table: a line short of a column, a text left empty, a placeholder.
+        {[&] { Replace(data / "Localisation/csv141022.txt", "HELPtwelve,Goal,Objetivo,But du jeu,Ziel,Obiettivo",
+                       "HELPtwelve,Goal,Objetivo,But du jeu,Ziel"); },
+         "kesto-content: " + table + ":60: token \"HELPtwelve\" has 5 of the table's 6 columns\n"},
+        {[&] { Replace(data / "Localisation/csv141022.txt", "HELPtwelve,Goal,Objetivo,But du jeu,Ziel,Obiettivo",
+                       "HELPtwelve,Goal,Objetivo,,Ziel,Help twelve"); },
+         "kesto-content: lint: " + table + ":60: token \"HELPtwelve\" has no French text\n"
+         "kesto-content: lint: " + table + ":60: token \"HELPtwelve\" has a placeholder for its Italian text: \"Help twelve\"\n"},
         {[&] { Replace(scenes / "Start.scene", "binding Click GameManager", "binding Click \"Game Manager\""); },
          "kesto-content: lint: " + start + ":49: binding target object \"Game Manager\" is not in the file\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object Gem_Target_Top\n", "object Gem_Target_Top\nscript GemMagnet\n"); },
@@ -124,7 +147,11 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         entry.damage();
         const BuildRun run = Build(data.string(), target, errors);
         EXPECT_EQ(run.status, 1) << entry.message;
-        EXPECT_EQ(run.errors, entry.message);
+        // A parser's own words follow the file and line of a drawing that does not parse.
+        if (entry.message.back() == ' ')
+            EXPECT_EQ(run.errors.substr(0, entry.message.size()), entry.message);
+        else
+            EXPECT_EQ(run.errors, entry.message);
         EXPECT_EQ(ReadAll(target + "/Data/mainData"), mainData) << entry.message;
         EXPECT_FALSE(std::filesystem::exists(target + ".partial")) << entry.message;
     }

@@ -1,60 +1,16 @@
 #include "Tools/ContentBuilder/ContentSources.h"
 
+#include "Game/Shell/CsvTable.h"
+#include "Tools/ContentBuilder/SourceLines.h"
+
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 
 namespace Content
 {
-namespace
-{
-bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error)
-{
-    std::ifstream input(path, std::ios::binary);
-    if (!input)
-    {
-        error = path.generic_string() + ": cannot be read";
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-    return true;
-}
-
-bool ParseInt(const std::string& word, int32_t& value)
-{
-    const char* end = word.data() + word.size();
-    const std::from_chars_result parsed = std::from_chars(word.data(), end, value);
-    return parsed.ec == std::errc() && parsed.ptr == end && !word.empty();
-}
-
-// Calls `statement` with the words of every line that has some; stops at the first false.
-template <class Statement>
-bool ForEachStatement(const std::string& text, const std::string& fileName, std::string& error, Statement statement)
-{
-    std::istringstream lines(text);
-    std::string line;
-    std::vector<std::string> words;
-    std::vector<bool> quoted;
-    for (int32_t number = 1; std::getline(lines, line); ++number)
-    {
-        std::string problem;
-        if (!SplitSceneWords(line, words, quoted))
-            problem = "a quote is not closed";
-        else if (!words.empty())
-            statement(words, number, problem);
-        if (!problem.empty())
-        {
-            error = fileName + ":" + std::to_string(number) + ": " + problem;
-            return false;
-        }
-    }
-    return true;
-}
-} // namespace
 
 bool ReadBuildSettingsText(const std::string& text, const std::string& fileName, ContentSources& sources, std::string& error)
 {
@@ -97,71 +53,59 @@ bool ReadLocalisationText(const std::string& text, const std::string& fileName, 
     std::istringstream lines(text);
     std::string line;
     std::set<std::string> tokens;
+    std::vector<Game::CsvField> fields;
+    bool header = true;
     for (int32_t number = 1; std::getline(lines, line); ++number)
     {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
-        const size_t blank = line.find(' ');
+        // The delimiters are ASCII: each byte as one code unit splits UTF-8 text at the same
+        // places as its decoded form would.
+        const std::u16string wide(line.begin(), line.end());
+        Game::SplitCsvFields(wide, fields);
+        std::vector<std::string> cells;
+        for (const Game::CsvField& field : fields)
+        {
+            const std::u16string cell = Game::UndoubleQuotes(std::u16string_view(wide).substr(field.start, field.length));
+            cells.emplace_back(cell.begin(), cell.end());
+        }
         std::string problem;
-        if (blank == std::string::npos || blank == 0 || blank + 1 == line.size())
-            problem = "a line holds a token, a blank and its English text";
-        else if (!tokens.insert(line.substr(0, blank)).second)
-            problem = "duplicate token \"" + line.substr(0, blank) + "\"";
-        else if (line.find('\n') != std::string::npos)
-            problem = "a text holds no line break";
+        if (header)
+        {
+            if (cells != std::vector<std::string>(std::begin(kLocalisationColumns), std::end(kLocalisationColumns)))
+                problem = "the first line is the table's header \"TOKEN,English,Spanish,French,German,Italian\"";
+            header = false;
+        }
+        else if (cells.size() != std::size(kLocalisationColumns))
+            problem = "token \"" + (cells.empty() ? std::string() : cells[0]) + "\" has " + std::to_string(cells.size()) +
+                      " of the table's " + std::to_string(std::size(kLocalisationColumns)) + " columns";
+        else if (cells[0].empty())
+            problem = "a line begins with its token";
+        else if (!tokens.insert(cells[0]).second)
+            problem = "duplicate token \"" + cells[0] + "\"";
+        else
+            texts.push_back(LocalisedText{cells[0], cells[1], {cells[2], cells[3], cells[4], cells[5]}, number});
         if (!problem.empty())
         {
             error = fileName + ":" + std::to_string(number) + ": " + problem;
             return false;
         }
-        texts.push_back(LocalisedText{line.substr(0, blank), line.substr(blank + 1), number});
+    }
+    if (header)
+    {
+        error = fileName + ": the table has no header line";
+        return false;
     }
     return true;
-}
-
-bool ReadAtlasText(const std::string& text, const std::string& fileName, std::vector<AtlasSprite>& sprites, std::string& error)
-{
-    std::set<std::string> names;
-    return ForEachStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
-        AtlasSprite sprite;
-        sprite.line = line;
-        const bool plain = words.size() == 4;
-        const bool bordered = words.size() == 9 && words[4] == "border";
-        if (words[0] != "sprite" || (!plain && !bordered))
-        {
-            problem = "a line is \"sprite <name> <width> <height> [border <left> <right> <top> <bottom>]\"";
-            return;
-        }
-        sprite.name = words[1];
-        if (!ParseInt(words[2], sprite.width) || !ParseInt(words[3], sprite.height) || sprite.width < 4 ||
-            sprite.height < 4 || sprite.width > 512 || sprite.height > 512)
-        {
-            problem = "sprite \"" + sprite.name + "\" needs a size from 4 to 512 pixels";
-            return;
-        }
-        for (int i = 0; bordered && i < 4; ++i)
-            if (!ParseInt(words[5 + i], sprite.border[i]) || sprite.border[i] < 0 ||
-                sprite.border[i] * 2 > (i < 2 ? sprite.width : sprite.height))
-            {
-                problem = "sprite \"" + sprite.name + "\" has a border that does not fit";
-                return;
-            }
-        if (!names.insert(sprite.name).second)
-        {
-            problem = "duplicate sprite \"" + sprite.name + "\"";
-            return;
-        }
-        sprites.push_back(sprite);
-    });
 }
 
 bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, std::string& error)
 {
     const std::filesystem::path data(dataFolder);
     std::string text;
-    if (!ReadFile(data / "Build.txt", text, error) ||
+    if (!ReadSourceFile(data / "Build.txt", text, error) ||
         !ReadBuildSettingsText(text, (data / "Build.txt").generic_string(), sources, error))
         return false;
     if (sources.sceneNames.empty())
@@ -173,7 +117,7 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     {
         const std::filesystem::path path = data / "Scenes" / (name + ".scene");
         SceneText scene;
-        if (!ReadFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
+        if (!ReadSourceFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
             return false;
         if (!scene.materials.empty() || !scene.prefabs.empty())
         {
@@ -185,7 +129,7 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         sources.scenes.push_back(std::move(scene));
     }
     const std::filesystem::path resources = data / "Resources.txt";
-    if (!ReadFile(resources, text, error) || !ReadSceneText(text, resources.generic_string(), sources.resources, error))
+    if (!ReadSourceFile(resources, text, error) || !ReadSceneText(text, resources.generic_string(), sources.resources, error))
         return false;
     if (!sources.resources.objects.empty())
     {
@@ -194,10 +138,10 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         return false;
     }
     const std::filesystem::path table = data / (std::string(kLocalisationTablePath) + ".txt");
-    if (!ReadFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error))
+    if (!ReadSourceFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error))
         return false;
-    const std::filesystem::path atlas = data / "GUI" / "Atlas.txt";
-    if (!ReadFile(atlas, text, error) || !ReadAtlasText(text, atlas.generic_string(), sources.sprites, error))
+    sources.localisationFile = table.generic_string();
+    if (!ReadArtLists((data / "Art").generic_string(), sources.art, error))
         return false;
 
     // Every text below Levels by its path, as scripts load it.
@@ -208,7 +152,7 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     {
         if (!entry->is_regular_file() || entry->path().extension() != ".txt")
             continue;
-        if (!ReadFile(entry->path(), text, error))
+        if (!ReadSourceFile(entry->path(), text, error))
             return false;
         std::filesystem::path relative = std::filesystem::relative(entry->path(), levels);
         sources.texts.emplace_back(relative.replace_extension().generic_string(), text);

@@ -1,10 +1,14 @@
 #pragma once
 // The content builder's sources, read from the Data folder into plain data: the build's settings
 // (Build.txt), one scene text per scene (Scenes/<name>.scene), the resource materials and prefabs
-// (Resources.txt), the localisation table's English texts (Localisation/csv141022.txt), the GUI
-// atlas's sprites (GUI/Atlas.txt) and the text resources (every Levels/**/*.txt, by its path).
+// (Resources.txt), the localisation table (Localisation/csv141022.txt: the table as the game reads
+// it, a header and one line per token with its five languages; lines beginning with "#" are notes
+// the build leaves out), the art's lists (Art/, ArtList.h) and the text resources (every
+// Levels/**/*.txt, by its path).
+#include "Tools/ContentBuilder/ArtList.h"
 #include "Tools/ContentBuilder/SceneText.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -12,19 +16,14 @@
 
 namespace Content
 {
-struct AtlasSprite
-{
-    std::string name;
-    int32_t width = 0, height = 0;
-    // 9-slice border in pixels: left, right, top, bottom.
-    int32_t border[4] = {0, 0, 0, 0};
-    int32_t line = 0;
-};
+// The table's columns, in the order of the game's language numbers.
+constexpr const char* kLocalisationColumns[] = {"TOKEN", "English", "Spanish", "French", "German", "Italian"};
 
 struct LocalisedText
 {
     std::string token;
     std::string english;
+    std::array<std::string, 4> translations; // Spanish, French, German, Italian
     int32_t line = 0;
 };
 
@@ -37,7 +36,8 @@ struct ContentSources
     std::vector<SceneText> scenes; // in build order
     SceneText resources;
     std::vector<LocalisedText> localisation;
-    std::vector<AtlasSprite> sprites;
+    std::string localisationFile; // the table's source, as messages name it
+    ArtLists art; // the palette, the GUI atlas's sprites and the materials' textures
     // Resource path (no extension) and text, in path order.
     std::vector<std::pair<std::string, std::string>> texts;
 };
@@ -50,7 +50,6 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
 bool ReadBuildSettingsText(const std::string& text, const std::string& fileName, ContentSources& sources, std::string& error);
 bool ReadLocalisationText(const std::string& text, const std::string& fileName, std::vector<LocalisedText>& texts,
                           std::string& error);
-bool ReadAtlasText(const std::string& text, const std::string& fileName, std::vector<AtlasSprite>& sprites, std::string& error);
 
 // The resource path of a localisation table and of the generated levels.
 constexpr const char* kLocalisationTablePath = "Localisation/csv141022";

@@ -37,9 +37,11 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Tools/ContentBuilder/ArtRasteriser.h"
 #include "Tools/ContentBuilder/ContentAtlas.h"
 #include "Tools/ReversiLevels/ReversiLevelCheck.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -80,7 +82,7 @@ const lintra::FieldInfo* FindField(lintra::ClassInfo* klass, const std::string& 
 class Builder
 {
 public:
-    explicit Builder(const ContentSources& sources) : m_Sources(sources) {}
+    explicit Builder(const ContentSources& sources) : m_Sources(sources), m_Art(sources.art) {}
 
     ~Builder()
     {
@@ -302,7 +304,10 @@ private:
             material->Reset();
             material->SetName(entry.path.substr(entry.path.rfind('/') + 1).c_str());
             material->SetShader(static_cast<Shader*>(shader->second));
-            material->SetTexture(FastPropertyName::FromString("_MainTex"), white);
+            Texture2D* texture = white;
+            if (!MaterialArt(entry.path, texture, error))
+                return false;
+            material->SetTexture(FastPropertyName::FromString("_MainTex"), texture);
             material->SetColor(FastPropertyName::FromString("_Color"),
                                ColorRGBAf(entry.color[0], entry.color[1], entry.color[2], entry.color[3]));
             Add(kResourcesFileIndex, *material);
@@ -320,11 +325,43 @@ private:
         return true;
     }
 
+    // The texture the art's list gives the material, drawn from its source; the white one for a
+    // material the list does not name.
+    bool MaterialArt(const std::string& path, Texture2D*& texture, std::string& error)
+    {
+        const auto& textures = m_Sources.art.textures;
+        const auto art = std::find_if(textures.begin(), textures.end(),
+                                      [&](const MaterialTexture& entry) { return entry.material == path; });
+        if (art == textures.end())
+            return true;
+        // Materials that show the same drawing at the same size share one texture.
+        const std::string key = art->source.file + "#" + art->source.element + " " + std::to_string(art->width) + "x" +
+                                std::to_string(art->height);
+        if (const auto drawn = m_ArtTextures.find(key); drawn != m_ArtTextures.end())
+        {
+            texture = drawn->second;
+            return true;
+        }
+        ArtImage picture;
+        const std::string what = m_Sources.art.folder + "/" + kTextureListFile + ":" + std::to_string(art->line) +
+                                 ": texture of \"" + path + "\"";
+        if (!m_Art.Draw(art->source, art->width, art->height, what, picture, error))
+            return false;
+        texture = Make<Texture2D>();
+        texture->SetName((art->source.file + "#" + art->source.element).c_str());
+        texture->InitTexture(picture.width, picture.height, kTexFormatRGBA32, 0, 1, 0);
+        const std::vector<uint8_t> rows = FlipRows(picture.rgba, picture.width, picture.height);
+        std::memcpy(texture->GetRawImageData(), rows.data(), rows.size());
+        Add(kResourcesFileIndex, *texture);
+        m_ArtTextures[key] = texture;
+        return true;
+    }
+
     template <class List>
     bool MakeAtlas(List& list, std::string& error)
     {
         AtlasImage image;
-        if (!DrawAtlas(m_Sources.sprites, image, error))
+        if (!DrawAtlas(m_Sources.art, m_Art, 1, image, error))
             return false;
         Texture2D* texture = Make<Texture2D>();
         texture->SetName("GUI Atlas");
@@ -800,6 +837,8 @@ private:
     }
 
     const ContentSources& m_Sources;
+    ArtRasteriser m_Art;
+    std::map<std::string, Texture2D*> m_ArtTextures; // by source and size
     // The script manager holds the registry of the behaviours' script caches: it goes after them.
     std::unique_ptr<MonoManager> m_ScriptManager;
     std::vector<SerializedFileWriter> m_Writers;
@@ -821,9 +860,10 @@ private:
 
 std::string LocalisationTableText(const std::vector<LocalisedText>& texts)
 {
-    std::vector<std::vector<std::string>> rows = {{"TOKEN", "English", "Spanish", "French", "German", "Italian"}};
+    std::vector<std::vector<std::string>> rows = {{std::begin(kLocalisationColumns), std::end(kLocalisationColumns)}};
     for (const LocalisedText& text : texts)
-        rows.push_back({text.token, text.english, text.english, text.english, text.english, text.english});
+        rows.push_back({text.token, text.english, text.translations[0], text.translations[1], text.translations[2],
+                        text.translations[3]});
     return Game::WriteCsvTable(rows) + "\n";
 }
 
