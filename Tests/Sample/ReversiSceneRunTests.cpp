@@ -30,11 +30,21 @@
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Kits/GuiKit/dfButton.h"
+#include "Kits/GuiKit/dfDynamicFont.h"
+#include "Kits/GuiKit/dfLabel.h"
+#include "Kits/GuiKit/dfMarkup.h"
+#include "Kits/GuiKit/dfRenderData.h"
+#include "Kits/GuiKit/dfTextRenderer.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -164,11 +174,17 @@ void Observe(PlayerLoopStep step)
         g_Done = !g_Scenario.step(g_Frame - g_SceneFrame, Gameplay());
 }
 
-[[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile)
+// Without a frame file the run draws nothing (batch mode); with one, the last frame is saved.
+[[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile, const std::string& frameFile,
+                          int frames)
 {
-    RunBuiltGame({"-app", application, "-headless", "-batchmode", "-frames", std::to_string(kFrames), "-frametime",
-                  kFrameTime},
-                 consoleFile, &Observe);
+    std::vector<std::string> arguments = {"-app", application, "-headless", "-frames", std::to_string(frames),
+                                          "-frametime", kFrameTime};
+    if (frameFile.empty())
+        arguments.push_back("-batchmode");
+    else
+        arguments.insert(arguments.end(), {"-png", frameFile});
+    RunBuiltGame(arguments, consoleFile, &Observe);
 }
 
 // The game's sources with the fixture levels, built once into a folder the child runs share; in
@@ -241,7 +257,7 @@ struct RunResult
     }
 };
 
-RunResult RunScene(const Scenario& scenario, bool damaged = false)
+RunResult RunScene(const Scenario& scenario, bool damaged = false, const std::string& frameFile = "", int frames = kFrames)
 {
     // Runs are counted within a test, as its child processes (which run that test alone) count them.
     static std::string s_Test;
@@ -253,7 +269,7 @@ RunResult RunScene(const Scenario& scenario, bool damaged = false)
     const std::string consoleFile = application + "/../console-" + test + "-" + std::to_string(s_Runs) + ".txt";
     g_Scenario = scenario;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunGame(application, consoleFile), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunGame(application, consoleFile, frameFile, frames), ::testing::ExitedWithCode(0), "");
     RunResult result;
     std::ifstream input(consoleFile);
     for (std::string line; std::getline(input, line);)
@@ -846,5 +862,142 @@ TEST(ReversiSceneRun, AMissingControllerIsNamedOnceAndTheLevelDoesNotStart)
     EXPECT_EQ(named, 1);
     EXPECT_TRUE(run.Logged("[ReversiGameplay] The level does not start: a controller of the scene is missing"));
     EXPECT_TRUE(run.Printed("state 0 ready no tiles no")) << run.Value("state");
+}
+} // namespace ReversiSceneRunTests
+
+namespace ReversiSceneRunTests
+{
+namespace
+{
+// Every label and button text under "UI Root" that shows (its control and every control above
+// it visible) laid out with its own font and size: a line per text that does not fit its box.
+void MeasureLabels(KestoEngine::Transform* parent, bool shown, int& measured, std::vector<std::string>& misfits)
+{
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+    {
+        KestoEngine::Transform* child = parent->GetChild(i);
+        dfControl* control = child->GetComponent<dfControl>();
+        const bool visible = shown && child->get_gameObject()->get_activeSelf() && (control == nullptr || control->isVisible);
+        auto* label = child->GetComponent<dfLabel>();
+        auto* button = child->GetComponent<dfButton>();
+        lintra::String* text = label != nullptr ? label->text : button != nullptr ? button->text : nullptr;
+        if (visible && control != nullptr && !System::StringMembers::IsNullOrEmpty(text))
+        {
+            const dfPadding padding = label != nullptr ? label->padding : dfPadding{};
+            dfTextBox box;
+            box.width = control->size.x - static_cast<float>(padding.left + padding.right);
+            box.height = control->size.y - static_cast<float>(padding.top + padding.bottom);
+            box.wordWrap = label != nullptr && label->wordWrap;
+            dfTextLayout layout;
+            dfDynamicFont* font = control->FindFont(label != nullptr ? label->font : button->font);
+            BuildTextRenderData(font, label != nullptr ? label->fontSize : button->fontSize,
+                                ParseColorMarkup(System::StringMembers::View(text)), box, dfTextColors{},
+                                dfRenderData::New(), layout);
+            ++measured;
+            if (layout.width > box.width + 0.5f || layout.height > box.height + 0.5f)
+                misfits.push_back(Game::GameUtf8(child->get_gameObject()->get_name()) + " \"" + Game::GameUtf8(text) +
+                                  "\" " + std::to_string(static_cast<int>(layout.width)) + "x" +
+                                  std::to_string(static_cast<int>(layout.height)) + " in " +
+                                  std::to_string(static_cast<int>(box.width)) + "x" +
+                                  std::to_string(static_cast<int>(box.height)));
+        }
+        MeasureLabels(child, visible, measured, misfits);
+    }
+}
+
+void PrintLabelFit()
+{
+    int measured = 0;
+    std::vector<std::string> misfits;
+    if (KestoEngine::GameObject* root = KestoEngine::GameObject::Find(Game::GameText("UI Root")))
+        MeasureLabels(root->get_transform(), true, measured, misfits);
+    Print("labels measured " + std::to_string(measured));
+    for (const std::string& misfit : misfits)
+        Print("label overflows " + misfit);
+}
+
+std::array<int, 3> PixelOf(const std::vector<uint8_t>& rgba, int width, int x, int y)
+{
+    const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+// The night blue of the GUI's panels ("panel" in the art's palette).
+constexpr std::array<int, 3> kPanelColour = {0x27, 0x40, 0x5a};
+constexpr int kFrameRunFrames = 300;
+} // namespace
+
+// A level's start on a tile of level 4 (tile state 5, the lilac land) and a level won, each in English, French
+// and German: the board's two sides, the score panel's captions and the won panel's words in the
+// player's language, every text inside its label.
+TEST(ReversiSceneRun, TheLevelStartAndAWonLevelShowTheArtAndTheirWordsFitInEachLanguage)
+{
+    struct Case
+    {
+        const char* language; // LANGUAGE, as the device's preferred language
+        bool won;
+        const char* golden;
+        std::vector<std::string> words; // shown, in that language
+    };
+    const std::vector<Case> cases = {
+        {"en", false, "reversi_level_start_en", {"LEVEL", "TARGET", "SCORE"}},
+        {"fr", false, "reversi_level_start_fr", {"NIVEAU", "OBJECTIF", "SCORE"}},
+        {"de", false, "reversi_level_start_de", {"LEVEL", "ZIEL", "PUNKTE"}},
+        {"en", true, "reversi_level_won_en", {"Land Improved!", "SCORE"}},
+        {"fr", true, "reversi_level_won_fr", {"Terre améliorée !", "OBJECTIF"}},
+        {"de", true, "reversi_level_won_de", {"Land verbessert!", "PUNKTE"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.golden);
+        Scenario scenario;
+        scenario.prepare = [test](Game::GameManager* game) {
+            PlayTile(game, 2, 2, 4, test.won ? 907 : 905);
+        };
+        scenario.step = [test](int frame, ReversiGameplay* gameplay) {
+            if (test.won && frame == 2)
+                Tap(gameplay, 0, 2);
+            if (frame == 5)
+                Print("language " + std::to_string(Game::GameManager::instance->LOCALISATION_LANGUAGE));
+            if (frame == 120)
+            {
+                PrintLabelFit();
+                for (const char* name : {"Level Title", "Target Title", "Score Title", "Upgraded Title"})
+                    if (KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText(name)))
+                        Print("text " + Game::GameUtf8(object->GetComponent<dfLabel>()->text));
+                Print("state " + std::to_string(gameplay->GetGameState()));
+            }
+            return frame < 120;
+        };
+        setenv("LANGUAGE", test.language, 1);
+        const std::string frameFile = Application() + "/../" + test.golden + ".png";
+        const RunResult run = RunScene(scenario, false, frameFile, kFrameRunFrames);
+        unsetenv("LANGUAGE");
+        EXPECT_TRUE(run.Printed(std::string("language ") + (test.language[0] == 'f' ? "3" : test.language[0] == 'd' ? "4" : "1")));
+        for (const std::string& word : test.words)
+            EXPECT_TRUE(run.Printed("text " + word)) << word;
+        EXPECT_TRUE(run.Printed(std::string("state ") + (test.won ? "5" : "2"))) << run.Value("state");
+        EXPECT_GE(std::atoi(run.Value("labels measured").c_str()), test.won ? 9 : 6);
+        for (const std::string& line : run.printed)
+            EXPECT_EQ(line.rfind("label overflows", 0), std::string::npos) << line;
+
+        png_image frame{};
+        frame.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&frame, frameFile.c_str())) << frameFile;
+        frame.format = PNG_FORMAT_RGBA;
+        std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(frame));
+        ASSERT_TRUE(png_image_finish_read(&frame, nullptr, rgba.data(), 0, nullptr));
+        ASSERT_EQ(frame.width, 750u);
+        ASSERT_EQ(frame.height, 1334u);
+        // The score panel's face right of the level's number, and the won panel's below its words
+        // (the panel lies below the board).
+        const auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
+            return std::abs(a[0] - b[0]) <= 8 && std::abs(a[1] - b[1]) <= 8 && std::abs(a[2] - b[2]) <= 8;
+        };
+        EXPECT_TRUE(near(PixelOf(rgba, 750, 230, 100), kPanelColour));
+        EXPECT_EQ(near(PixelOf(rgba, 750, 90, 1280), kPanelColour), test.won);
+        ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + test.golden + ".png",
+                                 static_cast<int>(frame.width), static_cast<int>(frame.height), rgba);
+    }
 }
 } // namespace ReversiSceneRunTests
