@@ -61,10 +61,9 @@ bool DrawAtlas(const ArtLists& lists, ArtRasteriser& rasteriser, int32_t scale, 
         x += width + kPadding;
         rowHeight = std::max(rowHeight, height + kPadding);
     }
-    // The image's height: the used rows rounded up to a power of two.
-    image.height = 64;
-    while (image.height < y + rowHeight + kPadding)
-        image.height *= 2;
+    // The image's height: the used rows rounded up to whole 128-pixel bands (the atlas has no
+    // mipmaps, so it needs no power of two, and a power of two would nearly double it).
+    image.height = std::max(128, (y + rowHeight + kPadding + 127) / 128 * 128);
     std::vector<uint8_t> top(static_cast<size_t>(image.width) * image.height * 4, 0);
     for (size_t index = 0; index < sprites.size(); ++index)
     {
