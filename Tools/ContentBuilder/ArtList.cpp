@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ArtList.h"
 
+#include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/SourceLines.h"
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ArtRasteriser.h"
 
+#include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/SourceLines.h"
 
 #include <cairo.h>

@@ -5,12 +5,25 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 
 namespace Content
 {
+bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::string& error)
+{
+    std::ifstream input(path, std::ios::binary);
+    if (!input)
+    {
+        error = path.generic_string() + ": cannot be read";
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+    return true;
+}
+
 
 bool ReadBuildSettingsText(const std::string& text, const std::string& fileName, ContentSources& sources, std::string& error)
 {
@@ -20,6 +33,8 @@ bool ReadBuildSettingsText(const std::string& text, const std::string& fileName,
         const std::string& word = words[0];
         if (word == "product" && words.size() == 2)
             sources.productName = words[1];
+        else if (word == "game" && words.size() == 1)
+            sources.game = true;
         else if (word == "scene" && words.size() == 2)
         {
             if (!scenes.insert(words[1]).second)
@@ -104,6 +119,7 @@ bool ReadLocalisationText(const std::string& text, const std::string& fileName, 
 bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, std::string& error)
 {
     const std::filesystem::path data(dataFolder);
+    sources.dataFolder = dataFolder;
     std::string text;
     if (!ReadSourceFile(data / "Build.txt", text, error) ||
         !ReadBuildSettingsText(text, (data / "Build.txt").generic_string(), sources, error))
@@ -119,11 +135,11 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         SceneText scene;
         if (!ReadSourceFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
             return false;
-        if (!scene.materials.empty() || !scene.prefabs.empty())
+        if (!scene.assets.empty() || !scene.prefabs.empty())
         {
             error = path.generic_string() + ":" +
-                    std::to_string(!scene.materials.empty() ? scene.materials[0].line : scene.prefabs[0].line) +
-                    ": materials and prefabs belong in Resources.txt";
+                    std::to_string(!scene.assets.empty() ? scene.assets[0].line : scene.prefabs[0].line) +
+                    ": assets and prefabs belong in Resources.txt";
             return false;
         }
         sources.scenes.push_back(std::move(scene));
@@ -137,16 +153,22 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
                 ": an object outside a prefab";
         return false;
     }
+    // The localisation table and the art's lists are the game's; a folder without them has none
+    // (another folder's Art may hold image files its assets read).
     const std::filesystem::path table = data / (std::string(kLocalisationTablePath) + ".txt");
-    if (!ReadSourceFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error))
+    if ((sources.game || std::filesystem::exists(table)) &&
+        (!ReadSourceFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error)))
         return false;
     sources.localisationFile = table.generic_string();
-    if (!ReadArtLists((data / "Art").generic_string(), sources.art, error))
+    const std::filesystem::path art = data / "Art";
+    if ((sources.game || std::filesystem::exists(art / kAtlasListFile)) && !ReadArtLists(art.generic_string(), sources.art, error))
         return false;
 
     // Every text below Levels by its path, as scripts load it.
     const std::filesystem::path levels = data / "Levels";
     std::error_code failure;
+    if (!sources.game && !std::filesystem::exists(levels))
+        return true;
     for (std::filesystem::recursive_directory_iterator entry(levels, failure), end; !failure && entry != end;
          entry.increment(failure))
     {

@@ -5,28 +5,12 @@
 
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace Content
 {
-// The whole file; false with "<path>: cannot be read".
-inline bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::string& error)
-{
-    std::ifstream input(path, std::ios::binary);
-    if (!input)
-    {
-        error = path.generic_string() + ": cannot be read";
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-    return true;
-}
-
 inline bool ParseInt(const std::string& word, int32_t& value)
 {
     const char* end = word.data() + word.size();
