@@ -203,4 +203,42 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
     const std::string golden = KESTO_SOURCE_DIR "/Tests/Sample/Golden/content_reversi_scene.png";
     ExpectMatchesGoldenFrame(golden, static_cast<int>(frame.width), static_cast<int>(frame.height), rgba);
 }
+
+// The start screen as it stands (the start scene's GUI before the start screen's own panels):
+// its button drawn from the art's green frame with its word in the GUI font.
+TEST(ContentRun, TheStartScreenShowsItsButtonFromTheArt)
+{
+    static const char* const kFolderVariable = "KESTO_CONTENT_START_FOLDER";
+    TemporaryDirectory folder;
+    const char* parentFolder = std::getenv(kFolderVariable);
+    const std::string application = std::string(parentFolder != nullptr ? parentFolder : folder.Path().c_str()) + "/Game";
+    if (parentFolder == nullptr)
+    {
+        const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + KESTO_SOURCE_DIR +
+                                    "/Data\" \"" + application + "\" > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const std::string frameFile = application + "/start.png";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv(kFolderVariable, folder.Path().c_str(), 1);
+    EXPECT_EXIT(RunBuiltGame({"-app", application, "-headless", "-frames", "30", "-png", frameFile},
+                             application + "/start-console.txt", nullptr),
+                ::testing::ExitedWithCode(0), "");
+    unsetenv(kFolderVariable);
+    png_image frame{};
+    frame.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&frame, frameFile.c_str())) << frameFile;
+    frame.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(frame));
+    ASSERT_TRUE(png_image_finish_read(&frame, nullptr, rgba.data(), 0, nullptr));
+    // The button's face at its left end, below its highlight: the palette's "button" green.
+    // (The button's top-left corner stands at 225, 1067 of the 750 x 1334 screen, 300 x 100.)
+    const int x = 240, y = 1130;
+    const uint8_t* pixel = rgba.data() + (static_cast<size_t>(y) * frame.width + x) * 4;
+    EXPECT_NEAR(pixel[0], 0x3f, 8);
+    EXPECT_NEAR(pixel[1], 0xa3, 8);
+    EXPECT_NEAR(pixel[2], 0x4d, 8);
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_screen.png", static_cast<int>(frame.width),
+                             static_cast<int>(frame.height), rgba);
+}
 } // namespace ContentRunTests
