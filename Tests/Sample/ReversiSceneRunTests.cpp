@@ -39,6 +39,7 @@
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/TemporaryDirectory.h"
+#include "Tools/ContentBuilder/ArtList.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -922,8 +925,18 @@ std::array<int, 3> PixelOf(const std::vector<uint8_t>& rgba, int width, int x, i
     return {p[0], p[1], p[2]};
 }
 
-// The night blue of the GUI's panels ("panel" in the art's palette).
-constexpr std::array<int, 3> kPanelColour = {0x27, 0x40, 0x5a};
+// A colour of the art's palette, as the build puts it into the drawings.
+std::array<int, 3> PaletteColour(const std::string& name)
+{
+    std::ifstream input(KESTO_SOURCE_DIR "/Data/Art/Palette.txt");
+    const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    std::map<std::string, std::string> palette;
+    std::string error;
+    EXPECT_TRUE(Content::ReadPaletteText(text, "Palette.txt", palette, error)) << error;
+    const std::string hex = palette.count(name) != 0 ? palette[name] : "#000000";
+    const unsigned long value = std::strtoul(hex.c_str() + 1, nullptr, 16);
+    return {static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF)};
+}
 constexpr int kFrameRunFrames = 300;
 } // namespace
 
@@ -990,12 +1003,15 @@ TEST(ReversiSceneRun, TheLevelStartAndAWonLevelShowTheArtAndTheirWordsFitInEachL
         ASSERT_EQ(frame.width, 750u);
         ASSERT_EQ(frame.height, 1334u);
         // The score panel's face right of the level's number, and the won panel's below its words
-        // (the panel lies below the board).
+        // (the panel lies below the board); the Quibs (drawn unlit) standing on (4, 4) and (3, 4):
+        // the player's green one, and the computer's rock one until the end upgrade turns it.
         const auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
             return std::abs(a[0] - b[0]) <= 8 && std::abs(a[1] - b[1]) <= 8 && std::abs(a[2] - b[2]) <= 8;
         };
-        EXPECT_TRUE(near(PixelOf(rgba, 750, 230, 100), kPanelColour));
-        EXPECT_EQ(near(PixelOf(rgba, 750, 90, 1280), kPanelColour), test.won);
+        EXPECT_TRUE(near(PixelOf(rgba, 750, 230, 100), PaletteColour("panel")));
+        EXPECT_EQ(near(PixelOf(rgba, 750, 90, 1280), PaletteColour("panel")), test.won);
+        EXPECT_TRUE(near(PixelOf(rgba, 750, 410, 720), PaletteColour("quib-green")));
+        EXPECT_EQ(near(PixelOf(rgba, 750, 408, 672), PaletteColour("rock")), !test.won);
         ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + test.golden + ".png",
                                  static_cast<int>(frame.width), static_cast<int>(frame.height), rgba);
     }
