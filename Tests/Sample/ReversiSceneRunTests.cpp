@@ -43,8 +43,6 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -921,8 +919,8 @@ void PrintLabelFit()
 
 std::array<int, 3> PixelOf(const std::vector<uint8_t>& rgba, int width, int x, int y)
 {
-    const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
-    return {p[0], p[1], p[2]};
+    const RGBAPixel pixel = FramePixel(rgba, width, x, y);
+    return {pixel[0], pixel[1], pixel[2]};
 }
 
 // A colour of the art's palette, as the build puts it into the drawings.
@@ -994,14 +992,11 @@ TEST(ReversiSceneRun, TheLevelStartAndAWonLevelShowTheArtAndTheirWordsFitInEachL
         for (const std::string& line : run.printed)
             EXPECT_EQ(line.rfind("label overflows", 0), std::string::npos) << line;
 
-        png_image frame{};
-        frame.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_file(&frame, frameFile.c_str())) << frameFile;
-        frame.format = PNG_FORMAT_RGBA;
-        std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(frame));
-        ASSERT_TRUE(png_image_finish_read(&frame, nullptr, rgba.data(), 0, nullptr));
-        ASSERT_EQ(frame.width, 750u);
-        ASSERT_EQ(frame.height, 1334u);
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+        ASSERT_EQ(width, 750);
+        ASSERT_EQ(height, 1334);
         // The score panel's face right of the level's number, and the won panel's below its words
         // (the panel lies below the board); the Quibs (drawn unlit) standing on (4, 4) and (3, 4):
         // the player's green one, and the computer's rock one until the end upgrade turns it.
@@ -1012,8 +1007,8 @@ TEST(ReversiSceneRun, TheLevelStartAndAWonLevelShowTheArtAndTheirWordsFitInEachL
         EXPECT_EQ(near(PixelOf(rgba, 750, 90, 1280), PaletteColour("panel")), test.won);
         EXPECT_TRUE(near(PixelOf(rgba, 750, 410, 720), PaletteColour("quib-green")));
         EXPECT_EQ(near(PixelOf(rgba, 750, 408, 672), PaletteColour("rock")), !test.won);
-        ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + test.golden + ".png",
-                                 static_cast<int>(frame.width), static_cast<int>(frame.height), rgba);
+        ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + test.golden + ".png", width,
+                                 height, rgba);
     }
 }
 } // namespace ReversiSceneRunTests
