@@ -33,7 +33,7 @@ set(KESTO_JUMBO_TARGETS
     kesto_game_sample kesto_json kesto_prefs kesto_tweenkit kesto_guikit kesto_engine
     kesto_reversi_level_check kesto_test_support
     kesto_game_reversi kesto_shader_assets kesto_renderers kesto_audiokit kesto_audio
-    kesto_physicskit kesto_physics kesto_animator kesto_kinetra_builder kesto_occlusion kesto_proceduraltextures kesto_fonts kesto_imgui kesto_ui test_ui
+    kesto_physicskit kesto_physics kesto_terrain kesto_animator kesto_kinetra_builder kesto_occlusion kesto_proceduraltextures kesto_fonts kesto_imgui kesto_ui test_ui
     test_foundation test_objects test_mono test_host test_player test_reversi
     test_lintra test_serialize test_platform test_text test_shaders test_gfx test_sample
     test_window test_reversi_levels
