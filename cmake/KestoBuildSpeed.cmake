@@ -38,7 +38,7 @@ set(KESTO_JUMBO_TARGETS
     test_lintra test_serialize test_platform test_text test_shaders test_gfx test_sample
     test_window test_reversi_levels
     test_camera test_imgui test_textures test_prefs test_classlibrary test_guikit
-    test_bindings test_scripting_api test_renderers test_audio test_audiokit test_physics test_animator test_occlusion test_proceduraltextures
+    test_bindings test_scripting_api test_renderers test_audio test_audiokit test_physics test_terrain test_animator test_occlusion test_proceduraltextures
     bench_behaviours bench_bindings bench_gfx bench_imgui bench_input bench_jobs bench_lintra bench_loading bench_math
     bench_player bench_playerloop bench_resources bench_reversi bench_scriptfields bench_scriptingmath
     bench_serialize

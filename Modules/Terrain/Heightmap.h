@@ -66,6 +66,7 @@ public:
     Heightmap(const Heightmap&) = delete;
     Heightmap& operator=(const Heightmap&) = delete;
 
+    TerrainData& GetTerrainData() const { return *m_TerrainData; }
     // Sample counts along x and z, levels, and the world size of one cell (x, z) and of raw 32766
     // (y). A heightmap whose stored sizes did not fit has 0 samples and no patches.
     int32_t GetWidth() const { return m_Width; }

@@ -60,55 +60,76 @@ void GatherCoarseGrid(const float* heights, size_t rowStride, int32_t level, flo
             grid[i][j] = heights[size_t(j) * spacing * rowStride + size_t(i) * spacing];
 }
 
-// The largest |height - interpolated height| over the patch's full-resolution samples.
+// The largest |height - interpolated height| over the patch's full-resolution samples. The coarse
+// grid is first interpolated along x at every sample's x (alongX, a row of pitch floats per coarse
+// z), so that each row of samples along x is then one pass of four-wide steps over three rows.
 float PatchError(const float* heights, size_t rowStride, const PatchInterpolationTable& table,
-                 const float grid[kGrid][kGrid])
+                 const float grid[kGrid][kGrid], float* alongX, size_t pitch)
 {
     const int32_t count = table.sampleCount;
-    float4 bestLanes = Splat(0.0f);
-    float4 alongX[kGrid];
+    const auto along = [&](int32_t i, int32_t z) {
+        return table.rest[size_t(i)] * grid[table.cell[size_t(i)]][z] +
+               table.fraction[size_t(i)] * grid[table.next[size_t(i)]][z];
+    };
+    // Four samples along x by four coarse z at a time: rows of the coarse grid are read four z
+    // wide, and the block is turned so that each z row is written four x wide.
     int32_t i = 0;
     for (; i + 4 <= count; i += 4)
     {
-        // The coarse grid interpolated along x at the four samples' x, for every coarse z.
-        const int32_t* c = &table.cell[size_t(i)];
-        const int32_t* n = &table.next[size_t(i)];
-        const float4 fraction = Load4(&table.fraction[size_t(i)]);
-        const float4 rest = Load4(&table.rest[size_t(i)]);
-        for (int32_t z = 0; z < kGrid; ++z)
+        for (int32_t z = 0; z + 4 <= kGrid; z += 4)
         {
-            const float4 before = Set4(grid[c[0]][z], grid[c[1]][z], grid[c[2]][z], grid[c[3]][z]);
-            const float4 after = Set4(grid[n[0]][z], grid[n[1]][z], grid[n[2]][z], grid[n[3]][z]);
-            alongX[z] = Add(Mul(rest, before), Mul(fraction, after));
+            float4 block[4];
+            for (int32_t lane = 0; lane < 4; ++lane)
+            {
+                const size_t at = size_t(i + lane);
+                block[lane] = Add(Mul(Splat(table.rest[at]), Load4(&grid[table.cell[at]][z])),
+                                  Mul(Splat(table.fraction[at]), Load4(&grid[table.next[at]][z])));
+            }
+            Transpose4(block[0], block[1], block[2], block[3]);
+            for (int32_t row = 0; row < 4; ++row)
+                Store4(alongX + size_t(z + row) * pitch + size_t(i), block[row]);
         }
-        const float* row = heights + i;
-        for (int32_t j = 0; j < count; ++j, row += rowStride)
+        for (int32_t lane = 0; lane < 4; ++lane)
+            alongX[size_t(kGrid - 1) * pitch + size_t(i + lane)] = along(i + lane, kGrid - 1);
+    }
+    for (; i < count; ++i)
+        for (int32_t z = 0; z < kGrid; ++z)
+            alongX[size_t(z) * pitch + size_t(i)] = along(i, z);
+    // Two running maxima, so that no comparison waits for the one before it.
+    float4 best0 = Splat(0.0f), best1 = best0;
+    float best = 0.0f;
+    const int32_t wide = count & ~3;
+    for (int32_t j = 0; j < count; ++j)
+    {
+        const float* exact = heights + size_t(j) * rowStride;
+        const float* before = alongX + size_t(table.cell[size_t(j)]) * pitch;
+        const float* after = alongX + size_t(table.next[size_t(j)]) * pitch;
+        const float rest = table.rest[size_t(j)];
+        const float fraction = table.fraction[size_t(j)];
+        const float4 rest4 = Splat(rest);
+        const float4 fraction4 = Splat(fraction);
+        const auto difference = [&](int32_t i) {
+            const float4 interpolated = Add(Mul(rest4, Load4(before + i)), Mul(fraction4, Load4(after + i)));
+            return AbsValue(Sub(Load4(exact + i), interpolated));
+        };
+        i = 0;
+        for (; i + 8 <= wide; i += 8)
         {
-            const float4 interpolated = Add(Mul(Splat(table.rest[size_t(j)]), alongX[table.cell[size_t(j)]]),
-                                            Mul(Splat(table.fraction[size_t(j)]), alongX[table.next[size_t(j)]]));
-            bestLanes = Max4(bestLanes, AbsValue(Sub(Load4(row), interpolated)));
+            best0 = Max4(best0, difference(i));
+            best1 = Max4(best1, difference(i + 4));
+        }
+        for (; i < wide; i += 4)
+            best0 = Max4(best0, difference(i));
+        for (; i < count; ++i)
+        {
+            const float difference1 = std::fabs(exact[i] - (rest * before[i] + fraction * after[i]));
+            if (difference1 > best)
+                best = difference1;
         }
     }
     alignas(16) float lanes[4];
-    Store4(lanes, bestLanes);
-    float best = std::max({lanes[0], lanes[1], lanes[2], lanes[3]});
-    for (; i < count; ++i)
-    {
-        float line[kGrid];
-        const float fraction = table.fraction[size_t(i)];
-        const float rest = table.rest[size_t(i)];
-        for (int32_t z = 0; z < kGrid; ++z)
-            line[z] = rest * grid[table.cell[size_t(i)]][z] + fraction * grid[table.next[size_t(i)]][z];
-        for (int32_t j = 0; j < count; ++j)
-        {
-            const float interpolated = table.rest[size_t(j)] * line[table.cell[size_t(j)]] +
-                                       table.fraction[size_t(j)] * line[table.next[size_t(j)]];
-            const float difference = std::fabs(heights[size_t(j) * rowStride + size_t(i)] - interpolated);
-            if (difference > best)
-                best = difference;
-        }
-    }
-    return best;
+    Store4(lanes, Max4(best0, best1));
+    return std::max({best, lanes[0], lanes[1], lanes[2], lanes[3]});
 }
 } // namespace
 
@@ -150,6 +171,8 @@ void Heightmap::RecomputeMarkedPatchesOfLevel(int32_t level, const float* height
     const size_t patchSpan = size_t(kPatchCells) << level;
     // Built on the level's first marked patch: levels without one cost nothing.
     std::optional<PatchInterpolationTable> table;
+    DynamicArray<float> alongX(kMemTempAlloc);
+    const size_t pitch = (patchSpan + 1 + 3) & ~size_t(3);
     for (int32_t pz = 0; pz < perSide; ++pz)
         for (int32_t px = 0; px < perSide; ++px)
         {
@@ -163,8 +186,13 @@ void Heightmap::RecomputeMarkedPatchesOfLevel(int32_t level, const float* height
             if (level > 0)
             {
                 if (!table)
+                {
                     table.emplace(level);
-                error = table->IsComplete() ? PatchError(patch, width, *table, grid) : infinity;
+                    alongX.ResizeUninitialized(size_t(kGrid) * pitch, false);
+                }
+                error = table->IsComplete() && alongX.size() == size_t(kGrid) * pitch
+                            ? PatchError(patch, width, *table, grid, alongX.data(), pitch)
+                            : infinity;
             }
             float low = grid[0][0];
             float high = grid[0][0];
