@@ -40,6 +40,23 @@ Vector3f SobelNormal(int32_t x, int32_t z, const Vector3f& scale, HeightAt heigh
     return Vector3f(-dx / length, 8.0f / length, -dz / length);
 }
 
+// Where a point given in 0..1 over a grid of the sample counts falls: its cell's first sample and
+// the fractions of the way across the cell.
+struct CellPoint
+{
+    int32_t x, z;
+    float tx, tz;
+};
+
+CellPoint LocateCell(float normalizedX, float normalizedZ, int32_t width, int32_t length)
+{
+    const float fx = normalizedX * float(width - 1);
+    const float fz = normalizedZ * float(length - 1);
+    const int32_t ix = TruncateToGrid(fx);
+    const int32_t iz = TruncateToGrid(fz);
+    return CellPoint{ix, iz, fx - float(ix), fz - float(iz)};
+}
+
 const Heightmap* HeightmapOf(const TerrainNeighborLinks* links)
 {
     if (links == nullptr)
@@ -166,12 +183,7 @@ float Heightmap::GetHeight(int32_t x, int32_t z) const
 
 float Heightmap::GetInterpolatedHeight(float normalizedX, float normalizedZ) const
 {
-    const float fx = normalizedX * float(m_Width - 1);
-    const float fz = normalizedZ * float(m_Height - 1);
-    const int32_t ix = TruncateToGrid(fx);
-    const int32_t iz = TruncateToGrid(fz);
-    const float tx = fx - float(ix);
-    const float tz = fz - float(iz);
+    const auto [ix, iz, tx, tz] = LocateCell(normalizedX, normalizedZ, m_Width, m_Height);
     const float h00 = GetHeight(ix, iz);
     const float h11 = GetHeight(ix + 1, iz + 1);
     if (tx > tz)
@@ -195,33 +207,26 @@ float Heightmap::GetHeightAcrossNeighbors(int32_t x, int32_t z, const TerrainNei
 {
     const Heightmap* heightmap = this;
     const TerrainNeighborLinks* links = renderer;
-    if (x < 0 && links != nullptr)
-        if (const Heightmap* left = HeightmapOf(links->left))
-        {
-            x += left->m_Width - 1;
-            heightmap = left;
-            links = links->left;
-        }
-    if (x >= heightmap->m_Width && links != nullptr)
-        if (const Heightmap* right = HeightmapOf(links->right))
-        {
-            x -= heightmap->m_Width - 1;
-            heightmap = right;
-            links = links->right;
-        }
-    if (z < 0 && links != nullptr)
-        if (const Heightmap* bottom = HeightmapOf(links->bottom))
-        {
-            z += bottom->m_Height - 1;
-            heightmap = bottom;
-            links = links->bottom;
-        }
-    if (z >= heightmap->m_Height && links != nullptr)
-        if (const Heightmap* top = HeightmapOf(links->top))
-        {
-            z -= heightmap->m_Height - 1;
-            heightmap = top;
-        }
+    // Into the neighbour on one side, when there is one whose data resolves: entering before the
+    // border the coordinate grows by the neighbour's cells, leaving past it it drops by the
+    // current terrain's.
+    const auto cross = [&](const TerrainNeighborLinks* TerrainNeighborLinks::*side, int32_t Heightmap::*samples,
+                           int32_t& coordinate, bool before) {
+        const Heightmap* next = links != nullptr ? HeightmapOf(links->*side) : nullptr;
+        if (next == nullptr)
+            return;
+        coordinate += before ? next->*samples - 1 : -(heightmap->*samples - 1);
+        heightmap = next;
+        links = links->*side;
+    };
+    if (x < 0)
+        cross(&TerrainNeighborLinks::left, &Heightmap::m_Width, x, true);
+    if (x >= heightmap->m_Width)
+        cross(&TerrainNeighborLinks::right, &Heightmap::m_Width, x, false);
+    if (z < 0)
+        cross(&TerrainNeighborLinks::bottom, &Heightmap::m_Height, z, true);
+    if (z >= heightmap->m_Height)
+        cross(&TerrainNeighborLinks::top, &Heightmap::m_Height, z, false);
     return heightmap->GetHeight(x, z);
 }
 
@@ -235,12 +240,7 @@ Vector3f Heightmap::ComputeNormalAcrossNeighbors(int32_t x, int32_t z, const Ter
 
 Vector3f Heightmap::GetInterpolatedNormal(float normalizedX, float normalizedZ) const
 {
-    const float fx = normalizedX * float(m_Width - 1);
-    const float fz = normalizedZ * float(m_Height - 1);
-    const int32_t ix = TruncateToGrid(fx);
-    const int32_t iz = TruncateToGrid(fz);
-    const float tx = fx - float(ix);
-    const float tz = fz - float(iz);
+    const auto [ix, iz, tx, tz] = LocateCell(normalizedX, normalizedZ, m_Width, m_Height);
     const Vector3f n00 = ComputeNormal(ix, iz);
     const Vector3f n10 = ComputeNormal(ix + 1, iz);
     const Vector3f n01 = ComputeNormal(ix, iz + 1);

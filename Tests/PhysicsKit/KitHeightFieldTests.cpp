@@ -93,20 +93,46 @@ int16_t FlatHeight(uint32_t, uint32_t)
 {
     return 40;
 }
+
+// A scene with a height field of the heights on a static actor at the field's corner.
+class PhysicsKitHeightFields : public ::testing::Test
+{
+protected:
+    void Build(int16_t (*height)(uint32_t, uint32_t), void (*adjust)(NxHeightFieldShapeDesc&) = nullptr)
+    {
+        scene = &kit.MakeScene();
+        samples = MakeSamples(height);
+        field = kit.sdk->createHeightField(Describe(samples));
+        ASSERT_NE(field, nullptr);
+        NxHeightFieldShapeDesc shape = ShapeOn(*field);
+        if (adjust != nullptr)
+            adjust(shape);
+        ground = KitFixture::MakeActor(*scene, shape, NxVec3{kOriginX, 0.0f, kOriginZ}, false);
+        ASSERT_NE(ground, nullptr);
+    }
+    void TearDown() override
+    {
+        if (ground != nullptr)
+            scene->releaseActor(*ground);
+        if (field != nullptr && !released)
+            kit.sdk->releaseHeightField(*field);
+    }
+
+    KitFixture kit;
+    NxScene* scene = nullptr;
+    std::vector<NxHeightFieldSample> samples;
+    NxHeightField* field = nullptr;
+    NxActor* ground = nullptr;
+    bool released = false;
+};
 } // namespace
 
-TEST(PhysicsKitHeightFields, RaysStraightDownMeetTheHeightOfEachCellsOwnSplitAndPassThroughHoles)
+TEST_F(PhysicsKitHeightFields, RaysStraightDownMeetTheHeightOfEachCellsOwnSplitAndPassThroughHoles)
 {
-    KitFixture kit;
-    NxScene& scene = kit.MakeScene();
-    const std::vector<NxHeightFieldSample> samples = MakeSamples(&RawHeight);
-    NxHeightField* field = kit.sdk->createHeightField(Describe(samples));
-    ASSERT_NE(field, nullptr);
+    Build(&RawHeight);
     EXPECT_EQ(kit.sdk->getNbHeightFields(), 1u);
-    NxActor* ground = KitFixture::MakeActor(scene, ShapeOn(*field), NxVec3{kOriginX, 0.0f, kOriginZ}, false);
-    ASSERT_NE(ground, nullptr);
     // Below the hole, a floor the ray reaches through it.
-    NxActor* floor = KitFixture::MakeActor(scene, KitFixture::Box(NxVec3{100.0f, 1.0f, 100.0f}), NxVec3{0.0f, -200.0f, 0.0f}, false);
+    NxActor* floor = KitFixture::MakeActor(*scene, KitFixture::Box(NxVec3{100.0f, 1.0f, 100.0f}), NxVec3{0.0f, -200.0f, 0.0f}, false);
 
     struct Case
     {
@@ -127,7 +153,7 @@ TEST(PhysicsKitHeightFields, RaysStraightDownMeetTheHeightOfEachCellsOwnSplitAnd
         const float x = kOriginX + c.cellX * kRowScale;
         const float z = kOriginZ + c.cellZ * kColumnScale;
         NxRaycastHit hit;
-        const NxShape* shape = scene.raycastClosestShape(Down(x, z), NX_ALL_SHAPES, hit);
+        const NxShape* shape = scene->raycastClosestShape(Down(x, z), NX_ALL_SHAPES, hit);
         ASSERT_NE(shape, nullptr) << c.name;
         EXPECT_EQ(&shape->getActor(), ground) << c.name;
         EXPECT_NEAR(hit.worldImpact.y, ExpectedHeight(x, z, &RawHeight), 1e-4f) << c.name;
@@ -135,49 +161,37 @@ TEST(PhysicsKitHeightFields, RaysStraightDownMeetTheHeightOfEachCellsOwnSplitAnd
         EXPECT_GT(hit.worldNormal.y, 0.0f) << c.name;
     }
     NxRaycastHit hit;
-    const NxShape* below = scene.raycastClosestShape(Down(kOriginX + 3.4f * kRowScale, kOriginZ + 4.6f * kColumnScale),
-                                                     NX_ALL_SHAPES, hit);
+    const NxShape* below = scene->raycastClosestShape(Down(kOriginX + 3.4f * kRowScale, kOriginZ + 4.6f * kColumnScale),
+                                                      NX_ALL_SHAPES, hit);
     ASSERT_NE(below, nullptr);
     EXPECT_EQ(&below->getActor(), floor);
     EXPECT_NEAR(hit.worldImpact.y, -199.0f, 1e-3f);
-    scene.releaseActor(*ground);
+    scene->releaseActor(*ground);
+    ground = nullptr;
     kit.sdk->releaseHeightField(*field);
+    released = true;
     EXPECT_EQ(kit.sdk->getNbHeightFields(), 0u);
 }
 
-TEST(PhysicsKitHeightFields, HitsNameTheTrianglesMaterialWithTheShapesHighBits)
+TEST_F(PhysicsKitHeightFields, HitsNameTheTrianglesMaterialWithTheShapesHighBits)
 {
-    KitFixture kit;
-    NxScene& scene = kit.MakeScene();
-    const std::vector<NxHeightFieldSample> samples = MakeSamples(&RawHeight);
-    NxHeightField* field = kit.sdk->createHeightField(Describe(samples));
-    ASSERT_NE(field, nullptr);
-    NxHeightFieldShapeDesc shape = ShapeOn(*field);
-    shape.materialIndexHighBits = 3;
-    shape.holeMaterial = kNxNoHoleMaterial;
-    NxActor* ground = KitFixture::MakeActor(scene, shape, NxVec3{kOriginX, 0.0f, kOriginZ}, false);
-    ASSERT_NE(ground, nullptr);
+    Build(&RawHeight, [](NxHeightFieldShapeDesc& shape) {
+        shape.materialIndexHighBits = 3;
+        shape.holeMaterial = kNxNoHoleMaterial;
+    });
     NxRaycastHit hit;
     // Without a hole material the former hole is ground of its own material.
-    ASSERT_NE(scene.raycastClosestShape(Down(kOriginX + 3.4f * kRowScale, kOriginZ + 4.6f * kColumnScale),
-                                        NX_ALL_SHAPES, hit),
+    ASSERT_NE(scene->raycastClosestShape(Down(kOriginX + 3.4f * kRowScale, kOriginZ + 4.6f * kColumnScale),
+                                         NX_ALL_SHAPES, hit),
               nullptr);
     EXPECT_EQ(hit.materialIndex, (3 << 7) | kHole);
-    ASSERT_NE(scene.raycastClosestShape(Down(kOriginX + 1.5f, kOriginZ + 1.5f), NX_ALL_SHAPES, hit), nullptr);
+    ASSERT_NE(scene->raycastClosestShape(Down(kOriginX + 1.5f, kOriginZ + 1.5f), NX_ALL_SHAPES, hit), nullptr);
     EXPECT_EQ(hit.materialIndex, (3 << 7) | kGround);
-    scene.releaseActor(*ground);
-    kit.sdk->releaseHeightField(*field);
 }
 
-TEST(PhysicsKitHeightFields, AReloadIsSeenAtOnceAndARefusedDescriptionChangesNothing)
+TEST_F(PhysicsKitHeightFields, AReloadIsSeenAtOnceAndARefusedDescriptionChangesNothing)
 {
-    KitFixture kit;
-    NxScene& scene = kit.MakeScene();
-    const std::vector<NxHeightFieldSample> samples = MakeSamples(&RawHeight);
-    NxHeightField* field = kit.sdk->createHeightField(Describe(samples));
-    ASSERT_NE(field, nullptr);
-    NxActor* ground = KitFixture::MakeActor(scene, ShapeOn(*field), NxVec3{kOriginX, 0.0f, kOriginZ}, false);
-    ASSERT_NE(ground, nullptr);
+    Build(&RawHeight);
     const NxShape& shape = *ground->getShapes()[0];
     const float x = kOriginX + 1.7f * kRowScale;
     const float z = kOriginZ + 0.2f * kColumnScale;
@@ -212,31 +226,23 @@ TEST(PhysicsKitHeightFields, AReloadIsSeenAtOnceAndARefusedDescriptionChangesNot
     // Released while the shape stands on it: the count drops and the field keeps answering
     // until the actor goes.
     kit.sdk->releaseHeightField(*field);
+    released = true;
     EXPECT_EQ(kit.sdk->getNbHeightFields(), 0u);
     EXPECT_EQ(field->getReferenceCount(), 1u);
     ASSERT_TRUE(shape.raycast(Down(x, z), 1000.0f, kNxRaycastAllHints, hit, false));
-    scene.releaseActor(*ground);
 }
 
-TEST(PhysicsKitHeightFields, AFallingSphereComesToRestOnTheSurface)
+TEST_F(PhysicsKitHeightFields, AFallingSphereComesToRestOnTheSurface)
 {
-    KitFixture kit;
-    NxScene& scene = kit.MakeScene();
-    const std::vector<NxHeightFieldSample> samples = MakeSamples(&FlatHeight);
-    NxHeightField* field = kit.sdk->createHeightField(Describe(samples));
-    ASSERT_NE(field, nullptr);
-    NxActor* ground = KitFixture::MakeActor(scene, ShapeOn(*field), NxVec3{kOriginX, 0.0f, kOriginZ}, false);
-    NxActor* ball = KitFixture::MakeActor(scene, KitFixture::Sphere(0.5f), NxVec3{kOriginX + 6.0f, 14.0f, kOriginZ + 5.0f}, true);
-    ASSERT_NE(ground, nullptr);
+    Build(&FlatHeight);
+    NxActor* ball = KitFixture::MakeActor(*scene, KitFixture::Sphere(0.5f), NxVec3{kOriginX + 6.0f, 14.0f, kOriginZ + 5.0f}, true);
     ASSERT_NE(ball, nullptr);
     for (int i = 0; i < 150; ++i)
     {
-        scene.simulate(0.02f);
-        scene.flushStream();
-        scene.fetchResults(NX_RIGID_BODY_FINISHED, true);
+        scene->simulate(0.02f);
+        scene->flushStream();
+        scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
     }
     EXPECT_NEAR(ball->getGlobalPosition().y, 40.0f * kHeightScale + 0.5f, 0.05f);
-    scene.releaseActor(*ball);
-    scene.releaseActor(*ground);
-    kit.sdk->releaseHeightField(*field);
+    scene->releaseActor(*ball);
 }

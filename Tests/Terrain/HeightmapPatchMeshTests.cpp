@@ -3,11 +3,10 @@
 // level samples the heightmap; border normals taken across into a neighbour through the
 // renderer's links; the shared strip and its count in the draw record.
 #include "Modules/Terrain/PatchIndexStrips.h"
-#include "Modules/Terrain/TerrainData.h"
 #include "Modules/Terrain/TerrainNeighborLinks.h"
 #include "Modules/Terrain/TerrainPatchDrawRecord.h"
 #include "Tests/Gfx/RecordingGfxDevice.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tests/Terrain/TerrainFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +16,14 @@
 
 namespace
 {
-// A terrain data of 33 samples a side whose raw heights come from the function.
+// Patch tables computed, as drawn terrains have them.
 template <class RawHeight>
 TerrainData& MakeTerrain(MadeObjects& made, int32_t levels, const Vector3f& scale, RawHeight rawHeight)
 {
-    auto* terrain = made.Make<TerrainData>();
-    Heightmap& heightmap = terrain->GetHeightmap();
-    heightmap.SetScale(scale);
-    heightmap.SetResolution(levels);
-    const int32_t side = heightmap.GetWidth();
-    std::vector<int16_t> raw(size_t(side) * size_t(side));
-    for (int32_t x = 0; x < side; ++x)
-        for (int32_t z = 0; z < side; ++z)
-            raw[size_t(z) + size_t(x) * size_t(side)] = rawHeight(x, z);
-    heightmap.SetRawHeights(raw.data(), raw.size());
+    TerrainData& terrain = MakeTerrainOfHeights(made, levels, scale, rawHeight);
     DynamicArray<int32_t> recomputed(kMemTempAlloc);
-    heightmap.RecomputeInvalidPatches(recomputed);
-    return *terrain;
+    terrain.GetHeightmap().RecomputeInvalidPatches(recomputed);
+    return terrain;
 }
 
 struct UploadedVertex

@@ -2,9 +2,8 @@
 // split along its diagonal (ties to the second formula), Sobel normals on planes and at clamped
 // borders, patch errors against the coarse grid's bilinear interpolation worked out here, only
 // marked patches recomputed, and bounds relative to the terrain.
-#include "Modules/Terrain/TerrainData.h"
 #include "Tests/Objects/ObjectTransferHelpers.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tests/Terrain/TerrainFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +15,10 @@
 
 namespace
 {
-// A heightmap of 16 × 2^levels + 1 samples a side whose raw heights come from the function.
 template <class RawHeight>
 Heightmap& MakeHeightmap(MadeObjects& made, int32_t levels, const Vector3f& scale, RawHeight rawHeight)
 {
-    auto* terrain = made.Make<TerrainData>();
-    Heightmap& heightmap = terrain->GetHeightmap();
-    heightmap.SetScale(scale);
-    heightmap.SetResolution(levels);
-    const int32_t side = heightmap.GetWidth();
-    std::vector<int16_t> raw(size_t(side) * size_t(side));
-    for (int32_t x = 0; x < side; ++x)
-        for (int32_t z = 0; z < side; ++z)
-            raw[size_t(z) + size_t(x) * size_t(side)] = rawHeight(x, z);
-    heightmap.SetRawHeights(raw.data(), raw.size());
-    return heightmap;
+    return MakeTerrainOfHeights(made, levels, scale, rawHeight).GetHeightmap();
 }
 
 int16_t Scattered(int32_t x, int32_t z)
