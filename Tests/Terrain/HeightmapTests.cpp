@@ -2,8 +2,8 @@
 // split along its diagonal (ties to the second formula), Sobel normals on planes and at clamped
 // borders, patch errors against the coarse grid's bilinear interpolation worked out here, only
 // marked patches recomputed, and bounds relative to the terrain.
-#include "Tests/Objects/ObjectTransferHelpers.h"
 #include "Tests/Terrain/TerrainFixtures.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // flags; damaged counts read as empty lists, and a heightmap whose sizes do not fit is dropped with
 // an error naming the asset.
 #include "Modules/Terrain/TerrainClasses.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tools/TerrainWriter/TerrainAssetWriter.h"
 
 #include "Runtime/Serialize/GenerateIDFunctor.h"
