@@ -45,7 +45,7 @@ public:
 
     GameObject& MakeUser(const char* name)
     {
-        users.push_back(CreateGameObjectWithComponents(name, "Transform", "NetworkView", nullptr));
+        users.push_back(CreateGameObjectWithComponents(name, "Transform", TerrainListener::kClassName, nullptr));
         return *users.back();
     }
 

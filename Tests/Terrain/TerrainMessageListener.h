@@ -1,18 +1,15 @@
 #pragma once
-// A NetworkView (a bare behaviour) that hears "OnTerrainChanged" for the tests: each notice goes
-// to a list as (the listener's game object's instance ID, the flags), and to a hook when set.
-#include "Runtime/Objects/ClassType.h"
+// The tests' listener of "OnTerrainChanged": a NetworkView (a bare behaviour) component, whose
+// handler the tests register. Each notice goes to a list as (the listener's game object's
+// instance ID, the flags), and to a hook when set.
+#include "Runtime/Objects/BareClasses.h"
 
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
 
-class TerrainMessageListener : public BareClass<148>
-{
-public:
-    TerrainMessageListener(MemoryLabel label, ObjectCreationMode mode) : BareClass<148>(label, mode) {}
-};
+using TerrainListener = NetworkView;
 
 std::vector<std::pair<int32_t, int32_t>>& HeardTerrainNotices();
 // Called with each notice after it is recorded; empty when not set.

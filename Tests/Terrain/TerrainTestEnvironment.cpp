@@ -16,7 +16,7 @@ namespace
 {
 void HearTerrainChanged(Object* receiver, int32_t, const MessagePayload& payload)
 {
-    const GameObject* gameObject = static_cast<TerrainMessageListener*>(receiver)->GetGameObject();
+    const GameObject* gameObject = static_cast<Component*>(receiver)->GetGameObject();
     HeardTerrainNotices().push_back({gameObject != nullptr ? gameObject->GetInstanceID() : 0, payload.value.intValue});
     if (OnTerrainNotice())
         OnTerrainNotice()(payload.value.intValue);
@@ -57,6 +57,6 @@ std::function<void(int32_t flags)>& OnTerrainNotice()
 
 void RegisterTerrainMessageListener()
 {
-    RegisterMessageHandler(TerrainMessageListener::kClassID, kOnTerrainChanged, &HearTerrainChanged,
+    RegisterMessageHandler(TerrainListener::kClassID, kOnTerrainChanged, &HearTerrainChanged,
                            kOnTerrainChanged.parameterKind);
 }

@@ -220,11 +220,12 @@ TEST(PatchIndexStrips, EachListTilesTheCellsOnceWithOneWindingAndStitchesOnEvenV
         // edges run along x, z, x + z and x - z at whole values).
         for (uint32_t x = 0; x < 16; ++x)
             for (uint32_t z = 0; z < 16; ++z)
-                for (const auto& [dx, dz] : {std::pair{0.13f, 0.37f}, {0.37f, 0.13f}, {0.63f, 0.87f}, {0.87f, 0.63f}})
+                for (const auto& offset : {std::pair{0.13f, 0.37f}, {0.37f, 0.13f}, {0.63f, 0.87f}, {0.87f, 0.63f}})
                 {
-                    const auto covering = std::count_if(triangles.begin(), triangles.end(), [&](const Triangle& t) {
-                        return Covers(t, float(x) + dx, float(z) + dz);
-                    });
+                    const float px = float(x) + offset.first;
+                    const float pz = float(z) + offset.second;
+                    const auto covering = std::count_if(triangles.begin(), triangles.end(),
+                                                        [px, pz](const Triangle& t) { return Covers(t, px, pz); });
                     ASSERT_EQ(covering, 1) << x << "," << z;
                 }
 
