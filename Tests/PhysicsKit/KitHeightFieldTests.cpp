@@ -246,3 +246,40 @@ TEST_F(PhysicsKitHeightFields, AFallingSphereComesToRestOnTheSurface)
     EXPECT_NEAR(ball->getGlobalPosition().y, 40.0f * kHeightScale + 0.5f, 0.05f);
     scene->releaseActor(*ball);
 }
+
+// A box pushed across a field whose triangles are ice slides on, though the shape's own material
+// is rough: contacts take the touched triangle's material.
+TEST_F(PhysicsKitHeightFields, ContactsTakeTheTouchedTrianglesMaterial)
+{
+    scene = &kit.MakeScene();
+    NxMaterialDesc iceDesc;
+    iceDesc.frictionCombineMode = NxCombineMode::Min;
+    NxMaterialDesc roughDesc;
+    roughDesc.dynamicFriction = roughDesc.staticFriction = 1.0f;
+    roughDesc.frictionCombineMode = NxCombineMode::Max;
+    const auto ice = uint8_t(scene->createMaterial(iceDesc)->getMaterialIndex());
+    const auto rough = uint16_t(scene->createMaterial(roughDesc)->getMaterialIndex());
+    for (uint32_t i = 0; i < kSide * kSide; ++i)
+        samples.push_back(NxHeightFieldSample::make(0, ice, true, ice));
+    field = kit.sdk->createHeightField(Describe(samples));
+    ASSERT_NE(field, nullptr);
+    NxHeightFieldShapeDesc shape = ShapeOn(*field);
+    shape.materialIndex = rough;
+    shape.holeMaterial = kNxNoHoleMaterial;
+    ground = KitFixture::MakeActor(*scene, shape, NxVec3{kOriginX, 0.0f, kOriginZ}, false);
+    ASSERT_NE(ground, nullptr);
+    NxActor* box = KitFixture::MakeActor(*scene, KitFixture::Box(NxVec3{0.5f, 0.5f, 0.5f}),
+                                         NxVec3{kOriginX + 2.0f, 0.5f, kOriginZ + 6.0f}, true);
+    ASSERT_NE(box, nullptr);
+    box->setLinearVelocity(NxVec3{4.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 50; ++i)
+    {
+        scene->simulate(0.02f);
+        scene->flushStream();
+        scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    }
+    EXPECT_NEAR(box->getGlobalPosition().y, 0.5f, 0.05f);
+    EXPECT_GT(box->getGlobalPosition().x - kOriginX, 5.0f);
+    scene->releaseActor(*box);
+}
+
