@@ -97,6 +97,7 @@
 #include "Tools/DataTool/AnimatorSeeds.h"
 #include "Tools/DataTool/KinetraSeeds.h"
 #include "Tools/DataTool/LegacyParticleSeeds.h"
+#include "Tools/DataTool/NavMeshSeeds.h"
 #include "Tools/DataTool/ShaderSeeds.h"
 #include "Tools/DataTool/TerrainSeeds.h"
 #include "Tools/DataTool/WebFileCommands.h"
@@ -1495,7 +1496,8 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) && WritePhysicsComponentSeeds(folder) &&
               WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder) &&
               WriteImageFieldSeeds(folder) && WriteTextFieldSeeds(folder) && WriteEventFieldSeeds(folder) &&
-              WriteControlFieldSeeds(folder) && WriteInputFieldSeeds(folder) && WriteTerrainSeeds(folder);
+              WriteControlFieldSeeds(folder) && WriteInputFieldSeeds(folder) && WriteNavMeshSetSeeds(folder) &&
+              WriteTerrainSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
