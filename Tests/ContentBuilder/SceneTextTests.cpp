@@ -178,7 +178,7 @@ TEST(SceneText, RefusesEveryBadStatementNamingTheFileAndLine)
         {"object A\nposition 1 x 3\n", "bad.scene:2: \"x\" is not a number"},
         {"object A\nposition 1 2\n", "bad.scene:2: \"position\" takes 3 arguments, not 2"},
         {"object A\nlayer 40\n", "bad.scene:2: layer \"40\" is not a number from 0 to 31"},
-        {"object A\nset speed 3\n", "bad.scene:2: \"set\" needs a component, script or asset before it"},
+        {"object A\nset speed 3\n", "bad.scene:2: \"set\" needs a component, script, asset or settings before it"},
         {"object A\nscript S\nset f 1\nset f 2\n", "bad.scene:4: field \"f\" is set twice"},
         {"object A\nscript S\nset f\n", "bad.scene:3: \"set\" takes a field path and at least one value"},
         {"object A\ncomponent Light\nset m_Color..r 1\n",

@@ -2,7 +2,8 @@
 // The content builder's sources, read from the Data folder into plain data: the build's settings
 // (Build.txt), one scene text per scene (Scenes/<name>.scene), the resource assets and prefabs
 // (Resources.txt), the localisation table's English texts (Localisation/csv141022.txt), the GUI
-// atlas's sprites (GUI/Atlas.txt) and the text resources (every Levels/**/*.txt, by its path).
+// atlas's sprites (GUI/Atlas.txt), the text resources (every Levels/**/*.txt, by its path, or of
+// the folder Build.txt names with "texts") and the asset bundles' scene texts ("bundle").
 // The game's folder says "game" in its Build.txt: it must have the table, the atlas and the
 // levels, the builder adds its generated levels, and every name its code looks up is checked.
 // Another folder (the sample application's) may leave them out.
@@ -32,6 +33,16 @@ struct LocalisedText
     int32_t line = 0;
 };
 
+// An asset bundle beside the application's data: a container file holding one serialized file of
+// the prefabs and assets a scene text describes, each listed by its lower-case path.
+struct BundleSource
+{
+    std::string fileName;  // in the application's data folder ("Crate.kesto3d")
+    std::string innerName; // the serialized file's name inside the container ("CAB-crate")
+    SceneText text;
+    int32_t line = 0;
+};
+
 struct ContentSources
 {
     std::string dataFolder; // where the sources were read, for the files assets name
@@ -46,6 +57,13 @@ struct ContentSources
     std::vector<AtlasSprite> sprites;
     // Resource path (no extension) and text, in path order.
     std::vector<std::pair<std::string, std::string>> texts;
+    // The script assemblies past the engine's own, the game's by default.
+    std::vector<std::string> assemblies;
+    // The folder of the text resources, relative to the Data folder.
+    std::string textFolder = "Levels";
+    // Files copied from the Data folder into the application's folder ("input.txt").
+    std::vector<std::string> files;
+    std::vector<BundleSource> bundles;
 };
 
 // Reads every source below `dataFolder`; false with "<file>:<line>: <problem>" (or the file

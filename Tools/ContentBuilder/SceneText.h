@@ -6,7 +6,8 @@
 //
 //   # a comment
 //   object "UI Root"                    a game object; "A/B" is B under the earlier object A
-//   position 0 1 -10                    of the current object (also rotation in degrees, scale)
+//   position 0 1 -10                    of the current object (also rotation in degrees about x, y
+//                                       and z, or as the four numbers of a quaternion; scale)
 //   tag ManagerTag                      (also layer <number>, inactive)
 //   component ParticleSystem            a component of the engine's class, by its registered name;
 //                                       a Transform class as an object's first component
@@ -20,7 +21,7 @@
 //                                       keys ("time value [inSlope outSlope]" each), an object
 //                                       path of the same scene or prefab (a component field takes
 //                                       that object's component of its class), a resource path, a
-//                                       shader's name or a built-in mesh ("Cube.fbx"); several
+//                                       shader's name, a built-in mesh ("Cube.fbx") or none; several
 //                                       values fill an array field, one after another
 //   asset Material "Path/Name" [source...]
 //                                       a resource asset of the engine's class: a mesh from a
@@ -32,6 +33,10 @@
 //                                       follow as "set" lines
 //   prefab "Path/Name"                  the objects after it, to the next prefab or asset, form a
 //                                       resource prefab (its first object is the root)
+//   settings RenderSettings             a manager of the scene (RenderSettings, LightmapSettings,
+//                                       SceneSettings), or in the first scene one of the build's
+//                                       (BuildSettings, PlayerSettings, QualitySettings...), whose
+//                                       fields follow as "set" lines
 // Short forms, each written as the components and fields it stands for:
 //   camera [orthographic 1] [depth 1] [layer 8] [clear depth] [near 0.1] [far 20]
 //                                       a Camera clearing to its colour: its orthographic size,
@@ -89,6 +94,9 @@ struct SceneObject
     int32_t parent = -1;
     std::array<float, 3> position{0, 0, 0};
     std::array<float, 3> rotation{0, 0, 0}; // Euler angles in degrees
+    // The rotation as a quaternion (x, y, z, w), when given so; it then stands for `rotation`.
+    bool hasQuaternion = false;
+    std::array<float, 4> quaternion{0, 0, 0, 1};
     std::array<float, 3> scale{1, 1, 1};
     std::string tag;
     int32_t layer = 0;
@@ -129,6 +137,8 @@ struct SceneText
     std::vector<SceneObject> objects; // before any prefab
     std::vector<SceneAsset> assets;
     std::vector<ScenePrefab> prefabs;
+    // The managers' fields: the class and its "set" lines (no path, source or statements).
+    std::vector<SceneAsset> settings;
 };
 
 // False with "<file>:<line>: <problem>" on the first statement that does not read: an unknown
@@ -145,4 +155,6 @@ bool SplitSceneWords(const std::string& line, std::vector<std::string>& words, s
 // "quad" statement draws, and the white texture materials draw their colour over.
 constexpr const char* kQuadMeshName = "Quad.fbx";
 constexpr const char* kWhiteTextureName = "White.png";
+// A reference value that names nothing.
+constexpr const char* kNoReference = "none";
 } // namespace Content

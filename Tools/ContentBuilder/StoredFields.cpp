@@ -131,15 +131,21 @@ private:
     size_t m_At = 0;
 };
 
-// A node whose routine asked for alignment after it. (A string's characters are padded only
-// where the routine holding the string asks: the mark the type tree keeps on a string's inner
-// array is not in the stream, as a map's keys show.)
-bool AlignsAfter(const TypeTree& node)
+// A node whose routine asked for alignment after it. A type tree marks every string's inner
+// array as aligned, but a stream pads a string's characters only where a routine asks for it:
+// after a field (the mark is then on the string itself), or inside a string kind that pads itself
+// (the scene paths of the build settings, a name table's names), where the mark is the inner
+// array's as for any string. So an object's strings are read first as unpadded (a material's
+// property names) and, when that does not fit its stream, as padded.
+bool AlignsAfter(const TypeTree& node, bool paddedStrings)
 {
-    return (node.m_MetaFlags & kMetaAlignAfter) != 0;
+    if ((node.m_MetaFlags & kMetaAlignAfter) != 0)
+        return true;
+    return paddedStrings && KindOf(node) == NodeKind::String &&
+           (node.m_Children.front().m_MetaFlags & kMetaAlignAfter) != 0;
 }
 
-bool Decode(const TypeTree& node, StreamReader& in, StoredValue& value)
+bool Decode(const TypeTree& node, StreamReader& in, StoredValue& value, bool paddedStrings)
 {
     value.node = &node;
     switch (KindOf(node))
@@ -171,7 +177,7 @@ bool Decode(const TypeTree& node, StreamReader& in, StoredValue& value)
             }
             value.members.resize(count);
             for (StoredValue& member : value.members)
-                if (!Decode(element, in, member))
+                if (!Decode(element, in, member, paddedStrings))
                     return false;
             break;
         }
@@ -180,17 +186,17 @@ bool Decode(const TypeTree& node, StreamReader& in, StoredValue& value)
             {
                 size_t i = 0;
                 for (const TypeTree& child : node.m_Children)
-                    if (!Decode(child, in, value.members[i++]))
+                    if (!Decode(child, in, value.members[i++], paddedStrings))
                         return false;
             }
             break;
     }
-    if (AlignsAfter(node))
+    if (AlignsAfter(node, paddedStrings))
         in.Align();
     return true;
 }
 
-void Encode(const StoredValue& value, std::vector<uint8_t>& out)
+void Encode(const StoredValue& value, std::vector<uint8_t>& out, bool paddedStrings)
 {
     const TypeTree& node = *value.node;
     const auto appendCount = [&](uint32_t count) {
@@ -216,15 +222,15 @@ void Encode(const StoredValue& value, std::vector<uint8_t>& out)
             {
                 appendCount(static_cast<uint32_t>(value.members.size()));
                 for (const StoredValue& member : value.members)
-                    Encode(member, out);
+                    Encode(member, out, paddedStrings);
             }
             break;
         case NodeKind::Compound:
             for (const StoredValue& member : value.members)
-                Encode(member, out);
+                Encode(member, out, paddedStrings);
             break;
     }
-    if (AlignsAfter(node))
+    if (AlignsAfter(node, paddedStrings))
         out.resize((out.size() + 3) & ~size_t(3), 0);
 }
 
@@ -713,45 +719,67 @@ private:
     std::string& m_Problem;
 };
 
-std::vector<uint8_t> EncodeRoot(const StoredValue& root)
+// An object's fields as its binary write holds them, and how its stream pads its strings.
+struct StoredObject
 {
-    std::vector<uint8_t> bytes;
-    for (const StoredValue& member : root.members)
-        Encode(member, bytes);
-    return bytes;
+    TypeTree tree;
+    StoredValue root;
+    bool paddedStrings = false;
+
+    std::vector<uint8_t> Encoded(const StoredValue& value) const
+    {
+        std::vector<uint8_t> bytes;
+        Encode(value, bytes, paddedStrings);
+        return bytes;
+    }
+    std::vector<uint8_t> EncodedRoot() const
+    {
+        std::vector<uint8_t> bytes;
+        for (const StoredValue& member : root.members)
+            Encode(member, bytes, paddedStrings);
+        return bytes;
+    }
+};
+
+bool DecodeRoot(const std::vector<uint8_t>& bytes, StoredObject& stored, size_t& end)
+{
+    StreamReader in(bytes);
+    stored.root = StoredValue();
+    stored.root.node = &stored.tree;
+    stored.root.members.resize(stored.tree.m_Children.size());
+    size_t i = 0;
+    for (const TypeTree& child : stored.tree.m_Children)
+        if (!Decode(child, in, stored.root.members[i++], stored.paddedStrings))
+            break;
+    end = in.Position();
+    return i == stored.tree.m_Children.size() && end == bytes.size();
 }
 
-// The object's fields as its binary write holds them; false when the write does not follow the
-// object's type tree.
-bool DecodeObject(Object& object, TypeTree& tree, StoredValue& root, std::string& problem)
+// False when the write follows the object's type tree in neither way of padding strings.
+bool DecodeObject(Object& object, StoredObject& stored, std::string& problem)
 {
-    GenerateTypeTree(object, tree, kTransferNoFlags);
+    GenerateTypeTree(object, stored.tree, kTransferNoFlags);
     const std::vector<uint8_t> bytes = WriteObjectBytes(object);
-    StreamReader in(bytes);
-    root = StoredValue();
-    root.node = &tree;
-    root.members.resize(tree.m_Children.size());
-    size_t i = 0;
-    for (const TypeTree& child : tree.m_Children)
-        if (!Decode(child, in, root.members[i++]))
-            break;
-    if (i != tree.m_Children.size() || in.Position() != bytes.size())
+    size_t end = 0;
+    for (const bool padded : {false, true})
     {
-        problem = "the stored form of class \"" + std::string(ClassRegistry::GetClassName(object.GetClassID())) +
-                  "\" does not follow its type tree (at byte " + std::to_string(in.Position()) + " of " +
-                  std::to_string(bytes.size()) + ")";
-        return false;
+        stored.paddedStrings = padded;
+        if (DecodeRoot(bytes, stored, end))
+            return true;
     }
-    return true;
+    problem = "the stored form of class \"" + std::string(ClassRegistry::GetClassName(object.GetClassID())) +
+              "\" does not follow its type tree (at byte " + std::to_string(end) + " of " + std::to_string(bytes.size()) +
+              ")";
+    return false;
 }
 
 // The value the path names in the object's fields as its binary write holds them.
-StoredValue* DecodeAndLocate(Object& object, TypeTree& tree, StoredValue& root, FieldSetter& setter,
+StoredValue* DecodeAndLocate(Object& object, StoredObject& stored, FieldSetter& setter,
                              const std::vector<FieldPathStep>& steps, bool grow, std::string& problem)
 {
-    if (!DecodeObject(object, tree, root, problem))
+    if (!DecodeObject(object, stored, problem))
         return nullptr;
-    return setter.Locate(root, ClassRegistry::GetClassName(object.GetClassID()), steps, grow);
+    return setter.Locate(stored.root, ClassRegistry::GetClassName(object.GetClassID()), steps, grow);
 }
 } // namespace
 
@@ -761,17 +789,15 @@ bool SetStoredField(Object& object, const SceneField& field, const ReferenceReso
     std::vector<FieldPathStep> steps;
     if (!ParseFieldPath(field.name, steps, problem))
         return false;
-    TypeTree tree;
-    StoredValue root;
+    StoredObject stored;
     FieldSetter setter(field, resolve, problem);
-    StoredValue* target = DecodeAndLocate(object, tree, root, setter, steps, true, problem);
+    StoredValue* target = DecodeAndLocate(object, stored, setter, steps, true, problem);
     if (target == nullptr || !setter.AssignWords(*target, ValueWordsOf(field.value, field.moreValues)))
         return false;
-    std::vector<uint8_t> wanted;
-    Encode(*target, wanted);
+    const std::vector<uint8_t> wanted = stored.Encoded(*target);
     const StoredValue set = *target;
 
-    const std::vector<uint8_t> bytes = EncodeRoot(root);
+    const std::vector<uint8_t> bytes = stored.EncodedRoot();
     const uint64_t read = ReadObjectBytes(object, bytes);
     if (read != bytes.size())
     {
@@ -780,12 +806,11 @@ bool SetStoredField(Object& object, const SceneField& field, const ReferenceReso
         return false;
     }
     // What the object keeps is what its next write holds.
-    TypeTree keptTree;
-    StoredValue kept;
-    StoredValue* keptTarget = DecodeAndLocate(object, keptTree, kept, setter, steps, false, problem);
+    StoredObject kept;
+    StoredValue* keptTarget = DecodeAndLocate(object, kept, setter, steps, false, problem);
     std::vector<uint8_t> keptBytes;
     if (keptTarget != nullptr)
-        Encode(*keptTarget, keptBytes);
+        keptBytes = kept.Encoded(*keptTarget);
     if (keptTarget == nullptr || keptBytes != wanted)
     {
         problem = "class \"" + className + "\" keeps " + (keptTarget != nullptr ? ValueText(*keptTarget) : "nothing") +
