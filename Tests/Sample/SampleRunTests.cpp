@@ -231,14 +231,14 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
-    // The application as the data tool writes it for the player, its shaders and resources
-    // included; the run's own process finds it in the parent's folder.
+    // The whole sample application as the content builder writes it from its text sources, its
+    // shaders and resources included; the run's own process finds it in the parent's folder.
     void WriteWholeApplication()
     {
         if (std::getenv(kFolderVariable) != nullptr)
             return;
-        const std::string command =
-            std::string("'") + KESTO_DATA_PROGRAM + "' write-app '" + folder.Path() + "' >/dev/null";
+        const std::string command = std::string("'") + KESTO_CONTENT_PROGRAM + "' build '" KESTO_SOURCE_DIR
+                                    "/Data/Sample' '" + folder.Path() + "' >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -4071,7 +4071,8 @@ TEST_F(SampleRun, TheInputPanelsFieldIsEditedThroughTheOnScreenKeyboard)
 
 // While the keyboard is open the field already shows what was typed on it: the frame after the
 // typing, before Done, shows "Kesto 42" in the field (its box in its selected look) and the log
-// has its change but no end of the edit yet.
+// of the frames has its change but no end of the edit yet (the field may end it as the
+// application quits and its objects go).
 TEST_F(SampleRun, TheInputPanelsFieldShowsTheTypedTextWhileTheKeyboardIsOpen)
 {
     constexpr int kLeft = 828, kTop = 198, kWidth = 374, kHeight = 124;
@@ -4080,7 +4081,9 @@ TEST_F(SampleRun, TheInputPanelsFieldShowsTheTypedTextWhileTheKeyboardIsOpen)
     const std::vector<std::string> lines = Run(8, "2 touch 0 down 1015 445\n3 touch 0 up 1015 445\n6 text Kesto 42\n",
                                                nullptr, {"-screen", "1280x720@1", "-png", editing});
     EXPECT_EQ(Count(lines, "Name Field: value \"Kesto 42\""), 1);
-    EXPECT_EQ(Count(lines, "Name Field: end edit \"Kesto 42\""), 0);
+    const auto quit = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.find("OnApplicationQuit") != std::string::npos; });
+    EXPECT_EQ(std::count(lines.begin(), quit, "Name Field: end edit \"Kesto 42\""), 0);
     const std::vector<uint8_t> crop = ReadFrameCrop(editing, kLeft, kTop, kWidth, kHeight);
     ASSERT_FALSE(crop.empty()) << editing;
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/input_panel_editing.png", kWidth, kHeight, crop);

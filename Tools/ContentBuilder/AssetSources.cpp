@@ -165,11 +165,9 @@ bool FillMesh(Mesh& mesh, const SceneAsset& entry, std::string& problem, int32_t
 // "Alpha8") and "mipmaps".
 bool FillTexture(Texture2D& texture, const SceneAsset& entry, const std::string& dataFolder, std::string& problem)
 {
+    // Without a file, its fields alone describe it (a compressed format's blocks among them).
     if (entry.source.empty())
-    {
-        problem = "a Texture2D asset takes an image file below the Data folder";
-        return false;
-    }
+        return true;
     int format = kTexFormatRGBA32;
     bool mipMaps = false;
     for (size_t i = 1; i < entry.source.size(); ++i)

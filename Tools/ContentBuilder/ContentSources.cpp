@@ -196,12 +196,9 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         SceneText scene;
         if (!ReadSourceFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
             return false;
-        if (!scene.assets.empty() || !scene.prefabs.empty())
+        if (!scene.prefabs.empty())
         {
-            // Scenes hold objects and their managers' settings only.
-            error = path.generic_string() + ":" +
-                    std::to_string(!scene.assets.empty() ? scene.assets[0].line : scene.prefabs[0].line) +
-                    ": assets and prefabs belong in Resources.txt";
+            error = path.generic_string() + ":" + std::to_string(scene.prefabs[0].line) + ": prefabs belong in Resources.txt";
             return false;
         }
         sources.scenes.push_back(std::move(scene));

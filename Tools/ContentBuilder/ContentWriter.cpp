@@ -165,7 +165,11 @@ public:
             const SceneText& text = m_Sources.scenes[scene];
             std::vector<GameObject*> roots;
             std::map<std::string, GameObject*> byPath;
-            if (!MakeObjects(text, text.objects, file, roots, byPath, error) ||
+            // A scene's own assets are written into its file and load with it; only its objects
+            // name them.
+            m_SceneAssets.clear();
+            const auto keep = [&](const std::string& path, Object& asset) { m_SceneAssets[path] = &asset; };
+            if (!MakeAssets(text, file, keep, error) || !MakeObjects(text, text.objects, file, roots, byPath, error) ||
                 !AddManagers(text, file, scene == 0 ? &settings : nullptr, byPath, error))
                 return false;
         }
@@ -499,6 +503,8 @@ private:
             assets.push_back(asset);
         }
         const AssetFinder find = [&](const std::string& path) -> Object* {
+            if (const auto own = m_SceneAssets.find(path); own != m_SceneAssets.end())
+                return own->second;
             const auto found = m_Resources.find(path);
             return found != m_Resources.end() ? found->second : nullptr;
         };
@@ -513,9 +519,8 @@ private:
                 error = At(source.fileName, line) + problem;
                 return false;
             }
-            for (const SceneField& field : entry.fields)
-                if (!SetNativeField(source, *assets[i], field, noObjects, error))
-                    return false;
+            if (!SetNativeFields(source, *assets[i], entry.fields, noObjects, error))
+                return false;
         }
         return true;
     }
@@ -594,9 +599,8 @@ private:
                         (build != nullptr ? "the build or " : "") + "a scene";
                 return false;
             }
-            for (const SceneField& field : entry.fields)
-                if (!SetNativeField(source, *manager, field, byPath, error))
-                    return false;
+            if (!SetNativeFields(source, *manager, entry.fields, byPath, error))
+                return false;
         }
         return true;
     }
@@ -651,8 +655,6 @@ private:
             made.push_back(gameObject);
             transforms.push_back(transform);
             byPath[entry.path] = gameObject;
-            Add(file, *gameObject);
-            Add(file, *transform);
         }
         // Every component first, so that fields may name components of later objects.
         std::vector<PendingComponent> pending;
@@ -663,6 +665,13 @@ private:
                     return false;
             if (!CheckRequirements(source, objects[i], *made[i], error))
                 return false;
+        }
+        // Each object with its components after it, in their order, as a scene is saved.
+        for (GameObject* gameObject : made)
+        {
+            Add(file, *gameObject);
+            for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+                Add(file, *gameObject->GetComponentAtIndex(i));
         }
         for (const PendingComponent& component : pending)
             if (!FillComponent(source, component, byPath, error))
@@ -726,10 +735,7 @@ private:
                 }
             }
             if (made != gameObject.GetComponentAtIndex(0))
-            {
                 gameObject.AddComponentEntry(made);
-                Add(file, *made);
-            }
             pending.push_back(PendingComponent{&component, &gameObject, made, nullptr, nullptr});
             return true;
         }
@@ -749,7 +755,6 @@ private:
             return false;
         }
         gameObject.AddComponentEntry(behaviour);
-        Add(file, *behaviour);
         pending.push_back(PendingComponent{&component, &gameObject, behaviour, klass, instance});
         return true;
     }
@@ -788,10 +793,7 @@ private:
         const SceneComponent& component = *pending.component;
         if (pending.klass == nullptr)
         {
-            for (const SceneField& field : component.fields)
-                if (!SetNativeField(source, *pending.made, field, byPath, error))
-                    return false;
-            return true;
+            return SetNativeFields(source, *pending.made, component.fields, byPath, error);
         }
         lintra::ClassInfo* klass = pending.klass;
         ScriptingObject instance = pending.instance;
@@ -839,8 +841,8 @@ private:
         return true;
     }
 
-    bool SetNativeField(const SceneText& source, Object& object, const SceneField& field,
-                        const std::map<std::string, GameObject*>& byPath, std::string& error)
+    bool SetNativeFields(const SceneText& source, Object& object, const std::vector<SceneField>& fields,
+                         const std::map<std::string, GameObject*>& byPath, std::string& error)
     {
         const ReferenceResolver resolve = [&](const std::string& value, int32_t classID, int32_t& instanceID,
                                               std::string& problem) {
@@ -849,9 +851,10 @@ private:
             return target != nullptr || value == kNoReference;
         };
         std::string problem;
-        if (SetStoredField(object, field, resolve, problem))
+        int32_t line = 0;
+        if (SetStoredFields(object, fields, resolve, problem, line))
             return true;
-        error = At(source.fileName, field.line) + problem;
+        error = At(source.fileName, line) + problem;
         return false;
     }
 
@@ -872,7 +875,9 @@ private:
         if (const auto object = byPath.find(value); object != byPath.end())
             gameObject = object->second;
         Object* resource = nullptr;
-        if (const auto found = m_Resources.find(value); found != m_Resources.end())
+        if (const auto own = m_SceneAssets.find(value); own != m_SceneAssets.end())
+            resource = own->second;
+        else if (const auto found = m_Resources.find(value); found != m_Resources.end())
             resource = found->second;
         else if (const auto shader = m_Shaders.find(value); shader != m_Shaders.end())
             resource = shader->second;
@@ -974,6 +979,8 @@ private:
     std::map<std::string, lintra::ClassInfo*> m_ScriptClasses;
     std::map<std::string, Object*> m_Shaders;
     std::map<std::string, Object*> m_Resources;
+    // The assets of the scene being made, by path.
+    std::map<std::string, Object*> m_SceneAssets;
     // The builder's own assets by the names fields give them (kQuadMeshName, kWhiteTextureName,
     // the other built-in shapes once named).
     std::map<std::string, Object*> m_BuilderAssets;

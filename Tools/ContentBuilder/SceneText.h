@@ -24,13 +24,17 @@
 //                                       shader's name, a built-in mesh ("Cube.fbx") or none; several
 //                                       values fill an array field, one after another
 //   asset Material "Path/Name" [source...]
-//                                       a resource asset of the engine's class: a mesh from a
-//                                       built-in shape ("Cube.fbx") or from its "vertices",
-//                                       "normals", "uv", "colors" and "triangles" lines, a texture
-//                                       from an image file below the Data folder, a sound clip from
-//                                       a WAV or Ogg file, an animator controller from its
-//                                       "parameter", "state" and "transition" lines; its fields
-//                                       follow as "set" lines
+//                                       an asset of the engine's class: in Resources.txt a resource
+//                                       the game loads by path, in a scene one written into the
+//                                       scene's file, loaded with it and named by its objects. A
+//                                       mesh from a built-in shape ("Cube.fbx") or from its
+//                                       "vertices", "normals", "uv", "colors" and "triangles"
+//                                       lines, a texture from an image file below the Data folder,
+//                                       a sound clip from a WAV or Ogg file, a text or shader from
+//                                       a text file, an animator controller from its "parameter",
+//                                       "state" and "transition" lines or the Kinetra builder's
+//                                       "states N", an avatar from its "humanoid", a clip's motion
+//                                       from its "walk"; its fields follow as "set" lines
 //   prefab "Path/Name"                  the objects after it, to the next prefab or asset, form a
 //                                       resource prefab (its first object is the root)
 //   settings RenderSettings             a manager of the scene (RenderSettings, LightmapSettings,
