@@ -192,6 +192,9 @@ TEST(SceneText, RefusesEveryBadStatementNamingTheFileAndLine)
         {"asset Mesh\n", "bad.scene:1: \"asset\" takes a class, a path and the asset's source, if any"},
         {"object A\nstate Rest\n", "bad.scene:2: \"state\" needs an asset before it"},
         {"asset Mesh M\nobject A\n", "bad.scene:2: scene objects come before assets and prefabs"},
+        {"settings RenderSettings\nsettings RenderSettings\n",
+         "bad.scene:2: settings \"RenderSettings\" are given twice (first on line 1)"},
+        {"object A\nrotation 0 0 0 w\n", "bad.scene:2: \"w\" is not a number"},
         {"object \"A\n", "bad.scene:1: a quote is not closed"},
         {"object A\nspin 3\n", "bad.scene:2: unknown statement \"spin\""},
         {"object A\ncamera depth\n", "bad.scene:2: \"camera\" takes pairs of a setting and its value"},
@@ -220,6 +223,10 @@ TEST(ContentSourceTexts, RefuseDuplicatesAndMalformedLinesWithTheirLine)
     EXPECT_EQ(error, "Build.txt:3: duplicate scene \"Start\"");
     EXPECT_FALSE(Content::ReadBuildSettingsText("layer 3 Mine\n", "Build.txt", sources, error));
     EXPECT_EQ(error, "Build.txt:1: layer \"3\" is not a number from 8 to 31");
+    EXPECT_FALSE(Content::ReadBuildSettingsText("file ../secret\n", "Build.txt", sources, error));
+    EXPECT_EQ(error, "Build.txt:1: file \"../secret\" is no plain file name of the Data folder");
+    EXPECT_FALSE(Content::ReadBuildSettingsText("bundle Art/Crate.kesto3d CAB-crate Crate.txt\n", "Build.txt", sources, error));
+    EXPECT_EQ(error, "Build.txt:1: bundle \"Art/Crate.kesto3d\" is no plain file name");
 
     std::vector<Content::LocalisedText> texts;
     EXPECT_FALSE(Content::ReadLocalisationText("# table\nHELLOone Hello\nHELLOone Hi\n", "csv.txt", texts, error));

@@ -4091,3 +4091,20 @@ TEST_F(SampleRun, TheInputPanelsFieldShowsTheTypedTextWhileTheKeyboardIsOpen)
     ASSERT_FALSE(crop.empty()) << editing;
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/input_panel_editing.png", kWidth, kHeight, crop);
 }
+
+// The whole sample as its text sources describe it, in one run of its frames: the rectangle
+// under its root gets the rect its anchors give, the particle system and the legacy wave play
+// from their waking, the animated tile flips when its script triggers it, the crate comes out
+// of the bundle the build wrote beside the data, and the music's script filter hears its clip.
+TEST_F(SampleRun, TheTextBuiltSampleRunsItsScenesBundleAndSound)
+{
+    WriteWholeApplication();
+    const std::vector<std::string> lines = Run(60, std::string(), nullptr, {"-frametime", "0.02"});
+    for (const char* line : {"Rect Panel: rect (0, -300, 180, 300)", "Sparks: Effect started: alive True",
+                             "Waver: Sample Wave playing True, length 0.20, layer 0", "Flip Tile: Halfway in update 43",
+                             "Bundles: loaded Crate", "Bundles: notes A crate with a lid.", "Crate(Clone): Awake"})
+        EXPECT_NE(Find(lines, line), -1) << line;
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.rfind("Music: frame 60 script filter heard", 0) == 0; }),
+              lines.end());
+}
