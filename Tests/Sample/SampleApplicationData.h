@@ -142,11 +142,12 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Camera/LightProbeFixture.h"
-#include "Tests/Camera/TwoRoomOcclusion.h"
-#include "Tests/Player/PlayerStartupData.h"
+#include "Tools/Fixtures/TwoRoomOcclusion.h"
+#include "Tools/Fixtures/PlayerStartupData.h"
+#include "Tools/Fixtures/SampleScriptRuntime.h"
 #include "Tests/Sample/SampleClothData.h"
 #include "Tests/Sample/SampleGlowData.h"
-#include "Tests/Textures/ProceduralFixtures.h"
+#include "Tools/Fixtures/ProceduralFixtures.h"
 #include "Tests/Sample/SampleSoundData.h"
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
@@ -307,17 +308,6 @@ inline std::string SampleLocalisationTable()
         {"NOTEtwo", "Your world misses you, come back!", "Tu mundo te echa de menos, ¡vuelve!",
          "Votre monde vous attend, revenez !", "Deine Welt vermisst dich, komm zurück!", "Il tuo mondo ti aspetta, torna!"},
     }) + "\n";
-}
-
-// The script runtime as the player starts it, with the sample's classes: the writer below writes
-// behaviours with their scripts' fields only while it runs. Starts once per process.
-inline void StartSampleScriptRuntime()
-{
-    if (lintra::IsInitialized())
-        return;
-    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-    RegisterSample();
-    CreateRootScriptingDomain();
 }
 
 // With execution orders, mover i runs Sample.Mover through a script asset of its own with order

@@ -46,17 +46,17 @@
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Serialize/ObjectFile.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Player/AssetBundleFixtures.h"
-#include "Tests/Player/MainDataFixture.h"
-#include "Tests/Renderers/MeshFixtures.h"
-#include "Tests/Serialize/TransferSample.h"
-#include "Tests/Textures/RenderTextureFixtures.h"
-#include "Tests/Textures/TextureFixtures.h"
-#include "Tests/Player/PlayerStartupData.h"
-#include "Tests/Player/SampleLevel.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
+#include "Tools/Fixtures/AssetBundleFixtures.h"
+#include "Tools/Fixtures/MainDataFixture.h"
+#include "Tools/Fixtures/MeshFixtures.h"
+#include "Tools/Fixtures/TransferSample.h"
+#include "Tools/Fixtures/RenderTextureFixtures.h"
+#include "Tools/Fixtures/TextureFixtures.h"
+#include "Tools/Fixtures/PlayerStartupData.h"
+#include "Tools/Fixtures/SampleLevel.h"
+#include "Tools/Fixtures/ScriptFieldStreams.h"
 #include "UI/Controls/InputField.h"
-#include "Tests/Sample/SampleApplicationData.h"
+#include "Tools/Fixtures/SampleScriptRuntime.h"
 #include "UI/Core/Graphic.h"
 #include "UI/Core/GraphicRaycaster.h"
 #include "UI/EventSystems/EventSystem.h"
@@ -76,11 +76,11 @@
 #include "UI/Layout/LayoutElement.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "Runtime/Objects/TagManager.h"
-#include "Tests/Camera/TwoRoomOcclusion.h"
+#include "Tools/Fixtures/TwoRoomOcclusion.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
-#include "Tests/Serialize/HostileFiles.h"
-#include "Tests/Serialize/SampleScene.h"
-#include "Tests/Serialize/SerializedFileFixtures.h"
+#include "Tools/Fixtures/HostileFiles.h"
+#include "Tools/Fixtures/SampleScene.h"
+#include "Tools/Fixtures/SerializedFileFixtures.h"
 #include "Tools/DataTool/DownloadCacheSeeds.h"
 #include "Tools/DataTool/GUISeeds.h"
 #include "Tools/DataTool/OutlineAndWindSeeds.h"
@@ -941,7 +941,7 @@ bool WriteGraphicFieldSeeds(const std::string& folder)
     std::filesystem::create_directories(folder + "/graphic_fields_read", error);
     // A script manager that knows the engine's classes decides which fields are stored.
     MonoManager scripts(kMemManager, ObjectCreationMode::Default);
-    scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
+    scripts.GetAssemblyNames() = {"KestoEngine.dll", "Assembly-CSharp.dll"};
     scripts.Awaken(AwakeMode::ManagerFromCode);
     ScriptingImage image = ScriptingImageOpen("Assembly-CSharp.dll");
     ScriptingClass klass = image != nullptr ? ScriptingClassFromName(image, "Sample", "Swatches") : nullptr;
@@ -1247,7 +1247,7 @@ bool WriteLayoutFieldSeeds(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(folder + "/layout_fields_read", error);
     MonoManager scripts(kMemManager, ObjectCreationMode::Default);
-    scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
+    scripts.GetAssemblyNames() = {"KestoEngine.dll", "Assembly-CSharp.dll"};
     scripts.Awaken(AwakeMode::ManagerFromCode);
     ScriptingImage image = ScriptingImageOpen(kUIAssembly);
     if (image == nullptr)
@@ -1348,11 +1348,9 @@ int WriteFuzzSeeds(const std::string& folder)
     tagWriter.AddObject(1, tags);
     bool written = WriteBytes(folder + "/serialized_file/tag_manager.assets", tagWriter.Write()) &&
                    WriteBytes(folder + "/serialized_file/settings_main_data", WriteSettingsMainData()) &&
-                   WriteBytes(folder + "/serialized_file/application_main_data", WriteSampleScriptsMainData(2)) &&
                    WriteBytes(folder + "/serialized_file/scene.assets", WriteSampleScene()) &&
                    WriteBytes(folder + "/loading/scene", WriteSampleScene()) &&
-                   WriteBytes(folder + "/loading/level", WriteSampleLevel("Level", 2)) &&
-                   WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
+                   WriteBytes(folder + "/loading/level", WriteSampleLevel("Level", 2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
     written = written && WriteCameraSeeds(folder) && WriteRenderSettingsSeeds(folder) && WriteLightSeeds(folder) && WriteCameraEffectsSeeds(folder) && WriteRectTransformSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
