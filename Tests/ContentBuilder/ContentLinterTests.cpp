@@ -26,7 +26,8 @@ Content::ContentSources GameSources()
 
 bool KnownMethod(const std::string& className, const std::string& method)
 {
-    return className == "GameManager" && method == "GoToReversiScene";
+    return (className == "GameManager" && method == "GoToReversiScene") ||
+           (className == "StartAudio" && method == "PlayButtonSound");
 }
 
 template <class Container, class Predicate>

@@ -3,11 +3,13 @@
 // (Build.txt), one scene text per scene (Scenes/<name>.scene), the resource assets and prefabs
 // (Resources.txt), the localisation table's English texts (Localisation/csv141022.txt), the GUI
 // atlas's sprites (GUI/Atlas.txt), the text resources (every Levels/**/*.txt, by its path, or of
-// the folder Build.txt names with "texts") and the asset bundles' scene texts ("bundle").
+// the folder Build.txt names with "texts"), the sounds (every Audio/*.sound, in name order) and
+// the asset bundles' scene texts ("bundle").
 // The game's folder says "game" in its Build.txt: it must have the table, the atlas and the
 // levels, the builder adds its generated levels, and every name its code looks up is checked.
 // Another folder (the sample application's) may leave them out.
 #include "Tools/ContentBuilder/SceneText.h"
+#include "Tools/ContentBuilder/SoundText.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -64,6 +66,7 @@ struct ContentSources
     // Files copied from the Data folder into the application's folder ("input.txt").
     std::vector<std::string> files;
     std::vector<BundleSource> bundles;
+    std::vector<SoundClipSource> sounds;
 };
 
 // Reads every source below `dataFolder`; false with "<file>:<line>: <problem>" (or the file
