@@ -67,7 +67,8 @@
 // with the same script, which the pointer's 3D ray query finds; and "Board Camera", an
 // orthographic camera over a grid of 2D box tiles ("Board c r") whose Sample.TapTarget scripts
 // hear taps through the 2D ray intersection.
-// Shared by the sample tests and the data tool.
+// The sample tests that run a part of the sample build these scenes in code; the sample
+// application itself is text in Data/Sample, built by the content builder.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleImageGallery.h"
 #include "Game/Sample/SampleCanvasPainter.h"
