@@ -135,23 +135,36 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     }
 }
 
+// The game's folder and the sample's, each built twice: every file the same bytes (the generated
+// levels and sounds, the bundle's container included).
 TEST(ContentBuild, TwoBuildsWriteTheSameBytes)
 {
-    TemporaryDirectory folder;
-    const std::string errors = folder / "errors.txt";
-    ASSERT_EQ(Build(KESTO_SOURCE_DIR "/Data", folder / "One", errors).status, 0);
-    ASSERT_EQ(Build(KESTO_SOURCE_DIR "/Data", folder / "Two", errors).status, 0);
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "One"))
+    struct Case
     {
-        if (!entry.is_regular_file())
-            continue;
-        ++files;
-        const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder / "One");
-        EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(std::filesystem::path(folder / "Two") / relative)) << relative;
+        const char* sources;
+        size_t files;
+    };
+    // The game: Info.json, mainData, resources.assets, the default resources, ten levels and
+    // eleven shared-assets files. The sample: Info.json, mainData, level0, resources.assets, the
+    // default resources, two shared-assets files, the bundle and the input script.
+    const Case cases[] = {{KESTO_SOURCE_DIR "/Data", 25u}, {KESTO_SOURCE_DIR "/Data/Sample", 9u}};
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.sources);
+        TemporaryDirectory folder;
+        const std::string errors = folder / "errors.txt";
+        ASSERT_EQ(Build(entry.sources, folder / "One", errors).status, 0);
+        ASSERT_EQ(Build(entry.sources, folder / "Two", errors).status, 0);
+        size_t files = 0;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(folder / "One"))
+        {
+            if (!file.is_regular_file())
+                continue;
+            ++files;
+            const std::filesystem::path relative = std::filesystem::relative(file.path(), folder / "One");
+            EXPECT_TRUE(ReadAll(file.path()) == ReadAll(std::filesystem::path(folder / "Two") / relative)) << relative;
+        }
+        EXPECT_EQ(files, entry.files);
     }
-    // Info.json, mainData, resources.assets, the default resources, ten levels and eleven
-    // shared-assets files.
-    EXPECT_EQ(files, 25u);
 }
 } // namespace ContentBuilderTests
