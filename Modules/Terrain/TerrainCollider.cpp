@@ -28,10 +28,6 @@ namespace
 constexpr uint32_t kSmoothSphereCollisions = 1;
 // The low seven bits of a triangle's material come from the height field's samples.
 constexpr int32_t kSampleMaterialBits = 7;
-// The game object's supported-message bits the tree actors' group follows, as static colliders'
-// actors do.
-constexpr int32_t kHandlesCollisionStay = 1 << 0;
-constexpr int32_t kHandlesCollisionEnterOrExit = 1 << 1;
 
 void OnTerrainChangedMessage(Object* receiver, int32_t, const MessagePayload& payload)
 {
@@ -106,7 +102,6 @@ void TerrainCollider::CreateTreeColliders(const TerrainData& terrainData, const 
     const std::vector<TreePrototype>& prototypes = terrainData.GetTreeDatabase().GetTreePrototypes();
     const std::vector<TreeInstance>& instances = terrainData.GetTreeDatabase().GetInstances();
     const Vector3f position = transform->GetPosition();
-    const int32_t messages = gameObject->GetSupportedMessages();
 
     NxShapeDesc capsule;
     capsule.type = NxShapeType::Capsule;
@@ -114,9 +109,7 @@ void TerrainCollider::CreateTreeColliders(const TerrainData& terrainData, const 
     capsule.materialIndex = static_cast<uint16_t>(GetMaterialIndex());
     capsule.group = static_cast<uint16_t>(gameObject->GetLayer());
     NxActorDesc actor;
-    actor.group = (messages & kHandlesCollisionStay) != 0          ? 2
-                  : (messages & kHandlesCollisionEnterOrExit) != 0 ? 1
-                                                                   : 0;
+    actor.group = StaticActorGroup(gameObject->GetSupportedMessages());
     actor.shapes = &capsule;
     actor.shapeCount = 1;
 
