@@ -14,6 +14,8 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ContentBuilderTests
 {
@@ -78,12 +80,20 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     };
     const std::string reversi = (scenes / "Reversi-NewUI.scene").generic_string();
     const std::string start = (scenes / "Start.scene").generic_string();
+    const std::string resources = (data / "Resources.txt").generic_string();
     const std::vector<Case> cases = {
         {[&] { Replace(data / "GUI/Atlas.txt", "sprite HUD-icon-full 64 64\n", ""); },
          "kesto-content: lint: no sprite \"HUD-icon-full\" in the GUI atlas\n"},
         {[&] { Replace(data / "GUI/Atlas.txt", "sprite button-frame-pressed ", "sprite button-frame-down "); },
-         "kesto-content: lint: " + start + ":48: sprite \"button-frame-pressed\" is not in the GUI atlas\n"
-         "kesto-content: lint: " + reversi + ":97: sprite \"button-frame-pressed\" is not in the GUI atlas\n"},
+         [&] {
+             std::string lines;
+             for (const auto& [file, line] : std::vector<std::pair<std::string, int>>{
+                      {start, 48}, {start, 66}, {start, 104}, {start, 114}, {reversi, 97}, {resources, 234},
+                      {resources, 243}, {resources, 275}, {resources, 284}, {resources, 320}, {resources, 330}})
+                 lines += "kesto-content: lint: " + file + ":" + std::to_string(line) +
+                          ": sprite \"button-frame-pressed\" is not in the GUI atlas\n";
+             return lines;
+         }()},
         {[&] { Replace(data / "Resources.txt", "material \"ReversiSadQuibs/giantQuibMat3\"", "# "); },
          "kesto-content: lint: no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"},
         {[&] { Replace(scenes / "Start.scene", "binding Click GameManager", "binding Click \"Game Manager\""); },
