@@ -28,6 +28,16 @@ void Missing(const char* operation, const std::string& what)
 {
     GameError(std::string("[PopUpController] ") + operation + ": no " + what);
 }
+
+// The social-network glue on its scene object, or an error naming the operation that needed it.
+FBManager* SocialGlue(const char* operation)
+{
+    KestoEngine::GameObject* social = Named("FBManager");
+    FBManager* manager = social != nullptr ? social->GetComponent<FBManager>() : nullptr;
+    if (manager == nullptr)
+        Missing(operation, "\"FBManager\"");
+    return manager;
+}
 } // namespace
 
 KestoEngine::GameObject* PopUpController::Child(const char* suffix, const char* operation)
@@ -113,13 +123,9 @@ void PopUpController::kill()
 
 void PopUpController::shouldShareShow()
 {
-    KestoEngine::GameObject* social = Named("FBManager");
-    FBManager* manager = social != nullptr ? social->GetComponent<FBManager>() : nullptr;
+    FBManager* manager = SocialGlue("shouldShareShow");
     if (manager == nullptr)
-    {
-        Missing("shouldShareShow", "\"FBManager\"");
         return;
-    }
     KestoEngine::GameObject* share =
         KestoEngine::GameObject::Find(GameText(GameUtf8(get_gameObject()->get_name()) + "/Share"));
     dfButton* button = share != nullptr ? share->GetComponent<dfButton>() : nullptr;
@@ -133,13 +139,9 @@ void PopUpController::shouldShareShow()
 
 void PopUpController::shareToFaceBook()
 {
-    KestoEngine::GameObject* social = Named("FBManager");
-    FBManager* manager = social != nullptr ? social->GetComponent<FBManager>() : nullptr;
+    FBManager* manager = SocialGlue("shareToFaceBook");
     if (manager == nullptr)
-    {
-        Missing("shareToFaceBook", "\"FBManager\"");
         return;
-    }
     if (!manager->isLoggedIn())
     {
         manager->ConnectToggle();

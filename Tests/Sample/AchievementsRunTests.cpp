@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -161,15 +159,11 @@ TEST(AchievementsRun, TheSignInPanelSignsInAndTheEarnedAchievementsAreReportedAn
 
     // The sign-in panel over the start screen: its frame and text box in the middle of the
     // screen, the yes and no buttons under the text, the start buttons below the panel.
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, panelFile.c_str())) << panelFile;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
-    const int width = static_cast<int>(image.width);
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(panelFile, rgba, width, height)) << panelFile;
     ASSERT_EQ(width, 750);
-    ASSERT_EQ(static_cast<int>(image.height), 1334);
+    ASSERT_EQ(height, 1334);
     const RGBAPixel background = FramePixel(rgba, width, 20, 200);
     const RGBAPixel frame = FramePixel(rgba, width, 70, 600);
     EXPECT_NE(frame, background);
@@ -179,7 +173,6 @@ TEST(AchievementsRun, TheSignInPanelSignsInAndTheEarnedAchievementsAreReportedAn
     EXPECT_NE(inside, frame);
     EXPECT_NE(FramePixel(rgba, width, 235, 745), inside) << "the yes button";
     ExpectPixelNear(FramePixel(rgba, width, 515, 745), FramePixel(rgba, width, 235, 745), 2, "the no button");
-    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_sign_in_panel.png", width,
-                             static_cast<int>(image.height), rgba);
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_sign_in_panel.png", width, height, rgba);
 }
 } // namespace AchievementsRunTests

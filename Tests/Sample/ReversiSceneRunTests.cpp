@@ -40,8 +40,6 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -546,15 +544,11 @@ TEST(ReversiSceneRun, TheFifthGemsWinShowsItsAchievementPopup)
     EXPECT_TRUE(run.Printed("popup under UI Root")) << run.Value("popup under");
     EXPECT_TRUE(run.Printed("popup width 750 title Gems Beginner icon gamemode_android")) << run.Value("popup width");
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, frameFile.c_str())) << frameFile;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
-    const int width = static_cast<int>(image.width);
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
     ASSERT_EQ(width, 750);
-    ASSERT_EQ(static_cast<int>(image.height), 1334);
+    ASSERT_EQ(height, 1334);
     // The popup spans the screen from edge to edge between GUI rows 120 and 270, drawn the same
     // at both ends; above it the sky shows, and the board below is not covered.
     const RGBAPixel sky = FramePixel(rgba, width, 375, 100);
@@ -564,8 +558,7 @@ TEST(ReversiSceneRun, TheFifthGemsWinShowsItsAchievementPopup)
     ExpectPixelNear(FramePixel(rgba, width, 3, 110), sky, 2, "the sky above the popup");
     EXPECT_NE(FramePixel(rgba, width, 72, 195), left) << "the icon";
     EXPECT_NE(FramePixel(rgba, width, 375, 800), sky) << "the board";
-    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/reversi_achievement_popup.png", width,
-                             static_cast<int>(image.height), rgba);
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/reversi_achievement_popup.png", width, height, rgba);
 }
 
 // A player without a move sees "No moves..." for 1.5 s while the turn passes to the computer.
