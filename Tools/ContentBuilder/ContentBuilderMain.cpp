@@ -49,6 +49,9 @@ bool ReadAndLint(const std::string& dataFolder, Content::ContentSources& sources
         Fail(error);
         return false;
     }
+    // Only the game's code looks names up in its data.
+    if (!sources.game)
+        return true;
     const std::vector<std::string> problems = Content::LintContent(sources, &GameClassHasMethod);
     for (const std::string& problem : problems)
         std::fprintf(stderr, "kesto-content: lint: %s\n", problem.c_str());
@@ -90,8 +93,8 @@ int Build(const std::string& dataFolder, const std::string& target)
         return Fail(final.string() + ": cannot be put in place: " + message);
     }
     std::filesystem::remove_all(previous, failure);
-    std::printf("wrote %s (%zu scenes, %zu text resources, %zu materials, %zu prefabs, %zu sprites)\n",
-                final.c_str(), sources.sceneNames.size(), sources.texts.size(), sources.resources.materials.size(),
+    std::printf("wrote %s (%zu scenes, %zu text resources, %zu assets, %zu prefabs, %zu sprites)\n", final.c_str(),
+                sources.sceneNames.size(), sources.texts.size(), sources.resources.assets.size(),
                 sources.resources.prefabs.size(), sources.sprites.size());
     return 0;
 }

@@ -10,9 +10,7 @@
 
 namespace Content
 {
-namespace
-{
-bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error)
+bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::string& error)
 {
     std::ifstream input(path, std::ios::binary);
     if (!input)
@@ -23,6 +21,9 @@ bool ReadFile(const std::filesystem::path& path, std::string& text, std::string&
     text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
     return true;
 }
+
+namespace
+{
 
 bool ParseInt(const std::string& word, int32_t& value)
 {
@@ -64,6 +65,8 @@ bool ReadBuildSettingsText(const std::string& text, const std::string& fileName,
         const std::string& word = words[0];
         if (word == "product" && words.size() == 2)
             sources.productName = words[1];
+        else if (word == "game" && words.size() == 1)
+            sources.game = true;
         else if (word == "scene" && words.size() == 2)
         {
             if (!scenes.insert(words[1]).second)
@@ -160,8 +163,9 @@ bool ReadAtlasText(const std::string& text, const std::string& fileName, std::ve
 bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, std::string& error)
 {
     const std::filesystem::path data(dataFolder);
+    sources.dataFolder = dataFolder;
     std::string text;
-    if (!ReadFile(data / "Build.txt", text, error) ||
+    if (!ReadSourceFile(data / "Build.txt", text, error) ||
         !ReadBuildSettingsText(text, (data / "Build.txt").generic_string(), sources, error))
         return false;
     if (sources.sceneNames.empty())
@@ -173,19 +177,19 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     {
         const std::filesystem::path path = data / "Scenes" / (name + ".scene");
         SceneText scene;
-        if (!ReadFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
+        if (!ReadSourceFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
             return false;
-        if (!scene.materials.empty() || !scene.prefabs.empty())
+        if (!scene.assets.empty() || !scene.prefabs.empty())
         {
             error = path.generic_string() + ":" +
-                    std::to_string(!scene.materials.empty() ? scene.materials[0].line : scene.prefabs[0].line) +
-                    ": materials and prefabs belong in Resources.txt";
+                    std::to_string(!scene.assets.empty() ? scene.assets[0].line : scene.prefabs[0].line) +
+                    ": assets and prefabs belong in Resources.txt";
             return false;
         }
         sources.scenes.push_back(std::move(scene));
     }
     const std::filesystem::path resources = data / "Resources.txt";
-    if (!ReadFile(resources, text, error) || !ReadSceneText(text, resources.generic_string(), sources.resources, error))
+    if (!ReadSourceFile(resources, text, error) || !ReadSceneText(text, resources.generic_string(), sources.resources, error))
         return false;
     if (!sources.resources.objects.empty())
     {
@@ -193,22 +197,27 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
                 ": an object outside a prefab";
         return false;
     }
+    // The localisation table and the GUI atlas are the game's; a folder without them has none.
     const std::filesystem::path table = data / (std::string(kLocalisationTablePath) + ".txt");
-    if (!ReadFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error))
+    if ((sources.game || std::filesystem::exists(table)) &&
+        (!ReadSourceFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error)))
         return false;
     const std::filesystem::path atlas = data / "GUI" / "Atlas.txt";
-    if (!ReadFile(atlas, text, error) || !ReadAtlasText(text, atlas.generic_string(), sources.sprites, error))
+    if ((sources.game || std::filesystem::exists(atlas)) &&
+        (!ReadSourceFile(atlas, text, error) || !ReadAtlasText(text, atlas.generic_string(), sources.sprites, error)))
         return false;
 
     // Every text below Levels by its path, as scripts load it.
     const std::filesystem::path levels = data / "Levels";
     std::error_code failure;
+    if (!sources.game && !std::filesystem::exists(levels))
+        return true;
     for (std::filesystem::recursive_directory_iterator entry(levels, failure), end; !failure && entry != end;
          entry.increment(failure))
     {
         if (!entry->is_regular_file() || entry->path().extension() != ".txt")
             continue;
-        if (!ReadFile(entry->path(), text, error))
+        if (!ReadSourceFile(entry->path(), text, error))
             return false;
         std::filesystem::path relative = std::filesystem::relative(entry->path(), levels);
         sources.texts.emplace_back(relative.replace_extension().generic_string(), text);

@@ -78,7 +78,7 @@
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Tests/Camera/TwoRoomOcclusion.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Serialize/HostileFiles.h"
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
