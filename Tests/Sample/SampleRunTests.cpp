@@ -1396,20 +1396,23 @@ TEST_F(SampleRun, AScriptedTapOnTheTapTargetReachesItsScriptAsMouseMessages)
 
 // The mouse messages' 3D query is the physics ray cast: a scripted tap a quarter of the screen in
 // from the left reaches the left tile's box collider and its script, one from the right the right
-// tile; neither reaches the other, and the tap target between them hears neither.
+// tile; neither reaches the other, and the tap target between them hears neither. A tap by the
+// tile's path lands there too: the script aims at the collider's bounds through the main camera.
 TEST_F(SampleRun, AScriptedTapOnATileReachesThatTilesScriptThroughItsBoxCollider)
 {
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
-    const std::vector<std::string> lines = Run(8, "2 touch 0 down 256 384\n3 touch 0 up 256 384\n"
-                                                  "5 touch 0 down 768 384\n6 touch 0 up 768 384\n",
-                                               nullptr, {"-screen", "1024x768"});
-    EXPECT_EQ(Count(lines, "Tile Left: OnMouseDown"), 1);
-    EXPECT_EQ(Count(lines, "Tile Left: OnMouseUpAsButton"), 1);
-    EXPECT_EQ(Count(lines, "Tile Right: OnMouseDown"), 1);
-    EXPECT_EQ(Count(lines, "Tile Right: OnMouseUpAsButton"), 1);
-    EXPECT_LT(Find(lines, "Tile Left: OnMouseDown"), Find(lines, "Tile Right: OnMouseDown"));
-    EXPECT_EQ(Count(lines, "Tap Target: OnMouseDown"), 0);
+    for (const char* script : {"2 touch 0 down 256 384\n3 touch 0 up 256 384\n5 touch 0 down 768 384\n6 touch 0 up 768 384\n",
+                               "2 tap Tile Left\n5 tap Tile Right\n"})
+    {
+        const std::vector<std::string> lines = Run(8, script, nullptr, {"-screen", "1024x768"});
+        EXPECT_EQ(Count(lines, "Tile Left: OnMouseDown"), 1) << script;
+        EXPECT_EQ(Count(lines, "Tile Left: OnMouseUpAsButton"), 1) << script;
+        EXPECT_EQ(Count(lines, "Tile Right: OnMouseDown"), 1) << script;
+        EXPECT_EQ(Count(lines, "Tile Right: OnMouseUpAsButton"), 1) << script;
+        EXPECT_LT(Find(lines, "Tile Left: OnMouseDown"), Find(lines, "Tile Right: OnMouseDown")) << script;
+        EXPECT_EQ(Count(lines, "Tap Target: OnMouseDown"), 0) << script;
+    }
 }
 
 namespace
