@@ -32,13 +32,10 @@ constexpr double kFrameSeconds = 0.1;
 // Earned while signed out: "Harmony" and "Gems Master".
 constexpr int kEarned[2] = {9, 26};
 
-// The start scene's achievements button is at GUI (165..585, 930..1030) and the sign-in panel's
-// yes at (115..355, 670..770), from the top left of the 750 x 1334 screen; input counts from
-// the bottom left. The panel is drawn at frame 9.
-constexpr const char* kInput = "5 touch 0 down 375 354\n"
-                               "7 touch 0 up 375 354\n"
-                               "12 touch 0 down 235 614\n"
-                               "14 touch 0 up 235 614\n";
+// The start scene's achievements button, then the sign-in panel's yes; the panel is drawn at
+// frame 9.
+constexpr const char* kInput = "5 tap UI Root/Achievements Button\n"
+                               "12 tap UI Root/Achievements Popup/popup bg/Yes\n";
 constexpr int kPanelFrame = 9;
 
 int g_Frame = 0;
