@@ -53,7 +53,7 @@ constexpr ShellOption kShellOptions[] = {
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
     {"automated", nullptr, "a run driven by a test harness (as -batchmode)"},
     {"audiowav", "<file>", "write the sound mix to a WAV file instead of the sound device"},
-    {"audio-out", "<file>", "write the sound mix to a WAV file, 1/60 s of sound per frame"},
+    {"audio-out", "<file>", "write the sound mix to a WAV file, 1/60 s of sound per frame (the -frametime when given)"},
     {"audiodebuglevel", "N", "the audio kit's debug level"},
     {"fmodprofiler", nullptr, "start the sound system with its profiler flag"},
 };

@@ -88,7 +88,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          [&] {
              std::string lines;
              for (const auto& [file, line] : std::vector<std::pair<std::string, int>>{
-                      {start, 48}, {start, 66}, {start, 104}, {start, 114}, {reversi, 97}, {resources, 234},
+                      {start, 48}, {start, 84}, {start, 123}, {start, 134}, {reversi, 142}, {resources, 234},
                       {resources, 243}, {resources, 275}, {resources, 284}, {resources, 320}, {resources, 330}})
                  lines += "kesto-content: lint: " + file + ":" + std::to_string(line) +
                           ": sprite \"button-frame-pressed\" is not in the GUI atlas\n";
@@ -99,7 +99,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         {[&] { Replace(scenes / "Start.scene", "binding Click GameManager", "binding Click \"Game Manager\""); },
          "kesto-content: lint: " + start + ":49: binding target object \"Game Manager\" is not in the file\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object Gem_Target_Top\n", "object Gem_Target_Top\nscript GemMagnet\n"); },
-         "kesto-content: " + reversi + ":102: unknown component class \"GemMagnet\"\n"},
+         "kesto-content: " + reversi + ":147: unknown component class \"GemMagnet\"\n"},
         {[&] { Replace(scenes / "Start.scene", "camera orthographic 1", "camera zoom 1"); },
          "kesto-content: " + start + ":35: camera setting \"zoom 1\" is none a camera takes\n"},
         {[&] { Replace(scenes / "Start.scene", "set size \"300 100\"", "set size \"300\""); },
@@ -109,13 +109,18 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         {[&] { Replace(scenes / "Start.scene", "set csvFile \"Localisation/csv141022\"", "set csvFile \"Localisation/none\""); },
          "kesto-content: " + start + ":7: field \"csvFile\" names no resource \"Localisation/none\" of class TextAsset\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5", "position 3.5 two -3.5"); },
-         "kesto-content: " + reversi + ":100: \"two\" is not a number\n"},
+         "kesto-content: " + reversi + ":145: \"two\" is not a number\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object AIController\n", "object GameplayController\n"); },
          "kesto-content: " + reversi + ":31: duplicate object \"GameplayController\" (first on line 25)\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "set go_boardBG BoardBG", "set go_boardBG BoardBG SurroundBG"); },
          "kesto-content: " + reversi + ":15: field \"go_boardBG\" takes one value, not 2\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "set Tutorial2Moves \"5 3\" \"3 5\"", "set Tutorial2Moves \"5 3\" \"3\""); },
          "kesto-content: " + reversi + ":42: field \"Tutorial2Moves\" takes two numbers (\"x y\"), not \"3\"\n"},
+        {[&] { Replace(scenes / "Start.scene", "set m_audioClip \"Music/Start\"", "set m_audioClip \"Music/Begin\""); },
+         "kesto-content: " + start + ":61: field \"m_audioClip\" names no resource \"Music/Begin\" of class AudioClip\n"},
+        {[&] { Replace(data / "Audio/Start.sound", "note marimba G5 0 0.28", "note marimba H5 0 0.28"); },
+         "kesto-content: " + (data / "Audio/Start.sound").generic_string() +
+             ":21: a note is \"note <voice> <pitch>[+<pitch>...] <beat> <beats> <gain> [to <pitch>]\"\n"},
         {[&] { std::filesystem::remove(scenes / "Help.scene"); },
          "kesto-content: " + (scenes / "Help.scene").generic_string() + ": cannot be read\n"},
     };

@@ -33,7 +33,7 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"GameManager", "GoToReversiScene"},           {"AchievementsOpenButton", "click"},
         {"AchievementsManager", "UserWantsToLogIn"},   {"AchievementsManager", "UserDontWantToLogIn"},
         {"dfPanel", "Hide"},                           {"PopUpController", "shareToFaceBook"},
-        {"PopUpController", "kill"},
+        {"PopUpController", "kill"},                   {"StartAudio", "PlayButtonSound"},
     };
     return kBound.count({className, method}) != 0;
 }

@@ -124,6 +124,7 @@
 #include "Modules/Animator/AnimatorClasses.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Runtime/Text/Fonts/TextMesh.h"
+#include "Tests/Sample/MixFile.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/AnalyticsRecorder.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -3477,26 +3478,6 @@ TEST_F(SampleRun, TheTextMakerLaysItsLineOutWithTheBuiltInFont)
             std::printf("console: %s\n", line.c_str());
 }
 
-namespace
-{
-// The samples of a 16-bit stereo WAV file as floats (the header's sizes are not trusted).
-std::vector<float> ReadStereoWav(const std::string& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    std::vector<float> samples;
-    const size_t data = bytes.find("data");
-    if (data == std::string::npos)
-        return samples;
-    for (size_t offset = data + 8; offset + 2 <= bytes.size(); offset += 2)
-    {
-        int16_t value = 0;
-        std::memcpy(&value, bytes.data() + offset, 2);
-        samples.push_back(value / 32768.0f);
-    }
-    return samples;
-}
-} // namespace
 
 TEST_F(SampleRun, TheMusicLoopsFromTheStartAndATapPlaysTheEffectIntoTheMixFile)
 {
@@ -3516,7 +3497,7 @@ TEST_F(SampleRun, TheMusicLoopsFromTheStartAndATapPlaysTheEffectIntoTheMixFile)
     const float gain = kSampleMusicVolume * (1.0f / 5.0f);
     const float left = 1.0f - 3.0f / 5.0f;
     const float right = 1.0f;
-    const std::vector<float> mix = ReadStereoWav(mixFile);
+    const std::vector<float> mix = ReadWavSamples(mixFile);
     // 79 mixing frames of 800 samples each: the first update only starts the clock.
     ASSERT_GE(mix.size(), size_t(2 * 79 * 800));
     // Within the 16-bit file's rounding.

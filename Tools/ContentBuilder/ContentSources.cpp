@@ -32,27 +32,19 @@ bool ParseInt(const std::string& word, int32_t& value)
     return parsed.ec == std::errc() && parsed.ptr == end && !word.empty();
 }
 
-// Calls `statement` with the words of every line that has some; stops at the first false.
-template <class Statement>
-bool ForEachStatement(const std::string& text, const std::string& fileName, std::string& error, Statement statement)
+// Every Audio/*.sound in name order; a data folder without sounds has none.
+bool ReadSounds(const std::filesystem::path& folder, std::vector<SoundClipSource>& sounds, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    std::vector<std::string> words;
-    std::vector<bool> quoted;
-    for (int32_t number = 1; std::getline(lines, line); ++number)
-    {
-        std::string problem;
-        if (!SplitSceneWords(line, words, quoted))
-            problem = "a quote is not closed";
-        else if (!words.empty())
-            statement(words, number, problem);
-        if (!problem.empty())
-        {
-            error = fileName + ":" + std::to_string(number) + ": " + problem;
+    std::vector<std::filesystem::path> files;
+    std::error_code failure;
+    for (std::filesystem::directory_iterator entry(folder, failure), end; !failure && entry != end; entry.increment(failure))
+        if (entry->is_regular_file() && entry->path().extension() == ".sound")
+            files.push_back(entry->path());
+    std::sort(files.begin(), files.end());
+    std::string text;
+    for (const std::filesystem::path& file : files)
+        if (!ReadSourceFile(file, text, error) || !ReadSoundText(text, file.generic_string(), sounds, error))
             return false;
-        }
-    }
     return true;
 }
 } // namespace
@@ -61,7 +53,7 @@ bool ReadBuildSettingsText(const std::string& text, const std::string& fileName,
 {
     std::set<std::string> scenes, tags, layerNames;
     std::set<int32_t> layerIndices;
-    return ForEachStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t, std::string& problem) {
+    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t, std::string& problem) {
         const std::string& word = words[0];
         if (word == "product" && words.size() == 2)
             sources.productName = words[1];
@@ -127,7 +119,7 @@ bool ReadLocalisationText(const std::string& text, const std::string& fileName, 
 bool ReadAtlasText(const std::string& text, const std::string& fileName, std::vector<AtlasSprite>& sprites, std::string& error)
 {
     std::set<std::string> names;
-    return ForEachStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
+    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
         AtlasSprite sprite;
         sprite.line = line;
         const bool plain = words.size() == 4;
@@ -205,6 +197,9 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     const std::filesystem::path atlas = data / "GUI" / "Atlas.txt";
     if ((sources.game || std::filesystem::exists(atlas)) &&
         (!ReadSourceFile(atlas, text, error) || !ReadAtlasText(text, atlas.generic_string(), sources.sprites, error)))
+        return false;
+
+    if (!ReadSounds(data / "Audio", sources.sounds, error))
         return false;
 
     // Every text below Levels by its path, as scripts load it.

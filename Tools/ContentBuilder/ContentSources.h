@@ -2,11 +2,13 @@
 // The content builder's sources, read from the Data folder into plain data: the build's settings
 // (Build.txt), one scene text per scene (Scenes/<name>.scene), the resource assets and prefabs
 // (Resources.txt), the localisation table's English texts (Localisation/csv141022.txt), the GUI
-// atlas's sprites (GUI/Atlas.txt) and the text resources (every Levels/**/*.txt, by its path).
+// atlas's sprites (GUI/Atlas.txt), the text resources (every Levels/**/*.txt, by its path) and
+// the sounds (every Audio/*.sound, in name order).
 // The game's folder says "game" in its Build.txt: it must have the table, the atlas and the
 // levels, the builder adds its generated levels, and every name its code looks up is checked.
 // Another folder (the sample application's) may leave them out.
 #include "Tools/ContentBuilder/SceneText.h"
+#include "Tools/ContentBuilder/SoundText.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +48,7 @@ struct ContentSources
     std::vector<AtlasSprite> sprites;
     // Resource path (no extension) and text, in path order.
     std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<SoundClipSource> sounds;
 };
 
 // Reads every source below `dataFolder`; false with "<file>:<line>: <problem>" (or the file

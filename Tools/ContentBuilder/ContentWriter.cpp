@@ -6,6 +6,7 @@
 #include "Kits/Host/HostBundlePropertyList.h"
 #include "Kits/Lintra/LintraMetadata.h"
 #include "Kits/Lintra/LintraRuntime.h"
+#include "Modules/Audio/AudioClip.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Engine/EngineRegistration.h"
@@ -41,6 +42,7 @@
 #include "Tools/ContentBuilder/AssetSources.h"
 #include "Tools/ContentBuilder/ContentAtlas.h"
 #include "Tools/ContentBuilder/ScriptFields.h"
+#include "Tools/ContentBuilder/SoundClipWriter.h"
 #include "Tools/ContentBuilder/StoredFields.h"
 #include "Tools/ReversiLevels/ReversiLevelCheck.h"
 
@@ -319,6 +321,8 @@ private:
             Add(kResourcesFileIndex, *asset);
             list(path, *asset);
         }
+        if (!MakeSounds(list, error))
+            return false;
         // One quad mesh for every flat thing of the scenes and prefabs.
         BuiltinMesh(kQuadMeshName);
         // Materials draw their colour over a white texture: without one, whatever texture was
@@ -340,6 +344,26 @@ private:
             if (!MakeObjects(source, prefab.objects, kResourcesFileIndex, roots, error))
                 return false;
             list(prefab.path, *roots.front());
+        }
+        return true;
+    }
+
+    // The synthesiser's clips, as Ogg Vorbis decoded when loaded; they play the same wherever
+    // their sources stand (no 3D position).
+    template <class List>
+    bool MakeSounds(List& list, std::string& error)
+    {
+        for (const SoundClipSource& source : m_Sources.sounds)
+        {
+            std::vector<uint8_t> bytes;
+            if (!WriteSoundClip(source, bytes, error))
+                return false;
+            AudioClip* clip = Make<AudioClip>();
+            clip->SetName(source.path.substr(source.path.rfind('/') + 1).c_str());
+            clip->SetData(bytes.data(), bytes.size(), false, false, AudioClip::kDecompressOnLoad,
+                          AudioKit::kSoundTypeOggVorbis, 0);
+            Add(kResourcesFileIndex, *clip);
+            list(source.path, *clip);
         }
         return true;
     }

@@ -48,6 +48,7 @@
 //                                       first script (a control) raises the event, the method of
 //                                       that component on the target object runs
 #include <array>
+#include <sstream>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -145,4 +146,29 @@ bool SplitSceneWords(const std::string& line, std::vector<std::string>& words, s
 // "quad" statement draws, and the white texture materials draw their colour over.
 constexpr const char* kQuadMeshName = "Quad.fbx";
 constexpr const char* kWhiteTextureName = "White.png";
+
+// Calls `statement(words, line, problem)` with the words of every line that has some; stops at
+// the first line whose problem it sets, with "<file>:<line>: <problem>" in `error`.
+template <class Statement>
+bool ForEachSceneStatement(const std::string& text, const std::string& fileName, std::string& error, Statement statement)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    for (int32_t number = 1; std::getline(lines, line); ++number)
+    {
+        std::string problem;
+        if (!SplitSceneWords(line, words, quoted))
+            problem = "a quote is not closed";
+        else if (!words.empty())
+            statement(words, number, problem);
+        if (!problem.empty())
+        {
+            error = fileName + ":" + std::to_string(number) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace Content
