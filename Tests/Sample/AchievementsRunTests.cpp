@@ -168,8 +168,12 @@ TEST(AchievementsRun, TheSignInPanelSignsInAndTheEarnedAchievementsAreReportedAn
     ExpectPixelNear(FramePixel(rgba, width, 40, 600), background, 2, "left of the panel");
     const RGBAPixel inside = FramePixel(rgba, width, 375, 620);
     EXPECT_NE(inside, frame);
-    EXPECT_NE(FramePixel(rgba, width, 235, 745), inside) << "the yes button";
-    ExpectPixelNear(FramePixel(rgba, width, 515, 745), FramePixel(rgba, width, 235, 745), 2, "the no button");
+    // Yes goes on (green), no goes back (grey): each differs from the panel and from the other.
+    const RGBAPixel yes = FramePixel(rgba, width, 235, 745);
+    const RGBAPixel no = FramePixel(rgba, width, 515, 745);
+    EXPECT_NE(yes, inside);
+    EXPECT_NE(no, inside);
+    EXPECT_NE(yes, no);
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_sign_in_panel.png", width, height, rgba);
 }
 } // namespace AchievementsRunTests

@@ -11,7 +11,7 @@
 void ExpectMatchesGoldenFrame(const std::string& goldenPath, int width, int height, const std::vector<uint8_t>& rgba,
                               int tolerance = 2);
 
-// A PNG file as RGBA rows from the top; false when it does not read.
+// A PNG file (a saved frame or a golden) as RGBA rows from the top; false when it does not read.
 bool ReadFramePNG(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height);
 
 using RGBAPixel = std::array<int, 4>;
