@@ -120,7 +120,9 @@ void TerrainManager::CollectTerrainRenderers(const RendererNode*& nodes, const A
 
 void CreateTerrainManager()
 {
-    SetITerrainManager(new TerrainManager());
+    // The engine started again in the same process keeps the manager it made the first time.
+    if (GetITerrainManager() == nullptr)
+        SetITerrainManager(new TerrainManager());
 }
 
 void DestroyTerrainManager()

@@ -46,7 +46,8 @@ private:
     TerrainInstance* m_ActiveTerrain = nullptr;
 };
 
-// Creates the terrain manager and publishes it; the class start-up of the terrain data.
+// Creates the terrain manager and publishes it unless one is; the class start-up of the terrain
+// data.
 void CreateTerrainManager();
 // Withdraws the published terrain manager and destroys it; the class clean-up of the terrain data.
 void DestroyTerrainManager();

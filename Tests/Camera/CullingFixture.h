@@ -62,6 +62,7 @@ protected:
     {
         CameraTest::SetUp();
         m_SavedCaps = GetGraphicsCaps();
+        m_SavedTerrainManager = GetITerrainManager();
         PreCullListener::Reset();
     }
     void TearDown() override
@@ -75,7 +76,7 @@ protected:
         registry.ApplyDeferredRemovals();
         registry.ClearSceneIntermediateRenderers();
         m_Renderers.clear();
-        SetITerrainManager(nullptr);
+        SetITerrainManager(m_SavedTerrainManager);
         GetGraphicsCaps() = m_SavedCaps;
         PreCullListener::Reset();
         CameraTest::TearDown();
@@ -102,5 +103,6 @@ protected:
     std::vector<std::unique_ptr<CullTestRenderer>> m_Renderers;
     std::vector<std::string> m_Log;
     GraphicsCaps m_SavedCaps;
+    ITerrainManager* m_SavedTerrainManager = nullptr;
 };
 

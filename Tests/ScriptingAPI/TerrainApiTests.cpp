@@ -12,6 +12,7 @@
 #include "Modules/Terrain/TerrainManager.h"
 #include "Kits/Lintra/LintraInternalCalls.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Objects/MessageTables.h"
@@ -139,6 +140,9 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        // The script asset that adding the first terrain made for its class.
+        if (MonoScript* script = FindScriptForClass(&lintra::ClassStorage<Terrain>()))
+            DeleteObject(script);
         if (s_StartedManager)
             DestroyTerrainManager();
         if (s_StartedWorld)
@@ -221,8 +225,9 @@ TEST_F(TerrainApiTest, AFreshTerrainReadsItsConstructorsValuesAndTheFirstReadBui
     EXPECT_EQ(terrain->get_materialTemplate(), nullptr);
     EXPECT_EQ(terrain->get_terrainData(), nullptr);
     EXPECT_EQ(terrain->get_editorRenderFlags(), KestoEngine::TerrainRenderFlags::all);
-    // The instance is the component's game object's.
+    // The instance is the component's game object's; the component ends it once it has woken.
     EXPECT_EQ(Native(terrain).GetGameObject(), ScriptingObjectTo<::GameObject>(terrain->get_gameObject()));
+    terrain->get_gameObject()->SetActive(true);
 }
 
 // A value changed on the native side is put right by the next read, which answers the field.

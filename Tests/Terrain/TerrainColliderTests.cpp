@@ -138,6 +138,19 @@ TEST_F(TerrainColliderTest, TheSameDataAgainKeepsTheShapeAndNewDataRebuildsIt)
     EXPECT_TRUE(capture.Prints().empty());
 }
 
+// Without a physics module there is no height field to stand on: no shape, nothing said.
+TEST_F(TerrainColliderTest, WithoutAPhysicsModuleThereIsNoShapeAndNothingIsSaid)
+{
+    TerrainData& hills = MakeHills();
+    IPhysics* physics = GetIPhysics();
+    SetIPhysics(nullptr);
+    ConsoleCapture capture;
+    TerrainCollider& collider = MakeCollider(&hills, Vector3f(0, 0, 0));
+    SetIPhysics(physics);
+    EXPECT_EQ(collider.GetShape(), nullptr);
+    EXPECT_TRUE(capture.Prints().empty());
+}
+
 // A disabled collider takes new data without a shape; enabling it builds one.
 TEST_F(TerrainColliderTest, ADisabledColliderBuildsNoShapeUntilEnabled)
 {
