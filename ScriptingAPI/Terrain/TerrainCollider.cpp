@@ -1,5 +1,6 @@
 #include "ScriptingAPI/Terrain/TerrainCollider.h"
 
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Terrain/TerrainData.h"
 

@@ -17,6 +17,8 @@
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/ScriptComponentFunctions.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Graphics/Material.h"
