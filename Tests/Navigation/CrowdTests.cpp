@@ -37,16 +37,6 @@ struct WalkScene
     std::function<void(const Scene&, const std::vector<int>&)> verify;
 };
 
-// Column x = 2 (x from 4 to 6) is blocked; a connection crosses it both ways at z = 3.
-navtest::MeshPtr LinkMesh()
-{
-    navbuilder::GridDescription grid = CellGrid(1, 1, {{2, 0}, {2, 1}, {2, 2}, {2, 3}});
-    navbuilder::TileDescription tile = navbuilder::GridTile(grid, 0, 0);
-    tile.connections.push_back({{3.5f, 0.0f, 3.0f}, {6.5f, 0.0f, 3.0f}, 0.6f, true, 2});
-    const dtNavMeshParams params = navbuilder::GridParams(grid);
-    return navtest::LoadSet(navbuilder::WriteNavMeshSet(params, {navbuilder::WriteTileBlob(tile, params)}));
-}
-
 bool InsideBlock(const float* p)
 {
     constexpr float kMargin = 1e-3f;
@@ -138,7 +128,7 @@ std::vector<WalkScene> WalkScenes()
         };
         auto turns = std::make_shared<Turns>();
         scenes.push_back({"one off-mesh link taken in turn",
-                          LinkMesh,
+                          navtest::LinkedGridMesh,
                           {{{1.0f, 3.0f}, {7.0f, 3.0f}, Walker()}, {{1.0f, 5.0f}, {7.0f, 5.0f}, Walker()}},
                           150,
                           [turns](const Scene& scene, const std::vector<int>& members) {
@@ -338,7 +328,7 @@ TEST(Crowd, MoveRequestsTargetsAndWarps)
 
 TEST(Crowd, StoppedMembersSlowDownAndLinksCanBeCrossedByHand)
 {
-    Scene scene(LinkMesh());
+    Scene scene(navtest::LinkedGridMesh());
     const int walker = scene.add(1.0f, 3.0f, Walker(0, kCrowdAvoidance | kCrowdBrakeOnArrival));
     ASSERT_TRUE(scene.moveTo(walker, 7.0f, 7.0f));
     const PolyRef link = scene.mesh->bakedOffMeshLinkRef(0, 0);

@@ -55,6 +55,17 @@ inline MeshPtr GridMesh(int32_t tilesX, int32_t tilesY, std::set<std::pair<int, 
     return LoadSet(navbuilder::WriteGridSet(CellGrid(tilesX, tilesY, std::move(blocked), std::move(area))));
 }
 
+// One tile whose column x = 2 (x from 4 to 6) is blocked, with a connection across it both ways
+// at z = 3, from (3.5, 0, 3) to (6.5, 0, 3).
+inline MeshPtr LinkedGridMesh()
+{
+    navbuilder::GridDescription grid = CellGrid(1, 1, {{2, 0}, {2, 1}, {2, 2}, {2, 3}});
+    navbuilder::TileDescription tile = navbuilder::GridTile(grid, 0, 0);
+    tile.connections.push_back({{3.5f, 0.0f, 3.0f}, {6.5f, 0.0f, 3.0f}, 0.6f, true, 2});
+    const dtNavMeshParams params = navbuilder::GridParams(grid);
+    return LoadSet(navbuilder::WriteNavMeshSet(params, {navbuilder::WriteTileBlob(tile, params)}));
+}
+
 // Counts the allocations made, on any thread, while it lives.
 class AllocationCount
 {
