@@ -64,7 +64,7 @@ public:
                 m_metNeighbours = m_metNeighbours || member.neighbourCount > 0;
                 m_crossedLinks = m_crossedLinks || member.state == kCrowdOnOffMeshLink;
                 // Set out for the mirrored point on arrival, as a game would send agents on.
-                if (member.state == kCrowdMoving && member.remainingDistance < 0.1f)
+                if (member.requestPending == 0 && member.state == kCrowdMoving && member.remainingDistance < 0.1f)
                 {
                     m_targets[i] = {32.0f - m_targets[i][0], 32.0f - m_targets[i][1]};
                     m_scene.moveTo(m_members[i], m_targets[i][0], m_targets[i][1]);
