@@ -233,6 +233,15 @@ TEST(Crowd, AMemberFarFromThePolygonsIsRefusedAndTheFreeSlotsStay)
     scene.crowd->removeMember(removed);
     EXPECT_EQ(removed, -1);
     EXPECT_EQ(scene.add(6.0f, 1.0f), 1) << "a freed slot is taken first";
+
+    // Bound to a store but never initialised: nothing to hold members in.
+    dtCrowdSim bare;
+    ASSERT_TRUE(bare.setNavMesh(scene.mesh.get(), 1.0f));
+    const float onMesh[3] = {1.0f, 0.0f, 1.0f};
+    int index = 3;
+    EXPECT_FALSE(bare.addMember(index, onMesh, Walker()));
+    bare.update(nullptr, kStep);
+    EXPECT_EQ(bare.activeMemberCount(), 0);
 }
 
 TEST(Crowd, ObstaclesWithoutMembersStopTheUpdateBeforeTheGrid)

@@ -332,7 +332,8 @@ const dtCrowdMember* dtCrowdSim::activeMember(int index) const
 bool dtCrowdSim::addMember(int& index, const float* position, const dtCrowdMemberParams& params)
 {
     index = -1;
-    if (m_query == nullptr)
+    // Members need a store (setNavMesh) and the crowd's buffers (init).
+    if (m_query == nullptr || m_pathBuffer == nullptr)
         return false;
     // Placement and the corridor come first, so that a refusal leaves the tables untouched.
     dtQueryFilter placement;

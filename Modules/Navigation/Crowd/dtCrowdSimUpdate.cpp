@@ -51,7 +51,7 @@ bool SweptBox(const float* position, const float* velocity, float radius, float*
 
 void dtCrowdSim::update(dtContext* context, float dt)
 {
-    if (m_query == nullptr || m_grid == nullptr)
+    if (m_query == nullptr || m_pathBuffer == nullptr)
         return;
     m_dt = dt;
     m_activeCount = 0;
