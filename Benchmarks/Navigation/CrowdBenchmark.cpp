@@ -3,9 +3,9 @@
 // to points up to 12 units away and, on arrival, to another one, as the agents of a game would;
 // the path queue gets 500 iterations an update, enough for the searches that keeps asking for,
 // and the timing starts once the crowd is under way. The counters say how often the timed
-// updates allocated ("allocations"), how many members were walking at the end ("walking") and
-// give a checksum of every position and velocity after 60 updates from the same start
-// ("checksum"), which must be the same on both worker counts.
+// updates allocated ("allocations") and how many members were walking at the end ("walking"); the
+// label gives a checksum of every position and velocity after 60 updates from the same start,
+// which must be the same on both worker counts.
 
 #include "Benchmarks/Navigation/NavBenchmarkGrid.h"
 #include "Modules/Navigation/Core/dtNavMesh.h"
@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -158,7 +159,9 @@ void BM_CrowdUpdate(benchmark::State& state)
     allocations.stop();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kMembers);
     state.counters["allocations"] = static_cast<double>(navbench::AllocationWatch::count());
-    state.counters["checksum"] = static_cast<double>(checksum);
+    char label[32];
+    std::snprintf(label, sizeof(label), "checksum %08x", checksum);
+    state.SetLabel(label);
     state.counters["walking"] = static_cast<double>(crowd.walking());
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(1)->Arg(8)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -112,11 +112,14 @@ void dtVelocitySampler::addSegment(const float* start, const float* end)
     segment.touch = 0;
 }
 
-void dtVelocitySampler::prepare(const float* position, const float* desiredVelocity)
+void dtVelocitySampler::prepare(const float* position, const float* desiredVelocity, float radius)
 {
     for (int i = 0; i < m_circleCount; ++i)
     {
         Circle& circle = m_circles[i];
+        NavSet(circle.offset, circle.position[0] - position[0], 0.0f, circle.position[2] - position[2]);
+        const float reach = circle.radius + radius;
+        circle.clearance = Dot2D(circle.offset, circle.offset) - reach * reach;
         float* dp = circle.direction;
         NavSet(dp, circle.position[0] - position[0], circle.position[1] - position[1],
                circle.position[2] - position[2]);
@@ -148,7 +151,7 @@ void dtVelocitySampler::prepare(const float* position, const float* desiredVeloc
 }
 
 float dtVelocitySampler::penalty(const float* candidate, const float* position, const float* velocity,
-                                 const float* desiredVelocity, float radius) const
+                                 const float* desiredVelocity) const
 {
     const float horizon = m_params.horizonTime;
     float circleMin = horizon;
@@ -169,11 +172,8 @@ float dtVelocitySampler::penalty(const float* candidate, const float* position, 
         const float a = Dot2D(vab, vab);
         if (a < kStillSqr)
             continue;
-        const float offset[3] = {circle.position[0] - position[0], 0.0f, circle.position[2] - position[2]};
-        const float reach = circle.radius + radius;
-        const float c = Dot2D(offset, offset) - reach * reach;
-        const float b = Dot2D(vab, offset);
-        const float disc = b * b - a * c;
+        const float b = Dot2D(vab, circle.offset);
+        const float disc = b * b - a * circle.clearance;
         if (disc < 0.0f)
             continue;
         const float root = std::sqrt(disc);
@@ -228,7 +228,7 @@ int dtVelocitySampler::sampleAdaptive(const float* position, const float* veloci
     NavSet(newVelocity, 0.0f, 0.0f, 0.0f);
     if (maxSpeed < kMinMaxSpeed)
         return 0;
-    prepare(position, desiredVelocity);
+    prepare(position, desiredVelocity, radius);
     m_params = params;
     m_invHorizonTime = 1.0f / params.horizonTime;
     m_invMaxSpeed = 1.0f / maxSpeed;
@@ -269,7 +269,7 @@ int dtVelocitySampler::sampleAdaptive(const float* position, const float* veloci
                                         centre[1] + centreRadius * pattern[i * 2 + 1]};
             if (candidate[0] * candidate[0] + candidate[2] * candidate[2] > limit * limit)
                 continue;
-            const float value = penalty(candidate, position, velocity, desiredVelocity, radius);
+            const float value = penalty(candidate, position, velocity, desiredVelocity);
             ++scored;
             if (value < bestPenalty)
             {

@@ -59,6 +59,10 @@ private:
         float desiredVelocity[3];
         float direction[3]; // unit, from the member to the circle
         float sideNormal[2]; // x, z
+        // Of every candidate's sweep: the offset from the member (xz) and its squared length less
+        // the squared reach.
+        float offset[3];
+        float clearance;
     };
     struct Segment
     {
@@ -67,9 +71,9 @@ private:
         uint8_t touch; // the member stands within 0.01 of it
     };
 
-    void prepare(const float* position, const float* desiredVelocity);
+    void prepare(const float* position, const float* desiredVelocity, float radius);
     float penalty(const float* candidate, const float* position, const float* velocity,
-                  const float* desiredVelocity, float radius) const;
+                  const float* desiredVelocity) const;
 
     dtVelocitySamplerParams m_params{};
     float m_invHorizonTime = 0.0f;
