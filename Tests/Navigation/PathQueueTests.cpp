@@ -28,6 +28,22 @@ struct QueueFixture
         const float end[3] = {x * 2.0f + 1.0f, 0.0f, y * 2.0f + 1.0f};
         return queue.request(cell(0, 0), cell(x, y), start, end, dtQueryFilter(), snapshot);
     }
+
+    struct Result
+    {
+        NavStatus status = 0;
+        std::vector<PolyRef> path;
+        uint32_t linkVersion = 7;
+    };
+    Result take(PathRequestHandle handle, dtSearchSnapshot** snapshot = nullptr)
+    {
+        Result result;
+        result.path.resize(64);
+        int count = 0;
+        result.status = queue.takeResult(handle, result.path.data(), &count, &result.linkVersion, snapshot, 64);
+        result.path.resize(static_cast<size_t>(count));
+        return result;
+    }
 };
 } // namespace
 
@@ -42,10 +58,7 @@ TEST(PathQueue, EightSlotsAndNoHandleZero)
     EXPECT_EQ(fixture.request(15, 3), 0u) << "a ninth request while eight wait";
     EXPECT_EQ(fixture.queue.requestStatus(0), kNavFailure);
     EXPECT_EQ(fixture.queue.requestStatus(handles[3]), 0u) << "not started";
-    PolyRef path[4];
-    int count = 0;
-    uint32_t version = 0;
-    fixture.queue.takeResult(handles[3], path, &count, &version, nullptr, 4);
+    EXPECT_EQ(fixture.take(handles[3]).status, kNavSuccess);
     EXPECT_EQ(fixture.request(15, 3), 9u) << "a freed slot takes the next handle";
 }
 
@@ -67,13 +80,12 @@ TEST(PathQueue, TheBudgetStaysWithTheSearchThatSpentIt)
     EXPECT_EQ(fixture.queue.requestStatus(first), kNavSuccess);
     EXPECT_GT(updates, 3);
 
-    PolyRef path[64];
-    int count = 0;
-    uint32_t version = 0;
-    EXPECT_EQ(fixture.queue.takeResult(first, path, &count, &version, nullptr, 64), kNavSuccess);
-    EXPECT_EQ(path[0], fixture.cell(0, 0));
-    EXPECT_EQ(path[count - 1], fixture.cell(15, 3));
-    EXPECT_EQ(version, fixture.mesh->linkVersion());
+    const QueueFixture::Result result = fixture.take(first);
+    EXPECT_EQ(result.status, kNavSuccess);
+    ASSERT_FALSE(result.path.empty());
+    EXPECT_EQ(result.path.front(), fixture.cell(0, 0));
+    EXPECT_EQ(result.path.back(), fixture.cell(15, 3));
+    EXPECT_EQ(result.linkVersion, fixture.mesh->linkVersion());
     EXPECT_EQ(fixture.queue.requestStatus(first), kNavFailure) << "taken";
 }
 
@@ -85,11 +97,7 @@ TEST(PathQueue, ASearchWithinOnePolygonCostsNoBudget)
     fixture.queue.update(1);
     EXPECT_EQ(fixture.queue.requestStatus(here), kNavSuccess);
     EXPECT_EQ(fixture.queue.requestStatus(far), kNavInProgress) << "the one iteration went to the next search";
-    PolyRef path[4];
-    int count = 0;
-    uint32_t version = 0;
-    fixture.queue.takeResult(here, path, &count, &version, nullptr, 4);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(fixture.take(here).path, std::vector<PolyRef>{fixture.cell(0, 0)});
 }
 
 TEST(PathQueue, AnUncollectedResultIsDroppedAtTheThirdUpdateAfterIt)
@@ -116,20 +124,13 @@ TEST(PathQueue, StaleRequestsGivePathsOfLinkVersionZero)
     for (int i = 0; i < 40 && fixture.queue.requestStatus(waiting) != kNavSuccess; ++i)
         fixture.queue.update(1000);
     ASSERT_EQ(fixture.queue.requestStatus(started), kNavSuccess);
-    PolyRef path[64];
-    int count = 0;
-    uint32_t version = 7;
-    fixture.queue.takeResult(started, path, &count, &version, nullptr, 64);
-    EXPECT_EQ(version, 0u);
-    version = 7;
-    fixture.queue.takeResult(waiting, path, &count, &version, nullptr, 64);
-    EXPECT_EQ(version, 0u) << "marked before its search began";
+    EXPECT_EQ(fixture.take(started).linkVersion, 0u);
+    EXPECT_EQ(fixture.take(waiting).linkVersion, 0u) << "marked before its search began";
 
     const PathRequestHandle done = fixture.request(2, 0);
     fixture.queue.update(1000);
     fixture.queue.markStale(done);
-    fixture.queue.takeResult(done, path, &count, &version, nullptr, 64);
-    EXPECT_EQ(version, fixture.mesh->linkVersion()) << "a finished search keeps its version";
+    EXPECT_EQ(fixture.take(done).linkVersion, fixture.mesh->linkVersion()) << "a finished search keeps its version";
 }
 
 TEST(PathQueue, SnapshotsHoldTheExploredTree)
@@ -137,15 +138,13 @@ TEST(PathQueue, SnapshotsHoldTheExploredTree)
     QueueFixture fixture;
     const PathRequestHandle handle = fixture.request(6, 2, true);
     fixture.queue.update(1000);
-    PolyRef path[64];
-    int count = 0;
-    uint32_t version = 0;
     dtSearchSnapshot* snapshot = nullptr;
-    ASSERT_EQ(fixture.queue.takeResult(handle, path, &count, &version, &snapshot, 64), kNavSuccess);
+    const QueueFixture::Result result = fixture.take(handle, &snapshot);
+    ASSERT_EQ(result.status, kNavSuccess);
     ASSERT_NE(snapshot, nullptr);
     EXPECT_EQ(snapshot->startRef, fixture.cell(0, 0));
     EXPECT_EQ(snapshot->endRef, fixture.cell(6, 2));
-    ASSERT_GE(snapshot->nodeCount, count);
+    ASSERT_GE(snapshot->nodeCount, static_cast<int32_t>(result.path.size()));
     int roots = 0;
     for (int i = 0; i < snapshot->nodeCount; ++i)
     {

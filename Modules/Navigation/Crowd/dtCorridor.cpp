@@ -270,38 +270,32 @@ void dtCorridor::movePosition(const float* point, dtNavMeshQuery& query, const d
 {
     if (point[0] == m_position[0] && point[2] == m_position[2])
         return;
-    float result[3];
-    PolyRef visited[kMaxSlideVisited];
-    int visitedCount = 0;
-    if (NavFailed(query.slideAlongSurface(firstPoly(), m_position, point, filter, result, visited, &visitedCount,
-                                          kMaxSlideVisited)))
-    {
-        setValid(false);
-        return;
-    }
-    m_pathCount = MergeCorridorStartMoved(m_path, m_pathCount, m_pathCapacity, visited, visitedCount);
-    float height;
-    if (!NavFailed(query.polyHeight(firstPoly(), result, &height)))
-        result[1] = height;
-    NavCopy(m_position, result);
+    slideEnd(m_position, point, true, query, filter);
 }
 
 void dtCorridor::moveTargetPosition(const float* point, dtNavMeshQuery& query, const dtQueryFilter& filter)
 {
+    slideEnd(m_target, point, false, query, filter);
+}
+
+void dtCorridor::slideEnd(float* end, const float* point, bool front, dtNavMeshQuery& query,
+                          const dtQueryFilter& filter)
+{
     float result[3];
     PolyRef visited[kMaxSlideVisited];
     int visitedCount = 0;
-    if (NavFailed(query.slideAlongSurface(lastPoly(), m_target, point, filter, result, visited, &visitedCount,
-                                          kMaxSlideVisited)))
+    if (NavFailed(query.slideAlongSurface(front ? firstPoly() : lastPoly(), end, point, filter, result, visited,
+                                          &visitedCount, kMaxSlideVisited)))
     {
         setValid(false);
         return;
     }
-    m_pathCount = MergeCorridorEndMoved(m_path, m_pathCount, m_pathCapacity, visited, visitedCount);
+    m_pathCount = front ? MergeCorridorStartMoved(m_path, m_pathCount, m_pathCapacity, visited, visitedCount)
+                        : MergeCorridorEndMoved(m_path, m_pathCount, m_pathCapacity, visited, visitedCount);
     float height;
-    if (!NavFailed(query.polyHeight(lastPoly(), result, &height)))
+    if (!NavFailed(query.polyHeight(front ? firstPoly() : lastPoly(), result, &height)))
         result[1] = height;
-    NavCopy(m_target, result);
+    NavCopy(end, result);
 }
 
 void dtCorridor::checkValidity(const dtNavMeshQuery& query, const dtQueryFilter& filter, const PolyRef* cornerRefs,

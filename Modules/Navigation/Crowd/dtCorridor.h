@@ -71,6 +71,9 @@ public:
     uint8_t flags() const { return m_flags; }
 
 private:
+    // Slides the position (front) or the target over the surface toward the point, from the path's
+    // first or last polygon, and joins the polygons crossed to that end of the path.
+    void slideEnd(float* end, const float* point, bool front, dtNavMeshQuery& query, const dtQueryFilter& filter);
     void setFlag(uint8_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
 
     float m_position[3] = {0.0f, 0.0f, 0.0f};

@@ -183,7 +183,9 @@ private:
     dtCrowdMember* activeMember(int index);
     const dtCrowdMember* activeMember(int index) const;
     dtMoveRequest* findRequest(int index);
-    dtMoveRequest* findOrAddRequest(int index, uint8_t newState);
+    // The active member's request, appended in newState when it has none (null when the member is
+    // not active or the list is full); the member is marked as waiting for it.
+    dtMoveRequest* openRequest(int index, uint8_t newState);
     float remainingDistanceOf(const dtCrowdMember& member, const float* corners, const uint8_t* flags,
                               int cornerCount) const;
 

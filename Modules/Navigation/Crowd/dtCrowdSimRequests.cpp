@@ -33,25 +33,31 @@ dtCrowdSim::dtMoveRequest* dtCrowdSim::findRequest(int index)
     return nullptr;
 }
 
-dtCrowdSim::dtMoveRequest* dtCrowdSim::findOrAddRequest(int index, uint8_t newState)
+dtCrowdSim::dtMoveRequest* dtCrowdSim::openRequest(int index, uint8_t newState)
 {
-    if (dtMoveRequest* request = findRequest(index))
-        return request;
-    if (m_requestCount >= m_memberCapacity)
+    dtCrowdMember* member = activeMember(index);
+    if (member == nullptr)
         return nullptr;
-    dtMoveRequest& request = m_tables.requests[m_requestCount++];
-    request = dtMoveRequest{};
-    request.state = newState;
-    request.member = index;
-    return &request;
+    dtMoveRequest* request = findRequest(index);
+    if (request == nullptr)
+    {
+        if (m_requestCount >= m_memberCapacity)
+            return nullptr;
+        request = &m_tables.requests[m_requestCount++];
+        *request = dtMoveRequest{};
+        request->state = newState;
+        request->member = index;
+    }
+    // A member with a request on its way moves, unless it is crossing a link.
+    if (member->state != kCrowdOnOffMeshLink)
+        member->state = kCrowdMoving;
+    member->requestPending = 1;
+    return request;
 }
 
 bool dtCrowdSim::requestMoveTarget(int index, PolyRef ref, const float* position)
 {
-    dtCrowdMember* member = activeMember(index);
-    if (member == nullptr)
-        return false;
-    dtMoveRequest* request = findOrAddRequest(index, kRequestPath);
+    dtMoveRequest* request = openRequest(index, kRequestPath);
     if (request == nullptr)
         return false;
     request->targetRef = ref;
@@ -62,26 +68,17 @@ bool dtCrowdSim::requestMoveTarget(int index, PolyRef ref, const float* position
     request->adjustedRef = 0;
     request->partialPath[0] = ref;
     request->partialCount = 1;
-    if (member->state != kCrowdOnOffMeshLink)
-        member->state = kCrowdMoving;
-    member->requestPending = 1;
     return true;
 }
 
 bool dtCrowdSim::adjustMoveTarget(int index, PolyRef ref, const float* position)
 {
-    dtCrowdMember* member = activeMember(index);
     // Without a polygon the adjustment would never be made and the request would stay for ever.
-    if (member == nullptr || ref == 0)
-        return false;
-    dtMoveRequest* request = findOrAddRequest(index, kRequestTargetOnly);
+    dtMoveRequest* request = ref != 0 ? openRequest(index, kRequestTargetOnly) : nullptr;
     if (request == nullptr)
         return false;
     request->adjustedRef = ref;
     NavCopy(request->adjustedPosition, position);
-    if (member->state != kCrowdOnOffMeshLink)
-        member->state = kCrowdMoving;
-    member->requestPending = 1;
     return true;
 }
 
