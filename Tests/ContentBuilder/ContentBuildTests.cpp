@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -107,6 +108,8 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     const std::string resources = (data / "Resources.txt").generic_string();
     const std::string art = (data / "Art").generic_string();
     const std::string table = (data / "Localisation/csv141022.txt").generic_string();
+    const std::string startText = ReadAll(scenes / "Start.scene");
+    const auto startLines = std::count(startText.begin(), startText.end(), '\n');
     const std::vector<Case> cases = {
         {[&] { Replace(data / "Art/Atlas.txt", "sprite HUD-icon-full \"GUI/Icons.svg#HUD-icon-full\" 64 64\n", ""); },
          "kesto-content: lint: no sprite \"HUD-icon-full\" in the GUI atlas\n"},
@@ -155,6 +158,11 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          "kesto-content: " + start + ":7: class \"CSVReader\" has no stored field \"csvFiles\"\n"},
         {[&] { Replace(scenes / "Start.scene", "set csvFile \"Localisation/csv141022\"", "set csvFile \"Localisation/none\""); },
          "kesto-content: " + start + ":7: field \"csvFile\" names no resource \"Localisation/none\" of class TextAsset\n"},
+        // A terrain data of a sample count the terrain writer does not make.
+        {[&] { WriteAll(scenes / "Start.scene", ReadAll(scenes / "Start.scene") + "asset TerrainData \"Bad Hills\" hills 100\n"); },
+         "kesto-content: " + start + ":" + std::to_string(startLines + 1) +
+             ": a TerrainData takes \"hills\", the terrain writer's hills, then optionally its 16 x 2^k + 1 samples "
+             "from 17 to 4097 (17, 33, 65, 129, ...) a side and \"details\"\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5", "position 3.5 two -3.5"); },
          "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5") + "\"two\" is not a number\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object AIController\n", "object GameplayController\n"); },
