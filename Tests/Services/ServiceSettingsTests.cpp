@@ -72,7 +72,7 @@ TEST(ServiceSettings, FaultsGiveOfflineDefaultsAndOneWarning)
 // not written over.
 TEST(ServiceSettings, TheClassificationSectionIsWrittenBesideTheOthersAndReadBack)
 {
-    Kits::ClassificationSettings section;
+    Kits::ClassificationSection section;
     section.liveBaseURL = "http://127.0.0.1:8642/service/";
     section.devBaseURL = "http://127.0.0.1:8642/service-dev/";
     section.hostDataURL = "http://127.0.0.1:8642/host/";
