@@ -156,7 +156,7 @@ void CelManager::Init()
     password = Kits::ClassificationSettings::get_password();
     requestTimeoutSeconds = Kits::ClassificationSettings::get_requestTimeoutSeconds();
 
-    requestsToForceFail = lintra::New<CelRequestFlags>(&lintra::ClassStorage<CelRequestFlags>());
+    requestsToForceFail = CelRequestFlags::New();
     for (const char* name : kRequestNames)
         requestsToForceFail->set_Item(GameText(name), true);
 

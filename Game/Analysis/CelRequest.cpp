@@ -40,12 +40,12 @@ bool IsRedacted(const std::string& name)
 lintra::String* CelRequest::AddressRefusal(lintra::String* url, CelAddressRule rule)
 {
     const std::string address = GameUtf8(url);
-    if (address.empty())
-        return GameText("No address is set for this request: the classification settings are missing.");
     const std::string scheme = Kits::URLScheme(address);
+    // The client's own addresses are built on the settings' bases: without them none has a scheme.
+    if (scheme.empty())
+        return GameText("No address is set for this request: the classification settings are missing.");
     if (scheme != "http" && scheme != "https")
-        return GameText("Only http and https addresses are fetched (" + (scheme.empty() ? std::string("no scheme") : scheme) +
-                        " refused).");
+        return GameText("Only http and https addresses are fetched (" + scheme + " refused).");
     if (rule == CelAddressRule::Service && scheme == "http" && !Kits::IsLoopbackURL(address))
         return GameText("The classification service is reached over https only (plain http only to this machine).");
     return nullptr;
