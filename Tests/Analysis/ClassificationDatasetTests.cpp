@@ -98,7 +98,7 @@ TEST_F(ClassificationDataset, EachListLeadsToItsDatasetWhoseContentLandsInTheDat
         SCOPED_TRACE(test.list);
         const std::string chosen = StandInTests::TextOf(*manifest.Find("chosen"), test.list);
         ASSERT_FALSE(chosen.empty());
-        StopClient();
+        StartOver();
         ClearLog();
         StartClient();
         game->awsDatasetVersion = test.version;
@@ -178,7 +178,7 @@ TEST_F(ClassificationDataset, TheSmallestPriorityWhoseGroupIsActiveWithSlidesIsC
     {
         SCOPED_TRACE(test.name);
         current = test.name;
-        StopClient();
+        StartOver();
         ClearLog();
         StartClient();
         ASSERT_TRUE(RunUntilLogged("[WebRequest] Finished: AWS data TX finished", kDownloadFrames));
@@ -249,7 +249,7 @@ TEST_F(ClassificationDataset, APictureNamedOutOfTheDataFolderIsRefused)
     {
         SCOPED_TRACE(name);
         value = name;
-        StopClient();
+        StartOver();
         ClearLog();
         StartClient();
         ASSERT_TRUE(RunUntilLogged("[WebRequest] Finished: AWS question image error", kDownloadFrames));

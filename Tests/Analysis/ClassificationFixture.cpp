@@ -161,6 +161,10 @@ void ClassificationTest::SetUp()
 void ClassificationTest::TearDown()
 {
     SetLogCallback(nullptr, true);
+    // What is still on its way arrives now, not in the next test's stand-in.
+    StandInTests::Post(Url("/_standin/release"), "prefix=");
+    for (int round = 0; round < 500 && HostMainURLLoader().GetConnectionCount() > 0; ++round)
+        HostMainURLLoader().Pump(10);
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         if (Object* object = FindObjectByInstanceID(*it))
             DestroyObjectChecked(object, true);
@@ -222,6 +226,18 @@ void ClassificationTest::StopClient()
         lintra::CollectGarbage();
 }
 
+void ClassificationTest::StartOver()
+{
+    StopClient();
+    if (game != nullptr)
+        DestroyObjectChecked(ScriptingObjectToGameObject(game->get_gameObject()), true);
+    game = nullptr;
+    Game::GameManager::instance = nullptr;
+    std::filesystem::remove_all(Documents());
+    std::filesystem::create_directories(Documents());
+    Kits::ReopenSharedPrefsStore(Documents());
+}
+
 void ClassificationTest::Frame(double seconds)
 {
     // Waits on the sockets (never on a clock) while a transfer is under way.
@@ -279,6 +295,11 @@ void ClassificationTest::AddFault(const std::string& fields)
 HostPropertyListValue ClassificationTest::Manifest() const
 {
     return StandInTests::ParseJson(StandInGet("/_standin/manifest").body);
+}
+
+int64_t ClassificationTest::HeldCount() const
+{
+    return StandInTests::IntegerOf(StandInTests::ParseJson(StandInGet("/_standin/held").body), "held");
 }
 
 HostPropertyListValue ClassificationTest::Recorded() const

@@ -36,6 +36,8 @@ public:
     void StartClient();
     // The client and its object go, as at the end of a run; the game state stays.
     void StopClient();
+    // The client and the game state go and the data folder is emptied: a new device.
+    void StartOver();
     // One frame of the given seconds on the injected clock, the web requests pumped first.
     void Frame(double seconds = kFrameSeconds);
     // Frames until the condition holds; false when it does not within the frames.
@@ -54,6 +56,8 @@ public:
     std::string Url(const std::string& path) const { return s_Service->URL(path); }
     StandInTests::HttpResult StandInGet(const std::string& path) const { return StandInTests::Get(Url(path)); }
     HostPropertyListValue Manifest() const;
+    // How many answers the stand-in holds.
+    int64_t HeldCount() const;
     // The requests the stand-in recorded, oldest first.
     HostPropertyListValue Recorded() const;
 
