@@ -161,10 +161,7 @@ void ClassificationTest::SetUp()
 void ClassificationTest::TearDown()
 {
     SetLogCallback(nullptr, true);
-    // What is still on its way arrives now, not in the next test's stand-in.
     StandInTests::Post(Url("/_standin/release"), "prefix=");
-    for (int round = 0; round < 500 && HostMainURLLoader().GetConnectionCount() > 0; ++round)
-        HostMainURLLoader().Pump(10);
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         if (Object* object = FindObjectByInstanceID(*it))
             DestroyObjectChecked(object, true);
@@ -173,10 +170,13 @@ void ClassificationTest::TearDown()
                                      &lintra::ClassStorage<Game::KISSmetricsClient>()})
         if (MonoScript* script = FindScriptForClass(klass))
             DeleteObject(script);
-    // The requests still in flight go with their objects.
+    // The requests still in flight go with their objects; what was sent arrives now, not in the
+    // next test's stand-in.
     lintra::CollectGarbage();
     while (lintra::RunPendingFinalizers() > 0)
         lintra::CollectGarbage();
+    for (int round = 0; round < 50 && HostMainURLLoader().GetConnectionCount() > 0; ++round)
+        HostMainURLLoader().Pump(10);
     Game::GameManager::instance = nullptr;
     Game::CelManager::instance = nullptr;
     SetGlobalManager(kDelayedCallManagerSlot, nullptr);
@@ -226,13 +226,19 @@ void ClassificationTest::StopClient()
         lintra::CollectGarbage();
 }
 
-void ClassificationTest::StartOver()
+void ClassificationTest::EndRun()
 {
     StopClient();
     if (game != nullptr)
         DestroyObjectChecked(ScriptingObjectToGameObject(game->get_gameObject()), true);
     game = nullptr;
     Game::GameManager::instance = nullptr;
+    Kits::ReopenSharedPrefsStore(Documents());
+}
+
+void ClassificationTest::StartOver()
+{
+    EndRun();
     std::filesystem::remove_all(Documents());
     std::filesystem::create_directories(Documents());
     Kits::ReopenSharedPrefsStore(Documents());

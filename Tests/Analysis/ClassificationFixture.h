@@ -36,7 +36,9 @@ public:
     void StartClient();
     // The client and its object go, as at the end of a run; the game state stays.
     void StopClient();
-    // The client and the game state go and the data folder is emptied: a new device.
+    // The client and the game state go, and the save is read anew by the next start: a new run.
+    void EndRun();
+    // A new run on a new device: the data folder is emptied too.
     void StartOver();
     // One frame of the given seconds on the injected clock, the web requests pumped first.
     void Frame(double seconds = kFrameSeconds);
