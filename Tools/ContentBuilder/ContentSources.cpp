@@ -1,7 +1,9 @@
 #include "Tools/ContentBuilder/ContentSources.h"
 
+#include "Game/Shell/CsvTable.h"
+#include "Tools/ContentBuilder/SourceLines.h"
+
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,14 +26,6 @@ bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::s
 
 namespace
 {
-
-bool ParseInt(const std::string& word, int32_t& value)
-{
-    const char* end = word.data() + word.size();
-    const std::from_chars_result parsed = std::from_chars(word.data(), end, value);
-    return parsed.ec == std::errc() && parsed.ptr == end && !word.empty();
-}
-
 // Every Audio/*.sound in name order; a data folder without sounds has none.
 bool ReadSounds(const std::filesystem::path& folder, std::vector<SoundClipSource>& sounds, std::string& error)
 {
@@ -53,12 +47,29 @@ bool ReadBuildSettingsText(const std::string& text, const std::string& fileName,
 {
     std::set<std::string> scenes, tags, layerNames;
     std::set<int32_t> layerIndices;
-    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t, std::string& problem) {
+    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
         const std::string& word = words[0];
         if (word == "product" && words.size() == 2)
             sources.productName = words[1];
         else if (word == "game" && words.size() == 1)
             sources.game = true;
+        else if (word == "assembly" && words.size() == 2)
+            sources.assemblies.push_back(words[1]);
+        else if (word == "file" && words.size() == 2)
+        {
+            // Copied into the application's folder under the same name: a plain name.
+            if (words[1].find_first_of("/\\") != std::string::npos || words[1] == "." || words[1] == "..")
+                problem = "file \"" + words[1] + "\" is no plain file name of the Data folder";
+            sources.files.push_back(words[1]);
+        }
+        else if (word == "texts" && words.size() == 2)
+            sources.textFolder = words[1];
+        else if (word == "bundle" && words.size() == 4)
+        {
+            if (words[1].find_first_of("/\\") != std::string::npos || words[1].empty())
+                problem = "bundle \"" + words[1] + "\" is no plain file name";
+            sources.bundles.push_back(BundleSource{words[1], words[2], SceneText{words[3], {}, {}, {}, {}}, line});
+        }
         else if (word == "scene" && words.size() == 2)
         {
             if (!scenes.insert(words[1]).second)
@@ -92,64 +103,52 @@ bool ReadLocalisationText(const std::string& text, const std::string& fileName, 
     std::istringstream lines(text);
     std::string line;
     std::set<std::string> tokens;
+    std::vector<Game::CsvField> fields;
+    bool header = true;
     for (int32_t number = 1; std::getline(lines, line); ++number)
     {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
-        const size_t blank = line.find(' ');
+        // The delimiters are ASCII: each byte as one code unit splits UTF-8 text at the same
+        // places as its decoded form would.
+        const std::u16string wide(line.begin(), line.end());
+        Game::SplitCsvFields(wide, fields);
+        std::vector<std::string> cells;
+        for (const Game::CsvField& field : fields)
+        {
+            const std::u16string cell = Game::UndoubleQuotes(std::u16string_view(wide).substr(field.start, field.length));
+            cells.emplace_back(cell.begin(), cell.end());
+        }
         std::string problem;
-        if (blank == std::string::npos || blank == 0 || blank + 1 == line.size())
-            problem = "a line holds a token, a blank and its English text";
-        else if (!tokens.insert(line.substr(0, blank)).second)
-            problem = "duplicate token \"" + line.substr(0, blank) + "\"";
-        else if (line.find('\n') != std::string::npos)
-            problem = "a text holds no line break";
+        if (header)
+        {
+            if (cells != std::vector<std::string>(std::begin(kLocalisationColumns), std::end(kLocalisationColumns)))
+                problem = "the first line is the table's header \"TOKEN,English,Spanish,French,German,Italian\"";
+            header = false;
+        }
+        else if (cells.size() != std::size(kLocalisationColumns))
+            problem = "token \"" + (cells.empty() ? std::string() : cells[0]) + "\" has " + std::to_string(cells.size()) +
+                      " of the table's " + std::to_string(std::size(kLocalisationColumns)) + " columns";
+        else if (cells[0].empty())
+            problem = "a line begins with its token";
+        else if (!tokens.insert(cells[0]).second)
+            problem = "duplicate token \"" + cells[0] + "\"";
+        else
+            texts.push_back(LocalisedText{cells[0], cells[1], {cells[2], cells[3], cells[4], cells[5]}, number});
         if (!problem.empty())
         {
             error = fileName + ":" + std::to_string(number) + ": " + problem;
             return false;
         }
-        texts.push_back(LocalisedText{line.substr(0, blank), line.substr(blank + 1), number});
+    }
+    if (header)
+    {
+        error = fileName + ": the table has no header line";
+        return false;
     }
     return true;
-}
-
-bool ReadAtlasText(const std::string& text, const std::string& fileName, std::vector<AtlasSprite>& sprites, std::string& error)
-{
-    std::set<std::string> names;
-    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
-        AtlasSprite sprite;
-        sprite.line = line;
-        const bool plain = words.size() == 4;
-        const bool bordered = words.size() == 9 && words[4] == "border";
-        if (words[0] != "sprite" || (!plain && !bordered))
-        {
-            problem = "a line is \"sprite <name> <width> <height> [border <left> <right> <top> <bottom>]\"";
-            return;
-        }
-        sprite.name = words[1];
-        if (!ParseInt(words[2], sprite.width) || !ParseInt(words[3], sprite.height) || sprite.width < 4 ||
-            sprite.height < 4 || sprite.width > 512 || sprite.height > 512)
-        {
-            problem = "sprite \"" + sprite.name + "\" needs a size from 4 to 512 pixels";
-            return;
-        }
-        for (int i = 0; bordered && i < 4; ++i)
-            if (!ParseInt(words[5 + i], sprite.border[i]) || sprite.border[i] < 0 ||
-                sprite.border[i] * 2 > (i < 2 ? sprite.width : sprite.height))
-            {
-                problem = "sprite \"" + sprite.name + "\" has a border that does not fit";
-                return;
-            }
-        if (!names.insert(sprite.name).second)
-        {
-            problem = "duplicate sprite \"" + sprite.name + "\"";
-            return;
-        }
-        sprites.push_back(sprite);
-    });
 }
 
 bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, std::string& error)
@@ -171,11 +170,9 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         SceneText scene;
         if (!ReadSourceFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
             return false;
-        if (!scene.assets.empty() || !scene.prefabs.empty())
+        if (!scene.prefabs.empty())
         {
-            error = path.generic_string() + ":" +
-                    std::to_string(!scene.assets.empty() ? scene.assets[0].line : scene.prefabs[0].line) +
-                    ": assets and prefabs belong in Resources.txt";
+            error = path.generic_string() + ":" + std::to_string(scene.prefabs[0].line) + ": prefabs belong in Resources.txt";
             return false;
         }
         sources.scenes.push_back(std::move(scene));
@@ -183,27 +180,47 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     const std::filesystem::path resources = data / "Resources.txt";
     if (!ReadSourceFile(resources, text, error) || !ReadSceneText(text, resources.generic_string(), sources.resources, error))
         return false;
-    if (!sources.resources.objects.empty())
+    if (!sources.resources.objects.empty() || !sources.resources.settings.empty())
     {
-        error = resources.generic_string() + ":" + std::to_string(sources.resources.objects[0].line) +
-                ": an object outside a prefab";
+        error = resources.generic_string() + ":" +
+                std::to_string(!sources.resources.objects.empty() ? sources.resources.objects[0].line
+                                                                  : sources.resources.settings[0].line) +
+                (!sources.resources.objects.empty() ? ": an object outside a prefab" : ": settings belong in a scene");
         return false;
     }
-    // The localisation table and the GUI atlas are the game's; a folder without them has none.
+    // The localisation table and the art's lists are the game's; a folder without them has none
+    // (another folder's Art may hold image files its assets read).
     const std::filesystem::path table = data / (std::string(kLocalisationTablePath) + ".txt");
     if ((sources.game || std::filesystem::exists(table)) &&
         (!ReadSourceFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error)))
         return false;
-    const std::filesystem::path atlas = data / "GUI" / "Atlas.txt";
-    if ((sources.game || std::filesystem::exists(atlas)) &&
-        (!ReadSourceFile(atlas, text, error) || !ReadAtlasText(text, atlas.generic_string(), sources.sprites, error)))
+    sources.localisationFile = table.generic_string();
+    const std::filesystem::path art = data / "Art";
+    if ((sources.game || std::filesystem::exists(art / kAtlasListFile)) && !ReadArtLists(art.generic_string(), sources.art, error))
         return false;
 
     if (!ReadSounds(data / "Audio", sources.sounds, error))
         return false;
 
-    // Every text below Levels by its path, as scripts load it.
-    const std::filesystem::path levels = data / "Levels";
+    // Each bundle's prefabs and assets.
+    for (BundleSource& bundle : sources.bundles)
+    {
+        const std::filesystem::path path = data / bundle.text.fileName;
+        if (!ReadSourceFile(path, text, error) || !ReadSceneText(text, path.generic_string(), bundle.text, error))
+            return false;
+        if (!bundle.text.objects.empty() || !bundle.text.settings.empty())
+        {
+            error = path.generic_string() + ":" +
+                    std::to_string(!bundle.text.objects.empty() ? bundle.text.objects[0].line : bundle.text.settings[0].line) +
+                    ": a bundle holds prefabs and assets only";
+            return false;
+        }
+    }
+    if (sources.assemblies.empty())
+        sources.assemblies.push_back("Assembly-CSharp.dll");
+
+    // Every text below the text folder by its path, as scripts load it.
+    const std::filesystem::path levels = data / sources.textFolder;
     std::error_code failure;
     if (!sources.game && !std::filesystem::exists(levels))
         return true;
