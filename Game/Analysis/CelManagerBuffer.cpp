@@ -4,6 +4,7 @@
 // the active group; the analysis scene takes ready slots out, control slides first.
 #include "Game/Analysis/CelExchange.h"
 #include "Game/Analysis/CelManager.h"
+#include "Game/Analysis/CelReaders.h"
 #include "Game/Shell/ConfigParams.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
@@ -22,9 +23,6 @@ namespace
 {
 using System::Collections::IteratorBlock;
 
-// Shorter subject answers hold no subject.
-constexpr int32_t kShortestSubjectAnswer = 20;
-
 bool IsStatus(lintra::String* status, const char* value)
 {
     return GameUtf8(status) == value;
@@ -41,11 +39,6 @@ int32_t FirstEmptySlot(CelManager* self)
 int32_t ControlSlidesCompleted()
 {
     return GameManager::instance != nullptr ? GameManager::instance->get_numControlSlidesCompleted() : 0;
-}
-
-Json::JsonNode* Child(Json::JsonNode* node, const char* key)
-{
-    return node->get_Item(GameText(key));
 }
 
 IteratorBlock SubjectSteps(CelManager* self, int32_t count, int32_t bufferIndex)
@@ -80,15 +73,9 @@ IteratorBlock SubjectSteps(CelManager* self, int32_t count, int32_t bufferIndex)
     std::string failure;
     Json::JsonNode* answer = JsonAnswer(request, failure);
     lintra::String* text = answer != nullptr ? request->get_text() : nullptr;
-    Json::JsonNode* subject = answer != nullptr ? answer->get_Item(0) : nullptr;
-    const bool hasSubject = text != nullptr && text->length >= kShortestSubjectAnswer;
-    if (hasSubject && (GameUtf8(Child(subject, "id")->get_Value()).empty() ||
-                       GameUtf8(Child(subject, "location")->get_Item(0)->get_Value()).empty()))
-    {
-        answer = nullptr;
-        failure = "the subject has no \"id\" or \"location\"";
-    }
-    if (answer == nullptr)
+    SubjectRecord subject;
+    const SubjectRead read = answer != nullptr ? ReadSubject(answer, text, subject, failure) : SubjectRead::Faulty;
+    if (read == SubjectRead::Faulty)
     {
         self->_mostRecentSlideRetrievalStatus = self->FailedStepStatus();
         self->LogLine("GetSubjects_GetSubject error: " + failure, 2);
@@ -101,19 +88,15 @@ IteratorBlock SubjectSteps(CelManager* self, int32_t count, int32_t bufferIndex)
     self->LogLine("GetSubjects_GetSubject successful: " + GameUtf8(text), 0);
     if (control)
         self->ObtainControlSlideBestAnswers(answer, state->numControlSlidesQueued - 1);
-    if (!hasSubject)
+    if (read == SubjectRead::Empty)
     {
         self->LogLine("GetSubject had empty JSON.", 3);
         self->RequestFinished("GetSubject had empty JSON");
         co_return;
     }
-    lintra::String* workflowID = Child(subject, "workflow_ids")->get_Item(0)->get_Value();
-    lintra::String* cellaraID = Child(subject, "cellara_id")->get_Value();
-    lintra::String* id = Child(subject, "id")->get_Value();
-    lintra::String* image = Child(subject, "location")->get_Item(0)->get_Value();
     ++self->slidesCachedThisScene;
     // The request in progress stays set: the download ends it.
-    self->StartCoroutine(self->DownloadSlide(id, workflowID, cellaraID, image, bufferIndex));
+    self->StartCoroutine(self->DownloadSlide(subject.id, subject.workflowID, subject.cellaraID, subject.image, bufferIndex));
 }
 
 IteratorBlock DownloadSteps(CelManager* self, lintra::String* id, lintra::String* workflowID, lintra::String* cellaraID,

@@ -4,6 +4,7 @@
 // dataset with the download of its question configuration and images.
 #include "Game/Analysis/CelExchange.h"
 #include "Game/Analysis/CelManager.h"
+#include "Game/Analysis/CelReaders.h"
 #include "Game/Analysis/CellaraGroupDef.h"
 #include "Game/Analysis/KelmoGroupDef.h"
 #include "Game/Shell/ChartboostHandler.h"
@@ -12,9 +13,7 @@
 #include "Game/Shell/GameManager.h"
 #include "Kits/ClassLibrary/System/Collections/IteratorBlock.h"
 #include "Kits/ClassLibrary/System/String.h"
-#include "Kits/Json/JsonArray.h"
 #include "Kits/Json/JsonNode.h"
-#include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraClassInit.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraList.h"
@@ -22,7 +21,6 @@
 #include "ScriptingAPI/Application/Application.h"
 
 #include <string>
-#include <vector>
 
 namespace Game
 {
@@ -30,19 +28,12 @@ namespace
 {
 using System::Collections::IteratorBlock;
 
-// Records past this index are not looked at.
-constexpr int32_t kMostRecords = 10000;
 // The choice starts above every priority a list holds.
 constexpr int32_t kNoPriority = 99999;
 
 Json::JsonNode* Child(Json::JsonNode* node, const char* key)
 {
     return node->get_Item(GameText(key));
-}
-
-std::string TextOf(Json::JsonNode* node, const char* key)
-{
-    return GameUtf8(Child(node, key)->get_Value());
 }
 
 // Ends a step of the retrieval that failed: the status by the connection, the error lines, the
@@ -57,30 +48,6 @@ void FailStep(CelManager* self, const std::string& errorLine, int32_t errorType,
     self->RequestFinished(finishedName);
     self->NotifyNewDatasetDownloadAttemptComplete(false);
 }
-
-struct CandidateGroup
-{
-    std::string id;
-    std::string name;
-};
-
-// The kinds of a dataset's pictures, in the order each question downloads them.
-enum class PictureKind
-{
-    Question,
-    Help,
-    Answer,
-};
-
-// Plain data only: the steps outlive the frames the downloads take, where the collector sees
-// no native memory.
-struct PictureStep
-{
-    PictureKind kind;
-    int32_t question;
-    int32_t answer;
-    std::string value;
-};
 
 std::string PictureLoadLine(const PictureStep& step, const std::string& address)
 {
@@ -106,62 +73,6 @@ std::string PictureErrorLine(const PictureStep& step, const std::string& error)
 
 constexpr const char* kPictureSaved[] = {"AWS image saved.", "AWS help image saved.", "AWS button image saved."};
 constexpr const char* kPictureFinished[] = {"AWS question image error", "AWS help image error", "AWS answer image error"};
-
-// A picture value names a file directly in the persistent data folder: never an absolute path
-// or one that climbs out of it.
-bool IsPlainPictureName(const std::string& value)
-{
-    if (value.empty() || value.front() == '/' || value.find('\0') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= value.size())
-    {
-        size_t end = value.find('/', start);
-        if (end == std::string::npos)
-            end = value.size();
-        if (value.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-// The pictures of a configuration in download order; values under 3 characters mean none.
-std::vector<PictureStep> PictureSteps(Json::JsonNode* configuration)
-{
-    std::vector<PictureStep> steps;
-    auto add = [&steps](PictureKind kind, int32_t question, int32_t answer, lintra::String* value) {
-        if (value != nullptr && value->length >= 3)
-            steps.push_back(PictureStep{kind, question, answer, GameUtf8(value)});
-    };
-    for (int32_t q = 0; q < configuration->get_Count(); ++q)
-    {
-        Json::JsonNode* question = configuration->get_Item(q);
-        add(PictureKind::Question, q, 0, Child(question, "q_image_url")->get_Value());
-        add(PictureKind::Help, q, 0, Child(Child(question, "help"), "help_image_url")->get_Value());
-        Json::JsonNode* answers = Child(question, "answers");
-        for (int32_t a = 0; a < answers->get_Count(); ++a)
-            add(PictureKind::Answer, q, a, Child(answers->get_Item(a), "ans_image_url")->get_Value());
-    }
-    return steps;
-}
-
-// Two pictures per question and one per answer that has one, as the loading panel counts them.
-int32_t CountedPictures(Json::JsonNode* configuration)
-{
-    int32_t total = 0;
-    for (int32_t q = 0; q < configuration->get_Count(); ++q)
-    {
-        total += 2;
-        Json::JsonNode* answers = Child(configuration->get_Item(q), "answers");
-        for (int32_t a = 0; a < answers->get_Count(); ++a)
-        {
-            lintra::String* value = Child(answers->get_Item(a), "ans_image_url")->get_Value();
-            total += value != nullptr && value->length > 2 ? 1 : 0;
-        }
-    }
-    return total;
-}
 
 IteratorBlock StartupSteps(CelManager* self)
 {
@@ -195,11 +106,8 @@ IteratorBlock DatasetContentSteps(CelManager* self, KelmoGroupDef* dataset)
         co_yield nullptr;
     std::string failure;
     Json::JsonNode* configuration = JsonAnswer(request, failure);
-    if (configuration != nullptr && (!lintra::IsInst<Json::JsonArray>(configuration) || configuration->get_Count() == 0))
-    {
-        configuration = nullptr;
-        failure = "the configuration holds no questions";
-    }
+    if (configuration != nullptr)
+        configuration = ConfigurationQuestions(configuration, failure);
     if (configuration == nullptr)
     {
         self->_mostRecentSlideRetrievalStatus = self->FailedStepStatus();
@@ -293,22 +201,13 @@ IteratorBlock SubjectsSteps(CelManager* self, int32_t count, int32_t bufferIndex
     self->LogLine("GetSubjects_GetGroups successful.", 0);
     auto* groups = lintra::List<CellaraGroupDef*>::New();
     std::vector<CandidateGroup> candidateGroups;
-    for (int32_t i = 0; i < kMostRecords; ++i)
+    const bool groupsRead = ReadServiceGroups(answer, groups, candidateGroups, failure);
+    for (int32_t i = 0; i < groups->get_Count(); ++i)
+        self->LogLine("Group: " + GameUtf8(groups->get_Item(i)->ToString()), 4);
+    if (!groupsRead)
     {
-        Json::JsonNode* record = answer->get_Item(i);
-        if (TextOf(record, "id").empty())
-            break;
-        CellaraGroupDef* group = CellaraGroupDef::FromJson(record);
-        self->LogLine("Group: " + GameUtf8(group->ToString()), 4);
-        groups->Add(group);
-        if (!group->hasActiveCount)
-        {
-            FailStep(self, "GetSubjects_GetGroups error: group " + GameUtf8(group->id) + " has no whole \"stats\"/\"active\" count",
-                     1, nullptr, "GetGroups error");
-            co_return;
-        }
-        if (group->IsCandidate())
-            candidateGroups.push_back(CandidateGroup{GameUtf8(group->id), GameUtf8(group->name)});
+        FailStep(self, "GetSubjects_GetGroups error: " + failure, 1, nullptr, "GetGroups error");
+        co_return;
     }
 
     // The host's dataset list.
@@ -325,23 +224,15 @@ IteratorBlock SubjectsSteps(CelManager* self, int32_t count, int32_t bufferIndex
     }
     request->Dispose();
     self->LogLine("GetSubjects_GetAwsDataSets successful.", 0);
+    auto* records = lintra::List<KelmoGroupDef*>::New();
     auto* datasets = lintra::List<KelmoGroupDef*>::New();
-    for (int32_t i = 0; i < kMostRecords; ++i)
+    const bool listRead = ReadDatasetList(answer, records, datasets, failure);
+    for (int32_t i = 0; i < records->get_Count(); ++i)
+        self->LogLine("Group: " + GameUtf8(records->get_Item(i)->ToString()), 4);
+    if (!listRead)
     {
-        Json::JsonNode* record = answer->get_Item(i);
-        if (TextOf(record, "name").empty())
-            break;
-        KelmoGroupDef* dataset = KelmoGroupDef::FromJson(record);
-        self->LogLine("Group: " + GameUtf8(dataset->ToString()), 4);
-        if (!dataset->IsCandidate())
-            continue;
-        if (!dataset->hasPriority)
-        {
-            FailStep(self, "GetSubjects_GetAwsDataSets error: dataset " + GameUtf8(dataset->name) + " has no whole \"priority\"",
-                     1, nullptr, "GetAwsDataSets error");
-            co_return;
-        }
-        datasets->Add(dataset);
+        FailStep(self, "GetSubjects_GetAwsDataSets error: " + failure, 1, nullptr, "GetAwsDataSets error");
+        co_return;
     }
     if (datasets->get_Count() == 0)
     {
