@@ -9,6 +9,7 @@
 #include "Kits/Lintra/LintraHeap.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/Graphics/TextureFormat.h"
 
 namespace Game
 {
@@ -55,8 +56,10 @@ Json::JsonNode* JsonAnswer(CelRequest* request, std::string& failure)
 
 std::string StorePicture(lintra::ArrayOf<uint8_t>* bytes, lintra::String* path, bool asJpeg)
 {
+    // A picture that is only passed on needs no mipmaps: building them would cost more than the
+    // decoding and encoding together.
     auto* picture = lintra::New<KestoEngine::Texture2D>(&lintra::ClassStorage<KestoEngine::Texture2D>());
-    picture->ctor(2, 2);
+    picture->ctor(2, 2, KestoEngine::TextureFormat::RGB24, false);
     std::string failure;
     if (bytes == nullptr || !picture->LoadImage(bytes))
         failure = "the answer is not a picture";
