@@ -49,23 +49,6 @@ std::string FileText(const std::string& path)
     return text.str();
 }
 
-std::vector<std::string> Lines(const std::string& file)
-{
-    std::ifstream input(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(input, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-bool Contains(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 std::vector<std::string> SplitList(const std::string& text)
 {
     std::vector<std::string> parts;
@@ -215,7 +198,7 @@ protected:
         std::filesystem::create_directories(home);
         std::ofstream(scriptFile) << script;
         EXPECT_EXIT(RunGame(home, scriptFile, console), ::testing::ExitedWithCode(0), "");
-        const std::vector<std::string> lines = Lines(console);
+        const std::vector<std::string> lines = ConsoleLines(console);
         if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
             for (const std::string& line : lines)
                 std::printf("%s\n", line.c_str());
@@ -273,7 +256,7 @@ TEST_F(ClassificationRun, TheGameSignsUpFillsSlotsAndASecondRunLogsInAndFillsOn)
                              "[Analysis] Priority group (Kelmo): [red_membranes active=True]",
                              "[WebRequest] Finished: AWS data TX finished",
                              "[Analysis:g] DownloadSlide successful. (buffer index 0)"})
-        EXPECT_TRUE(Contains(first, line)) << line;
+        EXPECT_TRUE(AnyLineHolds(first, line)) << line;
     const std::string configuration = StandInTests::Get(Url("/host/red_membranes/red_membranes.json")).body;
     ExpectSoundSave(home, configuration);
     PrefsStore saved(Documents(home), [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
@@ -288,11 +271,11 @@ TEST_F(ClassificationRun, TheGameSignsUpFillsSlotsAndASecondRunLogsInAndFillsOn)
         Play(home, "second",
              std::string("wait log PostLogin successful") + kWithin + "wait log DownloadSlide successful." + kWithin +
                  "1 quit\n");
-    EXPECT_FALSE(Contains(second, "PostSignUp completed"));
-    EXPECT_TRUE(Contains(second, "[Analysis] User already exists."));
-    EXPECT_TRUE(Contains(second, "[Analysis] Using same dataset: red_membranes"));
-    EXPECT_FALSE(Contains(second, "FullyClearCachesForNewDataSet"));
-    EXPECT_TRUE(Contains(second, "[Analysis:g] DownloadSlide successful. (buffer index 6)"));
+    EXPECT_FALSE(AnyLineHolds(second, "PostSignUp completed"));
+    EXPECT_TRUE(AnyLineHolds(second, "[Analysis] User already exists."));
+    EXPECT_TRUE(AnyLineHolds(second, "[Analysis] Using same dataset: red_membranes"));
+    EXPECT_FALSE(AnyLineHolds(second, "FullyClearCachesForNewDataSet"));
+    EXPECT_TRUE(AnyLineHolds(second, "[Analysis:g] DownloadSlide successful. (buffer index 6)"));
     ExpectSoundSave(home, configuration);
 }
 
@@ -319,7 +302,7 @@ TEST_F(ClassificationRun, KilledAtSeededMomentsTheGameFindsASoundSaveAndFillsOn)
     }
     const std::vector<std::string> last =
         Play(home, "last", std::string("wait log DownloadSlide successful.") + kWithin + "1 quit\n");
-    EXPECT_TRUE(Contains(last, "[Analysis:g] PostLogin successful."));
+    EXPECT_TRUE(AnyLineHolds(last, "[Analysis:g] PostLogin successful."));
     ExpectSoundSave(home, configuration);
     PrefsStore saved(Documents(home), [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
     EXPECT_EQ(saved.GetString("awsJSON", ""), configuration);

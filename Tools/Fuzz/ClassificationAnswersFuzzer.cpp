@@ -12,12 +12,8 @@
 #include "Kits/Json/JsonNode.h"
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraHeap.h"
-#include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Engine/EngineRegistration.h"
-#include "Runtime/Mono/InternalCallRegistration.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/FuzzScriptStart.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,23 +31,6 @@ enum class Reader : uint8_t
     Count,
 };
 
-void StartScripts()
-{
-    static const bool s_Started = [] {
-        if (!ClassRegistry::IsRegistered(116))
-        {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
-        Game::LinkGameShellClasses();
-        Json::LinkJsonClasses();
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        if (!lintra::IsInitialized())
-            CreateRootScriptingDomain();
-        return true;
-    }();
-    (void)s_Started;
-}
 
 void Check(bool promise)
 {
@@ -136,7 +115,9 @@ void ReadSubject(Json::JsonNode* answer, lintra::String* text)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
-    StartScripts();
+    Game::LinkGameShellClasses();
+    Json::LinkJsonClasses();
+    StartScriptsForFuzzing();
     return 0;
 }
 
