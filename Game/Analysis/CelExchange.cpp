@@ -86,8 +86,18 @@ std::string StorePicture(lintra::ArrayOf<uint8_t>* bytes, lintra::String* path, 
     return failure;
 }
 
+Json::JsonNode* Child(Json::JsonNode* node, const char* key)
+{
+    return node->get_Item(GameText(key));
+}
+
+std::string TextOf(Json::JsonNode* node, const char* key)
+{
+    return GameUtf8(Child(node, key)->get_Value());
+}
+
 bool WholeNumber(Json::JsonNode* node, const char* key, int32_t& value)
 {
-    return System::Int32Members::TryParse(node->get_Item(GameText(key))->get_Value(), value);
+    return System::Int32Members::TryParse(Child(node, key)->get_Value(), value);
 }
 } // namespace Game

@@ -25,6 +25,9 @@ Json::JsonNode* JsonAnswer(CelRequest* request, std::string& failure);
 // and writes it to the path, replacing any earlier file only once the new one is whole. The
 // reason it failed (not a picture, not written), or empty.
 std::string StorePicture(lintra::ArrayOf<uint8_t>* bytes, lintra::String* path, bool asJpeg);
+// A member of a JSON node (an empty node when missing), and its text.
+Json::JsonNode* Child(Json::JsonNode* node, const char* key);
+std::string TextOf(Json::JsonNode* node, const char* key);
 // A member's text read as a whole number; false (and `value` untouched) for anything else.
 bool WholeNumber(Json::JsonNode* node, const char* key, int32_t& value);
 } // namespace Game

@@ -31,11 +31,6 @@ using System::Collections::IteratorBlock;
 // The choice starts above every priority a list holds.
 constexpr int32_t kNoPriority = 99999;
 
-Json::JsonNode* Child(Json::JsonNode* node, const char* key)
-{
-    return node->get_Item(GameText(key));
-}
-
 // Ends a step of the retrieval that failed: the status by the connection, the error lines, the
 // request's end and the dataset download's end.
 void FailStep(CelManager* self, const std::string& errorLine, int32_t errorType, CelRequest* request,

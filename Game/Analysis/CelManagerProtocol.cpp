@@ -29,11 +29,6 @@ KestoEngine::WWWForm* NewForm()
     return form;
 }
 
-std::string TextOf(Json::JsonNode* root, const char* key)
-{
-    return GameUtf8(root->get_Item(GameText(key))->get_Value());
-}
-
 IteratorBlock SignUpSteps(CelManager* self, lintra::String* username, lintra::String* email, lintra::String* password)
 {
     lintra::String* address = ServiceAddress(self, "/signup");

@@ -1,5 +1,6 @@
 #include "Game/Analysis/CelReaders.h"
 
+#include "Game/Analysis/CelExchange.h"
 #include "Game/Shell/GameLog.h"
 #include "Kits/Json/JsonArray.h"
 #include "Kits/Json/JsonNode.h"
@@ -12,15 +13,6 @@ namespace
 // Shorter subject answers hold no subject.
 constexpr int32_t kShortestSubjectAnswer = 20;
 
-Json::JsonNode* Child(Json::JsonNode* node, const char* key)
-{
-    return node->get_Item(GameText(key));
-}
-
-std::string TextOf(Json::JsonNode* node, const char* key)
-{
-    return GameUtf8(Child(node, key)->get_Value());
-}
 } // namespace
 
 bool ReadServiceGroups(Json::JsonNode* answer, lintra::List<CellaraGroupDef*>* groups,

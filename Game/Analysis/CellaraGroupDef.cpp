@@ -1,5 +1,6 @@
 #include "Game/Analysis/CellaraGroupDef.h"
 
+#include "Game/Analysis/CelExchange.h"
 #include "Game/Shell/GameLog.h"
 #include "Kits/ClassLibrary/System/DateTime.h"
 #include "Kits/ClassLibrary/System/Number.h"
@@ -16,11 +17,6 @@ LINTRA_END()
 
 namespace
 {
-Json::JsonNode* Child(Json::JsonNode* node, const char* key)
-{
-    return node->get_Item(GameText(key));
-}
-
 // A count the records give as a whole number; 0 for anything else.
 int32_t Count(Json::JsonNode* node, const char* key, bool* whole = nullptr)
 {

@@ -1,5 +1,6 @@
 #include "Game/Analysis/KelmoGroupDef.h"
 
+#include "Game/Analysis/CelExchange.h"
 #include "Game/Shell/GameLog.h"
 #include "Kits/ClassLibrary/System/Number.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -12,14 +13,6 @@ LINTRA_CLASS(KelmoGroupDef, "Assembly-CSharp.dll", "", "KelmoGroupDef", lintra::
 LINTRA_END()
 // clang-format on
 
-namespace
-{
-lintra::String* Member(Json::JsonNode* node, const char* key)
-{
-    return node->get_Item(GameText(key))->get_Value();
-}
-} // namespace
-
 KelmoGroupDef* KelmoGroupDef::FromJson(Json::JsonNode* node)
 {
     auto* record = lintra::New<KelmoGroupDef>(&lintra::ClassStorage<KelmoGroupDef>());
@@ -29,13 +22,13 @@ KelmoGroupDef* KelmoGroupDef::FromJson(Json::JsonNode* node)
 
 void KelmoGroupDef::PopulateFromJson(Json::JsonNode* node)
 {
-    name = Member(node, "name");
-    id = Member(node, "id");
-    configUrl = Member(node, "config_url");
-    activeText = Member(node, "active");
-    active = node->get_Item(GameText("active"))->get_AsBool();
-    hasPriority = System::Int32Members::TryParse(Member(node, "priority"), priority);
-    comment = Member(node, "comment");
+    name = Child(node, "name")->get_Value();
+    id = Child(node, "id")->get_Value();
+    configUrl = Child(node, "config_url")->get_Value();
+    activeText = Child(node, "active")->get_Value();
+    active = Child(node, "active")->get_AsBool();
+    hasPriority = System::Int32Members::TryParse(Child(node, "priority")->get_Value(), priority);
+    comment = Child(node, "comment")->get_Value();
 }
 
 bool KelmoGroupDef::IsCandidate()
