@@ -12,7 +12,6 @@ namespace
 {
 // Shorter subject answers hold no subject.
 constexpr int32_t kShortestSubjectAnswer = 20;
-
 } // namespace
 
 bool ReadServiceGroups(Json::JsonNode* answer, lintra::List<CellaraGroupDef*>* groups,
