@@ -135,9 +135,14 @@ TEST_F(ClassificationAccount, AFailedSignUpOrLoginEndsTheRequestAndTheNextTickRe
 
 TEST_F(ClassificationAccount, ARequestNeverAnsweredFailsAfterTheTimeOutAndTheSchedulerGoesOn)
 {
-    AddFault("prefix=/service/projects/sand_reef/groups&kind=slow&mode=held&count=1");
     StartClient();
-    ASSERT_TRUE(RunUntilLogged("[Analysis:o] GetSubjects_GetGroups, URL: ", 100));
+    // The start-up requests end the request in progress when they are answered, whoever set it:
+    // the buffer tick is alone with its request only after them.
+    ASSERT_TRUE(RunUntil([&] { return LoggedContaining("[WebRequest] Finished: StartupJson") &&
+                                      LoggedContaining("[WebRequest] Finished: GetProject"); },
+                         100));
+    AddFault("prefix=/service/projects/sand_reef/groups&kind=slow&mode=held&count=1");
+    ASSERT_TRUE(RunUntil([&] { return HeldCount() > 0; }, 400));
     const int asked = static_cast<int>(Logged().size());
     // 29 s later the buffer tick's request still waits, and no other buffer tick has started.
     for (int frame = 0; frame < 29; ++frame)
