@@ -14,6 +14,8 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ContentBuilderTests
 {
@@ -50,6 +52,18 @@ std::string LineOf(const std::filesystem::path& path, const std::string& text, i
             return ":" + std::to_string(number + after) + ": ";
     ADD_FAILURE() << text << " in " << path;
     return ":0: ";
+}
+
+// The numbers of the lines holding `text`.
+std::vector<int> LinesOf(const std::filesystem::path& path, const std::string& text)
+{
+    std::istringstream lines(ReadAll(path));
+    std::vector<int> numbers;
+    int number = 1;
+    for (std::string line; std::getline(lines, line); ++number)
+        if (line.find(text) != std::string::npos)
+            numbers.push_back(number);
+    return numbers;
 }
 
 struct BuildRun
@@ -90,14 +104,22 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     };
     const std::string reversi = (scenes / "Reversi-NewUI.scene").generic_string();
     const std::string start = (scenes / "Start.scene").generic_string();
+    const std::string resources = (data / "Resources.txt").generic_string();
     const std::string art = (data / "Art").generic_string();
     const std::string table = (data / "Localisation/csv141022.txt").generic_string();
     const std::vector<Case> cases = {
         {[&] { Replace(data / "Art/Atlas.txt", "sprite HUD-icon-full \"GUI/Icons.svg#HUD-icon-full\" 64 64\n", ""); },
          "kesto-content: lint: no sprite \"HUD-icon-full\" in the GUI atlas\n"},
         {[&] { Replace(data / "Art/Atlas.txt", "sprite button-frame-pressed ", "sprite button-frame-down "); },
-         "kesto-content: lint: " + start + LineOf(scenes / "Start.scene", "set pressedSprite") + "sprite \"button-frame-pressed\" is not in the GUI atlas\n"
-         "kesto-content: lint: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "set pressedSprite") + "sprite \"button-frame-pressed\" is not in the GUI atlas\n"},
+         [&] {
+             // Every use, in the order the linter reads the files.
+             std::string lines;
+             for (const std::string& file : {start, reversi, resources})
+                 for (int line : LinesOf(file, "set pressedSprite \"button-frame-pressed\""))
+                     lines += "kesto-content: lint: " + file + ":" + std::to_string(line) +
+                              ": sprite \"button-frame-pressed\" is not in the GUI atlas\n";
+             return lines;
+         }()},
         {[&] { Replace(data / "Resources.txt", "material \"ReversiSadQuibs/giantQuibMat3\"", "# "); },
          "kesto-content: lint: no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"
          "kesto-content: lint: " + art + "/Textures.txt" + LineOf(data / "Art/Textures.txt", "\"ReversiSadQuibs/giantQuibMat3\"") + "texture of no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"},
