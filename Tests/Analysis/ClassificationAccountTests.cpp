@@ -136,11 +136,13 @@ TEST_F(ClassificationAccount, AFailedSignUpOrLoginEndsTheRequestAndTheNextTickRe
 TEST_F(ClassificationAccount, ARequestNeverAnsweredFailsAfterTheTimeOutAndTheSchedulerGoesOn)
 {
     StartClient();
-    // The start-up requests end the request in progress when they are answered, whoever set it:
-    // the buffer tick is alone with its request only after them.
+    // The start-up requests end the request in progress when they are answered, whoever set it,
+    // and so may a sign-up they let start beside a buffer tick: the buffer tick is alone with its
+    // request once they are answered and the client is logged in.
     ASSERT_TRUE(RunUntil([&] { return LoggedContaining("[WebRequest] Finished: StartupJson") &&
-                                      LoggedContaining("[WebRequest] Finished: GetProject"); },
-                         100));
+                                      LoggedContaining("[WebRequest] Finished: GetProject") && client->logged_in &&
+                                      !client->get_webRequestInProgress(); },
+                         400));
     AddFault("prefix=/service/projects/sand_reef/groups&kind=slow&mode=held&count=1");
     ASSERT_TRUE(RunUntil([&] { return HeldCount() > 0; }, 400));
     const int asked = static_cast<int>(Logged().size());
