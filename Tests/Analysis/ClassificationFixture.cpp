@@ -233,6 +233,8 @@ void ClassificationTest::EndRun()
         DestroyObjectChecked(ScriptingObjectToGameObject(game->get_gameObject()), true);
     game = nullptr;
     Game::GameManager::instance = nullptr;
+    // A new process starts without the client class's statics.
+    Game::CelManager::controlSlideAnswers = nullptr;
     Kits::ReopenSharedPrefsStore(Documents());
 }
 
