@@ -50,15 +50,6 @@ bool IsDecodableJpeg(const std::string& path)
     KestoEngine::Object::DestroyImmediate(picture);
     return decoded;
 }
-
-const HostPropertyListValue& DatasetOf(const HostPropertyListValue& manifest, const std::string& name)
-{
-    static const HostPropertyListValue kNone;
-    for (const HostPropertyListValue& dataset : manifest.Find("datasets")->elements)
-        if (StandInTests::TextOf(dataset, "name") == name)
-            return dataset;
-    return kNone;
-}
 } // namespace
 
 TEST_F(ClassificationBuffer, ThreeControlSlidesThenGroupSubjectsFillTheFiftySlots)

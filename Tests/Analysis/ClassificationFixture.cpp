@@ -96,6 +96,15 @@ std::string Utf8(lintra::String* text)
     return text != nullptr ? System::StringMembers::ToUTF8(text) : std::string("<null>");
 }
 
+const HostPropertyListValue& DatasetOf(const HostPropertyListValue& manifest, const std::string& name)
+{
+    static const HostPropertyListValue kNone;
+    for (const HostPropertyListValue& dataset : manifest.Find("datasets")->elements)
+        if (StandInTests::TextOf(dataset, "name") == name)
+            return dataset;
+    return kNone;
+}
+
 std::vector<std::string> SplitList(const std::string& text)
 {
     std::vector<std::string> parts;
@@ -179,6 +188,8 @@ void ClassificationTest::TearDown()
         HostMainURLLoader().Pump(10);
     Game::GameManager::instance = nullptr;
     Game::CelManager::instance = nullptr;
+    Game::CelManager::controlSlideAnswers = nullptr;
+    Game::ConfigParams::retryRewardCheckAfterInsufficientClassificationCount = false;
     SetGlobalManager(kDelayedCallManagerSlot, nullptr);
     SetGlobalManager(kTimeManagerSlot, nullptr);
     SetGlobalManager(kInputManagerSlot, nullptr);
@@ -298,6 +309,22 @@ void ClassificationTest::AddFault(const std::string& fields)
 {
     const StandInTests::HttpResult added = StandInTests::Post(Url("/_standin/faults"), fields);
     ASSERT_EQ(added.status, 201) << fields << ": " << added.body;
+}
+
+void ClassificationTest::ClearFaults()
+{
+    ASSERT_EQ(StandInTests::Send("DELETE", Url("/_standin/faults")).status, 200);
+}
+
+void ClassificationTest::ReleaseHeld(const std::string& prefix)
+{
+    ASSERT_EQ(StandInTests::Post(Url("/_standin/release"), "prefix=" + prefix).status, 200);
+}
+
+void ClassificationTest::PrepareSaved(const std::string& key, const std::string& value)
+{
+    Kits::Prefs::SetString(Text(key), Text(value));
+    Kits::Prefs::Flush();
 }
 
 HostPropertyListValue ClassificationTest::Manifest() const
