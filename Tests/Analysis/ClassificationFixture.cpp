@@ -105,6 +105,14 @@ const HostPropertyListValue& DatasetOf(const HostPropertyListValue& manifest, co
     return kNone;
 }
 
+std::string FullSlideBuffer()
+{
+    std::string statuses = "1";
+    for (int slot = 1; slot < 50; ++slot)
+        statuses += ",1";
+    return statuses;
+}
+
 std::vector<std::string> SplitList(const std::string& text)
 {
     std::vector<std::string> parts;

@@ -102,5 +102,7 @@ lintra::String* Text(const std::string& text);
 // The manifest's record of the dataset; an empty record when it has none.
 const HostPropertyListValue& DatasetOf(const HostPropertyListValue& manifest, const std::string& name);
 std::string Utf8(lintra::String* text);
+// The saved statuses of a slide buffer whose 50 slots are ready.
+std::string FullSlideBuffer();
 // The elements of a stored list joined by ",".
 std::vector<std::string> SplitList(const std::string& text);

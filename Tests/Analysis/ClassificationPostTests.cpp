@@ -56,13 +56,6 @@ std::vector<std::string> Buffered(const std::string& stored)
     return Game::OfflineElements(stored);
 }
 
-std::string FullSlideBuffer()
-{
-    std::string statuses = "1";
-    for (int slot = 1; slot < 50; ++slot)
-        statuses += ",1";
-    return statuses;
-}
 } // namespace
 
 TEST(ClassificationOfflineBuffer, TheStoredTextReadsAsTheResendSeesIt)

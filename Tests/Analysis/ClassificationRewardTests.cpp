@@ -41,14 +41,6 @@ Game::AnswerTotals Totals(int questions, const Counts& counts)
     return Game::ParseCommunityAnswerTotals(questions, Json::JsonNode::Parse(Text(TotalsJson(9, counts))));
 }
 
-std::string FullSlideBuffer()
-{
-    std::string statuses = "1";
-    for (int slot = 1; slot < 50; ++slot)
-        statuses += ",1";
-    return statuses;
-}
-
 struct Subject
 {
     std::string cellaraId;
