@@ -166,12 +166,16 @@ TEST_F(ClassificationReward, TheRewardTickMakesMatchesReadyDropsMissesAndHandsTh
     // A reward already waiting, then the two to be checked, one a tick.
     PrepareSaved("cellaraRecentSlides0", "N-10000-earlier," + matchedEntry + "," + missedEntry + ",");
     PrepareSaved("cellaraRecentSlides2", fewEntry + ",");
+    // The first totals answer has no whole count: its entry waits for the next tick.
+    AddFault("prefix=/service/projects/sand_reef/subjects/&kind=malformed&variant=count-not-integer&count=1");
     StartClient();
 
     const std::string ready = "N-10000-earlier,N-" + matched->majority + "-" + matched->cellaraId + ",";
     ASSERT_TRUE(RunUntil([&] { return SavedValue("cellaraRecentSlides0") == ready; }, 200))
         << SavedValue("cellaraRecentSlides0");
     EXPECT_EQ(SavedValue("cellaraRecentSlides2"), "C-" + few->majority + "-" + few->cellaraId + ",");
+    EXPECT_EQ(CountContaining("[Analysis:r] [Hist] GetHistogram Error: \"classification_count\" is not a whole number (many)"),
+              1);
     EXPECT_TRUE(LoggedContaining("[Analysis:o] GetHistogram, URL: " + Url("/service/projects/sand_reef/subjects/" +
                                                                           missed->cellaraId)));
     EXPECT_TRUE(LoggedContaining("[Rewards] ChangeStatusOfRecentSlide: R, " + Missed(missed->majority) + ", " +
