@@ -38,7 +38,6 @@
 #include "Kits/Services/Services.h"
 #include "Kits/TweenKit/TransformTweenProperties.h"
 #include "Kits/TweenKit/TweenDriver.h"
-#include "UI/UIRegistration.h"
 
 void RegisterSample()
 {
@@ -72,8 +71,6 @@ void RegisterSample()
     Sample::LinkSampleImageEffect();
     Sample::LinkSampleBoxWatcher();
     Sample::LinkSampleWalker();
-    // The managed UI the sample's canvas draws through.
-    KestoEngine::UI::RegisterUISystem();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The Reversi scene's components.
