@@ -64,6 +64,12 @@ public:
     void setLongitudalTireForceFunction(const NxTireFunctionDesc& function);
     void setLateralTireForceFunction(const NxTireFunctionDesc& function);
     void setInverseWheelMass(float inverseMass);
+    void setMotorTorque(float torque);
+    void setBrakeTorque(float torque);
+    void setSteerAngle(float radians);
+    // How fast the wheel turns about its axle, radians per second (forward positive).
+    float getAxleSpeed() const { return m_WheelAxleSpeed; }
+    void setAxleSpeed(float speed);
     // Where the wheel's ray met the ground in the last step; false when it met nothing.
     bool getContact(NxVec3& point, float& suspensionCompression) const;
 
@@ -73,6 +79,7 @@ private:
     friend const btCollisionShape* NxShapeLibraryPart(const NxShape& shape);
     bool ChangeDesc(const NxShapeDesc& changed);
     friend void NxStepWheels(NxActor& actor, float elapsedTime);
+    friend struct NxWheelStep;
 
     NxActor* m_Actor;
     NxShapeDesc m_Desc;
@@ -82,6 +89,9 @@ private:
     bool m_WheelTouches = false;
     NxVec3 m_WheelContact;
     float m_WheelCompression = 0.0f;
+    // The ground's normal where the wheel touched it.
+    NxVec3 m_WheelGroundNormal;
+    float m_WheelAxleSpeed = 0.0f;
 
 public:
     // The engine's collider.
