@@ -139,6 +139,11 @@ void NxScene::simulate(float elapsedTime)
         world.stepSimulation(elapsedTime, 0);
     else
         world.stepSimulation(elapsedTime, static_cast<int>(m_MaxIter), m_MaxTimestep);
+    if (elapsedTime > 0.0f)
+    {
+        for (int i = 0; i < m_World->joints.size(); ++i)
+            m_World->joints[i]->Project();
+    }
     m_World->lastStep = elapsedTime;
     StepCloths(elapsedTime);
     FindTouchingPairs();
