@@ -17,9 +17,14 @@ void NxStepWheels(NxActor& actor, float elapsedTime);
 class NxShape
 {
 public:
-    NxShape(NxActor& actor, const NxShapeDesc& desc) : m_Actor(&actor), m_Desc(desc), userData(desc.userData) {}
+    NxShape(NxActor& actor, const NxShapeDesc& desc)
+        : m_Actor(&actor), m_Desc(desc), m_Serial(s_NextSerial++), userData(desc.userData)
+    {
+    }
 
     NxActor& getActor() const { return *m_Actor; }
+    // Shapes in the order they were made, for orderings that must not follow addresses.
+    uint32_t getSerial() const { return m_Serial; }
     NxShapeType getType() const { return m_Desc.type; }
     // Groups above 31 are refused.
     uint16_t getGroup() const { return m_Desc.group; }
@@ -83,6 +88,9 @@ private:
 
     NxActor* m_Actor;
     NxShapeDesc m_Desc;
+    uint32_t m_Serial;
+    // Shapes are made on the main thread only.
+    static inline uint32_t s_NextSerial = 1;
     // Its geometry inside the actor's library shape, which owns it.
     btCollisionShape* m_LibraryShape = nullptr;
     // A wheel's last ground contact.
