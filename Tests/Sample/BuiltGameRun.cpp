@@ -10,6 +10,7 @@
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostFolders.h"
 #include "Kits/Host/HostNotificationCenter.h"
+#include "Kits/Host/HostProcessExit.h"
 #include "Kits/Host/HostRunLoop.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Tests/Sample/SampleApplicationData.h"
@@ -19,6 +20,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+namespace
+{
+// A script's Application.Quit ends the process inside the frame, as the player does: the console
+// is written on that way out too.
+const ConsoleCapture* g_RunConsole = nullptr;
+std::string g_RunConsoleFile;
+
+void WriteConsoleThenExit(int status)
+{
+    if (g_RunConsole != nullptr)
+        std::ofstream(g_RunConsoleFile) << g_RunConsole->Text();
+    ExitRemovingTemporaryDirectories(status);
+}
+} // namespace
 
 void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, const std::string& consoleFile,
                             const InProcessPlayerRun& run)
@@ -34,6 +50,9 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
     for (const std::string& argument : playerArguments)
         argv.push_back(argument.c_str());
     ConsoleCapture console;
+    g_RunConsole = &console;
+    g_RunConsoleFile = consoleFile;
+    SetHostExitFunction(&WriteConsoleThenExit);
     SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
     UpdateKestoOSVersionFlags();
     if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
