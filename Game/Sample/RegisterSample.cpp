@@ -30,6 +30,8 @@
 #include "Game/Sample/SampleUITitle.h"
 #include "Game/Sample/SampleBoxWatcher.h"
 #include "Game/Sample/SampleWalker.h"
+#include "Game/Sample/SampleDriver.h"
+#include "Game/Sample/SampleSoundOrbit.h"
 #include "Game/Reversi/RegisterReversi.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
@@ -71,6 +73,8 @@ void RegisterSample()
     Sample::LinkSampleImageEffect();
     Sample::LinkSampleBoxWatcher();
     Sample::LinkSampleWalker();
+    Sample::LinkSampleDriver();
+    Sample::LinkSampleSoundOrbit();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The Reversi scene's components.
