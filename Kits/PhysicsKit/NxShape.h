@@ -83,6 +83,14 @@ private:
     friend void NxAssignLibraryParts(btCollisionShape& made, NxShape* const* shapes, uint32_t count);
     friend const btCollisionShape* NxShapeLibraryPart(const NxShape& shape);
     bool ChangeDesc(const NxShapeDesc& changed);
+    // One field of the description changed, the whole checked as ChangeDesc checks it.
+    template <class Value>
+    bool ChangeDescField(Value NxShapeDesc::*field, const Value& value)
+    {
+        NxShapeDesc changed = m_Desc;
+        changed.*field = value;
+        return ChangeDesc(changed);
+    }
     friend void NxStepWheels(NxActor& actor, float elapsedTime);
     friend struct NxWheelStep;
 

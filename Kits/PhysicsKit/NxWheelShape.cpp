@@ -187,58 +187,42 @@ void NxWheelStep::Step(btRigidBody& body, NxShape& wheel, float elapsedTime, uin
 
 void NxShape::setSuspensionTravel(float travel)
 {
-    NxShapeDesc changed = m_Desc;
-    changed.suspensionTravel = travel;
-    ChangeDesc(changed);
+    ChangeDescField(&NxShapeDesc::suspensionTravel, travel);
 }
 
 void NxShape::setSuspension(const NxWheelSpringDesc& spring)
 {
-    NxShapeDesc changed = m_Desc;
-    changed.suspension = spring;
-    ChangeDesc(changed);
+    ChangeDescField(&NxShapeDesc::suspension, spring);
 }
 
 void NxShape::setLongitudalTireForceFunction(const NxTireFunctionDesc& function)
 {
-    NxShapeDesc changed = m_Desc;
-    changed.longitudalTireForceFunction = function;
-    ChangeDesc(changed);
+    ChangeDescField(&NxShapeDesc::longitudalTireForceFunction, function);
 }
 
 void NxShape::setLateralTireForceFunction(const NxTireFunctionDesc& function)
 {
-    NxShapeDesc changed = m_Desc;
-    changed.lateralTireForceFunction = function;
-    ChangeDesc(changed);
+    ChangeDescField(&NxShapeDesc::lateralTireForceFunction, function);
 }
 
 void NxShape::setInverseWheelMass(float inverseMass)
 {
-    NxShapeDesc changed = m_Desc;
-    changed.inverseWheelMass = inverseMass;
-    ChangeDesc(changed);
+    ChangeDescField(&NxShapeDesc::inverseWheelMass, inverseMass);
 }
 
 void NxShape::setMotorTorque(float torque)
 {
-    NxShapeDesc changed = m_Desc;
-    changed.motorTorque = torque;
-    ChangeDesc(changed);
+    ChangeDescField(&NxShapeDesc::motorTorque, torque);
 }
 
 void NxShape::setBrakeTorque(float torque)
 {
-    NxShapeDesc changed = m_Desc;
-    changed.brakeTorque = torque;
-    ChangeDesc(changed);
+    ChangeDescField(&NxShapeDesc::brakeTorque, torque);
 }
 
 void NxShape::setSteerAngle(float radians)
 {
-    NxShapeDesc changed = m_Desc;
-    changed.steerAngle = radians;
-    ChangeDesc(changed);
+    ChangeDescField(&NxShapeDesc::steerAngle, radians);
 }
 
 void NxShape::setAxleSpeed(float speed)

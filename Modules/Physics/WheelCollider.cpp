@@ -246,15 +246,20 @@ bool WheelCollider::AcceptFinite(float value, const char* setting) const
     return false;
 }
 
+void WheelCollider::ApplyToShape(void (NxShape::*apply)(float), float value)
+{
+    if (m_Shape == nullptr)
+        return;
+    (m_Shape->*apply)(value);
+    WakeActor();
+}
+
 void WheelCollider::SetMotorTorque(float torque)
 {
     if (!AcceptFinite(torque, "motorTorque"))
         return;
     m_MotorTorque = torque;
-    if (m_Shape == nullptr)
-        return;
-    m_Shape->setMotorTorque(torque);
-    WakeActor();
+    ApplyToShape(&NxShape::setMotorTorque, torque);
 }
 
 void WheelCollider::SetBrakeTorque(float torque)
@@ -268,10 +273,7 @@ void WheelCollider::SetBrakeTorque(float torque)
         torque = 0.0f;
     }
     m_BrakeTorque = torque;
-    if (m_Shape == nullptr)
-        return;
-    m_Shape->setBrakeTorque(torque);
-    WakeActor();
+    ApplyToShape(&NxShape::setBrakeTorque, torque);
 }
 
 void WheelCollider::SetSteerAngle(float degrees)
@@ -279,10 +281,7 @@ void WheelCollider::SetSteerAngle(float degrees)
     if (!AcceptFinite(degrees, "steerAngle"))
         return;
     m_SteerAngle = degrees;
-    if (m_Shape == nullptr)
-        return;
-    m_Shape->setSteerAngle(degrees * kRadiansPerDegree);
-    WakeActor();
+    ApplyToShape(&NxShape::setSteerAngle, degrees * kRadiansPerDegree);
 }
 
 float WheelCollider::GetRpm() const

@@ -108,6 +108,8 @@ private:
     void WakeActor();
     // False, after the error, for a value that is not a number or infinite.
     bool AcceptFinite(float value, const char* setting) const;
+    // A live kit wheel takes the value and its actor wakes.
+    void ApplyToShape(void (NxShape::*apply)(float), float value);
 
     Vector3f m_Center = Vector3f(0.0f, 0.0f, 0.0f);
     JointSpring m_SuspensionSpring;

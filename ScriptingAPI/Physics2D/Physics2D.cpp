@@ -2,6 +2,7 @@
 
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Physics/RaycastHit.h"
 
 #include <limits>
 
@@ -47,19 +48,12 @@ void LinkPhysics2DClasses()
 
 Rigidbody2D* RaycastHit2D::get_rigidbody() const
 {
-    if (!Object::op_Implicit(m_Collider))
-        return nullptr;
-    return m_Collider->get_attachedRigidbody();
+    return AttachedBodyOfHit(m_Collider);
 }
 
 Transform* RaycastHit2D::get_transform() const
 {
-    Rigidbody2D* body = get_rigidbody();
-    if (Object::op_Implicit(body))
-        return body->get_transform();
-    if (Object::op_Implicit(m_Collider))
-        return m_Collider->get_transform();
-    return nullptr;
+    return TransformOfHit(m_Collider);
 }
 
 void Rigidbody2D::ctor()
