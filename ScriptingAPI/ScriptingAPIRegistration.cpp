@@ -38,6 +38,10 @@
 #include "ScriptingAPI/Physics/WheelCollider.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "ScriptingAPI/Physics2D/Collision2D.h"
+#include "ScriptingAPI/Terrain/Terrain.h"
+#include "ScriptingAPI/Terrain/TerrainCollider.h"
+#include "ScriptingAPI/Terrain/TerrainData.h"
+#include "ScriptingAPI/Terrain/TerrainEnums.h"
 #include "ScriptingAPI/Physics2D/Physics2D.h"
 #include "ScriptingAPI/Web/CacheIndex.h"
 #include "ScriptingAPI/Web/WWW.h"
@@ -172,6 +176,10 @@ void RegisterScriptingAPI()
                        &LinkRigidbodyClasses,
                        &LinkCharacterControllerClasses,
                        &LinkWheelColliderClasses,
+                       &LinkTerrainClasses,
+                       &LinkTerrainDataClasses,
+                       &LinkTerrainColliderClasses,
+                       &LinkTerrainEnumClasses,
                        &LinkCollision2DClasses,
                        &LinkPhysics2DClasses,
                        &LinkWWWFormClasses,
