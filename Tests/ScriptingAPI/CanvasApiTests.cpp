@@ -3,6 +3,7 @@
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraInternalCalls.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Textures/Screen/ScreenManager.h"
@@ -98,7 +99,32 @@ protected:
     static ::Canvas& Native(Canvas* canvas) { return *ScriptingObjectToCanvas(canvas); }
 };
 
-TEST_F(CanvasApiTest, AScriptOfAnEngineWithoutTheSampleBuildsACanvasWithAButton)
+// The script assets that adding the maker, the image and the button made for their classes go
+// after the objects that use them. They are found by name: the UI's assembly is not among this
+// manager's, so its scripts stay unresolved.
+class CanvasScriptTest : public CanvasApiTest
+{
+protected:
+    void TearDown() override
+    {
+        CanvasApiTest::TearDown();
+        struct ScriptName
+        {
+            const char* className;
+            const char* nameSpace;
+            const char* assembly;
+        };
+        for (const ScriptName& name : {ScriptName{"CanvasMaker", "", "Assembly-CSharp.dll"},
+                                       ScriptName{"Image", "KestoEngine.UI", "KestoEngine.UI.dll"},
+                                       ScriptName{"Button", "KestoEngine.UI", "KestoEngine.UI.dll"}})
+        {
+            while (MonoScript* script = FindScriptByFullName(name.className, name.nameSpace, name.assembly))
+                DeleteObject(script);
+        }
+    }
+};
+
+TEST_F(CanvasScriptTest, AScriptOfAnEngineWithoutTheSampleBuildsACanvasWithAButton)
 {
     KestoEngine::GameObject* holder = NewGameObject("Maker");
     auto* maker = holder->AddComponent<CanvasMaker>();
