@@ -441,7 +441,8 @@ TEST_F(ClassificationRun, FromAPlayedSaveTheRewardTickSortsTheRecentSlidesAndThe
         Play(home, "played",
              std::string("wait log PostClassification successful, so item is being removed from buffer.") + kWithin +
                  "wait log [WebRequest] Finished: No reward checks to be done" + kWithin + "1 quit\n");
-    // The first buffer tick's request is the resend, and it is answered before the next tick.
+    // The first buffer tick's request is the resend: the post goes out before any later tick
+    // (which the start-up requests' ends may let in before its answer).
     auto first = [&lines](const std::string& text, size_t from) {
         for (size_t i = from; i < lines.size(); ++i)
             if (lines[i].find(text) != std::string::npos)
@@ -450,11 +451,12 @@ TEST_F(ClassificationRun, FromAPlayedSaveTheRewardTickSortsTheRecentSlidesAndThe
     };
     const size_t tick = first("[WebRequest] In progress: Routine RunBufferChecks", 0);
     const size_t resend = first("[Analysis] RunOfflineSubmissionChecks - Submissions required...", 0);
-    const size_t sent = first("[Analysis:g] PostClassification successful.", 0);
+    const size_t posted = first("[Analysis:o] PostClassification, URL", 0);
     ASSERT_LT(tick, lines.size());
     EXPECT_LT(tick, resend);
-    EXPECT_LT(resend, sent);
-    EXPECT_LT(sent, first("[WebRequest] In progress: Routine RunBufferChecks", tick + 1));
+    EXPECT_LT(resend, posted);
+    EXPECT_LT(posted, first("[WebRequest] In progress: Routine RunBufferChecks", tick + 1));
+    EXPECT_LT(posted, first("[Analysis:g] PostClassification successful.", 0));
     EXPECT_EQ(AcceptedPosts(prepared.bufferedSubject), 1);
 
     PrefsStore saved(Documents(home), [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
