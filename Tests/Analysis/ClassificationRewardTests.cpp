@@ -1,7 +1,8 @@
 // Recent slides and rewards: the comparison with the community's totals and its tie-breaks, the
 // reward tick against kesto-service (a match becomes "N", a miss leaves its slot, too few
 // classifications give "C", each status change keeping the slot's other entries), the hand-over
-// to the world map, and the control slides' known answers with their saved form.
+// to the world map, a control slide's entry compared with its file, and the control slides' known
+// answers with their saved form.
 #include "Game/Analysis/AnswerTotals.h"
 #include "Game/Analysis/RecentSlides.h"
 #include "Game/Shell/ConfigParams.h"
@@ -166,14 +167,25 @@ TEST_F(ClassificationReward, TheRewardTickMakesMatchesReadyDropsMissesAndHandsTh
     // A reward already waiting, then the two to be checked, one a tick.
     PrepareSaved("cellaraRecentSlides0", "N-10000-earlier," + matchedEntry + "," + missedEntry + ",");
     PrepareSaved("cellaraRecentSlides2", fewEntry + ",");
+    // A control slide's entry is compared with its file on the game host.
+    const HostPropertyListValue& control = dataset.Find("controls")->elements.at(0);
+    std::string controlAnswers = StandInTests::TextOf(control, "answers");
+    controlAnswers.resize(5, '0');
+    const std::string controlId = StandInTests::TextOf(control, "cellara_id");
+    PrepareSaved("cellaraRecentSlides1", "U-" + controlAnswers + "-" + controlId + ",");
     // The first totals answer has no whole count: its entry waits for the next tick.
     AddFault("prefix=/service/projects/sand_reef/subjects/&kind=malformed&variant=count-not-integer&count=1");
     StartClient();
+    client->lastSelectedDatasetName = Text("red_membranes");
 
     const std::string ready = "N-10000-earlier,N-" + matched->majority + "-" + matched->cellaraId + ",";
     ASSERT_TRUE(RunUntil([&] { return SavedValue("cellaraRecentSlides0") == ready; }, 200))
         << SavedValue("cellaraRecentSlides0");
     EXPECT_EQ(SavedValue("cellaraRecentSlides2"), "C-" + few->majority + "-" + few->cellaraId + ",");
+    ASSERT_TRUE(RunUntil([&] { return SavedValue("cellaraRecentSlides1") == "N-" + controlAnswers + "-" + controlId + ","; },
+                         200));
+    EXPECT_TRUE(LoggedContaining("[Analysis:b] [Control] Constructing control slide URL for Histogram: " +
+                                 Url("/host/red_membranes/control/control1.json")));
     EXPECT_EQ(CountContaining("[Analysis:r] [Hist] GetHistogram Error: \"classification_count\" is not a whole number (many)"),
               1);
     EXPECT_TRUE(LoggedContaining("[Analysis:o] GetHistogram, URL: " + Url("/service/projects/sand_reef/subjects/" +
