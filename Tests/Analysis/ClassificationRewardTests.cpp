@@ -217,6 +217,20 @@ TEST_F(ClassificationReward, TheRewardTickMakesMatchesReadyDropsMissesAndHandsTh
     EXPECT_EQ(Utf8(client->GetRewardForTile(25)), "FeckAll");
 }
 
+TEST_F(ClassificationReward, ATotalsRequestRefusedAtOnceEndsItsCheckAndTheNextTickTriesAgain)
+{
+    // A service address the client may not ask: every request of the service fails before it
+    // is sent, within the tick that starts it.
+    EditSettings([](Kits::ClassificationSection& section) { section.liveBaseURL = "ftp://127.0.0.1/service/"; });
+    PrepareSaved("cellaraSlideStatus", FullSlideBuffer());
+    PrepareSaved("awsJSON", StandInGet("/host/red_membranes/red_membranes.json").body);
+    PrepareSaved("cellaraRecentSlides0", "U-11000-abcdef,");
+    StartClient();
+    ASSERT_TRUE(RunUntil([&] { return CountContaining("[Analysis:r] [Hist] GetHistogram Error: ") >= 3; }, 200));
+    EXPECT_FALSE(client->get_webRequestInProgress());
+    EXPECT_EQ(Utf8(game->GetcellaraRecentSlides(0)), "U-11000-abcdef,");
+}
+
 TEST_F(ClassificationReward, AFinishedSlideIsFiledUnderTheWorldMapsRewardSlot)
 {
     StartClient();
