@@ -6,6 +6,7 @@
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES30.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Shaders/Assets/BuiltinShaderTexts.h"
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
@@ -317,7 +318,21 @@ TEST_P(TincturaDrawTest, EveryBuiltinAndNamedShaderParsesBuildsAndCompilesItsPro
         {
             EXPECT_TRUE(subShader.GetPass(pass).IsUsable());
             EXPECT_NE(subShader.GetPass(pass).GetProgram(), nullptr);
+            // Every variant the device runs compiles when its own keywords choose it.
+            for (const ShaderProgramEntry& entry : subShader.GetPass(pass).GetDefinition().programs)
+            {
+                if (!IsGpuProgramSupported(entry.text.c_str(), device->GetRenderer()))
+                    continue;
+                ShaderKeywordSet keywords;
+                for (const std::string& keyword : entry.keywords)
+                    keywords.Enable(FindOrAddShaderKeyword(keyword));
+                EXPECT_NE(subShader.GetPass(pass).GetProgramVariant(entry.stage, keywords.GetMask()), nullptr)
+                    << "pass " << pass << " " << ShaderKeywordsToString(keywords) << console.Text();
+            }
         }
+        EXPECT_TRUE(shader->GetErrors().empty()) << console.Text();
+        // A refused variant would have been passed over for another: the log tells.
+        EXPECT_EQ(console.Text().find("failed"), std::string::npos) << console.Text();
     }
 }
 

@@ -190,19 +190,30 @@ ShaderPass::Preparation ShaderPass::Prepare(GfxDevice& device, const std::string
     {
         m_Variants.clear();
         m_Variants.resize(m_Entries.size());
+        m_EntryStates.assign(m_Entries.size(), EntryState::OtherDevice);
+        m_PreparedDevice = &device;
+        m_ShaderName = &shaderName;
+        m_Errors = &errors;
         bool any = false;
+        bool stageCompiled[2] = {false, false};
         for (size_t index = 0; index < m_Entries.size(); ++index)
         {
-            const std::string& text = m_Entries[index].text;
-            if (!IsGpuProgramSupported(text.c_str(), device.GetRenderer()))
+            if (!IsGpuProgramSupported(m_Entries[index].text.c_str(), device.GetRenderer()))
                 continue;
-            m_Variants[index] = CompileProgram(device, text, shaderName, errors);
-            if (m_Variants[index] == nullptr)
+            m_EntryStates[index] = EntryState::NotCompiled;
+            any = true;
+            // The first entry of each stage decides whether the pass can run here; the other
+            // variants wait until a draw chooses them.
+            const size_t stage = m_Entries[index].stage == ShaderProgramStage::Fragment ? 1 : 0;
+            if (stageCompiled[stage])
+                continue;
+            if (!CompileEntry(index))
             {
                 m_Variants.clear();
+                m_EntryStates.clear();
                 return Preparation::Failed;
             }
-            any = true;
+            stageCompiled[stage] = true;
         }
         if (!any)
             return Preparation::OtherPlatform;
@@ -242,27 +253,48 @@ ShaderPass::Preparation ShaderPass::Prepare(GfxDevice& device, const std::string
     return Preparation::Usable;
 }
 
+bool ShaderPass::CompileEntry(size_t index) const
+{
+    if (m_PreparedDevice == nullptr || m_ShaderName == nullptr || m_Errors == nullptr)
+        return false;
+    m_Variants[index] = CompileProgram(*m_PreparedDevice, m_Entries[index].text, *m_ShaderName, *m_Errors);
+    m_EntryStates[index] = m_Variants[index] != nullptr ? EntryState::Compiled : EntryState::Refused;
+    return m_Variants[index] != nullptr;
+}
+
 CompiledShaderProgram* ShaderPass::GetProgramVariant(ShaderProgramStage stage, uint64_t keywordMask) const
 {
-    CompiledShaderProgram* best = nullptr;
-    int bestCount = -1;
-    for (size_t index = 0; index < m_Variants.size(); ++index)
+    for (;;)
     {
-        if (m_Variants[index] == nullptr || m_Entries[index].stage != stage)
-            continue;
-        const int count = std::popcount(m_EntryMasks[index] & keywordMask);
-        if (count > bestCount)
+        size_t best = m_EntryStates.size();
+        int bestEnabled = -1, bestOff = 0;
+        for (size_t index = 0; index < m_EntryStates.size(); ++index)
         {
-            best = m_Variants[index].get();
-            bestCount = count;
+            const EntryState state = m_EntryStates[index];
+            if ((state != EntryState::Compiled && state != EntryState::NotCompiled) || m_Entries[index].stage != stage)
+                continue;
+            const int enabled = std::popcount(m_EntryMasks[index] & keywordMask);
+            // A keyword no loop sets only ever counts against its entry.
+            const int off = std::popcount(m_EntryMasks[index] & ~keywordMask);
+            if (enabled > bestEnabled || (enabled == bestEnabled && off < bestOff))
+            {
+                best = index;
+                bestEnabled = enabled;
+                bestOff = off;
+            }
         }
+        if (best == m_EntryStates.size())
+            return nullptr;
+        if (m_EntryStates[best] == EntryState::Compiled || CompileEntry(best))
+            return m_Variants[best].get();
     }
-    return best;
 }
 
 void ShaderPass::Release(GfxDevice* device)
 {
     m_Variants.clear();
+    m_EntryStates.clear();
+    m_PreparedDevice = nullptr;
     if (m_Combiners != nullptr && device != nullptr)
         device->DeleteTextureCombiners(m_Combiners);
     m_Combiners = nullptr;
@@ -414,12 +446,12 @@ void Shader::BuildParsedForm()
             if (pass->GetLightMode() == ShaderLightMode::ForwardAdd)
             {
                 subShader->hasForwardAddPass = true;
-                // The additive pass samples a local light's map when it has a shadow variant.
+                // The additive pass samples a light's map when it has a shadow variant.
                 for (const ShaderProgramEntry& entry : passDefinition.programs)
                 {
                     for (const std::string& keyword : entry.keywords)
                     {
-                        if (keyword == "SHADOWS_DEPTH" || keyword == "SHADOWS_CUBE")
+                        if (keyword == "SHADOWS_DEPTH" || keyword == "SHADOWS_CUBE" || keyword == "SHADOWS_SCREEN")
                             subShader->forwardAddSupportsShadows = true;
                     }
                 }

@@ -69,7 +69,9 @@ public:
     // The first compiled program of the vertex stage; null for a fixed-function pass.
     CompiledShaderProgram* GetProgram() const { return GetProgramVariant(ShaderProgramStage::Vertex, 0); }
     // The compiled program of the stage for the enabled keywords: the entry with most of its
-    // keywords enabled, the first on a tie; null when the stage has none on this device.
+    // keywords enabled, of those the one naming fewest keywords that are off, the first on a tie;
+    // null when the stage has none on this device. Entries are compiled the first time they are
+    // chosen; one the device refuses then is passed over from that time on.
     CompiledShaderProgram* GetProgramVariant(ShaderProgramStage stage, uint64_t keywordMask) const;
     // The state with the values the material's properties give its referenced fields.
     bool HasPropertyStates() const { return !m_Definition.state.propertyStates.empty(); }
@@ -90,6 +92,8 @@ private:
     };
     Preparation Prepare(GfxDevice& device, const std::string& shaderName, ShaderErrors& errors);
     void Release(GfxDevice* device);
+    // Compiles the entry on the device the pass was prepared for; false when it is refused.
+    bool CompileEntry(size_t index) const;
 
     ShaderPassDefinition m_Definition;
     std::vector<std::pair<int32_t, int32_t>> m_Tags;
@@ -99,7 +103,20 @@ private:
     // mask of its keywords, and what each compiled to on the device (null: another device's).
     std::vector<ShaderProgramEntry> m_Entries;
     std::vector<uint64_t> m_EntryMasks;
-    std::vector<std::unique_ptr<CompiledShaderProgram>> m_Variants;
+    enum class EntryState : uint8_t
+    {
+        OtherDevice,
+        NotCompiled,
+        Compiled,
+        Refused,
+    };
+    // Filled as entries are first chosen: a pass of many variants compiles those it draws with.
+    mutable std::vector<EntryState> m_EntryStates;
+    mutable std::vector<std::unique_ptr<CompiledShaderProgram>> m_Variants;
+    // Where lazily compiled entries report: the device, name and errors of the preparing shader.
+    GfxDevice* m_PreparedDevice = nullptr;
+    const std::string* m_ShaderName = nullptr;
+    ShaderErrors* m_Errors = nullptr;
 
     bool m_Usable = false;
     TextureCombinersHandle* m_Combiners = nullptr;
