@@ -56,7 +56,20 @@ struct ShadowedLight
     Object* map = nullptr;
     Matrix4x4f worldToShadow;
     MinMaxAABB bounds;
+    // A directional light's cascade constants as its map left them, published with the map: the
+    // split-sphere variants read whether a receiver lies inside the map's sphere.
+    Matrix4x4f cascades[kMaxShadowCascades];
+    float splitDistances[kMaxShadowCascades + 1] = {};
+    Vector4f cascadeSpheres[kMaxShadowCascades];
 };
+
+// The shadow constants of a light's map for its receivers.
+void BindShadowedLight(const Camera& camera, const Light& light, const ShadowedLight& shadowed)
+{
+    SetLightShadowParams(camera, light, *shadowed.map, shadowed.worldToShadow, false);
+    if (light.GetType() == kLightDirectional)
+        SetCascadeShaderParams(shadowed.cascades, shadowed.splitDistances, shadowed.cascadeSpheres);
+}
 
 // The loop's working record for one call; every array is temporary memory.
 struct ForwardLoopState
@@ -154,9 +167,15 @@ void RenderLightShadowMap(ForwardLoopState& state, ShadowedLight& shadowed, bool
     const Light& light = *shadowed.light->light;
     SetShadowKeywords(light.GetType(), light.GetShadowType(), false, soft);
     device->SetViewMatrix(state.loop.GetCamera().GetWorldToCameraMatrix());
-    Matrix4x4f matrices[4];
+    Matrix4x4f matrices[kMaxShadowCascades];
     shadowed.map = RenderShadowMapForLight(*context, *shadowed.light, shadowed.bounds, !dualLightmaps, matrices);
     shadowed.worldToShadow = matrices[0];
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+    {
+        shadowed.cascades[i] = matrices[i];
+        shadowed.cascadeSpheres[i] = context->cascadeSpheres[i];
+    }
+    std::copy(std::begin(context->splitDistances), std::end(context->splitDistances), shadowed.splitDistances);
     ResetShadowKeywords();
 }
 
@@ -295,7 +314,7 @@ void DrawAdditivePasses(ForwardLoopState& state, GfxDevice& device, const Render
             const ShadowedLight* map = FindShadowedLight(state, &active);
             if (map != nullptr && map->map != nullptr)
             {
-                SetLightShadowParams(state.loop.GetCamera(), *active.light, *map->map, map->worldToShadow, false);
+                BindShadowedLight(state.loop.GetCamera(), *active.light, *map);
                 SetShadowKeywords(active.type, active.light->GetShadowType(), active.type == kLightDirectional, soft);
             }
         }
@@ -500,7 +519,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
                 if (receiver && mainShadowed && lights.mainLight == state.mainShadow.light)
                 {
                     const Light& light = *lights.mainLight->light;
-                    SetLightShadowParams(camera, light, *state.mainShadow.map, state.mainShadow.worldToShadow, false);
+                    BindShadowedLight(camera, light, state.mainShadow);
                     SetShadowKeywords(light.GetType(), light.GetShadowType(), true, soft);
                 }
                 break;

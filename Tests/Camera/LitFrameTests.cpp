@@ -506,6 +506,42 @@ TEST_P(LitFrameTest, ACubeCastsHardAndSoftShadowsOntoThePlane)
         EXPECT_GE(PenumbraPixels(soft), 2) << "a soft shadow fades over its edge";
     else
         EXPECT_EQ(PenumbraPixels(soft), 0) << "the 2.0 device draws soft shadows hard";
+
+    // Stable fit: the map covers a sphere around the view, which the split-sphere variant reads;
+    // the cube's shadow lies inside it.
+    sun->GetShadows().m_Type = kShadowHard;
+    m_Quality.GetLevels()[0].shadowProjection = 1;
+    const std::vector<uint8_t> stable = Render();
+    ExpectPixels(stable, {{0.0f, -2.5f}, {2.5f, 1.0f}}, [](const Vector3f&) { return ShadowSceneModel(false); });
+    ExpectPixels(stable, {{0.0f, 1.25f}, {0.25f, 1.0f}}, [](const Vector3f&) { return ShadowSceneModel(true); });
+}
+
+// Two shadowed suns on a device without native shadow maps: the brighter is the base pass's main
+// light, the other gets an additive pass, and each pass reads its own light's map: the ground
+// in one sun's shadow keeps the other's light.
+TEST_P(LitFrameTest, AnAdditiveDirectionalLightIsShadowedAsTheMainOneOffTheNativePath)
+{
+    GetGraphicsCaps().hasNativeShadowMap = false;
+    SetAmbient(kShadowAmbient);
+    const auto hard = [](Light& light) { light.GetShadows().m_Type = kShadowHard; };
+    // The main sun shines towards +z, the second towards +x; both 50 degrees below the horizon.
+    AddLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(50.0f, 0.0f, 0.0f), ColorRGBAf(1, 1, 1, 1), 0.45f, 10.0f, hard);
+    AddLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(50.0f, 90.0f, 0.0f), ColorRGBAf(1, 1, 1, 1), 0.25f, 10.0f, hard);
+    Material* grey = MakeDiffuse(ColorRGBAf(kShadowAlbedo, kShadowAlbedo, kShadowAlbedo, 1));
+    AddObject(m_Plane, grey, Vector3f(0, 0, 0));
+    AddObject(MakeCubeMesh(), grey, Vector3f(0.0f, 1.0f, 0.0f), 1.2f);
+    AddTopCamera(kRenderPathForward);
+    if (!ShadowsSupportedByDevice())
+        GTEST_SKIP() << "no shadows on this device";
+    const std::vector<uint8_t> frame = Render();
+    ExpectGolden(frame, "lit_two_shadowed_suns.png");
+    const auto lit = [](float mainShare, float secondShare) {
+        const float light = kShadowAmbient + 2.0f * kShadowSunTowards.y * (0.45f * mainShare + 0.25f * secondShare);
+        return Rgb{kShadowAlbedo, kShadowAlbedo, kShadowAlbedo} * light;
+    };
+    ExpectPixels(frame, {{-2.5f, -2.5f}}, [&](const Vector3f&) { return lit(1, 1); });
+    ExpectPixels(frame, {{0.0f, 1.25f}, {-0.25f, 1.5f}}, [&](const Vector3f&) { return lit(0, 1); });
+    ExpectPixels(frame, {{1.25f, 0.0f}, {1.5f, -0.25f}}, [&](const Vector3f&) { return lit(1, 0); });
 }
 
 // One scene, a sun and a blue point light over a plane with a cube on it, through the forward
