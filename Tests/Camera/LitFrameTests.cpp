@@ -16,6 +16,8 @@
 #include "Runtime/Renderers/MeshGeometry.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Shaders/Assets/BuiltinShaderTexts.h"
+#include "Runtime/Shaders/Assets/BuiltinShaders.h"
+#include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -24,6 +26,7 @@
 #include "Runtime/Textures/TempBufferPool.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Camera/CullingFixture.h"
+#include "Tests/Camera/ObjectBytes.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"
@@ -579,6 +582,77 @@ TEST_P(LitFrameTest, TheForwardAndVertexLitLoopsLightTheSameScene)
     const std::vector<uint8_t> vertexLit = Render();
     ExpectGolden(vertexLit, "lit_same_scene_vertexlit.png");
     ExpectPixels(vertexLit, points, model);
+}
+
+// A shader with no subshader that runs on these devices (its one pass has Metal programs only)
+// draws with the passes of its fallback, "Diffuse", lit as Diffuse is; without a fallback it draws
+// nothing until the end of the frame swaps in the error shader, and then draws magenta.
+TEST_P(LitFrameTest, AShaderWithNoSupportedSubshaderDrawsWithItsFallbackElseTheErrorShader)
+{
+    CreateBuiltinErrorShader();
+    SetAmbient(0.1f);
+    AddLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(90.0f, 0.0f, 0.0f), ColorRGBAf(1, 1, 1, 1), 0.3f, 10.0f);
+    const std::string metalOnly = "SubShader { Pass { Program \"vp\" { SubProgram \"metal\" \"metal_vs\\nvertex\" } "
+                                  "Program \"fp\" { SubProgram \"metal\" \"metal_fs\\nfragment\" } } } ";
+    Shader* withFallback = m_Made.Make<Shader>();
+    ASSERT_TRUE(withFallback->ParseText("Shader \"Test/Metal Only\" { Properties { _Color (\"c\", Color) = (1,1,1,1) "
+                                        "_MainTex (\"t\", 2D) = \"white\" {} } " +
+                                        metalOnly + "Fallback \"Diffuse\" }"));
+    Material* material = m_Made.Make<Material>();
+    material->SetShader(withFallback);
+    material->SetColor(FastPropertyName::FromString("_Color"), ColorRGBAf(0.5f, 0.8f, 1.0f, 1.0f));
+    material->SetTexture(FastPropertyName::FromString("_MainTex"), m_White);
+    MeshRenderer* plane = AddObject(m_Plane, material, Vector3f(0, 0, 0));
+    AddTopCamera(kRenderPathForward);
+    const std::vector<uint8_t> drawn = Render();
+    // Diffuse's base pass: the colour times the ambient and the doubled sun straight above.
+    ExpectPixels(drawn, {{0.0f, 0.0f}, {-3.0f, 2.0f}},
+                 [](const Vector3f&) { return Rgb{0.5f, 0.8f, 1.0f} * (0.1f + 2.0f * 0.3f); });
+    EXPECT_EQ(material->GetPassCount(), m_Diffuse->GetPassCount()) << "the fallback's passes";
+
+    Shader* alone = m_Made.Make<Shader>();
+    ASSERT_TRUE(alone->ParseText("Shader \"Test/Metal Alone\" { " + metalOnly + "}"));
+    Material* unsupported = m_Made.Make<Material>();
+    unsupported->SetShader(alone);
+    plane->SetMaterialPPtr(0, PPtr<Material>(unsupported));
+    ExpectPixels(Render(), {{0.0f, 0.0f}}, [](const Vector3f&) { return Rgb{0, 0, 0}; });
+    ReplaceFailedShadersWithErrorShader();
+    ExpectPixels(Render(), {{0.0f, 0.0f}, {2.0f, -1.0f}}, [](const Vector3f&) { return Rgb{1, 0, 1}; });
+}
+
+// A shader given a new text with more passes keeps its materials drawing: the render loops'
+// remembered pass choices of the old form are not used for the new one.
+TEST_P(LitFrameTest, AShaderReadAgainWithMorePassesKeepsItsMaterialDrawing)
+{
+    const auto passes = [](int count) {
+        std::string text = "Shader \"Test/Grows\" { SubShader { ";
+        for (int i = 0; i < count; ++i)
+            text += std::string("Pass { ZTest LEqual Fog { Mode Off } Blend One One Color (") +
+                    (i == 0 ? "0.25, 0, 0, 1" : "0, 0.5, 0, 1") + ") } ";
+        return text + "} }";
+    };
+    Shader* shader = m_Made.Make<Shader>();
+    Material* material = m_Made.Make<Material>();
+    material->SetShader(shader);
+    AddObject(m_Plane, material, Vector3f(0, 0, 0));
+    AddTopCamera(kRenderPathForward);
+    for (const int32_t path : {kRenderPathForward, kRenderPathVertexLit, kRenderPathDeferredLighting})
+    {
+        SCOPED_TRACE(path);
+        m_Camera->SetRenderingPath(path);
+        ASSERT_TRUE(shader->ParseText(passes(1)));
+        ExpectPixels(Render(), {{0.0f, 0.0f}}, [](const Vector3f&) { return Rgb{0.25f, 0, 0}; });
+        ASSERT_TRUE(shader->ParseText(passes(2)));
+        ExpectPixels(Render(), {{0.0f, 0.0f}}, [](const Vector3f&) { return Rgb{0.25f, 0.5f, 0}; });
+        shader->SetScript(passes(1));
+        ExpectPixels(Render(), {{0.0f, 0.0f}}, [](const Vector3f&) { return Rgb{0.25f, 0, 0}; });
+        // Read again from stored bytes that carry the longer text, then awakened as loading does.
+        Shader* stored = m_Made.Make<Shader>();
+        stored->ParseText(passes(2));
+        ReadObjectBytes(*shader, ObjectBytes(*stored));
+        shader->Awaken(AwakeMode::LoadedOnDemand);
+        ExpectPixels(Render(), {{0.0f, 0.0f}}, [](const Vector3f&) { return Rgb{0.25f, 0.5f, 0}; });
+    }
 }
 } // namespace lit_frame_tests
 

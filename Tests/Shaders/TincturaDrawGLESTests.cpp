@@ -218,7 +218,7 @@ TEST_P(TincturaDrawTest, AMaterialsStencilComparisonOnUIDefaultReachesTheDevices
     EndFrame();
 }
 
-TEST_P(TincturaDrawTest, TheVariantWithMostEnabledKeywordsDraws)
+TEST_P(TincturaDrawTest, TheVariantWithMostEnabledKeywordsDrawsAndOneNamingKeywordsThatAreOffLosesTies)
 {
     std::string text = "Shader \"Test/Variants\" { SubShader { Pass { Program \"vp\" {\n";
     const auto entry = [&](const char* keywords, const char* color) {
@@ -228,6 +228,9 @@ TEST_P(TincturaDrawTest, TheVariantWithMostEnabledKeywordsDraws)
         text += std::string("SubProgram \"gles\" ") + keywords + " \"" + escaped + "\"\n";
         text += std::string("SubProgram \"gles3\" ") + keywords + " \"!!GLES3" + escaped.substr(6) + "\"\n";
     };
+    // Listed first, and never chosen: its keyword is never set, and a variant naming keywords
+    // that are off loses to one that names none.
+    entry("Keywords { \"TINT_NEVER_SET\" }", "0.5, 0.5, 0.5, 1.0");
     entry("", "1.0, 0.0, 0.0, 1.0");
     entry("Keywords { \"TINT_GREEN\" }", "0.0, 1.0, 0.0, 1.0");
     entry("Keywords { \"TINT_BLUE\" }", "0.0, 0.0, 1.0, 1.0");
@@ -267,6 +270,10 @@ TEST_P(TincturaDrawTest, TheVariantWithMostEnabledKeywordsDraws)
         ExpectNear(Pixel(EndFrame(), 16, 8), c.color, "variant");
     }
     GetGlobalShaderKeywords().Disable(green);
+    // The shader's programs go through the device, which then holds none of them current.
+    EXPECT_TRUE(device->IsShaderActive(0));
+    shader->ReleaseDeviceObjects();
+    EXPECT_FALSE(device->IsShaderActive(0));
 }
 
 TEST_P(TincturaDrawTest, ReloadingShadersRebuildsAllButTheErrorShaderAndMaterialsKeepTheirValues)

@@ -112,7 +112,8 @@ public:
     void SetTextureTransform(int unit, TextureDimension dimension, int texGenMode, bool identity,
                              const float matrix[16]) override;
     bool IsShaderActive(int) const override { return m_CurrentProgram != nullptr; }
-    void DestroyCompiledProgram(CompiledShaderProgram*& program) override { program = nullptr; }
+    // A program deleted while current is current no longer, nor are its tables.
+    void DeleteGpuProgram(GpuProgram* program) override;
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;

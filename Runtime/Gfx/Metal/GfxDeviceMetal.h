@@ -91,7 +91,6 @@ public:
 
     bool IsShaderActive(int shaderStage) const override;
     void DeleteGpuProgram(GpuProgram* program) override;
-    void DestroyCompiledProgram(CompiledShaderProgram*& program) override { program = nullptr; }
     void DisableLights(int firstLight) override;
     void SetLight(int index, const GfxVertexLight& light) override;
     void SetAmbient(const float color[4]) override;

@@ -7,6 +7,7 @@
 #include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Gfx/GpuProgramParamTable.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Tinctura/TincturaParser.h"
@@ -20,6 +21,7 @@
 #include <bit>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(Shader)
 
@@ -292,6 +294,15 @@ CompiledShaderProgram* ShaderPass::GetProgramVariant(ShaderProgramStage stage, u
 
 void ShaderPass::Release(GfxDevice* device)
 {
+    // Through the device that made them, which then binds them no longer.
+    for (std::unique_ptr<CompiledShaderProgram>& variant : m_Variants)
+    {
+        CompiledShaderProgram* program = variant.release();
+        if (device != nullptr)
+            device->DestroyCompiledProgram(program);
+        else
+            delete program;
+    }
     m_Variants.clear();
     m_EntryStates.clear();
     m_PreparedDevice = nullptr;
@@ -356,12 +367,17 @@ void Shader::RegisterClassCallbacks()
 
 void Shader::Awaken(AwakeMode)
 {
-    // Shaders read from files carry their text; the parsed form is made from it once.
+    // Shaders read from files carry their text; the parsed form is made from it, again when the
+    // object is read again with another text.
+    if (!m_Script.empty())
+    {
+        if (std::hash<std::string>()(m_Script) != m_ParsedTextHash || (m_SubShaders.empty() && !m_Runtime.IsUsingErrorShader()))
+            ParseText(m_Script);
+        return;
+    }
     if (!m_SubShaders.empty() || m_Runtime.IsUsingErrorShader())
         return;
-    if (!m_Script.empty())
-        ParseText(m_Script);
-    else if (const ShaderDefinition* builtin = FindBuiltinShaderDefinition(GetName()))
+    if (const ShaderDefinition* builtin = FindBuiltinShaderDefinition(GetName()))
         SetDefinition(*builtin);
 }
 
@@ -373,6 +389,7 @@ void Shader::SetScript(const std::string& text)
 bool Shader::ParseText(const std::string& text)
 {
     m_Script = text;
+    m_ParsedTextHash = std::hash<std::string>()(m_Script);
     m_Errors.clear();
     ShaderDefinition definition;
     Tinctura::ParseError error;
@@ -533,6 +550,17 @@ bool Shader::PrepareForDevice(GfxDevice& device)
     {
         if (anyFailed)
             ConsolePrintf("Shader had programs with errors, disabling subshader\n");
+        // The fallbacks are tried in their order; the first that runs here draws in this one's place.
+        Shader* fallback = GetFallback();
+        for (int depth = 0; fallback != nullptr && fallback != this && depth < kMaxFallbackDepth; ++depth)
+        {
+            if (fallback->PrepareForDevice(device) && fallback->m_ActiveSubShader != -1)
+            {
+                m_DrawingFallback = fallback->GetInstanceID();
+                return true;
+            }
+            fallback = fallback->GetFallback();
+        }
         // Nothing here can draw: the end of the frame swaps in the error shader.
         m_Runtime.SetProgramsFailed(true);
         return false;
@@ -548,6 +576,7 @@ void Shader::ReleaseDeviceObjects()
         for (auto& pass : subShader->passes)
             pass->Release(preparedOn);
     m_PreparedDeviceSerial = 0;
+    m_DrawingFallback = 0;
     m_ActiveSubShader = m_SubShaders.empty() ? -1 : 0;
     NoteFormChanged();
 }
@@ -639,5 +668,11 @@ Shader& Shader::GetShaderForDrawing()
     if (m_Runtime.IsUsingErrorShader())
         if (Shader* error = GetBuiltinErrorShader(); error != nullptr && error != this)
             return *error;
+    if (m_DrawingFallback != 0)
+    {
+        Object* fallback = FindObjectByInstanceID(m_DrawingFallback);
+        if (fallback != nullptr && fallback != this && fallback->GetClassID() == kClassID)
+            return static_cast<Shader*>(fallback)->GetShaderForDrawing();
+    }
     return *this;
 }

@@ -3,7 +3,7 @@
 #include "Runtime/Gfx/GfxDeviceTypes.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Mono/TextAsset.h"
-#include "Runtime/Shaders/Assets/CompiledShaderProgram.h"
+#include "Runtime/Gfx/CompiledShaderProgram.h"
 #include "Runtime/Shaders/Assets/ShaderDefinition.h"
 #include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "Runtime/Shaders/ShaderErrors.h"
@@ -209,11 +209,13 @@ public:
     // The property definitions, in declaration order.
     const std::vector<ShaderPropertyDefinition>& GetProperties() const { return m_Definition.properties; }
 
-    // The shader whose passes draw: this one, or the error shader after the swap.
+    // The shader whose passes draw: this one; when none of its subshaders runs on the device, the
+    // first shader along its fallbacks that has one; the error shader after the swap.
     Shader& GetShaderForDrawing();
     ShaderRuntime& GetRuntime() { return m_Runtime; }
     // Makes the device objects of every pass once per device and picks the active subshader;
-    // false when no subshader can run (the shader is then swapped at the end of the frame).
+    // without one, the first fallback that can run draws instead. False when neither this shader
+    // nor a fallback can run (the shader is then swapped at the end of the frame).
     bool PrepareForDevice(GfxDevice& device);
     // Frees what the passes made on the device; made again on next use.
     void ReleaseDeviceObjects();
@@ -236,6 +238,12 @@ private:
     bool m_IgnoreProjector = false;
     ShaderRuntime m_Runtime;
     ShaderErrors m_Errors;
+    // The fallback that draws in this shader's place on the prepared device (0: none), by
+    // instance ID so that a fallback destroyed meanwhile is not drawn.
+    int32_t m_DrawingFallback = 0;
+    // The text the parsed form was read from, as a hash: a read that brings another text in
+    // makes the form again when the shader awakens.
+    size_t m_ParsedTextHash = 0;
     // The serial of the device the passes were prepared for (0: none). A pointer would be taken
     // for a new device made where a destroyed one stood, whose programs the passes still named.
     uint64_t m_PreparedDeviceSerial = 0;

@@ -215,6 +215,24 @@ TEST_F(MetalTextProgramTest, APassFromShaderTextRecordsItsUniformWritesTextureBi
     EndShellFrame();
 }
 
+// A shader that lets its programs go (a new text, a device reset) destroys them through the
+// device: the pass's programs are bound no longer and the next draw does not use them.
+TEST_F(MetalTextProgramTest, ProgramsAShaderLetsGoAreBoundNoLonger)
+{
+    Shader* shader = m_Objects.Make<Shader>();
+    ASSERT_TRUE(shader->ParseText(ShaderText("Test/Metal Text", kVertex, MetalProgramTexts::kFragment)));
+    ASSERT_TRUE(shader->PrepareForDevice(Device()));
+    ShaderPropertySheet properties;
+    BeginShellFrame();
+    ASSERT_NE(ApplyShaderPass(shader->GetSubShader(0).GetPass(0), &properties, 0, *shader), nullptr);
+    EXPECT_TRUE(Device().IsShaderActive(1));
+    EXPECT_TRUE(Device().IsShaderActive(2));
+    shader->ReleaseDeviceObjects();
+    EXPECT_FALSE(Device().IsShaderActive(1));
+    EXPECT_FALSE(Device().IsShaderActive(2));
+    EndShellFrame();
+}
+
 // Texts whose parameter block does not match their code are refused with the OpenGL ES path's
 // warning; the pass cannot be set up and, having nothing else, the shader cannot draw.
 TEST_F(MetalTextProgramTest, ATextWhoseParameterBlockDoesNotMatchItsCodeIsRefused)
