@@ -12,18 +12,6 @@
 #include <cstddef>
 #include <cstring>
 
-namespace
-{
-uint8_t ColorByte(float component)
-{
-    if (!(component >= 0.0f))
-        return 0;
-    if (component > 1.0f)
-        return 255;
-    return static_cast<uint8_t>(component * 255.0f);
-}
-} // namespace
-
 ImmediateModeGLES::ImmediateModeGLES() : quadIndices(new uint16_t[kQuadCount * 6])
 {
     for (int quad = 0; quad < kQuadCount; ++quad)
@@ -71,8 +59,8 @@ void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z)
 
 void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)
 {
-    m_Immediate.current.color = static_cast<uint32_t>(ColorByte(r)) | static_cast<uint32_t>(ColorByte(g)) << 8 |
-                                static_cast<uint32_t>(ColorByte(b)) << 16 | static_cast<uint32_t>(ColorByte(a)) << 24;
+    m_Immediate.current.color = static_cast<uint32_t>(ImmediateColorByte(r)) | static_cast<uint32_t>(ImmediateColorByte(g)) << 8 |
+                                static_cast<uint32_t>(ImmediateColorByte(b)) << 16 | static_cast<uint32_t>(ImmediateColorByte(a)) << 24;
 }
 
 void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)

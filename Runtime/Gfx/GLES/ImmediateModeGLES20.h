@@ -6,6 +6,17 @@
 #include <memory>
 #include <vector>
 
+// An immediate colour component as a byte: below 0 gives 0, above 1 gives 255, else it is
+// scaled by 255 and truncated.
+inline uint8_t ImmediateColorByte(float component)
+{
+    if (!(component >= 0.0f))
+        return 0;
+    if (component > 1.0f)
+        return 255;
+    return static_cast<uint8_t>(component * 255.0f);
+}
+
 // One vertex of immediate mode as it is streamed to the GPU.
 struct ImmediateVertexGLES
 {
