@@ -62,7 +62,7 @@ void KestoRenderDelegatePerformWithArg(KestoSelector selector, const KestoMessag
 }
 
 KestoAppController::KestoAppController(const KestoShellOptions& options, KestoRenderingContextFactory* factory)
-    : m_Options(options), m_Factory(factory)
+    : m_Options(options), m_Factory(factory), m_ScriptRunner(options.inputScript)
 {
     if (m_Factory == nullptr)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/KestoPlayerInterface.h"
+#include "Classes/KestoPlayerScriptWorld.h"
 #include "Classes/KestoShellOptions.h"
 #include "Kits/Host/HostApplication.h"
 
@@ -136,6 +137,10 @@ public:
     uint64_t GetDisplayLinkFrameCount() const { return m_DisplayLinkFrames; }
     // Frames run through RunShellFrame; scripted input counts its frames by it.
     uint64_t GetShellFrameCount() const { return m_ShellFrames; }
+    // kKestoInputScriptExitStatus once the input script could not go on (a wait ran out, a tap
+    // found nothing) or the run ended with one of its waits unmet; 0 otherwise. The reason is
+    // logged as an error.
+    int GetScriptExitStatus();
     HostApplication* GetApplication() const { return m_Application; }
     const KestoShellOptions& GetOptions() const { return m_Options; }
 
@@ -144,6 +149,7 @@ public:
 
 private:
     void PumpWebRequests(HostRunLoop& runLoop);
+    void ReportScriptFailure(const std::string& reason);
 
     KestoShellOptions m_Options;
     KestoRenderingContextFactory* m_Factory;
@@ -167,7 +173,9 @@ private:
     bool m_GameClockPinned = false;
     bool m_GameClockInstalled = false;
     uint64_t m_ShellFrames = 0;
-    size_t m_NextScriptedInput = 0;
+    KestoInputScriptRunner m_ScriptRunner;
+    KestoPlayerScriptWorld m_ScriptWorld;
+    int m_ScriptExitStatus = 0;
     std::unique_ptr<KestoView> m_KestoView;
     std::unique_ptr<HostViewController> m_RootController;
     HostWindow* m_Window = nullptr;

@@ -186,8 +186,18 @@ void KestoAppController::Repaint()
 void KestoAppController::RunShellFrame(bool lastFrame)
 {
     // Scripted input enters the host queue as the window's events do, before the frame takes it.
-    InjectScriptedInput(m_Options.inputScript, m_NextScriptedInput, ++m_ShellFrames, GetHostInput(),
-                        HostMonotonicSeconds());
+    ++m_ShellFrames;
+    if (m_ScriptRunner.GetState() == KestoInputScriptRunner::State::Running)
+    {
+        const KestoInputScriptRunner::State state =
+            m_ScriptRunner.Advance(m_ShellFrames, m_ScriptWorld, GetHostInput(), HostMonotonicSeconds());
+        if (state == KestoInputScriptRunner::State::Failed)
+            ReportScriptFailure(m_ScriptRunner.Failure());
+        // The frame a "quit" line names still runs; the run ends after it.
+        if ((state == KestoInputScriptRunner::State::Failed || state == KestoInputScriptRunner::State::Quit) &&
+            m_Application != nullptr)
+            m_Application->PostEvent(HostApplicationEvent::Quit);
+    }
     if (m_Application != nullptr && m_Application->IsWindowed())
         KestoPumpWindowInput();
     KestoDeliverInjectedTouches();
@@ -201,6 +211,23 @@ void KestoAppController::RunShellFrame(bool lastFrame)
         GetKestoPlayerInterface().runFrame();
     if (displays != nullptr)
         displays->TeardownRendering();
+}
+
+void KestoAppController::ReportScriptFailure(const std::string& reason)
+{
+    m_ScriptExitStatus = kKestoInputScriptExitStatus;
+    ReportLogMessage(("-input: " + reason).c_str(), 0, "", 0, kLogModeError | kLogModeNoStackTrace, 0);
+}
+
+int KestoAppController::GetScriptExitStatus()
+{
+    if (m_ScriptExitStatus == 0 && m_ScriptRunner.GetState() == KestoInputScriptRunner::State::Running)
+    {
+        const std::string unmet = m_ScriptRunner.Unmet();
+        if (!unmet.empty())
+            ReportScriptFailure("the run ended before " + unmet + " was met");
+    }
+    return m_ScriptExitStatus;
 }
 
 void KestoAppController::ReleaseMetal()

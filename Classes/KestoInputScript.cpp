@@ -51,6 +51,15 @@ std::string Quoted(std::string_view word)
     return "\"" + std::string(word) + "\"";
 }
 
+// Words from `first` up to `end`, joined by single spaces.
+std::string JoinWords(const std::vector<std::string_view>& words, size_t first, size_t end)
+{
+    std::string joined;
+    for (size_t i = first; i < end; ++i)
+        joined.append(i > first ? " " : "").append(words[i]);
+    return joined;
+}
+
 // One line's events; an empty message when it is good.
 std::string ParseKeyLine(uint64_t frame, const std::vector<std::string_view>& words,
                          std::vector<KestoScriptedInput>& events)
@@ -61,9 +70,7 @@ std::string ParseKeyLine(uint64_t frame, const std::vector<std::string_view>& wo
     if (action != "down" && action != "up" && action != "press")
         return "\"key\" needs down, up or press, not " + Quoted(action);
     // Key names may hold spaces ("left shift").
-    std::string name(words[3]);
-    for (size_t i = 4; i < words.size(); ++i)
-        name.append(" ").append(words[i]);
+    const std::string name = JoinWords(words, 3, words.size());
     BuildKeyNameTables();
     const int32_t code = KeyCodeFromName(name);
     if (code == 0)
@@ -153,9 +160,7 @@ std::string ParseTextLine(uint64_t frame, const std::vector<std::string_view>& w
 {
     if (words.size() < 3)
         return "\"text\" needs the text typed";
-    std::string text(words[2]);
-    for (size_t i = 3; i < words.size(); ++i)
-        text.append(" ").append(words[i]);
+    const std::string text = JoinWords(words, 2, words.size());
     // One event carries up to 31 bytes; a longer text is typed in pieces, never splitting a
     // UTF-8 sequence.
     KestoScriptedInput scripted;
@@ -270,6 +275,23 @@ std::string ParseAccelerationLine(uint64_t frame, const std::vector<std::string_
     return std::string();
 }
 
+std::string ParseTapLine(uint64_t frame, const std::vector<std::string_view>& words,
+                         std::vector<KestoScriptedInput>& events)
+{
+    if (words.size() < 3)
+        return "\"tap\" needs the path of an object";
+    KestoScriptedInput scripted;
+    scripted.frame = frame;
+    scripted.action = KestoScriptAction::Tap;
+    scripted.tapPath = JoinWords(words, 2, words.size());
+    scripted.event.kind = HostInputEventKind::TouchDown;
+    events.push_back(scripted);
+    scripted.frame = frame + 1;
+    scripted.event.kind = HostInputEventKind::TouchUp;
+    events.push_back(scripted);
+    return std::string();
+}
+
 std::string ParseLine(const std::vector<std::string_view>& words, std::vector<KestoScriptedInput>& events)
 {
     uint64_t frame = 0;
@@ -277,7 +299,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         return FormatString("a line starts with a frame number from 1 to %llu, not %s",
                             static_cast<unsigned long long>(kKestoInputScriptMaxFrame), Quoted(words[0]).c_str());
     if (words.size() < 2)
-        return "a frame number needs an event (key, touch, text, keyboard, controller or accel)";
+        return "a frame number needs an event (key, touch, text, keyboard, controller, accel, tap or quit)";
     if (words[1] == "key")
         return ParseKeyLine(frame, words, events);
     if (words[1] == "touch")
@@ -290,19 +312,65 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         return ParseControllerLine(frame, words, events);
     if (words[1] == "accel")
         return ParseAccelerationLine(frame, words, events);
-    return "unknown event " + Quoted(words[1]) + " (key, touch, text, keyboard, controller or accel)";
+    if (words[1] == "tap")
+        return ParseTapLine(frame, words, events);
+    if (words[1] == "quit")
+    {
+        if (words.size() != 2)
+            return "\"quit\" takes nothing more";
+        KestoScriptedInput scripted;
+        scripted.frame = frame;
+        scripted.action = KestoScriptAction::Quit;
+        events.push_back(scripted);
+        return std::string();
+    }
+    return "unknown event " + Quoted(words[1]) + " (key, touch, text, keyboard, controller, accel, tap or quit)";
+}
+
+std::string ParseWaitLine(const std::vector<std::string_view>& words, KestoScriptWait& wait)
+{
+    if (words.size() < 3 || (words[1] != "scene" && words[1] != "log"))
+        return "\"wait\" needs scene and a scene name, or log and a text";
+    wait.kind = words[1] == "scene" ? KestoScriptWait::Kind::Scene : KestoScriptWait::Kind::LogLine;
+    size_t end = words.size();
+    wait.frameLimit = kKestoInputScriptDefaultWaitFrames;
+    if (words.size() >= 5 && words[words.size() - 2] == "within")
+    {
+        if (!ParseNumber(words.back(), wait.frameLimit) || wait.frameLimit < 1 ||
+            wait.frameLimit > kKestoInputScriptMaxFrame)
+            return FormatString("\"within\" needs a number of frames from 1 to %llu, not %s",
+                                static_cast<unsigned long long>(kKestoInputScriptMaxFrame), Quoted(words.back()).c_str());
+        end -= 2;
+    }
+    wait.text = JoinWords(words, 2, end);
+    return std::string();
 }
 } // namespace
 
-bool ParseKestoInputScript(std::string_view text, std::vector<KestoScriptedInput>& events, std::string& error)
+std::string KestoScriptWait::Describe() const
 {
-    events.clear();
+    return FormatString("wait %s %s (line %zu)", kind == Kind::Scene ? "scene" : "log", text.c_str(), line);
+}
+
+size_t KestoInputScript::EventCount() const
+{
+    size_t count = 0;
+    for (const KestoInputScriptPart& part : parts)
+        count += part.events.size();
+    return count;
+}
+
+bool ParseKestoInputScript(std::string_view text, KestoInputScript& script, std::string& error)
+{
+    script.parts.clear();
     error.clear();
     if (text.size() > kKestoInputScriptMaxBytes)
     {
         error = FormatString("more than %zu bytes", kKestoInputScriptMaxBytes);
         return false;
     }
+    KestoInputScript read;
+    read.parts.emplace_back();
     size_t lineNumber = 0;
     size_t at = 0;
     while (at < text.size())
@@ -315,30 +383,51 @@ bool ParseKestoInputScript(std::string_view text, std::vector<KestoScriptedInput
         at = end + 1;
         if (words.empty())
             continue;
-        const std::string message = ParseLine(words, events);
+        std::string message;
+        if (words[0] == "wait")
+        {
+            KestoInputScriptPart part;
+            part.waits = true;
+            part.wait.line = lineNumber;
+            message = ParseWaitLine(words, part.wait);
+            read.parts.push_back(std::move(part));
+        }
+        else
+        {
+            std::vector<KestoScriptedInput>& events = read.parts.back().events;
+            const size_t first = events.size();
+            message = ParseLine(words, events);
+            for (size_t i = first; i < events.size(); ++i)
+                events[i].line = lineNumber;
+        }
         if (!message.empty())
         {
             error = FormatString("line %zu: %s", lineNumber, message.c_str());
-            events.clear();
             return false;
         }
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const KestoScriptedInput& a, const KestoScriptedInput& b) { return a.frame < b.frame; });
-    FillTouchUpPositions(events);
+    for (KestoInputScriptPart& part : read.parts)
+    {
+        std::stable_sort(part.events.begin(), part.events.end(),
+                         [](const KestoScriptedInput& a, const KestoScriptedInput& b) { return a.frame < b.frame; });
+        FillTouchUpPositions(part.events);
+    }
+    // A script of no lines plays nothing.
+    if (read.parts.size() > 1 || !read.parts[0].events.empty())
+        script = std::move(read);
     return true;
 }
 
-bool LoadKestoInputScript(const std::string& path, std::vector<KestoScriptedInput>& events, std::string& error)
+bool LoadKestoInputScript(const std::string& path, KestoInputScript& script, std::string& error)
 {
     std::string text;
     if (!ReadFileToString(text, path))
     {
-        events.clear();
+        script.parts.clear();
         error = FormatString("cannot read the input script \"%s\"", path.c_str());
         return false;
     }
-    if (!ParseKestoInputScript(text, events, error))
+    if (!ParseKestoInputScript(text, script, error))
     {
         error = FormatString("input script \"%s\", %s", path.c_str(), error.c_str());
         return false;
@@ -346,13 +435,86 @@ bool LoadKestoInputScript(const std::string& path, std::vector<KestoScriptedInpu
     return true;
 }
 
-void InjectScriptedInput(const std::vector<KestoScriptedInput>& events, size_t& next, uint64_t frame,
-                         HostInput& input, double now)
+bool KestoInputScriptRunner::InjectDue(uint64_t frame, KestoScriptWorld& world, HostInput& input, double now)
 {
-    for (; next < events.size() && events[next].frame <= frame; ++next)
+    const KestoInputScriptPart& part = m_Script.parts[m_Part];
+    const uint64_t relative = frame - m_Anchor + 1;
+    for (; m_Next < part.events.size() && part.events[m_Next].frame <= relative; ++m_Next)
     {
-        HostInputEvent event = events[next].event;
+        const KestoScriptedInput& scripted = part.events[m_Next];
+        if (scripted.action == KestoScriptAction::Quit)
+        {
+            m_State = State::Quit;
+            return false;
+        }
+        HostInputEvent event = scripted.event;
+        if (scripted.action == KestoScriptAction::Tap)
+        {
+            // The press finds its object when it is due; the release lets go where it pressed.
+            if (event.kind == HostInputEventKind::TouchDown && !world.FindTapPoint(scripted.tapPath, m_TapX, m_TapY))
+            {
+                m_State = State::Failed;
+                m_Failure = FormatString("line %zu: tap \"%s\" names no object", scripted.line, scripted.tapPath.c_str());
+                return false;
+            }
+            event.id = 0;
+            event.x = m_TapX;
+            event.y = m_TapY;
+        }
         event.time = now;
         input.Inject(event);
     }
+    return true;
+}
+
+KestoInputScriptRunner::State KestoInputScriptRunner::Advance(uint64_t frame, KestoScriptWorld& world, HostInput& input,
+                                                              double now)
+{
+    while (m_State == State::Running && m_Part < m_Script.parts.size())
+    {
+        const KestoInputScriptPart& part = m_Script.parts[m_Part];
+        if (m_Anchor == 0)
+        {
+            // The wait: watching from the frame it opened, met when what it names is there.
+            if (m_WaitStart == 0)
+            {
+                m_WaitStart = frame;
+                if (part.wait.kind == KestoScriptWait::Kind::LogLine)
+                    world.WatchLog(part.wait.text);
+            }
+            const bool met = part.wait.kind == KestoScriptWait::Kind::Scene ? world.LoadedScene() == part.wait.text
+                                                                            : world.LogLineSeen();
+            if (!met)
+            {
+                if (frame - m_WaitStart >= part.wait.frameLimit)
+                {
+                    m_State = State::Failed;
+                    m_Failure = FormatString("%s was not met within %llu frames", part.wait.Describe().c_str(),
+                                             static_cast<unsigned long long>(part.wait.frameLimit));
+                }
+                return m_State;
+            }
+            m_Anchor = frame;
+        }
+        if (!InjectDue(frame, world, input, now) || m_Next < part.events.size())
+            return m_State;
+        // This part is done: the next one's wait opens now.
+        ++m_Part;
+        m_Next = 0;
+        m_Anchor = 0;
+        m_WaitStart = 0;
+    }
+    if (m_State == State::Running)
+        m_State = State::Done;
+    return m_State;
+}
+
+std::string KestoInputScriptRunner::Unmet() const
+{
+    if (m_State == State::Done || m_State == State::Quit)
+        return std::string();
+    for (size_t part = m_Part; part < m_Script.parts.size(); ++part)
+        if (m_Script.parts[part].waits && (part > m_Part || m_Anchor == 0))
+            return m_Script.parts[part].wait.Describe();
+    return std::string();
 }

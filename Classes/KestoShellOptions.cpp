@@ -49,11 +49,11 @@ constexpr ShellOption kShellOptions[] = {
     {"screenshot", "<file>", "save a screenshot of a presented frame as a PNG file"},
     {"screenshotframe", "N", "the display-link frame whose present the screenshot takes (default 1)"},
     {"supersize", "N", "the screenshot at N times the screen's width and height, rendered N x N times"},
-    {"input", "<file>", "scripted input, one event per line: <frame> key|touch ..."},
+    {"input", "<file>", "scripted input: <frame> key|touch|tap ..., wait scene|log ... (status 4 if unmet)"},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
     {"automated", nullptr, "a run driven by a test harness (as -batchmode)"},
     {"audiowav", "<file>", "write the sound mix to a WAV file instead of the sound device"},
-    {"audio-out", "<file>", "write the sound mix to a WAV file, 1/60 s of sound per frame"},
+    {"audio-out", "<file>", "write the sound mix to a WAV file, 1/60 s of sound per frame (the -frametime when given)"},
     {"audiodebuglevel", "N", "the audio kit's debug level"},
     {"fmodprofiler", nullptr, "start the sound system with its profiler flag"},
 };

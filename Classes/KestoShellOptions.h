@@ -48,8 +48,9 @@ struct KestoShellOptions
     std::string screenshotPath;
     int screenshotFrame = 1;
     int screenshotSupersize = 1;
-    // Input injected at the start of numbered frames (see KestoInputScript.h), in frame order.
-    std::vector<KestoScriptedInput> inputScript;
+    // Input injected at the start of numbered frames, with waits for scenes and log lines and
+    // taps on objects (see KestoInputScript.h).
+    KestoInputScript inputScript;
 };
 
 // Reads "-headless", "-frames N", "-app <folder>" (the application folder),

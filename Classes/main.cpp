@@ -100,5 +100,9 @@ int main(int argc, char** argv)
     application.SetWindowed(windowed);
     KestoAppController controller(options);
     application.Run(controller);
-    return KestoSaveLastFrameIfAsked() ? 0 : 1;
+    const bool frameSaved = KestoSaveLastFrameIfAsked();
+    // A scripted run that could not follow its script says so in its status.
+    if (const int scriptStatus = controller.GetScriptExitStatus())
+        return scriptStatus;
+    return frameSaved ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Renderers/MeshGeometry.h"
 #include "Tests/Gfx/RecordingGfxDevice.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 // into the offscreen back buffer), with no script that does work per frame: the main thread's
 // processor time from one frame's start to the next, against a budget of 0.1 ms. The application
 // runs in a child process, as a run of the program ends its process.
+#include "Benchmarks/Sample/HeadlessPlayerRun.h"
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoEngineInterface.h"
 #include "Classes/KestoShell.h"
@@ -82,30 +83,9 @@ FrameFigures RunSample(const std::string& folder)
 {
     const std::string frames = std::to_string(kWarmUpFrames + kMeasuredFrames + 2);
     std::vector<const char*> argv = {"kesto-player", "-app", folder.c_str(), "-headless", "-frames", frames.c_str()};
-    SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
-    UpdateKestoOSVersionFlags();
-    if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
-        return {};
-    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-    RegisterSample();
-    CreateRootScriptingDomain();
-    KestoShellOptions options = ReadKestoShellOptions();
-    options.windowWidth = HostCurrentDevice().screenWidth;
-    options.windowHeight = HostCurrentDevice().screenHeight;
-    SetHostSurfaceWantsWindow(false);
-    SetHostSurfaceSize(options.windowWidth, options.windowHeight);
-    // As the program does without -png: no frame is read back.
-    HostGLSetKeepPresentedFrames(false);
-
     s_FrameStarts.reserve(kWarmUpFrames + kMeasuredFrames + 1);
-    HostManualClock clock;
-    HostRunLoop loop(clock);
-    HostNotificationCenter center;
-    HostApplication application(loop, center);
-    application.SetWindowed(false);
-    KestoAppController controller(options);
-    SetPlayerLoopObserver(&RecordFrameStart);
-    application.Run(controller);
+    if (!RunHeadlessPlayer(argv, &RecordFrameStart))
+        return {};
 
     std::vector<double> costs;
     for (size_t i = kWarmUpFrames + 1; i < s_FrameStarts.size(); ++i)
@@ -139,25 +119,8 @@ void BM_HeadlessSampleFrame(benchmark::State& state)
 
     FrameFigures figures{};
     for (auto _ : state)
-    {
-        int channel[2];
-        if (pipe(channel) != 0)
-            break;
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            close(channel[0]);
-            const FrameFigures measured = RunSample(folder);
-            [[maybe_unused]] const ssize_t written = write(channel[1], &measured, sizeof(measured));
-            _exit(0);
-        }
-        close(channel[1]);
-        if (read(channel[0], &figures, sizeof(figures)) != static_cast<ssize_t>(sizeof(figures)))
+        if (!MeasureInChildProcess([&] { return RunSample(folder); }, figures))
             state.SkipWithError("the sample run gave no figures");
-        close(channel[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
     std::filesystem::remove_all(folder);
     state.counters["frame_cpu_ms_median"] = figures.medianMs;
     state.counters["frame_cpu_ms_mean"] = figures.meanMs;

@@ -2,6 +2,7 @@
 #include "Game/Shell/AWSDev.h"
 #include "Game/Shell/AWSProd.h"
 #include "Game/Shell/AWSSimple.h"
+#include "Game/Shell/AnalysisAudio.h"
 #include "Game/Shell/AdClosedHandler.h"
 #include "Game/Shell/AndroidLocalNotifications.h"
 #include "Game/Shell/ChartboostHandler.h"
@@ -17,7 +18,10 @@
 #include "Game/Shell/RegisterGameShell.h"
 #include "Game/Shell/RunTimeProfiler.h"
 #include "Game/Shell/ScenePlaceholder.h"
+#include "Game/Shell/StartAudio.h"
 #include "Game/Shell/StartManager.h"
+#include "Game/Shell/StoryAudio.h"
+#include "Game/Shell/WorldAudio.h"
 #include "Game/World/DailyLoginManager.h"
 #include "Game/World/WorldManager.h"
 #include "Kits/Lintra/LintraKeepLinked.h"
@@ -48,6 +52,10 @@ void LinkGameShellClasses()
                        &AWSSimple::OnClick,
                        &KISSmetricsClient::sendOnStartOfGame,
                        &StartManager::SlideCounterUpdate,
+                       &StartAudio::PlayButtonSound,
+                       &StoryAudio::PlayButtonClick,
+                       &AnalysisAudio::CheckAudioToggles,
+                       &WorldAudio::PlayBirdCall,
                        &DailyLoginManager::HandleScreenOkayClick,
                        &WorldManager::openPopUpWithID);
 }

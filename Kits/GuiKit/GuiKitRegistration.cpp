@@ -1,5 +1,7 @@
 #include "Kits/GuiKit/GuiKitRegistration.h"
 
+#include "Classes/KestoPlayerScriptWorld.h"
+
 #include "Kits/GuiKit/dfAtlas.h"
 #include "Kits/GuiKit/dfButton.h"
 #include "Kits/GuiKit/dfDynamicFont.h"
@@ -42,6 +44,25 @@ Kits::TweenAccess WriteOpacity(lintra::Object* target, const Kits::TweenValue& v
     control->set_Opacity(value.values[0]);
     return Kits::TweenAccess::Done;
 }
+// A scripted tap on a control: the centre of its rectangle, as its manager maps GUI pixels to
+// the screen.
+bool FindControlTapPoint(const std::string& path, float& x, float& y)
+{
+    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(lintra::NewStringUTF8(path.c_str()));
+    if (!KestoEngine::Object::op_Implicit(object))
+        return false;
+    dfControl* control = object->GetComponent<dfControl>();
+    dfGUIManager* manager = control != nullptr ? control->GetManager() : nullptr;
+    if (manager == nullptr)
+        return false;
+    const KestoEngine::Vector3 corner = control->get_Position();
+    const KestoEngine::Vector2 size = control->get_Size();
+    const KestoEngine::Vector2 screen =
+        manager->GuiToScreen(KestoEngine::Vector2(corner.x + 0.5f * size.x, corner.y - 0.5f * size.y));
+    x = screen.x;
+    y = screen.y;
+    return true;
+}
 } // namespace
 
 void RegisterGuiKit()
@@ -63,4 +84,6 @@ void RegisterGuiKit()
     LinkTextureSpriteClasses();
     LinkSpriteAnimationClasses();
     Kits::RegisterTweenProperty(Kits::TweenProperty{"Opacity", 1, &ReadOpacity, &WriteOpacity});
+    // Scripted runs tap controls by path through their managers.
+    SetKestoGuiTapPointFinder(&FindControlTapPoint);
 }

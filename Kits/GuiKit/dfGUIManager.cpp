@@ -185,6 +185,16 @@ Vector2 dfGUIManager::ScreenToGui(Vector2 screen)
     return Vector2(screen.x * scaleX - 0.5f * gui.x, screen.y * scaleY - 0.5f * gui.y);
 }
 
+Vector2 dfGUIManager::GuiToScreen(Vector2 point)
+{
+    const Vector2 gui = GetScreenSize();
+    const float width = static_cast<float>(KestoEngine::Screen::get_width());
+    const float height = static_cast<float>(KestoEngine::Screen::get_height());
+    const float scaleX = gui.x > 0.0f && width > 0.0f ? width / gui.x : 1.0f;
+    const float scaleY = gui.y > 0.0f && height > 0.0f ? height / gui.y : 1.0f;
+    return Vector2((point.x + 0.5f * gui.x) * scaleX, (point.y + 0.5f * gui.y) * scaleY);
+}
+
 void dfGUIManager::ProcessInput()
 {
     LINTRA_FRAME_AT(&dfGUIManager::ProcessInput, "dfGUIManager.cs", 160);

@@ -60,6 +60,8 @@ struct dfGUIManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, dfControl*, HitTest, KestoEngine::Vector2 point)
     // A screen point (pixels, origin bottom-left) in GUI pixels (centre origin, y up).
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, KestoEngine::Vector2, ScreenToGui, KestoEngine::Vector2 screen)
+    // The other way: a point in GUI pixels as a screen point.
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, KestoEngine::Vector2, GuiToScreen, KestoEngine::Vector2 gui)
     // One frame of input: this frame's touches pressed, released and clicked.
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ProcessInput)
 

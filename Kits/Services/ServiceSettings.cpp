@@ -96,6 +96,44 @@ ServiceScript ReadScript(const Value& script)
     return read;
 }
 
+// Keys of the classification section, in the order the settings are written.
+struct ClassificationKey
+{
+    const char* key;
+    std::string ClassificationSettings::*value;
+    // Whether it is an address (http or https), and one that must end in "/".
+    bool address;
+    bool folder;
+};
+
+constexpr ClassificationKey kClassificationKeys[] = {
+    {"liveBaseURL", &ClassificationSettings::liveBaseURL, true, true},
+    {"devBaseURL", &ClassificationSettings::devBaseURL, true, true},
+    {"hostDataURL", &ClassificationSettings::hostDataURL, true, true},
+    {"probeURL", &ClassificationSettings::probeURL, true, false},
+    {"testURL", &ClassificationSettings::testURL, true, false},
+    {"emailDomain", &ClassificationSettings::emailDomain, false, false},
+    {"password", &ClassificationSettings::password, false, false},
+};
+
+ClassificationSettings ReadClassification(const Value& section)
+{
+    ClassificationSettings read;
+    for (const ClassificationKey& entry : kClassificationKeys)
+    {
+        std::string text = StringMember(section, entry.key, "classification.");
+        const std::string where = std::string("\"classification.") + entry.key + "\"";
+        if (!text.empty() && entry.address && text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0)
+            throw SettingsFault{where + " must be an http or https address"};
+        if (!text.empty() && entry.folder && text.back() != '/')
+            throw SettingsFault{where + " must end in \"/\""};
+        read.*entry.value = std::move(text);
+    }
+    if (!read.emailDomain.empty() && read.emailDomain.front() != '@')
+        throw SettingsFault{"\"classification.emailDomain\" must begin with \"@\""};
+    return read;
+}
+
 ServiceSettings ReadSettings(const Value& root)
 {
     if (root.kind != Value::Kind::Dictionary)
@@ -122,6 +160,8 @@ ServiceSettings ReadSettings(const Value& root)
         }
     if (const Value* script = Member(root, "script", Value::Kind::Dictionary, ""))
         read.script = ReadScript(*script);
+    if (const Value* classification = Member(root, "classification", Value::Kind::Dictionary, ""))
+        read.classification = ReadClassification(*classification);
     return read;
 }
 } // namespace
@@ -134,7 +174,37 @@ std::vector<std::string> ServiceSettings::Secrets() const
     for (const auto& [key, value] : accounts)
         if (!value.empty())
             secrets.push_back(value);
+    if (!classification.password.empty())
+        secrets.push_back(classification.password);
     return secrets;
+}
+
+bool WriteClassificationSettings(std::string_view existing, const ClassificationSettings& section, std::string& text,
+                                 std::string& error)
+{
+    text.clear();
+    Value root;
+    if (existing.find_first_not_of(" \t\r\n") != std::string_view::npos)
+    {
+        std::string problem;
+        if (!HostParsePropertyListJSON(existing.data(), existing.size(), root, problem))
+        {
+            error = "the settings cannot be read (" + problem + ")";
+            return false;
+        }
+        if (root.kind != Value::Kind::Dictionary)
+        {
+            error = "the settings are not a JSON object";
+            return false;
+        }
+    }
+    Value written;
+    written.kind = Value::Kind::Dictionary;
+    for (const ClassificationKey& entry : kClassificationKeys)
+        written.members[entry.key] = Value::MakeString(section.*entry.value);
+    root.members["classification"] = std::move(written);
+    text = HostWritePropertyListJSON(root);
+    return true;
 }
 
 ServiceSettingsRead ParseServiceSettings(std::string_view text)

@@ -15,7 +15,10 @@
 //     "analytics": { "baseURL": "http://127.0.0.1:8080/", "apiKey": "..." },
 //     "accounts": { "adAppId": "...", "adSignature": "...", "pushAppId": "...", "pushProjectNumber": "..." },
 //     "script": { "adCloseFrames": 1, "permission": "declined" | "granted", "logoutFrames": 2,
-//                 "feed": ["id", "cancelled", "text"], "reports": ["finish", "fail", ...] }
+//                 "feed": ["id", "cancelled", "text"], "reports": ["finish", "fail", ...] },
+//     "classification": { "liveBaseURL": "http://127.0.0.1:8642/service/", "devBaseURL": "...",
+//                         "hostDataURL": "http://127.0.0.1:8642/host/", "probeURL": "...",
+//                         "testURL": "http://127.0.0.1:9/", "emailDomain": "@...", "password": "..." }
 //   }
 namespace Kits
 {
@@ -51,6 +54,24 @@ struct ServiceScript
     std::vector<ReportOutcome> reports = {ReportOutcome::Finish};
 };
 
+// Where the game's classification client finds the classification service and the game's web
+// host, and the account values it signs up with; all empty when the file has no such section.
+struct ClassificationSettings
+{
+    // The service's live and development bases and the host's data folder, each ending in "/".
+    std::string liveBaseURL;
+    std::string devBaseURL;
+    std::string hostDataURL;
+    // The page the connectivity probe asks for.
+    std::string probeURL;
+    // An address where nothing answers, for requests that must fail.
+    std::string testURL;
+    // Appended to the user name to make an account's e-mail, beginning with "@".
+    std::string emailDomain;
+    // Shared by the accounts the game signs up.
+    std::string password;
+};
+
 struct ServiceSettings
 {
     static constexpr const char* kFileName = "Services.json";
@@ -62,8 +83,10 @@ struct ServiceSettings
     std::string analyticsKey;
     // Account values of the clients (application identifiers, signatures, project numbers).
     std::map<std::string, std::string> accounts;
+    ClassificationSettings classification;
 
-    // Every value that must never reach a log: the analytics key and the account values.
+    // Every value that must never reach a log: the analytics key, the account values and the
+    // classification password.
     std::vector<std::string> Secrets() const;
 };
 
@@ -80,6 +103,12 @@ struct ServiceSettingsRead
 ServiceSettingsRead ParseServiceSettings(std::string_view text);
 // A missing file gives the offline defaults and no warning; an unreadable one a warning.
 ServiceSettingsRead LoadServiceSettingsFile(const std::string& path);
+
+// The settings text with its "classification" section replaced by the one given and every other
+// section kept (a text of white space only starts a new one). False with the reason, and no
+// text, when the existing text cannot be read, so that nothing in it is written over.
+bool WriteClassificationSettings(std::string_view existing, const ClassificationSettings& section, std::string& text,
+                                 std::string& error);
 
 // The text with every occurrence of each secret (of at least one character) replaced by "***".
 std::string MaskSecrets(std::string text, const std::vector<std::string>& secrets);

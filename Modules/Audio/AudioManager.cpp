@@ -78,13 +78,15 @@ void ForEachLiveObjectOf(Function function)
 constexpr int32_t kRigidbodyClassID = 54;
 constexpr double kMaxStartDelayTicks = 9.0e18;
 
-// The frames the audio manager has updated, as seconds at the display's 60 Hz.
+// The frames the audio manager has updated, as seconds: at the display's 60 Hz, or at the game
+// time of a frame when the run pins it (-frametime), so that the sound keeps to the game's waits.
 constexpr double kFramesPerSecond = 60.0;
 uint64_t g_UpdatedFrames = 0;
+double g_SecondsPerMixedFrame = 1.0 / kFramesPerSecond;
 
 double SecondsOfMixedFrames()
 {
-    return static_cast<double>(g_UpdatedFrames) / kFramesPerSecond;
+    return static_cast<double>(g_UpdatedFrames) * g_SecondsPerMixedFrame;
 }
 } // namespace
 
@@ -244,6 +246,8 @@ bool AudioManager::InitSoundSystem()
                 // really go: each frame's update mixes one frame's worth of samples.
                 m_System->setOutput(AudioKit::kOutputWavWriter);
                 m_System->setOutputFile(path.c_str());
+                const double pinned = HasCommandLineFlag("frametime") ? std::atof(GetCommandLineValue("frametime").c_str()) : 0.0;
+                g_SecondsPerMixedFrame = pinned > 0.0 && pinned <= 1.0 ? pinned : 1.0 / kFramesPerSecond;
                 AudioKit::SetOutputClock(&SecondsOfMixedFrames);
             }
         }

@@ -5,7 +5,7 @@
 #include "Modules/Animation/Animation.h"
 #include "Modules/Animation/AnimationClip.h"
 #include "Tests/Animation/BlobStreams.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Runtime/Serialize/PPtrRemapper.h"
 #include "Tests/Animation/BlobStreams.h"
 #include "Tests/Animation/MotionListener.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Player/TypeTreeDescription.h"
 #include "Tests/Support/ConsoleCapture.h"
 

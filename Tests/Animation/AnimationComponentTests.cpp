@@ -10,7 +10,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Tests/Animation/LegacyAnimationFixture.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <algorithm>
 

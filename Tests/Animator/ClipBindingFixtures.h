@@ -5,7 +5,7 @@
 #include "Modules/Animation/AnimationPathHash.h"
 #include "Modules/Animation/Kinetra/BlobTransfer.h"
 #include "Modules/Animator/Kinetra/KinetraAllocator.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/MadeObjects.h"
 
 #include <vector>

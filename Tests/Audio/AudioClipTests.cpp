@@ -5,7 +5,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Tests/AudioKit/SoundFixtures.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "Modules/Audio/AudioReverbZone.h"
 #include "Modules/Audio/ReverbPresets.h"
 #include "Tests/Audio/AudioSourceTestSupport.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <cmath>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "Modules/Audio/AudioModule.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 // A namespace of its own: batched builds put this file beside others that name System.

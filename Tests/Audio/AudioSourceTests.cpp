@@ -1,5 +1,5 @@
 #include "Tests/Audio/AudioSourceTestSupport.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <algorithm>

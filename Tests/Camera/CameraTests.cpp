@@ -9,7 +9,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Player/TypeTreeDescription.h"
 
 #include <cmath>

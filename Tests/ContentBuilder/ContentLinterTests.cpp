@@ -26,7 +26,8 @@ Content::ContentSources GameSources()
 
 bool KnownMethod(const std::string& className, const std::string& method)
 {
-    return className == "GameManager" && method == "GoToReversiScene";
+    return (className == "GameManager" && method == "GoToReversiScene") ||
+           (className == "StartAudio" && method == "PlayButtonSound");
 }
 
 template <class Container, class Predicate>
@@ -53,7 +54,7 @@ TEST(ContentLinter, EachMissingNameIsReportedByName)
         {[](Content::ContentSources& s) { EraseIf(s.sprites, [](const auto& x) { return x.name == "HUD-icon-full"; }); },
          "no sprite \"HUD-icon-full\" in the GUI atlas"},
         {[](Content::ContentSources& s) {
-             EraseIf(s.resources.materials, [](const auto& x) { return x.path == "ReversiEnvironment/Left/l-4"; });
+             EraseIf(s.resources.assets, [](const auto& x) { return x.path == "ReversiEnvironment/Left/l-4"; });
          },
          "no resource material \"ReversiEnvironment/Left/l-4\""},
         {[](Content::ContentSources& s) {

@@ -1,5 +1,6 @@
-// The content builder's source readers: scene text read into objects, components, materials and
-// prefabs; every refused text names its file and the line of the problem.
+// The content builder's source readers: scene text read into objects, components, assets and
+// prefabs, the short forms as the components and fields they stand for; every refused text names
+// its file and the line of the problem.
 #include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/SceneText.h"
 
@@ -60,19 +61,82 @@ TEST(SceneText, ReadsObjectsWithTheirHierarchyTransformAndComponents)
     EXPECT_EQ(symbol.tag, "ManagerTag");
     EXPECT_EQ(symbol.layer, 8);
     EXPECT_FALSE(symbol.active);
-    ASSERT_EQ(symbol.components.size(), 3u);
-    EXPECT_EQ(symbol.components[0].kind, SceneComponentKind::Quad);
-    EXPECT_EQ(symbol.components[0].name, "Loading/LoadingSymbolMat");
-    EXPECT_EQ(symbol.components[1].kind, SceneComponentKind::Camera);
-    ASSERT_EQ(symbol.components[1].fields.size(), 2u);
-    EXPECT_EQ(symbol.components[1].fields[1].name, "layer");
-    EXPECT_EQ(symbol.components[1].fields[1].value, "8");
-    const Content::SceneComponent& binding = symbol.components[2];
+    // The quad as its mesh filter and renderer, the camera as its class and fields.
+    ASSERT_EQ(symbol.components.size(), 4u);
+    EXPECT_EQ(symbol.components[0].kind, SceneComponentKind::Native);
+    EXPECT_EQ(symbol.components[0].name, "MeshFilter");
+    EXPECT_EQ(symbol.components[0].fields[0].name, "m_Mesh");
+    EXPECT_EQ(symbol.components[0].fields[0].value, Content::kQuadMeshName);
+    EXPECT_EQ(symbol.components[1].name, "MeshRenderer");
+    EXPECT_EQ(symbol.components[1].fields[0].name, "m_Materials");
+    EXPECT_EQ(symbol.components[1].fields[0].value, "Loading/LoadingSymbolMat");
+    const Content::SceneComponent& camera = symbol.components[2];
+    EXPECT_EQ(camera.kind, SceneComponentKind::Native);
+    EXPECT_EQ(camera.name, "Camera");
+    std::vector<std::pair<std::string, std::string>> cameraFields;
+    for (const Content::SceneField& field : camera.fields)
+        cameraFields.emplace_back(field.name, field.value);
+    EXPECT_EQ(cameraFields, (std::vector<std::pair<std::string, std::string>>{{"m_ClearFlags", "2"},
+                                                                              {"orthographic", "true"},
+                                                                              {"orthographic size", "1"},
+                                                                              {"m_CullingMask.m_Bits", "256"}}));
+    const Content::SceneComponent& binding = symbol.components[3];
     EXPECT_EQ(binding.kind, SceneComponentKind::Binding);
     EXPECT_EQ(binding.eventName, "Click");
     EXPECT_EQ(binding.targetObject, "Loading");
     EXPECT_EQ(binding.targetComponent, "GlobalLoad");
     EXPECT_EQ(binding.targetMethod, "startLoad");
+}
+
+TEST(SceneText, ReadsComponentsAndAssetsWithTheirFieldsAndStatements)
+{
+    const std::string text = "object Sparks\n"
+                             "component ParticleSystem\n"
+                             "set InitialModule.startSize.scalar 0.25\n"
+                             "set \"InitialModule.startColor.maxColor\" 1 0.5 0 1\n"
+                             "set m_Materials[0] \"Mats/Red\"\n"
+                             "script Sample.EffectWatcher\n"
+                             "set settings.delay 2\n"
+                             "material \"Mats/Red\" Diffuse 1 0 0 0.5\n"
+                             "asset AnimatorController \"Tile Controller\"\n"
+                             "parameter Flip trigger\n"
+                             "state Rest clip \"Tile Rest\"\n"
+                             "set m_Name Tile\n"
+                             "asset Texture2D Checker \"Art/checker.png\" RGB24 mipmaps\n";
+    SceneText scene;
+    std::string error;
+    ASSERT_TRUE(ReadSceneText(text, "Resources.txt", scene, error)) << error;
+    ASSERT_EQ(scene.objects.size(), 1u);
+    const std::vector<Content::SceneComponent>& components = scene.objects[0].components;
+    ASSERT_EQ(components.size(), 2u);
+    EXPECT_EQ(components[0].kind, SceneComponentKind::Native);
+    EXPECT_EQ(components[0].name, "ParticleSystem");
+    ASSERT_EQ(components[0].fields.size(), 3u);
+    EXPECT_EQ(components[0].fields[0].name, "InitialModule.startSize.scalar");
+    EXPECT_EQ(components[0].fields[1].value, "1");
+    EXPECT_EQ(components[0].fields[1].moreValues, (std::vector<std::string>{"0.5", "0", "1"}));
+    EXPECT_EQ(components[0].fields[2].line, 5);
+    EXPECT_EQ(components[1].kind, SceneComponentKind::Script);
+    EXPECT_EQ(components[1].name, "Sample.EffectWatcher");
+    EXPECT_EQ(components[1].fields[0].name, "settings.delay");
+
+    // The material as a Material asset of its fields; the other assets with their sources and
+    // statements, and the fields that follow them.
+    ASSERT_EQ(scene.assets.size(), 3u);
+    EXPECT_EQ(scene.assets[0].className, "Material");
+    EXPECT_EQ(scene.assets[0].path, "Mats/Red");
+    EXPECT_EQ(scene.assets[0].fields[0].name, "m_Shader");
+    EXPECT_EQ(scene.assets[0].fields[0].value, "Diffuse");
+    EXPECT_EQ(scene.assets[0].fields.back().name, "m_SavedProperties.m_Colors[_Color]");
+    EXPECT_EQ(scene.assets[0].fields.back().value, "1 0 0 0.5");
+    const Content::SceneAsset& controller = scene.assets[1];
+    EXPECT_EQ(controller.className, "AnimatorController");
+    ASSERT_EQ(controller.statements.size(), 2u);
+    EXPECT_EQ(controller.statements[1].words, (std::vector<std::string>{"state", "Rest", "clip", "Tile Rest"}));
+    EXPECT_EQ(controller.statements[1].line, 11);
+    ASSERT_EQ(controller.fields.size(), 1u);
+    EXPECT_EQ(controller.fields[0].name, "m_Name");
+    EXPECT_EQ(scene.assets[2].source, (std::vector<std::string>{"Art/checker.png", "RGB24", "mipmaps"}));
 }
 
 TEST(SceneText, ReadsMaterialsAndPrefabsWithOneRootEach)
@@ -89,11 +153,10 @@ TEST(SceneText, ReadsMaterialsAndPrefabsWithOneRootEach)
     std::string error;
     ASSERT_TRUE(ReadSceneText(text, "Resources.txt", scene, error)) << error;
     EXPECT_TRUE(scene.objects.empty());
-    ASSERT_EQ(scene.materials.size(), 2u);
-    EXPECT_EQ(scene.materials[0].path, "Mats/Red");
-    EXPECT_EQ(scene.materials[0].shader, "Diffuse");
-    EXPECT_FLOAT_EQ(scene.materials[0].color[3], 0.5f);
-    EXPECT_FLOAT_EQ(scene.materials[1].color[0], 1.0f);
+    ASSERT_EQ(scene.assets.size(), 2u);
+    EXPECT_EQ(scene.assets[0].path, "Mats/Red");
+    EXPECT_EQ(scene.assets[1].path, "Mats/Plain");
+    EXPECT_EQ(scene.assets[1].fields.back().value, "1 1 1 1");
     ASSERT_EQ(scene.prefabs.size(), 2u);
     EXPECT_EQ(scene.prefabs[0].path, "Tiles/Tile0");
     ASSERT_EQ(scene.prefabs[0].objects.size(), 2u);
@@ -115,19 +178,30 @@ TEST(SceneText, RefusesEveryBadStatementNamingTheFileAndLine)
         {"object A\nposition 1 x 3\n", "bad.scene:2: \"x\" is not a number"},
         {"object A\nposition 1 2\n", "bad.scene:2: \"position\" takes 3 arguments, not 2"},
         {"object A\nlayer 40\n", "bad.scene:2: layer \"40\" is not a number from 0 to 31"},
-        {"object A\nset speed 3\n", "bad.scene:2: \"set\" needs a script before it on the object"},
+        {"object A\nset speed 3\n", "bad.scene:2: \"set\" needs a component, script or asset before it"},
         {"object A\nscript S\nset f 1\nset f 2\n", "bad.scene:4: field \"f\" is set twice"},
-        {"object A\nscript S\nset f\n", "bad.scene:3: \"set\" takes a field name and at least one value"},
+        {"object A\nscript S\nset f\n", "bad.scene:3: \"set\" takes a field path and at least one value"},
+        {"object A\ncomponent Light\nset m_Color..r 1\n",
+         "bad.scene:3: \"m_Color..r\" is not a field path (a field name is empty)"},
+        {"object A\ncomponent Light\nset m_Flares[0 1\n", "bad.scene:3: \"m_Flares[0\" is not a field path (a '[' is not closed)"},
+        {"object A\ncomponent Light\nset m_Flares[-1] 1\n",
+         "bad.scene:3: \"m_Flares[-1]\" is not a field path (an index is negative)"},
+        {"object A\ncomponent Light\nset m_Flares[0]x 1\n",
+         "bad.scene:3: \"m_Flares[0]x\" is not a field path (a name follows an element without a '.')"},
+        {"object A\ncomponent\n", "bad.scene:2: \"component\" takes 1 argument, not 0"},
+        {"asset Mesh\n", "bad.scene:1: \"asset\" takes a class, a path and the asset's source, if any"},
+        {"object A\nstate Rest\n", "bad.scene:2: \"state\" needs an asset before it"},
+        {"asset Mesh M\nobject A\n", "bad.scene:2: scene objects come before assets and prefabs"},
         {"object \"A\n", "bad.scene:1: a quote is not closed"},
         {"object A\nspin 3\n", "bad.scene:2: unknown statement \"spin\""},
         {"object A\ncamera depth\n", "bad.scene:2: \"camera\" takes pairs of a setting and its value"},
         {"object A/\n", "bad.scene:1: \"A/\" is not an object path"},
         {"material M Diffuse 1 2\n", "bad.scene:1: \"material\" takes a path, a shader name and optionally four colour values"},
-        {"material M Diffuse\n\nmaterial M Diffuse\n", "bad.scene:3: duplicate material \"M\" (first on line 1)"},
+        {"material M Diffuse\n\nasset Mesh M\n", "bad.scene:3: duplicate asset \"M\" (first on line 1)"},
         {"prefab P\nobject P\nprefab P\n", "bad.scene:3: duplicate prefab \"P\" (first on line 1)"},
         {"prefab P\nobject A\nobject B\n", "bad.scene:3: a prefab has one root object; \"B\" would be a second"},
         {"prefab P\n", "bad.scene:1: prefab \"P\" has no object"},
-        {"material M Diffuse\nobject A\n", "bad.scene:2: scene objects come before materials and prefabs"},
+        {"material M Diffuse\nobject A\n", "bad.scene:2: scene objects come before assets and prefabs"},
     };
     for (const Case& entry : cases)
     {

@@ -9,7 +9,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "Tests/Mono/MonoManagerFixture.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

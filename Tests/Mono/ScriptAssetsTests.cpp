@@ -11,7 +11,7 @@
 #include "Runtime/Objects/MessageTables.h"
 #include "Tests/Mono/ScriptObjectsFixture.h"
 #include "Tests/Mono/ScriptObjectsTestClasses.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <gtest/gtest.h>
 

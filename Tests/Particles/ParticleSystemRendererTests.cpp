@@ -4,7 +4,7 @@
 #include "Runtime/Renderers/MeshGeometry.h"
 #include "Runtime/Serialize/GenerateTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Particles/ParticleDrawFixtures.h"
 
 #include <cmath>

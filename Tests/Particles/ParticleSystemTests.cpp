@@ -8,7 +8,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/GenerateTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/MeshGeometry.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Kits/Host/HostGLContext.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Gfx/VBO.h"

@@ -3,7 +3,7 @@
 // with its settings.
 #include "Modules/Physics/PhysicsClasses.h"
 
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Player/TypeTreeDescription.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // rigidbody with every setting changed, one with a mass of 0 and one the kit refuses, a convex mesh collider and a
 // raycast collider as a trigger. Without it, does nothing.
 #include "Modules/Physics/PhysicsClasses.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <gtest/gtest.h>
 

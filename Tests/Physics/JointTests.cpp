@@ -1,5 +1,5 @@
 #include "Tests/Physics/PhysicsSceneFixture.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include "Modules/Physics/PhysicsKitConversions.h"

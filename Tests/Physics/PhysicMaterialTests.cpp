@@ -6,7 +6,7 @@
 #include "Kits/PhysicsKit/NxShape.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 namespace

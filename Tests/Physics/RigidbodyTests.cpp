@@ -9,7 +9,7 @@
 #include "Runtime/Objects/AnimatorRootMotionRecord.h"
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Platform/iOS/InputManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Player/TypeTreeDescription.h"
 
 #include <gtest/gtest.h>

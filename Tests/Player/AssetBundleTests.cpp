@@ -11,7 +11,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/WebFileReader.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Player/AssetBundleFixtures.h"
 #include "Tests/Player/ResourceTestSupport.h"
 #include "Tests/Player/TypeTreeDescription.h"

@@ -1,6 +1,6 @@
 #include "Runtime/Renderers/CompressedAnimationCurve.h"
 #include "Runtime/Renderers/CompressedMesh.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Renderers/MeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 

@@ -1,5 +1,5 @@
 #include "Runtime/Renderers/MeshScripting.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Renderers/MeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 

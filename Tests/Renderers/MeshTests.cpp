@@ -1,7 +1,7 @@
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Renderers/MeshIDPool.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Renderers/MeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 

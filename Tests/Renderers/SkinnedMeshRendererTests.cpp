@@ -3,7 +3,7 @@
 #include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Tests/Gfx/RecordingGfxDevice.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Renderers/SkinnedMeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 

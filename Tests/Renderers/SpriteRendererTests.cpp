@@ -9,7 +9,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Renderers/SpriteFixtures.h"
 #include "Tests/Support/TemporaryDirectory.h"
 

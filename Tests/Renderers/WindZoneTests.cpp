@@ -6,7 +6,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Renderers/PerlinNoise.h"
 #include "Runtime/Renderers/WindZone.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/MadeObjects.h"
 
 #include <gtest/gtest.h>

@@ -55,10 +55,12 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
         run.makeController != nullptr ? run.makeController(options) : std::make_unique<KestoAppController>(options);
     SetPlayerLoopObserver(run.observer);
     hostApplication.Run(*controller);
-    if (!KestoSaveLastFrameIfAsked())
-        ExitRemovingTemporaryDirectories(3);
+    const bool frameSaved = KestoSaveLastFrameIfAsked();
+    const int scriptStatus = controller->GetScriptExitStatus();
     if (run.afterRun != nullptr)
         run.afterRun();
     std::ofstream(consoleFile) << console.Text();
-    ExitRemovingTemporaryDirectories(0);
+    if (scriptStatus != 0)
+        ExitRemovingTemporaryDirectories(scriptStatus);
+    ExitRemovingTemporaryDirectories(frameSaved ? 0 : 3);
 }

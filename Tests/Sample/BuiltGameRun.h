@@ -2,7 +2,7 @@
 // The player run in this (child) process as the shell's main runs it: headless on a manual clock,
 // so frames need no waiting, with an observer of the player loop. Writes what the console printed
 // to `consoleFile` and ends the process: 0, 2 when the engine does not start, 3 when an asked-for
-// frame (-png) cannot be saved.
+// frame (-png) cannot be saved, 4 when the input script (-input) could not be followed.
 #include "Runtime/Player/PlayerLoop.h"
 
 #include <memory>

@@ -8,6 +8,9 @@
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
 #include "Game/Reversi/ReversiGameplay.h"
+#include "Game/Shell/WorldAudio.h"
+#include "Kits/GuiKit/dfButton.h"
+#include "Kits/GuiKit/dfEventBinding.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/ClassLibrary/System/Random.h"
 #include "Game/Shell/GameLog.h"
@@ -18,6 +21,7 @@
 #include "Kits/Host/HostFolders.h"
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostRunLoop.h"
+#include "Modules/Audio/AudioSource.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -29,12 +33,14 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "Tests/Sample/BuiltGameRun.h"
+#include "Tests/Sample/MixFile.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +100,8 @@ struct Scenario
 {
     std::function<void(Game::GameManager* game)> prepare;
     FrameStep step;
+    // Where the run writes its mix (-audio-out, paced by the pinned frame time); none when empty.
+    std::string mixFile;
 };
 
 Scenario g_Scenario;
@@ -140,6 +148,57 @@ std::string Rows(ReversiGameplay* gameplay)
     return text;
 }
 
+// What the audio kit was given to play in the Reversi scene, in order: each one shot as
+// "<clip>" and each main channel that started as "<clip> starts", by the frame it was seen.
+struct HeardSound
+{
+    int frame;
+    std::string source, clip;
+    float volumeScale;
+};
+std::vector<HeardSound> g_Heard;
+std::vector<const void*> g_SeenChannels;
+
+void ListenToTheScene(int frame)
+{
+    DynamicArray<Object*> sources(kMemTempAlloc);
+    FindObjectsOfClass(AudioSource::kClassID, &sources, false);
+    for (Object* object : sources)
+    {
+        AudioSource& source = *static_cast<AudioSource*>(object);
+        auto seen = [&](const void* channel) {
+            if (std::find(g_SeenChannels.begin(), g_SeenChannels.end(), channel) != g_SeenChannels.end())
+                return true;
+            g_SeenChannels.push_back(channel);
+            return false;
+        };
+        for (const auto& shot : source.GetOneShots())
+            if (AudioClip* clip = shot->clip; clip != nullptr && shot->channel != nullptr && !seen(shot->channel))
+                g_Heard.push_back({frame, source.GetName(), clip->GetName(), shot->volumeScale});
+        if (source.GetMainChannel() != nullptr && source.GetClip() != nullptr && !seen(source.GetMainChannel()))
+            g_Heard.push_back({frame, source.GetName(), source.GetClip()->GetName() + " starts", 1.0f});
+    }
+}
+
+// The clips heard since the scene began, joined by blanks; only those on `source` when given.
+std::string Heard(const char* source = nullptr)
+{
+    std::string text;
+    for (const HeardSound& sound : g_Heard)
+        if (source == nullptr || sound.source == source)
+            text += (text.empty() ? "" : " ") + sound.clip;
+    return text;
+}
+
+// The frame (counted in the scene) at which the clip was first heard; -1 when it was not.
+int HeardAt(const std::string& clip)
+{
+    for (const HeardSound& sound : g_Heard)
+        if (sound.clip == clip)
+            return sound.frame;
+    return -1;
+}
+
 void Observe(PlayerLoopStep step)
 {
     if (step != PlayerLoopStep::TimeUpdate || g_Done)
@@ -161,14 +220,19 @@ void Observe(PlayerLoopStep step)
     if (g_SceneFrame < 0 && g_Frame > kSceneChangeFrame && level == "Reversi-NewUI")
         g_SceneFrame = g_Frame;
     if (g_SceneFrame >= 0 && !g_Done)
+    {
+        ListenToTheScene(g_Frame - g_SceneFrame);
         g_Done = !g_Scenario.step(g_Frame - g_SceneFrame, Gameplay());
+    }
 }
 
 [[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile)
 {
-    RunBuiltGame({"-app", application, "-headless", "-batchmode", "-frames", std::to_string(kFrames), "-frametime",
-                  kFrameTime},
-                 consoleFile, &Observe);
+    std::vector<std::string> arguments = {"-app",    application, "-headless", "-batchmode", "-frames",
+                                          std::to_string(kFrames), "-frametime", kFrameTime};
+    if (!g_Scenario.mixFile.empty())
+        arguments.insert(arguments.end(), {"-audio-out", g_Scenario.mixFile});
+    RunBuiltGame(arguments, consoleFile, &Observe);
 }
 
 // The game's sources with the fixture levels, built once into a folder the child runs share; in
@@ -570,10 +634,10 @@ TEST(ReversiSceneRun, PotionMovesChangeTheirSquaresAndSpendTheirPotion)
     };
     const Case cases[] = {
         {1, 3, 2, ".ba....b/......../......../..aaab../......../......../......../........", "Freeze!", 1,
-         "PlayPotUseSound 1"},
+         "PotUse1"},
         {2, 0, 7, ".ba....a/......../......../...bab../......../......../......../........", "Reverse!", 2, ""},
         {3, 0, 0, ".aa....b/aa....../......../...bab../......../......../......../........", "Splash!", 0,
-         "PlayPotUseSound 3"},
+         "PotUse3"},
     };
     for (const Case& test : cases)
     {
@@ -594,10 +658,9 @@ TEST(ReversiSceneRun, PotionMovesChangeTheirSquaresAndSpendTheirPotion)
             if (frame == 3)
             {
                 std::string sounds;
-                lintra::List<lintra::String*>* played = gameplay->rauc_audioController->sL_playedCalls;
-                for (int i = 0; played != nullptr && i < played->get_Count(); ++i)
-                    if (System::StringMembers::View(played->get_Item(i)).find(u"PlayPotUseSound") == 0)
-                        sounds += Game::GameUtf8(played->get_Item(i));
+                for (const HeardSound& sound : g_Heard)
+                    if (sound.clip.rfind("PotUse", 0) == 0)
+                        sounds += sound.clip;
                 Print("after " + Rows(gameplay));
                 Print("most " + std::to_string(gameplay->i_mostFlipped) + " left " +
                       std::to_string(gameplay->GetPotionQuantity(test.potion)) + " game " +
@@ -846,5 +909,376 @@ TEST(ReversiSceneRun, AMissingControllerIsNamedOnceAndTheLevelDoesNotStart)
     EXPECT_EQ(named, 1);
     EXPECT_TRUE(run.Logged("[ReversiGameplay] The level does not start: a controller of the scene is missing"));
     EXPECT_TRUE(run.Printed("state 0 ready no tiles no")) << run.Value("state");
+}
+
+namespace
+{
+constexpr int kSamplesPerFrame = 3000; // 0.0625 s at the mixer's 48,000 Hz
+
+ReversiAudio* Audio()
+{
+    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText("AudioController"));
+    return object != nullptr ? object->GetComponent<ReversiAudio>() : nullptr;
+}
+
+// The engine's source behind a script's reference.
+AudioSource* Native(KestoEngine::AudioSource* source)
+{
+    return source != nullptr ? dynamic_cast<AudioSource*>(FindObjectByInstanceID(source->GetInstanceID())) : nullptr;
+}
+
+// The mix of the run's test, beside the built game.
+std::string MixFile()
+{
+    return Application() + "/../mix-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
+}
+
+// The mix frame of a frame of the scene: the mix starts with the player's second update (the
+// first starts its clock), and the frames are counted from 1.
+int MixFrame(const RunResult& run, int sceneFrame)
+{
+    return std::atoi(run.Value("scene begins at").c_str()) + sceneFrame - 2;
+}
+
+// The mix's loudest sample over frames of the scene, [first, last).
+float Loudness(const std::vector<float>& mix, const RunResult& run, int first, int last)
+{
+    return MixPeak(mix, MixFrame(run, first), MixFrame(run, last), kSamplesPerFrame);
+}
+
+KestoEngine::GameObject* NewObject(const char* name)
+{
+    auto* object = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
+    object->ctor(Game::GameText(name));
+    return object;
+}
+
+void PrintSceneStart(int frame)
+{
+    if (frame == 0)
+        Print("scene begins at " + std::to_string(g_SceneFrame));
+}
+
+constexpr float kHeard = 0.03f;
+constexpr float kSilent = 0.001f;
+} // namespace
+
+// The creatures' upgrade sound follows the move's tile count at the creature volume; under the
+// scene's `b_muteMinionFX` it plays at volume 0 and the mix stays silent, while the button and
+// the sting are heard.
+TEST(ReversiSceneRun, UpgradeSoundsFollowTheTileCountAndTheCreatureVolume)
+{
+    const int upgradeFrames[] = {8, 32, 56, 80};
+    const int tiles[] = {4, 6, 8, 15};
+    constexpr int kButtonFrame = 104, kStingFrame = 128;
+    for (const bool mute : {false, true})
+    {
+        SCOPED_TRACE(mute);
+        Scenario scenario;
+        scenario.mixFile = MixFile();
+        scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 905); };
+        scenario.step = [&, mute](int frame, ReversiGameplay*) {
+            PrintSceneStart(frame);
+            ReversiAudio* audio = Audio();
+            if (frame == 1)
+            {
+                // Only the sounds under test in the mix; the creature volume is taken in Start.
+                audio->b_muteMusic = true;
+                audio->b_muteMinionFX = mute;
+                audio->Start();
+            }
+            for (int i = 0; i < 4; ++i)
+                if (frame == upgradeFrames[i])
+                    audio->PlayPlayerQuibUpgrade(tiles[i]);
+            if (frame == kButtonFrame)
+                audio->PlayButtonSound();
+            if (frame == kStingFrame)
+                audio->PlayGameWinSting();
+            if (frame < 160)
+                return true;
+            std::string heard;
+            for (const HeardSound& sound : g_Heard)
+                if (sound.source == "Sound FX" || sound.source == "Music Sting")
+                    heard += (heard.empty() ? "" : " ") + sound.clip + "x" + Number(sound.volumeScale);
+            Print("heard " + heard);
+            return false;
+        };
+        const RunResult run = RunScene(scenario);
+        const std::string scale = mute ? "x0" : "x1";
+        EXPECT_EQ(run.Value("heard"), "PlayerUpgrade2" + scale + " PlayerUpgrade3" + scale + " PlayerUpgrade4" + scale +
+                                          " PlayerUpgrade5" + scale + " Buttonx1 WinStingx1");
+        const std::vector<float> mix = ReadWavSamples(scenario.mixFile);
+        for (const int frame : upgradeFrames)
+        {
+            const float loudness = Loudness(mix, run, frame - 1, frame + 12);
+            if (mute)
+                EXPECT_LT(loudness, kSilent) << frame;
+            else
+                EXPECT_GT(loudness, kHeard) << frame;
+        }
+        EXPECT_GT(Loudness(mix, run, kButtonFrame - 1, kButtonFrame + 4), kHeard);
+        EXPECT_GT(Loudness(mix, run, kStingFrame - 1, kStingFrame + 30), kHeard);
+    }
+}
+
+// With sound off a one shot plays on a muted source and nothing is heard; sound switched on
+// makes the rest of it heard. The looping source plays a potion's loop half a second after it
+// is asked, the rubble at once in its place, and stops; the explanation panel sounds 1.5 s after
+// at level progress 25 and not at 30; a panel slide reached by name through a GUI binding sounds
+// 1.5 s later; leaving the scene drops a slide still waiting. Random cheers in one frame differ.
+TEST(ReversiSceneRun, SettingsMuteTheSourcesAndDelayedSoundsKeepTheirDelays)
+{
+    constexpr int kCheer = 4, kSoundOn = 12, kPotLoop = 40, kRubble = 64, kStop = 80, kExplained = 100,
+                  kNotExplained = 140, kCheers = 170, kBound = 180, kLeave = 224;
+    Scenario scenario;
+    scenario.mixFile = MixFile();
+    scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 905); };
+    scenario.step = [&](int frame, ReversiGameplay* gameplay) {
+        PrintSceneStart(frame);
+        ReversiAudio* audio = Audio();
+        Game::GameManager* game = Game::GameManager::instance;
+        if (frame >= kLeave + 60)
+        {
+            std::string slides;
+            for (const HeardSound& sound : g_Heard)
+                if (sound.clip == "PanelSlideIn")
+                    slides += (slides.empty() ? "" : " ") + std::to_string(sound.frame);
+            Print("slides at " + slides);
+            return false;
+        }
+        if (audio == nullptr)
+            return true;
+        AudioSource* effects = Native(audio->as_soundFX);
+        AudioSource* looping = Native(audio->as_loopingSoundFX);
+        if (frame == 1)
+        {
+            audio->b_muteMusic = true;
+            game->soundOn = false;
+        }
+        if (frame == kCheer)
+            audio->PlayWinCheering();
+        if (frame == kCheer + 2)
+        {
+            const bool playing = !effects->GetOneShots().empty() && effects->GetOneShots().front()->channel != nullptr;
+            Print(std::string("sound off: muted ") + (effects->GetMute() ? "yes" : "no") + " one shot playing " +
+                  (playing ? "yes" : "no"));
+        }
+        if (frame == kSoundOn)
+            game->soundOn = true;
+        if (frame == kPotLoop)
+            audio->PlayPotLoopSound(2);
+        if (frame == kPotLoop + 1)
+            Print("loop " + looping->GetClip()->GetName() + " playing " + (audio->as_loopingSoundFX->get_isPlaying() ? "yes" : "no"));
+        if (frame == kRubble)
+            audio->PlayRubbleLoop();
+        if (frame == kRubble + 1)
+            Print("replaced by " + looping->GetClip()->GetName());
+        if (frame == kStop)
+            audio->StopLoopingFX();
+        if (frame == kExplained)
+            audio->rrl_resourceLoader->i_levelProgress = 25;
+        if (frame == kNotExplained)
+            audio->rrl_resourceLoader->i_levelProgress = 30;
+        if (frame == kExplained || frame == kNotExplained)
+            audio->PlayConditionalExplanationSlideIn();
+        if (frame == kCheers)
+            for (int i = 0; i < 6; ++i)
+                audio->PlayPlayerQuibCheer();
+        if (frame == kCheers + 1)
+        {
+            std::string cheers;
+            for (const HeardSound& sound : g_Heard)
+                if (sound.clip.rfind("PlayerCheer", 0) == 0)
+                    cheers += (cheers.empty() ? "" : " ") + sound.clip;
+            Print("cheers " + cheers);
+        }
+        if (frame == kBound)
+        {
+            // The pause button bound by name to the slide, as scene data binds controls.
+            KestoEngine::GameObject* button = KestoEngine::GameObject::Find(Game::GameText("Pause Button"));
+            dfEventBinding* binding = button->AddComponent<dfEventBinding>();
+            binding->sourceComponent = button->GetComponent<dfButton>();
+            binding->eventName = Game::GameText("Click");
+            binding->targetObject = audio->get_gameObject();
+            binding->targetComponent = Game::GameText("ReversiAudio");
+            binding->targetMethod = Game::GameText("PlayPanelSlideIn1p5");
+            button->GetComponent<dfButton>()->DoClick();
+        }
+        if (frame == kLeave)
+        {
+            audio->PlayPanelSlideIn2();
+            gameplay->get_gameObject()->GetComponent<FinishReversi>()->GoToStoryScene();
+        }
+        return true;
+    };
+    const RunResult run = RunScene(scenario);
+    const std::vector<float> mix = ReadWavSamples(scenario.mixFile);
+    EXPECT_TRUE(run.Printed("sound off: muted yes one shot playing yes")) << run.Value("sound off:");
+    EXPECT_LT(Loudness(mix, run, kCheer - 1, kSoundOn), kSilent);
+    EXPECT_GT(Loudness(mix, run, kSoundOn + 2, kSoundOn + 8), kHeard);
+    EXPECT_TRUE(run.Printed("loop Pot2 playing yes")) << run.Value("loop");
+    // Half a second (8 frames) of silence, then the loop.
+    EXPECT_LT(Loudness(mix, run, kPotLoop + 1, kPotLoop + 7), kSilent);
+    EXPECT_GT(Loudness(mix, run, kPotLoop + 10, kRubble), kHeard);
+    EXPECT_TRUE(run.Printed("replaced by Rubble")) << run.Value("replaced by");
+    EXPECT_GT(Loudness(mix, run, kRubble + 2, kStop), kHeard);
+    EXPECT_LT(Loudness(mix, run, kStop + 2, kExplained), kSilent);
+    // Six cheers in one frame, drawn from the controller's one generator (every run's seed is the
+    // same): not one entry six times over, as generators made for each draw in one clock tick give.
+    const std::string cheers = run.Value("cheers");
+    EXPECT_EQ(std::count(cheers.begin(), cheers.end(), ' '), 5) << cheers;
+    EXPECT_NE(cheers, "PlayerCheer1 PlayerCheer1 PlayerCheer1 PlayerCheer1 PlayerCheer1 PlayerCheer1");
+    EXPECT_NE(cheers, "PlayerCheer2 PlayerCheer2 PlayerCheer2 PlayerCheer2 PlayerCheer2 PlayerCheer2");
+    EXPECT_NE(cheers, "PlayerCheer3 PlayerCheer3 PlayerCheer3 PlayerCheer3 PlayerCheer3 PlayerCheer3");
+    // 1.5 s is 24 frames; the slide of the binding likewise; the one asked as the scene is left never.
+    EXPECT_EQ(run.Value("slides at"), std::to_string(kExplained + 24) + " " + std::to_string(kBound + 24));
+}
+
+// Music from silence reaches half volume in 5 s of frames and a second PlayMusic changes nothing;
+// the world map's water loop, started louder, is at half volume after one frame. StartEndMusic
+// with the music at 0.7 stops it after 2 s of fading, and the end music comes 3 s later.
+TEST(ReversiSceneRun, MusicFadesInAndOutIntoTheEndMusic)
+{
+    constexpr int kFadeIn = 1, kSecondPlay = 41, kEnd = 100;
+    Scenario scenario;
+    scenario.mixFile = MixFile();
+    scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 905); };
+    scenario.step = [&](int frame, ReversiGameplay*) {
+        PrintSceneStart(frame);
+        static AudioKit::Channel* s_Channel = nullptr;
+        static int s_Stopped = -1;
+        ReversiAudio* audio = Audio();
+        KestoEngine::AudioSource* music = audio->as_music;
+        if (frame == kFadeIn)
+        {
+            music->Stop();
+            music->set_volume(0.0f);
+            audio->PlayMusic();
+            s_Channel = Native(music)->GetMainChannel();
+            // A world map's controller beside it: music, water and effects sources of its own.
+            KestoEngine::GameObject* world = NewObject("World Audio");
+            Game::WorldAudio* controller = world->AddComponent<Game::WorldAudio>();
+            controller->as_music = world->AddComponent<KestoEngine::AudioSource>();
+            controller->as_music->set_volume(0.0f);
+            KestoEngine::GameObject* water = NewObject("Water");
+            controller->as_waterLoop = water->AddComponent<KestoEngine::AudioSource>();
+            controller->as_waterLoop->set_volume(0.8f);
+            KestoEngine::GameObject* effects = NewObject("World Effects");
+            controller->as_soundFX = effects->AddComponent<KestoEngine::AudioSource>();
+        }
+        if (frame == kFadeIn + 2)
+        {
+            Game::WorldAudio* world =
+                KestoEngine::GameObject::Find(Game::GameText("World Audio"))->GetComponent<Game::WorldAudio>();
+            Print("water " + Number(world->as_waterLoop->get_volume()));
+        }
+        if (frame == kSecondPlay)
+        {
+            const float before = music->get_volume();
+            audio->PlayMusic();
+            Print(std::string("second play: same channel ") + (Native(music)->GetMainChannel() == s_Channel ? "yes" : "no") +
+                  " volume kept " + (music->get_volume() == before ? "yes" : "no"));
+        }
+        if (frame == kFadeIn + 80)
+            Print("after 5 s " + Number(std::round(music->get_volume() * 1000.0f) / 1000.0f));
+        if (frame == kEnd)
+        {
+            music->set_volume(0.7f);
+            audio->StartEndMusic();
+        }
+        if (frame > kEnd && s_Stopped < 0 && !music->get_isPlaying())
+        {
+            s_Stopped = frame;
+            Print("stopped after " + Number((frame - kEnd) * kFrameSeconds));
+        }
+        return frame < kEnd + 100;
+    };
+    const RunResult run = RunScene(scenario);
+    EXPECT_TRUE(run.Printed("water 0.5")) << run.Value("water");
+    EXPECT_TRUE(run.Printed("second play: same channel yes volume kept yes")) << run.Value("second play:");
+    // Within one frame's rise (0.1 x 0.0625).
+    EXPECT_NEAR(std::atof(run.Value("after 5 s").c_str()), 0.5, 0.00625) << run.Value("after 5 s");
+    // 0.6 of fade at 0.3 a second: 2 s, within a frame.
+    const double stopped = std::atof(run.Value("stopped after").c_str());
+    EXPECT_NEAR(stopped, 2.0, kFrameSeconds * 1.5) << run.Value("stopped after");
+    const std::vector<float> mix = ReadWavSamples(scenario.mixFile);
+    const int stopFrame = kEnd + static_cast<int>(std::lround(stopped / kFrameSeconds));
+    EXPECT_GT(Loudness(mix, run, kEnd, kEnd + 10), kHeard);
+    // Silence for the 3 s (48 frames) after the stop, then the end music.
+    EXPECT_LT(Loudness(mix, run, stopFrame + 2, stopFrame + 46), kSilent);
+    EXPECT_GT(Loudness(mix, run, stopFrame + 50, stopFrame + 60), kHeard);
+}
+
+// A level played in the built scene: each of the player's moves sounds its move's upgrade and its
+// tile's select, the computer's move its select, and the won level the sting and the end music,
+// in that order, after the level music that starts with the scene.
+TEST(ReversiSceneRun, ALevelPlayedSoundsItsMovesInOrder)
+{
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 901); };
+    scenario.step = [](int frame, ReversiGameplay* gameplay) {
+        static int s_Moves = 0;
+        const bool playerTurn = gameplay->GetGameState() == ReversiGameplay::kStatePlayerTurn &&
+                                gameplay->i_currentPlayerTurn == 1 && !gameplay->GetAILock();
+        // Two frames into each of the player's turns: a move in the centre, then the winning (0,4).
+        if (frame > 2 && playerTurn && s_Moves < 2)
+        {
+            ++s_Moves;
+            s_Moves == 1 ? Tap(gameplay, 4, 4) : Tap(gameplay, 0, 4);
+        }
+        if (HeardAt("ReversiEnd starts") >= 0 || frame > 600)
+        {
+            Print("heard " + Heard());
+            return false;
+        }
+        return true;
+    };
+    const RunResult run = RunScene(scenario);
+    // The tile asks for its select sound after the move it made, in the same frame.
+    EXPECT_EQ(run.Value("heard"),
+              "Reversi starts PlayerUpgrade1 PlayerSelect EnemySelect PlayerUpgrade2 PlayerSelect WinSting ReversiEnd starts");
+}
+
+// Scene data gone wrong: an entry a clip array lacks and an unset source each log one error
+// naming the controller, the field (and the index) and play nothing; a controller whose scene has
+// no "ResourceController" says so once and leaves its sources unmuted, whatever the settings.
+TEST(ReversiSceneRun, MissingSoundsAreNamedAndPlayNothing)
+{
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 905); };
+    scenario.step = [](int frame, ReversiGameplay*) {
+        ReversiAudio* audio = Audio();
+        static ReversiAudio* s_Lone = nullptr;
+        if (frame == 1)
+        {
+            Game::GameManager::instance->soundOn = false;
+            KestoEngine::GameObject::Find(Game::GameText("ResourceController"))->set_name(Game::GameText("Elsewhere"));
+            KestoEngine::GameObject* lone = NewObject("Lone Audio");
+            s_Lone = lone->AddComponent<ReversiAudio>();
+            s_Lone->as_soundFX = lone->AddComponent<KestoEngine::AudioSource>();
+        }
+        if (frame == 4)
+        {
+            audio->PlayPotSelectSound(7);
+            s_Lone->PlayButtonSound();
+            s_Lone->PlayGameWinSting();
+        }
+        if (frame < 12)
+            return true;
+        Print(std::string("lone muted ") + (Native(s_Lone->as_soundFX)->GetMute() ? "yes" : "no") + " playing " +
+              std::to_string(Native(s_Lone->as_soundFX)->GetOneShots().size()) + " heard " + Heard("Sound FX"));
+        return false;
+    };
+    const RunResult run = RunScene(scenario);
+    EXPECT_TRUE(run.Printed("lone muted no playing 0 heard ")) << run.Value("lone muted");
+    int missing = 0;
+    for (const std::string& line : run.log)
+        missing += line == "[Reversi] The scene object \"ResourceController\" is missing" ? 1 : 0;
+    EXPECT_EQ(missing, 1);
+    for (const char* line : {"[ReversiAudio] acA_potSelectSounds has no entry 7: nothing played",
+                             "[ReversiAudio] acA_buttonSounds has no entry 0: nothing played",
+                             "[ReversiAudio] ac_gameWinSting is not set: nothing played",
+                             "[ReversiAudio] as_musicStingSource is not set: nothing played"})
+        EXPECT_TRUE(run.Logged(line)) << line;
 }
 } // namespace ReversiSceneRunTests

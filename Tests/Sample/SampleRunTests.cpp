@@ -124,6 +124,7 @@
 #include "Modules/Animator/AnimatorClasses.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Runtime/Text/Fonts/TextMesh.h"
+#include "Tests/Sample/MixFile.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/AnalyticsRecorder.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -1396,20 +1397,23 @@ TEST_F(SampleRun, AScriptedTapOnTheTapTargetReachesItsScriptAsMouseMessages)
 
 // The mouse messages' 3D query is the physics ray cast: a scripted tap a quarter of the screen in
 // from the left reaches the left tile's box collider and its script, one from the right the right
-// tile; neither reaches the other, and the tap target between them hears neither.
+// tile; neither reaches the other, and the tap target between them hears neither. A tap by the
+// tile's path lands there too: the script aims at the collider's bounds through the main camera.
 TEST_F(SampleRun, AScriptedTapOnATileReachesThatTilesScriptThroughItsBoxCollider)
 {
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, true);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
-    const std::vector<std::string> lines = Run(8, "2 touch 0 down 256 384\n3 touch 0 up 256 384\n"
-                                                  "5 touch 0 down 768 384\n6 touch 0 up 768 384\n",
-                                               nullptr, {"-screen", "1024x768"});
-    EXPECT_EQ(Count(lines, "Tile Left: OnMouseDown"), 1);
-    EXPECT_EQ(Count(lines, "Tile Left: OnMouseUpAsButton"), 1);
-    EXPECT_EQ(Count(lines, "Tile Right: OnMouseDown"), 1);
-    EXPECT_EQ(Count(lines, "Tile Right: OnMouseUpAsButton"), 1);
-    EXPECT_LT(Find(lines, "Tile Left: OnMouseDown"), Find(lines, "Tile Right: OnMouseDown"));
-    EXPECT_EQ(Count(lines, "Tap Target: OnMouseDown"), 0);
+    for (const char* script : {"2 touch 0 down 256 384\n3 touch 0 up 256 384\n5 touch 0 down 768 384\n6 touch 0 up 768 384\n",
+                               "2 tap Tile Left\n5 tap Tile Right\n"})
+    {
+        const std::vector<std::string> lines = Run(8, script, nullptr, {"-screen", "1024x768"});
+        EXPECT_EQ(Count(lines, "Tile Left: OnMouseDown"), 1) << script;
+        EXPECT_EQ(Count(lines, "Tile Left: OnMouseUpAsButton"), 1) << script;
+        EXPECT_EQ(Count(lines, "Tile Right: OnMouseDown"), 1) << script;
+        EXPECT_EQ(Count(lines, "Tile Right: OnMouseUpAsButton"), 1) << script;
+        EXPECT_LT(Find(lines, "Tile Left: OnMouseDown"), Find(lines, "Tile Right: OnMouseDown")) << script;
+        EXPECT_EQ(Count(lines, "Tap Target: OnMouseDown"), 0) << script;
+    }
 }
 
 namespace
@@ -3474,26 +3478,6 @@ TEST_F(SampleRun, TheTextMakerLaysItsLineOutWithTheBuiltInFont)
             std::printf("console: %s\n", line.c_str());
 }
 
-namespace
-{
-// The samples of a 16-bit stereo WAV file as floats (the header's sizes are not trusted).
-std::vector<float> ReadStereoWav(const std::string& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    std::vector<float> samples;
-    const size_t data = bytes.find("data");
-    if (data == std::string::npos)
-        return samples;
-    for (size_t offset = data + 8; offset + 2 <= bytes.size(); offset += 2)
-    {
-        int16_t value = 0;
-        std::memcpy(&value, bytes.data() + offset, 2);
-        samples.push_back(value / 32768.0f);
-    }
-    return samples;
-}
-} // namespace
 
 TEST_F(SampleRun, TheMusicLoopsFromTheStartAndATapPlaysTheEffectIntoTheMixFile)
 {
@@ -3513,7 +3497,7 @@ TEST_F(SampleRun, TheMusicLoopsFromTheStartAndATapPlaysTheEffectIntoTheMixFile)
     const float gain = kSampleMusicVolume * (1.0f / 5.0f);
     const float left = 1.0f - 3.0f / 5.0f;
     const float right = 1.0f;
-    const std::vector<float> mix = ReadStereoWav(mixFile);
+    const std::vector<float> mix = ReadWavSamples(mixFile);
     // 79 mixing frames of 800 samples each: the first update only starts the clock.
     ASSERT_GE(mix.size(), size_t(2 * 79 * 800));
     // Within the 16-bit file's rounding.

@@ -50,6 +50,11 @@ TEST(ServiceSettings, FaultsGiveOfflineDefaultsAndOneWarning)
         {R"({"mode": "scripted", "script": {"logoutFrames": 0}})", "frame count"},
         {R"({"mode": "scripted", "accounts": {"adAppId": 7}})", "not a text"},
         {R"({"mode": "scripted", "analytics": {"baseURL": "http://host"}})", "end in \"/\""},
+        {R"({"classification": {"liveBaseURL": "ftp://127.0.0.1/service/"}})", "an http or https address"},
+        {R"({"classification": {"hostDataURL": "http://127.0.0.1/host"}})", "\"classification.hostDataURL\" must end in"},
+        {R"({"classification": {"probeURL": "file:///etc/passwd"}})", "an http or https address"},
+        {R"({"classification": {"emailDomain": "standin.test"}})", "must begin with \"@\""},
+        {R"({"classification": {"password": 12345678}})", "wrong kind of value"},
     };
     for (const Case& c : cases)
     {
@@ -59,6 +64,49 @@ TEST(ServiceSettings, FaultsGiveOfflineDefaultsAndOneWarning)
         EXPECT_NE(read.warning.find("offline"), std::string::npos);
         EXPECT_EQ(read.settings.mode, ServiceMode::Offline);
         EXPECT_TRUE(read.settings.Secrets().empty());
+    }
+}
+
+// The classification section is written into a settings text without touching its other
+// sections, read back whole, and its password counts as a secret; a text that cannot be read is
+// not written over.
+TEST(ServiceSettings, TheClassificationSectionIsWrittenBesideTheOthersAndReadBack)
+{
+    Kits::ClassificationSettings section;
+    section.liveBaseURL = "http://127.0.0.1:8642/service/";
+    section.devBaseURL = "http://127.0.0.1:8642/service-dev/";
+    section.hostDataURL = "http://127.0.0.1:8642/host/";
+    section.probeURL = "http://127.0.0.1:8642/probe";
+    section.testURL = "http://127.0.0.1:9/";
+    section.emailDomain = "@standin.kesto.test";
+    section.password = "Wq7nR2xa";
+    for (const char* existing : {"", "  \n", R"({"mode": "scripted", "accounts": {"adAppId": "app-1"},
+                                                  "classification": {"password": "old"}})"})
+    {
+        std::string text;
+        std::string error;
+        ASSERT_TRUE(Kits::WriteClassificationSettings(existing, section, text, error)) << error;
+        const Kits::ServiceSettingsRead read = ParseServiceSettings(text);
+        ASSERT_EQ(read.warning, "") << text;
+        EXPECT_EQ(read.settings.classification.hostDataURL, section.hostDataURL);
+        EXPECT_EQ(read.settings.classification.testURL, section.testURL);
+        EXPECT_EQ(read.settings.classification.emailDomain, section.emailDomain);
+        EXPECT_EQ(read.settings.classification.password, "Wq7nR2xa");
+        const std::vector<std::string> secrets = read.settings.Secrets();
+        EXPECT_EQ(secrets.back(), "Wq7nR2xa");
+        if (existing[0] == '{')
+        {
+            EXPECT_EQ(read.settings.mode, ServiceMode::Scripted);
+            EXPECT_EQ(read.settings.accounts.at("adAppId"), "app-1");
+        }
+    }
+    for (const char* unreadable : {R"({"mode": )", "[1, 2]"})
+    {
+        std::string text = "left as it was";
+        std::string error;
+        EXPECT_FALSE(Kits::WriteClassificationSettings(unreadable, section, text, error)) << unreadable;
+        EXPECT_TRUE(text.empty());
+        EXPECT_FALSE(error.empty());
     }
 }
 

@@ -1,51 +1,19 @@
 #include "Tests/Support/LocalHTTPServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "Tools/ServiceStandIn/LoopbackServer.h"
+
 #include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace
 {
-// Polling slices of the server thread, so that a stopping server is noticed soon.
+// Polling slices of a handler's waits, so that a stopping server is noticed soon.
 constexpr int kSliceMilliseconds = 20;
-constexpr size_t kMaximumRequestBytes = 1 << 20;
-
-std::string Trim(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t");
-    size_t end = text.find_last_not_of(" \t\r");
-    if (begin == std::string::npos)
-        return std::string();
-    return text.substr(begin, end - begin + 1);
-}
-
-int LoopbackSocket(uint16_t& port, bool listening)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const int yes = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof(address);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        (listening && listen(fd, 16) != 0) || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    {
-        close(fd);
-        return -1;
-    }
-    port = ntohs(address.sin_port);
-    return fd;
-}
+// What the tests' requests may hold, larger than the stand-in's own limits.
+constexpr size_t kMaximumHeadBytes = 64 * 1024;
+constexpr size_t kMaximumBodyBytes = 1 << 20;
 } // namespace
 
 std::string LocalHTTPRequest::Header(const std::string& name) const
@@ -131,9 +99,14 @@ void LocalHTTPReply::WaitForGate()
 
 LocalHTTPServer::LocalHTTPServer(Handler handler) : m_Handler(std::move(handler))
 {
-    m_Listener = LoopbackSocket(m_Port, true);
-    if (m_Listener >= 0)
-        m_Thread = std::thread([this] { Serve(); });
+    StandIn::HttpLimits limits;
+    limits.headBytes = kMaximumHeadBytes;
+    limits.bodyBytes = kMaximumBodyBytes;
+    m_Core = std::make_unique<StandIn::LoopbackServer>(
+        [this](StandIn::HttpExchange& exchange) { HandleExchange(exchange); }, 0, limits);
+    m_Port = m_Core->Port();
+    if (m_Core->IsListening())
+        m_Thread = std::thread([this] { m_Core->Run(); });
 }
 
 LocalHTTPServer::~LocalHTTPServer()
@@ -143,10 +116,14 @@ LocalHTTPServer::~LocalHTTPServer()
         m_Stop.store(true);
     }
     m_GateChanged.notify_all();
+    m_Core->Stop();
     if (m_Thread.joinable())
         m_Thread.join();
-    if (m_Listener >= 0)
-        close(m_Listener);
+}
+
+bool LocalHTTPServer::IsListening() const
+{
+    return m_Core->IsListening();
 }
 
 std::string LocalHTTPServer::URL(const std::string& path) const
@@ -175,79 +152,24 @@ void LocalHTTPServer::OpenGate()
     m_GateChanged.notify_all();
 }
 
-void LocalHTTPServer::Serve()
+// The handler gets the connection's socket and runs on the server's thread, so connections are
+// served one at a time and a waiting handler holds the next one back, as tests expect.
+void LocalHTTPServer::HandleExchange(StandIn::HttpExchange& exchange)
 {
-    while (!m_Stop.load())
-    {
-        pollfd watch{m_Listener, POLLIN, 0};
-        if (poll(&watch, 1, kSliceMilliseconds) <= 0)
-            continue;
-        const int client = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
-        HandleConnection(client);
-        close(client);
-    }
-}
-
-void LocalHTTPServer::HandleConnection(int socket)
-{
-    std::string received;
-    size_t headerEnd = std::string::npos;
-    size_t bodyLength = 0;
-    while (!m_Stop.load() && received.size() < kMaximumRequestBytes)
-    {
-        if (headerEnd != std::string::npos && received.size() >= headerEnd + 4 + bodyLength)
-            break;
-        pollfd watch{socket, POLLIN, 0};
-        if (poll(&watch, 1, kSliceMilliseconds) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t got = recv(socket, buffer, sizeof(buffer), 0);
-        if (got <= 0)
-            return;
-        received.append(buffer, static_cast<size_t>(got));
-        if (headerEnd == std::string::npos)
-        {
-            headerEnd = received.find("\r\n\r\n");
-            if (headerEnd != std::string::npos)
-            {
-                const size_t lengthAt = received.find("\r\nContent-Length:");
-                if (lengthAt != std::string::npos && lengthAt < headerEnd)
-                    bodyLength = std::strtoul(received.c_str() + lengthAt + 17, nullptr, 10);
-            }
-        }
-    }
-    if (headerEnd == std::string::npos)
-        return;
-
+    const StandIn::HttpRequest& read = exchange.Request();
     LocalHTTPRequest request;
-    size_t lineStart = 0;
-    bool first = true;
-    while (lineStart < headerEnd)
-    {
-        size_t lineEnd = received.find("\r\n", lineStart);
-        const std::string line = received.substr(lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 2;
-        if (first)
-        {
-            first = false;
-            const size_t space = line.find(' ');
-            request.method = line.substr(0, space);
-            request.target = line.substr(space + 1, line.rfind(' ') - space - 1);
-            continue;
-        }
-        const size_t colon = line.find(':');
-        if (colon != std::string::npos)
-            request.headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
-    }
-    request.body = received.substr(headerEnd + 4, bodyLength);
+    request.method = read.method;
+    request.target = read.target;
+    request.headers = read.headers;
+    request.body = read.body;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Requests.push_back(request);
     }
+    const int socket = exchange.TakeSocket();
     LocalHTTPReply reply(*this, socket);
     m_Handler(request, reply);
+    close(socket);
 }
 
 uint16_t UnusedLoopbackPort()
@@ -255,7 +177,7 @@ uint16_t UnusedLoopbackPort()
     uint16_t port = 0;
     // Bound but never listening: connections to it are refused while it stays open, and a
     // freshly closed port is not handed out again at once.
-    const int fd = LoopbackSocket(port, false);
+    const int fd = StandIn::BindLoopbackSocket(port, false);
     if (fd >= 0)
         close(fd);
     return port;

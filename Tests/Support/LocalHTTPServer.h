@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -11,9 +12,10 @@
 #include <utility>
 #include <vector>
 
-// A small HTTP/1.1 server for tests of web requests: plain sockets on 127.0.0.1 with a port
-// the system chooses, one connection at a time on a thread of its own. The handler writes
-// whatever bytes it likes, so tests can also send broken answers.
+// A small HTTP/1.1 server for tests of web requests on 127.0.0.1 with a port the system
+// chooses: the stand-in's loopback server reads each request on a thread of its own and hands
+// its socket to the handler, one connection at a time. The handler writes whatever bytes it
+// likes, so tests can also send broken answers.
 
 struct LocalHTTPRequest
 {
@@ -28,6 +30,12 @@ struct LocalHTTPRequest
 };
 
 class LocalHTTPServer;
+
+namespace StandIn
+{
+class HttpExchange;
+class LoopbackServer;
+}
 
 class LocalHTTPReply
 {
@@ -59,7 +67,7 @@ public:
     LocalHTTPServer(const LocalHTTPServer&) = delete;
     LocalHTTPServer& operator=(const LocalHTTPServer&) = delete;
 
-    bool IsListening() const { return m_Listener >= 0; }
+    bool IsListening() const;
     uint16_t GetPort() const { return m_Port; }
     // "http://127.0.0.1:<port>" followed by the path.
     std::string URL(const std::string& path) const;
@@ -76,11 +84,10 @@ public:
 private:
     friend class LocalHTTPReply;
 
-    void Serve();
-    void HandleConnection(int socket);
+    void HandleExchange(StandIn::HttpExchange& exchange);
 
     Handler m_Handler;
-    int m_Listener = -1;
+    std::unique_ptr<StandIn::LoopbackServer> m_Core;
     uint16_t m_Port = 0;
     std::atomic<bool> m_Stop{false};
     std::atomic<int> m_PeerCloses{0};

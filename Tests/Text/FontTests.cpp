@@ -5,7 +5,7 @@
 #include "Runtime/Text/Fonts/TempUTF16String.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Text/FontFixture.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Text/Fonts/TextMesh.h"
 #include "Runtime/Text/GUIStyleDefaultFont.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Text/FontFixture.h"
 
 #include <gtest/gtest.h>

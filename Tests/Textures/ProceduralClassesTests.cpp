@@ -1,7 +1,7 @@
 #include "Runtime/Textures/Image/PVRTCDecoder.h"
 #include "Runtime/Textures/PackSubstances.h"
 #include "Runtime/Textures/SubstanceSystem.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Textures/ProceduralFixtures.h"
 #include "Tests/Textures/TextureFixtures.h"

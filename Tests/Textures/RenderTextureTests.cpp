@@ -1,6 +1,6 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Gfx/GfxDevice.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Textures/RenderTextureFixtures.h"
 

@@ -2,7 +2,7 @@
 #include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Textures/Sprite.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Textures/TextureFixtures.h"
 

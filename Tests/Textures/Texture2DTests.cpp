@@ -1,5 +1,5 @@
 #include "Runtime/Textures/Image/ImageSize.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Textures/TextureFixtures.h"
 

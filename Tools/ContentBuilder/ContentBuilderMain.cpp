@@ -2,6 +2,8 @@
 //   kesto-content build <Data folder> <application folder>
 //   kesto-content lint <Data folder>
 //   kesto-content export-texts <Data folder> <folder>   (every text resource as "<path>.txt")
+//   kesto-content export-sounds <Data folder> <folder>  (every generated sound as "<path>.wav",
+//                                                        16-bit, as the player decodes its clip)
 // A build reads every source, checks every name the game's code looks up, writes the folder
 // beside the target ("<target>.partial") and only then renames it into place, so a failed build
 // leaves the previous folder as it was and nothing half-written.
@@ -9,7 +11,9 @@
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/ContentBuilder/ContentLinter.h"
+#include "Kits/AudioKit/WavFileWriter.h"
 #include "Tools/ContentBuilder/ContentWriter.h"
+#include "Tools/ContentBuilder/SoundClipWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,7 +25,8 @@ namespace
 {
 constexpr const char* kUsage = "usage: kesto-content build <Data folder> <application folder>\n"
                                "       kesto-content lint <Data folder>\n"
-                               "       kesto-content export-texts <Data folder> <folder>\n";
+                               "       kesto-content export-texts <Data folder> <folder>\n"
+                               "       kesto-content export-sounds <Data folder> <folder>\n";
 
 int Fail(const std::string& problem)
 {
@@ -49,6 +54,9 @@ bool ReadAndLint(const std::string& dataFolder, Content::ContentSources& sources
         Fail(error);
         return false;
     }
+    // Only the game's code looks names up in its data.
+    if (!sources.game)
+        return true;
     const std::vector<std::string> problems = Content::LintContent(sources, &GameClassHasMethod);
     for (const std::string& problem : problems)
         std::fprintf(stderr, "kesto-content: lint: %s\n", problem.c_str());
@@ -90,8 +98,8 @@ int Build(const std::string& dataFolder, const std::string& target)
         return Fail(final.string() + ": cannot be put in place: " + message);
     }
     std::filesystem::remove_all(previous, failure);
-    std::printf("wrote %s (%zu scenes, %zu text resources, %zu materials, %zu prefabs, %zu sprites)\n",
-                final.c_str(), sources.sceneNames.size(), sources.texts.size(), sources.resources.materials.size(),
+    std::printf("wrote %s (%zu scenes, %zu text resources, %zu assets, %zu prefabs, %zu sprites)\n", final.c_str(),
+                sources.sceneNames.size(), sources.texts.size(), sources.resources.assets.size(),
                 sources.resources.prefabs.size(), sources.sprites.size());
     return 0;
 }
@@ -115,6 +123,33 @@ int ExportTexts(const std::string& dataFolder, const std::string& folder)
     }
     return 0;
 }
+int ExportSounds(const std::string& dataFolder, const std::string& folder)
+{
+    Content::ContentSources sources;
+    std::string error;
+    if (!Content::ReadContentSources(dataFolder, sources, error))
+        return Fail(error);
+    for (const Content::SoundClipSource& sound : sources.sounds)
+    {
+        std::vector<uint8_t> clip;
+        std::vector<int16_t> samples;
+        int32_t rate = 0;
+        if (!Content::WriteSoundClip(sound, clip, error))
+            return Fail(error);
+        if (!Content::DecodeOggVorbis(clip, samples, rate))
+            return Fail(sound.path + ": the encoded clip does not read back");
+        const std::vector<uint8_t> wav = AudioKit::MakeWavBytes(samples.data(), samples.size(), rate, 1);
+        const std::filesystem::path file = std::filesystem::path(folder) / (sound.path + ".wav");
+        std::error_code failure;
+        std::filesystem::create_directories(file.parent_path(), failure);
+        std::ofstream output(file, std::ios::binary);
+        output.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+        output.close();
+        if (!output)
+            return Fail(file.string() + ": cannot be written");
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,7 +162,8 @@ int main(int argc, char** argv)
     const bool build = argc == 4 && std::strcmp(argv[1], "build") == 0;
     const bool lint = argc == 3 && std::strcmp(argv[1], "lint") == 0;
     const bool exportTexts = argc == 4 && std::strcmp(argv[1], "export-texts") == 0;
-    if (!build && !lint && !exportTexts)
+    const bool exportSounds = argc == 4 && std::strcmp(argv[1], "export-sounds") == 0;
+    if (!build && !lint && !exportTexts && !exportSounds)
     {
         std::fputs(kUsage, stderr);
         return 2;
@@ -141,8 +177,10 @@ int main(int argc, char** argv)
         Content::ContentSources sources;
         result = ReadAndLint(argv[2], sources) ? 0 : 1;
     }
-    else
+    else if (exportTexts)
         result = ExportTexts(argv[2], argv[3]);
+    else
+        result = ExportSounds(argv[2], argv[3]);
     CleanupPersistentManager();
     return result;
 }

@@ -93,8 +93,9 @@ std::vector<std::string> LintContent(const ContentSources& sources, const Method
         if (texts.count(path) == 0)
             problems.push_back("no text resource \"" + path + "\"");
     for (const std::string& path : RequiredMaterials())
-        if (std::none_of(sources.resources.materials.begin(), sources.resources.materials.end(),
-                         [&](const SceneMaterial& material) { return material.path == path; }))
+        if (std::none_of(sources.resources.assets.begin(), sources.resources.assets.end(), [&](const SceneAsset& asset) {
+                return asset.className == "Material" && asset.path == path;
+            }))
             problems.push_back("no resource material \"" + path + "\"");
     const auto findPrefab = [&](const std::string& path) {
         return std::find_if(sources.resources.prefabs.begin(), sources.resources.prefabs.end(),

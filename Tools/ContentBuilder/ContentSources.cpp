@@ -10,9 +10,7 @@
 
 namespace Content
 {
-namespace
-{
-bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error)
+bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::string& error)
 {
     std::ifstream input(path, std::ios::binary);
     if (!input)
@@ -24,6 +22,9 @@ bool ReadFile(const std::filesystem::path& path, std::string& text, std::string&
     return true;
 }
 
+namespace
+{
+
 bool ParseInt(const std::string& word, int32_t& value)
 {
     const char* end = word.data() + word.size();
@@ -31,27 +32,19 @@ bool ParseInt(const std::string& word, int32_t& value)
     return parsed.ec == std::errc() && parsed.ptr == end && !word.empty();
 }
 
-// Calls `statement` with the words of every line that has some; stops at the first false.
-template <class Statement>
-bool ForEachStatement(const std::string& text, const std::string& fileName, std::string& error, Statement statement)
+// Every Audio/*.sound in name order; a data folder without sounds has none.
+bool ReadSounds(const std::filesystem::path& folder, std::vector<SoundClipSource>& sounds, std::string& error)
 {
-    std::istringstream lines(text);
-    std::string line;
-    std::vector<std::string> words;
-    std::vector<bool> quoted;
-    for (int32_t number = 1; std::getline(lines, line); ++number)
-    {
-        std::string problem;
-        if (!SplitSceneWords(line, words, quoted))
-            problem = "a quote is not closed";
-        else if (!words.empty())
-            statement(words, number, problem);
-        if (!problem.empty())
-        {
-            error = fileName + ":" + std::to_string(number) + ": " + problem;
+    std::vector<std::filesystem::path> files;
+    std::error_code failure;
+    for (std::filesystem::directory_iterator entry(folder, failure), end; !failure && entry != end; entry.increment(failure))
+        if (entry->is_regular_file() && entry->path().extension() == ".sound")
+            files.push_back(entry->path());
+    std::sort(files.begin(), files.end());
+    std::string text;
+    for (const std::filesystem::path& file : files)
+        if (!ReadSourceFile(file, text, error) || !ReadSoundText(text, file.generic_string(), sounds, error))
             return false;
-        }
-    }
     return true;
 }
 } // namespace
@@ -60,10 +53,12 @@ bool ReadBuildSettingsText(const std::string& text, const std::string& fileName,
 {
     std::set<std::string> scenes, tags, layerNames;
     std::set<int32_t> layerIndices;
-    return ForEachStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t, std::string& problem) {
+    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t, std::string& problem) {
         const std::string& word = words[0];
         if (word == "product" && words.size() == 2)
             sources.productName = words[1];
+        else if (word == "game" && words.size() == 1)
+            sources.game = true;
         else if (word == "scene" && words.size() == 2)
         {
             if (!scenes.insert(words[1]).second)
@@ -124,7 +119,7 @@ bool ReadLocalisationText(const std::string& text, const std::string& fileName, 
 bool ReadAtlasText(const std::string& text, const std::string& fileName, std::vector<AtlasSprite>& sprites, std::string& error)
 {
     std::set<std::string> names;
-    return ForEachStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
+    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
         AtlasSprite sprite;
         sprite.line = line;
         const bool plain = words.size() == 4;
@@ -160,8 +155,9 @@ bool ReadAtlasText(const std::string& text, const std::string& fileName, std::ve
 bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, std::string& error)
 {
     const std::filesystem::path data(dataFolder);
+    sources.dataFolder = dataFolder;
     std::string text;
-    if (!ReadFile(data / "Build.txt", text, error) ||
+    if (!ReadSourceFile(data / "Build.txt", text, error) ||
         !ReadBuildSettingsText(text, (data / "Build.txt").generic_string(), sources, error))
         return false;
     if (sources.sceneNames.empty())
@@ -173,19 +169,19 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     {
         const std::filesystem::path path = data / "Scenes" / (name + ".scene");
         SceneText scene;
-        if (!ReadFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
+        if (!ReadSourceFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
             return false;
-        if (!scene.materials.empty() || !scene.prefabs.empty())
+        if (!scene.assets.empty() || !scene.prefabs.empty())
         {
             error = path.generic_string() + ":" +
-                    std::to_string(!scene.materials.empty() ? scene.materials[0].line : scene.prefabs[0].line) +
-                    ": materials and prefabs belong in Resources.txt";
+                    std::to_string(!scene.assets.empty() ? scene.assets[0].line : scene.prefabs[0].line) +
+                    ": assets and prefabs belong in Resources.txt";
             return false;
         }
         sources.scenes.push_back(std::move(scene));
     }
     const std::filesystem::path resources = data / "Resources.txt";
-    if (!ReadFile(resources, text, error) || !ReadSceneText(text, resources.generic_string(), sources.resources, error))
+    if (!ReadSourceFile(resources, text, error) || !ReadSceneText(text, resources.generic_string(), sources.resources, error))
         return false;
     if (!sources.resources.objects.empty())
     {
@@ -193,22 +189,30 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
                 ": an object outside a prefab";
         return false;
     }
+    // The localisation table and the GUI atlas are the game's; a folder without them has none.
     const std::filesystem::path table = data / (std::string(kLocalisationTablePath) + ".txt");
-    if (!ReadFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error))
+    if ((sources.game || std::filesystem::exists(table)) &&
+        (!ReadSourceFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error)))
         return false;
     const std::filesystem::path atlas = data / "GUI" / "Atlas.txt";
-    if (!ReadFile(atlas, text, error) || !ReadAtlasText(text, atlas.generic_string(), sources.sprites, error))
+    if ((sources.game || std::filesystem::exists(atlas)) &&
+        (!ReadSourceFile(atlas, text, error) || !ReadAtlasText(text, atlas.generic_string(), sources.sprites, error)))
+        return false;
+
+    if (!ReadSounds(data / "Audio", sources.sounds, error))
         return false;
 
     // Every text below Levels by its path, as scripts load it.
     const std::filesystem::path levels = data / "Levels";
     std::error_code failure;
+    if (!sources.game && !std::filesystem::exists(levels))
+        return true;
     for (std::filesystem::recursive_directory_iterator entry(levels, failure), end; !failure && entry != end;
          entry.increment(failure))
     {
         if (!entry->is_regular_file() || entry->path().extension() != ".txt")
             continue;
-        if (!ReadFile(entry->path(), text, error))
+        if (!ReadSourceFile(entry->path(), text, error))
             return false;
         std::filesystem::path relative = std::filesystem::relative(entry->path(), levels);
         sources.texts.emplace_back(relative.replace_extension().generic_string(), text);

@@ -1,11 +1,17 @@
 #pragma once
 // The content builder's sources, read from the Data folder into plain data: the build's settings
-// (Build.txt), one scene text per scene (Scenes/<name>.scene), the resource materials and prefabs
+// (Build.txt), one scene text per scene (Scenes/<name>.scene), the resource assets and prefabs
 // (Resources.txt), the localisation table's English texts (Localisation/csv141022.txt), the GUI
-// atlas's sprites (GUI/Atlas.txt) and the text resources (every Levels/**/*.txt, by its path).
+// atlas's sprites (GUI/Atlas.txt), the text resources (every Levels/**/*.txt, by its path) and
+// the sounds (every Audio/*.sound, in name order).
+// The game's folder says "game" in its Build.txt: it must have the table, the atlas and the
+// levels, the builder adds its generated levels, and every name its code looks up is checked.
+// Another folder (the sample application's) may leave them out.
 #include "Tools/ContentBuilder/SceneText.h"
+#include "Tools/ContentBuilder/SoundText.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,21 +36,27 @@ struct LocalisedText
 
 struct ContentSources
 {
+    std::string dataFolder; // where the sources were read, for the files assets name
     std::string productName = "Kesto";
+    bool game = false;
     std::vector<std::string> sceneNames;
     std::vector<std::string> tags;
     std::vector<std::pair<int32_t, std::string>> layers;
     std::vector<SceneText> scenes; // in build order
     SceneText resources;
-    std::vector<LocalisedText> localisation;
+    std::vector<LocalisedText> localisation; // the table's English texts
     std::vector<AtlasSprite> sprites;
     // Resource path (no extension) and text, in path order.
     std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<SoundClipSource> sounds;
 };
 
 // Reads every source below `dataFolder`; false with "<file>:<line>: <problem>" (or the file
 // alone when it cannot be read) on the first problem, duplicates included.
 bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, std::string& error);
+
+// The whole file; false with "<path>: cannot be read".
+bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::string& error);
 
 // The parts, for tests and the fuzz driver: each names `fileName` in its messages.
 bool ReadBuildSettingsText(const std::string& text, const std::string& fileName, ContentSources& sources, std::string& error);

@@ -6,8 +6,7 @@
 #include "Kits/Host/HostBundlePropertyList.h"
 #include "Kits/Lintra/LintraMetadata.h"
 #include "Kits/Lintra/LintraRuntime.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Light.h"
+#include "Modules/Audio/AudioClip.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Engine/EngineRegistration.h"
@@ -18,29 +17,35 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ComponentRequirement.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/TagRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/BuiltinResourceFile.h"
 #include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Renderers/BuiltinMeshes.h"
-#include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Renderers/MeshGeometry.h"
-#include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PPtrRemapper.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Tools/ContentBuilder/AssetSources.h"
 #include "Tools/ContentBuilder/ContentAtlas.h"
+#include "Tools/ContentBuilder/ScriptFields.h"
+#include "Tools/ContentBuilder/SoundClipWriter.h"
+#include "Tools/ContentBuilder/StoredFields.h"
 #include "Tools/ReversiLevels/ReversiLevelCheck.h"
 
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -57,7 +62,9 @@ constexpr int32_t kMainDataFile = 0;
 constexpr int32_t kResourcesFileIndex = 1;
 // Path IDs of the content, below the settings' global managers and named shaders.
 constexpr int32_t kFirstContentPathID = 100;
-constexpr int32_t kFirstStandInID = -300001;
+// Even, as every instance ID is: a component's tagged reference to its game object keeps bit 0
+// for itself. Far below the IDs the engine hands out while the builder runs.
+constexpr int32_t kFirstStandInID = -300000;
 // The built-in "MainCamera" tag.
 constexpr uint16_t kMainCameraTag = 5;
 constexpr int32_t kFirstUserTag = 20000;
@@ -68,14 +75,30 @@ std::string At(const std::string& file, int32_t line)
     return file + ":" + std::to_string(line) + ": ";
 }
 
-// The field of the class or of one of its bases.
-const lintra::FieldInfo* FindField(lintra::ClassInfo* klass, const std::string& name)
+// Names a behaviour's script asset without the script runtime looking the class up again: every
+// null reference of the behaviour becomes the script.
+struct ScriptReference : GenerateIDFunctor
 {
-    for (lintra::ClassInfo* walk = klass; walk != nullptr; walk = ScriptingClassGetParent(walk))
-        if (const lintra::FieldInfo* field = lintra::ClassGetFieldFromName(walk, name.c_str()))
-            return field;
-    return nullptr;
-}
+    explicit ScriptReference(int32_t script) : scriptID(script) {}
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override { return instanceID == 0 ? scriptID : instanceID; }
+    int32_t scriptID;
+};
+
+// The objects the builder makes are the engine's own kind of allocation, registered under their
+// stand-in IDs while they are made (so that an object reading its fields back finds the objects
+// they name), and unregistered and freed the same way.
+struct ObjectDeleter
+{
+    void operator()(Object* object) const
+    {
+        if (FindObjectByInstanceID(object->GetInstanceID()) == object)
+        {
+            ObjectRegistryAutoLock lock;
+            UnregisterObjectLocked(object);
+        }
+        DestructAndFreeObject(object);
+    }
+};
 
 class Builder
 {
@@ -164,15 +187,35 @@ private:
         return id;
     }
 
+    Object* Keep(Object* object)
+    {
+        object->SetInstanceID(NextID());
+        // A script asset stays unregistered: a behaviour made for it then takes its class as
+        // given instead of looking the script's class up through a script manager.
+        if (object->GetClassID() != MonoScript::kClassID)
+        {
+            ObjectRegistryAutoLock lock;
+            RegisterObjectWithClassIDLocked(object);
+        }
+        object->SetPersistent(true);
+        m_Made.emplace_back(object);
+        return object;
+    }
+
     template <class T>
     T* Make(MemoryLabel label = kMemBaseObject)
     {
-        auto object = std::make_unique<T>(label, ObjectCreationMode::Default);
-        object->SetInstanceID(NextID());
-        object->SetPersistent(true);
-        T* raw = object.get();
-        m_Made.push_back(std::move(object));
-        return raw;
+        return static_cast<T*>(Keep(ConstructEngineObject<T>(label, ObjectCreationMode::Default)));
+    }
+
+    // An object of a class known by its ID only.
+    Object* MakeOf(int32_t classID)
+    {
+        const ClassRecord* record = ClassRegistry::FindClass(classID);
+        Object* object = record != nullptr && record->factory != nullptr
+                             ? record->factory(kMemBaseObject, ObjectCreationMode::Default)
+                             : nullptr;
+        return object != nullptr ? Keep(object) : nullptr;
     }
 
     void Add(int32_t file, Object& object)
@@ -211,7 +254,8 @@ private:
         return true;
     }
 
-    // One script asset per class the scenes and prefabs use, named after it.
+    // One script asset per class the scenes and prefabs use, named after it; "Sample.Mover" is the
+    // class Mover of the namespace Sample.
     bool MakeScripts(std::string& error)
     {
         ScriptingImage image = ScriptingImageOpen(kGameAssembly);
@@ -219,20 +263,22 @@ private:
             for (const SceneObject& object : objects)
                 for (const SceneComponent& component : object.components)
                 {
-                    if (component.kind != SceneComponentKind::Script && component.kind != SceneComponentKind::Binding)
+                    if (component.kind == SceneComponentKind::Native || m_Scripts.count(component.name) != 0)
                         continue;
-                    if (m_Scripts.count(component.name) != 0)
-                        continue;
-                    ScriptingClass klass =
-                        image != nullptr ? ScriptingClassFromName(image, "", component.name.c_str()) : nullptr;
+                    const size_t dot = component.name.rfind('.');
+                    const std::string nameSpace = dot == std::string::npos ? "" : component.name.substr(0, dot);
+                    const std::string className = component.name.substr(dot == std::string::npos ? 0 : dot + 1);
+                    ScriptingClass klass = image != nullptr
+                                               ? ScriptingClassFromName(image, nameSpace.c_str(), className.c_str())
+                                               : nullptr;
                     if (klass == nullptr)
                     {
                         error = At(text.fileName, component.line) + "unknown component class \"" + component.name + "\"";
                         return false;
                     }
                     MonoScript* script = Make<MonoScript>();
-                    script->Init(std::string(), component.name, "", kGameAssembly, false);
-                    script->SetName(component.name.c_str());
+                    script->Init(std::string(), className, nameSpace, kGameAssembly, false);
+                    script->SetName(className.c_str());
                     m_Scripts[component.name] = script;
                     m_ScriptClasses[component.name] = klass;
                 }
@@ -275,13 +321,10 @@ private:
             Add(kResourcesFileIndex, *asset);
             list(path, *asset);
         }
+        if (!MakeSounds(list, error))
+            return false;
         // One quad mesh for every flat thing of the scenes and prefabs.
-        m_Quad = Make<Mesh>();
-        MeshGeometry quad;
-        MakeBuiltinMeshGeometry("Quad.fbx", quad);
-        AssignMeshGeometry(*m_Quad, quad);
-        m_Quad->SetName("Quad");
-        Add(kResourcesFileIndex, *m_Quad);
+        BuiltinMesh(kQuadMeshName);
         // Materials draw their colour over a white texture: without one, whatever texture was
         // bound last would show through.
         Texture2D* white = Make<Texture2D>();
@@ -289,33 +332,102 @@ private:
         white->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0);
         std::memset(white->GetRawImageData(), 0xFF, 4 * 4 * 4);
         Add(kResourcesFileIndex, *white);
-        const SceneText& source = m_Sources.resources;
-        for (const SceneMaterial& entry : source.materials)
-        {
-            const auto shader = m_Shaders.find(entry.shader);
-            if (shader == m_Shaders.end())
-            {
-                error = At(source.fileName, entry.line) + "no shader named \"" + entry.shader + "\"";
-                return false;
-            }
-            Material* material = Make<Material>();
-            material->Reset();
-            material->SetName(entry.path.substr(entry.path.rfind('/') + 1).c_str());
-            material->SetShader(static_cast<Shader*>(shader->second));
-            material->SetTexture(FastPropertyName::FromString("_MainTex"), white);
-            material->SetColor(FastPropertyName::FromString("_Color"),
-                               ColorRGBAf(entry.color[0], entry.color[1], entry.color[2], entry.color[3]));
-            Add(kResourcesFileIndex, *material);
-            list(entry.path, *material);
-        }
-        if (!MakeAtlas(list, error))
+        m_BuilderAssets[kWhiteTextureName] = white;
+        if (!MakeAssets(list, error))
             return false;
+        if (!m_Sources.sprites.empty() && !MakeAtlas(list, error))
+            return false;
+        const SceneText& source = m_Sources.resources;
         for (const ScenePrefab& prefab : source.prefabs)
         {
             std::vector<GameObject*> roots;
             if (!MakeObjects(source, prefab.objects, kResourcesFileIndex, roots, error))
                 return false;
             list(prefab.path, *roots.front());
+        }
+        return true;
+    }
+
+    // The synthesiser's clips, as Ogg Vorbis decoded when loaded; they play the same wherever
+    // their sources stand (no 3D position).
+    template <class List>
+    bool MakeSounds(List& list, std::string& error)
+    {
+        for (const SoundClipSource& source : m_Sources.sounds)
+        {
+            std::vector<uint8_t> bytes;
+            if (!WriteSoundClip(source, bytes, error))
+                return false;
+            AudioClip* clip = Make<AudioClip>();
+            clip->SetName(source.path.substr(source.path.rfind('/') + 1).c_str());
+            clip->SetData(bytes.data(), bytes.size(), false, false, AudioClip::kDecompressOnLoad,
+                          AudioKit::kSoundTypeOggVorbis, 0);
+            Add(kResourcesFileIndex, *clip);
+            list(source.path, *clip);
+        }
+        return true;
+    }
+
+    // The mesh of a built-in shape ("Cube.fbx"), made the first time a field names it.
+    Mesh* BuiltinMesh(const std::string& shape)
+    {
+        if (const auto made = m_BuilderAssets.find(shape); made != m_BuilderAssets.end())
+            return static_cast<Mesh*>(made->second);
+        MeshGeometry geometry;
+        if (!MakeBuiltinMeshGeometry(shape.c_str(), geometry))
+            return nullptr;
+        Mesh* mesh = Make<Mesh>();
+        AssignMeshGeometry(*mesh, geometry);
+        mesh->SetName(shape.substr(0, shape.rfind('.')).c_str());
+        Add(kResourcesFileIndex, *mesh);
+        m_BuilderAssets[shape] = mesh;
+        return mesh;
+    }
+
+    // Every asset of the resources: all made first, so that a field or a controller may name any
+    // of them; then each filled from its source and given its fields, in the sources' order.
+    template <class List>
+    bool MakeAssets(List& list, std::string& error)
+    {
+        const SceneText& source = m_Sources.resources;
+        std::vector<Object*> assets;
+        for (const SceneAsset& entry : source.assets)
+        {
+            const int32_t classID = ClassRegistry::FindClassIDByName(entry.className);
+            const ClassRecord* record = classID >= 0 ? ClassRegistry::FindClass(classID) : nullptr;
+            Object* asset = nullptr;
+            if (record != nullptr && !record->isAbstract && IsDerivedFrom(classID, NamedObject::kClassID) &&
+                !IsDerivedFrom(classID, Component::kClassID))
+                asset = MakeOf(classID);
+            if (asset == nullptr)
+            {
+                error = At(source.fileName, entry.line) + "unknown asset class \"" + entry.className + "\"";
+                return false;
+            }
+            asset->Reset();
+            asset->SetName(entry.path.substr(entry.path.rfind('/') + 1).c_str());
+            Add(kResourcesFileIndex, *asset);
+            list(entry.path, *asset);
+            assets.push_back(asset);
+        }
+        const AssetFinder find = [&](const std::string& path) -> Object* {
+            const auto found = m_Resources.find(path);
+            return found != m_Resources.end() ? found->second : nullptr;
+        };
+        const std::map<std::string, GameObject*> noObjects;
+        for (size_t i = 0; i < assets.size(); ++i)
+        {
+            const SceneAsset& entry = source.assets[i];
+            std::string problem;
+            int32_t line = entry.line;
+            if (!FillAssetFromSource(*assets[i], entry, m_Sources.dataFolder, find, problem, line))
+            {
+                error = At(source.fileName, line) + problem;
+                return false;
+            }
+            for (const SceneField& field : entry.fields)
+                if (!SetNativeField(source, *assets[i], field, noObjects, error))
+                    return false;
         }
         return true;
     }
@@ -372,7 +484,16 @@ private:
         for (const SceneObject& entry : objects)
         {
             GameObject* gameObject = Make<GameObject>();
-            Transform* transform = Make<Transform>();
+            Transform* transform = nullptr;
+            // A Transform class as the first component takes the plain transform's place.
+            if (!entry.components.empty() && entry.components[0].kind == SceneComponentKind::Native)
+            {
+                const int32_t classID = ClassRegistry::FindClassIDByName(entry.components[0].name);
+                if (classID > 0 && classID != Transform::kClassID && IsDerivedFrom(classID, Transform::kClassID))
+                    transform = static_cast<Transform*>(MakeOf(classID));
+            }
+            if (transform == nullptr)
+                transform = Make<Transform>();
             m_Transforms.push_back(transform);
             gameObject->SetName(entry.name.c_str());
             gameObject->AddComponentEntry(transform);
@@ -404,91 +525,86 @@ private:
             Add(file, *transform);
         }
         // Every component first, so that fields may name components of later objects.
-        std::vector<PendingScript> scripts;
+        std::vector<PendingComponent> pending;
         for (size_t i = 0; i < objects.size(); ++i)
-            for (const SceneComponent& component : objects[i].components)
-                if (!MakeComponent(source, component, *made[i], file, scripts, error))
+        {
+            for (size_t c = 0; c < objects[i].components.size(); ++c)
+                if (!MakeComponent(source, objects[i].components[c], c == 0, *made[i], file, pending, error))
                     return false;
-        for (const PendingScript& script : scripts)
-            if (!FillScript(source, script, byPath, error))
+            if (!CheckRequirements(source, objects[i], *made[i], error))
+                return false;
+        }
+        for (const PendingComponent& component : pending)
+            if (!FillComponent(source, component, byPath, error))
                 return false;
         return true;
     }
 
-    struct PendingScript
+    struct PendingComponent
     {
         const SceneComponent* component;
         GameObject* gameObject;
-        MonoBehaviour* behaviour;
-        lintra::ClassInfo* klass;
+        Component* made;
+        lintra::ClassInfo* klass; // a script's, else null
         ScriptingObject instance;
     };
 
-    bool MakeComponent(const SceneText& source, const SceneComponent& component, GameObject& gameObject, int32_t file,
-                       std::vector<PendingScript>& scripts, std::string& error)
+    bool MakeComponent(const SceneText& source, const SceneComponent& component, bool first, GameObject& gameObject,
+                       int32_t file, std::vector<PendingComponent>& pending, std::string& error)
     {
-        switch (component.kind)
+        if (component.kind == SceneComponentKind::Native)
         {
-            case SceneComponentKind::Camera:
+            const int32_t classID = ClassRegistry::FindClassIDByName(component.name);
+            const ClassRecord* record = classID > 0 ? ClassRegistry::FindClass(classID) : nullptr;
+            if (record == nullptr || record->isAbstract || !IsDerivedFrom(classID, Component::kClassID) ||
+                IsDerivedFrom(classID, MonoBehaviour::kClassID))
             {
-                Camera* camera = Make<Camera>();
-                camera->Reset();
-                camera->SetClearFlags(kCameraClearSolidColor);
-                if (!ConfigureCamera(source, component, *camera, error))
-                    return false;
-                gameObject.AddComponentEntry(camera);
-                Add(file, *camera);
-                return true;
+                error = At(source.fileName, component.line) + "unknown component class \"" + component.name + "\"";
+                return false;
             }
-            case SceneComponentKind::Light:
+            Component* made = nullptr;
+            if (IsDerivedFrom(classID, Transform::kClassID))
             {
-                Light* light = Make<Light>();
-                light->Reset();
-                light->SetType(kLightDirectional);
-                light->SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
-                for (const SceneField& setting : component.fields)
-                {
-                    float intensity = 0.0f;
-                    const char* end = setting.value.data() + setting.value.size();
-                    if (setting.name != "intensity" || setting.value.empty() ||
-                        std::from_chars(setting.value.data(), end, intensity).ptr != end || intensity < 0.0f)
-                    {
-                        error = At(source.fileName, setting.line) + "light setting \"" + setting.name + " " +
-                                setting.value + "\" is none a light takes";
-                        return false;
-                    }
-                    light->SetIntensity(intensity);
-                }
-                gameObject.AddComponentEntry(light);
-                Add(file, *light);
-                return true;
+                // Only as the first component, where it is the object's transform already.
+                made = first && gameObject.GetComponentAtIndex(0)->GetClassID() == classID ? gameObject.GetComponentAtIndex(0)
+                                                                                           : nullptr;
             }
-            case SceneComponentKind::Quad:
+            else
             {
-                const auto material = m_Resources.find(component.name);
-                if (material == m_Resources.end() || material->second->GetClassID() != Material::kClassID)
+                made = static_cast<Component*>(MakeOf(classID));
+                made->Reset();
+            }
+            if (made == nullptr)
+            {
+                error = At(source.fileName, component.line) + component.name +
+                        " is an object's transform: it can only be the object's first component";
+                return false;
+            }
+            for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+            {
+                Component& other = *gameObject.GetComponentAtIndex(i);
+                if (&other == made)
+                    continue;
+                const bool same = other.GetClassID() == classID && !IsMultipleComponentAllowed(classID);
+                if (same || SortedIntListContains(GetConflictingComponentClasses(classID), other.GetClassID()))
                 {
-                    error = At(source.fileName, component.line) + "no resource material \"" + component.name + "\"";
+                    error = At(source.fileName, component.line) + component.name +
+                            (same ? " is on the object already"
+                                  : " cannot share an object with " +
+                                        std::string(ClassRegistry::GetClassName(other.GetClassID())));
                     return false;
                 }
-                MeshFilter* filter = Make<MeshFilter>();
-                MeshRenderer* renderer = Make<MeshRenderer>();
-                filter->SetSharedMesh(PPtr<Mesh>(m_Quad));
-                renderer->Reset();
-                renderer->SetMaterialCount(1);
-                renderer->SetMaterialPPtr(0, PPtr<Material>(material->second->GetInstanceID()));
-                gameObject.AddComponentEntry(filter);
-                gameObject.AddComponentEntry(renderer);
-                Add(file, *filter);
-                Add(file, *renderer);
-                return true;
             }
-            case SceneComponentKind::Script:
-            case SceneComponentKind::Binding:
-                break;
+            if (made != gameObject.GetComponentAtIndex(0))
+            {
+                gameObject.AddComponentEntry(made);
+                Add(file, *made);
+            }
+            pending.push_back(PendingComponent{&component, &gameObject, made, nullptr, nullptr});
+            return true;
         }
         MonoBehaviour* behaviour = Make<MonoBehaviour>();
-        SampleScriptReference reference(m_Scripts.at(component.name)->GetInstanceID());
+        ScriptReference reference(m_Scripts.at(component.name)->GetInstanceID());
         PPtrRemapper remapper(kTransferNoFlags, true, reference);
         behaviour->VirtualTransferRemap(remapper);
         lintra::ClassInfo* klass = m_ScriptClasses.at(component.name);
@@ -501,29 +617,64 @@ private:
         }
         gameObject.AddComponentEntry(behaviour);
         Add(file, *behaviour);
-        scripts.push_back(PendingScript{&component, &gameObject, behaviour, klass, instance});
+        pending.push_back(PendingComponent{&component, &gameObject, behaviour, klass, instance});
         return true;
     }
 
-    bool FillScript(const SceneText& source, const PendingScript& script, const std::map<std::string, GameObject*>& byPath,
-                    std::string& error)
+    // Every native component finds the components its class needs on its object.
+    static bool CheckRequirements(const SceneText& source, const SceneObject& entry, GameObject& gameObject,
+                                  std::string& error)
     {
-        const SceneComponent& component = *script.component;
-        lintra::ClassInfo* klass = script.klass;
-        ScriptingObject instance = script.instance;
+        for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+        {
+            const int32_t classID = gameObject.GetComponentAtIndex(i)->GetClassID();
+            for (int32_t required : GetRequiredComponentClasses(classID))
+            {
+                bool found = false;
+                for (size_t j = 0; j < gameObject.GetComponentCount() && !found; ++j)
+                    found = IsDerivedFrom(gameObject.GetComponentAtIndex(j)->GetClassID(), required);
+                if (!found)
+                {
+                    int32_t line = entry.line;
+                    for (const SceneComponent& component : entry.components)
+                        if (component.kind == SceneComponentKind::Native &&
+                            component.name == ClassRegistry::GetClassName(classID))
+                            line = component.line;
+                    error = At(source.fileName, line) + ClassRegistry::GetClassName(classID) + " needs " +
+                            ClassRegistry::GetClassName(required) + " on its object";
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool FillComponent(const SceneText& source, const PendingComponent& pending,
+                       const std::map<std::string, GameObject*>& byPath, std::string& error)
+    {
+        const SceneComponent& component = *pending.component;
+        if (pending.klass == nullptr)
+        {
+            for (const SceneField& field : component.fields)
+                if (!SetNativeField(source, *pending.made, field, byPath, error))
+                    return false;
+            return true;
+        }
+        lintra::ClassInfo* klass = pending.klass;
+        ScriptingObject instance = pending.instance;
         std::vector<SceneField> fields = component.fields;
         if (component.kind == SceneComponentKind::Binding)
         {
             // The binding's source is the object's first script, the control that raises events.
             MonoBehaviour* control = nullptr;
-            for (size_t i = 0; i < script.gameObject->GetComponentCount() && control == nullptr; ++i)
-                control = ScriptComponentAt(*script.gameObject, i);
-            if (control == nullptr || control == script.behaviour)
+            for (size_t i = 0; i < pending.gameObject->GetComponentCount() && control == nullptr; ++i)
+                control = ScriptComponentAt(*pending.gameObject, i);
+            if (control == nullptr || control == pending.made)
             {
                 error = At(source.fileName, component.line) + "a binding needs a script before it on its object";
                 return false;
             }
-            SetReference(instance, FindField(klass, "sourceComponent"), *control);
+            SetScriptReference(instance, klass, "sourceComponent", *control);
             fields = {{"eventName", component.eventName, true, component.line, {}},
                       {"targetObject", component.targetObject, true, component.line, {}},
                       {"targetComponent", component.targetComponent, true, component.line, {}},
@@ -531,44 +682,93 @@ private:
         }
         if (klass == &lintra::ClassStorage<dfAtlas>())
             FillAtlas(instance);
+        const ScriptReferenceResolver resolve = [&](const std::string& value, lintra::ClassInfo* wanted,
+                                                    std::string& problem) {
+            const int32_t wantedID = ScriptingClassToClassID(wanted);
+            return Resolve(value, wantedID, wantedID == MonoBehaviour::kClassID ? wanted : nullptr, byPath, problem);
+        };
         for (const SceneField& field : fields)
-            if (!SetField(source, component.name, klass, instance, field, byPath, error))
-                return false;
-        return true;
-    }
-
-    static bool ConfigureCamera(const SceneText& source, const SceneComponent& component, Camera& camera,
-                                std::string& error)
-    {
-        for (const SceneField& setting : component.fields)
         {
-            float number = 0.0f;
-            const char* end = setting.value.data() + setting.value.size();
-            const bool isNumber = !setting.value.empty() && std::from_chars(setting.value.data(), end, number).ptr == end;
-            if (setting.name == "clear" && (setting.value == "solid" || setting.value == "depth" || setting.value == "nothing"))
-                camera.SetClearFlags(setting.value == "solid"   ? kCameraClearSolidColor
-                                     : setting.value == "depth" ? kCameraClearDepthOnly
-                                                                : kCameraClearNothing);
-            else if (setting.name == "orthographic" && isNumber && number > 0.0f)
+            std::string problem;
+            if (!SetScriptField(instance, klass, field, resolve, problem))
             {
-                camera.SetOrthographic(true);
-                camera.SetOrthographicSize(number);
-            }
-            else if (setting.name == "depth" && isNumber)
-                camera.SetDepth(number);
-            else if (setting.name == "layer" && isNumber && number >= 0.0f && number < 32.0f &&
-                     number == static_cast<float>(static_cast<int32_t>(number)))
-                camera.SetCullingMask(1u << static_cast<int32_t>(number));
-            else if ((setting.name == "near" || setting.name == "far") && isNumber && number > 0.0f)
-                setting.name == "near" ? camera.SetNear(number) : camera.SetFar(number);
-            else
-            {
-                error = At(source.fileName, setting.line) + "camera setting \"" + setting.name + " " + setting.value +
-                        "\" is none a camera takes";
+                error = At(source.fileName, field.line) + problem;
                 return false;
             }
         }
         return true;
+    }
+
+    bool SetNativeField(const SceneText& source, Object& object, const SceneField& field,
+                        const std::map<std::string, GameObject*>& byPath, std::string& error)
+    {
+        const ReferenceResolver resolve = [&](const std::string& value, int32_t classID, int32_t& instanceID,
+                                              std::string& problem) {
+            Object* target = Resolve(value, classID, nullptr, byPath, problem);
+            instanceID = target != nullptr ? target->GetInstanceID() : 0;
+            return target != nullptr;
+        };
+        std::string problem;
+        if (SetStoredField(object, field, resolve, problem))
+            return true;
+        error = At(source.fileName, field.line) + problem;
+        return false;
+    }
+
+    // The object a reference names, for a field of the class (and, for a script's field, of the
+    // script class): an object of the same scene or prefab by its path (or its component of the
+    // class), a resource by its path (or a resource prefab's root, or its component), a named
+    // shader, or one of the builder's own assets (a built-in shape, the white texture).
+    Object* Resolve(const std::string& value, int32_t wantedID, lintra::ClassInfo* wantedScript,
+                    const std::map<std::string, GameObject*>& byPath, std::string& problem)
+    {
+        const std::string wantedName = wantedScript != nullptr ? ScriptingClassGetName(wantedScript)
+                                       : wantedID >= 0         ? ClassRegistry::GetClassName(wantedID)
+                                                               : "object";
+        const auto fits = [&](const Object& object) { return wantedID < 0 || IsDerivedFrom(object.GetClassID(), wantedID); };
+        GameObject* gameObject = nullptr;
+        if (const auto object = byPath.find(value); object != byPath.end())
+            gameObject = object->second;
+        Object* resource = nullptr;
+        if (const auto found = m_Resources.find(value); found != m_Resources.end())
+            resource = found->second;
+        else if (const auto shader = m_Shaders.find(value); shader != m_Shaders.end())
+            resource = shader->second;
+        else if (const auto own = m_BuilderAssets.find(value); own != m_BuilderAssets.end())
+            resource = own->second;
+        else if (wantedID >= 0 && IsDerivedFrom(Mesh::kClassID, wantedID) && FindBuiltinMeshShape(value.c_str()) != nullptr)
+            resource = BuiltinMesh(value);
+        if (gameObject == nullptr && resource != nullptr && resource->GetClassID() == GameObject::kClassID)
+            gameObject = static_cast<GameObject*>(resource);
+        const bool wantsComponent = wantedID > 0 && IsDerivedFrom(wantedID, Component::kClassID);
+        if (gameObject != nullptr && (wantsComponent || wantedID == GameObject::kClassID || wantedID < 0 ||
+                                      (resource == nullptr && fits(*gameObject))))
+        {
+            if (!wantsComponent)
+                return gameObject;
+            for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+            {
+                Component& component = *gameObject->GetComponentAtIndex(i);
+                ScriptingClass componentClass = component.GetClassID() == MonoBehaviour::kClassID
+                                                    ? static_cast<MonoBehaviour&>(component).GetScriptClass()
+                                                    : nullptr;
+                if (wantedScript != nullptr ? componentClass != nullptr && lintra::IsSubclassOf(componentClass, wantedScript)
+                                            : fits(component))
+                    return &component;
+            }
+            problem = "names object \"" + value + "\", which has no " + wantedName + " component";
+            return nullptr;
+        }
+        if (resource != nullptr && fits(*resource))
+            return resource;
+        if (wantsComponent || wantedID == GameObject::kClassID)
+            problem = "names no object \"" + value + "\" of this file and no resource prefab";
+        else if (resource != nullptr)
+            problem = "names \"" + value + "\" of class " + ClassRegistry::GetClassName(resource->GetClassID()) +
+                      ", not of class " + wantedName;
+        else
+            problem = "names no resource \"" + value + "\" of class " + wantedName;
+        return nullptr;
     }
 
     // The GUI atlas's sprites, as the GUI kit finds them: regions normalised with y up.
@@ -586,189 +786,6 @@ private:
             item->border = dfPadding{region.border[0], region.border[1], region.border[2], region.border[3]};
             atlas->AddItem(item);
         }
-    }
-
-    static void SetReference(ScriptingObject instance, const lintra::FieldInfo* field, Object& target)
-    {
-        SetReferenceAt(reinterpret_cast<char*>(instance) + field->offset, target);
-    }
-
-    static void SetReferenceAt(char* slot, Object& target)
-    {
-        ScriptingObject wrapper = CreateScriptingObjectForClassID(target.GetClassID());
-        const int32_t id = target.GetInstanceID();
-        std::memcpy(reinterpret_cast<char*>(wrapper) + KestoEngine::kObjectInstanceIDOffset, &id, sizeof(id));
-        std::memcpy(slot, &wrapper, sizeof(wrapper));
-    }
-
-    bool SetField(const SceneText& source, const std::string& className, lintra::ClassInfo* klass,
-                  ScriptingObject instance, const SceneField& entry, const std::map<std::string, GameObject*>& byPath,
-                  std::string& error)
-    {
-        const std::string where = At(source.fileName, entry.line);
-        const lintra::FieldInfo* field = FindField(klass, entry.name);
-        if (field == nullptr || (field->flags & (lintra::kFieldStatic | lintra::kFieldNotSerialized)) != 0)
-        {
-            error = where + "class \"" + className + "\" has no stored field \"" + entry.name + "\"";
-            return false;
-        }
-        char* slot = reinterpret_cast<char*>(instance) + field->offset;
-        if (field->type->code != lintra::TypeCode::SzArray)
-        {
-            if (!entry.moreValues.empty())
-            {
-                error = where + "field \"" + entry.name + "\" takes one value, not " +
-                        std::to_string(1 + entry.moreValues.size());
-                return false;
-            }
-            return SetValue(where, entry.name, field->type, slot, entry.value, byPath, error);
-        }
-        // An array of as many elements as values, each read as a field of the element's type.
-        const lintra::TypeRecord* element = field->type->element;
-        if (element == nullptr || element->klass == nullptr)
-        {
-            error = where + "field \"" + entry.name + "\" takes no value the sources can give (its type is not supported)";
-            return false;
-        }
-        std::vector<std::string> values = {entry.value};
-        values.insert(values.end(), entry.moreValues.begin(), entry.moreValues.end());
-        lintra::Array* array = lintra::NewArray(element->klass, static_cast<intptr_t>(values.size()));
-        const bool byValue = element->code != lintra::TypeCode::Class && element->code != lintra::TypeCode::String &&
-                             element->code != lintra::TypeCode::Object && element->code != lintra::TypeCode::SzArray;
-        const size_t stride =
-            byValue ? static_cast<size_t>(element->klass->instanceSize) - sizeof(lintra::Object) : sizeof(void*);
-        for (size_t i = 0; i < values.size(); ++i)
-            if (!SetValue(where, entry.name, element, array->Data() + i * stride, values[i], byPath, error))
-                return false;
-        std::memcpy(slot, &array, sizeof(array));
-        return true;
-    }
-
-    // One value of the sources into the slot of a field (or array element) of that type.
-    bool SetValue(const std::string& where, const std::string& fieldName, const lintra::TypeRecord* type, char* slot,
-                  const std::string& text, const std::map<std::string, GameObject*>& byPath, std::string& error)
-    {
-        const SceneField entry{fieldName, text, false, 0, {}};
-        const auto misfit = [&](const char* wanted) {
-            error = where + "field \"" + entry.name + "\" takes " + wanted + ", not \"" + entry.value + "\"";
-            return false;
-        };
-        switch (type->code)
-        {
-            case lintra::TypeCode::Boolean:
-            {
-                if (entry.value != "true" && entry.value != "false")
-                    return misfit("true or false");
-                const bool value = entry.value == "true";
-                std::memcpy(slot, &value, sizeof(value));
-                return true;
-            }
-            case lintra::TypeCode::I4:
-            {
-                int32_t value = 0;
-                const char* end = entry.value.data() + entry.value.size();
-                if (std::from_chars(entry.value.data(), end, value).ptr != end || entry.value.empty())
-                    return misfit("a whole number");
-                std::memcpy(slot, &value, sizeof(value));
-                return true;
-            }
-            case lintra::TypeCode::R4:
-            {
-                float value = 0;
-                const char* end = entry.value.data() + entry.value.size();
-                if (std::from_chars(entry.value.data(), end, value).ptr != end || entry.value.empty())
-                    return misfit("a number");
-                std::memcpy(slot, &value, sizeof(value));
-                return true;
-            }
-            case lintra::TypeCode::String:
-            {
-                ScriptingString value = ScriptingStringNew(entry.value.c_str());
-                std::memcpy(slot, &value, sizeof(value));
-                return true;
-            }
-            case lintra::TypeCode::Class:
-                break;
-            case lintra::TypeCode::ValueType:
-            {
-                const std::string typeName = type->klass != nullptr ? ScriptingClassGetName(type->klass) : "";
-                const size_t count = typeName == "Vector2" ? 2 : typeName == "Vector3" ? 3 : 0;
-                if (count == 0)
-                    return misfit("no value the sources can give (its type is not supported)");
-                std::vector<std::string> words;
-                std::vector<bool> quoted;
-                SplitSceneWords(entry.value, words, quoted);
-                float values[3] = {0, 0, 0};
-                for (size_t i = 0; i < words.size() && i < 3; ++i)
-                {
-                    const char* end = words[i].data() + words[i].size();
-                    if (std::from_chars(words[i].data(), end, values[i]).ptr != end)
-                        words.clear();
-                }
-                if (words.size() != count)
-                    return misfit(count == 2 ? "two numbers (\"x y\")" : "three numbers (\"x y z\")");
-                std::memcpy(slot, values, count * sizeof(float));
-                return true;
-            }
-            default:
-                return misfit("no value the sources can give (its type is not supported)");
-        }
-        lintra::ClassInfo* wanted = type->klass;
-        const int32_t wantedID = ScriptingClassToClassID(wanted);
-        Object* target = nullptr;
-        if (wantedID == GameObject::kClassID || (wantedID > 0 && IsDerivedFrom(wantedID, Component::kClassID)))
-        {
-            // An object of the same file, else the root of a resource prefab.
-            GameObject* found = nullptr;
-            if (const auto object = byPath.find(entry.value); object != byPath.end())
-                found = object->second;
-            else if (const auto resource = m_Resources.find(entry.value);
-                     resource != m_Resources.end() && resource->second->GetClassID() == GameObject::kClassID)
-                found = static_cast<GameObject*>(resource->second);
-            if (found == nullptr)
-            {
-                error = where + "field \"" + entry.name + "\" names no object \"" + entry.value +
-                        "\" of this file and no resource prefab";
-                return false;
-            }
-            const auto object = std::make_pair(entry.value, found);
-            target = object.second;
-            if (wantedID != GameObject::kClassID)
-            {
-                target = nullptr;
-                for (size_t i = 0; i < object.second->GetComponentCount() && target == nullptr; ++i)
-                {
-                    Component& component = *object.second->GetComponentAtIndex(i);
-                    ScriptingClass componentClass = nullptr;
-                    if (component.GetClassID() == MonoBehaviour::kClassID)
-                        componentClass = static_cast<MonoBehaviour&>(component).GetScriptClass();
-                    if ((componentClass != nullptr && lintra::IsSubclassOf(componentClass, wanted)) ||
-                        (componentClass == nullptr && IsDerivedFrom(component.GetClassID(), wantedID)))
-                        target = &component;
-                }
-                if (target == nullptr)
-                {
-                    error = where + "object \"" + entry.value + "\" has no component of the class field \"" + entry.name +
-                            "\" takes";
-                    return false;
-                }
-            }
-        }
-        else if (wantedID > 0)
-        {
-            const auto resource = m_Resources.find(entry.value);
-            if (resource == m_Resources.end() || !IsDerivedFrom(resource->second->GetClassID(), wantedID))
-            {
-                error = where + "field \"" + entry.name + "\" names no resource \"" + entry.value + "\" of class " +
-                        ClassRegistry::GetClassName(wantedID);
-                return false;
-            }
-            target = resource->second;
-        }
-        else
-            return misfit("no value the sources can give (its type is not supported)");
-        SetReferenceAt(slot, *target);
-        return true;
     }
 
     // Every writer knows where the other files' objects are, so references between files (scenes
@@ -806,16 +823,18 @@ private:
     std::vector<std::string> m_FileNames;
     std::vector<int32_t> m_NextPathID;
     int32_t m_NextID = kFirstStandInID;
-    std::vector<std::unique_ptr<Object>> m_Made;
+    std::vector<std::unique_ptr<Object, ObjectDeleter>> m_Made;
     std::vector<Transform*> m_Transforms;
     std::map<int32_t, std::pair<int32_t, int32_t>> m_Locations; // instance ID: file, path ID
     std::map<std::string, MonoScript*> m_Scripts;
     std::map<std::string, lintra::ClassInfo*> m_ScriptClasses;
     std::map<std::string, Object*> m_Shaders;
     std::map<std::string, Object*> m_Resources;
+    // The builder's own assets by the names fields give them (kQuadMeshName, kWhiteTextureName,
+    // the other built-in shapes once named).
+    std::map<std::string, Object*> m_BuilderAssets;
     std::vector<AtlasRegion> m_AtlasRegions;
     int32_t m_AtlasWidth = 1, m_AtlasHeight = 1;
-    Mesh* m_Quad = nullptr;
 };
 } // namespace
 
@@ -830,7 +849,10 @@ std::string LocalisationTableText(const std::vector<LocalisedText>& texts)
 bool AddGeneratedTexts(ContentSources& sources, std::string& error)
 {
     std::map<std::string, std::string> texts(sources.texts.begin(), sources.texts.end());
-    for (int32_t number = 1; number <= kLastGeneratedLevel; ++number)
+    // Only the game has generated levels and a localisation table.
+    if (!sources.game && sources.localisation.empty())
+        return true;
+    for (int32_t number = 1; sources.game && number <= kLastGeneratedLevel; ++number)
     {
         const std::string path = kLevelPathPrefix + std::to_string(number);
         if (texts.count(path) != 0)

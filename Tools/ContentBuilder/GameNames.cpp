@@ -30,7 +30,7 @@ std::vector<std::string> ForbiddenSceneNames()
 std::vector<SceneObjectNames> RequiredSceneObjects()
 {
     return {
-        {"Start", {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "UI Root"}},
+        {"Start", {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "UI Root", "Start Manager"}},
         {"Reversi-NewUI",
          {"GameplayController", "AIController", "LevelController", "ResourceController", "AnimationController",
           "GUIController", "AudioController", "AchievementController", "DirectionalLight", "PopupController", "UI Root",

@@ -1,5 +1,8 @@
 #include "Tools/ContentBuilder/SceneText.h"
 
+#include "Tools/ContentBuilder/FieldPath.h"
+#include "Tools/ContentBuilder/ShortForms.h"
+
 #include <charconv>
 #include <map>
 #include <sstream>
@@ -58,6 +61,16 @@ bool ParseInt(const std::string& word, int32_t& value)
     return parsed.ec == std::errc() && parsed.ptr == end && !word.empty();
 }
 
+// Statements only an asset takes: a mesh's geometry and an animator controller's graph.
+bool IsAssetStatement(const std::string& word)
+{
+    for (const char* known : {"vertices", "normals", "tangents", "uv", "uv2", "colors", "triangles", "parameter", "state",
+                              "transition"})
+        if (word == known)
+            return true;
+    return false;
+}
+
 class Reader
 {
 public:
@@ -110,26 +123,33 @@ public:
             if (arguments % 2 != 0)
                 return Fail("\"" + word + "\" takes pairs of a setting and its value");
             SceneComponent component;
-            component.kind = word == "camera" ? SceneComponentKind::Camera : SceneComponentKind::Light;
-            component.line = line;
-            for (size_t i = 1; i < words.size(); i += 2)
-                component.fields.push_back(SceneField{words[i], words[i + 1], quoted[i + 1], line, {}});
-            object->components.push_back(std::move(component));
+            std::string problem;
+            const std::vector<std::string> settings(words.begin() + 1, words.end());
+            if (!(word == "camera" ? ExpandCamera(settings, line, component, problem)
+                                   : ExpandLight(settings, line, component, problem)))
+                return Fail(problem);
+            return AddComponent(*object, std::move(component));
+        }
+        if (word == "quad")
+        {
+            SceneObject* object = Current(word);
+            if (object == nullptr || !Count(arguments, 1, word))
+                return false;
+            for (SceneComponent& component : ExpandQuad(words[1], line))
+                if (!AddComponent(*object, std::move(component)))
+                    return false;
             return true;
         }
-        if (word == "quad" || word == "script")
+        if (word == "script" || word == "component")
         {
             SceneObject* object = Current(word);
             if (object == nullptr || !Count(arguments, 1, word))
                 return false;
             SceneComponent component;
-            component.kind = word == "camera" ? SceneComponentKind::Camera
-                             : word == "quad" ? SceneComponentKind::Quad
-                                              : SceneComponentKind::Script;
-            component.name = arguments > 0 ? words[1] : std::string();
+            component.kind = word == "script" ? SceneComponentKind::Script : SceneComponentKind::Native;
+            component.name = words[1];
             component.line = line;
-            object->components.push_back(std::move(component));
-            return true;
+            return AddComponent(*object, std::move(component));
         }
         if (word == "binding")
         {
@@ -144,43 +164,36 @@ public:
             component.targetComponent = words[3];
             component.targetMethod = words[4];
             component.line = line;
-            object->components.push_back(std::move(component));
-            return true;
+            return AddComponent(*object, std::move(component));
         }
         if (word == "set")
-        {
-            SceneObject* object = Current(word);
-            if (object == nullptr)
-                return false;
-            if (arguments < 2)
-                return Fail("\"set\" takes a field name and at least one value");
-            if (object->components.empty() || object->components.back().kind != SceneComponentKind::Script)
-                return Fail("\"set\" needs a script before it on the object");
-            for (const SceneField& field : object->components.back().fields)
-                if (field.name == words[1])
-                    return Fail("field \"" + words[1] + "\" is set twice");
-            object->components.back().fields.push_back(SceneField{words[1], words[2], quoted[2], line, {}});
-            for (size_t i = 3; i < words.size(); ++i)
-                object->components.back().fields.back().moreValues.push_back(words[i]);
-            return true;
-        }
+            return Set(words, quoted);
         if (word == "material")
         {
             if (arguments != 2 && arguments != 6)
                 return Fail("\"material\" takes a path, a shader name and optionally four colour values");
-            if (!m_MaterialPaths.emplace(words[1], line).second)
-                return Fail("duplicate material \"" + words[1] + "\" (first on line " +
-                            std::to_string(m_MaterialPaths[words[1]]) + ")");
-            SceneMaterial material;
-            material.path = words[1];
-            material.shader = words[2];
-            material.line = line;
+            std::array<float, 4> color{1, 1, 1, 1};
             for (size_t i = 3; i < words.size(); ++i)
-                if (!ParseFloat(words[i], material.color[i - 3]))
+                if (!ParseFloat(words[i], color[i - 3]))
                     return Fail("\"" + words[i] + "\" is not a number");
-            m_Scene.materials.push_back(std::move(material));
-            m_InPrefab = false;
-            m_Objects = nullptr;
+            return AddAsset(ExpandMaterial(words[1], words[2], color, line));
+        }
+        if (word == "asset")
+        {
+            if (arguments < 2)
+                return Fail("\"asset\" takes a class, a path and the asset's source, if any");
+            SceneAsset asset;
+            asset.className = words[1];
+            asset.path = words[2];
+            asset.source.assign(words.begin() + 3, words.end());
+            asset.line = line;
+            return AddAsset(std::move(asset));
+        }
+        if (IsAssetStatement(word))
+        {
+            if (m_Target != Target::Asset)
+                return Fail("\"" + word + "\" needs an asset before it");
+            m_Scene.assets.back().statements.push_back(SceneStatement{words, line});
             return true;
         }
         if (word == "prefab")
@@ -193,6 +206,7 @@ public:
             m_Scene.prefabs.push_back(ScenePrefab{words[1], {}, line});
             m_InPrefab = true;
             m_Objects = &m_Scene.prefabs.back().objects;
+            m_Target = Target::None;
             return true;
         }
         return Fail("unknown statement \"" + word + "\"");
@@ -212,6 +226,14 @@ public:
     std::string error;
 
 private:
+    // What a "set" line applies to: the last component of the current object, or the last asset.
+    enum class Target
+    {
+        None,
+        Component,
+        Asset,
+    };
+
     bool Fail(const std::string& problem)
     {
         error = m_FileName + ":" + std::to_string(m_Line) + ": " + problem;
@@ -243,10 +265,53 @@ private:
         return &m_Objects->back();
     }
 
+    bool AddComponent(SceneObject& object, SceneComponent component)
+    {
+        object.components.push_back(std::move(component));
+        m_Target = Target::Component;
+        return true;
+    }
+
+    bool AddAsset(SceneAsset asset)
+    {
+        const auto first = m_AssetPaths.emplace(asset.path, m_Line);
+        if (!first.second)
+            return Fail("duplicate asset \"" + asset.path + "\" (first on line " + std::to_string(first.first->second) + ")");
+        m_Scene.assets.push_back(std::move(asset));
+        m_InPrefab = false;
+        m_Objects = nullptr;
+        m_Target = Target::Asset;
+        return true;
+    }
+
+    bool Set(const std::vector<std::string>& words, const std::vector<bool>& quoted)
+    {
+        if (words.size() < 3)
+            return Fail("\"set\" takes a field path and at least one value");
+        std::vector<SceneField>* fields = nullptr;
+        if (m_Target == Target::Asset)
+            fields = &m_Scene.assets.back().fields;
+        else if (m_Target == Target::Component && m_Objects != nullptr && !m_Objects->empty() &&
+                 !m_Objects->back().components.empty())
+            fields = &m_Objects->back().components.back().fields;
+        if (fields == nullptr)
+            return Fail("\"set\" needs a component, script or asset before it");
+        std::vector<FieldPathStep> steps;
+        std::string problem;
+        if (!ParseFieldPath(words[1], steps, problem))
+            return Fail(problem);
+        for (const SceneField& field : *fields)
+            if (field.name == words[1])
+                return Fail("field \"" + words[1] + "\" is set twice");
+        fields->push_back(SceneField{words[1], words[2], quoted[2], m_Line, {}});
+        fields->back().moreValues.assign(words.begin() + 3, words.end());
+        return true;
+    }
+
     bool Object(const std::string& path)
     {
-        if (!m_InPrefab && (!m_Scene.materials.empty() || !m_Scene.prefabs.empty()))
-            return Fail("scene objects come before materials and prefabs");
+        if (!m_InPrefab && (!m_Scene.assets.empty() || !m_Scene.prefabs.empty()))
+            return Fail("scene objects come before assets and prefabs");
         std::vector<SceneObject>& objects = Objects();
         if (path.empty() || path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos)
             return Fail("\"" + path + "\" is not an object path");
@@ -267,6 +332,7 @@ private:
         if (m_InPrefab && slash == std::string::npos && !objects.empty())
             return Fail("a prefab has one root object; \"" + path + "\" would be a second");
         objects.push_back(std::move(object));
+        m_Target = Target::None;
         return true;
     }
 
@@ -274,7 +340,8 @@ private:
     SceneText& m_Scene;
     std::vector<SceneObject>* m_Objects = nullptr;
     bool m_InPrefab = false;
-    std::map<std::string, int32_t> m_MaterialPaths;
+    Target m_Target = Target::None;
+    std::map<std::string, int32_t> m_AssetPaths;
     int32_t m_Line = 0;
 };
 } // namespace

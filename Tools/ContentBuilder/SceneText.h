@@ -1,33 +1,54 @@
 #pragma once
-// The game's scenes, prefabs and materials as the content builder's sources describe them: plain
+// The scenes, prefabs and resource assets as the content builder's sources describe them: plain
 // text, one statement a line, read into plain data before anything is made. Every statement keeps
-// its line so that the builder's later checks (an unknown script class or field) name it too.
+// its line so that the builder's later checks (an unknown class or field, a value that does not
+// fit) name it too.
 //
 //   # a comment
 //   object "UI Root"                    a game object; "A/B" is B under the earlier object A
 //   position 0 1 -10                    of the current object (also rotation in degrees, scale)
 //   tag ManagerTag                      (also layer <number>, inactive)
+//   component ParticleSystem            a component of the engine's class, by its registered name;
+//                                       a Transform class as an object's first component
+//                                       (RectTransform) takes the place of its plain transform
+//   script GlobalLoad                   a script component of the game's class ("Sample.Mover":
+//                                       a class in a namespace)
+//   set <field path> <value>...         a stored field of the last component, script or asset, by
+//                                       the names its class stores it under (FieldPath.h): a
+//                                       number, true/false, a text, the numbers of a vector, colour
+//                                       or rectangle ("x y z", in one word or several), a curve as
+//                                       keys ("time value [inSlope outSlope]" each), an object
+//                                       path of the same scene or prefab (a component field takes
+//                                       that object's component of its class), a resource path, a
+//                                       shader's name or a built-in mesh ("Cube.fbx"); several
+//                                       values fill an array field, one after another
+//   asset Material "Path/Name" [source...]
+//                                       a resource asset of the engine's class: a mesh from a
+//                                       built-in shape ("Cube.fbx") or from its "vertices",
+//                                       "normals", "uv", "colors" and "triangles" lines, a texture
+//                                       from an image file below the Data folder, a sound clip from
+//                                       a WAV or Ogg file, an animator controller from its
+//                                       "parameter", "state" and "transition" lines; its fields
+//                                       follow as "set" lines
+//   prefab "Path/Name"                  the objects after it, to the next prefab or asset, form a
+//                                       resource prefab (its first object is the root)
+// Short forms, each written as the components and fields it stands for:
 //   camera [orthographic 1] [depth 1] [layer 8] [clear depth] [near 0.1] [far 20]
-//                                       a camera component: its orthographic size, depth, the
-//                                       one layer it sees (all when not given), what it clears
-//                                       (solid, depth or nothing) and its clip planes
-//   light [intensity 0.8]               a white directional light along the object's forward axis
-//   quad "ReversiEnvironment/Top/t-1"   a quad mesh drawn with the resource material of that path
-//   script GlobalLoad                   a script component of the game's class
-//   set go_loadingQuad "Loading Symbol" a field of the last script: a number, true/false, a text,
-//                                       "x y" or "x y z" for a vector, an object path of the same
-//                                       scene or prefab, or a resource path (for a component, the
-//                                       component of a resource prefab's root); a dfAtlas script
-//                                       gets the generated GUI atlas's sprites
-//   set Tutorial1Moves "3 2" "2 4"      an array field: one value after another, each as above
-//   material "Path/Name" Diffuse 1 1 1 1  a resource material: shader name and colour
-//   prefab "Path/Name"                  the objects after it, to the next prefab or material,
-//                                       form a resource prefab (its first object is the root)
+//                                       a Camera clearing to its colour: its orthographic size,
+//                                       depth, the one layer it sees (all when not given), what it
+//                                       clears (solid, depth or nothing) and its clip planes
+//   light [intensity 0.8]               a white directional Light
+//   quad "ReversiEnvironment/Top/t-1"   a MeshFilter of the quad and a MeshRenderer drawing it
+//                                       with the resource material of that path
+//   material "Path/Name" Diffuse 1 1 1 1
+//                                       a Material asset of a shader, drawing its colour over the
+//                                       builder's white texture
 //   binding Click "GameplayController" ReversiGameplay OnPause
 //                                       a GUI event binding on the current object: when its
 //                                       first script (a control) raises the event, the method of
 //                                       that component on the target object runs
 #include <array>
+#include <sstream>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,19 +57,17 @@ namespace Content
 {
 struct SceneField
 {
-    std::string name;
+    std::string name; // the field path
     std::string value;
     bool quoted = false;
     int32_t line = 0;
-    // The values after the first, for an array field.
+    // The values after the first, for an array field or a value of several numbers.
     std::vector<std::string> moreValues;
 };
 
 enum class SceneComponentKind
 {
-    Camera,
-    Light,
-    Quad,
+    Native,
     Script,
     Binding,
 };
@@ -56,7 +75,7 @@ enum class SceneComponentKind
 struct SceneComponent
 {
     SceneComponentKind kind = SceneComponentKind::Script;
-    // The script class, or the quad's material path. A camera's settings are in `fields`.
+    // The engine's or the script's class.
     std::string name;
     // A binding's event, target object path, target component class and method.
     std::string eventName, targetObject, targetComponent, targetMethod;
@@ -79,11 +98,22 @@ struct SceneObject
     int32_t line = 0;
 };
 
-struct SceneMaterial
+// A line of an asset's own statements ("vertices ...", "state ..."), for the builder to read
+// by the asset's class.
+struct SceneStatement
 {
+    std::vector<std::string> words;
+    int32_t line = 0;
+};
+
+struct SceneAsset
+{
+    std::string className;
     std::string path;
-    std::string shader;
-    std::array<float, 4> color{1, 1, 1, 1};
+    // The words after the path: a built-in shape or a file below the Data folder.
+    std::vector<std::string> source;
+    std::vector<SceneField> fields;
+    std::vector<SceneStatement> statements;
     int32_t line = 0;
 };
 
@@ -98,17 +128,47 @@ struct SceneText
 {
     std::string fileName;
     std::vector<SceneObject> objects; // before any prefab
-    std::vector<SceneMaterial> materials;
+    std::vector<SceneAsset> assets;
     std::vector<ScenePrefab> prefabs;
 };
 
 // False with "<file>:<line>: <problem>" on the first statement that does not read: an unknown
-// word, a wrong count of arguments, a number that is not one, an unclosed quote, an object whose
-// parent was not declared, a duplicate object path, material or prefab path, a component or field
-// before its object or script.
+// word, a wrong count of arguments, a number that is not one, an unclosed quote, a field path
+// that is none, an object whose parent was not declared, a duplicate object path, asset or prefab
+// path, a component or field before its object, component or asset.
 bool ReadSceneText(const std::string& text, const std::string& fileName, SceneText& scene, std::string& error);
 
 // The words of one line: blank-separated, or in double quotes (which may hold blanks); a '#'
 // outside quotes starts a comment. False when a quote is not closed.
 bool SplitSceneWords(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted);
+
+// The builder's own assets, which field values may name beside the resources: the quad the
+// "quad" statement draws, and the white texture materials draw their colour over.
+constexpr const char* kQuadMeshName = "Quad.fbx";
+constexpr const char* kWhiteTextureName = "White.png";
+
+// Calls `statement(words, line, problem)` with the words of every line that has some; stops at
+// the first line whose problem it sets, with "<file>:<line>: <problem>" in `error`.
+template <class Statement>
+bool ForEachSceneStatement(const std::string& text, const std::string& fileName, std::string& error, Statement statement)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    for (int32_t number = 1; std::getline(lines, line); ++number)
+    {
+        std::string problem;
+        if (!SplitSceneWords(line, words, quoted))
+            problem = "a quote is not closed";
+        else if (!words.empty())
+            statement(words, number, problem);
+        if (!problem.empty())
+        {
+            error = fileName + ":" + std::to_string(number) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace Content

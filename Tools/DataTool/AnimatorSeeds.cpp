@@ -1,7 +1,7 @@
 #include "Tools/DataTool/AnimatorSeeds.h"
 
 #include "Modules/Animator/AnimatorClasses.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <filesystem>
 #include <fstream>

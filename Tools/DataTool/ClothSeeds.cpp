@@ -3,7 +3,7 @@
 #include "Modules/Physics/ClothRenderer.h"
 #include "Modules/Physics/InteractiveCloth.h"
 #include "Modules/Physics/SkinnedCloth.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <cmath>
 #include <cstdio>

@@ -78,7 +78,7 @@
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Tests/Camera/TwoRoomOcclusion.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Serialize/HostileFiles.h"
 #include "Tests/Serialize/SampleScene.h"
 #include "Tests/Serialize/SerializedFileFixtures.h"
@@ -96,6 +96,7 @@
 #include "Tools/DataTool/AnimatorSeeds.h"
 #include "Tools/DataTool/KinetraSeeds.h"
 #include "Tools/DataTool/LegacyParticleSeeds.h"
+#include "Tools/DataTool/NavMeshSeeds.h"
 #include "Tools/DataTool/ShaderSeeds.h"
 #include "Tools/DataTool/WebFileCommands.h"
 #include "Tools/WebFile/WebFileWriter.h"
@@ -1461,7 +1462,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) && WritePhysicsComponentSeeds(folder) &&
               WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder) &&
               WriteImageFieldSeeds(folder) && WriteTextFieldSeeds(folder) && WriteEventFieldSeeds(folder) &&
-              WriteControlFieldSeeds(folder) && WriteInputFieldSeeds(folder);
+              WriteControlFieldSeeds(folder) && WriteInputFieldSeeds(folder) && WriteNavMeshSetSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace

@@ -6,7 +6,7 @@
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Text/Fonts/TextMesh.h"
 #include "Runtime/Serialize/BlockMemoryCacheWriter.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "Modules/Particles/ParticleAnimator.h"
 #include "Modules/Particles/ParticleRenderer.h"
 #include "Modules/Particles/WorldParticleCollider.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <cstdio>
 #include <filesystem>

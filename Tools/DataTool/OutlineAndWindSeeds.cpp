@@ -1,7 +1,7 @@
 #include "Tools/DataTool/OutlineAndWindSeeds.h"
 
 #include "Runtime/Renderers/WindZone.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "Tools/DataTool/PhysicsComponentSeeds.h"
 
 #include "Modules/Physics/PhysicsClasses.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <filesystem>
 #include <fstream>

@@ -5,7 +5,7 @@
 #include "Modules/Physics2D/SliderJoint2D.h"
 #include "Modules/Physics2D/SpringJoint2D.h"
 #include "Modules/Physics2D/WheelJoint2D.h"
-#include "Tests/Objects/ObjectTransferHelpers.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <filesystem>
 #include <fstream>

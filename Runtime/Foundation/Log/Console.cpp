@@ -1,15 +1,41 @@
 #include "Runtime/Foundation/Log/Console.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
 namespace
 {
 ConsolePrintHook s_PrintHook = nullptr;
+std::atomic<ConsoleObserver> s_Observer{nullptr};
 FILE* s_ConsoleStream = nullptr;
+
+void Observe(ConsoleObserver observer, ConsoleLevel level, const char* format, va_list arguments)
+{
+    char text[1024];
+    va_list measured;
+    va_copy(measured, arguments);
+    const int length = std::vsnprintf(text, sizeof(text), format, measured);
+    va_end(measured);
+    if (length < 0)
+        return;
+    if (static_cast<size_t>(length) < sizeof(text))
+    {
+        observer(level, text);
+        return;
+    }
+    std::string longer(static_cast<size_t>(length) + 1, '\0');
+    va_list again;
+    va_copy(again, arguments);
+    std::vsnprintf(longer.data(), longer.size(), format, again);
+    va_end(again);
+    observer(level, longer.c_str());
+}
 
 void PrintToConsole(ConsoleLevel level, const char* format, va_list arguments)
 {
+    if (const ConsoleObserver observer = s_Observer.load(std::memory_order_acquire))
+        Observe(observer, level, format, arguments);
     if (s_PrintHook != nullptr)
     {
         va_list hookArguments;
@@ -41,6 +67,11 @@ void SetConsolePrintHook(ConsolePrintHook hook)
 bool IsConsolePrintHookInstalled()
 {
     return s_PrintHook != nullptr;
+}
+
+void SetConsoleObserver(ConsoleObserver observer)
+{
+    s_Observer.store(observer, std::memory_order_release);
 }
 
 void ConsoleVPrintf(ConsoleLevel level, const char* format, va_list arguments)

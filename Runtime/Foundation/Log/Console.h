@@ -11,6 +11,12 @@ using ConsolePrintHook = int (*)(ConsoleLevel level, const char* format, va_list
 void SetConsolePrintHook(ConsolePrintHook hook);
 bool IsConsolePrintHookInstalled();
 
+// Sees the text of every print, formatted, before the hook does, on whichever thread prints:
+// for watchers of the output (a scripted run waiting for a log line). One at a time; null
+// removes it.
+using ConsoleObserver = void (*)(ConsoleLevel level, const char* text);
+void SetConsoleObserver(ConsoleObserver observer);
+
 void ConsoleVPrintf(ConsoleLevel level, const char* format, va_list arguments);
 void ConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ConsolePrintfError(const char* format, ...) __attribute__((format(printf, 1, 2)));

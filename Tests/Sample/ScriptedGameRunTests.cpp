@@ -1,0 +1,178 @@
+// The built game played headless by an input script, as kesto-player runs "-input": the script
+// waits for the start scene, taps its play button by the button's path and waits for the
+// Reversi scene, whatever number of frames the loading takes; a script that cannot go on (a
+// wait that runs out, a tap on a path that names nothing) ends the run with status 4, naming
+// its line.
+#include "Classes/KestoInputScript.h"
+#include "Game/Shell/GameLog.h"
+#include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Player/LevelActivation.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Sample/BuiltGameRun.h"
+#include "Tests/Support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace ScriptedGameRunTests
+{
+namespace
+{
+// The run ends through the script's "quit"; this only bounds a run that would not.
+constexpr int kMostFrames = 3000;
+constexpr const char* kFolderVariable = "KESTO_SCRIPTED_RUN_FOLDER";
+
+int g_Frame = 0;
+std::string g_Scene;
+
+// Says when each scene is first seen, at the start of a frame, as the script sees it.
+void Observe(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return;
+    ++g_Frame;
+    const std::string scene = GetLoadedLevelName();
+    if (scene != g_Scene)
+        ConsolePrintf("Scene %s from frame %d\n", scene.c_str(), g_Frame);
+    g_Scene = scene;
+}
+
+[[noreturn]] void RunScript(const std::string& application, const std::string& script, const std::string& console,
+                            const std::vector<std::string>& extra)
+{
+    std::vector<std::string> arguments = {"-app", application, "-headless", "-frames", std::to_string(kMostFrames),
+                                          "-input", script};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    RunPlayerInThisProcess(arguments, console,
+                           InProcessPlayerRun{&Observe, true, nullptr, [] { ConsolePrintf("Last frame %d\n", g_Frame); }});
+}
+
+std::vector<std::string> Lines(const std::string& file)
+{
+    std::ifstream input(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(input, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int FrameOf(const std::vector<std::string>& lines, const std::string& scene)
+{
+    const std::string prefix = "Scene " + scene + " from frame ";
+    for (const std::string& line : lines)
+        if (line.rfind(prefix, 0) == 0)
+            return std::atoi(line.c_str() + prefix.size());
+    return -1;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The game's folder, built once per process by the content builder; the runs' children find
+// their parent's folder through the environment.
+class ScriptedGameRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const char* parent = std::getenv(kFolderVariable);
+        s_Folder = new TemporaryDirectory();
+        s_Application = std::string(parent != nullptr ? parent : s_Folder->Path().c_str()) + "/Game";
+        if (parent == nullptr)
+        {
+            const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + KESTO_SOURCE_DIR +
+                                        "/Data\" \"" + s_Application + "\" > /dev/null 2>&1";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            setenv(kFolderVariable, s_Folder->Path().c_str(), 1);
+        }
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+
+    static void TearDownTestSuite()
+    {
+        unsetenv(kFolderVariable);
+        delete s_Folder;
+        s_Folder = nullptr;
+    }
+
+    // The run's console, its exit status checked.
+    std::vector<std::string> Play(const std::string& name, const std::string& script, int status,
+                                  const std::vector<std::string>& extra = {})
+    {
+        const std::string scriptFile = s_Application + "/" + name + ".txt";
+        const std::string consoleFile = s_Application + "/" + name + ".console.txt";
+        std::ofstream(scriptFile) << script;
+        EXPECT_EXIT(RunScript(s_Application, scriptFile, consoleFile, extra), ::testing::ExitedWithCode(status), "");
+        const std::vector<std::string> lines = Lines(consoleFile);
+        if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
+            for (const std::string& line : lines)
+                std::printf("%s\n", line.c_str());
+        return lines;
+    }
+
+    static TemporaryDirectory* s_Folder;
+    static std::string s_Application;
+};
+
+TemporaryDirectory* ScriptedGameRun::s_Folder = nullptr;
+std::string ScriptedGameRun::s_Application;
+} // namespace
+
+TEST_F(ScriptedGameRun, TheScriptTapsThePlayButtonByItsPathAndReachesTheReversiSceneAtAnyLoadingPace)
+{
+    const std::string script = "wait scene Start within 600\n"
+                               "3 tap UI Root/Play Button\n"
+                               "wait scene Reversi-NewUI within 2500\n"
+                               "2 quit\n";
+    // Game time at its own pace, and pinned to a thousandth of a second a frame: the loading
+    // scene's spinner and the level load take other numbers of frames, the script the same lines.
+    for (const std::vector<std::string>& pace : {std::vector<std::string>{}, std::vector<std::string>{"-frametime", "0.001"}})
+    {
+        const std::vector<std::string> lines = Play("play" + std::to_string(pace.size()), script, 0, pace);
+        const int start = FrameOf(lines, "Start");
+        const int reversi = FrameOf(lines, "Reversi-NewUI");
+        ASSERT_GE(start, 1);
+        EXPECT_GT(FrameOf(lines, "LoadScene"), start);
+        ASSERT_GT(reversi, FrameOf(lines, "LoadScene"));
+        // The tap went to the button's binding, and the run ended in the frame the script said.
+        EXPECT_TRUE(Contains(lines, "[Scene] Previous: Start, Next: Reversi-NewUI"));
+        int last = 0;
+        for (const std::string& line : lines)
+            if (line.rfind("Last frame ", 0) == 0)
+                last = std::atoi(line.c_str() + 11);
+        EXPECT_GE(last, reversi + 1);
+        EXPECT_LE(last, reversi + 3);
+        EXPECT_FALSE(Contains(lines, "-input:"));
+    }
+}
+
+TEST_F(ScriptedGameRun, AScriptThatCannotGoOnEndsTheRunWithStatusFourNamingItsLine)
+{
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", "wait scene Start\n2 tap UI Root/Stop Button\n",
+         "-input: line 2: tap \"UI Root/Stop Button\" names no object"},
+        {"never", "wait scene World within 30\n1 quit\n",
+         "-input: wait scene World (line 1) was not met within 30 frames"},
+    };
+    for (const Case& entry : cases)
+    {
+        const std::vector<std::string> lines = Play(entry.name, entry.script, kKestoInputScriptExitStatus);
+        EXPECT_TRUE(Contains(lines, entry.message)) << entry.name;
+    }
+}
+} // namespace ScriptedGameRunTests
