@@ -8,7 +8,10 @@
 #include "Game/Reversi/ReversiSceneObjects.h"
 #include "Kits/ClassLibrary/System/Collections/IteratorBlock.h"
 #include "Kits/ClassLibrary/System/String.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 
 // clang-format off
 LINTRA_CLASS(ReversiTile2D, "Assembly-CSharp.dll", "", "ReversiTile2D", KestoEngine::MonoBehaviour, lintra::kClassPublic)
@@ -20,6 +23,11 @@ namespace
 System::Collections::IteratorBlock NoMaterialChange()
 {
     co_return;
+}
+
+KestoEngine::Material* MaterialAt(lintra::ArrayOf<KestoEngine::Material*>* materials, int32_t index)
+{
+    return materials != nullptr && index >= 0 && index < materials->Length() ? materials->Elements()[index] : nullptr;
 }
 } // namespace
 
@@ -88,7 +96,24 @@ void ReversiTile2D::OnMouseDown()
 
 void ReversiTile2D::UpdateSpriteColour(int32_t newColour)
 {
+    if (newColour < -1 || newColour > 1)
+        return;
     i_currentState = newColour == 1 ? 1 : newColour == -1 ? 2 : 0;
+    ShowState();
+}
+
+void ReversiTile2D::ShowState()
+{
+    if (go_square != nullptr && go_square->get_renderer() != nullptr)
+        if (KestoEngine::Material* background = MaterialAt(mA_tileMaterials, i_currentState))
+            go_square->get_renderer()->set_material(background);
+    if (go_characterSprite == nullptr)
+        return;
+    KestoEngine::Material* creature = MaterialAt(mA_creatureMaterials, i_currentState);
+    const bool shown = creature != nullptr && (i_currentState != 0 || b_specialState);
+    if (shown && go_characterSprite->get_renderer() != nullptr)
+        go_characterSprite->get_renderer()->set_material(creature);
+    go_characterSprite->SetActive(shown);
 }
 
 void ReversiTile2D::SetTileLock(bool locked)
@@ -103,6 +128,7 @@ void ReversiTile2D::SetTileSelectable(bool selectable)
 
 void ReversiTile2D::UpdateSpecialStates()
 {
+    ShowState();
 }
 
 void ReversiTile2D::SpriteFade(float alpha)
