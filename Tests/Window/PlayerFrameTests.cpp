@@ -661,7 +661,8 @@ TEST_F(PlayerFrameTest, TheSampleSceneThroughItsImageEffectMatchesItsGoldenOnBot
 // normals and the stencil classification, the sun (its shadow collected in screen space), the
 // spot light and the two lamps are drawn into the light buffer as a quad, a pyramid and two
 // spheres, and the final pass lights the objects from it; the 3.0 device copies the depth
-// buffer, the 2.0 device draws a depth pass of its own, and both give the same frame.
+// buffer, the 2.0 device draws a depth pass of its own, and both give the same frame (within 3:
+// the two depths blend a few pixels of the text's edge over the stage light's pool a step apart).
 TEST_F(PlayerFrameTest, TheSampleSceneOnTheDeferredPathMatchesItsGoldenOnBothDevices)
 {
     constexpr int kWidth = 320, kHeight = 200;
@@ -685,7 +686,7 @@ TEST_F(PlayerFrameTest, TheSampleSceneOnTheDeferredPathMatchesItsGoldenOnBothDev
         ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
         ASSERT_EQ(frame.width, kWidth);
         ASSERT_EQ(frame.height, kHeight);
-        ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba);
+        ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba, 3);
     }
 }
 
