@@ -92,6 +92,20 @@ struct ForwardLoopState
     DynamicArray<int32_t> receivers{kMemTempAlloc};
     DynamicArray<uint8_t> receivesShadows{kMemTempAlloc};
     RendererBatch batch;
+    // The unshadowed additive pass drawn last, while nothing else was set up since: objects of
+    // one material lit by the same light, which the order puts in a row, draw with it as it
+    // stands (the light's values, keywords and the pass are those the next would set).
+    struct AdditiveSetup
+    {
+        const Light* light = nullptr;
+        float fade = 0.0f;
+        const Material* material = nullptr;
+        const Shader* shader = nullptr;
+        int32_t passIndex = -1;
+        int32_t subShader = -1;
+        float lodFade = 0.0f;
+        const ShaderChannelMap* channels = nullptr;
+    } lastAdditive;
 };
 
 ShadowedLight* FindShadowedLight(ForwardLoopState& state, const ActiveLight* light)
@@ -298,17 +312,23 @@ void DrawAdditivePasses(ForwardLoopState& state, GfxDevice& device, const Render
                         const Rectf& cameraPixelRect, bool scissorWasOn, const int32_t scissorRect[4], bool receiver,
                         bool soft)
 {
+    ForwardLoopState::AdditiveSetup& last = state.lastAdditive;
     for (int32_t i = 0; i < lights.additiveLightCount; ++i)
     {
         const ActiveLight& active = *lights.GetAdditiveLights()[i];
         if (active.light == nullptr)
             continue;
         const float fade = i == lights.additiveLightCount - 1 ? lights.pixelFade : 1.0f;
-        SetupForwardAddLight(*active.light, fade, device);
+        const bool shadowed = receiver && active.light->GetShadowType() != kShadowNone;
+        const bool alreadySetUp = !shadowed && last.light == active.light && last.fade == fade &&
+                           last.material == entry.material && last.shader == entry.shader &&
+                           last.passIndex == passIndex && last.subShader == info.subShader &&
+                           last.lodFade == info.lodFade;
+        if (!alreadySetUp)
+            SetupForwardAddLight(*active.light, fade, device);
         const bool local = active.type != kLightDirectional;
         if (local)
             SetLightScissor(active.screenRect, cameraPixelRect, device);
-        const bool shadowed = receiver && active.light->GetShadowType() != kShadowNone;
         if (shadowed)
         {
             const ShadowedLight* map = FindShadowedLight(state, &active);
@@ -318,13 +338,20 @@ void DrawAdditivePasses(ForwardLoopState& state, GfxDevice& device, const Render
                 SetShadowKeywords(active.type, active.light->GetShadowType(), active.type == kLightDirectional, soft);
             }
         }
-        if (const ShaderChannelMap* channels =
-                entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader))
+        const ShaderChannelMap* channels =
+            alreadySetUp ? last.channels
+                         : entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);
+        if (channels != nullptr)
             DrawRendererNow(device, *entry.node, entry.subMesh, *channels);
         if (shadowed)
             ResetShadowKeywords();
         if (local)
             RestoreScissor(scissorWasOn, scissorRect, device);
+        // An object's own properties or a shadow map leave the state its own.
+        last = shadowed || info.customProperties
+                   ? ForwardLoopState::AdditiveSetup{}
+                        : ForwardLoopState::AdditiveSetup{active.light, fade, entry.material, entry.shader, passIndex,
+                                                          info.subShader, info.lodFade, channels};
     }
 }
 
@@ -403,6 +430,8 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     const bool anyShadowMaps = mainShadowed || !state.shadowedLights.empty();
     // The last item joined the batch and nothing was set, drawn or flushed since (JoinOpenRun).
     bool runOpen = false;
+    state.lastAdditive = {};
+    int32_t lastAdditiveQueue = -1;
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
         if (runOpen && previousComparesAsBytes)
@@ -496,12 +525,17 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
 
         if (mode == kModeForwardAdd)
         {
+            // Custom properties or renderers run since the last additive pass changed what it set.
+            if (info.customProperties || entry.queue != lastAdditiveQueue)
+                state.lastAdditive = {};
+            lastAdditiveQueue = entry.queue;
             DrawAdditivePasses(state, device, entry, info, lights, passIndex, camera.GetPixelRect(), scissorWasOn,
                                scissorRect, receiver, soft);
             applied.channels = nullptr;
             objectValues.Forget();
             continue;
         }
+        state.lastAdditive = {};
         if (setUp)
         {
             SetDeviceWorldMatrix(device, Matrix4x4f(), 0);

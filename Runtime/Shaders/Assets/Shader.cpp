@@ -193,6 +193,7 @@ ShaderPass::Preparation ShaderPass::Prepare(GfxDevice& device, const std::string
         m_Variants.clear();
         m_Variants.resize(m_Entries.size());
         m_EntryStates.assign(m_Entries.size(), EntryState::OtherDevice);
+        std::fill(std::begin(m_LastChosen), std::end(m_LastChosen), ChosenVariant{});
         m_PreparedDevice = &device;
         m_ShaderName = &shaderName;
         m_Errors = &errors;
@@ -266,6 +267,9 @@ bool ShaderPass::CompileEntry(size_t index) const
 
 CompiledShaderProgram* ShaderPass::GetProgramVariant(ShaderProgramStage stage, uint64_t keywordMask) const
 {
+    ChosenVariant& last = m_LastChosen[stage == ShaderProgramStage::Fragment ? 1 : 0];
+    if (last.valid && last.keywordMask == keywordMask)
+        return last.program;
     for (;;)
     {
         size_t best = m_EntryStates.size();
@@ -285,10 +289,11 @@ CompiledShaderProgram* ShaderPass::GetProgramVariant(ShaderProgramStage stage, u
                 bestOff = off;
             }
         }
-        if (best == m_EntryStates.size())
-            return nullptr;
-        if (m_EntryStates[best] == EntryState::Compiled || CompileEntry(best))
-            return m_Variants[best].get();
+        if (best == m_EntryStates.size() || m_EntryStates[best] == EntryState::Compiled || CompileEntry(best))
+        {
+            last = {true, keywordMask, best == m_EntryStates.size() ? nullptr : m_Variants[best].get()};
+            return last.program;
+        }
     }
 }
 
@@ -305,6 +310,7 @@ void ShaderPass::Release(GfxDevice* device)
     }
     m_Variants.clear();
     m_EntryStates.clear();
+    std::fill(std::begin(m_LastChosen), std::end(m_LastChosen), ChosenVariant{});
     m_PreparedDevice = nullptr;
     if (m_Combiners != nullptr && device != nullptr)
         device->DeleteTextureCombiners(m_Combiners);

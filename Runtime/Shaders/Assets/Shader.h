@@ -113,6 +113,17 @@ private:
     // Filled as entries are first chosen: a pass of many variants compiles those it draws with.
     mutable std::vector<EntryState> m_EntryStates;
     mutable std::vector<std::unique_ptr<CompiledShaderProgram>> m_Variants;
+    // Each stage's last choice, null when the stage has no program here: the draws of a frame
+    // mostly ask with the keywords of the one before. Valid until the pass is released or
+    // prepared again (compiling or refusing another entry never changes which compiled entry
+    // wins, nor gives a stage without candidates one).
+    struct ChosenVariant
+    {
+        bool valid = false;
+        uint64_t keywordMask = 0;
+        CompiledShaderProgram* program = nullptr;
+    };
+    mutable ChosenVariant m_LastChosen[2];
     // Where lazily compiled entries report: the device, name and errors of the preparing shader.
     GfxDevice* m_PreparedDevice = nullptr;
     const std::string* m_ShaderName = nullptr;
