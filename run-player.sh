@@ -5,12 +5,12 @@ cd "$(dirname "$0")"
 Tools/Setup/install-packages.sh
 # The same tree as ./run-tests.sh, so building one leaves the other little to do.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release --target kesto-player kesto-data
-# The player's built-in default: the sample application, a few seconds of frames, headless.
-# Its input script taps the sample GUI's button. Options given go before the default's, which
-# they override (the player reads an option's first value); with an -app of their own the
-# default is not added.
-build/release/Tools/DataTool/kesto-data write-app build/release/SampleApplication --texts Data/Levels >/dev/null
+cmake --build build/release --target kesto-player kesto-content
+# The player's built-in default: the sample application, built from its text sources in
+# Data/Sample, a few seconds of frames, headless. Its input script taps the sample GUI's button.
+# Options given go before the default's, which they override (the player reads an option's
+# first value); with an -app of their own the default is not added.
+build/release/Tools/ContentBuilder/kesto-content build Data/Sample build/release/SampleApplication >/dev/null
 default=(-app build/release/SampleApplication -headless -frames 90 -input build/release/SampleApplication/input.txt)
 for option in "$@"; do
     if [ "$option" = "-app" ]; then

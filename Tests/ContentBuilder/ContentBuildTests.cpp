@@ -174,38 +174,53 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     }
 }
 
+// The game's folder and the sample's, each built twice: every file the same bytes (the generated
+// levels and sounds, the bundle's container included). In the game's, one drawing changed
+// changes only the resources file that holds the atlas and the textures.
 TEST(ContentBuild, TwoBuildsWriteTheSameBytesAndAChangedDrawingChangesOnlyTheResources)
 {
-    TemporaryDirectory folder;
-    const std::string errors = folder / "errors.txt";
-    ASSERT_EQ(Build(KESTO_SOURCE_DIR "/Data", folder / "One", errors).status, 0);
-    ASSERT_EQ(Build(KESTO_SOURCE_DIR "/Data", folder / "Two", errors).status, 0);
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "One"))
+    struct Case
     {
-        if (!entry.is_regular_file())
+        const char* sources;
+        size_t files;
+        bool game;
+    };
+    // The game: Info.json, mainData, resources.assets, the default resources, ten levels and
+    // eleven shared-assets files. The sample: Info.json, mainData, level0, resources.assets, the
+    // default resources, two shared-assets files, the bundle and the input script.
+    const Case cases[] = {{KESTO_SOURCE_DIR "/Data", 25u, true}, {KESTO_SOURCE_DIR "/Data/Sample", 9u, false}};
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.sources);
+        TemporaryDirectory folder;
+        const std::string errors = folder / "errors.txt";
+        ASSERT_EQ(Build(entry.sources, folder / "One", errors).status, 0);
+        ASSERT_EQ(Build(entry.sources, folder / "Two", errors).status, 0);
+        size_t files = 0;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(folder / "One"))
+        {
+            if (!file.is_regular_file())
+                continue;
+            ++files;
+            const std::filesystem::path relative = std::filesystem::relative(file.path(), folder / "One");
+            EXPECT_TRUE(ReadAll(file.path()) == ReadAll(std::filesystem::path(folder / "Two") / relative)) << relative;
+        }
+        EXPECT_EQ(files, entry.files);
+        if (!entry.game)
             continue;
-        ++files;
-        const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder / "One");
-        EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(std::filesystem::path(folder / "Two") / relative)) << relative;
-    }
-    // Info.json, mainData, resources.assets, the default resources, ten levels and eleven
-    // shared-assets files.
-    EXPECT_EQ(files, 25u);
 
-    // One drawing changed: the resources file that holds the atlas and the textures changes, and
-    // every other file stays byte for byte.
-    const std::filesystem::path data = folder / "Data";
-    std::filesystem::copy(KESTO_SOURCE_DIR "/Data", data, std::filesystem::copy_options::recursive);
-    Replace(data / "Art/GUI/Icons.svg", "fill=\"$bad\"", "fill=\"$gold\"");
-    ASSERT_EQ(Build(data.string(), folder / "Three", errors).status, 0);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "One"))
-    {
-        if (!entry.is_regular_file())
-            continue;
-        const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder / "One");
-        const bool same = ReadAll(entry.path()) == ReadAll(std::filesystem::path(folder / "Three") / relative);
-        EXPECT_EQ(same, relative != "Data/resources.assets") << relative;
+        const std::filesystem::path data = folder / "Data";
+        std::filesystem::copy(KESTO_SOURCE_DIR "/Data", data, std::filesystem::copy_options::recursive);
+        Replace(data / "Art/GUI/Icons.svg", "fill=\"$bad\"", "fill=\"$gold\"");
+        ASSERT_EQ(Build(data.string(), folder / "Three", errors).status, 0);
+        for (const auto& file : std::filesystem::recursive_directory_iterator(folder / "One"))
+        {
+            if (!file.is_regular_file())
+                continue;
+            const std::filesystem::path relative = std::filesystem::relative(file.path(), folder / "One");
+            const bool same = ReadAll(file.path()) == ReadAll(std::filesystem::path(folder / "Three") / relative);
+            EXPECT_EQ(same, relative != "Data/resources.assets") << relative;
+        }
     }
 }
 } // namespace ContentBuilderTests

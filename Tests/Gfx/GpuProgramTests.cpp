@@ -4,7 +4,7 @@
 #include "Runtime/Gfx/GraphicsHelper.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

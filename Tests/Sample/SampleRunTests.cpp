@@ -20,7 +20,7 @@
 #include "Classes/RenderPluginDelegate.h"
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleBundles.h"
-#include "Tests/Player/AssetBundleFixtures.h"
+#include "Tools/Fixtures/AssetBundleFixtures.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraMetadata.h"
@@ -119,7 +119,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Tests/Player/SampleLevel.h"
+#include "Tools/Fixtures/SampleLevel.h"
 #include "Modules/Animation/AnimationPathHash.h"
 #include "Modules/Animator/AnimatorClasses.h"
 #include "Tests/Sample/BuiltGameRun.h"
@@ -232,14 +232,14 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
-    // The application as the data tool writes it for the player, its shaders and resources
-    // included; the run's own process finds it in the parent's folder.
+    // The whole sample application as the content builder writes it from its text sources, its
+    // shaders and resources included; the run's own process finds it in the parent's folder.
     void WriteWholeApplication()
     {
         if (std::getenv(kFolderVariable) != nullptr)
             return;
-        const std::string command =
-            std::string("'") + KESTO_DATA_PROGRAM + "' write-app '" + folder.Path() + "' >/dev/null";
+        const std::string command = std::string("'") + KESTO_CONTENT_PROGRAM + "' build '" KESTO_SOURCE_DIR
+                                    "/Data/Sample' '" + folder.Path() + "' >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -4055,7 +4055,8 @@ TEST_F(SampleRun, TheInputPanelsFieldIsEditedThroughTheOnScreenKeyboard)
 
 // While the keyboard is open the field already shows what was typed on it: the frame after the
 // typing, before Done, shows "Kesto 42" in the field (its box in its selected look) and the log
-// has its change but no end of the edit yet.
+// of the frames has its change but no end of the edit yet (the field may end it as the
+// application quits and its objects go).
 TEST_F(SampleRun, TheInputPanelsFieldShowsTheTypedTextWhileTheKeyboardIsOpen)
 {
     constexpr int kLeft = 828, kTop = 198, kWidth = 374, kHeight = 124;
@@ -4064,8 +4065,27 @@ TEST_F(SampleRun, TheInputPanelsFieldShowsTheTypedTextWhileTheKeyboardIsOpen)
     const std::vector<std::string> lines = Run(8, "2 touch 0 down 1015 445\n3 touch 0 up 1015 445\n6 text Kesto 42\n",
                                                nullptr, {"-screen", "1280x720@1", "-png", editing});
     EXPECT_EQ(Count(lines, "Name Field: value \"Kesto 42\""), 1);
-    EXPECT_EQ(Count(lines, "Name Field: end edit \"Kesto 42\""), 0);
+    const auto quit = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.find("OnApplicationQuit") != std::string::npos; });
+    EXPECT_EQ(std::count(lines.begin(), quit, "Name Field: end edit \"Kesto 42\""), 0);
     const std::vector<uint8_t> crop = ReadFrameCrop(editing, kLeft, kTop, kWidth, kHeight);
     ASSERT_FALSE(crop.empty()) << editing;
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/input_panel_editing.png", kWidth, kHeight, crop);
+}
+
+// The whole sample as its text sources describe it, in one run of its frames: the rectangle
+// under its root gets the rect its anchors give, the particle system and the legacy wave play
+// from their waking, the animated tile flips when its script triggers it, the crate comes out
+// of the bundle the build wrote beside the data, and the music's script filter hears its clip.
+TEST_F(SampleRun, TheTextBuiltSampleRunsItsScenesBundleAndSound)
+{
+    WriteWholeApplication();
+    const std::vector<std::string> lines = Run(60, std::string(), nullptr, {"-frametime", "0.02"});
+    for (const char* line : {"Rect Panel: rect (0, -300, 180, 300)", "Sparks: Effect started: alive True",
+                             "Waver: Sample Wave playing True, length 0.20, layer 0", "Flip Tile: Halfway in update 43",
+                             "Bundles: loaded Crate", "Bundles: notes A crate with a lid.", "Crate(Clone): Awake"})
+        EXPECT_NE(Find(lines, line), -1) << line;
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.rfind("Music: frame 60 script filter heard", 0) == 0; }),
+              lines.end());
 }

@@ -13,7 +13,7 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Tests/Gfx/Metal/MetalDrawFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <cstring>
 #include <memory>

@@ -3,7 +3,7 @@
 // blocks as downloaded bundles are, and a sample file of linked objects.
 #include "Runtime/Serialize/ObjectFile.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "Tests/Serialize/SampleAsset.h"
+#include "Tools/Fixtures/SampleAsset.h"
 
 #include <cstdint>
 #include <vector>

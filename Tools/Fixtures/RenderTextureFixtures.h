@@ -4,7 +4,7 @@
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Textures/RenderTexture.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 
 #include <memory>
 #include <string>

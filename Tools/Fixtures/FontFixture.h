@@ -3,7 +3,7 @@
 #include "Runtime/Text/Fonts/Font.h"
 #include "Runtime/Text/Fonts/FontClasses.h"
 #include "Runtime/Textures/Texture2D.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <fstream>
 #include <iterator>

@@ -11,7 +11,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Serialize/SerializedFileFixtures.h"
+#include "Tools/Fixtures/SerializedFileFixtures.h"
 
 #include <cstdint>
 #include <string>
