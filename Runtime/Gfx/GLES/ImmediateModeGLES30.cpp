@@ -5,7 +5,6 @@
 #include "Runtime/Gfx/GLES/BufferPoolGLES30.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES30.h"
-#include "Runtime/Gfx/GLES/ImmediateModeGLES20.h"
 #include "Runtime/Gfx/GLES/VertexAttributeSetGLES3.h"
 #include "Runtime/Gfx/GfxDeviceStats.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
@@ -16,22 +15,12 @@
 
 namespace
 {
-// The quads' indices: for the quad at vertex v, v+1, v+2, v, v+2, v+3, v.
+// The quads' index buffer, from the pool.
 DataBufferGLES30* MakeQuadIndexBuffer()
 {
-    constexpr int kQuads = ImmediateModeGLES30::kQuadCount;
+    constexpr uint32_t kQuads = ImmediateModeGLES30::kQuadCount;
     std::vector<uint16_t> indices(static_cast<size_t>(kQuads) * 6);
-    for (int quad = 0; quad < kQuads; ++quad)
-    {
-        const auto v = static_cast<uint16_t>(quad * 4);
-        uint16_t* out = &indices[static_cast<size_t>(quad) * 6];
-        out[0] = static_cast<uint16_t>(v + 1);
-        out[1] = static_cast<uint16_t>(v + 2);
-        out[2] = v;
-        out[3] = static_cast<uint16_t>(v + 2);
-        out[4] = static_cast<uint16_t>(v + 3);
-        out[5] = v;
-    }
+    FillQuadTriangleIndices(indices.data(), kQuads);
     const auto bytes = static_cast<int32_t>(indices.size() * sizeof(uint16_t));
     DataBufferGLES30* buffer = GetBufferPoolGLES30().Acquire(bytes, kDataBufferStaticIndices);
     if (buffer != nullptr)
@@ -42,60 +31,39 @@ DataBufferGLES30* MakeQuadIndexBuffer()
 
 void GfxDeviceGLES30::ImmediateBegin(GfxPrimitiveType type)
 {
-    m_Immediate30.type = static_cast<int32_t>(type);
-    m_Immediate30.vertices.clear();
+    m_Immediate30.Begin(static_cast<int32_t>(type));
 }
 
 void GfxDeviceGLES30::ImmediateVertex(float x, float y, float z)
 {
-    const size_t count = m_Immediate30.vertices.size();
-    const size_t primitiveSize = m_Immediate30.type == 0 ? 3 : 4;
-    if (count >= ImmediateModeGLES30::kFlushVertexCount && count % primitiveSize == 0)
+    if (m_Immediate30.IsFull())
     {
         const auto type = static_cast<GfxPrimitiveType>(m_Immediate30.type);
         ImmediateEnd();
         ImmediateBegin(type);
     }
-    m_Immediate30.current.position[0] = x;
-    m_Immediate30.current.position[1] = y;
-    m_Immediate30.current.position[2] = z;
-    m_Immediate30.vertices.push_back(m_Immediate30.current);
+    m_Immediate30.Add(x, y, z);
 }
 
 void GfxDeviceGLES30::ImmediateNormal(float x, float y, float z)
 {
-    m_Immediate30.current.normal[0] = x;
-    m_Immediate30.current.normal[1] = y;
-    m_Immediate30.current.normal[2] = z;
+    m_Immediate30.SetNormal(x, y, z);
 }
 
 void GfxDeviceGLES30::ImmediateColor(float r, float g, float b, float a)
 {
-    m_Immediate30.current.color = static_cast<uint32_t>(ImmediateColorByte(r)) | static_cast<uint32_t>(ImmediateColorByte(g)) << 8 |
-                                  static_cast<uint32_t>(ImmediateColorByte(b)) << 16 | static_cast<uint32_t>(ImmediateColorByte(a)) << 24;
+    m_Immediate30.SetColor(r, g, b, a);
 }
 
 void GfxDeviceGLES30::ImmediateTexCoordAll(float x, float y, float z)
 {
-    const int count = std::clamp(GetGraphicsCaps().maxTexCoords, 0, 32);
-    for (int unit = 0; unit < count; ++unit)
-    {
-        m_Immediate30.current.texCoords[unit][0] = x;
-        m_Immediate30.current.texCoords[unit][1] = y;
-        m_Immediate30.current.texCoords[unit][2] = z;
-    }
+    m_Immediate30.SetFirstTexCoords(std::clamp(GetGraphicsCaps().maxTexCoords, 0, 32), x, y, z);
 }
 
 void GfxDeviceGLES30::ImmediateTexCoord(int unit, float x, float y, float z)
 {
-    if (unit < 0 || unit > 7)
-    {
+    if (!m_Immediate30.SetTexCoord(unit, x, y, z))
         ReportLogMessage("Invalid unit for texcoord", 0, "", __LINE__, kLogModeError, 0);
-        return;
-    }
-    m_Immediate30.current.texCoords[unit][0] = x;
-    m_Immediate30.current.texCoords[unit][1] = y;
-    m_Immediate30.current.texCoords[unit][2] = z;
 }
 
 void GfxDeviceGLES30::ImmediateEnd()
@@ -150,41 +118,17 @@ void GfxDeviceGLES30::ImmediateEnd()
     }
     BindAttributeSetGLES3(set);
 
-    if (CanDraw())
+    // Quads read the pooled index buffer, bound for this draw only.
+    const bool drawable = !quads || m_Immediate30.quadIndexBuffer != nullptr;
+    if (quads && drawable)
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Immediate30.quadIndexBuffer->GetName());
+    uint32_t primitives = 0;
+    if (drawable && CanDraw() && DrawImmediateBatch(gl, m_Immediate30.type, n, primitives))
+        m_Stats.AddDrawCall(primitives, n);
+    if (quads && drawable)
     {
-        uint32_t primitives = 0;
-        bool drawn = true;
-        switch (m_Immediate30.type)
-        {
-        case 0:
-            gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n));
-            primitives = n / 3;
-            break;
-        case 1:
-            gl.DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(n));
-            primitives = n >= 2 ? n - 2 : 0;
-            break;
-        case 2:
-            if (m_Immediate30.quadIndexBuffer != nullptr)
-            {
-                // The index buffer is bound for this call only.
-                gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Immediate30.quadIndexBuffer->GetName());
-                gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * (n / 4)), GL_UNSIGNED_SHORT, nullptr);
-                gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-                m_Immediate30.quadIndexBuffer->MarkUsedByGPU();
-                primitives = n / 2;
-            }
-            else
-                drawn = false;
-            break;
-        case 3:
-            gl.DrawArrays(GL_LINES, 0, static_cast<GLsizei>(n));
-            primitives = n / 2;
-            break;
-        default: drawn = false; break;
-        }
-        if (drawn)
-            m_Stats.AddDrawCall(primitives, n);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        m_Immediate30.quadIndexBuffer->MarkUsedByGPU();
     }
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     DisableAllVertexAttributesGLES3();
