@@ -14,9 +14,6 @@ namespace
 constexpr const char* kUniformStruct = "struct xlatMtlShaderUniform {";
 constexpr const char* kInputStruct = "struct xlatMtlShaderInput {";
 constexpr const char* kEntry = "xlatMtlMain";
-// Vertex inputs 13 to 28 are the attribute inputs of a program's vertex function.
-constexpr int kFirstAttributeInput = 13;
-constexpr int kAttributeInputCount = 16;
 
 bool IsIdentifierChar(char c)
 {
@@ -372,8 +369,8 @@ bool ReadMetalProgramParameters(const std::string& source, bool vertexStage, Gpu
             continue;
         const int attribute = AttributeIndex(declaration.attribute, "attribute");
         const int channel = ChannelOfInput(declaration.name);
-        if (attribute >= 0 && attribute < kAttributeInputCount && channel >= 0)
-            channels->Bind(channel, kFirstAttributeInput + attribute);
+        if (attribute >= 0 && attribute < kMetalAttributeInputCount && channel >= 0)
+            channels->Bind(channel, kMetalFirstAttributeInput + attribute);
     }
     for (const std::string& read : NamesAfter(body, "_mtl_i."))
         if (declaredInputs.count(read) == 0)

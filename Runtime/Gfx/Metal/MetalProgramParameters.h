@@ -6,6 +6,10 @@ class GpuProgramParamTable;
 class ShaderChannelMap;
 struct PropertyNamesSet;
 
+// A program's vertex attribute n (n below 16) is vertex input 13 + n.
+constexpr int kMetalFirstAttributeInput = 13;
+constexpr int kMetalAttributeInputCount = 16;
+
 // What a translated Metal program reads, found in its text as the OpenGL ES programs find theirs
 // by asking the compiled program: the members of "struct xlatMtlShaderUniform" (buffer 0) laid
 // out as Metal lays out a struct, the textures and samplers among xlatMtlMain's arguments, and,

@@ -3,6 +3,7 @@
 #include "Kits/Metal/MetalFrameworkBundle.h"
 #include "Kits/Metal/MetalVertexDescriptor.h"
 #include "Runtime/Gfx/Metal/MetalDescriptorClasses.h"
+#include "Runtime/Gfx/Metal/MetalProgramParameters.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +13,6 @@ namespace
 constexpr int kFirstFixedFunctionInput = 1;
 constexpr int kLastFixedFunctionInput = 12;
 constexpr int kFirstStageCoordinateInput = 5;
-constexpr int kFirstAttributeInput = 13;
 constexpr uint32_t kDefaultAttributeStream = 4;
 constexpr uint32_t kDefaultAttributeStride = 16;
 
@@ -115,7 +115,7 @@ VertexDescriptorEntryMetal VertexDescriptorCacheMetal::BuildDescriptor(const Lay
     bool fixedFunctionStyle = false;
     for (int input = kFirstFixedFunctionInput; input <= kLastFixedFunctionInput; ++input)
         fixedFunctionStyle = fixedFunctionStyle || bound(input);
-    const int first = fixedFunctionStyle ? kFirstFixedFunctionInput : kFirstAttributeInput;
+    const int first = fixedFunctionStyle ? kFirstFixedFunctionInput : kMetalFirstAttributeInput;
     const int last = fixedFunctionStyle ? kLastFixedFunctionInput : kVertexInputCount - 1;
     uint32_t attribute = 0;
     uint32_t usedStreams = 0;
@@ -140,7 +140,7 @@ VertexDescriptorEntryMetal VertexDescriptorCacheMetal::BuildDescriptor(const Lay
             entry.needsDefaultAttribute = true;
         }
         // A program's attribute input 13 + i is its attribute i, whichever others it reads.
-        const uint32_t index = fixedFunctionStyle ? attribute++ : static_cast<uint32_t>(input - kFirstAttributeInput);
+        const uint32_t index = fixedFunctionStyle ? attribute++ : static_cast<uint32_t>(input - kMetalFirstAttributeInput);
         builder.Attribute(index, MetalVertexFormat(info.format, info.dimension), info.offset, info.stream + 1u);
         usedStreams |= 1u << info.stream;
     }
@@ -185,7 +185,7 @@ const VertexDescriptorEntryMetal* VertexDescriptorCacheMetal::GetImmediateDescri
     attributes.fill(ShaderChannelMap::kNoSource);
     if (programInputs != nullptr)
         for (int i = 0; i < kAttributeInputCount; ++i)
-            attributes[i] = programInputs->sourceForTarget[kFirstAttributeInput + i];
+            attributes[i] = programInputs->sourceForTarget[kMetalFirstAttributeInput + i];
     const ImmediateKey key{texCoordCount, channelMask, texGen.position, texGen.normal, attributes};
     auto found = m_ImmediateDescriptors.find(key);
     if (found != m_ImmediateDescriptors.end())
