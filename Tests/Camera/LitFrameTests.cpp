@@ -272,6 +272,16 @@ protected:
         transform->SetLocalEulerAngles(Vector3f(90.0f, 0.0f, 0.0f));
     }
 
+    // The shadow scenes: the plane and a 1.2-unit cube standing at its centre, both grey,
+    // seen by the top camera through the forward loop.
+    void AddCubeOnThePlane(float grey)
+    {
+        Material* material = MakeDiffuse(ColorRGBAf(grey, grey, grey, 1));
+        AddObject(m_Plane, material, Vector3f(0, 0, 0));
+        AddObject(MakeCubeMesh(), material, Vector3f(0.0f, 1.0f, 0.0f), 1.2f);
+        AddTopCamera(kRenderPathForward);
+    }
+
     void SetAmbient(float grey) { m_Settings->SetAmbientLight(ColorRGBAf(grey, grey, grey, 1.0f)); }
 
     std::vector<uint8_t> Render()
@@ -485,10 +495,7 @@ TEST_P(LitFrameTest, ACubeCastsHardAndSoftShadowsOntoThePlane)
                               light.GetShadows().m_Type = kShadowHard;
                               light.GetShadows().m_Strength = 1.0f;
                           });
-    Material* grey = MakeDiffuse(ColorRGBAf(kShadowAlbedo, kShadowAlbedo, kShadowAlbedo, 1));
-    AddObject(m_Plane, grey, Vector3f(0, 0, 0));
-    AddObject(MakeCubeMesh(), grey, Vector3f(0.0f, 1.0f, 0.0f), 1.2f);
-    AddTopCamera(kRenderPathForward);
+    AddCubeOnThePlane(kShadowAlbedo);
     if (!ShadowsSupportedByDevice())
         GTEST_SKIP() << "no shadows on this device";
 
@@ -530,10 +537,7 @@ TEST_P(LitFrameTest, AnAdditiveDirectionalLightIsShadowedAsTheMainOneOffTheNativ
     // The main sun shines towards +z, the second towards +x; both 50 degrees below the horizon.
     AddLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(50.0f, 0.0f, 0.0f), ColorRGBAf(1, 1, 1, 1), 0.45f, 10.0f, hard);
     AddLight(kLightDirectional, Vector3f(0, 5, 0), Vector3f(50.0f, 90.0f, 0.0f), ColorRGBAf(1, 1, 1, 1), 0.25f, 10.0f, hard);
-    Material* grey = MakeDiffuse(ColorRGBAf(kShadowAlbedo, kShadowAlbedo, kShadowAlbedo, 1));
-    AddObject(m_Plane, grey, Vector3f(0, 0, 0));
-    AddObject(MakeCubeMesh(), grey, Vector3f(0.0f, 1.0f, 0.0f), 1.2f);
-    AddTopCamera(kRenderPathForward);
+    AddCubeOnThePlane(kShadowAlbedo);
     if (!ShadowsSupportedByDevice())
         GTEST_SKIP() << "no shadows on this device";
     const std::vector<uint8_t> frame = Render();
