@@ -163,8 +163,12 @@ protected:
         if (testCard)
             arguments.push_back("-testcard");
         arguments.insert(arguments.end(), options.begin(), options.end());
+        // A data folder of the suite's own: what other builds left in the user's (program
+        // binaries cached under the same texts among them) must not change the frames.
+        std::vector<std::string> withDataFolder = environment;
+        withDataFolder.push_back("KESTO_DATA_HOME=" + (*s_Folder / "UserData"));
         std::string error;
-        const int status = RunProgram(arguments, WithPlayerSanitizerOptions(environment), m_Folder / "player.log",
+        const int status = RunProgram(arguments, WithPlayerSanitizerOptions(withDataFolder), m_Folder / "player.log",
                                       kProgramTimeoutMilliseconds, error);
         EXPECT_TRUE(error.empty()) << error;
         return status;
