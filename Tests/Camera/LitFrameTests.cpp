@@ -142,7 +142,11 @@ protected:
         CameraCullingTest::TearDown();
         DestroyBuiltinTextures();
         if (m_Device != nullptr)
+        {
+            // The shaders that outlive the test (the error shader) let go of this device's objects.
+            ReleaseAllShaderDeviceObjects();
             DestroyPlainDeviceGLES20(m_Device);
+        }
     }
 
     using TexelFill = std::function<void(int x, int y, uint8_t* texel)>;
