@@ -35,6 +35,7 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20("Creating OpenGL ES 3.0 gra
     m_UsesOpenGLTextureCoords = true;
     m_UsesHalfTexelOffset = false;
     UseGLES3Buffers(true);
+    m_ImmediateCollection = &m_Immediate30;
     SetCurrentDeviceGLES30(this);
     InvalidateState();
     m_State.currentBlendState = nullptr;

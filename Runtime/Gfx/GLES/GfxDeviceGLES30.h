@@ -68,13 +68,8 @@ public:
     void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty) override;
     void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
 
-    // Immediate mode with the 3.0 vertex (32 texture coordinates) through pooled GL buffers.
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
-    void ImmediateColor(float r, float g, float b, float a) override;
-    void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int unit, float x, float y, float z) override;
-    void ImmediateBegin(GfxPrimitiveType type) override;
+    // Immediate mode with the 3.0 vertex (32 texture coordinates) through pooled GL buffers: the
+    // 2.0 device's calls collect into this device's batch, drawn here.
     void ImmediateEnd() override;
     const ImmediateModeGLES30& GetImmediateMode() const { return m_Immediate30; }
 
@@ -102,6 +97,7 @@ private:
 
     // Empties the list and the current vertex; the quad indices stay for the next batch.
     void ResetImmediateMode30();
+    int ImmediateTexCoordAllCount() const override;
 
     ImmediateModeGLES30 m_Immediate30;
     FramebufferCacheGLES30* m_FramebufferCache = nullptr;

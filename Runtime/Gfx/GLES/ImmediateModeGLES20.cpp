@@ -20,38 +20,38 @@ ImmediateModeGLES::ImmediateModeGLES() : quadIndices(new uint16_t[kQuadCount * 6
 
 void GfxDeviceGLES20::ImmediateBegin(GfxPrimitiveType type)
 {
-    m_Immediate.Begin(static_cast<int32_t>(type));
+    m_ImmediateCollection->Begin(static_cast<int32_t>(type));
 }
 
 void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
 {
-    if (m_Immediate.IsFull())
+    if (m_ImmediateCollection->IsFull())
     {
-        const auto type = static_cast<GfxPrimitiveType>(m_Immediate.type);
+        const auto type = static_cast<GfxPrimitiveType>(m_ImmediateCollection->type);
         ImmediateEnd();
         ImmediateBegin(type);
     }
-    m_Immediate.Add(x, y, z);
+    m_ImmediateCollection->Add(x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z)
 {
-    m_Immediate.SetNormal(x, y, z);
+    m_ImmediateCollection->SetNormal(x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)
 {
-    m_Immediate.SetColor(r, g, b, a);
+    m_ImmediateCollection->SetColor(r, g, b, a);
 }
 
 void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
 {
-    m_Immediate.SetFirstTexCoords(8, x, y, z);
+    m_ImmediateCollection->SetFirstTexCoords(ImmediateTexCoordAllCount(), x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z)
 {
-    if (!m_Immediate.SetTexCoord(unit, x, y, z))
+    if (!m_ImmediateCollection->SetTexCoord(unit, x, y, z))
         ReportLogMessage("Invalid unit for texcoord", 0, "", __LINE__, kLogModeError, 0);
 }
 
@@ -91,25 +91,13 @@ void GfxDeviceGLES20::ImmediateEnd()
     const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
 
     constexpr GLsizei kStride = sizeof(ImmediateVertexGLES);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(ImmediateVertexGLES, position)));
-    gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, kStride, at(offsetof(ImmediateVertexGLES, normal)));
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, at(offsetof(ImmediateVertexGLES, color)));
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const int units = std::min(8, caps.maxTexUnits);
-    int enabledCoordinates = 0;
-    for (int unit = 0; unit < units; ++unit)
-    {
-        if (3 + unit >= caps.gles.maxAttributes)
-            continue;
-        const auto attribute = static_cast<GLuint>(3 + unit);
-        gl.EnableVertexAttribArray(attribute);
-        gl.VertexAttribPointer(attribute, 3, GL_FLOAT, GL_FALSE, kStride,
-                               at(offsetof(ImmediateVertexGLES, texCoords) + 12 * enabledCoordinates));
-        ++enabledCoordinates;
-    }
+    ForEachImmediateAttribute<ImmediateVertexGLES>(
+        caps.maxTexUnits, caps.gles.maxAttributes, [&](int attribute, size_t offset, GLint components, bool bytes) {
+            gl.EnableVertexAttribArray(static_cast<GLuint>(attribute));
+            gl.VertexAttribPointer(static_cast<GLuint>(attribute), components, bytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
+                                   bytes ? GL_TRUE : GL_FALSE, kStride, at(offset));
+        });
 
     // Every immediate vertex carries a colour.
     m_State.vertexColorsPresent = 1;

@@ -29,41 +29,9 @@ DataBufferGLES30* MakeQuadIndexBuffer()
 }
 } // namespace
 
-void GfxDeviceGLES30::ImmediateBegin(GfxPrimitiveType type)
+int GfxDeviceGLES30::ImmediateTexCoordAllCount() const
 {
-    m_Immediate30.Begin(static_cast<int32_t>(type));
-}
-
-void GfxDeviceGLES30::ImmediateVertex(float x, float y, float z)
-{
-    if (m_Immediate30.IsFull())
-    {
-        const auto type = static_cast<GfxPrimitiveType>(m_Immediate30.type);
-        ImmediateEnd();
-        ImmediateBegin(type);
-    }
-    m_Immediate30.Add(x, y, z);
-}
-
-void GfxDeviceGLES30::ImmediateNormal(float x, float y, float z)
-{
-    m_Immediate30.SetNormal(x, y, z);
-}
-
-void GfxDeviceGLES30::ImmediateColor(float r, float g, float b, float a)
-{
-    m_Immediate30.SetColor(r, g, b, a);
-}
-
-void GfxDeviceGLES30::ImmediateTexCoordAll(float x, float y, float z)
-{
-    m_Immediate30.SetFirstTexCoords(std::clamp(GetGraphicsCaps().maxTexCoords, 0, 32), x, y, z);
-}
-
-void GfxDeviceGLES30::ImmediateTexCoord(int unit, float x, float y, float z)
-{
-    if (!m_Immediate30.SetTexCoord(unit, x, y, z))
-        ReportLogMessage("Invalid unit for texcoord", 0, "", __LINE__, kLogModeError, 0);
+    return std::clamp(GetGraphicsCaps().maxTexCoords, 0, 32);
 }
 
 void GfxDeviceGLES30::ImmediateEnd()
@@ -98,24 +66,14 @@ void GfxDeviceGLES30::ImmediateEnd()
     const GLuint name = vertexBuffer != nullptr ? vertexBuffer->GetName() : 0;
     const uint64_t base = vertexBuffer != nullptr ? 0 : reinterpret_cast<uintptr_t>(list.data());
     VertexAttributeSetGLES3 set;
-    const auto add = [&](int attribute, size_t offset, uint8_t format, uint8_t components) {
-        set.enabledMask |= 1u << attribute;
-        set.buffers[attribute] = name;
-        set.attributes[attribute] = VertexAttributeGLES3{base + offset, format, components, kStride};
-    };
-    add(0, offsetof(ImmediateVertexGLES30, position), 0, 3);
-    add(2, offsetof(ImmediateVertexGLES30, normal), 0, 3);
-    add(1, offsetof(ImmediateVertexGLES30, color), 2, 4);
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const int units = std::min(8, caps.maxTexUnits);
-    int enabledCoordinates = 0;
-    for (int unit = 0; unit < units; ++unit)
-    {
-        if (3 + unit >= caps.gles.maxAttributes)
-            continue;
-        add(3 + unit, offsetof(ImmediateVertexGLES30, texCoords) + 12 * static_cast<size_t>(enabledCoordinates), 0, 3);
-        ++enabledCoordinates;
-    }
+    ForEachImmediateAttribute<ImmediateVertexGLES30>(
+        caps.maxTexUnits, caps.gles.maxAttributes, [&](int attribute, size_t offset, int components, bool bytes) {
+            set.enabledMask |= 1u << attribute;
+            set.buffers[attribute] = name;
+            set.attributes[attribute] = VertexAttributeGLES3{base + offset, static_cast<uint8_t>(bytes ? 2 : 0),
+                                                             static_cast<uint8_t>(components), kStride};
+        });
     BindAttributeSetGLES3(set);
 
     // Quads read the pooled index buffer, bound for this draw only.
