@@ -238,24 +238,13 @@ protected:
     Light* AddLight(int32_t type, const Vector3f& position, const Vector3f& eulerDegrees, const ColorRGBAf& color,
                     float intensity, float range, const std::function<void(Light&)>& configure = nullptr)
     {
-        GameObject* gameObject = m_Made.Make<GameObject>();
-        Transform* transform = m_Made.Make<Transform>();
-        Light* light = m_Made.Make<Light>();
-        light->SetType(type);
-        light->SetColor(color);
-        light->SetIntensity(intensity);
-        light->SetRange(range);
-        if (configure)
-            configure(*light);
-        gameObject->AddComponentEntry(transform);
-        gameObject->AddComponentEntry(light);
-        gameObject->Awaken(AwakeMode::LoadedOnDemand);
-        transform->Awaken(AwakeMode::LoadedOnDemand);
-        transform->SetPosition(position);
-        transform->SetLocalEulerAngles(eulerDegrees);
-        light->Awaken(AwakeMode::LoadedOnDemand);
-        gameObject->SetActive(true);
-        return light;
+        return MakeLightObject(m_Made, "", type, position, eulerDegrees, [&](Light& light) {
+            light.SetColor(color);
+            light.SetIntensity(intensity);
+            light.SetRange(range);
+            if (configure)
+                configure(light);
+        });
     }
 
     // The camera above the plane looking straight down, +x to the right and +z up the frame.
