@@ -144,8 +144,10 @@ void KISSmetricsClient::SavePrefs()
     Kits::Prefs::SetString(GameText(kIdentityKey), RandomID);
 }
 
-void KISSmetricsClient::SetIdentity(lintra::String*)
+void KISSmetricsClient::SetIdentity(lintra::String* s)
 {
+    // The events stay anonymous: a social-network account never becomes the identity.
+    GameLog("[KISSmetrics] SetIdentity(" + GameUtf8(s) + ") ignored: the identity stays the stored random one");
 }
 
 lintra::String* KISSmetricsClient::RandomString(int32_t size)
