@@ -31,8 +31,8 @@ std::vector<SceneObjectNames> RequiredSceneObjects()
 {
     return {
         {"Start",
-         {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "UI Root", "Start Manager",
-          "AchievementsManager", "FBManager", "UI Root/Start_FaceBookButtonHolder",
+         {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "CelManager", "UI Root",
+          "Start Manager", "AchievementsManager", "FBManager", "UI Root/Start_FaceBookButtonHolder",
           "UI Root/Achievements Button", "UI Root/Achievements Popup", "UI Root/Achievements Popup/popup bg",
           "UI Root/Achievements Popup/popup bg/AchievementTypeTextUSEDONE"}},
         {"Reversi-NewUI",
