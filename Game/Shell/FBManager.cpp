@@ -3,6 +3,7 @@
 #include "Game/Analysis/AnalysisUI.h"
 #include "Game/Shell/CSVReader.h"
 #include "Game/Shell/FaceBookConnectController.h"
+#include "Game/Shell/FirstInstance.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "Kits/ClassLibrary/System/String.h"
@@ -214,13 +215,7 @@ void FBManager::ctor()
 
 void FBManager::Awake()
 {
-    if (instance == nullptr)
-    {
-        instance = this;
-        KestoEngine::Object::DontDestroyOnLoad(get_gameObject());
-    }
-    else if (instance != this)
-        KestoEngine::Object::Destroy(get_gameObject());
+    KeepFirstInstance(instance, this);
 }
 
 void FBManager::Start()
