@@ -14,16 +14,19 @@
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageTables.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -60,6 +63,12 @@ void StartScripts()
     auto* holder = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
     holder->ctor(System::StringMembers::FromUTF8(Game::FBManager::kObjectName));
     g_Glue = holder->AddComponent<Game::FBManager>();
+    // The script asset that adding the glue made for its class goes at exit, as the tests'
+    // environments delete theirs.
+    std::atexit([] {
+        while (MonoScript* script = FindScriptForClass(&lintra::ClassStorage<Game::FBManager>()))
+            DeleteObject(script);
+    });
 }
 
 constexpr const char* kWaitingKinds[] = {"", "Reversi", "Analysis", "Achievement", "GOnameID"};
