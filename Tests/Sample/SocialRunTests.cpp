@@ -3,8 +3,9 @@
 // at the loopback recorder: a tap on the start screen's connect button logs in, the permission
 // check opens the invitation (its frame matches the golden picture), a tap on its share button
 // posts the app share and the bird award shows (the last frame, golden too). The save written at
-// quit holds the invitation shown and the bird granted, a second run keeps the analytics
-// identity, and no line either run logs holds the analytics key.
+// quit holds the invitation shown and the bird granted; a trip to the background sends the
+// session's end to the recorder, a second run keeps the analytics identity, and no line either
+// run logs holds the analytics key.
 #include "Kits/Prefs/PrefsStore.h"
 #include "Kits/Services/ServiceSettings.h"
 #include "Tests/Sample/ScriptedServicesRun.h"
@@ -29,10 +30,11 @@ namespace
 constexpr const char* kFolderVariable = "KESTO_SOCIAL_RUN_FOLDER";
 constexpr const char* kKey = "fedcba9876543210fedcba9876543210fedcba98";
 
-// The start screen's connect button, then the invitation's share button; the invitation is
-// drawn at frame 15.
+// The start screen's connect button, then the invitation's share button (the invitation is
+// drawn at frame 15), then a trip to the background and back.
 constexpr const char* kInput = "5 tap UI Root/Start_FaceBookButtonHolder/Connect\n"
-                               "20 tap ShareAppPopup(Clone)/Buttons/YES\n";
+                               "20 tap ShareAppPopup(Clone)/Buttons/YES\n"
+                               "30 background\n";
 constexpr int kInvitationFrame = 15;
 
 bool Holds(const std::vector<std::string>& lines, const std::string& line)
@@ -123,6 +125,15 @@ TEST(SocialRun, TheConnectButtonLogsInTheInvitationSharesTheAppAndTheBirdIsAward
     const std::vector<std::string> second = ReadConsoleLines(folder + "/second.txt");
     ExpectNoKey(first);
     ExpectNoKey(second);
+    // The key did travel: the trip to the background sent the session's end with it, under the
+    // stored identity, and the client logged only that it was sent. (A quit's own request may
+    // or may not leave before the process ends.)
+    EXPECT_TRUE(Holds(first, "Sending to Kiss successfully"));
+    const std::vector<std::string> events = recorder->GetEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().rfind("/e?_k=***&Length+of+this+session=", 0), 0u) << events.front();
+    for (const std::string& event : events)
+        EXPECT_NE(event.find("&_p=" + identity + "&_n=Closed"), std::string::npos) << event;
 
     // The invitation over the start screen: the dimmed screen, the frame in the middle with the
     // share mark, the green share button on the left and the grey close button on the right.
