@@ -3,24 +3,17 @@
 // share's and the slide post's results, on a live glue with a post waiting for the login. None
 // may raise or fault; whatever they start (a revoke, a post) is stopped before the next input.
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/FuzzScriptStart.h"
 #include "Game/Shell/FBManager.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
 #include "Kits/Lintra/LintraHeap.h"
-#include "Kits/Lintra/LintraRuntime.h"
 #include "Kits/Prefs/Prefs.h"
-#include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Engine/EngineRegistration.h"
-#include "Runtime/Mono/InternalCallRegistration.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/ScriptingBackend.h"
-#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
@@ -36,27 +29,12 @@ Game::FBManager* g_Glue = nullptr;
 
 void StartScripts()
 {
-    if (!ClassRegistry::IsRegistered(GameObject::kClassID))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
-    if (GetMessageHandlerTable() == nullptr)
-    {
-        CreateMessageTables();
-        BuildMessageTables();
-    }
-    GameObject::InitializeClass();
-    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
+    // The game's classes and the GUI kit link before the script manager loads the assemblies.
     Game::LinkGameShellClasses();
     Kits::LinkPrefsClasses();
     RegisterGuiKit();
-    if (!lintra::IsInitialized())
-        CreateRootScriptingDomain();
-    auto* manager = static_cast<MonoManager*>(
-        ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-    manager->GetAssemblyNames() = {"KestoEngine.dll", "Assembly-CSharp.dll"};
-    manager->Awaken(AwakeMode::ManagerFromCode);
+    StartScriptsForFuzzing({"KestoEngine.dll", "Assembly-CSharp.dll"});
+    GameObject::InitializeClass();
     // Coroutines are kept by the delayed-call manager.
     SetGlobalManager(kDelayedCallManagerSlot, ClassRegistry::CreateObject(DelayedCallManager::kClassID, 0, kMemBaseObject,
                                                                           ObjectCreationMode::Default));
