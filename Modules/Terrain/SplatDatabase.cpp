@@ -73,7 +73,7 @@ Texture2D* SplatDatabase::GetAlphaTexture(int32_t index) const
     return ResolveTextureThreadSafe(m_AlphaTextures[size_t(index)]);
 }
 
-Texture2D* SplatDatabase::CreateAlphaTexture(float red, float green, float blue, float alpha)
+Texture2D* SplatDatabase::CreateAlphaTexture(size_t index, float red, float green, float blue, float alpha)
 {
     const int32_t resolution = m_AlphamapResolution;
     if (resolution < 1 || resolution > kMaxResolution)
@@ -103,7 +103,7 @@ Texture2D* SplatDatabase::CreateAlphaTexture(float red, float green, float blue,
         }
         texture->UpdateImageData();
     }
-    texture->SetName(FormatString("SplatAlpha %u", unsigned(m_AlphaTextures.size())).c_str());
+    texture->SetName(FormatString("SplatAlpha %u", unsigned(index)).c_str());
     return texture;
 }
 
@@ -121,7 +121,7 @@ void SplatDatabase::Awaken(int32_t awakeMode)
     {
         if (GetAlphaTexture(int32_t(k)) != nullptr)
             continue;
-        Texture2D* created = k == 0 ? CreateAlphaTexture(1.0f, 0.0f, 0.0f, 0.0f) : CreateAlphaTexture(0, 0, 0, 0);
+        Texture2D* created = k == 0 ? CreateAlphaTexture(k, 1.0f, 0.0f, 0.0f, 0.0f) : CreateAlphaTexture(k, 0, 0, 0, 0);
         m_AlphaTextures[k] = PPtr<Texture2D>(created != nullptr ? created->GetInstanceID() : 0);
     }
     m_BasemapDirty = true;

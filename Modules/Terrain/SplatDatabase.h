@@ -90,8 +90,8 @@ public:
     }
 
 private:
-    // A readable alphamap of the resolution filled with the colour, or null.
-    Texture2D* CreateAlphaTexture(float red, float green, float blue, float alpha);
+    // A readable alphamap of the resolution filled with the colour, named after its index, or null.
+    Texture2D* CreateAlphaTexture(size_t index, float red, float green, float blue, float alpha);
     int32_t ContextID() const;
 
     TerrainData* m_TerrainData;
