@@ -421,12 +421,26 @@ std::string ShadowFactorGlsl(ShadowRead read, bool gles3, bool withFactor = true
     return text;
 }
 
+// What a lit pass draws before lighting: its fragment uniforms and its albedo, a vec4 expression
+// written for GLSL ES 1.00 (texture2D() for samples; 3.00 is derived from it).
+struct LitSurface
+{
+    std::string glslUniforms;
+    std::string glslAlbedo;
+};
+
+LitSurface TintedTextureSurface()
+{
+    return {"uniform sampler2D _MainTex;\nuniform lowp vec4 _Color;\n", "texture2D(_MainTex, xlv_TEXCOORD0) * _Color"};
+}
+
 // A lit forward program of "Diffuse": the texture tinted by _Color, lit per vertex by the pass's
 // light (the main directional light plus the ambient and probe light of the spherical-harmonics
 // constants in the base pass; one directional or point light, attenuated over the light's range,
 // in an additive pass), the pass's light darkened by its shadow map in a shadow variant. Written
 // for GLSL ES; 3.00 is derived from it. Metal keeps the unlit recipe's programs.
-std::string LitDiffuseGlsl(bool additive, bool gles3, ShadowRead shadow = ShadowRead::None)
+std::string LitDiffuseGlsl(bool additive, bool gles3, ShadowRead shadow = ShadowRead::None,
+                           const LitSurface& surface = TintedTextureSurface())
 {
     const std::string attribute = gles3 ? "in " : "attribute ";
     const std::string vertexOut = gles3 ? "out " : "varying ";
@@ -481,7 +495,7 @@ std::string LitDiffuseGlsl(bool additive, bool gles3, ShadowRead shadow = Shadow
         text += "#ifdef GL_EXT_shadow_samplers\n#extension GL_EXT_shadow_samplers : enable\n#endif\n";
     if (gles3)
         text += "out mediump vec4 _glesFragData_0;\n";
-    text += "uniform sampler2D _MainTex;\nuniform lowp vec4 _Color;\n";
+    text += surface.glslUniforms;
     if (shadowed)
     {
         text += "uniform highp vec4 _LightShadowData;\nuniform highp vec4 kesto_ShadowFadeCenterAndType;\n";
@@ -498,8 +512,8 @@ std::string LitDiffuseGlsl(bool additive, bool gles3, ShadowRead shadow = Shadow
         light = additive ? "xlv_LIGHT * ShadowFactor()" : "(xlv_LIGHT * ShadowFactor() + xlv_AMBIENT)";
     text += "void main() {\n"
             "    lowp vec4 albedo = " +
-            std::string(gles3 ? "texture" : "texture2D") +
-            "(_MainTex, xlv_TEXCOORD0) * _Color;\n"
+            (gles3 ? ReplaceAll(surface.glslAlbedo, "texture2D(", "texture(") : surface.glslAlbedo) +
+            ";\n"
             "    " +
             std::string(gles3 ? "_glesFragData_0" : "gl_FragColor") + " = vec4(albedo.rgb * " + light + ", " +
             (additive ? "0.0" : "albedo.a") +
@@ -931,6 +945,61 @@ std::string DiffuseText()
            "        }\n    }\n}\n";
 }
 
+// The terrain's splat passes: four layers blended by the control texture's channels, each layer
+// tiled by its texture's scale and offset, lit as "Diffuse" lights its base pass. The first pass
+// draws layers 0 to 3 opaque; each add pass draws four more on top, adding. Metal draws the base
+// map of "_MainTex".
+std::string TerrainSplatText(const std::string& name, bool addPass)
+{
+    std::string properties;
+    for (const char* splat : {"_Control", "_Splat3", "_Splat2", "_Splat1", "_Splat0", "_MainTex"})
+        properties += std::string("        [HideInInspector] ") + splat + " (\"" + splat + "\", 2D) = \"" +
+                      (std::string(splat) == "_Control" ? "red" : "white") + "\" {}\n";
+    for (const char* normal : {"_Normal3", "_Normal2", "_Normal1", "_Normal0"})
+        properties += std::string("        [HideInInspector] ") + normal + " (\"" + normal + "\", 2D) = \"bump\" {}\n";
+    if (!addPass)
+        properties += "        [HideInInspector] _Color (\"Main Color\", Color) = (1, 1, 1, 1)\n";
+    LitSurface surface;
+    surface.glslUniforms = "uniform sampler2D _Control;\n";
+    std::string blend;
+    const char* const channels[4] = {"r", "g", "b", "a"};
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string splat = "_Splat" + std::to_string(i);
+        surface.glslUniforms += "uniform sampler2D " + splat + ";\nuniform highp vec4 " + splat + "_ST;\n";
+        blend += std::string(i == 0 ? "" : " + ") + "texture2D(_Control, xlv_TEXCOORD0)." + channels[i] + " * texture2D(" +
+                 splat + ", xlv_TEXCOORD0 * " + splat + "_ST.xy + " + splat + "_ST.zw).rgb";
+    }
+    surface.glslAlbedo = "vec4(" + blend + (addPass ? ", 0.0)" : ", 1.0)");
+    const std::string head =
+        addPass ? "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" \"IgnoreProjector\" = \"True\" "
+                  "\"RenderType\" = \"Opaque\" }\n"
+                  "        ZWrite Off\n        Blend One One\n"
+                : "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" \"RenderType\" = \"Opaque\" }\n";
+    const std::string tail = addPass ? "    Fallback Off\n"
+                                     : "    Dependency \"AddPassShader\" = \"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass\"\n"
+                                       "    Dependency \"BaseMapShader\" = \"Diffuse\"\n"
+                                       "    Dependency \"BillboardShader\" = \"Hidden/TerrainEngine/BillboardTree\"\n"
+                                       "    Fallback \"Diffuse\"\n";
+    const std::string programs = "        Program \"vp\" {\n"
+                                 "            SubProgram \"gles\" " +
+                                 Quoted(LitDiffuseGlsl(false, false, ShadowRead::None, surface)) +
+                                 "\n"
+                                 "            SubProgram \"gles3\" " +
+                                 Quoted(LitDiffuseGlsl(false, true, ShadowRead::None, surface)) +
+                                 "\n"
+                                 "            SubProgram \"metal\" " +
+                                 Quoted(MetalVertexProgram()) +
+                                 "\n"
+                                 "        }\n"
+                                 "        Program \"fp\" {\n"
+                                 "            SubProgram \"metal\" " +
+                                 Quoted(MetalFragmentProgram(TextureRecipe())) + "\n        }\n";
+    return "Shader " + Quoted(name) + " {\n    Properties {\n" + properties + "    }\n    SubShader {\n" + head +
+           "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }\n" + programs + "        }\n    }\n" +
+           tail + "}\n";
+}
+
 std::vector<BuiltinShaderText> MakeNamedTexts()
 {
     std::vector<BuiltinShaderText> texts;
@@ -952,27 +1021,10 @@ std::vector<BuiltinShaderText> MakeNamedTexts()
                                   "        ZWrite Off\n        Blend SrcAlpha OneMinusSrcAlpha\n",
                                   "            Tags { \"LightMode\" = \"ForwardBase\" }\n", TintedTextureRecipe(),
                                   "    Fallback \"Diffuse\"\n")});
-    std::string splatProperties;
-    for (const char* splat : {"_Control", "_Splat3", "_Splat2", "_Splat1", "_Splat0", "_MainTex"})
-        splatProperties += std::string("        [HideInInspector] ") + splat + " (\"" + splat + "\", 2D) = \"" +
-                           (std::string(splat) == "_Control" ? "red" : "white") + "\" {}\n";
-    texts.push_back(
-        {"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
-         SimpleShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
-                      splatProperties + "        [HideInInspector] _Color (\"Main Color\", Color) = (1, 1, 1, 1)\n",
-                      "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" \"RenderType\" = \"Opaque\" }\n",
-                      "            Tags { \"LightMode\" = \"ForwardBase\" }\n", TextureTimesColorRecipe(),
-                      "    Dependency \"AddPassShader\" = \"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass\"\n"
-                      "    Dependency \"BaseMapShader\" = \"Diffuse\"\n"
-                      "    Dependency \"BillboardShader\" = \"Hidden/TerrainEngine/BillboardTree\"\n"
-                      "    Fallback \"Diffuse\"\n")});
+    texts.push_back({"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
+                     TerrainSplatText("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", false)});
     texts.push_back({"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
-                     SimpleShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", splatProperties,
-                                  "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" "
-                                  "\"IgnoreProjector\" = \"True\" \"RenderType\" = \"Opaque\" }\n"
-                                  "        ZWrite Off\n        Blend One One\n",
-                                  "            Tags { \"LightMode\" = \"ForwardBase\" }\n", TextureTimesColorRecipe(),
-                                  "    Fallback Off\n")});
+                     TerrainSplatText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", true)});
     texts.push_back({"Hidden/TerrainEngine/BillboardTree",
                      SimpleShader("Hidden/TerrainEngine/BillboardTree",
                                   "        _MainTex (\"Base (RGB) Alpha (A)\", 2D) = \"white\" {}\n",
