@@ -184,14 +184,31 @@ void SplatDatabase::GetAlphamaps(DynamicArray<uint8_t>& out)
         const size_t first = k * kLayersPerAlphamap;
         const size_t channels = std::min<size_t>(kLayersPerAlphamap, size_t(layers) - first);
         const auto* bytes = reinterpret_cast<const uint8_t*>(scratch.data());
-        for (size_t t = 0; t < texels; ++t)
+        // Four layers in one alphamap are its texels as they stand.
+        if (size_t(layers) == kLayersPerAlphamap)
+        {
+            std::memcpy(out.data(), bytes, texels * kLayersPerAlphamap);
+            continue;
+        }
+        uint8_t* target = out.data() + first;
+        for (size_t t = 0; t < texels; ++t, target += size_t(layers), bytes += 4)
             for (size_t c = 0; c < channels; ++c)
-                out[t * size_t(layers) + first + c] = bytes[t * 4 + c];
+                target[c] = bytes[c];
     }
 }
 
 void SplatDatabase::RecalculateBasemap(bool upload)
 {
+    // The loading thread may read the terrain data before the textures its layers name are
+    // there to resolve; the base map then waits for the awakening on the main thread, which finds
+    // them (and reports those that are truly missing).
+    if (!upload)
+        for (const SplatPrototype& prototype : m_Splats)
+            if (!prototype.texture.IsNull() && ResolveTextureThreadSafe(prototype.texture) == nullptr)
+            {
+                m_BasemapDirty = true;
+                return;
+            }
     const int32_t resolution = m_BaseMapResolution;
     if (resolution < 1 || resolution > kMaxResolution)
     {

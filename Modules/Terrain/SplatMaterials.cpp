@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace
@@ -130,58 +131,115 @@ Material* const* SplatMaterials::GetSplatMaterials(Material* materialTemplate, i
     const int32_t layers = static_cast<int32_t>(splats.GetSplatPrototypes().size());
     const int32_t passCount = (std::max(layers, 1) + kLayersPerPass - 1) / kLayersPerPass;
     if (static_cast<int32_t>(m_PassMaterials.size()) < passCount)
+    {
         m_PassMaterials.resize(size_t(passCount), nullptr);
+        m_Applied.resize(size_t(passCount));
+    }
     Texture2D* basemap = splats.GetBasemap();
     for (int32_t p = 0; p < passCount; ++p)
     {
         Material*& material = m_PassMaterials[size_t(p)];
+        AppliedPass& applied = m_Applied[size_t(p)];
         if (material == nullptr)
         {
             material = Material::CreateWithShader(p == 0 ? m_FirstPassShader : m_AddPassShader, kMaterialHideFlags);
             if (material == nullptr)
                 return m_PassMaterials.data();
             material->SetCustomRenderQueue(material->GetActualRenderQueue() + p);
+            applied = AppliedPass{};
+            applied.blendsFourSplats = material->GetTag("SplatCount", false, "") == "4";
         }
-        TakeTemplate(*material, materialTemplate);
-        if (material->HasProperty(MainTexID()))
-            material->SetTexture(MainTexID(), basemap);
+        AppliedPass values = PassValues(p, *terrainData, basemap);
+        values.blendsFourSplats = applied.blendsFourSplats;
+        if (materialTemplate != nullptr || !(values == applied))
+        {
+            TakeTemplate(*material, materialTemplate);
+            Apply(*material, values);
+            applied = values;
+        }
         passes = p + 1;
         // A shader that does not blend four splats draws once, showing the base map.
-        if (material->GetTag("SplatCount", false, "") != "4")
-            return m_PassMaterials.data();
-        material->SetTexture(ControlID(), layers > 0 ? splats.GetAlphaTexture(p) : nullptr);
-        for (int32_t slot = 0; slot < kLayersPerPass; ++slot)
-            SetSplatProperties(*material, slot, p * kLayersPerPass + slot, *terrainData);
+        if (!applied.blendsFourSplats)
+            break;
     }
     return m_PassMaterials.data();
 }
 
-void SplatMaterials::SetSplatProperties(Material& material, int32_t slot, int32_t layer,
-                                        const TerrainData& terrainData)
+bool SplatMaterials::AppliedPass::operator==(const AppliedPass& other) const
 {
-    const int32_t splatID = FastPropertyName::FromString(("_Splat" + std::to_string(slot)).c_str());
-    const int32_t normalID = FastPropertyName::FromString(("_Normal" + std::to_string(slot)).c_str());
-    const bool hasSplat = material.HasProperty(splatID);
-    const bool hasNormal = material.HasProperty(normalID);
-    const std::vector<SplatPrototype>& prototypes = terrainData.GetSplatDatabase().GetSplatPrototypes();
-    if (layer >= static_cast<int32_t>(prototypes.size()))
+    if (valid != other.valid || blendsFourSplats != other.blendsFourSplats || basemap != other.basemap ||
+        control != other.control)
+        return false;
+    for (int32_t slot = 0; slot < kLayersPerPass; ++slot)
+        if (layers[slot] != other.layers[slot] || textures[slot] != other.textures[slot] || normals[slot] != other.normals[slot] ||
+            scales[slot].x != other.scales[slot].x || scales[slot].y != other.scales[slot].y ||
+            offsets[slot].x != other.offsets[slot].x || offsets[slot].y != other.offsets[slot].y)
+            return false;
+    return true;
+}
+
+SplatMaterials::AppliedPass SplatMaterials::PassValues(int32_t pass, const TerrainData& terrainData,
+                                                       Texture2D* basemap) const
+{
+    AppliedPass values;
+    values.valid = true;
+    values.basemap = basemap != nullptr ? basemap->GetInstanceID() : 0;
+    const SplatDatabase& splats = terrainData.GetSplatDatabase();
+    const std::vector<SplatPrototype>& prototypes = splats.GetSplatPrototypes();
+    const Texture2D* control = prototypes.empty() ? nullptr : splats.GetAlphaTexture(pass);
+    values.control = control != nullptr ? control->GetInstanceID() : 0;
+    const Vector3f size = terrainData.GetHeightmap().GetSize();
+    for (int32_t slot = 0; slot < kLayersPerPass; ++slot)
     {
-        if (hasSplat)
-            material.SetTexture(splatID, nullptr);
-        if (hasNormal)
-            material.SetTexture(normalID, nullptr);
-        return;
-    }
-    const SplatPrototype& prototype = prototypes[size_t(layer)];
-    if (hasSplat)
-    {
-        const Vector3f size = terrainData.GetHeightmap().GetSize();
+        const size_t layer = size_t(pass * kLayersPerPass + slot);
+        if (layer >= prototypes.size())
+            continue;
+        const SplatPrototype& prototype = prototypes[layer];
         const Vector2f scale(size.x / prototype.tileSize.x, size.z / prototype.tileSize.y);
-        material.SetTexture(splatID, ResolveObjectOfClass(prototype.texture));
-        material.SetTextureScale(splatID, scale);
-        material.SetTextureOffset(splatID, Vector2f((prototype.tileOffset.x / size.x) * scale.x,
-                                                    (prototype.tileOffset.y / size.z) * scale.y));
+        values.layers[slot] = true;
+        values.textures[slot] = prototype.texture.GetInstanceID();
+        values.normals[slot] = prototype.normalMap.GetInstanceID();
+        values.scales[slot] = scale;
+        values.offsets[slot] =
+            Vector2f((prototype.tileOffset.x / size.x) * scale.x, (prototype.tileOffset.y / size.z) * scale.y);
     }
-    if (hasNormal)
-        material.SetTexture(normalID, ResolveObjectOfClass(prototype.normalMap));
+    return values;
+}
+
+void SplatMaterials::Apply(Material& material, const AppliedPass& values)
+{
+    struct SlotNames
+    {
+        int32_t splat;
+        int32_t normal;
+    };
+    static const std::array<SlotNames, kLayersPerPass> kSlots = [] {
+        std::array<SlotNames, kLayersPerPass> slots{};
+        for (int32_t slot = 0; slot < kLayersPerPass; ++slot)
+            slots[size_t(slot)] = {FastPropertyName::FromString(("_Splat" + std::to_string(slot)).c_str()),
+                                   FastPropertyName::FromString(("_Normal" + std::to_string(slot)).c_str())};
+        return slots;
+    }();
+    const auto textureOf = [](int32_t instanceID) { return ResolveObjectOfClass(PPtr<Texture2D>(instanceID)); };
+    if (material.HasProperty(MainTexID()))
+        material.SetTexture(MainTexID(), textureOf(values.basemap));
+    if (!values.blendsFourSplats)
+        return;
+    material.SetTexture(ControlID(), textureOf(values.control));
+    for (int32_t slot = 0; slot < kLayersPerPass; ++slot)
+    {
+        // Slots past the last layer are emptied; a layer's scale and offset tile it over the terrain.
+        const SlotNames& names = kSlots[size_t(slot)];
+        if (material.HasProperty(names.splat))
+        {
+            material.SetTexture(names.splat, textureOf(values.textures[slot]));
+            if (values.layers[slot])
+            {
+                material.SetTextureScale(names.splat, values.scales[slot]);
+                material.SetTextureOffset(names.splat, values.offsets[slot]);
+            }
+        }
+        if (material.HasProperty(names.normal))
+            material.SetTexture(names.normal, textureOf(values.normals[slot]));
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Objects/PPtr.h"
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 class Material;
 class Shader;
 class TerrainData;
+class Texture2D;
 
 // The materials one terrain renderer draws its patches with: one pass material per group of four
 // splat layers (the first-pass shader, then the add-pass shader, each pass one queue later) and
@@ -34,8 +36,26 @@ public:
     Shader* GetBasemapShader() const { return m_BasemapShader; }
 
 private:
+    // What a pass material was last given: setting the same again each frame would cost every
+    // property's lookup by name.
+    struct AppliedPass
+    {
+        bool valid = false;
+        bool blendsFourSplats = false;
+        int32_t basemap = 0;
+        int32_t control = 0;
+        int32_t textures[4] = {};
+        int32_t normals[4] = {};
+        bool layers[4] = {};
+        Vector2f scales[4];
+        Vector2f offsets[4];
+        bool operator==(const AppliedPass& other) const;
+    };
+
     void FindShaders(Material* materialTemplate);
-    void SetSplatProperties(Material& material, int32_t slot, int32_t layer, const TerrainData& terrainData);
+    // The pass's values: the control texture and the four slots' layers (nothing past the last).
+    AppliedPass PassValues(int32_t pass, const TerrainData& terrainData, Texture2D* basemap) const;
+    void Apply(Material& material, const AppliedPass& values);
 
     PPtr<TerrainData> m_TerrainData;
     Shader* m_BasemapShader = nullptr;
@@ -43,6 +63,7 @@ private:
     Shader* m_AddPassShader = nullptr;
     // Pass p at index p; grows with the layer count.
     std::vector<Material*> m_PassMaterials;
+    std::vector<AppliedPass> m_Applied;
     Material* m_BasemapMaterial = nullptr;
     PPtr<Material> m_Template;
 };

@@ -42,10 +42,10 @@ void TerrainData::Awaken(AwakeMode mode)
     m_Heightmap.RecomputeInvalidPatches(recomputed);
     NotifyUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.UpdatePhysics();
-    // The loading thread computed the base map from the file's layers; made from code, it is
-    // computed here.
+    // The loading thread computed the base map from the file's layers, unless their textures
+    // were not there yet; made from code, it is computed here.
     constexpr int32_t kLoadingThreadRan = 2;
-    if ((static_cast<int32_t>(mode) & kLoadingThreadRan) != 0)
+    if ((static_cast<int32_t>(mode) & kLoadingThreadRan) != 0 && !m_SplatDatabase.IsBasemapDirty())
         m_SplatDatabase.UploadBasemap();
     else
         m_SplatDatabase.RecalculateBasemapIfDirty();

@@ -4,7 +4,7 @@
 #include "Modules/Terrain/TerrainData.h"
 #include "Tests/Terrain/TerrainLogCapture.h"
 #include "Tests/Terrain/TerrainSceneFixture.h"
-#include "Tests/Terrain/TerrainShaders.h"
+#include "Tools/Fixtures/NamedShaders.h"
 
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
@@ -191,7 +191,7 @@ public:
 // two passes, the second with layer 4 in its first slot and nothing in the others.
 TEST_F(SplatMaterialsTest, FiveLayersMakeTwoAlphamapsAndTwoPasses)
 {
-    TerrainShaders shaders;
+    NamedShaders shaders;
     TerrainData& hills = MakeHills();
     SplatDatabase& splats = hills.GetSplatDatabase();
     std::vector<Texture2D*> layers;
@@ -241,7 +241,7 @@ TEST_F(SplatMaterialsTest, FiveLayersMakeTwoAlphamapsAndTwoPasses)
 // A template whose shader does not blend four splats draws one pass showing the base map.
 TEST_F(SplatMaterialsTest, AShaderWithoutSplatCount4DrawsOnePassShowingTheBaseMap)
 {
-    TerrainShaders shaders;
+    NamedShaders shaders;
     TerrainData& hills = MakeHills();
     SplatDatabase& splats = hills.GetSplatDatabase();
     for (int i = 0; i < 6; ++i)
@@ -263,9 +263,9 @@ TEST_F(SplatMaterialsTest, AShaderWithoutSplatCount4DrawsOnePassShowingTheBaseMa
 }
 
 // Without the terrain shaders both passes draw with "Diffuse", and the error says what to include.
-TEST_F(SplatMaterialsTest, MissingTerrainShadersFallBackToDiffuseWithTheError)
+TEST_F(SplatMaterialsTest, MissingNamedShadersFallBackToDiffuseWithTheError)
 {
-    TerrainShaders diffuseOnly({"Diffuse"});
+    NamedShaders diffuseOnly({"Diffuse"});
     TerrainData& hills = MakeHills();
     SplatMaterials materials((PPtr<TerrainData>(&hills)));
     TerrainLogCapture log;

@@ -8,7 +8,7 @@
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Terrain/TerrainSceneFixture.h"
-#include "Tests/Terrain/TerrainShaders.h"
+#include "Tools/Fixtures/NamedShaders.h"
 #include "Tools/Fixtures/MemoryFileLoading.h"
 
 #include "Kits/Host/HostGLContext.h"
@@ -48,7 +48,7 @@ public:
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, kWidth, kHeight));
         if (GetTempBufferPoolIfExists() == nullptr)
             CreateTempBufferPool();
-        m_Shaders = std::make_unique<TerrainShaders>();
+        m_Shaders = std::make_unique<NamedShaders>();
         // A grey sky's ambient and a sun from the south-west, low enough to shade the hills.
         m_RenderSettings = static_cast<RenderSettings*>(
             ClassRegistry::CreateObject(RenderSettings::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
@@ -167,7 +167,7 @@ public:
 
     GfxDeviceGLES20* m_Device = nullptr;
     RenderSettings* m_RenderSettings = nullptr;
-    std::unique_ptr<TerrainShaders> m_Shaders;
+    std::unique_ptr<NamedShaders> m_Shaders;
     std::string m_Path = "memory/drawn-terrain.assets";
     std::vector<int32_t> m_Loaded;
 };

@@ -5,7 +5,7 @@
 #include "Modules/Terrain/SplatMaterials.h"
 #include "Modules/Terrain/TerrainRenderer.h"
 #include "Tests/Terrain/TerrainSceneFixture.h"
-#include "Tests/Terrain/TerrainShaders.h"
+#include "Tools/Fixtures/NamedShaders.h"
 
 #include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Gfx/VBO.h"
@@ -56,7 +56,7 @@ public:
     void SetUp() override
     {
         TerrainSceneTest::SetUp();
-        m_Shaders = std::make_unique<TerrainShaders>();
+        m_Shaders = std::make_unique<NamedShaders>();
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, 640.0f, 480.0f));
         m_Camera = &MakeCamera("Eye");
         m_Camera->SetNear(0.3f);
@@ -127,7 +127,7 @@ public:
         list.Clear(0);
     }
 
-    std::unique_ptr<TerrainShaders> m_Shaders;
+    std::unique_ptr<NamedShaders> m_Shaders;
     Camera* m_Camera = nullptr;
     std::vector<std::unique_ptr<TerrainRenderer>> m_Renderers;
 };

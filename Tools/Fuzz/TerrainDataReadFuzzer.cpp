@@ -9,7 +9,9 @@
 // on an active game object and given the terrain data read, every tree prototype standing on a
 // prefab with a capsule collider: its height field shape lies unturned where the game object
 // stands, every tree capsule the kit took has a finite size, and switching the collider off
-// leaves no actor behind.
+// leaves no actor behind. The base map the loading-thread step computed is the size the input
+// names (or absent when that size is refused), and the splat and base-map materials of its layers
+// are made; a patch quadtree for the terrain builds, selects nothing and queues nothing.
 #include "Tools/Fuzz/FuzzComponentHolder.h"
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Tools/Fuzz/ObjectReadWriteRead.h"
@@ -20,9 +22,12 @@
 #include "Modules/Physics/PhysicsHeightField.h"
 #include "Modules/Physics/PhysicsWorld.h"
 #include "Modules/Terrain/TerrainClasses.h"
+#include "Modules/Terrain/SplatMaterials.h"
 #include "Modules/Terrain/TerrainPatchDrawRecord.h"
+#include "Modules/Terrain/TerrainRenderer.h"
 #include "Runtime/Gfx/VBO.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -113,6 +118,28 @@ void Query(TerrainData& terrain, const uint8_t* data, size_t size)
     }
 }
 
+// The splat steps: the base map and the materials, and a renderer's quadtree on the heightmap.
+void DrawSplats(TerrainData& terrain)
+{
+    SplatDatabase& splats = terrain.GetSplatDatabase();
+    const int32_t resolution = splats.GetBaseMapResolution();
+    if (const Texture2D* basemap = splats.GetBasemap())
+        if (basemap->GetDataWidth() != resolution || basemap->GetDataHeight() != resolution)
+            __builtin_trap();
+    SplatMaterials materials((PPtr<TerrainData>(&terrain)));
+    int32_t passes = 0;
+    materials.GetSplatMaterials(nullptr, passes);
+    const size_t layers = splats.GetSplatPrototypes().size();
+    if (passes < 1 || size_t(passes) > std::max<size_t>(1, (layers + 3) / 4))
+        __builtin_trap();
+    materials.GetBasemapMaterial(nullptr);
+    TerrainRenderer renderer(PPtr<TerrainData>(&terrain), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    if (terrain.GetHeightmap().HasSamples() && renderer.GetPatchCount() != size_t(terrain.GetHeightmap().GetPatchCount()))
+        __builtin_trap();
+    renderer.EnforceLevelDifference();
+    renderer.RenderStep(nullptr, 0, false, nullptr);
+}
+
 // The collider read from the input on the holder, built on the terrain data: a shape only as the
 // kit takes it, and nothing left once it is switched off.
 void BuildCollider(TerrainData& terrain, const uint8_t* data, size_t size)
@@ -177,6 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     terrain->AwakeOnLoadingThread();
     terrain->Awaken(AwakeMode::LoadedOnLoadingThread);
     Query(*terrain, data, size);
+    DrawSplats(*terrain);
     BuildCollider(*terrain, data, size);
     DeleteObject(terrain);
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
-// "Diffuse" and the two terrain shaders as the player's default resources carry them, loaded
-// while it lives so that shader lookups by name find them.
+// Shaders of the player's default resources made from their texts and loaded while it lives, so
+// that lookups by name find them: by default "Diffuse" and the terrain's two splat shaders.
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Assets/BuiltinShaderTexts.h"
 #include "Runtime/Shaders/Assets/Shader.h"
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-class TerrainShaders
+class NamedShaders
 {
 public:
-    explicit TerrainShaders(std::vector<std::string> names = {"Diffuse",
+    explicit NamedShaders(std::vector<std::string> names = {"Diffuse",
                                                               "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
                                                               "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass"})
     {
@@ -27,13 +27,13 @@ public:
                     m_Shaders.push_back(shader);
                 }
     }
-    ~TerrainShaders()
+    ~NamedShaders()
     {
         for (Shader* shader : m_Shaders)
             DeleteObject(shader);
     }
-    TerrainShaders(const TerrainShaders&) = delete;
-    TerrainShaders& operator=(const TerrainShaders&) = delete;
+    NamedShaders(const NamedShaders&) = delete;
+    NamedShaders& operator=(const NamedShaders&) = delete;
 
     const std::vector<Shader*>& Get() const { return m_Shaders; }
 
