@@ -18,9 +18,8 @@ StartupShutdownRegistration s_PoolRegistration(&CreateQuadTreeNodeRendererPool, 
 } // namespace
 
 QuadTreeNodeRenderer::QuadTreeNodeRenderer(TerrainRenderer& terrain, TerrainPatch& patch)
-    : m_Terrain(&terrain), m_Patch(&patch)
+    : m_Terrain(&terrain), m_Patch(&patch), m_Link(this)
 {
-    m_Link.owner = this;
     terrain.LinkNode(*this);
 }
 

@@ -3,6 +3,7 @@
 #include "Modules/Terrain/TerrainNeighborLinks.h"
 #include "Modules/Terrain/TerrainPatch.h"
 
+#include "Runtime/Camera/AssetUserList.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 
@@ -16,33 +17,7 @@ class QuadTreeNodeRenderer;
 class SplatMaterials;
 
 // A place in the circular list of one terrain renderer's queued node renderers.
-struct TerrainNodeLink
-{
-    TerrainNodeLink* previous = this;
-    TerrainNodeLink* next = this;
-    // Null for the list's head.
-    QuadTreeNodeRenderer* owner = nullptr;
-
-    TerrainNodeLink() = default;
-    TerrainNodeLink(const TerrainNodeLink&) = delete;
-    TerrainNodeLink& operator=(const TerrainNodeLink&) = delete;
-    ~TerrainNodeLink() { Unlink(); }
-    bool IsLinked() const { return next != this; }
-    void InsertAfter(TerrainNodeLink& head)
-    {
-        Unlink();
-        previous = &head;
-        next = head.next;
-        head.next->previous = this;
-        head.next = this;
-    }
-    void Unlink()
-    {
-        previous->next = next;
-        next->previous = previous;
-        previous = next = this;
-    }
-};
+using TerrainNodeLink = UserListNode<QuadTreeNodeRenderer>;
 
 // One camera's drawing of a terrain's heightmap: the complete patch quadtree (every patch of
 // every level in one array, finest level first, the root last), the level of detail picked each

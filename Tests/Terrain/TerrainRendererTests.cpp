@@ -5,10 +5,10 @@
 #include "Modules/Terrain/SplatMaterials.h"
 #include "Modules/Terrain/TerrainRenderer.h"
 #include "Tests/Terrain/TerrainSceneFixture.h"
+#include "Tools/Fixtures/CountingVBO.h"
 #include "Tools/Fixtures/NamedShaders.h"
 
 #include "Runtime/Gfx/ShaderChannelMap.h"
-#include "Runtime/Gfx/VBO.h"
 #include "Runtime/Shaders/Assets/Material.h"
 
 #include <gtest/gtest.h>
@@ -21,35 +21,6 @@
 
 namespace
 {
-// A vertex buffer that counts what it is given and draws nothing.
-class CountingVBO final : public VBO
-{
-public:
-    void UploadVertices(const VertexBufferData&) override { ++vertexUploads; }
-    void UploadIndices(const uint16_t*, int count) override
-    {
-        ++indexUploads;
-        lastIndexCount = count;
-    }
-    void DrawIndexRange(const ShaderChannelMap&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) override
-    {
-        ++draws;
-    }
-    void DrawWithIndices(const ShaderChannelMap&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t, uint32_t,
-                         uint32_t) override
-    {
-    }
-    bool MapStream(VertexStreamData&, int) override { return false; }
-    void UnmapStream(int) override {}
-    bool IsVertexStorageLost() const override { return false; }
-    int GetMemoryFootprint() const override { return 0; }
-
-    int vertexUploads = 0;
-    int indexUploads = 0;
-    int lastIndexCount = 0;
-    int draws = 0;
-};
-
 class TerrainRendererTest : public TerrainSceneTest
 {
 public:

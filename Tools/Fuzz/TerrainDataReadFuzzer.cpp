@@ -25,7 +25,7 @@
 #include "Modules/Terrain/SplatMaterials.h"
 #include "Modules/Terrain/TerrainPatchDrawRecord.h"
 #include "Modules/Terrain/TerrainRenderer.h"
-#include "Runtime/Gfx/VBO.h"
+#include "Tools/Fixtures/CountingVBO.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,35 +36,6 @@ namespace
 {
 GameObject* g_Holder = nullptr;
 GameObject* g_TreePrefab = nullptr;
-
-// A vertex buffer that only counts what it is handed.
-class CountingVBO final : public VBO
-{
-public:
-    void UploadVertices(const VertexBufferData& data) override
-    {
-        if (data.vertexCount != 289 || data.bufferSize != 289 * 32 || data.streams[0].stride != 32)
-            __builtin_trap();
-        ++vertexUploads;
-    }
-    void UploadIndices(const uint16_t* indices, int count) override
-    {
-        for (int i = 0; i < count; ++i)
-            if (indices[i] >= 289)
-                __builtin_trap();
-    }
-    void DrawIndexRange(const ShaderChannelMap&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) override {}
-    void DrawWithIndices(const ShaderChannelMap&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t, uint32_t,
-                         uint32_t) override
-    {
-    }
-    bool MapStream(VertexStreamData&, int) override { return false; }
-    void UnmapStream(int) override {}
-    bool IsVertexStorageLost() const override { return false; }
-    int GetMemoryFootprint() const override { return 0; }
-
-    int vertexUploads = 0;
-};
 
 // A float in 0..1 (or, for the high bit, far outside it) from four input bytes.
 float Position(const uint8_t* bytes)
@@ -99,10 +70,16 @@ void Query(TerrainData& terrain, const uint8_t* data, size_t size)
             }
         CountingVBO vbo;
         TerrainPatchDrawRecord record;
+        const auto expectPatchVertices = [&vbo] {
+            if (vbo.lastVertexCount != 289 || vbo.lastVertexBytes != 289 * 32 || vbo.lastStride != 32)
+                __builtin_trap();
+        };
         heightmap.UpdatePatchMesh(vbo, record, 0, 0, levels, nullptr);
+        expectPatchVertices();
         heightmap.UpdatePatchMesh(vbo, record, (1 << levels) - 1, 0, 0, nullptr);
+        expectPatchVertices();
         heightmap.UpdatePatchIndices(vbo, record, size);
-        if (vbo.vertexUploads != 2 || record.indexCount <= 0)
+        if (vbo.vertexUploads != 2 || record.indexCount <= 0 || vbo.largestIndex >= 289)
             __builtin_trap();
     }
     const int32_t far = std::numeric_limits<int32_t>::max();

@@ -116,14 +116,16 @@ std::string Quoted(const std::string& text)
     return "\"" + ReplaceAll(ReplaceAll(text, "\\", "\\\\"), "\"", "\\\"") + "\"";
 }
 
-std::string ProgramBlock(const ProgramRecipe& recipe)
+// The programs of one pass: the GLSL ES 1.00 and 3.00 texts, and Metal's shared vertex program
+// with the recipe's fragment program.
+std::string ProgramBlockOf(const std::string& gles, const std::string& gles3, const ProgramRecipe& metalRecipe)
 {
     return "        Program \"vp\" {\n"
            "            SubProgram \"gles\" " +
-           Quoted(GlslProgram(recipe, false)) +
+           Quoted(gles) +
            "\n"
            "            SubProgram \"gles3\" " +
-           Quoted(GlslProgram(recipe, true)) +
+           Quoted(gles3) +
            "\n"
            "            SubProgram \"metal\" " +
            Quoted(MetalVertexProgram()) +
@@ -131,9 +133,14 @@ std::string ProgramBlock(const ProgramRecipe& recipe)
            "        }\n"
            "        Program \"fp\" {\n"
            "            SubProgram \"metal\" " +
-           Quoted(MetalFragmentProgram(recipe)) +
+           Quoted(MetalFragmentProgram(metalRecipe)) +
            "\n"
            "        }\n";
+}
+
+std::string ProgramBlock(const ProgramRecipe& recipe)
+{
+    return ProgramBlockOf(GlslProgram(recipe, false), GlslProgram(recipe, true), recipe);
 }
 
 // Recipes.
@@ -981,20 +988,8 @@ std::string TerrainSplatText(const std::string& name, bool addPass)
                                        "    Dependency \"BaseMapShader\" = \"Diffuse\"\n"
                                        "    Dependency \"BillboardShader\" = \"Hidden/TerrainEngine/BillboardTree\"\n"
                                        "    Fallback \"Diffuse\"\n";
-    const std::string programs = "        Program \"vp\" {\n"
-                                 "            SubProgram \"gles\" " +
-                                 Quoted(LitDiffuseGlsl(false, false, ShadowRead::None, surface)) +
-                                 "\n"
-                                 "            SubProgram \"gles3\" " +
-                                 Quoted(LitDiffuseGlsl(false, true, ShadowRead::None, surface)) +
-                                 "\n"
-                                 "            SubProgram \"metal\" " +
-                                 Quoted(MetalVertexProgram()) +
-                                 "\n"
-                                 "        }\n"
-                                 "        Program \"fp\" {\n"
-                                 "            SubProgram \"metal\" " +
-                                 Quoted(MetalFragmentProgram(TextureRecipe())) + "\n        }\n";
+    const std::string programs = ProgramBlockOf(LitDiffuseGlsl(false, false, ShadowRead::None, surface),
+                                                LitDiffuseGlsl(false, true, ShadowRead::None, surface), TextureRecipe());
     return "Shader " + Quoted(name) + " {\n    Properties {\n" + properties + "    }\n    SubShader {\n" + head +
            "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }\n" + programs + "        }\n    }\n" +
            tail + "}\n";
