@@ -199,16 +199,23 @@ void SplatDatabase::GetAlphamaps(DynamicArray<uint8_t>& out)
 
 void SplatDatabase::RecalculateBasemap(bool upload)
 {
-    // The loading thread may read the terrain data before the textures its layers name are
-    // there to resolve; the base map then waits for the awakening on the main thread, which finds
-    // them (and reports those that are truly missing).
+    // The loading thread may read the terrain data before the textures its layers and alphamaps
+    // name are there, and resolving them then would read them a second time; the base map waits
+    // for the awakening on the main thread, which finds them (and reports those truly missing).
     if (!upload)
+    {
+        const auto absent = [](PPtr<Texture2D> texture) {
+            return !texture.IsNull() && FindObjectByInstanceIDLocked(texture.GetInstanceID()) == nullptr;
+        };
+        bool waiting = std::any_of(m_AlphaTextures.begin(), m_AlphaTextures.end(), absent);
         for (const SplatPrototype& prototype : m_Splats)
-            if (!prototype.texture.IsNull() && ResolveTextureThreadSafe(prototype.texture) == nullptr)
-            {
-                m_BasemapDirty = true;
-                return;
-            }
+            waiting = waiting || absent(prototype.texture);
+        if (waiting)
+        {
+            m_BasemapDirty = true;
+            return;
+        }
+    }
     const int32_t resolution = m_BaseMapResolution;
     if (resolution < 1 || resolution > kMaxResolution)
     {
