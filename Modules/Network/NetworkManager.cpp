@@ -136,16 +136,27 @@ void NetworkManager::NetworkUpdate()
     m_Packet = m_MessageQueueRunning ? m_Peer->ReceiveRaw() : nullptr;
     while (m_Packet != nullptr)
     {
-        uint8_t identifier = m_Packet->data[0];
-        if (identifier == ID_TIMESTAMP && m_Packet->length >= 10)
-            identifier = m_Packet->data[9];
-        ProcessPacket(identifier);
-        m_Peer->ReleasePacket(m_Packet);
+        RakPacket* packet = m_Packet;
+        HandlePacket(*packet);
+        m_Peer->ReleasePacket(packet);
         m_Packet = m_MessageQueueRunning ? m_Peer->ReceiveRaw() : nullptr;
     }
     if (m_Peer->IsActive())
         RunSendPass();
     RakNetSleep(0);
+}
+
+void NetworkManager::HandlePacket(RakPacket& packet)
+{
+    if (packet.data == nullptr || packet.length == 0)
+        return;
+    RakPacket* const outer = m_Packet;
+    m_Packet = &packet;
+    uint8_t identifier = packet.data[0];
+    if (identifier == ID_TIMESTAMP && packet.length >= 10)
+        identifier = packet.data[9];
+    ProcessPacket(identifier);
+    m_Packet = outer;
 }
 
 void NetworkManager::RunSendPass()

@@ -87,6 +87,9 @@ public:
     void NetworkUpdate();
     // Handles m_Packet, whose identifier (after a timestamp) is given.
     void ProcessPacket(uint8_t identifier);
+    // One received packet through the loop's dispatch: its identifier (after a timestamp of
+    // at least 10 bytes) picks the handler.
+    void HandlePacket(RakPacket& packet);
     void Disconnect(uint32_t blockTimeMs, bool resetSecurity);
     // Only while the engine's quitting flag is set.
     void ApplicationQuit();

@@ -131,3 +131,100 @@ TEST_F(NetworkTest, AStoppedQueueReadsNothingUntilItRunsAgain)
     EXPECT_EQ(server.GetConnectionCount(), 1);
 }
 } // namespace
+
+namespace
+{
+// A packet as the kit hands it up, from the sender.
+struct CraftedPacket
+{
+    std::vector<uint8_t> bytes;
+    RakPacket packet;
+    CraftedPacket(const PeerAddress& sender, const BitStream& stream)
+        : bytes(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed())
+    {
+        packet.systemAddress = sender;
+        packet.data = bytes.data();
+        packet.length = static_cast<uint32_t>(bytes.size());
+        packet.bitSize = packet.length * 8;
+    }
+};
+
+BitStream ClientInitAnswer(int32_t playerID, int32_t batchCount, int32_t batchesWritten)
+{
+    BitStream stream;
+    stream.Write(NetworkManager::kClientInit);
+    for (int32_t value : {1, 0, playerID, 50, batchCount})
+        stream.Write(value);
+    for (int32_t batch = 0; batch < batchesWritten; ++batch)
+        stream.Write(static_cast<int32_t>(10 + batch));
+    return stream;
+}
+
+TEST_F(NetworkTest, AClientTakesItsNumberOnlyFromItsServerAndOnlyWhole)
+{
+    NetworkManager& server = MakeServer();
+    NetworkManager& client = MakeClient(server);
+    const PeerAddress serverAddress = client.GetServerAddress();
+    struct AnswerCase
+    {
+        const char* name;
+        PeerAddress sender;
+        int32_t batchCount;
+        int32_t batchesWritten;
+        const char* logged;
+    };
+    const AnswerCase cases[] = {
+        {"a third peer", PeerAddress(0x7F000001u, 1), 1, 1, "Unhandled message 129 from 127.0.0.1:1"},
+        {"more batches than bits", serverAddress, 1000, 2, "Malformed client initialization from"},
+        {"a negative count", serverAddress, -1, 0, "Malformed client initialization from"},
+    };
+    for (const AnswerCase& answer : cases)
+    {
+        SCOPED_TRACE(answer.name);
+        ConsoleCapture console;
+        CraftedPacket packet(answer.sender, ClientInitAnswer(7, answer.batchCount, answer.batchesWritten));
+        client.HandlePacket(packet.packet);
+        EXPECT_TRUE(console.Contains(answer.logged)) << console.Text();
+        EXPECT_EQ(client.GetOwnPlayerID(), 1);
+        EXPECT_EQ(client.GetViewIDAllocator().GetOwnBatches(), (std::vector<uint32_t>{2, 3}));
+    }
+    // The same answer from the server is taken.
+    CraftedPacket fromServer(serverAddress, ClientInitAnswer(7, 1, 1));
+    client.HandlePacket(fromServer.packet);
+    EXPECT_EQ(client.GetOwnPlayerID(), 7);
+}
+
+TEST_F(NetworkTest, AShortTimestampedPacketIsUnhandled)
+{
+    NetworkManager& manager = MakeManager();
+    BitStream stream;
+    for (uint8_t byte : {uint8_t{27}, uint8_t{0}, uint8_t{1}})
+        stream.Write(byte);
+    CraftedPacket packet(PeerAddress(0x7F000001u, 5), stream);
+    ConsoleCapture console;
+    manager.HandlePacket(packet.packet);
+    EXPECT_TRUE(console.Contains("Unhandled message 27 from 127.0.0.1:5"));
+}
+
+TEST_F(NetworkTest, TheSendPassKeepsTheRateAndNeedsAPlayer)
+{
+    NetworkManager& server = MakeServer();
+    now = 1.0;
+    server.NetworkUpdate();
+    EXPECT_EQ(server.GetLastSendTime(), -1.0f);
+    MakeClient(server);
+    now = 2.0;
+    server.NetworkUpdate();
+    EXPECT_EQ(server.GetLastSendTime(), 2.0f);
+    now = 2.05;
+    server.NetworkUpdate();
+    EXPECT_EQ(server.GetLastSendTime(), 2.0f);
+    now = 2.07;
+    server.NetworkUpdate();
+    EXPECT_FLOAT_EQ(server.GetLastSendTime(), 2.07f);
+    server.SetSendRate(0.0f);
+    now = 100.0;
+    server.NetworkUpdate();
+    EXPECT_FLOAT_EQ(server.GetLastSendTime(), 2.07f);
+}
+} // namespace

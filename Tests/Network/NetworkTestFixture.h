@@ -33,6 +33,7 @@ protected:
         SetGlobalManager(kTimeManagerSlot, time);
         time->SetRealtimeClock(RealtimeClock{&VirtualNow, this});
         time->Awaken(AwakeMode::ManagerFromCode);
+        time->ResetTime();
     }
     void TearDown() override
     {
