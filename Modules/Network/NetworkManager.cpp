@@ -156,6 +156,7 @@ void NetworkManager::HandlePacket(RakPacket& packet)
     if (identifier == ID_TIMESTAMP && packet.length >= 10)
         identifier = packet.data[9];
     ProcessPacket(identifier);
+    ++m_HandledPackets;
     m_Packet = outer;
 }
 

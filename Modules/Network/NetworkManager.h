@@ -90,6 +90,8 @@ public:
     // One received packet through the loop's dispatch: its identifier (after a timestamp of
     // at least 10 bytes) picks the handler.
     void HandlePacket(RakPacket& packet);
+    // Packets handled since start-up.
+    uint64_t GetHandledPacketCount() const { return m_HandledPackets; }
     void Disconnect(uint32_t blockTimeMs, bool resetSecurity);
     // Only while the engine's quitting flag is set.
     void ApplicationQuit();
@@ -188,6 +190,7 @@ private:
     ViewIDAllocator m_ViewIDAllocator;
     BitStream m_BitStream;
     RakPacket* m_Packet = nullptr;
+    uint64_t m_HandledPackets = 0;
     PeerAddress m_ServerAddress;
     std::string m_ServerPassword;
     std::vector<NetworkPlayerRecord> m_Players;
