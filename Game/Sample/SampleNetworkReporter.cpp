@@ -13,16 +13,16 @@ LINTRA_CLASS(NetworkReporter, "Assembly-CSharp.dll", "Sample", "NetworkReporter"
 LINTRA_END()
 // clang-format on
 
-void NetworkReporter::OnServerInitialized(int32_t player)
+void NetworkReporter::OnServerInitialized(KestoEngine::NetworkPlayer player)
 {
     LINTRA_FRAME_AT(&NetworkReporter::OnServerInitialized, "NetworkReporter.cs", 6);
-    Report("OnServerInitialized", player);
+    Report("OnServerInitialized", player.get_index());
 }
 
-void NetworkReporter::OnPlayerConnected(int32_t player)
+void NetworkReporter::OnPlayerConnected(KestoEngine::NetworkPlayer player)
 {
     LINTRA_FRAME_AT(&NetworkReporter::OnPlayerConnected, "NetworkReporter.cs", 11);
-    Report("OnPlayerConnected", player);
+    Report("OnPlayerConnected", player.get_index());
 }
 
 void NetworkReporter::OnConnectedToServer()
@@ -31,10 +31,10 @@ void NetworkReporter::OnConnectedToServer()
     KestoEngine::Debug::Log(SampleLine(this, "OnConnectedToServer"));
 }
 
-void NetworkReporter::OnPlayerDisconnected(int32_t player)
+void NetworkReporter::OnPlayerDisconnected(KestoEngine::NetworkPlayer player)
 {
     LINTRA_FRAME_AT(&NetworkReporter::OnPlayerDisconnected, "NetworkReporter.cs", 21);
-    Report("OnPlayerDisconnected", player);
+    Report("OnPlayerDisconnected", player.get_index());
 }
 
 void NetworkReporter::OnDisconnectedFromServer(int32_t reason)
