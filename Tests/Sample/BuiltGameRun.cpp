@@ -83,3 +83,20 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
         ExitRemovingTemporaryDirectories(scriptStatus);
     ExitRemovingTemporaryDirectories(frameSaved ? 0 : 3);
 }
+
+std::vector<std::string> ConsoleLines(const std::string& consoleFile)
+{
+    std::ifstream input(consoleFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(input, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool AnyLineHolds(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}

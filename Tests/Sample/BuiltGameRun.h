@@ -34,3 +34,7 @@ struct InProcessPlayerRun
 {
     RunPlayerInThisProcess(playerArguments, consoleFile, InProcessPlayerRun{observer, true});
 }
+
+// A run's console file line by line, and whether some line holds the text.
+std::vector<std::string> ConsoleLines(const std::string& consoleFile);
+bool AnyLineHolds(const std::vector<std::string>& lines, const std::string& text);

@@ -31,8 +31,8 @@ std::vector<SceneObjectNames> RequiredSceneObjects()
 {
     return {
         {"Start",
-         {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "UI Root", "Start Manager",
-          "AchievementsManager",
+         {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "CelManager", "UI Root",
+          "Start Manager", "AchievementsManager",
           "UI Root/Achievements Button", "UI Root/Achievements Popup", "UI Root/Achievements Popup/popup bg",
           "UI Root/Achievements Popup/popup bg/AchievementTypeTextUSEDONE"}},
         {"Reversi-NewUI",
