@@ -494,11 +494,8 @@ void RakPeer::HandleEvent(void* opaque)
             std::memcpy(request.password, connection.password, connection.passwordLength);
             uint8_t message[connect_exchange::kMaxRequestSize];
             const size_t length = connect_exchange::WriteRequest(request, message);
-            ENetPacket* packet = enet_packet_create(message, length, ENET_PACKET_FLAG_RELIABLE);
-            if (packet == nullptr || enet_peer_send(event.peer, kExchangeChannel, packet) != 0)
+            if (!SendExchange(event.peer, message, length))
             {
-                if (packet != nullptr)
-                    enet_packet_destroy(packet);
                 enet_peer_reset(event.peer);
                 QueueNotice(connection, ID_CONNECTION_ATTEMPT_FAILED);
                 ReleaseConnection(connection);
@@ -594,18 +591,8 @@ void RakPeer::AnswerRequest(Connection& connection, ENetPeer* peer, const connec
             Refuse(connection, peer, ID_ALREADY_CONNECTED);
             return;
         }
-    connect_exchange::Answer answer;
-    answer.code = ID_CONNECTION_REQUEST_ACCEPTED;
-    answer.guid = m_Guid;
-    answer.clock = RakNetClockMilliseconds();
-    answer.seenAddress = connection.address;
-    uint8_t message[connect_exchange::kAnswerSize];
-    const size_t length = connect_exchange::WriteAnswer(answer, message);
-    ENetPacket* packet = enet_packet_create(message, length, ENET_PACKET_FLAG_RELIABLE);
-    if (packet == nullptr || enet_peer_send(peer, kExchangeChannel, packet) != 0)
+    if (!SendAnswer(connection, peer, ID_CONNECTION_REQUEST_ACCEPTED))
     {
-        if (packet != nullptr)
-            enet_packet_destroy(packet);
         enet_peer_reset(peer);
         ReleaseConnection(connection);
         return;
@@ -617,7 +604,18 @@ void RakPeer::AnswerRequest(Connection& connection, ENetPeer* peer, const connec
     QueueNotice(connection, ID_NEW_INCOMING_CONNECTION);
 }
 
-void RakPeer::Refuse(Connection& connection, ENetPeer* peer, uint8_t code)
+bool RakPeer::SendExchange(ENetPeer* peer, const uint8_t* message, size_t length)
+{
+    ENetPacket* packet = enet_packet_create(message, length, ENET_PACKET_FLAG_RELIABLE);
+    if (packet == nullptr)
+        return false;
+    if (enet_peer_send(peer, kExchangeChannel, packet) == 0)
+        return true;
+    enet_packet_destroy(packet);
+    return false;
+}
+
+bool RakPeer::SendAnswer(const Connection& connection, ENetPeer* peer, uint8_t code)
 {
     connect_exchange::Answer answer;
     answer.code = code;
@@ -625,10 +623,12 @@ void RakPeer::Refuse(Connection& connection, ENetPeer* peer, uint8_t code)
     answer.clock = RakNetClockMilliseconds();
     answer.seenAddress = connection.address;
     uint8_t message[connect_exchange::kAnswerSize];
-    const size_t length = connect_exchange::WriteAnswer(answer, message);
-    if (ENetPacket* packet = enet_packet_create(message, length, ENET_PACKET_FLAG_RELIABLE))
-        if (enet_peer_send(peer, kExchangeChannel, packet) != 0)
-            enet_packet_destroy(packet);
+    return SendExchange(peer, message, connect_exchange::WriteAnswer(answer, message));
+}
+
+void RakPeer::Refuse(Connection& connection, ENetPeer* peer, uint8_t code)
+{
+    SendAnswer(connection, peer, code);
     // Sent before the goodbye, so the peer reads why.
     enet_peer_disconnect_later(peer, kRefused);
     connection.state = ConnectionState::Closing;

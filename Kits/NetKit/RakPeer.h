@@ -172,6 +172,9 @@ private:
     void HandleExchange(Connection& connection, _ENetPeer* peer, const uint8_t* data, size_t length);
     void AnswerRequest(Connection& connection, _ENetPeer* peer, const connect_exchange::Request& request);
     void Refuse(Connection& connection, _ENetPeer* peer, uint8_t code);
+    // A connect-exchange message on its channel; false (nothing queued) when ENet refused it.
+    bool SendExchange(_ENetPeer* peer, const uint8_t* message, size_t length);
+    bool SendAnswer(const Connection& connection, _ENetPeer* peer, uint8_t code);
     void ReleaseConnection(Connection& connection);
     PacketSlot& QueuePacket(const Connection& connection, const uint8_t* data, size_t length);
     void QueueNotice(const Connection& connection, uint8_t identifier);

@@ -16,12 +16,6 @@ namespace
 constexpr uint16_t kProxyPort = 10746;
 constexpr uint32_t kQuitBlockTimeMs = 100;
 
-void LogAt(int mode, int32_t instanceID, const char* format, va_list arguments)
-{
-    const std::string message = FormatStringV(format, arguments);
-    ReportLogMessage(message.c_str(), 0, "", 0, mode, instanceID);
-}
-
 // Lines the packet loop prints whatever the debug level.
 void LogError(const std::string& message)
 {
@@ -79,32 +73,35 @@ KESTO_IMPLEMENT_OBJECT_TRANSFERS(NetworkManager)
 
 void NetworkManager::ErrorLog(int32_t instanceID, const char* format, ...) const
 {
-    if (m_DebugLevel < 0)
-        return;
     va_list arguments;
     va_start(arguments, format);
-    LogAt(kLogModeError, instanceID, format, arguments);
+    LogAtLevel(0, kLogModeError, instanceID, format, arguments);
     va_end(arguments);
 }
 
 void NetworkManager::InfoLog(int32_t instanceID, const char* format, ...) const
 {
-    if (m_DebugLevel < 1)
-        return;
     va_list arguments;
     va_start(arguments, format);
-    LogAt(kLogModeLog, instanceID, format, arguments);
+    LogAtLevel(1, kLogModeLog, instanceID, format, arguments);
     va_end(arguments);
 }
 
 void NetworkManager::FullLog(int32_t instanceID, const char* format, ...) const
 {
-    if (m_DebugLevel < 2)
-        return;
     va_list arguments;
     va_start(arguments, format);
-    LogAt(kLogModeLog, instanceID, format, arguments);
+    LogAtLevel(2, kLogModeLog, instanceID, format, arguments);
     va_end(arguments);
+}
+
+void NetworkManager::LogAtLevel(int32_t level, int mode, int32_t instanceID, const char* format,
+                                va_list arguments) const
+{
+    if (m_DebugLevel < level)
+        return;
+    const std::string message = FormatStringV(format, arguments);
+    ReportLogMessage(message.c_str(), 0, "", 0, mode, instanceID);
 }
 
 void NetworkManager::SetMessageObserver(MessageObserver observer, void* user)

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -173,6 +174,8 @@ private:
     static void ReceiveViewIDBatch(const RpcCall& call);
     static void UnhandledEngineRpc(const RpcCall& call);
     void LogUnhandled(uint8_t identifier) const;
+    // Printed when the debug level is `level` or more.
+    void LogAtLevel(int32_t level, int mode, int32_t instanceID, const char* format, va_list arguments) const;
 
     int32_t m_DebugLevel = 0;
     float m_Sendrate = 15.0f;

@@ -1,5 +1,6 @@
 #include "Kits/NetKit/BitStream.h"
 #include "Kits/NetKit/StringCompressor.h"
+#include "Tests/NetKit/BitText.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,6 @@
 
 namespace
 {
-// The stream's bits as text, top bit of each byte first.
-std::string BitsOf(const BitStream& stream)
-{
-    std::string text;
-    for (uint32_t i = 0; i < stream.GetNumberOfBitsUsed(); ++i)
-        text += (stream.GetData()[i >> 3] >> (7 - (i & 7))) & 1 ? '1' : '0';
-    return text;
-}
 
 struct FieldCase
 {

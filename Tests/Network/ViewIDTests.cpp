@@ -2,17 +2,11 @@
 #include "Tests/Network/NetworkTestFixture.h"
 
 #include "Kits/NetKit/BitStream.h"
+#include "Tests/NetKit/BitText.h"
 #include "Modules/Network/ViewIDAllocator.h"
 
 namespace
 {
-std::string BitsOf(const BitStream& stream)
-{
-    std::string text;
-    for (uint32_t i = 0; i < stream.GetNumberOfBitsUsed(); ++i)
-        text += (stream.GetData()[i >> 3] >> (7 - (i & 7))) & 1 ? '1' : '0';
-    return text;
-}
 
 BitStream FromBits(const std::string& bits)
 {
