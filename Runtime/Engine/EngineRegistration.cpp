@@ -27,6 +27,7 @@
 #include "Runtime/Text/Fonts/FontClasses.h"
 #include "Runtime/Textures/TextureClasses.h"
 #include "Runtime/UI/UIClasses.h"
+#include "UI/UIRegistration.h"
 
 #include <utility>
 
@@ -74,6 +75,8 @@ void RegisterAllClasses()
     InstallAudioModule();
     InstallUIModule();
     InstallNetworkModule();
+    // The managed UI the canvases' scripts are written in, with the seams it fills.
+    KestoEngine::UI::RegisterUISystem();
     RegisterModuleClasses();
     AddBareClassCallbacksOfTable(std::make_index_sequence<kClassTableSize>());
 }
