@@ -1967,6 +1967,7 @@ constexpr int kWarmUpFrames = 10;
 constexpr int kCountedFrames = 100;
 
 std::atomic<int64_t> s_Allocations{0};
+int s_Frame = 0;
 // The first few blocks asked for, with the thread and the calls that asked, to name the culprit
 // when there are any (an allocation seen only on a loaded machine is otherwise untraceable).
 struct ObservedAllocation
@@ -1996,7 +1997,6 @@ void CountAllocation(size_t size, MemoryLabel label)
 // warm-up frames to the start of the frame after the counted ones.
 void CountWarmFrameAllocations(PlayerLoopStep step)
 {
-    static int s_Frame = 0;
     if (step != PlayerLoopStep::UpdateProceduralTextures)
         return;
     ++s_Frame;
@@ -2031,6 +2031,8 @@ TEST_F(SampleRun, AWarmFrameAllocatesNothing)
     // capture keeps every line it is given.
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(0);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    s_Frame = 0;
+    s_Allocations = 0;
     const std::vector<std::string> lines = Run(kWarmUpFrames + kCountedFrames + 2, std::string(), &CountWarmFrameAllocations);
     EXPECT_EQ(Count(lines, "Allocations in 100 warm frames: 0"), 1);
     for (const std::string& line : lines)
