@@ -11,5 +11,6 @@ if [ "${KESTO_SANITIZE:-0}" = "1" ]; then
 else
   build_dir=$(Tools/Setup/configure-build.sh release)
 fi
-cmake --build "$build_dir"
+# KESTO_BUILD_TARGET builds one target instead of all (CI's release run: kesto_release_tests).
+cmake --build "$build_dir" ${KESTO_BUILD_TARGET:+--target "$KESTO_BUILD_TARGET"}
 Tools/Setup/run-ctest.sh "$build_dir" "$@"

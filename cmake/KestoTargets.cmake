@@ -63,11 +63,30 @@ endfunction()
 # build cannot run (the engine's own allocators, searches it shortens).
 # kesto_test_in_release_only(test...): in the release build only, for long runs of the whole
 # player and game whose code the sanitizer build already checks in shorter runs.
+# The programs of the release-labelled tests are what the target kesto_release_tests builds, so
+# CI's release build compiles only what its run needs. A release-only program is left out of the
+# sanitizer build's default target (it can still be built by name there).
 function(kesto_test_in_release)
   set_property(TEST ${ARGN} APPEND PROPERTY LABELS release)
+  kesto_note_release_programs(${ARGN})
 endfunction()
 function(kesto_test_in_release_only)
   set_property(TEST ${ARGN} APPEND PROPERTY LABELS release release_only)
+  kesto_note_release_programs(${ARGN})
+  if(KESTO_SANITIZE)
+    foreach(test ${ARGN})
+      if(TARGET ${test})
+        set_target_properties(${test} PROPERTIES EXCLUDE_FROM_ALL ON)
+      endif()
+    endforeach()
+  endif()
+endfunction()
+function(kesto_note_release_programs)
+  foreach(test ${ARGN})
+    if(TARGET ${test})
+      set_property(GLOBAL APPEND PROPERTY KESTO_RELEASE_TEST_PROGRAMS ${test})
+    endif()
+  endforeach()
 endfunction()
 
 # Runs a test program as `count` CTest entries, each a gtest shard of its cases, so that a long
