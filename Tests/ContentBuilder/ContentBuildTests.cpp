@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ContentBuilderTests
 {
@@ -50,6 +53,18 @@ std::string LineOf(const std::filesystem::path& path, const std::string& text, i
             return ":" + std::to_string(number + after) + ": ";
     ADD_FAILURE() << text << " in " << path;
     return ":0: ";
+}
+
+// The numbers of the lines holding `text`.
+std::vector<int> LinesOf(const std::filesystem::path& path, const std::string& text)
+{
+    std::istringstream lines(ReadAll(path));
+    std::vector<int> numbers;
+    int number = 1;
+    for (std::string line; std::getline(lines, line); ++number)
+        if (line.find(text) != std::string::npos)
+            numbers.push_back(number);
+    return numbers;
 }
 
 struct BuildRun
@@ -90,14 +105,24 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     };
     const std::string reversi = (scenes / "Reversi-NewUI.scene").generic_string();
     const std::string start = (scenes / "Start.scene").generic_string();
+    const std::string resources = (data / "Resources.txt").generic_string();
     const std::string art = (data / "Art").generic_string();
     const std::string table = (data / "Localisation/csv141022.txt").generic_string();
+    const std::string startText = ReadAll(scenes / "Start.scene");
+    const auto startLines = std::count(startText.begin(), startText.end(), '\n');
     const std::vector<Case> cases = {
         {[&] { Replace(data / "Art/Atlas.txt", "sprite HUD-icon-full \"GUI/Icons.svg#HUD-icon-full\" 64 64\n", ""); },
          "kesto-content: lint: no sprite \"HUD-icon-full\" in the GUI atlas\n"},
         {[&] { Replace(data / "Art/Atlas.txt", "sprite button-frame-pressed ", "sprite button-frame-down "); },
-         "kesto-content: lint: " + start + ":48: sprite \"button-frame-pressed\" is not in the GUI atlas\n"
-         "kesto-content: lint: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "set pressedSprite") + "sprite \"button-frame-pressed\" is not in the GUI atlas\n"},
+         [&] {
+             // Every use, in the order the linter reads the files.
+             std::string lines;
+             for (const std::string& file : {start, reversi, resources})
+                 for (int line : LinesOf(file, "set pressedSprite \"button-frame-pressed\""))
+                     lines += "kesto-content: lint: " + file + ":" + std::to_string(line) +
+                              ": sprite \"button-frame-pressed\" is not in the GUI atlas\n";
+             return lines;
+         }()},
         {[&] { Replace(data / "Resources.txt", "material \"ReversiSadQuibs/giantQuibMat3\"", "# "); },
          "kesto-content: lint: no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"
          "kesto-content: lint: " + art + "/Textures.txt" + LineOf(data / "Art/Textures.txt", "\"ReversiSadQuibs/giantQuibMat3\"") + "texture of no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"},
@@ -122,17 +147,22 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          "kesto-content: lint: " + table + LineOf(data / "Localisation/csv141022.txt", "HELPtwelve,") + "token \"HELPtwelve\" has no French text\n"
          "kesto-content: lint: " + table + LineOf(data / "Localisation/csv141022.txt", "HELPtwelve,") + "token \"HELPtwelve\" has a placeholder for its Italian text: \"Help twelve\"\n"},
         {[&] { Replace(scenes / "Start.scene", "binding Click GameManager", "binding Click \"Game Manager\""); },
-         "kesto-content: lint: " + start + ":49: binding target object \"Game Manager\" is not in the file\n"},
+         "kesto-content: lint: " + start + LineOf(scenes / "Start.scene", "binding Click GameManager") + "binding target object \"Game Manager\" is not in the file\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object Gem_Target_Top\n", "object Gem_Target_Top\nscript GemMagnet\n"); },
          "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "object Gem_Target_Top", 1) + "unknown component class \"GemMagnet\"\n"},
         {[&] { Replace(scenes / "Start.scene", "camera orthographic 1", "camera zoom 1"); },
-         "kesto-content: " + start + ":35: camera setting \"zoom 1\" is none a camera takes\n"},
+         "kesto-content: " + start + LineOf(scenes / "Start.scene", "camera orthographic 1") + "camera setting \"zoom 1\" is none a camera takes\n"},
         {[&] { Replace(scenes / "Start.scene", "set size \"300 100\"", "set size \"300\""); },
-         "kesto-content: " + start + ":46: field \"size\" takes two numbers (\"x y\"), not \"300\"\n"},
+         "kesto-content: " + start + LineOf(scenes / "Start.scene", "set size \"300 100\"") + "field \"size\" takes two numbers (\"x y\"), not \"300\"\n"},
         {[&] { Replace(scenes / "Start.scene", "set csvFile", "set csvFiles"); },
-         "kesto-content: " + start + ":7: class \"CSVReader\" has no stored field \"csvFiles\"\n"},
+         "kesto-content: " + start + LineOf(scenes / "Start.scene", "set csvFile") + "class \"CSVReader\" has no stored field \"csvFiles\"\n"},
         {[&] { Replace(scenes / "Start.scene", "set csvFile \"Localisation/csv141022\"", "set csvFile \"Localisation/none\""); },
-         "kesto-content: " + start + ":7: field \"csvFile\" names no resource \"Localisation/none\" of class TextAsset\n"},
+         "kesto-content: " + start + LineOf(scenes / "Start.scene", "set csvFile") + "field \"csvFile\" names no resource \"Localisation/none\" of class TextAsset\n"},
+        // A terrain data of a sample count the terrain writer does not make.
+        {[&] { WriteAll(scenes / "Start.scene", ReadAll(scenes / "Start.scene") + "asset TerrainData \"Bad Hills\" hills 100\n"); },
+         "kesto-content: " + start + ":" + std::to_string(startLines + 1) +
+             ": a TerrainData takes \"hills\", the terrain writer's hills, then optionally its 16 x 2^k + 1 samples "
+             "from 17 to 4097 (17, 33, 65, 129, ...) a side and \"details\"\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5", "position 3.5 two -3.5"); },
          "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5") + "\"two\" is not a number\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object AIController\n", "object GameplayController\n"); },
@@ -142,7 +172,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "set Tutorial2Moves \"5 3\" \"3 5\"", "set Tutorial2Moves \"5 3\" \"3\""); },
          "kesto-content: " + reversi + ":42: field \"Tutorial2Moves\" takes two numbers (\"x y\"), not \"3\"\n"},
         {[&] { Replace(scenes / "Start.scene", "set m_audioClip \"Music/Start\"", "set m_audioClip \"Music/Begin\""); },
-         "kesto-content: " + start + ":61: field \"m_audioClip\" names no resource \"Music/Begin\" of class AudioClip\n"},
+         "kesto-content: " + start + LineOf(scenes / "Start.scene", "set m_audioClip \"Music/Start\"") + "field \"m_audioClip\" names no resource \"Music/Begin\" of class AudioClip\n"},
         {[&] { Replace(data / "Audio/Start.sound", "note marimba G5 0 0.28", "note marimba H5 0 0.28"); },
          "kesto-content: " + (data / "Audio/Start.sound").generic_string() +
              ":21: a note is \"note <voice> <pitch>[+<pitch>...] <beat> <beats> <gain> [to <pitch>]\"\n"},

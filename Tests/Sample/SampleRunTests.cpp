@@ -126,6 +126,11 @@
 #include "Runtime/Text/Fonts/TextMesh.h"
 #include "Tests/Sample/MixFile.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Game/Sample/SampleTerrainMaker.h"
+#include "Modules/Terrain/TerrainData.h"
+#include "Runtime/Foundation/Log/FormatString.h"
+#include "Tools/Fixtures/MadeObjects.h"
+#include "Tools/TerrainWriter/TerrainAssetWriter.h"
 #include "Tests/Support/AnalyticsRecorder.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
@@ -3395,6 +3400,48 @@ TEST_F(SampleRun, TheScenesSpriteAndTrailRunThroughThePlayersFrames)
     // The mesh maker's Start made its quads, materials and checker texture through the bindings
     // (without the default resources, both materials are of its text shader).
     EXPECT_NE(Find(lines, "Mesh Maker: Made quads: Sample/Scripted Tint and Sample/Scripted Tint, checker 64x64"), -1);
+}
+
+// The sample's terrain maker, through the player's own start-up and first frame: it makes a
+// terrain game object of the scene's hills (the terrain writer's, 129 samples a side, 2 m a cell
+// and 40 m high), which becomes the active terrain; its heights at two points are the hills'
+// there, and a ray straight down meets the terrain's collider at the first one's height above
+// the terrain's position.
+TEST_F(SampleRun, TheTerrainMakersTerrainIsActiveAndItsColliderMeetsARayAtItsHeight)
+{
+    WriteWholeApplication();
+    const std::vector<std::string> lines = Run(2);
+    EXPECT_NE(Find(lines, "Terrain Maker: Active terrain: Terrain of Sample Hills"), -1);
+    MadeObjects made;
+    auto* hills = made.Make<TerrainData>();
+    FillHillHeights(hills->GetHeightmap(), 3, Vector3f(2.0f, 40.0f, 2.0f));
+    const float* position = Sample::kSampleTerrainPosition;
+    std::vector<float> heights;
+    for (const auto& [x, z] : Sample::kSampleTerrainPoints)
+    {
+        const std::string prefix = "Terrain Maker: Height at (" + FormatString("%g, %g", x, z) + "): ";
+        float height = -1.0f;
+        for (const std::string& line : lines)
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                EXPECT_EQ(std::sscanf(line.c_str() + prefix.size(), "%f", &height), 1) << line;
+        EXPECT_NEAR(height,
+                    hills->GetHeightmap().GetInterpolatedHeight((x - position[0]) / 256.0f, (z - position[2]) / 256.0f),
+                    0.0006f)
+            << prefix;
+        heights.push_back(height);
+    }
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_GT(std::fabs(heights[0] - heights[1]), 1.0f);
+    const std::string ray = FormatString("Terrain Maker: Ray down at (%g, %g) hits Terrain at y ",
+                                         Sample::kSampleTerrainPoints[0][0], Sample::kSampleTerrainPoints[0][1]);
+    float hitY = 0.0f;
+    for (const std::string& line : lines)
+        if (line.compare(0, ray.size(), ray) == 0)
+            EXPECT_EQ(std::sscanf(line.c_str() + ray.size(), "%f", &hitY), 1) << line;
+    EXPECT_NEAR(hitY, position[1] + heights[0], 0.0015f);
+    if (HasFailure())
+        for (const std::string& line : lines)
+            std::printf("console: %s\n", line.c_str());
 }
 
 namespace

@@ -161,7 +161,7 @@ TEST_F(ServiceState, TheSettingsFileGainsItsClassificationSectionAndKeepsTheOthe
     Launch(Kept());
     const Kits::ServiceSettingsRead read = Kits::ParseServiceSettings(ReadFile(settingsFile));
     ASSERT_EQ(read.warning, "");
-    const Kits::ClassificationSettings& section = read.settings.classification;
+    const Kits::ClassificationSection& section = read.settings.classification;
     EXPECT_EQ(section.liveBaseURL, Url("/service/"));
     EXPECT_EQ(section.devBaseURL, Url("/service-dev/"));
     EXPECT_EQ(section.hostDataURL, Url("/host/"));

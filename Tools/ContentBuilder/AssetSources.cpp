@@ -7,6 +7,7 @@
 #include "Modules/Animator/Kinetra/ControllerConstantValidation.h"
 #include "Modules/Animator/Kinetra/StateMachine.h"
 #include "Modules/Audio/AudioClip.h"
+#include "Modules/Terrain/TerrainData.h"
 #include "Kits/AudioKit/AudioKitTypes.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -20,6 +21,7 @@
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ClipBuilder.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
+#include "Tools/TerrainWriter/TerrainAssetWriter.h"
 
 #include <cstring>
 #include <filesystem>
@@ -519,6 +521,32 @@ bool FillClip(AnimationClip& clip, const SceneAsset& entry, std::string& problem
     return true;
 }
 
+// The terrain writer's hills, as "kesto-data write-terrain" writes them: "hills", then optionally
+// the samples a side (129 by default) and "details" for its grass, detail objects and trees. Its
+// splat layers name no textures here; the scene's fields may give them.
+bool FillTerrain(TerrainData& terrain, const SceneAsset& entry, std::string& problem)
+{
+    TerrainAssetOptions options;
+    bool fits = !entry.source.empty() && entry.source[0] == "hills" && entry.source.size() <= 3;
+    for (size_t i = 1; fits && i < entry.source.size(); ++i)
+    {
+        uint64_t samples = 0;
+        if (entry.source[i] == "details" && i + 1 == entry.source.size())
+            options.detailsAndTrees = true;
+        else
+            fits = i == 1 && ParseWholeWord(entry.source[i], 4, false, samples) &&
+                   TerrainLevelsForSamples(static_cast<int64_t>(samples), options.levels);
+    }
+    if (!fits)
+    {
+        problem = std::string("a TerrainData takes \"hills\", the terrain writer's hills, then optionally its ") +
+                  kTerrainSamplesRule + " a side and \"details\"";
+        return false;
+    }
+    FillTerrainData(terrain, options, TerrainSplatTextures{});
+    return true;
+}
+
 bool FillText(TextAsset& asset, const SceneAsset& entry, const std::string& dataFolder, std::string& problem)
 {
     std::string text;
@@ -554,6 +582,8 @@ bool FillAssetFromSource(Object& asset, const SceneAsset& entry, const std::stri
         return FillTexture(static_cast<Texture2D&>(asset), entry, dataFolder, problem);
     if (classID == AudioClip::kClassID)
         return FillAudioClip(static_cast<AudioClip&>(asset), entry, dataFolder, problem);
+    if (classID == TerrainData::kClassID)
+        return FillTerrain(static_cast<TerrainData&>(asset), entry, problem);
     if (IsDerivedFrom(classID, TextAsset::kClassID) && !entry.source.empty())
         return FillText(static_cast<TextAsset&>(asset), entry, dataFolder, problem);
     if (!entry.source.empty())

@@ -849,13 +849,9 @@ int WriteTerrain(int argc, char** argv)
         if (std::strcmp(argv[i], "--samples") == 0 && i + 1 < argc)
         {
             int32_t samples = 0;
-            const bool read = ParseNumber(argv[++i], 17, 4097, samples);
             int32_t levels = 0;
-            while (read && (Heightmap::kPatchCells << levels) + 1 < samples)
-                ++levels;
-            if (!read || (Heightmap::kPatchCells << levels) + 1 != samples)
-                return Refuse(FormatString("--samples needs 16 x 2^k + 1 samples from 17 to 4097 (17, 33, 65, 129, ...), "
-                                           "not \"%s\"", argv[i]));
+            if (!ParseNumber(argv[++i], 17, 4097, samples) || !TerrainLevelsForSamples(samples, levels))
+                return Refuse(FormatString("--samples needs %s, not \"%s\"", kTerrainSamplesRule, argv[i]));
             options.levels = levels;
         }
         else if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc)
