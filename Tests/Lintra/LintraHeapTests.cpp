@@ -147,17 +147,23 @@ TEST(LintraHeap, StaticFieldsAndManagedReferencesAreRoots)
     EXPECT_GE(collected, kObjectCount / 2) << "objects reachable only from a cleared static are collected";
 }
 
-// Finalizers wait for the main thread: a collection only queues them.
+// Finalizers wait for the main thread: a collection only queues them. Many objects, as above,
+// since a stale word may keep any one of them.
 TEST(LintraHeap, FinalizersRunOnlyWhenAskedOnTheCallingThread)
 {
     RunPendingFinalizers();
     const int before = Finalizable::s_Finalized.load();
-    OnThrowawayThread([] { NewObject(&ClassStorage<Finalizable>()); });
-    CollectGarbage();
+    const int offMainBefore = Finalizable::s_FinalizedOffMainThread.load();
+    OnThrowawayThread([] {
+        for (int i = 0; i < kObjectCount; ++i)
+            NewObject(&ClassStorage<Finalizable>());
+    });
+    CollectOnThrowawayThread();
     EXPECT_EQ(Finalizable::s_Finalized.load(), before) << "no finalizer runs inside a collection";
     EXPECT_TRUE(HasPendingFinalizers());
-    EXPECT_GE(RunPendingFinalizers(), 1);
-    EXPECT_EQ(Finalizable::s_Finalized.load(), before + 1);
-    EXPECT_TRUE(Finalizable::s_FinalizedOnMainThread.load());
+    const int ran = RunPendingFinalizers();
+    EXPECT_GE(ran, kObjectCount / 2);
+    EXPECT_EQ(Finalizable::s_Finalized.load(), before + ran);
+    EXPECT_EQ(Finalizable::s_FinalizedOffMainThread.load(), offMainBefore);
     EXPECT_EQ(RunPendingFinalizers(), 0);
 }
