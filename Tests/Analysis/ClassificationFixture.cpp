@@ -31,6 +31,7 @@
 #include "Tests/Mono/ScriptFrame.h"
 #include "Tests/Support/ScriptManagerSetup.h"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,23 @@ lintra::String* Text(const std::string& text)
 std::string Utf8(lintra::String* text)
 {
     return text != nullptr ? System::StringMembers::ToUTF8(text) : std::string("<null>");
+}
+
+const HostPropertyListValue& DatasetOf(const HostPropertyListValue& manifest, const std::string& name)
+{
+    static const HostPropertyListValue kNone;
+    for (const HostPropertyListValue& dataset : manifest.Find("datasets")->elements)
+        if (StandInTests::TextOf(dataset, "name") == name)
+            return dataset;
+    return kNone;
+}
+
+std::string FullSlideBuffer()
+{
+    std::string statuses = "1";
+    for (int slot = 1; slot < 50; ++slot)
+        statuses += ",1";
+    return statuses;
 }
 
 std::vector<std::string> SplitList(const std::string& text)
@@ -179,6 +197,8 @@ void ClassificationTest::TearDown()
         HostMainURLLoader().Pump(10);
     Game::GameManager::instance = nullptr;
     Game::CelManager::instance = nullptr;
+    Game::CelManager::controlSlideAnswers = nullptr;
+    Game::ConfigParams::retryRewardCheckAfterInsufficientClassificationCount = false;
     SetGlobalManager(kDelayedCallManagerSlot, nullptr);
     SetGlobalManager(kTimeManagerSlot, nullptr);
     SetGlobalManager(kInputManagerSlot, nullptr);
@@ -233,6 +253,8 @@ void ClassificationTest::EndRun()
         DestroyObjectChecked(ScriptingObjectToGameObject(game->get_gameObject()), true);
     game = nullptr;
     Game::GameManager::instance = nullptr;
+    // A new process starts without the client class's statics.
+    Game::CelManager::controlSlideAnswers = nullptr;
     Kits::ReopenSharedPrefsStore(Documents());
 }
 
@@ -267,11 +289,18 @@ void ClassificationTest::SetKey(int32_t code, bool down)
 
 bool ClassificationTest::RunUntil(const std::function<bool()>& done, int frames, double seconds)
 {
-    for (int frame = 0; frame < frames; ++frame)
+    // The budget counts the client's own frames, not the stand-in's speed: a frame spent
+    // waiting on a transfer (a slow, loaded or sanitized stand-in) is not charged to it. The
+    // real-time bound only keeps a stuck run from hanging the suite.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    for (int frame = 0; frame < frames && std::chrono::steady_clock::now() < giveUp;)
     {
         if (done())
             return true;
+        const bool waitedOnTransfer = HostMainURLLoader().GetConnectionCount() > 0;
         Frame(seconds);
+        if (!waitedOnTransfer)
+            ++frame;
     }
     return done();
 }
@@ -296,6 +325,22 @@ void ClassificationTest::AddFault(const std::string& fields)
 {
     const StandInTests::HttpResult added = StandInTests::Post(Url("/_standin/faults"), fields);
     ASSERT_EQ(added.status, 201) << fields << ": " << added.body;
+}
+
+void ClassificationTest::ClearFaults()
+{
+    ASSERT_EQ(StandInTests::Send("DELETE", Url("/_standin/faults")).status, 200);
+}
+
+void ClassificationTest::ReleaseHeld(const std::string& prefix)
+{
+    ASSERT_EQ(StandInTests::Post(Url("/_standin/release"), "prefix=" + prefix).status, 200);
+}
+
+void ClassificationTest::PrepareSaved(const std::string& key, const std::string& value)
+{
+    Kits::Prefs::SetString(Text(key), Text(value));
+    Kits::Prefs::Flush();
 }
 
 HostPropertyListValue ClassificationTest::Manifest() const
