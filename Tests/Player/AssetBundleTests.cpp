@@ -297,8 +297,9 @@ TEST_F(AssetBundleTest, FilesNamedLikeThePlayersOwnPathsOrTwiceAreRefusedNamingT
         EXPECT_EQ(log.Count(std::string("The asset bundle 'http://localhost/crate.kesto3d' can't be loaded because ") +
                             c.refusal),
                   1);
-        for (const std::string& name : c.names)
-            EXPECT_FALSE(GetPersistentManager().IsStreamOpen(name)) << name;
+        // Nothing of the bundle was registered (the player's own files may be open).
+        EXPECT_FALSE(GetPersistentManager().IsStreamOpen("CAB-a"));
+        EXPECT_FALSE(GetPersistentManager().IsStreamOpen("CAB-b"));
     }
     // Names that only resemble the player's files are a bundle's own.
     DownloadedContainer resembling(WriteWebFile(NamedFiles({"CAB-a", "levels", "sharedassets.assets", "mainData2"})));
