@@ -4,6 +4,7 @@
 #include "Runtime/Gfx/GLES/DynamicVBOGLES20.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Gfx/GLES/QuadIndices.h"
 #include "Runtime/Gfx/GLES/VertexAttributesGLES20.h"
 #include "Runtime/Gfx/GfxDeviceStats.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
@@ -26,17 +27,7 @@ uint8_t ColorByte(float component)
 
 ImmediateModeGLES::ImmediateModeGLES() : quadIndices(new uint16_t[kQuadCount * 6])
 {
-    for (int quad = 0; quad < kQuadCount; ++quad)
-    {
-        const auto v = static_cast<uint16_t>(quad * 4);
-        uint16_t* out = &quadIndices[static_cast<size_t>(quad) * 6];
-        out[0] = static_cast<uint16_t>(v + 1);
-        out[1] = static_cast<uint16_t>(v + 2);
-        out[2] = v;
-        out[3] = static_cast<uint16_t>(v + 2);
-        out[4] = static_cast<uint16_t>(v + 3);
-        out[5] = v;
-    }
+    WriteQuadIndices(quadIndices.get(), kQuadCount);
     vertices.reserve(kFlushVertexCount + 4);
 }
 
