@@ -74,6 +74,30 @@ bool IsSizeWithoutScale(std::string_view text)
     return text.find('@') == std::string_view::npos && IsScreen(text);
 }
 
+// Leaves port alone unless the whole text is a UDP port, 0 to 65535.
+bool ParsePort(std::string_view text, int& port)
+{
+    int parsed = -1;
+    if (!ParseWhole(text, parsed) || parsed < 0 || parsed > 65535)
+        return false;
+    port = parsed;
+    return true;
+}
+
+bool IsPort(std::string_view text)
+{
+    int port = 0;
+    return ParsePort(text, port);
+}
+
+// ADDRESS:PORT, the port from 1 (a server is reached at a port of its own).
+bool IsAddressAndPort(std::string_view text)
+{
+    const size_t colon = text.rfind(':');
+    int port = 0;
+    return colon != std::string_view::npos && colon > 0 && ParsePort(text.substr(colon + 1), port) && port > 0;
+}
+
 bool IsRenderingPath(std::string_view text)
 {
     return text == "vertexlit" || text == "forward" || text == "deferred";
@@ -114,6 +138,8 @@ constexpr ShellOption kShellOptions[] = {
     {"screenshotframe", "N", "the display-link frame whose present the screenshot takes (default 1)", "a positive frame number", &IsPositiveCount},
     {"supersize", "N", "the screenshot at N times the screen's width and height, rendered N x N times", "a positive factor", &IsPositiveCount},
     {"input", "<file>", "scripted input: <frame> key|touch|tap ..., wait scene|log ... (status 4 if unmet)"},
+    {"server", "PORT", "serve legacy multiplayer on the UDP port (0: any free one, named in the log)", "a port from 0 to 65535", &IsPort},
+    {"connect", "ADDRESS:PORT", "join a legacy multiplayer server as a client", "ADDRESS:PORT with a port from 1 to 65535", &IsAddressAndPort},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
     {"automated", nullptr, "a run driven by a test harness (as -batchmode)"},
     {"audiowav", "<file>", "write the sound mix to a WAV file instead of the sound device"},
@@ -304,6 +330,28 @@ KestoShellOptions ReadKestoShellOptions()
             Warn("-input needs the file of scripted input");
         else if (!LoadKestoInputScript(path, options.inputScript, error))
             ReportLogMessage(("-input: " + error).c_str(), 0, "", 0, kLogModeError | kLogModeNoStackTrace, 0);
+    }
+    if (HasCommandLineFlag("server"))
+    {
+        const std::string text = GetCommandLineValue("server");
+        int port = -1;
+        if (ParsePort(text, port))
+            options.serverPort = port;
+        else
+            Warn(FormatString("-server needs a port from 0 to 65535, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("connect"))
+    {
+        const std::string text = GetCommandLineValue("connect");
+        const size_t colon = text.rfind(':');
+        int port = 0;
+        if (colon != std::string::npos && colon > 0 && ParsePort(text.substr(colon + 1), port) && port > 0)
+        {
+            options.connectHost = text.substr(0, colon);
+            options.connectPort = port;
+        }
+        else
+            Warn(FormatString("-connect needs ADDRESS:PORT with a port from 1 to 65535, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("screenshot"))
     {

@@ -2,7 +2,7 @@
 
 #include "Runtime/Gfx/GLES/BufferPoolGLES30.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
-#include "Runtime/Gfx/GLES/QuadIndices.h"
+#include "Runtime/Gfx/GLES/ImmediateVerticesGLES.h"
 #include "Runtime/Gfx/GLES/VertexAttributesGLES20.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceStats.h"
@@ -188,7 +188,7 @@ DataBufferGLES30* DynamicGLES3VBO::GetQuadIndexBuffer(uint32_t vertices)
     if (m_QuadIndexBuffer != nullptr && m_QuadIndexBuffer->GetSize() >= bytes)
         return m_QuadIndexBuffer;
     std::vector<uint16_t> indices(static_cast<size_t>(quads) * 6);
-    WriteQuadIndices(indices.data(), quads);
+    FillQuadTriangleIndices(indices.data(), quads);
     if (m_QuadIndexBuffer != nullptr && m_QuadIndexBuffer->IsRecentlyUsed())
         ReleaseDataBufferGLES30(m_QuadIndexBuffer);
     if (m_QuadIndexBuffer == nullptr)
