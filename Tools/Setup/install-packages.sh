@@ -15,7 +15,7 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   libmimalloc-dev
-  clang
+  clang-19 libclang-rt-19-dev llvm-19
   libgc-dev
   librsvg2-dev libcairo2-dev
   libbullet-dev
