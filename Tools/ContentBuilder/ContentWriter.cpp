@@ -919,6 +919,9 @@ void StartContentEngine()
     RuntimeInitialize();
     RegisterAllClasses();
     ClassRegistry::Initialize();
+    // The classes' own start-up registers what the sources are checked against, as the
+    // animation bindings that a clip's curves name.
+    ClassRegistry::RunInitializeClassCallbacks();
     InitPersistentManager();
 }
 } // namespace Content
