@@ -33,12 +33,12 @@ set(KESTO_JUMBO_TARGETS
     kesto_game_sample kesto_json kesto_prefs kesto_tweenkit kesto_guikit kesto_engine
     kesto_reversi_level_check kesto_test_support
     kesto_game_reversi kesto_shader_assets kesto_renderers kesto_audiokit kesto_audio
-    kesto_physicskit kesto_physics kesto_animator kesto_kinetra_builder kesto_navigation kesto_navmesh_builder kesto_occlusion kesto_proceduraltextures kesto_fonts kesto_imgui kesto_ui test_ui
+    kesto_physicskit kesto_physics kesto_terrain kesto_animator kesto_kinetra_builder kesto_navigation kesto_navmesh_builder kesto_occlusion kesto_proceduraltextures kesto_fonts kesto_imgui kesto_ui test_ui
     test_foundation test_objects test_mono test_host test_player test_reversi
     test_lintra test_serialize test_platform test_text test_shaders test_gfx test_sample
     test_window test_reversi_levels
     test_camera test_imgui test_textures test_prefs test_classlibrary test_guikit
-    test_bindings test_scripting_api test_renderers test_audio test_audiokit test_physics test_animator test_navigation test_occlusion test_proceduraltextures
+    test_bindings test_scripting_api test_renderers test_audio test_audiokit test_physics test_terrain test_animator test_navigation test_occlusion test_proceduraltextures
     bench_behaviours bench_bindings bench_navigation bench_gfx bench_imgui bench_input bench_jobs bench_lintra bench_loading bench_math
     bench_player bench_playerloop bench_resources bench_reversi bench_scriptfields bench_scriptingmath
     bench_serialize

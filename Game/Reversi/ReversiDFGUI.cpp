@@ -2,16 +2,110 @@
 
 #include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Reversi/ReversiSceneObjects.h"
+#include "Game/Shell/CSVReader.h"
+#include "Game/Shell/GameLog.h"
+#include "Kits/GuiKit/dfLabel.h"
+#include "Kits/GuiKit/dfPanel.h"
+
+#include <string>
 
 // clang-format off
 LINTRA_CLASS(ReversiDFGUI, "Assembly-CSharp.dll", "", "ReversiDFGUI", KestoEngine::MonoBehaviour, lintra::kClassPublic)
 LINTRA_END()
 // clang-format on
 
+namespace
+{
+struct HudText
+{
+    const char* token;
+    const char* english;
+};
+constexpr HudText kLevelTitle = {"REVERSIthree", "LEVEL"};
+constexpr HudText kTargetTitle = {"REVERSIone", "TARGET"};
+constexpr HudText kScoreTitle = {"REVERSItwo", "SCORE"};
+constexpr HudText kUpgradedText = {"REVERSIfourteen", "Land Improved!"};
+constexpr HudText kDefeatedText = {"REVERSIfiftyone", "Defeated!"};
+// By objective mode, '1' to '5'.
+constexpr HudText kUpgradedExplanations[5] = {
+    {"REVERSIfifteen", "You reversed the target number of Quibs when the board was full."},
+    {"REVERSIsixteen", "You reversed the target number of Quibs."},
+    {"REVERSIseventeen", "You held the target number of flags."},
+    {"REVERSIeighteen", "You grabbed the target number of gems."},
+    {"REVERSInineteen", "You reversed the target number of quibs with one move."}};
+constexpr HudText kDefeatedExplanations[5] = {
+    {"REVERSItwenty", "You didn't reverse the target number of Quibs when the board was full."},
+    {"REVERSItwentyone", "You didn't reverse the target number of Quibs."},
+    {"REVERSItwentytwo", "You didn't hold the target number of flags."},
+    {"REVERSItwentythree", "You didn't grab the target number of gems."},
+    {"REVERSItwentyfour", "You didn't reverse the target number of Quibs with one move."}};
+
+lintra::String* Localised(const HudText& text)
+{
+    return Game::LocalisedText(text.token, text.english);
+}
+
+void SetText(dfLabel* label, lintra::String* text)
+{
+    if (label != nullptr)
+        label->set_Text(text);
+}
+
+void ShowNumber(dfLabel* label, int32_t value, int32_t& shown)
+{
+    if (label == nullptr || value == shown)
+        return;
+    shown = value;
+    label->set_Text(Game::GameText(std::to_string(value)));
+}
+
+void ShowPanel(dfPanel* panel, bool shown)
+{
+    if (panel != nullptr)
+        panel->set_IsVisible(shown);
+}
+} // namespace
+
 void ReversiDFGUI::Start()
 {
     rg_gameplayController = FindSceneComponent<ReversiGameplay>("GameplayController");
+    SetText(dfl_inGameLevelTitle, Localised(kLevelTitle));
+    SetText(dfl_inGameTargetTitle, Localised(kTargetTitle));
+    SetText(dfl_inGameScoreTitle, Localised(kScoreTitle));
+    i_shownLevel = i_shownTarget = i_shownScore = INT32_MIN;
+    b_resultShown = false;
+    ShowPanel(dfp_winParent, false);
+    ShowPanel(dfp_loseParent, false);
     StartGame();
+}
+
+void ReversiDFGUI::Update()
+{
+    if (rg_gameplayController == nullptr || !rg_gameplayController->IsLevelReady())
+        return;
+    // The tutorial levels (-1 and 0) show no number.
+    if (const int32_t level = rg_gameplayController->GetLevelProgress(); level >= 1)
+        ShowNumber(dfl_levelNumber, level, i_shownLevel);
+    else if (i_shownLevel != level && dfl_levelNumber != nullptr)
+    {
+        i_shownLevel = level;
+        dfl_levelNumber->set_Text(Game::GameText("\u2013"));
+    }
+    ShowNumber(dfl_targetNumber, rg_gameplayController->GetObjectiveTarget(), i_shownTarget);
+    ShowNumber(dfl_scoreNumber, rg_gameplayController->GetObjectiveScore(), i_shownScore);
+    if (b_resultShown || rg_gameplayController->GetGameState() < ReversiGameplay::kStateDecided)
+        return;
+    const int32_t result = rg_gameplayController->CheckForEnd();
+    if (result == ReversiGameplay::kContinue)
+        return;
+    b_resultShown = true;
+    const int32_t mode = rg_gameplayController->GetObjectiveMode() - u'1';
+    const bool won = result == ReversiGameplay::kWon;
+    const HudText* explanations = won ? kUpgradedExplanations : kDefeatedExplanations;
+    SetText(won ? dfl_upgradedTitleLabel : dfl_defeatedTitleLabel, Localised(won ? kUpgradedText : kDefeatedText));
+    if (mode >= 0 && mode < 5)
+        SetText(won ? dfl_upgradedBodyLabel : dfl_defeatedBodyLabel, Localised(explanations[mode]));
+    ShowPanel(won ? dfp_winParent : dfp_loseParent, true);
 }
 
 // A level that did not start (a controller or its level missing) is not played.

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "Kits/GuiKit/dfLabel.h"
+#include "Kits/GuiKit/dfPanel.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 
 struct ReversiGameplay;
 
-// The Reversi HUD on "GUIController". Its panels and buttons come with the HUD's own work; so far
-// its start begins play (the player's turn, the first check for moves and the potion
-// introductions) and it holds the flags the turns wait on.
+// The Reversi HUD on "GUIController". Its objective window, potion buttons, tutorials and popups
+// come with the HUD's own work; so far its start begins play (the player's turn, the first check
+// for moves and the potion introductions), it holds the flags the turns wait on, shows the score
+// panel (level, target and score under their captions, in the player's language) and, once the
+// level is decided, the won or the lost panel with the objective's explanation.
 struct ReversiDFGUI : KestoEngine::MonoBehaviour
 {
     LINTRA_OBJECT(ReversiDFGUI, KestoEngine::MonoBehaviour)
@@ -16,8 +20,26 @@ struct ReversiDFGUI : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, b_secondRockQuibTutorialSeen)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, i_rockQuibTutorialsShown)
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, ReversiGameplay*, rg_gameplayController)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_inGameLevelTitle)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_inGameTargetTitle)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_inGameScoreTitle)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_levelNumber)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_targetNumber)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_scoreNumber)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, dfp_winParent)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, dfp_loseParent)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_upgradedTitleLabel)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_upgradedBodyLabel)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_defeatedTitleLabel)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_defeatedBodyLabel)
+    // The numbers last shown, so that a label is written only when its number changes.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, i_shownLevel)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, i_shownTarget)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, i_shownScore)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, bool, b_resultShown)
 
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Update)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, StartGame)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, SetPotionOne)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ShowRockQuibTutorial)

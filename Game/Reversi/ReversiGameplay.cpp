@@ -117,10 +117,7 @@ void ReversiGameplay::Start()
     sA_comboWords = lintra::NewArrayOf<lintra::String*>(lintra::ClassOf<lintra::String*>(), kComboWordCount);
     Game::GameManager* game = Game::GameManager::instance;
     for (int32_t i = 0; i < kComboWordCount; ++i)
-        sA_comboWords->At(i) = game->LOCALISATION_ENABLED && Game::CSVReader::instance != nullptr
-                                   ? Game::CSVReader::instance->GetEntryViaToken(Game::GameText(kComboWords[i].token),
-                                                                                  game->LOCALISATION_LANGUAGE)
-                                   : Game::GameText(kComboWords[i].english);
+        sA_comboWords->At(i) = Game::LocalisedText(kComboWords[i].token, kComboWords[i].english);
     b_turnOneTaken = false;
     if (go_enemyTurnSprite != nullptr && go_enemyTurnSprite->get_renderer() != nullptr)
         go_enemyTurnSprite->get_renderer()->set_material(lintra::As<KestoEngine::Material>(

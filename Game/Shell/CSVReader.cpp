@@ -2,6 +2,7 @@
 
 #include "Game/Shell/CsvTable.h"
 #include "Game/Shell/GameLog.h"
+#include "Game/Shell/GameManager.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -116,5 +117,11 @@ void CSVReader::DebugOutputGrid(TextGrid* table)
         dump += "\n";
     }
     GameLog(dump);
+}
+lintra::String* LocalisedText(const char* token, const char* english)
+{
+    GameManager* game = GameManager::instance;
+    CSVReader* table = game != nullptr && game->LOCALISATION_ENABLED ? game->GetComponent<CSVReader>() : nullptr;
+    return table != nullptr ? table->GetEntryViaToken(GameText(token), game->LOCALISATION_LANGUAGE) : GameText(english);
 }
 } // namespace Game

@@ -31,6 +31,11 @@ struct CSVReader : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_STATIC(lintra::kMethodPublic, void, DebugOutputGrid, TextGrid* grid)
 };
 
+// The built-in English text, or its token's entry in the player's language when the game state
+// has localisation on: the table is the CSVReader on the game state's object, as every scene
+// reaches it.
+lintra::String* LocalisedText(const char* token, const char* english);
+
 // A component with no fields and no behaviour, kept because scenes name it.
 struct TextStore : KestoEngine::MonoBehaviour
 {

@@ -1,6 +1,7 @@
 #include "Kits/PhysicsKit/NxController.h"
 
 #include "Kits/PhysicsKit/NxActor.h"
+#include "Kits/PhysicsKit/NxLibraryShapes.h"
 #include "Kits/PhysicsKit/NxScene.h"
 #include "Kits/PhysicsKit/NxSceneWorld.h"
 #include "Kits/PhysicsKit/NxShape.h"
@@ -10,11 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-
-const btCollisionShape* NxShapeLibraryPart(const NxShape& shape)
-{
-    return shape.m_LibraryShape;
-}
 
 namespace controller_sweeps
 {

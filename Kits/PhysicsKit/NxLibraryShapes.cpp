@@ -1,6 +1,7 @@
 #include "Kits/PhysicsKit/NxLibraryShapes.h"
 
 #include "Kits/PhysicsKit/NxConvexMesh.h"
+#include "Kits/PhysicsKit/NxHeightFieldLibraryShape.h"
 #include "Kits/PhysicsKit/NxKitMemory.h"
 #include "Kits/PhysicsKit/NxSceneWorld.h"
 #include "Kits/PhysicsKit/NxShape.h"
@@ -64,6 +65,8 @@ btCollisionShape* NxMakeLibraryShape(const NxShapeDesc& desc)
         btBvhTriangleMeshShape& tree = static_cast<const NxTriangleMesh*>(desc.mesh)->getLibraryShape();
         return NxKitNew<btScaledBvhTriangleMeshShape>(&tree, btVector3(1.0f, 1.0f, 1.0f));
     }
+    case NxShapeType::HeightField:
+        return NxKitNew<NxHeightFieldLibraryShape>(*desc.heightField, desc);
     }
     return nullptr;
 }
@@ -129,6 +132,11 @@ void NxAssignLibraryParts(btCollisionShape& made, NxShape* const* shapes, uint32
             made.isCompound() ? static_cast<btCompoundShape&>(made).getChildShape(static_cast<int>(i)) : &made;
 }
 
+const btCollisionShape* NxShapeLibraryPart(const NxShape& shape)
+{
+    return shape.m_LibraryShape;
+}
+
 btCollisionShape* NxMakeActorShape(const NxShapeDesc* descs, uint32_t count)
 {
     return MakeActorShapeOf(
@@ -141,7 +149,8 @@ bool NxRaycastLibraryShape(const btCollisionShape& shape, const btTransform& wor
     NearestHit hit;
     hit.world = &world;
     // The library's default convex ray test; it also meets flat boxes, which its other one misses.
-    hit.m_flags = 0;
+    // Height fields are walked through their own triangles, which leave their holes out.
+    hit.m_flags = btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator;
     // The library wants an object to name in the hit; a bare one is enough, nothing reads it.
     btCollisionObject object;
     object.setCollisionShape(const_cast<btCollisionShape*>(&shape));

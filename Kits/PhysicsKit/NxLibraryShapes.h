@@ -21,6 +21,8 @@ btCollisionShape* NxMakeActorShape(NxShape* const* shapes, uint32_t count);
 btCollisionShape* NxMakeActorShape(const NxShapeDesc* descs, uint32_t count);
 // Tells each shape its part of a library shape made from their descriptions.
 void NxAssignLibraryParts(btCollisionShape& made, NxShape* const* shapes, uint32_t count);
+// The shape's part of its actor's library shape; null before the actor's shape is made.
+const btCollisionShape* NxShapeLibraryPart(const NxShape& shape);
 
 // The fraction along from -> to of the nearest hit of the shape placed at `world`, with the
 // world normal and the triangle of a mesh; false without a hit.

@@ -1,5 +1,7 @@
 #include "Kits/PhysicsKit/NxMaterialCombine.h"
 
+#include "Kits/PhysicsKit/NxHeightFieldLibraryShape.h"
+#include "Kits/PhysicsKit/NxLibraryShapes.h"
 #include "Kits/PhysicsKit/NxScene.h"
 #include "Kits/PhysicsKit/NxSceneWorld.h"
 #include "Kits/PhysicsKit/NxShape.h"
@@ -10,7 +12,9 @@
 
 namespace
 {
-// The material of the shape of a contact: a compound's part by its index, else the actor's one.
+// The material of the shape of a contact: a compound's part by its index, else the actor's one;
+// on an actor's only shape that is a height field, the material of the triangle touched (the
+// library names the triangle in the index then).
 const NxMaterialDesc* ContactMaterial(const btCollisionObjectWrapper* wrapper, int index)
 {
     const auto* actor = static_cast<const NxActor*>(wrapper->getCollisionObject()->getUserPointer());
@@ -20,7 +24,11 @@ const NxMaterialDesc* ContactMaterial(const btCollisionObjectWrapper* wrapper, i
     const NxShape* shape = count == 1 ? actor->getShapes()[0]
                            : index >= 0 && static_cast<uint32_t>(index) < count ? actor->getShapes()[index]
                                                                               : actor->getShapes()[0];
-    const NxMaterial* material = actor->getScene().getMaterialFromIndex(shape->getMaterial());
+    uint16_t materialIndex = shape->getMaterial();
+    if (count == 1 && shape->getType() == NxShapeType::HeightField && index >= 0 && NxShapeLibraryPart(*shape) != nullptr)
+        materialIndex = static_cast<const NxHeightFieldLibraryShape*>(NxShapeLibraryPart(*shape))
+                            ->getTriangleMaterialIndex(static_cast<uint32_t>(index));
+    const NxMaterial* material = actor->getScene().getMaterialFromIndex(materialIndex);
     if (material == nullptr)
         material = actor->getScene().getMaterialFromIndex(0);
     return material != nullptr ? &material->getDesc() : nullptr;

@@ -4,6 +4,7 @@
 #include "Kits/PhysicsKit/NxConvexMesh.h"
 #include "Kits/PhysicsKit/NxCookedMesh.h"
 #include "Kits/PhysicsKit/NxCooking.h"
+#include "Kits/PhysicsKit/NxHeightField.h"
 #include "Kits/PhysicsKit/NxKitMemory.h"
 #include "Kits/PhysicsKit/NxTriangleMesh.h"
 
@@ -148,6 +149,31 @@ void NxPhysicsSDK::releaseConvexMesh(NxConvexMesh& mesh)
 {
     NxKitDelete(&mesh);
     --m_ConvexMeshCount;
+}
+
+NxHeightField* NxPhysicsSDK::createHeightField(const NxHeightFieldDesc& desc)
+{
+    if (!desc.isValid())
+    {
+        m_OutputStream->reportError(NXE_INVALID_PARAMETER, "createHeightField: invalid height field description",
+                                    __FILE__, __LINE__);
+        return nullptr;
+    }
+    NxHeightField* heightField = NxKitNew<NxHeightField>(desc);
+    if (heightField != nullptr)
+        ++m_HeightFieldCount;
+    return heightField;
+}
+
+void NxPhysicsSDK::releaseHeightField(NxHeightField& heightField)
+{
+    if (heightField.m_Released)
+        return;
+    --m_HeightFieldCount;
+    if (heightField.m_References == 0)
+        NxKitDelete(&heightField);
+    else
+        heightField.m_Released = true;
 }
 
 NxCCDSkeleton* NxPhysicsSDK::createCCDSkeleton(const NxSimpleTriangleMesh& mesh)

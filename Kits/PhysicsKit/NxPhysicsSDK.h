@@ -9,6 +9,8 @@
 class NxCCDSkeleton;
 class NxClothMesh;
 class NxConvexMesh;
+class NxHeightField;
+struct NxHeightFieldDesc;
 class NxMemoryStream;
 class NxStream;
 struct NxSimpleTriangleMesh;
@@ -74,6 +76,13 @@ public:
     void releaseCCDSkeleton(NxCCDSkeleton& skeleton);
     uint32_t getNbCCDSkeletons() const { return m_CCDSkeletonCount; }
 
+    // A height field of the description's samples; null, with a report, for a description the
+    // field refuses. A release while shapes still stand on it frees it once the last is gone;
+    // the count drops at once.
+    NxHeightField* createHeightField(const NxHeightFieldDesc& desc);
+    void releaseHeightField(NxHeightField& heightField);
+    uint32_t getNbHeightFields() const { return m_HeightFieldCount; }
+
     NxUserAllocator& getAllocator() const { return *m_Allocator; }
     NxUserOutputStream& getOutputStream() const { return *m_OutputStream; }
 
@@ -89,6 +98,7 @@ private:
     uint32_t m_ConvexMeshCount = 0;
     uint32_t m_CCDSkeletonCount = 0;
     uint32_t m_ClothMeshCount = 0;
+    uint32_t m_HeightFieldCount = 0;
     uint32_t m_References = 1;
 };
 

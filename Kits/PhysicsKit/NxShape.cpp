@@ -1,6 +1,7 @@
 #include "Kits/PhysicsKit/NxShape.h"
 
 #include "Kits/PhysicsKit/NxActor.h"
+#include "Kits/PhysicsKit/NxHeightFieldLibraryShape.h"
 #include "Kits/PhysicsKit/NxLibraryShapes.h"
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Kits/PhysicsKit/NxSceneWorld.h"
@@ -160,7 +161,9 @@ bool NxShape::raycast(const NxRay& worldRay, float maxDist, uint32_t, NxRaycastH
     hit.distance = distance;
     hit.u = 0.0f;
     hit.v = 0.0f;
-    hit.materialIndex = m_Desc.materialIndex;
+    hit.materialIndex = getType() == NxShapeType::HeightField
+                            ? static_cast<const NxHeightFieldLibraryShape*>(m_LibraryShape)->getTriangleMaterialIndex(hit.faceID)
+                            : m_Desc.materialIndex;
     hit.flags = kNxRaycastAllHints;
     return true;
 }

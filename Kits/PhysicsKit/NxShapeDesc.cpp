@@ -19,6 +19,12 @@ bool NxShapeDesc::isValid() const
     case NxShapeType::Convex:
     case NxShapeType::TriangleMesh:
         return mesh != nullptr;
+    case NxShapeType::HeightField:
+    {
+        const auto scaleTaken = [](float scale) { return std::isfinite(scale) && scale != 0.0f; };
+        return heightField != nullptr && scaleTaken(heightScale) && scaleTaken(rowScale) && scaleTaken(columnScale) &&
+               materialIndexHighBits < 0x200 && (holeMaterial < 0x80 || holeMaterial == kNxNoHoleMaterial);
+    }
     case NxShapeType::Wheel:
         return std::isfinite(radius) && radius > 0.0f && std::isfinite(suspensionTravel) && suspensionTravel > 0.0f &&
                std::isfinite(suspension.spring) && suspension.spring >= 0.0f && std::isfinite(suspension.damper) &&

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class NxCCDSkeleton;
+class NxHeightField;
 
 enum class NxShapeType : uint8_t
 {
@@ -15,6 +16,7 @@ enum class NxShapeType : uint8_t
     TriangleMesh,
     // A ray-cast wheel: it touches the ground through its suspension ray, not by contact.
     Wheel,
+    HeightField,
 };
 
 // Shape flags: the three trigger bits together, shapes ray casts pass through, and continuous
@@ -30,6 +32,8 @@ enum NxShapeFlag : uint32_t
 };
 
 constexpr uint16_t kNxCollisionGroupCount = 32;
+// A height field's hole material that names no material: the field has no holes.
+constexpr uint16_t kNxNoHoleMaterial = 0xFFFF;
 
 // A tire's force over its slip: rising to the extremum, falling to the asymptote, then flat;
 // the stiffness scales it.
@@ -79,11 +83,29 @@ struct NxShapeDesc
     NxTireFunctionDesc lateralTireForceFunction;
     float inverseWheelMass = 1.0f;
     uint32_t wheelFlags = 0;
+    // A height field's: the kit height field, the size of one raw height unit along y, of a row
+    // step along x and of a column step along z. A triangle's material is its 7-bit index with
+    // the high bits above it; triangles whose 7-bit index is the hole material are left out of
+    // contacts and ray casts.
+    const NxHeightField* heightField = nullptr;
+    float heightScale = 1.0f;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
+    uint16_t materialIndexHighBits = 0;
+    uint16_t holeMaterial = kNxNoHoleMaterial;
 
     // What the kit refuses: a non-finite pose or size, a negative box size, a radius or
     // height of 0 or less, a group above 31, a mesh shape without its mesh, a wheel with a
-    // travel not above 0, a negative spring or damper or a tire function it refuses.
+    // travel not above 0, a negative spring or damper or a tire function it refuses, a height
+    // field shape without its field, with a scale of 0 or not finite, high bits above nine or
+    // a hole material above 127.
     bool isValid() const;
+};
+
+// A height field's description over the kit's defaults.
+struct NxHeightFieldShapeDesc : NxShapeDesc
+{
+    NxHeightFieldShapeDesc() { type = NxShapeType::HeightField; }
 };
 
 // A wheel's description over the kit's defaults.

@@ -5,8 +5,7 @@
 
 #include "Modules/Animation/AnimationClip.h"
 #include "Runtime/Foundation/Memory/LabelledStlAllocator.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/ObjectOfClass.h"
 #include "Runtime/Objects/PPtr.h"
 
 #include <algorithm>
@@ -66,24 +65,6 @@ inline const std::string& FindNameInTable(const NameTable& table, uint32_t id)
     static const std::string empty;
     const auto found = table.find(id);
     return found != table.end() ? found->second : empty;
-}
-
-// The object in memory, when it is of class T (or derives from it); null otherwise.
-template <class T>
-T* FindLoadedObjectOfClass(int32_t instanceID)
-{
-    Object* object = instanceID != 0 ? FindObjectByInstanceID(instanceID) : nullptr;
-    return object != nullptr && IsDerivedFromChecked(object->GetClassID(), T::kClassID) ? static_cast<T*>(object)
-                                                                                       : nullptr;
-}
-
-// The referenced object, loaded when needed, when it is of class T; null otherwise.
-template <class T>
-T* ResolveObjectOfClass(PPtr<T> reference)
-{
-    Object* object = DereferenceInstanceID(reference.GetInstanceID());
-    return object != nullptr && IsDerivedFromChecked(object->GetClassID(), T::kClassID) ? static_cast<T*>(object)
-                                                                                       : nullptr;
 }
 
 // The list with every reference to something that is not a clip made null, for the clip-binding

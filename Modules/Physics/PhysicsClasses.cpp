@@ -21,7 +21,7 @@ void RegisterPhysicsClasses()
     // BoxCollider, ConstantForce, PhysicMaterial, SphereCollider, CapsuleCollider, FixedJoint,
     // RaycastCollider, CharacterController, CharacterJoint, SpringJoint, WheelCollider,
     // ConfigurableJoint, Cloth, InteractiveCloth and SkinnedCloth, then the cloth renderer. The
-    // terrain collider belongs to the terrain's classes: the top-level registration adds it.
+    // terrain collider belongs to the terrain's classes: the terrain module registers it.
     AddClassCallbacksOfAll<Rigidbody, PhysicsManager, Collider>();
     AddClassCallbacksOfAll<Joint, HingeJoint, MeshCollider, BoxCollider, ConstantForce, PhysicMaterial,
                            SphereCollider, CapsuleCollider, FixedJoint, RaycastCollider>();

@@ -3,6 +3,7 @@
 #include "Modules/Physics/SkinnedCloth.h"
 
 #include "Modules/Physics/CapsuleCollider.h"
+#include "Modules/Physics/PhysicsHeightField.h"
 #include "Modules/Physics/Collider.h"
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/PhysicsMeshCooking.h"
@@ -13,6 +14,7 @@
 #include "Kits/PhysicsKit/NxActor.h"
 
 #include "Kits/PhysicsKit/NxConvexMesh.h"
+#include "Kits/PhysicsKit/NxHeightField.h"
 #include "Kits/PhysicsKit/NxPhysicsSDK.h"
 #include "Kits/PhysicsKit/NxTriangleMesh.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
@@ -46,6 +48,9 @@ PhysicsModule::~PhysicsModule()
     const std::vector<PhysicsMesh*> live(m_LiveMeshes.begin(), m_LiveMeshes.end());
     for (PhysicsMesh* mesh : live)
         ReleasePhysicsMesh(mesh);
+    const std::vector<PhysicsHeightField*> fields(m_LiveHeightFields.begin(), m_LiveHeightFields.end());
+    for (PhysicsHeightField* field : fields)
+        ReleaseHeightField(field);
 }
 
 namespace
@@ -175,6 +180,52 @@ void PhysicsModule::ReleasePhysicsMesh(PhysicsMesh* mesh)
             sdk->releaseConvexMesh(*mesh->convexMesh);
     }
     DeletePhysicsMeshObject(mesh);
+}
+
+namespace
+{
+NxHeightFieldDesc ToKit(const HeightFieldDescription& description)
+{
+    NxHeightFieldDesc desc;
+    desc.nbRows = description.rows;
+    desc.nbColumns = description.columns;
+    desc.format = description.format;
+    desc.sampleStride = description.sampleStride;
+    desc.samples = description.samples;
+    desc.verticalExtent = description.verticalExtent;
+    desc.thickness = description.thickness;
+    desc.convexEdgeThreshold = description.convexEdgeThreshold;
+    desc.flags = description.flags;
+    return desc;
+}
+} // namespace
+
+PhysicsHeightField* PhysicsModule::CreateHeightField(const HeightFieldDescription& description)
+{
+    NxPhysicsSDK* sdk = GetDynamicsSDK();
+    NxHeightField* made = sdk != nullptr ? sdk->createHeightField(ToKit(description)) : nullptr;
+    if (made == nullptr)
+        return nullptr;
+    auto* field = NewPhysicsMeshObject<PhysicsHeightField>();
+    field->heightField = made;
+    m_LiveHeightFields.insert(field);
+    return field;
+}
+
+bool PhysicsModule::ReloadHeightField(PhysicsHeightField* heightField, const HeightFieldDescription& description)
+{
+    if (m_LiveHeightFields.count(heightField) == 0)
+        return false;
+    return heightField->heightField->loadFromDesc(ToKit(description));
+}
+
+void PhysicsModule::ReleaseHeightField(PhysicsHeightField* heightField)
+{
+    if (m_LiveHeightFields.erase(heightField) == 0)
+        return;
+    if (NxPhysicsSDK* sdk = GetDynamicsSDK())
+        sdk->releaseHeightField(*heightField->heightField);
+    DeletePhysicsMeshObject(heightField);
 }
 
 void PhysicsModule::SetSkinnedClothVertices(SkinnedClothHandle* cloth, const void* vertices, const void* normals,

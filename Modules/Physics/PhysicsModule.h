@@ -9,7 +9,8 @@
 class PhysicsModule final : public IPhysics
 {
 public:
-    // Releases the physics meshes still alive: their library blocks must go before the SDK.
+    // Releases the physics meshes and height fields still alive: their library blocks must go
+    // before the SDK.
     ~PhysicsModule();
 
     void SetRigidbodyState(Object& body, const RigidbodyState& state) override;
@@ -27,10 +28,15 @@ public:
     // A handle this module did not make, or made and already released, is ignored.
     void ReleaseTriangleMesh(PhysicsMesh* mesh) override;
     void ReleaseConvexMesh(PhysicsMesh* mesh) override;
+    // Likewise a height field not made here, or released already.
+    void ReleaseHeightField(PhysicsHeightField* heightField) override;
+    PhysicsHeightField* CreateHeightField(const HeightFieldDescription& description) override;
+    bool ReloadHeightField(PhysicsHeightField* heightField, const HeightFieldDescription& description) override;
     void SetSkinnedClothVertices(SkinnedClothHandle* cloth, const void* vertices, const void* normals,
                                  const void* tangents, int32_t stride) override;
 
     size_t GetLivePhysicsMeshCount() const { return m_LiveMeshes.size(); }
+    size_t GetLiveHeightFieldCount() const { return m_LiveHeightFields.size(); }
 
 private:
     void ReleasePhysicsMesh(PhysicsMesh* mesh);
@@ -38,4 +44,5 @@ private:
     // Main thread only: meshes are built and released there (cooking alone runs on the
     // loading thread).
     std::unordered_set<PhysicsMesh*> m_LiveMeshes;
+    std::unordered_set<PhysicsHeightField*> m_LiveHeightFields;
 };

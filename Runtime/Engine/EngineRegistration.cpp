@@ -9,6 +9,7 @@
 #include "Modules/Particles/ParticleClasses.h"
 #include "Modules/Physics/PhysicsClasses.h"
 #include "Modules/Physics2D/Physics2DClasses.h"
+#include "Modules/Terrain/TerrainClasses.h"
 #include "Platform/iOS/PlatformClasses.h"
 #include "Runtime/Camera/CameraClasses.h"
 #include "Runtime/IMGUI/IMGUIClasses.h"
@@ -34,10 +35,11 @@ template <size_t Index>
 void AddBareClassCallbacks()
 {
     constexpr int32_t classID = kClassTable[Index].classID;
-    // The physics and UI modules register their own classes, the bare ones among them, in their
-    // own order.
+    // The physics, terrain and UI modules register their own classes, the bare ones among them,
+    // in their own order.
     constexpr bool registeredByModule = kClassTable[Index].module == ClassModule::Physics ||
-        kClassTable[Index].module == ClassModule::Physics2D || kClassTable[Index].module == ClassModule::UI;
+        kClassTable[Index].module == ClassModule::Physics2D || kClassTable[Index].module == ClassModule::Terrain ||
+        kClassTable[Index].module == ClassModule::UI;
     if constexpr (classID != Object::kClassID && kIsBareClassID<classID> && !registeredByModule)
         ClassRegistration<BareClass<classID>>::RegisterClassCallbacks();
 }
@@ -66,6 +68,7 @@ void RegisterAllClasses()
     InstallAnimatorModule();
     RegisterParticleClasses();
     InstallPhysicsModule();
+    InstallTerrainModule();
     RegisterPhysics2DModule();
     InstallAudioModule();
     InstallUIModule();

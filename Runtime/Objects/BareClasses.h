@@ -10,7 +10,6 @@ using NavMeshLayers = BareClass<126>;
 using NetworkView = BareClass<148>;
 using NetworkManager = BareClass<149>;
 using MasterServerInterface = BareClass<155>;
-using TerrainData = BareClass<156>;
 using OffMeshLink = BareClass<191>;
 using Tree = BareClass<193>;
 using NavMesh = BareClass<194>;

@@ -62,6 +62,29 @@ struct CookedMeshStream;
 struct PhysicsMesh;
 // A skinned renderer's cloth of the physics module.
 struct SkinnedClothHandle;
+// A height field the physics module built (the terrain's collision surface), opaque to the core.
+struct PhysicsHeightField;
+
+// What a height field is built from: rows × columns 32-bit samples, row r and column c at
+// r × columns + c, sampleStride bytes apart. A sample holds the raw height in bits 0-15 (signed),
+// the 7-bit materials of its cell's two triangles in bits 16-22 and 24-30, and in bit 23 whether
+// the cell is split along its diagonal to the sample one row and one column further. Rows run
+// along x, columns along z.
+struct HeightFieldDescription
+{
+    // 16-bit heights with per-triangle materials: the only format there is.
+    static constexpr uint32_t kHeightsWithTriangleMaterials = 1;
+
+    uint32_t rows = 0;
+    uint32_t columns = 0;
+    uint32_t format = kHeightsWithTriangleMaterials;
+    uint32_t sampleStride = 4;
+    const uint32_t* samples = nullptr;
+    float verticalExtent = 0.0f;
+    float thickness = 0.0f;
+    float convexEdgeThreshold = 0.0f;
+    uint32_t flags = 0;
+};
 
 enum class PhysicsMeshKind : int32_t
 {
@@ -108,6 +131,16 @@ public:
     virtual int32_t GetColliderMaterialID(Object& /*collider*/) { return 0; }
     virtual void ReleaseTriangleMesh(PhysicsMesh* /*mesh*/) {}
     virtual void ReleaseConvexMesh(PhysicsMesh* /*mesh*/) {}
+    // Height fields. As they stand no field is built, so terrains have no collision surface.
+    virtual void ReleaseHeightField(PhysicsHeightField* /*heightField*/) {}
+    // Null when the module cannot build it (no physics kit, or a description the kit refuses).
+    virtual PhysicsHeightField* CreateHeightField(const HeightFieldDescription& /*description*/) { return nullptr; }
+    // Loads a new description into a live height field, seen at once by the shapes on it; false,
+    // with the field as it was, when refused.
+    virtual bool ReloadHeightField(PhysicsHeightField* /*heightField*/, const HeightFieldDescription& /*description*/)
+    {
+        return false;
+    }
     // Hands a renderer's CPU-skinned vertices (normals and tangents null when absent) to its
     // skinned cloth.
     virtual void SetSkinnedClothVertices(SkinnedClothHandle* /*cloth*/, const void* /*vertices*/, const void* /*normals*/,

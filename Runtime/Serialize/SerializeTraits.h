@@ -294,7 +294,7 @@ struct SerializeTraits<ColorRGBA>
     {
         transfer.SetVersion(2);
         uint32_t packed = data.GetPacked();
-        transfer.Transfer(packed, "rgba");
+        transfer.Transfer(packed, "rgba", 0x1);
         if constexpr (TransferFunction::kIsReading)
             data = ColorRGBA::FromPacked(packed);
     }

@@ -40,6 +40,18 @@ void Replace(const std::filesystem::path& path, const std::string& from, const s
     WriteAll(path, text);
 }
 
+// ":<line>: " of the first line of the file that holds `text`, plus `after` lines.
+std::string LineOf(const std::filesystem::path& path, const std::string& text, int after = 0)
+{
+    std::istringstream lines(ReadAll(path));
+    int number = 1;
+    for (std::string line; std::getline(lines, line); ++number)
+        if (line.find(text) != std::string::npos)
+            return ":" + std::to_string(number + after) + ": ";
+    ADD_FAILURE() << text << " in " << path;
+    return ":0: ";
+}
+
 struct BuildRun
 {
     int status = 0;
@@ -78,18 +90,41 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     };
     const std::string reversi = (scenes / "Reversi-NewUI.scene").generic_string();
     const std::string start = (scenes / "Start.scene").generic_string();
+    const std::string art = (data / "Art").generic_string();
+    const std::string table = (data / "Localisation/csv141022.txt").generic_string();
     const std::vector<Case> cases = {
-        {[&] { Replace(data / "GUI/Atlas.txt", "sprite HUD-icon-full 64 64\n", ""); },
+        {[&] { Replace(data / "Art/Atlas.txt", "sprite HUD-icon-full \"GUI/Icons.svg#HUD-icon-full\" 64 64\n", ""); },
          "kesto-content: lint: no sprite \"HUD-icon-full\" in the GUI atlas\n"},
-        {[&] { Replace(data / "GUI/Atlas.txt", "sprite button-frame-pressed ", "sprite button-frame-down "); },
+        {[&] { Replace(data / "Art/Atlas.txt", "sprite button-frame-pressed ", "sprite button-frame-down "); },
          "kesto-content: lint: " + start + ":48: sprite \"button-frame-pressed\" is not in the GUI atlas\n"
-         "kesto-content: lint: " + reversi + ":142: sprite \"button-frame-pressed\" is not in the GUI atlas\n"},
+         "kesto-content: lint: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "set pressedSprite") + "sprite \"button-frame-pressed\" is not in the GUI atlas\n"},
         {[&] { Replace(data / "Resources.txt", "material \"ReversiSadQuibs/giantQuibMat3\"", "# "); },
-         "kesto-content: lint: no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"},
+         "kesto-content: lint: no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"
+         "kesto-content: lint: " + art + "/Textures.txt" + LineOf(data / "Art/Textures.txt", "\"ReversiSadQuibs/giantQuibMat3\"") + "texture of no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"},
+        // The art: a drawing that does not parse, a colour the palette lacks, an element a sheet
+        // lacks, a sprite too large for the atlas.
+        {[&] { Replace(data / "Art/GUI/Icons.svg", "<g id=\"clock\" transform=\"translate(320 0)\">", "<g id=\"clock\""); },
+         "kesto-content: " + art + "/GUI/Icons.svg:51: "},
+        {[&] { Replace(data / "Art/Board/Tiles.svg", "fill=\"$land-3\"", "fill=\"$land-33\""); },
+         "kesto-content: " + art + "/Board/Tiles.svg:10: colour \"$land-33\" is not in the palette (" + art +
+             "/Textures.txt" + LineOf(data / "Art/Textures.txt", "\"ReversiTiles/highlight-0\"") + "texture of \"ReversiTiles/highlight-0\")\n"},
+        {[&] { Replace(data / "Art/Atlas.txt", "GUI/Icons.svg#clock", "GUI/Icons.svg#clocks"); },
+         "kesto-content: " + art + "/Atlas.txt" + LineOf(data / "Art/Atlas.txt", "sprite clock ") + "sprite \"clock\": no element \"clocks\" with a size in " + art +
+             "/GUI/Icons.svg\n"},
+        {[&] { Replace(data / "Art/Atlas.txt", "\"GUI/Icons.svg#clock\" 64 64", "\"GUI/Icons.svg#clock\" 2048 2048"); },
+         "kesto-content: " + art + "/Atlas.txt" + LineOf(data / "Art/Atlas.txt", "sprite clock ") + "sprite \"clock\" does not fit the 2048 x 2048 GUI atlas\n"},
+        // The table: a line short of a column, a text left empty, a placeholder.
+        {[&] { Replace(data / "Localisation/csv141022.txt", "HELPtwelve,Goal,Objetivo,But du jeu,Ziel,Obiettivo",
+                       "HELPtwelve,Goal,Objetivo,But du jeu,Ziel"); },
+         "kesto-content: " + table + LineOf(data / "Localisation/csv141022.txt", "HELPtwelve,") + "token \"HELPtwelve\" has 5 of the table's 6 columns\n"},
+        {[&] { Replace(data / "Localisation/csv141022.txt", "HELPtwelve,Goal,Objetivo,But du jeu,Ziel,Obiettivo",
+                       "HELPtwelve,Goal,Objetivo,,Ziel,Help twelve"); },
+         "kesto-content: lint: " + table + LineOf(data / "Localisation/csv141022.txt", "HELPtwelve,") + "token \"HELPtwelve\" has no French text\n"
+         "kesto-content: lint: " + table + LineOf(data / "Localisation/csv141022.txt", "HELPtwelve,") + "token \"HELPtwelve\" has a placeholder for its Italian text: \"Help twelve\"\n"},
         {[&] { Replace(scenes / "Start.scene", "binding Click GameManager", "binding Click \"Game Manager\""); },
          "kesto-content: lint: " + start + ":49: binding target object \"Game Manager\" is not in the file\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object Gem_Target_Top\n", "object Gem_Target_Top\nscript GemMagnet\n"); },
-         "kesto-content: " + reversi + ":147: unknown component class \"GemMagnet\"\n"},
+         "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "object Gem_Target_Top", 1) + "unknown component class \"GemMagnet\"\n"},
         {[&] { Replace(scenes / "Start.scene", "camera orthographic 1", "camera zoom 1"); },
          "kesto-content: " + start + ":35: camera setting \"zoom 1\" is none a camera takes\n"},
         {[&] { Replace(scenes / "Start.scene", "set size \"300 100\"", "set size \"300\""); },
@@ -99,7 +134,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         {[&] { Replace(scenes / "Start.scene", "set csvFile \"Localisation/csv141022\"", "set csvFile \"Localisation/none\""); },
          "kesto-content: " + start + ":7: field \"csvFile\" names no resource \"Localisation/none\" of class TextAsset\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5", "position 3.5 two -3.5"); },
-         "kesto-content: " + reversi + ":145: \"two\" is not a number\n"},
+         "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5") + "\"two\" is not a number\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object AIController\n", "object GameplayController\n"); },
          "kesto-content: " + reversi + ":31: duplicate object \"GameplayController\" (first on line 25)\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "set go_boardBG BoardBG", "set go_boardBG BoardBG SurroundBG"); },
@@ -129,13 +164,17 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         entry.damage();
         const BuildRun run = Build(data.string(), target, errors);
         EXPECT_EQ(run.status, 1) << entry.message;
-        EXPECT_EQ(run.errors, entry.message);
+        // A parser's own words follow the file and line of a drawing that does not parse.
+        if (entry.message.back() == ' ')
+            EXPECT_EQ(run.errors.substr(0, entry.message.size()), entry.message);
+        else
+            EXPECT_EQ(run.errors, entry.message);
         EXPECT_EQ(ReadAll(target + "/Data/mainData"), mainData) << entry.message;
         EXPECT_FALSE(std::filesystem::exists(target + ".partial")) << entry.message;
     }
 }
 
-TEST(ContentBuild, TwoBuildsWriteTheSameBytes)
+TEST(ContentBuild, TwoBuildsWriteTheSameBytesAndAChangedDrawingChangesOnlyTheResources)
 {
     TemporaryDirectory folder;
     const std::string errors = folder / "errors.txt";
@@ -153,5 +192,20 @@ TEST(ContentBuild, TwoBuildsWriteTheSameBytes)
     // Info.json, mainData, resources.assets, the default resources, ten levels and eleven
     // shared-assets files.
     EXPECT_EQ(files, 25u);
+
+    // One drawing changed: the resources file that holds the atlas and the textures changes, and
+    // every other file stays byte for byte.
+    const std::filesystem::path data = folder / "Data";
+    std::filesystem::copy(KESTO_SOURCE_DIR "/Data", data, std::filesystem::copy_options::recursive);
+    Replace(data / "Art/GUI/Icons.svg", "fill=\"$bad\"", "fill=\"$gold\"");
+    ASSERT_EQ(Build(data.string(), folder / "Three", errors).status, 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "One"))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder / "One");
+        const bool same = ReadAll(entry.path()) == ReadAll(std::filesystem::path(folder / "Three") / relative);
+        EXPECT_EQ(same, relative != "Data/resources.assets") << relative;
+    }
 }
 } // namespace ContentBuilderTests

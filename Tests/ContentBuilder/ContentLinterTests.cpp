@@ -47,14 +47,24 @@ TEST(ContentLinter, TheGamesSourcesPass)
 TEST(ContentLinter, EachMissingNameIsReportedByName)
 {
     using Change = std::function<void(Content::ContentSources&)>;
+    const Content::ContentSources s0 = GameSources();
+    const auto token = [](Content::ContentSources& sources, const std::string& name) -> Content::LocalisedText& {
+        return *std::find_if(sources.localisation.begin(), sources.localisation.end(),
+                             [&](const Content::LocalisedText& text) { return text.token == name; });
+    };
+    const auto at = [&](const std::string& name) {
+        Content::ContentSources copy = s0;
+        return s0.localisationFile + ":" + std::to_string(token(copy, name).line) + ": token \"" + name + "\" ";
+    };
     const auto scene = [](Content::ContentSources& sources, const std::string& name) -> Content::SceneText& {
         return sources.scenes[std::find(sources.sceneNames.begin(), sources.sceneNames.end(), name) - sources.sceneNames.begin()];
     };
     const std::vector<std::pair<Change, std::string>> cases = {
-        {[](Content::ContentSources& s) { EraseIf(s.sprites, [](const auto& x) { return x.name == "HUD-icon-full"; }); },
+        {[](Content::ContentSources& s) { EraseIf(s.art.sprites, [](const auto& x) { return x.name == "HUD-icon-full"; }); },
          "no sprite \"HUD-icon-full\" in the GUI atlas"},
         {[](Content::ContentSources& s) {
              EraseIf(s.resources.assets, [](const auto& x) { return x.path == "ReversiEnvironment/Left/l-4"; });
+             EraseIf(s.art.textures, [](const auto& x) { return x.material == "ReversiEnvironment/Left/l-4"; });
          },
          "no resource material \"ReversiEnvironment/Left/l-4\""},
         {[](Content::ContentSources& s) {
@@ -63,6 +73,21 @@ TEST(ContentLinter, EachMissingNameIsReportedByName)
          "no text resource \"Levels Linear 1/reversilevel-1\""},
         {[](Content::ContentSources& s) { EraseIf(s.localisation, [](const auto& x) { return x.token == "NOTEtwo"; }); },
          "no localisation token \"NOTEtwo\""},
+        // Every text of the table written: none empty, none its token's placeholder, none of three
+        // words or more copied from the English into all four other languages.
+        {[&](Content::ContentSources& s) { token(s, "STORYtwo").english = "Story two"; },
+         at("STORYtwo") + "has a placeholder for its English text: \"Story two\""},
+        {[&](Content::ContentSources& s) { token(s, "STORYtwo").translations[2] = "storytwo"; },
+         at("STORYtwo") + "has a placeholder for its German text: \"storytwo\""},
+        {[&](Content::ContentSources& s) { token(s, "PAUSEone").translations[1].clear(); },
+         at("PAUSEone") + "has no French text"},
+        {[&](Content::ContentSources& s) {
+             Content::LocalisedText& text = token(s, "REVERSIforty");
+             text.translations.fill(text.english = "Uh oh, no!");
+         },
+         at("REVERSIforty") + "has its English text copied into every other language"},
+        {[&](Content::ContentSources& s) { s.art.textures.push_back({"ReversiTiles/lava", {"Board/Tiles.svg", "gold"}, 8, 8, 99}); },
+         s0.art.folder + "/Textures.txt:99: texture of no resource material \"ReversiTiles/lava\""},
         {[](Content::ContentSources& s) { EraseIf(s.tags, [](const auto& x) { return x == "ManagerTag"; }); },
          "tag \"ManagerTag\" is not in the build"},
         {[](Content::ContentSources& s) { s.sceneNames.push_back("Reversi"); }, "scene \"Reversi\" must not be in the build"},

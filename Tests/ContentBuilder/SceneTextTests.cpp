@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 namespace ContentBuilderTests
 {
 using Content::ReadSceneText;
@@ -221,21 +224,77 @@ TEST(ContentSourceTexts, RefuseDuplicatesAndMalformedLinesWithTheirLine)
     EXPECT_FALSE(Content::ReadBuildSettingsText("layer 3 Mine\n", "Build.txt", sources, error));
     EXPECT_EQ(error, "Build.txt:1: layer \"3\" is not a number from 8 to 31");
 
+}
+
+// The art's lists and the table name the file and line of a line that does not read.
+TEST(ContentSourceTexts, ArtListsAndTheTableRefuseMalformedLinesWithTheirLine)
+{
+    const std::string header = "TOKEN,English,Spanish,French,German,Italian\n";
+    struct Case
+    {
+        std::function<bool(std::string&)> read;
+        std::string error;
+    };
     std::vector<Content::LocalisedText> texts;
-    EXPECT_FALSE(Content::ReadLocalisationText("# table\nHELLOone Hello\nHELLOone Hi\n", "csv.txt", texts, error));
-    EXPECT_EQ(error, "csv.txt:3: duplicate token \"HELLOone\"");
-    EXPECT_FALSE(Content::ReadLocalisationText("HELLOone\n", "csv.txt", texts, error));
-    EXPECT_EQ(error, "csv.txt:1: a line holds a token, a blank and its English text");
-
     std::vector<Content::AtlasSprite> sprites;
-    EXPECT_FALSE(Content::ReadAtlasText("sprite a 8 8\nsprite a 8 8\n", "Atlas.txt", sprites, error));
-    EXPECT_EQ(error, "Atlas.txt:2: duplicate sprite \"a\"");
-    EXPECT_FALSE(Content::ReadAtlasText("sprite frame 16 16 border 9 0 0 0\n", "Atlas.txt", sprites, error));
-    EXPECT_EQ(error, "Atlas.txt:1: sprite \"frame\" has a border that does not fit");
+    std::vector<Content::MaterialTexture> textures;
+    std::map<std::string, std::string> palette;
+    const auto table = [&](const std::string& text) {
+        return [&, text](std::string& error) { return Content::ReadLocalisationText(text, "csv.txt", texts, error); };
+    };
+    const auto atlas = [&](const std::string& text) {
+        return [&, text](std::string& error) { return Content::ReadAtlasText(text, "Atlas.txt", sprites, error); };
+    };
+    const std::vector<Case> cases = {
+        {table("# notes\n" + header + "HELLOone,Hi,Hola,Salut,Hallo,Ciao\nHELLOone,Hi,Hola,Salut,Hallo,Ciao\n"),
+         "csv.txt:4: duplicate token \"HELLOone\""},
+        {table(header + "HELLOone,Hi,Hola,Salut,Hallo\n"), "csv.txt:2: token \"HELLOone\" has 5 of the table's 6 columns"},
+        {table("HELLOone,Hi,Hola,Salut,Hallo,Ciao\n"),
+         "csv.txt:1: the first line is the table's header \"TOKEN,English,Spanish,French,German,Italian\""},
+        {table(""), "csv.txt: the table has no header line"},
+        {atlas("sprite a \"A.svg#a\" 8 8\nsprite a A.svg 8 8\n"), "Atlas.txt:2: duplicate sprite \"a\""},
+        {atlas("sprite frame A.svg 16 16 border 9 0 0 0\n"), "Atlas.txt:1: sprite \"frame\" has a border that does not fit"},
+        {atlas("sprite a ../A.svg 8 8\n"),
+         "Atlas.txt:1: source \"../A.svg\" is no .svg file below the art folder (with \"#element\" for one element)"},
+        {atlas("sprite a A.png 8 8\n"),
+         "Atlas.txt:1: source \"A.png\" is no .svg file below the art folder (with \"#element\" for one element)"},
+        {atlas("sprite a A.svg 8 4096\n"), "Atlas.txt:1: sprite \"a\" needs a size from 4 to 2048 pixels"},
+        {[&](std::string& error) {
+             return Content::ReadTextureListText("texture \"M/a\" A.svg 8 8\ntexture \"M/a\" B.svg 8 8\n", "Textures.txt",
+                                                 textures, error);
+         },
+         "Textures.txt:2: duplicate texture of material \"M/a\""},
+        {[&](std::string& error) {
+             return Content::ReadPaletteText("colour ink \"#102030\"\ncolour Ink \"#102030\"\n", "Palette.txt", palette, error);
+         },
+         "Palette.txt:2: a line is \"colour <name of a-z, 0-9 and -> \"#rrggbb\"\""},
+        {[&](std::string& error) {
+             std::string out;
+             return Content::ApplyPalette("<svg>\n<rect fill=\"$ink\"/>\n<rect fill=\"$inky\"/>", "A.svg", {{"ink", "#102030"}},
+                                          out, error);
+         },
+         "A.svg:3: colour \"$inky\" is not in the palette"},
+    };
+    for (const Case& entry : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(entry.read(error)) << entry.error;
+        EXPECT_EQ(error, entry.error);
+    }
 
+    // Quoted fields keep their commas and doubled quotes; the palette's colours go in by name.
     texts.clear();
-    ASSERT_TRUE(Content::ReadLocalisationText("NOTEtwo Come back, \"friend\"!\r\n", "csv.txt", texts, error)) << error;
+    std::string error;
+    ASSERT_TRUE(Content::ReadLocalisationText(header + "NOTEtwo,\"Come back, \"\"friend\"\"!\",¡Vuelve!,Reviens !,"
+                                                       "Komm zurück!,Torna!\r\n",
+                                              "csv.txt", texts, error))
+        << error;
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].english, "Come back, \"friend\"!");
+    EXPECT_EQ(texts[0].translations[2], "Komm zurück!");
+    std::string coloured;
+    ASSERT_TRUE(Content::ApplyPalette("fill=\"$ink\" stroke=\"$ink-soft\"", "A.svg",
+                                      {{"ink", "#102030"}, {"ink-soft", "#405060"}}, coloured, error));
+    EXPECT_EQ(coloured, "fill=\"#102030\" stroke=\"#405060\"");
 }
 } // namespace ContentBuilderTests

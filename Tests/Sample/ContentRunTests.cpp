@@ -32,8 +32,6 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +134,24 @@ int Count(const std::vector<std::string>& lines, const std::string& text)
     return count;
 }
 
+// The game's folder built from Data/ once for a test and its child processes, which find the
+// parent's folder through `variable`; empty when the build fails.
+std::string BuiltGame(const char* variable, const TemporaryDirectory& folder)
+{
+    const char* parentFolder = std::getenv(variable);
+    const std::string application = std::string(parentFolder != nullptr ? parentFolder : folder.Path().c_str()) + "/Game";
+    if (parentFolder != nullptr)
+        return application;
+    const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + KESTO_SOURCE_DIR +
+                                "/Data\" \"" + application + "\" > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+    {
+        ADD_FAILURE() << command;
+        return std::string();
+    }
+    return application;
+}
+
 int Find(const std::vector<std::string>& lines, const std::string& text)
 {
     for (size_t i = 0; i < lines.size(); ++i)
@@ -150,14 +166,8 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
     // The child process of the run finds the parent's folder through the environment.
     static const char* const kFolderVariable = "KESTO_CONTENT_RUN_FOLDER";
     TemporaryDirectory folder;
-    const char* parentFolder = std::getenv(kFolderVariable);
-    const std::string application = std::string(parentFolder != nullptr ? parentFolder : folder.Path().c_str()) + "/Game";
-    if (parentFolder == nullptr)
-    {
-        const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + KESTO_SOURCE_DIR +
-                                    "/Data\" \"" + application + "\" > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
+    const std::string application = BuiltGame(kFolderVariable, folder);
+    ASSERT_FALSE(application.empty());
     const std::string consoleFile = application + "/console.txt";
     const std::string frameFile = application + "/frame.png";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -194,13 +204,35 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
     // The last frame: the Reversi scene's backgrounds and environment planes, the 64 tiles of the
     // first tutorial level with the arrow over its forced square, under its GUI (the objective
     // icon and the pause button from the generated atlas, the button's text in the GUI font).
-    png_image frame{};
-    frame.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&frame, frameFile.c_str())) << frameFile;
-    frame.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(frame));
-    ASSERT_TRUE(png_image_finish_read(&frame, nullptr, rgba.data(), 0, nullptr));
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
     const std::string golden = KESTO_SOURCE_DIR "/Tests/Sample/Golden/content_reversi_scene.png";
-    ExpectMatchesGoldenFrame(golden, static_cast<int>(frame.width), static_cast<int>(frame.height), rgba);
+    ExpectMatchesGoldenFrame(golden, width, height, rgba);
+}
+
+// The start screen as it stands (the start scene's GUI before the start screen's own panels):
+// its button drawn from the art's green frame with its word in the GUI font.
+TEST(ContentRun, TheStartScreenShowsItsButtonFromTheArt)
+{
+    static const char* const kFolderVariable = "KESTO_CONTENT_START_FOLDER";
+    TemporaryDirectory folder;
+    const std::string application = BuiltGame(kFolderVariable, folder);
+    ASSERT_FALSE(application.empty());
+    const std::string frameFile = application + "/start.png";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv(kFolderVariable, folder.Path().c_str(), 1);
+    EXPECT_EXIT(RunBuiltGame({"-app", application, "-headless", "-frames", "30", "-png", frameFile},
+                             application + "/start-console.txt", nullptr),
+                ::testing::ExitedWithCode(0), "");
+    unsetenv(kFolderVariable);
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    // The button's face at its left end, below its highlight: the palette's "button" green.
+    // (The button's top-left corner stands at 225, 1067 of the 750 x 1334 screen, 300 x 100.)
+    const int x = 240, y = 1130;
+    ExpectPixelNear(FramePixel(rgba, width, x, y), RGBAPixel{0x3f, 0xa3, 0x4d, 255}, 8, "the button's face");
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_screen.png", width, height, rgba);
 }
 } // namespace ContentRunTests

@@ -35,18 +35,29 @@
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/MixFile.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Kits/GuiKit/dfButton.h"
+#include "Kits/GuiKit/dfDynamicFont.h"
+#include "Kits/GuiKit/dfLabel.h"
+#include "Kits/GuiKit/dfMarkup.h"
+#include "Kits/GuiKit/dfRenderData.h"
+#include "Kits/GuiKit/dfTextRenderer.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/TemporaryDirectory.h"
+#include "Tools/ContentBuilder/ArtList.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,10 +237,16 @@ void Observe(PlayerLoopStep step)
     }
 }
 
-[[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile)
+// Without a frame file the run draws nothing (batch mode); with one, the last frame is saved.
+[[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile, const std::string& frameFile,
+                          int frames)
 {
-    std::vector<std::string> arguments = {"-app",    application, "-headless", "-batchmode", "-frames",
-                                          std::to_string(kFrames), "-frametime", kFrameTime};
+    std::vector<std::string> arguments = {"-app", application, "-headless", "-frames", std::to_string(frames),
+                                          "-frametime", kFrameTime};
+    if (frameFile.empty())
+        arguments.push_back("-batchmode");
+    else
+        arguments.insert(arguments.end(), {"-png", frameFile});
     if (!g_Scenario.mixFile.empty())
         arguments.insert(arguments.end(), {"-audio-out", g_Scenario.mixFile});
     RunBuiltGame(arguments, consoleFile, &Observe);
@@ -305,7 +322,7 @@ struct RunResult
     }
 };
 
-RunResult RunScene(const Scenario& scenario, bool damaged = false)
+RunResult RunScene(const Scenario& scenario, bool damaged = false, const std::string& frameFile = "", int frames = kFrames)
 {
     // Runs are counted within a test, as its child processes (which run that test alone) count them.
     static std::string s_Test;
@@ -317,7 +334,7 @@ RunResult RunScene(const Scenario& scenario, bool damaged = false)
     const std::string consoleFile = application + "/../console-" + test + "-" + std::to_string(s_Runs) + ".txt";
     g_Scenario = scenario;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunGame(application, consoleFile), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunGame(application, consoleFile, frameFile, frames), ::testing::ExitedWithCode(0), "");
     RunResult result;
     std::ifstream input(consoleFile);
     for (std::string line; std::getline(input, line);)
@@ -1228,6 +1245,27 @@ TEST(ReversiSceneRun, ALevelPlayedSoundsItsMovesInOrder)
         }
         if (HeardAt("ReversiEnd starts") >= 0 || frame > 600)
         {
+            // Each clip of the expected order matched to the next one heard by that name: sounds
+            // started in one frame start together, so only their frames must not go back.
+            const char* order[] = {"Reversi starts", "PlayerUpgrade1", "PlayerSelect", "EnemySelect", "PlayerUpgrade2",
+                                   "PlayerSelect",   "WinSting",       "ReversiEnd starts"};
+            std::vector<bool> used(g_Heard.size(), false);
+            std::string result = "in order";
+            int lastFrame = -1;
+            for (const char* clip : order)
+            {
+                size_t i = 0;
+                while (i < g_Heard.size() && (used[i] || g_Heard[i].clip != clip))
+                    ++i;
+                if (i == g_Heard.size() || g_Heard[i].frame < lastFrame)
+                {
+                    result = std::string(i == g_Heard.size() ? "missing " : "too early ") + clip;
+                    break;
+                }
+                used[i] = true;
+                lastFrame = g_Heard[i].frame;
+            }
+            Print("order " + result);
             Print("heard " + Heard());
             return false;
         }
@@ -1235,8 +1273,7 @@ TEST(ReversiSceneRun, ALevelPlayedSoundsItsMovesInOrder)
     };
     const RunResult run = RunScene(scenario);
     // The tile asks for its select sound after the move it made, in the same frame.
-    EXPECT_EQ(run.Value("heard"),
-              "Reversi starts PlayerUpgrade1 PlayerSelect EnemySelect PlayerUpgrade2 PlayerSelect WinSting ReversiEnd starts");
+    EXPECT_TRUE(run.Printed("order in order")) << run.Value("order") << "; heard " << run.Value("heard");
 }
 
 // Scene data gone wrong: an entry a clip array lacks and an unset source each log one error
@@ -1280,5 +1317,152 @@ TEST(ReversiSceneRun, MissingSoundsAreNamedAndPlayNothing)
                              "[ReversiAudio] ac_gameWinSting is not set: nothing played",
                              "[ReversiAudio] as_musicStingSource is not set: nothing played"})
         EXPECT_TRUE(run.Logged(line)) << line;
+}
+} // namespace ReversiSceneRunTests
+
+namespace ReversiSceneRunTests
+{
+namespace
+{
+// Every label and button text under "UI Root" that shows (its control and every control above
+// it visible) laid out with its own font and size: a line per text that does not fit its box.
+void MeasureLabels(KestoEngine::Transform* parent, bool shown, int& measured, std::vector<std::string>& misfits)
+{
+    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+    {
+        KestoEngine::Transform* child = parent->GetChild(i);
+        dfControl* control = child->GetComponent<dfControl>();
+        const bool visible = shown && child->get_gameObject()->get_activeSelf() && (control == nullptr || control->isVisible);
+        auto* label = child->GetComponent<dfLabel>();
+        auto* button = child->GetComponent<dfButton>();
+        lintra::String* text = label != nullptr ? label->text : button != nullptr ? button->text : nullptr;
+        if (visible && control != nullptr && !System::StringMembers::IsNullOrEmpty(text))
+        {
+            const dfPadding padding = label != nullptr ? label->padding : dfPadding{};
+            dfTextBox box;
+            box.width = control->size.x - static_cast<float>(padding.left + padding.right);
+            box.height = control->size.y - static_cast<float>(padding.top + padding.bottom);
+            box.wordWrap = label != nullptr && label->wordWrap;
+            dfTextLayout layout;
+            dfDynamicFont* font = control->FindFont(label != nullptr ? label->font : button->font);
+            BuildTextRenderData(font, label != nullptr ? label->fontSize : button->fontSize,
+                                ParseColorMarkup(System::StringMembers::View(text)), box, dfTextColors{},
+                                dfRenderData::New(), layout);
+            ++measured;
+            if (layout.width > box.width + 0.5f || layout.height > box.height + 0.5f)
+                misfits.push_back(Game::GameUtf8(child->get_gameObject()->get_name()) + " \"" + Game::GameUtf8(text) +
+                                  "\" " + std::to_string(static_cast<int>(layout.width)) + "x" +
+                                  std::to_string(static_cast<int>(layout.height)) + " in " +
+                                  std::to_string(static_cast<int>(box.width)) + "x" +
+                                  std::to_string(static_cast<int>(box.height)));
+        }
+        MeasureLabels(child, visible, measured, misfits);
+    }
+}
+
+void PrintLabelFit()
+{
+    int measured = 0;
+    std::vector<std::string> misfits;
+    if (KestoEngine::GameObject* root = KestoEngine::GameObject::Find(Game::GameText("UI Root")))
+        MeasureLabels(root->get_transform(), true, measured, misfits);
+    Print("labels measured " + std::to_string(measured));
+    for (const std::string& misfit : misfits)
+        Print("label overflows " + misfit);
+}
+
+std::array<int, 3> PixelOf(const std::vector<uint8_t>& rgba, int width, int x, int y)
+{
+    const RGBAPixel pixel = FramePixel(rgba, width, x, y);
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+// A colour of the art's palette, as the build puts it into the drawings.
+std::array<int, 3> PaletteColour(const std::string& name)
+{
+    std::ifstream input(KESTO_SOURCE_DIR "/Data/Art/Palette.txt");
+    const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    std::map<std::string, std::string> palette;
+    std::string error;
+    EXPECT_TRUE(Content::ReadPaletteText(text, "Palette.txt", palette, error)) << error;
+    const std::string hex = palette.count(name) != 0 ? palette[name] : "#000000";
+    const unsigned long value = std::strtoul(hex.c_str() + 1, nullptr, 16);
+    return {static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF)};
+}
+constexpr int kFrameRunFrames = 300;
+} // namespace
+
+// A level's start on a tile of level 4 (tile state 5, the lilac land) and a level won, each in English, French
+// and German: the board's two sides, the score panel's captions and the won panel's words in the
+// player's language, every text inside its label.
+TEST(ReversiSceneRun, TheLevelStartAndAWonLevelShowTheArtAndTheirWordsFitInEachLanguage)
+{
+    struct Case
+    {
+        const char* language; // LANGUAGE, as the device's preferred language
+        bool won;
+        const char* golden;
+        std::vector<std::string> words; // shown, in that language
+    };
+    const std::vector<Case> cases = {
+        {"en", false, "reversi_level_start_en", {"LEVEL", "TARGET", "SCORE"}},
+        {"fr", false, "reversi_level_start_fr", {"NIVEAU", "OBJECTIF", "SCORE"}},
+        {"de", false, "reversi_level_start_de", {"LEVEL", "ZIEL", "PUNKTE"}},
+        {"en", true, "reversi_level_won_en", {"Land Improved!", "SCORE"}},
+        {"fr", true, "reversi_level_won_fr", {"Terre améliorée !", "OBJECTIF"}},
+        {"de", true, "reversi_level_won_de", {"Land verbessert!", "PUNKTE"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.golden);
+        Scenario scenario;
+        scenario.prepare = [test](Game::GameManager* game) {
+            PlayTile(game, 2, 2, 4, test.won ? 907 : 905);
+        };
+        scenario.step = [test](int frame, ReversiGameplay* gameplay) {
+            if (test.won && frame == 2)
+                Tap(gameplay, 0, 2);
+            if (frame == 5)
+                Print("language " + std::to_string(Game::GameManager::instance->LOCALISATION_LANGUAGE));
+            if (frame == 120)
+            {
+                PrintLabelFit();
+                for (const char* name : {"Level Title", "Target Title", "Score Title", "Upgraded Title"})
+                    if (KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText(name)))
+                        Print("text " + Game::GameUtf8(object->GetComponent<dfLabel>()->text));
+                Print("state " + std::to_string(gameplay->GetGameState()));
+            }
+            return frame < 120;
+        };
+        setenv("LANGUAGE", test.language, 1);
+        const std::string frameFile = Application() + "/../" + test.golden + ".png";
+        const RunResult run = RunScene(scenario, false, frameFile, kFrameRunFrames);
+        unsetenv("LANGUAGE");
+        EXPECT_TRUE(run.Printed(std::string("language ") + (test.language[0] == 'f' ? "3" : test.language[0] == 'd' ? "4" : "1")));
+        for (const std::string& word : test.words)
+            EXPECT_TRUE(run.Printed("text " + word)) << word;
+        EXPECT_TRUE(run.Printed(std::string("state ") + (test.won ? "5" : "2"))) << run.Value("state");
+        EXPECT_GE(std::atoi(run.Value("labels measured").c_str()), test.won ? 9 : 6);
+        for (const std::string& line : run.printed)
+            EXPECT_EQ(line.rfind("label overflows", 0), std::string::npos) << line;
+
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+        ASSERT_EQ(width, 750);
+        ASSERT_EQ(height, 1334);
+        // The score panel's face right of the level's number, and the won panel's below its words
+        // (the panel lies below the board); the Quibs (drawn unlit) standing on (4, 4) and (3, 4):
+        // the player's green one, and the computer's rock one until the end upgrade turns it.
+        const auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
+            return std::abs(a[0] - b[0]) <= 8 && std::abs(a[1] - b[1]) <= 8 && std::abs(a[2] - b[2]) <= 8;
+        };
+        EXPECT_TRUE(near(PixelOf(rgba, 750, 230, 100), PaletteColour("panel")));
+        EXPECT_EQ(near(PixelOf(rgba, 750, 90, 1280), PaletteColour("panel")), test.won);
+        EXPECT_TRUE(near(PixelOf(rgba, 750, 410, 720), PaletteColour("quib-green")));
+        EXPECT_EQ(near(PixelOf(rgba, 750, 408, 672), PaletteColour("rock")), !test.won);
+        ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + test.golden + ".png", width,
+                                 height, rgba);
+    }
 }
 } // namespace ReversiSceneRunTests

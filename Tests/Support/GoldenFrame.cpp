@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace
-{
-bool ReadGoldenPNG(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height)
+bool ReadFramePNG(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height)
 {
     png_image reader{};
     reader.version = PNG_IMAGE_VERSION;
@@ -23,7 +21,6 @@ bool ReadGoldenPNG(const std::string& path, std::vector<uint8_t>& rgba, int& wid
     height = static_cast<int>(reader.height);
     return png_image_finish_read(&reader, nullptr, rgba.data(), 0, nullptr) != 0;
 }
-} // namespace
 
 void ExpectMatchesGoldenFrame(const std::string& goldenPath, int width, int height, const std::vector<uint8_t>& rgba,
                               int tolerance)
@@ -36,7 +33,7 @@ void ExpectMatchesGoldenFrame(const std::string& goldenPath, int width, int heig
     }
     std::vector<uint8_t> golden;
     int goldenWidth = 0, goldenHeight = 0;
-    ASSERT_TRUE(ReadGoldenPNG(goldenPath, golden, goldenWidth, goldenHeight)) << goldenPath;
+    ASSERT_TRUE(ReadFramePNG(goldenPath, golden, goldenWidth, goldenHeight)) << goldenPath;
     ASSERT_EQ(goldenWidth, width);
     ASSERT_EQ(goldenHeight, height);
     ASSERT_EQ(golden.size(), rgba.size());

@@ -11,6 +11,9 @@
 void ExpectMatchesGoldenFrame(const std::string& goldenPath, int width, int height, const std::vector<uint8_t>& rgba,
                               int tolerance = 2);
 
+// A PNG file (a saved frame or a golden) as RGBA rows from the top; false when it does not read.
+bool ReadFramePNG(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height);
+
 using RGBAPixel = std::array<int, 4>;
 
 // One pixel of a read-back RGBA frame `width` pixels wide.

@@ -1,8 +1,8 @@
 #pragma once
-// The GUI atlas drawn from its sprite list: each sprite a flat rounded shape of its own colour
-// with its name printed on it (DejaVu Sans through FreeType), 9-slice sprites as frames whose
-// border is drawn darker; packed in rows into one RGBA image.
-#include "Tools/ContentBuilder/ContentSources.h"
+// The GUI atlas: every sprite of the art's atlas list rasterised from its SVG source at its
+// listed size (times `scale` for the high-resolution variant) and packed into one RGBA image,
+// tallest sprites first along rows, in list order between equals.
+#include "Tools/ContentBuilder/ArtList.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +10,8 @@
 
 namespace Content
 {
+class ArtRasteriser;
+
 struct AtlasRegion
 {
     std::string name;
@@ -21,13 +23,17 @@ struct AtlasImage
 {
     int32_t width = 0, height = 0;
     std::vector<uint8_t> rgba; // rows from the bottom, as textures hold them
-    std::vector<AtlasRegion> regions;
+    std::vector<AtlasRegion> regions; // in list order
 };
 
 constexpr const char* kAtlasTexturePath = "GUI/Atlas";
 constexpr const char* kAtlasMaterialPath = "GUI/AtlasMaterial";
-constexpr const char* kGuiFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int32_t kAtlasSide = 2048;
 
-// False with a message when the font cannot be read or the sprites do not fit 1024 x 1024.
-bool DrawAtlas(const std::vector<AtlasSprite>& sprites, AtlasImage& image, std::string& error);
+// False with a message naming the list, its line and the sprite when a source cannot be drawn
+// or the sprites do not fit kAtlasSide x kAtlasSide.
+bool DrawAtlas(const ArtLists& lists, ArtRasteriser& rasteriser, int32_t scale, AtlasImage& image, std::string& error);
+
+// Rows of an image drawn from the top turned to run from the bottom, as textures hold them.
+std::vector<uint8_t> FlipRows(const std::vector<uint8_t>& rgba, int32_t width, int32_t height);
 } // namespace Content

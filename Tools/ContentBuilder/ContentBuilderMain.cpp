@@ -4,12 +4,16 @@
 //   kesto-content export-texts <Data folder> <folder>   (every text resource as "<path>.txt")
 //   kesto-content export-sounds <Data folder> <folder>  (every generated sound as "<path>.wav",
 //                                                        16-bit, as the player decodes its clip)
+//   kesto-content draw-art <Data folder> <folder>       (the GUI atlas and every material's texture
+//                                                         as PNG files, to look at the art)
 // A build reads every source, checks every name the game's code looks up, writes the folder
 // beside the target ("<target>.partial") and only then renames it into place, so a failed build
 // leaves the previous folder as it was and nothing half-written.
 #include "Kits/Lintra/LintraMetadata.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Tools/ContentBuilder/ArtRasteriser.h"
+#include "Tools/ContentBuilder/ContentAtlas.h"
 #include "Tools/ContentBuilder/ContentLinter.h"
 #include "Kits/AudioKit/WavFileWriter.h"
 #include "Tools/ContentBuilder/ContentWriter.h"
@@ -26,7 +30,8 @@ namespace
 constexpr const char* kUsage = "usage: kesto-content build <Data folder> <application folder>\n"
                                "       kesto-content lint <Data folder>\n"
                                "       kesto-content export-texts <Data folder> <folder>\n"
-                               "       kesto-content export-sounds <Data folder> <folder>\n";
+                               "       kesto-content export-sounds <Data folder> <folder>\n"
+                               "       kesto-content draw-art <Data folder> <folder>\n";
 
 int Fail(const std::string& problem)
 {
@@ -100,7 +105,7 @@ int Build(const std::string& dataFolder, const std::string& target)
     std::filesystem::remove_all(previous, failure);
     std::printf("wrote %s (%zu scenes, %zu text resources, %zu assets, %zu prefabs, %zu sprites)\n", final.c_str(),
                 sources.sceneNames.size(), sources.texts.size(), sources.resources.assets.size(),
-                sources.resources.prefabs.size(), sources.sprites.size());
+                sources.resources.prefabs.size(), sources.art.sprites.size());
     return 0;
 }
 
@@ -150,6 +155,35 @@ int ExportSounds(const std::string& dataFolder, const std::string& folder)
     }
     return 0;
 }
+
+int DrawArt(const std::string& dataFolder, const std::string& folder)
+{
+    Content::ArtLists lists;
+    std::string error;
+    if (!Content::ReadArtLists((std::filesystem::path(dataFolder) / "Art").generic_string(), lists, error))
+        return Fail(error);
+    Content::ArtRasteriser rasteriser(lists);
+    Content::AtlasImage atlas;
+    if (!Content::DrawAtlas(lists, rasteriser, 1, atlas, error))
+        return Fail(error);
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    // The atlas's rows run from the bottom, as textures hold them: turned back for the file.
+    const Content::ArtImage atlasImage{atlas.width, atlas.height, Content::FlipRows(atlas.rgba, atlas.width, atlas.height)};
+    if (!Content::SaveArtImage(atlasImage, folder + "/Atlas.png"))
+        return Fail(folder + "/Atlas.png: cannot be written");
+    for (const Content::MaterialTexture& texture : lists.textures)
+    {
+        Content::ArtImage image;
+        if (!rasteriser.Draw(texture.source, texture.width, texture.height, texture.material, image, error))
+            return Fail(error);
+        const std::filesystem::path file = std::filesystem::path(folder) / (texture.material + ".png");
+        std::filesystem::create_directories(file.parent_path(), failure);
+        if (!Content::SaveArtImage(image, file.string()))
+            return Fail(file.string() + ": cannot be written");
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,6 +196,8 @@ int main(int argc, char** argv)
     const bool build = argc == 4 && std::strcmp(argv[1], "build") == 0;
     const bool lint = argc == 3 && std::strcmp(argv[1], "lint") == 0;
     const bool exportTexts = argc == 4 && std::strcmp(argv[1], "export-texts") == 0;
+    if (argc == 4 && std::strcmp(argv[1], "draw-art") == 0)
+        return DrawArt(argv[2], argv[3]);
     const bool exportSounds = argc == 4 && std::strcmp(argv[1], "export-sounds") == 0;
     if (!build && !lint && !exportTexts && !exportSounds)
     {

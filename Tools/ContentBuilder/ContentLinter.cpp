@@ -3,6 +3,7 @@
 #include "Tools/ContentBuilder/GameNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace Content
@@ -64,6 +65,52 @@ void LintBindings(const SceneText& source, const std::vector<SceneObject>& objec
             }
         }
 }
+// The form a text takes before it is written: the token's area word and number as words
+// ("STORYtwentyfive" gives "Story twentyfive"), the token itself, or the table's fallback.
+bool IsPlaceholderText(const std::string& token, const std::string& text)
+{
+    const auto lower = [](std::string value) {
+        for (char& c : value)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return value;
+    };
+    size_t split = 0;
+    while (split < token.size() && std::isupper(static_cast<unsigned char>(token[split])))
+        ++split;
+    const std::string area = lower(token.substr(0, split)), number = token.substr(split);
+    const std::string said = lower(text);
+    if (said == lower(token) || said == area + " " + lower(number) || said == area + number)
+        return true;
+    return said.size() > 3 && said[0] == 'l' && said.find('-') != std::string::npos &&
+           said.substr(said.find('-') + 1) == lower(token);
+}
+
+// Every token has a text in each of the five languages, none of them the placeholder form, and
+// a text of three words or more is translated rather than copied into all four other columns
+// (single names, such as the game's, are the same in every language).
+void LintLocalisation(const std::string& fileName, const std::vector<LocalisedText>& texts,
+                      std::vector<std::string>& problems)
+{
+    for (const LocalisedText& text : texts)
+    {
+        const std::string where = fileName + ":" + std::to_string(text.line) + ": token \"" + text.token + "\" ";
+        const std::string* columns[5] = {&text.english, &text.translations[0], &text.translations[1],
+                                         &text.translations[2], &text.translations[3]};
+        for (int i = 0; i < 5; ++i)
+        {
+            if (columns[i]->empty())
+                problems.push_back(where + "has no " + kLocalisationColumns[i + 1] + " text");
+            else if (IsPlaceholderText(text.token, *columns[i]))
+                problems.push_back(where + "has a placeholder for its " + kLocalisationColumns[i + 1] + " text: \"" +
+                                   *columns[i] + "\"");
+        }
+        const bool copied = std::all_of(text.translations.begin(), text.translations.end(),
+                                        [&](const std::string& other) { return other == text.english; });
+        if (copied && std::count(text.english.begin(), text.english.end(), ' ') >= 2 &&
+            !IsPlaceholderText(text.token, text.english))
+            problems.push_back(where + "has its English text copied into every other language");
+    }
+}
 } // namespace
 
 std::vector<std::string> LintContent(const ContentSources& sources, const MethodLookup& hasMethod)
@@ -116,21 +163,30 @@ std::vector<std::string> LintContent(const ContentSources& sources, const Method
         if (std::find(sources.tags.begin(), sources.tags.end(), tag) == sources.tags.end())
             problems.push_back("tag \"" + tag + "\" is not in the build");
     for (const std::string& sprite : RequiredSprites())
-        if (std::none_of(sources.sprites.begin(), sources.sprites.end(),
+        if (std::none_of(sources.art.sprites.begin(), sources.art.sprites.end(),
                          [&](const AtlasSprite& entry) { return entry.name == sprite; }))
             problems.push_back("no sprite \"" + sprite + "\" in the GUI atlas");
     for (const std::string& token : RequiredTokens())
         if (std::none_of(sources.localisation.begin(), sources.localisation.end(),
                          [&](const LocalisedText& text) { return text.token == token; }))
             problems.push_back("no localisation token \"" + token + "\"");
+    LintLocalisation(sources.localisationFile, sources.localisation, problems);
+    for (const MaterialTexture& texture : sources.art.textures)
+        if (std::none_of(sources.resources.assets.begin(), sources.resources.assets.end(),
+                         [&](const SceneAsset& asset) {
+                             return (asset.className == "Material" || asset.className == "Sprite") &&
+                                    asset.path == texture.material;
+                         }))
+            problems.push_back(sources.art.folder + "/" + kTextureListFile + ":" + std::to_string(texture.line) +
+                               ": texture of no resource material or sprite \"" + texture.material + "\"");
     for (const SceneText& scene : sources.scenes)
     {
-        LintSpriteFields(scene, scene.objects, sources.sprites, problems);
+        LintSpriteFields(scene, scene.objects, sources.art.sprites, problems);
         LintBindings(scene, scene.objects, hasMethod, problems);
     }
     for (const ScenePrefab& prefab : sources.resources.prefabs)
     {
-        LintSpriteFields(sources.resources, prefab.objects, sources.sprites, problems);
+        LintSpriteFields(sources.resources, prefab.objects, sources.art.sprites, problems);
         LintBindings(sources.resources, prefab.objects, hasMethod, problems);
     }
     return problems;

@@ -1,7 +1,9 @@
 #include "Tools/ContentBuilder/ContentSources.h"
 
+#include "Game/Shell/CsvTable.h"
+#include "Tools/ContentBuilder/SourceLines.h"
+
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,14 +26,6 @@ bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::s
 
 namespace
 {
-
-bool ParseInt(const std::string& word, int32_t& value)
-{
-    const char* end = word.data() + word.size();
-    const std::from_chars_result parsed = std::from_chars(word.data(), end, value);
-    return parsed.ec == std::errc() && parsed.ptr == end && !word.empty();
-}
-
 // Every Audio/*.sound in name order; a data folder without sounds has none.
 bool ReadSounds(const std::filesystem::path& folder, std::vector<SoundClipSource>& sounds, std::string& error)
 {
@@ -92,64 +86,52 @@ bool ReadLocalisationText(const std::string& text, const std::string& fileName, 
     std::istringstream lines(text);
     std::string line;
     std::set<std::string> tokens;
+    std::vector<Game::CsvField> fields;
+    bool header = true;
     for (int32_t number = 1; std::getline(lines, line); ++number)
     {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
-        const size_t blank = line.find(' ');
+        // The delimiters are ASCII: each byte as one code unit splits UTF-8 text at the same
+        // places as its decoded form would.
+        const std::u16string wide(line.begin(), line.end());
+        Game::SplitCsvFields(wide, fields);
+        std::vector<std::string> cells;
+        for (const Game::CsvField& field : fields)
+        {
+            const std::u16string cell = Game::UndoubleQuotes(std::u16string_view(wide).substr(field.start, field.length));
+            cells.emplace_back(cell.begin(), cell.end());
+        }
         std::string problem;
-        if (blank == std::string::npos || blank == 0 || blank + 1 == line.size())
-            problem = "a line holds a token, a blank and its English text";
-        else if (!tokens.insert(line.substr(0, blank)).second)
-            problem = "duplicate token \"" + line.substr(0, blank) + "\"";
-        else if (line.find('\n') != std::string::npos)
-            problem = "a text holds no line break";
+        if (header)
+        {
+            if (cells != std::vector<std::string>(std::begin(kLocalisationColumns), std::end(kLocalisationColumns)))
+                problem = "the first line is the table's header \"TOKEN,English,Spanish,French,German,Italian\"";
+            header = false;
+        }
+        else if (cells.size() != std::size(kLocalisationColumns))
+            problem = "token \"" + (cells.empty() ? std::string() : cells[0]) + "\" has " + std::to_string(cells.size()) +
+                      " of the table's " + std::to_string(std::size(kLocalisationColumns)) + " columns";
+        else if (cells[0].empty())
+            problem = "a line begins with its token";
+        else if (!tokens.insert(cells[0]).second)
+            problem = "duplicate token \"" + cells[0] + "\"";
+        else
+            texts.push_back(LocalisedText{cells[0], cells[1], {cells[2], cells[3], cells[4], cells[5]}, number});
         if (!problem.empty())
         {
             error = fileName + ":" + std::to_string(number) + ": " + problem;
             return false;
         }
-        texts.push_back(LocalisedText{line.substr(0, blank), line.substr(blank + 1), number});
+    }
+    if (header)
+    {
+        error = fileName + ": the table has no header line";
+        return false;
     }
     return true;
-}
-
-bool ReadAtlasText(const std::string& text, const std::string& fileName, std::vector<AtlasSprite>& sprites, std::string& error)
-{
-    std::set<std::string> names;
-    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
-        AtlasSprite sprite;
-        sprite.line = line;
-        const bool plain = words.size() == 4;
-        const bool bordered = words.size() == 9 && words[4] == "border";
-        if (words[0] != "sprite" || (!plain && !bordered))
-        {
-            problem = "a line is \"sprite <name> <width> <height> [border <left> <right> <top> <bottom>]\"";
-            return;
-        }
-        sprite.name = words[1];
-        if (!ParseInt(words[2], sprite.width) || !ParseInt(words[3], sprite.height) || sprite.width < 4 ||
-            sprite.height < 4 || sprite.width > 512 || sprite.height > 512)
-        {
-            problem = "sprite \"" + sprite.name + "\" needs a size from 4 to 512 pixels";
-            return;
-        }
-        for (int i = 0; bordered && i < 4; ++i)
-            if (!ParseInt(words[5 + i], sprite.border[i]) || sprite.border[i] < 0 ||
-                sprite.border[i] * 2 > (i < 2 ? sprite.width : sprite.height))
-            {
-                problem = "sprite \"" + sprite.name + "\" has a border that does not fit";
-                return;
-            }
-        if (!names.insert(sprite.name).second)
-        {
-            problem = "duplicate sprite \"" + sprite.name + "\"";
-            return;
-        }
-        sprites.push_back(sprite);
-    });
 }
 
 bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, std::string& error)
@@ -189,14 +171,15 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
                 ": an object outside a prefab";
         return false;
     }
-    // The localisation table and the GUI atlas are the game's; a folder without them has none.
+    // The localisation table and the art's lists are the game's; a folder without them has none
+    // (another folder's Art may hold image files its assets read).
     const std::filesystem::path table = data / (std::string(kLocalisationTablePath) + ".txt");
     if ((sources.game || std::filesystem::exists(table)) &&
         (!ReadSourceFile(table, text, error) || !ReadLocalisationText(text, table.generic_string(), sources.localisation, error)))
         return false;
-    const std::filesystem::path atlas = data / "GUI" / "Atlas.txt";
-    if ((sources.game || std::filesystem::exists(atlas)) &&
-        (!ReadSourceFile(atlas, text, error) || !ReadAtlasText(text, atlas.generic_string(), sources.sprites, error)))
+    sources.localisationFile = table.generic_string();
+    const std::filesystem::path art = data / "Art";
+    if ((sources.game || std::filesystem::exists(art / kAtlasListFile)) && !ReadArtLists(art.generic_string(), sources.art, error))
         return false;
 
     if (!ReadSounds(data / "Audio", sources.sounds, error))

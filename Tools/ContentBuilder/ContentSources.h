@@ -1,15 +1,18 @@
 #pragma once
 // The content builder's sources, read from the Data folder into plain data: the build's settings
 // (Build.txt), one scene text per scene (Scenes/<name>.scene), the resource assets and prefabs
-// (Resources.txt), the localisation table's English texts (Localisation/csv141022.txt), the GUI
-// atlas's sprites (GUI/Atlas.txt), the text resources (every Levels/**/*.txt, by its path) and
-// the sounds (every Audio/*.sound, in name order).
-// The game's folder says "game" in its Build.txt: it must have the table, the atlas and the
-// levels, the builder adds its generated levels, and every name its code looks up is checked.
-// Another folder (the sample application's) may leave them out.
+// (Resources.txt), the localisation table (Localisation/csv141022.txt: the table as the game reads
+// it, a header and one line per token with its five languages; lines beginning with "#" are notes
+// the build leaves out), the art's lists (Art/, ArtList.h), the text resources (every
+// Levels/**/*.txt, by its path) and the sounds (every Audio/*.sound, in name order). The game's
+// folder says "game" in its Build.txt: it must have the table, the art and the levels, the builder
+// adds its generated levels, and every name its code looks up is checked. Another folder (the
+// sample application's) may leave them out.
+#include "Tools/ContentBuilder/ArtList.h"
 #include "Tools/ContentBuilder/SceneText.h"
 #include "Tools/ContentBuilder/SoundText.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,19 +21,14 @@
 
 namespace Content
 {
-struct AtlasSprite
-{
-    std::string name;
-    int32_t width = 0, height = 0;
-    // 9-slice border in pixels: left, right, top, bottom.
-    int32_t border[4] = {0, 0, 0, 0};
-    int32_t line = 0;
-};
+// The table's columns, in the order of the game's language numbers.
+constexpr const char* kLocalisationColumns[] = {"TOKEN", "English", "Spanish", "French", "German", "Italian"};
 
 struct LocalisedText
 {
     std::string token;
     std::string english;
+    std::array<std::string, 4> translations; // Spanish, French, German, Italian
     int32_t line = 0;
 };
 
@@ -44,8 +42,9 @@ struct ContentSources
     std::vector<std::pair<int32_t, std::string>> layers;
     std::vector<SceneText> scenes; // in build order
     SceneText resources;
-    std::vector<LocalisedText> localisation; // the table's English texts
-    std::vector<AtlasSprite> sprites;
+    std::vector<LocalisedText> localisation;
+    std::string localisationFile; // the table's source, as messages name it
+    ArtLists art; // the palette, the GUI atlas's sprites and the materials' textures
     // Resource path (no extension) and text, in path order.
     std::vector<std::pair<std::string, std::string>> texts;
     std::vector<SoundClipSource> sounds;
@@ -62,7 +61,6 @@ bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::s
 bool ReadBuildSettingsText(const std::string& text, const std::string& fileName, ContentSources& sources, std::string& error);
 bool ReadLocalisationText(const std::string& text, const std::string& fileName, std::vector<LocalisedText>& texts,
                           std::string& error);
-bool ReadAtlasText(const std::string& text, const std::string& fileName, std::vector<AtlasSprite>& sprites, std::string& error);
 
 // The resource path of a localisation table and of the generated levels.
 constexpr const char* kLocalisationTablePath = "Localisation/csv141022";

@@ -35,10 +35,12 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Tests/Player/PlayerStartupData.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Tools/ContentBuilder/ArtRasteriser.h"
 #include "Tools/ContentBuilder/AssetSources.h"
 #include "Tools/ContentBuilder/ContentAtlas.h"
 #include "Tools/ContentBuilder/ScriptFields.h"
@@ -46,6 +48,7 @@
 #include "Tools/ContentBuilder/StoredFields.h"
 #include "Tools/ReversiLevels/ReversiLevelCheck.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +106,7 @@ struct ObjectDeleter
 class Builder
 {
 public:
-    explicit Builder(const ContentSources& sources) : m_Sources(sources) {}
+    explicit Builder(const ContentSources& sources) : m_Sources(sources), m_Art(sources.art) {}
 
     ~Builder()
     {
@@ -335,7 +338,7 @@ private:
         m_BuilderAssets[kWhiteTextureName] = white;
         if (!MakeAssets(list, error))
             return false;
-        if (!m_Sources.sprites.empty() && !MakeAtlas(list, error))
+        if (!m_Sources.art.sprites.empty() && !MakeAtlas(list, error))
             return false;
         const SceneText& source = m_Sources.resources;
         for (const ScenePrefab& prefab : source.prefabs)
@@ -428,7 +431,49 @@ private:
             for (const SceneField& field : entry.fields)
                 if (!SetNativeField(source, *assets[i], field, noObjects, error))
                     return false;
+            if ((assets[i]->GetClassID() == Material::kClassID || assets[i]->GetClassID() == Sprite::kClassID) &&
+                !GiveAssetItsArt(entry.path, *assets[i], error))
+                return false;
         }
+        return true;
+    }
+
+    // The material's main texture, or the sprite's texture, drawn from the source the art's list
+    // gives it; one the list does not name keeps what its fields gave it. Assets that show the
+    // same drawing at the same size share one texture.
+    bool GiveAssetItsArt(const std::string& path, Object& asset, std::string& error)
+    {
+        const auto& textures = m_Sources.art.textures;
+        const auto art = std::find_if(textures.begin(), textures.end(),
+                                      [&](const MaterialTexture& entry) { return entry.material == path; });
+        if (art == textures.end())
+            return true;
+        const std::string key = art->source.file + "#" + art->source.element + " " + std::to_string(art->width) + "x" +
+                                std::to_string(art->height);
+        Texture2D*& texture = m_ArtTextures[key];
+        if (texture == nullptr)
+        {
+            ArtImage picture;
+            const std::string what = m_Sources.art.folder + "/" + kTextureListFile + ":" + std::to_string(art->line) +
+                                     ": texture of \"" + path + "\"";
+            if (!m_Art.Draw(art->source, art->width, art->height, what, picture, error))
+                return false;
+            texture = Make<Texture2D>();
+            texture->SetName((art->source.file + "#" + art->source.element).c_str());
+            texture->InitTexture(picture.width, picture.height, kTexFormatRGBA32, 0, 1, 0);
+            const std::vector<uint8_t> rows = FlipRows(picture.rgba, picture.width, picture.height);
+            std::memcpy(texture->GetRawImageData(), rows.data(), rows.size());
+            Add(kResourcesFileIndex, *texture);
+        }
+        if (asset.GetClassID() == Sprite::kClassID)
+        {
+            // The sprite generates its texture coordinates from the texture when it wakes.
+            SpriteRenderData& data = static_cast<Sprite&>(asset).GetRenderDataForWriting();
+            data.texture = PPtr<Texture2D>(texture);
+            data.uvsDirty = true;
+        }
+        else
+            static_cast<Material&>(asset).SetTexture(FastPropertyName::FromString("_MainTex"), texture);
         return true;
     }
 
@@ -436,7 +481,7 @@ private:
     bool MakeAtlas(List& list, std::string& error)
     {
         AtlasImage image;
-        if (!DrawAtlas(m_Sources.sprites, image, error))
+        if (!DrawAtlas(m_Sources.art, m_Art, 1, image, error))
             return false;
         Texture2D* texture = Make<Texture2D>();
         texture->SetName("GUI Atlas");
@@ -817,6 +862,8 @@ private:
     }
 
     const ContentSources& m_Sources;
+    ArtRasteriser m_Art;
+    std::map<std::string, Texture2D*> m_ArtTextures; // by source and size
     // The script manager holds the registry of the behaviours' script caches: it goes after them.
     std::unique_ptr<MonoManager> m_ScriptManager;
     std::vector<SerializedFileWriter> m_Writers;
@@ -840,9 +887,10 @@ private:
 
 std::string LocalisationTableText(const std::vector<LocalisedText>& texts)
 {
-    std::vector<std::vector<std::string>> rows = {{"TOKEN", "English", "Spanish", "French", "German", "Italian"}};
+    std::vector<std::vector<std::string>> rows = {{std::begin(kLocalisationColumns), std::end(kLocalisationColumns)}};
     for (const LocalisedText& text : texts)
-        rows.push_back({text.token, text.english, text.english, text.english, text.english, text.english});
+        rows.push_back({text.token, text.english, text.translations[0], text.translations[1], text.translations[2],
+                        text.translations[3]});
     return Game::WriteCsvTable(rows) + "\n";
 }
 

@@ -17,8 +17,8 @@ constexpr int32_t kLastGeneratedLevel = 176;
 // message when a generated level does not read back or cannot be won.
 bool AddGeneratedTexts(ContentSources& sources, std::string& error);
 
-// The table's text: a header line, then each token with its English text in the five language
-// columns, as the game's table reader reads it back.
+// The table's text: a header line, then each token with its texts in the five language columns,
+// as the game's table reader reads it back.
 std::string LocalisationTableText(const std::vector<LocalisedText>& texts);
 
 // Writes into `applicationFolder`, which must exist and be empty. False with "<file>:<line>:

@@ -75,10 +75,19 @@ std::vector<std::string> RequiredTags()
 
 std::vector<std::string> RequiredSprites()
 {
+    // The HUD's mode icons, potion buttons and tutorial creatures, the Reversi popups' pictures,
+    // the achievement popup's icons and the start screen's achievements button, the help cards
+    // ("helpimage-0" + card number, so 01 to 09, then 010 and 011) and the intro's microscope.
     std::vector<std::string> names = {"HUD-icon-full", "HUD-icon-bigflip", "HUD-icon-diamond", "HUD-icon-flag",
                                       "HUD-icon-target", "tutorial-quib", "tutorial-rockquib", "slides_android",
+                                      "bonuses_android", "gamemode_android", "world_android", "feats_android",
+                                      "start-btn-achievements", "potion-popup-freeze", "potion-popup-reflip",
+                                      "potion-popup-blast", "popupPotionGift-bottle2", "popupPotionEmpty-bottle2",
                                       "bg-intro-microscope", "clock"};
-    for (const std::string& name : Numbered("helpimage-0", 1, 6))
+    for (const char* slot : {"special1_", "special2_", "special3_"})
+        for (const char* state : {"unselected", "selected", "empty"})
+            names.push_back(std::string(slot) + state);
+    for (const std::string& name : Numbered("helpimage-0", 1, 11))
         names.push_back(name);
     return names;
 }

@@ -11,6 +11,7 @@
 //   kesto-data write-texture <output>
 //   kesto-data write-procedural <output>   (a procedural package with two materials and their textures)
 //   kesto-data write-bundle <output>   (the crate prefab's asset bundle)
+//   kesto-data write-terrain <output> [--samples N] [--name NAME] [--details]
 //   kesto-data dump <file>
 #include "Tools/Fuzz/ImageMeshBytes.h"
 #include "Game/Sample/SampleBundleFile.h"
@@ -98,7 +99,10 @@
 #include "Tools/DataTool/LegacyParticleSeeds.h"
 #include "Tools/DataTool/NavMeshSeeds.h"
 #include "Tools/DataTool/ShaderSeeds.h"
+#include "Tools/DataTool/TerrainSeeds.h"
 #include "Tools/DataTool/WebFileCommands.h"
+#include "Modules/Terrain/Heightmap.h"
+#include "Tools/TerrainWriter/TerrainAssetWriter.h"
 #include "Tools/WebFile/WebFileWriter.h"
 
 #include <limits>
@@ -128,6 +132,7 @@ constexpr const char* kUsage =
     "       kesto-data write-texture <output>\n"
     "       kesto-data write-procedural <output>\n"
     "       kesto-data write-bundle <output>\n"
+    "       kesto-data write-terrain <output> [--samples N] [--name NAME] [--details]\n"
     "       kesto-data dump <file>\n"
     "       kesto-data write-webfile <output> [--raw] [--levels-required N] name=path...\n"
     "       kesto-data dump-webfile <file>\n"
@@ -928,6 +933,35 @@ bool WriteTextureKindSeeds(const std::string& folder)
 }
 
 // A serialized file holding one mip-mapped RGB24 texture with a colour ramp, for dump.
+// A terrain asset: rolling hills of N samples a side (16 x 2^k + 1, 129 unless asked) with two
+// splat layers and their alphamap, with --details also grass, detail prototypes and trees.
+int WriteTerrain(int argc, char** argv)
+{
+    TerrainAssetOptions options;
+    for (int i = 3; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--samples") == 0 && i + 1 < argc)
+        {
+            int32_t samples = 0;
+            const bool read = ParseNumber(argv[++i], 17, 4097, samples);
+            int32_t levels = 0;
+            while (read && (Heightmap::kPatchCells << levels) + 1 < samples)
+                ++levels;
+            if (!read || (Heightmap::kPatchCells << levels) + 1 != samples)
+                return Refuse(FormatString("--samples needs 16 x 2^k + 1 samples from 17 to 4097 (17, 33, 65, 129, ...), "
+                                           "not \"%s\"", argv[i]));
+            options.levels = levels;
+        }
+        else if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc)
+            options.name = argv[++i];
+        else if (std::strcmp(argv[i], "--details") == 0)
+            options.detailsAndTrees = true;
+        else
+            return Usage();
+    }
+    return WriteBytes(argv[2], WriteTerrainAsset(options).file) ? 0 : 1;
+}
+
 int WriteTexture(const std::string& output)
 {
     Texture2DPointer texture = NewTexture2D("Ramp");
@@ -1462,7 +1496,8 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) && WritePhysicsComponentSeeds(folder) &&
               WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder) &&
               WriteImageFieldSeeds(folder) && WriteTextFieldSeeds(folder) && WriteEventFieldSeeds(folder) &&
-              WriteControlFieldSeeds(folder) && WriteInputFieldSeeds(folder) && WriteNavMeshSetSeeds(folder);
+              WriteControlFieldSeeds(folder) && WriteInputFieldSeeds(folder) && WriteNavMeshSetSeeds(folder) &&
+              WriteTerrainSeeds(folder);
     return written ? 0 : 1;
 }
 } // namespace
@@ -1513,6 +1548,8 @@ int main(int argc, char** argv)
         result = WriteBytes(argv[2], WriteProceduralSample()) ? 0 : 1;
     else if (std::strcmp(argv[1], "write-bundle") == 0)
         result = WriteBytes(argv[2], WriteSampleBundle()) ? 0 : 1;
+    else if (std::strcmp(argv[1], "write-terrain") == 0)
+        result = WriteTerrain(argc, argv);
     else if (std::strcmp(argv[1], "write-default-resources") == 0)
         result = WriteDefaultResources(argv[2]) ? 0 : 1;
     else if (std::strcmp(argv[1], "write-resources") == 0)

@@ -17,6 +17,7 @@ packages=(
   libmimalloc-dev
   clang
   libgc-dev
+  librsvg2-dev libcairo2-dev
   libbullet-dev
   libbox2d-dev
   libicu-dev

@@ -1,0 +1,59 @@
+#include "Modules/Terrain/TerrainData.h"
+
+#include "Runtime/Objects/MessageDefinition.h"
+#include "Runtime/Objects/ObjectOfClass.h"
+
+#include <vector>
+
+KESTO_IMPLEMENT_OBJECT_TRANSFERS(TerrainData)
+
+TerrainData::TerrainData(MemoryLabel label, ObjectCreationMode mode)
+    : NamedObject(label, mode), m_SplatDatabase(*this), m_TreeDatabase(*this), m_DetailDatabase(*this, m_TreeDatabase),
+      m_Heightmap(*this)
+{
+}
+
+TerrainData::~TerrainData()
+{
+    NotifyUsers(kTerrainWillBeDestroyed);
+    m_Users.clear();
+}
+
+void TerrainData::AwakeOnLoadingThread()
+{
+    m_DetailDatabase.SetPrototypesDirty();
+}
+
+void TerrainData::Awaken(AwakeMode)
+{
+    m_DetailDatabase.SetPrototypesDirty();
+    // Users redraw from the patch tables, so those are complete before anyone hears.
+    DynamicArray<int32_t> recomputed(kMemTempAlloc);
+    m_Heightmap.RecomputeInvalidPatches(recomputed);
+    NotifyUsers(kTerrainFlushEverythingImmediately);
+    m_Heightmap.UpdatePhysics();
+}
+
+void TerrainData::AddUser(const GameObject* user)
+{
+    m_Users.insert(user != nullptr ? user->GetInstanceID() : 0);
+}
+
+void TerrainData::RemoveUser(const GameObject* user)
+{
+    m_Users.erase(user != nullptr ? user->GetInstanceID() : 0);
+}
+
+bool TerrainData::HasUser(const GameObject* user) const
+{
+    return m_Users.count(user != nullptr ? user->GetInstanceID() : 0) != 0;
+}
+
+void TerrainData::NotifyUsers(int32_t flags)
+{
+    // A receiver may register or unregister users while it hears the notice.
+    const std::vector<int32_t> users(m_Users.begin(), m_Users.end());
+    for (int32_t instanceID : users)
+        if (GameObject* user = ResolveObjectOfClass(PPtr<GameObject>(instanceID)))
+            user->SendMessageToComponents(kOnTerrainChanged, MessagePayload::Int(flags));
+}

@@ -1,0 +1,128 @@
+// libFuzzer driver for the terrain data reader: any bytes read as a terrain data must end within
+// the input with at most a logged message, and what was read must write and read back to the same
+// bytes. The read is then awakened as a loaded asset (marked patch tables computed, the physics
+// height field built through the published physics module) and asked at heights the input's last
+// bytes pick: samples inside and far outside the grid, interpolated heights and normals, every
+// patch's error and bounds, and patch meshes and strips. A heightmap that survives the read has
+// the grid and tables its sizes promise, no patch left marked, and a height field of its size.
+#include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/ObjectReadWriteRead.h"
+
+#include "Kits/PhysicsKit/NxHeightField.h"
+#include "Modules/Physics/PhysicsHeightField.h"
+#include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Terrain/TerrainClasses.h"
+#include "Modules/Terrain/TerrainPatchDrawRecord.h"
+#include "Runtime/Gfx/VBO.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+// A vertex buffer that only counts what it is handed.
+class CountingVBO final : public VBO
+{
+public:
+    void UploadVertices(const VertexBufferData& data) override
+    {
+        if (data.vertexCount != 289 || data.bufferSize != 289 * 32 || data.streams[0].stride != 32)
+            __builtin_trap();
+        ++vertexUploads;
+    }
+    void UploadIndices(const uint16_t* indices, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            if (indices[i] >= 289)
+                __builtin_trap();
+    }
+    void DrawIndexRange(const ShaderChannelMap&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) override {}
+    void DrawWithIndices(const ShaderChannelMap&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t, uint32_t,
+                         uint32_t) override
+    {
+    }
+    bool MapStream(VertexStreamData&, int) override { return false; }
+    void UnmapStream(int) override {}
+    bool IsVertexStorageLost() const override { return false; }
+    int GetMemoryFootprint() const override { return 0; }
+
+    int vertexUploads = 0;
+};
+
+// A float in 0..1 (or, for the high bit, far outside it) from four input bytes.
+float Position(const uint8_t* bytes)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, bytes, sizeof(word));
+    const float unit = float(word & 0xFFFFFF) / float(0xFFFFFF);
+    return (word & 0x80000000u) != 0 ? unit * 1.0e6f - 5.0e5f : unit;
+}
+
+void Query(TerrainData& terrain, const uint8_t* data, size_t size)
+{
+    Heightmap& heightmap = terrain.GetHeightmap();
+    if (heightmap.HasSamples())
+    {
+        const int32_t levels = heightmap.GetLevels();
+        if (heightmap.GetWidth() != (16 << levels) + 1 || heightmap.GetLength() != heightmap.GetWidth() ||
+            heightmap.GetPrecomputedErrors().size() != size_t(heightmap.GetPatchCount()) ||
+            heightmap.GetMinMaxPatchHeights().size() != 2 * size_t(heightmap.GetPatchCount()))
+            __builtin_trap();
+        for (float error : heightmap.GetPrecomputedErrors())
+            if (error == std::numeric_limits<float>::infinity())
+                __builtin_trap();
+        if (PhysicsHeightField* field = heightmap.GetNxHeightField())
+            if (field->heightField->getNbRows() != uint32_t(heightmap.GetWidth()))
+                __builtin_trap();
+        for (int32_t level = 0; level <= levels; ++level)
+            for (int32_t p = 0; p < (1 << (levels - level)); ++p)
+            {
+                heightmap.GetMaximumHeightError(p, p, level);
+                heightmap.GetPatchBounds(p, 0, level);
+            }
+        CountingVBO vbo;
+        TerrainPatchDrawRecord record;
+        heightmap.UpdatePatchMesh(vbo, record, 0, 0, levels, nullptr);
+        heightmap.UpdatePatchMesh(vbo, record, (1 << levels) - 1, 0, 0, nullptr);
+        heightmap.UpdatePatchIndices(vbo, record, size);
+        if (vbo.vertexUploads != 2 || record.indexCount <= 0)
+            __builtin_trap();
+    }
+    const int32_t far = std::numeric_limits<int32_t>::max();
+    for (const auto& [x, z] : {std::pair{-far, far}, {0, 0}, {far, -1}, {int32_t(size % 97), int32_t(size % 13)}})
+    {
+        heightmap.GetHeight(x, z);
+        heightmap.ComputeNormal(x, z);
+    }
+    for (size_t at = 0; at + 8 <= size && at < 64; at += 8)
+    {
+        heightmap.GetInterpolatedHeight(Position(data + size - 8 - at), Position(data + size - 4 - at));
+        heightmap.GetInterpolatedNormal(Position(data + at), Position(data + at + 4));
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartEngineForFuzzing();
+    // The physics module published over a started kit, as the player's start-up has it.
+    PhysicsManager::InitializeClass();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz_object_read::ReadWriteRead<TerrainData>(data, size);
+
+    std::vector<uint8_t> bytes(data, data + size);
+    bytes.resize((size + 4) / 4 * 4);
+    uint8_t* block = bytes.data();
+    MemoryCacherReadBlocks source(&block, static_cast<int32_t>(size), bytes.size());
+    TerrainData terrain(kMemBaseObject, ObjectCreationMode::Default);
+    ReadFromSource(terrain, source, size);
+    terrain.AwakeOnLoadingThread();
+    terrain.Awaken(AwakeMode::LoadedOnLoadingThread);
+    Query(terrain, data, size);
+    return 0;
+}

@@ -1,0 +1,201 @@
+#include "Tools/TerrainWriter/TerrainAssetWriter.h"
+
+#include "Modules/Terrain/TerrainData.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace
+{
+constexpr int32_t kSplatTextureSize = 32;
+constexpr int32_t kAlphamapResolution = 32;
+constexpr int kClampWrap = 1;
+
+// Height in 0..1 of the hills at a point in 0..1 over the terrain: two swells, a ridge running
+// across them and a gentle slope, never reaching the bottom or the top.
+float HillHeight(float u, float v)
+{
+    const float pi = std::numbers::pi_v<float>;
+    const float swell = 0.18f * std::sin(2.0f * pi * 1.3f * u) * std::cos(2.0f * pi * 0.9f * v);
+    const float ridge = 0.12f * std::sin(2.0f * pi * (1.7f * u + 1.1f * v));
+    return std::clamp(0.4f + swell + ridge + 0.1f * u, 0.02f, 0.98f);
+}
+
+struct ObjectDeleter
+{
+    void operator()(Object* object) const { DeleteObject(object); }
+};
+template <class T>
+using OwnedObject = std::unique_ptr<T, ObjectDeleter>;
+
+template <class T>
+OwnedObject<T> MakeObject(const char* name)
+{
+    auto* object = static_cast<T*>(ClassRegistry::CreateObject(T::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    object->Reset();
+    object->SetName(name);
+    return OwnedObject<T>(object);
+}
+
+// A splat texture of a base colour with a small deterministic grain.
+OwnedObject<Texture2D> MakeSplatTexture(const char* name, uint8_t red, uint8_t green, uint8_t blue, uint32_t seed)
+{
+    OwnedObject<Texture2D> texture = MakeObject<Texture2D>(name);
+    texture->InitTexture(kSplatTextureSize, kSplatTextureSize, kTexFormatRGB24, Texture2D::kMipMapFlag, 1, 0);
+    uint8_t* pixel = texture->GetRawImageData();
+    uint32_t state = seed;
+    for (int32_t i = 0; i < kSplatTextureSize * kSplatTextureSize; ++i, pixel += 3)
+    {
+        state = state * 1664525u + 1013904223u;
+        const int grain = int(state >> 28) - 8;
+        pixel[0] = uint8_t(std::clamp(int(red) + grain, 0, 255));
+        pixel[1] = uint8_t(std::clamp(int(green) + grain, 0, 255));
+        pixel[2] = uint8_t(std::clamp(int(blue) + grain, 0, 255));
+    }
+    texture->RebuildMipMap();
+    return texture;
+}
+
+// Grass where the ground is flat, rock where it is steep: layer 0 in red, layer 1 in green.
+void PaintAlphamap(Texture2D& alphamap, const Heightmap& heightmap)
+{
+    alphamap.InitTexture(kAlphamapResolution, kAlphamapResolution, kTexFormatARGB32, Texture2D::kMipMapFlag, 1, 0);
+    alphamap.SetWrapMode(kClampWrap);
+    uint8_t* pixel = alphamap.GetRawImageData();
+    for (int32_t row = 0; row < kAlphamapResolution; ++row)
+        for (int32_t column = 0; column < kAlphamapResolution; ++column, pixel += 4)
+        {
+            const float u = (float(column) + 0.5f) / float(kAlphamapResolution);
+            const float v = (float(row) + 0.5f) / float(kAlphamapResolution);
+            const float flat = std::clamp((heightmap.GetInterpolatedNormal(u, v).y - 0.8f) / 0.15f, 0.0f, 1.0f);
+            const auto grass = uint8_t(std::lround(flat * 255.0f));
+            // ARGB32 bytes: alpha, red, green, blue.
+            pixel[0] = 0;
+            pixel[1] = grass;
+            pixel[2] = uint8_t(255 - grass);
+            pixel[3] = 0;
+        }
+    alphamap.RebuildMipMap();
+}
+
+void FillDetailsAndTrees(TerrainData& terrain, const TerrainSplatTextures& textures)
+{
+    DetailDatabase& details = terrain.GetDetailDatabase();
+    DetailPrototype grass;
+    grass.prototypeTexture = textures.grass;
+    grass.renderMode = 0;
+    grass.minWidth = 0.6f;
+    grass.maxWidth = 1.2f;
+    DetailPrototype stones;
+    stones.renderMode = 1;
+    stones.usePrototypeMesh = 1;
+    stones.healthyColor = ColorRGBAf(0.55f, 0.52f, 0.5f, 1.0f);
+    stones.dryColor = ColorRGBAf(0.45f, 0.42f, 0.4f, 1.0f);
+    details.GetDetailPrototypes() = {grass, stones};
+    constexpr int32_t kPatchCount = 2;
+    constexpr int32_t kPatchSamples = 4;
+    details.SetPatchLayout(kPatchCount, kPatchSamples);
+    const Vector3f size = terrain.GetHeightmap().GetSize();
+    for (int32_t y = 0; y < kPatchCount; ++y)
+        for (int32_t x = 0; x < kPatchCount; ++x)
+        {
+            DetailPatch patch;
+            const Vector3f half(size.x / kPatchCount / 2.0f, size.y / 2.0f, size.z / kPatchCount / 2.0f);
+            patch.bounds = AABB(Vector3f(half.x * float(2 * x + 1), half.y, half.z * float(2 * y + 1)), half);
+            patch.layerIndices = x == y ? std::vector<uint8_t>{0, 1} : std::vector<uint8_t>{0};
+            for (size_t layer = 0; layer < patch.layerIndices.size(); ++layer)
+                for (int32_t cell = 0; cell < kPatchSamples * kPatchSamples; ++cell)
+                    patch.numberOfObjects.push_back(uint8_t((cell * 7 + layer * 3 + x) % 5));
+            details.GetPatches().push_back(patch);
+        }
+    details.GetRandomRotations() = {Vector3f(0.0f, 0.3f, 0.0f), Vector3f(0.1f, 1.7f, 0.0f)};
+    details.SetWavingGrass(ColorRGBAf(0.6f, 0.7f, 0.4f, 0.0f), 0.4f, 0.6f, 0.3f);
+    details.GetPreloadTextureAtlasData() = {textures.grass};
+
+    TreeDatabase& trees = terrain.GetTreeDatabase();
+    TreePrototype fir;
+    TreePrototype birch;
+    birch.bendFactor = 2.5f;
+    trees.GetTreePrototypes() = {fir, birch};
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        TreeInstance tree;
+        tree.position = Vector3f(0.1f + 0.13f * float(i), 0.0f, 0.8f - 0.11f * float(i));
+        tree.position.y = terrain.GetHeightmap().GetInterpolatedHeight(tree.position.x, tree.position.z) / size.y;
+        tree.widthScale = 0.8f + 0.05f * float(i);
+        tree.heightScale = 0.9f + 0.07f * float(i);
+        tree.color = ColorRGBA(uint8_t(200 + i * 9), 230, 210, 255);
+        tree.lightmapColor = ColorRGBA(255, 255, 255, 255);
+        tree.index = i % 2;
+        trees.GetInstances().push_back(tree);
+    }
+}
+} // namespace
+
+void FillHillHeights(Heightmap& heightmap, int32_t levels, const Vector3f& scale, bool patchTablesComputed)
+{
+    heightmap.SetScale(scale);
+    heightmap.SetResolution(levels);
+    const int32_t width = heightmap.GetWidth();
+    const int32_t length = heightmap.GetLength();
+    std::vector<int16_t> heights(size_t(width) * size_t(length));
+    for (int32_t x = 0; x < width; ++x)
+        for (int32_t z = 0; z < length; ++z)
+        {
+            const float height = HillHeight(float(x) / float(width - 1), float(z) / float(length - 1));
+            heights[size_t(z) + size_t(x) * size_t(length)] = int16_t(std::lround(height * Heightmap::kMaxRawHeight));
+        }
+    heightmap.SetRawHeights(heights.data(), heights.size());
+    if (!patchTablesComputed)
+        return;
+    DynamicArray<int32_t> computed(kMemTempAlloc);
+    heightmap.RecomputeInvalidPatches(computed);
+}
+
+void FillTerrainData(TerrainData& terrain, const TerrainAssetOptions& options, const TerrainSplatTextures& textures)
+{
+    FillHillHeights(terrain.GetHeightmap(), options.levels, options.scale, options.patchTablesComputed);
+    SplatDatabase& splats = terrain.GetSplatDatabase();
+    SplatPrototype grass;
+    grass.texture = textures.grass;
+    grass.tileSize = Vector2f(8.0f, 8.0f);
+    SplatPrototype rock;
+    rock.texture = textures.rock;
+    rock.tileSize = Vector2f(12.0f, 12.0f);
+    rock.tileOffset = Vector2f(3.0f, 1.0f);
+    splats.GetSplatPrototypes() = {grass, rock};
+    splats.GetAlphaTextures() = {textures.alphamap};
+    splats.SetAlphamapResolution(kAlphamapResolution);
+    splats.SetBaseMapResolution(2 * kAlphamapResolution);
+    if (options.detailsAndTrees)
+        FillDetailsAndTrees(terrain, textures);
+}
+
+WrittenTerrainAsset WriteTerrainAsset(const TerrainAssetOptions& options)
+{
+    OwnedObject<TerrainData> terrain = MakeObject<TerrainData>(options.name.c_str());
+    OwnedObject<Texture2D> grass = MakeSplatTexture("Hills Grass", 86, 128, 52, 7);
+    OwnedObject<Texture2D> rock = MakeSplatTexture("Hills Rock", 128, 121, 112, 11);
+    OwnedObject<Texture2D> alphamap = MakeObject<Texture2D>("Hills Alphamap");
+    FillTerrainData(*terrain, options, {grass.get(), rock.get(), alphamap.get()});
+    PaintAlphamap(*alphamap, terrain->GetHeightmap());
+    SerializedFileWriter writer;
+    writer.AddObject(1, *terrain);
+    writer.AddObject(2, *grass);
+    writer.AddObject(3, *rock);
+    writer.AddObject(4, *alphamap);
+    WrittenTerrainAsset written;
+    written.file = writer.Write();
+    for (const SerializedFileLayout::Object& object : writer.GetLayout().objects)
+        if (object.pathID == 1)
+            written.terrainData = object.data;
+    return written;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Terrain assets as the data tool writes them for scenes and fuzz seeds, and as tests and
+// benchmarks build them: rolling hills with their patch tables, two splat layers over textures of
+// their own with an alphamap that gives steep ground to rock, and, when asked, grass and detail
+// prototypes with their patches and a few trees.
+
+#include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Objects/PPtr.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Heightmap;
+class TerrainData;
+class Texture2D;
+
+struct TerrainAssetOptions
+{
+    std::string name = "Hills";
+    // 16 × 2^levels + 1 samples a side.
+    int32_t levels = 3;
+    // The size of a cell along x and z, and the full height.
+    Vector3f scale = Vector3f(2.0f, 40.0f, 2.0f);
+    bool detailsAndTrees = false;
+    // Off: every patch's error is left marked for the loader to compute.
+    bool patchTablesComputed = true;
+};
+
+// The hills' heights on a heightmap of the levels, patch tables computed when asked.
+void FillHillHeights(Heightmap& heightmap, int32_t levels, const Vector3f& scale, bool patchTablesComputed = true);
+
+struct TerrainSplatTextures
+{
+    PPtr<Texture2D> grass;
+    PPtr<Texture2D> rock;
+    PPtr<Texture2D> alphamap;
+};
+
+// Every record of the terrain data filled from the options, its splat layers on the textures.
+void FillTerrainData(TerrainData& terrain, const TerrainAssetOptions& options, const TerrainSplatTextures& textures);
+
+struct WrittenTerrainAsset
+{
+    // A serialized file of the terrain data (path ID 1), its two splat textures and its alphamap.
+    std::vector<uint8_t> file;
+    // The terrain data's own bytes in the file, as its read transfer takes them.
+    std::vector<uint8_t> terrainData;
+};
+WrittenTerrainAsset WriteTerrainAsset(const TerrainAssetOptions& options);
