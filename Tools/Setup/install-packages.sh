@@ -31,7 +31,7 @@ packages=(
   libssl-dev
   lzma-dev
   xvfb
-  libx11-dev
+  libx11-dev libxtst-dev
   fonts-dejavu-core
 )
 
