@@ -33,10 +33,12 @@ bool SendTapThroughMainCamera(KestoEngine::Vector2 screenPoint)
     return true;
 }
 
+// The gameplay controller names any other controller that is missing, so the camera names only a
+// missing gameplay controller; without the HUD or the popup manager no play button is pressed.
 void ReversiCamera::Start()
 {
-    rdfgui_GUIController = FindSceneComponent<ReversiDFGUI>("GUIController", "ReversiDFGUI");
-    rpm_popupController = FindSceneComponent<ReversiPopupManager>("PopupController", "ReversiPopupManager");
+    rdfgui_GUIController = FindSceneComponent<ReversiDFGUI>("GUIController");
+    rpm_popupController = FindSceneComponent<ReversiPopupManager>("PopupController");
     FindSceneComponent<ReversiGameplay>("GameplayController", "ReversiGameplay");
 }
 

@@ -1,9 +1,11 @@
 #include "Tests/Sample/ReversiSceneRun.h"
 
+#include "Classes/KestoLastFrameCapture.h"
 #include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "Kits/ClassLibrary/System/Random.h"
+#include "Kits/Host/HostApplication.h"
 #include "Modules/Audio/AudioSource.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -63,6 +65,8 @@ const FixtureLevel kLevels[] = {
 Scenario g_Scenario;
 int g_Frame = 0;
 bool g_Done = false;
+// A run that saves a frame saves the one presented last before its scenario ended, and ends.
+bool g_EndWithScenario = false;
 std::string g_LastLevel;
 std::vector<const void*> g_SeenChannels;
 } // namespace
@@ -179,6 +183,12 @@ void Observe(PlayerLoopStep step)
     {
         ListenToTheScene(g_Frame - g_SceneFrame);
         g_Done = !g_Scenario.step(g_Frame - g_SceneFrame, Gameplay());
+        if (g_Done && g_EndWithScenario)
+        {
+            // The frame the scenario last looked at, whenever the application gets to its end.
+            KestoSaveLastFrameIfAsked();
+            HostSharedApplication().PostEvent(HostApplicationEvent::Quit);
+        }
     }
 }
 
@@ -192,6 +202,7 @@ void Observe(PlayerLoopStep step)
         arguments.push_back("-batchmode");
     else
         arguments.insert(arguments.end(), {"-png", frameFile});
+    g_EndWithScenario = !frameFile.empty();
     if (!g_Scenario.mixFile.empty())
         arguments.insert(arguments.end(), {"-audio-out", g_Scenario.mixFile});
     RunBuiltGame(arguments, consoleFile, &Observe);

@@ -98,7 +98,8 @@ struct RunResult
 };
 
 // Runs the scenario in a child process and reads back what it printed; with a frame file the
-// frames are drawn and the last one saved there, otherwise nothing is drawn.
+// frames are drawn and the run ends with the scenario, its last frame saved there; otherwise
+// nothing is drawn.
 RunResult RunScene(const Scenario& scenario, bool damaged = false, const std::string& frameFile = "",
                    int frames = kFrames);
 

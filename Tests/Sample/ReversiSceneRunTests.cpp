@@ -1137,8 +1137,8 @@ TEST(ReversiSceneRun, TheLevelStartAndAWonLevelShowTheArtAndTheirWordsFitInEachL
         };
         EXPECT_TRUE(near(PixelOf(rgba, 750, 230, 100), PaletteColour("panel")));
         EXPECT_EQ(near(PixelOf(rgba, 750, 90, 1280), PaletteColour("panel")), test.won);
-        EXPECT_TRUE(near(PixelOf(rgba, 750, 410, 720), PaletteColour("quib-green")));
-        EXPECT_EQ(near(PixelOf(rgba, 750, 408, 672), PaletteColour("rock")), !test.won);
+        EXPECT_TRUE(near(PixelOf(rgba, 750, 420, 672), PaletteColour("quib-green")));
+        EXPECT_EQ(near(PixelOf(rgba, 750, 396, 591), PaletteColour("rock")), !test.won);
         ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + test.golden + ".png", width,
                                  height, rgba);
     }

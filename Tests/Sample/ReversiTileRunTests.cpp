@@ -143,6 +143,8 @@ TEST(ReversiTileRun, ATouchBeginningOverASquarePlaysItAndTheGuardsKeepTapsOff)
         static int buttonsBefore = 0;
         static std::string rowsBefore;
         static std::string selected;
+        if (frame < 6 || frame % 20 == 0)
+            Print("DEBUG " + std::to_string(frame) + " " + Number(KestoEngine::Time::get_deltaTime()) + " " + Number(KestoEngine::Time::get_timeSinceLevelLoad()) + " " + Number(KestoEngine::Time::get_time()));
         if (frame == 1)
         {
             KestoEngine::Camera* camera = KestoEngine::Camera::get_main();
