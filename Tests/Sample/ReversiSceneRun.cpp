@@ -6,6 +6,7 @@
 #include "Game/Shell/GameManager.h"
 #include "Kits/ClassLibrary/System/Random.h"
 #include "Kits/Host/HostApplication.h"
+#include "Kits/Lintra/LintraHeap.h"
 #include "Modules/Audio/AudioSource.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -60,12 +61,14 @@ const FixtureLevel kLevels[] = {
     // Mode 4, target 3, three gems: after (0,4) the computer's only move takes the gem (0,5);
     // green still has (7,5).
     {909, "4 3", ".bab.x..\n........\n........\n...x....\n........\n........\n........\nx.....ba\n"},
+    // Mode 2, target 60: the opening with a grey disc below green's (4,4), so that (6,4) is a move.
+    {910, "2 60", "........\n........\n........\n...ab...\n...ba...\n....b...\n........\n........\n"},
 };
 
 Scenario g_Scenario;
 int g_Frame = 0;
 bool g_Done = false;
-// A run that saves a frame saves the one presented last before its scenario ended, and ends.
+// A run ends with its scenario (saving the frame presented last before that, when asked to).
 bool g_EndWithScenario = false;
 std::string g_LastLevel;
 std::vector<const void*> g_SeenChannels;
@@ -202,7 +205,8 @@ void Observe(PlayerLoopStep step)
         arguments.push_back("-batchmode");
     else
         arguments.insert(arguments.end(), {"-png", frameFile});
-    g_EndWithScenario = !frameFile.empty();
+    // A run ends with its scenario, unless its mix is written: the mix holds every frame asked for.
+    g_EndWithScenario = g_Scenario.mixFile.empty();
     if (!g_Scenario.mixFile.empty())
         arguments.insert(arguments.end(), {"-audio-out", g_Scenario.mixFile});
     RunBuiltGame(arguments, consoleFile, &Observe);
@@ -307,6 +311,13 @@ std::string MaterialName(const char* object)
     auto* native = renderer != nullptr ? dynamic_cast<Renderer*>(FindObjectByInstanceID(renderer->GetInstanceID())) : nullptr;
     Material* material = native != nullptr && native->GetMaterialCount() > 0 ? static_cast<Material*>(native->GetMaterial(0)) : nullptr;
     return material != nullptr ? material->GetName() : "none";
+}
+
+KestoEngine::GameObject* NewObject(const char* name)
+{
+    auto* object = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
+    object->ctor(Game::GameText(name));
+    return object;
 }
 
 std::string Number(double value)

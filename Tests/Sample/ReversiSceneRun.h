@@ -14,6 +14,10 @@ namespace Game
 {
 struct GameManager;
 }
+namespace KestoEngine
+{
+struct GameObject;
+}
 
 namespace ReversiSceneRunTests
 {
@@ -97,9 +101,10 @@ struct RunResult
     }
 };
 
-// Runs the scenario in a child process and reads back what it printed; with a frame file the
-// frames are drawn and the run ends with the scenario, its last frame saved there; otherwise
-// nothing is drawn.
+// Runs the scenario in a child process and reads back what it printed; the run ends with the
+// scenario (or after `frames` frames), unless it writes a mix. With a frame file the frames are
+// drawn and the one presented last before the scenario ended is saved there; otherwise nothing is
+// drawn.
 RunResult RunScene(const Scenario& scenario, bool damaged = false, const std::string& frameFile = "",
                    int frames = kFrames);
 
@@ -108,5 +113,7 @@ void SetSpecialPotions(Game::GameManager* game, int splash, int stable, int enve
 void PlayTile(Game::GameManager* game, int x, int y, int level, int reversiLevel);
 // The name of the material the object's renderer draws with (the engine's, not a script's copy).
 std::string MaterialName(const char* object);
+// A new game object of the scene, as scripts make one.
+KestoEngine::GameObject* NewObject(const char* name);
 std::string Number(double value);
 } // namespace ReversiSceneRunTests

@@ -641,13 +641,6 @@ float Loudness(const std::vector<float>& mix, const RunResult& run, int first, i
     return MixPeak(mix, MixFrame(run, first), MixFrame(run, last), kSamplesPerFrame);
 }
 
-KestoEngine::GameObject* NewObject(const char* name)
-{
-    auto* object = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
-    object->ctor(Game::GameText(name));
-    return object;
-}
-
 void PrintSceneStart(int frame)
 {
     if (frame == 0)

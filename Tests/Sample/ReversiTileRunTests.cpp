@@ -14,6 +14,7 @@
 #include "Game/Reversi/ReversiTile2D.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
+#include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
 #include "Kits/GuiKit/dfButton.h"
 #include "Kits/GuiKit/dfEventBinding.h"
 #include "Kits/GuiKit/dfPanel.h"
@@ -23,7 +24,9 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Textures/Sprite.h"
+#include "ScriptingAPI/Application/Screen.h"
 #include "ScriptingAPI/Application/Time.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -35,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -96,6 +100,25 @@ int TimesHeard(const char* clip)
     return heard;
 }
 
+// The material the object's renderer draws with, and its colour, read from the engine's object.
+Material* NativeMaterialOf(KestoEngine::GameObject* object)
+{
+    auto* renderer = NativeOf<Renderer>(object->get_renderer());
+    return renderer != nullptr && renderer->GetMaterialCount() > 0 ? static_cast<Material*>(renderer->GetMaterial(0))
+                                                                   : nullptr;
+}
+
+std::string ColourText(const ColorRGBAf& colour)
+{
+    return Number(std::round(colour.r * 1000) / 1000) + " " + Number(std::round(colour.g * 1000) / 1000) + " " +
+           Number(std::round(colour.b * 1000) / 1000) + " " + Number(std::round(colour.a * 1000) / 1000);
+}
+
+ParticleSystem* EmitterOf(ReversiTile2D* tile, int upgrade)
+{
+    return NativeOf<ParticleSystem>(tile->goA_upgradeEmitters->At(upgrade)->GetComponent<KestoEngine::ParticleSystem>());
+}
+
 KestoEngine::GameObject* Find(const char* name)
 {
     return KestoEngine::GameObject::Find(Game::GameText(name));
@@ -143,8 +166,6 @@ TEST(ReversiTileRun, ATouchBeginningOverASquarePlaysItAndTheGuardsKeepTapsOff)
         static int buttonsBefore = 0;
         static std::string rowsBefore;
         static std::string selected;
-        if (frame < 6 || frame % 20 == 0)
-            Print("DEBUG " + std::to_string(frame) + " " + Number(KestoEngine::Time::get_deltaTime()) + " " + Number(KestoEngine::Time::get_timeSinceLevelLoad()) + " " + Number(KestoEngine::Time::get_time()));
         if (frame == 1)
         {
             KestoEngine::Camera* camera = KestoEngine::Camera::get_main();
@@ -241,6 +262,289 @@ TEST(ReversiTileRun, ATouchBeginningOverASquarePlaysItAndTheGuardsKeepTapsOff)
         const std::string expected = name == "none" ? "creature green-selected, select sounds 1, buttons 0, moved no"
                                                     : "creature green-idle, select sounds 0, buttons " + buttons + ", moved no";
         EXPECT_TRUE(run.Printed("guard " + name + ": " + expected)) << name << ": " << run.Value("guard " + name + ":");
+    }
+}
+// The tile's effects, as the move and end animations call them: the hop grows with the flip's
+// distance when the animation controller says so and is not made on the computer's turn; the
+// third upgrade burst holds class x 5 + 10 particles; fades compound until a fade of 1 brings the
+// bright colour back; a rainbow of four materials shows each for 0.125 s, then gold; a
+// highlight's pulse between 0.1 and 0.5 at quarter-second frames reads 0.2875, 0.475, then 0.25.
+// The tiles' idle delays differ (one generator draws them); colours other than -1, 0 and 1 change
+// nothing; the older board square plays the square under it, and the older scene's tap handler
+// reaches a tile by the camera's ray. A tile that misses a scene object names it once for the
+// whole board and stays inert.
+TEST(ReversiTileRun, TheTilesEffectsFadesColoursAndOlderScripts)
+{
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 910); };
+    scenario.step = [](int frame, ReversiGameplay* gameplay) {
+        static KestoEngine::Vector3 starts[4];
+        static float highest[4], widest[4];
+        static const int kHops[4] = {1, 5, 7, 5};
+        static std::string rainbow;
+        static int oldTileAt = -1, guiAt = -1, missingAt = -1;
+        ReversiAnimation* animation = gameplay->ran_animationController;
+        if (frame == 1)
+        {
+            int distinct = 0;
+            float lowest = 100.0f, top = 0.0f;
+            for (int i = 0; i < 64; ++i)
+            {
+                const float target = Tile(gameplay, i / 8, i % 8)->f_targetTime;
+                bool seen = false;
+                for (int j = 0; j < i; ++j)
+                    seen = seen || Tile(gameplay, j / 8, j % 8)->f_targetTime == target;
+                distinct += seen ? 0 : 1;
+                lowest = std::min(lowest, target);
+                top = std::max(top, target);
+            }
+            Print("idle delays " + std::to_string(distinct) + " distinct, within 2 to 17 " +
+                  (lowest >= 2.0f && top < 17.0f ? "yes" : "no"));
+            Print("animation " + std::string(animation->GetBigger ? "bigger " : "") + Number(animation->MaxHeight) + " " +
+                  Number(animation->MaxScale));
+        }
+        // Hops of distances 1, 5 and 7 in the player's turn, and 5 in the computer's.
+        if (frame == 3)
+            for (int i = 0; i < 4; ++i)
+            {
+                ReversiTile2D* tile = Tile(gameplay, 7, i);
+                starts[i] = tile->go_characterSprite->get_transform()->get_position();
+                highest[i] = widest[i] = 0.0f;
+                if (i == 3)
+                    gameplay->i_currentPlayerTurn = -1;
+                tile->SetUpgradeMagnitude(kHops[i]);
+                gameplay->i_currentPlayerTurn = 1;
+            }
+        if (frame > 3 && frame < 20)
+            for (int i = 0; i < 4; ++i)
+            {
+                KestoEngine::Transform* sprite = Tile(gameplay, 7, i)->go_characterSprite->get_transform();
+                highest[i] = std::max(highest[i], sprite->get_position().z - starts[i].z);
+                widest[i] = std::max(widest[i], sprite->get_localScale().x - 0.9f);
+            }
+        if (frame == 20)
+            for (int i = 0; i < 4; ++i)
+                Print("hop " + std::to_string(kHops[i]) + (i == 3 ? " computer" : "") + ": class " +
+                      std::to_string(Tile(gameplay, 7, i)->i_upgradeMagnitude) + " height " +
+                      Number(std::round(highest[i] / animation->MaxHeight * 100) / 100) + " swell " +
+                      Number(std::round(widest[i] / animation->MaxScale * 100) / 100) + " back " +
+                      (Tile(gameplay, 7, i)->go_characterSprite->get_transform()->get_position().z == starts[i].z ? "yes"
+                                                                                                               : "no"));
+        // Every upgrade burst, the third capped by the size class; the splash burst.
+        if (frame == 21)
+        {
+            ReversiTile2D* tile = Tile(gameplay, 6, 0);
+            tile->i_upgradeMagnitude = 1;
+            tile->PlayEffect(4);
+            tile->PlayEffect(3);
+            tile->PlayEffect(9);
+        }
+        if (frame == 23)
+        {
+            ReversiTile2D* tile = Tile(gameplay, 6, 0);
+            ParticleSystem* splash =
+                NativeOf<ParticleSystem>(tile->go_splashEmitter->GetComponent<KestoEngine::ParticleSystem>());
+            Print("bursts " + std::to_string(EmitterOf(tile, 0)->GetParticleCount()) + " " +
+                  std::to_string(EmitterOf(tile, 1)->GetParticleCount()) + " " +
+                  std::to_string(EmitterOf(tile, 2)->GetParticleCount()) + " capped at " +
+                  std::to_string(EmitterOf(tile, 2)->GetInitialModule().maxNumParticles) + ", splash " +
+                  std::to_string(splash->GetParticleCount()));
+        }
+        // Fades on the player's square (3, 3).
+        if (frame == 25)
+        {
+            ReversiTile2D* tile = Tile(gameplay, 3, 3);
+            KestoEngine::GameObject* object = tile->get_gameObject();
+            const ColorRGBAf bright = NativeMaterialOf(object)->GetColor(FastPropertyName::FromString("_Color"));
+            tile->SpriteFade(0.8f);
+            tile->SpriteFade(0.8f);
+            const ColorRGBAf faded = NativeMaterialOf(object)->GetColor(FastPropertyName::FromString("_Color"));
+            Print("faded " + ColourText(ColorRGBAf(faded.r / bright.r, faded.g / bright.g, faded.b / bright.b, faded.a)) +
+                  ", creature " + ColourText(NativeOf<SpriteRenderer>(tile->go_characterSprite->GetComponent<KestoEngine::SpriteRenderer>())->GetColor()));
+            tile->SpriteFade(1.0f);
+            const ColorRGBAf back = NativeMaterialOf(object)->GetColor(FastPropertyName::FromString("_Color"));
+            Print("restored " + std::string(back.r == bright.r && back.g == bright.g && back.b == bright.b ? "yes" : "no") +
+                  ", creature " + ColourText(NativeOf<SpriteRenderer>(tile->go_characterSprite->GetComponent<KestoEngine::SpriteRenderer>())->GetColor()));
+        }
+        // A rainbow of four materials on the blank (0, 0), stepped a frame at a time as the
+        // engine steps the tile's coroutines.
+        static System::Collections::IEnumerator* rainbowSteps = nullptr;
+        if (frame == 27)
+        {
+            ReversiResourceLoader* resources = gameplay->rrl_resourceLoader;
+            auto* four = lintra::NewArrayOf<KestoEngine::Material*>(lintra::ClassOf<KestoEngine::Material*>(), 4);
+            for (int i = 0; i < 4; ++i)
+                four->At(i) = resources->mA_upgradeIntermediateMaterials->At(i);
+            resources->mA_upgradeIntermediateMaterials = four;
+            rainbowSteps = Tile(gameplay, 0, 0)->RainbowUpgrade();
+        }
+        if (frame >= 27 && frame <= 37)
+        {
+            const bool more = LINTRA_INTERFACE_CALL(System::Collections::IEnumerator, MoveNext, rainbowSteps);
+            const Material* material = NativeMaterialOf(Tile(gameplay, 0, 0)->get_gameObject());
+            rainbow += (rainbow.empty() ? "" : " ") + (more ? material->GetName() : std::string("end"));
+        }
+        if (frame == 38)
+            Print("rainbow " + rainbow);
+        // A highlight's pulse on quarter-second frames.
+        if (frame == 40)
+        {
+            const int open = FirstSquare(gameplay, false);
+            ReversiColourPulse* pulse = Tile(gameplay, open / 8, open % 8)->go_moveHighlight->GetComponent<ReversiColourPulse>();
+            pulse->f_lowAlpha = 0.1f;
+            pulse->f_highAlpha = 0.5f;
+            pulse->Reset();
+            KestoEngine::Time::set_timeScale(4.0f);
+        }
+        if (frame >= 41 && frame <= 43)
+        {
+            const int open = FirstSquare(gameplay, false);
+            KestoEngine::GameObject* highlight = Tile(gameplay, open / 8, open % 8)->go_moveHighlight;
+            Print("pulse " + std::to_string(frame - 40) + " " +
+                  Number(std::round(highlight->GetComponent<ReversiColourPulse>()->f_currentAlpha * 10000) / 10000) +
+                  " material alpha " +
+                  Number(std::round(NativeMaterialOf(highlight)->GetColor(FastPropertyName::FromString("_Color")).a * 10000) /
+                         10000) +
+                  " speed " + Number(highlight->GetComponent<ReversiColourPulse>()->f_speed));
+            if (frame == 43)
+                KestoEngine::Time::set_timeScale(1.0f);
+        }
+        // Colours outside -1, 0 and 1 change nothing.
+        if (frame == 46)
+        {
+            ReversiTile2D* tile = Tile(gameplay, 4, 3);
+            tile->UpdateSpriteColour(5);
+            tile->UpdateSpriteColour(-2);
+            Print("colour 5 keeps " + std::to_string(tile->GetCurrentColour()) + " state " + std::to_string(tile->i_currentState));
+        }
+        // The older board square at (4, 0, -6) plays row 6, column 4.
+        if (frame == 48)
+        {
+            KestoEngine::GameObject* object = NewObject("Old Tile");
+            object->get_transform()->set_position(KestoEngine::Vector3(4.0f, 0.0f, -6.0f));
+            ReversiTile* old = object->AddComponent<ReversiTile>();
+            old->UpdateModel(1);
+            old->UpdateModel(5);
+            Print("old tile colour " + std::to_string(old->GetCurrentColour()));
+            old->OnMouseDown();
+            Print("old tile played " + Rows(gameplay));
+            oldTileAt = frame;
+        }
+        // Back in the player's turn: the older scene's tap handler in place of the camera's.
+        if (oldTileAt > 0 && guiAt < 0 && frame > oldTileAt + 2 &&
+            gameplay->GetGameState() == ReversiGameplay::kStatePlayerTurn && gameplay->i_currentPlayerTurn == 1 &&
+            !gameplay->GetAILock() && !animation->b_moveAnimationInProgress)
+        {
+            guiAt = frame;
+            Find("Main Camera")->GetComponent<ReversiCamera>()->set_enabled(false);
+            NewObject("Old GUI")->AddComponent<ReversiGUI>();
+            const int open = FirstSquare(gameplay, false);
+            Print("older handler taps " + std::to_string(open / 8) + " " + std::to_string(open % 8));
+            Touch(HostInputEventKind::TouchDown, ScreenPointOf(gameplay, open / 8, open % 8));
+        }
+        if (guiAt > 0 && frame == guiAt + 1)
+            Touch(HostInputEventKind::TouchUp, KestoEngine::Vector3(0.0f, 0.0f, 0.0f));
+        if (guiAt > 0 && frame == guiAt + 3)
+        {
+            const int open = FirstSquare(gameplay, false);
+            (void)open;
+            Print("older handler played " + Rows(gameplay));
+        }
+        // A board built again without the pause popup's object.
+        if (guiAt > 0 && missingAt < 0 && frame > guiAt + 3 &&
+            gameplay->GetGameState() == ReversiGameplay::kStatePlayerTurn && gameplay->i_currentPlayerTurn == 1 &&
+            !gameplay->GetAILock() && !animation->b_moveAnimationInProgress)
+        {
+            missingAt = frame;
+            Find("Main Camera")->GetComponent<ReversiCamera>()->set_enabled(true);
+            Find("Old GUI")->SetActive(false);
+            Find("Pause Popup")->set_name(Game::GameText("Pause Popup Away"));
+            gameplay->ResetBoard();
+            Print("inert before " + Rows(gameplay));
+            const int open = FirstSquare(gameplay, false);
+            Touch(HostInputEventKind::TouchDown, ScreenPointOf(gameplay, open / 8, open % 8));
+        }
+        if (missingAt > 0 && frame == missingAt + 1)
+            Touch(HostInputEventKind::TouchUp, KestoEngine::Vector3(0.0f, 0.0f, 0.0f));
+        if (missingAt > 0 && frame == missingAt + 3)
+        {
+            ReversiTile2D* tile = Tile(gameplay, 3, 3);
+            tile->UpdateSpriteColour(-1);
+            Print("inert after " + Rows(gameplay) + ", creature " + SpriteOf(tile) + " state " +
+                  std::to_string(tile->i_currentState));
+            return false;
+        }
+        return frame < 600;
+    };
+    const RunResult run = RunScene(scenario);
+    EXPECT_TRUE(run.Printed("idle delays 64 distinct, within 2 to 17 yes")) << run.Value("idle delays");
+    ASSERT_TRUE(run.Printed("animation bigger 0.12 0.08")) << run.Value("animation");
+    // Distances 1, 5 and 7 give classes 0, 2 and 3 and one, three and four times the hop.
+    EXPECT_TRUE(run.Printed("hop 1: class 0 height 1 swell 1 back yes")) << run.Value("hop 1:");
+    EXPECT_TRUE(run.Printed("hop 5: class 2 height 3 swell 3 back yes")) << run.Value("hop 5:");
+    EXPECT_TRUE(run.Printed("hop 7: class 3 height 4 swell 4 back yes")) << run.Value("hop 7:");
+    EXPECT_TRUE(run.Printed("hop 5 computer: class 2 height 0 swell 0 back yes")) << run.Value("hop 5 computer:");
+    EXPECT_TRUE(run.Printed("bursts 14 8 15 capped at 15, splash 24")) << run.Value("bursts");
+    EXPECT_TRUE(run.Printed("faded 0.64 0.64 0.64 1, creature 0.8 0.8 0.8 1")) << run.Value("faded");
+    EXPECT_TRUE(run.Printed("restored yes, creature 1 1 1 1")) << run.Value("restored");
+    // A quarter of half a second each (two frames of a sixteenth), then gold for a frame.
+    EXPECT_TRUE(run.Printed("rainbow upgrade-0 upgrade-0 upgrade-1 upgrade-1 upgrade-2 upgrade-2 upgrade-3 upgrade-3 "
+                            "gold end end"))
+        << run.Value("rainbow");
+    EXPECT_TRUE(run.Printed("pulse 1 0.2875 material alpha 0.2875 speed 0.75")) << run.Value("pulse 1");
+    EXPECT_TRUE(run.Printed("pulse 2 0.475 material alpha 0.475 speed 0.75")) << run.Value("pulse 2");
+    EXPECT_TRUE(run.Printed("pulse 3 0.25 material alpha 0.25 speed 0.75")) << run.Value("pulse 3");
+    EXPECT_TRUE(run.Printed("colour 5 keeps -1 state 2")) << run.Value("colour 5 keeps");
+    EXPECT_TRUE(run.Printed("old tile colour 1"));
+    EXPECT_TRUE(run.Printed("old tile played ......../......../......../...ab.../...ba.../....a.../....a.../........"))
+        << run.Value("old tile played");
+    const std::string taps = run.Value("older handler taps");
+    ASSERT_EQ(taps.size(), 3u);
+    const std::string played = run.Value("older handler played");
+    const size_t at = static_cast<size_t>((taps[0] - '0') * 9 + (taps[2] - '0'));
+    ASSERT_GT(played.size(), at);
+    EXPECT_EQ(played[at], 'a') << played;
+    int named = 0;
+    for (const std::string& line : run.log)
+        named += line.find("[ReversiTile2D] The scene object \"Pause Popup\" is missing") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(run.Value("inert before"), run.Value("inert after").substr(0, run.Value("inert before").size()));
+    EXPECT_NE(run.Value("inert after").find(", creature green-idle state 0"), std::string::npos) << run.Value("inert after");
+}
+// The camera's size follows the screen's shape: a screen from 1.7125 times as tall as wide takes
+// 7.4, one exactly 1.5 times as tall 6.2, a shape between (600 x 1000) keeps the size the camera
+// has (the scene's 7 before any other). (The portrait game turns a landscape request upright.)
+TEST(ReversiTileRun, TheCameraFitsTheBoardToTheScreensShape)
+{
+    struct Shape
+    {
+        int width, height;
+        const char* size;
+    };
+    static const Shape kShapes[] = {{600, 1000, "7"}, {750, 1334, "7.4"}, {1080, 1620, "6.2"}, {600, 1000, "6.2"}};
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) {
+        PlayTile(game, 0, 0, 0, 905);
+        KestoEngine::Screen::SetResolution(kShapes[0].width, kShapes[0].height, true);
+    };
+    scenario.step = [](int frame, ReversiGameplay*) {
+        // Each shape for four frames: the screen takes it in the next frame, the camera in the one after.
+        const int shape = (frame - 1) / 4;
+        if (shape >= static_cast<int>(std::size(kShapes)))
+            return false;
+        if ((frame - 1) % 4 == 0 && shape > 0)
+            KestoEngine::Screen::SetResolution(kShapes[shape].width, kShapes[shape].height, true);
+        if ((frame - 1) % 4 == 3)
+            Print("screen " + std::to_string(KestoEngine::Screen::get_width()) + "x" +
+                  std::to_string(KestoEngine::Screen::get_height()) + " size " +
+                  Number(KestoEngine::Camera::get_main()->get_orthographicSize()));
+        return true;
+    };
+    const RunResult run = RunScene(scenario);
+    for (const Shape& shape : kShapes)
+    {
+        const std::string screen = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        EXPECT_TRUE(run.Printed("screen " + screen + " size " + shape.size)) << screen;
     }
 }
 } // namespace ReversiSceneRunTests
