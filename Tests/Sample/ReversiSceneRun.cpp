@@ -18,10 +18,12 @@
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Support/TemporaryDirectory.h"
+#include "Tools/ContentBuilder/ArtList.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -311,6 +313,19 @@ std::string MaterialName(const char* object)
     auto* native = renderer != nullptr ? dynamic_cast<Renderer*>(FindObjectByInstanceID(renderer->GetInstanceID())) : nullptr;
     Material* material = native != nullptr && native->GetMaterialCount() > 0 ? static_cast<Material*>(native->GetMaterial(0)) : nullptr;
     return material != nullptr ? material->GetName() : "none";
+}
+
+// A colour of the art's palette, as the build puts it into the drawings.
+std::array<int, 3> PaletteColour(const std::string& name)
+{
+    std::ifstream input(KESTO_SOURCE_DIR "/Data/Art/Palette.txt");
+    const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    std::map<std::string, std::string> palette;
+    std::string error;
+    EXPECT_TRUE(Content::ReadPaletteText(text, "Palette.txt", palette, error)) << error;
+    const std::string hex = palette.count(name) != 0 ? palette[name] : "#000000";
+    const unsigned long value = std::strtoul(hex.c_str() + 1, nullptr, 16);
+    return {static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF)};
 }
 
 KestoEngine::GameObject* NewObject(const char* name)

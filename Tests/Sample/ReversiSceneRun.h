@@ -4,6 +4,7 @@
 // would leave it, the scene is reached through the loading scene, and each frame of the scene a
 // scenario looks at it and acts. The levels played are small positions written for each
 // behaviour into a copy of the game's sources.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,6 +114,8 @@ void SetSpecialPotions(Game::GameManager* game, int splash, int stable, int enve
 void PlayTile(Game::GameManager* game, int x, int y, int level, int reversiLevel);
 // The name of the material the object's renderer draws with (the engine's, not a script's copy).
 std::string MaterialName(const char* object);
+// A colour of the art's palette (red, green, blue), as the build puts it into the drawings.
+std::array<int, 3> PaletteColour(const std::string& name);
 // A new game object of the scene, as scripts make one.
 KestoEngine::GameObject* NewObject(const char* name);
 std::string Number(double value);

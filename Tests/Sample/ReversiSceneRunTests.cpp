@@ -1048,18 +1048,6 @@ std::array<int, 3> PixelOf(const std::vector<uint8_t>& rgba, int width, int x, i
     return {pixel[0], pixel[1], pixel[2]};
 }
 
-// A colour of the art's palette, as the build puts it into the drawings.
-std::array<int, 3> PaletteColour(const std::string& name)
-{
-    std::ifstream input(KESTO_SOURCE_DIR "/Data/Art/Palette.txt");
-    const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    std::map<std::string, std::string> palette;
-    std::string error;
-    EXPECT_TRUE(Content::ReadPaletteText(text, "Palette.txt", palette, error)) << error;
-    const std::string hex = palette.count(name) != 0 ? palette[name] : "#000000";
-    const unsigned long value = std::strtoul(hex.c_str() + 1, nullptr, 16);
-    return {static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF)};
-}
 constexpr int kFrameRunFrames = 300;
 } // namespace
 

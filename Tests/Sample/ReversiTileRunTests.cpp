@@ -34,12 +34,20 @@
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
+#include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Tests/Sample/ReversiSceneRun.h"
+#include "Tests/Support/GoldenFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,6 +126,7 @@ ParticleSystem* EmitterOf(ReversiTile2D* tile, int upgrade)
 {
     return NativeOf<ParticleSystem>(tile->goA_upgradeEmitters->At(upgrade)->GetComponent<KestoEngine::ParticleSystem>());
 }
+
 
 KestoEngine::GameObject* Find(const char* name)
 {
@@ -545,6 +554,129 @@ TEST(ReversiTileRun, TheCameraFitsTheBoardToTheScreensShape)
     {
         const std::string screen = std::to_string(shape.width) + "x" + std::to_string(shape.height);
         EXPECT_TRUE(run.Printed("screen " + screen + " size " + shape.size)) << screen;
+    }
+}
+// Golden frames of a level on the lilac land (tile state 5), the computer's moves weighed and the
+// player's offered: a square the stable potion froze, its creature in ice; then a splash with its
+// burst in flight. Each frame is checked at the creatures and the burst
+// against the art's palette and the bursts' own colours before it is compared with its golden.
+TEST(ReversiTileRun, AFrozenTileAndASplashBurstInGoldenFrames)
+{
+    static constexpr int kBurstFrames = 4;
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) {
+        PlayTile(game, 2, 2, 4, 906);
+        SetSpecialPotions(game, 1, 1, 0);
+    };
+    scenario.step = [](int frame, ReversiGameplay* gameplay) {
+        static int splashAt = -1;
+        const bool playerMayTap = gameplay->GetGameState() == ReversiGameplay::kStatePlayerTurn &&
+                                  gameplay->i_currentPlayerTurn == 1 && !gameplay->GetAILock() &&
+                                  !gameplay->ran_animationController->b_moveAnimationInProgress;
+        if (frame == 2)
+        {
+            gameplay->SetActivePotion(1);
+            Touch(HostInputEventKind::TouchDown, ScreenPointOf(gameplay, 3, 2));
+        }
+        if (frame == 3)
+            Touch(HostInputEventKind::TouchUp, ScreenPointOf(gameplay, 3, 2));
+        // The freeze burst as the move animation plays it, and the frame once it has gone.
+        if (frame == 5)
+            Tile(gameplay, 3, 2)->PlayEffect(1);
+        if (frame == 30)
+        {
+            Print("frozen " + SpriteOf(Tile(gameplay, 3, 2)) + " locked " +
+                  (Tile(gameplay, 3, 2)->b_lockState ? "yes" : "no"));
+            SaveLastPresentedFramePNG(Application() + "/../frozen_tile.png");
+        }
+        // A splash on the player's first open square: its grey neighbours turn green.
+        static int target = -1, greyAround = 0;
+        const auto greyNeighbours = [&](int colour) {
+            int count = 0;
+            for (int r = target / 8 - 1; r <= target / 8 + 1; ++r)
+                for (int c = target % 8 - 1; c <= target % 8 + 1; ++c)
+                    count += r >= 0 && r < 8 && c >= 0 && c < 8 && gameplay->GetTileColour(r, c) == colour ? 1 : 0;
+            return count;
+        };
+        if (frame > 30 && splashAt < 0 && playerMayTap)
+        {
+            splashAt = frame;
+            target = FirstSquare(gameplay, false);
+            greyAround = greyNeighbours(-1);
+            gameplay->SetActivePotion(3);
+            Touch(HostInputEventKind::TouchDown, ScreenPointOf(gameplay, target / 8, target % 8));
+        }
+        if (splashAt > 0 && frame == splashAt + 1)
+            Touch(HostInputEventKind::TouchUp, ScreenPointOf(gameplay, target / 8, target % 8));
+        if (splashAt > 0 && frame == splashAt + 3)
+            Tile(gameplay, target / 8, target % 8)->PlayEffect(3);
+        if (splashAt > 0 && frame == splashAt + 3 + kBurstFrames)
+        {
+            Print("splash on " + std::to_string(target / 8) + " " + std::to_string(target % 8) + " turned " +
+                  std::to_string(greyAround - greyNeighbours(-1)) + " of " + std::to_string(greyAround) +
+                  " grey neighbours, square left " + std::to_string(gameplay->GetTileColour(target / 8, target % 8)));
+            return false;
+        }
+        return frame < 600;
+    };
+    const std::string splashFile = Application() + "/../splash_burst.png";
+    const RunResult run = RunScene(scenario, false, splashFile);
+    EXPECT_TRUE(run.Printed("frozen green-frozen locked yes")) << run.Value("frozen");
+    int splashRow = -1, splashColumn = -1, turned = -1, grey = -1, left = -1;
+    EXPECT_EQ(std::sscanf(run.Value("splash on").c_str(), "%d %d turned %d of %d grey neighbours, square left %d",
+                          &splashRow, &splashColumn, &turned, &grey, &left),
+              5)
+        << run.Value("splash on");
+    EXPECT_GT(grey, 0);
+    EXPECT_EQ(turned, grey);
+    EXPECT_EQ(left, 0);
+
+    const auto near = [](const RGBAPixel& a, const std::array<int, 3>& b, int tolerance) {
+        return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance && std::abs(a[2] - b[2]) <= tolerance;
+    };
+    for (const char* name : {"frozen_tile", "splash_burst"})
+    {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        ASSERT_TRUE(ReadFramePNG(Application() + "/../" + name + ".png", rgba, width, height));
+        ASSERT_EQ(width, 750);
+        ASSERT_EQ(height, 1334);
+        // The screen place of a square: the camera's 7.4 half-height over 1334 pixels, the board's
+        // middle column 3.5 at the screen's middle and row 3.9 (the camera's z) at its middle.
+        const double unit = 1334.0 / (2 * 7.4);
+        const auto at = [&](double row, double column) {
+            return FramePixel(rgba, width, static_cast<int>(375 + (column - 3.5) * unit),
+                              static_cast<int>(667 + (row - 3.9) * unit));
+        };
+        if (std::string(name) == "frozen_tile")
+        {
+            // The outline of the ice block around the frozen Quib on (3, 2), in the palette's
+            // dark ice, and none of it on the square beside.
+            int ice = 0, beside = 0;
+            for (double dy = -0.45; dy <= 0.45; dy += 0.03)
+                for (double dx = -0.45; dx <= 0.45; dx += 0.03)
+                {
+                    ice += near(at(3 + dy, 2 + dx), PaletteColour("ice-dark"), 12) ? 1 : 0;
+                    beside += near(at(3 + dy, 3 + dx), PaletteColour("ice-dark"), 12) ? 1 : 0;
+                }
+            EXPECT_GT(ice, 40);
+            EXPECT_EQ(beside, 0);
+        }
+        else
+        {
+            // Droplets of the burst's blue (0.35, 0.7, 1) around the splashed square.
+            int drops = 0;
+            for (double dy = -0.8; dy <= 0.8; dy += 0.04)
+                for (double dx = -0.8; dx <= 0.8; dx += 0.04)
+                {
+                    const RGBAPixel pixel = at(splashRow + dy, splashColumn + dx);
+                    drops += pixel[2] > 200 && pixel[2] > pixel[0] + 80 ? 1 : 0;
+                }
+            EXPECT_GT(drops, 20);
+        }
+        ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/reversi_") + name + ".png", width,
+                                 height, rgba);
     }
 }
 } // namespace ReversiSceneRunTests
