@@ -5,10 +5,10 @@ cd "$(dirname "$0")"
 Tools/Setup/install-packages.sh
 # The same tree as ./run-tests.sh, so building one leaves the other little to do.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release --target kesto-player kesto-data
-# The player's built-in default: the sample application, a few seconds of frames, headless.
-# Its input script taps the sample GUI's button.
-build/release/Tools/DataTool/kesto-data write-app build/release/SampleApplication --texts Data/Levels >/dev/null
+cmake --build build/release --target kesto-player kesto-content
+# The player's built-in default: the sample application, built from its text sources in
+# Data/Sample, a few seconds of frames, headless. Its input script taps the sample GUI's button.
+build/release/Tools/ContentBuilder/kesto-content build Data/Sample build/release/SampleApplication >/dev/null
 if [ "$#" -eq 0 ]; then
     set -- -app build/release/SampleApplication -headless -frames 90 -input build/release/SampleApplication/input.txt
 fi

@@ -37,6 +37,10 @@
 #include "ScriptingAPI/Physics/CharacterController.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "ScriptingAPI/Physics2D/Collision2D.h"
+#include "ScriptingAPI/Terrain/Terrain.h"
+#include "ScriptingAPI/Terrain/TerrainCollider.h"
+#include "ScriptingAPI/Terrain/TerrainData.h"
+#include "ScriptingAPI/Terrain/TerrainEnums.h"
 #include "ScriptingAPI/Physics2D/Physics2D.h"
 #include "ScriptingAPI/Web/CacheIndex.h"
 #include "ScriptingAPI/Web/WWW.h"
@@ -170,6 +174,10 @@ void RegisterScriptingAPI()
                        &LinkColliderClasses,
                        &LinkRigidbodyClasses,
                        &LinkCharacterControllerClasses,
+                       &LinkTerrainClasses,
+                       &LinkTerrainDataClasses,
+                       &LinkTerrainColliderClasses,
+                       &LinkTerrainEnumClasses,
                        &LinkCollision2DClasses,
                        &LinkPhysics2DClasses,
                        &LinkWWWFormClasses,

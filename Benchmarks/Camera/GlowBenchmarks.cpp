@@ -14,7 +14,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/Assets/Shader.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>
 

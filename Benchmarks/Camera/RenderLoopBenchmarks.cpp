@@ -19,7 +19,7 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>
 

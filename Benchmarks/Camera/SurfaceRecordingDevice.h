@@ -2,7 +2,7 @@
 // What the camera benchmarks share: a recording device whose render surfaces are plain records
 // (so that the pool's textures can be made) and engine objects made outside any scene.
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 
 namespace camera_benchmarks
 {

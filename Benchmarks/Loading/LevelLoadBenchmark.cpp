@@ -12,7 +12,7 @@
 #include "Runtime/Player/PreloadLevelOperation.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Player/SampleLevel.h"
+#include "Tools/Fixtures/SampleLevel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TaggedObjectRef.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Player/SampleLevel.h"
-#include "Tests/Serialize/MemoryFileLoading.h"
+#include "Tools/Fixtures/SampleLevel.h"
+#include "Tools/Fixtures/MemoryFileLoading.h"
 
 #include <benchmark/benchmark.h>
 

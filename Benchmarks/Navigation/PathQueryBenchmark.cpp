@@ -7,13 +7,10 @@
 #include "Modules/Navigation/Core/NavGeometry.h"
 #include "Modules/Navigation/Core/dtNavMesh.h"
 #include "Modules/Navigation/Core/dtNavMeshQuery.h"
-#include "Runtime/Foundation/Memory/MemoryHub.h"
-#include "Tools/NavMeshBuilder/NavMeshGrid.h"
+#include "Benchmarks/Navigation/NavBenchmarkGrid.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <functional>
 #include <queue>
 #include <random>
 #include <unordered_map>
@@ -22,7 +19,6 @@
 namespace
 {
 constexpr int kTiles = 32;
-constexpr int kCellsPerTile = 4;
 constexpr int kPairs = 1000;
 constexpr int kMaxPath = 1024;
 
@@ -39,30 +35,14 @@ struct Scene
     std::vector<Pair> pairs;
 };
 
-uint32_t CellHash(int32_t x, int32_t y)
-{
-    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    return h ^ (h >> 15);
-}
-
 Scene& SharedScene()
 {
     static Scene scene = [] {
         Scene s;
-        navbuilder::GridDescription grid = navbuilder::Grid(kTiles, kTiles, kCellsPerTile, 8.0f);
-        grid.cellArea = [](int32_t x, int32_t y) {
-            const uint32_t h = CellHash(x, y);
-            if (h % 8 == 0)
-                return -1;
-            return static_cast<int>((h >> 8) % 3);
-        };
-        grid.heightAt = [](float x, float z) { return 0.02f * x + 0.01f * z; };
-        const std::vector<uint8_t> set = navbuilder::WriteGridSet(grid);
+        const std::vector<uint8_t> set = navbuilder::WriteGridSet(navbench::ScatteredGrid(kTiles));
         s.mesh = dtNavMesh::create();
         s.mesh->initFromSet(set.data(), static_cast<int32_t>(set.size()));
-        s.query = dtNavMeshQuery::create(s.mesh, kTiles * kTiles * kCellsPerTile * kCellsPerTile);
+        s.query = dtNavMeshQuery::create(s.mesh, kTiles * kTiles * navbench::kCellsPerTile * navbench::kCellsPerTile);
         s.filter.areaCosts[1] = 1.5f;
         s.filter.areaCosts[2] = 2.0f;
         std::mt19937 random(180);
@@ -73,8 +53,8 @@ Scene& SharedScene()
             Scene::Pair pair{};
             float a[3] = {coordinate(random), 0.0f, coordinate(random)};
             float b[3] = {coordinate(random), 0.0f, coordinate(random)};
-            a[1] = 0.02f * a[0] + 0.01f * a[2];
-            b[1] = 0.02f * b[0] + 0.01f * b[2];
+            a[1] = navbench::SurfaceHeight(a[0], a[2]);
+            b[1] = navbench::SurfaceHeight(b[0], b[2]);
             s.query->findNearestPoly(a, extents, s.filter, &pair.start, pair.startPos);
             s.query->findNearestPoly(b, extents, s.filter, &pair.end, pair.endPos);
             if (pair.start != 0 && pair.end != 0)
@@ -83,12 +63,6 @@ Scene& SharedScene()
         return s;
     }();
     return scene;
-}
-
-std::atomic<int64_t> g_Allocations{0};
-void CountAllocation(size_t, MemoryLabel)
-{
-    ++g_Allocations;
 }
 
 // The plain form: A* with a binary heap of (total, reference) entries that may go stale and a
@@ -191,10 +165,11 @@ void BM_NavMeshQueryPaths(benchmark::State& state)
     Scene& scene = SharedScene();
     std::vector<PolyRef> path(kMaxPath);
     double cost = 0.0;
-    g_Allocations = 0;
+    navbench::AllocationWatch allocations;
+    navbench::AllocationWatch::reset();
     for (auto _ : state)
     {
-        SetAllocationObserver(&CountAllocation);
+        allocations.start();
         for (const Scene::Pair& pair : scene.pairs)
         {
             NavStatus status = scene.query->beginPathSearch(pair.start, pair.end, pair.startPos, pair.endPos, scene.filter);
@@ -204,7 +179,7 @@ void BM_NavMeshQueryPaths(benchmark::State& state)
             scene.query->finishPathSearch(path.data(), &count, kMaxPath);
             benchmark::DoNotOptimize(count);
         }
-        SetAllocationObserver(nullptr);
+        allocations.stop();
     }
     for (const Scene::Pair& pair : scene.pairs)
     {
@@ -217,7 +192,7 @@ void BM_NavMeshQueryPaths(benchmark::State& state)
         scene.query->finishPathSearch(path.data(), &count, kMaxPath);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(scene.pairs.size()));
-    state.counters["allocations"] = static_cast<double>(g_Allocations.load());
+    state.counters["allocations"] = static_cast<double>(navbench::AllocationWatch::count());
     state.counters["cost_sum"] = cost;
 }
 BENCHMARK(BM_NavMeshQueryPaths)->Unit(benchmark::kMillisecond);

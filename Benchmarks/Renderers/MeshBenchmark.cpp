@@ -6,7 +6,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Renderers/MeshGeometry.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Renderers/MeshGeometry.h"
 #include "Runtime/Renderers/MeshRenderer.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>
 

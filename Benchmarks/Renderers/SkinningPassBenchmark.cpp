@@ -13,7 +13,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/MeshGeometry.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>
 

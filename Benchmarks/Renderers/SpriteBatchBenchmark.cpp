@@ -13,7 +13,7 @@
 #include "Runtime/Renderers/LineRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Renderers/TrailRenderer.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,7 +20,7 @@
 #include "Runtime/Mono/InternalCallRegistration.h"
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Tests/Player/SampleLevel.h"
+#include "Tools/Fixtures/SampleLevel.h"
 #include "Tests/Sample/SampleApplicationData.h"
 
 #include <benchmark/benchmark.h>

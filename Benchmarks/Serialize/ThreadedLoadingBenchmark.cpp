@@ -6,8 +6,8 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/DeletionBatch.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Serialize/SampleAsset.h"
-#include "Tests/Serialize/SerializedFileFixtures.h"
+#include "Tools/Fixtures/SampleAsset.h"
+#include "Tools/Fixtures/SerializedFileFixtures.h"
 
 #include <benchmark/benchmark.h>
 

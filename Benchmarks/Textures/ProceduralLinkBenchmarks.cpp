@@ -4,7 +4,7 @@
 // stays 0).
 #include "Runtime/Textures/PackSubstances.h"
 #include "Runtime/Textures/SubstanceSystem.h"
-#include "Tests/Textures/ProceduralFixtures.h"
+#include "Tools/Fixtures/ProceduralFixtures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/ProceduralTextureCache.h"
 #include "Runtime/Textures/SubstanceSystem.h"
-#include "Tests/Textures/ProceduralFixtures.h"
+#include "Tools/Fixtures/ProceduralFixtures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Textures/TempBufferPool.h"
-#include "Tests/Textures/RenderTextureFixtures.h"
+#include "Tools/Fixtures/RenderTextureFixtures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,6 +16,7 @@
 #include "Game/Sample/SampleImageGallery.h"
 #include "Game/Sample/SampleLayoutList.h"
 #include "Game/Sample/SampleMeshMaker.h"
+#include "Game/Sample/SampleTerrainMaker.h"
 #include "Game/Sample/SampleTextMaker.h"
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleRectReporter.h"
@@ -60,6 +61,7 @@ void RegisterSample()
     Sample::LinkSampleCanvasWatcher();
     Sample::LinkSampleMeshMaker();
     Sample::LinkSampleTextMaker();
+    Sample::LinkSampleTerrainMaker();
     Sample::LinkSampleTapTarget();
     Sample::LinkSampleContactReporter();
     Sample::LinkSampleSwatches();

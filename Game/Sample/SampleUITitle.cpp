@@ -11,6 +11,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Text/Font.h"
+#include "ScriptingAPI/Text/TextGenerator.h"
 #include "UI/Core/RawImage.h"
 #include "UI/Core/VertexModifiers/Outline.h"
 #include "UI/Core/VertexModifiers/Shadow.h"

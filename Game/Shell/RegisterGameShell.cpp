@@ -1,4 +1,8 @@
 #include "Game/Analysis/CelManager.h"
+#include "Game/Shell/AchievementsButtonKillOnAmazon.h"
+#include "Game/Shell/AchievementsLogInButton.h"
+#include "Game/Shell/AchievementsManager.h"
+#include "Game/Shell/AchievementsOpenButton.h"
 #include "Game/Shell/AWSDev.h"
 #include "Game/Shell/AWSProd.h"
 #include "Game/Shell/AWSSimple.h"
@@ -15,9 +19,13 @@
 #include "Game/Shell/GameManager.h"
 #include "Game/Shell/KISSmetricsClient.h"
 #include "Game/Shell/NotificationsManager.h"
+#include "Game/Shell/PopUpChild.h"
+#include "Game/Shell/PopUpController.h"
+#include "Game/Shell/PopUpManager.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Game/Shell/RunTimeProfiler.h"
 #include "Game/Shell/ScenePlaceholder.h"
+#include "Game/Shell/ShareAppPopupManager.h"
 #include "Game/Shell/StartAudio.h"
 #include "Game/Shell/StartManager.h"
 #include "Game/Shell/StoryAudio.h"
@@ -57,6 +65,15 @@ void LinkGameShellClasses()
                        &AnalysisAudio::CheckAudioToggles,
                        &WorldAudio::PlayBirdCall,
                        &DailyLoginManager::HandleScreenOkayClick,
-                       &WorldManager::openPopUpWithID);
+                       &WorldManager::openPopUpWithID,
+                       &PopUpManager::openPopUp,
+                       &PopUpChild::playTweenWithName,
+                       &PopUpController::shareToFaceBook,
+                       &ShareAppPopupManager::popUpDissmissedByUserYES,
+                       &AchievementsManager::ActivateAchievement,
+                       &AchievementsManager::checkAchievementsOnLogginMainLoop,
+                       &AchievementsOpenButton::click,
+                       &AchievementsLogInButton::click,
+                       &AchievementsButtonKillOnAmazon::Start);
 }
 } // namespace Game

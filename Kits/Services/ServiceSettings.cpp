@@ -100,25 +100,25 @@ ServiceScript ReadScript(const Value& script)
 struct ClassificationKey
 {
     const char* key;
-    std::string ClassificationSettings::*value;
+    std::string ClassificationSection::*value;
     // Whether it is an address (http or https), and one that must end in "/".
     bool address;
     bool folder;
 };
 
 constexpr ClassificationKey kClassificationKeys[] = {
-    {"liveBaseURL", &ClassificationSettings::liveBaseURL, true, true},
-    {"devBaseURL", &ClassificationSettings::devBaseURL, true, true},
-    {"hostDataURL", &ClassificationSettings::hostDataURL, true, true},
-    {"probeURL", &ClassificationSettings::probeURL, true, false},
-    {"testURL", &ClassificationSettings::testURL, true, false},
-    {"emailDomain", &ClassificationSettings::emailDomain, false, false},
-    {"password", &ClassificationSettings::password, false, false},
+    {"liveBaseURL", &ClassificationSection::liveBaseURL, true, true},
+    {"devBaseURL", &ClassificationSection::devBaseURL, true, true},
+    {"hostDataURL", &ClassificationSection::hostDataURL, true, true},
+    {"probeURL", &ClassificationSection::probeURL, true, false},
+    {"testURL", &ClassificationSection::testURL, true, false},
+    {"emailDomain", &ClassificationSection::emailDomain, false, false},
+    {"password", &ClassificationSection::password, false, false},
 };
 
-ClassificationSettings ReadClassification(const Value& section)
+ClassificationSection ReadClassification(const Value& section)
 {
-    ClassificationSettings read;
+    ClassificationSection read;
     for (const ClassificationKey& entry : kClassificationKeys)
     {
         std::string text = StringMember(section, entry.key, "classification.");
@@ -131,6 +131,12 @@ ClassificationSettings ReadClassification(const Value& section)
     }
     if (!read.emailDomain.empty() && read.emailDomain.front() != '@')
         throw SettingsFault{"\"classification.emailDomain\" must begin with \"@\""};
+    if (const Value* timeout = Member(section, "requestTimeoutSeconds", Value::Kind::Integer, "classification."))
+    {
+        if (timeout->integer < 1 || timeout->integer > 3600)
+            throw SettingsFault{"\"classification.requestTimeoutSeconds\" must be a number of seconds from 1 to 3600"};
+        read.requestTimeoutSeconds = static_cast<int>(timeout->integer);
+    }
     return read;
 }
 
@@ -179,7 +185,7 @@ std::vector<std::string> ServiceSettings::Secrets() const
     return secrets;
 }
 
-bool WriteClassificationSettings(std::string_view existing, const ClassificationSettings& section, std::string& text,
+bool WriteClassificationSettings(std::string_view existing, const ClassificationSection& section, std::string& text,
                                  std::string& error)
 {
     text.clear();
@@ -202,6 +208,7 @@ bool WriteClassificationSettings(std::string_view existing, const Classification
     written.kind = Value::Kind::Dictionary;
     for (const ClassificationKey& entry : kClassificationKeys)
         written.members[entry.key] = Value::MakeString(section.*entry.value);
+    written.members["requestTimeoutSeconds"] = Value::MakeInteger(section.requestTimeoutSeconds);
     root.members["classification"] = std::move(written);
     text = HostWritePropertyListJSON(root);
     return true;
@@ -260,5 +267,72 @@ std::string MaskSecrets(std::string text, const std::vector<std::string>& secret
 std::string WithoutQuery(const std::string& url)
 {
     return url.substr(0, url.find_first_of("?#"));
+}
+} // namespace Kits
+
+namespace Kits
+{
+std::string URLScheme(const std::string& url)
+{
+    const size_t end = url.find("://");
+    if (end == std::string::npos || end == 0)
+        return std::string();
+    std::string scheme = url.substr(0, end);
+    for (char& c : scheme)
+    {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return std::string();
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return scheme;
+}
+
+bool IsLoopbackURL(const std::string& url)
+{
+    if (URLScheme(url).empty())
+        return false;
+    const size_t start = url.find("://") + 3;
+    std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    // Credentials are not part of the host.
+    if (const size_t at = authority.rfind('@'); at != std::string::npos)
+        authority.erase(0, at + 1);
+    std::string host;
+    if (!authority.empty() && authority.front() == '[')
+    {
+        const size_t close = authority.find(']');
+        if (close == std::string::npos || (close + 1 < authority.size() && authority[close + 1] != ':'))
+            return false;
+        host = authority.substr(0, close + 1);
+    }
+    else
+        host = authority.substr(0, authority.find(':'));
+    for (char& c : host)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (host == "localhost" || host == "[::1]")
+        return true;
+    // Four decimal parts, the first 127.
+    int parts = 0;
+    int value = -1;
+    int first = -1;
+    for (size_t i = 0; i <= host.size(); ++i)
+    {
+        if (i == host.size() || host[i] == '.')
+        {
+            if (value < 0 || value > 255)
+                return false;
+            if (parts == 0)
+                first = value;
+            ++parts;
+            value = -1;
+        }
+        else if (host[i] >= '0' && host[i] <= '9' && value < 1000)
+            value = (value < 0 ? 0 : value * 10) + (host[i] - '0');
+        else
+            return false;
+    }
+    return parts == 4 && first == 127;
 }
 } // namespace Kits

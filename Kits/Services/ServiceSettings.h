@@ -18,7 +18,8 @@
 //                 "feed": ["id", "cancelled", "text"], "reports": ["finish", "fail", ...] },
 //     "classification": { "liveBaseURL": "http://127.0.0.1:8642/service/", "devBaseURL": "...",
 //                         "hostDataURL": "http://127.0.0.1:8642/host/", "probeURL": "...",
-//                         "testURL": "http://127.0.0.1:9/", "emailDomain": "@...", "password": "..." }
+//                         "testURL": "http://127.0.0.1:9/", "emailDomain": "@...", "password": "...",
+//                         "requestTimeoutSeconds": 30 }
 //   }
 namespace Kits
 {
@@ -56,7 +57,7 @@ struct ServiceScript
 
 // Where the game's classification client finds the classification service and the game's web
 // host, and the account values it signs up with; all empty when the file has no such section.
-struct ClassificationSettings
+struct ClassificationSection
 {
     // The service's live and development bases and the host's data folder, each ending in "/".
     std::string liveBaseURL;
@@ -70,6 +71,10 @@ struct ClassificationSettings
     std::string emailDomain;
     // Shared by the accounts the game signs up.
     std::string password;
+    // How long a request may go unanswered before it counts as failed (1 to 3600).
+    int requestTimeoutSeconds = kDefaultRequestTimeoutSeconds;
+
+    static constexpr int kDefaultRequestTimeoutSeconds = 30;
 };
 
 struct ServiceSettings
@@ -83,7 +88,7 @@ struct ServiceSettings
     std::string analyticsKey;
     // Account values of the clients (application identifiers, signatures, project numbers).
     std::map<std::string, std::string> accounts;
-    ClassificationSettings classification;
+    ClassificationSection classification;
 
     // Every value that must never reach a log: the analytics key, the account values and the
     // classification password.
@@ -107,11 +112,15 @@ ServiceSettingsRead LoadServiceSettingsFile(const std::string& path);
 // The settings text with its "classification" section replaced by the one given and every other
 // section kept (a text of white space only starts a new one). False with the reason, and no
 // text, when the existing text cannot be read, so that nothing in it is written over.
-bool WriteClassificationSettings(std::string_view existing, const ClassificationSettings& section, std::string& text,
+bool WriteClassificationSettings(std::string_view existing, const ClassificationSection& section, std::string& text,
                                  std::string& error);
 
 // The text with every occurrence of each secret (of at least one character) replaced by "***".
 std::string MaskSecrets(std::string text, const std::vector<std::string>& secrets);
 // The URL without its query: what may be said about a request in a log.
 std::string WithoutQuery(const std::string& url);
+// The scheme of a URL in lower case ("https"); empty when the text has no "scheme://".
+std::string URLScheme(const std::string& url);
+// Whether the URL's host is this machine: "localhost", an address of 127.0.0.0/8 or [::1].
+bool IsLoopbackURL(const std::string& url);
 } // namespace Kits

@@ -2,6 +2,7 @@
 
 #include "Kits/Services/AnalyticsSettings.h"
 #include "Kits/Services/Chartboost.h"
+#include "Kits/Services/ClassificationSettings.h"
 #include "Kits/Services/FB.h"
 #include "Kits/Services/GameCenterPlugin.h"
 #include "Kits/Services/GameThrive.h"
@@ -18,6 +19,7 @@ void RegisterServices()
     LinkGameThrive();
     LinkGameCenterPlugin();
     LinkAnalyticsSettings();
+    LinkClassificationSettings();
     SetServiceDeliveryAvailableFunction([] { return true; });
 }
 } // namespace Kits

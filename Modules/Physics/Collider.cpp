@@ -150,10 +150,14 @@ void Collider::SetSupportedMessages(int32_t mask)
 {
     if (m_Shape == nullptr || OwnerBody(*m_Shape) != nullptr)
         return;
-    const uint16_t group = (mask & kHandlesCollisionStay) != 0          ? 2
-                           : (mask & kHandlesCollisionEnterOrExit) != 0 ? 1
-                                                                        : 0;
-    m_Shape->getActor().setGroup(group);
+    m_Shape->getActor().setGroup(StaticActorGroup(mask));
+}
+
+uint16_t Collider::StaticActorGroup(int32_t supportedMessages)
+{
+    return (supportedMessages & kHandlesCollisionStay) != 0          ? 2
+           : (supportedMessages & kHandlesCollisionEnterOrExit) != 0 ? 1
+                                                                     : 0;
 }
 
 void Collider::SetEnabled(bool enabled)

@@ -76,6 +76,10 @@ public:
     static void RegisterClassCallbacks();
     static void InitializeClass();
 
+    // The group of a static actor, which its contact reports follow: 2 when a script of the game
+    // object handles "OnCollisionStay", else 1 for "OnCollisionEnter" or "OnCollisionExit", else 0.
+    static uint16_t StaticActorGroup(int32_t supportedMessages);
+
     bool GetEnabled() const { return m_Enabled; }
     virtual void SetEnabled(bool enabled);
     virtual bool SupportsMaterial() const { return true; }

@@ -137,9 +137,6 @@ struct ClassType<WheelCollider::kClassID>
     using type = WheelCollider;
 };
 
-// The colliders still bare stand on the Collider above, so they are named here.
-using TerrainCollider = BareClass<154>;
-
 // Fills the module's place in the engine's module table: its class registration and the
 // internal calls of its components and ray casts.
 void InstallPhysicsModule();

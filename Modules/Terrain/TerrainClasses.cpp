@@ -5,12 +5,11 @@
 
 void RegisterTerrainClasses()
 {
-    AddClassCallbacksOfAll<TerrainData>();
-    ClassRegistration<TerrainCollider>::RegisterClassCallbacks();
+    AddClassCallbacksOfAll<TerrainData, TerrainCollider>();
     ClassRegistration<BareClass<193>>::RegisterClassCallbacks();
 }
 
 void InstallTerrainModule()
 {
-    SetEngineModuleRegistration(EngineModule::Terrain, {&RegisterTerrainClasses, nullptr});
+    SetEngineModuleRegistration(EngineModule::Terrain, {&RegisterTerrainClasses, &RegisterTerrainBindings});
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "Modules/Physics/PhysicsClasses.h"
+#include "Modules/Terrain/TerrainCollider.h"
 #include "Modules/Terrain/TerrainData.h"
 #include "Runtime/Objects/ClassType.h"
 
-// The terrain module's classes. The module registers its class IDs itself; the terrain collider
-// and the tree component are still bare.
+// The terrain module's classes. The module registers its class IDs itself; the tree component is
+// still bare.
 
 template <>
 struct ClassType<TerrainData::kClassID>
@@ -13,6 +14,14 @@ struct ClassType<TerrainData::kClassID>
     using type = TerrainData;
 };
 
+template <>
+struct ClassType<TerrainCollider::kClassID>
+{
+    using type = TerrainCollider;
+};
+
 // Fills the module's place in the engine's module table with its class registration.
 void InstallTerrainModule();
 void RegisterTerrainClasses();
+// The terrain component's internal calls, the terrain data's and the terrain collider's.
+void RegisterTerrainBindings();

@@ -1,5 +1,8 @@
 #include "Modules/Terrain/TerrainData.h"
 
+#include "Modules/Terrain/TerrainManager.h"
+
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/MessageDefinition.h"
 #include "Runtime/Objects/ObjectOfClass.h"
 
@@ -17,6 +20,11 @@ TerrainData::~TerrainData()
 {
     NotifyUsers(kTerrainWillBeDestroyed);
     m_Users.clear();
+}
+
+void TerrainData::RegisterClassCallbacks()
+{
+    ClassRegistration<TerrainData>::RegisterClassCallbacks(&CreateTerrainManager, nullptr, &DestroyTerrainManager);
 }
 
 void TerrainData::AwakeOnLoadingThread()

@@ -40,6 +40,9 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+    // The class's start-up publishes the terrain manager; its clean-up withdraws it.
+    static void RegisterClassCallbacks();
+
     // Users are game objects by instance ID; a null game object counts as ID 0.
     void AddUser(const GameObject* user);
     void RemoveUser(const GameObject* user);

@@ -6,6 +6,7 @@
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Physics/PhysicsClasses.h"
 #include "Modules/Physics2D/Collider2D.h"
+#include "Modules/Terrain/TerrainCollider.h"
 #include "Modules/Terrain/TerrainData.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"

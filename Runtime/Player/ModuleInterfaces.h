@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Geometry/Ray.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Vector3.h"
+#include "Runtime/Foundation/Utilities/DynamicArray.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -194,14 +195,35 @@ public:
     virtual void Interpolate() = 0;
 };
 
-// Terrain module, published when the terrain data class initialises.
+// Terrain module, published when the terrain data class initialises. A heightmap is the
+// module's own; a terrain instance is the native side of a scripting terrain component.
+class Heightmap;
+class TerrainInstance;
 class ITerrainManager
 {
 public:
     virtual ~ITerrainManager() = default;
+    // The heightmap's physics height field, built on first request; null without a physics module
+    // or samples.
+    virtual PhysicsHeightField* GetPhysicsHeightField(Heightmap& heightmap) = 0;
+    // The kit material index of the heightmap's default physic material, 0 when none.
+    virtual int32_t GetPhysicMaterialIndex(const Heightmap& heightmap) = 0;
+    virtual Vector3f GetHeightmapSize(const Heightmap& heightmap) = 0;
+    // The world height of the terrain data (which must be a TerrainData) placed at terrainPosition
+    // under the point; false for another object or a point outside the terrain in x or z.
+    // Reads only: crowd jobs ask from worker threads.
+    virtual bool GetHeightAtPoint(const Object* terrainData, const Vector3f& terrainPosition, const Vector3f& point,
+                                  float& height) = 0;
     // Prepares the terrains for the current camera; cameras call it only with a mask that is
     // not 0.
     virtual void CullAllTerrains(uint32_t cullingMask) = 0;
+    // Lists the terrain (again) and makes it the active one.
+    virtual void AddTerrain(TerrainInstance& terrain) = 0;
+    // The active terrain becomes null when it is the one removed, whoever else stays listed.
+    virtual void RemoveTerrain(TerrainInstance& terrain) = 0;
+    virtual TerrainInstance* GetActiveTerrain() = 0;
+    // The enabled terrains in the order they were first enabled.
+    virtual const DynamicArray<TerrainInstance*>& GetTerrainList() = 0;
     // The current camera's terrain renderer nodes and their world boxes, which culling walks
     // as its last node list; the arrays stay the terrain's.
     virtual void CollectTerrainRenderers(const RendererNode*& nodes, const AABB*& bounds, size_t& count) = 0;

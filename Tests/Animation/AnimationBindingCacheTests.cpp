@@ -15,7 +15,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Math/Vector3.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 #include "Tests/Support/ScriptManagerSetup.h"
 
 #include <gtest/gtest.h>

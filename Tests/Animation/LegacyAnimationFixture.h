@@ -6,7 +6,7 @@
 #include "Modules/Animation/AnimationClip.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

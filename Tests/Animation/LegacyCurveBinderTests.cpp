@@ -17,7 +17,7 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 #include "Tests/Support/ScriptManagerSetup.h"
 
 #include <gtest/gtest.h>

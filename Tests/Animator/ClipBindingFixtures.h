@@ -6,7 +6,7 @@
 #include "Modules/Animation/Kinetra/BlobTransfer.h"
 #include "Modules/Animator/Kinetra/KinetraAllocator.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <vector>
 

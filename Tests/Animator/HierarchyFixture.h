@@ -3,7 +3,7 @@
 // order they are made.
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 namespace hierarchyfixture
 {

@@ -5,7 +5,7 @@
 #include "Modules/Audio/AudioManager.h"
 #include "Platform/iOS/WWW.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

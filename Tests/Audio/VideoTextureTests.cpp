@@ -7,7 +7,7 @@
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

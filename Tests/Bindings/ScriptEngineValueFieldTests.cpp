@@ -13,7 +13,7 @@
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "ScriptingAPI/Math/Gradient.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
+#include "Tools/Fixtures/ScriptFieldStreams.h"
 
 #include <gtest/gtest.h>
 

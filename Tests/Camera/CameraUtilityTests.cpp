@@ -4,7 +4,7 @@
 #include "Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Foundation/Geometry/ProjectionPlanes.h"
 #include "Runtime/Shaders/BuiltinShaderParamNames.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,15 @@ public:
 class CountingTerrain : public ITerrainManager
 {
 public:
+    PhysicsHeightField* GetPhysicsHeightField(Heightmap&) override { return nullptr; }
+    int32_t GetPhysicMaterialIndex(const Heightmap&) override { return 0; }
+    Vector3f GetHeightmapSize(const Heightmap&) override { return Vector3f(0.0f, 0.0f, 0.0f); }
+    bool GetHeightAtPoint(const Object*, const Vector3f&, const Vector3f&, float&) override { return false; }
     void CullAllTerrains(uint32_t cullingMask) override { masks.push_back(cullingMask); }
+    void AddTerrain(TerrainInstance&) override {}
+    void RemoveTerrain(TerrainInstance&) override {}
+    TerrainInstance* GetActiveTerrain() override { return nullptr; }
+    const DynamicArray<TerrainInstance*>& GetTerrainList() override { return terrains; }
     void CollectTerrainRenderers(const RendererNode*& nodes, const AABB*& bounds, size_t& count) override
     {
         nodes = &node;
@@ -42,6 +50,7 @@ public:
         count = 1;
     }
     std::vector<uint32_t> masks;
+    DynamicArray<TerrainInstance*> terrains;
     RendererNode node;
     AABB box{Vector3f(0.0f, 0.0f, 10.0f), Vector3f(1.0f, 1.0f, 1.0f)};
 };
@@ -53,6 +62,7 @@ protected:
     {
         CameraTest::SetUp();
         m_SavedCaps = GetGraphicsCaps();
+        m_SavedTerrainManager = GetITerrainManager();
         PreCullListener::Reset();
     }
     void TearDown() override
@@ -66,7 +76,7 @@ protected:
         registry.ApplyDeferredRemovals();
         registry.ClearSceneIntermediateRenderers();
         m_Renderers.clear();
-        SetITerrainManager(nullptr);
+        SetITerrainManager(m_SavedTerrainManager);
         GetGraphicsCaps() = m_SavedCaps;
         PreCullListener::Reset();
         CameraTest::TearDown();
@@ -93,5 +103,6 @@ protected:
     std::vector<std::unique_ptr<CullTestRenderer>> m_Renderers;
     std::vector<std::string> m_Log;
     GraphicsCaps m_SavedCaps;
+    ITerrainManager* m_SavedTerrainManager = nullptr;
 };
 

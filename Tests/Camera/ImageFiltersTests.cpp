@@ -11,7 +11,7 @@
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Tests/Camera/CameraFixture.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 
 #include <gtest/gtest.h>
 

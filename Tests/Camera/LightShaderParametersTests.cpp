@@ -2,7 +2,7 @@
 #include "Runtime/Camera/LightShaderParameters.h"
 #include "Runtime/Shaders/BuiltinShaderParamNames.h"
 #include "Tests/Camera/ForwardLightsFixture.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "Tests/Camera/ObjectBytes.h"
 #include "Tests/Camera/TestRenderer.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // An object's stored bytes through the binary transfers, and a read from such bytes.
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
-#include "Tests/Serialize/TransferSample.h"
+#include "Tools/Fixtures/TransferSample.h"
 
 #include <cstdint>
 #include <vector>

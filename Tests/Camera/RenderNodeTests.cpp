@@ -8,7 +8,7 @@
 #include "Tests/Camera/TestRenderer.h"
 #include "Tests/Shaders/ShaderTestShaders.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

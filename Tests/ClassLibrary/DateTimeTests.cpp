@@ -114,6 +114,41 @@ TEST(DateTime, DefaultTextIsShortDateAndLongTimeAndParsesBack)
     RaisedMessage<ArgumentNullException>([] { DateTime::Parse(nullptr); });
 }
 
+// The ISO form the services write: a zone makes the Utc date-time of that instant; without
+// one the date-time stays Unspecified. Its file time counts from 1601 in universal time.
+TEST(DateTime, IsoTextsWithZonesParseToTheirInstant)
+{
+    const struct
+    {
+        const char* text;
+        DateTime expected;
+        DateTimeKind kind;
+    } good[] = {
+        {"2014-02-03T09:00:00Z", DateTime::New(2014, 2, 3, 9, 0, 0, DateTimeKind::Utc), DateTimeKind::Utc},
+        {"2014-02-03T10:30:00+01:30", DateTime::New(2014, 2, 3, 9, 0, 0, DateTimeKind::Utc), DateTimeKind::Utc},
+        {"2014-02-03T04:00:00-0500", DateTime::New(2014, 2, 3, 9, 0, 0, DateTimeKind::Utc), DateTimeKind::Utc},
+        {"2014-12-31T23:59:59.5Z", DateTime::New(2014, 12, 31, 23, 59, 59, DateTimeKind::Utc).AddTicks(5000000),
+         DateTimeKind::Utc},
+        {"2014-02-03T09:00", DateTime::New(2014, 2, 3, 9, 0, 0), DateTimeKind::Unspecified},
+    };
+    for (const auto& c : good)
+    {
+        DateTime parsed{};
+        ASSERT_TRUE(DateTime::TryParse(c.text, parsed)) << c.text;
+        EXPECT_EQ(parsed.get_Ticks(), c.expected.get_Ticks()) << c.text;
+        EXPECT_EQ(parsed.get_Kind(), c.kind) << c.text;
+    }
+    for (const char* bad : {"2014-02-03T", "2014-02-03T09:00:00.Z", "2014-02-03T09:00:00+25:00", "01/02/2014T09:00",
+                            "2014-02-03T09:00:00Q", "0001-01-01T00:00:00+01:00"})
+    {
+        DateTime parsed{};
+        EXPECT_FALSE(DateTime::TryParse(bad, parsed)) << bad;
+    }
+    EXPECT_EQ(DateTime::New(1601, 1, 1, 0, 0, 0, DateTimeKind::Utc).ToFileTimeUtc(), 0);
+    EXPECT_EQ(DateTime::New(2014, 2, 3, 9, 0, 0, DateTimeKind::Utc).ToFileTimeUtc(), 130358916000000000);
+    RaisedMessage<ArgumentOutOfRangeException>([] { DateTime::New(1600, 12, 31, 0, 0, 0, DateTimeKind::Utc).ToFileTimeUtc(); });
+}
+
 namespace
 {
 // A fixed time zone with daylight saving (UTC-5, UTC-4 from the second Sunday of March to the

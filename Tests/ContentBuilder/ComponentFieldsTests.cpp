@@ -16,7 +16,16 @@
 #include "Modules/Particles/ParticleSystemRenderer.h"
 #include "Modules/Physics/BoxCollider.h"
 #include "Modules/Physics/Rigidbody.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/AssetBundle.h"
+#include "Runtime/Player/AssetBundleLoading.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/WebFileReader.h"
+#include "Runtime/Serialize/ResourceImage.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
@@ -356,6 +365,7 @@ TEST(ContentBuildFields, AFieldThatDoesNotFitStopsTheBuildNamingFileLineAndName)
          resources + ":7: a state names no AnimationClip asset \"Tile Pause\""},
         {"transition Rest Flip", "transition Rest Jump", true, resources + ":9: transition names no state \"Jump\""},
         {"\"Sounds/tap.wav\"", "\"../tap.wav\"", true, resources + ":1: \"../tap.wav\" is no file below the Data folder"},
+        {"object Crate\n", "settings Camera\nobject Crate\n", false, scene + ":17: \"Camera\" is no manager of the build or a scene"},
         {"set m_Shader Diffuse", "set m_Shader Glossy", true,
          resources + ":11: field \"m_Shader\" names no resource \"Glossy\" of class Shader"},
     };
@@ -375,5 +385,112 @@ TEST(ContentBuildFields, AFieldThatDoesNotFitStopsTheBuildNamingFileLineAndName)
         EXPECT_FALSE(std::filesystem::exists(folder / "App")) << "nothing of a failed build stays";
         EXPECT_FALSE(std::filesystem::exists(folder / "App.partial"));
     }
+}
+} // namespace ContentBuilderTests
+
+namespace ContentBuilderTests
+{
+namespace
+{
+// Opens a built bundle as a finished download of it.
+class OpenedBundle
+{
+public:
+    explicit OpenedBundle(const std::filesystem::path& file) : m_Reader(new WebFileReader(nullptr, 0, 0))
+    {
+        const std::string bytes = ReadAll(file);
+        m_Reader->AddRef();
+        m_Reader->FeedDownloadedData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), true);
+        m_Reader->WaitForWorker();
+        bundle = OpenAssetBundle(m_Reader, "http://localhost/crate.kesto3d", false);
+    }
+    ~OpenedBundle()
+    {
+        if (bundle != nullptr)
+            bundle->Unload(true);
+        m_Reader->Release();
+    }
+    AssetBundle* bundle = nullptr;
+
+private:
+    WebFileReader* m_Reader;
+};
+} // namespace
+
+// A scene's own assets go into its file and its objects name them; its managers and the build's
+// take their fields from "settings"; a rotation may be a quaternion, a reference none; a file is
+// copied beside the data; a bundle holds its prefabs and assets, listed by lower-case path.
+TEST(ContentBuildFields, ScenesKeepTheirAssetsAndSettingsAndABundleListsItsContent)
+{
+    TemporaryDirectory folder;
+    const std::filesystem::path data = folder / "Data";
+    WriteAll(data / "Build.txt", "product Settings\nscene Fields\nfile input.txt\n"
+                                 "bundle Crate.kesto3d CAB-crate Bundles/Crate.txt\n");
+    WriteAll(data / "input.txt", "30 touch 0 down 10 10\n");
+    WriteAll(data / "Resources.txt", "");
+    WriteAll(data / "Scenes/Fields.scene", "object Board\n"
+                                           "rotation 0 0 0.5 0.866025388\n"
+                                           "component MeshFilter\n"
+                                           "set m_Mesh none\n"
+                                           "component MeshRenderer\n"
+                                           "set m_Materials Local\n"
+                                           "asset Material Local\n"
+                                           "set m_Shader Diffuse\n"
+                                           "settings RenderSettings\n"
+                                           "set m_Fog true\n"
+                                           "settings BuildSettings\n"
+                                           "set usesOnMouseEvents true\n");
+    WriteAll(data / "Bundles/Crate.txt", "prefab Crate\nobject Crate\nobject Crate/Lid\nposition 0 0.5 0\n"
+                                         "asset TextAsset Notes \"Bundles/notes.txt\"\n");
+    WriteAll(data / "Bundles/notes.txt", "A crate with a lid.");
+    const auto [status, errors] = Build(data, folder / "App");
+    ASSERT_EQ(status, 0) << errors;
+    EXPECT_EQ(ReadAll(folder / "App/input.txt"), "30 touch 0 down 10 10\n");
+
+    {
+        BuiltFiles files(folder / "App");
+        Transform* board = files.Find<Transform>("mainData");
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->GetLocalRotation(), Quaternionf(0.0f, 0.0f, 0.5f, 0.866025388f));
+        MeshFilter* filter = files.Find<MeshFilter>("mainData");
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->GetSharedMeshPPtr().GetInstanceID(), 0);
+        MeshRenderer* renderer = files.Find<MeshRenderer>("mainData");
+        ASSERT_NE(renderer, nullptr);
+        std::string path;
+        int32_t localID = 0;
+        ASSERT_TRUE(GetPersistentManager().InstanceIDToPathAndLocalID(renderer->GetMaterials()[0].GetInstanceID(), path,
+                                                                       localID));
+        EXPECT_EQ(path, "mainData") << "the scene's own material is in its file";
+        RenderSettings* render = files.Find<RenderSettings>("mainData");
+        ASSERT_NE(render, nullptr);
+        EXPECT_TRUE(render->GetFog());
+    }
+    ObjectFile mainData;
+    ASSERT_TRUE(mainData.OpenFromPath(folder / "App/Data/mainData", ResourceImageGroup{},
+                                      kSerializedFileDiskBlockSize, 2, 0, 0));
+    const ObjectTableEntry* build = nullptr;
+    for (const ObjectTableEntry& entry : mainData.GetObjectTable())
+        build = entry.classID == BuildSettings::kClassID ? &entry : build;
+    ASSERT_NE(build, nullptr);
+    BuildSettings settings(kMemBaseObject, ObjectCreationMode::Default);
+    std::vector<uint8_t> bytes(static_cast<size_t>(build->byteSize));
+    mainData.GetReader()->DirectRead(bytes.data(), mainData.GetStartOffset() + build->byteStart, bytes.size());
+    ReadObjectBytes(settings, bytes);
+    EXPECT_TRUE(settings.usesOnMouseEvents);
+    EXPECT_EQ(settings.levels, (std::vector<std::string>{"Assets/Scenes/Fields.kesto"}));
+
+    OpenedBundle crate(folder / "App/Data/Crate.kesto3d");
+    ASSERT_NE(crate.bundle, nullptr);
+    ASSERT_EQ(crate.bundle->GetContainer().count("crate"), 1u);
+    ASSERT_EQ(crate.bundle->GetContainer().count("notes"), 1u);
+    EXPECT_EQ(crate.bundle->GetMainAssetInfo().asset, crate.bundle->GetContainer().find("crate")->second.asset);
+    auto* root = dynamic_cast<GameObject*>(static_cast<Object*>(crate.bundle->GetMainAssetInfo().asset));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetName(), "Crate");
+    EXPECT_EQ(crate.bundle->GetContainer().find("crate")->second.preloadSize, 4) << "two objects and their transforms";
+    auto* notes = dynamic_cast<TextAsset*>(static_cast<Object*>(crate.bundle->GetContainer().find("notes")->second.asset));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->GetScriptText(), "A crate with a lid.");
 }
 } // namespace ContentBuilderTests

@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ContentBuilderTests
 {
@@ -58,6 +61,18 @@ std::string LineOf(const std::filesystem::path& path, const std::string& text, i
     return ":" + std::to_string(LineNumberOf(path, text, after)) + ": ";
 }
 
+// The numbers of the lines holding `text`.
+std::vector<int> LinesOf(const std::filesystem::path& path, const std::string& text)
+{
+    std::istringstream lines(ReadAll(path));
+    std::vector<int> numbers;
+    int number = 1;
+    for (std::string line; std::getline(lines, line); ++number)
+        if (line.find(text) != std::string::npos)
+            numbers.push_back(number);
+    return numbers;
+}
+
 struct BuildRun
 {
     int status = 0;
@@ -96,14 +111,24 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     };
     const std::string reversi = (scenes / "Reversi-NewUI.scene").generic_string();
     const std::string start = (scenes / "Start.scene").generic_string();
+    const std::string resources = (data / "Resources.txt").generic_string();
     const std::string art = (data / "Art").generic_string();
     const std::string table = (data / "Localisation/csv141022.txt").generic_string();
+    const std::string startText = ReadAll(scenes / "Start.scene");
+    const auto startLines = std::count(startText.begin(), startText.end(), '\n');
     const std::vector<Case> cases = {
         {[&] { Replace(data / "Art/Atlas.txt", "sprite HUD-icon-full \"GUI/Icons.svg#HUD-icon-full\" 64 64\n", ""); },
          "kesto-content: lint: no sprite \"HUD-icon-full\" in the GUI atlas\n"},
         {[&] { Replace(data / "Art/Atlas.txt", "sprite button-frame-pressed ", "sprite button-frame-down "); },
-         "kesto-content: lint: " + start + ":48: sprite \"button-frame-pressed\" is not in the GUI atlas\n"
-         "kesto-content: lint: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "set pressedSprite") + "sprite \"button-frame-pressed\" is not in the GUI atlas\n"},
+         [&] {
+             // Every use, in the order the linter reads the files.
+             std::string lines;
+             for (const std::string& file : {start, reversi, resources})
+                 for (int line : LinesOf(file, "set pressedSprite \"button-frame-pressed\""))
+                     lines += "kesto-content: lint: " + file + ":" + std::to_string(line) +
+                              ": sprite \"button-frame-pressed\" is not in the GUI atlas\n";
+             return lines;
+         }()},
         {[&] { Replace(data / "Resources.txt", "material \"ReversiSadQuibs/giantQuibMat3\"", "# "); },
          "kesto-content: lint: no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"
          "kesto-content: lint: " + art + "/Textures.txt" + LineOf(data / "Art/Textures.txt", "\"ReversiSadQuibs/giantQuibMat3\"") + "texture of no resource material or sprite \"ReversiSadQuibs/giantQuibMat3\"\n"},
@@ -128,17 +153,22 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          "kesto-content: lint: " + table + LineOf(data / "Localisation/csv141022.txt", "HELPtwelve,") + "token \"HELPtwelve\" has no French text\n"
          "kesto-content: lint: " + table + LineOf(data / "Localisation/csv141022.txt", "HELPtwelve,") + "token \"HELPtwelve\" has a placeholder for its Italian text: \"Help twelve\"\n"},
         {[&] { Replace(scenes / "Start.scene", "binding Click GameManager", "binding Click \"Game Manager\""); },
-         "kesto-content: lint: " + start + ":49: binding target object \"Game Manager\" is not in the file\n"},
+         "kesto-content: lint: " + start + LineOf(scenes / "Start.scene", "binding Click GameManager") + "binding target object \"Game Manager\" is not in the file\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object Gem_Target_Top\n", "object Gem_Target_Top\nscript GemMagnet\n"); },
          "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "object Gem_Target_Top", 1) + "unknown component class \"GemMagnet\"\n"},
         {[&] { Replace(scenes / "Start.scene", "camera orthographic 1", "camera zoom 1"); },
-         "kesto-content: " + start + ":35: camera setting \"zoom 1\" is none a camera takes\n"},
+         "kesto-content: " + start + LineOf(scenes / "Start.scene", "camera orthographic 1") + "camera setting \"zoom 1\" is none a camera takes\n"},
         {[&] { Replace(scenes / "Start.scene", "set size \"300 100\"", "set size \"300\""); },
-         "kesto-content: " + start + ":46: field \"size\" takes two numbers (\"x y\"), not \"300\"\n"},
+         "kesto-content: " + start + LineOf(scenes / "Start.scene", "set size \"300 100\"") + "field \"size\" takes two numbers (\"x y\"), not \"300\"\n"},
         {[&] { Replace(scenes / "Start.scene", "set csvFile", "set csvFiles"); },
-         "kesto-content: " + start + ":7: class \"CSVReader\" has no stored field \"csvFiles\"\n"},
+         "kesto-content: " + start + LineOf(scenes / "Start.scene", "set csvFile") + "class \"CSVReader\" has no stored field \"csvFiles\"\n"},
         {[&] { Replace(scenes / "Start.scene", "set csvFile \"Localisation/csv141022\"", "set csvFile \"Localisation/none\""); },
-         "kesto-content: " + start + ":7: field \"csvFile\" names no resource \"Localisation/none\" of class TextAsset\n"},
+         "kesto-content: " + start + LineOf(scenes / "Start.scene", "set csvFile") + "field \"csvFile\" names no resource \"Localisation/none\" of class TextAsset\n"},
+        // A terrain data of a sample count the terrain writer does not make.
+        {[&] { WriteAll(scenes / "Start.scene", ReadAll(scenes / "Start.scene") + "asset TerrainData \"Bad Hills\" hills 100\n"); },
+         "kesto-content: " + start + ":" + std::to_string(startLines + 1) +
+             ": a TerrainData takes \"hills\", the terrain writer's hills, then optionally its 16 x 2^k + 1 samples "
+             "from 17 to 4097 (17, 33, 65, 129, ...) a side and \"details\"\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5", "position 3.5 two -3.5"); },
          "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5") + "\"two\" is not a number\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object AIController\n", "object GameplayController\n"); },
@@ -152,7 +182,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "set Tutorial2Moves") +
              "field \"Tutorial2Moves\" takes two numbers (\"x y\"), not \"3\"\n"},
         {[&] { Replace(scenes / "Start.scene", "set m_audioClip \"Music/Start\"", "set m_audioClip \"Music/Begin\""); },
-         "kesto-content: " + start + ":61: field \"m_audioClip\" names no resource \"Music/Begin\" of class AudioClip\n"},
+         "kesto-content: " + start + LineOf(scenes / "Start.scene", "set m_audioClip \"Music/Start\"") + "field \"m_audioClip\" names no resource \"Music/Begin\" of class AudioClip\n"},
         {[&] { Replace(data / "Audio/Start.sound", "note marimba G5 0 0.28", "note marimba H5 0 0.28"); },
          "kesto-content: " + (data / "Audio/Start.sound").generic_string() +
              ":21: a note is \"note <voice> <pitch>[+<pitch>...] <beat> <beats> <gain> [to <pitch>]\"\n"},
@@ -184,38 +214,53 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     }
 }
 
+// The game's folder and the sample's, each built twice: every file the same bytes (the generated
+// levels and sounds, the bundle's container included). In the game's, one drawing changed
+// changes only the resources file that holds the atlas and the textures.
 TEST(ContentBuild, TwoBuildsWriteTheSameBytesAndAChangedDrawingChangesOnlyTheResources)
 {
-    TemporaryDirectory folder;
-    const std::string errors = folder / "errors.txt";
-    ASSERT_EQ(Build(KESTO_SOURCE_DIR "/Data", folder / "One", errors).status, 0);
-    ASSERT_EQ(Build(KESTO_SOURCE_DIR "/Data", folder / "Two", errors).status, 0);
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "One"))
+    struct Case
     {
-        if (!entry.is_regular_file())
+        const char* sources;
+        size_t files;
+        bool game;
+    };
+    // The game: Info.json, mainData, resources.assets, the default resources, ten levels and
+    // eleven shared-assets files. The sample: Info.json, mainData, level0, resources.assets, the
+    // default resources, two shared-assets files, the bundle and the input script.
+    const Case cases[] = {{KESTO_SOURCE_DIR "/Data", 25u, true}, {KESTO_SOURCE_DIR "/Data/Sample", 9u, false}};
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.sources);
+        TemporaryDirectory folder;
+        const std::string errors = folder / "errors.txt";
+        ASSERT_EQ(Build(entry.sources, folder / "One", errors).status, 0);
+        ASSERT_EQ(Build(entry.sources, folder / "Two", errors).status, 0);
+        size_t files = 0;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(folder / "One"))
+        {
+            if (!file.is_regular_file())
+                continue;
+            ++files;
+            const std::filesystem::path relative = std::filesystem::relative(file.path(), folder / "One");
+            EXPECT_TRUE(ReadAll(file.path()) == ReadAll(std::filesystem::path(folder / "Two") / relative)) << relative;
+        }
+        EXPECT_EQ(files, entry.files);
+        if (!entry.game)
             continue;
-        ++files;
-        const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder / "One");
-        EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(std::filesystem::path(folder / "Two") / relative)) << relative;
-    }
-    // Info.json, mainData, resources.assets, the default resources, ten levels and eleven
-    // shared-assets files.
-    EXPECT_EQ(files, 25u);
 
-    // One drawing changed: the resources file that holds the atlas and the textures changes, and
-    // every other file stays byte for byte.
-    const std::filesystem::path data = folder / "Data";
-    std::filesystem::copy(KESTO_SOURCE_DIR "/Data", data, std::filesystem::copy_options::recursive);
-    Replace(data / "Art/GUI/Icons.svg", "fill=\"$bad\"", "fill=\"$gold\"");
-    ASSERT_EQ(Build(data.string(), folder / "Three", errors).status, 0);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "One"))
-    {
-        if (!entry.is_regular_file())
-            continue;
-        const std::filesystem::path relative = std::filesystem::relative(entry.path(), folder / "One");
-        const bool same = ReadAll(entry.path()) == ReadAll(std::filesystem::path(folder / "Three") / relative);
-        EXPECT_EQ(same, relative != "Data/resources.assets") << relative;
+        const std::filesystem::path data = folder / "Data";
+        std::filesystem::copy(KESTO_SOURCE_DIR "/Data", data, std::filesystem::copy_options::recursive);
+        Replace(data / "Art/GUI/Icons.svg", "fill=\"$bad\"", "fill=\"$gold\"");
+        ASSERT_EQ(Build(data.string(), folder / "Three", errors).status, 0);
+        for (const auto& file : std::filesystem::recursive_directory_iterator(folder / "One"))
+        {
+            if (!file.is_regular_file())
+                continue;
+            const std::filesystem::path relative = std::filesystem::relative(file.path(), folder / "One");
+            const bool same = ReadAll(file.path()) == ReadAll(std::filesystem::path(folder / "Three") / relative);
+            EXPECT_EQ(same, relative != "Data/resources.assets") << relative;
+        }
     }
 }
 } // namespace ContentBuilderTests

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <utility>
 
 namespace ContentBuilderTests
 {
@@ -24,10 +26,16 @@ Content::ContentSources GameSources()
     return sources;
 }
 
+// The methods the game's sources bind GUI events to.
 bool KnownMethod(const std::string& className, const std::string& method)
 {
-    return (className == "GameManager" && method == "GoToReversiScene") ||
-           (className == "StartAudio" && method == "PlayButtonSound");
+    static const std::set<std::pair<std::string, std::string>> kBound = {
+        {"GameManager", "GoToReversiScene"},           {"AchievementsOpenButton", "click"},
+        {"AchievementsManager", "UserWantsToLogIn"},   {"AchievementsManager", "UserDontWantToLogIn"},
+        {"dfPanel", "Hide"},                           {"PopUpController", "shareToFaceBook"},
+        {"PopUpController", "kill"},                   {"StartAudio", "PlayButtonSound"},
+    };
+    return kBound.count({className, method}) != 0;
 }
 
 template <class Container, class Predicate>
@@ -102,6 +110,12 @@ TEST(ContentLinter, EachMissingNameIsReportedByName)
                          object.name = "Arrow";
          },
          "prefab \"Reversi/TutorialArrowPrefab\" has no child \"TutorialArrow\""},
+        {[](Content::ContentSources& s) {
+             for (Content::ScenePrefab& prefab : s.resources.prefabs)
+                 if (prefab.path == "Achievements/AchievementTypePopup")
+                     EraseIf(prefab.objects, [](const auto& x) { return x.name == "Title"; });
+         },
+         "prefab \"Achievements/AchievementTypePopup\" has no child \"Title\""},
     };
     for (const auto& [change, message] : cases)
     {
@@ -137,5 +151,28 @@ TEST(ContentLinter, ABindingWhoseTargetIsGoneNamesIt)
     problems = Content::LintContent(sources, &KnownMethod);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], where + "object \"Missing Manager\" is not in the file");
+}
+
+// The sign-in panel's prefab binds its answers to the manager's prefab, a resource of another
+// file: the target passes while that prefab's root carries the component.
+TEST(ContentLinter, ABindingMayTargetAResourcePrefabsRoot)
+{
+    Content::ContentSources sources = GameSources();
+    Content::SceneComponent* binding = nullptr;
+    for (Content::ScenePrefab& prefab : sources.resources.prefabs)
+        for (Content::SceneObject& object : prefab.objects)
+            for (Content::SceneComponent& component : object.components)
+                if (component.kind == Content::SceneComponentKind::Binding &&
+                    component.targetObject == "Achievements/AchievementsManager" && binding == nullptr)
+                    binding = &component;
+    ASSERT_NE(binding, nullptr) << "the sign-in panel's answers go to the manager's prefab";
+    EXPECT_TRUE(Content::LintContent(sources, &KnownMethod).empty());
+
+    binding->targetComponent = "PopUpController";
+    binding->targetMethod = "kill";
+    const std::vector<std::string> problems = Content::LintContent(sources, &KnownMethod);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], sources.resources.fileName + ":" + std::to_string(binding->line) +
+                               ": binding target object \"Achievements/AchievementsManager\" has no PopUpController component");
 }
 } // namespace ContentBuilderTests

@@ -181,7 +181,7 @@ TEST(SceneText, RefusesEveryBadStatementNamingTheFileAndLine)
         {"object A\nposition 1 x 3\n", "bad.scene:2: \"x\" is not a number"},
         {"object A\nposition 1 2\n", "bad.scene:2: \"position\" takes 3 arguments, not 2"},
         {"object A\nlayer 40\n", "bad.scene:2: layer \"40\" is not a number from 0 to 31"},
-        {"object A\nset speed 3\n", "bad.scene:2: \"set\" needs a component, script or asset before it"},
+        {"object A\nset speed 3\n", "bad.scene:2: \"set\" needs a component, script, asset or settings before it"},
         {"object A\nscript S\nset f 1\nset f 2\n", "bad.scene:4: field \"f\" is set twice"},
         {"object A\nscript S\nset f\n", "bad.scene:3: \"set\" takes a field path and at least one value"},
         {"object A\ncomponent Light\nset m_Color..r 1\n",
@@ -195,6 +195,9 @@ TEST(SceneText, RefusesEveryBadStatementNamingTheFileAndLine)
         {"asset Mesh\n", "bad.scene:1: \"asset\" takes a class, a path and the asset's source, if any"},
         {"object A\nstate Rest\n", "bad.scene:2: \"state\" needs an asset before it"},
         {"asset Mesh M\nobject A\n", "bad.scene:2: scene objects come before assets and prefabs"},
+        {"settings RenderSettings\nsettings RenderSettings\n",
+         "bad.scene:2: settings \"RenderSettings\" are given twice (first on line 1)"},
+        {"object A\nrotation 0 0 0 w\n", "bad.scene:2: \"w\" is not a number"},
         {"object \"A\n", "bad.scene:1: a quote is not closed"},
         {"object A\nspin 3\n", "bad.scene:2: unknown statement \"spin\""},
         {"object A\ncamera depth\n", "bad.scene:2: \"camera\" takes pairs of a setting and its value"},
@@ -223,6 +226,10 @@ TEST(ContentSourceTexts, RefuseDuplicatesAndMalformedLinesWithTheirLine)
     EXPECT_EQ(error, "Build.txt:3: duplicate scene \"Start\"");
     EXPECT_FALSE(Content::ReadBuildSettingsText("layer 3 Mine\n", "Build.txt", sources, error));
     EXPECT_EQ(error, "Build.txt:1: layer \"3\" is not a number from 8 to 31");
+    EXPECT_FALSE(Content::ReadBuildSettingsText("file ../secret\n", "Build.txt", sources, error));
+    EXPECT_EQ(error, "Build.txt:1: file \"../secret\" is no plain file name of the Data folder");
+    EXPECT_FALSE(Content::ReadBuildSettingsText("bundle Art/Crate.kesto3d CAB-crate Crate.txt\n", "Build.txt", sources, error));
+    EXPECT_EQ(error, "Build.txt:1: bundle \"Art/Crate.kesto3d\" is no plain file name");
 
 }
 

@@ -55,19 +55,14 @@ public:
         RegisterGuiKit();
         CreateRootScriptingDomain();
     }
-    // The script assets that adding the game's components made for their classes.
+    // The script assets that adding components (the game's, the GUI kit's, the tests') made for
+    // their classes.
     void TearDown() override
     {
-        for (lintra::ClassInfo* klass :
-             {&lintra::ClassStorage<Game::GameManager>(), &lintra::ClassStorage<Game::KISSmetricsClient>(),
-              &lintra::ClassStorage<Game::CelManager>(), &lintra::ClassStorage<Game::AWSSimple>(),
-              &lintra::ClassStorage<Game::CSVReader>(), &lintra::ClassStorage<Game::NotificationsManager>(),
-              &lintra::ClassStorage<Game::PushHandler>(), &lintra::ClassStorage<Game::ChartboostHandler>(),
-              &lintra::ClassStorage<Game::GlobalLoad>()})
-        {
-            if (MonoScript* script = FindScriptForClass(klass))
-                DeleteObject(script);
-        }
+        DynamicArray<Object*> scripts(kMemTempAlloc);
+        FindObjectsOfClass(MonoScript::kClassID, &scripts, false);
+        for (Object* script : scripts)
+            DeleteObject(script);
     }
 };
 

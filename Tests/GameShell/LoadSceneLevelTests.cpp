@@ -15,7 +15,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/GameShell/GameShellFixture.h"
 #include "Tests/Player/PreloadTestSupport.h"
-#include "Tests/Player/SampleLevel.h"
+#include "Tools/Fixtures/SampleLevel.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <string>

@@ -98,11 +98,11 @@ TEST_F(SceneNavigationTest, EachChangeRunsItsStepsInOrder)
         SCOPED_TRACE(test.target);
         game->currentSceneName = Text("Somewhere");
         game->nextLevelToLoad = Text("Somewhere");
-        classification->slidesFetchedThisScene = 5;
+        classification->slidesCachedThisScene = 5;
         SetLoadedLevelName("Previous");
         OnLevelRequest() = [this] {
             Trace("at load: current " + Utf8(game->currentSceneName) + ", next " + Utf8(game->nextLevelToLoad) +
-                  ", slides fetched " + std::to_string(classification->slidesFetchedThisScene));
+                  ", slides fetched " + std::to_string(classification->slidesCachedThisScene));
         };
         ClearLog();
         test.go(game);

@@ -1,6 +1,6 @@
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Runtime/Gfx/GraphicsCaps.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

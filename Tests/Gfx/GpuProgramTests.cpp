@@ -2,7 +2,7 @@
 #include "Runtime/Gfx/GpuProgramParamTable.h"
 #include "Runtime/Gfx/GraphicsHelper.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Runtime/Gfx/GraphicsHelper.h"
 #include "Runtime/Gfx/RendererBatch.h"
 #include "Runtime/Shaders/FastPropertyName.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

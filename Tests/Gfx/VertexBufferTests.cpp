@@ -1,4 +1,4 @@
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Runtime/Shaders/Assets/BuiltinShaderTexts.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Text/GUIStyleDefaultFont.h"
-#include "Tests/Text/FontFixture.h"
+#include "Tools/Fixtures/FontFixture.h"
 
 // clang-format off
 LINTRA_CLASS(GuiLinkRecorder, "Assembly-CSharp.dll", "", "GuiLinkRecorder", KestoEngine::MonoBehaviour, lintra::kClassPublic)

@@ -8,7 +8,7 @@
 #include "Kits/GuiKit/dfRenderData.h"
 #include "Kits/GuiKit/dfRichTextLabel.h"
 #include "Tests/GuiKit/GuiKitFixture.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <string>
 #include <vector>

@@ -27,7 +27,7 @@
 #include "Tests/Support/ManagedRaise.h"
 #include "Tests/IMGUI/IMGUIFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
-#include "Tests/Text/FontFixture.h"
+#include "Tools/Fixtures/FontFixture.h"
 
 #include <cstring>
 #include <map>

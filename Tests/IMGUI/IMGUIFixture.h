@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Foundation/Math/ColorRGBA.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 class Font;
 class Texture2D;

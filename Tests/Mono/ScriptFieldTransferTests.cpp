@@ -6,7 +6,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/TransferScriptFields.h"
 #include "Runtime/Mono/ScriptFieldEngineValues.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
+#include "Tools/Fixtures/ScriptFieldStreams.h"
 #include "Tests/Mono/ScriptFieldTestClasses.h"
 #include "Tests/Mono/ScriptObjectsFixture.h"
 

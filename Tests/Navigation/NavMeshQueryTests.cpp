@@ -3,31 +3,16 @@
 
 #include "Modules/Navigation/Core/NavGeometry.h"
 #include "Modules/Navigation/Core/dtHeightQuery.h"
-#include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Tests/Navigation/NavTestMeshes.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <set>
 
 using namespace navtest;
 
 namespace
 {
-// A grid of tilesX x tilesY tiles; `blocked` lists global cells (x, y) left out.
-MeshPtr GridMesh(int32_t tilesX, int32_t tilesY, std::set<std::pair<int, int>> blocked = {},
-                 std::function<int(int32_t, int32_t)> area = nullptr)
-{
-    navbuilder::GridDescription grid = navbuilder::Grid(tilesX, tilesY, 4);
-    grid.cellArea = [blocked, area](int32_t x, int32_t y) {
-        if (blocked.count({x, y}) != 0)
-            return -1;
-        return area ? area(x, y) : 0;
-    };
-    return LoadSet(navbuilder::WriteGridSet(grid));
-}
-
 QueryPtr MakeQuery(const dtNavMesh& mesh, int nodes = 2048)
 {
     return QueryPtr(dtNavMeshQuery::create(&mesh, nodes));
@@ -100,11 +85,6 @@ public:
     }
 };
 
-std::atomic<int> g_Allocations{0};
-void CountAllocation(size_t, MemoryLabel)
-{
-    ++g_Allocations;
-}
 } // namespace
 
 TEST(NavMeshQuery, NodePoolsOfOneToThreeNodesAreRefused)
@@ -593,8 +573,7 @@ TEST(NavMeshQuery, QueriesAllocateNothingAfterInit)
     const float start[3] = {1, 0, 1}, goal[3] = {15, 0, 15};
     const PolyRef startRef = Cell(*query, 0, 0), goalRef = Cell(*query, 7, 7);
     const dtQueryFilter filter;
-    g_Allocations = 0;
-    SetAllocationObserver(&CountAllocation);
+    AllocationCount allocations;
     PolyRef path[64];
     int count = 0;
     query->beginPathSearch(startRef, goalRef, start, goal, filter);
@@ -611,8 +590,7 @@ TEST(NavMeshQuery, QueriesAllocateNothingAfterInit)
     PolyRef near = 0;
     const float extents[3] = {2, 2, 2};
     query->findNearestPoly(goal, extents, dtQueryFilter(), &near, result);
-    SetAllocationObserver(nullptr);
-    EXPECT_EQ(g_Allocations.load(), 0);
+    EXPECT_EQ(allocations.count(), 0);
     EXPECT_GT(count, 8);
     EXPECT_GE(corners, 3);
 }

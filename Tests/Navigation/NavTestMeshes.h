@@ -3,10 +3,14 @@
 
 #include "Modules/Navigation/Core/dtNavMesh.h"
 #include "Modules/Navigation/Core/dtNavMeshQuery.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Tools/NavMeshBuilder/NavMeshBuilder.h"
 #include "Tools/NavMeshBuilder/NavMeshGrid.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace navtest
@@ -30,6 +34,56 @@ inline MeshPtr LoadSet(const std::vector<uint8_t>& set, NavStatus* status = null
         *status = result;
     return mesh;
 }
+
+// A grid of tilesX x tilesY tiles of 4 x 4 cells, 2 units each; `blocked` lists global cells (x, y)
+// left out, `area` gives the others' areas (default 0).
+inline navbuilder::GridDescription CellGrid(int32_t tilesX, int32_t tilesY, std::set<std::pair<int, int>> blocked = {},
+                                            std::function<int(int32_t, int32_t)> area = nullptr)
+{
+    navbuilder::GridDescription grid = navbuilder::Grid(tilesX, tilesY, 4);
+    grid.cellArea = [blocked, area](int32_t x, int32_t y) {
+        if (blocked.count({x, y}) != 0)
+            return -1;
+        return area ? area(x, y) : 0;
+    };
+    return grid;
+}
+
+inline MeshPtr GridMesh(int32_t tilesX, int32_t tilesY, std::set<std::pair<int, int>> blocked = {},
+                        std::function<int(int32_t, int32_t)> area = nullptr)
+{
+    return LoadSet(navbuilder::WriteGridSet(CellGrid(tilesX, tilesY, std::move(blocked), std::move(area))));
+}
+
+// One tile whose column x = 2 (x from 4 to 6) is blocked, with a connection across it both ways
+// at z = 3, from (3.5, 0, 3) to (6.5, 0, 3).
+inline MeshPtr LinkedGridMesh()
+{
+    navbuilder::GridDescription grid = CellGrid(1, 1, {{2, 0}, {2, 1}, {2, 2}, {2, 3}});
+    navbuilder::TileDescription tile = navbuilder::GridTile(grid, 0, 0);
+    tile.connections.push_back({{3.5f, 0.0f, 3.0f}, {6.5f, 0.0f, 3.0f}, 0.6f, true, 2});
+    const dtNavMeshParams params = navbuilder::GridParams(grid);
+    return LoadSet(navbuilder::WriteNavMeshSet(params, {navbuilder::WriteTileBlob(tile, params)}));
+}
+
+// Counts the allocations made, on any thread, while it lives.
+class AllocationCount
+{
+public:
+    AllocationCount()
+    {
+        s_count = 0;
+        SetAllocationObserver(&Count);
+    }
+    ~AllocationCount() { SetAllocationObserver(nullptr); }
+    AllocationCount(const AllocationCount&) = delete;
+    AllocationCount& operator=(const AllocationCount&) = delete;
+    int count() const { return s_count.load(); }
+
+private:
+    static void Count(size_t, MemoryLabel) { ++s_count; }
+    static inline std::atomic<int> s_count{0};
+};
 
 // Tile parameters of 8 x 8 tiles at the origin.
 inline dtNavMeshParams SmallParams(int32_t maxTiles = 16, int32_t maxPolys = 64)

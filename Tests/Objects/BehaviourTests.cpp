@@ -5,7 +5,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

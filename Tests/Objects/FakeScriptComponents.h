@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Objects/ScriptComponentFunctions.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <cstdint>
 #include <map>

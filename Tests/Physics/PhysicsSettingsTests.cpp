@@ -7,7 +7,7 @@
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Tests/Player/TypeTreeDescription.h"
-#include "Tests/Serialize/TransferSample.h"
+#include "Tools/Fixtures/TransferSample.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "Runtime/Player/WebFileReader.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
-#include "Tests/Player/AssetBundleFixtures.h"
+#include "Tools/Fixtures/AssetBundleFixtures.h"
 #include "Tests/Player/ResourceTestSupport.h"
 #include "Tests/Player/TypeTreeDescription.h"
 

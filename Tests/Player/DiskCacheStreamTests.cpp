@@ -9,7 +9,7 @@
 #include "Runtime/Player/UncompressedFileStreamDiskCache.h"
 #include "Runtime/Player/WebFileReader.h"
 #include "Runtime/Player/WebFileReaderRegistry.h"
-#include "Tests/Player/ListedDirectoryStream.h"
+#include "Tools/Fixtures/ListedDirectoryStream.h"
 #include "Tests/Player/DownloadCacheFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tools/WebFile/WebFileWriter.h"

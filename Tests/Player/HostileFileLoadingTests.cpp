@@ -4,8 +4,8 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/GlobalManagerLoading.h"
-#include "Tests/Serialize/HostileFiles.h"
-#include "Tests/Serialize/MemoryFileLoading.h"
+#include "Tools/Fixtures/HostileFiles.h"
+#include "Tools/Fixtures/MemoryFileLoading.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "Runtime/Player/LevelLoadingHooks.h"
 #include "Runtime/Player/PreloadLevelOperation.h"
 #include "Tests/Player/PreloadTestSupport.h"
-#include "Tests/Player/SampleLevel.h"
+#include "Tools/Fixtures/SampleLevel.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
 

@@ -2,7 +2,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Player/MainDataFixture.h"
+#include "Tools/Fixtures/MainDataFixture.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>

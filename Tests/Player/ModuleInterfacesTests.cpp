@@ -39,13 +39,14 @@ RaycastSegment Segment(const Vector3f& start, const Vector3f& end)
 TEST(ModuleInterfaces, GettersAnswerNullUntilAModulePublishes)
 {
     // The audio module publishes itself when the classes are registered, the physics module its
-    // two while its manager's class starts and the animator module its bone mapping as the
-    // Animator class starts, as this binary's start-up has done.
+    // two while its manager's class starts, the terrain module its manager as the terrain data
+    // class starts and the animator module its bone mapping as the Animator class starts, as this
+    // binary's start-up has done.
     IAudio* const published = GetIAudio();
     EXPECT_NE(published, nullptr);
     EXPECT_NE(GetIPhysics(), nullptr);
     EXPECT_NE(GetIRaycast(), nullptr);
-    EXPECT_EQ(GetITerrainManager(), nullptr);
+    EXPECT_NE(GetITerrainManager(), nullptr);
     EXPECT_NE(GetIAnimation(), nullptr);
     EXPECT_NE(GetAnimationStateNetworkProvider(), nullptr) << "the Animation class publishes it as it starts";
 

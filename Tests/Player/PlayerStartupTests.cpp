@@ -7,7 +7,7 @@
 #include "Runtime/Player/PlayerInterface.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Textures/BuiltinTextures.h"
-#include "Tests/Player/PlayerStartupData.h"
+#include "Tools/Fixtures/PlayerStartupData.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
 

@@ -5,8 +5,8 @@
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Renderers/MeshIntermediateRenderer.h"
-#include "Tests/Renderers/MeshFixtures.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MeshFixtures.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Runtime/Renderers/CompressedAnimationCurve.h"
 #include "Runtime/Renderers/CompressedMesh.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
-#include "Tests/Renderers/MeshFixtures.h"
+#include "Tools/Fixtures/MeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/VBO.h"
-#include "Tests/Renderers/MeshFixtures.h"
+#include "Tools/Fixtures/MeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"

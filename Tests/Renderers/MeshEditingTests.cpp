@@ -1,6 +1,6 @@
 #include "Runtime/Renderers/MeshScripting.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
-#include "Tests/Renderers/MeshFixtures.h"
+#include "Tools/Fixtures/MeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Runtime/Renderers/TriangleStrip.h"
-#include "Tests/Renderers/MeshFixtures.h"
+#include "Tools/Fixtures/MeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Renderers/DrawMesh.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tests/Renderers/RendererFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 

@@ -2,7 +2,7 @@
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Renderers/MeshIDPool.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
-#include "Tests/Renderers/MeshFixtures.h"
+#include "Tools/Fixtures/MeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

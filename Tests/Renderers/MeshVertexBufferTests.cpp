@@ -1,6 +1,6 @@
 #include "Runtime/Gfx/GraphicsCaps.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
-#include "Tests/Renderers/MeshFixtures.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
+#include "Tools/Fixtures/MeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

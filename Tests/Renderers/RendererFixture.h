@@ -8,8 +8,8 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
-#include "Tests/Renderers/MeshFixtures.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MeshFixtures.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

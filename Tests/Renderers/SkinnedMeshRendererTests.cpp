@@ -2,7 +2,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObjectQueries.h"
 #include "Runtime/Player/ModuleInterfaces.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Renderers/SkinnedMeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"

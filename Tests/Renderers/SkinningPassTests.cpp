@@ -1,7 +1,7 @@
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Math/MathUtility.h"
 #include "Runtime/Player/ModuleInterfaces.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tests/Renderers/SkinnedMeshFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 

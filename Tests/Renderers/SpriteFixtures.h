@@ -4,7 +4,7 @@
 #include "Runtime/Renderers/LineRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Renderers/TrailRenderer.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Tests/Renderers/RendererFixture.h"
 

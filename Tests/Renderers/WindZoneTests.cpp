@@ -7,7 +7,7 @@
 #include "Runtime/Renderers/PerlinNoise.h"
 #include "Runtime/Renderers/WindZone.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

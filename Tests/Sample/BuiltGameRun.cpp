@@ -10,6 +10,7 @@
 #include "Kits/Host/HostDisplayLink.h"
 #include "Kits/Host/HostFolders.h"
 #include "Kits/Host/HostNotificationCenter.h"
+#include "Kits/Host/HostProcessExit.h"
 #include "Kits/Host/HostRunLoop.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Tests/Sample/SampleApplicationData.h"
@@ -19,6 +20,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+namespace
+{
+// A script's Application.Quit ends the process inside the frame, as the player does: the console
+// is written on that way out too.
+const ConsoleCapture* g_RunConsole = nullptr;
+std::string g_RunConsoleFile;
+
+void WriteConsoleThenExit(int status)
+{
+    if (g_RunConsole != nullptr)
+        std::ofstream(g_RunConsoleFile) << g_RunConsole->Text();
+    ExitRemovingTemporaryDirectories(status);
+}
+} // namespace
 
 void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, const std::string& consoleFile,
                             const InProcessPlayerRun& run)
@@ -34,6 +50,9 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
     for (const std::string& argument : playerArguments)
         argv.push_back(argument.c_str());
     ConsoleCapture console;
+    g_RunConsole = &console;
+    g_RunConsoleFile = consoleFile;
+    SetHostExitFunction(&WriteConsoleThenExit);
     SetKestoPlayerInterface(MakeKestoEnginePlayerInterface());
     UpdateKestoOSVersionFlags();
     if (!GetKestoPlayerInterface().engineEntry(static_cast<int>(argv.size()), argv.data()))
@@ -63,4 +82,21 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
     if (scriptStatus != 0)
         ExitRemovingTemporaryDirectories(scriptStatus);
     ExitRemovingTemporaryDirectories(frameSaved ? 0 : 3);
+}
+
+std::vector<std::string> ConsoleLines(const std::string& consoleFile)
+{
+    std::ifstream input(consoleFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(input, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool AnyLineHolds(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The player run in this (child) process as the shell's main runs it: headless on a manual clock,
 // so frames need no waiting, with an observer of the player loop. Writes what the console printed
-// to `consoleFile` and ends the process: 0, 2 when the engine does not start, 3 when an asked-for
-// frame (-png) cannot be saved, 4 when the input script (-input) could not be followed.
+// to `consoleFile` and ends the process (also when a script quits inside a frame): 0, 2 when the
+// engine does not start, 3 when an asked-for frame (-png) cannot be saved, 4 when the input
+// script (-input) could not be followed.
 #include "Runtime/Player/PlayerLoop.h"
 
 #include <memory>
@@ -33,3 +34,7 @@ struct InProcessPlayerRun
 {
     RunPlayerInThisProcess(playerArguments, consoleFile, InProcessPlayerRun{observer, true});
 }
+
+// A run's console file line by line, and whether some line holds the text.
+std::vector<std::string> ConsoleLines(const std::string& consoleFile);
+bool AnyLineHolds(const std::vector<std::string>& lines, const std::string& text);

@@ -198,8 +198,8 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
             std::printf("%s\n", line.c_str());
     // The start scene's objects wake once; the table, read once, holds every token of the sources.
     EXPECT_EQ(Count(lines, "[Scene] \"Start\" is a placeholder"), 1);
-    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 214"), 1);
-    EXPECT_EQ(Count(lines, "Localisation: 213 of 213 texts read back"), 1);
+    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 252"), 1);
+    EXPECT_EQ(Count(lines, "Localisation: 251 of 251 texts read back"), 1);
     EXPECT_EQ(Count(lines, "NotificationsOn changed to: True"), 1);
     // The change goes through the loading scene, which shows no advert next to the Reversi scene.
     const int loading = Find(lines, "[Scene] Previous: Start, Next: Reversi-NewUI");
@@ -224,7 +224,8 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
 }
 
 // The start screen as it stands (the start scene's GUI before the start screen's own panels):
-// its button drawn from the art's green frame with its word in the GUI font.
+// its play button drawn from the art's green frame with its word in the GUI font, above it the
+// achievements button.
 TEST(ContentRun, TheStartScreenShowsItsButtonFromTheArt)
 {
     static const char* const kFolderVariable = "KESTO_CONTENT_START_FOLDER";

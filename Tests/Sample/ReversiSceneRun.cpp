@@ -63,8 +63,10 @@ const FixtureLevel kLevels[] = {
     // Mode 4, target 3, three gems: after (0,4) the computer's only move takes the gem (0,5);
     // green still has (7,5).
     {909, "4 3", ".bab.x..\n........\n........\n...x....\n........\n........\n........\nx.....ba\n"},
+    // Mode 4, target 1: (0,2) takes the one gem and wins.
+    {910, "4 1", "abx.....\n........\n........\n........\n........\n........\n........\n.......b\n"},
     // Mode 2, target 60: the opening with a grey disc below green's (4,4), so that (6,4) is a move.
-    {910, "2 60", "........\n........\n........\n...ab...\n...ba...\n....b...\n........\n........\n"},
+    {911, "2 60", "........\n........\n........\n...ab...\n...ba...\n....b...\n........\n........\n"},
 };
 
 Scenario g_Scenario;

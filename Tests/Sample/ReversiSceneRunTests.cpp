@@ -13,6 +13,10 @@
 #include "Kits/GuiKit/dfEventBinding.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/ClassLibrary/System/Random.h"
+#include "Kits/GuiKit/dfLabel.h"
+#include "Kits/GuiKit/dfPanel.h"
+#include "Kits/GuiKit/dfSprite.h"
+#include "Game/Shell/AchievementTable.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "Kits/Host/HostApplication.h"
@@ -65,6 +69,22 @@
 
 namespace ReversiSceneRunTests
 {
+namespace
+{
+// The earned flags of the achievements at these indices, and whether each one's popup is up:
+// "<flag><popup y/n> ...".
+std::string Achievements(std::initializer_list<int> indices)
+{
+    std::string text;
+    for (int index : indices)
+    {
+        const std::string popup = std::string("AchievementType_") + Game::kAchievementTitles[static_cast<size_t>(index)];
+        text += (text.empty() ? "" : " ") + std::to_string(Game::GameManager::instance->AchievementRefBools->At(index)) +
+                (KestoEngine::GameObject::Find(Game::GameText(popup)) != nullptr ? "y" : "n");
+    }
+    return text;
+}
+} // namespace
 
 // The resource loader reads the tile, the served level and the potions, dresses the scene for the
 // tile's state and clears the result; the board's 64 tiles stand on their squares. A mode '2'
@@ -203,7 +223,7 @@ TEST(ReversiSceneRun, AFlagTheComputerRetakesLowersTheCountWithThatMove)
 }
 
 // In mode '5' a normal move that reverses seven discs raises the most reversed to seven and
-// meets a target of seven; the tenth win of the mode reports its five- and ten-win achievements.
+// meets a target of seven; the tenth win of the mode grants its five- and ten-win achievements.
 TEST(ReversiSceneRun, AMoveReversingSevenMeetsAModeFiveTargetOfSeven)
 {
     Scenario scenario;
@@ -219,15 +239,79 @@ TEST(ReversiSceneRun, AMoveReversingSevenMeetsAModeFiveTargetOfSeven)
             Game::GameManager* game = Game::GameManager::instance;
             Print("decided most " + std::to_string(gameplay->i_mostFlipped) + " return " +
                   std::to_string(game->ReversiReturnSuccessfully) + " mode wins " + std::to_string(game->reversiGamesWon->At(4)));
+            Print("combo achievements " + Achievements({21, 22, 23}));
             return false;
         }
         return frame < 100;
     };
     const RunResult run = RunScene(scenario);
     EXPECT_TRUE(run.Printed("decided most 7 return 1 mode wins 10")) << run.Value("decided");
-    EXPECT_TRUE(run.Logged("[ReversiAchievements] Combo Beginner"));
-    EXPECT_TRUE(run.Logged("[ReversiAchievements] Combo Specialist"));
-    EXPECT_FALSE(run.Logged("[ReversiAchievements] Combo Master"));
+    // Signed out, each earned title is flagged and announced by its own popup.
+    EXPECT_TRUE(run.Printed("combo achievements 1y 1y 0n")) << run.Value("combo achievements");
+}
+
+// The fifth win in mode '4' grants "Gems Beginner": signed out, its popup comes up under the
+// GUI root at the screen's width with the mode icon and the localised title, over the top of the
+// board. The frame drawn a few frames later matches the golden picture.
+TEST(ReversiSceneRun, TheFifthGemsWinShowsItsAchievementPopup)
+{
+    const std::string frameFile = Application() + "/../gems-achievement.png";
+    Scenario scenario;
+    scenario.prepare = [](Game::GameManager* game) {
+        PlayTile(game, 0, 0, 0, 910);
+        game->reversiGamesWon->At(3) = 4;
+    };
+    scenario.step = [](int frame, ReversiGameplay* gameplay) {
+        static int decided = -1;
+        if (frame == 1)
+            Tap(gameplay, 0, 2);
+        if (decided < 0 && gameplay->GetGameState() >= ReversiGameplay::kStateDecided)
+        {
+            decided = frame;
+            Game::GameManager* game = Game::GameManager::instance;
+            Print("decided return " + std::to_string(game->ReversiReturnSuccessfully) + " mode wins " +
+                  std::to_string(game->reversiGamesWon->At(3)) + " gems " + Achievements({24, 25, 26}));
+            KestoEngine::GameObject* popup = KestoEngine::GameObject::Find(Game::GameText("AchievementType_Gems Beginner"));
+            KestoEngine::Transform* parent = popup != nullptr ? popup->get_transform()->get_parent() : nullptr;
+            Print("popup under " + (parent != nullptr ? Game::GameUtf8(parent->get_gameObject()->get_name()) : "none"));
+        }
+        if (decided >= 0 && frame == decided + 4)
+        {
+            KestoEngine::GameObject* popup = KestoEngine::GameObject::Find(Game::GameText("AchievementType_Gems Beginner"));
+            dfPanel* panel = popup->GetComponent<dfPanel>();
+            Print("popup width " + Number(panel->get_Width()) + " title " +
+                  Game::GameUtf8(KestoEngine::GameObject::Find(Game::GameText("AchievementType_Gems Beginner/Title"))
+                                     ->GetComponent<dfLabel>()
+                                     ->get_Text()) +
+                  " icon " +
+                  Game::GameUtf8(KestoEngine::GameObject::Find(Game::GameText("AchievementType_Gems Beginner/Icon"))
+                                     ->GetComponent<dfSprite>()
+                                     ->get_SpriteName()));
+            KestoEngine::Application::Quit();
+            return false;
+        }
+        return frame < 200;
+    };
+    const RunResult run = RunScene(scenario, false, frameFile);
+    EXPECT_TRUE(run.Printed("decided return 1 mode wins 5 gems 1y 0n 0n")) << run.Value("decided");
+    EXPECT_TRUE(run.Printed("popup under UI Root")) << run.Value("popup under");
+    EXPECT_TRUE(run.Printed("popup width 750 title Gems Beginner icon gamemode_android")) << run.Value("popup width");
+
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    ASSERT_EQ(height, 1334);
+    // The popup spans the screen from edge to edge between GUI rows 140 and 310 (below the HUD),
+    // drawn the same at both ends; below it the sky shows, and the board is not covered.
+    const RGBAPixel sky = FramePixel(rgba, width, 375, 360);
+    const RGBAPixel left = FramePixel(rgba, width, 3, 225);
+    EXPECT_NE(left, sky);
+    ExpectPixelNear(FramePixel(rgba, width, 746, 225), left, 2, "the popup's right edge");
+    ExpectPixelNear(FramePixel(rgba, width, 3, 330), sky, 2, "the sky below the popup");
+    EXPECT_NE(FramePixel(rgba, width, 84, 225), left) << "the icon";
+    EXPECT_NE(FramePixel(rgba, width, 375, 800), sky) << "the board";
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/reversi_achievement_popup.png", width, height, rgba);
 }
 
 // A player without a move sees "No moves..." for 1.5 s while the turn passes to the computer.
@@ -315,7 +399,7 @@ TEST(ReversiSceneRun, AComputerTurnWaitsInScaledTime)
 // Each potion's move on its square: the stable disc is locked and stays green through the
 // computer's turn, an envelop move on a lone grey disc reverses just it, a splash in a corner
 // colours the three neighbours and leaves the corner empty; each spends one potion of the game
-// state's kind, and the fifth envelop move reports its achievement.
+// state's kind, and the fifth envelop move grants its achievement.
 TEST(ReversiSceneRun, PotionMovesChangeTheirSquaresAndSpendTheirPotion)
 {
     struct Case
@@ -366,6 +450,7 @@ TEST(ReversiSceneRun, PotionMovesChangeTheirSquaresAndSpendTheirPotion)
             // Through the computer's turn: the stable disc is still green and locked.
             if (frame > 3 && gameplay->i_currentPlayerTurn == 1 && !gameplay->GetAILock())
             {
+                Print("like magic " + Achievements({37}));
                 Print("then (3,2) " + std::to_string(gameplay->GetTileColour(3, 2)) + " locked " +
                       (gameplay->GetGameplayBoard()->GetTileLocked(3, 2) ? "yes" : "no") + " tile " +
                       (Tile(gameplay, 3, 2)->b_lockState ? "locked" : "open"));
@@ -381,7 +466,7 @@ TEST(ReversiSceneRun, PotionMovesChangeTheirSquaresAndSpendTheirPotion)
         {
             EXPECT_TRUE(run.Printed("then (3,2) 1 locked yes tile locked")) << run.Value("then");
         }
-        EXPECT_EQ(run.Logged("[ReversiAchievements] Like Magic"), test.potion == 2);
+        EXPECT_TRUE(run.Printed(std::string("like magic ") + (test.potion == 2 ? "1y" : "0n"))) << run.Value("like magic");
     }
 }
 

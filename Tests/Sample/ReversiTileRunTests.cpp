@@ -285,7 +285,7 @@ TEST(ReversiTileRun, ATouchBeginningOverASquarePlaysItAndTheGuardsKeepTapsOff)
 TEST(ReversiTileRun, TheTilesEffectsFadesColoursAndOlderScripts)
 {
     Scenario scenario;
-    scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 910); };
+    scenario.prepare = [](Game::GameManager* game) { PlayTile(game, 0, 0, 0, 911); };
     scenario.step = [](int frame, ReversiGameplay* gameplay) {
         static KestoEngine::Vector3 starts[4];
         static float highest[4], widest[4];

@@ -67,7 +67,8 @@
 // with the same script, which the pointer's 3D ray query finds; and "Board Camera", an
 // orthographic camera over a grid of 2D box tiles ("Board c r") whose Sample.TapTarget scripts
 // hear taps through the 2D ray intersection.
-// Shared by the sample tests and the data tool.
+// The sample tests that run a part of the sample build these scenes in code; the sample
+// application itself is text in Data/Sample, built by the content builder.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleImageGallery.h"
 #include "Game/Sample/SampleCanvasPainter.h"
@@ -142,11 +143,12 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Camera/LightProbeFixture.h"
-#include "Tests/Camera/TwoRoomOcclusion.h"
-#include "Tests/Player/PlayerStartupData.h"
+#include "Tools/Fixtures/TwoRoomOcclusion.h"
+#include "Tools/Fixtures/PlayerStartupData.h"
+#include "Tools/Fixtures/SampleScriptRuntime.h"
 #include "Tests/Sample/SampleClothData.h"
 #include "Tests/Sample/SampleGlowData.h"
-#include "Tests/Textures/ProceduralFixtures.h"
+#include "Tools/Fixtures/ProceduralFixtures.h"
 #include "Tests/Sample/SampleSoundData.h"
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
@@ -307,17 +309,6 @@ inline std::string SampleLocalisationTable()
         {"NOTEtwo", "Your world misses you, come back!", "Tu mundo te echa de menos, ¡vuelve!",
          "Votre monde vous attend, revenez !", "Deine Welt vermisst dich, komm zurück!", "Il tuo mondo ti aspetta, torna!"},
     }) + "\n";
-}
-
-// The script runtime as the player starts it, with the sample's classes: the writer below writes
-// behaviours with their scripts' fields only while it runs. Starts once per process.
-inline void StartSampleScriptRuntime()
-{
-    if (lintra::IsInitialized())
-        return;
-    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-    RegisterSample();
-    CreateRootScriptingDomain();
 }
 
 // With execution orders, mover i runs Sample.Mover through a script asset of its own with order

@@ -20,7 +20,7 @@
 #include "Classes/RenderPluginDelegate.h"
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleBundles.h"
-#include "Tests/Player/AssetBundleFixtures.h"
+#include "Tools/Fixtures/AssetBundleFixtures.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraMetadata.h"
@@ -119,13 +119,18 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Tests/Player/SampleLevel.h"
+#include "Tools/Fixtures/SampleLevel.h"
 #include "Modules/Animation/AnimationPathHash.h"
 #include "Modules/Animator/AnimatorClasses.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Runtime/Text/Fonts/TextMesh.h"
 #include "Tests/Sample/MixFile.h"
 #include "Tests/Sample/SampleApplicationData.h"
+#include "Game/Sample/SampleTerrainMaker.h"
+#include "Modules/Terrain/TerrainData.h"
+#include "Runtime/Foundation/Log/FormatString.h"
+#include "Tools/Fixtures/MadeObjects.h"
+#include "Tools/TerrainWriter/TerrainAssetWriter.h"
 #include "Tests/Support/AnalyticsRecorder.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
@@ -232,14 +237,14 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
-    // The application as the data tool writes it for the player, its shaders and resources
-    // included; the run's own process finds it in the parent's folder.
+    // The whole sample application as the content builder writes it from its text sources, its
+    // shaders and resources included; the run's own process finds it in the parent's folder.
     void WriteWholeApplication()
     {
         if (std::getenv(kFolderVariable) != nullptr)
             return;
-        const std::string command =
-            std::string("'") + KESTO_DATA_PROGRAM + "' write-app '" + folder.Path() + "' >/dev/null";
+        const std::string command = std::string("'") + KESTO_CONTENT_PROGRAM + "' build '" KESTO_SOURCE_DIR
+                                    "/Data/Sample' '" + folder.Path() + "' >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -3395,6 +3400,48 @@ TEST_F(SampleRun, TheScenesSpriteAndTrailRunThroughThePlayersFrames)
     EXPECT_NE(Find(lines, "Mesh Maker: Made quads: Sample/Scripted Tint and Sample/Scripted Tint, checker 64x64"), -1);
 }
 
+// The sample's terrain maker, through the player's own start-up and first frame: it makes a
+// terrain game object of the scene's hills (the terrain writer's, 129 samples a side, 2 m a cell
+// and 40 m high), which becomes the active terrain; its heights at two points are the hills'
+// there, and a ray straight down meets the terrain's collider at the first one's height above
+// the terrain's position.
+TEST_F(SampleRun, TheTerrainMakersTerrainIsActiveAndItsColliderMeetsARayAtItsHeight)
+{
+    WriteWholeApplication();
+    const std::vector<std::string> lines = Run(2);
+    EXPECT_NE(Find(lines, "Terrain Maker: Active terrain: Terrain of Sample Hills"), -1);
+    MadeObjects made;
+    auto* hills = made.Make<TerrainData>();
+    FillHillHeights(hills->GetHeightmap(), 3, Vector3f(2.0f, 40.0f, 2.0f));
+    const float* position = Sample::kSampleTerrainPosition;
+    std::vector<float> heights;
+    for (const auto& [x, z] : Sample::kSampleTerrainPoints)
+    {
+        const std::string prefix = "Terrain Maker: Height at (" + FormatString("%g, %g", x, z) + "): ";
+        float height = -1.0f;
+        for (const std::string& line : lines)
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                EXPECT_EQ(std::sscanf(line.c_str() + prefix.size(), "%f", &height), 1) << line;
+        EXPECT_NEAR(height,
+                    hills->GetHeightmap().GetInterpolatedHeight((x - position[0]) / 256.0f, (z - position[2]) / 256.0f),
+                    0.0006f)
+            << prefix;
+        heights.push_back(height);
+    }
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_GT(std::fabs(heights[0] - heights[1]), 1.0f);
+    const std::string ray = FormatString("Terrain Maker: Ray down at (%g, %g) hits Terrain at y ",
+                                         Sample::kSampleTerrainPoints[0][0], Sample::kSampleTerrainPoints[0][1]);
+    float hitY = 0.0f;
+    for (const std::string& line : lines)
+        if (line.compare(0, ray.size(), ray) == 0)
+            EXPECT_EQ(std::sscanf(line.c_str() + ray.size(), "%f", &hitY), 1) << line;
+    EXPECT_NEAR(hitY, position[1] + heights[0], 0.0015f);
+    if (HasFailure())
+        for (const std::string& line : lines)
+            std::printf("console: %s\n", line.c_str());
+}
+
 namespace
 {
 // In the first script update: the clear shader from the default resources, parsed from its text,
@@ -4055,7 +4102,8 @@ TEST_F(SampleRun, TheInputPanelsFieldIsEditedThroughTheOnScreenKeyboard)
 
 // While the keyboard is open the field already shows what was typed on it: the frame after the
 // typing, before Done, shows "Kesto 42" in the field (its box in its selected look) and the log
-// has its change but no end of the edit yet.
+// of the frames has its change but no end of the edit yet (the field may end it as the
+// application quits and its objects go).
 TEST_F(SampleRun, TheInputPanelsFieldShowsTheTypedTextWhileTheKeyboardIsOpen)
 {
     constexpr int kLeft = 828, kTop = 198, kWidth = 374, kHeight = 124;
@@ -4064,8 +4112,27 @@ TEST_F(SampleRun, TheInputPanelsFieldShowsTheTypedTextWhileTheKeyboardIsOpen)
     const std::vector<std::string> lines = Run(8, "2 touch 0 down 1015 445\n3 touch 0 up 1015 445\n6 text Kesto 42\n",
                                                nullptr, {"-screen", "1280x720@1", "-png", editing});
     EXPECT_EQ(Count(lines, "Name Field: value \"Kesto 42\""), 1);
-    EXPECT_EQ(Count(lines, "Name Field: end edit \"Kesto 42\""), 0);
+    const auto quit = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.find("OnApplicationQuit") != std::string::npos; });
+    EXPECT_EQ(std::count(lines.begin(), quit, "Name Field: end edit \"Kesto 42\""), 0);
     const std::vector<uint8_t> crop = ReadFrameCrop(editing, kLeft, kTop, kWidth, kHeight);
     ASSERT_FALSE(crop.empty()) << editing;
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/input_panel_editing.png", kWidth, kHeight, crop);
+}
+
+// The whole sample as its text sources describe it, in one run of its frames: the rectangle
+// under its root gets the rect its anchors give, the particle system and the legacy wave play
+// from their waking, the animated tile flips when its script triggers it, the crate comes out
+// of the bundle the build wrote beside the data, and the music's script filter hears its clip.
+TEST_F(SampleRun, TheTextBuiltSampleRunsItsScenesBundleAndSound)
+{
+    WriteWholeApplication();
+    const std::vector<std::string> lines = Run(60, std::string(), nullptr, {"-frametime", "0.02"});
+    for (const char* line : {"Rect Panel: rect (0, -300, 180, 300)", "Sparks: Effect started: alive True",
+                             "Waver: Sample Wave playing True, length 0.20, layer 0", "Flip Tile: Halfway in update 43",
+                             "Bundles: loaded Crate", "Bundles: notes A crate with a lid.", "Crate(Clone): Awake"})
+        EXPECT_NE(Find(lines, line), -1) << line;
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.rfind("Music: frame 60 script filter heard", 0) == 0; }),
+              lines.end());
 }

@@ -51,15 +51,6 @@ void Observe(PlayerLoopStep step)
                            InProcessPlayerRun{&Observe, true, nullptr, [] { ConsolePrintf("Last frame %d\n", g_Frame); }});
 }
 
-std::vector<std::string> Lines(const std::string& file)
-{
-    std::ifstream input(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(input, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 int FrameOf(const std::vector<std::string>& lines, const std::string& scene)
 {
     const std::string prefix = "Scene " + scene + " from frame ";
@@ -67,14 +58,6 @@ int FrameOf(const std::vector<std::string>& lines, const std::string& scene)
         if (line.rfind(prefix, 0) == 0)
             return std::atoi(line.c_str() + prefix.size());
     return -1;
-}
-
-bool Contains(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
 }
 
 // The game's folder, built once per process by the content builder; the runs' children find
@@ -112,7 +95,7 @@ protected:
         const std::string consoleFile = s_Application + "/" + name + ".console.txt";
         std::ofstream(scriptFile) << script;
         EXPECT_EXIT(RunScript(s_Application, scriptFile, consoleFile, extra), ::testing::ExitedWithCode(status), "");
-        const std::vector<std::string> lines = Lines(consoleFile);
+        const std::vector<std::string> lines = ConsoleLines(consoleFile);
         if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
             for (const std::string& line : lines)
                 std::printf("%s\n", line.c_str());
@@ -144,14 +127,14 @@ TEST_F(ScriptedGameRun, TheScriptTapsThePlayButtonByItsPathAndReachesTheReversiS
         EXPECT_GT(FrameOf(lines, "LoadScene"), start);
         ASSERT_GT(reversi, FrameOf(lines, "LoadScene"));
         // The tap went to the button's binding, and the run ended in the frame the script said.
-        EXPECT_TRUE(Contains(lines, "[Scene] Previous: Start, Next: Reversi-NewUI"));
+        EXPECT_TRUE(AnyLineHolds(lines, "[Scene] Previous: Start, Next: Reversi-NewUI"));
         int last = 0;
         for (const std::string& line : lines)
             if (line.rfind("Last frame ", 0) == 0)
                 last = std::atoi(line.c_str() + 11);
         EXPECT_GE(last, reversi + 1);
         EXPECT_LE(last, reversi + 3);
-        EXPECT_FALSE(Contains(lines, "-input:"));
+        EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
     }
 }
 
@@ -172,7 +155,7 @@ TEST_F(ScriptedGameRun, AScriptThatCannotGoOnEndsTheRunWithStatusFourNamingItsLi
     for (const Case& entry : cases)
     {
         const std::vector<std::string> lines = Play(entry.name, entry.script, kKestoInputScriptExitStatus);
-        EXPECT_TRUE(Contains(lines, entry.message)) << entry.name;
+        EXPECT_TRUE(AnyLineHolds(lines, entry.message)) << entry.name;
     }
 }
 } // namespace ScriptedGameRunTests

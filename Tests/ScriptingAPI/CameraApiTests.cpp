@@ -16,7 +16,7 @@
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Math/Plane.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 #include "Tests/ScriptingAPI/GameObjectScriptClasses.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 namespace ComponentApiTests
 {

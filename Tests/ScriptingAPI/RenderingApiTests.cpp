@@ -28,7 +28,7 @@
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <algorithm>
 #include <bit>

@@ -16,8 +16,8 @@
 #include "ScriptingAPI/Text/TextGenerator.h"
 #include "ScriptingAPI/Text/TextMesh.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
-#include "Tests/Support/MadeObjects.h"
-#include "Tests/Text/FontFixture.h"
+#include "Tools/Fixtures/MadeObjects.h"
+#include "Tools/Fixtures/FontFixture.h"
 
 #include <cstring>
 #include <functional>

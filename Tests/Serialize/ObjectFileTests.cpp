@@ -1,6 +1,6 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/ByteOrder.h"
-#include "Tests/Serialize/SerializedFileFixtures.h"
+#include "Tools/Fixtures/SerializedFileFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Runtime/Serialize/FormerFieldNameRegistry.h"
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Serialize/SerializedFileFixtures.h"
+#include "Tools/Fixtures/SerializedFileFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
 

@@ -3,7 +3,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Serialize/SampleAsset.h"
+#include "Tools/Fixtures/SampleAsset.h"
 
 #include <gtest/gtest.h>
 

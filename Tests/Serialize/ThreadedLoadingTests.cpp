@@ -3,8 +3,8 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/DeletionBatch.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Serialize/SampleScene.h"
-#include "Tests/Serialize/SerializedFileFixtures.h"
+#include "Tools/Fixtures/SampleScene.h"
+#include "Tools/Fixtures/SerializedFileFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
 

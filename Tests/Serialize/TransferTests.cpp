@@ -1,4 +1,4 @@
-#include "Tests/Serialize/TransferSample.h"
+#include "Tools/Fixtures/TransferSample.h"
 
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"

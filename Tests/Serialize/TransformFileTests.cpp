@@ -1,7 +1,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Serialize/SampleScene.h"
+#include "Tools/Fixtures/SampleScene.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>

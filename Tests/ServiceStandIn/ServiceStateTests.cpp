@@ -42,7 +42,7 @@ int RunProgram(const std::string& arguments)
 {
     // A run that should end but serves instead is ended by the guard rather than hanging the test.
     const std::string command =
-        std::string("timeout 30 \"") + KESTO_SERVICE_PROGRAM + "\" " + arguments + " > /dev/null 2>&1";
+        std::string("timeout 300 \"") + KESTO_SERVICE_PROGRAM + "\" " + arguments + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -161,7 +161,7 @@ TEST_F(ServiceState, TheSettingsFileGainsItsClassificationSectionAndKeepsTheOthe
     Launch(Kept());
     const Kits::ServiceSettingsRead read = Kits::ParseServiceSettings(ReadFile(settingsFile));
     ASSERT_EQ(read.warning, "");
-    const Kits::ClassificationSettings& section = read.settings.classification;
+    const Kits::ClassificationSection& section = read.settings.classification;
     EXPECT_EQ(section.liveBaseURL, Url("/service/"));
     EXPECT_EQ(section.devBaseURL, Url("/service-dev/"));
     EXPECT_EQ(section.hostDataURL, Url("/host/"));

@@ -55,6 +55,8 @@ TEST(ServiceSettings, FaultsGiveOfflineDefaultsAndOneWarning)
         {R"({"classification": {"probeURL": "file:///etc/passwd"}})", "an http or https address"},
         {R"({"classification": {"emailDomain": "standin.test"}})", "must begin with \"@\""},
         {R"({"classification": {"password": 12345678}})", "wrong kind of value"},
+        {R"({"classification": {"requestTimeoutSeconds": 0}})", "seconds from 1 to 3600"},
+        {R"({"classification": {"requestTimeoutSeconds": "30"}})", "wrong kind of value"},
     };
     for (const Case& c : cases)
     {
@@ -72,7 +74,7 @@ TEST(ServiceSettings, FaultsGiveOfflineDefaultsAndOneWarning)
 // not written over.
 TEST(ServiceSettings, TheClassificationSectionIsWrittenBesideTheOthersAndReadBack)
 {
-    Kits::ClassificationSettings section;
+    Kits::ClassificationSection section;
     section.liveBaseURL = "http://127.0.0.1:8642/service/";
     section.devBaseURL = "http://127.0.0.1:8642/service-dev/";
     section.hostDataURL = "http://127.0.0.1:8642/host/";
@@ -80,6 +82,7 @@ TEST(ServiceSettings, TheClassificationSectionIsWrittenBesideTheOthersAndReadBac
     section.testURL = "http://127.0.0.1:9/";
     section.emailDomain = "@standin.kesto.test";
     section.password = "Wq7nR2xa";
+    section.requestTimeoutSeconds = 45;
     for (const char* existing : {"", "  \n", R"({"mode": "scripted", "accounts": {"adAppId": "app-1"},
                                                   "classification": {"password": "old"}})"})
     {
@@ -92,6 +95,7 @@ TEST(ServiceSettings, TheClassificationSectionIsWrittenBesideTheOthersAndReadBac
         EXPECT_EQ(read.settings.classification.testURL, section.testURL);
         EXPECT_EQ(read.settings.classification.emailDomain, section.emailDomain);
         EXPECT_EQ(read.settings.classification.password, "Wq7nR2xa");
+        EXPECT_EQ(read.settings.classification.requestTimeoutSeconds, 45);
         const std::vector<std::string> secrets = read.settings.Secrets();
         EXPECT_EQ(secrets.back(), "Wq7nR2xa");
         if (existing[0] == '{')
@@ -116,6 +120,7 @@ TEST(ServiceSettings, MissingFileIsOfflineWithoutWarning)
     const Kits::ServiceSettingsRead missing = Kits::LoadServiceSettingsFile(folder / "Services.json");
     EXPECT_EQ(missing.warning, "");
     EXPECT_EQ(missing.settings.mode, ServiceMode::Offline);
+    EXPECT_EQ(missing.settings.classification.requestTimeoutSeconds, 30);
 
     std::ofstream(folder / "Services.json") << R"({"mode": "scripted"})";
     EXPECT_EQ(Kits::LoadServiceSettingsFile(folder / "Services.json").settings.mode, ServiceMode::Scripted);

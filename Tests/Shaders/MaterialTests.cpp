@@ -8,9 +8,9 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Shaders/ShaderPassGlobals.h"
 #include "Runtime/Shaders/ShaderTags.h"
-#include "Tests/Serialize/TransferSample.h"
+#include "Tools/Fixtures/TransferSample.h"
 #include "Tests/Shaders/ShaderTestShaders.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

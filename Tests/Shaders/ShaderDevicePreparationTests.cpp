@@ -1,6 +1,6 @@
 #include "Runtime/Shaders/Assets/Shader.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

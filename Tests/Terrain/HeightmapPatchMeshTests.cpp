@@ -5,7 +5,7 @@
 #include "Modules/Terrain/PatchIndexStrips.h"
 #include "Modules/Terrain/TerrainNeighborLinks.h"
 #include "Modules/Terrain/TerrainPatchDrawRecord.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tests/Terrain/TerrainFixtures.h"
 
 #include <gtest/gtest.h>

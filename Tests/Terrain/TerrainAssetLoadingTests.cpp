@@ -3,7 +3,7 @@
 // and its physics height field built.
 #include "Modules/Physics/PhysicsHeightField.h"
 #include "Modules/Terrain/TerrainData.h"
-#include "Tests/Serialize/MemoryFileLoading.h"
+#include "Tools/Fixtures/MemoryFileLoading.h"
 #include "Tools/TerrainWriter/TerrainAssetWriter.h"
 
 #include "Kits/PhysicsKit/NxHeightField.h"

@@ -5,7 +5,7 @@
 // an error naming the asset.
 #include "Modules/Terrain/TerrainClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tools/TerrainWriter/TerrainAssetWriter.h"
 

@@ -2,7 +2,7 @@
 // Terrain data made in code for the tests: a heightmap of 16 × 2^levels + 1 samples a side whose
 // raw heights come from a function of the sample, its patches left marked.
 #include "Modules/Terrain/TerrainData.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Text/FontFixture.h"
+#include "Tools/Fixtures/FontFixture.h"
 
 #include <gtest/gtest.h>
 

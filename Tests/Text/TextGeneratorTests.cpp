@@ -5,7 +5,7 @@
 #include "Runtime/Text/Fonts/TextGenerator.h"
 #include "Runtime/Text/TextGeneratorCache.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Text/FontFixture.h"
+#include "Tools/Fixtures/FontFixture.h"
 
 #include <gtest/gtest.h>
 

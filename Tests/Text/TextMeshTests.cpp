@@ -10,7 +10,7 @@
 #include "Runtime/Text/Fonts/TextMesh.h"
 #include "Runtime/Text/GUIStyleDefaultFont.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
-#include "Tests/Text/FontFixture.h"
+#include "Tools/Fixtures/FontFixture.h"
 
 #include <gtest/gtest.h>
 

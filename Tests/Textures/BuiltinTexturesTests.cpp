@@ -4,7 +4,7 @@
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture3D.h"
-#include "Tests/Textures/TextureFixtures.h"
+#include "Tools/Fixtures/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Textures/CompressedBlockFixtures.h"
-#include "Tests/Textures/TextureFixtures.h"
+#include "Tools/Fixtures/TextureFixtures.h"
 #include "Tests/Textures/TexturedQuad.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "Runtime/Textures/ProceduralTextureCache.h"
 #include "Runtime/Textures/SubstanceSystem.h"
 #include "Tests/Support/TemporaryDirectory.h"
-#include "Tests/Textures/ProceduralFixtures.h"
-#include "Tests/Textures/TextureFixtures.h"
+#include "Tools/Fixtures/ProceduralFixtures.h"
+#include "Tools/Fixtures/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"
-#include "Tests/Textures/ProceduralFixtures.h"
+#include "Tools/Fixtures/ProceduralFixtures.h"
 #include "Tests/Textures/TexturedQuad.h"
 
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/HeadlessGLES.h"
-#include "Tests/Textures/RenderTextureFixtures.h"
-#include "Tests/Textures/TextureFixtures.h"
+#include "Tools/Fixtures/RenderTextureFixtures.h"
+#include "Tools/Fixtures/TextureFixtures.h"
 #include "Tests/Textures/TexturedQuad.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Textures/RenderTextureFixtures.h"
+#include "Tools/Fixtures/RenderTextureFixtures.h"
 
 #include <gtest/gtest.h>
 

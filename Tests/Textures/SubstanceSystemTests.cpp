@@ -8,8 +8,8 @@
 #include "Runtime/Textures/PackSubstances.h"
 #include "Runtime/Textures/SubstanceSystem.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Textures/ProceduralFixtures.h"
-#include "Tests/Textures/TextureFixtures.h"
+#include "Tools/Fixtures/ProceduralFixtures.h"
+#include "Tools/Fixtures/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 

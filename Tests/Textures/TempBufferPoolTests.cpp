@@ -3,7 +3,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Textures/TempBufferPool.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Textures/RenderTextureFixtures.h"
+#include "Tools/Fixtures/RenderTextureFixtures.h"
 
 #include <gtest/gtest.h>
 

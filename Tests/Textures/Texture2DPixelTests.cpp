@@ -1,6 +1,6 @@
 #include "Runtime/Textures/Image/ImagePixelAccess.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Textures/TextureFixtures.h"
+#include "Tools/Fixtures/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
-#include "Tests/Textures/TextureFixtures.h"
+#include "Tools/Fixtures/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Runtime/Textures/Image/ImageSize.h"
 #include "Runtime/Textures/PackTextures.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Textures/TextureFixtures.h"
+#include "Tools/Fixtures/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Runtime/Textures/Texture3D.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Textures/TextureFixtures.h"
+#include "Tools/Fixtures/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 

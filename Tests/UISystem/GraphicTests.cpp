@@ -2,7 +2,7 @@
 #include "Runtime/Bindings/ScriptingObjectTo.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
+#include "Tools/Fixtures/ScriptFieldStreams.h"
 #include "ScriptingAPI/Math/Color32.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Core/CanvasUpdateRegistry.h"

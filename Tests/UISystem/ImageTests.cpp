@@ -7,7 +7,7 @@
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Core/Image.h"
 

@@ -1,7 +1,7 @@
 // The row, the column and the grid: the totals they report and where they put their children.
 #include "Kits/Lintra/LintraCast.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
+#include "Tools/Fixtures/ScriptFieldStreams.h"
 #include "Tests/UISystem/LayoutTestComponents.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Layout/GridLayoutGroup.h"

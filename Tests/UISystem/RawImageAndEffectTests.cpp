@@ -12,7 +12,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "ScriptingAPI/Canvas/RectTransform.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Collections/ComponentListPool.h"
 #include "UI/Core/RawImage.h"

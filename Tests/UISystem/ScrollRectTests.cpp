@@ -3,7 +3,7 @@
 // without content.
 #include "Kits/ClassLibrary/System/LambdaDelegate.h"
 #include "ScriptingAPI/Canvas/Canvas.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
+#include "Tools/Fixtures/ScriptFieldStreams.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Controls/ScrollRect.h"
 #include "UI/Controls/Scrollbar.h"

@@ -11,7 +11,7 @@
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "ScriptingAPI/Text/TextGenerator.h"
-#include "Tests/Text/FontFixture.h"
+#include "Tools/Fixtures/FontFixture.h"
 #include "Tests/UISystem/UISystemFixture.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/FontUpdateTracker.h"

@@ -25,7 +25,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Text/Font.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
+#include "Tools/Fixtures/ScriptFieldStreams.h"
 #include "Tests/Support/ScriptManagerSetup.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/UIAssembly.h"

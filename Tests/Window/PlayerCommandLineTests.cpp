@@ -47,12 +47,13 @@ protected:
     {
         s_Folder = std::make_unique<TemporaryDirectory>();
         std::string error;
-        const int status = RunProgram({KESTO_DATA_PROGRAM, "write-app", *s_Folder / "App"}, {},
-                                      *s_Folder / "write-app.log", kRunTimeoutMilliseconds, error);
+        // The sample application as its text sources describe it, built by the content builder.
+        const int status = RunProgram({KESTO_CONTENT_PROGRAM, "build", KESTO_SOURCE_DIR "/Data/Sample", *s_Folder / "App"},
+                                      {}, *s_Folder / "build.log", kRunTimeoutMilliseconds, error);
         s_AppWritten = status == 0;
         if (!s_AppWritten)
-            s_AppError = "kesto-data write-app ended with " + std::to_string(status) + " " + error + "\n" +
-                         TailOfFile(*s_Folder / "write-app.log", 20);
+            s_AppError = "kesto-content build ended with " + std::to_string(status) + " " + error + "\n" +
+                         TailOfFile(*s_Folder / "build.log", 20);
     }
 
     static void TearDownTestSuite() { s_Folder.reset(); }
@@ -98,7 +99,6 @@ TEST_F(PlayerCommandLine, HelpListsTheOptionsAndAMistakeStopsWithTheUsage)
         {{data, "write-scene", m_Folder / "s.assets", "--frobnicate"}, 2, {"usage: kesto-data"}},
         {{data, "dump"}, 2, {"usage: kesto-data"}},
         {{data, "dump", "a", "b"}, 2, {"usage: kesto-data"}},
-        {{data, "write-app", m_Folder / "A", "--objects", "many"}, 2, {"--objects needs a number"}},
         // The engine's reader refuses these; a file the tool's own dump cannot open is not written.
         {{data, "write-scene", m_Folder / "v1.assets", "--version", "1"}, 2, {"--version 1 is not a version the engine reads back (7 to 9)"}},
         {{data, "write-sample", m_Folder / "v99.assets", "--version", "99"}, 2, {"--version 99 is not"}},

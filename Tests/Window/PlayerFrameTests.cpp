@@ -140,12 +140,13 @@ protected:
     {
         s_Folder = std::make_unique<TemporaryDirectory>();
         std::string error;
-        const int status = RunProgram({KESTO_DATA_PROGRAM, "write-app", *s_Folder / "App"}, {},
-                                      *s_Folder / "write-app.log", kProgramTimeoutMilliseconds, error);
+        // The sample application as its text sources describe it, built by the content builder.
+        const int status = RunProgram({KESTO_CONTENT_PROGRAM, "build", KESTO_SOURCE_DIR "/Data/Sample", *s_Folder / "App"},
+                                      {}, *s_Folder / "build.log", kProgramTimeoutMilliseconds, error);
         s_AppWritten = status == 0;
         if (!s_AppWritten)
-            s_AppError = "kesto-data write-app ended with " + std::to_string(status) + " " + error + "\n" +
-                         TailOfFile(*s_Folder / "write-app.log", 20);
+            s_AppError = "kesto-content build ended with " + std::to_string(status) + " " + error + "\n" +
+                         TailOfFile(*s_Folder / "build.log", 20);
     }
 
     static void TearDownTestSuite() { s_Folder.reset(); }

@@ -5,9 +5,11 @@
 #include "Kits/Host/HostPicture.h"
 #include "Modules/Animation/AnimationClip.h"
 #include "Modules/Animator/AnimatorController.h"
+#include "Modules/Animator/Avatar.h"
 #include "Modules/Animator/Kinetra/ControllerConstantValidation.h"
 #include "Modules/Animator/Kinetra/StateMachine.h"
 #include "Modules/Audio/AudioClip.h"
+#include "Modules/Terrain/TerrainData.h"
 #include "Kits/AudioKit/AudioKitTypes.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -18,7 +20,10 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/ValueWords.h"
+#include "Tools/KinetraBuilder/AvatarBuilder.h"
+#include "Tools/KinetraBuilder/ClipBuilder.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
+#include "Tools/TerrainWriter/TerrainAssetWriter.h"
 
 #include <cstring>
 #include <filesystem>
@@ -164,11 +169,9 @@ bool FillMesh(Mesh& mesh, const SceneAsset& entry, std::string& problem, int32_t
 // "Alpha8") and "mipmaps".
 bool FillTexture(Texture2D& texture, const SceneAsset& entry, const std::string& dataFolder, std::string& problem)
 {
+    // Without a file, its fields alone describe it (a compressed format's blocks among them).
     if (entry.source.empty())
-    {
-        problem = "a Texture2D asset takes an image file below the Data folder";
-        return false;
-    }
+        return true;
     int format = kTexFormatRGBA32;
     bool mipMaps = false;
     for (size_t i = 1; i < entry.source.size(); ++i)
@@ -480,6 +483,81 @@ private:
     std::map<std::string, uint32_t> m_States;
 };
 
+// The Kinetra builder's own descriptions, which scene text names as a source: the humanoid
+// avatar ("humanoid", with the names of its first bones), the controller of N states over a blend
+// tree by "Speed" ("states N", its clips given by the asset's fields), and the walking clip's
+// compiled form ("walk").
+bool FillAvatar(Avatar& avatar, const SceneAsset& entry, std::string& problem)
+{
+    if (entry.source.size() != 1 || entry.source[0] != "humanoid")
+    {
+        problem = "an Avatar takes \"humanoid\", the Kinetra builder's humanoid, as its source";
+        return false;
+    }
+    const kinetra::builder::AvatarDescription humanoid = kinetra::builder::SampleHumanoidDescription();
+    avatar.SetAvatarConstant(kinetra::builder::BuildAvatarConstant(humanoid, avatar.GetAllocator()));
+    for (size_t i = 0; i < humanoid.skeleton.names.size() && i < 4; ++i)
+        avatar.GetNameTable()[kinetra::builder::NameID(humanoid.skeleton.names[i])] = humanoid.skeleton.names[i];
+    return true;
+}
+
+bool FillControllerOfStates(AnimatorController& controller, const SceneAsset& entry, std::string& problem)
+{
+    uint64_t states = 0;
+    if (entry.source.size() != 2 || entry.source[0] != "states" || !ParseWholeWord(entry.source[1], 1, false, states) ||
+        states < 1 || states > 16 || !entry.statements.empty())
+    {
+        problem = "an AnimatorController takes its own lines or \"states N\" (1 to 16), the Kinetra builder's "
+                  "controller of N states";
+        return false;
+    }
+    controller.SetControllerConstant(kinetra::builder::BuildControllerConstant(
+        kinetra::builder::SampleControllerDescription(static_cast<uint32_t>(states)), controller.GetAllocator()));
+    controller.GetNameTable()[kinetra::builder::NameID("Base Layer")] = "Base Layer";
+    return true;
+}
+
+bool FillClip(AnimationClip& clip, const SceneAsset& entry, std::string& problem)
+{
+    if (entry.source.empty())
+        return true;
+    if (entry.source.size() != 1 || entry.source[0] != "walk")
+    {
+        problem = "an AnimationClip takes its fields, or \"walk\", the Kinetra builder's walking clip";
+        return false;
+    }
+    clip.SetMuscleClip(kinetra::builder::BuildClipMuscleConstant(kinetra::builder::SampleWalkClipDescription(),
+                                                                 clip.GetAllocator()),
+                       8192);
+    return true;
+}
+
+// The terrain writer's hills, as "kesto-data write-terrain" writes them: "hills", then optionally
+// the samples a side (129 by default) and "details" for its grass, detail objects and trees. Its
+// splat layers name no textures here; the scene's fields may give them.
+bool FillTerrain(TerrainData& terrain, const SceneAsset& entry, std::string& problem)
+{
+    TerrainAssetOptions options;
+    bool fits = !entry.source.empty() && entry.source[0] == "hills" && entry.source.size() <= 3;
+    for (size_t i = 1; fits && i < entry.source.size(); ++i)
+    {
+        uint64_t samples = 0;
+        if (entry.source[i] == "details" && i + 1 == entry.source.size())
+            options.detailsAndTrees = true;
+        else
+            fits = i == 1 && ParseWholeWord(entry.source[i], 4, false, samples) &&
+                   TerrainLevelsForSamples(static_cast<int64_t>(samples), options.levels);
+    }
+    if (!fits)
+    {
+        problem = std::string("a TerrainData takes \"hills\", the terrain writer's hills, then optionally its ") +
+                  kTerrainSamplesRule + " a side and \"details\"";
+        return false;
+    }
+    FillTerrainData(terrain, options, TerrainSplatTextures{});
+    return true;
+}
+
 bool FillText(TextAsset& asset, const SceneAsset& entry, const std::string& dataFolder, std::string& problem)
 {
     std::string text;
@@ -498,8 +576,9 @@ bool FillAssetFromSource(Object& asset, const SceneAsset& entry, const std::stri
     const int32_t classID = asset.GetClassID();
     if (classID == Mesh::kClassID)
         return FillMesh(static_cast<Mesh&>(asset), entry, problem, line);
-    if (classID == AnimatorController::kClassID && entry.source.empty())
-        return ControllerReader(problem, line).Read(entry, static_cast<AnimatorController&>(asset), find);
+    if (classID == AnimatorController::kClassID)
+        return entry.source.empty() ? ControllerReader(problem, line).Read(entry, static_cast<AnimatorController&>(asset), find)
+                                    : FillControllerOfStates(static_cast<AnimatorController&>(asset), entry, problem);
     if (classID == AnimationClip::kClassID && !entry.statements.empty())
         return FillAnimationClip(static_cast<AnimationClip&>(asset), entry, find, problem, line);
     if (!entry.statements.empty())
@@ -508,10 +587,16 @@ bool FillAssetFromSource(Object& asset, const SceneAsset& entry, const std::stri
         problem = "\"" + entry.statements[0].words[0] + "\" is no line of a " + entry.className;
         return false;
     }
+    if (classID == Avatar::kClassID)
+        return FillAvatar(static_cast<Avatar&>(asset), entry, problem);
+    if (classID == AnimationClip::kClassID)
+        return FillClip(static_cast<AnimationClip&>(asset), entry, problem);
     if (classID == Texture2D::kClassID)
         return FillTexture(static_cast<Texture2D&>(asset), entry, dataFolder, problem);
     if (classID == AudioClip::kClassID)
         return FillAudioClip(static_cast<AudioClip&>(asset), entry, dataFolder, problem);
+    if (classID == TerrainData::kClassID)
+        return FillTerrain(static_cast<TerrainData&>(asset), entry, problem);
     if (IsDerivedFrom(classID, TextAsset::kClassID) && !entry.source.empty())
         return FillText(static_cast<TextAsset&>(asset), entry, dataFolder, problem);
     if (!entry.source.empty())

@@ -34,7 +34,22 @@ void LintSpriteFields(const SceneText& source, const std::vector<SceneObject>& o
                                        "\" is not in the GUI atlas");
 }
 
-void LintBindings(const SceneText& source, const std::vector<SceneObject>& objects, const MethodLookup& hasMethod,
+// A binding's target: an object of its own file, else the root of the resource prefab of that
+// path (whose component then runs the bound method as the prefab asset's own).
+const SceneObject* FindBindingTarget(const std::vector<SceneObject>& objects, const std::vector<ScenePrefab>& prefabs,
+                                     const std::string& path)
+{
+    const auto object = std::find_if(objects.begin(), objects.end(),
+                                     [&](const SceneObject& candidate) { return candidate.path == path; });
+    if (object != objects.end())
+        return &*object;
+    const auto prefab = std::find_if(prefabs.begin(), prefabs.end(),
+                                     [&](const ScenePrefab& candidate) { return candidate.path == path; });
+    return prefab != prefabs.end() && !prefab->objects.empty() ? &prefab->objects.front() : nullptr;
+}
+
+void LintBindings(const SceneText& source, const std::vector<SceneObject>& objects,
+                  const std::vector<ScenePrefab>& prefabs, const MethodLookup& hasMethod,
                   std::vector<std::string>& problems)
 {
     for (const SceneObject& object : objects)
@@ -43,7 +58,8 @@ void LintBindings(const SceneText& source, const std::vector<SceneObject>& objec
             if (component.kind != SceneComponentKind::Binding)
                 continue;
             const std::string where = source.fileName + ":" + std::to_string(component.line) + ": binding target ";
-            if (!HasObject(objects, component.targetObject))
+            const SceneObject* target = FindBindingTarget(objects, prefabs, component.targetObject);
+            if (target == nullptr)
                 problems.push_back(where + "object \"" + component.targetObject + "\" is not in the file");
             else if (!hasMethod(component.targetComponent, component.targetMethod))
                 problems.push_back(where + "\"" + component.targetComponent + "." + component.targetMethod +
@@ -51,9 +67,6 @@ void LintBindings(const SceneText& source, const std::vector<SceneObject>& objec
             else
             {
                 // The target object must carry the component the binding names.
-                const auto target = std::find_if(objects.begin(), objects.end(), [&](const SceneObject& candidate) {
-                    return candidate.path == component.targetObject;
-                });
                 const bool carries = std::any_of(target->components.begin(), target->components.end(),
                                                  [&](const SceneComponent& other) {
                                                      return other.kind == SceneComponentKind::Script &&
@@ -182,12 +195,12 @@ std::vector<std::string> LintContent(const ContentSources& sources, const Method
     for (const SceneText& scene : sources.scenes)
     {
         LintSpriteFields(scene, scene.objects, sources.art.sprites, problems);
-        LintBindings(scene, scene.objects, hasMethod, problems);
+        LintBindings(scene, scene.objects, sources.resources.prefabs, hasMethod, problems);
     }
     for (const ScenePrefab& prefab : sources.resources.prefabs)
     {
         LintSpriteFields(sources.resources, prefab.objects, sources.art.sprites, problems);
-        LintBindings(sources.resources, prefab.objects, hasMethod, problems);
+        LintBindings(sources.resources, prefab.objects, sources.resources.prefabs, hasMethod, problems);
     }
     return problems;
 }

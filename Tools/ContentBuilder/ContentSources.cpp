@@ -47,12 +47,29 @@ bool ReadBuildSettingsText(const std::string& text, const std::string& fileName,
 {
     std::set<std::string> scenes, tags, layerNames;
     std::set<int32_t> layerIndices;
-    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t, std::string& problem) {
+    return ForEachSceneStatement(text, fileName, error, [&](const std::vector<std::string>& words, int32_t line, std::string& problem) {
         const std::string& word = words[0];
         if (word == "product" && words.size() == 2)
             sources.productName = words[1];
         else if (word == "game" && words.size() == 1)
             sources.game = true;
+        else if (word == "assembly" && words.size() == 2)
+            sources.assemblies.push_back(words[1]);
+        else if (word == "file" && words.size() == 2)
+        {
+            // Copied into the application's folder under the same name: a plain name.
+            if (words[1].find_first_of("/\\") != std::string::npos || words[1] == "." || words[1] == "..")
+                problem = "file \"" + words[1] + "\" is no plain file name of the Data folder";
+            sources.files.push_back(words[1]);
+        }
+        else if (word == "texts" && words.size() == 2)
+            sources.textFolder = words[1];
+        else if (word == "bundle" && words.size() == 4)
+        {
+            if (words[1].find_first_of("/\\") != std::string::npos || words[1].empty())
+                problem = "bundle \"" + words[1] + "\" is no plain file name";
+            sources.bundles.push_back(BundleSource{words[1], words[2], SceneText{words[3], {}, {}, {}, {}}, line});
+        }
         else if (word == "scene" && words.size() == 2)
         {
             if (!scenes.insert(words[1]).second)
@@ -153,11 +170,9 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         SceneText scene;
         if (!ReadSourceFile(path, text, error) || !ReadSceneText(text, path.generic_string(), scene, error))
             return false;
-        if (!scene.assets.empty() || !scene.prefabs.empty())
+        if (!scene.prefabs.empty())
         {
-            error = path.generic_string() + ":" +
-                    std::to_string(!scene.assets.empty() ? scene.assets[0].line : scene.prefabs[0].line) +
-                    ": assets and prefabs belong in Resources.txt";
+            error = path.generic_string() + ":" + std::to_string(scene.prefabs[0].line) + ": prefabs belong in Resources.txt";
             return false;
         }
         sources.scenes.push_back(std::move(scene));
@@ -165,10 +180,12 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     const std::filesystem::path resources = data / "Resources.txt";
     if (!ReadSourceFile(resources, text, error) || !ReadSceneText(text, resources.generic_string(), sources.resources, error))
         return false;
-    if (!sources.resources.objects.empty())
+    if (!sources.resources.objects.empty() || !sources.resources.settings.empty())
     {
-        error = resources.generic_string() + ":" + std::to_string(sources.resources.objects[0].line) +
-                ": an object outside a prefab";
+        error = resources.generic_string() + ":" +
+                std::to_string(!sources.resources.objects.empty() ? sources.resources.objects[0].line
+                                                                  : sources.resources.settings[0].line) +
+                (!sources.resources.objects.empty() ? ": an object outside a prefab" : ": settings belong in a scene");
         return false;
     }
     // The localisation table and the art's lists are the game's; a folder without them has none
@@ -185,8 +202,25 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     if (!ReadSounds(data / "Audio", sources.sounds, error))
         return false;
 
-    // Every text below Levels by its path, as scripts load it.
-    const std::filesystem::path levels = data / "Levels";
+    // Each bundle's prefabs and assets.
+    for (BundleSource& bundle : sources.bundles)
+    {
+        const std::filesystem::path path = data / bundle.text.fileName;
+        if (!ReadSourceFile(path, text, error) || !ReadSceneText(text, path.generic_string(), bundle.text, error))
+            return false;
+        if (!bundle.text.objects.empty() || !bundle.text.settings.empty())
+        {
+            error = path.generic_string() + ":" +
+                    std::to_string(!bundle.text.objects.empty() ? bundle.text.objects[0].line : bundle.text.settings[0].line) +
+                    ": a bundle holds prefabs and assets only";
+            return false;
+        }
+    }
+    if (sources.assemblies.empty())
+        sources.assemblies.push_back("Assembly-CSharp.dll");
+
+    // Every text below the text folder by its path, as scripts load it.
+    const std::filesystem::path levels = data / sources.textFolder;
     std::error_code failure;
     if (!sources.game && !std::filesystem::exists(levels))
         return true;

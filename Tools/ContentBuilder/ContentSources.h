@@ -4,10 +4,11 @@
 // (Resources.txt), the localisation table (Localisation/csv141022.txt: the table as the game reads
 // it, a header and one line per token with its five languages; lines beginning with "#" are notes
 // the build leaves out), the art's lists (Art/, ArtList.h), the text resources (every
-// Levels/**/*.txt, by its path) and the sounds (every Audio/*.sound, in name order). The game's
-// folder says "game" in its Build.txt: it must have the table, the art and the levels, the builder
-// adds its generated levels, and every name its code looks up is checked. Another folder (the
-// sample application's) may leave them out.
+// Levels/**/*.txt, by its path, or of the folder Build.txt names with "texts"), the sounds (every
+// Audio/*.sound, in name order) and the asset bundles' scene texts ("bundle"). The game's folder
+// says "game" in its Build.txt: it must have the table, the art and the levels, the builder adds
+// its generated levels, and every name its code looks up is checked. Another folder (the sample
+// application's) may leave them out.
 #include "Tools/ContentBuilder/ArtList.h"
 #include "Tools/ContentBuilder/SceneText.h"
 #include "Tools/ContentBuilder/SoundText.h"
@@ -32,6 +33,16 @@ struct LocalisedText
     int32_t line = 0;
 };
 
+// An asset bundle beside the application's data: a container file holding one serialized file of
+// the prefabs and assets a scene text describes, each listed by its lower-case path.
+struct BundleSource
+{
+    std::string fileName;  // in the application's data folder ("Crate.kesto3d")
+    std::string innerName; // the serialized file's name inside the container ("CAB-crate")
+    SceneText text;
+    int32_t line = 0;
+};
+
 struct ContentSources
 {
     std::string dataFolder; // where the sources were read, for the files assets name
@@ -47,6 +58,13 @@ struct ContentSources
     ArtLists art; // the palette, the GUI atlas's sprites and the materials' textures
     // Resource path (no extension) and text, in path order.
     std::vector<std::pair<std::string, std::string>> texts;
+    // The script assemblies past the engine's own, the game's by default.
+    std::vector<std::string> assemblies;
+    // The folder of the text resources, relative to the Data folder.
+    std::string textFolder = "Levels";
+    // Files copied from the Data folder into the application's folder ("input.txt").
+    std::vector<std::string> files;
+    std::vector<BundleSource> bundles;
     std::vector<SoundClipSource> sounds;
 };
 

@@ -22,6 +22,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/TagRegistry.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/AssetBundle.h"
 #include "Runtime/Player/BuiltinResourceFile.h"
 #include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Player/RuntimeInitialize.h"
@@ -38,15 +39,17 @@
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Core/Object.h"
-#include "Tests/Player/PlayerStartupData.h"
-#include "Tests/Sample/SampleApplicationData.h"
 #include "Tools/ContentBuilder/ArtRasteriser.h"
 #include "Tools/ContentBuilder/AssetSources.h"
 #include "Tools/ContentBuilder/ContentAtlas.h"
 #include "Tools/ContentBuilder/ScriptFields.h"
 #include "Tools/ContentBuilder/SoundClipWriter.h"
 #include "Tools/ContentBuilder/StoredFields.h"
+#include "Tools/ContentBuilder/ValueWords.h"
+#include "Tools/Fixtures/PlayerStartupData.h"
+#include "Tools/Fixtures/SampleScriptRuntime.h"
 #include "Tools/ReversiLevels/ReversiLevelCheck.h"
+#include "Tools/WebFile/WebFileWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,12 +125,16 @@ public:
 
     bool Write(const std::string& folder, std::string& error)
     {
-        const size_t fileCount = m_Sources.sceneNames.size() + 1;
+        // The main data, the resources, a level per further scene, then a file per bundle.
+        m_FirstBundleFile = static_cast<int32_t>(m_Sources.sceneNames.size()) + 1;
+        const size_t fileCount = static_cast<size_t>(m_FirstBundleFile) + m_Sources.bundles.size();
         m_Writers.resize(fileCount);
         m_NextPathID.assign(fileCount, kFirstContentPathID);
         m_FileNames = {"mainData", kResourcesFile};
         for (size_t scene = 1; scene < m_Sources.sceneNames.size(); ++scene)
             m_FileNames.push_back("level" + std::to_string(scene - 1));
+        for (const BundleSource& bundle : m_Sources.bundles)
+            m_FileNames.push_back(bundle.innerName);
 
         SampleApplicationSettings settings(m_Writers[kMainDataFile]);
         ConfigureSettings(settings);
@@ -136,10 +143,12 @@ public:
         m_ScriptManager = std::make_unique<MonoManager>(kMemManager, ObjectCreationMode::Default);
         MonoManager& scripts = *m_ScriptManager;
         scripts.SetInstanceID(NextID());
-        scripts.GetAssemblyNames() = {"KestoEngine.dll", kGameAssembly};
+        scripts.GetAssemblyNames() = {"KestoEngine.dll"};
+        for (const std::string& assembly : m_Sources.assemblies)
+            scripts.GetAssemblyNames().push_back(assembly);
         if (lintra::IsInitialized())
             scripts.Awaken(AwakeMode::ManagerFromCode);
-        for (const auto& [name, script] : m_Scripts)
+        for (const auto& [name, script] : m_ScriptsOfFile[kMainDataFile])
             scripts.GetScripts().insert(PPtr<MonoScript>(script->GetInstanceID()));
         m_Writers[kMainDataFile].AddObject(7, scripts);
 
@@ -158,20 +167,44 @@ public:
         for (size_t scene = 0; scene < m_Sources.scenes.size(); ++scene)
         {
             const int32_t file = scene == 0 ? kMainDataFile : static_cast<int32_t>(scene) + 1;
+            const SceneText& text = m_Sources.scenes[scene];
             std::vector<GameObject*> roots;
-            if (!MakeObjects(m_Sources.scenes[scene], m_Sources.scenes[scene].objects, file, roots, error))
+            std::map<std::string, GameObject*> byPath;
+            // A scene's own assets are written into its file and load with it; only its objects
+            // name them.
+            m_SceneAssets.clear();
+            const auto keep = [&](const std::string& path, Object& asset) { m_SceneAssets[path] = &asset; };
+            if (!MakeAssets(text, file, keep, error) || !MakeObjects(text, text.objects, file, roots, byPath, error) ||
+                !AddManagers(text, file, scene == 0 ? &settings : nullptr, byPath, error))
                 return false;
-            AddLevelManagers(file);
         }
+        for (size_t bundle = 0; bundle < m_Sources.bundles.size(); ++bundle)
+            if (!MakeBundle(m_Sources.bundles[bundle], m_FirstBundleFile + static_cast<int32_t>(bundle), error))
+                return false;
         DeclareExternals();
 
         const std::string data = folder + "/Data";
         const std::string info = HostWritePropertyListJSON(HostBundle::DefaultInfo());
         if (!WriteText(folder + "/" + HostBundle::kInfoFileName, info, error))
             return false;
-        for (size_t file = 0; file < m_Writers.size(); ++file)
+        for (size_t file = 0; file < static_cast<size_t>(m_FirstBundleFile); ++file)
             if (!WriteFile(data + "/" + m_FileNames[file], m_Writers[file].Write(), error))
                 return false;
+        // A bundle is its serialized file in a compressed container.
+        for (size_t bundle = 0; bundle < m_Sources.bundles.size(); ++bundle)
+        {
+            const size_t file = static_cast<size_t>(m_FirstBundleFile) + bundle;
+            if (!WriteFile(data + "/" + m_Sources.bundles[bundle].fileName,
+                           WriteWebFile({{m_FileNames[file], m_Writers[file].Write()}}), error))
+                return false;
+        }
+        for (const std::string& name : m_Sources.files)
+        {
+            std::string bytes;
+            if (!ReadSourceFile(std::filesystem::path(m_Sources.dataFolder) / name, bytes, error) ||
+                !WriteText(folder + "/" + name, bytes, error))
+                return false;
+        }
         // Every scene has its shared-assets file, empty here: scenes refer to the resources.
         for (size_t scene = 0; scene < m_Sources.sceneNames.size(); ++scene)
         {
@@ -257,34 +290,57 @@ private:
         return true;
     }
 
-    // One script asset per class the scenes and prefabs use, named after it; "Sample.Mover" is the
-    // class Mover of the namespace Sample.
+    // The script class of the name ("Sample.Mover" is Mover of the namespace Sample) in the first
+    // of the build's assemblies that has it, and that assembly.
+    ScriptingClass FindScriptClass(const std::string& name, std::string& assembly) const
+    {
+        const size_t dot = name.rfind('.');
+        const std::string nameSpace = dot == std::string::npos ? "" : name.substr(0, dot);
+        const std::string className = name.substr(dot == std::string::npos ? 0 : dot + 1);
+        for (const std::string& candidate : m_Sources.assemblies)
+            if (ScriptingImage image = ScriptingImageOpen(candidate.c_str()))
+                if (ScriptingClass klass = ScriptingClassFromName(image, nameSpace.c_str(), className.c_str()))
+                {
+                    assembly = candidate;
+                    return klass;
+                }
+        return nullptr;
+    }
+
+    // The script asset of a class, named after it, made for the file the first time the class is
+    // used there: the scenes and resources share the main data's, a bundle has its own.
+    MonoScript* ScriptAsset(const std::string& name, int32_t file)
+    {
+        std::map<std::string, MonoScript*>& scripts = m_ScriptsOfFile[IsBundleFile(file) ? file : kMainDataFile];
+        if (const auto made = scripts.find(name); made != scripts.end())
+            return made->second;
+        std::string assembly;
+        lintra::ClassInfo* klass = FindScriptClass(name, assembly);
+        if (klass == nullptr)
+            return nullptr;
+        const size_t dot = name.rfind('.');
+        MonoScript* script = Make<MonoScript>();
+        script->Init(std::string(), ScriptingClassGetName(klass), dot == std::string::npos ? "" : name.substr(0, dot),
+                     assembly, false);
+        script->SetName(ScriptingClassGetName(klass));
+        scripts[name] = script;
+        m_ScriptClasses[name] = klass;
+        return script;
+    }
+
+    bool IsBundleFile(int32_t file) const { return file >= m_FirstBundleFile; }
+
+    // One script asset per class the scenes and prefabs use, in the main data in name order.
     bool MakeScripts(std::string& error)
     {
-        ScriptingImage image = ScriptingImageOpen(kGameAssembly);
         auto need = [&](const SceneText& text, const std::vector<SceneObject>& objects) {
             for (const SceneObject& object : objects)
                 for (const SceneComponent& component : object.components)
-                {
-                    if (component.kind == SceneComponentKind::Native || m_Scripts.count(component.name) != 0)
-                        continue;
-                    const size_t dot = component.name.rfind('.');
-                    const std::string nameSpace = dot == std::string::npos ? "" : component.name.substr(0, dot);
-                    const std::string className = component.name.substr(dot == std::string::npos ? 0 : dot + 1);
-                    ScriptingClass klass = image != nullptr
-                                               ? ScriptingClassFromName(image, nameSpace.c_str(), className.c_str())
-                                               : nullptr;
-                    if (klass == nullptr)
+                    if (component.kind != SceneComponentKind::Native && ScriptAsset(component.name, kMainDataFile) == nullptr)
                     {
                         error = At(text.fileName, component.line) + "unknown component class \"" + component.name + "\"";
                         return false;
                     }
-                    MonoScript* script = Make<MonoScript>();
-                    script->Init(std::string(), className, nameSpace, kGameAssembly, false);
-                    script->SetName(className.c_str());
-                    m_Scripts[component.name] = script;
-                    m_ScriptClasses[component.name] = klass;
-                }
             return true;
         };
         for (const SceneText& scene : m_Sources.scenes)
@@ -293,7 +349,17 @@ private:
         for (const ScenePrefab& prefab : m_Sources.resources.prefabs)
             if (!need(m_Sources.resources, prefab.objects))
                 return false;
-        for (const auto& [name, script] : m_Scripts)
+        for (const BundleSource& bundle : m_Sources.bundles)
+            for (const ScenePrefab& prefab : bundle.text.prefabs)
+                for (const SceneObject& object : prefab.objects)
+                    for (const SceneComponent& component : object.components)
+                        if (component.kind != SceneComponentKind::Native && FindScriptClass(component.name, error) == nullptr)
+                        {
+                            error = At(bundle.text.fileName, component.line) + "unknown component class \"" +
+                                    component.name + "\"";
+                            return false;
+                        }
+        for (const auto& [name, script] : m_ScriptsOfFile[kMainDataFile])
             Add(kMainDataFile, *script);
         return true;
     }
@@ -336,7 +402,7 @@ private:
         std::memset(white->GetRawImageData(), 0xFF, 4 * 4 * 4);
         Add(kResourcesFileIndex, *white);
         m_BuilderAssets[kWhiteTextureName] = white;
-        if (!MakeAssets(list, error))
+        if (!MakeAssets(m_Sources.resources, kResourcesFileIndex, list, error))
             return false;
         if (!m_Sources.art.sprites.empty() && !MakeAtlas(list, error))
             return false;
@@ -344,9 +410,60 @@ private:
         for (const ScenePrefab& prefab : source.prefabs)
         {
             std::vector<GameObject*> roots;
-            if (!MakeObjects(source, prefab.objects, kResourcesFileIndex, roots, error))
+            std::map<std::string, GameObject*> byPath;
+            if (!MakeObjects(source, prefab.objects, kResourcesFileIndex, roots, byPath, error))
                 return false;
             list(prefab.path, *roots.front());
+        }
+        return true;
+    }
+
+    // A bundle's file: its asset bundle object first, listing each prefab (its objects and
+    // scripts) and each asset by its lower-case path, the first as the main asset; then the
+    // prefabs' and assets' objects. A bundle's fields name its own objects and the builder's.
+    bool MakeBundle(const BundleSource& source, int32_t file, std::string& error)
+    {
+        AssetBundle* bundle = Make<AssetBundle>();
+        std::string name = source.fileName.substr(0, source.fileName.rfind('.'));
+        bundle->SetName(ToLowerASCII(name).c_str());
+        m_NextPathID[file] = 1;
+        Add(file, *bundle);
+        std::vector<PPtr<Object>>& table = bundle->GetPreloadTable();
+        const auto run = [&](const std::string& path, Object& asset, size_t firstPathID) {
+            // Every object written into the file since the entry began, in path-ID order.
+            const int32_t start = static_cast<int32_t>(table.size());
+            std::vector<std::pair<int32_t, int32_t>> written; // path ID, instance ID
+            for (const auto& [instanceID, location] : m_Locations)
+                if (location.first == file && location.second >= static_cast<int32_t>(firstPathID))
+                    written.emplace_back(location.second, instanceID);
+            std::sort(written.begin(), written.end());
+            for (const auto& [pathID, instanceID] : written)
+                table.emplace_back(instanceID);
+            const AssetInfo info{start, static_cast<int32_t>(table.size()) - start, PPtr<Object>(asset.GetInstanceID())};
+            if (bundle->GetContainer().empty())
+                bundle->GetMainAssetInfo() = info;
+            bundle->GetContainer().emplace(ToLowerASCII(path), info);
+        };
+        for (const ScenePrefab& prefab : source.text.prefabs)
+        {
+            const size_t first = static_cast<size_t>(m_NextPathID[file]);
+            std::vector<GameObject*> roots;
+            std::map<std::string, GameObject*> byPath;
+            if (!MakeObjects(source.text, prefab.objects, file, roots, byPath, error))
+                return false;
+            run(prefab.path, *roots.front(), first);
+        }
+        std::vector<std::pair<std::string, Object*>> assets;
+        const auto list = [&](const std::string& path, Object& asset) { assets.emplace_back(path, &asset); };
+        if (!MakeAssets(source.text, file, list, error))
+            return false;
+        for (const auto& [path, asset] : assets)
+        {
+            const AssetInfo info{static_cast<int32_t>(table.size()), 1, PPtr<Object>(asset->GetInstanceID())};
+            table.emplace_back(asset->GetInstanceID());
+            if (bundle->GetContainer().empty())
+                bundle->GetMainAssetInfo() = info;
+            bundle->GetContainer().emplace(ToLowerASCII(path), info);
         }
         return true;
     }
@@ -390,9 +507,8 @@ private:
     // Every asset of the resources: all made first, so that a field or a controller may name any
     // of them; then each filled from its source and given its fields, in the sources' order.
     template <class List>
-    bool MakeAssets(List& list, std::string& error)
+    bool MakeAssets(const SceneText& source, int32_t file, List& list, std::string& error)
     {
-        const SceneText& source = m_Sources.resources;
         std::vector<Object*> assets;
         for (const SceneAsset& entry : source.assets)
         {
@@ -409,11 +525,13 @@ private:
             }
             asset->Reset();
             asset->SetName(entry.path.substr(entry.path.rfind('/') + 1).c_str());
-            Add(kResourcesFileIndex, *asset);
+            Add(file, *asset);
             list(entry.path, *asset);
             assets.push_back(asset);
         }
         const AssetFinder find = [&](const std::string& path) -> Object* {
+            if (const auto own = m_SceneAssets.find(path); own != m_SceneAssets.end())
+                return own->second;
             const auto found = m_Resources.find(path);
             return found != m_Resources.end() ? found->second : nullptr;
         };
@@ -428,9 +546,8 @@ private:
                 error = At(source.fileName, line) + problem;
                 return false;
             }
-            for (const SceneField& field : entry.fields)
-                if (!SetNativeField(source, *assets[i], field, noObjects, error))
-                    return false;
+            if (!SetNativeFields(source, *assets[i], entry.fields, noObjects, error))
+                return false;
             if ((assets[i]->GetClassID() == Material::kClassID || assets[i]->GetClassID() == Sprite::kClassID) &&
                 !GiveAssetItsArt(entry.path, *assets[i], error))
                 return false;
@@ -509,23 +626,61 @@ private:
         return true;
     }
 
-    void AddLevelManagers(int32_t file)
+    // The scene's managers, the render and lightmap settings always and the others the scene
+    // sets, with the fields its "settings" lines give; the first scene's lines may also set the
+    // build's managers, which its file holds.
+    bool AddManagers(const SceneText& source, int32_t file, SampleApplicationSettings* build,
+                     const std::map<std::string, GameObject*>& byPath, std::string& error)
     {
         RenderSettings* render = Make<RenderSettings>(kMemManager);
         render->Reset();
         LightmapSettings* lightmaps = Make<LightmapSettings>(kMemManager);
         Add(file, *render);
         Add(file, *lightmaps);
+        std::vector<Object*> managers = {render, lightmaps};
+        for (const SceneAsset& entry : source.settings)
+            for (const char* optional : {"SceneSettings", "NavMeshSettings"})
+                if (entry.className == optional)
+                {
+                    Object* manager = MakeOf(ClassRegistry::FindClassIDByName(optional));
+                    manager->Reset();
+                    Add(file, *manager);
+                    managers.push_back(manager);
+                }
+        if (build != nullptr)
+        {
+            for (Object* global : std::initializer_list<Object*>{&build->player, &build->build, &build->quality, &build->time,
+                                                                 &build->input, &build->graphics})
+                managers.push_back(global);
+            for (const auto& other : build->others)
+                if (other->GetClassID() != Shader::kClassID)
+                    managers.push_back(other.get());
+        }
+        for (const SceneAsset& entry : source.settings)
+        {
+            Object* manager = nullptr;
+            for (Object* candidate : managers)
+                if (entry.className == ClassRegistry::GetClassName(candidate->GetClassID()))
+                    manager = candidate;
+            if (manager == nullptr)
+            {
+                error = At(source.fileName, entry.line) + "\"" + entry.className + "\" is no manager of " +
+                        (build != nullptr ? "the build or " : "") + "a scene";
+                return false;
+            }
+            if (!SetNativeFields(source, *manager, entry.fields, byPath, error))
+                return false;
+        }
+        return true;
     }
 
     // Objects of one scene or prefab: game objects with their transforms first, then their
     // components, whose fields may name any object of the same list.
     bool MakeObjects(const SceneText& source, const std::vector<SceneObject>& objects, int32_t file,
-                     std::vector<GameObject*>& roots, std::string& error)
+                     std::vector<GameObject*>& roots, std::map<std::string, GameObject*>& byPath, std::string& error)
     {
         std::vector<GameObject*> made;
         std::vector<Transform*> transforms;
-        std::map<std::string, GameObject*> byPath;
         for (const SceneObject& entry : objects)
         {
             GameObject* gameObject = Make<GameObject>();
@@ -544,8 +699,11 @@ private:
             gameObject->AddComponentEntry(transform);
             transform->Reset();
             transform->SetLocalPosition(Vector3f(entry.position[0], entry.position[1], entry.position[2]));
-            transform->SetLocalRotation(QuaternionFromEuler(
-                Vector3f(entry.rotation[0], entry.rotation[1], entry.rotation[2]) * (3.14159265358979f / 180.0f)));
+            transform->SetLocalRotation(
+                entry.hasQuaternion
+                    ? Quaternionf(entry.quaternion[0], entry.quaternion[1], entry.quaternion[2], entry.quaternion[3])
+                    : QuaternionFromEuler(Vector3f(entry.rotation[0], entry.rotation[1], entry.rotation[2]) *
+                                          (3.14159265358979f / 180.0f)));
             transform->SetLocalScale(Vector3f(entry.scale[0], entry.scale[1], entry.scale[2]));
             if (entry.parent >= 0)
                 transform->SetParent(transforms[entry.parent], kDisableTransformMessages);
@@ -566,8 +724,6 @@ private:
             made.push_back(gameObject);
             transforms.push_back(transform);
             byPath[entry.path] = gameObject;
-            Add(file, *gameObject);
-            Add(file, *transform);
         }
         // Every component first, so that fields may name components of later objects.
         std::vector<PendingComponent> pending;
@@ -578,6 +734,13 @@ private:
                     return false;
             if (!CheckRequirements(source, objects[i], *made[i], error))
                 return false;
+        }
+        // Each object with its components after it, in their order, as a scene is saved.
+        for (GameObject* gameObject : made)
+        {
+            Add(file, *gameObject);
+            for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+                Add(file, *gameObject->GetComponentAtIndex(i));
         }
         for (const PendingComponent& component : pending)
             if (!FillComponent(source, component, byPath, error))
@@ -641,15 +804,15 @@ private:
                 }
             }
             if (made != gameObject.GetComponentAtIndex(0))
-            {
                 gameObject.AddComponentEntry(made);
-                Add(file, *made);
-            }
             pending.push_back(PendingComponent{&component, &gameObject, made, nullptr, nullptr});
             return true;
         }
+        MonoScript* script = ScriptAsset(component.name, file);
+        if (IsBundleFile(file) && m_Locations.count(script->GetInstanceID()) == 0)
+            Add(file, *script);
         MonoBehaviour* behaviour = Make<MonoBehaviour>();
-        ScriptReference reference(m_Scripts.at(component.name)->GetInstanceID());
+        ScriptReference reference(script->GetInstanceID());
         PPtrRemapper remapper(kTransferNoFlags, true, reference);
         behaviour->VirtualTransferRemap(remapper);
         lintra::ClassInfo* klass = m_ScriptClasses.at(component.name);
@@ -661,7 +824,6 @@ private:
             return false;
         }
         gameObject.AddComponentEntry(behaviour);
-        Add(file, *behaviour);
         pending.push_back(PendingComponent{&component, &gameObject, behaviour, klass, instance});
         return true;
     }
@@ -700,10 +862,7 @@ private:
         const SceneComponent& component = *pending.component;
         if (pending.klass == nullptr)
         {
-            for (const SceneField& field : component.fields)
-                if (!SetNativeField(source, *pending.made, field, byPath, error))
-                    return false;
-            return true;
+            return SetNativeFields(source, *pending.made, component.fields, byPath, error);
         }
         lintra::ClassInfo* klass = pending.klass;
         ScriptingObject instance = pending.instance;
@@ -735,6 +894,13 @@ private:
         for (const SceneField& field : fields)
         {
             std::string problem;
+            // The behaviour's own switch, beside the script's fields.
+            bool enabled = false;
+            if (field.name == "m_Enabled" && field.moreValues.empty() && ParseBoolWord(field.value, enabled))
+            {
+                static_cast<MonoBehaviour*>(pending.made)->SetEnabled(enabled);
+                continue;
+            }
             if (!SetScriptField(instance, klass, field, resolve, problem))
             {
                 error = At(source.fileName, field.line) + problem;
@@ -744,19 +910,20 @@ private:
         return true;
     }
 
-    bool SetNativeField(const SceneText& source, Object& object, const SceneField& field,
-                        const std::map<std::string, GameObject*>& byPath, std::string& error)
+    bool SetNativeFields(const SceneText& source, Object& object, const std::vector<SceneField>& fields,
+                         const std::map<std::string, GameObject*>& byPath, std::string& error)
     {
         const ReferenceResolver resolve = [&](const std::string& value, int32_t classID, int32_t& instanceID,
                                               std::string& problem) {
             Object* target = Resolve(value, classID, nullptr, byPath, problem);
             instanceID = target != nullptr ? target->GetInstanceID() : 0;
-            return target != nullptr;
+            return target != nullptr || value == kNoReference;
         };
         std::string problem;
-        if (SetStoredField(object, field, resolve, problem))
+        int32_t line = 0;
+        if (SetStoredFields(object, fields, resolve, problem, line))
             return true;
-        error = At(source.fileName, field.line) + problem;
+        error = At(source.fileName, line) + problem;
         return false;
     }
 
@@ -771,11 +938,15 @@ private:
                                        : wantedID >= 0         ? ClassRegistry::GetClassName(wantedID)
                                                                : "object";
         const auto fits = [&](const Object& object) { return wantedID < 0 || IsDerivedFrom(object.GetClassID(), wantedID); };
+        if (value == kNoReference)
+            return nullptr;
         GameObject* gameObject = nullptr;
         if (const auto object = byPath.find(value); object != byPath.end())
             gameObject = object->second;
         Object* resource = nullptr;
-        if (const auto found = m_Resources.find(value); found != m_Resources.end())
+        if (const auto own = m_SceneAssets.find(value); own != m_SceneAssets.end())
+            resource = own->second;
+        else if (const auto found = m_Resources.find(value); found != m_Resources.end())
             resource = found->second;
         else if (const auto shader = m_Shaders.find(value); shader != m_Shaders.end())
             resource = shader->second;
@@ -873,10 +1044,14 @@ private:
     std::vector<std::unique_ptr<Object, ObjectDeleter>> m_Made;
     std::vector<Transform*> m_Transforms;
     std::map<int32_t, std::pair<int32_t, int32_t>> m_Locations; // instance ID: file, path ID
-    std::map<std::string, MonoScript*> m_Scripts;
+    // The script assets by class of each file that holds them: the main data's, and each bundle's.
+    std::map<int32_t, std::map<std::string, MonoScript*>> m_ScriptsOfFile;
+    int32_t m_FirstBundleFile = 0;
     std::map<std::string, lintra::ClassInfo*> m_ScriptClasses;
     std::map<std::string, Object*> m_Shaders;
     std::map<std::string, Object*> m_Resources;
+    // The assets of the scene being made, by path.
+    std::map<std::string, Object*> m_SceneAssets;
     // The builder's own assets by the names fields give them (kQuadMeshName, kWhiteTextureName,
     // the other built-in shapes once named).
     std::map<std::string, Object*> m_BuilderAssets;

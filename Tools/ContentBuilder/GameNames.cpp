@@ -30,7 +30,11 @@ std::vector<std::string> ForbiddenSceneNames()
 std::vector<SceneObjectNames> RequiredSceneObjects()
 {
     return {
-        {"Start", {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "UI Root", "Start Manager"}},
+        {"Start",
+         {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "CelManager", "UI Root",
+          "Start Manager", "AchievementsManager",
+          "UI Root/Achievements Button", "UI Root/Achievements Popup", "UI Root/Achievements Popup/popup bg",
+          "UI Root/Achievements Popup/popup bg/AchievementTypeTextUSEDONE"}},
         {"Reversi-NewUI",
          {"GameplayController", "AIController", "LevelController", "ResourceController", "AnimationController",
           "GUIController", "AudioController", "AchievementController", "DirectionalLight", "PopupController", "UI Root",
@@ -60,12 +64,23 @@ std::vector<std::string> RequiredPrefabs()
 {
     std::vector<std::string> names = Numbered("Quib Spritesheets/Tile17State", 0, 6);
     names.push_back("Reversi/TutorialArrowPrefab");
+    for (const char* name : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal",
+                             "Achievements/AchievementsManager", "Achievements/Achievements Popup"})
+        names.push_back(name);
     return names;
 }
 
 std::vector<PrefabChild> RequiredPrefabChildren()
 {
-    return {{"Reversi/TutorialArrowPrefab", "TutorialArrow"}};
+    // The achievement popups' children their controller finds by the popup's name, and the
+    // sign-in panel's label.
+    std::vector<PrefabChild> children = {{"Reversi/TutorialArrowPrefab", "TutorialArrow"},
+                                         {"Achievements/Achievements Popup", "popup bg"},
+                                         {"Achievements/Achievements Popup", "AchievementTypeTextUSEDONE"}};
+    for (const char* popup : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal"})
+        for (const char* child : {"Title", "Icon", "Share"})
+            children.push_back({popup, child});
+    return children;
 }
 
 std::vector<std::string> RequiredTags()
@@ -94,11 +109,16 @@ std::vector<std::string> RequiredSprites()
 
 std::vector<std::string> RequiredTokens()
 {
-    // Looked up by the localisation table's start, the inactivity reminder and the Reversi
-    // gameplay controller's combo words.
-    return {"TOKENthank",         "NOTEtwo",          "REVERSItwentyseven", "REVERSItwentyeight",
-            "REVERSItwentynine",  "REVERSIthirty",    "REVERSIthirtyone",   "REVERSIthirtytwo",
-            "REVERSIthirtythree", "REVERSIthirtyfour", "REVERSIthirtyfive",  "REVERSIthirtysix",
-            "REVERSIthirtyseven"};
+    // Looked up by the localisation table's start, the inactivity reminder, the Reversi
+    // gameplay controller's combo words, the achievement popups and the sign-in panel.
+    std::vector<std::string> names = {"TOKENthank",         "NOTEtwo",           "REVERSItwentyseven",
+                                      "REVERSItwentyeight", "REVERSItwentynine", "REVERSIthirty",
+                                      "REVERSIthirtyone",   "REVERSIthirtytwo",  "REVERSIthirtythree",
+                                      "REVERSIthirtyfour",  "REVERSIthirtyfive", "REVERSIthirtysix",
+                                      "REVERSIthirtyseven", "ACHIEVEMENTthirtynine", "ACHIEVEMENTfortytwo",
+                                      "ACHIEVEMENTforty"};
+    for (const std::string& name : Numbered("ACHIEVEMENT", 1, 38))
+        names.push_back(name);
+    return names;
 }
 } // namespace Content

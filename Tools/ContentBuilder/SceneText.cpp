@@ -85,11 +85,24 @@ public:
         const size_t arguments = words.size() - 1;
         if (word == "object")
             return Count(arguments, 1, word) && Object(words[1]);
+        if (word == "rotation" && arguments == 4)
+        {
+            SceneObject* object = Current(word);
+            if (object == nullptr)
+                return false;
+            for (int i = 0; i < 4; ++i)
+                if (!ParseFloat(words[i + 1], object->quaternion[i]))
+                    return Fail("\"" + words[i + 1] + "\" is not a number");
+            object->hasQuaternion = true;
+            return true;
+        }
         if (word == "position" || word == "rotation" || word == "scale")
         {
             SceneObject* object = Current(word);
             if (object == nullptr || !Count(arguments, 3, word))
                 return false;
+            if (word == "rotation")
+                object->hasQuaternion = false;
             std::array<float, 3>& target = word == "position" ? object->position
                                            : word == "rotation" ? object->rotation
                                                                 : object->scale;
@@ -170,6 +183,18 @@ public:
         }
         if (word == "set")
             return Set(words, quoted);
+        if (word == "settings")
+        {
+            if (!Count(arguments, 1, word))
+                return false;
+            for (const SceneAsset& settings : m_Scene.settings)
+                if (settings.className == words[1])
+                    return Fail("settings \"" + words[1] + "\" are given twice (first on line " +
+                                std::to_string(settings.line) + ")");
+            m_Scene.settings.push_back(SceneAsset{words[1], std::string(), {}, {}, {}, line});
+            m_Target = Target::Settings;
+            return true;
+        }
         if (word == "material")
         {
             if (arguments != 2 && arguments != 6)
@@ -245,6 +270,7 @@ private:
         None,
         Component,
         Asset,
+        Settings,
     };
 
     bool Fail(const std::string& problem)
@@ -304,11 +330,13 @@ private:
         std::vector<SceneField>* fields = nullptr;
         if (m_Target == Target::Asset)
             fields = &m_Scene.assets.back().fields;
+        else if (m_Target == Target::Settings)
+            fields = &m_Scene.settings.back().fields;
         else if (m_Target == Target::Component && m_Objects != nullptr && !m_Objects->empty() &&
                  !m_Objects->back().components.empty())
             fields = &m_Objects->back().components.back().fields;
         if (fields == nullptr)
-            return Fail("\"set\" needs a component, script or asset before it");
+            return Fail("\"set\" needs a component, script, asset or settings before it");
         std::vector<FieldPathStep> steps;
         std::string problem;
         if (!ParseFieldPath(words[1], steps, problem))

@@ -6,7 +6,8 @@
 //
 //   # a comment
 //   object "UI Root"                    a game object; "A/B" is B under the earlier object A
-//   position 0 1 -10                    of the current object (also rotation in degrees, scale)
+//   position 0 1 -10                    of the current object (also rotation in degrees about x, y
+//                                       and z, or as the four numbers of a quaternion; scale)
 //   tag ManagerTag                      (also layer <number>, inactive)
 //   component ParticleSystem            a component of the engine's class, by its registered name;
 //                                       a Transform class as an object's first component
@@ -20,19 +21,28 @@
 //                                       keys ("time value [inSlope outSlope]" each), an object
 //                                       path of the same scene or prefab (a component field takes
 //                                       that object's component of its class), a resource path, a
-//                                       shader's name or a built-in mesh ("Cube.fbx"); several
+//                                       shader's name, a built-in mesh ("Cube.fbx") or none; several
 //                                       values fill an array field, one after another
 //   asset Material "Path/Name" [source...]
-//                                       a resource asset of the engine's class: a mesh from a
-//                                       built-in shape ("Cube.fbx") or from its "vertices",
-//                                       "normals", "uv", "colors" and "triangles" lines, a texture
-//                                       from an image file below the Data folder, a sound clip from
-//                                       a WAV or Ogg file, an animator controller from its
-//                                       "parameter", "state" and "transition" lines, an animation
-//                                       clip from its "curve", "duration" and "looping" lines
-//                                       (ClipSources.h); its fields follow as "set" lines
+//                                       an asset of the engine's class: in Resources.txt a resource
+//                                       the game loads by path, in a scene one written into the
+//                                       scene's file, loaded with it and named by its objects. A
+//                                       mesh from a built-in shape ("Cube.fbx") or from its
+//                                       "vertices", "normals", "uv", "colors" and "triangles"
+//                                       lines, a texture from an image file below the Data folder,
+//                                       a sound clip from a WAV or Ogg file, a text or shader from
+//                                       a text file, an animator controller from its "parameter",
+//                                       "state" and "transition" lines or the Kinetra builder's
+//                                       "states N", an avatar from its "humanoid", a clip's motion
+//                                       from its "walk" or an animation clip from its "curve",
+//                                       "duration" and "looping" lines (ClipSources.h); its fields
+//                                       follow as "set" lines
 //   prefab "Path/Name"                  the objects after it, to the next prefab or asset, form a
 //                                       resource prefab (its first object is the root)
+//   settings RenderSettings             a manager of the scene (RenderSettings, LightmapSettings,
+//                                       SceneSettings), or in the first scene one of the build's
+//                                       (BuildSettings, PlayerSettings, QualitySettings...), whose
+//                                       fields follow as "set" lines
 // Short forms, each written as the components and fields it stands for:
 //   camera [orthographic 1] [depth 1] [layer 8] [clear depth] [near 0.1] [far 20]
 //                                       a Camera clearing to its colour: its orthographic size,
@@ -95,6 +105,9 @@ struct SceneObject
     int32_t parent = -1;
     std::array<float, 3> position{0, 0, 0};
     std::array<float, 3> rotation{0, 0, 0}; // Euler angles in degrees
+    // The rotation as a quaternion (x, y, z, w), when given so; it then stands for `rotation`.
+    bool hasQuaternion = false;
+    std::array<float, 4> quaternion{0, 0, 0, 1};
     std::array<float, 3> scale{1, 1, 1};
     std::string tag;
     int32_t layer = 0;
@@ -135,6 +148,8 @@ struct SceneText
     std::vector<SceneObject> objects; // before any prefab
     std::vector<SceneAsset> assets;
     std::vector<ScenePrefab> prefabs;
+    // The managers' fields: the class and its "set" lines (no path, source or statements).
+    std::vector<SceneAsset> settings;
 };
 
 // False with "<file>:<line>: <problem>" on the first statement that does not read: an unknown
@@ -151,6 +166,8 @@ bool SplitSceneWords(const std::string& line, std::vector<std::string>& words, s
 // "quad" statement draws, and the white texture materials draw their colour over.
 constexpr const char* kQuadMeshName = "Quad.fbx";
 constexpr const char* kWhiteTextureName = "White.png";
+// A reference value that names nothing.
+constexpr const char* kNoReference = "none";
 
 // Calls `statement(words, line, problem)` with the words of every line that has some; stops at
 // the first line whose problem it sets, with "<file>:<line>: <problem>" in `error`.

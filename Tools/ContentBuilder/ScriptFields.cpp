@@ -316,6 +316,11 @@ private:
                 return true;
             }
             case lintra::TypeCode::Class:
+                if (IsEngineObjectClass(type->klass) && word == kNoReference)
+                {
+                    std::memset(slot, 0, sizeof(void*));
+                    return true;
+                }
                 if (IsEngineObjectClass(type->klass))
                 {
                     std::string problem;

@@ -131,15 +131,37 @@ private:
     size_t m_At = 0;
 };
 
-// A node whose routine asked for alignment after it. (A string's characters are padded only
-// where the routine holding the string asks: the mark the type tree keeps on a string's inner
-// array is not in the stream, as a map's keys show.)
-bool AlignsAfter(const TypeTree& node)
+// How a stream pads the characters of its strings. A type tree marks every string's inner array
+// as aligned, but a stream pads only where a routine asks for it: after a field (the mark is then
+// on the string itself), after each entry of a name table, inside a string kind that pads itself
+// (the scene paths of the build settings). A map's keys are written bare (a material's property
+// names). So an object's strings are read as marked but for map keys first, and, when that does
+// not fit the stream, as never and as always padded.
+enum class StringPadding
 {
-    return (node.m_MetaFlags & kMetaAlignAfter) != 0;
+    AsMarked,
+    Never,
+    Always,
+};
+
+bool IsMapKey(const TypeTree& node)
+{
+    const TypeTree* pair = node.m_Father;
+    const TypeTree* array = pair != nullptr ? pair->m_Father : nullptr;
+    const TypeTree* map = array != nullptr ? array->m_Father : nullptr;
+    return node.m_Name == "first" && map != nullptr && map->m_Type == "map";
 }
 
-bool Decode(const TypeTree& node, StreamReader& in, StoredValue& value)
+bool AlignsAfter(const TypeTree& node, StringPadding padding)
+{
+    if ((node.m_MetaFlags & kMetaAlignAfter) != 0)
+        return true;
+    if (KindOf(node) != NodeKind::String || (node.m_Children.front().m_MetaFlags & kMetaAlignAfter) == 0)
+        return false;
+    return padding == StringPadding::Always || (padding == StringPadding::AsMarked && !IsMapKey(node));
+}
+
+bool Decode(const TypeTree& node, StreamReader& in, StoredValue& value, StringPadding paddedStrings)
 {
     value.node = &node;
     switch (KindOf(node))
@@ -171,7 +193,7 @@ bool Decode(const TypeTree& node, StreamReader& in, StoredValue& value)
             }
             value.members.resize(count);
             for (StoredValue& member : value.members)
-                if (!Decode(element, in, member))
+                if (!Decode(element, in, member, paddedStrings))
                     return false;
             break;
         }
@@ -180,17 +202,17 @@ bool Decode(const TypeTree& node, StreamReader& in, StoredValue& value)
             {
                 size_t i = 0;
                 for (const TypeTree& child : node.m_Children)
-                    if (!Decode(child, in, value.members[i++]))
+                    if (!Decode(child, in, value.members[i++], paddedStrings))
                         return false;
             }
             break;
     }
-    if (AlignsAfter(node))
+    if (AlignsAfter(node, paddedStrings))
         in.Align();
     return true;
 }
 
-void Encode(const StoredValue& value, std::vector<uint8_t>& out)
+void Encode(const StoredValue& value, std::vector<uint8_t>& out, StringPadding paddedStrings)
 {
     const TypeTree& node = *value.node;
     const auto appendCount = [&](uint32_t count) {
@@ -216,15 +238,15 @@ void Encode(const StoredValue& value, std::vector<uint8_t>& out)
             {
                 appendCount(static_cast<uint32_t>(value.members.size()));
                 for (const StoredValue& member : value.members)
-                    Encode(member, out);
+                    Encode(member, out, paddedStrings);
             }
             break;
         case NodeKind::Compound:
             for (const StoredValue& member : value.members)
-                Encode(member, out);
+                Encode(member, out, paddedStrings);
             break;
     }
-    if (AlignsAfter(node))
+    if (AlignsAfter(node, paddedStrings))
         out.resize((out.size() + 3) & ~size_t(3), 0);
 }
 
@@ -427,8 +449,9 @@ public:
     {
         StoredValue* at = &root;
         std::string walked;
-        for (const FieldPathStep& step : steps)
+        for (size_t k = 0; k < steps.size(); ++k)
         {
+            const FieldPathStep& step = steps[k];
             const TypeTree& node = *at->node;
             if (step.kind == FieldPathStep::Kind::Name)
             {
@@ -437,17 +460,29 @@ public:
                                 "\", a reference to an object of class " + ReferencedClassName(node) +
                                 ", whose fields are that object's own");
                 StoredValue* member = nullptr;
-                if (KindOf(node) == NodeKind::Compound)
-                    for (StoredValue& candidate : at->members)
-                        if (candidate.node->m_Name == step.name.c_str())
-                        {
-                            member = &candidate;
-                            break;
-                        }
+                // A class may name fields "scalar[0]": such a name and its index are one step.
+                std::string name = step.name;
+                const bool indexed = k + 1 < steps.size() && steps[k + 1].kind == FieldPathStep::Kind::Index;
+                for (const bool withIndex : {false, true})
+                {
+                    if (withIndex && (member != nullptr || !indexed))
+                        break;
+                    if (withIndex)
+                        name = step.name + "[" + std::to_string(steps[k + 1].index) + "]";
+                    if (KindOf(node) == NodeKind::Compound)
+                        for (StoredValue& candidate : at->members)
+                            if (candidate.node->m_Name == name.c_str())
+                            {
+                                member = &candidate;
+                                break;
+                            }
+                    if (member != nullptr && withIndex)
+                        ++k;
+                }
                 if (member == nullptr)
                     return Fail(walked.empty() ? "class \"" + className + "\" has no stored field \"" + step.name + "\""
                                                : "field \"" + walked + "\" has no field \"" + step.name + "\"");
-                walked += (walked.empty() ? "" : ".") + step.name;
+                walked += (walked.empty() ? "" : ".") + name;
                 at = member;
                 continue;
             }
@@ -713,85 +748,144 @@ private:
     std::string& m_Problem;
 };
 
-std::vector<uint8_t> EncodeRoot(const StoredValue& root)
+// An object's fields as its binary write holds them, and how its stream pads its strings.
+struct StoredObject
 {
-    std::vector<uint8_t> bytes;
-    for (const StoredValue& member : root.members)
-        Encode(member, bytes);
-    return bytes;
-}
+    TypeTree tree;
+    StoredValue root;
+    StringPadding paddedStrings = StringPadding::AsMarked;
 
-// The object's fields as its binary write holds them; false when the write does not follow the
-// object's type tree.
-bool DecodeObject(Object& object, TypeTree& tree, StoredValue& root, std::string& problem)
-{
-    GenerateTypeTree(object, tree, kTransferNoFlags);
-    const std::vector<uint8_t> bytes = WriteObjectBytes(object);
-    StreamReader in(bytes);
-    root = StoredValue();
-    root.node = &tree;
-    root.members.resize(tree.m_Children.size());
-    size_t i = 0;
-    for (const TypeTree& child : tree.m_Children)
-        if (!Decode(child, in, root.members[i++]))
-            break;
-    if (i != tree.m_Children.size() || in.Position() != bytes.size())
+    std::vector<uint8_t> Encoded(const StoredValue& value) const
     {
-        problem = "the stored form of class \"" + std::string(ClassRegistry::GetClassName(object.GetClassID())) +
-                  "\" does not follow its type tree (at byte " + std::to_string(in.Position()) + " of " +
-                  std::to_string(bytes.size()) + ")";
-        return false;
+        std::vector<uint8_t> bytes;
+        Encode(value, bytes, paddedStrings);
+        return bytes;
     }
-    return true;
+    std::vector<uint8_t> EncodedRoot() const
+    {
+        std::vector<uint8_t> bytes;
+        for (const StoredValue& member : root.members)
+            Encode(member, bytes, paddedStrings);
+        return bytes;
+    }
+};
+
+bool DecodeRoot(const std::vector<uint8_t>& bytes, StoredObject& stored, size_t& end)
+{
+    StreamReader in(bytes);
+    stored.root = StoredValue();
+    stored.root.node = &stored.tree;
+    stored.root.members.resize(stored.tree.m_Children.size());
+    size_t i = 0;
+    for (const TypeTree& child : stored.tree.m_Children)
+        if (!Decode(child, in, stored.root.members[i++], stored.paddedStrings))
+            break;
+    end = in.Position();
+    return i == stored.tree.m_Children.size() && end == bytes.size();
 }
 
-// The value the path names in the object's fields as its binary write holds them.
-StoredValue* DecodeAndLocate(Object& object, TypeTree& tree, StoredValue& root, FieldSetter& setter,
-                             const std::vector<FieldPathStep>& steps, bool grow, std::string& problem)
+// False when the write follows the object's type tree in no way of padding strings.
+bool DecodeObject(Object& object, StoredObject& stored, std::string& problem)
 {
-    if (!DecodeObject(object, tree, root, problem))
-        return nullptr;
-    return setter.Locate(root, ClassRegistry::GetClassName(object.GetClassID()), steps, grow);
+    GenerateTypeTree(object, stored.tree, kTransferNoFlags);
+    const std::vector<uint8_t> bytes = WriteObjectBytes(object);
+    size_t end = 0;
+    for (const StringPadding padding : {StringPadding::AsMarked, StringPadding::Never, StringPadding::Always})
+    {
+        stored.paddedStrings = padding;
+        if (DecodeRoot(bytes, stored, end))
+            return true;
+    }
+    problem = "the stored form of class \"" + std::string(ClassRegistry::GetClassName(object.GetClassID())) +
+              "\" does not follow its type tree (at byte " + std::to_string(end) + " of " + std::to_string(bytes.size()) +
+              ")";
+    return false;
 }
+
 } // namespace
+
+bool SetStoredFields(Object& object, const std::vector<SceneField>& fields, const ReferenceResolver& resolve,
+                     std::string& problem, int32_t& line)
+{
+    if (fields.empty())
+        return true;
+    const std::string className = ClassRegistry::GetClassName(object.GetClassID());
+    std::vector<std::vector<FieldPathStep>> paths(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        line = fields[i].line;
+        if (!ParseFieldPath(fields[i].name, paths[i], problem))
+            return false;
+    }
+    const std::vector<uint8_t> original = WriteObjectBytes(object);
+    StoredObject stored;
+    GenerateTypeTree(object, stored.tree, kTransferNoFlags);
+    // A stream whose strings could be read either way (all empty, or of lengths the padding
+    // does not change) is told apart by the object's reading of the fields set: a way that it
+    // does not read whole is undone and the next one tried.
+    bool decoded = false;
+    for (const StringPadding padding : {StringPadding::AsMarked, StringPadding::Never, StringPadding::Always})
+    {
+        stored.paddedStrings = padding;
+        size_t end = 0;
+        if (!DecodeRoot(original, stored, end))
+            continue;
+        decoded = true;
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            line = fields[i].line;
+            FieldSetter setter(fields[i], resolve, problem);
+            StoredValue* target = setter.Locate(stored.root, className, paths[i], true);
+            if (target == nullptr || !setter.AssignWords(*target, ValueWordsOf(fields[i].value, fields[i].moreValues)))
+                return false;
+        }
+        // All fields go in together, as a class may check one against another when it reads
+        // them (a mesh's sub-meshes against its index buffer).
+        const std::vector<uint8_t> bytes = stored.EncodedRoot();
+        line = fields.front().line;
+        const uint64_t read = ReadObjectBytes(object, bytes);
+        if (read != bytes.size())
+        {
+            problem = "class \"" + className + "\" reads " + std::to_string(read) + " of the " +
+                      std::to_string(bytes.size()) + " bytes its type tree describes";
+            ReadObjectBytes(object, original);
+            continue;
+        }
+        // What the object keeps is what its next write holds, read the way that held.
+        StoredObject kept;
+        kept.tree = stored.tree;
+        kept.paddedStrings = padding;
+        if (!DecodeRoot(WriteObjectBytes(object), kept, end))
+        {
+            problem = "class \"" + className + "\" writes what it read in another form than its type tree describes";
+            return false;
+        }
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            line = fields[i].line;
+            FieldSetter checker(fields[i], resolve, problem);
+            const StoredValue* wanted = checker.Locate(stored.root, className, paths[i], false);
+            const StoredValue* keptValue = checker.Locate(kept.root, className, paths[i], false);
+            if (wanted != nullptr && keptValue != nullptr && stored.Encoded(*wanted) == kept.Encoded(*keptValue))
+                continue;
+            problem = "class \"" + className + "\" keeps " + (keptValue != nullptr ? ValueText(*keptValue) : "nothing") +
+                      " in field \"" + fields[i].name + "\", not the " +
+                      (wanted != nullptr ? ValueText(*wanted) : "value") + " set";
+            return false;
+        }
+        return true;
+    }
+    if (!decoded)
+    {
+        line = fields.front().line;
+        problem = "the stored form of class \"" + className + "\" does not follow its type tree";
+    }
+    return false;
+}
 
 bool SetStoredField(Object& object, const SceneField& field, const ReferenceResolver& resolve, std::string& problem)
 {
-    const std::string className = ClassRegistry::GetClassName(object.GetClassID());
-    std::vector<FieldPathStep> steps;
-    if (!ParseFieldPath(field.name, steps, problem))
-        return false;
-    TypeTree tree;
-    StoredValue root;
-    FieldSetter setter(field, resolve, problem);
-    StoredValue* target = DecodeAndLocate(object, tree, root, setter, steps, true, problem);
-    if (target == nullptr || !setter.AssignWords(*target, ValueWordsOf(field.value, field.moreValues)))
-        return false;
-    std::vector<uint8_t> wanted;
-    Encode(*target, wanted);
-    const StoredValue set = *target;
-
-    const std::vector<uint8_t> bytes = EncodeRoot(root);
-    const uint64_t read = ReadObjectBytes(object, bytes);
-    if (read != bytes.size())
-    {
-        problem = "class \"" + className + "\" reads " + std::to_string(read) + " of the " + std::to_string(bytes.size()) +
-                  " bytes its type tree describes";
-        return false;
-    }
-    // What the object keeps is what its next write holds.
-    TypeTree keptTree;
-    StoredValue kept;
-    StoredValue* keptTarget = DecodeAndLocate(object, keptTree, kept, setter, steps, false, problem);
-    std::vector<uint8_t> keptBytes;
-    if (keptTarget != nullptr)
-        Encode(*keptTarget, keptBytes);
-    if (keptTarget == nullptr || keptBytes != wanted)
-    {
-        problem = "class \"" + className + "\" keeps " + (keptTarget != nullptr ? ValueText(*keptTarget) : "nothing") +
-                  " in field \"" + field.name + "\", not the " + ValueText(set) + " set";
-        return false;
-    }
-    return true;
+    int32_t line = 0;
+    return SetStoredFields(object, {field}, resolve, problem, line);
 }
 } // namespace Content

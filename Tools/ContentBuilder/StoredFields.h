@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class Object;
 
@@ -20,7 +21,10 @@ namespace Content
 using ReferenceResolver =
     std::function<bool(const std::string& value, int32_t classID, int32_t& instanceID, std::string& problem)>;
 
-// False with the problem, naming the field, when the path names no field, a value does not fit
-// its field, a reference names nothing, or the object does not keep the value.
+// False with the problem, naming the field, and the line of the field it concerns, when a path
+// names no field, a value does not fit its field, a reference names nothing, or the object does
+// not keep a value. The fields are set in order and read back by the object together.
+bool SetStoredFields(Object& object, const std::vector<SceneField>& fields, const ReferenceResolver& resolve,
+                     std::string& problem, int32_t& line);
 bool SetStoredField(Object& object, const SceneField& field, const ReferenceResolver& resolve, std::string& problem);
 } // namespace Content

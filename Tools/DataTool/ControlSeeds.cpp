@@ -2,7 +2,7 @@
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBackend.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
+#include "Tools/Fixtures/ScriptFieldStreams.h"
 #include "UI/Controls/Button.h"
 #include "UI/Controls/ScrollRect.h"
 #include "UI/Controls/Scrollbar.h"

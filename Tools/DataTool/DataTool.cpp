@@ -4,7 +4,6 @@
 //   kesto-data write-scene <output> [--version N] [--big-endian]
 //   kesto-data write-maindata <output> [--version N] [--big-endian]
 //   kesto-data write-level <folder> [--name NAME] [--pairs N]
-//   kesto-data write-app <application folder> [--objects N] [--texts FOLDER]   (also its input.txt)
 //   kesto-data write-fuzz-seeds <folder>
 //   kesto-data write-default-resources <output>
 //   kesto-data write-resources <output> path=ClassName[>dependency-path]...
@@ -48,17 +47,17 @@
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Serialize/ObjectFile.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Player/AssetBundleFixtures.h"
-#include "Tests/Player/MainDataFixture.h"
-#include "Tests/Renderers/MeshFixtures.h"
-#include "Tests/Serialize/TransferSample.h"
-#include "Tests/Textures/RenderTextureFixtures.h"
-#include "Tests/Textures/TextureFixtures.h"
-#include "Tests/Player/PlayerStartupData.h"
-#include "Tests/Player/SampleLevel.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
+#include "Tools/Fixtures/AssetBundleFixtures.h"
+#include "Tools/Fixtures/MainDataFixture.h"
+#include "Tools/Fixtures/MeshFixtures.h"
+#include "Tools/Fixtures/TransferSample.h"
+#include "Tools/Fixtures/RenderTextureFixtures.h"
+#include "Tools/Fixtures/TextureFixtures.h"
+#include "Tools/Fixtures/PlayerStartupData.h"
+#include "Tools/Fixtures/SampleLevel.h"
+#include "Tools/Fixtures/ScriptFieldStreams.h"
 #include "UI/Controls/InputField.h"
-#include "Tests/Sample/SampleApplicationData.h"
+#include "Tools/Fixtures/SampleScriptRuntime.h"
 #include "UI/Core/Graphic.h"
 #include "UI/Core/GraphicRaycaster.h"
 #include "UI/EventSystems/EventSystem.h"
@@ -78,11 +77,11 @@
 #include "UI/Layout/LayoutElement.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "Runtime/Objects/TagManager.h"
-#include "Tests/Camera/TwoRoomOcclusion.h"
+#include "Tools/Fixtures/TwoRoomOcclusion.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
-#include "Tests/Serialize/HostileFiles.h"
-#include "Tests/Serialize/SampleScene.h"
-#include "Tests/Serialize/SerializedFileFixtures.h"
+#include "Tools/Fixtures/HostileFiles.h"
+#include "Tools/Fixtures/SampleScene.h"
+#include "Tools/Fixtures/SerializedFileFixtures.h"
 #include "Tools/DataTool/DownloadCacheSeeds.h"
 #include "Tools/DataTool/GUISeeds.h"
 #include "Tools/DataTool/OutlineAndWindSeeds.h"
@@ -125,7 +124,6 @@ constexpr const char* kUsage =
     "       kesto-data write-scene <output> [--version N] [--big-endian]\n"
     "       kesto-data write-maindata <output> [--version N] [--big-endian]\n"
     "       kesto-data write-level <folder> [--name NAME] [--pairs N]\n"
-    "       kesto-data write-app <application folder> [--objects N] [--texts FOLDER]\n"
     "       kesto-data write-fuzz-seeds <folder>\n"
     "       kesto-data write-default-resources <output>\n"
     "       kesto-data write-resources <output> path=ClassName[>dependency-path]...\n"
@@ -248,98 +246,6 @@ int WriteLevel(int argc, char** argv)
                          WriteBytes(folder + "/resources.assets", WritePreloadedAssets(kPreloadedAssets));
     return written ? 0 : 1;
 }
-// Every "<path>.txt" below the folder as the text resource "<path>" (the form scripts load it
-// by), in path order; false when the folder cannot be read.
-bool ReadTextResources(const std::string& folder, std::vector<SampleTextResource>& texts)
-{
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator entries(folder, error);
-    if (error)
-        return false;
-    for (const std::filesystem::directory_entry& entry : entries)
-    {
-        if (!entry.is_regular_file() || entry.path().extension() != ".txt")
-            continue;
-        std::ifstream input(entry.path(), std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-        std::filesystem::path relative = std::filesystem::relative(entry.path(), folder, error);
-        if (error || !input)
-            return false;
-        texts.emplace_back(relative.replace_extension().generic_string(), std::move(text));
-    }
-    std::sort(texts.begin(), texts.end());
-    return true;
-}
-
-// The sample run's scripted input (-input): a tap at frame 30 near the screen's bottom-right
-// corner, on the sample GUI's button; a tap at frame 40 on its immediate-mode button near the
-// bottom left; a tap at frame 50 on the scene's tap target in the middle (input positions count
-// from the bottom left); a tap at frame 60 on the input panel's name field, "Kesto 42" typed on
-// the on-screen keyboard it opens and its Done at frame 66.
-std::vector<uint8_t> SampleInputScript()
-{
-    const std::string text = "# a tap on the sample GUI's button (bottom right of the default 750 x 1334 screen)\n"
-                             "30 touch 0 down 700 30\n32 touch 0 up 700 30\n"
-                             "# a tap on the immediate-mode GUI button\n40 touch 0 down 40 40\n42 touch 0 up 40 40\n"
-                             "# a tap on the scene's tap target and on the board's middle tile, which log their mouse messages\n"
-                             "50 touch 0 down 375 667\n52 touch 0 up 375 667\n"
-                             "# a tap on the input panel's name field, a name typed on the keyboard and its Done\n"
-                             "60 touch 0 down 595 717\n61 touch 0 up 595 717\n64 text Kesto 42\n66 keyboard done\n";
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-// The player's sample application: its information file "Info.json", and "Data" with "mainData"
-// (every global manager, the sample scripts, the text resources (Reversi's levels, from the
-// sources unless --texts names another folder) and scene 0 with N moving game objects, one
-// reacting to input and one reading a Reversi level), "sharedassets0.assets", scene 1 as
-// "level0" with its shared assets, and the default resources; beside "Data", "input.txt", the
-// scripted input the default run of run-player.sh plays.
-std::vector<uint8_t> WriteSampleBundle();
-
-int WriteApplication(int argc, char** argv)
-{
-    int32_t objects = 3;
-    std::string textFolder = KESTO_TEXT_RESOURCES_DIR;
-    for (int i = 3; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--objects") == 0 && i + 1 < argc)
-        {
-            if (!ParseNumber(argv[++i], 0, 100000, objects))
-                return Refuse(FormatString("--objects needs a number from 0 to 100000, not \"%s\"", argv[i]));
-        }
-        else if (std::strcmp(argv[i], "--texts") == 0 && i + 1 < argc)
-            textFolder = argv[++i];
-        else
-            return Usage();
-    }
-    std::vector<SampleTextResource> texts;
-    if (!ReadTextResources(textFolder, texts))
-    {
-        std::fprintf(stderr, "cannot read the text resources in %s\n", textFolder.c_str());
-        return 1;
-    }
-    const std::string data = std::string(argv[2]) + "/Data";
-    std::error_code error;
-    std::filesystem::create_directories(data, error);
-    if (error)
-    {
-        std::fprintf(stderr, "cannot make %s\n", data.c_str());
-        return 1;
-    }
-    // The bundle's information file, as a build places it beside Data.
-    const std::string info = HostWritePropertyListJSON(HostBundle::DefaultInfo());
-    const bool written = WriteBytes(std::string(argv[2]) + "/" + HostBundle::kInfoFileName,
-                                    std::vector<uint8_t>(info.begin(), info.end())) &&
-                         WriteBytes(data + "/mainData", WriteSampleScriptsMainData(objects, texts, {}, true, true, true, true, true)) &&
-                         WriteBytes(data + "/" + Sample::kSampleBundleFileName, WriteSampleBundle()) &&
-                         WriteBytes(data + "/sharedassets0.assets", WriteSharedAssets(false, "", 0)) &&
-                         WriteBytes(data + "/level0", WriteSampleLevel("Level")) &&
-                         WriteBytes(data + "/sharedassets1.assets", WriteSharedAssets(false, "", 0)) &&
-                         WriteDefaultResources(data + "/kesto default resources") &&
-                         WriteBytes(std::string(argv[2]) + "/input.txt", SampleInputScript());
-    return written ? 0 : 1;
-}
-
 // The crate prefab with its script, as the sample application downloads it.
 std::vector<uint8_t> WriteSampleBundle()
 {
@@ -943,13 +849,9 @@ int WriteTerrain(int argc, char** argv)
         if (std::strcmp(argv[i], "--samples") == 0 && i + 1 < argc)
         {
             int32_t samples = 0;
-            const bool read = ParseNumber(argv[++i], 17, 4097, samples);
             int32_t levels = 0;
-            while (read && (Heightmap::kPatchCells << levels) + 1 < samples)
-                ++levels;
-            if (!read || (Heightmap::kPatchCells << levels) + 1 != samples)
-                return Refuse(FormatString("--samples needs 16 x 2^k + 1 samples from 17 to 4097 (17, 33, 65, 129, ...), "
-                                           "not \"%s\"", argv[i]));
+            if (!ParseNumber(argv[++i], 17, 4097, samples) || !TerrainLevelsForSamples(samples, levels))
+                return Refuse(FormatString("--samples needs %s, not \"%s\"", kTerrainSamplesRule, argv[i]));
             options.levels = levels;
         }
         else if (std::strcmp(argv[i], "--name") == 0 && i + 1 < argc)
@@ -1070,7 +972,7 @@ bool WriteGraphicFieldSeeds(const std::string& folder)
     std::filesystem::create_directories(folder + "/graphic_fields_read", error);
     // A script manager that knows the engine's classes decides which fields are stored.
     MonoManager scripts(kMemManager, ObjectCreationMode::Default);
-    scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
+    scripts.GetAssemblyNames() = {"KestoEngine.dll", "Assembly-CSharp.dll"};
     scripts.Awaken(AwakeMode::ManagerFromCode);
     ScriptingImage image = ScriptingImageOpen("Assembly-CSharp.dll");
     ScriptingClass klass = image != nullptr ? ScriptingClassFromName(image, "Sample", "Swatches") : nullptr;
@@ -1376,7 +1278,7 @@ bool WriteLayoutFieldSeeds(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(folder + "/layout_fields_read", error);
     MonoManager scripts(kMemManager, ObjectCreationMode::Default);
-    scripts.GetAssemblyNames() = {"KestoEngine.dll", kSampleScriptAssembly};
+    scripts.GetAssemblyNames() = {"KestoEngine.dll", "Assembly-CSharp.dll"};
     scripts.Awaken(AwakeMode::ManagerFromCode);
     ScriptingImage image = ScriptingImageOpen(kUIAssembly);
     if (image == nullptr)
@@ -1477,11 +1379,9 @@ int WriteFuzzSeeds(const std::string& folder)
     tagWriter.AddObject(1, tags);
     bool written = WriteBytes(folder + "/serialized_file/tag_manager.assets", tagWriter.Write()) &&
                    WriteBytes(folder + "/serialized_file/settings_main_data", WriteSettingsMainData()) &&
-                   WriteBytes(folder + "/serialized_file/application_main_data", WriteSampleScriptsMainData(2)) &&
                    WriteBytes(folder + "/serialized_file/scene.assets", WriteSampleScene()) &&
                    WriteBytes(folder + "/loading/scene", WriteSampleScene()) &&
-                   WriteBytes(folder + "/loading/level", WriteSampleLevel("Level", 2)) &&
-                   WriteBytes(folder + "/loading/application_main_data", WriteSampleScriptsMainData(2));
+                   WriteBytes(folder + "/loading/level", WriteSampleLevel("Level", 2));
     for (const hostile_files::Example& example : hostile_files::Examples())
         written = written && WriteBytes(folder + "/loading/" + example.name, example.write());
     written = written && WriteCameraSeeds(folder) && WriteRenderSettingsSeeds(folder) && WriteLightSeeds(folder) && WriteCameraEffectsSeeds(folder) && WriteRectTransformSeeds(folder) && WriteAssetBundleSeeds(folder) && WriteMaterialSeeds(folder) && WriteWebFileSeeds(folder) && WriteMeshSeeds(folder) &&
@@ -1538,8 +1438,6 @@ int main(int argc, char** argv)
         result = WriteSample(argc, argv, SampleKind::MainData);
     else if (std::strcmp(argv[1], "write-level") == 0)
         result = WriteLevel(argc, argv);
-    else if (std::strcmp(argv[1], "write-app") == 0)
-        result = WriteApplication(argc, argv);
     else if (std::strcmp(argv[1], "write-fuzz-seeds") == 0)
         result = WriteFuzzSeeds(argv[2]);
     else if (std::strcmp(argv[1], "write-texture") == 0)

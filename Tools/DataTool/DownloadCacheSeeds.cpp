@@ -1,7 +1,7 @@
 #include "Tools/DataTool/DownloadCacheSeeds.h"
 
 #include "Runtime/Player/CacheEntryInfo.h"
-#include "Tests/Player/ListedDirectoryStream.h"
+#include "Tools/Fixtures/ListedDirectoryStream.h"
 #include "Tools/WebFile/WebFileWriter.h"
 
 #include <algorithm>

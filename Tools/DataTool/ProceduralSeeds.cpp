@@ -4,7 +4,7 @@
 #include "Runtime/Textures/Image/ImageSize.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/ProceduralTextureCache.h"
-#include "Tests/Textures/ProceduralFixtures.h"
+#include "Tools/Fixtures/ProceduralFixtures.h"
 
 #include <filesystem>
 #include <fstream>

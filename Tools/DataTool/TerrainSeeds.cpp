@@ -1,10 +1,14 @@
 #include "Tools/DataTool/TerrainSeeds.h"
 
 #include "Modules/Terrain/PatchIndexStrips.h"
+#include "Modules/Terrain/TerrainCollider.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tools/TerrainWriter/TerrainAssetWriter.h"
 
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 #include <vector>
 
@@ -61,6 +65,24 @@ bool WriteTerrainDataSeeds(const std::string& folder)
            WriteSeed(folder + "cut_short", std::vector<uint8_t>(smallBytes.begin(), smallBytes.begin() + smallBytes.size() / 2));
 }
 
+// A terrain collider's own bytes: trees on (as made), off, and a trigger.
+bool WriteTerrainColliderSeeds(const std::string& folder)
+{
+    bool written = true;
+    for (const auto& [name, trees, trigger] :
+         {std::tuple{"collider_with_trees", true, false}, {"collider_without_trees", false, false},
+          {"collider_trigger", true, true}})
+    {
+        auto* collider = ConstructEngineObject<TerrainCollider>(kMemBaseObject, ObjectCreationMode::Default);
+        collider->Reset();
+        collider->SetCreateTreeColliders(trees);
+        collider->SetIsTrigger(trigger);
+        written = written && WriteSeed(folder + name, WriteObjectBytes(*collider));
+        DeleteObject(collider);
+    }
+    return written;
+}
+
 bool WriteStripifySeeds(const std::string& folder)
 {
     bool written = true;
@@ -86,5 +108,6 @@ bool WriteTerrainSeeds(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(folder + "/terrain_data_read", error);
     std::filesystem::create_directories(folder + "/stripify", error);
-    return WriteTerrainDataSeeds(folder + "/terrain_data_read/") && WriteStripifySeeds(folder + "/stripify/");
+    return WriteTerrainDataSeeds(folder + "/terrain_data_read/") && WriteTerrainColliderSeeds(folder + "/terrain_data_read/") &&
+           WriteStripifySeeds(folder + "/stripify/");
 }

@@ -17,7 +17,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
-#include "Tests/Serialize/TransferSample.h"
+#include "Tools/Fixtures/TransferSample.h"
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
 

@@ -6,20 +6,15 @@
 // still be arrays of profiles and descriptions, with a description load answered with the
 // cache itself.
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/FuzzScriptStart.h"
 #include "Kits/ClassLibrary/System/LambdaDelegate.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraClassInit.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Platform/iOS/GameCenter/GameCenterCallbacks.h"
-#include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Engine/EngineRegistration.h"
-#include "Runtime/Mono/InternalCallRegistration.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
-#include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/SocialPlatforms/GameCenter/GameCenterPlatform.h"
@@ -32,30 +27,6 @@ namespace
 using namespace KestoEngine::SocialPlatforms;
 using namespace KestoEngine::SocialPlatforms::GameCenter;
 
-void StartScripts()
-{
-    static const bool s_Started = [] {
-        if (!ClassRegistry::IsRegistered(116))
-        {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        if (!lintra::IsInitialized())
-            CreateRootScriptingDomain();
-        if (GetMessageHandlerTable() == nullptr)
-        {
-            CreateMessageTables();
-            BuildMessageTables();
-        }
-        auto* manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-        manager->GetAssemblyNames() = {"KestoEngine.dll"};
-        manager->Awaken(AwakeMode::ManagerFromCode);
-        return true;
-    }();
-    (void)s_Started;
-}
 
 // Reads the input a byte at a time; past its end every read is 0.
 struct Reader
@@ -276,7 +247,7 @@ void DestroyMadeTextures()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
-    StartScripts();
+    StartScriptsForFuzzing({"KestoEngine.dll"});
     return 0;
 }
 

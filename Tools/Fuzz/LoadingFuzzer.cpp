@@ -11,7 +11,7 @@
 #include "Runtime/Player/PlayerInitEngine.h"
 #include "Runtime/Serialize/GlobalManagerLoading.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Serialize/MemoryFileLoading.h"
+#include "Tools/Fixtures/MemoryFileLoading.h"
 
 #include <array>
 #include <cstddef>

@@ -1,13 +1,15 @@
 // libFuzzer driver for navigation sets: any bytes go to the tile store's set reader, and on
 // whatever attached the queries run as the crowd and agents would run them (nearest polygons,
 // paths with their corners, slides, both ray casts, local polygons and walls), with a run-time
-// link added and removed and a tile detached and restored. Nothing may read past the data,
-// loop without end or fail to answer with a status.
+// link added and removed and a tile detached and restored; then a small crowd walks between the
+// tiles, over a run-time link that goes away under it. Nothing may read past the data, loop
+// without end or fail to answer with a status.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Modules/Navigation/Core/NavGeometry.h"
 #include "Modules/Navigation/Core/dtNavMesh.h"
 #include "Modules/Navigation/Core/dtNavMeshQuery.h"
+#include "Modules/Navigation/Crowd/dtCrowdSim.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,6 +19,7 @@ namespace
 {
 constexpr int kMaxPath = 32;
 constexpr int kMaxTilesVisited = 6;
+constexpr int kCrowdUpdates = 24;
 
 // A point of the tile that lies on its surface when the tile is sound: its first vertex, or the
 // middle of its bounds.
@@ -29,6 +32,18 @@ void PointOnTile(const dtMeshTile& tile, int which, float* point)
         return;
     }
     NavLerp(point, header.bmin, header.bmax, 0.5f);
+}
+
+// The first few tiles that hold data.
+std::vector<const dtMeshTile*> AttachedTiles(const dtNavMesh& mesh)
+{
+    std::vector<const dtMeshTile*> tiles;
+    for (int32_t i = 0; i < mesh.slotCount() && static_cast<int>(tiles.size()) < kMaxTilesVisited; ++i)
+    {
+        if (mesh.tileAt(i)->header != nullptr)
+            tiles.push_back(mesh.tileAt(i));
+    }
+    return tiles;
 }
 
 void RunQueries(dtNavMesh& mesh, dtNavMeshQuery& query, const float* a, const float* b)
@@ -74,6 +89,71 @@ void RunQueries(dtNavMesh& mesh, dtNavMeshQuery& query, const float* a, const fl
     mesh.removeDynamicOffMeshLink(link);
     mesh.removeDynamicOffMeshLink(link);
 }
+// Members on each tile walk to the next one; one adjusts its target, one is warped, all are
+// placed again after the link they might use is removed.
+void StepCrowd(dtNavMesh& mesh, const std::vector<const dtMeshTile*>& tiles)
+{
+    dtCrowdSim crowd;
+    if (!crowd.init(4, 64) || !crowd.setNavMesh(&mesh, 2.0f))
+        return;
+    dtCrowdMemberParams params{};
+    params.radius = 0.4f;
+    params.height = 2.0f;
+    params.maxAcceleration = 8.0f;
+    params.maxSpeed = 3.0f;
+    params.updateFlags = kCrowdAvoidance | kCrowdTraverseOffMesh | kCrowdBrakeOnArrival;
+    params.avoidanceQuality = 3;
+    params.walkableMask = 0xFFFFFFFFu;
+    std::vector<int> members;
+    for (size_t i = 0; i < tiles.size(); ++i)
+    {
+        float from[3], to[3], nearest[3];
+        PointOnTile(*tiles[i], 0, from);
+        PointOnTile(*tiles[(i + 1) % tiles.size()], 1, to);
+        int index = -1;
+        if (!crowd.addMember(index, from, params))
+            continue;
+        members.push_back(index);
+        PolyRef target = 0;
+        crowd.query()->findNearestPoly(to, crowd.searchExtents(), *crowd.memberFilter(index), &target, nearest);
+        crowd.requestMoveTarget(index, target, nearest);
+        params.priority = static_cast<int32_t>(i % 3);
+    }
+    int obstacle = -1;
+    if (crowd.addObstacle(obstacle))
+    {
+        float middle[3];
+        PointOnTile(*tiles[0], 1, middle);
+        crowd.setObstaclePosition(obstacle, middle);
+        crowd.setObstacleShape(obstacle, 0.5f, 2.0f);
+    }
+    float a[3], b[3];
+    PointOnTile(*tiles[0], 0, a);
+    PointOnTile(*tiles[tiles.size() - 1], 1, b);
+    const PolyRef link = mesh.addDynamicOffMeshLink(a, b, 2, true, 1);
+    for (int update = 0; update < kCrowdUpdates; ++update)
+    {
+        crowd.update(nullptr, 0.1f);
+        if (members.empty())
+            continue;
+        const int first = members[0];
+        if (update == 4)
+            crowd.adjustMoveTarget(first, crowd.member(first)->corridor.firstPoly(), b);
+        if (update == 8)
+            crowd.warpMember(members.back(), a);
+        if (update == 12)
+        {
+            mesh.removeDynamicOffMeshLink(link);
+            for (int index : members)
+            {
+                crowd.resnapMember(index);
+                crowd.memberRemainingDistance(index);
+            }
+        }
+    }
+    for (int& index : members)
+        crowd.removeMember(index);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -94,12 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dtNavMeshQuery* query = dtNavMeshQuery::create(mesh, 256);
     if (query != nullptr && mesh->tileCount() > 0)
     {
-        std::vector<const dtMeshTile*> tiles;
-        for (int32_t i = 0; i < mesh->slotCount() && static_cast<int>(tiles.size()) < kMaxTilesVisited; ++i)
-        {
-            if (mesh->tileAt(i)->header != nullptr)
-                tiles.push_back(mesh->tileAt(i));
-        }
+        std::vector<const dtMeshTile*> tiles = AttachedTiles(*mesh);
         for (size_t i = 0; i < tiles.size(); ++i)
         {
             float a[3], b[3];
@@ -118,6 +193,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         mesh->restoreTileFromSet(set.data(), static_cast<int32_t>(set.size()), slot);
         RunQueries(*mesh, *query, a, b);
         mesh->clearDynamicOffMeshLinks();
+        tiles = AttachedTiles(*mesh);
+        if (!tiles.empty())
+            StepCrowd(*mesh, tiles);
     }
     dtNavMeshQuery::destroy(query);
     dtNavMesh::destroy(mesh);

@@ -5,7 +5,7 @@
 // allocation), and whatever was read must write and read back to the same bytes.
 
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
-#include "Tests/Serialize/TransferSample.h"
+#include "Tools/Fixtures/TransferSample.h"
 
 #include <cstddef>
 #include <cstdint>

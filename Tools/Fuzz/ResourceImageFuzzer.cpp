@@ -8,7 +8,7 @@
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/TaggedPPtr.h"
-#include "Tests/Serialize/TransferSample.h"
+#include "Tools/Fixtures/TransferSample.h"
 
 #include <cstddef>
 #include <cstdint>

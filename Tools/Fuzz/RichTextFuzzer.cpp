@@ -3,16 +3,11 @@
 // same text also goes through a script's text generator with settings taken from the input's
 // first bytes: no exception, and its counts agree with the lists it hands out.
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/FuzzScriptStart.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraHeap.h"
-#include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Engine/EngineRegistration.h"
-#include "Runtime/Mono/InternalCallRegistration.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Text/Fonts/Font.h"
 #include "Runtime/Text/Fonts/FontClasses.h"
@@ -37,26 +32,6 @@ namespace
 Texture2D* g_GlyphTexture = nullptr;
 Font* g_Font = nullptr;
 
-void StartScripts()
-{
-    if (!ClassRegistry::IsRegistered(116))
-    {
-        RegisterAllClasses();
-        ClassRegistry::Initialize();
-    }
-    AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-    if (!lintra::IsInitialized())
-        CreateRootScriptingDomain();
-    if (GetMessageHandlerTable() == nullptr)
-    {
-        CreateMessageTables();
-        BuildMessageTables();
-    }
-    auto* manager = static_cast<MonoManager*>(
-        ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-    manager->GetAssemblyNames() = {"KestoEngine.dll"};
-    manager->Awaken(AwakeMode::ManagerFromCode);
-}
 
 // Reads settings from the front of the input, one byte a field; what is left is the text.
 class SettingsReader
@@ -137,7 +112,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::ifstream file(GetBuiltinFontFilePath(), std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     g_Font->SetDynamicFontData(bytes.data(), bytes.size(), 16);
-    StartScripts();
+    StartScriptsForFuzzing({"KestoEngine.dll"});
     return 0;
 }
 

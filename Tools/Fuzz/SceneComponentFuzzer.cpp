@@ -1,8 +1,9 @@
 // libFuzzer driver for the content builder's fields: any scene text's components and assets of
-// a few engine classes are made and every "set" line applied through the objects' own
-// transfers, and an asset's own lines (a mesh's geometry, a controller's states) built. Each line
-// either holds or is refused with a message; nothing reads outside what the object wrote, and
-// the objects come apart cleanly afterwards. The one reference that resolves is "Self".
+// a few engine classes are made and their "set" lines applied through the objects' own
+// transfers, and an asset's own lines (a mesh's geometry, a controller's states) built. The
+// fields either hold or are refused with a message naming a line; nothing reads outside what the
+// object wrote, and the objects come apart cleanly afterwards. The references that resolve are
+// "Self" and "none".
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -46,20 +47,18 @@ void SetFields(Object& object, const std::vector<Content::SceneField>& fields)
 {
     const Content::ReferenceResolver resolve = [&](const std::string& value, int32_t, int32_t& instanceID,
                                                    std::string& problem) {
-        if (value == "Self")
+        if (value == "Self" || value == Content::kNoReference)
         {
-            instanceID = object.GetInstanceID();
+            instanceID = value == "Self" ? object.GetInstanceID() : 0;
             return true;
         }
         problem = "names nothing";
         return false;
     };
-    for (const Content::SceneField& field : fields)
-    {
-        std::string problem;
-        if (!Content::SetStoredField(object, field, resolve, problem) && problem.empty())
-            std::abort();
-    }
+    std::string problem;
+    int32_t line = 0;
+    if (!Content::SetStoredFields(object, fields, resolve, problem, line) && (problem.empty() || line < 1))
+        std::abort();
 }
 } // namespace
 

@@ -10,7 +10,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/MessageTables.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
+#include "Tools/Fixtures/ScriptFieldStreams.h"
 
 #include <array>
 #include <cstddef>

@@ -4,16 +4,11 @@
 // image or the question-mark image, and with a material whose shader is the parsed one or draws
 // with the error shader; never a fault or an exception.
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/FuzzScriptStart.h"
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraHeap.h"
-#include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
-#include "Runtime/Engine/EngineRegistration.h"
-#include "Runtime/Mono/InternalCallRegistration.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
-#include "Runtime/Objects/MessageTables.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Shader.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
@@ -25,30 +20,6 @@
 
 namespace
 {
-void StartScripts()
-{
-    static const bool s_Started = [] {
-        if (!ClassRegistry::IsRegistered(116))
-        {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        if (!lintra::IsInitialized())
-            CreateRootScriptingDomain();
-        if (GetMessageHandlerTable() == nullptr)
-        {
-            CreateMessageTables();
-            BuildMessageTables();
-        }
-        auto* manager = static_cast<MonoManager*>(
-            ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-        manager->GetAssemblyNames() = {"KestoEngine.dll"};
-        manager->Awaken(AwakeMode::ManagerFromCode);
-        return true;
-    }();
-    (void)s_Started;
-}
 
 void Destroy(Object* object)
 {
@@ -60,7 +31,7 @@ void Destroy(Object* object)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
-    StartScripts();
+    StartScriptsForFuzzing({"KestoEngine.dll"});
     return 0;
 }
 

@@ -7,7 +7,7 @@
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Tests/Serialize/SerializedFileFixtures.h"
+#include "Tools/Fixtures/SerializedFileFixtures.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,12 +5,20 @@
 // bytes pick: samples inside and far outside the grid, interpolated heights and normals, every
 // patch's error and bounds, and patch meshes and strips. A heightmap that survives the read has
 // the grid and tables its sizes promise, no patch left marked, and a height field of its size.
+// The same bytes read as a terrain collider write and read back alike; the collider is then put
+// on an active game object and given the terrain data read, every tree prototype standing on a
+// prefab with a capsule collider: its height field shape lies unturned where the game object
+// stands, every tree capsule the kit took has a finite size, and switching the collider off
+// leaves no actor behind.
+#include "Tools/Fuzz/FuzzComponentHolder.h"
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Tools/Fuzz/ObjectReadWriteRead.h"
 
 #include "Kits/PhysicsKit/NxHeightField.h"
+#include "Kits/PhysicsKit/NxScene.h"
+#include "Kits/PhysicsKit/NxShape.h"
 #include "Modules/Physics/PhysicsHeightField.h"
-#include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics/PhysicsWorld.h"
 #include "Modules/Terrain/TerrainClasses.h"
 #include "Modules/Terrain/TerrainPatchDrawRecord.h"
 #include "Runtime/Gfx/VBO.h"
@@ -21,6 +29,9 @@
 
 namespace
 {
+GameObject* g_Holder = nullptr;
+GameObject* g_TreePrefab = nullptr;
+
 // A vertex buffer that only counts what it is handed.
 class CountingVBO final : public VBO
 {
@@ -101,28 +112,72 @@ void Query(TerrainData& terrain, const uint8_t* data, size_t size)
         heightmap.GetInterpolatedNormal(Position(data + at), Position(data + at + 4));
     }
 }
+
+// The collider read from the input on the holder, built on the terrain data: a shape only as the
+// kit takes it, and nothing left once it is switched off.
+void BuildCollider(TerrainData& terrain, const uint8_t* data, size_t size)
+{
+    NxScene* scene = GetDynamicsScene();
+    if (scene == nullptr)
+        return;
+    const uint32_t actorsBefore = scene->getNbActors();
+    for (TreePrototype& prototype : terrain.GetTreeDatabase().GetTreePrototypes())
+        prototype.prefab = PPtr<GameObject>(g_TreePrefab);
+    TerrainCollider* collider = fuzz_component_holder::ReadOntoHolder<TerrainCollider>(*g_Holder, data, size);
+    collider->SetTerrainData(PPtr<TerrainData>(&terrain));
+    if (const NxShape* shape = collider->GetShape())
+    {
+        const NxPose pose = shape->getGlobalPose();
+        if (shape->getType() != NxShapeType::HeightField || pose.orientation.w != 1.0f || pose.position.y != 0.0f)
+            __builtin_trap();
+    }
+    if (collider->GetTreeColliderShapes().size() > terrain.GetTreeDatabase().GetInstances().size())
+        __builtin_trap();
+    for (const NxShape* capsule : collider->GetTreeColliderShapes())
+        if (!std::isfinite(capsule->getRadius()) || !(capsule->getRadius() > 0.0f) || !std::isfinite(capsule->getHeight()))
+            __builtin_trap();
+    collider->SetEnabled(false);
+    if (collider->GetShape() != nullptr || !collider->GetTreeColliderShapes().empty() || scene->getNbActors() != actorsBefore)
+        __builtin_trap();
+    g_Holder->RemoveComponentAtIndex(g_Holder->GetComponentCount() - 1);
+    DeleteObject(collider);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
-    // The physics module published over a started kit, as the player's start-up has it.
-    PhysicsManager::InitializeClass();
+    // Every class started as the player's start-up starts them: the physics module is published
+    // over a started kit and the terrain data class publishes the terrain manager.
+    fuzz_component_holder::RegisterClassesOnce();
+    g_Holder = fuzz_component_holder::MakeGameObjectWithTransform(Vector3f(0.0f, 0.0f, 0.0f));
+    g_Holder->SetActive(true);
+    g_TreePrefab = fuzz_component_holder::MakeGameObjectWithTransform(Vector3f(0.0f, 0.0f, 0.0f));
+    auto* capsule = ConstructEngineObject<CapsuleCollider>(kMemBaseObject, ObjectCreationMode::Default);
+    AssignNewInstanceID(capsule);
+    capsule->Reset();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(2.0f);
+    g_TreePrefab->AddComponentEntry(capsule);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz_object_read::ReadWriteRead<TerrainData>(data, size);
+    fuzz_object_read::ReadWriteRead<TerrainCollider>(data, size);
 
     std::vector<uint8_t> bytes(data, data + size);
     bytes.resize((size + 4) / 4 * 4);
     uint8_t* block = bytes.data();
     MemoryCacherReadBlocks source(&block, static_cast<int32_t>(size), bytes.size());
-    TerrainData terrain(kMemBaseObject, ObjectCreationMode::Default);
-    ReadFromSource(terrain, source, size);
-    terrain.AwakeOnLoadingThread();
-    terrain.Awaken(AwakeMode::LoadedOnLoadingThread);
-    Query(terrain, data, size);
+    auto* terrain = ConstructEngineObject<TerrainData>(kMemBaseObject, ObjectCreationMode::Default);
+    AssignNewInstanceID(terrain);
+    ReadFromSource(*terrain, source, size);
+    terrain->AwakeOnLoadingThread();
+    terrain->Awaken(AwakeMode::LoadedOnLoadingThread);
+    Query(*terrain, data, size);
+    BuildCollider(*terrain, data, size);
+    DeleteObject(terrain);
     return 0;
 }

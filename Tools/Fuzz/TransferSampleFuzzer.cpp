@@ -3,7 +3,7 @@
 // huge allocation. Whatever is read must then write and read back to the same bytes.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
-#include "Tests/Serialize/TransferSample.h"
+#include "Tools/Fixtures/TransferSample.h"
 
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 

@@ -4,14 +4,10 @@
 // with it and escaped as URL and quoted-printable text. Every input must give upper-cased keys,
 // an encoding, a decoded text and escapes of printable ASCII only; never a fault or a raise.
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/FuzzScriptStart.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraHeap.h"
-#include "Runtime/Engine/EngineRegistration.h"
-#include "Runtime/Bindings/InternalCallRegistry.h"
-#include "Runtime/Mono/InternalCallRegistration.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
 #include "ScriptingAPI/Web/WWW.h"
 #include "ScriptingAPI/Web/WWWTranscoder.h"
 
@@ -21,21 +17,6 @@
 
 namespace
 {
-void StartScripts()
-{
-    static const bool s_Started = [] {
-        if (!ClassRegistry::IsRegistered(116))
-        {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
-        }
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        if (!lintra::IsInitialized())
-            CreateRootScriptingDomain();
-        return true;
-    }();
-    (void)s_Started;
-}
 
 void CheckPrintable(const lintra::String* text)
 {
@@ -48,7 +29,7 @@ void CheckPrintable(const lintra::String* text)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
-    StartScripts();
+    StartScriptsForFuzzing();
     return 0;
 }
 

@@ -127,7 +127,7 @@ int WriteData(const Options& options)
     return 0;
 }
 
-bool WriteSettings(const std::string& path, const Kits::ClassificationSettings& section, std::string& error)
+bool WriteSettings(const std::string& path, const Kits::ClassificationSection& section, std::string& error)
 {
     std::string existing;
     if (std::filesystem::exists(path))
@@ -212,7 +212,7 @@ int main(int argc, char** argv)
     if (!options.settingsFile.empty())
     {
         const std::string& root = standIn.Addresses().root;
-        Kits::ClassificationSettings section;
+        Kits::ClassificationSection section;
         section.liveBaseURL = root + "service/";
         section.devBaseURL = root + "service-dev/";
         section.hostDataURL = root + "host/";

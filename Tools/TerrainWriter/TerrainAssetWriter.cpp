@@ -140,6 +140,18 @@ void FillDetailsAndTrees(TerrainData& terrain, const TerrainSplatTextures& textu
 }
 } // namespace
 
+bool TerrainLevelsForSamples(int64_t samples, int32_t& levels)
+{
+    constexpr int32_t kMostLevels = 8;
+    for (int32_t candidate = 0; candidate <= kMostLevels; ++candidate)
+        if ((int64_t(Heightmap::kPatchCells) << candidate) + 1 == samples)
+        {
+            levels = candidate;
+            return true;
+        }
+    return false;
+}
+
 void FillHillHeights(Heightmap& heightmap, int32_t levels, const Vector3f& scale, bool patchTablesComputed)
 {
     heightmap.SetScale(scale);

@@ -27,6 +27,11 @@ struct TerrainAssetOptions
     bool patchTablesComputed = true;
 };
 
+// The levels of a heightmap of that many samples a side (16 × 2^levels + 1, from 17 to 4097);
+// false for any other count.
+bool TerrainLevelsForSamples(int64_t samples, int32_t& levels);
+constexpr const char* kTerrainSamplesRule = "16 x 2^k + 1 samples from 17 to 4097 (17, 33, 65, 129, ...)";
+
 // The hills' heights on a heightmap of the levels, patch tables computed when asked.
 void FillHillHeights(Heightmap& heightmap, int32_t levels, const Vector3f& scale, bool patchTablesComputed = true);
 

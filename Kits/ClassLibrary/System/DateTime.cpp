@@ -305,8 +305,10 @@ bool DateTime::TryParse(std::string_view text, DateTime& result)
     int32_t first = 0;
     if (!ReadNumber(text, at, 4, false, first))
         return false;
+    bool isoDate = false;
     if (at == 4 && ReadChar(text, at, '-'))
     {
+        isoDate = true;
         year = first;
         if (!ReadNumber(text, at, 2, false, month) || !ReadChar(text, at, '-') || !ReadNumber(text, at, 2, false, day))
             return false;
@@ -318,22 +320,76 @@ bool DateTime::TryParse(std::string_view text, DateTime& result)
             !ReadNumber(text, at, 4, true, year))
             return false;
     }
+    int64_t fractionTicks = 0;
+    bool zoned = false;
+    int32_t zoneMinutes = 0;
     if (at < text.size())
     {
-        if (!ReadChar(text, at, ' '))
-            return false;
-        while (ReadChar(text, at, ' '))
+        // The ISO form: "T" between date and time, a fraction of the second, a zone.
+        const bool iso = isoDate && ReadChar(text, at, 'T');
+        if (!iso)
         {
+            if (!ReadChar(text, at, ' '))
+                return false;
+            while (ReadChar(text, at, ' '))
+            {
+            }
         }
         if (!ReadNumber(text, at, 2, false, hour) || !ReadChar(text, at, ':') || !ReadNumber(text, at, 2, false, minute))
             return false;
         if (ReadChar(text, at, ':') && !ReadNumber(text, at, 2, false, second))
             return false;
+        if (iso && ReadChar(text, at, '.'))
+        {
+            int64_t scale = TimeSpan::TicksPerSecond;
+            const size_t digits = at;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            {
+                scale /= 10;
+                fractionTicks += (text[at] - '0') * scale;
+                ++at;
+            }
+            if (at == digits)
+                return false;
+        }
+        if (iso && ReadChar(text, at, 'Z'))
+            zoned = true;
+        else if (iso && at < text.size() && (text[at] == '+' || text[at] == '-'))
+        {
+            const int32_t sign = text[at] == '-' ? -1 : 1;
+            ++at;
+            int32_t zoneHours = 0;
+            int32_t zoneRest = 0;
+            if (!ReadNumber(text, at, 2, true, zoneHours))
+                return false;
+            ReadChar(text, at, ':');
+            if (!ReadNumber(text, at, 2, true, zoneRest) || zoneHours > 14 || zoneRest > 59)
+                return false;
+            zoned = true;
+            zoneMinutes = sign * (zoneHours * 60 + zoneRest);
+        }
     }
     if (at != text.size() || !ValidDate(year, month, day) || hour > 23 || minute > 59 || second > 59)
         return false;
     result = New(year, month, day, hour, minute, second);
+    if (fractionTicks != 0)
+        result = result.AddTicks(fractionTicks);
+    if (zoned)
+    {
+        const int64_t ticks = result.get_Ticks() - zoneMinutes * TimeSpan::TicksPerMinute;
+        if (ticks < MinTicks || ticks > MaxTicks)
+            return false;
+        result = Make(ticks, DateTimeKind::Utc);
+    }
     return true;
+}
+
+int64_t DateTime::ToFileTimeUtc() const
+{
+    const int64_t ticks = ToUniversalTime().get_Ticks() - kFileTimeOffsetTicks;
+    if (ticks < 0)
+        RaiseArgumentOutOfRange("date", "Not a valid Win32 FileTime.");
+    return ticks;
 }
 
 DateTime DateTime::Parse(String* text)

@@ -108,11 +108,17 @@ struct DateTime
     // "MM/dd/yyyy HH:mm:ss" (short date, a blank, long time, no zone).
     std::string ToText() const;
     String* ToString() const;
-    // Reads the text ToString gives (the time may be left out), or "yyyy-MM-dd[ HH:mm:ss]";
-    // blanks around it are ignored and the result's kind is Unspecified. Null raises
-    // System.ArgumentNullException, anything else System.FormatException.
+    // Reads the text ToString gives (the time may be left out), "yyyy-MM-dd[ HH:mm:ss]" or the
+    // ISO form "yyyy-MM-ddTHH:mm[:ss[.fraction]][Z|+hh:mm|-hh:mm]"; blanks around it are ignored.
+    // The result's kind is Unspecified, except that a text with a zone gives the Utc date-time
+    // of that instant. Null raises System.ArgumentNullException, anything else
+    // System.FormatException.
     static DateTime Parse(String* text);
     static bool TryParse(std::string_view text, DateTime& result);
+    // 100-nanosecond intervals since 1601-01-01 in universal time; an earlier date-time raises
+    // System.ArgumentOutOfRangeException.
+    int64_t ToFileTimeUtc() const;
+    static constexpr int64_t kFileTimeOffsetTicks = 504911232000000000; // 1601-01-01
 
     friend bool operator==(DateTime a, DateTime b) { return a.get_Ticks() == b.get_Ticks(); }
     friend auto operator<=>(DateTime a, DateTime b) { return a.get_Ticks() <=> b.get_Ticks(); }

@@ -113,6 +113,7 @@ void RaiseArgumentOutOfRange(const char* parameterName, const char* message)
 #include "Kits/ClassLibrary/System/Text/StringBuilder.h"
 #include "Kits/ClassLibrary/System/Text/Encoding.h"
 #include "Kits/ClassLibrary/System/Collections/Hashtable.h"
+#include "Kits/ClassLibrary/System/IO/File.h"
 #include "Kits/ClassLibrary/System/IO/MemoryStream.h"
 
 namespace System
@@ -129,6 +130,7 @@ void RegisterClassLibrary()
                        &Text::Encoding::get_UTF8,
                        &Collections::Hashtable::New,
                        &IO::MemoryStream::New,
+                       &IO::File::Exists,
                        &DateTime::get_UtcNow,
                        &LinkAttributeClasses,
                        &Security::LinkSecurityException,

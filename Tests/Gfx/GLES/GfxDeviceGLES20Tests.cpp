@@ -6,7 +6,7 @@
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
-#include "Tests/Gfx/RecordingGfxDevice.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/HeadlessGLES.h"
 #include "Tests/Support/TemporaryDirectory.h"

@@ -2,7 +2,7 @@
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Tests/Gfx/Metal/MetalDeviceFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Support/MadeObjects.h"
+#include "Tools/Fixtures/MadeObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "Tests/Player/PreloadTestSupport.h"
-#include "Tests/Player/SampleLevel.h"
+#include "Tools/Fixtures/SampleLevel.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"

@@ -2,7 +2,7 @@
 // with every field, the class name, and a rebuild (not a second copy) after each read.
 #include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
-#include "Tests/Mono/ScriptFieldStreams.h"
+#include "Tools/Fixtures/ScriptFieldStreams.h"
 #include "Tests/ScriptingAPI/Events/EventTestScripts.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 

@@ -1,0 +1,133 @@
+#include "Modules/Terrain/TerrainManager.h"
+
+#include "Modules/Terrain/TerrainData.h"
+#include "Modules/Terrain/TerrainInstance.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+
+#include <algorithm>
+
+PhysicsHeightField* TerrainManager::GetPhysicsHeightField(Heightmap& heightmap)
+{
+    return heightmap.GetNxHeightField();
+}
+
+int32_t TerrainManager::GetPhysicMaterialIndex(const Heightmap& heightmap)
+{
+    return heightmap.GetMaterialIndex();
+}
+
+Vector3f TerrainManager::GetHeightmapSize(const Heightmap& heightmap)
+{
+    return heightmap.GetSize();
+}
+
+bool TerrainManager::GetHeightAtPoint(const Object* terrainData, const Vector3f& terrainPosition, const Vector3f& point,
+                                      float& height)
+{
+    if (terrainData == nullptr || !IsDerivedFromChecked(terrainData->GetClassID(), TerrainData::kClassID))
+        return false;
+    const Heightmap& heightmap = static_cast<const TerrainData*>(terrainData)->GetHeightmap();
+    const Vector3f size = heightmap.GetSize();
+    const float u = (point.x - terrainPosition.x) * (1.0f / size.x);
+    const float v = (point.z - terrainPosition.z) * (1.0f / size.z);
+    // Written so that a terrain without samples (u and v not numbers) answers no height either.
+    if (!(u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f))
+        return false;
+    height = terrainPosition.y + heightmap.GetInterpolatedHeight(u, v);
+    return true;
+}
+
+bool TerrainManager::IsListed(const TerrainInstance* terrain) const
+{
+    return std::find(m_Terrains.begin(), m_Terrains.end(), terrain) != m_Terrains.end();
+}
+
+void TerrainManager::CullAllTerrains(uint32_t cullingMask)
+{
+    m_CulledTerrains.ResizeUninitialized(0);
+    for (TerrainInstance* terrain : m_Terrains)
+    {
+        const GameObject* gameObject = terrain->GetGameObject();
+        if (gameObject == nullptr || (cullingMask & (1u << gameObject->GetLayer())) == 0)
+            continue;
+        m_CulledTerrains.push_back(terrain);
+        terrain->FlushWhenMoved();
+        terrain->DropStaleRenderers();
+        terrain->ApplyPendingChanges();
+        terrain->GetCurrentRenderers();
+    }
+
+    const Camera* camera = GetCameraRegistry().GetCurrentCamera();
+    const int32_t cameraID = camera != nullptr ? camera->GetInstanceID() : 0;
+    // A neighbour is read only while it is enabled: a script may have destroyed the terrain it
+    // named, whose instance is then no longer listed.
+    const auto rendererOf = [&](const TerrainInstance* neighbor) {
+        return neighbor != nullptr && IsListed(neighbor) ? neighbor->FindTerrainRenderer(cameraID) : nullptr;
+    };
+    for (TerrainInstance* terrain : m_CulledTerrains)
+    {
+        TerrainRenderer* renderer = terrain->FindTerrainRenderer(cameraID);
+        if (renderer == nullptr || (terrain->GetEditorRenderFlags() & kTerrainDrawHeightmap) == 0)
+            continue;
+        renderer->SetNeighbors(rendererOf(terrain->GetLeftNeighbor()), rendererOf(terrain->GetTopNeighbor()),
+                               rendererOf(terrain->GetRightNeighbor()), rendererOf(terrain->GetBottomNeighbor()));
+    }
+}
+
+void TerrainManager::AddTerrain(TerrainInstance& terrain)
+{
+    if (!IsListed(&terrain))
+        m_Terrains.push_back(&terrain);
+    m_ActiveTerrain = &terrain;
+}
+
+void TerrainManager::RemoveTerrain(TerrainInstance& terrain)
+{
+    TerrainInstance** found = std::find(m_Terrains.begin(), m_Terrains.end(), &terrain);
+    if (found != m_Terrains.end())
+    {
+        std::move(found + 1, m_Terrains.end(), found);
+        m_Terrains.ResizeUninitialized(m_Terrains.size() - 1);
+    }
+    // Nor does the last cull's list keep a terrain that left.
+    TerrainInstance** culled = std::find(m_CulledTerrains.begin(), m_CulledTerrains.end(), &terrain);
+    if (culled != m_CulledTerrains.end())
+    {
+        std::move(culled + 1, m_CulledTerrains.end(), culled);
+        m_CulledTerrains.ResizeUninitialized(m_CulledTerrains.size() - 1);
+    }
+    if (m_ActiveTerrain == &terrain)
+        m_ActiveTerrain = nullptr;
+}
+
+void TerrainManager::CollectTerrainRenderers(const RendererNode*& nodes, const AABB*& bounds, size_t& count)
+{
+    nodes = nullptr;
+    bounds = nullptr;
+    count = 0;
+    constexpr float kNoTreesWithin = 0.001f;
+    for (TerrainInstance* terrain : m_Terrains)
+    {
+        if ((terrain->GetEditorRenderFlags() & kTerrainDrawTrees) != 0 && terrain->GetDrawTreesAndFoliage() &&
+            terrain->GetTreeDistance() > kNoTreesWithin)
+            terrain->GetCurrentRenderers();
+    }
+}
+
+void CreateTerrainManager()
+{
+    // The engine started again in the same process keeps the manager it made the first time.
+    if (GetITerrainManager() == nullptr)
+        SetITerrainManager(new TerrainManager());
+}
+
+void DestroyTerrainManager()
+{
+    ITerrainManager* manager = GetITerrainManager();
+    SetITerrainManager(nullptr);
+    delete manager;
+}
