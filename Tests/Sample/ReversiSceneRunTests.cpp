@@ -303,14 +303,15 @@ TEST(ReversiSceneRun, TheFifthGemsWinShowsItsAchievementPopup)
     ASSERT_EQ(width, 750);
     ASSERT_EQ(height, 1334);
     // The popup spans the screen from edge to edge between GUI rows 140 and 310 (below the HUD),
-    // drawn the same at both ends; below it the sky shows, and the board is not covered.
-    const RGBAPixel sky = FramePixel(rgba, width, 375, 360);
+    // drawn the same at both ends, over the board's top edge (the camera looks straight down on
+    // the board); below it the board's second row shows its green Quibs.
     const RGBAPixel left = FramePixel(rgba, width, 3, 225);
-    EXPECT_NE(left, sky);
     ExpectPixelNear(FramePixel(rgba, width, 746, 225), left, 2, "the popup's right edge");
-    ExpectPixelNear(FramePixel(rgba, width, 3, 330), sky, 2, "the sky below the popup");
     EXPECT_NE(FramePixel(rgba, width, 84, 225), left) << "the icon";
-    EXPECT_NE(FramePixel(rgba, width, 375, 800), sky) << "the board";
+    const std::array<int, 3> green = PaletteColour("quib-green");
+    const RGBAPixel quib = FramePixel(rgba, width, 150, 405);
+    ExpectPixelNear(quib, RGBAPixel{green[0], green[1], green[2], 255}, 8, "a green Quib on (1, 1) below the popup");
+    EXPECT_NE(quib, left);
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/reversi_achievement_popup.png", width, height, rgba);
 }
 
