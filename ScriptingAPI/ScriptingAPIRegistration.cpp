@@ -35,6 +35,7 @@
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/RaycastHit.h"
 #include "ScriptingAPI/Physics/CharacterController.h"
+#include "ScriptingAPI/Physics/WheelCollider.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "ScriptingAPI/Physics2D/Collision2D.h"
 #include "ScriptingAPI/Terrain/Terrain.h"
@@ -174,6 +175,7 @@ void RegisterScriptingAPI()
                        &LinkColliderClasses,
                        &LinkRigidbodyClasses,
                        &LinkCharacterControllerClasses,
+                       &LinkWheelColliderClasses,
                        &LinkTerrainClasses,
                        &LinkTerrainDataClasses,
                        &LinkTerrainColliderClasses,

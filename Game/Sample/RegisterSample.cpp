@@ -31,6 +31,8 @@
 #include "Game/Sample/SampleUITitle.h"
 #include "Game/Sample/SampleBoxWatcher.h"
 #include "Game/Sample/SampleWalker.h"
+#include "Game/Sample/SampleDriver.h"
+#include "Game/Sample/SampleSoundOrbit.h"
 #include "Game/Reversi/RegisterReversi.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
@@ -39,7 +41,6 @@
 #include "Kits/Services/Services.h"
 #include "Kits/TweenKit/TransformTweenProperties.h"
 #include "Kits/TweenKit/TweenDriver.h"
-#include "UI/UIRegistration.h"
 
 void RegisterSample()
 {
@@ -74,8 +75,8 @@ void RegisterSample()
     Sample::LinkSampleImageEffect();
     Sample::LinkSampleBoxWatcher();
     Sample::LinkSampleWalker();
-    // The managed UI the sample's canvas draws through.
-    KestoEngine::UI::RegisterUISystem();
+    Sample::LinkSampleDriver();
+    Sample::LinkSampleSoundOrbit();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
     // The Reversi scene's components.

@@ -1,3 +1,4 @@
+#include "Kits/AudioKit/Spatial.h"
 #include "Kits/AudioKit/System.h"
 
 #include <algorithm>
@@ -145,27 +146,43 @@ void System::MixGroup(ChannelGroup& group, float* out, unsigned frames, size_t d
         out[i] += mix[i] * gain;
 }
 
-float System::VoiceGain3D(Voice& voice, int index, float& pan)
+System::Placement System::PlaceVoice3D(const Voice& voice)
 {
+    Placement placement;
     const Vector offset{voice.position3D.x - m_ListenerPosition.x, voice.position3D.y - m_ListenerPosition.y,
                         voice.position3D.z - m_ListenerPosition.z};
-    const float distance = Length(offset) / m_DistanceFactor;
+    const float offsetLength = Length(offset);
+    const float distance = offsetLength / m_DistanceFactor;
     float gain = 1.0f;
     if ((voice.mode & kMode3DCustomRolloff) != 0 && m_Rolloff != nullptr)
         gain = m_Rolloff(voice.handle, distance);
     else if (distance > voice.minDistance)
         gain = voice.minDistance / (voice.minDistance + m_RolloffScale * (std::min(distance, voice.maxDistance) - voice.minDistance));
-    // The listener's right: up x forward.
+    gain = gain == gain ? std::max(gain, 0.0f) : 0.0f;
+    if (offsetLength <= 0.0f)
+    {
+        placement.gain = gain;
+        return placement;
+    }
+    const Vector toSource{offset.x / offsetLength, offset.y / offsetLength, offset.z / offsetLength};
+    placement.gain = gain * ConeGain(voice.coneOrientation, toSource, voice.coneInsideAngle, voice.coneOutsideAngle,
+                                     voice.coneOutsideVolume);
+    // The listener's right (up x forward) and forward make the azimuth of the source; its
+    // height takes the pan towards the middle.
     const Vector& f = m_ListenerForward;
     const Vector& u = m_ListenerUp;
     const Vector right{u.y * f.z - u.z * f.y, u.z * f.x - u.x * f.z, u.x * f.y - u.y * f.x};
     const float rightLength = Length(right);
-    const float offsetLength = Length(offset);
-    pan = rightLength > 0.0f && offsetLength > 0.0f
-              ? (offset.x * right.x + offset.y * right.y + offset.z * right.z) / (rightLength * offsetLength)
-              : 0.0f;
-    (void)index;
-    return gain == gain ? std::max(gain, 0.0f) : 0.0f;
+    const float forwardLength = Length(f);
+    if (rightLength > 0.0f && forwardLength > 0.0f)
+    {
+        const float across = (toSource.x * right.x + toSource.y * right.y + toSource.z * right.z) / rightLength;
+        const float along = (toSource.x * f.x + toSource.y * f.y + toSource.z * f.z) / forwardLength;
+        SpreadPans(across, along, voice.spread3D, placement.pans);
+    }
+    placement.pitch = DopplerPitch(toSource, voice.velocity3D, m_ListenerVelocity, kSpeedOfSound * m_DistanceFactor,
+                                   m_DopplerScale * voice.dopplerLevel3D);
+    return placement;
 }
 
 void System::RestartDecoder(Voice& voice, uint64_t frame)
@@ -275,49 +292,52 @@ void System::MixVoice(int index, float* out, unsigned frames, bool groupPaused)
     }
     Sound& sound = *voice.sound;
     const int channels = sound.m_Format.channels;
-    float pan = voice.pan;
-    float gain = voice.mute ? 0.0f : voice.volume;
+    const float gain = voice.mute ? 0.0f : voice.volume;
+    // What each of the first two source channels gives each of the first two outputs: a 2D
+    // voice keeps left left and right right, balanced by its pan; a 3D voice places its
+    // channels (a single one at both places, halved) where its spread puts them.
+    float mix[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+    double pitch = 1.0;
+    // The gain of a single output and of channels past the first two, which are not placed.
+    float level = gain;
     if ((voice.mode & kMode3D) != 0)
     {
-        float pan3D = 0.0f;
-        gain *= VoiceGain3D(voice, index, pan3D);
-        pan = std::clamp(pan + voice.panLevel3D * pan3D, -1.0f, 1.0f);
+        const Placement placement = PlaceVoice3D(voice);
+        pitch = placement.pitch;
+        level = gain * placement.gain;
+        for (int place = 0; place < 2; ++place)
+        {
+            float left = 1.0f;
+            float right = 1.0f;
+            PanGains(std::clamp(voice.pan + voice.panLevel3D * placement.pans[place], -1.0f, 1.0f), left, right);
+            const float share = channels == 1 ? 0.5f : 1.0f;
+            const int column = channels == 1 ? 0 : place;
+            mix[0][column] += gain * placement.gain * left * share;
+            mix[1][column] += gain * placement.gain * right * share;
+        }
     }
-    float left = 1.0f;
-    float right = 1.0f;
-    PanGains(pan, left, right);
-    const double step = voice.frequency > 0.0f ? static_cast<double>(voice.frequency) / m_SampleRate : 0.0;
+    else
+    {
+        float left = 1.0f;
+        float right = 1.0f;
+        PanGains(voice.pan, left, right);
+        mix[0][0] = gain * left;
+        mix[1][0] = channels == 1 ? gain * right : 0.0f;
+        mix[1][1] = gain * right;
+    }
+    const double step = voice.frequency > 0.0f ? static_cast<double>(voice.frequency) * pitch / m_SampleRate : 0.0;
     const bool loops = (voice.mode & kModeLoopNormal) != 0 && (voice.mode & kModeLoopOff) == 0;
     const int outChannels = m_OutputChannels;
-    const float gainLeft = gain * left;
-    const float gainRight = gain * right;
     unsigned frame = offset;
     while (frame < frames)
     {
-        // Decoded frames at the output rate: a straight run to the block's or the sound's end.
-        if (sound.m_IsDecoded && step == 1.0 && outChannels >= 2 && channels <= 2 &&
-            voice.position == static_cast<double>(static_cast<uint64_t>(voice.position)))
+        // Decoded frames in a run to the block's or the sound's end: straight at the output rate,
+        // else interpolated between source frames at the voice's step.
+        if (sound.m_IsDecoded && outChannels >= 2 && channels <= 2 && step > 0.0)
         {
-            const uint64_t whole = static_cast<uint64_t>(voice.position);
-            const uint64_t length = sound.m_Format.lengthFrames;
-            if (whole < length)
+            const unsigned run = DecodedRun(voice, out, frame, frames, step, mix);
+            if (run > 0)
             {
-                const unsigned run = static_cast<unsigned>(std::min<uint64_t>(frames - frame, length - whole));
-                const float* source = sound.m_Samples.data() + whole * channels;
-                float* target = out + static_cast<size_t>(frame) * outChannels;
-                if (channels == 1)
-                    for (unsigned i = 0; i < run; ++i)
-                    {
-                        target[i * outChannels] += source[i] * gainLeft;
-                        target[i * outChannels + 1] += source[i] * gainRight;
-                    }
-                else
-                    for (unsigned i = 0; i < run; ++i)
-                    {
-                        target[i * outChannels] += source[2 * i] * gainLeft;
-                        target[i * outChannels + 1] += source[2 * i + 1] * gainRight;
-                    }
-                voice.position += run;
                 frame += run;
                 continue;
             }
@@ -345,32 +365,115 @@ void System::MixVoice(int index, float* out, unsigned frames, bool groupPaused)
         }
         const float t = static_cast<float>(voice.position - static_cast<double>(whole));
         float* const target = out + static_cast<size_t>(frame) * outChannels;
-        if (channels == 1)
-        {
-            const float value = (first[0] + (second[0] - first[0]) * t) * gain;
-            if (outChannels == 1)
-                target[0] += value;
-            else
-            {
-                target[0] += value * left;
-                target[1] += value * right;
-            }
-        }
-        else if (outChannels == 1)
+        if (outChannels == 1)
         {
             const float l = first[0] + (second[0] - first[0]) * t;
-            const float r = first[1] + (second[1] - first[1]) * t;
-            target[0] += (l + r) * 0.5f * gain;
+            const float r = channels == 1 ? l : first[1] + (second[1] - first[1]) * t;
+            target[0] += (channels == 1 ? l : (l + r) * 0.5f) * level;
+        }
+        else if (channels == 1)
+        {
+            const float value = first[0] + (second[0] - first[0]) * t;
+            target[0] += value * mix[0][0];
+            target[1] += value * mix[1][0];
         }
         else
         {
-            target[0] += (first[0] + (second[0] - first[0]) * t) * gainLeft;
-            target[1] += (first[1] + (second[1] - first[1]) * t) * gainRight;
+            const float l = first[0] + (second[0] - first[0]) * t;
+            const float r = first[1] + (second[1] - first[1]) * t;
+            target[0] += l * mix[0][0] + r * mix[0][1];
+            target[1] += l * mix[1][0] + r * mix[1][1];
             for (int channel = 2; channel < std::min(channels, outChannels); ++channel)
-                target[channel] += (first[channel] + (second[channel] - first[channel]) * t) * gain;
+                target[channel] += (first[channel] + (second[channel] - first[channel]) * t) * level;
         }
         voice.position += step;
         ++frame;
     }
+}
+
+unsigned System::DecodedRun(Voice& voice, float* out, unsigned frame, unsigned frames, double step,
+                            const float (&mix)[2][2])
+{
+    const Sound& sound = *voice.sound;
+    const int channels = sound.m_Format.channels;
+    const int outChannels = m_OutputChannels;
+    const uint64_t length = sound.m_Format.lengthFrames;
+    const float* samples = sound.m_Samples.data();
+    float* target = out + static_cast<size_t>(frame) * outChannels;
+    const unsigned room = frames - frame;
+    if (step == 1.0 && voice.position == static_cast<double>(static_cast<uint64_t>(voice.position)))
+    {
+        const uint64_t whole = static_cast<uint64_t>(voice.position);
+        if (whole >= length)
+            return 0;
+        const unsigned run = static_cast<unsigned>(std::min<uint64_t>(room, length - whole));
+        const float* source = samples + whole * channels;
+        if (channels == 1)
+            for (unsigned i = 0; i < run; ++i)
+            {
+                target[i * outChannels] += source[i] * mix[0][0];
+                target[i * outChannels + 1] += source[i] * mix[1][0];
+            }
+        else
+            for (unsigned i = 0; i < run; ++i)
+            {
+                const float l = source[2 * i];
+                const float r = source[2 * i + 1];
+                target[i * outChannels] += l * mix[0][0] + r * mix[0][1];
+                target[i * outChannels + 1] += l * mix[1][0] + r * mix[1][1];
+            }
+        voice.position += run;
+        return run;
+    }
+    // Between source frames: as many output frames as keep the next source frame inside the
+    // sound, the last ones and the wrap of a loop left to the frame-by-frame path.
+    if (length < 2 || voice.position >= static_cast<double>(length - 1))
+        return 0;
+    const double left = static_cast<double>(length - 1) - voice.position;
+    unsigned run = static_cast<unsigned>(std::min<double>(room, std::ceil(left / step)));
+    while (run > 0 && voice.position + (run - 1) * step >= static_cast<double>(length - 1))
+        --run;
+    // The position in 32.32 fixed point from the run's first source frame: the frame and the
+    // fraction come out of it without conversions from double.
+    const uint64_t base = static_cast<uint64_t>(voice.position);
+    constexpr double kUnit = 4294967296.0;
+    uint64_t position = static_cast<uint64_t>((voice.position - static_cast<double>(base)) * kUnit);
+    const uint64_t increment = static_cast<uint64_t>(step * kUnit);
+    constexpr float kFraction = 1.0f / 4294967296.0f;
+    const float m00 = mix[0][0];
+    const float m10 = mix[1][0];
+    if (channels == 1)
+    {
+        const float* from = samples + base;
+        for (unsigned i = 0; i < run; ++i)
+        {
+            const uint64_t whole = position >> 32;
+            const float t = static_cast<float>(static_cast<uint32_t>(position)) * kFraction;
+            const float a = from[whole];
+            const float value = a + (from[whole + 1] - a) * t;
+            target[i * outChannels] += value * m00;
+            target[i * outChannels + 1] += value * m10;
+            position += increment;
+        }
+    }
+    else
+    {
+        const float m01 = mix[0][1];
+        const float m11 = mix[1][1];
+        const float* from = samples + base * 2;
+        for (unsigned i = 0; i < run; ++i)
+        {
+            const uint64_t whole = position >> 32;
+            const float t = static_cast<float>(static_cast<uint32_t>(position)) * kFraction;
+            const float* a = from + whole * 2;
+            const float l = a[0] + (a[2] - a[0]) * t;
+            const float r = a[1] + (a[3] - a[1]) * t;
+            target[i * outChannels] += l * m00 + r * m01;
+            target[i * outChannels + 1] += l * m10 + r * m11;
+            position += increment;
+        }
+    }
+    voice.position = static_cast<double>(base) + static_cast<double>(position) / kUnit;
+    return run;
 }
 } // namespace AudioKit

@@ -165,7 +165,19 @@ private:
     bool FetchFrames(Voice& voice, uint64_t frame, const float*& first, const float*& second);
     bool FillWindow(Voice& voice, uint64_t frame);
     void RestartDecoder(Voice& voice, uint64_t frame);
-    float VoiceGain3D(Voice& voice, int index, float& pan);
+    // Where a 3D voice sounds from for one block: its gain (rolloff and cone), the pans of the
+    // two places its sound is spread to, and the pitch factor of the Doppler shift.
+    struct Placement
+    {
+        float gain = 1.0f;
+        float pans[2] = {0.0f, 0.0f};
+        double pitch = 1.0;
+    };
+    Placement PlaceVoice3D(const Voice& voice);
+    // A run of a decoded sound of one or two channels into the first two outputs, from the
+    // voice's position at its step, through the mix matrix (output by source channel); how many
+    // output frames it mixed, 0 where the frame-by-frame path must go on.
+    unsigned DecodedRun(Voice& voice, float* out, unsigned frame, unsigned frames, double step, const float (&mix)[2][2]);
     void MixElapsedRealTime();
     // The reverb of the zone the listener stands deepest in, weighted by how deep: whether one
     // is heard, with its unit's parameters set (no dry part: the unit hears only the send).

@@ -384,14 +384,21 @@ void NxActor::updateMassFromShapes(float, float totalMass)
     }
 }
 
+void NxActor::NoteTriggers()
+{
+    uint32_t triggers = 0;
+    for (uint32_t i = 0; i < m_ShapeCount; ++i)
+        triggers += m_Shapes[i]->isTrigger() ? 1 : 0;
+    m_HasTrigger = triggers > 0;
+    m_AllTriggers = triggers > 0 && triggers == m_ShapeCount;
+}
+
 void NxActor::ApplyShapeSettings()
 {
-    m_HasTrigger = false;
-    for (uint32_t i = 0; i < m_ShapeCount; ++i)
-        m_HasTrigger = m_HasTrigger || m_Shapes[i]->isTrigger();
+    NoteTriggers();
     const int flags = m_Body->getCollisionFlags();
-    m_Body->setCollisionFlags(m_HasTrigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
-                                           : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    m_Body->setCollisionFlags(m_AllTriggers ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                            : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
     const NxMaterial* material = m_ShapeCount > 0 ? m_Scene->getMaterialFromIndex(m_Shapes[0]->getMaterial()) : nullptr;
     if (material == nullptr)
         material = m_Scene->getMaterialFromIndex(0);

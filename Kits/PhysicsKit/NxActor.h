@@ -112,11 +112,13 @@ private:
     friend class NxScene;
     friend class NxShape;
     friend btRigidBody& NxActorBody(NxActor& actor);
+    friend struct NxDynamicsWorld;
     void ApplyBodyFlags();
     // After a shape changed: the library gets the new geometry when `geometry` is set, and the
     // body is filed again so that triggers, groups and materials count at once.
     void ShapesChanged(bool geometry);
     void ApplyShapeSettings();
+    void NoteTriggers();
     void ApplyContinuousCollision();
 
     NxScene* m_Scene = nullptr;
@@ -134,6 +136,10 @@ private:
     uint32_t m_SolverIterations = 4;
     uint16_t m_Group = 0;
     bool m_IsDynamic = false;
+    // Whether any of its shapes is a trigger, and whether all are: only an actor of triggers
+    // alone answers no contact; a trigger among solid shapes is left out of the solver by
+    // itself (NxSceneWorld's dynamics world).
     bool m_HasTrigger = false;
+    bool m_AllTriggers = false;
     bool m_ListedInWorld = false;
 };

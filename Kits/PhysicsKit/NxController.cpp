@@ -17,6 +17,12 @@ namespace controller_sweeps
 // Slides tried within one pass before the rest of the displacement is dropped.
 constexpr int kMaxSlides = 4;
 constexpr float kNoMotion = 1e-6f;
+// A slope as steep as the limit is still walkable, whatever the last bits of its normal say.
+constexpr float kSlopeTolerance = 1e-3f;
+// How far beside a touch, towards the capsule's axis, the face under it is probed, and how deep
+// below: deep enough to meet a face sloping down at up to 89 degrees.
+constexpr float kFaceProbe = 0.01f;
+constexpr float kFaceProbeDepth = 100.0f * kFaceProbe;
 
 NxVec3 Add(const NxVec3& a, const NxVec3& b)
 {
@@ -150,9 +156,39 @@ void NxController::Report(const SweepHit& hit, const NxVec3& direction, float le
     m_Desc.callback->onShapeHit(report);
 }
 
-bool NxController::MoveAlong(NxVec3 remaining, uint32_t groups, bool slide, NxVec3& touchedNormal)
+bool NxController::Walkable(const NxVec3& normal) const
 {
-    bool touched = false;
+    return normal.y >= m_Desc.slopeLimit - kSlopeTolerance;
+}
+
+bool NxController::StandsOn(const SweepHit& hit) const
+{
+    const NxVec3 axis = ToFloat(m_Position);
+    NxVec3 toAxis{axis.x - hit.point.x, 0.0f, axis.z - hit.point.z};
+    const float across = Length(toAxis);
+    toAxis = across > kNoMotion ? Scaled(toAxis, std::min(kFaceProbe, across) / across) : NxVec3{};
+    const NxVec3 from{hit.point.x + toAxis.x, hit.point.y + kFaceProbe, hit.point.z + toAxis.z};
+    const NxVec3 to{from.x, hit.point.y - kFaceProbeDepth, from.z};
+    const btCollisionShape* part = hit.shape != nullptr ? NxShapeLibraryPart(*hit.shape) : nullptr;
+    if (part == nullptr)
+        return Walkable(hit.normal);
+    btCollisionObject object;
+    object.setCollisionShape(const_cast<btCollisionShape*>(part));
+    const btTransform placed = ToBullet(hit.shape->getGlobalPose());
+    object.setWorldTransform(placed);
+    btCollisionWorld::ClosestRayResultCallback result(ToBullet(from), ToBullet(to));
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), ToBullet(from)),
+                                    btTransform(btQuaternion::getIdentity(), ToBullet(to)), &object, part, placed,
+                                    result);
+    // Beside an edge the probe misses the face: the touch is on the edge of what it stands on.
+    if (!result.hasHit())
+        return true;
+    return Walkable(FromBullet(result.m_hitNormalWorld.normalized()));
+}
+
+bool NxController::MoveAlong(NxVec3 remaining, uint32_t groups, bool slide, SweepHit& touched)
+{
+    bool found = false;
     NxVec3 position = ToFloat(m_Position);
     for (int i = 0; i < kMaxSlides; ++i)
     {
@@ -170,20 +206,58 @@ bool NxController::MoveAlong(NxVec3 remaining, uint32_t groups, bool slide, NxVe
         const float travel = std::clamp(hit.distance - m_Desc.skinWidth, 0.0f, length);
         position = Add(position, Scaled(direction, travel));
         Report(hit, direction, length);
-        if (!touched || hit.normal.y > touchedNormal.y)
-            touchedNormal = hit.normal;
-        touched = true;
+        if (!found || hit.normal.y > touched.normal.y)
+            touched = hit;
+        found = true;
         if (!slide)
             break;
-        // What is left of the displacement, without the part into the surface.
+        // What is left of the displacement, without the part into the surface. A slope too
+        // steep to walk is slid along as a wall: sideways, never up it.
+        NxVec3 normal = hit.normal;
+        if (normal.y > 0.0f && !Walkable(normal))
+        {
+            const float across = std::sqrt(normal.x * normal.x + normal.z * normal.z);
+            normal = across > kNoMotion ? NxVec3{normal.x / across, 0.0f, normal.z / across} : normal;
+        }
         NxVec3 rest = Scaled(direction, length - travel);
-        const float into = Dot(rest, hit.normal);
+        const float into = Dot(rest, normal);
         if (into < 0.0f)
-            rest = Add(rest, Scaled(hit.normal, -into));
+            rest = Add(rest, Scaled(normal, -into));
         remaining = rest;
     }
     m_Position = NxExtendedVec3{position.x, position.y, position.z};
-    return touched;
+    return found;
+}
+
+uint32_t NxController::MoveOnce(const NxVec3& disp, uint32_t groups, float stepOffset, bool& landedSteep)
+{
+    uint32_t collisionFlags = 0;
+    landedSteep = false;
+    const NxVec3 side{disp.x, 0.0f, disp.z};
+    const bool sideMoving = Length(side) > kNoMotion;
+    // Stepping: up by the step offset before moving sideways, down again after.
+    const float stepUp = sideMoving ? stepOffset : 0.0f;
+    const float rise = std::max(disp.y, 0.0f);
+    SweepHit touched;
+    float stepped = 0.0f;
+    if (rise + stepUp > 0.0f)
+    {
+        const double startY = m_Position.y;
+        const bool hitAbove = MoveAlong(NxVec3{0.0f, rise + stepUp, 0.0f}, groups, false, touched);
+        const float risen = static_cast<float>(m_Position.y - startY);
+        if (hitAbove && risen < rise)
+            collisionFlags |= NXCC_COLLISION_UP;
+        stepped = std::max(risen - rise, 0.0f);
+    }
+    if (sideMoving && MoveAlong(side, groups, true, touched))
+        collisionFlags |= NXCC_COLLISION_SIDES;
+    const float fall = std::max(-disp.y, 0.0f) + stepped;
+    if (fall > 0.0f && MoveAlong(NxVec3{0.0f, -fall, 0.0f}, groups, false, touched))
+    {
+        collisionFlags |= touched.normal.y >= m_Desc.slopeLimit ? NXCC_COLLISION_DOWN : NXCC_COLLISION_SIDES;
+        landedSteep = !StandsOn(touched);
+    }
+    return collisionFlags;
 }
 
 void NxController::move(const NxVec3& disp, uint32_t activeGroups, float minDist, uint32_t& collisionFlags, float,
@@ -193,27 +267,16 @@ void NxController::move(const NxVec3& disp, uint32_t activeGroups, float minDist
     if (!NxIsFinite(disp) || Length(disp) < minDist)
         return;
     m_TouchedCount = 0;
-    const NxVec3 side{disp.x, 0.0f, disp.z};
-    const bool sideMoving = Length(side) > kNoMotion;
-    // Stepping: up by the step offset before moving sideways, down again after.
-    const float stepUp = sideMoving ? m_Desc.stepOffset : 0.0f;
-    const float rise = std::max(disp.y, 0.0f);
-    NxVec3 normal;
-    float stepped = 0.0f;
-    if (rise + stepUp > 0.0f)
+    const NxExtendedVec3 start = m_Position;
+    bool landedSteep = false;
+    collisionFlags = MoveOnce(disp, activeGroups, m_Desc.stepOffset, landedSteep);
+    // A step that came down higher on a slope too steep to stand on climbed the slope: the move
+    // is made again without stepping, and the slope stops it as a wall.
+    if (landedSteep && m_Position.y > start.y + kNoMotion && m_Desc.stepOffset > 0.0f)
     {
-        const double startY = m_Position.y;
-        const bool hitAbove = MoveAlong(NxVec3{0.0f, rise + stepUp, 0.0f}, activeGroups, false, normal);
-        const float risen = static_cast<float>(m_Position.y - startY);
-        if (hitAbove && risen < rise)
-            collisionFlags |= NXCC_COLLISION_UP;
-        stepped = std::max(risen - rise, 0.0f);
+        m_Position = start;
+        collisionFlags = MoveOnce(disp, activeGroups, 0.0f, landedSteep);
     }
-    if (sideMoving && MoveAlong(side, activeGroups, true, normal))
-        collisionFlags |= NXCC_COLLISION_SIDES;
-    const float fall = std::max(-disp.y, 0.0f) + stepped;
-    if (fall > 0.0f && MoveAlong(NxVec3{0.0f, -fall, 0.0f}, activeGroups, false, normal))
-        collisionFlags |= normal.y >= m_Desc.slopeLimit ? NXCC_COLLISION_DOWN : NXCC_COLLISION_SIDES;
     PlaceActor();
 }
 

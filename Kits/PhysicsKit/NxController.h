@@ -141,9 +141,17 @@ private:
     friend class NxControllerManager;
     struct SweepHit;
     bool Sweep(const NxVec3& from, const NxVec3& direction, float length, uint32_t groups, SweepHit& hit);
-    // Moves along the displacement, sliding when asked; true when something was touched, with
-    // the upward-most normal met.
-    bool MoveAlong(NxVec3 displacement, uint32_t groups, bool slide, NxVec3& touchedNormal);
+    // Moves along the displacement, sliding when asked, along surfaces steeper than the slope
+    // limit only sideways; true when something was touched, with the hit of the upward-most
+    // normal met.
+    bool MoveAlong(NxVec3 displacement, uint32_t groups, bool slide, SweepHit& touched);
+    // One try of a move: up by the rise and the step, sideways, down by the fall and the step.
+    // `landedSteep` tells whether it came down on a surface too steep to stand on.
+    uint32_t MoveOnce(const NxVec3& disp, uint32_t groups, float stepOffset, bool& landedSteep);
+    // Whether the face under the touch is flat enough to stand on: the surface just beside the
+    // touch towards the capsule's axis, so that an edge counts as the face it bounds.
+    bool StandsOn(const SweepHit& hit) const;
+    bool Walkable(const NxVec3& normal) const;
     void Report(const SweepHit& hit, const NxVec3& direction, float length);
     void PlaceActor();
 

@@ -59,6 +59,10 @@ private:
     void PrepareStep(float elapsedTime);
     // A joint that held more torque than allowed in the last step breaks.
     void CheckTorque();
+    // After a step: a joint whose bodies drifted apart further than its projection distance, or
+    // turned further than its projection angle, has its first body put back (the second when
+    // the first cannot move) where its locked motions hold it.
+    void Project();
 
     NxScene* m_Scene = nullptr;
     NxActor* m_Actors[2] = {nullptr, nullptr};

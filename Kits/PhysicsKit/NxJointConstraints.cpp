@@ -31,28 +31,10 @@ btRigidBody& BodyOf(NxActor* actor, btRigidBody& world)
     return actor != nullptr ? NxActorBody(*actor) : world;
 }
 
-// The frame of one side: x the axis, y the normal made perpendicular to it, z their cross.
-btTransform FrameOf(const NxJointDesc& desc, int side)
-{
-    btVector3 axis = ToBullet(desc.localAxis[side]).normalized();
-    btVector3 normal = ToBullet(desc.localNormal[side]);
-    normal -= axis * axis.dot(normal);
-    if (normal.length2() < 1e-10f)
-    {
-        btVector3 unused;
-        btPlaneSpace1(axis, normal, unused);
-    }
-    normal.normalize();
-    const btVector3 binormal = axis.cross(normal);
-    const btMatrix3x3 basis(axis.x(), normal.x(), binormal.x(), axis.y(), normal.y(), binormal.y(), axis.z(),
-                            normal.z(), binormal.z());
-    return btTransform(basis, ToBullet(desc.localAnchor[side]));
-}
-
 btGeneric6DofSpring2Constraint* NewSixAxis(const NxJointDesc& desc, btRigidBody& world)
 {
     return NxKitNew<btGeneric6DofSpring2Constraint>(BodyOf(desc.actor[0], world), BodyOf(desc.actor[1], world),
-                                                     FrameOf(desc, 0), FrameOf(desc, 1), RO_XYZ);
+                                                     NxJointFrame(desc, 0), NxJointFrame(desc, 1), RO_XYZ);
 }
 
 void Lock(btGeneric6DofSpring2Constraint& constraint, int axis)
@@ -197,6 +179,23 @@ using namespace joint_build;
 btRigidBody& NxActorBody(NxActor& actor)
 {
     return *actor.m_Body;
+}
+
+btTransform NxJointFrame(const NxJointDesc& desc, int side)
+{
+    btVector3 axis = ToBullet(desc.localAxis[side]).normalized();
+    btVector3 normal = ToBullet(desc.localNormal[side]);
+    normal -= axis * axis.dot(normal);
+    if (normal.length2() < 1e-10f)
+    {
+        btVector3 unused;
+        btPlaneSpace1(axis, normal, unused);
+    }
+    normal.normalize();
+    const btVector3 binormal = axis.cross(normal);
+    const btMatrix3x3 basis(axis.x(), normal.x(), binormal.x(), axis.y(), normal.y(), binormal.y(), axis.z(),
+                            normal.z(), binormal.z());
+    return btTransform(basis, ToBullet(desc.localAnchor[side]));
 }
 
 btTypedConstraint* NxBuildRevoluteConstraint(const NxRevoluteJointDesc& desc, btRigidBody& world)

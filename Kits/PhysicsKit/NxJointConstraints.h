@@ -2,12 +2,18 @@
 
 #include "Kits/PhysicsKit/NxJointDesc.h"
 
+#include <LinearMath/btTransform.h>
+
 class NxActor;
 class btRigidBody;
 class btTypedConstraint;
 
 // The library body of an actor.
 btRigidBody& NxActorBody(NxActor& actor);
+
+// The frame of one side of a joint in its actor's space: x the axis, y the normal made
+// perpendicular to it, z their cross.
+btTransform NxJointFrame(const NxJointDesc& desc, int side);
 
 // The library constraints that stand for the kit's joint kinds, built from valid descriptions,
 // with `world` (a body of no mass) in place of a null actor; the caller adds them to its world

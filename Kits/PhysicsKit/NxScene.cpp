@@ -24,7 +24,9 @@ NxMaterialDesc DefaultMaterialDesc()
 
 bool PairLess(const NxTouchingPair& a, const NxTouchingPair& b)
 {
-    return a.serials[0] != b.serials[0] ? a.serials[0] < b.serials[0] : a.serials[1] < b.serials[1];
+    if (a.serials[0] != b.serials[0])
+        return a.serials[0] < b.serials[0];
+    return a.serials[1] != b.serials[1] ? a.serials[1] < b.serials[1] : a.trigger < b.trigger;
 }
 
 // The shape a manifold point's part index names: a compound's child, else the only shape.
@@ -75,7 +77,7 @@ NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
     world.dispatcher = NxKitNew<btCollisionDispatcher>(world.configuration);
     world.broadphase = NxKitNew<btDbvtBroadphase>();
     world.solver = NxKitNew<btSequentialImpulseConstraintSolver>();
-    world.world = NxKitNew<btDiscreteDynamicsWorld>(world.dispatcher, world.broadphase, world.solver, world.configuration);
+    world.world = NxKitNew<NxDynamicsWorld>(world.dispatcher, world.broadphase, world.solver, world.configuration);
     // Static actors never move by themselves; a teleport refreshes its own bounds.
     world.world->setForceUpdateAllAabbs(false);
     world.world->setGravity(ToBullet(desc.gravity));
@@ -139,6 +141,11 @@ void NxScene::simulate(float elapsedTime)
         world.stepSimulation(elapsedTime, 0);
     else
         world.stepSimulation(elapsedTime, static_cast<int>(m_MaxIter), m_MaxTimestep);
+    if (elapsedTime > 0.0f)
+    {
+        for (int i = 0; i < m_World->joints.size(); ++i)
+            m_World->joints[i]->Project();
+    }
     m_World->lastStep = elapsedTime;
     StepCloths(elapsedTime);
     FindTouchingPairs();
@@ -247,10 +254,8 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
     actor->m_ShapeCount = desc.shapeCount;
     actor->m_Shapes = static_cast<NxShape**>(NxKitAllocate(sizeof(NxShape*) * (desc.shapeCount > 0 ? desc.shapeCount : 1)));
     for (uint32_t i = 0; i < desc.shapeCount; ++i)
-    {
         actor->m_Shapes[i] = NxKitNew<NxShape>(*actor, desc.shapes[i]);
-        actor->m_HasTrigger = actor->m_HasTrigger || actor->m_Shapes[i]->isTrigger();
-    }
+    actor->NoteTriggers();
     NxAssignLibraryParts(*shape, actor->m_Shapes, actor->m_ShapeCount);
 
     btVector3 inertia(0.0f, 0.0f, 0.0f);
@@ -287,7 +292,7 @@ NxActor* NxScene::createActor(const NxActorDesc& desc)
     actor->m_Body->setUserPointer(actor);
     // Each new contact point takes its friction and restitution from the two shapes' materials.
     actor->m_Body->setCollisionFlags(actor->m_Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-    if (actor->m_HasTrigger)
+    if (actor->m_AllTriggers)
         actor->m_Body->setCollisionFlags(actor->m_Body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (actor->m_IsDynamic)
     {
@@ -385,6 +390,33 @@ uint32_t NxScene::getNbMaterials() const
     return count;
 }
 
+void NxDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo)
+{
+    btDispatcher& dispatcher = *getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const auto* actor0 = static_cast<const NxActor*>(manifold->getBody0()->getUserPointer());
+        const auto* actor1 = static_cast<const NxActor*>(manifold->getBody1()->getUserPointer());
+        if (actor0 == nullptr || actor1 == nullptr || manifold->getNumContacts() == 0)
+            continue;
+        const bool mixed0 = actor0->m_HasTrigger && !actor0->m_AllTriggers;
+        const bool mixed1 = actor1->m_HasTrigger && !actor1->m_AllTriggers;
+        if (!mixed0 && !mixed1)
+            continue;
+        // A manifold holds the points of one pair of parts.
+        const btManifoldPoint& point = manifold->getContactPoint(0);
+        const NxShape* shape0 = ShapeOfPart(*actor0, point.m_index0);
+        const NxShape* shape1 = ShapeOfPart(*actor1, point.m_index1);
+        const bool trigger = (shape0 != nullptr && shape0->isTrigger()) || (shape1 != nullptr && shape1->isTrigger());
+        manifold->setContactProcessingThreshold(
+            trigger ? -BT_LARGE_FLOAT
+                    : std::min(manifold->getBody0()->getContactProcessingThreshold(),
+                               manifold->getBody1()->getContactProcessingThreshold()));
+    }
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+}
+
 void NxScene::FindTouchingPairs()
 {
     NxSceneWorld& world = *m_World;
@@ -405,7 +437,7 @@ void NxScene::FindTouchingPairs()
         if (swapped)
             std::swap(actor0, actor1);
         NxTouchingPair pair{{actor0, actor1}, {actor0->m_Serial, actor1->m_Serial},
-                            static_cast<uint32_t>(world.points.size()), 0, NxVec3{}, NxVec3{}, {nullptr, nullptr}};
+                            static_cast<uint32_t>(world.points.size()), 0, NxVec3{}, NxVec3{}, {nullptr, nullptr}, -1, 0};
         btVector3 normalForce(0.0f, 0.0f, 0.0f);
         btVector3 frictionForce(0.0f, 0.0f, 0.0f);
         for (int p = 0; p < manifold->getNumContacts(); ++p)
@@ -433,6 +465,18 @@ void NxScene::FindTouchingPairs()
             continue;
         pair.shapes[0] = world.points[static_cast<int>(pair.firstPoint)].shapes[0];
         pair.shapes[1] = world.points[static_cast<int>(pair.firstPoint)].shapes[1];
+        // A touch of a trigger is the trigger's own pair, apart from the solid shapes' contact
+        // of the same two actors.
+        for (int side = 0; side < 2 && pair.triggerSide < 0; ++side)
+        {
+            NxShape* trigger = pair.shapes[side] != nullptr && pair.shapes[side]->isTrigger() ? pair.shapes[side]
+                               : pair.actors[side]->m_AllTriggers                             ? FirstTriggerShape(*pair.actors[side])
+                                                                                              : nullptr;
+            if (trigger == nullptr)
+                continue;
+            pair.triggerSide = static_cast<int8_t>(side);
+            pair.trigger = trigger->getSerial();
+        }
         pair.sumNormalForce = FromBullet(normalForce);
         pair.sumFrictionForce = FromBullet(frictionForce);
         world.currentPairs.push_back(pair);
@@ -446,10 +490,10 @@ void NxScene::ReportPairs()
     const auto report = [this, &world](const NxTouchingPair& pair, uint32_t event) {
         NxActor& a = *pair.actors[0];
         NxActor& b = *pair.actors[1];
-        if (a.m_HasTrigger || b.m_HasTrigger)
+        if (pair.triggerSide >= 0)
         {
-            // The trigger of the first actor that has one; the other side's shape the touch named.
-            const int triggerSide = a.m_HasTrigger ? 0 : 1;
+            // The trigger the touch named; the other side's shape the touch named.
+            const int triggerSide = pair.triggerSide;
             NxActor& triggerActor = *pair.actors[triggerSide];
             NxActor& otherActor = *pair.actors[1 - triggerSide];
             NxShape* trigger = pair.shapes[triggerSide] != nullptr && pair.shapes[triggerSide]->isTrigger()

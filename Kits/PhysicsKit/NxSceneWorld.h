@@ -29,6 +29,20 @@ struct NxTouchingPair
     NxVec3 sumFrictionForce;
     // The two shapes of the pair's first point; null for a shape released since.
     NxShape* shapes[2];
+    // For a touch of a trigger: its side and its serial; -1 and 0 for a contact.
+    int8_t triggerSide;
+    uint32_t trigger;
+};
+
+// The library's world with the one change the kit needs of it: contacts of a trigger shape on
+// an actor that also has solid shapes reach the solver with no response, so the trigger is
+// still touched and reported while the solid shapes keep their contacts.
+struct NxDynamicsWorld final : btDiscreteDynamicsWorld
+{
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
 };
 
 // What a scene is made of in the simulation library, one world per scene.
@@ -38,7 +52,7 @@ struct NxSceneWorld
     btCollisionDispatcher* dispatcher = nullptr;
     btDbvtBroadphase* broadphase = nullptr;
     btSequentialImpulseConstraintSolver* solver = nullptr;
-    btDiscreteDynamicsWorld* world = nullptr;
+    NxDynamicsWorld* world = nullptr;
     NxOverlapFilter filter;
     btAlignedObjectArray<NxActor*> actors;
     btAlignedObjectArray<NxJoint*> joints;

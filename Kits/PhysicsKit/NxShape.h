@@ -17,9 +17,14 @@ void NxStepWheels(NxActor& actor, float elapsedTime);
 class NxShape
 {
 public:
-    NxShape(NxActor& actor, const NxShapeDesc& desc) : m_Actor(&actor), m_Desc(desc), userData(desc.userData) {}
+    NxShape(NxActor& actor, const NxShapeDesc& desc)
+        : m_Actor(&actor), m_Desc(desc), m_Serial(s_NextSerial++), userData(desc.userData)
+    {
+    }
 
     NxActor& getActor() const { return *m_Actor; }
+    // Shapes in the order they were made, for orderings that must not follow addresses.
+    uint32_t getSerial() const { return m_Serial; }
     NxShapeType getType() const { return m_Desc.type; }
     // Groups above 31 are refused.
     uint16_t getGroup() const { return m_Desc.group; }
@@ -64,6 +69,12 @@ public:
     void setLongitudalTireForceFunction(const NxTireFunctionDesc& function);
     void setLateralTireForceFunction(const NxTireFunctionDesc& function);
     void setInverseWheelMass(float inverseMass);
+    void setMotorTorque(float torque);
+    void setBrakeTorque(float torque);
+    void setSteerAngle(float radians);
+    // How fast the wheel turns about its axle, radians per second (forward positive).
+    float getAxleSpeed() const { return m_WheelAxleSpeed; }
+    void setAxleSpeed(float speed);
     // Where the wheel's ray met the ground in the last step; false when it met nothing.
     bool getContact(NxVec3& point, float& suspensionCompression) const;
 
@@ -72,16 +83,31 @@ private:
     friend void NxAssignLibraryParts(btCollisionShape& made, NxShape* const* shapes, uint32_t count);
     friend const btCollisionShape* NxShapeLibraryPart(const NxShape& shape);
     bool ChangeDesc(const NxShapeDesc& changed);
+    // One field of the description changed, the whole checked as ChangeDesc checks it.
+    template <class Value>
+    bool ChangeDescField(Value NxShapeDesc::*field, const Value& value)
+    {
+        NxShapeDesc changed = m_Desc;
+        changed.*field = value;
+        return ChangeDesc(changed);
+    }
     friend void NxStepWheels(NxActor& actor, float elapsedTime);
+    friend struct NxWheelStep;
 
     NxActor* m_Actor;
     NxShapeDesc m_Desc;
+    uint32_t m_Serial;
+    // Shapes are made on the main thread only.
+    static inline uint32_t s_NextSerial = 1;
     // Its geometry inside the actor's library shape, which owns it.
     btCollisionShape* m_LibraryShape = nullptr;
     // A wheel's last ground contact.
     bool m_WheelTouches = false;
     NxVec3 m_WheelContact;
     float m_WheelCompression = 0.0f;
+    // The ground's normal where the wheel touched it.
+    NxVec3 m_WheelGroundNormal;
+    float m_WheelAxleSpeed = 0.0f;
 
 public:
     // The engine's collider.

@@ -30,7 +30,8 @@ bool NxShapeDesc::isValid() const
                std::isfinite(suspension.spring) && suspension.spring >= 0.0f && std::isfinite(suspension.damper) &&
                suspension.damper >= 0.0f && std::isfinite(suspension.targetValue) &&
                longitudalTireForceFunction.isValid() && lateralTireForceFunction.isValid() &&
-               std::isfinite(inverseWheelMass) && inverseWheelMass > 0.0f;
+               std::isfinite(inverseWheelMass) && inverseWheelMass > 0.0f && std::isfinite(motorTorque) &&
+               std::isfinite(brakeTorque) && brakeTorque >= 0.0f && std::isfinite(steerAngle);
     }
     return false;
 }

@@ -83,6 +83,11 @@ struct NxShapeDesc
     NxTireFunctionDesc lateralTireForceFunction;
     float inverseWheelMass = 1.0f;
     uint32_t wheelFlags = 0;
+    // Torques on the wheel's axle (the brake's only against its turning, not below 0) and the
+    // steering angle about the wheel's up axis, in radians.
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    float steerAngle = 0.0f;
     // A height field's: the kit height field, the size of one raw height unit along y, of a row
     // step along x and of a column step along z. A triangle's material is its 7-bit index with
     // the high bits above it; triangles whose 7-bit index is the hole material are left out of
@@ -96,7 +101,8 @@ struct NxShapeDesc
 
     // What the kit refuses: a non-finite pose or size, a negative box size, a radius or
     // height of 0 or less, a group above 31, a mesh shape without its mesh, a wheel with a
-    // travel not above 0, a negative spring or damper or a tire function it refuses, a height
+    // travel not above 0, a negative spring or damper or a tire function it refuses, a torque or
+    // steering angle not finite or a negative brake torque, a height
     // field shape without its field, with a scale of 0 or not finite, high bits above nine or
     // a hole material above 127.
     bool isValid() const;

@@ -293,7 +293,9 @@ void AudioManager::ApplySettings()
     m_AppliedVolume = m_Volume;
     m_FXUseVolumeGroup->setVolume(m_AppliedVolume);
     m_NoFXUseVolumeGroup->setVolume(m_AppliedVolume);
-    m_System->set3DSettings(m_DopplerFactor, 1.0f, m_RolloffScale);
+    // A Doppler factor below 0 (or not a number) would have the kit refuse the rolloff scale
+    // with it: no Doppler shift instead, as a factor of 0 gives.
+    m_System->set3DSettings(m_DopplerFactor >= 0.0f ? m_DopplerFactor : 0.0f, 1.0f, m_RolloffScale);
 }
 
 void AudioManager::SetVolume(float volume)

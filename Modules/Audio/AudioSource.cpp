@@ -625,6 +625,22 @@ void AudioSource::SetDopplerLevel(float level)
     ForEachChannel([&](AudioKit::Channel* channel, OneShot*) { channel->set3DDopplerLevel(m_DopplerLevel); });
 }
 
+void AudioSource::SetCone(float insideAngle, float outsideAngle, float outsideVolume)
+{
+    if (std::isnan(insideAngle) || std::isnan(outsideAngle) || std::isnan(outsideVolume))
+    {
+        ReportLogMessage("Attempt to set the cone to a NaN value in AudioSource::SetCone ignored!", 0, "", 0,
+                         kLogModeError, GetInstanceID());
+        return;
+    }
+    m_ConeInsideAngle = std::clamp(insideAngle, 0.0f, 360.0f);
+    m_ConeOutsideAngle = std::clamp(outsideAngle, m_ConeInsideAngle, 360.0f);
+    m_ConeOutsideVolume = std::clamp(outsideVolume, 0.0f, 1.0f);
+    ForEachChannel([&](AudioKit::Channel* channel, OneShot*) {
+        channel->set3DConeSettings(m_ConeInsideAngle, m_ConeOutsideAngle, m_ConeOutsideVolume);
+    });
+}
+
 void AudioSource::SetBypassEffects(bool bypass)
 {
     m_BypassEffects = bypass;

@@ -118,6 +118,14 @@ public:
     void SetMute(bool mute);
     float GetDopplerLevel() const { return m_DopplerLevel; }
     void SetDopplerLevel(float level);
+    // The cone the source sounds through: inside and outside angles in degrees (0 to 360, the
+    // outside no narrower than the inside) and the volume outside (0 to 1), each kept within
+    // its range; a value that is not a number leaves the cone as it was, with an error. Not
+    // serialized: a source starts with the full circle, heard the same all round.
+    void SetCone(float insideAngle, float outsideAngle, float outsideVolume);
+    float GetConeInsideAngle() const { return m_ConeInsideAngle; }
+    float GetConeOutsideAngle() const { return m_ConeOutsideAngle; }
+    float GetConeOutsideVolume() const { return m_ConeOutsideVolume; }
     bool GetPlayOnAwake() const { return m_PlayOnAwake; }
     void SetPlayOnAwake(bool play) { m_PlayOnAwake = play; }
     int32_t GetRolloffMode() const { return m_RolloffMode; }

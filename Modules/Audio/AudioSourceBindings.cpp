@@ -67,6 +67,10 @@ void AudioSource_PlayOneShot(ScriptingObjectPtr self, ScriptingObjectPtr clip, f
     if (AudioClip* audioClip = ScriptingObjectTo<AudioClip>(clip))
         source->PlayOneShot(*audioClip, volumeScale);
 }
+void AudioSource_SetCone(ScriptingObjectPtr self, float insideAngle, float outsideAngle, float outsideVolume)
+{
+    ScriptingObjectToOrThrow<AudioSource>(self)->SetCone(insideAngle, outsideAngle, outsideVolume);
+}
 } // namespace
 
 void RegisterAudioSourceBindings()
@@ -80,4 +84,5 @@ void RegisterAudioSourceBindings()
     RegisterAudioCall("KestoEngine.AudioSource::Stop", &AudioSource_Stop);
     RegisterAudioCall("KestoEngine.AudioSource::get_isPlaying", &AudioSource_get_isPlaying);
     RegisterAudioCall("KestoEngine.AudioSource::PlayOneShot", &AudioSource_PlayOneShot);
+    RegisterAudioCall("KestoEngine.AudioSource::SetCone", &AudioSource_SetCone);
 }

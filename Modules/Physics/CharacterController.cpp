@@ -198,7 +198,10 @@ NxCapsuleControllerDesc CharacterController::MakeDesc()
     const Vector3f center = WorldCenter();
     desc.position = NxExtendedVec3{center.x, center.y, center.z};
     desc.upDirection = NX_Y;
-    desc.slopeLimit = std::max(std::cos(m_SlopeLimit / 360.0f * 2.0f * 3.1415927f), 0.0f);
+    // A limit outside 0 to 180 degrees (or none at all) is taken at the nearer end: beyond 90
+    // every slope is walkable, as the cosine's floor of 0 gives.
+    const float degrees = m_SlopeLimit >= 0.0f ? std::min(m_SlopeLimit, 180.0f) : 0.0f;
+    desc.slopeLimit = std::max(std::cos(degrees / 360.0f * 2.0f * 3.1415927f), 0.0f);
     desc.skinWidth = m_SkinWidth;
     desc.stepOffset = m_StepOffset;
     desc.userData = this;

@@ -143,6 +143,46 @@ void BoxCollider_set_size(ScriptingObjectPtr self, const Vector3f* value)
 {
     ScriptingObjectToOrThrow<BoxCollider>(self)->SetSize(*value);
 }
+
+float WheelCollider_get_motorTorque(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToOrThrow<WheelCollider>(self)->GetMotorTorque();
+}
+
+void WheelCollider_set_motorTorque(ScriptingObjectPtr self, float value)
+{
+    ScriptingObjectToOrThrow<WheelCollider>(self)->SetMotorTorque(value);
+}
+
+float WheelCollider_get_brakeTorque(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToOrThrow<WheelCollider>(self)->GetBrakeTorque();
+}
+
+void WheelCollider_set_brakeTorque(ScriptingObjectPtr self, float value)
+{
+    ScriptingObjectToOrThrow<WheelCollider>(self)->SetBrakeTorque(value);
+}
+
+float WheelCollider_get_steerAngle(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToOrThrow<WheelCollider>(self)->GetSteerAngle();
+}
+
+void WheelCollider_set_steerAngle(ScriptingObjectPtr self, float value)
+{
+    ScriptingObjectToOrThrow<WheelCollider>(self)->SetSteerAngle(value);
+}
+
+float WheelCollider_get_rpm(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToOrThrow<WheelCollider>(self)->GetRpm();
+}
+
+int32_t WheelCollider_get_isGrounded(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToOrThrow<WheelCollider>(self)->IsGrounded() ? 1 : 0;
+}
 void Rigidbody_set_useGravity(ScriptingObjectPtr self, int32_t value)
 {
     ScriptingObjectToOrThrow<Rigidbody>(self)->SetUseGravity(value != 0);
@@ -224,5 +264,13 @@ void RegisterPhysicsBindings()
     RegisterPhysicsCall("KestoEngine.BoxCollider::INTERNAL_get_center", &BoxCollider_get_center);
     RegisterPhysicsCall("KestoEngine.BoxCollider::INTERNAL_set_center", &BoxCollider_set_center);
     RegisterPhysicsCall("KestoEngine.BoxCollider::INTERNAL_set_size", &BoxCollider_set_size);
+    RegisterPhysicsCall("KestoEngine.WheelCollider::get_motorTorque", &WheelCollider_get_motorTorque);
+    RegisterPhysicsCall("KestoEngine.WheelCollider::set_motorTorque", &WheelCollider_set_motorTorque);
+    RegisterPhysicsCall("KestoEngine.WheelCollider::get_brakeTorque", &WheelCollider_get_brakeTorque);
+    RegisterPhysicsCall("KestoEngine.WheelCollider::set_brakeTorque", &WheelCollider_set_brakeTorque);
+    RegisterPhysicsCall("KestoEngine.WheelCollider::get_steerAngle", &WheelCollider_get_steerAngle);
+    RegisterPhysicsCall("KestoEngine.WheelCollider::set_steerAngle", &WheelCollider_set_steerAngle);
+    RegisterPhysicsCall("KestoEngine.WheelCollider::get_rpm", &WheelCollider_get_rpm);
+    RegisterPhysicsCall("KestoEngine.WheelCollider::get_isGrounded", &WheelCollider_get_isGrounded);
     RegisterCharacterControllerBindings();
 }

@@ -3,6 +3,7 @@
 #include "Kits/PhysicsKit/NxActor.h"
 #include "Kits/PhysicsKit/NxShape.h"
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -14,6 +15,8 @@
 namespace
 {
 constexpr WheelFrictionCurve kFreshFriction{1.0f, 20000.0f, 2.0f, 10000.0f, 1.0f};
+constexpr float kRadiansPerDegree = 2.0f * 3.1415927f / 360.0f;
+constexpr float kRpmPerRadianPerSecond = 60.0f / (2.0f * 3.1415927f);
 } // namespace
 
 NxTireFunctionDesc KitTireFunction(const WheelFrictionCurve& curve)
@@ -98,6 +101,9 @@ NxWheelShapeDesc WheelCollider::MakeDesc()
     desc.materialIndex = 2;
     desc.longitudalTireForceFunction = KitTireFunction(m_ForwardFriction);
     desc.lateralTireForceFunction = KitTireFunction(m_SidewaysFriction);
+    desc.motorTorque = m_MotorTorque;
+    desc.brakeTorque = m_BrakeTorque;
+    desc.steerAngle = m_SteerAngle * kRadiansPerDegree;
     return desc;
 }
 
@@ -228,6 +234,66 @@ void WheelCollider::SetMass(float mass)
         return;
     m_Shape->setInverseWheelMass(1.0f / m_Mass);
     WakeActor();
+}
+
+bool WheelCollider::AcceptFinite(float value, const char* setting) const
+{
+    if (std::isfinite(value))
+        return true;
+    const std::string message = FormatString("Attempt to set %s to %s value in WheelCollider ignored!", setting,
+                                             std::isnan(value) ? "NaN" : "infinite");
+    ReportLogMessage(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, GetInstanceID());
+    return false;
+}
+
+void WheelCollider::ApplyToShape(void (NxShape::*apply)(float), float value)
+{
+    if (m_Shape == nullptr)
+        return;
+    (m_Shape->*apply)(value);
+    WakeActor();
+}
+
+void WheelCollider::SetMotorTorque(float torque)
+{
+    if (!AcceptFinite(torque, "motorTorque"))
+        return;
+    m_MotorTorque = torque;
+    ApplyToShape(&NxShape::setMotorTorque, torque);
+}
+
+void WheelCollider::SetBrakeTorque(float torque)
+{
+    if (!AcceptFinite(torque, "brakeTorque"))
+        return;
+    if (torque < 0.0f)
+    {
+        ReportLogMessage("value must be greater than or equal to 0", 0, __FILE__, __LINE__, kLogModeError,
+                         GetInstanceID());
+        torque = 0.0f;
+    }
+    m_BrakeTorque = torque;
+    ApplyToShape(&NxShape::setBrakeTorque, torque);
+}
+
+void WheelCollider::SetSteerAngle(float degrees)
+{
+    if (!AcceptFinite(degrees, "steerAngle"))
+        return;
+    m_SteerAngle = degrees;
+    ApplyToShape(&NxShape::setSteerAngle, degrees * kRadiansPerDegree);
+}
+
+float WheelCollider::GetRpm() const
+{
+    return m_Shape != nullptr ? m_Shape->getAxleSpeed() * kRpmPerRadianPerSecond : 0.0f;
+}
+
+bool WheelCollider::IsGrounded() const
+{
+    NxVec3 point;
+    float compression = 0.0f;
+    return m_Shape != nullptr && m_Shape->getContact(point, compression);
 }
 
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(WheelCollider)

@@ -90,8 +90,26 @@ public:
     float GetMass() const { return m_Mass; }
     void SetMass(float mass);
 
+    // What drives the wheel, kept by the component and not serialized: torques on the axle (a
+    // value that is not a number or infinite is refused with an error; a negative brake torque
+    // is stored as 0) and the steering angle about the wheel's up axis in degrees.
+    float GetMotorTorque() const { return m_MotorTorque; }
+    void SetMotorTorque(float torque);
+    float GetBrakeTorque() const { return m_BrakeTorque; }
+    void SetBrakeTorque(float torque);
+    float GetSteerAngle() const { return m_SteerAngle; }
+    void SetSteerAngle(float degrees);
+    // The axle's turning in revolutions a minute; 0 without a kit shape.
+    float GetRpm() const;
+    // Whether the wheel's ray met the ground in the last step.
+    bool IsGrounded() const;
+
 private:
     void WakeActor();
+    // False, after the error, for a value that is not a number or infinite.
+    bool AcceptFinite(float value, const char* setting) const;
+    // A live kit wheel takes the value and its actor wakes.
+    void ApplyToShape(void (NxShape::*apply)(float), float value);
 
     Vector3f m_Center = Vector3f(0.0f, 0.0f, 0.0f);
     JointSpring m_SuspensionSpring;
@@ -100,6 +118,9 @@ private:
     float m_Radius = 0.0f;
     float m_SuspensionDistance = 0.0f;
     float m_Mass = 0.0f;
+    float m_MotorTorque = 0.0f;
+    float m_BrakeTorque = 0.0f;
+    float m_SteerAngle = 0.0f;
 };
 
 NxTireFunctionDesc KitTireFunction(const WheelFrictionCurve& curve);

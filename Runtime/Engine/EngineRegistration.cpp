@@ -26,6 +26,7 @@
 #include "Runtime/Text/Fonts/FontClasses.h"
 #include "Runtime/Textures/TextureClasses.h"
 #include "Runtime/UI/UIClasses.h"
+#include "UI/UIRegistration.h"
 
 #include <utility>
 
@@ -72,6 +73,8 @@ void RegisterAllClasses()
     RegisterPhysics2DModule();
     InstallAudioModule();
     InstallUIModule();
+    // The managed UI the canvases' scripts are written in, with the seams it fills.
+    KestoEngine::UI::RegisterUISystem();
     RegisterModuleClasses();
     AddBareClassCallbacksOfTable(std::make_index_sequence<kClassTableSize>());
 }

@@ -19,6 +19,7 @@ LINTRA_CLASS(AudioSource, "KestoEngine.dll", "KestoEngine", "AudioSource", Behav
     LINTRA_METHOD(get_isPlaying, lintra::kMethodPublic)
     LINTRA_METHOD_OVERLOAD(PlayOneShot, void (Self::*)(AudioClip*, float), lintra::kMethodPublic)
     LINTRA_METHOD_OVERLOAD(PlayOneShot, void (Self::*)(AudioClip*), lintra::kMethodPublic)
+    LINTRA_METHOD(SetCone, lintra::kMethodPublic)
 LINTRA_END()
 // clang-format on
 
@@ -101,5 +102,12 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
 void AudioSource::PlayOneShot(AudioClip* clip)
 {
     PlayOneShot(clip, 1.0f);
+}
+
+void AudioSource::SetCone(float insideAngle, float outsideAngle, float outsideVolume)
+{
+    static void (*s_Function)(AudioSource*, float, float, float) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.AudioSource::SetCone(System.Single,System.Single,System.Single)")(
+        this, insideAngle, outsideAngle, outsideVolume);
 }
 } // namespace KestoEngine

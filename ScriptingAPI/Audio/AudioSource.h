@@ -29,6 +29,9 @@ struct AudioSource : Behaviour
     // Plays the clip once on top of what the source plays; a null clip plays nothing.
     void PlayOneShot(AudioClip* clip, float volumeScale);
     void PlayOneShot(AudioClip* clip);
+    // The cone a 3D source sounds through: full within the inside angle about its forward,
+    // the outside volume beyond the outside angle (degrees).
+    void SetCone(float insideAngle, float outsideAngle, float outsideVolume);
 };
 
 // Keeps the audio classes (sources, clips, camera devices) in the link.

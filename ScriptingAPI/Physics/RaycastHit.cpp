@@ -23,18 +23,11 @@ void LinkRaycastHitClasses()
 
 Rigidbody* RaycastHit::get_rigidbody() const
 {
-    if (!Object::op_Implicit(m_Collider))
-        return nullptr;
-    return m_Collider->get_attachedRigidbody();
+    return AttachedBodyOfHit(m_Collider);
 }
 
 Transform* RaycastHit::get_transform() const
 {
-    Rigidbody* body = get_rigidbody();
-    if (Object::op_Implicit(body))
-        return body->get_transform();
-    if (Object::op_Implicit(m_Collider))
-        return m_Collider->get_transform();
-    return nullptr;
+    return TransformOfHit(m_Collider);
 }
 } // namespace KestoEngine

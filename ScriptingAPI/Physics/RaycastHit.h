@@ -2,6 +2,7 @@
 
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraRegistration.h"
+#include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Math/Vector3.h"
 
@@ -10,9 +11,7 @@
 namespace KestoEngine
 {
 struct Collider;
-struct Component;
 struct Rigidbody;
-struct Transform;
 
 // What a 3D ray cast hit; the engine fills it in this layout (48 bytes).
 struct RaycastHit
@@ -34,6 +33,24 @@ struct RaycastHit
     Transform* get_transform() const;
 };
 static_assert(sizeof(RaycastHit) == 48, "the engine writes the record at fixed offsets");
+
+// What a hit's `rigidbody` and `transform` answer, for the 3D and the 2D records alike: the
+// collider's attached body, null without a collider (by the engine's equality); the body's
+// Transform when there is one, else the collider's, else null.
+template <class HitCollider>
+auto AttachedBodyOfHit(HitCollider* collider) -> decltype(collider->get_attachedRigidbody())
+{
+    return Object::op_Implicit(collider) ? collider->get_attachedRigidbody() : nullptr;
+}
+
+template <class HitCollider>
+Transform* TransformOfHit(HitCollider* collider)
+{
+    auto* body = AttachedBodyOfHit(collider);
+    if (Object::op_Implicit(body))
+        return body->get_transform();
+    return Object::op_Implicit(collider) ? collider->get_transform() : nullptr;
+}
 
 void LinkRaycastHitClasses();
 } // namespace KestoEngine

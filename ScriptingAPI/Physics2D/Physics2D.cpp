@@ -1,6 +1,10 @@
 #include "ScriptingAPI/Physics2D/Physics2D.h"
 
 #include "ScriptingAPI/Core/InternalCallBinding.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Physics/RaycastHit.h"
+
+#include <limits>
 
 namespace KestoEngine
 {
@@ -24,15 +28,32 @@ LINTRA_STRUCT(RaycastHit2D, "KestoEngine.dll", "KestoEngine", "RaycastHit2D", li
 LINTRA_STRUCT_END()
 
 LINTRA_CLASS(Physics2D, "KestoEngine.dll", "KestoEngine", "Physics2D", lintra::Object, lintra::kClassPublic)
-    LINTRA_METHOD(Raycast, lintra::kMethodPublic)
+    LINTRA_METHOD_OVERLOAD(Raycast, RaycastHit2D (*)(Vector2, Vector2, float, int32_t), lintra::kMethodPublic)
+    LINTRA_METHOD_OVERLOAD(Raycast, RaycastHit2D (*)(Vector2, Vector2, float, int32_t, float, float), lintra::kMethodPublic)
     LINTRA_METHOD(Internal_Raycast, lintra::kMethodPrivate)
     LINTRA_METHOD(RaycastAll, lintra::kMethodPublic)
     LINTRA_METHOD(GetRayIntersectionNonAlloc, lintra::kMethodPublic)
 LINTRA_END()
 // clang-format on
 
+namespace
+{
+// The whole depth range of the queries without one.
+constexpr float kAnyDepth = std::numeric_limits<float>::infinity();
+} // namespace
+
 void LinkPhysics2DClasses()
 {
+}
+
+Rigidbody2D* RaycastHit2D::get_rigidbody() const
+{
+    return AttachedBodyOfHit(m_Collider);
+}
+
+Transform* RaycastHit2D::get_transform() const
+{
+    return TransformOfHit(m_Collider);
 }
 
 void Rigidbody2D::ctor()
@@ -49,6 +70,11 @@ Rigidbody2D* Collider2D::get_attachedRigidbody()
 {
     static Rigidbody2D* (*s_Function)(Collider2D*) = nullptr;
     return BindInternalCall(s_Function, "KestoEngine.Collider2D::get_attachedRigidbody()")(lintra::NotNull(this));
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask)
+{
+    return Raycast(origin, direction, distance, layerMask, -kAnyDepth, kAnyDepth);
 }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask, float minDepth,
@@ -70,8 +96,10 @@ void Physics2D::Internal_Raycast(Vector2& origin, Vector2& direction, float dist
 }
 
 lintra::ArrayOf<RaycastHit2D>* Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
-                                                    int32_t layerMask, float minDepth, float maxDepth)
+                                                    int32_t layerMask)
 {
+    float minDepth = -kAnyDepth;
+    float maxDepth = kAnyDepth;
     static lintra::Array* (*s_Function)(Vector2*, Vector2*, float, int32_t, float, float) = nullptr;
     lintra::Array* hits = BindInternalCall(s_Function, "KestoEngine.Physics2D::INTERNAL_CALL_RaycastAll(KestoEngine."
                                                        "Vector2&,KestoEngine.Vector2&,System.Single,System.Int32,"

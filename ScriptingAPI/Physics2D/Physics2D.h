@@ -11,6 +11,7 @@
 namespace KestoEngine
 {
 struct Collider2D;
+struct Transform;
 
 // The scripts' face of a 2D rigid body.
 struct Rigidbody2D : Component
@@ -45,6 +46,10 @@ struct RaycastHit2D
     float get_distance() const { return m_Distance; }
     float get_fraction() const { return m_Fraction; }
     Collider2D* get_collider() const { return m_Collider; }
+    // Null without a collider (by the engine's equality), else the collider's attached 2D body.
+    Rigidbody2D* get_rigidbody() const;
+    // The body's Transform when there is a body, else the collider's, else null.
+    Transform* get_transform() const;
 };
 static_assert(sizeof(RaycastHit2D) == 40, "the engine writes the record at fixed offsets");
 
@@ -53,15 +58,17 @@ struct Physics2D : lintra::Object
 {
     LINTRA_OBJECT(Physics2D, lintra::Object)
 
-    // The first collider along the ray within the distance and depth range.
+    // The first collider along the ray within the distance and depth range (the whole depth
+    // range when none is given).
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask);
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
                                 float minDepth, float maxDepth);
     static void Internal_Raycast(Vector2& origin, Vector2& direction, float distance, int32_t layerMask,
                                  float minDepth, float maxDepth, RaycastHit2D& raycastHit);
-    // Every collider along the ray within the distance and depth range, nearest first, as a new
+    // Every collider along the ray within the distance, at any depth, nearest first, as a new
     // array (empty when nothing is hit).
     static lintra::ArrayOf<RaycastHit2D>* RaycastAll(Vector2 origin, Vector2 direction, float distance,
-                                                     int32_t layerMask, float minDepth, float maxDepth);
+                                                     int32_t layerMask);
     // The colliders a 3D ray crosses, nearest first, into the array; how many were written.
     static int32_t GetRayIntersectionNonAlloc(Ray ray, lintra::ArrayOf<RaycastHit2D>* results, float distance,
                                               int32_t layerMask);

@@ -31,6 +31,7 @@
 #include "Tests/Mono/ScriptFrame.h"
 #include "Tests/Support/ScriptManagerSetup.h"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -267,11 +268,18 @@ void ClassificationTest::SetKey(int32_t code, bool down)
 
 bool ClassificationTest::RunUntil(const std::function<bool()>& done, int frames, double seconds)
 {
-    for (int frame = 0; frame < frames; ++frame)
+    // The budget counts the client's own frames, not the stand-in's speed: a frame spent
+    // waiting on a transfer (a slow, loaded or sanitized stand-in) is not charged to it. The
+    // real-time bound only keeps a stuck run from hanging the suite.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    for (int frame = 0; frame < frames && std::chrono::steady_clock::now() < giveUp;)
     {
         if (done())
             return true;
+        const bool waitedOnTransfer = HostMainURLLoader().GetConnectionCount() > 0;
         Frame(seconds);
+        if (!waitedOnTransfer)
+            ++frame;
     }
     return done();
 }

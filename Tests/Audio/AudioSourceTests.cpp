@@ -247,6 +247,45 @@ TEST_F(AudioSourceTest, BadCallsWarnOrKeepTheirValues)
     EXPECT_FALSE(source.IsPlaying());
 }
 
+// The cone reaches every channel of the source, kept within its ranges; a cone of NaN is refused
+// whole with an error and the one before stays.
+TEST_F(AudioSourceTest, TheConeReachesEveryChannelWithinItsRanges)
+{
+    StartManager();
+    AudioClip& clip = MakeClip(SoundFixtures::Ramp(4800));
+    AudioSource& source = MakeSource();
+    source.SetClip(&clip);
+    source.Play();
+    source.PlayOneShot(clip, 1.0f);
+    ASSERT_NE(source.GetMainChannel(), nullptr);
+    ASSERT_EQ(source.GetOneShots().size(), 1u);
+    struct Row
+    {
+        float inside, outside, volume;
+        float keptInside, keptOutside, keptVolume;
+    };
+    const Row rows[] = {{60.0f, 240.0f, 0.25f, 60.0f, 240.0f, 0.25f},
+                        {-10.0f, 500.0f, 2.0f, 0.0f, 360.0f, 1.0f},
+                        {200.0f, 100.0f, -1.0f, 200.0f, 200.0f, 0.0f}};
+    for (const Row& row : rows)
+    {
+        source.SetCone(row.inside, row.outside, row.volume);
+        for (Channel* channel : {source.GetMainChannel(), source.GetOneShots()[0]->channel})
+        {
+            float inside = 0.0f, outside = 0.0f, volume = 0.0f;
+            ASSERT_EQ(channel->get3DConeSettings(&inside, &outside, &volume), kOK);
+            EXPECT_EQ(inside, row.keptInside);
+            EXPECT_EQ(outside, row.keptOutside);
+            EXPECT_EQ(volume, row.keptVolume);
+        }
+    }
+    ConsoleCapture console;
+    source.SetCone(std::numeric_limits<float>::quiet_NaN(), 90.0f, 0.5f);
+    EXPECT_TRUE(console.Contains("Attempt to set the cone to a NaN value in AudioSource::SetCone ignored!"));
+    EXPECT_EQ(source.GetConeInsideAngle(), 200.0f);
+    EXPECT_EQ(source.GetConeOutsideVolume(), 0.0f);
+}
+
 TEST_F(AudioSourceTest, AGlobalPauseMovesAScheduledStartLater)
 {
     StartManager();

@@ -257,6 +257,119 @@ TEST_F(KitSystemTest, ThePanLevelScalesThePanFromTheListenersRightAndBadSettings
     EXPECT_EQ(spread, 180.0f);
 }
 
+// A steady source five units ahead of the listener, its cone of 60 degrees inside and 240
+// outside with a quarter outside: facing the listener it is at full level, facing away at the
+// outside volume, side on at the line between them (90 degrees: 60 of the 90 from 30 to 120).
+TEST_F(KitSystemTest, TheConeOfASourceSetsItsLevelByWhereItFaces)
+{
+    ASSERT_EQ(m_System->set3DRolloffCallback([](Channel*, float) { return 1.0f; }), kOK);
+    Sound* sound = MakeSound(SoundFixtures::Wav16(std::vector<int16_t>(100, 16384), kRate, 1),
+                             kMode3D | kMode3DCustomRolloff | kModeLoopOff);
+    const Vector ahead{0.0f, 0.0f, 5.0f};
+    struct Row
+    {
+        const char* name;
+        Vector facing;
+        float gain;
+    };
+    const Row rows[] = {
+        {"at the listener", {0.0f, 0.0f, -1.0f}, 1.0f},
+        {"away", {0.0f, 0.0f, 2.0f}, 0.25f},
+        {"side on", {1.0f, 0.0f, 0.0f}, 1.0f + (0.25f - 1.0f) * (90.0f - 30.0f) / (120.0f - 30.0f)},
+        {"no axis", {0.0f, 0.0f, 0.0f}, 1.0f},
+    };
+    for (const Row& row : rows)
+    {
+        Channel* channel = nullptr;
+        ASSERT_EQ(m_System->playSound(kChannelFree, sound, true, &channel), kOK);
+        ASSERT_EQ(channel->set3DAttributes(&ahead, nullptr), kOK);
+        ASSERT_EQ(channel->set3DConeSettings(60.0f, 240.0f, 0.25f), kOK);
+        ASSERT_EQ(channel->set3DConeOrientation(&row.facing), kOK);
+        ASSERT_EQ(channel->setPaused(false), kOK);
+        const std::vector<float> mix = Pull(1);
+        EXPECT_NEAR(mix[0], 0.5f * row.gain, 1e-6f) << row.name;
+        EXPECT_NEAR(mix[1], 0.5f * row.gain, 1e-6f) << row.name;
+        channel->stop();
+    }
+}
+
+// A single sound straight to the listener's right, spread: at 0 it is wholly on the right; at
+// 180 its two halves stand 45 degrees either side of the right, each panned by the sine of its
+// azimuth; at 360 they stand ahead and behind, which centres it.
+TEST_F(KitSystemTest, TheSpreadOfASourceMovesItsPanTowardsTheMiddle)
+{
+    ASSERT_EQ(m_System->set3DRolloffCallback([](Channel*, float) { return 1.0f; }), kOK);
+    Sound* sound = MakeSound(SoundFixtures::Wav16(std::vector<int16_t>(100, 16384), kRate, 1),
+                             kMode3D | kMode3DCustomRolloff | kModeLoopOff);
+    const Vector right{4.0f, 0.0f, 0.0f};
+    const auto leftGain = [](float pan) { return pan <= 0.0f ? 1.0f : 1.0f - pan; };
+    for (const float spread : {0.0f, 90.0f, 180.0f, 360.0f})
+    {
+        Channel* channel = nullptr;
+        ASSERT_EQ(m_System->playSound(kChannelFree, sound, true, &channel), kOK);
+        ASSERT_EQ(channel->set3DAttributes(&right, nullptr), kOK);
+        ASSERT_EQ(channel->set3DSpread(spread), kOK);
+        ASSERT_EQ(channel->setPaused(false), kOK);
+        const std::vector<float> mix = Pull(1);
+        const float half = spread / 4.0f * 3.14159265f / 180.0f;
+        const float pans[2] = {std::sin(3.14159265f / 2.0f - half), std::sin(3.14159265f / 2.0f + half)};
+        EXPECT_NEAR(mix[0], 0.5f * 0.5f * (leftGain(pans[0]) + leftGain(pans[1])), 1e-5f) << spread;
+        EXPECT_NEAR(mix[1], 0.5f, 1e-5f) << spread;
+        channel->stop();
+    }
+}
+
+// A ramp heard from a moving source or by a moving listener plays at the Doppler factor
+// (c + v_listener) / (c + v_source) of its rate, c 340 units a second, each speed along the line
+// from the listener to the source and scaled by the channel's level and the system's scale; each
+// speed is held within half of c.
+TEST_F(KitSystemTest, ADopplerShiftPlaysAMovingSourceAtTheShiftedRate)
+{
+    ASSERT_EQ(m_System->set3DRolloffCallback([](Channel*, float) { return 1.0f; }), kOK);
+    std::vector<int16_t> ramp(4000);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<int16_t>(i * 8);
+    Sound* sound = MakeSound(SoundFixtures::Wav16(ramp, kRate, 1), kMode3D | kMode3DCustomRolloff | kModeLoopOff);
+    const Vector ahead{0.0f, 0.0f, 10.0f};
+    const Vector still{0.0f, 0.0f, 0.0f};
+    constexpr double kSound = 340.0;
+    struct Row
+    {
+        const char* name;
+        Vector source;
+        Vector listener;
+        float level;
+        float scale;
+        double pitch;
+    };
+    const Row rows[] = {
+        {"source going away", {0.0f, 0.0f, 34.0f}, still, 1.0f, 1.0f, kSound / (kSound + 34.0)},
+        {"source coming near", {0.0f, 0.0f, -34.0f}, still, 1.0f, 1.0f, kSound / (kSound - 34.0)},
+        {"listener coming near", still, {0.0f, 0.0f, 34.0f}, 1.0f, 1.0f, (kSound + 34.0) / kSound},
+        {"passing side on", {34.0f, 0.0f, 0.0f}, still, 1.0f, 1.0f, 1.0},
+        {"twice the level", {0.0f, 0.0f, 34.0f}, still, 2.0f, 1.0f, kSound / (kSound + 68.0)},
+        {"no level", {0.0f, 0.0f, 34.0f}, still, 0.0f, 1.0f, 1.0},
+        {"no scale", {0.0f, 0.0f, 34.0f}, still, 1.0f, 0.0f, 1.0},
+        {"faster than half of sound", {0.0f, 0.0f, 1000.0f}, still, 1.0f, 1.0f, kSound / (kSound + 170.0)},
+    };
+    for (const Row& row : rows)
+    {
+        ASSERT_EQ(m_System->set3DSettings(row.scale, 1.0f, 1.0f), kOK);
+        ASSERT_EQ(m_System->set3DListenerAttributes(0, nullptr, &row.listener, nullptr, nullptr), kOK);
+        Channel* channel = nullptr;
+        ASSERT_EQ(m_System->playSound(kChannelFree, sound, true, &channel), kOK);
+        ASSERT_EQ(channel->set3DAttributes(&ahead, &row.source), kOK);
+        ASSERT_EQ(channel->set3DDopplerLevel(row.level), kOK);
+        ASSERT_EQ(channel->setPaused(false), kOK);
+        const std::vector<float> mix = Pull(1000);
+        // The ramp read at the shifted rate: sample n is the ramp at n x pitch.
+        for (int n : {1, 10, 333, 999})
+            EXPECT_NEAR(mix[2 * n], 8.0 * n * row.pitch / 32768.0, 2e-6) << row.name << " frame " << n;
+        channel->stop();
+    }
+    EXPECT_EQ(m_System->set3DSettings(-1.0f, 1.0f, 1.0f), kErrInvalidParam) << "a negative scale is refused";
+}
+
 TEST_F(KitSystemTest, AGroupsChainRunsItsUnitsInOrderUnlessBypassed)
 {
     Sound* sound = MakeSound(SoundFixtures::Wav16(std::vector<int16_t>(100, 8192), kRate, 1));

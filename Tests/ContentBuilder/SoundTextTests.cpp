@@ -100,6 +100,8 @@ TEST(SoundText, RefusesEveryBadStatementNamingTheFileAndLine)
         {"sound \"S\" 1\nline bell 0 0.5 1 A4 A4 A4\n", "bad.sound:2: a note must start inside its clip and last more than 0 beats"},
         {"sound \"S\" 1\necho 0.2 0.9\n", "bad.sound:2: an echo is \"echo <delay from 0 to 2 seconds> <feedback from 0 to 0.7>\""},
         {"sound \"S\" 1\nwobble\n", "bad.sound:2: unknown statement \"wobble\""},
+        {"sound \"S\" 1 2d\n", "bad.sound:1: a sound is \"sound <path> <seconds> [3d]\""},
+        {"loop \"L\" 60 4 3d 3d\n", "bad.sound:1: a loop is \"loop <path> <tempo> <beats> [3d]\""},
     };
     for (const Case& entry : cases)
     {
@@ -107,6 +109,27 @@ TEST(SoundText, RefusesEveryBadStatementNamingTheFileAndLine)
         std::string error;
         EXPECT_FALSE(ReadSoundText(entry.text, "bad.sound", clips, error)) << entry.text;
         EXPECT_EQ(error, entry.message) << entry.text;
+    }
+}
+
+// A clip marked "3d" is heard from where its source stands; the tone voice is a steady sine at
+// its note's gain, so a loop of whole cycles of it keeps its level to its last sample.
+TEST(SoundText, AClipMarked3dIsPositionalAndTheToneIsASteadySine)
+{
+    EXPECT_FALSE(ReadOne("sound \"Flat\" 1\nnote bell A4 0 1 0.3\n").positional);
+    const SoundClipSource hum = ReadOne("loop \"Sounds/Hum\" 60 1 3d\nnote tone 500 0 1 0.4\n");
+    EXPECT_TRUE(hum.positional);
+    EXPECT_TRUE(hum.loop);
+    EXPECT_EQ(hum.notes[0].voice, SoundVoice::Tone);
+    const std::vector<float> samples = SynthesiseSound(hum);
+    ASSERT_EQ(samples.size(), size_t(kSoundRate));
+    EXPECT_NEAR(CrossingPitch(samples, 0, kSoundRate), 500.0f, 1.0f);
+    for (size_t first : {size_t(0), size_t(kSoundRate / 2), size_t(kSoundRate - 96)})
+    {
+        float peak = 0.0f;
+        for (size_t i = first; i < first + 96; ++i)
+            peak = std::max(peak, std::fabs(samples[i]));
+        EXPECT_NEAR(peak, 0.4f, 0.002f) << first;
     }
 }
 

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,10 @@ TEST_F(CharacterControllerTest, KitSizesAndSlopeFollowTheScale)
         {"clamped height", {2.0f, 1.0f, 3.0f}, 0.5f, 2.0f, 60.0f, 1.5f, 0.00001f, 0.5f},
         {"overhanging slope", {1.0f, 1.0f, 1.0f}, 0.5f, 2.0f, 120.0f, 0.5f, 1.0f, 0.0f},
         {"zero radius", {1.0f, -2.0f, 1.0f}, 0.0f, 2.0f, 0.0f, 0.00001f, 4.0f, 1.0f},
+        // Limits outside 0 to 180 degrees are taken at the nearer end.
+        {"negative slope", {1.0f, 1.0f, 1.0f}, 0.5f, 2.0f, -30.0f, 0.5f, 1.0f, 1.0f},
+        {"slope past a half turn", {1.0f, 1.0f, 1.0f}, 0.5f, 2.0f, 200.0f, 0.5f, 1.0f, 0.0f},
+        {"no slope at all", {1.0f, 1.0f, 1.0f}, 0.5f, 2.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f, 1.0f, 1.0f},
     };
     for (const Case& c : cases)
     {
@@ -152,6 +158,72 @@ TEST_F(CharacterControllerTest, MovesSlideAlongWallsAndLandOnTheFloor)
     controller.SetVerticalSpeed(-2.0f);
     controller.Move(Vector3f(0.5f, 0.0f, 0.0f));
     EXPECT_EQ(controller.GetVerticalSpeed(), -2.0f);
+}
+
+// Walking into ramps with the default 45-degree limit: the 30- and 45-degree ramps are climbed,
+// the 60-degree one stops the capsule at its foot as a wall does, step offset or not.
+TEST_F(CharacterControllerTest, SlopesSteeperThanTheLimitAreNotClimbed)
+{
+    struct Case
+    {
+        float degrees;
+        bool climbed;
+    };
+    const Case cases[] = {{30.0f, true}, {45.0f, true}, {60.0f, false}};
+    constexpr float kFoot = 2.0f;
+    constexpr float kLength = 8.0f;
+    constexpr float kThickness = 1.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.degrees);
+        Make<BoxCollider>("Floor", Vector3f(0.0f, -0.5f, 0.0f)).SetSize(Vector3f(40.0f, 1.0f, 40.0f));
+        // A slab turned about z whose top face starts on the floor at x = 2 and rises along +x.
+        const float angle = c.degrees / 180.0f * 3.14159265f;
+        const Vector3f up(-std::sin(angle), std::cos(angle), 0.0f);
+        const Vector3f along(std::cos(angle), std::sin(angle), 0.0f);
+        const Vector3f center = Vector3f(kFoot, 0.0f, 0.0f) + along * (kLength * 0.5f) - up * (kThickness * 0.5f);
+        BoxCollider& ramp = Make<BoxCollider>("Ramp", center);
+        ramp.SetSize(Vector3f(kLength, kThickness, 4.0f));
+        ramp.GetGameObject()->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), angle));
+
+        CharacterController& controller = MakeController("Climber", Vector3f(0.0f, 1.1f, 0.0f), false);
+        ASSERT_EQ(controller.GetSlopeLimit(), 45.0f);
+        uint32_t flags = 0;
+        for (int frame = 0; frame < 80; ++frame)
+            flags = controller.Move(Vector3f(0.1f, -0.2f, 0.0f));
+        const Vector3f position = controller.GetGameObject()->GetTransform()->GetPosition();
+        // The capsule's lowest point: 2 high, so its centre stands 1 above it.
+        const float bottom = position.y - 1.0f - controller.GetSkinWidth();
+        if (c.climbed)
+        {
+            // Well up the slope, standing on it.
+            EXPECT_GT(position.x, kFoot + 2.0f);
+            EXPECT_NEAR(bottom, (position.x - kFoot) * std::tan(angle), 0.6f);
+            EXPECT_GT(bottom, 1.0f);
+            EXPECT_NE(flags & NXCC_COLLISION_DOWN, 0u);
+        }
+        else
+        {
+            // Still on the floor at the ramp's foot, pushing against it.
+            EXPECT_NEAR(bottom, 0.0f, 0.02f);
+            EXPECT_LT(position.x, kFoot);
+            EXPECT_EQ(flags, uint32_t{NXCC_COLLISION_SIDES | NXCC_COLLISION_DOWN});
+        }
+        for (GameObject* gameObject : gameObjects)
+            DestroyObjectChecked(gameObject, true);
+        gameObjects.clear();
+    }
+
+    // A step below the step offset is still climbed when walked up to slowly: its edge is the
+    // edge of the flat top, not a steep slope.
+    Make<BoxCollider>("Floor", Vector3f(0.0f, -0.5f, 0.0f)).SetSize(Vector3f(40.0f, 1.0f, 40.0f));
+    Make<BoxCollider>("Step", Vector3f(kFoot + 2.0f, 0.1f, 0.0f)).SetSize(Vector3f(4.0f, 0.2f, 4.0f));
+    CharacterController& walker = MakeController("Walker", Vector3f(0.0f, 1.1f, 0.0f), false);
+    for (int frame = 0; frame < 100; ++frame)
+        walker.Move(Vector3f(0.03f, -0.2f, 0.0f));
+    const Vector3f position = walker.GetGameObject()->GetTransform()->GetPosition();
+    EXPECT_NEAR(position.x, 3.0f, 1e-3f);
+    EXPECT_NEAR(position.y - 1.0f - walker.GetSkinWidth(), 0.2f, 0.02f);
 }
 
 TEST_F(CharacterControllerTest, HitsReachHandlersThatMayMoveOrDisableTheController)

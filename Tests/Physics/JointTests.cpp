@@ -212,6 +212,58 @@ TEST_F(JointTest, FixedJointLocksEveryMotionAndHoldsItsBody)
     EXPECT_NEAR(fixed.GetGameObject()->GetTransform()->GetPosition().y, 3.0f, 0.05f);
 }
 
+// A body locked to the world that has drifted a metre off its anchor and turned 30 degrees: one
+// step later projection has put it back onto the anchor (both modes) and turned it back (mode 1
+// only), while without projection the solver has only begun to pull it back. A drift within
+// the projection distance and angle is left to the solver.
+TEST_F(JointTest, ProjectionPutsADriftedBodyBackBeyondItsDistanceAndAngle)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t mode;
+        float drift;
+        float driftDegrees;
+        bool backOnAnchor;
+        bool turnedBack;
+    };
+    const Case cases[] = {
+        {"no projection", 0, 1.0f, 30.0f, false, false},
+        {"position and rotation", 1, 1.0f, 30.0f, true, true},
+        {"position only", 2, 1.0f, 30.0f, true, false},
+        {"within the distance and angle", 1, 0.05f, 3.0f, false, false},
+    };
+    constexpr float kAnchorY = 3.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ConfigurableJoint& joint = MakeJoint<ConfigurableJoint>(c.name, Vector3f(0.0f, kAnchorY, 0.0f));
+        BodyOf(joint).SetUseGravity(false);
+        joint.SetMotions(0, 0, 0, 0, 0, 0);
+        joint.SetProjection(c.mode, 0.1f, 5.0f);
+        joint.Create();
+        ASSERT_NE(joint.GetKitJoint(), nullptr);
+        NxActor& actor = *BodyOf(joint).GetActor();
+        const float turned = c.driftDegrees / 180.0f * 3.14159265f;
+        actor.setGlobalPose(NxPose{NxVec3{c.drift, kAnchorY, 0.0f},
+                                   NxQuat{0.0f, 0.0f, std::sin(turned / 2.0f), std::cos(turned / 2.0f)}});
+        Step(1);
+        const NxPose pose = actor.getGlobalPose();
+        const float gap = std::hypot(pose.position.x, pose.position.y - kAnchorY, pose.position.z);
+        const float angle = 2.0f * std::acos(std::min(std::fabs(pose.orientation.w), 1.0f));
+        if (c.backOnAnchor)
+            EXPECT_LT(gap, 1e-3f);
+        else
+            EXPECT_GT(gap, 0.4f * c.drift);
+        if (c.turnedBack)
+            EXPECT_LT(angle, 1e-3f);
+        else
+            EXPECT_GT(angle, 0.4f * turned);
+        DestroyObjectChecked(joint.GetGameObject(), true);
+        gameObjects.clear();
+    }
+}
+
 TEST_F(JointTest, CharacterJointSwapsTwistAndChecksItsLimits)
 {
     CharacterJoint& limb = MakeJoint<CharacterJoint>("Limb", Vector3f(0.0f, 1.0f, 0.0f));

@@ -186,6 +186,28 @@ TEST_F(PhysicsMessageTest, TriggersTellTheTriggerTheOtherAndTheBodiesOfCompoundC
     EXPECT_EQ(heard, expected);
 }
 
+// A body standing on the ground with a trigger child reaching into it: the trigger reports its
+// touch of the ground while the body's solid box keeps its contact and holds the body up.
+TEST_F(PhysicsMessageTest, ATriggerChildLeavesItsBodysContactsAsTheyWere)
+{
+    MakeBox("Ground", Vector3f(0.0f, 0.0f, 0.0f), false, kListensEnterExit);
+    GameObject& cart = MakeBox("Cart", Vector3f(0.0f, 0.995f, 0.0f), true, kListensEnterExit);
+    BodyOf(cart)->SetUseGravity(true);
+    GameObject& sensor = MakeBox("Sensor", Vector3f(0.0f, 0.4f, 0.0f), false, 0, cart.GetTransform());
+    ColliderOf(sensor).SetIsTrigger(true);
+    Lines heard;
+    for (int i = 0; i < 30; ++i)
+    {
+        const Lines step = Step();
+        heard.insert(heard.end(), step.begin(), step.end());
+    }
+    for (const char* line : {"Cart OnCollisionEnter Ground this Cart up", "Ground OnCollisionEnter Cart this Ground down",
+                             "Sensor OnTriggerEnter Ground", "Cart OnTriggerEnter Ground", "Ground OnTriggerEnter Sensor"})
+        EXPECT_NE(std::find(heard.begin(), heard.end(), line), heard.end()) << line;
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Cart OnCollisionExit Ground"), 0);
+    EXPECT_NEAR(cart.GetTransform()->GetPosition().y, 1.0f, 0.02f) << "held up by its box";
+}
+
 TEST_F(PhysicsMessageTest, AHandlerThatDestroysTheOtherObjectDoesNotStopTheBatch)
 {
     MakeBox("Ground", Vector3f(0.0f, 0.0f, 0.0f), false, kListensEnterExit);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace
 {
 class WheelColliderTest : public PhysicsSceneTest
@@ -110,4 +113,124 @@ TEST_F(WheelColliderTest, ACarRestsOnItsSuspensionAboveTheGround)
     EXPECT_NEAR(contact.y, 0.0f, 1e-3f);
     // Held where the spring carries the car's weight: 9.81 / 200 into its travel.
     EXPECT_NEAR(compression, 9.81f / 200.0f, 0.01f);
+}
+
+namespace
+{
+// A 100 kg body on four 20 kg wheels of radius 0.3, a metre either side and 1.2 ahead and
+// behind, its forward grip the curve given, sprung to carry it a little above the ground.
+struct FourWheeledCar
+{
+    Rigidbody* body = nullptr;
+    std::vector<WheelCollider*> wheels;
+};
+
+FourWheeledCar MakeFourWheeledCar(std::vector<GameObject*>& made, const WheelFrictionCurve& forward)
+{
+    FourWheeledCar car;
+    GameObject* chassis = CreateGameObjectWithComponents("Car", "Transform", "Rigidbody", nullptr);
+    made.push_back(chassis);
+    // Where the springs carry the weight: 245 N a wheel, 0.061 into the travel.
+    chassis->GetTransform()->SetPosition(Vector3f(0.0f, 0.3f + 0.6f - 0.061f, 0.0f));
+    car.body = static_cast<Rigidbody*>(chassis->FindComponentExact(Rigidbody::kClassID));
+    car.body->SetMass(100.0f);
+    car.body->SetDrag(0.0f);
+    for (const Vector3f offset : {Vector3f(-1.0f, -0.3f, 1.2f), Vector3f(1.0f, -0.3f, 1.2f),
+                                  Vector3f(-1.0f, -0.3f, -1.2f), Vector3f(1.0f, -0.3f, -1.2f)})
+    {
+        GameObject* holder = CreateGameObjectWithComponents("Wheel", "Transform", nullptr);
+        holder->GetTransform()->SetParent(chassis->GetTransform());
+        holder->GetTransform()->SetLocalPosition(offset);
+        auto* wheel = static_cast<WheelCollider*>(AddComponentByName(*holder, "WheelCollider", nullptr));
+        wheel->SetRadius(0.3f);
+        wheel->SetSuspensionDistance(0.3f);
+        wheel->SetSuspensionSpring(JointSpring{4000.0f, 400.0f, 0.0f});
+        wheel->SetForwardFriction(forward);
+        wheel->SetMass(20.0f);
+        car.wheels.push_back(wheel);
+    }
+    return car;
+}
+} // namespace
+
+// Motor torque far beyond the grip spins the wheels, and once their slip is past the forward
+// curve's asymptote the car's pull is the asymptote's value times its weight: its speed rises by
+// asymptote x g. Brakes that lock the wheels slow it by the same curve, as fast while the slip
+// stays past the asymptote, then stop it and hold it still.
+TEST_F(WheelColliderTest, MotorAndBrakeTorqueWorkThroughTheForwardGrip)
+{
+    constexpr float kStep = 0.02f;
+    constexpr float kGravity = 9.81f;
+    // Steps of the same phase between two measurements, the spin-up or the locking behind them.
+    constexpr int kWindow = 40;
+    const auto speed = [](const FourWheeledCar& car) { return car.body->GetVelocity().z; };
+    for (const float asymptote : {0.5f, 0.25f})
+    {
+        SCOPED_TRACE(asymptote);
+        Make<BoxCollider>("Ground", Vector3f(0.0f, -0.5f, 0.0f)).SetSize(Vector3f(400.0f, 1.0f, 400.0f));
+        const FourWheeledCar car =
+            MakeFourWheeledCar(gameObjects, WheelFrictionCurve{1.0f, 2.0f * asymptote, 2.0f, asymptote, 1.0f});
+        const auto steps = [this](int count) {
+            for (int i = 0; i < count; ++i)
+                manager->FixedStep();
+        };
+        steps(50);
+        ASSERT_TRUE(car.wheels[0]->IsGrounded());
+        EXPECT_NEAR(speed(car), 0.0f, 0.01f) << "at rest on its springs";
+
+        for (WheelCollider* wheel : car.wheels)
+            wheel->SetMotorTorque(150.0f);
+        steps(20);
+        const float spunUp = speed(car);
+        steps(kWindow);
+        const float driven = speed(car);
+        const float gained = asymptote * kGravity * kWindow * kStep;
+        EXPECT_NEAR(driven - spunUp, gained, 0.02f * gained);
+        EXPECT_GT(car.wheels[0]->GetRpm(), driven / 0.3f * 60.0f / (2.0f * 3.1415927f)) << "the wheels spin";
+
+        for (WheelCollider* wheel : car.wheels)
+        {
+            wheel->SetMotorTorque(0.0f);
+            wheel->SetBrakeTorque(10000.0f);
+        }
+        steps(5);
+        EXPECT_EQ(car.wheels[0]->GetRpm(), 0.0f) << "locked";
+        const float locked = speed(car);
+        steps(kWindow / 2);
+        EXPECT_NEAR(locked - speed(car), gained / 2.0f, 0.02f * gained);
+        steps(300);
+        EXPECT_NEAR(speed(car), 0.0f, 0.01f) << "stopped and held";
+
+        for (GameObject* gameObject : gameObjects)
+            DestroyObjectChecked(gameObject, true);
+        gameObjects.clear();
+    }
+}
+
+// Torques and angles that are not numbers are refused whole; a negative brake is no brake.
+TEST_F(WheelColliderTest, BadTorquesAreRefused)
+{
+    Make<BoxCollider>("Ground", Vector3f(0.0f, -0.5f, 0.0f)).SetSize(Vector3f(20.0f, 1.0f, 20.0f));
+    WheelCollider& wheel = MakeCar(Vector3f(0.0f, 1.6f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f));
+    wheel.SetMotorTorque(50.0f);
+    wheel.SetBrakeTorque(5.0f);
+    wheel.SetSteerAngle(10.0f);
+    ConsoleCapture console;
+    wheel.SetMotorTorque(std::numeric_limits<float>::quiet_NaN());
+    wheel.SetBrakeTorque(std::numeric_limits<float>::infinity());
+    wheel.SetSteerAngle(-std::numeric_limits<float>::infinity());
+    EXPECT_EQ(wheel.GetMotorTorque(), 50.0f);
+    EXPECT_EQ(wheel.GetBrakeTorque(), 5.0f);
+    EXPECT_EQ(wheel.GetSteerAngle(), 10.0f);
+    EXPECT_TRUE(console.Contains("Attempt to set motorTorque to NaN value in WheelCollider ignored!"));
+    EXPECT_TRUE(console.Contains("Attempt to set brakeTorque to infinite value in WheelCollider ignored!"));
+    EXPECT_TRUE(console.Contains("Attempt to set steerAngle to infinite value in WheelCollider ignored!"));
+    wheel.SetBrakeTorque(-3.0f);
+    EXPECT_EQ(wheel.GetBrakeTorque(), 0.0f);
+    EXPECT_TRUE(console.Contains("value must be greater than or equal to 0"));
+    // What the kit was handed is what the component keeps.
+    ASSERT_NE(wheel.GetShape(), nullptr);
+    EXPECT_EQ(wheel.GetShape()->getDesc().motorTorque, 50.0f);
+    EXPECT_EQ(wheel.GetShape()->getDesc().brakeTorque, 0.0f);
+    EXPECT_NEAR(wheel.GetShape()->getDesc().steerAngle, 10.0f / 180.0f * 3.1415927f, 1e-6f);
 }

@@ -2638,6 +2638,51 @@ TEST_F(SampleRun, TheSamplesWalkerWalksOnTheFloorAndItsHingedBodySwingsOnItsArm)
     EXPECT_EQ(Count(lines, "Physics Walker: hit Physics Floor"), 1);
 }
 
+// The built sample's physics corner: its car drives along +x on wheels that spin past their
+// forward curve's asymptote, so it gains half of g (the asymptote 0.5 times its weight), then
+// brakes with locked wheels that slow it by the same and hold it still; its walker climbs the
+// 20-degree ramp in its way.
+TEST_F(SampleRun, TheSamplesCarDrivesAndBrakesByItsForwardGripAndItsWalkerClimbsTheRamp)
+{
+    WriteWholeApplication();
+    const std::vector<std::string> lines = Run(130, std::string(), nullptr, {"-frametime", "0.02"});
+    std::map<int, float> carAt;
+    std::map<int, float> rpmAt;
+    float walkerHeight = 0.0f;
+    for (const std::string& line : lines)
+    {
+        int step = 0;
+        int flags = 0;
+        float x = 0.0f, y = 0.0f, z = 0.0f, rpm = 0.0f;
+        if (std::sscanf(line.c_str(), "Physics Car: step %d position (%f, %f, %f) rpm %f", &step, &x, &y, &z, &rpm) == 5)
+        {
+            carAt[step] = x;
+            rpmAt[step] = rpm;
+            EXPECT_NEAR(z, -5.0f, 1e-3f) << line;
+        }
+        if (std::sscanf(line.c_str(), "Physics Walker: step %d position (%f, %f, %f) flags %d", &step, &x, &y, &z,
+                        &flags) == 5 &&
+            step == 100)
+        {
+            walkerHeight = y;
+            EXPECT_EQ(flags, 4) << line;
+        }
+    }
+    ASSERT_EQ(carAt.size(), 13u);
+    // Ten steps of 0.02 s between logs: the second difference of three is a x 0.04.
+    const auto acceleration = [&](int middle) { return (carAt[middle + 10] - 2.0f * carAt[middle] + carAt[middle - 10]) / 0.04f; };
+    constexpr float kPull = 0.5f * 9.81f;
+    EXPECT_NEAR(acceleration(30), kPull, 0.05f * kPull);
+    EXPECT_NEAR(acceleration(40), kPull, 0.05f * kPull);
+    EXPECT_NEAR(acceleration(70), -kPull, 0.05f * kPull);
+    EXPECT_GT(rpmAt[50], 1000.0f) << "spinning";
+    for (int step : {60, 90, 130})
+        EXPECT_EQ(rpmAt[step], 0.0f) << "braked at step " << step;
+    EXPECT_NEAR(carAt[130], carAt[110], 0.03f) << "stopped and held";
+    // A skin width above the floor at 1.08 before the ramp; well up it after 100 steps.
+    EXPECT_GT(walkerHeight, 1.08f + 0.2f);
+}
+
 TEST_F(SampleRun, TheSampleBoxHearsItsCollisionsAndTheJointsHoldTheirBodies)
 {
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, true);

@@ -1,7 +1,9 @@
 #include "Kits/ClassLibrary/System/LambdaDelegate.h"
+#include "Kits/ClassLibrary/System/Reflection.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraInternalCalls.h"
 #include "Runtime/Bindings/ScriptingObjectTo.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Textures/Screen/ScreenManager.h"
@@ -15,6 +17,47 @@
 
 #include <limits>
 #include <string>
+
+// A game script that builds a canvas with a button, finding the UI's classes by name as a script
+// of a project without the sample would: this binary links the engine alone and names no UI
+// class, so they are there only when the engine's start-up registered the UI.
+struct CanvasMaker : KestoEngine::MonoBehaviour
+{
+    LINTRA_OBJECT(CanvasMaker, KestoEngine::MonoBehaviour)
+    KestoEngine::GameObject* canvas;
+    KestoEngine::GameObject* button;
+    KestoEngine::Component* image;
+    KestoEngine::Component* buttonBehaviour;
+
+    void Build()
+    {
+        using namespace KestoEngine;
+        using KestoEngine::GameObject;
+        // var canvas = new GameObject("Canvas"); canvas.AddComponent<Canvas>();
+        canvas = lintra::New<GameObject>(&lintra::ClassStorage<GameObject>());
+        canvas->ctor(System::StringMembers::FromUTF8("Canvas"));
+        canvas->AddComponent<KestoEngine::Canvas>();
+        // var button = new GameObject("Button"); button.AddComponent<RectTransform>();
+        button = lintra::New<GameObject>(&lintra::ClassStorage<GameObject>());
+        button->ctor(System::StringMembers::FromUTF8("Button"));
+        button->AddComponent<KestoEngine::RectTransform>();
+        button->get_transform()->SetParent(canvas->get_transform(), false);
+        // button.AddComponent(Type.GetType("KestoEngine.UI.Image")), then the Button.
+        image = button->AddComponent(System::TypeMembers::GetType(System::StringMembers::FromUTF8("KestoEngine.UI.Image")));
+        buttonBehaviour =
+            button->AddComponent(System::TypeMembers::GetType(System::StringMembers::FromUTF8("KestoEngine.UI.Button")));
+    }
+};
+
+// clang-format off
+LINTRA_CLASS(CanvasMaker, "Assembly-CSharp.dll", "", "CanvasMaker", KestoEngine::MonoBehaviour, lintra::kClassPublic)
+    LINTRA_FIELD(canvas, lintra::kFieldPublic)
+    LINTRA_FIELD(button, lintra::kFieldPublic)
+    LINTRA_FIELD(image, lintra::kFieldPublic)
+    LINTRA_FIELD(buttonBehaviour, lintra::kFieldPublic)
+    LINTRA_METHOD(Build, lintra::kMethodPublic)
+LINTRA_END()
+// clang-format on
 
 namespace CanvasApiTests
 {
@@ -55,6 +98,53 @@ protected:
 
     static ::Canvas& Native(Canvas* canvas) { return *ScriptingObjectToCanvas(canvas); }
 };
+
+// The script assets that adding the maker, the image and the button made for their classes go
+// after the objects that use them. They are found by name: the UI's assembly is not among this
+// manager's, so its scripts stay unresolved.
+class CanvasScriptTest : public CanvasApiTest
+{
+protected:
+    void TearDown() override
+    {
+        CanvasApiTest::TearDown();
+        struct ScriptName
+        {
+            const char* className;
+            const char* nameSpace;
+            const char* assembly;
+        };
+        for (const ScriptName& name : {ScriptName{"CanvasMaker", "", "Assembly-CSharp.dll"},
+                                       ScriptName{"Image", "KestoEngine.UI", "KestoEngine.UI.dll"},
+                                       ScriptName{"Button", "KestoEngine.UI", "KestoEngine.UI.dll"}})
+        {
+            while (MonoScript* script = FindScriptByFullName(name.className, name.nameSpace, name.assembly))
+                DeleteObject(script);
+        }
+    }
+};
+
+TEST_F(CanvasScriptTest, AScriptOfAnEngineWithoutTheSampleBuildsACanvasWithAButton)
+{
+    KestoEngine::GameObject* holder = NewGameObject("Maker");
+    auto* maker = holder->AddComponent<CanvasMaker>();
+    ASSERT_NE(maker, nullptr);
+    maker->Build();
+    Remember(maker->canvas);
+    Remember(maker->button);
+    ASSERT_NE(maker->image, nullptr) << "the UI's Image is registered";
+    ASSERT_NE(maker->buttonBehaviour, nullptr) << "the UI's Button is registered";
+    EXPECT_EQ(lintra::ClassFullName(maker->buttonBehaviour->klass), "KestoEngine.UI.Button");
+    EXPECT_EQ(lintra::ClassFullName(maker->image->klass), "KestoEngine.UI.Image");
+    EXPECT_TRUE(KestoEngine::Object::op_Equality(maker->buttonBehaviour->get_gameObject(), maker->button));
+    EXPECT_TRUE(KestoEngine::Object::op_Equality(maker->button->get_transform()->get_parent(),
+                                                 maker->canvas->get_transform()));
+    // Natively: a rect transform and the two script components of the UI's assembly.
+    ::GameObject* native = ScriptingObjectToGameObject(maker->button);
+    ASSERT_NE(native, nullptr);
+    EXPECT_NE(native->FindComponentExact(Transform::kRectTransformClassID), nullptr);
+    EXPECT_NE(maker->canvas->GetComponent<Canvas>(), nullptr);
+}
 
 TEST_F(CanvasApiTest, ANestedCanvasReportsItsRootsSettingsAndItsOwnOrder)
 {

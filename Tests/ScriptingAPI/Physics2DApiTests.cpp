@@ -1,5 +1,6 @@
 // 2D queries for scripts: Physics2D.Raycast's record for a hit and for a miss, the one-element
-// GetRayIntersectionNonAlloc, and Collider2D.attachedRigidbody.
+// GetRayIntersectionNonAlloc, RaycastAll's hits in order with the bodies and transforms their
+// records answer, and Collider2D.attachedRigidbody.
 #include "Modules/Physics2D/Physics2DClasses.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/Physics2DWorld.h"
@@ -72,9 +73,12 @@ TEST_F(Physics2DApiTest, RaycastAnswersTheHitOrAnAllZeroRecord)
     box->get_transform()->set_position(KestoEngine::Vector3{3.0f, 0.0f, 0.0f});
     auto* collider = reinterpret_cast<KestoEngine::Collider2D*>(box->AddComponent(lintra::NewStringUTF8("BoxCollider2D", 13)));
     ASSERT_NE(collider, nullptr);
+    // The four-argument form searches every depth.
     const KestoEngine::RaycastHit2D hit = KestoEngine::Physics2D::Raycast(
-        KestoEngine::Vector2(0.0f, 0.0f), KestoEngine::Vector2(1.0f, 0.0f), kAnyDistance, -1, -kAnyDistance, kAnyDistance);
+        KestoEngine::Vector2(0.0f, 0.0f), KestoEngine::Vector2(1.0f, 0.0f), kAnyDistance, -1);
     EXPECT_EQ(hit.get_collider(), collider);
+    EXPECT_EQ(hit.get_rigidbody(), nullptr);
+    EXPECT_EQ(hit.get_transform(), box->get_transform());
     EXPECT_NEAR(hit.get_point().x, 2.5f, 1e-4f);
     EXPECT_NEAR(hit.get_distance(), 2.5f, 1e-4f);
     EXPECT_EQ(hit.get_normal().x, -1.0f);
@@ -84,6 +88,13 @@ TEST_F(Physics2DApiTest, RaycastAnswersTheHitOrAnAllZeroRecord)
         KestoEngine::Vector2(0.0f, 0.0f), KestoEngine::Vector2(-1.0f, 0.0f), kAnyDistance, -1, -kAnyDistance, kAnyDistance);
     EXPECT_TRUE(AllZero(miss));
     EXPECT_EQ(miss.get_collider(), nullptr);
+    EXPECT_EQ(miss.get_rigidbody(), nullptr);
+    EXPECT_EQ(miss.get_transform(), nullptr);
+    // A depth range that leaves the box out misses it.
+    EXPECT_EQ(KestoEngine::Physics2D::Raycast(KestoEngine::Vector2(0.0f, 0.0f), KestoEngine::Vector2(1.0f, 0.0f),
+                                              kAnyDistance, -1, 1.0f, 2.0f)
+                  .get_collider(),
+              nullptr);
 
     // A one-element array takes the nearest of two or nothing.
     KestoEngine::GameObject* second = NewGameObject("Second");
@@ -97,25 +108,43 @@ TEST_F(Physics2DApiTest, RaycastAnswersTheHitOrAnAllZeroRecord)
     EXPECT_EQ(KestoEngine::Physics2D::GetRayIntersectionNonAlloc(past, results, kAnyDistance, -1), 0);
 }
 
-// RaycastAll answers every collider along the ray, nearest first, and an empty array for a miss.
-TEST_F(Physics2DApiTest, RaycastAllAnswersEveryColliderAlongTheRayNearestFirst)
+// RaycastAll answers every collider along the ray, nearest first, each record naming the body its
+// collider belongs to (a parent's for a child collider) and the body's transform, or the
+// collider's own transform without one; a miss is an empty array.
+TEST_F(Physics2DApiTest, RaycastAllAnswersEveryColliderAlongTheRayNearestFirstWithItsBody)
 {
     KestoEngine::GameObject* far = NewGameObject("Far");
     far->get_transform()->set_position(KestoEngine::Vector3{6.0f, 0.0f, 0.0f});
     auto* farCollider = reinterpret_cast<KestoEngine::Collider2D*>(far->AddComponent(lintra::NewStringUTF8("BoxCollider2D", 13)));
-    KestoEngine::GameObject* near = NewGameObject("Near");
-    near->get_transform()->set_position(KestoEngine::Vector3{3.0f, 0.0f, 0.0f});
-    auto* nearCollider = reinterpret_cast<KestoEngine::Collider2D*>(near->AddComponent(lintra::NewStringUTF8("BoxCollider2D", 13)));
+    KestoEngine::GameObject* cart = NewGameObject("Cart");
+    cart->get_transform()->set_position(KestoEngine::Vector3{3.0f, 0.0f, 0.0f});
+    auto* body = reinterpret_cast<KestoEngine::Rigidbody2D*>(cart->AddComponent(lintra::NewStringUTF8("Rigidbody2D", 11)));
+    KestoEngine::GameObject* crate = NewGameObject("Crate");
+    crate->get_transform()->SetParent(cart->get_transform(), false);
+    auto* crateCollider = reinterpret_cast<KestoEngine::Collider2D*>(crate->AddComponent(lintra::NewStringUTF8("BoxCollider2D", 13)));
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(crateCollider->get_attachedRigidbody(), body);
+
     lintra::ArrayOf<KestoEngine::RaycastHit2D>* hits = KestoEngine::Physics2D::RaycastAll(
-        KestoEngine::Vector2(0.0f, 0.0f), KestoEngine::Vector2(1.0f, 0.0f), kAnyDistance, -1, -kAnyDistance, kAnyDistance);
+        KestoEngine::Vector2(0.0f, 0.0f), KestoEngine::Vector2(1.0f, 0.0f), kAnyDistance, -1);
     ASSERT_NE(hits, nullptr);
     ASSERT_EQ(hits->Length(), 2);
-    EXPECT_EQ(hits->Elements()[0].get_collider(), nearCollider);
-    EXPECT_NEAR(hits->Elements()[0].get_distance(), 2.5f, 1e-4f);
-    EXPECT_EQ(hits->Elements()[1].get_collider(), farCollider);
-    EXPECT_NEAR(hits->Elements()[1].get_distance(), 5.5f, 1e-4f);
+    const KestoEngine::RaycastHit2D& nearest = hits->Elements()[0];
+    EXPECT_EQ(nearest.get_collider(), crateCollider);
+    EXPECT_NEAR(nearest.get_distance(), 2.5f, 1e-4f);
+    EXPECT_EQ(nearest.get_rigidbody(), body);
+    EXPECT_EQ(nearest.get_transform(), cart->get_transform());
+    const KestoEngine::RaycastHit2D& farthest = hits->Elements()[1];
+    EXPECT_EQ(farthest.get_collider(), farCollider);
+    EXPECT_NEAR(farthest.get_distance(), 5.5f, 1e-4f);
+    EXPECT_EQ(farthest.get_rigidbody(), nullptr);
+    EXPECT_EQ(farthest.get_transform(), far->get_transform());
+    EXPECT_EQ(KestoEngine::Physics2D::Raycast(KestoEngine::Vector2(0.0f, 0.0f), KestoEngine::Vector2(1.0f, 0.0f),
+                                              kAnyDistance, -1)
+                  .get_rigidbody(),
+              body);
     EXPECT_EQ(KestoEngine::Physics2D::RaycastAll(KestoEngine::Vector2(0.0f, 0.0f), KestoEngine::Vector2(-1.0f, 0.0f),
-                                                 kAnyDistance, -1, -kAnyDistance, kAnyDistance)
+                                                 kAnyDistance, -1)
                   ->Length(),
               0);
 }

@@ -10,8 +10,10 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ScriptingObjectConversion.h"
 #include "ScriptingAPI/Physics/CharacterController.h"
+#include "ScriptingAPI/Physics/WheelCollider.h"
 #include "ScriptingAPI/Physics/Collider.h"
 #include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Physics/Rigidbody.h"
 #include "Tests/ScriptingAPI/GameObjectApiFixture.h"
 
 #include <limits>
@@ -230,5 +232,29 @@ TEST_F(PhysicsApiTest, CharacterControllerMoveAnswersItsFlags)
               static_cast<int32_t>(KestoEngine::CollisionFlags::Below));
     EXPECT_EQ(controller->Move(KestoEngine::Vector3{0.0f, 1.0f, 0.0f}), 0);
     EXPECT_NEAR(walker->get_transform()->get_position().y, 2.08f, 0.05f);
+}
+
+// A script drives a wheel by its torques and steering; the wrapper of a WheelCollider is the
+// managed WheelCollider. Before any step the wheel neither turns nor touches anything.
+TEST_F(PhysicsApiTest, WheelColliderTorquesAndSteeringReachTheWheel)
+{
+    KestoEngine::GameObject* cart = NewGameObject("Cart");
+    cart->AddComponent<KestoEngine::Rigidbody>();
+    KestoEngine::GameObject* axle = NewGameObject("Axle");
+    axle->get_transform()->SetParent(cart->get_transform());
+    auto* wheel = axle->AddComponent<KestoEngine::WheelCollider>();
+    ASSERT_NE(wheel, nullptr);
+    wheel->set_motorTorque(40.0f);
+    wheel->set_brakeTorque(-1.0f);
+    wheel->set_steerAngle(15.0f);
+    EXPECT_EQ(wheel->get_motorTorque(), 40.0f);
+    EXPECT_EQ(wheel->get_brakeTorque(), 0.0f) << "a negative brake is no brake";
+    EXPECT_EQ(wheel->get_steerAngle(), 15.0f);
+    EXPECT_FALSE(wheel->get_isGrounded());
+    EXPECT_EQ(wheel->get_rpm(), 0.0f);
+    const auto* native = ScriptingObjectTo<::WheelCollider>(wheel);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetMotorTorque(), 40.0f);
+    EXPECT_EQ(native->GetSteerAngle(), 15.0f);
 }
 } // namespace PhysicsApiTests

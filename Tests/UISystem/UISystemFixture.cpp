@@ -29,7 +29,6 @@
 #include "Tests/Support/ScriptManagerSetup.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/UIAssembly.h"
-#include "UI/UIRegistration.h"
 
 namespace UISystemTests
 {
@@ -103,7 +102,6 @@ public:
         InitializeManagerClassIDs();
         ClassRegistry::RunInitializeClassCallbacks();
         BuildMessageTables();
-        KestoEngine::UI::RegisterUISystem();
         CreateRootScriptingDomain();
         constexpr const char* kLogException = "KestoEngine.Debug::Internal_LogException";
         s_EngineLogException = reinterpret_cast<LogExceptionCall>(const_cast<void*>(lintra::runtime_resolve_internal_call(kLogException)));

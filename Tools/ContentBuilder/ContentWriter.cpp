@@ -469,7 +469,7 @@ private:
     }
 
     // The synthesiser's clips, as Ogg Vorbis decoded when loaded; they play the same wherever
-    // their sources stand (no 3D position).
+    // their sources stand unless the score marks them 3d.
     template <class List>
     bool MakeSounds(List& list, std::string& error)
     {
@@ -480,7 +480,7 @@ private:
                 return false;
             AudioClip* clip = Make<AudioClip>();
             clip->SetName(source.path.substr(source.path.rfind('/') + 1).c_str());
-            clip->SetData(bytes.data(), bytes.size(), false, false, AudioClip::kDecompressOnLoad,
+            clip->SetData(bytes.data(), bytes.size(), source.positional, false, AudioClip::kDecompressOnLoad,
                           AudioKit::kSoundTypeOggVorbis, 0);
             Add(kResourcesFileIndex, *clip);
             list(source.path, *clip);

@@ -22,7 +22,7 @@ const std::pair<const char*, SoundVoice> kVoices[] = {
     {"pop", SoundVoice::Pop},         {"pad", SoundVoice::Pad},       {"bass", SoundVoice::Bass},
     {"chirp", SoundVoice::Chirp},     {"grunt", SoundVoice::Grunt},   {"whoosh", SoundVoice::Whoosh},
     {"splash", SoundVoice::Splash},   {"rumble", SoundVoice::Rumble}, {"kick", SoundVoice::Kick},
-    {"shaker", SoundVoice::Shaker},
+    {"shaker", SoundVoice::Shaker},   {"tone", SoundVoice::Tone},
 };
 
 bool ParseNumber(const std::string& word, float& value)
@@ -105,8 +105,10 @@ private:
         clip.line = line;
         clip.loop = words[0] == "loop";
         const size_t wanted = clip.loop ? 4 : 3;
-        if (words.size() != wanted || words[1].empty())
-            return clip.loop ? "a loop is \"loop <path> <tempo> <beats>\"" : "a sound is \"sound <path> <seconds>\"";
+        clip.positional = words.size() == wanted + 1 && words.back() == "3d";
+        if (words.size() != wanted + (clip.positional ? 1 : 0) || words[1].empty())
+            return clip.loop ? "a loop is \"loop <path> <tempo> <beats> [3d]\""
+                             : "a sound is \"sound <path> <seconds> [3d]\"";
         clip.path = words[1];
         if (clip.loop)
         {

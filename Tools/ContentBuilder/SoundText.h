@@ -8,6 +8,8 @@
 //   loop "Music/Start" 96 16             a clip that loops (music, ambience): tempo in beats a
 //                                        minute, length in beats; what rings past its end sounds
 //                                        again at its start, so the loop has no seam
+//   sound "Sounds/Engine" 2 3d           either kind ending in "3d": a clip heard from where its
+//                                        source stands (distance, pan, cone and Doppler shift)
 //   echo 0.2 0.3                         the clip's echo: delay in seconds, feedback
 //   note bell C5+E5 0.1 0.5 0.6 [to G5]  a voice's notes (a chord with "+"; a name or a number of
 //                                        hertz; flats "Bb4" rather than sharps, as "#" starts a
@@ -38,6 +40,7 @@ enum class SoundVoice
     Rumble,  // low noise: stones rolling
     Kick,    // a soft drum
     Shaker,  // a short high noise for the beat
+    Tone,    // a steady sine, without attack or fade: a hum (a loop of whole cycles has no seam)
 };
 
 struct SoundNote
@@ -55,6 +58,8 @@ struct SoundClipSource
 {
     std::string path;
     bool loop = false;
+    // Heard from where its source stands, not the same everywhere.
+    bool positional = false;
     float tempo = 60.0f; // beats a minute
     float beats = 0.0f;
     float echoDelay = 0.0f; // seconds, 0 for none

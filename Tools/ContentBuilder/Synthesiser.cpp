@@ -282,6 +282,9 @@ void RenderVoice(const SoundNote& note, double hertz, double seconds, size_t fir
                 filter.Step(noise.Next(), f, 1.0, rate);
                 value = filter.high * Attack(t, 0.002) * Ring(t, seconds) * 0.5;
                 break;
+            case SoundVoice::Tone:
+                value = std::sin(phase);
+                break;
         }
         // Never wrapped: the detuned partials read multiples of it, and a double keeps a
         // minute of phase exact enough.

@@ -5,6 +5,7 @@
 #include "Tools/KinetraBuilder/ClipBuilder.h"
 #include "Tools/KinetraBuilder/ConstantStreams.h"
 #include "Tools/KinetraBuilder/ControllerBuilder.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,8 @@ namespace
 {
 constexpr uint8_t kControllerSeed = 0;
 constexpr uint8_t kAvatarSeed = 1;
+// Or'ed into the first byte: the stream is in the other byte order.
+constexpr uint8_t kSwappedSeed = 2;
 
 bool WriteSeed(const std::string& path, uint8_t kind, const std::vector<uint8_t>& stream)
 {
@@ -28,7 +31,8 @@ bool WriteSeed(const std::string& path, uint8_t kind, const std::vector<uint8_t>
 
 // A sample controller with a 1D tree, one whose states also play the three 2D node types, an
 // empty one, the sample cut short and with a layer count far beyond its bytes; a humanoid avatar with hands and a root-motion bone, an empty one (a
-// default human written in full), and the humanoid cut short.
+// default human written in full), and the humanoid cut short; the sample controller and the
+// humanoid in the other byte order, the controller's swapped layer count far beyond its bytes.
 bool WriteKinetraConstantSeeds(const std::string& folder)
 {
     using namespace kinetra;
@@ -67,6 +71,10 @@ bool WriteKinetraConstantSeeds(const std::string& folder)
     const std::vector<uint8_t> avatar = builder::WriteRecordBytes(*humanoid, allocator);
     std::vector<uint8_t> avatarCut(avatar.begin(), avatar.begin() + static_cast<ptrdiff_t>(avatar.size() * 2 / 3));
     AvatarConstant* bare = CreateAvatarConstant(allocator);
+    const std::vector<uint8_t> swapped = builder::WriteRecordBytes(*sample, allocator, kTransferSwapEndian);
+    std::vector<uint8_t> swappedHuge = swapped;
+    const uint32_t swappedHugeCount = __builtin_bswap32(hugeCount);
+    std::memcpy(swappedHuge.data(), &swappedHugeCount, sizeof(swappedHugeCount));
 
     return WriteSeed(seeds + "controller_sample", kControllerSeed, controller) &&
            WriteSeed(seeds + "controller_blend_2d", kControllerSeed,
@@ -76,7 +84,11 @@ bool WriteKinetraConstantSeeds(const std::string& folder)
            WriteSeed(seeds + "controller_layer_count_huge", kControllerSeed, huge) &&
            WriteSeed(seeds + "avatar_humanoid", kAvatarSeed, avatar) &&
            WriteSeed(seeds + "avatar_empty", kAvatarSeed, builder::WriteRecordBytes(*bare, allocator)) &&
-           WriteSeed(seeds + "avatar_truncated", kAvatarSeed, avatarCut);
+           WriteSeed(seeds + "avatar_truncated", kAvatarSeed, avatarCut) &&
+           WriteSeed(seeds + "controller_swapped", kControllerSeed | kSwappedSeed, swapped) &&
+           WriteSeed(seeds + "controller_swapped_layer_count_huge", kControllerSeed | kSwappedSeed, swappedHuge) &&
+           WriteSeed(seeds + "avatar_swapped", kAvatarSeed | kSwappedSeed,
+                     builder::WriteRecordBytes(*humanoid, allocator, kTransferSwapEndian));
 }
 
 bool WriteClipSampleSeeds(const std::string& folder)

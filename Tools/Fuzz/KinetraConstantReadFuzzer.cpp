@@ -1,5 +1,6 @@
 // libFuzzer driver for the binary read of the animator's constants. The first byte chooses the
-// record (even: a controller constant, odd: an avatar constant), the rest is its stream. Any
+// record (bit 0 clear: a controller constant, set: an avatar constant) and the stream's byte
+// order (bit 1 set: the other one, every value swapped), the rest is its stream. Any
 // bytes must read within the input with at most a logged corruption message, never a fault or
 // an allocation beyond what the bytes can describe; the blended clip capacity and an animation
 // set are then made from a controller as the animator would; a controller that passes the
@@ -100,19 +101,20 @@ void EvaluateAnimatorUpdates(const kinetra::ControllerConstant& controller, bool
 
 template <class Record>
 void ReadWriteRead(Record& record, kinetra::memory::ChainedAllocator& allocator, const std::vector<uint8_t>& bytes,
-                   Record* (*create)(kinetra::memory::Allocator&))
+                   uint32_t flags, Record* (*create)(kinetra::memory::Allocator&))
 {
-    if (kinetra::builder::ReadRecordBytes(record, allocator, bytes, kBlockSize).end > bytes.size() + 4)
+    if (kinetra::builder::ReadRecordBytes(record, allocator, bytes, kBlockSize, flags).end > bytes.size() + 4)
         __builtin_trap();
-    const std::vector<uint8_t> written = kinetra::builder::WriteRecordBytes(record, allocator);
+    const std::vector<uint8_t> written = kinetra::builder::WriteRecordBytes(record, allocator, flags);
     kinetra::memory::ChainedAllocator again;
     Record* copy = create(again);
     if (copy == nullptr)
         __builtin_trap();
-    const kinetra::builder::ReadOutcome outcome = kinetra::builder::ReadRecordBytes(*copy, again, written, kBlockSize);
+    const kinetra::builder::ReadOutcome outcome =
+        kinetra::builder::ReadRecordBytes(*copy, again, written, kBlockSize, flags);
     if (outcome.end != written.size() || outcome.outOfBounds)
         __builtin_trap();
-    if (kinetra::builder::WriteRecordBytes(*copy, again) != written)
+    if (kinetra::builder::WriteRecordBytes(*copy, again, flags) != written)
         __builtin_trap();
 }
 } // namespace
@@ -128,11 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const std::vector<uint8_t> bytes(data + 1, data + size);
+    const uint32_t flags = (data[0] & 2) != 0 ? static_cast<uint32_t>(kTransferSwapEndian) : 0u;
     kinetra::memory::ChainedAllocator allocator;
     if ((data[0] & 1) == 0)
     {
         kinetra::ControllerConstant* controller = kinetra::CreateControllerConstant(allocator);
-        ReadWriteRead(*controller, allocator, bytes, &kinetra::CreateControllerConstant);
+        ReadWriteRead(*controller, allocator, bytes, flags, &kinetra::CreateControllerConstant);
         const uint32_t capacity = kinetra::GetBlendedClipCapacity(*controller);
         if (capacity < 2 || capacity % 2 != 0)
             __builtin_trap();
@@ -150,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
     {
         kinetra::AvatarConstant* avatar = kinetra::CreateAvatarConstant(allocator);
-        ReadWriteRead(*avatar, allocator, bytes, &kinetra::CreateAvatarConstant);
+        ReadWriteRead(*avatar, allocator, bytes, flags, &kinetra::CreateAvatarConstant);
     }
     return 0;
 }

@@ -16,11 +16,12 @@
 
 namespace kinetra::builder
 {
+// `flags` as the transfer's: kTransferSwapEndian writes and reads the other byte order.
 template <class Record>
-std::vector<uint8_t> WriteRecordBytes(Record& record, memory::Allocator& allocator)
+std::vector<uint8_t> WriteRecordBytes(Record& record, memory::Allocator& allocator, uint32_t flags = 0)
 {
     BlockMemoryCacheWriter memory(kMemTempAlloc);
-    BinaryWriteTransfer writer(0);
+    BinaryWriteTransfer writer(flags);
     writer.GetCache().InitWrite(memory);
     BlobTransfer<BinaryWriteTransfer> blob(writer, allocator);
     blob.Transfer(record, "record");
@@ -41,7 +42,8 @@ struct ReadOutcome
 // chained allocator the read takes the assets' local-cursor path; any other allocator gets the
 // plain transfer.
 template <class Record, class Allocator>
-ReadOutcome ReadRecordBytes(Record& record, Allocator& allocator, std::vector<uint8_t> bytes, uint64_t blockSize = 0)
+ReadOutcome ReadRecordBytes(Record& record, Allocator& allocator, std::vector<uint8_t> bytes, uint64_t blockSize = 0,
+                            uint32_t flags = 0)
 {
     const uint64_t size = bytes.size();
     bytes.resize((size + 4) & ~uint64_t(3));
@@ -57,7 +59,7 @@ ReadOutcome ReadRecordBytes(Record& record, Allocator& allocator, std::vector<ui
             blocks.push_back(bytes.data() + offset);
     }
     MemoryCacherReadBlocks cacher(blocks.data(), static_cast<int32_t>(size), blockSize);
-    BinaryReadTransfer reader(0);
+    BinaryReadTransfer reader(flags);
     reader.GetCache().InitRead(cacher, 0, size);
     if constexpr (std::is_same_v<Allocator, memory::ChainedAllocator>)
         ReadBlobRecord(reader, record, allocator, "record");

@@ -5,7 +5,6 @@
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics2D/Physics2D.h"
 
-#include <limits>
 #include "UI/EventSystems/PhysicsQueries.h"
 
 namespace KestoEngine::EventSystems
@@ -39,7 +38,6 @@ bool RaycastThroughPhysics(const Ray& ray, float distance, int32_t layerMask, Ph
     hit = FromRaycastHit(found);
     return true;
 }
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 PhysicsQueryHit FromRaycastHit2D(const RaycastHit2D& found)
 {
@@ -57,7 +55,7 @@ void RaycastAll2DThroughPhysics(const Ray& ray, float distance, int32_t layerMas
 {
     lintra::ArrayOf<RaycastHit2D>* found =
         Physics2D::RaycastAll(Vector2(ray.m_Origin.x, ray.m_Origin.y), Vector2(ray.m_Direction.x, ray.m_Direction.y),
-                              distance, layerMask, -kInfinity, kInfinity);
+                              distance, layerMask);
     if (found == nullptr)
         return;
     for (int32_t i = 0; i < found->Length(); ++i)
@@ -68,8 +66,7 @@ void RaycastAll2DThroughPhysics(const Ray& ray, float distance, int32_t layerMas
 bool Raycast2DThroughPhysics(const Ray& ray, float distance, int32_t layerMask, PhysicsQueryHit& hit)
 {
     const RaycastHit2D found = Physics2D::Raycast(Vector2(ray.m_Origin.x, ray.m_Origin.y),
-                                                  Vector2(ray.m_Direction.x, ray.m_Direction.y), distance, layerMask,
-                                                  -kInfinity, kInfinity);
+                                                  Vector2(ray.m_Direction.x, ray.m_Direction.y), distance, layerMask);
     if (!Object::op_Implicit(found.m_Collider))
         return false;
     hit = FromRaycastHit2D(found);

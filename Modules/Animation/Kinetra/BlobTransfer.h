@@ -12,9 +12,14 @@
 // Storage is placed at the natural alignment of what it holds: 16 bytes for four-float
 // vectors and the records holding them (types declare kBlobAlignment), at least 8 for records,
 // the element's own alignment for arrays (1 for bytes and bools, 4 for 32-bit values).
+//
+// A stream in the other byte order (the transfer's swap flag) has every value and every count
+// byte-swapped, read and written alike: plain records then go field by field through here, as
+// the framework below takes values as they lie.
 
 #include "Modules/Animation/Kinetra/KinetraAllocator.h"
 #include "Modules/Animation/Kinetra/OffsetPtr.h"
+#include "Modules/Animation/Kinetra/SwappedBytes.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
@@ -63,6 +68,13 @@ constexpr uint64_t BlobStreamSizeOf()
         return SerializeTraits<T>::kMinimumStreamSize;
 }
 
+// Whether the transfer's stream is in the other byte order.
+template <class TransferFunction>
+bool IsSwappedStream(TransferFunction& transfer)
+{
+    return (transfer.GetFlags() & kTransferSwapEndian) != 0;
+}
+
 template <class T>
 T* ConstructInBlob(memory::Allocator& allocator, size_t alignment = BlobRecordAlignmentOf<T>())
 {
@@ -85,6 +97,8 @@ public:
 
     TransferFunction& GetTransfer() { return m_Transfer; }
     memory::Allocator& GetAllocator() { return m_Allocator; }
+    uint32_t GetFlags() const { return m_Transfer.GetFlags(); }
+    auto& GetCache() { return m_Transfer.GetCache(); }
     void SetVersion(int32_t version) { m_Transfer.SetVersion(version); }
     void Align() { m_Transfer.Align(); }
 
@@ -102,8 +116,27 @@ public:
             else
                 value.Transfer(*this);
         }
+        else if constexpr (kIsReading || kIsWriting)
+        {
+            if (IsSwappedStream(m_Transfer)) [[unlikely]]
+                TransferSwapped(value, name, metaFlags);
+            else
+                m_Transfer.Transfer(value, name, metaFlags);
+        }
         else
             m_Transfer.Transfer(value, name, metaFlags);
+    }
+
+    // A count of the stream, in its byte order.
+    void ReadCount(uint32_t& count)
+    {
+        m_Transfer.GetCache().ReadValue(count);
+        if (IsSwappedStream(m_Transfer)) [[unlikely]]
+            count = SwappedBytes(count);
+    }
+    void WriteCount(uint32_t count)
+    {
+        m_Transfer.GetCache().WriteValue(IsSwappedStream(m_Transfer) ? SwappedBytes(count) : count);
     }
 
     // A null pointer first gets a default target from the allocator; when the allocator gives
@@ -213,6 +246,27 @@ public:
     }
 
 private:
+    // A value in the other byte order: a plain value swapped on its way, a record field by field.
+    template <class T>
+    [[gnu::noinline]] void TransferSwapped(T& value, const char* name, uint32_t metaFlags)
+    {
+        if constexpr (std::is_arithmetic_v<T>)
+        {
+            if constexpr (kIsReading)
+            {
+                m_Transfer.Transfer(value, name, metaFlags);
+                value = SwappedBytes(value);
+            }
+            else
+            {
+                T swapped = SwappedBytes(value);
+                m_Transfer.Transfer(swapped, name, metaFlags);
+            }
+        }
+        else
+            SerializeTraits<T>::Transfer(value, *this);
+    }
+
     // A transfer that keeps the allocator's room in locals allocates itself (LocalCursorBlobReader).
     void* AllocateStorage(size_t size, size_t alignment)
     {
@@ -258,7 +312,7 @@ private:
         constexpr uint64_t kStreamSize = BlobStreamSizeOf<T>();
         auto& cache = m_Transfer.GetCache();
         uint32_t stored = 0;
-        cache.ReadValue(stored);
+        ReadCount(stored);
         // Earlier storage stays in the allocator until it is reset.
         pointer.Reset();
         count = 0;
@@ -326,7 +380,7 @@ private:
     {
         T* elements = pointer.Get();
         uint32_t written = elements != nullptr ? count : 0;
-        m_Transfer.GetCache().WriteValue(written);
+        WriteCount(written);
         if (IsBulk<T>() && (m_Transfer.GetFlags() & kTransferSwapEndian) == 0)
             m_Transfer.GetCache().WriteBytes(elements, static_cast<uint64_t>(written) * sizeof(T));
         else

@@ -3,7 +3,9 @@
 // that many elements, and the engine always writes the whole capacity. A stored count above
 // the capacity fills the capacity and skips the rest, so the stream stays in step.
 
+#include "Modules/Animation/Kinetra/SwappedBytes.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +53,8 @@ struct SerializeTraits<kinetra::StaticArray<T, N>>
             static_assert(SerializeTraits<T>::kIsBulkData, "skipping surplus elements needs a fixed stream size");
             uint32_t count = 0;
             transfer.GetCache().ReadValue(count);
+            if ((transfer.GetFlags() & kTransferSwapEndian) != 0)
+                count = kinetra::SwappedBytes(count);
             // A count the bytes left cannot hold is refused whole: the reader turns out of
             // bounds and the entries keep what they held.
             if (!transfer.GetCache().CanReadElements(count, SerializeTraits<T>::kMinimumStreamSize))
@@ -69,7 +73,7 @@ struct SerializeTraits<kinetra::StaticArray<T, N>>
         else if constexpr (TransferFunction::kIsWriting)
         {
             uint32_t count = static_cast<uint32_t>(N);
-            transfer.GetCache().WriteValue(count);
+            transfer.GetCache().WriteValue((transfer.GetFlags() & kTransferSwapEndian) != 0 ? kinetra::SwappedBytes(count) : count);
             for (T& element : data.m_Data)
                 transfer.Transfer(element, "data");
         }
