@@ -4,7 +4,7 @@
 // blocks that take turns in one run: the main thread's processor time a frame (median of each)
 // and the managed bytes allocated a frame; then the controller's frame update alone, called in a
 // loop, against the frame. The controller must allocate nothing a frame and add under 2% to it.
-#include "Benchmarks/Sample/HeadlessPlayerRun.h"
+#include "Benchmarks/Sample/ReversiSceneBlocks.h"
 #include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
@@ -22,7 +22,6 @@
 
 namespace
 {
-constexpr int kSceneChangeFrame = 10;
 constexpr int kWarmUpFrames = 30;
 constexpr int kBlockFrames = 150;
 constexpr int kBlocks = 8; // taking turns: enabled, disabled, ...
@@ -40,9 +39,7 @@ struct Figures
 
 struct Measure
 {
-    int frame = 0;
-    int sceneFrame = -1;
-    AlternatingFrameBlocks blocks{kBlockFrames, kBlocks};
+    ReversiSceneBlocks scene{kWarmUpFrames, kBlockFrames, kBlocks};
     bool done = false;
     double updateMs = 0.0, updateBytes = 0.0;
 };
@@ -82,14 +79,7 @@ void OnFrame(PlayerLoopStep step)
     Measure& m = g_Measure;
     if (step != PlayerLoopStep::TimeUpdate || m.done)
         return;
-    ++m.frame;
-    const int into = m.sceneFrame < 0 ? -1 : m.frame - m.sceneFrame - kWarmUpFrames;
-    const int block = m.blocks.Step(into);
-    if (m.frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
-        Game::GameManager::instance->GoToReversiScene();
-    if (m.sceneFrame < 0 && m.frame > kSceneChangeFrame &&
-        Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) == "Reversi-NewUI")
-        m.sceneFrame = m.frame;
+    const int block = m.scene.Step();
     if (block == kBlocks)
     {
         m.done = true;
@@ -107,21 +97,16 @@ void OnFrame(PlayerLoopStep step)
                 audio->b_fadeInMusic = true;
             }
         }
-    m.blocks.Restart();
+    m.scene.blocks.Restart();
 }
 
 Figures RunGame(const std::string& folder)
 {
-    // The loading scene takes a few thousand of these quick frames to bring the level in.
-    const int total = kSceneChangeFrame + 4000 + kWarmUpFrames + kBlocks * kBlockFrames;
-    const std::string frames = std::to_string(total);
-    std::vector<const char*> argv = {"kesto-player", "-app", folder.c_str(), "-headless", "-batchmode",
-                                     "-frames",      frames.c_str(), "-frametime", kFrameTime};
-    if (!RunHeadlessPlayer(argv, &OnFrame))
+    if (!g_Measure.scene.Run(folder, kFrameTime, &OnFrame))
         return {};
-    const Measure& m = g_Measure;
-    return {m.blocks.MedianMs(true), m.blocks.MedianMs(false), m.blocks.BytesPerFrame(true), m.blocks.BytesPerFrame(false),
-            m.updateMs, m.updateBytes};
+    const AlternatingFrameBlocks& blocks = g_Measure.scene.blocks;
+    return {blocks.MedianMs(true), blocks.MedianMs(false), blocks.BytesPerFrame(true), blocks.BytesPerFrame(false),
+            g_Measure.updateMs, g_Measure.updateBytes};
 }
 
 void BM_ReversiSceneFrameWithItsAudioController(benchmark::State& state)

@@ -4,7 +4,7 @@
 // frames with the tiles' and the highlights' scripts disabled, in blocks that take turns in one
 // run: the main thread's processor time a frame (median of each) and the managed bytes
 // allocated a frame. The scripts must allocate nothing a frame and add under 10% to it.
-#include "Benchmarks/Sample/HeadlessPlayerRun.h"
+#include "Benchmarks/Sample/ReversiSceneBlocks.h"
 #include "Game/Reversi/ReversiColourPulse.h"
 #include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Reversi/ReversiTile2D.h"
@@ -22,7 +22,6 @@
 
 namespace
 {
-constexpr int kSceneChangeFrame = 10;
 // Past the level's start (its objective shown and the first highlights placed).
 constexpr int kWarmUpFrames = 60;
 constexpr int kBlockFrames = 150;
@@ -38,9 +37,7 @@ struct Figures
 
 struct Measure
 {
-    int frame = 0;
-    int sceneFrame = -1;
-    AlternatingFrameBlocks blocks{kBlockFrames, kBlocks};
+    ReversiSceneBlocks scene{kWarmUpFrames, kBlockFrames, kBlocks};
     int tiles = 0, pulses = 0;
     bool done = false;
 };
@@ -76,14 +73,7 @@ void OnFrame(PlayerLoopStep step)
     Measure& m = g_Measure;
     if (step != PlayerLoopStep::TimeUpdate || m.done)
         return;
-    ++m.frame;
-    const int into = m.sceneFrame < 0 ? -1 : m.frame - m.sceneFrame - kWarmUpFrames;
-    const int block = m.blocks.Step(into);
-    if (m.frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
-        Game::GameManager::instance->GoToReversiScene();
-    if (m.sceneFrame < 0 && m.frame > kSceneChangeFrame &&
-        Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) == "Reversi-NewUI")
-        m.sceneFrame = m.frame;
+    const int block = m.scene.Step();
     if (block == kBlocks)
     {
         m.done = true;
@@ -91,21 +81,17 @@ void OnFrame(PlayerLoopStep step)
     }
     if (block >= 0)
         EnableTheTiles(block % 2 == 0);
-    m.blocks.Restart();
+    m.scene.blocks.Restart();
 }
 
 Figures RunGame(const std::string& folder)
 {
-    // The loading scene takes a few thousand of these quick frames to bring the level in.
-    const int total = kSceneChangeFrame + 4000 + kWarmUpFrames + kBlocks * kBlockFrames;
-    const std::string frames = std::to_string(total);
-    std::vector<const char*> argv = {"kesto-player", "-app", folder.c_str(), "-headless", "-batchmode",
-                                     "-frames",      frames.c_str(), "-frametime", kFrameTime};
-    if (!RunHeadlessPlayer(argv, &OnFrame))
-        return {};
     const Measure& m = g_Measure;
-    return {m.blocks.MedianMs(true), m.blocks.MedianMs(false), m.blocks.BytesPerFrame(true),
-            m.blocks.BytesPerFrame(false), m.tiles, m.pulses};
+    if (!m.scene.Run(folder, kFrameTime, &OnFrame))
+        return {};
+    const AlternatingFrameBlocks& blocks = m.scene.blocks;
+    return {blocks.MedianMs(true), blocks.MedianMs(false), blocks.BytesPerFrame(true), blocks.BytesPerFrame(false),
+            m.tiles, m.pulses};
 }
 
 void BM_ReversiSceneAtRestWithItsTileScripts(benchmark::State& state)
