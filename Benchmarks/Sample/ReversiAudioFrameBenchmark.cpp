@@ -16,7 +16,6 @@
 
 #include <gc.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,19 +110,9 @@ Figures RunGame(const std::string& folder)
 
 void BM_ReversiSceneFrameWithItsAudioController(benchmark::State& state)
 {
-    std::string temporary;
-    const std::string folder = BuildGameForBenchmark("reversi-audio", temporary);
-    if (folder.empty())
-    {
-        state.SkipWithError("the game did not build");
-        std::filesystem::remove_all(temporary);
-        return;
-    }
     Figures figures{};
-    for (auto _ : state)
-        if (!MeasureInChildProcess([&] { return RunGame(folder); }, figures))
-            state.SkipWithError("the game run gave no figures");
-    std::filesystem::remove_all(temporary);
+    if (!MeasureOnTheBuiltGame(state, "reversi-audio", &RunGame, figures))
+        return;
     state.counters["frame_ms_with_controller"] = figures.enabledMs;
     state.counters["frame_ms_controller_disabled"] = figures.disabledMs;
     state.counters["controller_share_percent"] =

@@ -7,6 +7,9 @@
 #include "Game/Shell/GameManager.h"
 #include "ScriptingAPI/Application/Application.h"
 
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,3 +53,25 @@ struct ReversiSceneBlocks
         return RunHeadlessPlayer(argv, observer);
     }
 };
+
+// The game built for the benchmark `name`, `run(folder)` measured in a child process on every
+// iteration into `figures`, the build removed after; false, the state told why, when the game
+// did not build or a run gave no figures.
+template <class Figures, class Run>
+bool MeasureOnTheBuiltGame(benchmark::State& state, const char* name, Run run, Figures& figures)
+{
+    std::string temporary;
+    const std::string folder = BuildGameForBenchmark(name, temporary);
+    bool measured = !folder.empty();
+    if (!measured)
+        state.SkipWithError("the game did not build");
+    for (auto _ : state)
+        if (measured && !MeasureInChildProcess([&] { return run(folder); }, figures))
+        {
+            state.SkipWithError("the game run gave no figures");
+            measured = false;
+        }
+    if (!temporary.empty())
+        std::filesystem::remove_all(temporary);
+    return measured;
+}

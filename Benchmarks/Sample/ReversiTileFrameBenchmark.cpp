@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,19 +95,9 @@ Figures RunGame(const std::string& folder)
 
 void BM_ReversiSceneAtRestWithItsTileScripts(benchmark::State& state)
 {
-    std::string temporary;
-    const std::string folder = BuildGameForBenchmark("reversi-tiles", temporary);
-    if (folder.empty())
-    {
-        state.SkipWithError("the game did not build");
-        std::filesystem::remove_all(temporary);
-        return;
-    }
     Figures figures{};
-    for (auto _ : state)
-        if (!MeasureInChildProcess([&] { return RunGame(folder); }, figures))
-            state.SkipWithError("the game run gave no figures");
-    std::filesystem::remove_all(temporary);
+    if (!MeasureOnTheBuiltGame(state, "reversi-tiles", &RunGame, figures))
+        return;
     state.counters["tiles"] = figures.tiles;
     state.counters["highlight_pulses"] = figures.pulses;
     state.counters["frame_ms_with_tile_scripts"] = figures.enabledMs;
