@@ -50,6 +50,8 @@ constexpr ShellOption kShellOptions[] = {
     {"screenshotframe", "N", "the display-link frame whose present the screenshot takes (default 1)"},
     {"supersize", "N", "the screenshot at N times the screen's width and height, rendered N x N times"},
     {"input", "<file>", "scripted input: <frame> key|touch|tap ..., wait scene|log ... (status 4 if unmet)"},
+    {"server", "PORT", "serve legacy multiplayer on the UDP port (0: any free one, named in the log)"},
+    {"connect", "ADDRESS:PORT", "join a legacy multiplayer server as a client"},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
     {"automated", nullptr, "a run driven by a test harness (as -batchmode)"},
     {"audiowav", "<file>", "write the sound mix to a WAV file instead of the sound device"},
@@ -66,6 +68,16 @@ bool ParsePositive(const std::string& text, int& value)
     if (result.ec != std::errc() || result.ptr != text.data() + text.size() || parsed <= 0)
         return false;
     value = parsed;
+    return true;
+}
+
+bool ParsePort(const std::string& text, int& port)
+{
+    int parsed = -1;
+    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || parsed < 0 || parsed > 65535)
+        return false;
+    port = parsed;
     return true;
 }
 
@@ -248,6 +260,28 @@ KestoShellOptions ReadKestoShellOptions()
             Warn("-input needs the file of scripted input");
         else if (!LoadKestoInputScript(path, options.inputScript, error))
             ReportLogMessage(("-input: " + error).c_str(), 0, "", 0, kLogModeError | kLogModeNoStackTrace, 0);
+    }
+    if (HasCommandLineFlag("server"))
+    {
+        const std::string text = GetCommandLineValue("server");
+        int port = -1;
+        if (ParsePort(text, port))
+            options.serverPort = port;
+        else
+            Warn(FormatString("-server needs a port from 0 to 65535, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("connect"))
+    {
+        const std::string text = GetCommandLineValue("connect");
+        const size_t colon = text.rfind(':');
+        int port = 0;
+        if (colon != std::string::npos && colon > 0 && ParsePort(text.substr(colon + 1), port) && port > 0)
+        {
+            options.connectHost = text.substr(0, colon);
+            options.connectPort = port;
+        }
+        else
+            Warn(FormatString("-connect needs ADDRESS:PORT with a port from 1 to 65535, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("screenshot"))
     {

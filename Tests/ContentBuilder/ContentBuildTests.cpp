@@ -135,7 +135,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         // The art: a drawing that does not parse, a colour the palette lacks, an element a sheet
         // lacks, a sprite too large for the atlas.
         {[&] { Replace(data / "Art/GUI/Icons.svg", "<g id=\"clock\" transform=\"translate(320 0)\">", "<g id=\"clock\""); },
-         "kesto-content: " + art + "/GUI/Icons.svg:51: "},
+         "kesto-content: " + art + "/GUI/Icons.svg:53: "},
         {[&] { Replace(data / "Art/Board/Tiles.svg", "fill=\"$land-3\"", "fill=\"$land-33\""); },
          "kesto-content: " + art + "/Board/Tiles.svg:10: colour \"$land-33\" is not in the palette (" + art +
              "/Textures.txt" + LineOf(data / "Art/Textures.txt", "\"ReversiTiles/highlight-0\"") + "texture of \"ReversiTiles/highlight-0\")\n"},
@@ -169,6 +169,11 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          "kesto-content: " + start + ":" + std::to_string(startLines + 1) +
              ": a TerrainData takes \"hills\", the terrain writer's hills, then optionally its 16 x 2^k + 1 samples "
              "from 17 to 4097 (17, 33, 65, 129, ...) a side and \"details\"\n"},
+        // A hills texture the terrain writer does not make.
+        {[&] { WriteAll(scenes / "Start.scene", ReadAll(scenes / "Start.scene") + "asset Texture2D \"Bad Sand\" hills sand\n"); },
+         "kesto-content: " + start + ":" + std::to_string(startLines + 1) +
+             ": a hills Texture2D is \"hills grass\", \"hills rock\" or \"hills alphamap\" with optionally the hills' 16 x "
+             "2^k + 1 samples from 17 to 4097 (17, 33, 65, 129, ...) a side\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5", "position 3.5 two -3.5"); },
          "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5") + "\"two\" is not a number\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object AIController\n", "object GameplayController\n"); },

@@ -20,6 +20,7 @@ packages=(
   librsvg2-dev libcairo2-dev
   libbullet-dev
   libbox2d-dev
+  libenet-dev
   libicu-dev
   libsparsehash-dev
   libsquish-dev
