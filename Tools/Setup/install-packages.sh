@@ -32,7 +32,7 @@ packages=(
   libssl-dev
   lzma-dev
   xvfb
-  libx11-dev
+  libx11-dev libxtst-dev
   fonts-dejavu-core
 )
 
