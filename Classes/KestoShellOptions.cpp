@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/Utilities/StringUtility.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -49,6 +50,7 @@ constexpr ShellOption kShellOptions[] = {
     {"screenshot", "<file>", "save a screenshot of a presented frame as a PNG file"},
     {"screenshotframe", "N", "the display-link frame whose present the screenshot takes (default 1)"},
     {"supersize", "N", "the screenshot at N times the screen's width and height, rendered N x N times"},
+    {"navgoal", "X,Y,Z", "send every navigation agent of the first scene to this point"},
     {"input", "<file>", "scripted input: <frame> key|touch|tap ..., wait scene|log ... (status 4 if unmet)"},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
     {"automated", nullptr, "a run driven by a test harness (as -batchmode)"},
@@ -57,6 +59,26 @@ constexpr ShellOption kShellOptions[] = {
     {"audiodebuglevel", "N", "the audio kit's debug level"},
     {"fmodprofiler", nullptr, "start the sound system with its profiler flag"},
 };
+
+// Three finite numbers separated by commas, nothing else.
+std::optional<Vector3f> ParsePoint(const std::string& text)
+{
+    float values[3] = {0.0f, 0.0f, 0.0f};
+    const char* cursor = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 3; ++i)
+    {
+        if (i > 0 && (cursor == end || *cursor++ != ','))
+            return std::nullopt;
+        const std::from_chars_result parsed = std::from_chars(cursor, end, values[i]);
+        if (parsed.ec != std::errc() || !std::isfinite(values[i]))
+            return std::nullopt;
+        cursor = parsed.ptr;
+    }
+    if (cursor != end)
+        return std::nullopt;
+    return Vector3f(values[0], values[1], values[2]);
+}
 
 // Leaves value alone unless the whole text is a number above 0.
 bool ParsePositive(const std::string& text, int& value)
@@ -227,6 +249,13 @@ KestoShellOptions ReadKestoShellOptions()
             options.frameTime = seconds;
         else
             Warn(FormatString("-frametime needs a number of seconds above 0 and at most 1, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("navgoal"))
+    {
+        const std::string text = GetCommandLineValue("navgoal");
+        options.navigationGoal = ParsePoint(text);
+        if (!options.navigationGoal.has_value())
+            Warn(FormatString("-navgoal needs a point X,Y,Z, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("renderingpath"))
     {

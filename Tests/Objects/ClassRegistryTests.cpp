@@ -225,16 +225,16 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // NavMeshAgent stays bare until navigation lands; it is a behaviour.
-    static_assert(std::is_base_of_v<Behaviour, NavMeshAgent>);
+    // OffMeshLink stays bare until off-mesh links land; it is a behaviour.
+    static_assert(std::is_base_of_v<Behaviour, OffMeshLink>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* agent = ClassRegistry::CreateObject(NavMeshAgent::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
-    ASSERT_NE(agent, nullptr);
-    EXPECT_EQ(agent->GetClassID(), NavMeshAgent::kClassID);
-    EXPECT_NE(dynamic_cast<Behaviour*>(agent), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(NavMeshAgent::kClassID)->instanceSize, static_cast<int32_t>(sizeof(NavMeshAgent)));
-    DeleteObject(agent);
+    Object* link = ClassRegistry::CreateObject(OffMeshLink::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetClassID(), OffMeshLink::kClassID);
+    EXPECT_NE(dynamic_cast<Behaviour*>(link), nullptr);
+    EXPECT_EQ(ClassRegistry::FindClass(OffMeshLink::kClassID)->instanceSize, static_cast<int32_t>(sizeof(OffMeshLink)));
+    DeleteObject(link);
 }
 
 TEST(ClassRegistry, ClassIDsOutsideTheMatrixAreRefused)
@@ -262,7 +262,7 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<Transform, RectTransform>);
     static_assert(std::is_base_of_v<Component, Transform>);
     static_assert(std::is_base_of_v<EditorExtension, Component>);
-    static_assert(std::is_base_of_v<GameManager, NavMeshSettings>);
+    static_assert(std::is_base_of_v<GameManager, NetworkManager>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
     static_assert(sizeof(BareClass<193>) == sizeof(Component));
     static_assert(BareClass<117>::kIsAbstract == false && BareClass<27>::kIsAbstract);

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PreloadData.h"
@@ -31,6 +32,8 @@ enum SampleLevelPathID : int32_t
     // Further flat game objects and their transforms follow in pairs.
     kLevelFirstExtra = 9,
 };
+
+constexpr int32_t kLevelNavMeshSettingsClassID = 196;
 
 // A root game object of the given name with a child "<name> Child", the three level managers,
 // a time manager, and extraPairs more root game objects ("<name> 0", ...). Objects awaken only
@@ -67,7 +70,10 @@ inline std::vector<uint8_t> WriteSampleLevel(const std::string& rootName, int32_
     Transform* root = addPair(kLevelRoot, rootName, nullptr);
     Transform* child = addPair(kLevelChild, rootName + " Child", root);
     add(kLevelRenderSettings, std::make_unique<RenderSettings>(kMemManager, ObjectCreationMode::Default));
-    add(kLevelNavMeshSettings, std::make_unique<NavMeshSettings>(kMemManager, ObjectCreationMode::Default));
+    // The navigation settings as the process registered them: the module's class in the player,
+    // the bare one where the module is not linked.
+    add(kLevelNavMeshSettings, std::unique_ptr<Object>(ClassRegistry::CreateObject(
+                                   kLevelNavMeshSettingsClassID, 0, kMemManager, ObjectCreationMode::Default)));
     add(kLevelLightmapSettings, std::make_unique<LightmapSettings>(kMemManager, ObjectCreationMode::Default));
     add(kLevelTimeManager, std::make_unique<TimeManager>(kMemManager, ObjectCreationMode::Default));
     std::vector<Transform*> extras;

@@ -1,0 +1,17 @@
+#include "Modules/Navigation/Scene/NavigationClasses.h"
+
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ModuleRegistration.h"
+
+void RegisterNavigationClasses()
+{
+    AddClassCallbacksOfAll<NavMeshLayers, NavMesh, NavMeshAgent, NavMeshSettings>();
+    ClassRegistration<BareClass<191>>::RegisterClassCallbacks();
+    ClassRegistration<BareClass<208>>::RegisterClassCallbacks();
+}
+
+void InstallNavigationModule()
+{
+    // Navigation registers no internal call: scenes reach it through components and managers.
+    SetEngineModuleRegistration(EngineModule::Navigation, {&RegisterNavigationClasses, nullptr});
+}
