@@ -12,6 +12,7 @@
 #include "Runtime/Objects/Transform.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace
@@ -57,7 +58,12 @@ NavMeshAgent::NavMeshAgent(MemoryLabel label, ObjectCreationMode mode) : Behavio
     ResetFields();
 }
 
-NavMeshAgent::~NavMeshAgent() = default;
+NavMeshAgent::~NavMeshAgent()
+{
+    // An agent deleted without leaving (the engine's shutdown) must not stay in the manager's list.
+    if (m_ManagerIndex != -1 || IsInCrowd())
+        RemoveFromManager();
+}
 
 void NavMeshAgent::RegisterClassCallbacks()
 {
@@ -99,6 +105,13 @@ void NavMeshAgent::Reset()
 void NavMeshAgent::CheckConsistency()
 {
     Base::CheckConsistency();
+    // A file's infinities and NaNs would reach the crowd's integration and the transform; they
+    // become the defaults.
+    for (auto [field, fallback] : {std::pair{&m_Radius, 0.5f}, {&m_Speed, 3.5f}, {&m_Acceleration, 8.0f},
+                                   {&m_AngularSpeed, 120.0f}, {&m_StoppingDistance, 0.0f}, {&m_Height, 2.0f},
+                                   {&m_BaseOffset, 0.0f}})
+        if (!std::isfinite(*field))
+            *field = fallback;
     m_AvoidancePriority = std::clamp(m_AvoidancePriority, 0, 99);
     m_Speed = std::clamp(m_Speed, 0.0f, kMaximumSpeed);
     // Written so that NaN fails every comparison and becomes the safe value.
@@ -112,8 +125,6 @@ void NavMeshAgent::CheckConsistency()
         m_Height = kMinimumSize;
     if (!(m_Radius > kMinimumSize))
         m_Radius = kMinimumSize;
-    if (!(m_Speed >= 0.0f))
-        m_Speed = 0.0f;
     m_ObstacleAvoidanceType = std::clamp(m_ObstacleAvoidanceType, 0, kCrowdAvoidanceQualities - 1);
 }
 
