@@ -123,7 +123,9 @@ WalkingAgents& Agents()
     return s_Agents;
 }
 
-void BM_NavMeshManagerStep(benchmark::State& state)
+// Times `step` with the arrived agents sent on between the steps, untimed.
+template <class Step>
+void TimeSteps(benchmark::State& state, Step step)
 {
     WalkingAgents& agents = Agents();
     navbench::AllocationWatch allocations;
@@ -131,7 +133,7 @@ void BM_NavMeshManagerStep(benchmark::State& state)
     for (auto _ : state)
     {
         allocations.start();
-        WalkingAgents::manager().Step(kAgentFrame);
+        step();
         allocations.stop();
         state.PauseTiming();
         agents.sendOnArrived();
@@ -140,24 +142,16 @@ void BM_NavMeshManagerStep(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kAgents);
     state.counters["allocations"] = static_cast<double>(navbench::AllocationWatch::count());
 }
+
+void BM_NavMeshManagerStep(benchmark::State& state)
+{
+    TimeSteps(state, [] { WalkingAgents::manager().Step(kAgentFrame); });
+}
 BENCHMARK(BM_NavMeshManagerStep)->Unit(benchmark::kMillisecond);
 
 void BM_AgentCrowdUpdate(benchmark::State& state)
 {
-    WalkingAgents& agents = Agents();
-    navbench::AllocationWatch allocations;
-    navbench::AllocationWatch::reset();
-    for (auto _ : state)
-    {
-        allocations.start();
-        WalkingAgents::manager().GetCrowd()->update(nullptr, kAgentFrame);
-        allocations.stop();
-        state.PauseTiming();
-        agents.sendOnArrived();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kAgents);
-    state.counters["allocations"] = static_cast<double>(navbench::AllocationWatch::count());
+    TimeSteps(state, [] { WalkingAgents::manager().GetCrowd()->update(nullptr, kAgentFrame); });
 }
 BENCHMARK(BM_AgentCrowdUpdate)->Unit(benchmark::kMillisecond);
 } // namespace

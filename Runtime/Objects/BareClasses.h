@@ -9,6 +9,5 @@
 using NetworkView = BareClass<148>;
 using NetworkManager = BareClass<149>;
 using MasterServerInterface = BareClass<155>;
-using OffMeshLink = BareClass<191>;
 using Tree = BareClass<193>;
 using NavMeshObstacle = BareClass<208>;

@@ -56,13 +56,20 @@ public:
 
     void Load(const NavMesh& mesh) { Manager().LoadNavMesh(mesh.GetTileStore(), mesh.GetHeightMeshQuery()); }
 
+    // Inactive ones are switched on by the caller once their components are set up.
+    GameObject& MakeGameObject(const Vector3f& position, bool active = true)
+    {
+        GameObject* gameObject = CreateGameObjectWithComponentsAndFlags("Navigation Test", active, 0, "Transform", nullptr);
+        gameObject->GetTransform()->SetPosition(position);
+        m_GameObjects.push_back(gameObject);
+        return *gameObject;
+    }
+
     NavMeshAgent& MakeAgent(const Vector3f& position, const Vector3f& scale = Vector3f(1.0f, 1.0f, 1.0f))
     {
-        GameObject* gameObject = CreateGameObjectWithComponents("Agent", "Transform", nullptr);
-        gameObject->GetTransform()->SetPosition(position);
-        gameObject->GetTransform()->SetLocalScale(scale);
-        m_GameObjects.push_back(gameObject);
-        return *static_cast<NavMeshAgent*>(AddComponentByName(*gameObject, "NavMeshAgent", nullptr));
+        GameObject& gameObject = MakeGameObject(position);
+        gameObject.GetTransform()->SetLocalScale(scale);
+        return *static_cast<NavMeshAgent*>(AddComponentByName(gameObject, "NavMeshAgent", nullptr));
     }
 
     static const dtCrowdMember& Member(const NavMeshAgent& agent)

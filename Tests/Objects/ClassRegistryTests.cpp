@@ -225,15 +225,15 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // OffMeshLink stays bare until off-mesh links land; it is a behaviour.
-    static_assert(std::is_base_of_v<Behaviour, OffMeshLink>);
+    // NavMeshObstacle stays bare until carving lands; it is a behaviour.
+    static_assert(std::is_base_of_v<Behaviour, NavMeshObstacle>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* link = ClassRegistry::CreateObject(OffMeshLink::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
+    Object* link = ClassRegistry::CreateObject(NavMeshObstacle::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->GetClassID(), OffMeshLink::kClassID);
+    EXPECT_EQ(link->GetClassID(), NavMeshObstacle::kClassID);
     EXPECT_NE(dynamic_cast<Behaviour*>(link), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(OffMeshLink::kClassID)->instanceSize, static_cast<int32_t>(sizeof(OffMeshLink)));
+    EXPECT_EQ(ClassRegistry::FindClass(NavMeshObstacle::kClassID)->instanceSize, static_cast<int32_t>(sizeof(NavMeshObstacle)));
     DeleteObject(link);
 }
 

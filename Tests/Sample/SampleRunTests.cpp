@@ -129,6 +129,7 @@
 #include "Game/Sample/SampleTerrainMaker.h"
 #include "Modules/Navigation/Scene/NavMeshAgent.h"
 #include "Modules/Navigation/Scene/NavMeshManager.h"
+#include "Modules/Navigation/Scene/OffMeshLink.h"
 #include "Modules/Terrain/TerrainData.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Tools/Fixtures/MadeObjects.h"
@@ -3491,13 +3492,19 @@ TEST_F(SampleRun, TheTerrainMakersTerrainIsActiveAndItsColliderMeetsARayAtItsHei
 
 namespace
 {
-// Where each navigation agent stands when the scripts' Update begins, and whether it is a member
-// of the crowd.
+// Where each navigation agent stands when the scripts' Update begins, whether it is a member of
+// the crowd, and whether each off-mesh link has its run-time link.
 void TraceNavigation(PlayerLoopStep step)
 {
     NavMeshManager* manager = GetNavMeshManager();
     if (step != PlayerLoopStep::BehaviourUpdate || manager == nullptr)
         return;
+    for (size_t i = 0; i < manager->GetOffMeshLinkCount(); ++i)
+    {
+        const OffMeshLink* link = manager->GetOffMeshLink(i);
+        ConsolePrintf("Off-mesh link %s built %d\n", link->GetGameObject()->GetName().c_str(),
+                      link->GetDynamicLinkRef() != 0 ? 1 : 0);
+    }
     for (size_t i = 0; i < manager->GetAgentCount(); ++i)
     {
         NavMeshAgent* agent = manager->GetAgent(i);
@@ -3534,6 +3541,9 @@ TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsToTheNavigationGoal)
     const std::vector<std::string> lines = Run(50, std::string(), &TraceNavigation, more);
     const std::vector<AgentLine> walker = WalkerLines(lines);
     ASSERT_GE(walker.size(), 40u);
+    // The scene's off-mesh link joins its ends on the hills from the first frame on.
+    EXPECT_NE(Find(lines, "Off-mesh link Nav Link built 1"), -1);
+    EXPECT_EQ(Find(lines, "Off-mesh link Nav Link built 0"), -1);
     // On the mesh from the first frame, starting where the scene put it.
     EXPECT_EQ(walker.front().crowd, 1);
     EXPECT_NEAR(walker.front().x, 1040.5f, 1e-3f);

@@ -71,9 +71,10 @@ inline std::vector<uint8_t> WriteSampleLevel(const std::string& rootName, int32_
     Transform* child = addPair(kLevelChild, rootName + " Child", root);
     add(kLevelRenderSettings, std::make_unique<RenderSettings>(kMemManager, ObjectCreationMode::Default));
     // The navigation settings as the process registered them: the module's class in the player,
-    // the bare one where the module is not linked.
-    add(kLevelNavMeshSettings, std::unique_ptr<Object>(ClassRegistry::CreateObject(
-                                   kLevelNavMeshSettingsClassID, 0, kMemManager, ObjectCreationMode::Default)));
+    // the bare one where the module is not linked. Made by the factory alone, like the other
+    // objects here, so that no instance ID outlives them.
+    add(kLevelNavMeshSettings, std::unique_ptr<Object>(ClassRegistry::FindClass(kLevelNavMeshSettingsClassID)->factory(
+                                   kMemManager, ObjectCreationMode::Default)));
     add(kLevelLightmapSettings, std::make_unique<LightmapSettings>(kMemManager, ObjectCreationMode::Default));
     add(kLevelTimeManager, std::make_unique<TimeManager>(kMemManager, ObjectCreationMode::Default));
     std::vector<Transform*> extras;

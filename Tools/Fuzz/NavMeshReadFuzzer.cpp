@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_object_read::ReadWriteRead<NavMesh>(data, size);
     fuzz_object_read::ReadWriteRead<NavMeshAgent>(data, size);
     fuzz_object_read::ReadWriteRead<NavMeshSettings>(data, size);
-    fuzz_object_read::ReadWriteRead<BareClass<191>>(data, size);
+    fuzz_object_read::ReadWriteRead<OffMeshLink>(data, size);
     WalkOnReadMesh(data, size);
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "Modules/Navigation/Core/dtNavMeshQuery.h"
 #include "Modules/Navigation/Crowd/dtCrowdSim.h"
 #include "Modules/Navigation/Scene/NavMeshAgent.h"
+#include "Modules/Navigation/Scene/OffMeshLink.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
@@ -39,6 +41,8 @@ NavMeshManager::~NavMeshManager()
     UnloadNavMesh();
     for (NavMeshAgent* agent : m_Agents)
         agent->ManagerIndex() = -1;
+    for (OffMeshLink* link : m_OffMeshLinks)
+        link->ManagerIndex() = -1;
     NavDelete(m_Profiler);
 }
 
@@ -50,15 +54,38 @@ void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int32_t& index)
     m_Agents.push_back(&agent);
 }
 
+namespace
+{
+// Swap removal: the last entry takes the freed place and learns its new index.
+template <class Component>
+void RemoveBySwap(DynamicArray<Component*>& list, int32_t& index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        return;
+    Component* last = list[list.size() - 1];
+    list[static_cast<size_t>(index)] = last;
+    last->ManagerIndex() = index;
+    list.ResizeUninitialized(list.size() - 1);
+    index = -1;
+}
+} // namespace
+
 void NavMeshManager::UnregisterAgent(int32_t& index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_Agents.size())
+    RemoveBySwap(m_Agents, index);
+}
+
+void NavMeshManager::RegisterOffMeshLink(OffMeshLink& link, int32_t& index)
+{
+    if (index != -1)
         return;
-    NavMeshAgent* last = m_Agents[m_Agents.size() - 1];
-    m_Agents[static_cast<size_t>(index)] = last;
-    last->ManagerIndex() = index;
-    m_Agents.ResizeUninitialized(m_Agents.size() - 1);
-    index = -1;
+    index = static_cast<int32_t>(m_OffMeshLinks.size());
+    m_OffMeshLinks.push_back(&link);
+}
+
+void NavMeshManager::UnregisterOffMeshLink(int32_t& index)
+{
+    RemoveBySwap(m_OffMeshLinks, index);
 }
 
 const dtNavMeshQuery* NavMeshManager::GetCrowdQuery() const
@@ -104,12 +131,17 @@ void NavMeshManager::LoadNavMesh(const dtNavMesh* store, const dtHeightQuery* he
     // An index walk: a failing agent's warning must not change whom the loop visits.
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->OnNavMeshChanged();
+    for (OffMeshLink* link : m_OffMeshLinks)
+        link->Invalidate();
 }
 
 void NavMeshManager::UnloadNavMesh()
 {
     for (NavMeshAgent* agent : m_Agents)
         agent->RemoveFromCrowd();
+    // Their run-time links go with the store.
+    for (OffMeshLink* link : m_OffMeshLinks)
+        link->ForgetDynamicLink();
     if (m_Crowd != nullptr)
     {
         m_Crowd->purge();
@@ -136,6 +168,9 @@ void NavMeshManager::Step(float dt)
     if (m_Crowd == nullptr || m_Crowd->query() == nullptr)
         return;
     HandOutStartDestination();
+    RecordAgentsOnOffMeshLinks();
+    UpdateOffMeshLinks();
+    RestoreAgentsOnOffMeshLinks();
     // A frame without elapsed time moves nobody.
     if (dt == 0.0f)
         return;
@@ -145,6 +180,46 @@ void NavMeshManager::Step(float dt)
         m_Agents[i]->UpdateState();
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->WriteBackTransform(dt);
+}
+
+void NavMeshManager::RecordAgentsOnOffMeshLinks()
+{
+    m_Crossings.ResizeUninitialized(0);
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+    {
+        const NavMeshAgent& agent = *m_Agents[i];
+        const dtOffMeshTraversal* traversal = agent.IsInCrowd() ? m_Crowd->traversal(agent.GetCrowdHandle()) : nullptr;
+        if (traversal == nullptr || traversal->link == 0)
+            continue;
+        const PolyRef link = traversal->link;
+        LinkCrossing crossing{i, m_Store->slotOf(link), m_Store->offMeshLinkIndex(link), 0};
+        if (crossing.connection == -1 &&
+            (m_Store->offMeshLinkUserId(link, &crossing.userId) != kNavSuccess || crossing.userId == 0))
+            continue;
+        m_Crossings.push_back(crossing);
+    }
+}
+
+void NavMeshManager::UpdateOffMeshLinks()
+{
+    // The player is always in play mode: each link keeps itself up to date.
+    for (size_t i = 0; i < m_OffMeshLinks.size(); ++i)
+        m_OffMeshLinks[i]->FrameUpdate();
+}
+
+void NavMeshManager::RestoreAgentsOnOffMeshLinks()
+{
+    for (const LinkCrossing& crossing : m_Crossings)
+    {
+        PolyRef link = 0;
+        Object* owner = crossing.userId != 0 ? DereferenceInstanceID(static_cast<int32_t>(crossing.userId)) : nullptr;
+        if (owner != nullptr && IsDerivedFrom(owner->GetClassID(), OffMeshLink::kClassID))
+            link = static_cast<OffMeshLink*>(owner)->GetDynamicLinkRef();
+        else if (crossing.connection != -1)
+            link = m_Store->bakedOffMeshLinkRef(static_cast<int32_t>(crossing.slot), crossing.connection);
+        if (link != 0)
+            m_Crowd->setTraversalLink(m_Agents[crossing.agent]->GetCrowdHandle(), link);
+    }
 }
 
 void NavMeshManager::HandOutStartDestination()

@@ -12,6 +12,7 @@ class dtHeightQuery;
 class dtNavMesh;
 class dtNavMeshQuery;
 class NavMeshAgent;
+class OffMeshLink;
 
 // The one run-time owner of navigation: the enabled agents, and the crowd bound to the scene's
 // loaded tile store. It lives from engine start-up to shut-down, outliving scenes; the player
@@ -30,7 +31,8 @@ public:
 
     // The frame's step with the time manager's delta time.
     virtual void Update();
-    // One step of dt seconds: the crowd, then every agent's state, then every write-back.
+    // One step of dt seconds: the off-mesh links' upkeep (also without time), then the crowd,
+    // every agent's state and every write-back.
     void Step(float dt);
 
     // Removal swaps the last agent into the freed place; each agent keeps its index (-1: none).
@@ -38,6 +40,11 @@ public:
     void UnregisterAgent(int32_t& index);
     size_t GetAgentCount() const { return m_Agents.size(); }
     NavMeshAgent* GetAgent(size_t index) const { return m_Agents[index]; }
+
+    void RegisterOffMeshLink(OffMeshLink& link, int32_t& index);
+    void UnregisterOffMeshLink(int32_t& index);
+    size_t GetOffMeshLinkCount() const { return m_OffMeshLinks.size(); }
+    OffMeshLink* GetOffMeshLink(size_t index) const { return m_OffMeshLinks[index]; }
 
     // Binds the crowd to the store; a null or empty store, or a crowd that cannot be set up,
     // unloads instead. Every registered agent then joins or is placed again.
@@ -56,9 +63,23 @@ public:
     void SetStartDestination(const Vector3f& destination) { m_StartDestination = destination; }
 
 private:
+    // A member crossing a link: where the link lives, to find it again once rebuilt.
+    struct LinkCrossing
+    {
+        size_t agent;
+        uint32_t slot;
+        int32_t connection; // -1: a run-time link, found again through its component
+        uint32_t userId;
+    };
+    void RecordAgentsOnOffMeshLinks();
+    void UpdateOffMeshLinks();
+    void RestoreAgentsOnOffMeshLinks();
     void HandOutStartDestination();
 
     DynamicArray<NavMeshAgent*> m_Agents{kMemNavigation};
+    DynamicArray<OffMeshLink*> m_OffMeshLinks{kMemNavigation};
+    // Kept between frames, so a frame allocates nothing once it has grown.
+    DynamicArray<LinkCrossing> m_Crossings{kMemNavigation};
     dtCrowdSim* m_Crowd = nullptr;
     const dtNavMesh* m_Store = nullptr;
     CrowdProfiler* m_Profiler = nullptr;

@@ -1,5 +1,6 @@
 #include "Modules/Navigation/Scene/NavMeshSettings.h"
 
+#include "Modules/Navigation/Core/dtNavMesh.h"
 #include "Modules/Navigation/Scene/NavMeshManager.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -46,6 +47,24 @@ dtNavMesh* NavMeshSettings::GetTileStore() const
 {
     const NavMesh* mesh = ResolveNavMesh(m_NavMesh);
     return mesh != nullptr ? mesh->GetTileStore() : nullptr;
+}
+
+bool NavMeshSettings::SetOffMeshLinkUserId(PolyRef ref, uint32_t userId)
+{
+    dtNavMesh* store = GetTileStore();
+    return store != nullptr && store->setOffMeshLinkUserId(ref, userId) == kNavSuccess;
+}
+
+void NavMeshSettings::SetOffMeshLinkCost(PolyRef ref, float cost)
+{
+    if (dtNavMesh* store = GetTileStore())
+        store->setOffMeshLinkCost(ref, cost);
+}
+
+void NavMeshSettings::SetOffMeshLinkActive(PolyRef ref, bool active)
+{
+    if (dtNavMesh* store = GetTileStore())
+        store->setOffMeshLinkActive(ref, active);
 }
 
 NavMeshSettings* GetNavMeshSettings()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Modules/Navigation/Core/NavStatus.h"
 #include "Modules/Navigation/Scene/NavMesh.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
@@ -41,6 +42,11 @@ public:
     void SetNavMesh(PPtr<NavMesh> mesh) { m_NavMesh = mesh; }
     // The resolved mesh's store, or null.
     dtNavMesh* GetTileStore() const;
+    // A baked connection's settings on the store; true only for exactly a success. Nothing
+    // changes without a store.
+    bool SetOffMeshLinkUserId(PolyRef ref, uint32_t userId);
+    void SetOffMeshLinkCost(PolyRef ref, float cost);
+    void SetOffMeshLinkActive(PolyRef ref, bool active);
 
 private:
     PPtr<NavMesh> m_NavMesh;

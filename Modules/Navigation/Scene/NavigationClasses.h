@@ -4,9 +4,10 @@
 #include "Modules/Navigation/Scene/NavMeshAgent.h"
 #include "Modules/Navigation/Scene/NavMeshLayers.h"
 #include "Modules/Navigation/Scene/NavMeshSettings.h"
+#include "Modules/Navigation/Scene/OffMeshLink.h"
 #include "Runtime/Objects/ClassType.h"
 
-// The navigation module's classes; the off-mesh link and the obstacle are still bare.
+// The navigation module's classes; the obstacle is still bare.
 
 template <>
 struct ClassType<NavMeshLayers::kClassID>
@@ -30,6 +31,12 @@ template <>
 struct ClassType<NavMeshSettings::kClassID>
 {
     using type = NavMeshSettings;
+};
+
+template <>
+struct ClassType<OffMeshLink::kClassID>
+{
+    using type = OffMeshLink;
 };
 
 // Fills the module's place in the engine's module table with its class registration.
