@@ -10,9 +10,17 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Graphics/TextureFormat.h"
+#include "ScriptingAPI/Web/WWWForm.h"
 
 namespace Game
 {
+KestoEngine::WWWForm* NewForm()
+{
+    auto* form = lintra::New<KestoEngine::WWWForm>(&lintra::ClassStorage<KestoEngine::WWWForm>());
+    form->ctor();
+    return form;
+}
+
 std::string EscapeURLComponent(lintra::String* text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -99,5 +107,26 @@ std::string TextOf(Json::JsonNode* node, const char* key)
 bool WholeNumber(Json::JsonNode* node, const char* key, int32_t& value)
 {
     return System::Int32Members::TryParse(Child(node, key)->get_Value(), value);
+}
+
+std::string TrimmedText(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::vector<std::string> SplitText(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start))
+    {
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
 }
 } // namespace Game

@@ -3,10 +3,15 @@
 #include "Kits/Lintra/LintraCorlib.h"
 
 #include <string>
+#include <vector>
 
 namespace Json
 {
 struct JsonNode;
+}
+namespace KestoEngine
+{
+struct WWWForm;
 }
 
 // What the classification client's exchanges share when they build addresses and read
@@ -15,6 +20,8 @@ namespace Game
 {
 struct CelRequest;
 
+// An empty form to post.
+KestoEngine::WWWForm* NewForm();
 // The text percent-encoded as one URL component (path segment or query value): letters,
 // digits and "-._~" stay, every other byte of its UTF-8 is %XX.
 std::string EscapeURLComponent(lintra::String* text);
@@ -30,4 +37,8 @@ Json::JsonNode* Child(Json::JsonNode* node, const char* key);
 std::string TextOf(Json::JsonNode* node, const char* key);
 // A member's text read as a whole number; false (and `value` untouched) for anything else.
 bool WholeNumber(Json::JsonNode* node, const char* key, int32_t& value);
+// The text without the blanks (spaces, tabs, line ends) around it.
+std::string TrimmedText(const std::string& text);
+// The parts between the separators, empty ones included: n separators give n + 1 parts.
+std::vector<std::string> SplitText(const std::string& text, char separator);
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "Game/Analysis/CelManager.h"
 
 #include "Game/Shell/ConfigParams.h"
+#include "Game/Shell/FirstInstance.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "Kits/ClassLibrary/System/Enum.h"
@@ -41,6 +42,7 @@ static const bool s_FailurePanelNames = System::EnumMembers::DefineNames<Failure
 LINTRA_CLASS(CelManager, "Assembly-CSharp.dll", "", "CelManager", KestoEngine::MonoBehaviour, lintra::kClassPublic)
     LINTRA_STATIC_FIELD(instance, lintra::kFieldPublic)
     LINTRA_STATIC_FIELD(forceShowAnalysisUiPanel, lintra::kFieldPublic)
+    LINTRA_STATIC_FIELD(controlSlideAnswers, lintra::kFieldPublic)
     LINTRA_LITERAL(SLIDE_BUFFER_SIZE, int32_t, lintra::kFieldPublic)
     LINTRA_LITERAL(MAX_RECENT_SLIDES_TO_REMEMBER, int32_t, lintra::kFieldPublic)
     LINTRA_CTOR(ctor)
@@ -48,6 +50,7 @@ LINTRA_END()
 // clang-format on
 
 CelManager* CelManager::instance = nullptr;
+TextArray CelManager::controlSlideAnswers = nullptr;
 FailurePanel CelManager::forceShowAnalysisUiPanel = FailurePanel::None;
 
 namespace
@@ -121,19 +124,14 @@ void CelManager::ctor()
     slideWorkflowID = SplitSlideList(nullptr, "");
     slideCellaraID = SplitSlideList(nullptr, "");
     slideStatus = SplitSlideList(nullptr, SLIDE_BUFFER_ITEM_STATE_EMPTY);
+    postsInFlight = lintra::List<lintra::String*>::New();
 }
 
 void CelManager::Awake()
 {
     LINTRA_FRAME_AT(&CelManager::Awake, "CelManager.cs", 1);
     get_transform()->set_parent(nullptr);
-    if (instance == nullptr)
-    {
-        instance = this;
-        KestoEngine::Object::DontDestroyOnLoad(get_gameObject());
-    }
-    else if (instance != this)
-        KestoEngine::Object::Destroy(get_gameObject());
+    KeepFirstInstance(instance, this);
 }
 
 void CelManager::Start()
@@ -486,40 +484,4 @@ lintra::String* CelManager::SlideImagePath(int32_t index)
     return GameText(GameUtf8(KestoEngine::Application::get_persistentDataPath()) + "/" + std::to_string(index) + ".jpg");
 }
 
-void CelManager::RunOfflineSubmissionChecks()
-{
-    // Nothing is buffered for a resend yet: the buffer tick's request ends here.
-    RequestFinished("RunOfflineSubmissionChecks");
-}
-
-void CelManager::RunRewardChecks()
-{
-    // No recent slide waits for its community comparison yet, so the tick has nothing to do and
-    // leaves the request flag alone.
-}
-
-void CelManager::ObtainControlSlideBestAnswers(Json::JsonNode*, int32_t)
-{
-    // The known answers of control slides come with the reward comparison.
-}
-
-void CelManager::SetControlSlideAnswersFromPrefsString(lintra::String* text)
-{
-    controlSlideAnswers = System::StringMembers::IsNullOrEmpty(text) ? nullptr : text;
-}
-
-lintra::String* CelManager::GetControlSlideAnswersPrefsString()
-{
-    return controlSlideAnswers;
-}
-
-bool CelManager::DoControlSlideAnswersExist()
-{
-    return controlSlideAnswers != nullptr;
-}
-
-void CelManager::ClearControlSlideAnswers()
-{
-    controlSlideAnswers = nullptr;
-}
 } // namespace Game

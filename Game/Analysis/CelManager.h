@@ -25,7 +25,9 @@
 //
 // Lifetime, scheduler and saved state: CelManager.cpp; sign-up, login, project and logout:
 // CelManagerProtocol.cpp; host files, the dataset choice and its downloads:
-// CelManagerDatasets.cpp; the slide buffer: CelManagerBuffer.cpp.
+// CelManagerDatasets.cpp; the slide buffer: CelManagerBuffer.cpp; the classification post and
+// its offline buffer: CelManagerClassifications.cpp; recent slides, rewards and control-slide
+// answers: CelManagerRewards.cpp.
 namespace Game
 {
 using TextArray = lintra::ArrayOf<lintra::String*>*;
@@ -44,6 +46,7 @@ struct CelManager : KestoEngine::MonoBehaviour
     static constexpr const char* REWARDSTATUS_INSUFFICIENT_CLASSIFICATIONS = "C";
     static constexpr const char* REWARDSTATUS_TO_BE_REMOVED = "R";
     static constexpr int32_t MAX_RECENT_SLIDES_TO_REMEMBER = 1000;
+    static constexpr int32_t kControlSlideCount = 5;
     // Which log lines exist.
     static constexpr bool CORE_WEB_REQUEST_LOGGING = true;
     static constexpr bool VERBOSE_WEB_REQUEST_LOGGING = true;
@@ -59,6 +62,8 @@ struct CelManager : KestoEngine::MonoBehaviour
     static constexpr const char* kAnalysisSceneName = "Analysis";
 
     static CelManager* instance;
+    // For control slide n, element n - 1: its known answer to each question, one digit each.
+    static TextArray controlSlideAnswers;
     static FailurePanel forceShowAnalysisUiPanel;
 
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, connectionOverride)
@@ -111,8 +116,9 @@ struct CelManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, CelRequestFlags*, requestsToForceFail)
     // The settings' time-out of one request, in seconds, read at start-up.
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, requestTimeoutSeconds)
-    // The control-slide answers as the game state saves them.
-    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::String*, controlSlideAnswers)
+    // The buffered classifications whose posts await their answers, by their entries' stored
+    // forms (one element per post): the resend passes over them.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, lintra::List<lintra::String*>*, postsInFlight)
 
     void ctor();
 
@@ -212,18 +218,47 @@ struct CelManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, lintra::String*, GetEmptyIndicator)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, lintra::String*, GetReadyIndicator)
 
-    // Classifications and rewards: the resend of the offline buffer (run by a buffer tick that
-    // finds the buffer full), the reward tick and the control slides' known answers. Declared
-    // here for the scheduler and the retrieval; their flows are built with the classification
-    // post and the rewards.
+    // Classifications (CelManagerClassifications.cpp). A classification is written to the
+    // offline buffer and saved before its post goes out, and the one that post sent is removed
+    // when the service has it; a buffer tick that finds the slide buffer full resends the first
+    // buffered one whose post is not in flight.
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, System::Collections::IEnumerator*, PostClassification,
+                          lintra::String* image_id, lintra::String* workflow_id, lintra::String* a1, lintra::String* a2,
+                          lintra::String* a3, lintra::String* a4, lintra::String* a5, bool offline)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, RunOfflineSubmissionChecks)
+
+    // Recent slides, rewards and control slides (CelManagerRewards.cpp). Each finished slide is
+    // remembered under its reward slot; the reward tick compares the community's totals with the
+    // player's answers, one entry per slot and tick; the world map collects the matched ones.
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ConstructAndAddRecentSlideEntry, TextArray answers)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, AddToRecents, lintra::String* str)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, lintra::String*, GetAllRecentSlidesStored)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, RunRewardChecks)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, CheckRecentsSlotForRewardRequirement, int32_t iteratorIndex,
+                          int32_t bufferIndex, lintra::String* slideId)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, ShouldRecentSlideEntryReceiveHistogramCheck, lintra::String* slide)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, ShouldRecentSlideEntryBeCheckedForReward, lintra::String* slide)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, System::Collections::IEnumerator*, GetHistogram,
+                          lintra::String* answersString, lintra::String* celId, int32_t slot)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ChangeStatusOfRecentSlide, lintra::String* newCode,
+                          lintra::String* answersString, lintra::String* celId, int32_t slot)
+    // The slot's reward entries, each followed by ",", taken out of it; "FeckAll" when it has none.
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, lintra::String*, GetRewardForTile, int32_t slot)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ObtainControlSlideBestAnswers, Json::JsonNode* jsonData,
                           int32_t zeroBasedControlSlideNumber)
-    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, SetControlSlideAnswersFromPrefsString, lintra::String* text)
-    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, lintra::String*, GetControlSlideAnswersPrefsString)
-    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, DoControlSlideAnswersExist)
-    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ClearControlSlideAnswers)
+    LINTRA_DECLARE_STATIC(lintra::kMethodPublic, void, SetControlSlideAnswersForZeroBasedControlSlideIndex, int32_t index,
+                          lintra::String* answersString)
+    // The known answer of the control slide to the question: 0 past question 5, -100 when none
+    // is known.
+    LINTRA_DECLARE_STATIC(lintra::kMethodPublic, int32_t, GetAnswerForControlSlide, int32_t questionIndex,
+                          lintra::String* controlSlideFullId)
+    LINTRA_DECLARE_STATIC(lintra::kMethodPublic, int32_t, GetControlSlideNumber, lintra::String* slideId)
+    // The known answers live in one static of the class, so that the game state can save and
+    // restore them whether or not the client exists yet.
+    LINTRA_DECLARE_STATIC(lintra::kMethodPublic, void, SetControlSlideAnswersFromPrefsString, lintra::String* prefsString)
+    LINTRA_DECLARE_STATIC(lintra::kMethodPublic, lintra::String*, GetControlSlideAnswersPrefsString)
+    LINTRA_DECLARE_STATIC(lintra::kMethodPublic, bool, DoControlSlideAnswersExist)
+    LINTRA_DECLARE_STATIC(lintra::kMethodPublic, void, ClearControlSlideAnswers)
 
     // Helpers of the client's coroutines.
     // A request of the client under its request name: to the test address while the
@@ -237,7 +272,7 @@ struct CelManager : KestoEngine::MonoBehaviour
     bool IsSlotIndex(int32_t index, const char* caller);
     // The image file of slot i: the persistent data folder + "/" + i + ".jpg".
     static lintra::String* SlideImagePath(int32_t index);
-    void LogLine(const std::string& message, int32_t logType);
+    static void LogLine(const std::string& message, int32_t logType);
     void RequestInProgress(const std::string& description);
     void RequestFinished(const std::string& description);
 };

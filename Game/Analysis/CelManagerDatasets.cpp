@@ -20,6 +20,7 @@
 #include "Kits/Services/ClassificationSettings.h"
 #include "ScriptingAPI/Application/Application.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Game
@@ -438,11 +439,7 @@ lintra::String* CelManager::ConstructControlSlideUrl(int32_t oneBasedIndex, lint
 
 lintra::String* CelManager::ConstructControlSlideUrlFromSlideId(lintra::String* slideId)
 {
-    const std::string id = GameUtf8(slideId);
-    const size_t at = id.find("control");
-    const char digit = at != std::string::npos && at + 7 < id.size() ? id[at + 7] : '0';
-    const int32_t number = digit >= '0' && digit <= '9' ? digit - '0' : 0;
-    return ConstructControlSlideUrl(number, lastSelectedDatasetName);
+    return ConstructControlSlideUrl(std::max(GetControlSlideNumber(slideId), 0), lastSelectedDatasetName);
 }
 
 System::Collections::IEnumerator* CelManager::GetSubjects(int32_t count, int32_t bufferIndex,

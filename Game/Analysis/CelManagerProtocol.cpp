@@ -22,13 +22,6 @@ lintra::String* ServiceAddress(CelManager* self, const std::string& path)
     return GameText(GameUtf8(self->str_domain) + CelManager::kProjectPath + path);
 }
 
-KestoEngine::WWWForm* NewForm()
-{
-    auto* form = lintra::New<KestoEngine::WWWForm>(&lintra::ClassStorage<KestoEngine::WWWForm>());
-    form->ctor();
-    return form;
-}
-
 IteratorBlock SignUpSteps(CelManager* self, lintra::String* username, lintra::String* email, lintra::String* password)
 {
     lintra::String* address = ServiceAddress(self, "/signup");

@@ -226,8 +226,8 @@ void GameManager::LoadPrefs()
     PrefsReader reader{*this};
     VisitSavedFields(*this, reader);
     lintra::String* answers = Prefs::GetString(GameText(kControlSlideAnswersKey), GameText(""));
-    if (CelManager::instance != nullptr)
-        CelManager::instance->SetControlSlideAnswersFromPrefsString(answers);
+    // The answers are the client class's, there before and without its instance.
+    CelManager::SetControlSlideAnswersFromPrefsString(answers);
     GameLog(std::string("[LoadPrefs] appRatingSubmitted: ") + BoolText(appRatingSubmitted));
     GameLog("[LoadPrefs] remindMeLaterPressTime: " + std::to_string(remindMeLaterPressTime));
 }
@@ -237,8 +237,8 @@ void GameManager::SavePrefs()
     LINTRA_FRAME_AT(&GameManager::SavePrefs, "GameManager.cs", 11);
     PrefsWriter writer{*this};
     VisitSavedFields(*this, writer);
-    if (CelManager::instance != nullptr && CelManager::instance->DoControlSlideAnswersExist())
-        Prefs::SetString(GameText(kControlSlideAnswersKey), CelManager::instance->GetControlSlideAnswersPrefsString());
+    if (CelManager::DoControlSlideAnswersExist())
+        Prefs::SetString(GameText(kControlSlideAnswersKey), CelManager::GetControlSlideAnswersPrefsString());
     Prefs::Flush();
 }
 
@@ -248,9 +248,7 @@ void GameManager::ResetPrefs()
     Prefs::DeleteAll();
     LoadPrefs();
     if (CelManager::instance != nullptr)
-    {
         CelManager::instance->Init();
-        CelManager::instance->ClearControlSlideAnswers();
-    }
+    CelManager::ClearControlSlideAnswers();
 }
 } // namespace Game

@@ -1,3 +1,4 @@
+#include "Game/Analysis/AnalysisUI.h"
 #include "Game/Analysis/CelManager.h"
 #include "Game/Shell/AchievementsButtonKillOnAmazon.h"
 #include "Game/Shell/AchievementsLogInButton.h"
@@ -16,6 +17,9 @@
 #include "Game/Shell/CSVReader.h"
 #include "Game/Shell/ConfigParams.h"
 #include "Game/Shell/FBManager.h"
+#include "Game/Shell/FaceBookBirdManager.h"
+#include "Game/Shell/FaceBookConnectController.h"
+#include "Game/Shell/FaceBookShareButton.h"
 #include "Game/Shell/GameManager.h"
 #include "Game/Shell/KISSmetricsClient.h"
 #include "Game/Shell/NotificationsManager.h"
@@ -46,6 +50,10 @@ void LinkGameShellClasses()
                        &RunTimeProfiler::Quality,
                        &CSVReader::instance,
                        &FBManager::instance,
+                       &FaceBookConnectController::upDateButton,
+                       &FaceBookShareButton::ShareToFaceBook,
+                       &FaceBookBirdManager::ctor,
+                       &LinkAnalysisUI,
                        &AwsDatasetVersionName,
                        &ChartboostHandler::instance,
                        &PushHandler::_instance,

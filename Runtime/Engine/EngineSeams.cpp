@@ -155,7 +155,7 @@ const EngineSeam kEngineSeams[] = {
     {"SetDisplayCountFunction", [] { return IsDisplayCountFunctionInstalled(); }, SeamState::Installed, nullptr},
     // The render nodes (Runtime/Camera/BaseRenderer.h).
     {"SetRendererOfObjectFunction", [] { return IsRendererOfObjectFunctionInstalled(); }, SeamState::Installed, nullptr},
-    {"SetBuiltinDefaultTexture", [] { return GetBuiltinDefaultTexture() != 0; }, SeamState::Unfilled, "the built-in textures (textures library)"},
+    {"SetBuiltinDefaultTexture", [] { return GetBuiltinDefaultTexture() != 0; }, SeamState::Installed, nullptr},
     // Set...Function seams.
     {"SetScriptExecutionOrderFunction", [] { return IsScriptExecutionOrderFunctionInstalled(); }, SeamState::Installed,
      nullptr},

@@ -50,15 +50,6 @@ bool IsDecodableJpeg(const std::string& path)
     KestoEngine::Object::DestroyImmediate(picture);
     return decoded;
 }
-
-const HostPropertyListValue& DatasetOf(const HostPropertyListValue& manifest, const std::string& name)
-{
-    static const HostPropertyListValue kNone;
-    for (const HostPropertyListValue& dataset : manifest.Find("datasets")->elements)
-        if (StandInTests::TextOf(dataset, "name") == name)
-            return dataset;
-    return kNone;
-}
 } // namespace
 
 TEST_F(ClassificationBuffer, ThreeControlSlidesThenGroupSubjectsFillTheFiftySlots)
@@ -95,6 +86,13 @@ TEST_F(ClassificationBuffer, ThreeControlSlidesThenGroupSubjectsFillTheFiftySlot
     EXPECT_TRUE(LoggedContaining("[Analysis:b] [Control] numControlSlidesQueued=3. Retreiving a control slide, URL: " +
                                  Url("/host/red_membranes/control/control3.json")));
     EXPECT_EQ(game->numControlSlidesQueued, 3);
+    // Each control slide's file gave its known answers, saved with the buffer.
+    const std::vector<std::string> known = SplitList(Utf8(Game::CelManager::GetControlSlideAnswersPrefsString()));
+    ASSERT_EQ(known.size(), 5u);
+    for (const HostPropertyListValue& control : dataset.Find("controls")->elements)
+        EXPECT_EQ(known.at(static_cast<size_t>(StandInTests::IntegerOf(control, "number") - 1)),
+                  StandInTests::TextOf(control, "answers"));
+    EXPECT_EQ(SavedValue("controlSlideAnswers"), Utf8(Game::CelManager::GetControlSlideAnswersPrefsString()));
     EXPECT_EQ(client->GetSlideRetrievalStatus(), Game::SlideRetrievalStatus::Okay);
     // Subjects were asked one at a time.
     int subjectRequests = 0;

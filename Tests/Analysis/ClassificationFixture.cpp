@@ -97,6 +97,23 @@ std::string Utf8(lintra::String* text)
     return text != nullptr ? System::StringMembers::ToUTF8(text) : std::string("<null>");
 }
 
+const HostPropertyListValue& DatasetOf(const HostPropertyListValue& manifest, const std::string& name)
+{
+    static const HostPropertyListValue kNone;
+    for (const HostPropertyListValue& dataset : manifest.Find("datasets")->elements)
+        if (StandInTests::TextOf(dataset, "name") == name)
+            return dataset;
+    return kNone;
+}
+
+std::string FullSlideBuffer()
+{
+    std::string statuses = "1";
+    for (int slot = 1; slot < 50; ++slot)
+        statuses += ",1";
+    return statuses;
+}
+
 std::vector<std::string> SplitList(const std::string& text)
 {
     std::vector<std::string> parts;
@@ -180,6 +197,8 @@ void ClassificationTest::TearDown()
         HostMainURLLoader().Pump(10);
     Game::GameManager::instance = nullptr;
     Game::CelManager::instance = nullptr;
+    Game::CelManager::controlSlideAnswers = nullptr;
+    Game::ConfigParams::retryRewardCheckAfterInsufficientClassificationCount = false;
     SetGlobalManager(kDelayedCallManagerSlot, nullptr);
     SetGlobalManager(kTimeManagerSlot, nullptr);
     SetGlobalManager(kInputManagerSlot, nullptr);
@@ -234,6 +253,8 @@ void ClassificationTest::EndRun()
         DestroyObjectChecked(ScriptingObjectToGameObject(game->get_gameObject()), true);
     game = nullptr;
     Game::GameManager::instance = nullptr;
+    // A new process starts without the client class's statics.
+    Game::CelManager::controlSlideAnswers = nullptr;
     Kits::ReopenSharedPrefsStore(Documents());
 }
 
@@ -304,6 +325,22 @@ void ClassificationTest::AddFault(const std::string& fields)
 {
     const StandInTests::HttpResult added = StandInTests::Post(Url("/_standin/faults"), fields);
     ASSERT_EQ(added.status, 201) << fields << ": " << added.body;
+}
+
+void ClassificationTest::ClearFaults()
+{
+    ASSERT_EQ(StandInTests::Send("DELETE", Url("/_standin/faults")).status, 200);
+}
+
+void ClassificationTest::ReleaseHeld(const std::string& prefix)
+{
+    ASSERT_EQ(StandInTests::Post(Url("/_standin/release"), "prefix=" + prefix).status, 200);
+}
+
+void ClassificationTest::PrepareSaved(const std::string& key, const std::string& value)
+{
+    Kits::Prefs::SetString(Text(key), Text(value));
+    Kits::Prefs::Flush();
 }
 
 HostPropertyListValue ClassificationTest::Manifest() const

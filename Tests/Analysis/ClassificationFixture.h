@@ -55,6 +55,11 @@ public:
 
     // A fault of the stand-in, as its form gives it ("prefix=/host/&kind=offline").
     void AddFault(const std::string& fields);
+    void ClearFaults();
+    // The held answers of the paths under the prefix go out.
+    void ReleaseHeld(const std::string& prefix = std::string());
+    // A stored value of the save, written before the run starts (the game state reads it then).
+    void PrepareSaved(const std::string& key, const std::string& value);
     std::string Url(const std::string& path) const { return s_Service->URL(path); }
     StandInTests::HttpResult StandInGet(const std::string& path) const { return StandInTests::Get(Url(path)); }
     HostPropertyListValue Manifest() const;
@@ -94,6 +99,10 @@ private:
 };
 
 lintra::String* Text(const std::string& text);
+// The manifest's record of the dataset; an empty record when it has none.
+const HostPropertyListValue& DatasetOf(const HostPropertyListValue& manifest, const std::string& name);
 std::string Utf8(lintra::String* text);
+// The saved statuses of a slide buffer whose 50 slots are ready.
+std::string FullSlideBuffer();
 // The elements of a stored list joined by ",".
 std::vector<std::string> SplitList(const std::string& text);

@@ -129,7 +129,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         // The art: a drawing that does not parse, a colour the palette lacks, an element a sheet
         // lacks, a sprite too large for the atlas.
         {[&] { Replace(data / "Art/GUI/Icons.svg", "<g id=\"clock\" transform=\"translate(320 0)\">", "<g id=\"clock\""); },
-         "kesto-content: " + art + "/GUI/Icons.svg:51: "},
+         "kesto-content: " + art + "/GUI/Icons.svg:53: "},
         {[&] { Replace(data / "Art/Board/Tiles.svg", "fill=\"$land-3\"", "fill=\"$land-33\""); },
          "kesto-content: " + art + "/Board/Tiles.svg:10: colour \"$land-33\" is not in the palette (" + art +
              "/Textures.txt" + LineOf(data / "Art/Textures.txt", "\"ReversiTiles/highlight-0\"") + "texture of \"ReversiTiles/highlight-0\")\n"},

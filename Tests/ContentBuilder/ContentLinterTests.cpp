@@ -34,6 +34,8 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"AchievementsManager", "UserWantsToLogIn"},   {"AchievementsManager", "UserDontWantToLogIn"},
         {"dfPanel", "Hide"},                           {"PopUpController", "shareToFaceBook"},
         {"PopUpController", "kill"},                   {"StartAudio", "PlayButtonSound"},
+        {"FaceBookConnectController", "buttonClicked"}, {"ShareAppPopupManager", "popUpDissmissedByUserYES"},
+        {"ShareAppPopupManager", "popUpDissmissedByUserNO"}, {"PopUpChild", "KillitWithFire"},
     };
     return kBound.count({className, method}) != 0;
 }

@@ -4,7 +4,11 @@
 // second run on the same data folder logs in, restores the buffer and fills on. Killed with
 // SIGKILL at seeded moments of the sign-up and the downloads and started again, the game finds a
 // save that reads without a warning, a whole JPEG behind every slot saved "1" and either no
-// configuration or the whole of it, and fills on.
+// configuration or the whole of it, and fills on. From a prepared save (a full slide buffer, recent
+// slides of stand-in subjects, one buffered classification) the reward tick makes the matched
+// entry a reward and drops the missed one, and the first buffer tick sends the buffered
+// classification; killed while the stand-in holds that post open, the game keeps it buffered and
+// sends it in its next run.
 #include "Kits/Host/HostFolders.h"
 #include "Kits/Prefs/PrefsStore.h"
 #include "Kits/Services/ServiceSettings.h"
@@ -26,6 +30,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ClassificationRunTests
@@ -102,19 +107,41 @@ bool IsWholeJpeg(const std::string& bytes)
 
 // The seeded moment a run is killed at: the first of its markers that reaches its count of log
 // lines.
+// `onceHeld`: the kill waits until the stand-in holds an answer open.
 struct Marker
 {
     std::string text;
     int count;
+    bool onceHeld = false;
 };
 std::vector<Marker> s_KillMarkers;
 std::vector<int> s_KillCounts;
+
+// The run's main loop goes on meanwhile: the answer is held while the request waits in its
+// frames.
+void KillOnceHeld()
+{
+    std::thread([] {
+        const std::string held = std::string("http://127.0.0.1:") + std::getenv(kPortVariable) + "/_standin/held";
+        for (;;)
+        {
+            const StandInTests::HttpResult answer = StandInTests::Get(held);
+            if (answer.status == 200 && StandInTests::IntegerOf(StandInTests::ParseJson(answer.body), "held") > 0)
+                std::raise(SIGKILL);
+            std::this_thread::yield();
+        }
+    }).detach();
+}
 
 void KillAtMoment(ConsoleLevel, const char* text)
 {
     for (size_t i = 0; i < s_KillMarkers.size(); ++i)
         if (std::strstr(text, s_KillMarkers[i].text.c_str()) != nullptr && ++s_KillCounts[i] == s_KillMarkers[i].count)
-            std::raise(SIGKILL);
+        {
+            if (!s_KillMarkers[i].onceHeld)
+                std::raise(SIGKILL);
+            KillOnceHeld();
+        }
 }
 
 class ClassificationRun : public ::testing::Test
@@ -170,7 +197,7 @@ protected:
     {
         // A fresh service for each test, asked by the parent only: a run's child re-enters the
         // test from its start.
-        if (GTEST_FLAG_GET(internal_run_death_test).empty())
+        if (InParent())
             ASSERT_EQ(StandInTests::Post(Url("/_standin/reset"), "").status, 200);
     }
 
@@ -232,6 +259,104 @@ protected:
             if (slots[slot] == "1")
                 EXPECT_TRUE(IsWholeJpeg(FileText(Documents(home) + "/" + std::to_string(slot) + ".jpg"))) << slot;
         EXPECT_TRUE(held.empty() || held == configuration) << held.substr(0, 80);
+    }
+
+    // A device that has played before: a full slide buffer of stand-in subjects with their
+    // pictures, recent slides in slot 0 of one subject answered as its community did and one
+    // answered otherwise, one classification in the offline buffer and an account of the
+    // stand-in's.
+    struct PreparedSave
+    {
+        std::string matched;
+        std::string missed;
+        std::string buffered;
+        std::string bufferedSubject;
+    };
+
+    // A run's child re-enters the test from its start: only the parent prepares, asks the
+    // stand-in and checks.
+    static bool InParent() { return GTEST_FLAG_GET(internal_run_death_test).empty(); }
+
+    static PreparedSave PrepareSave(const std::string& home)
+    {
+        if (!InParent())
+            return PreparedSave{};
+        const HostPropertyListValue manifest = StandInTests::ParseJson(StandInTests::Get(Url("/_standin/manifest")).body);
+        const HostPropertyListValue* dataset = nullptr;
+        for (const HostPropertyListValue& candidate : manifest.Find("datasets")->elements)
+            if (StandInTests::TextOf(candidate, "name") == "red_membranes")
+                dataset = &candidate;
+        EXPECT_NE(dataset, nullptr);
+        const std::vector<HostPropertyListValue>& subjects = dataset->Find("subjects")->elements;
+        const std::string workflow = StandInTests::TextOf(*dataset, "workflow_id");
+        std::vector<const HostPropertyListValue*> compared;
+        for (const HostPropertyListValue& subject : subjects)
+            if (StandInTests::IntegerOf(subject, "classification_count") >= 5)
+                compared.push_back(&subject);
+        EXPECT_GE(compared.size(), 3u);
+
+        std::filesystem::create_directories(Documents(home));
+        PrefsStore store(Documents(home), [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
+        std::string ids;
+        std::string statuses;
+        std::string workflows;
+        std::string cellaraIds;
+        for (size_t slot = 0; slot < 50; ++slot)
+        {
+            const HostPropertyListValue& subject = subjects[slot % subjects.size()];
+            const std::string comma = slot > 0 ? "," : "";
+            ids += comma + StandInTests::TextOf(subject, "id");
+            statuses += comma + "1";
+            workflows += comma + workflow;
+            cellaraIds += comma + StandInTests::TextOf(subject, "cellara_id");
+            std::ofstream(Documents(home) + "/" + std::to_string(slot) + ".jpg", std::ios::binary)
+                << StandInTests::Get(StandInTests::TextOf(subject, "slide")).body;
+        }
+        store.SetString("cellaraSlideIDs", ids);
+        store.SetString("cellaraSlideStatus", statuses);
+        store.SetString("cellaraSlideWorkflowIDs", workflows);
+        store.SetString("cellaraSlideCellaraIDs", cellaraIds);
+        store.SetString("lastCelGroupID", StandInTests::TextOf(*dataset, "group_id"));
+        store.SetString("awsJSON", StandInTests::Get(Url("/host/red_membranes/red_membranes.json")).body);
+
+        PreparedSave prepared;
+        const std::string majority = StandInTests::TextOf(*compared[0], "majority");
+        std::string otherwise = StandInTests::TextOf(*compared[1], "majority");
+        otherwise[0] = otherwise[0] == '1' ? '2' : '1';
+        prepared.matched = "N-" + majority + "-" + StandInTests::TextOf(*compared[0], "cellara_id");
+        prepared.missed = "U-" + otherwise + "-" + StandInTests::TextOf(*compared[1], "cellara_id");
+        store.SetString("cellaraRecentSlides0",
+                        "U-" + majority + "-" + StandInTests::TextOf(*compared[0], "cellara_id") + "," + prepared.missed + ",");
+        prepared.bufferedSubject = StandInTests::TextOf(*compared[2], "id");
+        prepared.buffered = prepared.bufferedSubject + "-" + workflow + "-1-1-0-0-0";
+        store.SetString("strCelOffLineBuffer", prepared.buffered + ",");
+
+        const std::string settings = FileText(s_Application + "/" + Kits::ServiceSettings::kFileName);
+        const std::string password = Kits::ParseServiceSettings(settings).settings.classification.password;
+        const HostPropertyListValue account = StandInTests::ParseJson(
+            StandInTests::Post(Url("/service/projects/sand_reef/signup"),
+                               StandInTests::FormBody({{"username", "VAEL-" + home.substr(home.rfind('/') + 1)},
+                                                       {"password", password},
+                                                       {"email", "played@example.org"},
+                                                       {"real_name", "Kelmo App User"}}))
+                .body);
+        store.SetString("cellaraUserID", StandInTests::TextOf(account, "id"));
+        store.SetString("cellaraAPIKey", StandInTests::TextOf(account, "api_key"));
+        store.Flush();
+        return prepared;
+    }
+
+    // The classifications of the subject that the stand-in accepted.
+    static int AcceptedPosts(const std::string& subjectId)
+    {
+        int accepted = 0;
+        for (const HostPropertyListValue& record :
+             StandInTests::ParseJson(StandInTests::Get(Url("/_standin/requests")).body).elements)
+            if (StandInTests::TextOf(record, "path").find("/classifications") != std::string::npos &&
+                StandInTests::IntegerOf(record, "status") == 201 &&
+                record.Find("fields")->elements.at(0).elements.at(1).text == subjectId)
+                ++accepted;
+        return accepted;
     }
 
     static TemporaryDirectory* s_Folder;
@@ -306,5 +431,64 @@ TEST_F(ClassificationRun, KilledAtSeededMomentsTheGameFindsASoundSaveAndFillsOn)
     ExpectSoundSave(home, configuration);
     PrefsStore saved(Documents(home), [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
     EXPECT_EQ(saved.GetString("awsJSON", ""), configuration);
+}
+
+TEST_F(ClassificationRun, FromAPlayedSaveTheRewardTickSortsTheRecentSlidesAndTheFirstBufferTickSendsTheBufferedOne)
+{
+    const std::string home = Home("played");
+    const PreparedSave prepared = PrepareSave(home);
+    const std::vector<std::string> lines =
+        Play(home, "played",
+             std::string("wait log PostClassification successful, so item is being removed from buffer.") + kWithin +
+                 "wait log [WebRequest] Finished: No reward checks to be done" + kWithin + "1 quit\n");
+    // The first buffer tick's request is the resend: the post goes out before any later tick
+    // (which the start-up requests' ends may let in before its answer).
+    auto first = [&lines](const std::string& text, size_t from) {
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos)
+                return i;
+        return lines.size();
+    };
+    const size_t tick = first("[WebRequest] In progress: Routine RunBufferChecks", 0);
+    const size_t resend = first("[Analysis] RunOfflineSubmissionChecks - Submissions required...", 0);
+    const size_t posted = first("[Analysis:o] PostClassification, URL", 0);
+    ASSERT_LT(tick, lines.size());
+    EXPECT_LT(tick, resend);
+    EXPECT_LT(resend, posted);
+    EXPECT_LT(posted, first("[WebRequest] In progress: Routine RunBufferChecks", tick + 1));
+    EXPECT_LT(posted, first("[Analysis:g] PostClassification successful.", 0));
+    EXPECT_EQ(AcceptedPosts(prepared.bufferedSubject), 1);
+
+    PrefsStore saved(Documents(home), [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
+    EXPECT_EQ(saved.GetString("cellaraRecentSlides0", ""), prepared.matched + ",");
+    // A resend that finds nothing leaves a blank.
+    EXPECT_EQ(saved.GetString("strCelOffLineBuffer", "<missing>").find_first_not_of(' '), std::string::npos);
+    EXPECT_TRUE(AnyLineHolds(lines, "[Rewards] ChangeStatusOfRecentSlide: R, " + prepared.missed.substr(2, 5)));
+}
+
+TEST_F(ClassificationRun, KilledWhileTheServiceHoldsItsPostTheGameKeepsTheClassificationAndSendsItLater)
+{
+    const std::string home = Home("held");
+    const PreparedSave prepared = PrepareSave(home);
+    if (InParent())
+        ASSERT_EQ(StandInTests::Post(Url("/_standin/faults"),
+                                     "prefix=/service/projects/sand_reef/workflows/&kind=slow&mode=held&count=1")
+                      .status,
+                  201);
+    PlayUntilKilled(home, {{"[Analysis:o] PostClassification, URL", 1, true}});
+    if (InParent())
+        ASSERT_EQ(StandInTests::Post(Url("/_standin/release"), "prefix=").status, 200);
+    if (InParent())
+    {
+        PrefsStore saved(Documents(home), [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
+        EXPECT_EQ(saved.GetString("strCelOffLineBuffer", ""), prepared.buffered + ",");
+    }
+    Play(home, "after", std::string("wait log PostClassification successful, so item is being removed from buffer.") +
+                            kWithin + "1 quit\n");
+    PrefsStore saved(Documents(home), [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
+    // A resend that finds nothing leaves a blank.
+    EXPECT_EQ(saved.GetString("strCelOffLineBuffer", "<missing>").find_first_not_of(' '), std::string::npos);
+    // The held post arrived too: killed in flight, a classification is sent twice at worst.
+    EXPECT_EQ(AcceptedPosts(prepared.bufferedSubject), 2);
 }
 } // namespace ClassificationRunTests

@@ -579,8 +579,8 @@ TEST_F(SampleRun, TheScenesSunLightsEveryVisibleNodeAsTheMainLight)
     {
         size_t litNodes = 0;
         size_t visibleNodes = 0;
-        // The spot light over the floor is the scene's other light.
-        if (std::sscanf(line.c_str(), "Lights: 2 in the scene, 2 active, main Sun, %zu of %zu nodes lit", &litNodes,
+        // The two spot lights over the floor are the scene's other lights.
+        if (std::sscanf(line.c_str(), "Lights: 3 in the scene, 3 active, main Sun, %zu of %zu nodes lit", &litNodes,
                         &visibleNodes) == 2 &&
             litNodes == visibleNodes && visibleNodes > 0)
             ++lit;

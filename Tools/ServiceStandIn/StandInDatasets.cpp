@@ -207,13 +207,14 @@ std::string MajorityText(const AnswerCounts& counts, size_t questions)
 }
 
 // The answers a control slide's totals give, as the game reads them: per question the first
-// answer with the strictly largest count above 0, in decimal, concatenated.
+// answer with the strictly largest count above 0, "0" for a question nobody answered,
+// concatenated.
 std::string BestAnswers(const AnswerCounts& counts, size_t questions)
 {
     std::string text;
     for (size_t q = 0; q < questions && q < kMaximumQuestions; ++q)
     {
-        int best = -1;
+        int best = 0;
         int bestCount = 0;
         for (int i = 0; i < kAnswerColumns; ++i)
             if (counts[q][i] > bestCount)
