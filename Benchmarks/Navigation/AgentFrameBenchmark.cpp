@@ -9,7 +9,6 @@
 #include "Modules/Navigation/Crowd/dtCrowdSim.h"
 #include "Modules/Navigation/Scene/NavMeshManager.h"
 #include "Modules/Navigation/Scene/NavigationClasses.h"
-#include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -36,10 +35,9 @@ class WalkingAgents
 public:
     WalkingAgents() : m_random(195)
     {
-        if (!ClassRegistry::IsRegistered(NavMeshAgent::kClassID))
+        // The program's start-up registered the classes; they start as in the player.
+        if (GetMessageHandlerTable() == nullptr)
         {
-            RegisterAllClasses();
-            ClassRegistry::Initialize();
             CreateMessageTables();
             InitializeManagerClassIDs();
             ClassRegistry::RunInitializeClassCallbacks();
