@@ -8,6 +8,7 @@
 #include "Runtime/Objects/BareClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/TimeManager.h"
@@ -71,10 +72,18 @@ inline std::vector<uint8_t> WriteSampleLevel(const std::string& rootName, int32_
     Transform* child = addPair(kLevelChild, rootName + " Child", root);
     add(kLevelRenderSettings, std::make_unique<RenderSettings>(kMemManager, ObjectCreationMode::Default));
     // The navigation settings as the process registered them: the module's class in the player,
-    // the bare one where the module is not linked. Made by the factory alone, like the other
-    // objects here, so that no instance ID outlives them.
-    add(kLevelNavMeshSettings, std::unique_ptr<Object>(ClassRegistry::FindClass(kLevelNavMeshSettingsClassID)->factory(
-                                   kMemManager, ObjectCreationMode::Default)));
+    // the bare one where the module is not linked. Made by the factory alone, so that no instance
+    // ID outlives them, and freed as the factory allocated them.
+    struct FactoryObjectDeleter
+    {
+        void operator()(Object* object) const { DestructAndFreeObject(object); }
+    };
+    std::unique_ptr<Object, FactoryObjectDeleter> navigationSettings(
+        ClassRegistry::FindClass(kLevelNavMeshSettingsClassID)->factory(kMemManager, ObjectCreationMode::Default));
+    navigationSettings->SetInstanceID(standInID);
+    standInID -= 2;
+    navigationSettings->SetPersistent(true);
+    writer.AddObject(kLevelNavMeshSettings, *navigationSettings);
     add(kLevelLightmapSettings, std::make_unique<LightmapSettings>(kMemManager, ObjectCreationMode::Default));
     add(kLevelTimeManager, std::make_unique<TimeManager>(kMemManager, ObjectCreationMode::Default));
     std::vector<Transform*> extras;

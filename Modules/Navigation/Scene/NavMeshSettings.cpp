@@ -17,7 +17,8 @@ NavMesh* ResolveNavMesh(PPtr<NavMesh> reference)
 NavMeshSettings::~NavMeshSettings()
 {
     // A scene change: its agents stay registered, out of the crowd, until the next scene's mesh.
-    if (NavMeshManager* manager = GetNavMeshManager())
+    // Settings that are not the scene's (a writer's copy) leave the crowd alone.
+    if (NavMeshManager* manager = GetNavMeshManager(); manager != nullptr && GetNavMeshSettings() == this)
         manager->UnloadNavMesh();
 }
 
