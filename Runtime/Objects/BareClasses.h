@@ -7,7 +7,6 @@
 // goes when its class gets a definition of its own.
 
 using NetworkView = BareClass<148>;
-using NetworkManager = BareClass<149>;
 using MasterServerInterface = BareClass<155>;
 using Tree = BareClass<193>;
 using NavMeshObstacle = BareClass<208>;

@@ -163,6 +163,11 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          "kesto-content: " + start + ":" + std::to_string(startLines + 1) +
              ": a TerrainData takes \"hills\", the terrain writer's hills, then optionally its 16 x 2^k + 1 samples "
              "from 17 to 4097 (17, 33, 65, 129, ...) a side and \"details\"\n"},
+        // A hills texture the terrain writer does not make.
+        {[&] { WriteAll(scenes / "Start.scene", ReadAll(scenes / "Start.scene") + "asset Texture2D \"Bad Sand\" hills sand\n"); },
+         "kesto-content: " + start + ":" + std::to_string(startLines + 1) +
+             ": a hills Texture2D is \"hills grass\", \"hills rock\" or \"hills alphamap\" with optionally the hills' 16 x "
+             "2^k + 1 samples from 17 to 4097 (17, 33, 65, 129, ...) a side\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5", "position 3.5 two -3.5"); },
          "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5") + "\"two\" is not a number\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object AIController\n", "object GameplayController\n"); },

@@ -172,6 +172,24 @@ bool FillTexture(Texture2D& texture, const SceneAsset& entry, const std::string&
     // Without a file, its fields alone describe it (a compressed format's blocks among them).
     if (entry.source.empty())
         return true;
+    // The terrain writer's hills textures: "hills grass", "hills rock", or "hills alphamap" with
+    // the hills' samples a side (129 by default).
+    if (entry.source[0] == "hills")
+    {
+        int32_t levels = TerrainAssetOptions().levels;
+        uint64_t samples = 0;
+        const bool fits = entry.source.size() >= 2 && entry.source.size() <= 3 &&
+                          (entry.source.size() == 2 ||
+                           (entry.source[1] == "alphamap" && ParseWholeWord(entry.source[2], 4, false, samples) &&
+                            TerrainLevelsForSamples(static_cast<int64_t>(samples), levels)));
+        if (!fits || !FillHillsTexture(texture, entry.source[1], levels))
+        {
+            problem = std::string("a hills Texture2D is \"hills grass\", \"hills rock\" or \"hills alphamap\" with ") +
+                      "optionally the hills' " + kTerrainSamplesRule + " a side";
+            return false;
+        }
+        return true;
+    }
     int format = kTexFormatRGBA32;
     bool mipMaps = false;
     for (size_t i = 1; i < entry.source.size(); ++i)

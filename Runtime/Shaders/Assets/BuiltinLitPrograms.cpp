@@ -210,11 +210,14 @@ void AddVertexLight(PortableProgram& program, bool vertexLights)
     program.vertexBody += "    xlv_VERTEXLIGHT = light;\n";
 }
 
-PortableProgram ForwardBaseProgram(bool vertexLights, const ShadowOptions& shadow)
+// The base pass's program; `albedo` is what it lights (Diffuse's texture tinted by _Color, the
+// terrain's blended layers).
+PortableProgram ForwardBaseProgram(bool vertexLights, const ShadowOptions& shadow,
+                                   const std::string& albedo = "SAMPLE(_MainTex, xlv_TEXCOORD0) * _Color")
 {
     PortableProgram program = ForwardProgram();
     AddVertexLight(program, vertexLights);
-    program.fragmentBody = "    vec4 albedo = SAMPLE(_MainTex, xlv_TEXCOORD0) * _Color;\n"
+    program.fragmentBody = "    vec4 albedo = " + albedo + ";\n"
                            "    vec3 normal = normalize(xlv_NORMAL);\n" +
                            ShadowFactorCode(shadow, "xlv_WORLDPOS", program) +
                            "    float diffuse = max(dot(normal, _WorldSpaceLightPos0.xyz), 0.0);\n"
@@ -579,4 +582,28 @@ std::vector<PortableVariant> ShadowBlurVariants()
     }
     program.fragmentBody = body + "    _glesFragData_0 = sum / 9.0;\n";
     return {{{}, program}};
+}
+
+std::vector<PortableVariant> TerrainSplatVariants(bool addPass)
+{
+    std::string blend;
+    const char* const channels[4] = {"r", "g", "b", "a"};
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string splat = "_Splat" + std::to_string(i);
+        blend += std::string(i == 0 ? "" : " + ") + "SAMPLE(_Control, xlv_TEXCOORD0)." + channels[i] + " * SAMPLE(" + splat +
+                 ", xlv_TEXCOORD0 * " + splat + "_ST.xy + " + splat + "_ST.zw).rgb";
+    }
+    PortableVariant variant;
+    variant.program = ForwardBaseProgram(false, ShadowOptions{}, "vec4(" + blend + (addPass ? ", 0.0)" : ", 1.0)"));
+    PortableProgram& program = variant.program;
+    program.fragmentUniforms = {{"vec4", "_WorldSpaceLightPos0"}, {"vec4", "_LightColor0", "mediump"}};
+    program.fragmentTextures = {{"_Control", TextureKind::Tex2D}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string splat = "_Splat" + std::to_string(i);
+        program.fragmentTextures.push_back({splat, TextureKind::Tex2D});
+        program.fragmentUniforms.push_back({"vec4", splat + "_ST"});
+    }
+    return {variant};
 }

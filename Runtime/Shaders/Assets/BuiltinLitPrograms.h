@@ -26,3 +26,7 @@ std::vector<PortableVariant> PrePassLightVariants(bool hdr);
 std::vector<PortableVariant> CollectShadowsVariants();
 std::vector<PortableVariant> CombineDepthNormalsVariants();
 std::vector<PortableVariant> ShadowBlurVariants();
+// The terrain's splat pass: four layers blended by "_Control"'s channels, each tiled by its
+// "_SplatN_ST", lit as the base pass lights Diffuse (main light and ambient). The add pass's
+// alpha is 0, since it adds onto the first.
+std::vector<PortableVariant> TerrainSplatVariants(bool addPass);

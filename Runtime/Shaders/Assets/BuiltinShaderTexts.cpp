@@ -418,6 +418,33 @@ std::string DiffuseText()
            "        }\n    }\n}\n";
 }
 
+// The terrain's splat passes: the first draws layers 0 to 3 opaque; each add pass draws four
+// more on top, adding. Names, tags, queues and dependencies are what the terrain looks up.
+std::string TerrainSplatText(const std::string& name, bool addPass)
+{
+    std::string properties;
+    for (const char* splat : {"_Control", "_Splat3", "_Splat2", "_Splat1", "_Splat0", "_MainTex"})
+        properties += std::string("        [HideInInspector] ") + splat + " (\"" + splat + "\", 2D) = \"" +
+                      (std::string(splat) == "_Control" ? "red" : "white") + "\" {}\n";
+    for (const char* normal : {"_Normal3", "_Normal2", "_Normal1", "_Normal0"})
+        properties += std::string("        [HideInInspector] ") + normal + " (\"" + normal + "\", 2D) = \"bump\" {}\n";
+    if (!addPass)
+        properties += "        [HideInInspector] _Color (\"Main Color\", Color) = (1, 1, 1, 1)\n";
+    const std::string head =
+        addPass ? "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" \"IgnoreProjector\" = \"True\" "
+                  "\"RenderType\" = \"Opaque\" }\n"
+                  "        ZWrite Off\n        Blend One One\n"
+                : "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" \"RenderType\" = \"Opaque\" }\n";
+    const std::string tail = addPass ? "    Fallback Off\n"
+                                     : "    Dependency \"AddPassShader\" = \"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass\"\n"
+                                       "    Dependency \"BaseMapShader\" = \"Diffuse\"\n"
+                                       "    Dependency \"BillboardShader\" = \"Hidden/TerrainEngine/BillboardTree\"\n"
+                                       "    Fallback \"Diffuse\"\n";
+    return "Shader " + QuoteShaderString(name) + " {\n    Properties {\n" + properties + "    }\n    SubShader {\n" +
+           head + "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }\n" +
+           PortableProgramBlock(TerrainSplatVariants(addPass)) + "        }\n    }\n" + tail + "}\n";
+}
+
 std::vector<BuiltinShaderText> MakeNamedTexts()
 {
     std::vector<BuiltinShaderText> texts;
@@ -439,27 +466,10 @@ std::vector<BuiltinShaderText> MakeNamedTexts()
                                   "        ZWrite Off\n        Blend SrcAlpha OneMinusSrcAlpha\n",
                                   "            Tags { \"LightMode\" = \"ForwardBase\" }\n", TintedTextureRecipe(),
                                   "    Fallback \"Diffuse\"\n")});
-    std::string splatProperties;
-    for (const char* splat : {"_Control", "_Splat3", "_Splat2", "_Splat1", "_Splat0", "_MainTex"})
-        splatProperties += std::string("        [HideInInspector] ") + splat + " (\"" + splat + "\", 2D) = \"" +
-                           (std::string(splat) == "_Control" ? "red" : "white") + "\" {}\n";
-    texts.push_back(
-        {"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
-         SimpleShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
-                      splatProperties + "        [HideInInspector] _Color (\"Main Color\", Color) = (1, 1, 1, 1)\n",
-                      "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" \"RenderType\" = \"Opaque\" }\n",
-                      "            Tags { \"LightMode\" = \"ForwardBase\" }\n", TextureTimesColorRecipe(),
-                      "    Dependency \"AddPassShader\" = \"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass\"\n"
-                      "    Dependency \"BaseMapShader\" = \"Diffuse\"\n"
-                      "    Dependency \"BillboardShader\" = \"Hidden/TerrainEngine/BillboardTree\"\n"
-                      "    Fallback \"Diffuse\"\n")});
+    texts.push_back({"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
+                     TerrainSplatText("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", false)});
     texts.push_back({"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
-                     SimpleShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", splatProperties,
-                                  "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" "
-                                  "\"IgnoreProjector\" = \"True\" \"RenderType\" = \"Opaque\" }\n"
-                                  "        ZWrite Off\n        Blend One One\n",
-                                  "            Tags { \"LightMode\" = \"ForwardBase\" }\n", TextureTimesColorRecipe(),
-                                  "    Fallback Off\n")});
+                     TerrainSplatText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", true)});
     texts.push_back({"Hidden/TerrainEngine/BillboardTree",
                      SimpleShader("Hidden/TerrainEngine/BillboardTree",
                                   "        _MainTex (\"Base (RGB) Alpha (A)\", 2D) = \"white\" {}\n",
