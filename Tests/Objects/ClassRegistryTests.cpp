@@ -267,7 +267,7 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<Transform, RectTransform>);
     static_assert(std::is_base_of_v<Component, Transform>);
     static_assert(std::is_base_of_v<EditorExtension, Component>);
-    static_assert(std::is_base_of_v<GameManager, NetworkManager>);
+    static_assert(std::is_base_of_v<GameManager, MasterServerInterface>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
     static_assert(sizeof(BareClass<193>) == sizeof(Component));
     static_assert(BareClass<117>::kIsAbstract == false && BareClass<27>::kIsAbstract);
