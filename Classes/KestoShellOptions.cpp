@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/Utilities/StringUtility.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -103,6 +104,31 @@ bool IsRenderingPath(std::string_view text)
     return text == "vertexlit" || text == "forward" || text == "deferred";
 }
 
+// Three finite numbers separated by commas, nothing else.
+std::optional<Vector3f> ParsePoint(std::string_view text)
+{
+    float values[3] = {0.0f, 0.0f, 0.0f};
+    const char* cursor = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 3; ++i)
+    {
+        if (i > 0 && (cursor == end || *cursor++ != ','))
+            return std::nullopt;
+        const std::from_chars_result parsed = std::from_chars(cursor, end, values[i]);
+        if (parsed.ec != std::errc() || !std::isfinite(values[i]))
+            return std::nullopt;
+        cursor = parsed.ptr;
+    }
+    if (cursor != end)
+        return std::nullopt;
+    return Vector3f(values[0], values[1], values[2]);
+}
+
+bool IsPoint(std::string_view text)
+{
+    return ParsePoint(text).has_value();
+}
+
 struct ShellOption
 {
     const char* name;
@@ -137,6 +163,7 @@ constexpr ShellOption kShellOptions[] = {
     {"screenshot", "<file>", "save a screenshot of a presented frame as a PNG file"},
     {"screenshotframe", "N", "the display-link frame whose present the screenshot takes (default 1)", "a positive frame number", &IsPositiveCount},
     {"supersize", "N", "the screenshot at N times the screen's width and height, rendered N x N times", "a positive factor", &IsPositiveCount},
+    {"navgoal", "X,Y,Z", "send every navigation agent of the first scene to this point", "a point X,Y,Z of three numbers", &IsPoint},
     {"input", "<file>", "scripted input: <frame> key|touch|tap ..., wait scene|log ... (status 4 if unmet)"},
     {"server", "PORT", "serve legacy multiplayer on the UDP port (0: any free one, named in the log)", "a port from 0 to 65535", &IsPort},
     {"connect", "ADDRESS:PORT", "join a legacy multiplayer server as a client", "ADDRESS:PORT with a port from 1 to 65535", &IsAddressAndPort},
@@ -309,6 +336,13 @@ KestoShellOptions ReadKestoShellOptions()
             options.frameTime = seconds;
         else
             Warn(FormatString("-frametime needs a number of seconds above 0 and at most 1, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("navgoal"))
+    {
+        const std::string text = GetCommandLineValue("navgoal");
+        options.navigationGoal = ParsePoint(text);
+        if (!options.navigationGoal.has_value())
+            Warn(FormatString("-navgoal needs a point X,Y,Z, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("renderingpath"))
     {

@@ -230,16 +230,16 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // NavMeshAgent stays bare until navigation lands; it is a behaviour.
-    static_assert(std::is_base_of_v<Behaviour, NavMeshAgent>);
+    // NavMeshObstacle stays bare until carving lands; it is a behaviour.
+    static_assert(std::is_base_of_v<Behaviour, NavMeshObstacle>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* agent = ClassRegistry::CreateObject(NavMeshAgent::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
-    ASSERT_NE(agent, nullptr);
-    EXPECT_EQ(agent->GetClassID(), NavMeshAgent::kClassID);
-    EXPECT_NE(dynamic_cast<Behaviour*>(agent), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(NavMeshAgent::kClassID)->instanceSize, static_cast<int32_t>(sizeof(NavMeshAgent)));
-    DeleteObject(agent);
+    Object* link = ClassRegistry::CreateObject(NavMeshObstacle::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetClassID(), NavMeshObstacle::kClassID);
+    EXPECT_NE(dynamic_cast<Behaviour*>(link), nullptr);
+    EXPECT_EQ(ClassRegistry::FindClass(NavMeshObstacle::kClassID)->instanceSize, static_cast<int32_t>(sizeof(NavMeshObstacle)));
+    DeleteObject(link);
 }
 
 TEST(ClassRegistry, ClassIDsOutsideTheMatrixAreRefused)
@@ -267,7 +267,7 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<Transform, RectTransform>);
     static_assert(std::is_base_of_v<Component, Transform>);
     static_assert(std::is_base_of_v<EditorExtension, Component>);
-    static_assert(std::is_base_of_v<GameManager, NavMeshSettings>);
+    static_assert(std::is_base_of_v<GameManager, MasterServerInterface>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
     static_assert(sizeof(BareClass<193>) == sizeof(Component));
     static_assert(BareClass<117>::kIsAbstract == false && BareClass<27>::kIsAbstract);

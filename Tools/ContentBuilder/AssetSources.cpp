@@ -9,6 +9,7 @@
 #include "Modules/Animator/Kinetra/ControllerConstantValidation.h"
 #include "Modules/Animator/Kinetra/StateMachine.h"
 #include "Modules/Audio/AudioClip.h"
+#include "Modules/Navigation/Scene/NavMesh.h"
 #include "Modules/Terrain/TerrainData.h"
 #include "Kits/AudioKit/AudioKitTypes.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/ContentBuilder/ContentSources.h"
+#include "Tools/ContentBuilder/NavMeshBaking.h"
 #include "Tools/ContentBuilder/ValueWords.h"
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ClipBuilder.h"
@@ -576,6 +578,35 @@ bool FillTerrain(TerrainData& terrain, const SceneAsset& entry, std::string& pro
     return true;
 }
 
+// "terrain <TerrainData asset> x y z": the walkable surface of the terrain placed with its corner
+// at (x, y, z), baked from its heightmap, which also gives the heights between the vertices.
+bool FillNavMesh(NavMesh& mesh, const SceneAsset& entry, const AssetFinder& find, std::string& problem)
+{
+    float corner[3] = {0.0f, 0.0f, 0.0f};
+    bool fits = entry.source.size() == 5 && entry.source[0] == "terrain";
+    for (size_t i = 0; fits && i < 3; ++i)
+        fits = ParseFloatWord(entry.source[i + 2], corner[i]);
+    if (!fits)
+    {
+        problem = "a NavMesh takes \"terrain\", a TerrainData asset of the scene and its corner x y z";
+        return false;
+    }
+    Object* terrain = find(entry.source[1]);
+    if (terrain == nullptr || terrain->GetClassID() != TerrainData::kClassID)
+    {
+        problem = "a NavMesh names no TerrainData asset \"" + entry.source[1] + "\"";
+        return false;
+    }
+    const Vector3f position(corner[0], corner[1], corner[2]);
+    const std::vector<uint8_t> blob = BakeTerrainNavMesh(static_cast<TerrainData*>(terrain)->GetHeightmap(), position);
+    mesh.SetMeshData(blob.data(), blob.size());
+    HeightmapData heights;
+    heights.position = position;
+    heights.terrainData = PPtr<Object>(terrain->GetInstanceID());
+    mesh.GetHeightmaps().push_back(heights);
+    return true;
+}
+
 bool FillText(TextAsset& asset, const SceneAsset& entry, const std::string& dataFolder, std::string& problem)
 {
     std::string text;
@@ -615,6 +646,8 @@ bool FillAssetFromSource(Object& asset, const SceneAsset& entry, const std::stri
         return FillAudioClip(static_cast<AudioClip&>(asset), entry, dataFolder, problem);
     if (classID == TerrainData::kClassID)
         return FillTerrain(static_cast<TerrainData&>(asset), entry, problem);
+    if (classID == NavMesh::kClassID)
+        return FillNavMesh(static_cast<NavMesh&>(asset), entry, find, problem);
     if (IsDerivedFrom(classID, TextAsset::kClassID) && !entry.source.empty())
         return FillText(static_cast<TextAsset&>(asset), entry, dataFolder, problem);
     if (!entry.source.empty())
