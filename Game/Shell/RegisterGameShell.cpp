@@ -1,3 +1,5 @@
+#include "Game/Analysis/AnalysisAnswerButtons.h"
+#include "Game/Analysis/AnalysisUI.h"
 #include "Game/Analysis/CelManager.h"
 #include "Game/Shell/AchievementsButtonKillOnAmazon.h"
 #include "Game/Shell/AchievementsLogInButton.h"
@@ -42,6 +44,8 @@ void LinkGameShellClasses()
     lintra::KeepLinked(&GameManager::instance,
                        &ConfigParams::cctor,
                        &CelManager::instance,
+                       &AnalysisUI::instance,
+                       &btnAnswer_1Event::OnClick,
                        &NotificationsManager::_instance,
                        &RunTimeProfiler::Quality,
                        &CSVReader::instance,

@@ -34,6 +34,9 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"AchievementsManager", "UserWantsToLogIn"},   {"AchievementsManager", "UserDontWantToLogIn"},
         {"dfPanel", "Hide"},                           {"PopUpController", "shareToFaceBook"},
         {"PopUpController", "kill"},                   {"StartAudio", "PlayButtonSound"},
+        {"AnalysisUI", "GoBackOneScreen"},             {"AnalysisUI", "OpenHelp"},
+        {"AnalysisUI", "CloseHelp"},                   {"AnalysisUI", "AnalyseAgain"},
+        {"AnalysisUI", "OnOooopsError"},
     };
     return kBound.count({className, method}) != 0;
 }
