@@ -23,6 +23,7 @@
 #include "Runtime/Foundation/Log/Console.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/ServiceStandIn/StandInClient.h"
+#include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/ServiceStandInProcess.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
@@ -216,10 +217,12 @@ protected:
     static std::string Documents(const std::string& home) { return home + "/Documents"; }
 
     [[noreturn]] static void RunGame(const std::string& home, const std::string& script, const std::string& console,
-                                     PlayerLoopObserver observer = nullptr)
+                                     PlayerLoopObserver observer = nullptr, const std::string& frameFile = {})
     {
         std::vector<std::string> arguments = {"-app", s_Application, "-headless", "-frames", std::to_string(kMostFrames),
                                               "-frametime", "0.25"};
+        if (!frameFile.empty())
+            arguments.insert(arguments.end(), {"-png", frameFile});
         if (!script.empty())
             arguments.insert(arguments.end(), {"-input", script});
         SetHostUserDataFolder(home);
@@ -228,13 +231,13 @@ protected:
 
     // The run's console, its exit status 0.
     std::vector<std::string> Play(const std::string& home, const std::string& name, const std::string& script,
-                                  PlayerLoopObserver observer = nullptr)
+                                  PlayerLoopObserver observer = nullptr, const std::string& frameFile = {})
     {
         const std::string scriptFile = home + "/" + name + ".txt";
         const std::string console = home + "/" + name + ".console.txt";
         std::filesystem::create_directories(home);
         std::ofstream(scriptFile) << script;
-        EXPECT_EXIT(RunGame(home, scriptFile, console, observer), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(RunGame(home, scriptFile, console, observer, frameFile), ::testing::ExitedWithCode(0), "");
         const std::vector<std::string> lines = ConsoleLines(console);
         if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
             for (const std::string& line : lines)
@@ -513,6 +516,10 @@ namespace
 bool g_AnalysisSent = false;
 bool g_AnalysisAnswered = false;
 bool g_AnalysisReported = false;
+bool g_AnalysisPosted = false;
+std::string g_AnsweredSubject;
+// For the question screen's frame: the help closed, nothing answered.
+bool g_AnalysisOnlyLooks = false;
 
 void Found(const std::string& name, const std::string& value)
 {
@@ -540,12 +547,20 @@ void WalkToAnalysis(PlayerLoopStep step)
         game->JSON_LOCALISATION_ENABLED = true;
         game->LOCALISATION_LANGUAGE = 4;
         game->SlideRefID = 0;
+        if (g_AnalysisOnlyLooks)
+            client->SetfirstTimeSeenDataSet(false);
         game->GoToAnalysisScene(true);
         return;
     }
     Game::AnalysisUI* ui = Game::AnalysisUI::instance;
     if (level != "Analysis" || ui == nullptr || ui->currentSlideIdInUse == nullptr)
         return;
+    if (g_AnalysisOnlyLooks && !g_AnalysisAnswered)
+    {
+        g_AnalysisAnswered = true;
+        Found("question shown", Game::GameUtf8(ui->lblQuestionText->get_Text()));
+        return;
+    }
     if (!g_AnalysisAnswered)
     {
         g_AnalysisAnswered = true;
@@ -560,6 +575,7 @@ void WalkToAnalysis(PlayerLoopStep step)
         Found("slot", std::to_string(client->get_currentSlideIndex()));
         Found("subject", Game::GameUtf8(client->GetActiveSlideID()));
         Found("cellara", Game::GameUtf8(client->GetActiveSlideCellaraID()));
+        g_AnsweredSubject = Game::GameUtf8(client->GetActiveSlideID());
         KestoEngine::GameObject* layout =
             ui->answerImageCount == 0 ? ui->buttonBucketPanelArray->At(ui->answerCount)
                                       : (ui->answerCount == 5 ? ui->panelAnswersStaining : ui->panelAnswersWeakModStrong);
@@ -574,6 +590,7 @@ void WalkToAnalysis(PlayerLoopStep step)
         Found("count label", LabelText("UI Root/panelThanks/lblClassificationCount"));
         Found("thanks title", LabelText("UI Root/panelThanks/lblTHANKS"));
         Found("next slot", std::to_string(client->get_currentSlideIndex()));
+        Found("recent", Game::GameUtf8(client->GetAllRecentSlidesStored()));
         Found("slot status", Game::GameUtf8(client->GetSlideStatusAtIndex(client->get_currentSlideIndex() - 1)));
         return;
     }
@@ -582,6 +599,13 @@ void WalkToAnalysis(PlayerLoopStep step)
         g_AnalysisReported = true;
         Found("next subject", Game::GameUtf8(client->GetActiveSlideID()));
         Found("thanks still shown", Game::BoolText(ui->panelThanks->get_IsVisible()));
+    }
+    // The classification has reached the service when the offline buffer no longer holds it.
+    if (g_AnalysisReported && !g_AnalysisPosted &&
+        Game::GameUtf8(game->GetCelOffLineBuffer()).find(g_AnsweredSubject + "-") == std::string::npos)
+    {
+        g_AnalysisPosted = true;
+        Found("posted", g_AnsweredSubject);
     }
 }
 
@@ -606,8 +630,7 @@ TEST_F(ClassificationRun, TheAnalysisSceneAsksQuestionZeroInGermanAndItsSecondAn
     PrepareSave(home);
     const std::vector<std::string> lines =
         Play(home, "analysis",
-             std::string("wait log [AnalysisRun] thanks still shown") + kWithin +
-                 "wait log PostClassification successful" + kWithin + "1 quit\n",
+             std::string("wait log [AnalysisRun] posted") + kWithin + "1 quit\n",
              &WalkToAnalysis);
     if (!InParent())
         return;
@@ -630,9 +653,42 @@ TEST_F(ClassificationRun, TheAnalysisSceneAsksQuestionZeroInGermanAndItsSecondAn
 
     EXPECT_EQ(AcceptedPosts(FoundValue(lines, "subject")), 1);
     PrefsStore saved(Documents(home), [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
-    EXPECT_NE(saved.GetString("cellaraRecentSlides0", "").find("U-20000-" + FoundValue(lines, "cellara") + ","),
-              std::string::npos)
-        << saved.GetString("cellaraRecentSlides0", "");
+    // Filed under reward slot 0 (a later reward tick may already have compared it).
+    EXPECT_NE(FoundValue(lines, "recent").find("U-20000-" + FoundValue(lines, "cellara") + ","), std::string::npos)
+        << FoundValue(lines, "recent");
     EXPECT_EQ(SplitList(saved.GetString("cellaraSlideStatus", "")).at(static_cast<size_t>(slot)), "0");
+}
+
+// The question screen as the player sees it: the slide in its frame at the top, the question in
+// German on its card below, and its two answers as green buttons under it; Back (hidden on
+// question 0) and Help above the slide.
+TEST_F(ClassificationRun, TheQuestionScreenShowsTheSlideTheQuestionAndItsAnswerButtons)
+{
+    const std::string home = Home("question-frame");
+    PrepareSave(home);
+    g_AnalysisOnlyLooks = true;
+    const std::string frameFile = home + "/frame.png";
+    const std::vector<std::string> lines =
+        Play(home, "question-frame", std::string("wait log [AnalysisRun] question shown") + kWithin + "3 quit\n",
+             &WalkToAnalysis, frameFile);
+    if (!InParent())
+        return;
+    EXPECT_EQ(FoundValue(lines, "question shown"), "Sind Zellen gef\xC3\xA4rbt?");
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    ASSERT_EQ(height, 1334);
+    // GUI pixels from the top left: the backdrop beside the slide's frame, the slide (a stained
+    // field, not the backdrop nor the frame), the question card, and the first answer button's
+    // green face.
+    const RGBAPixel backdrop = FramePixel(rgba, width, 30, 450);
+    const RGBAPixel slide = FramePixel(rgba, width, 375, 460);
+    EXPECT_NE(slide, backdrop) << "the slide";
+    EXPECT_NE(FramePixel(rgba, width, 375, 860), backdrop) << "the question card";
+    const RGBAPixel button = FramePixel(rgba, width, 120, 1005);
+    EXPECT_GT(button[1], button[0]) << "a green answer button";
+    EXPECT_GT(button[1], button[2]) << "a green answer button";
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/analysis_question_screen.png", width, height, rgba);
 }
 } // namespace ClassificationRunTests
