@@ -1,6 +1,7 @@
 #include "Classes/KeyboardDelegate.h"
 #include "Classes/KestoMotionSensors.h"
 #include "Classes/KestoAppController.h"
+#include "Classes/KestoNetworkStart.h"
 
 #include "Classes/DisplayManager.h"
 #include "Classes/KestoRenderingAPI.h"
@@ -306,6 +307,8 @@ void KestoAppController::StartKesto()
         UpdateOrientationFromController(*m_RootController);
     PinGameClock();
     GetKestoPlayerInterface().startPlayer();
+    // The first scene's scripts are awake: they hear of the session from its start.
+    StartKestoNetworking(m_Options);
     ShowGameUI();
     CreateDisplayLink();
     GetKestoPlayerInterface().setFocus(true);

@@ -197,6 +197,12 @@ void KestoAppController::RunShellFrame(bool lastFrame)
         if ((state == KestoInputScriptRunner::State::Failed || state == KestoInputScriptRunner::State::Quit) &&
             m_Application != nullptr)
             m_Application->PostEvent(HostApplicationEvent::Quit);
+        // Away and back as the window system reports it: the frame runs first, then the
+        // application resigns, goes to the background, returns and (in a window) takes the focus.
+        if (m_ScriptRunner.TakeBackgroundRequest() && m_Application != nullptr)
+            for (HostApplicationEvent event : {HostApplicationEvent::Minimised, HostApplicationEvent::Restored,
+                                               HostApplicationEvent::FocusGained})
+                m_Application->PostEvent(event);
     }
     if (m_Application != nullptr && m_Application->IsWindowed())
         KestoPumpWindowInput();

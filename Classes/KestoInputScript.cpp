@@ -299,7 +299,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         return FormatString("a line starts with a frame number from 1 to %llu, not %s",
                             static_cast<unsigned long long>(kKestoInputScriptMaxFrame), Quoted(words[0]).c_str());
     if (words.size() < 2)
-        return "a frame number needs an event (key, touch, text, keyboard, controller, accel, tap or quit)";
+        return "a frame number needs an event (key, touch, text, keyboard, controller, accel, tap, background or quit)";
     if (words[1] == "key")
         return ParseKeyLine(frame, words, events);
     if (words[1] == "touch")
@@ -314,17 +314,17 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         return ParseAccelerationLine(frame, words, events);
     if (words[1] == "tap")
         return ParseTapLine(frame, words, events);
-    if (words[1] == "quit")
+    if (words[1] == "quit" || words[1] == "background")
     {
         if (words.size() != 2)
-            return "\"quit\" takes nothing more";
+            return "\"" + std::string(words[1]) + "\" takes nothing more";
         KestoScriptedInput scripted;
         scripted.frame = frame;
-        scripted.action = KestoScriptAction::Quit;
+        scripted.action = words[1] == "quit" ? KestoScriptAction::Quit : KestoScriptAction::Background;
         events.push_back(scripted);
         return std::string();
     }
-    return "unknown event " + Quoted(words[1]) + " (key, touch, text, keyboard, controller, accel, tap or quit)";
+    return "unknown event " + Quoted(words[1]) + " (key, touch, text, keyboard, controller, accel, tap, background or quit)";
 }
 
 std::string ParseWaitLine(const std::vector<std::string_view>& words, KestoScriptWait& wait)
@@ -446,6 +446,11 @@ bool KestoInputScriptRunner::InjectDue(uint64_t frame, KestoScriptWorld& world, 
         {
             m_State = State::Quit;
             return false;
+        }
+        if (scripted.action == KestoScriptAction::Background)
+        {
+            m_BackgroundAsked = true;
+            continue;
         }
         HostInputEvent event = scripted.event;
         if (scripted.action == KestoScriptAction::Tap)

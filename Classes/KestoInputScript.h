@@ -29,6 +29,9 @@
 //   <frame> tap <object path>                     finger 0 pressed in the frame and released in
 //                                                 the next, at the centre of the object's screen
 //                                                 rectangle (found when the frame comes)
+//   <frame> background                            the app goes to the background (the home
+//                                                 button) after that frame and comes back at
+//                                                 once: the scripts see a pause and a resume
 //   <frame> quit                                  the run ends after that frame
 //   wait scene <name> [within <frames>]           later lines wait for that scene
 //   wait log <text> [within <frames>]             later lines wait for a log line holding the text
@@ -47,6 +50,7 @@ enum class KestoScriptAction
     Input,
     // A touch whose position is the centre of the object at tapPath.
     Tap,
+    Background,
     Quit,
 };
 
@@ -152,6 +156,8 @@ public:
     // ended before it.
     std::string Unmet() const;
     bool HasScript() const { return !m_Script.Empty(); }
+    // Whether a "background" line came due since the last call.
+    bool TakeBackgroundRequest() { return std::exchange(m_BackgroundAsked, false); }
 
 private:
     bool InjectDue(uint64_t frame, KestoScriptWorld& world, HostInput& input, double now);
@@ -168,4 +174,5 @@ private:
     // The position each tap pressed at, for its release.
     float m_TapX = 0.0f;
     float m_TapY = 0.0f;
+    bool m_BackgroundAsked = false;
 };

@@ -51,6 +51,12 @@ struct KestoShellOptions
     // Input injected at the start of numbered frames, with waits for scenes and log lines and
     // taps on objects (see KestoInputScript.h).
     KestoInputScript inputScript;
+    // Serve legacy multiplayer on this port ("-server PORT"; 0: the system chooses, the log
+    // names the port); -1: no server.
+    int serverPort = -1;
+    // Connect as a client to this host and port ("-connect ADDRESS:PORT"); empty: none.
+    std::string connectHost;
+    int connectPort = 0;
 };
 
 // Reads "-headless", "-frames N", "-app <folder>" (the application folder),
@@ -61,7 +67,8 @@ struct KestoShellOptions
 // draws the test card under every frame, "-sampleframe" the sample frame over it; "-gles2"
 // refuses OpenGL ES 3 contexts; "-resolution WxH" renders at that size and
 // "-antialiasing N" with N samples; "-display WxH" connects an external screen; "-screenshot
-// <file>" saves the present of frame "-screenshotframe N" at factor "-supersize N".
+// <file>" saves the present of frame "-screenshotframe N" at factor "-supersize N";
+// "-server PORT" serves the network and "-connect ADDRESS:PORT" joins a server.
 KestoShellOptions ReadKestoShellOptions();
 
 // What the command line asks before anything starts: a run, the list of options, or a stop

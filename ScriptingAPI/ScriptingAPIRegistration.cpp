@@ -87,6 +87,7 @@
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/GeometryUtility.h"
 #include "ScriptingAPI/Graphics/BoneWeight.h"
+#include "ScriptingAPI/Network/NetworkPlayer.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/IMGUI/GUI.h"
 #include "ScriptingAPI/IMGUI/GUIClip.h"
@@ -147,6 +148,7 @@ void RegisterScriptingAPI()
                        &LinkGraphicsClasses,
                        &LinkGeometryUtilityClasses,
                        &LinkBoneWeightClasses,
+                       &LinkNetworkPlayerClasses,
                        &LinkCameraClasses,
                        &LinkLightClasses,
                        &LinkRendererClasses,

@@ -25,6 +25,10 @@ LINTRA_CLASS(AnalysisUI, "Assembly-CSharp.dll", "", "AnalysisUI", KestoEngine::M
 LINTRA_END()
 // clang-format on
 
+void LinkAnalysisUI()
+{
+}
+
 AnalysisUI* AnalysisUI::instance = nullptr;
 KestoEngine::Texture2D* AnalysisUI::sharedTextures[AnalysisUI::kSharedTextureCount] = {};
 

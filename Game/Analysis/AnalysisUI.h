@@ -19,7 +19,9 @@ namespace Game
 // one after the other in the player's language, and hands the finished slide back to the client
 // (the post, the recent-slide entry) before the thanks panel; the next slide is prepared behind it.
 // A layout panel's answer buttons are its `dfButton` children in order, its answer pictures its
-// `dfTextureSprite` children in order.
+// `dfTextureSprite` children in order. The social glue finds it by `kObjectName` and opens its
+// share invitation's panel (inactive until shown), whose labels sit at "/Panel_Popup/Label_Title"
+// and "/Panel_Popup/Label_Body" under the panel's name.
 struct AnalysisUI : KestoEngine::MonoBehaviour
 {
     LINTRA_OBJECT(AnalysisUI, KestoEngine::MonoBehaviour)
@@ -27,6 +29,7 @@ struct AnalysisUI : KestoEngine::MonoBehaviour
     static constexpr int32_t kResponseCount = 100;
     static constexpr int32_t kSharedTextureCount = 9;
     static constexpr float kWrongAnswerSeconds = 3.0f;
+    static constexpr const char* kObjectName = "AnalysisUI";
 
     static AnalysisUI* instance;
     // Made once (1 x 1) and refilled by every visit: 0 the slide, 1 the question picture, 2 the
@@ -76,6 +79,7 @@ struct AnalysisUI : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::ArrayOf<KestoEngine::GameObject*>*, buttonBucketPanelArray)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, panelAnswersStaining)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, panelAnswersWeakModStrong)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, AnalysisSharePanel)
 
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Awake)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
@@ -98,4 +102,6 @@ struct AnalysisUI : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, DetermineAndShowRelevantSlideFailurePanels)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, SetErrorPanelVisible, bool toggle)
 };
+
+void LinkAnalysisUI();
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "Game/Analysis/CelManager.h"
 
 #include "Game/Shell/ConfigParams.h"
+#include "Game/Shell/FirstInstance.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "Kits/ClassLibrary/System/Enum.h"
@@ -130,13 +131,7 @@ void CelManager::Awake()
 {
     LINTRA_FRAME_AT(&CelManager::Awake, "CelManager.cs", 1);
     get_transform()->set_parent(nullptr);
-    if (instance == nullptr)
-    {
-        instance = this;
-        KestoEngine::Object::DontDestroyOnLoad(get_gameObject());
-    }
-    else if (instance != this)
-        KestoEngine::Object::Destroy(get_gameObject());
+    KeepFirstInstance(instance, this);
 }
 
 void CelManager::Start()

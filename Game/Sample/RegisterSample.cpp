@@ -27,6 +27,7 @@
 #include "Game/Sample/SampleSound.h"
 #include "Game/Sample/SampleSwatches.h"
 #include "Game/Sample/SampleContactReporter.h"
+#include "Game/Sample/SampleNetworkReporter.h"
 #include "Game/Sample/SampleTapTarget.h"
 #include "Game/Sample/SampleUITitle.h"
 #include "Game/Sample/SampleBoxWatcher.h"
@@ -65,6 +66,7 @@ void RegisterSample()
     Sample::LinkSampleTerrainMaker();
     Sample::LinkSampleTapTarget();
     Sample::LinkSampleContactReporter();
+    Sample::LinkSampleNetworkReporter();
     Sample::LinkSampleSwatches();
     Sample::LinkSampleLayoutList();
     Sample::LinkSampleImageGallery();

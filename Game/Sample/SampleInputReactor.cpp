@@ -1,5 +1,6 @@
 #include "Game/Sample/SampleInputReactor.h"
 
+#include "Game/Sample/SampleGui.h"
 #include "Game/Sample/SampleImageEffect.h"
 #include "Game/Sample/SampleLog.h"
 #include "Kits/ClassLibrary/System/String.h"
@@ -119,6 +120,26 @@ void InputReactor::Update()
             on = light->get_enabled();
         }
         Debug::Log(SampleLine(this, Format(Text(on ? "frame {0} lamps on" : "frame {0} lamps off"), frame)));
+    }
+
+    // H hides the overlays, so that a frame shows the 3D scene whole, and shows them again.
+    if (Input::GetKeyDown(KeyCode::H))
+    {
+        using KestoEngine::GameObject;
+        overlaysHidden = !overlaysHidden;
+        if (overlaysHidden)
+        {
+            hiddenKitRoot = GameObject::Find(Text("UI Root"));
+            hiddenCanvas = GameObject::Find(Text("UI Canvas"));
+        }
+        for (GameObject* overlay : {hiddenKitRoot, hiddenCanvas})
+            if (overlay != nullptr)
+                overlay->SetActive(!overlaysHidden);
+        GameObject* gui = GameObject::Find(Text("Gui"));
+        if (GuiDemo* demo = gui != nullptr ? gui->GetComponent<GuiDemo>() : nullptr)
+            demo->set_enabled(!overlaysHidden);
+        Debug::Log(SampleLine(this, Format(Text(overlaysHidden ? "frame {0} overlays hidden" : "frame {0} overlays shown"),
+                                           frame)));
     }
 
     const int32_t count = Input::get_touchCount();

@@ -2,6 +2,7 @@
 
 #include "Game/Shell/AchievementTable.h"
 #include "Game/Shell/CSVReader.h"
+#include "Game/Shell/FirstInstance.h"
 #include "Game/Shell/GameLog.h"
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/GuiKit/dfGUIManager.h"
@@ -112,13 +113,7 @@ int32_t AchievementsManager::TitleIndex(lintra::String* title)
 
 void AchievementsManager::Awake()
 {
-    if (instance == nullptr)
-    {
-        instance = this;
-        KestoEngine::Object::DontDestroyOnLoad(get_gameObject());
-    }
-    else if (instance != this)
-        KestoEngine::Object::Destroy(get_gameObject());
+    KeepFirstInstance(instance, this);
 }
 
 void AchievementsManager::Start()

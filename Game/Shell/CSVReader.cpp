@@ -120,8 +120,13 @@ void CSVReader::DebugOutputGrid(TextGrid* table)
 }
 lintra::String* LocalisedText(const char* token, const char* english)
 {
+    return LocalisedText(token, GameText(english));
+}
+
+lintra::String* LocalisedText(const char* token, lintra::String* english)
+{
     GameManager* game = GameManager::instance;
     CSVReader* table = game != nullptr && game->LOCALISATION_ENABLED ? game->GetComponent<CSVReader>() : nullptr;
-    return table != nullptr ? table->GetEntryViaToken(GameText(token), game->LOCALISATION_LANGUAGE) : GameText(english);
+    return table != nullptr ? table->GetEntryViaToken(GameText(token), game->LOCALISATION_LANGUAGE) : english;
 }
 } // namespace Game

@@ -35,6 +35,7 @@ struct CSVReader : KestoEngine::MonoBehaviour
 // has localisation on: the table is the CSVReader on the game state's object, as every scene
 // reaches it.
 lintra::String* LocalisedText(const char* token, const char* english);
+lintra::String* LocalisedText(const char* token, lintra::String* english);
 
 // A component with no fields and no behaviour, kept because scenes name it.
 struct TextStore : KestoEngine::MonoBehaviour

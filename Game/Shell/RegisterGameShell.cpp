@@ -18,6 +18,9 @@
 #include "Game/Shell/CSVReader.h"
 #include "Game/Shell/ConfigParams.h"
 #include "Game/Shell/FBManager.h"
+#include "Game/Shell/FaceBookBirdManager.h"
+#include "Game/Shell/FaceBookConnectController.h"
+#include "Game/Shell/FaceBookShareButton.h"
 #include "Game/Shell/GameManager.h"
 #include "Game/Shell/KISSmetricsClient.h"
 #include "Game/Shell/NotificationsManager.h"
@@ -44,12 +47,15 @@ void LinkGameShellClasses()
     lintra::KeepLinked(&GameManager::instance,
                        &ConfigParams::cctor,
                        &CelManager::instance,
-                       &AnalysisUI::instance,
                        &btnAnswer_1Event::OnClick,
                        &NotificationsManager::_instance,
                        &RunTimeProfiler::Quality,
                        &CSVReader::instance,
                        &FBManager::instance,
+                       &FaceBookConnectController::upDateButton,
+                       &FaceBookShareButton::ShareToFaceBook,
+                       &FaceBookBirdManager::ctor,
+                       &LinkAnalysisUI,
                        &AwsDatasetVersionName,
                        &ChartboostHandler::instance,
                        &PushHandler::_instance,

@@ -29,17 +29,26 @@ void TerrainData::RegisterClassCallbacks()
 
 void TerrainData::AwakeOnLoadingThread()
 {
+    m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.SetPrototypesDirty();
 }
 
-void TerrainData::Awaken(AwakeMode)
+void TerrainData::Awaken(AwakeMode mode)
 {
+    m_SplatDatabase.Awaken(static_cast<int32_t>(mode));
     m_DetailDatabase.SetPrototypesDirty();
     // Users redraw from the patch tables, so those are complete before anyone hears.
     DynamicArray<int32_t> recomputed(kMemTempAlloc);
     m_Heightmap.RecomputeInvalidPatches(recomputed);
     NotifyUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.UpdatePhysics();
+    // The loading thread computed the base map from the file's layers, unless their textures
+    // were not there yet; made from code, it is computed here.
+    constexpr int32_t kLoadingThreadRan = 2;
+    if ((static_cast<int32_t>(mode) & kLoadingThreadRan) != 0 && !m_SplatDatabase.IsBasemapDirty())
+        m_SplatDatabase.UploadBasemap();
+    else
+        m_SplatDatabase.RecalculateBasemapIfDirty();
 }
 
 void TerrainData::AddUser(const GameObject* user)

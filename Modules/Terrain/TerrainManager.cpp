@@ -7,8 +7,11 @@
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectOfClass.h"
+#include "Runtime/Shaders/Assets/Material.h"
 
 #include <algorithm>
+#include <limits>
 
 PhysicsHeightField* TerrainManager::GetPhysicsHeightField(Heightmap& heightmap)
 {
@@ -48,6 +51,7 @@ bool TerrainManager::IsListed(const TerrainInstance* terrain) const
 
 void TerrainManager::CullAllTerrains(uint32_t cullingMask)
 {
+    Camera* camera = GetCameraRegistry().GetCurrentCamera();
     m_CulledTerrains.ResizeUninitialized(0);
     for (TerrainInstance* terrain : m_Terrains)
     {
@@ -58,24 +62,45 @@ void TerrainManager::CullAllTerrains(uint32_t cullingMask)
         terrain->FlushWhenMoved();
         terrain->DropStaleRenderers();
         terrain->ApplyPendingChanges();
-        terrain->GetCurrentRenderers();
+        TerrainCameraRenderers* set = terrain->GetCurrentRenderers();
+        if (set == nullptr || camera == nullptr)
+            continue;
+        if (TerrainData* terrainData = set->terrain->GetTerrainData())
+            terrainData->GetSplatDatabase().RecalculateBasemapIfDirty();
+        const int32_t flags = terrain->GetEditorRenderFlags();
+        if ((flags & kTerrainDrawHeightmap) == 0)
+            continue;
+        // A terrain drawing its heightmap alone draws every patch with the splat materials.
+        const float basemapDistance =
+            flags == kTerrainDrawHeightmap ? std::numeric_limits<float>::max() : terrain->GetBasemapDistance();
+        set->terrain->SelectLOD(*camera, terrain->GetHeightmapMaximumLOD(), terrain->GetHeightmapPixelError(),
+                                basemapDistance);
     }
 
-    const Camera* camera = GetCameraRegistry().GetCurrentCamera();
     const int32_t cameraID = camera != nullptr ? camera->GetInstanceID() : 0;
     // A neighbour is read only while it is enabled: a script may have destroyed the terrain it
     // named, whose instance is then no longer listed.
     const auto rendererOf = [&](const TerrainInstance* neighbor) {
         return neighbor != nullptr && IsListed(neighbor) ? neighbor->FindTerrainRenderer(cameraID) : nullptr;
     };
-    for (TerrainInstance* terrain : m_CulledTerrains)
-    {
+    const auto drawnRenderer = [&](const TerrainInstance* terrain) -> TerrainRenderer* {
         TerrainRenderer* renderer = terrain->FindTerrainRenderer(cameraID);
-        if (renderer == nullptr || (terrain->GetEditorRenderFlags() & kTerrainDrawHeightmap) == 0)
-            continue;
-        renderer->SetNeighbors(rendererOf(terrain->GetLeftNeighbor()), rendererOf(terrain->GetTopNeighbor()),
-                               rendererOf(terrain->GetRightNeighbor()), rendererOf(terrain->GetBottomNeighbor()));
-    }
+        return renderer != nullptr && (terrain->GetEditorRenderFlags() & kTerrainDrawHeightmap) != 0 ? renderer
+                                                                                                     : nullptr;
+    };
+    for (TerrainInstance* terrain : m_CulledTerrains)
+        if (TerrainRenderer* renderer = drawnRenderer(terrain))
+            renderer->SetNeighbors(rendererOf(terrain->GetLeftNeighbor()), rendererOf(terrain->GetTopNeighbor()),
+                                   rendererOf(terrain->GetRightNeighbor()), rendererOf(terrain->GetBottomNeighbor()));
+    if (camera == nullptr)
+        return;
+    for (TerrainInstance* terrain : m_CulledTerrains)
+        if (TerrainRenderer* renderer = drawnRenderer(terrain))
+            renderer->EnforceLevelDifference();
+    for (TerrainInstance* terrain : m_CulledTerrains)
+        if (TerrainRenderer* renderer = drawnRenderer(terrain))
+            renderer->RenderStep(camera, terrain->GetGameObject()->GetLayer(), terrain->GetCastShadows(),
+                                 ResolveObjectOfClass(terrain->GetMaterialTemplate()));
 }
 
 void TerrainManager::AddTerrain(TerrainInstance& terrain)

@@ -489,6 +489,12 @@ void GUIStyle_INTERNAL_set_contentOffset(KestoEngine::GUIStyle* self, ManagedVec
     StyleOf(self).m_ContentOffset = Vector2f(value->x, value->y);
 }
 
+ScriptingObject GUIStyle_GetFontInternal(KestoEngine::GUIStyle* self)
+{
+    Font* font = StyleOf(self).m_Font;
+    return font != nullptr ? CreateOrGetScriptingWrapper(font) : nullptr;
+}
+
 void GUIStyle_SetDefaultFont(ScriptingObject font)
 {
     GUIStyle::SetDefaultFont(ScriptingObjectToFont(font));
@@ -643,6 +649,7 @@ void RegisterIMGUIBindings()
     RegisterInternalCall("KestoEngine.GUIStyle::set_stretchHeight", &GUIStyle_SetFlag<&GUIStyle::m_StretchHeight>);
     RegisterInternalCall("KestoEngine.GUIStyle::INTERNAL_get_contentOffset", &GUIStyle_INTERNAL_get_contentOffset);
     RegisterInternalCall("KestoEngine.GUIStyle::INTERNAL_set_contentOffset", &GUIStyle_INTERNAL_set_contentOffset);
+    RegisterInternalCall("KestoEngine.GUIStyle::GetFontInternal", &GUIStyle_GetFontInternal);
     RegisterInternalCall("KestoEngine.GUIStyle::SetDefaultFont", &GUIStyle_SetDefaultFont);
     RegisterInternalCall("KestoEngine.GUIStyle::Internal_GetLineHeight", &GUIStyle_Internal_GetLineHeight);
     RegisterInternalCall("KestoEngine.GUIStyle::Internal_Draw", &GUIStyle_Internal_Draw);

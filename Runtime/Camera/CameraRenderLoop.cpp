@@ -81,6 +81,7 @@ void CameraRenderLoop::BuildQueues(CullResults& results)
     Shader* const replacement = results.replacementShader;
     const bool hasTag = results.replacementTagSet && results.replacementTag >= 0;
     Material* const defaultMaterial = Material::GetDefault();
+    GfxDevice* const device = GetCurrentGfxDevice();
     DynamicArray<VisibleNode>& nodes = results.GetVisibleNodes();
     for (const VisibleNode& node : nodes)
     {
@@ -103,6 +104,11 @@ void CameraRenderLoop::BuildQueues(CullResults& results)
             Shader* shader = material != nullptr ? material->GetShader() : nullptr;
             if (shader == nullptr)
                 continue;
+            // The loops read the subshaders of the shader that draws: a fallback in the place of a
+            // shader none of whose subshaders runs here, the error shader after the swap.
+            if (device != nullptr)
+                shader->PrepareForDevice(*device);
+            shader = &shader->GetShaderForDrawing();
             int32_t subShader = -1;
             if (replacement != nullptr)
             {

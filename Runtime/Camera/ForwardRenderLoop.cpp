@@ -56,7 +56,20 @@ struct ShadowedLight
     Object* map = nullptr;
     Matrix4x4f worldToShadow;
     MinMaxAABB bounds;
+    // A directional light's cascade constants as its map left them, published with the map: the
+    // split-sphere variants read whether a receiver lies inside the map's sphere.
+    Matrix4x4f cascades[kMaxShadowCascades];
+    float splitDistances[kMaxShadowCascades + 1] = {};
+    Vector4f cascadeSpheres[kMaxShadowCascades];
 };
+
+// The shadow constants of a light's map for its receivers.
+void BindShadowedLight(const Camera& camera, const Light& light, const ShadowedLight& shadowed)
+{
+    SetLightShadowParams(camera, light, *shadowed.map, shadowed.worldToShadow, false);
+    if (light.GetType() == kLightDirectional)
+        SetCascadeShaderParams(shadowed.cascades, shadowed.splitDistances, shadowed.cascadeSpheres);
+}
 
 // The loop's working record for one call; every array is temporary memory.
 struct ForwardLoopState
@@ -79,6 +92,20 @@ struct ForwardLoopState
     DynamicArray<int32_t> receivers{kMemTempAlloc};
     DynamicArray<uint8_t> receivesShadows{kMemTempAlloc};
     RendererBatch batch;
+    // The unshadowed additive pass drawn last, while nothing else was set up since: objects of
+    // one material lit by the same light, which the order puts in a row, draw with it as it
+    // stands (the light's values, keywords and the pass are those the next would set).
+    struct AdditiveSetup
+    {
+        const Light* light = nullptr;
+        float fade = 0.0f;
+        const Material* material = nullptr;
+        const Shader* shader = nullptr;
+        int32_t passIndex = -1;
+        int32_t subShader = -1;
+        float lodFade = 0.0f;
+        const ShaderChannelMap* channels = nullptr;
+    } lastAdditive;
 };
 
 ShadowedLight* FindShadowedLight(ForwardLoopState& state, const ActiveLight* light)
@@ -154,9 +181,15 @@ void RenderLightShadowMap(ForwardLoopState& state, ShadowedLight& shadowed, bool
     const Light& light = *shadowed.light->light;
     SetShadowKeywords(light.GetType(), light.GetShadowType(), false, soft);
     device->SetViewMatrix(state.loop.GetCamera().GetWorldToCameraMatrix());
-    Matrix4x4f matrices[4];
+    Matrix4x4f matrices[kMaxShadowCascades];
     shadowed.map = RenderShadowMapForLight(*context, *shadowed.light, shadowed.bounds, !dualLightmaps, matrices);
     shadowed.worldToShadow = matrices[0];
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+    {
+        shadowed.cascades[i] = matrices[i];
+        shadowed.cascadeSpheres[i] = context->cascadeSpheres[i];
+    }
+    std::copy(std::begin(context->splitDistances), std::end(context->splitDistances), shadowed.splitDistances);
     ResetShadowKeywords();
 }
 
@@ -279,33 +312,46 @@ void DrawAdditivePasses(ForwardLoopState& state, GfxDevice& device, const Render
                         const Rectf& cameraPixelRect, bool scissorWasOn, const int32_t scissorRect[4], bool receiver,
                         bool soft)
 {
+    ForwardLoopState::AdditiveSetup& last = state.lastAdditive;
     for (int32_t i = 0; i < lights.additiveLightCount; ++i)
     {
         const ActiveLight& active = *lights.GetAdditiveLights()[i];
         if (active.light == nullptr)
             continue;
         const float fade = i == lights.additiveLightCount - 1 ? lights.pixelFade : 1.0f;
-        SetupForwardAddLight(*active.light, fade, device);
+        const bool shadowed = receiver && active.light->GetShadowType() != kShadowNone;
+        const bool alreadySetUp = !shadowed && last.light == active.light && last.fade == fade &&
+                           last.material == entry.material && last.shader == entry.shader &&
+                           last.passIndex == passIndex && last.subShader == info.subShader &&
+                           last.lodFade == info.lodFade;
+        if (!alreadySetUp)
+            SetupForwardAddLight(*active.light, fade, device);
         const bool local = active.type != kLightDirectional;
         if (local)
             SetLightScissor(active.screenRect, cameraPixelRect, device);
-        const bool shadowed = receiver && active.light->GetShadowType() != kShadowNone;
         if (shadowed)
         {
             const ShadowedLight* map = FindShadowedLight(state, &active);
             if (map != nullptr && map->map != nullptr)
             {
-                SetLightShadowParams(state.loop.GetCamera(), *active.light, *map->map, map->worldToShadow, false);
+                BindShadowedLight(state.loop.GetCamera(), *active.light, *map);
                 SetShadowKeywords(active.type, active.light->GetShadowType(), active.type == kLightDirectional, soft);
             }
         }
-        if (const ShaderChannelMap* channels =
-                entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader))
+        const ShaderChannelMap* channels =
+            alreadySetUp ? last.channels
+                         : entry.material->ApplyPassWithShader(passIndex, *entry.shader, info.subShader);
+        if (channels != nullptr)
             DrawRendererNow(device, *entry.node, entry.subMesh, *channels);
         if (shadowed)
             ResetShadowKeywords();
         if (local)
             RestoreScissor(scissorWasOn, scissorRect, device);
+        // An object's own properties or a shadow map leave the state its own.
+        last = shadowed || info.customProperties
+                   ? ForwardLoopState::AdditiveSetup{}
+                        : ForwardLoopState::AdditiveSetup{active.light, fade, entry.material, entry.shader, passIndex,
+                                                          info.subShader, info.lodFade, channels};
     }
 }
 
@@ -384,6 +430,8 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
     const bool anyShadowMaps = mainShadowed || !state.shadowedLights.empty();
     // The last item joined the batch and nothing was set, drawn or flushed since (JoinOpenRun).
     bool runOpen = false;
+    state.lastAdditive = {};
+    int32_t lastAdditiveQueue = -1;
     for (size_t itemIndex = 0; itemIndex < itemCount; ++itemIndex)
     {
         if (runOpen && previousComparesAsBytes)
@@ -477,12 +525,17 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
 
         if (mode == kModeForwardAdd)
         {
+            // Custom properties or renderers run since the last additive pass changed what it set.
+            if (info.customProperties || entry.queue != lastAdditiveQueue)
+                state.lastAdditive = {};
+            lastAdditiveQueue = entry.queue;
             DrawAdditivePasses(state, device, entry, info, lights, passIndex, camera.GetPixelRect(), scissorWasOn,
                                scissorRect, receiver, soft);
             applied.channels = nullptr;
             objectValues.Forget();
             continue;
         }
+        state.lastAdditive = {};
         if (setUp)
         {
             SetDeviceWorldMatrix(device, Matrix4x4f(), 0);
@@ -500,7 +553,7 @@ void DrawForwardPasses(ForwardLoopState& state, bool afterPrePass, bool sRGBWrit
                 if (receiver && mainShadowed && lights.mainLight == state.mainShadow.light)
                 {
                     const Light& light = *lights.mainLight->light;
-                    SetLightShadowParams(camera, light, *state.mainShadow.map, state.mainShadow.worldToShadow, false);
+                    BindShadowedLight(camera, light, state.mainShadow);
                     SetShadowKeywords(light.GetType(), light.GetShadowType(), true, soft);
                 }
                 break;

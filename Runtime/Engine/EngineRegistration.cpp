@@ -6,6 +6,7 @@
 #include "Modules/Animator/AnimatorModule.h"
 #include "Modules/Audio/AudioClasses.h"
 #include "Modules/Audio/AudioModule.h"
+#include "Modules/Network/NetworkModule.h"
 #include "Modules/Particles/ParticleClasses.h"
 #include "Modules/Physics/PhysicsClasses.h"
 #include "Modules/Physics2D/Physics2DClasses.h"
@@ -73,6 +74,7 @@ void RegisterAllClasses()
     RegisterPhysics2DModule();
     InstallAudioModule();
     InstallUIModule();
+    InstallNetworkModule();
     // The managed UI the canvases' scripts are written in, with the seams it fills.
     KestoEngine::UI::RegisterUISystem();
     RegisterModuleClasses();

@@ -77,7 +77,7 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerLoopHooks.updateWebFileReaders", [] { return GetPlayerLoopHooks().updateWebFileReaders != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.updateVisibility", [] { return GetPlayerLoopHooks().updateVisibility != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.releaseUnusedTempBuffers", [] { return GetPlayerLoopHooks().releaseUnusedTempBuffers != nullptr; }, SeamState::Installed, nullptr},
-    {"PlayerLoopHooks.networkUpdate", [] { return GetPlayerLoopHooks().networkUpdate != nullptr; }, SeamState::Unfilled, "the networking module"},
+    {"PlayerLoopHooks.networkUpdate", [] { return GetPlayerLoopHooks().networkUpdate != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.particlesStartFrame", [] { return GetPlayerLoopHooks().particlesStartFrame != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.legacyParticleEmitters", [] { return GetPlayerLoopHooks().legacyParticleEmitters != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.particlesCompleteFrame", [] { return GetPlayerLoopHooks().particlesCompleteFrame != nullptr; }, SeamState::Installed, nullptr},
@@ -107,7 +107,7 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerStartupHooks.setQuitRequested", [] { return GetPlayerStartupHooks().setQuitRequested != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.isQuitRequested", [] { return GetPlayerStartupHooks().isQuitRequested != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.stopVideoTextures", [] { return GetPlayerStartupHooks().stopVideoTextures != nullptr; }, SeamState::Installed, "the video textures (audio module)"},
-    {"PlayerStartupHooks.networkQuit", [] { return GetPlayerStartupHooks().networkQuit != nullptr; }, SeamState::Unfilled, "the networking module"},
+    {"PlayerStartupHooks.networkQuit", [] { return GetPlayerStartupHooks().networkQuit != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.resetCursorFlags", [] { return GetPlayerStartupHooks().resetCursorFlags != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.syncUserDefaults", [] { return GetPlayerStartupHooks().syncUserDefaults != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerStartupHooks.resetTouchInput", [] { return GetPlayerStartupHooks().resetTouchInput != nullptr; }, SeamState::Installed, nullptr},
@@ -155,7 +155,7 @@ const EngineSeam kEngineSeams[] = {
     {"SetDisplayCountFunction", [] { return IsDisplayCountFunctionInstalled(); }, SeamState::Installed, nullptr},
     // The render nodes (Runtime/Camera/BaseRenderer.h).
     {"SetRendererOfObjectFunction", [] { return IsRendererOfObjectFunctionInstalled(); }, SeamState::Installed, nullptr},
-    {"SetBuiltinDefaultTexture", [] { return GetBuiltinDefaultTexture() != 0; }, SeamState::Unfilled, "the built-in textures (textures library)"},
+    {"SetBuiltinDefaultTexture", [] { return GetBuiltinDefaultTexture() != 0; }, SeamState::Installed, nullptr},
     // Set...Function seams.
     {"SetScriptExecutionOrderFunction", [] { return IsScriptExecutionOrderFunctionInstalled(); }, SeamState::Installed,
      nullptr},

@@ -4,6 +4,7 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Math/VertexKernels.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
+#include "Runtime/Gfx/CompiledShaderProgram.h"
 #include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 
@@ -177,6 +178,19 @@ GpuProgram* GfxDevice::CreateGpuProgram(const char* text, GpuProgramParameters& 
 void GfxDevice::DeleteGpuProgram(GpuProgram* program)
 {
     delete program;
+}
+
+void GfxDevice::DestroyCompiledProgram(CompiledShaderProgram*& program)
+{
+    if (program == nullptr)
+        return;
+    if (program->program != nullptr)
+    {
+        DeleteGpuProgram(program->program);
+        program->program = nullptr;
+    }
+    delete program;
+    program = nullptr;
 }
 
 // CPU skinning -------------------------------------------------------------------------

@@ -116,7 +116,9 @@ public:
     virtual void SetShadersMainThread(GpuProgram* const programs[kShaderTypeCount],
                                       const ShaderPropertySheet* properties) = 0;
     virtual bool IsShaderActive(int shaderStage) const = 0;
-    virtual void DestroyCompiledProgram(CompiledShaderProgram*& program) = 0;
+    // Destroys and frees the compiled program (its device program through DeleteGpuProgram, so
+    // that the device binds it no longer) and nulls the pointer; nothing for null.
+    virtual void DestroyCompiledProgram(CompiledShaderProgram*& program);
     virtual void DeleteGpuProgram(GpuProgram* program);
     virtual void SetShaderConstantBuffers(int /*nameID*/, int /*size*/) {}
 

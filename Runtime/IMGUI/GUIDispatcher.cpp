@@ -125,7 +125,10 @@ void GUIDispatcher::Repaint()
         if (screen.width > 0.0f && screen.height > 0.0f)
             device->SetViewport(0, 0, static_cast<int>(screen.width), static_cast<int>(screen.height));
     }
+    // The modal window of the next events is the one this repaint shows.
+    GetGUIState().windows.BeginRepaint();
     DispatchEvent(repaint);
+    GetGUIState().windows.EndRepaint();
     m_MouseUsed = false;
     GetGUIState().mouseUsed = false;
 }

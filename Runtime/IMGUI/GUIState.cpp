@@ -10,21 +10,21 @@ bool IsMouseEvent(EventType type)
            type == EventType::ScrollWheel;
 }
 
-bool IsInputEvent(EventType type)
-{
-    return IsMouseEvent(type) || type == EventType::KeyDown || type == EventType::KeyUp;
-}
-
 void FreeControlIDs(void* list)
 {
     delete static_cast<GUIControlIDList*>(list);
 }
 } // namespace
 
+bool IsGUIInputEvent(EventType type)
+{
+    return IsMouseEvent(type) || type == EventType::KeyDown || type == EventType::KeyUp;
+}
+
 EventType GUIState::GetEventTypeForControl(int32_t controlID) const
 {
     const EventType type = m_Event.type;
-    if (!enabled && IsInputEvent(type))
+    if (!enabled && IsGUIInputEvent(type))
         return EventType::Ignore;
     if (hotControl != 0 && hotControl != controlID && IsMouseEvent(type))
         return EventType::Ignore;

@@ -63,3 +63,6 @@ private:
 };
 
 GUIState& GetGUIState();
+
+// A mouse press, release, drag or scroll, or a key press or release.
+bool IsGUIInputEvent(EventType type);

@@ -26,6 +26,13 @@ GUIWindowList::Window& GUIWindowList::FindOrAdd(int32_t id, const Rectf& rect, b
     return m_Windows.back();
 }
 
+void GUIWindowList::NoteModal(int32_t id, bool repaint)
+{
+    if (repaint)
+        m_ModalThisRepaint = id;
+    m_Modal = id;
+}
+
 namespace
 {
 void RunWindowFunction(int32_t windowID, const Rectf& rect, const GUIWindowFunction& function,
@@ -53,7 +60,7 @@ void RunWindowFunction(int32_t windowID, const Rectf& rect, const GUIWindowFunct
 
 Rectf GUIWindow(GUIState& state, int32_t windowID, const Rectf& clientRect, const GUIWindowFunction& function,
                 const GUIContent& title, const GUIStyle* style, ScriptingObject managedStyle, ScriptingObject skin,
-                bool forceRectOnLayout, bool)
+                bool forceRectOnLayout, bool isModal)
 {
     bool added = false;
     GUIWindowList::Window& window = state.windows.FindOrAdd(windowID, clientRect, added);
@@ -65,10 +72,21 @@ Rectf GUIWindow(GUIState& state, int32_t windowID, const Rectf& clientRect, cons
     GetGUIControlIDWithRect(state, kGUIWindowHint, FocusType::Passive, rect);
     if (style != nullptr && state.GetEventType() == EventType::Repaint)
         style->Draw(state, rect, title, false, false, false, false);
-    const EventRecord& event = state.GetCurrentEvent();
+    if (isModal)
+        state.windows.NoteModal(windowID, state.GetEventType() == EventType::Repaint);
+    EventRecord& event = state.GetCurrentEvent();
+    // Under a modal window the window's controls see the input event as ignored, and it stays
+    // the modal window's.
+    const int32_t modal = state.windows.GetModalWindow();
+    const EventType heldBack = event.type;
+    const bool blocked = !isModal && modal != 0 && modal != windowID && IsGUIInputEvent(heldBack);
+    if (blocked)
+        event.type = EventType::Ignore;
     GUIClipPush(state.clipState, event, rect, Vector2f(0.0f, 0.0f), false, 0.0f, 0.0f);
     RunWindowFunction(windowID, rect, function, managedStyle, skin, forced);
     GUIClipPop(state.clipState, event);
+    if (blocked)
+        state.GetCurrentEvent().type = heldBack;
     return rect;
 }
 

@@ -31,16 +31,31 @@ public:
     };
     Window* Find(int32_t id);
     Window& FindOrAdd(int32_t id, const Rectf& rect, bool& added);
-    void Clear() { m_Windows.clear(); }
+    void Clear()
+    {
+        m_Windows.clear();
+        m_Modal = m_ModalThisRepaint = 0;
+    }
+
+    // The modal window: the one a modal call ran in the last repaint, or since. While there is
+    // one, the other windows get no input event; one no repaint ran is gone.
+    void BeginRepaint() { m_ModalThisRepaint = 0; }
+    void EndRepaint() { m_Modal = m_ModalThisRepaint; }
+    void NoteModal(int32_t id, bool repaint);
+    int32_t GetModalWindow() const { return m_Modal; }
 
 private:
     std::vector<Window> m_Windows;
+    int32_t m_Modal = 0;
+    int32_t m_ModalThisRepaint = 0;
 };
 
 // A window: its rectangle is the client rectangle the first time (and on layout passes when
 // forced), afterwards the one it keeps (moved by GUIMoveWindow). On repaint the style draws it
 // with the title; then its function runs with the window's rectangle as clip. Answers the
 // window's rectangle. A managed style and skin are handed to the managed entry point as given.
+// A modal window takes the input events: while it is shown, the functions of the other windows
+// see them as ignored.
 Rectf GUIWindow(GUIState& state, int32_t windowID, const Rectf& clientRect, const GUIWindowFunction& function,
                 const GUIContent& title, const GUIStyle* style, ScriptingObject managedStyle, ScriptingObject skin,
                 bool forceRectOnLayout, bool isModal);

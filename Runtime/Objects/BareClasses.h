@@ -8,7 +8,6 @@
 
 using NavMeshLayers = BareClass<126>;
 using NetworkView = BareClass<148>;
-using NetworkManager = BareClass<149>;
 using MasterServerInterface = BareClass<155>;
 using OffMeshLink = BareClass<191>;
 using Tree = BareClass<193>;

@@ -1,5 +1,6 @@
 #include "Runtime/Textures/BuiltinTextures.h"
 
+#include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -273,6 +274,8 @@ void RegisterBuiltinTextures()
         BindBuiltinTexture(*device, lightmap, black);
     BindBuiltinTexture(*device, "_DitherMaskLOD", Resolve<Texture3D>(ids.ditherMask));
     BindBuiltinTexture(*device, "kesto_RandomRotation16", Resolve<Texture2D>(ids.randomRotation));
+    // What a lightmap's missing second or third texture binds.
+    SetBuiltinDefaultTexture(GetBuiltinDefaultTextureID(TextureDimension::Tex2D));
 }
 
 void DestroyBuiltinTextures()
@@ -285,6 +288,7 @@ void DestroyBuiltinTextures()
             DeleteObject(texture);
     g_Builtins = BuiltinTextureIDs();
     g_BuiltinsCreated = false;
+    SetBuiltinDefaultTexture(0);
 }
 
 Texture2D* Texture2D::GetWhiteTexture()

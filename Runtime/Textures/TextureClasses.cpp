@@ -257,6 +257,9 @@ void FillSoftSpotCookie(Texture2D& texture)
             const float soft = std::clamp((1.0f - radius) / 0.5f, 0.0f, 1.0f);
             pixels[y * kSide + x] = static_cast<uint8_t>(soft * soft * (3.0f - 2.0f * soft) * 255.0f + 0.5f);
         }
+    // The cookie spans a spot light's cone: clamped, so that beyond the cone it repeats no light.
+    texture.GetSettingsForWriting().m_WrapMode = 1;
+    texture.ApplySettings();
 }
 
 Material* CloneProceduralMaterial(const Material& source)

@@ -37,6 +37,7 @@ LINTRA_CLASS(GUI, "KestoEngine.dll", "KestoEngine", "GUI", lintra::Object, lintr
     LINTRA_METHOD_OVERLOAD(Button, bool (*)(Rect, GUIContent*, GUIStyle*), lintra::kMethodPublic)
     LINTRA_METHOD_OVERLOAD(DrawTexture, void (*)(Rect, Texture*), lintra::kMethodPublic)
     LINTRA_METHOD_OVERLOAD(Window, Rect (*)(int32_t, Rect, GUI::WindowFunction*, lintra::String*), lintra::kMethodPublic)
+    LINTRA_METHOD(ModalWindow, lintra::kMethodPublic)
     LINTRA_METHOD(CallWindowDelegate, lintra::kMethodPrivate)
 LINTRA_END()
 LINTRA_CLASS(GUI::WindowFunction, "KestoEngine.dll", "KestoEngine", "GUI/WindowFunction", System::MulticastDelegate, lintra::kClassPublic | lintra::kClassSealed)
@@ -275,6 +276,11 @@ Rect GUI::Window(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* 
     return DoWindow(id, clientRect, func, title, style, get_skin(), true);
 }
 
+Rect GUI::ModalWindow(int32_t id, Rect clientRect, WindowFunction* func, lintra::String* text)
+{
+    return DoModalWindow(id, clientRect, func, GUIContent::Temp(text), get_skin()->get_window(), get_skin());
+}
+
 void GUI::CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* skin, int32_t forceRect, float width,
                              float height, GUIStyle* style)
 {
@@ -318,6 +324,15 @@ bool GUI::DoButton(Rect position, GUIContent* content, intptr_t style)
     return BindInternalCall(s_Function,
                             "KestoEngine.GUI::INTERNAL_CALL_DoButton(KestoEngine.Rect&,KestoEngine.GUIContent,System.IntPtr)")(
                &position, content, style) != 0;
+}
+
+Rect GUI::DoModalWindow(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* content, GUIStyle* style,
+                        GUISkin* skin)
+{
+    static Rect (*s_Function)(int32_t, Rect*, WindowFunction*, GUIContent*, GUIStyle*, GUISkin*) = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.GUI::INTERNAL_CALL_DoModalWindow(System.Int32,KestoEngine.Rect&,"
+                                        "KestoEngine.GUI/WindowFunction,KestoEngine.GUIContent,KestoEngine.GUIStyle,"
+                                        "KestoEngine.GUISkin)")(id, &clientRect, func, content, style, skin);
 }
 
 Rect GUI::DoWindow(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title, GUIStyle* style, GUISkin* skin,

@@ -62,6 +62,8 @@ struct GUI : lintra::Object
     static Rect Window(int32_t id, Rect clientRect, WindowFunction* func, lintra::String* text);
     static Rect Window(int32_t id, Rect clientRect, WindowFunction* func, lintra::String* text, GUIStyle* style);
     static Rect Window(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title, GUIStyle* style);
+    // A window that takes the input events: while it is shown, the windows under it get none.
+    static Rect ModalWindow(int32_t id, Rect clientRect, WindowFunction* func, lintra::String* text);
 
     // The engine's call into a window's function, with the window's layout around it.
     static void CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* skin, int32_t forceRect, float width,
@@ -69,6 +71,8 @@ struct GUI : lintra::Object
 
     static void DoLabel(Rect position, GUIContent* content, intptr_t style);
     static bool DoButton(Rect position, GUIContent* content, intptr_t style);
+    static Rect DoModalWindow(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* content, GUIStyle* style,
+                              GUISkin* skin);
     static Rect DoWindow(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title, GUIStyle* style,
                          GUISkin* skin, bool forceRectOnLayout);
 };

@@ -9,6 +9,7 @@
 #include "ScriptingAPI/IMGUI/GUISkin.h"
 #include "ScriptingAPI/IMGUI/GUIStyleState.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "ScriptingAPI/Text/Font.h"
 
 namespace KestoEngine
 {
@@ -54,6 +55,7 @@ LINTRA_CLASS(GUIStyle, "KestoEngine.dll", "KestoEngine", "GUIStyle", lintra::Obj
     LINTRA_METHOD(set_alignment, lintra::kMethodPublic)
     LINTRA_METHOD(get_contentOffset, lintra::kMethodPublic)
     LINTRA_METHOD(set_contentOffset, lintra::kMethodPublic)
+    LINTRA_METHOD(get_font, lintra::kMethodPublic)
     LINTRA_METHOD(get_none, lintra::kMethodPublic)
     LINTRA_METHOD(op_Implicit, lintra::kMethodPublic)
 LINTRA_END()
@@ -276,6 +278,12 @@ void GUIStyle::set_fontSize(int32_t value)
 {
     static void (*s_Function)(GUIStyle*, int32_t) = nullptr;
     CallStyleSetter(this, s_Function, "KestoEngine.GUIStyle::set_fontSize(System.Int32)", value);
+}
+
+Font* GUIStyle::get_font()
+{
+    static Font* (*s_Function)(GUIStyle*) = nullptr;
+    return CallStyleGetter(this, s_Function, "KestoEngine.GUIStyle::GetFontInternal()");
 }
 
 float GUIStyle::get_lineHeight()

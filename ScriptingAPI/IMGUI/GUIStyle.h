@@ -12,6 +12,7 @@
 // hands out its states and offsets as objects that point into that record.
 namespace KestoEngine
 {
+struct Font;
 struct GUIContent;
 struct GUIStyleState;
 struct RectOffset;
@@ -79,6 +80,8 @@ struct GUIStyle : lintra::Object
     void set_stretchHeight(bool value);
     int32_t get_fontSize();
     void set_fontSize(int32_t value);
+    // The style's own font; null when the style draws with the skin's.
+    Font* get_font();
     float get_lineHeight();
     lintra::String* ToString() override;
 

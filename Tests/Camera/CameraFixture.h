@@ -3,6 +3,7 @@
 // registry's walk through the frame hooks (each rendered camera's game object name).
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -13,6 +14,30 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// A light of the type on a game object of its own, awakened, placed at `position` and turned by
+// `eulerDegrees` (a light shines along its +z), then active; `configure` sets it up before it
+// awakens.
+inline Light* MakeLightObject(MadeObjects& made, const char* name, int32_t type, const Vector3f& position,
+                              const Vector3f& eulerDegrees, const std::function<void(Light&)>& configure)
+{
+    GameObject* gameObject = made.Make<GameObject>();
+    gameObject->SetName(name);
+    Transform* transform = made.Make<Transform>();
+    Light* light = made.Make<Light>();
+    light->SetType(type);
+    if (configure)
+        configure(*light);
+    gameObject->AddComponentEntry(transform);
+    gameObject->AddComponentEntry(light);
+    gameObject->Awaken(AwakeMode::LoadedOnDemand);
+    transform->Awaken(AwakeMode::LoadedOnDemand);
+    light->Awaken(AwakeMode::LoadedOnDemand);
+    transform->SetPosition(position);
+    transform->SetLocalEulerAngles(eulerDegrees);
+    gameObject->SetActive(true);
+    return light;
+}
 
 class CameraTest : public ::testing::Test
 {

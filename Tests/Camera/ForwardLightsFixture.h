@@ -44,21 +44,7 @@ public:
                      const Vector3f& eulerDegrees = Vector3f(0.0f, 0.0f, 0.0f),
                      const std::function<void(Light&)>& configure = nullptr)
     {
-        GameObject* gameObject = m_Made.Make<GameObject>();
-        gameObject->SetName(name);
-        Transform* transform = m_Made.Make<Transform>();
-        Light* light = m_Made.Make<Light>();
-        light->SetType(type);
-        if (configure)
-            configure(*light);
-        gameObject->AddComponentEntry(transform);
-        gameObject->AddComponentEntry(light);
-        gameObject->Awaken(AwakeMode::LoadedOnDemand);
-        transform->Awaken(AwakeMode::LoadedOnDemand);
-        light->Awaken(AwakeMode::LoadedOnDemand);
-        transform->SetPosition(position);
-        transform->SetLocalEulerAngles(eulerDegrees);
-        gameObject->SetActive(true);
+        Light* light = MakeLightObject(m_Made, name, type, position, eulerDegrees, configure);
         light->SetIntensity(intensity);
         return light;
     }

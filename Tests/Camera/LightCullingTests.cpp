@@ -26,21 +26,7 @@ protected:
     Light* MakeLight(const char* name, int32_t type, const Vector3f& position,
                      const std::function<void(Light&)>& configure = nullptr)
     {
-        GameObject* gameObject = m_Made.Make<GameObject>();
-        gameObject->SetName(name);
-        Transform* transform = m_Made.Make<Transform>();
-        Light* light = m_Made.Make<Light>();
-        light->SetType(type);
-        if (configure)
-            configure(*light);
-        gameObject->AddComponentEntry(transform);
-        gameObject->AddComponentEntry(light);
-        gameObject->Awaken(AwakeMode::LoadedOnDemand);
-        transform->Awaken(AwakeMode::LoadedOnDemand);
-        light->Awaken(AwakeMode::LoadedOnDemand);
-        gameObject->SetActive(true);
-        transform->SetPosition(position);
-        return light;
+        return MakeLightObject(m_Made, name, type, position, Vector3f(0.0f, 0.0f, 0.0f), configure);
     }
 
     // The camera's view with its own frustum planes.

@@ -224,19 +224,8 @@ protected:
     // A light as culling would list it; answers its active-light index.
     int32_t AddLight(const char* name, int32_t type, const Vector3f& position, const Rectf& screenRect)
     {
-        GameObject* gameObject = m_Made.Make<GameObject>();
-        gameObject->SetName(name);
-        Transform* transform = m_Made.Make<Transform>();
-        Light* light = m_Made.Make<Light>();
-        light->SetType(type);
-        light->SetRenderMode(kLightRenderModeImportant);
-        gameObject->AddComponentEntry(transform);
-        gameObject->AddComponentEntry(light);
-        gameObject->Awaken(AwakeMode::LoadedOnDemand);
-        transform->Awaken(AwakeMode::LoadedOnDemand);
-        light->Awaken(AwakeMode::LoadedOnDemand);
-        transform->SetPosition(position);
-        gameObject->SetActive(true);
+        Light* light = MakeLightObject(m_Made, name, type, position, Vector3f(0.0f, 0.0f, 0.0f),
+                                       [](Light& made) { made.SetRenderMode(kLightRenderModeImportant); });
         ActiveLight active;
         active.light = light;
         active.type = type;

@@ -474,6 +474,32 @@ TEST_F(RenderLoopDrawTest, AdditivePassesDrawAtOnceScissoredToLocalLights)
         << testing::PrintToString(log);
 }
 
+// Objects of one material in a row under the same additive light draw with the pass the first
+// set up; an object's own properties set it up for itself and the one after it.
+TEST_F(RenderLoopDrawTest, AdditivePassesOfOneLightInARowShareTheirSetUp)
+{
+    Quality().pixelLightCount = 4;
+    Material* material = MakeMaterial(MakeShader("", {{"ForwardBase", 1}, {"ForwardAdd", 2}}));
+    AddLight("Sun", kLightDirectional, Vector3f(0.0f, 0.0f, 0.0f), Rectf(0.0f, 0.0f, 1.0f, 1.0f));
+    AddLight("Lamp", kLightPoint, Vector3f(0.0f, 0.0f, 4.0f), Rectf(0.5f, 0.0f, 0.5f, 0.25f));
+    const float color[4] = {0.5f, 0.25f, 0.125f, 1.0f};
+    const CustomPropertyRecord records[] = {{FastPropertyName::FromString("_Color"), 1, 4, 0}};
+    const CustomPropertyBlock block{records, 1, color, 4};
+    for (const char* name : {"A", "B", "C", "D"})
+        AddObject(name, {material}, static_cast<float>(3 + (name[0] - 'A')));
+    m_Renderers[2]->SetCustomProperties(&block);
+    // The base passes share one set-up but draw apart, as multi-pass objects do; C's own
+    // properties set its base pass up again, and D's after it.
+    const Log base{"scissor 0 0 640 480", "Clear 7", "scissor off", "pass 1", "draw A", "draw B", "pass 1", "draw C",
+                   "pass 1", "draw D"};
+    const Log additive{"scissor 320 0 320 120", "pass 2", "draw A", "scissor off", "scissor 320 0 320 120", "draw B",
+                       "scissor off", "scissor 320 0 320 120", "pass 2", "draw C", "scissor off",
+                       "scissor 320 0 320 120", "pass 2", "draw D", "scissor off", "scissor off", "scissor off"};
+    Log expected = base;
+    expected.insert(expected.end(), additive.begin(), additive.end());
+    EXPECT_EQ(Render(kForward, Cull({{0, 1}, {0, 1}, {0, 1}, {0, 1}}), true), expected);
+}
+
 TEST_F(RenderLoopDrawTest, CustomRenderersRunWhereTheWalkReachesTheirQueue)
 {
     Material* opaque = MakeMaterial(MakeShader("", {{"", 1}}));

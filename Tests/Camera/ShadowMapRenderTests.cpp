@@ -108,21 +108,10 @@ protected:
     // A light at a position shining along its +z turned by the Euler angles.
     Light* MakeLight(int32_t type, const Vector3f& position, const Vector3f& eulerDegrees, float range)
     {
-        GameObject* gameObject = m_Made.Make<GameObject>();
-        Transform* transform = m_Made.Make<Transform>();
-        Light* light = m_Made.Make<Light>();
-        light->SetType(type);
-        light->SetRange(range);
-        light->GetShadows().m_Type = kShadowHard;
-        gameObject->AddComponentEntry(transform);
-        gameObject->AddComponentEntry(light);
-        gameObject->Awaken(AwakeMode::LoadedOnDemand);
-        transform->Awaken(AwakeMode::LoadedOnDemand);
-        light->Awaken(AwakeMode::LoadedOnDemand);
-        transform->SetPosition(position);
-        transform->SetLocalEulerAngles(eulerDegrees);
-        gameObject->SetActive(true);
-        return light;
+        return MakeLightObject(m_Made, "", type, position, eulerDegrees, [range](Light& light) {
+            light.SetRange(range);
+            light.GetShadows().m_Type = kShadowHard;
+        });
     }
 
     CullTestRenderer& AddCaster(const Vector3f& position)

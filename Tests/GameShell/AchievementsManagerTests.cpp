@@ -468,7 +468,8 @@ TEST_F(AchievementsTest, SharingAPopupAsksTheSocialGlue)
     // Not logged in to the network: share connects first, and the share button is hidden.
     NewObject("FBManager")->AddComponent<Game::FBManager>();
     controller->shareToFaceBook();
-    EXPECT_TRUE(LoggedLine("[FBManager] ConnectToggle: connecting to the social network is not built yet"));
+    const std::vector<std::string>& calls = Kits::GetServiceCallLog();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "FB.Login(publish_actions)"), calls.end());
     controller->shouldShareShow();
     EXPECT_FALSE(KestoEngine::GameObject::Find(Text("AchievementType_Harmony/Share"))->GetComponent<dfButton>()->get_IsVisible());
     controller->kill();

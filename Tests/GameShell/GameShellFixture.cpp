@@ -4,6 +4,7 @@
 #include "Game/Shell/AWSSimple.h"
 #include "Game/Shell/CSVReader.h"
 #include "Game/Shell/ChartboostHandler.h"
+#include "Game/Shell/FBManager.h"
 #include "Game/Shell/GlobalLoad.h"
 #include "Game/Shell/PushHandler.h"
 #include "Game/Shell/GameClock.h"
@@ -289,6 +290,7 @@ void GameShellTest::TearDown()
     Game::PushHandler::_instance = nullptr;
     Game::ChartboostHandler::ResetPacingState();
     Game::CelManager::instance = nullptr;
+    Game::FBManager::instance = nullptr;
     Game::NotificationsManager::_instance = nullptr;
     Game::SetGameClockForTesting(std::nullopt);
     Kits::ReopenSharedPrefsStore(std::string());

@@ -265,12 +265,15 @@ TEST_F(PopUpTest, ATweenPlaysByItsExactName)
 
 TEST_F(PopUpTest, TheShareAppAnswersGoToTheSocialGlue)
 {
+    UseServices(false);
+    SetEngineTime(0.0);
     NewObject("FBManager")->AddComponent<Game::FBManager>();
     Game::ShareAppPopupManager* answers = NewObject("Share App")->AddComponent<Game::ShareAppPopupManager>();
     answers->popUpDissmissedByUserYES();
     answers->popUpDissmissedByUserNO();
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"YES popUp Dissmissed By User",
-                                                  "[FBManager] shareAppOnFaceBook: posting is not built yet",
-                                                  "NO popUp Dissmissed By User"}));
+    // Yes posts the app share at the frame's end; no only says so.
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"YES popUp Dissmissed By User", "NO popUp Dissmissed By User"}));
+    EndFrame();
+    EXPECT_TRUE(LoggedLine("[Facebook] Doing FB.Feed for app share"));
 }
 } // namespace PopUpFrameworkTests

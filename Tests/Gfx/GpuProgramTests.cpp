@@ -1,6 +1,8 @@
+#include "Runtime/Gfx/CompiledShaderProgram.h"
 #include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Gfx/GpuProgramParamTable.h"
 #include "Runtime/Gfx/GraphicsHelper.h"
+#include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Tools/Fixtures/RecordingGfxDevice.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -275,5 +277,39 @@ TEST(ShaderChannels, ChannelFromName)
     for (const auto& [name, channel] : cases)
         EXPECT_EQ(ShaderChannelFromName(name), channel) << name;
     EXPECT_EQ(ShaderChannelFromName(nullptr), -1);
+}
+} // namespace
+
+namespace
+{
+// A program that counts its destruction.
+class CountedProgram : public GpuProgram
+{
+public:
+    explicit CountedProgram(int& destroyed) : m_Destroyed(destroyed) {}
+    ~CountedProgram() override { ++m_Destroyed; }
+    void ApplyGpuProgram(const GpuProgramParamTable&, const uint8_t*) override {}
+
+private:
+    int& m_Destroyed;
+};
+
+// The device destroys and frees a compiled program it is given (device program, tables and
+// channel map) and forgets the pointer; null is left alone.
+TEST(GpuPrograms, DestroyingACompiledProgramFreesItsProgramAndTables)
+{
+    RecordingGfxDevice device;
+    int destroyed = 0;
+    auto* compiled = new CompiledShaderProgram();
+    compiled->program = new CountedProgram(destroyed);
+    compiled->paramTables[0] = new GpuProgramParamTable();
+    compiled->paramTables[2] = new GpuProgramParamTable();
+    compiled->channels = new ShaderChannelMap();
+    device.DestroyCompiledProgram(compiled);
+    EXPECT_EQ(compiled, nullptr);
+    EXPECT_EQ(destroyed, 1);
+    CompiledShaderProgram* none = nullptr;
+    device.DestroyCompiledProgram(none);
+    EXPECT_EQ(none, nullptr);
 }
 } // namespace

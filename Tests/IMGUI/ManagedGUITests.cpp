@@ -38,6 +38,7 @@
 #include "ScriptingAPI/IMGUI/GUIUtility.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "ScriptingAPI/IMGUI/TextEditor.h"
+#include "ScriptingAPI/Text/Font.h"
 #include "Tests/IMGUI/IMGUIFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GoldenFrame.h"
@@ -136,6 +137,8 @@ protected:
         ForgetBuiltinGUISkin();
         GetGUIState().hotControl = 0;
         GetGUIState().color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+        // Windows keep their rectangles between passes; another test's window 7 is not this one's.
+        GetGUIState().windows.Clear();
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, kWidth, kHeight));
         SetScreenSizeAndOrientation(kWidth, kHeight, ScreenOrientation::Portrait);
         GetInputEventQueue().Clear();
@@ -450,6 +453,44 @@ TEST_F(ManagedGUITest, GUILayoutInsideAWindowIsLaidOutInTheWindow)
     EXPECT_EQ(clicks, 1);
 }
 
+// A modal window over another takes the input events: a press on the window under it clicks
+// nothing while the modal window is shown, and clicks again once a repaint no longer shows it.
+TEST_F(ManagedGUITest, AModalWindowTakesTheEventsAndTheWindowUnderItGetsNone)
+{
+    ConsoleCapture quiet;
+    s_Skin = MakeSkin();
+    ManagedRect button{};
+    int clicks = 0, modalClicks = 0;
+    bool modalShown = true;
+    auto* under = System::DelegateFromLambda<GUI::WindowFunction>([&](int32_t) {
+        if (GUILayout::Button(Text("Under"), nullptr))
+            ++clicks;
+        if (PassType() == KestoEngine::EventType::Repaint)
+            button = GUILayoutUtility::GetLastRect();
+    });
+    auto* modal = System::DelegateFromLambda<GUI::WindowFunction>([&](int32_t) {
+        if (GUILayout::Button(Text("Close"), nullptr))
+            ++modalClicks;
+    });
+    s_OnGUI = [&] {
+        GUI::Window(3, ManagedRect(40.0f, 30.0f, 200.0f, 120.0f), under, Text("Under"));
+        if (modalShown)
+            GUI::ModalWindow(4, ManagedRect(300.0f, 200.0f, 160.0f, 80.0f), modal, Text("Modal"));
+    };
+    MakeProbe();
+    Frame();
+    const float x = 40.0f + button.get_x() + 3.0f, y = 30.0f + button.get_y() + 3.0f;
+    Click(x, y);
+    EXPECT_EQ(clicks, 0) << "the window under the modal one got the press";
+    // The frame's unused events go with it.
+    GetInputEventQueue().Clear();
+    modalShown = false;
+    Frame();
+    Click(x, y);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(modalClicks, 0);
+}
+
 // Unbalanced groups are logged and the pass ends cleanly; the next frame's GUI works.
 TEST_F(ManagedGUITest, UnbalancedGroupsAreLoggedAndTheNextFrameWorks)
 {
@@ -578,6 +619,13 @@ TEST_F(ManagedGUITest, SkinsFindStylesByNameAndStylesKeepTheirSettings)
     const auto* native = reinterpret_cast<const ::GUIStyle*>(button->m_Ptr);
     EXPECT_EQ(native->m_Padding.right, 8);
     EXPECT_EQ(native->m_ContentOffset.y, -18.0f);
+
+    // The style's own font, as the engine's wrapper of it; none until the style has one.
+    EXPECT_EQ(custom->get_font(), nullptr);
+    Font* font = MakeGUITestFont(m_Made);
+    reinterpret_cast<::GUIStyle*>(custom->m_Ptr)->m_Font = PPtr<Font>(font);
+    ASSERT_NE(custom->get_font(), nullptr);
+    EXPECT_EQ(custom->get_font()->GetInstanceID(), font->GetInstanceID());
 
     auto* state = lintra::New<KestoEngine::GUIStyleState>(&lintra::ClassStorage<KestoEngine::GUIStyleState>());
     state->ctor();

@@ -157,7 +157,10 @@ TEST(ClassRegistry, CreationModesDecideRegistration)
 
 TEST(ClassRegistry, SecondCallbackEntryOfAnIDIsRefusedAndTheFirstStays)
 {
-    constexpr int32_t kUnusedClassID = 7;
+    // A callback entry stays for the process: each run of the test takes an ID no class uses.
+    static constexpr int32_t kUnusedIDs[] = {7, 14, 16, 22, 24, 31, 32, 34, 35, 36};
+    static size_t s_Run = 0;
+    const int32_t kUnusedClassID = kUnusedIDs[s_Run++ % std::size(kUnusedIDs)];
     static int s_Calls = 0;
     const ClassCallback first = [] { s_Calls += 1; };
     const ClassCallback second = [] { s_Calls += 10; };
@@ -166,12 +169,14 @@ TEST(ClassRegistry, SecondCallbackEntryOfAnIDIsRefusedAndTheFirstStays)
         ClassRegistry::AddClassCallbacks(kUnusedClassID, nullptr, first, nullptr, nullptr);
         EXPECT_FALSE(capture.Contains("already registered"));
         ClassRegistry::AddClassCallbacks(kUnusedClassID, nullptr, second, nullptr, nullptr);
-        EXPECT_TRUE(capture.Contains("ClassID: 7 is already registered. ClassID's have to be unique; the second "
+        EXPECT_TRUE(capture.Contains("ClassID: " + std::to_string(kUnusedClassID) +
+                                     " is already registered. ClassID's have to be unique; the second "
                                      "registration of this ID is refused"));
     }
     s_Calls = 0;
     ClassRegistry::RunInitializeClassCallbacks();
-    EXPECT_EQ(s_Calls, 1);
+    // Each run's first entry calls `first` once; `second` (10) never runs.
+    EXPECT_EQ(s_Calls, static_cast<int>(s_Run));
 }
 
 TEST(ClassRegistry, RegisteringALibraryClassAgainIsRefusedNamingIt)

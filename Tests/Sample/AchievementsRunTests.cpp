@@ -6,11 +6,8 @@
 // user data, signs in by itself at the start.
 #include "Game/Shell/AchievementTable.h"
 #include "Kits/Prefs/PrefsStore.h"
-#include "Kits/Services/ServiceHub.h"
-#include "Runtime/Foundation/Log/Console.h"
-#include "Kits/Host/HostFolders.h"
-#include "Runtime/Player/PlayerLoop.h"
-#include "Tests/Sample/BuiltGameRun.h"
+#include "Kits/Services/ServiceSettings.h"
+#include "Tests/Sample/ScriptedServicesRun.h"
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
@@ -38,56 +35,6 @@ constexpr const char* kInput = "5 tap UI Root/Achievements Button\n"
                                "12 tap UI Root/Achievements Popup/popup bg/Yes\n";
 constexpr int kPanelFrame = 9;
 
-int g_Frame = 0;
-size_t g_CallsSeen = 0;
-
-// Each frame prints the services' calls and answers of the frame before: "frame <n>: <line>".
-void Observe(PlayerLoopStep step)
-{
-    if (step != PlayerLoopStep::TimeUpdate)
-        return;
-    ++g_Frame;
-    const std::vector<std::string>& calls = Kits::GetServiceCallLog();
-    for (; g_CallsSeen < calls.size(); ++g_CallsSeen)
-        ConsolePrintf("frame %d: %s\n", g_Frame, calls[g_CallsSeen].c_str());
-}
-
-[[noreturn]] void RunGame(const std::string& folder, const std::vector<std::string>& more, const std::string& consoleFile)
-{
-    // Both runs keep their save and preferences in one place.
-    SetHostUserDataFolder(folder + "/user");
-    std::vector<std::string> arguments = {"-app", folder + "/Game", "-headless", "-frametime", "0.1"};
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    RunPlayerInThisProcess(arguments, consoleFile, InProcessPlayerRun{&Observe, false});
-}
-
-std::vector<std::string> ReadLines(const std::string& path)
-{
-    std::ifstream input(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(input, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The frame of the first printed call or answer that holds `text`, or -1.
-int FrameOf(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (const std::string& line : lines)
-        if (line.rfind("frame ", 0) == 0 && line.find(text) != std::string::npos)
-            return std::stoi(line.substr(6));
-    return -1;
-}
-
-// How many printed calls and answers hold `text`.
-int Count(const std::vector<std::string>& lines, const std::string& text)
-{
-    int count = 0;
-    for (const std::string& line : lines)
-        count += line.rfind("frame ", 0) == 0 && line.find(text) != std::string::npos ? 1 : 0;
-    return count;
-}
-
 std::vector<int32_t> SavedFlags(const std::string& folder)
 {
     PrefsStore store(folder + "/user/Documents", [](PrefsStore::Severity, const std::string&) {});
@@ -102,8 +49,7 @@ TEST(AchievementsRun, TheSignInPanelSignsInAndTheEarnedAchievementsAreReportedAn
     const std::string folder = parentFolder != nullptr ? parentFolder : own.Path();
     if (parentFolder == nullptr)
     {
-        const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + KESTO_SOURCE_DIR +
-                                    "/Data\" \"" + folder + "/Game\" > /dev/null 2>&1";
+        const std::string command = GameBuildCommand(folder);
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::ofstream(folder + "/Game/" + Kits::ServiceSettings::kFileName) << "{\"mode\": \"scripted\"}\n";
         std::ofstream(folder + "/input.txt") << kInput;
@@ -118,30 +64,30 @@ TEST(AchievementsRun, TheSignInPanelSignsInAndTheEarnedAchievementsAreReportedAn
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv(kFolderVariable, folder.c_str(), 1);
     const std::string panelFile = folder + "/sign-in.png";
-    EXPECT_EXIT(RunGame(folder,
+    EXPECT_EXIT(RunGameOnUserFolder(folder,
                         {"-frames", "80", "-input", folder + "/input.txt", "-screenshot", panelFile, "-screenshotframe",
                          std::to_string(kPanelFrame)},
                         folder + "/first.txt"),
                 ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(RunGame(folder, {"-frames", "12"}, folder + "/second.txt"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunGameOnUserFolder(folder, {"-frames", "12"}, folder + "/second.txt"), ::testing::ExitedWithCode(0), "");
     unsetenv(kFolderVariable);
 
-    const std::vector<std::string> first = ReadLines(folder + "/first.txt");
+    const std::vector<std::string> first = ReadConsoleLines(folder + "/first.txt");
     if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
         for (const std::string& line : first)
             std::printf("%s\n", line.c_str());
     // The tap on yes signs in; 4 s after the answer both earned achievements go in one frame.
-    const int signIn = FrameOf(first, "GameCenterPlugin.authenticateLocalPlayer(True)");
-    const int signedIn = FrameOf(first, "GameCenterPlugin event playerAuthenticated()");
-    const int reported = FrameOf(first, "GameCenterPlugin.reportAchievement(kestoachievement10, 100.0)");
+    const int signIn = FrameOfServiceLine(first, "GameCenterPlugin.authenticateLocalPlayer(True)");
+    const int signedIn = FrameOfServiceLine(first, "GameCenterPlugin event playerAuthenticated()");
+    const int reported = FrameOfServiceLine(first, "GameCenterPlugin.reportAchievement(kestoachievement10, 100.0)");
     EXPECT_GT(signIn, 12);
     EXPECT_GE(signedIn, signIn);
-    EXPECT_EQ(FrameOf(first, "GameCenterPlugin.reportAchievement(kestoachievement27, 100.0)"), reported);
+    EXPECT_EQ(FrameOfServiceLine(first, "GameCenterPlugin.reportAchievement(kestoachievement27, 100.0)"), reported);
     const double delay = (reported - signedIn) * kFrameSeconds;
     EXPECT_GT(delay, 4.0 - 1e-6);
     EXPECT_LE(delay, 4.0 + 2 * kFrameSeconds + 1e-6);
-    EXPECT_EQ(Count(first, "GameCenterPlugin.reportAchievement("), 2);
-    EXPECT_EQ(Count(first, "reportAchievementFinished() for "), 2);
+    EXPECT_EQ(CountServiceLines(first, "GameCenterPlugin.reportAchievement("), 2);
+    EXPECT_EQ(CountServiceLines(first, "reportAchievementFinished() for "), 2);
     // The save written at quit holds both confirmed.
     std::vector<int32_t> expected(Game::kAchievementCount, 0);
     for (int index : kEarned)
@@ -149,10 +95,10 @@ TEST(AchievementsRun, TheSignInPanelSignsInAndTheEarnedAchievementsAreReportedAn
     EXPECT_EQ(SavedFlags(folder), expected);
 
     // The next start signs in by itself and has nothing left to report.
-    const std::vector<std::string> second = ReadLines(folder + "/second.txt");
-    EXPECT_GE(FrameOf(second, "GameCenterPlugin event playerAuthenticated()"), 1);
+    const std::vector<std::string> second = ReadConsoleLines(folder + "/second.txt");
+    EXPECT_GE(FrameOfServiceLine(second, "GameCenterPlugin event playerAuthenticated()"), 1);
     EXPECT_EQ(std::count(second.begin(), second.end(), "[GooglePlay] OnLoginSuccessEvent()"), 1);
-    EXPECT_EQ(Count(second, "GameCenterPlugin.reportAchievement("), 0);
+    EXPECT_EQ(CountServiceLines(second, "GameCenterPlugin.reportAchievement("), 0);
 
     // The sign-in panel over the start screen: its frame and text box in the middle of the
     // screen, the yes and no buttons under the text, the start buttons below the panel.

@@ -136,8 +136,8 @@ TEST(SampleInputScript, BadTextIsRefusedWithTheLineAndTheReason)
         {"1000000001 key down space", "line 1: a line starts with a frame number"},
         {"x key down space", "not \"x\""},
         {"-3 key down space", "not \"-3\""},
-        {"1", "line 1: a frame number needs an event (key, touch, text, keyboard, controller, accel, tap or quit)"},
-        {"1 jump", "line 1: unknown event \"jump\" (key, touch, text, keyboard, controller, accel, tap or quit)"},
+        {"1", "line 1: a frame number needs an event (key, touch, text, keyboard, controller, accel, tap, background or quit)"},
+        {"1 jump", "line 1: unknown event \"jump\" (key, touch, text, keyboard, controller, accel, tap, background or quit)"},
         {"\n# fine\n1 key down", "line 3: \"key\" needs down, up or press and a key name"},
         {"1 key hold space", "\"key\" needs down, up or press, not \"hold\""},
         {"1 key down spac", "unknown key name \"spac\""},
@@ -166,6 +166,7 @@ TEST(SampleInputScript, BadTextIsRefusedWithTheLineAndTheReason)
         {"1 accel 1 2", "\"accel\" needs x, y and z"},
         {"1 tap", "line 1: \"tap\" needs the path of an object"},
         {"1 quit now", "line 1: \"quit\" takes nothing more"},
+        {"1 background 5", "line 1: \"background\" takes nothing more"},
         {"wait", "line 1: \"wait\" needs scene and a scene name, or log and a text"},
         {"1 key press a\nwait scene", "line 2: \"wait\" needs scene and a scene name"},
         {"wait forever Start", "\"wait\" needs scene and a scene name, or log and a text"},
@@ -245,6 +246,24 @@ TEST(SampleInputScript, EachFrameQueuesWhatIsDueByThen)
     EXPECT_FLOAT_EQ(touches[0].y, 96.0f);
     EXPECT_DOUBLE_EQ(touches[0].time, 2.0) << "stamped when frame 9 queued it";
     EXPECT_EQ(runner.Unmet(), "");
+}
+
+TEST(SampleInputScript, ABackgroundLineIsAskedOnceInItsFrameAndTheFramesEventsStillCome)
+{
+    KestoInputScript script;
+    std::string error;
+    ASSERT_TRUE(ParseKestoInputScript("2 background\n2 key press a\n4 key press b", script, error)) << error;
+    KestoInputScriptRunner runner(script);
+    PacedWorld world;
+    HostInput input;
+    runner.Advance(1, world, input, 0.0);
+    EXPECT_FALSE(runner.TakeBackgroundRequest());
+    EXPECT_EQ(runner.Advance(2, world, input, 0.1), KestoInputScriptRunner::State::Running);
+    EXPECT_EQ(input.GetQueuedEventCount(), 1u);
+    EXPECT_TRUE(runner.TakeBackgroundRequest());
+    EXPECT_FALSE(runner.TakeBackgroundRequest());
+    runner.Advance(3, world, input, 0.2);
+    EXPECT_FALSE(runner.TakeBackgroundRequest());
 }
 
 TEST(SampleInputScript, WaitsAndTapsReadWithTheirLinesAndLimits)

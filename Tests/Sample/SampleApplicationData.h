@@ -34,8 +34,10 @@
 // whose Sample.CameraView script plays the device's first camera as a camera texture on a small
 // quad by the screen's right edge.
 // With effects, it also holds the scene's occlusion data: its settings with two rooms joined by
-// "Sample Portal", and an area; "Lamp 0" and "Lamp 1", two point lights off until the P key; its lightmap settings naming "Sample Light Probes", eight probes
-// around the movers, whose mesh renderers use them; a trail behind "Mover 0"; "Mesh Maker", whose
+// "Sample Portal", and an area; "Lamp 0" and "Lamp 1", two point lights off until the P key;
+// "Stage Light", a warm spot light whose cone lights the floor in front of the movers; its
+// lightmap settings naming "Sample Light Probes", eight probes around the movers, whose mesh
+// renderers use them; a trail behind "Mover 0"; "Mesh Maker", whose
 // Sample.MeshMaker script makes two quads with their meshes, materials and a texture in code;
 // "Text Maker", whose Sample.TextMaker script lays a line out into a mesh with the built-in font;
 // "Text Mesh", a text mesh showing kSampleTextMeshText in the built-in font;
@@ -929,6 +931,13 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
             light.SetRange(2.5f);
             light.SetEnabled(false);
         }
+        // "Stage Light": a warm spot light straight down onto the floor in front of the movers,
+        // its cone a bright disc on the checker between them and the camera.
+        standInID = -68100;
+        Light& stage = addLight("Stage Light", Vector3f(1.0f, 2.5f, -3.0f), Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f),
+                                kLightSpot, ColorRGBAf(1.0f, 0.7f, 0.35f, 1.0f), 3.0f, kShadowNone);
+        stage.SetRange(8.0f);
+        stage.SetSpotAngle(50.0f);
         standInID = nextStandIn;
     }
     for (int32_t i = 0; i < moverCount; ++i)

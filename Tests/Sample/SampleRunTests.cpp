@@ -461,6 +461,34 @@ TEST_F(SampleRun, ScriptsRunInTheirExecutionOrder)
         EXPECT_LT(first[n].line, second[n].line) << "update " << n + 1;
 }
 
+// The loaded scene's two movers with the given script execution orders: the Awake of the mover
+// at -100 comes before the other's.
+class SampleRunAwakeOrder : public SampleRun
+{
+protected:
+    void ExpectTheEarlierMoverAwakensFirst(const std::vector<int32_t>& orders)
+    {
+        const std::string early = orders[0] == -100 ? "Mover 0: Awake" : "Mover 1: Awake";
+        const std::string late = orders[0] == -100 ? "Mover 1: Awake" : "Mover 0: Awake";
+        const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, orders);
+        folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+        const std::vector<std::string> lines = Run(1);
+        ASSERT_NE(Find(lines, early), -1);
+        EXPECT_LT(Find(lines, early), Find(lines, late));
+    }
+};
+
+// Mover 1 comes later in the scene than mover 0; either may be the one at -100.
+TEST_F(SampleRunAwakeOrder, TheLaterScriptOfTheLoadedSceneAwakensFirstWhenItsOrderIsEarlier)
+{
+    ExpectTheEarlierMoverAwakensFirst({0, -100});
+}
+
+TEST_F(SampleRunAwakeOrder, TheFirstScriptOfTheLoadedSceneAwakensFirstWhenItsOrderIsEarlier)
+{
+    ExpectTheEarlierMoverAwakensFirst({-100, 0});
+}
+
 namespace
 {
 // Around each frame's render step: no camera is current before it; after it, the one the
@@ -576,8 +604,8 @@ TEST_F(SampleRun, TheScenesSunLightsEveryVisibleNodeAsTheMainLight)
     {
         size_t litNodes = 0;
         size_t visibleNodes = 0;
-        // The spot light over the floor is the scene's other light.
-        if (std::sscanf(line.c_str(), "Lights: 2 in the scene, 2 active, main Sun, %zu of %zu nodes lit", &litNodes,
+        // The two spot lights over the floor are the scene's other lights.
+        if (std::sscanf(line.c_str(), "Lights: 3 in the scene, 3 active, main Sun, %zu of %zu nodes lit", &litNodes,
                         &visibleNodes) == 2 &&
             litNodes == visibleNodes && visibleNodes > 0)
             ++lit;
@@ -1972,6 +2000,7 @@ constexpr int kWarmUpFrames = 10;
 constexpr int kCountedFrames = 100;
 
 std::atomic<int64_t> s_Allocations{0};
+int s_Frame = 0;
 // The first few blocks asked for, with the thread and the calls that asked, to name the culprit
 // when there are any (an allocation seen only on a loaded machine is otherwise untraceable).
 struct ObservedAllocation
@@ -2001,7 +2030,6 @@ void CountAllocation(size_t size, MemoryLabel label)
 // warm-up frames to the start of the frame after the counted ones.
 void CountWarmFrameAllocations(PlayerLoopStep step)
 {
-    static int s_Frame = 0;
     if (step != PlayerLoopStep::UpdateProceduralTextures)
         return;
     ++s_Frame;
@@ -2036,6 +2064,8 @@ TEST_F(SampleRun, AWarmFrameAllocatesNothing)
     // capture keeps every line it is given.
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(0);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    s_Frame = 0;
+    s_Allocations = 0;
     const std::vector<std::string> lines = Run(kWarmUpFrames + kCountedFrames + 2, std::string(), &CountWarmFrameAllocations);
     EXPECT_EQ(Count(lines, "Allocations in 100 warm frames: 0"), 1);
     for (const std::string& line : lines)

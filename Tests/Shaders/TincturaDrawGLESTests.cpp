@@ -6,6 +6,7 @@
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES30.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Runtime/Shaders/Assets/BuiltinShaderTexts.h"
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
@@ -18,6 +19,7 @@
 #include "Tests/Support/GoldenFrame.h"
 #include "Tools/Fixtures/MadeObjects.h"
 #include "Tests/Support/TemporaryDirectory.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,7 @@ protected:
         }
         SetHostSurfaceWantsWindow(false);
         SetHostSurfaceSize(kWidth, kHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (HostGLDisplayMissing())
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
         savedCaps = GetGraphicsCaps();
         ConsoleCapture quiet;
@@ -217,7 +219,7 @@ TEST_P(TincturaDrawTest, AMaterialsStencilComparisonOnUIDefaultReachesTheDevices
     EndFrame();
 }
 
-TEST_P(TincturaDrawTest, TheVariantWithMostEnabledKeywordsDraws)
+TEST_P(TincturaDrawTest, TheVariantWithMostEnabledKeywordsDrawsAndOneNamingKeywordsThatAreOffLosesTies)
 {
     std::string text = "Shader \"Test/Variants\" { SubShader { Pass { Program \"vp\" {\n";
     const auto entry = [&](const char* keywords, const char* color) {
@@ -227,6 +229,9 @@ TEST_P(TincturaDrawTest, TheVariantWithMostEnabledKeywordsDraws)
         text += std::string("SubProgram \"gles\" ") + keywords + " \"" + escaped + "\"\n";
         text += std::string("SubProgram \"gles3\" ") + keywords + " \"!!GLES3" + escaped.substr(6) + "\"\n";
     };
+    // Listed first, and never chosen: its keyword is never set, and a variant naming keywords
+    // that are off loses to one that names none.
+    entry("Keywords { \"TINT_NEVER_SET\" }", "0.5, 0.5, 0.5, 1.0");
     entry("", "1.0, 0.0, 0.0, 1.0");
     entry("Keywords { \"TINT_GREEN\" }", "0.0, 1.0, 0.0, 1.0");
     entry("Keywords { \"TINT_BLUE\" }", "0.0, 0.0, 1.0, 1.0");
@@ -266,6 +271,10 @@ TEST_P(TincturaDrawTest, TheVariantWithMostEnabledKeywordsDraws)
         ExpectNear(Pixel(EndFrame(), 16, 8), c.color, "variant");
     }
     GetGlobalShaderKeywords().Disable(green);
+    // The shader's programs go through the device, which then holds none of them current.
+    EXPECT_TRUE(device->IsShaderActive(0));
+    shader->ReleaseDeviceObjects();
+    EXPECT_FALSE(device->IsShaderActive(0));
 }
 
 TEST_P(TincturaDrawTest, ReloadingShadersRebuildsAllButTheErrorShaderAndMaterialsKeepTheirValues)
@@ -317,7 +326,21 @@ TEST_P(TincturaDrawTest, EveryBuiltinAndNamedShaderParsesBuildsAndCompilesItsPro
         {
             EXPECT_TRUE(subShader.GetPass(pass).IsUsable());
             EXPECT_NE(subShader.GetPass(pass).GetProgram(), nullptr);
+            // Every variant the device runs compiles when its own keywords choose it.
+            for (const ShaderProgramEntry& entry : subShader.GetPass(pass).GetDefinition().programs)
+            {
+                if (!IsGpuProgramSupported(entry.text.c_str(), device->GetRenderer()))
+                    continue;
+                ShaderKeywordSet keywords;
+                for (const std::string& keyword : entry.keywords)
+                    keywords.Enable(FindOrAddShaderKeyword(keyword));
+                EXPECT_NE(subShader.GetPass(pass).GetProgramVariant(entry.stage, keywords.GetMask()), nullptr)
+                    << "pass " << pass << " " << ShaderKeywordsToString(keywords) << console.Text();
+            }
         }
+        EXPECT_TRUE(shader->GetErrors().empty()) << console.Text();
+        // A refused variant would have been passed over for another: the log tells.
+        EXPECT_EQ(console.Text().find("failed"), std::string::npos) << console.Text();
     }
 }
 

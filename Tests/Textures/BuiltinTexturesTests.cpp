@@ -2,6 +2,7 @@
 #include "Runtime/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture3D.h"
 #include "Tools/Fixtures/TextureFixtures.h"
@@ -100,6 +101,11 @@ TEST_F(BuiltinTexturesTest, SolidTexturesHaveTheirColoursAndAreMadeOnce)
     CreateBuiltinTextures();
     EXPECT_EQ(Texture2D::GetWhiteTexture()->GetInstanceID(), white);
     EXPECT_EQ(GetBlackTextureID(), Texture2D::GetBlackTexture()->GetTextureID());
+    // The render loops' lightmaps take the default texture for a missing second or third one.
+    EXPECT_NE(GetBuiltinDefaultTexture(), 0);
+    EXPECT_EQ(GetBuiltinDefaultTexture(), GetBuiltinDefaultTextureID(TextureDimension::Tex2D));
+    DestroyBuiltinTextures();
+    EXPECT_EQ(GetBuiltinDefaultTexture(), 0) << "no texture that is gone";
 }
 
 TEST_F(BuiltinTexturesTest, RampsFalloffAndRotationsFollowTheirFormulas)

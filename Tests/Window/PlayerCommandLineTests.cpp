@@ -94,6 +94,8 @@ TEST_F(PlayerCommandLine, HelpListsTheOptionsAndAMistakeStopsWithTheUsage)
         {{player, "-h"}, 0, {"usage: kesto-player", "\n  -png <file> "}},
         {{player, "-frame", "5"}, 2, {"kesto-player: unknown option \"-frame\"", "usage: kesto-player"}},
         {{player, "-headless", "-frames"}, 2, {"kesto-player: -frames needs N", "usage: kesto-player"}},
+        {{player, "-headless", "-frames", "ten"}, 2,
+         {"kesto-player: -frames needs a positive number of frames, not \"ten\"", "usage: kesto-player"}},
         {{data, "--help"}, 0, {"usage: kesto-data write-sample", "kesto-data dump <file>"}},
         {{data, "-h"}, 0, {"usage: kesto-data"}},
         {{data, "write-scene", m_Folder / "s.assets", "--frobnicate"}, 2, {"usage: kesto-data"}},
@@ -210,3 +212,54 @@ TEST_F(PlayerCommandLine, SecondSignalEndsThePlayerAtOnce)
     EXPECT_TRUE(status == 128 + SIGINT || status == 128 + SIGTERM) << status << "\n" << TailOfFile(log, 30);
 }
 } // namespace
+
+// Two player processes as a user starts them: one serving on a port the system chooses (named
+// in its log), clients joining it on 127.0.0.1. Every wait is capped; the children are ended by
+// their process IDs.
+TEST_F(PlayerCommandLine, PlayersServeAndJoinANetworkSessionOnLoopback)
+{
+    ASSERT_TRUE(s_AppWritten) << s_AppError;
+    constexpr int kWaitMilliseconds = 10000;
+    const std::vector<std::string> common = {KESTO_PLAYER_PROGRAM, "-app", *s_Folder / "App", "-headless", "-screen",
+                                             "32x32@1"};
+    auto arguments = [&](std::vector<std::string> extra) {
+        std::vector<std::string> all = common;
+        all.insert(all.end(), extra.begin(), extra.end());
+        return all;
+    };
+    std::string error;
+    const std::string serverLog = m_Folder / "server.log";
+    ChildProcess server;
+    ASSERT_TRUE(server.Start(arguments({"-frames", "3000", "-server", "0"}), PlayerEnvironment(m_Folder / "home0"),
+                             serverLog, -1, error))
+        << error;
+    const std::string listening = "Network server listening on port ";
+    ASSERT_TRUE(WaitForLogText(serverLog, listening, kWaitMilliseconds)) << TailOfFile(serverLog, 30);
+    const std::string text = ReadText(serverLog);
+    const std::string port = std::to_string(std::atoi(text.c_str() + text.find(listening) + listening.size()));
+    ASSERT_NE(port, "0");
+
+    // The first quits after a few frames, the second stays until it is ended.
+    const std::string firstLog = m_Folder / "first.log", secondLog = m_Folder / "second.log";
+    ChildProcess first, second;
+    ASSERT_TRUE(first.Start(arguments({"-frames", "30", "-connect", "127.0.0.1:" + port}),
+                            PlayerEnvironment(m_Folder / "home1"), firstLog, -1, error))
+        << error;
+    ASSERT_TRUE(WaitForLogText(serverLog, "Network Reporter: OnPlayerConnected 1", kWaitMilliseconds))
+        << TailOfFile(serverLog, 30);
+    ASSERT_TRUE(second.Start(arguments({"-frames", "3000", "-connect", "127.0.0.1:" + port}),
+                             PlayerEnvironment(m_Folder / "home2"), secondLog, -1, error))
+        << error;
+    EXPECT_TRUE(WaitForLogText(serverLog, "Network Reporter: OnPlayerConnected 2", kWaitMilliseconds))
+        << TailOfFile(serverLog, 30);
+    EXPECT_EQ(first.WaitForExit(kWaitMilliseconds), 0) << TailOfFile(firstLog, 30);
+    EXPECT_TRUE(WaitForLogText(serverLog, "Network Reporter: OnPlayerDisconnected 1", kWaitMilliseconds))
+        << TailOfFile(serverLog, 30);
+    for (const std::string& client : {firstLog, secondLog})
+        EXPECT_TRUE(WaitForLogText(client, "Network Reporter: OnConnectedToServer", kWaitMilliseconds))
+            << TailOfFile(client, 30);
+    EXPECT_NE(ReadText(firstLog).find("Network Reporter: OnDisconnectedFromServer 19"), std::string::npos);
+    EXPECT_NE(ReadText(serverLog).find("Network Reporter: OnServerInitialized 0"), std::string::npos);
+    second.Kill();
+    server.Kill();
+}

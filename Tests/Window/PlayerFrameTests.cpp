@@ -48,7 +48,7 @@ constexpr int kFrames = 6;
 // (200 triangles), the movers' cubes, the Waver's cube, the flip tile's bar (drawn and cast), the mesh maker's two quads, the text maker's line, the
 // sprite, the trail (two triangles more with every frame), the immediate-mode GUI's glyphs and
 // button, the GUI kit's batches, and the effects: "Sparks" and "Streaks" as quads (two draws: spread by
-// their shapes, the two no longer sort side by side; "Burst"'s twelve quads join them), "Chunks" as cube copies; the post on the floor, the spot light's additive passes, and
+// their shapes, the two no longer sort side by side; "Burst"'s twelve quads join them), "Chunks" as cube copies; the post on the floor, the spot lights' additive passes (the stage light's over the floor and one cube), and
 // the casters drawn into the sun's and the spot light's shadow maps; the overlay canvas's swatches (three quads) and laid-out list (nine quads, in the same batch);
 // and the glows: the floor again under the projector, the two halos in one strip and the lens flare's three quads.
 // The text mesh's word adds its five quads; the legacy "Embers" one draw of its 21 quads; the flip
@@ -64,8 +64,8 @@ constexpr int kFrames = 6;
 // batches. The canvas painter's seven quads add five draws (its backdrop and red quad join the
 // canvas's batch of white elements; the checker, the mask, its child, the mask's closing quad and
 // the nested canvas's quad draw apart); the burst's twelve particles join the particles' batch.
-constexpr int kSampleSceneDrawCalls = 66;
-constexpr int kSampleSceneTriangles = 2162;
+constexpr int kSampleSceneDrawCalls = 68;
+constexpr int kSampleSceneTriangles = 2374;
 
 struct Image
 {
@@ -163,8 +163,12 @@ protected:
         if (testCard)
             arguments.push_back("-testcard");
         arguments.insert(arguments.end(), options.begin(), options.end());
+        // A data folder of the suite's own: what other builds left in the user's (program
+        // binaries cached under the same texts among them) must not change the frames.
+        std::vector<std::string> withDataFolder = environment;
+        withDataFolder.push_back("KESTO_DATA_HOME=" + (*s_Folder / "UserData"));
         std::string error;
-        const int status = RunProgram(arguments, WithPlayerSanitizerOptions(environment), m_Folder / "player.log",
+        const int status = RunProgram(arguments, WithPlayerSanitizerOptions(withDataFolder), m_Folder / "player.log",
                                       kProgramTimeoutMilliseconds, error);
         EXPECT_TRUE(error.empty()) << error;
         return status;
@@ -172,22 +176,32 @@ protected:
 
     std::string PlayerLog() const { return TailOfFile(m_Folder / "player.log", 30); }
 
+    // The "-input" option of a run whose first frame's H key hides the GUI drawn over the scene,
+    // so that a frame of the whole scene shows its 3D content; `moreInput` adds the script's lines.
+    std::vector<std::string> HidingOverlays(const std::string& moreInput = "")
+    {
+        m_Folder.WriteFile("hide.txt", "1 key press h\n" + moreInput);
+        return {"-input", m_Folder / "hide.txt"};
+    }
+
     struct Crop
     {
         int left, top, width, height;
     };
 
-    // A 320 x 200 run on the pinned 0.02 clock: the crop of the frame shot at `shotFrame` and of
-    // the last of `frames` against their goldens.
+    // A 320 x 200 run on the pinned 0.02 clock, the overlays hidden: the crop of the frame shot at
+    // `shotFrame` and of the last of `frames` against their goldens.
     void ExpectPinnedFramesMatchGoldens(int shotFrame, int frames, Crop crop, const char* shotGolden,
                                         const char* lastGolden)
     {
         constexpr int kWidth = 320, kHeight = 200;
         const std::string shot = m_Folder / "shot.png", last = m_Folder / "last.png";
-        const std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-screen",
-                                                  std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
-                                                  "-screenshot", shot, "-screenshotframe", std::to_string(shotFrame),
-                                                  "-png", last};
+        std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-screen",
+                                            std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
+                                            "-screenshot", shot, "-screenshotframe", std::to_string(shotFrame),
+                                            "-png", last};
+        const std::vector<std::string> hiding = HidingOverlays();
+        options.insert(options.end(), hiding.begin(), hiding.end());
         ASSERT_EQ(RunPlayer(options, {}, false, frames), 0) << PlayerLog();
         const std::filesystem::path goldens = std::filesystem::path(__FILE__).parent_path() / "Golden";
         for (const auto& [png, golden] : {std::pair{shot, shotGolden}, std::pair{last, lastGolden}})
@@ -461,14 +475,16 @@ TEST_F(PlayerFrameTest, SampleFrameMatchesTheGoldenFrameOnBothDevices)
 }
 
 // The sample scene as its camera draws it: the clear, then the sky's front face behind the
-// scene (the game clock pinned, so that what moves is drawn at the same places), with the sample's
-// GUI (its panel and button, shrunk to the small screen) drawn over it by the GUI camera.
+// scene (the game clock pinned, so that what moves is drawn at the same places), the overlays
+// hidden.
 TEST_F(PlayerFrameTest, TheSampleScenesCameraShowsItsSkybox)
 {
     constexpr int kWidth = 48, kHeight = 72;
     const std::string png = m_Folder / "sky.png";
-    const std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-screen",
-                                              std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png};
+    std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-screen",
+                                        std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png};
+    const std::vector<std::string> hiding = HidingOverlays();
+    options.insert(options.end(), hiding.begin(), hiding.end());
     ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
     Image frame;
     std::string error;
@@ -553,35 +569,61 @@ std::string ReadWholeFile(const std::string& path)
 }
 } // namespace
 
-// The sample scene drawn by its camera through the forward loop: the textured floor and movers
-// lit by the sun ("Diffuse"), the mesh maker's quads, the sprite and the trail in front of the
-// sky, and the GUI over them; the 3.0 device and, with version 3 refused, the 2.0 device draw
-// the same frame with the draw calls and triangles the scene implies.
+// The draw calls and triangles of the sample scene's last frame through the forward loop, with
+// its overlays, and with the E key's image effect one blit more; the 3.0 device and, with version
+// 3 refused, the 2.0 device draw what the scene implies.
+TEST_F(PlayerFrameTest, TheSampleSceneDrawsTheCallsItsObjectsImplyOnBothDevices)
+{
+    const struct
+    {
+        const char* device;
+        const char* created;
+    } devices[] = {{"3.0", "Creating OpenGL ES 3.0 graphics device"}, {"2.0", "Creating OpenGLES2.0 graphics device"}};
+    const struct
+    {
+        const char* input;
+        const char* logged;
+        int moreDrawCalls, moreTriangles;
+    } scenes[] = {{"", "", 0, 0}, {"2 key press e\n", "Input: frame 2 image effect on", 1, 2}};
+    for (const auto& [device, created] : devices)
+        for (const auto& [input, logged, moreDrawCalls, moreTriangles] : scenes)
+        {
+            SCOPED_TRACE(std::string(device) + " " + input);
+            m_Folder.WriteFile("stats.txt", input);
+            std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-framestats", "-screen",
+                                                "320x200@1", "-input", m_Folder / "stats.txt"};
+            if (std::string(device) == "2.0")
+                options.push_back("-gles2");
+            ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
+            const std::string log = ReadWholeFile(m_Folder / "player.log");
+            EXPECT_NE(log.find(created), std::string::npos) << PlayerLog();
+            EXPECT_NE(log.find(logged), std::string::npos) << PlayerLog();
+            int drawCalls = 0, triangles = 0;
+            ASSERT_TRUE(LastFrameStats(log, drawCalls, triangles)) << PlayerLog();
+            EXPECT_EQ(drawCalls, kSampleSceneDrawCalls + moreDrawCalls);
+            EXPECT_EQ(triangles, kSampleSceneTriangles + moreTriangles);
+        }
+}
+
+// The sample scene drawn by its camera through the forward loop, the overlays hidden: the
+// textured floor and movers lit by the sun ("Diffuse") and the stage light's cone on the floor,
+// the mesh maker's quads, the sprite and the trail in front of the sky; the 3.0 device and, with
+// version 3 refused, the 2.0 device draw the same frame.
 TEST_F(PlayerFrameTest, TheSampleSceneIsDrawnThroughItsCameraOnBothDevices)
 {
     constexpr int kWidth = 320, kHeight = 200;
     const std::string golden =
         (std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_scene_forward.png").string();
-    const struct
-    {
-        const char* device;
-        const char* created;
-    } runs[] = {{"3.0", "Creating OpenGL ES 3.0 graphics device"}, {"2.0", "Creating OpenGLES2.0 graphics device"}};
-    for (const auto& [device, created] : runs)
+    for (const char* device : {"3.0", "2.0"})
     {
         SCOPED_TRACE(device);
         const std::string png = m_Folder / "scene.png";
-        std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-framestats", "-screen",
-                                            std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png};
+        std::vector<std::string> options = HidingOverlays();
+        options.insert(options.end(), {"-headless", "-frametime", "0.02", "-screen",
+                                       std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png});
         if (std::string(device) == "2.0")
             options.push_back("-gles2");
         ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
-        const std::string log = ReadWholeFile(m_Folder / "player.log");
-        EXPECT_NE(log.find(created), std::string::npos) << PlayerLog();
-        int drawCalls = 0, triangles = 0;
-        ASSERT_TRUE(LastFrameStats(log, drawCalls, triangles)) << PlayerLog();
-        EXPECT_EQ(drawCalls, kSampleSceneDrawCalls);
-        EXPECT_EQ(triangles, kSampleSceneTriangles);
         Image frame;
         std::string error;
         ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
@@ -591,31 +633,26 @@ TEST_F(PlayerFrameTest, TheSampleSceneIsDrawnThroughItsCameraOnBothDevices)
     }
 }
 
-// The sample camera's image effect switched on by the E key: the scene is drawn into a pooled
-// target and the script's one filter blits it through a warm tint onto the screen, one draw
-// more than the plain scene; the 3.0 and the 2.0 device draw the same frame.
+// The sample camera's image effect switched on by the E key, the overlays hidden: the scene is
+// drawn into a pooled target and the script's one filter blits it through a warm tint onto the
+// screen; the 3.0 and the 2.0 device draw the same frame.
 TEST_F(PlayerFrameTest, TheSampleSceneThroughItsImageEffectMatchesItsGoldenOnBothDevices)
 {
     constexpr int kWidth = 320, kHeight = 200;
     const std::string golden =
         (std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_scene_image_effect.png").string();
-    m_Folder.WriteFile("effect.txt", "2 key press e\n");
     for (const char* device : {"3.0", "2.0"})
     {
         SCOPED_TRACE(device);
         const std::string png = m_Folder / "effect.png";
-        std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-framestats", "-screen",
-                                            std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-input",
-                                            m_Folder / "effect.txt", "-png", png};
+        std::vector<std::string> options = HidingOverlays("2 key press e\n");
+        options.insert(options.end(), {"-headless", "-frametime", "0.02", "-screen",
+                                       std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png});
         if (std::string(device) == "2.0")
             options.push_back("-gles2");
         ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
         const std::string log = ReadWholeFile(m_Folder / "player.log");
         EXPECT_NE(log.find("Input: frame 2 image effect on"), std::string::npos) << PlayerLog();
-        int drawCalls = 0, triangles = 0;
-        ASSERT_TRUE(LastFrameStats(log, drawCalls, triangles)) << PlayerLog();
-        EXPECT_EQ(drawCalls, kSampleSceneDrawCalls + 1);
-        EXPECT_EQ(triangles, kSampleSceneTriangles + 2);
         Image frame;
         std::string error;
         ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
@@ -629,20 +666,21 @@ TEST_F(PlayerFrameTest, TheSampleSceneThroughItsImageEffectMatchesItsGoldenOnBot
 // normals and the stencil classification, the sun (its shadow collected in screen space), the
 // spot light and the two lamps are drawn into the light buffer as a quad, a pyramid and two
 // spheres, and the final pass lights the objects from it; the 3.0 device copies the depth
-// buffer, the 2.0 device draws a depth pass of its own, and both give the same frame.
+// buffer, the 2.0 device draws a depth pass of its own, and both give the same frame (within 3:
+// the two depths blend a few pixels of the text's edge over the stage light's pool a step apart).
 TEST_F(PlayerFrameTest, TheSampleSceneOnTheDeferredPathMatchesItsGoldenOnBothDevices)
 {
     constexpr int kWidth = 320, kHeight = 200;
     const std::string golden =
         (std::filesystem::path(__FILE__).parent_path() / "Golden" / "sample_scene_deferred.png").string();
-    m_Folder.WriteFile("lamps.txt", "2 key press p\n");
     for (const char* device : {"3.0", "2.0"})
     {
         SCOPED_TRACE(device);
         const std::string png = m_Folder / "deferred.png";
-        std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-frames", "4", "-renderingpath",
-                                            "deferred", "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
-                                            "-input", m_Folder / "lamps.txt", "-png", png};
+        std::vector<std::string> options = HidingOverlays("2 key press p\n");
+        options.insert(options.end(), {"-headless", "-frametime", "0.02", "-frames", "4", "-renderingpath", "deferred",
+                                       "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
+                                       "-png", png});
         if (std::string(device) == "2.0")
             options.push_back("-gles2");
         ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
@@ -653,19 +691,19 @@ TEST_F(PlayerFrameTest, TheSampleSceneOnTheDeferredPathMatchesItsGoldenOnBothDev
         ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
         ASSERT_EQ(frame.width, kWidth);
         ASSERT_EQ(frame.height, kHeight);
-        ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba);
+        ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba, 3);
     }
 }
 
-// The camera switched to the vertex-lit path: the same objects lit by the device's lights
-// through "Diffuse"'s vertex pass.
+// The camera switched to the vertex-lit path, the overlays hidden: the same objects lit by the
+// device's lights through "Diffuse"'s vertex pass.
 TEST_F(PlayerFrameTest, TheSampleSceneOnTheVertexLitPathMatchesItsGolden)
 {
     constexpr int kWidth = 320, kHeight = 200;
     const std::string png = m_Folder / "vertexlit.png";
-    const std::vector<std::string> options = {"-headless", "-frametime", "0.02", "-renderingpath", "vertexlit",
-                                              "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
-                                              "-png", png};
+    std::vector<std::string> options = HidingOverlays();
+    options.insert(options.end(), {"-headless", "-frametime", "0.02", "-renderingpath", "vertexlit", "-screen",
+                                   std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png});
     ASSERT_EQ(RunPlayer(options, {}, false), 0) << PlayerLog();
     Image frame;
     std::string error;
@@ -692,11 +730,10 @@ TEST_F(PlayerFrameTest, TheSampleSceneInAWindowShowsThePresentedFrame)
                                                       (m_Folder / "leaks.supp")};
     constexpr int kWidth = 320, kHeight = 200;
     const std::string png = m_Folder / "scene-window.png";
-    ASSERT_EQ(RunPlayer({"-frametime", "0.02", "-screen", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1",
-                         "-png", png},
-                        environment, false),
-              0)
-        << PlayerLog();
+    std::vector<std::string> options = HidingOverlays();
+    options.insert(options.end(), {"-frametime", "0.02", "-screen",
+                                   std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png});
+    ASSERT_EQ(RunPlayer(options, environment, false), 0) << PlayerLog();
     const VirtualDisplay::Window* shown = nullptr;
     const std::vector<VirtualDisplay::Window> windows = display.TopLevelWindows();
     for (const VirtualDisplay::Window& window : windows)

@@ -1,5 +1,7 @@
 #include "Tools/ContentBuilder/AssetSources.h"
 
+#include "Tools/ContentBuilder/ClipSources.h"
+
 #include "Kits/Host/HostPicture.h"
 #include "Modules/Animation/AnimationClip.h"
 #include "Modules/Animator/AnimatorController.h"
@@ -170,6 +172,24 @@ bool FillTexture(Texture2D& texture, const SceneAsset& entry, const std::string&
     // Without a file, its fields alone describe it (a compressed format's blocks among them).
     if (entry.source.empty())
         return true;
+    // The terrain writer's hills textures: "hills grass", "hills rock", or "hills alphamap" with
+    // the hills' samples a side (129 by default).
+    if (entry.source[0] == "hills")
+    {
+        int32_t levels = TerrainAssetOptions().levels;
+        uint64_t samples = 0;
+        const bool fits = entry.source.size() >= 2 && entry.source.size() <= 3 &&
+                          (entry.source.size() == 2 ||
+                           (entry.source[1] == "alphamap" && ParseWholeWord(entry.source[2], 4, false, samples) &&
+                            TerrainLevelsForSamples(static_cast<int64_t>(samples), levels)));
+        if (!fits || !FillHillsTexture(texture, entry.source[1], levels))
+        {
+            problem = std::string("a hills Texture2D is \"hills grass\", \"hills rock\" or \"hills alphamap\" with ") +
+                      "optionally the hills' " + kTerrainSamplesRule + " a side";
+            return false;
+        }
+        return true;
+    }
     int format = kTexFormatRGBA32;
     bool mipMaps = false;
     for (size_t i = 1; i < entry.source.size(); ++i)
@@ -247,7 +267,8 @@ bool FillAudioClip(AudioClip& clip, const SceneAsset& entry, const std::string& 
 //   parameter <name> float|int|bool|trigger [default]
 //   state <name> [clip "<clip path>"] [speed <s>] [loop true|false]
 //   transition <from> <to> [duration <d>] [offset <o>] [exit <time>] [when <parameter> <mode> [threshold]]...
-// with the modes if, ifnot, greater, less, equals and notequal.
+// with the modes if, ifnot, greater, less, equals and notequal. A transition from "any" leaves
+// whichever state plays (never into the state it leaves), so no state takes that name.
 class ControllerReader
 {
 public:
@@ -270,6 +291,8 @@ public:
                 if (statement.words.size() < 2 || m_States.count(statement.words[1]) != 0)
                     return Refuse(statement.words.size() < 2 ? "\"state\" takes a name"
                                                              : "state \"" + statement.words[1] + "\" is given twice");
+                if (statement.words[1] == kAnyState)
+                    return Refuse(std::string("no state may be called \"") + kAnyState + "\"");
                 m_States[statement.words[1]] = static_cast<uint32_t>(machine.states.size());
                 machine.states.emplace_back();
             }
@@ -411,7 +434,8 @@ private:
     {
         if (words.size() < 3)
             return Refuse("\"transition\" takes the state it leaves and the state it goes to");
-        for (size_t i = 1; i < 3; ++i)
+        const bool fromAny = words[1] == kAnyState;
+        for (size_t i = fromAny ? 2 : 1; i < 3; ++i)
             if (m_States.count(words[i]) == 0)
                 return Refuse("transition names no state \"" + words[i] + "\"");
         kinetra::builder::TransitionDescription transition;
@@ -463,9 +487,14 @@ private:
             else
                 return Refuse("transition setting \"" + setting + "\" is none a transition takes");
         }
-        machine.states[m_States[words[1]]].transitions.push_back(transition);
+        if (fromAny)
+            machine.anyStateTransitions.push_back(transition);
+        else
+            machine.states[m_States[words[1]]].transitions.push_back(transition);
         return true;
     }
+
+    static constexpr const char* kAnyState = "any";
 
     std::string& m_Problem;
     int32_t& m_Line;
@@ -568,6 +597,8 @@ bool FillAssetFromSource(Object& asset, const SceneAsset& entry, const std::stri
     if (classID == AnimatorController::kClassID)
         return entry.source.empty() ? ControllerReader(problem, line).Read(entry, static_cast<AnimatorController&>(asset), find)
                                     : FillControllerOfStates(static_cast<AnimatorController&>(asset), entry, problem);
+    if (classID == AnimationClip::kClassID && !entry.statements.empty())
+        return FillAnimationClip(static_cast<AnimationClip&>(asset), entry, find, problem, line);
     if (!entry.statements.empty())
     {
         line = entry.statements[0].line;

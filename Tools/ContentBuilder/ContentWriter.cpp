@@ -36,6 +36,7 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Tools/ContentBuilder/ArtRasteriser.h"
@@ -547,16 +548,17 @@ private:
             }
             if (!SetNativeFields(source, *assets[i], entry.fields, noObjects, error))
                 return false;
-            if (assets[i]->GetClassID() == Material::kClassID && !GiveMaterialItsArt(entry.path, *assets[i], error))
+            if ((assets[i]->GetClassID() == Material::kClassID || assets[i]->GetClassID() == Sprite::kClassID) &&
+                !GiveAssetItsArt(entry.path, *assets[i], error))
                 return false;
         }
         return true;
     }
 
-    // The material's main texture drawn from the source the art's list gives it; a material the
-    // list does not name keeps what its fields gave it. Materials that show the same drawing at
-    // the same size share one texture.
-    bool GiveMaterialItsArt(const std::string& path, Object& material, std::string& error)
+    // The material's main texture, or the sprite's texture, drawn from the source the art's list
+    // gives it; one the list does not name keeps what its fields gave it. Assets that show the
+    // same drawing at the same size share one texture.
+    bool GiveAssetItsArt(const std::string& path, Object& asset, std::string& error)
     {
         const auto& textures = m_Sources.art.textures;
         const auto art = std::find_if(textures.begin(), textures.end(),
@@ -580,7 +582,15 @@ private:
             std::memcpy(texture->GetRawImageData(), rows.data(), rows.size());
             Add(kResourcesFileIndex, *texture);
         }
-        static_cast<Material&>(material).SetTexture(FastPropertyName::FromString("_MainTex"), texture);
+        if (asset.GetClassID() == Sprite::kClassID)
+        {
+            // The sprite generates its texture coordinates from the texture when it wakes.
+            SpriteRenderData& data = static_cast<Sprite&>(asset).GetRenderDataForWriting();
+            data.texture = PPtr<Texture2D>(texture);
+            data.uvsDirty = true;
+        }
+        else
+            static_cast<Material&>(asset).SetTexture(FastPropertyName::FromString("_MainTex"), texture);
         return true;
     }
 
@@ -1132,6 +1142,9 @@ void StartContentEngine()
     RuntimeInitialize();
     RegisterAllClasses();
     ClassRegistry::Initialize();
+    // The classes' own start-up registers what the sources are checked against, as the
+    // animation bindings that a clip's curves name.
+    ClassRegistry::RunInitializeClassCallbacks();
     InitPersistentManager();
 }
 } // namespace Content

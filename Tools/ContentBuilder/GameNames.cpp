@@ -32,7 +32,7 @@ std::vector<SceneObjectNames> RequiredSceneObjects()
     return {
         {"Start",
          {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "CelManager", "UI Root",
-          "Start Manager", "AchievementsManager",
+          "Start Manager", "AchievementsManager", "FBManager", "UI Root/Start_FaceBookButtonHolder",
           "UI Root/Achievements Button", "UI Root/Achievements Popup", "UI Root/Achievements Popup/popup bg",
           "UI Root/Achievements Popup/popup bg/AchievementTypeTextUSEDONE"}},
         {"Reversi-NewUI",
@@ -65,21 +65,26 @@ std::vector<std::string> RequiredPrefabs()
     std::vector<std::string> names = Numbered("Quib Spritesheets/Tile17State", 0, 6);
     names.push_back("Reversi/TutorialArrowPrefab");
     for (const char* name : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal",
-                             "Achievements/AchievementsManager", "Achievements/Achievements Popup"})
+                             "Achievements/AchievementsManager", "Achievements/Achievements Popup",
+                             "Social/FBManager", "Social/AskUserToShareApp", "Social/FaceBookBirdAward"})
         names.push_back(name);
     return names;
 }
 
 std::vector<PrefabChild> RequiredPrefabChildren()
 {
-    // The achievement popups' children their controller finds by the popup's name, and the
-    // sign-in panel's label.
+    // The achievement popups' children their controller finds by the popup's name, the sign-in
+    // panel's label, and the social popups' labels and button the social glue sets.
     std::vector<PrefabChild> children = {{"Reversi/TutorialArrowPrefab", "TutorialArrow"},
                                          {"Achievements/Achievements Popup", "popup bg"},
                                          {"Achievements/Achievements Popup", "AchievementTypeTextUSEDONE"}};
     for (const char* popup : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal"})
         for (const char* child : {"Title", "Icon", "Share"})
             children.push_back({popup, child});
+    for (const char* child : {"Label_Title", "Label_Body", "Buttons", "YES"})
+        children.push_back({"Social/AskUserToShareApp", child});
+    for (const char* child : {"FBB_Title", "FBB_Text"})
+        children.push_back({"Social/FaceBookBirdAward", child});
     return children;
 }
 
@@ -110,7 +115,8 @@ std::vector<std::string> RequiredSprites()
 std::vector<std::string> RequiredTokens()
 {
     // Looked up by the localisation table's start, the inactivity reminder, the Reversi
-    // gameplay controller's combo words, the achievement popups and the sign-in panel.
+    // gameplay controller's combo words, the achievement popups and the sign-in panel, the social
+    // glue's posts, invitation, reward and connect buttons.
     std::vector<std::string> names = {"TOKENthank",         "NOTEtwo",           "REVERSItwentyseven",
                                       "REVERSItwentyeight", "REVERSItwentynine", "REVERSIthirty",
                                       "REVERSIthirtyone",   "REVERSIthirtytwo",  "REVERSIthirtythree",
@@ -118,6 +124,10 @@ std::vector<std::string> RequiredTokens()
                                       "REVERSIthirtyseven", "ACHIEVEMENTthirtynine", "ACHIEVEMENTfortytwo",
                                       "ACHIEVEMENTforty"};
     for (const std::string& name : Numbered("ACHIEVEMENT", 1, 38))
+        names.push_back(name);
+    for (const char* name : {"FACEBOOKone", "FACEBOOKtwo", "FACEBOOKfive", "FACEBOOKsix", "FACEBOOKfourteen",
+                             "FACEBOOKfifteen", "FACEBOOKsixteen", "FACEBOOKten", "FACEBOOKeleven", "FACEBOOKtwelve",
+                             "REVERSIfifty", "OPTIONSten", "OPTIONSthirteen", "INFOthirtyfive", "INFOthirtysix"})
         names.push_back(name);
     return names;
 }

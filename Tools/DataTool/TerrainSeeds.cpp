@@ -2,6 +2,7 @@
 
 #include "Modules/Terrain/PatchIndexStrips.h"
 #include "Modules/Terrain/TerrainCollider.h"
+#include "Modules/Terrain/TerrainData.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tools/TerrainWriter/TerrainAssetWriter.h"
@@ -65,6 +66,31 @@ bool WriteTerrainDataSeeds(const std::string& folder)
            WriteSeed(folder + "cut_short", std::vector<uint8_t>(smallBytes.begin(), smallBytes.begin() + smallBytes.size() / 2));
 }
 
+// The smallest hills with splat settings of their own: five layers over two alphamaps (whose
+// textures the fuzz driver cannot resolve) at small resolutions, and resolutions refused.
+bool WriteSplatSeeds(const std::string& folder)
+{
+    bool written = true;
+    for (const auto& [name, layers, basemap, alphamap] :
+         {std::tuple{"five_layers_basemap_16", 5, 16, 8}, {"basemap_resolution_refused", 2, 20000, 8},
+          {"alphamap_resolution_refused", 1, 16, -5}, {"no_layers_basemap_8", 0, 8, 8}})
+    {
+        auto* terrain = ConstructEngineObject<TerrainData>(kMemBaseObject, ObjectCreationMode::Default);
+        terrain->Reset();
+        TerrainAssetOptions options;
+        options.levels = 0;
+        FillTerrainData(*terrain, options, TerrainSplatTextures{});
+        SplatDatabase& splats = terrain->GetSplatDatabase();
+        splats.GetSplatPrototypes().resize(size_t(layers));
+        splats.GetAlphaTextures().resize(size_t((layers + 3) / 4));
+        splats.SetBaseMapResolution(basemap);
+        splats.SetAlphamapResolution(alphamap);
+        written = written && WriteSeed(folder + name, WriteObjectBytes(*terrain));
+        DeleteObject(terrain);
+    }
+    return written;
+}
+
 // A terrain collider's own bytes: trees on (as made), off, and a trigger.
 bool WriteTerrainColliderSeeds(const std::string& folder)
 {
@@ -108,6 +134,7 @@ bool WriteTerrainSeeds(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(folder + "/terrain_data_read", error);
     std::filesystem::create_directories(folder + "/stripify", error);
-    return WriteTerrainDataSeeds(folder + "/terrain_data_read/") && WriteTerrainColliderSeeds(folder + "/terrain_data_read/") &&
+    return WriteTerrainDataSeeds(folder + "/terrain_data_read/") && WriteSplatSeeds(folder + "/terrain_data_read/") &&
+           WriteTerrainColliderSeeds(folder + "/terrain_data_read/") &&
            WriteStripifySeeds(folder + "/stripify/");
 }

@@ -200,7 +200,6 @@ public:
     }
     void SetTextureName(TextureID, const char*) override {}
     bool IsShaderActive(int) const override { return false; }
-    void DestroyCompiledProgram(CompiledShaderProgram*& p) override { p = nullptr; }
     void DisableLights(int firstLight) override { keptLightCount = firstLight; }
     void SetLight(int index, const GfxVertexLight& light) override
     {

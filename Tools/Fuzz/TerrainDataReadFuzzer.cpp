@@ -9,7 +9,9 @@
 // on an active game object and given the terrain data read, every tree prototype standing on a
 // prefab with a capsule collider: its height field shape lies unturned where the game object
 // stands, every tree capsule the kit took has a finite size, and switching the collider off
-// leaves no actor behind.
+// leaves no actor behind. The base map the loading-thread step computed is the size the input
+// names (or absent when that size is refused), and the splat and base-map materials of its layers
+// are made; a patch quadtree for the terrain builds, selects nothing and queues nothing.
 #include "Tools/Fuzz/FuzzComponentHolder.h"
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Tools/Fuzz/ObjectReadWriteRead.h"
@@ -20,9 +22,12 @@
 #include "Modules/Physics/PhysicsHeightField.h"
 #include "Modules/Physics/PhysicsWorld.h"
 #include "Modules/Terrain/TerrainClasses.h"
+#include "Modules/Terrain/SplatMaterials.h"
 #include "Modules/Terrain/TerrainPatchDrawRecord.h"
-#include "Runtime/Gfx/VBO.h"
+#include "Modules/Terrain/TerrainRenderer.h"
+#include "Tools/Fixtures/CountingVBO.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -31,35 +36,6 @@ namespace
 {
 GameObject* g_Holder = nullptr;
 GameObject* g_TreePrefab = nullptr;
-
-// A vertex buffer that only counts what it is handed.
-class CountingVBO final : public VBO
-{
-public:
-    void UploadVertices(const VertexBufferData& data) override
-    {
-        if (data.vertexCount != 289 || data.bufferSize != 289 * 32 || data.streams[0].stride != 32)
-            __builtin_trap();
-        ++vertexUploads;
-    }
-    void UploadIndices(const uint16_t* indices, int count) override
-    {
-        for (int i = 0; i < count; ++i)
-            if (indices[i] >= 289)
-                __builtin_trap();
-    }
-    void DrawIndexRange(const ShaderChannelMap&, uint32_t, uint32_t, GfxPrimitiveType, uint32_t, uint32_t) override {}
-    void DrawWithIndices(const ShaderChannelMap&, const uint16_t*, uint32_t, GfxPrimitiveType, uint32_t, uint32_t,
-                         uint32_t) override
-    {
-    }
-    bool MapStream(VertexStreamData&, int) override { return false; }
-    void UnmapStream(int) override {}
-    bool IsVertexStorageLost() const override { return false; }
-    int GetMemoryFootprint() const override { return 0; }
-
-    int vertexUploads = 0;
-};
 
 // A float in 0..1 (or, for the high bit, far outside it) from four input bytes.
 float Position(const uint8_t* bytes)
@@ -94,10 +70,16 @@ void Query(TerrainData& terrain, const uint8_t* data, size_t size)
             }
         CountingVBO vbo;
         TerrainPatchDrawRecord record;
+        const auto expectPatchVertices = [&vbo] {
+            if (vbo.lastVertexCount != 289 || vbo.lastVertexBytes != 289 * 32 || vbo.lastStride != 32)
+                __builtin_trap();
+        };
         heightmap.UpdatePatchMesh(vbo, record, 0, 0, levels, nullptr);
+        expectPatchVertices();
         heightmap.UpdatePatchMesh(vbo, record, (1 << levels) - 1, 0, 0, nullptr);
+        expectPatchVertices();
         heightmap.UpdatePatchIndices(vbo, record, size);
-        if (vbo.vertexUploads != 2 || record.indexCount <= 0)
+        if (vbo.vertexUploads != 2 || record.indexCount <= 0 || vbo.largestIndex >= 289)
             __builtin_trap();
     }
     const int32_t far = std::numeric_limits<int32_t>::max();
@@ -111,6 +93,28 @@ void Query(TerrainData& terrain, const uint8_t* data, size_t size)
         heightmap.GetInterpolatedHeight(Position(data + size - 8 - at), Position(data + size - 4 - at));
         heightmap.GetInterpolatedNormal(Position(data + at), Position(data + at + 4));
     }
+}
+
+// The splat steps: the base map and the materials, and a renderer's quadtree on the heightmap.
+void DrawSplats(TerrainData& terrain)
+{
+    SplatDatabase& splats = terrain.GetSplatDatabase();
+    const int32_t resolution = splats.GetBaseMapResolution();
+    if (const Texture2D* basemap = splats.GetBasemap())
+        if (basemap->GetDataWidth() != resolution || basemap->GetDataHeight() != resolution)
+            __builtin_trap();
+    SplatMaterials materials((PPtr<TerrainData>(&terrain)));
+    int32_t passes = 0;
+    materials.GetSplatMaterials(nullptr, passes);
+    const size_t layers = splats.GetSplatPrototypes().size();
+    if (passes < 1 || size_t(passes) > std::max<size_t>(1, (layers + 3) / 4))
+        __builtin_trap();
+    materials.GetBasemapMaterial(nullptr);
+    TerrainRenderer renderer(PPtr<TerrainData>(&terrain), Vector3f(0.0f, 0.0f, 0.0f), -1);
+    if (terrain.GetHeightmap().HasSamples() && renderer.GetPatchCount() != size_t(terrain.GetHeightmap().GetPatchCount()))
+        __builtin_trap();
+    renderer.EnforceLevelDifference();
+    renderer.RenderStep(nullptr, 0, false, nullptr);
 }
 
 // The collider read from the input on the holder, built on the terrain data: a shape only as the
@@ -177,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     terrain->AwakeOnLoadingThread();
     terrain->Awaken(AwakeMode::LoadedOnLoadingThread);
     Query(*terrain, data, size);
+    DrawSplats(*terrain);
     BuildCollider(*terrain, data, size);
     DeleteObject(terrain);
     return 0;

@@ -15,11 +15,12 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   libmimalloc-dev
-  clang
+  clang-19 libclang-rt-19-dev llvm-19
   libgc-dev
   librsvg2-dev libcairo2-dev
   libbullet-dev
   libbox2d-dev
+  libenet-dev
   libicu-dev
   libsparsehash-dev
   libsquish-dev
@@ -31,7 +32,7 @@ packages=(
   libssl-dev
   lzma-dev
   xvfb
-  libx11-dev
+  libx11-dev libxtst-dev
   fonts-dejavu-core
 )
 

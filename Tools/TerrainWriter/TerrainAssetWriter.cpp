@@ -46,11 +46,10 @@ OwnedObject<T> MakeObject(const char* name)
 }
 
 // A splat texture of a base colour with a small deterministic grain.
-OwnedObject<Texture2D> MakeSplatTexture(const char* name, uint8_t red, uint8_t green, uint8_t blue, uint32_t seed)
+void PaintSplatTexture(Texture2D& texture, uint8_t red, uint8_t green, uint8_t blue, uint32_t seed)
 {
-    OwnedObject<Texture2D> texture = MakeObject<Texture2D>(name);
-    texture->InitTexture(kSplatTextureSize, kSplatTextureSize, kTexFormatRGB24, Texture2D::kMipMapFlag, 1, 0);
-    uint8_t* pixel = texture->GetRawImageData();
+    texture.InitTexture(kSplatTextureSize, kSplatTextureSize, kTexFormatRGB24, Texture2D::kMipMapFlag, 1, 0);
+    uint8_t* pixel = texture.GetRawImageData();
     uint32_t state = seed;
     for (int32_t i = 0; i < kSplatTextureSize * kSplatTextureSize; ++i, pixel += 3)
     {
@@ -60,8 +59,17 @@ OwnedObject<Texture2D> MakeSplatTexture(const char* name, uint8_t red, uint8_t g
         pixel[1] = uint8_t(std::clamp(int(green) + grain, 0, 255));
         pixel[2] = uint8_t(std::clamp(int(blue) + grain, 0, 255));
     }
-    texture->RebuildMipMap();
-    return texture;
+    texture.RebuildMipMap();
+}
+
+void PaintGrass(Texture2D& texture)
+{
+    PaintSplatTexture(texture, 86, 128, 52, 7);
+}
+
+void PaintRock(Texture2D& texture)
+{
+    PaintSplatTexture(texture, 128, 121, 112, 11);
 }
 
 // Grass where the ground is flat, rock where it is steep: layer 0 in red, layer 1 in green.
@@ -194,8 +202,10 @@ void FillTerrainData(TerrainData& terrain, const TerrainAssetOptions& options, c
 WrittenTerrainAsset WriteTerrainAsset(const TerrainAssetOptions& options)
 {
     OwnedObject<TerrainData> terrain = MakeObject<TerrainData>(options.name.c_str());
-    OwnedObject<Texture2D> grass = MakeSplatTexture("Hills Grass", 86, 128, 52, 7);
-    OwnedObject<Texture2D> rock = MakeSplatTexture("Hills Rock", 128, 121, 112, 11);
+    OwnedObject<Texture2D> grass = MakeObject<Texture2D>("Hills Grass");
+    PaintGrass(*grass);
+    OwnedObject<Texture2D> rock = MakeObject<Texture2D>("Hills Rock");
+    PaintRock(*rock);
     OwnedObject<Texture2D> alphamap = MakeObject<Texture2D>("Hills Alphamap");
     FillTerrainData(*terrain, options, {grass.get(), rock.get(), alphamap.get()});
     PaintAlphamap(*alphamap, terrain->GetHeightmap());
@@ -210,4 +220,21 @@ WrittenTerrainAsset WriteTerrainAsset(const TerrainAssetOptions& options)
         if (object.pathID == 1)
             written.terrainData = object.data;
     return written;
+}
+
+bool FillHillsTexture(Texture2D& texture, const std::string& which, int32_t levels)
+{
+    if (which == "grass")
+        PaintGrass(texture);
+    else if (which == "rock")
+        PaintRock(texture);
+    else if (which == "alphamap")
+    {
+        OwnedObject<TerrainData> hills = MakeObject<TerrainData>("Hills");
+        FillHillHeights(hills->GetHeightmap(), levels, TerrainAssetOptions().scale);
+        PaintAlphamap(texture, hills->GetHeightmap());
+    }
+    else
+        return false;
+    return true;
 }

@@ -42,6 +42,11 @@ struct TerrainSplatTextures
     PPtr<Texture2D> alphamap;
 };
 
+// One of the hills' own textures, as their assets carry them: "grass" or "rock" (their layers'
+// colours) or "alphamap" (grass where the hills of those levels are flat, rock where steep);
+// false for another name.
+bool FillHillsTexture(Texture2D& texture, const std::string& which, int32_t levels);
+
 // Every record of the terrain data filled from the options, its splat layers on the textures.
 void FillTerrainData(TerrainData& terrain, const TerrainAssetOptions& options, const TerrainSplatTextures& textures);
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/Gfx/GLES/BufferPoolGLES30.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
+#include "Runtime/Gfx/GLES/ImmediateVerticesGLES.h"
 #include "Runtime/Gfx/GLES/VertexAttributesGLES20.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/GfxDeviceStats.h"
@@ -187,17 +188,7 @@ DataBufferGLES30* DynamicGLES3VBO::GetQuadIndexBuffer(uint32_t vertices)
     if (m_QuadIndexBuffer != nullptr && m_QuadIndexBuffer->GetSize() >= bytes)
         return m_QuadIndexBuffer;
     std::vector<uint16_t> indices(static_cast<size_t>(quads) * 6);
-    for (uint32_t quad = 0; quad < quads; ++quad)
-    {
-        const auto v = static_cast<uint16_t>(quad * 4);
-        uint16_t* out = &indices[static_cast<size_t>(quad) * 6];
-        out[0] = static_cast<uint16_t>(v + 1);
-        out[1] = static_cast<uint16_t>(v + 2);
-        out[2] = v;
-        out[3] = static_cast<uint16_t>(v + 2);
-        out[4] = static_cast<uint16_t>(v + 3);
-        out[5] = v;
-    }
+    FillQuadTriangleIndices(indices.data(), quads);
     if (m_QuadIndexBuffer != nullptr && m_QuadIndexBuffer->IsRecentlyUsed())
         ReleaseDataBufferGLES30(m_QuadIndexBuffer);
     if (m_QuadIndexBuffer == nullptr)

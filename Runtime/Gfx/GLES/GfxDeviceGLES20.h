@@ -112,7 +112,8 @@ public:
     void SetTextureTransform(int unit, TextureDimension dimension, int texGenMode, bool identity,
                              const float matrix[16]) override;
     bool IsShaderActive(int) const override { return m_CurrentProgram != nullptr; }
-    void DestroyCompiledProgram(CompiledShaderProgram*& program) override { program = nullptr; }
+    // A program deleted while current is current no longer, nor are its tables.
+    void DeleteGpuProgram(GpuProgram* program) override;
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
@@ -249,6 +250,8 @@ protected:
     void ApplyDepthStateForClearOrReset(bool depthWrite);
     // Deletes the quad index buffer of immediate mode and forgets the collected vertices.
     void ResetImmediateMode();
+    // How many texture coordinates ImmediateTexCoordAll sets.
+    virtual int ImmediateTexCoordAllCount() const { return 8; }
 
     DeviceStateGLES m_State;
     RenderSurfaceGLES20 m_BackBufferColorSurface;
@@ -271,6 +274,8 @@ protected:
     DynamicGLES2VBO* m_TransientVBO = nullptr;
     bool m_GLES3Buffers = false;
     ImmediateModeGLES m_Immediate;
+    // The batch the immediate-mode calls collect into: this device's, or a derived device's own.
+    ImmediateCollection* m_ImmediateCollection = &m_Immediate;
     GpuProgram* m_CurrentProgram = nullptr;
     const GpuProgramParamTable* m_CurrentProgramParams = nullptr;
     bool m_CanDraw = true;

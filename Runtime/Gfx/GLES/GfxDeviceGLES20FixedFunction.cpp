@@ -143,6 +143,17 @@ void GfxDeviceGLES20::SetTextures(TextureCombinersHandle* handle, const TextureB
     }
 }
 
+void GfxDeviceGLES20::DeleteGpuProgram(GpuProgram* program)
+{
+    if (program != nullptr && program == m_CurrentProgram)
+    {
+        m_CurrentProgram = nullptr;
+        m_CurrentProgramParams = nullptr;
+        m_State.parameterValues.clear();
+    }
+    GfxDevice::DeleteGpuProgram(program);
+}
+
 void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                                            const GpuProgramParamTable* const params[kShaderTypeCount],
                                            const uint8_t* const values[kShaderTypeCount])

@@ -35,6 +35,7 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20("Creating OpenGL ES 3.0 gra
     m_UsesOpenGLTextureCoords = true;
     m_UsesHalfTexelOffset = false;
     UseGLES3Buffers(true);
+    m_ImmediateCollection = &m_Immediate30;
     SetCurrentDeviceGLES30(this);
     InvalidateState();
     m_State.currentBlendState = nullptr;
@@ -51,6 +52,8 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20("Creating OpenGL ES 3.0 gra
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
     ReleaseSkinningPrograms();
+    if (m_Immediate30.quadIndexBuffer != nullptr)
+        ReleaseDataBufferGLES30(m_Immediate30.quadIndexBuffer);
     if (m_FramebufferCache != nullptr)
     {
         m_FramebufferCache->~FramebufferCacheGLES30();
@@ -130,6 +133,7 @@ void GfxDeviceGLES30::InvalidateState()
         unit.mipBias = kUnsetMipBias;
     DisableAllVertexAttributesGLES3();
     ResetImmediateMode();
+    ResetImmediateMode30();
     m_TransformDirty = 7;
     ApplyDepthStateForClearOrReset(false);
     ResetFixedFunctionValues();
@@ -158,6 +162,7 @@ void GfxDeviceGLES30::ReleaseGPUObjects()
     // Every GL name died with the context: the pool and the framebuffer cache forget theirs,
     // the buffers rebuild from their copies.
     GetBufferPoolGLES30().ForgetAll();
+    ForgetDataBufferGLES30(m_Immediate30.quadIndexBuffer);
     RestoreAllVertexBuffers();
     if (m_DynamicVBO != nullptr)
         m_DynamicVBO->RestoreBuffers();

@@ -2,6 +2,7 @@
 
 #include "Runtime/Gfx/GLES/FramebufferCacheGLES30.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Gfx/GLES/ImmediateModeGLES30.h"
 
 // The device that draws through OpenGL ES 3.0. It shares the 2.0 device's state cache,
 // render states, fixed-function emulation and immediate mode, and differs where the 3.0 API
@@ -67,6 +68,11 @@ public:
     void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty) override;
     void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
 
+    // Immediate mode with the 3.0 vertex (32 texture coordinates) through pooled GL buffers: the
+    // 2.0 device's calls collect into this device's batch, drawn here.
+    void ImmediateEnd() override;
+    const ImmediateModeGLES30& GetImmediateMode() const { return m_Immediate30; }
+
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) override;
     bool ReadbackImage(ImageView& image, int left, int bottom, int width, int height, int destX,
                        int destY) override;
@@ -89,6 +95,11 @@ private:
     // GL_SAMPLE_BUFFERS above 0 or GL_SAMPLES above 1 on the bound framebuffer.
     static bool IsBoundFramebufferMultisampled();
 
+    // Empties the list and the current vertex; the quad indices stay for the next batch.
+    void ResetImmediateMode30();
+    int ImmediateTexCoordAllCount() const override;
+
+    ImmediateModeGLES30 m_Immediate30;
     FramebufferCacheGLES30* m_FramebufferCache = nullptr;
     FramebufferGLES30* m_CurrentFramebuffer = nullptr;
     RenderSurfaceBase* m_HostColor = nullptr;

@@ -1,33 +1,22 @@
 #pragma once
 
+#include "Runtime/Gfx/GLES/ImmediateVerticesGLES.h"
+
 #include <GLES2/gl2.h>
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-// One vertex of immediate mode as it is streamed to the GPU.
-struct ImmediateVertexGLES
-{
-    float position[3];
-    float normal[3];
-    uint32_t color; // R in the lowest byte
-    float texCoords[8][3];
-};
+using ImmediateVertexGLES = ImmediateVertexOf<8>;
 static_assert(sizeof(ImmediateVertexGLES) == 124);
 
 // What immediate mode collects between ImmediateBegin and ImmediateEnd on the 2.0 device.
-struct ImmediateModeGLES
+struct ImmediateModeGLES : ImmediateVertices<ImmediateVertexGLES>
 {
-    static constexpr int kQuadCount = 2048;
-    // A batch is flushed before it grows past this many vertices (whole primitives only).
-    static constexpr size_t kFlushVertexCount = 2044;
+    static constexpr uint32_t kQuadCount = 2048;
 
     ImmediateModeGLES();
 
-    ImmediateVertexGLES current{};
-    std::vector<ImmediateVertexGLES> vertices;
-    int32_t type = 0; // 0 triangles, 1 triangle strip, 2 quads, 3 lines
     std::unique_ptr<uint16_t[]> quadIndices;
     GLuint quadIndexBuffer = 0;
 };

@@ -207,7 +207,7 @@ void DynamicMetalVBO::DrawImmediateVertices(GfxPrimitiveType topology, int texCo
     m_VertexWriteOffset += static_cast<uint32_t>(bytes);
     m_Device.SetVertexBuffer(m_VertexBuffer, segmentOffset, 0);
     const VertexDescriptorEntryMetal* layout =
-        m_Device.GetImmediateVertexDescriptor(texCoordCount, channelMask);
+        m_Device.GetImmediateVertexDescriptor(texCoordCount, channelMask, m_Device.IsShaderActive(1) ? &channels : nullptr);
     if (layout != nullptr && layout->needsDefaultAttribute)
         m_Device.BindDefaultAttributeBuffer();
     if (!m_Device.PrepareDraw(layout, channels))

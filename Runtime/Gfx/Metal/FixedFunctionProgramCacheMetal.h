@@ -2,6 +2,7 @@
 
 #include "Runtime/Gfx/FixedFunctionState.h"
 
+#include <cstddef>
 #include <map>
 
 class GpuProgramMetal;

@@ -91,7 +91,6 @@ public:
 
     bool IsShaderActive(int shaderStage) const override;
     void DeleteGpuProgram(GpuProgram* program) override;
-    void DestroyCompiledProgram(CompiledShaderProgram*& program) override { program = nullptr; }
     void DisableLights(int firstLight) override;
     void SetLight(int index, const GfxVertexLight& light) override;
     void SetAmbient(const float color[4]) override;
@@ -178,7 +177,10 @@ public:
     void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                               const GpuProgramParamTable* const params[kShaderTypeCount],
                               const uint8_t* const values[kShaderTypeCount]) override;
-    int CreateFogVariant(GpuProgram*, FogMode, GpuProgramParamTable&, ShaderChannelMap&) override { return 0; }
+    // The program's function for the fog mode, patched and compiled (the pipelines use it); the
+    // table and channels those of its text, as the fogged function reads what the plain one does.
+    int CreateFogVariant(GpuProgram* program, FogMode mode, GpuProgramParamTable& table,
+                         ShaderChannelMap& channels) override;
     void RegisterNativeTextureObject(TextureID texture, void* native) override;
 
     // Programs a pass binds: programs, tables and value blocks per program type (1 vertex,
@@ -199,7 +201,9 @@ public:
                                                           uint32_t packedStrides);
     const VertexDescriptorEntryMetal* GetVertexDescriptorForDefaultLayout(const ShaderChannelMap& channels,
                                                                           uint32_t channelMask);
-    const VertexDescriptorEntryMetal* GetImmediateVertexDescriptor(int texCoordCount, uint32_t channelMask);
+    // programInputs: the bound pass program's inputs, or null for a fixed-function draw.
+    const VertexDescriptorEntryMetal* GetImmediateVertexDescriptor(int texCoordCount, uint32_t channelMask,
+                                                                   const ShaderChannelMap* programInputs = nullptr);
     // Builds the pipeline key from the bound programs (the fixed-function pair when a pass bound
     // none), the layout, the blend state and the targets; sets the pipeline and the render states
     // that changed and writes the draw's built-in values. False when the draw must be skipped:

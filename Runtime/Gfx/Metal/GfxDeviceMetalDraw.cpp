@@ -112,9 +112,10 @@ const VertexDescriptorEntryMetal* GfxDeviceMetal::GetVertexDescriptorForDefaultL
     return m_VertexDescriptors.GetDescriptorForDefaultLayout(channels, channelMask, GetTexGenStageMasks());
 }
 
-const VertexDescriptorEntryMetal* GfxDeviceMetal::GetImmediateVertexDescriptor(int texCoordCount, uint32_t channelMask)
+const VertexDescriptorEntryMetal* GfxDeviceMetal::GetImmediateVertexDescriptor(int texCoordCount, uint32_t channelMask,
+                                                                               const ShaderChannelMap* programInputs)
 {
-    return m_VertexDescriptors.GetImmediateDescriptor(texCoordCount, channelMask, GetTexGenStageMasks());
+    return m_VertexDescriptors.GetImmediateDescriptor(texCoordCount, channelMask, GetTexGenStageMasks(), programInputs);
 }
 
 void GfxDeviceMetal::FillPipelineTargets(RenderPipelineKey& key) const

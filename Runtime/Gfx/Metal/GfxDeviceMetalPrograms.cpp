@@ -5,6 +5,7 @@
 #include "Kits/Metal/MetalPipeline.h"
 #include "Runtime/Gfx/GpuProgramParamTable.h"
 #include "Runtime/Gfx/Metal/GpuProgramMetal.h"
+#include "Runtime/Gfx/Metal/MetalProgramParameters.h"
 #include "Runtime/Gfx/Metal/RenderPassMetal.h"
 
 namespace
@@ -67,6 +68,23 @@ void GfxDeviceMetal::SetProgramsWithParams(GpuProgram* const programs[kShaderTyp
             static_cast<GpuProgramMetal*>(m_BoundPrograms[type])
                 ->ApplyParameters(*this, *m_BoundParams[type], stageValues[type]);
     }
+}
+
+int GfxDeviceMetal::CreateFogVariant(GpuProgram* program, FogMode mode, GpuProgramParamTable& table,
+                                     ShaderChannelMap& channels)
+{
+    GpuProgramMetal* metal = AsMetalProgram(program);
+    const int fogMode = static_cast<int>(mode);
+    if (metal == nullptr || fogMode < 1 || fogMode >= GpuProgramMetal::kFogModeCount || metal->GetSource().empty())
+        return 0;
+    const bool vertex = metal->GetStage() == GpuProgramMetal::kVertexStage;
+    // A table filled before stays as it is.
+    std::string problem;
+    if (table.GetState() == GpuProgramParamTable::State::New &&
+        !ReadMetalProgramParameters(metal->GetSource(), vertex, table, vertex ? &channels : nullptr, nullptr, problem))
+        return 0;
+    metal->GetFunctionForFog(fogMode);
+    return metal->GetFunction(fogMode) != nullptr ? fogMode : 0;
 }
 
 bool GfxDeviceMetal::IsShaderActive(int shaderStage) const

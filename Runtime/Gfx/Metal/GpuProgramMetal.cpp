@@ -9,6 +9,8 @@
 #include "Runtime/Gfx/GpuProgramParamTable.h"
 #include "Runtime/Gfx/Metal/FogPatchMetal.h"
 #include "Runtime/Gfx/Metal/GfxDeviceMetal.h"
+#include "Runtime/Gfx/Metal/MetalProgramParameters.h"
+#include "Runtime/Shaders/CurrentShaderName.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
 #include <cstring>
@@ -376,10 +378,20 @@ void GpuProgramMetal::WriteFixedFunctionParams(GfxDeviceMetal& device, const Gpu
     }
 }
 
-GpuProgram* CreateGpuProgramMetalFromText(const char* text, GpuProgramParameters&)
+GpuProgram* CreateGpuProgramMetalFromText(const char* text, GpuProgramParameters& parameters)
 {
     GfxDevice* device = GetCurrentGfxDevice();
     if (text == nullptr || device == nullptr || device->GetRenderer() != GfxDeviceRenderer::Metal)
         return nullptr;
+    const bool vertex = std::strncmp(text, "metal_vs", 8) == 0;
+    std::string problem;
+    if (!ReadMetalProgramParameters(text, vertex, parameters.MakeParamTable(),
+                                    vertex ? &parameters.MakeChannelMap() : nullptr, parameters.propertyNames, problem))
+    {
+        // Refused as the OpenGL ES programs are when their program does not build.
+        ConsolePrintf("Metal: %s\n", problem.c_str());
+        ConsolePrintf("Warning: Creation of shader '%s' failed.\n", GetCurrentShaderName().c_str());
+        return nullptr;
+    }
     return GpuProgramMetal::CreateFromSource(static_cast<MTLDevice*>(device->GetNativeGfxDevice()), text);
 }

@@ -3,7 +3,9 @@
 #include "Kits/Metal/MetalFrameworkBundle.h"
 #include "Kits/Metal/MetalVertexDescriptor.h"
 #include "Runtime/Gfx/Metal/MetalDescriptorClasses.h"
+#include "Runtime/Gfx/Metal/MetalProgramParameters.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -11,7 +13,6 @@ namespace
 constexpr int kFirstFixedFunctionInput = 1;
 constexpr int kLastFixedFunctionInput = 12;
 constexpr int kFirstStageCoordinateInput = 5;
-constexpr int kFirstAttributeInput = 13;
 constexpr uint32_t kDefaultAttributeStream = 4;
 constexpr uint32_t kDefaultAttributeStride = 16;
 
@@ -114,7 +115,7 @@ VertexDescriptorEntryMetal VertexDescriptorCacheMetal::BuildDescriptor(const Lay
     bool fixedFunctionStyle = false;
     for (int input = kFirstFixedFunctionInput; input <= kLastFixedFunctionInput; ++input)
         fixedFunctionStyle = fixedFunctionStyle || bound(input);
-    const int first = fixedFunctionStyle ? kFirstFixedFunctionInput : kFirstAttributeInput;
+    const int first = fixedFunctionStyle ? kFirstFixedFunctionInput : kMetalFirstAttributeInput;
     const int last = fixedFunctionStyle ? kLastFixedFunctionInput : kVertexInputCount - 1;
     uint32_t attribute = 0;
     uint32_t usedStreams = 0;
@@ -138,7 +139,9 @@ VertexDescriptorEntryMetal VertexDescriptorCacheMetal::BuildDescriptor(const Lay
                                static_cast<uint8_t>(VertexChannelFormat::Float), 4};
             entry.needsDefaultAttribute = true;
         }
-        builder.Attribute(attribute++, MetalVertexFormat(info.format, info.dimension), info.offset, info.stream + 1u);
+        // A program's attribute input 13 + i is its attribute i, whichever others it reads.
+        const uint32_t index = fixedFunctionStyle ? attribute++ : static_cast<uint32_t>(input - kMetalFirstAttributeInput);
+        builder.Attribute(index, MetalVertexFormat(info.format, info.dimension), info.offset, info.stream + 1u);
         usedStreams |= 1u << info.stream;
     }
     for (uint32_t stream = 0; stream < kMaxVertexStreams; ++stream)
@@ -175,13 +178,19 @@ const VertexDescriptorEntryMetal* VertexDescriptorCacheMetal::GetDescriptorForDe
 
 const VertexDescriptorEntryMetal* VertexDescriptorCacheMetal::GetImmediateDescriptor(int texCoordCount,
                                                                                      uint32_t channelMask,
-                                                                                     TexGenStageMasks texGen)
+                                                                                     TexGenStageMasks texGen,
+                                                                                     const ShaderChannelMap* programInputs)
 {
-    const ImmediateKey key{texCoordCount, channelMask, texGen.position, texGen.normal};
+    AttributeChannels attributes;
+    attributes.fill(ShaderChannelMap::kNoSource);
+    if (programInputs != nullptr)
+        for (int i = 0; i < kAttributeInputCount; ++i)
+            attributes[i] = programInputs->sourceForTarget[kMetalFirstAttributeInput + i];
+    const ImmediateKey key{texCoordCount, channelMask, texGen.position, texGen.normal, attributes};
     auto found = m_ImmediateDescriptors.find(key);
     if (found != m_ImmediateDescriptors.end())
         return &found->second;
-    VertexDescriptorEntryMetal entry = BuildImmediateDescriptor(texCoordCount, channelMask, texGen);
+    VertexDescriptorEntryMetal entry = BuildImmediateDescriptor(texCoordCount, channelMask, texGen, attributes);
     if (entry.descriptor == nullptr)
         return nullptr;
     return &m_ImmediateDescriptors.emplace(key, entry).first->second;
@@ -189,7 +198,8 @@ const VertexDescriptorEntryMetal* VertexDescriptorCacheMetal::GetImmediateDescri
 
 VertexDescriptorEntryMetal VertexDescriptorCacheMetal::BuildImmediateDescriptor(int texCoordCount,
                                                                                 uint32_t channelMask,
-                                                                                TexGenStageMasks texGen) const
+                                                                                TexGenStageMasks texGen,
+                                                                                const AttributeChannels& attributes) const
 {
     constexpr uint32_t kBuffer = 1;
     constexpr uint64_t kNormalOffset = 12;
@@ -201,42 +211,71 @@ VertexDescriptorEntryMetal VertexDescriptorCacheMetal::BuildImmediateDescriptor(
     VertexDescriptorEntryMetal entry;
     if (builder.descriptor == nullptr)
         return entry;
-    uint32_t attribute = 0;
-    if (channelMask & 1u)
-        builder.Attribute(attribute++, MTLVertexFormatFloat3, 0, kBuffer);
-    if (channelMask & 2u)
-        builder.Attribute(attribute++, MTLVertexFormatFloat3, kNormalOffset, kBuffer);
-    if (channelMask & 4u)
-        builder.Attribute(attribute++, MTLVertexFormatUChar4Normalized, kColorOffset, kBuffer);
-    const auto coordinateOffset = [&](int stage) {
-        if ((texGen.position >> stage) & 1)
-            return uint64_t(0);
-        if ((texGen.normal >> stage) & 1)
-            return kNormalOffset;
-        return kFirstCoordinateOffset + kCoordinateBytes * static_cast<uint64_t>(stage);
+    const auto defaultAttribute = [&](uint32_t index) {
+        builder.Attribute(index, MTLVertexFormatFloat4, 0, kDefaultAttributeBufferIndex);
+        entry.needsDefaultAttribute = true;
     };
-    if (texCoordCount < 1)
+    const bool programOrder = std::any_of(attributes.begin(), attributes.end(),
+                                          [](uint8_t channel) { return channel < kShaderChannelCount; });
+    if (programOrder)
     {
-        for (int stage = 0; stage < 2; ++stage)
+        for (int i = 0; i < kAttributeInputCount; ++i)
         {
-            const bool generated = ((texGen.position | texGen.normal) >> stage) & 1;
-            if ((channelMask & (8u << stage)) != 0 || generated)
-                builder.Attribute(attribute++, MTLVertexFormatFloat3, coordinateOffset(stage), kBuffer);
+            const auto index = static_cast<uint32_t>(i);
+            switch (static_cast<ShaderChannel>(attributes[i] < kShaderChannelCount ? attributes[i] : 0xFF))
+            {
+            case ShaderChannel::Vertex: builder.Attribute(index, MTLVertexFormatFloat3, 0, kBuffer); break;
+            case ShaderChannel::Normal: builder.Attribute(index, MTLVertexFormatFloat3, kNormalOffset, kBuffer); break;
+            case ShaderChannel::Color:
+                builder.Attribute(index, MTLVertexFormatUChar4Normalized, kColorOffset, kBuffer);
+                break;
+            case ShaderChannel::TexCoord0:
+            case ShaderChannel::TexCoord1:
+                builder.Attribute(index, MTLVertexFormatFloat3,
+                                  kFirstCoordinateOffset + kCoordinateBytes * (attributes[i] - 3u), kBuffer);
+                break;
+            case ShaderChannel::Tangent: defaultAttribute(index); break;
+            default: break;
+            }
         }
     }
     else
     {
-        for (int stage = 0; stage < texCoordCount && stage < kMaxCoordinates; ++stage)
-            builder.Attribute(attribute++, MTLVertexFormatFloat3, coordinateOffset(stage), kBuffer);
+        uint32_t attribute = 0;
+        if (channelMask & 1u)
+            builder.Attribute(attribute++, MTLVertexFormatFloat3, 0, kBuffer);
+        if (channelMask & 4u)
+            builder.Attribute(attribute++, MTLVertexFormatUChar4Normalized, kColorOffset, kBuffer);
+        if (channelMask & 2u)
+            builder.Attribute(attribute++, MTLVertexFormatFloat3, kNormalOffset, kBuffer);
+        const auto coordinateOffset = [&](int stage) {
+            if ((texGen.position >> stage) & 1)
+                return uint64_t(0);
+            if ((texGen.normal >> stage) & 1)
+                return kNormalOffset;
+            return kFirstCoordinateOffset + kCoordinateBytes * static_cast<uint64_t>(stage);
+        };
+        if (texCoordCount < 1)
+        {
+            for (int stage = 0; stage < 2; ++stage)
+            {
+                const bool generated = ((texGen.position | texGen.normal) >> stage) & 1;
+                if ((channelMask & (8u << stage)) != 0 || generated)
+                    builder.Attribute(attribute++, MTLVertexFormatFloat3, coordinateOffset(stage), kBuffer);
+            }
+        }
+        else
+        {
+            for (int stage = 0; stage < texCoordCount && stage < kMaxCoordinates; ++stage)
+                builder.Attribute(attribute++, MTLVertexFormatFloat3, coordinateOffset(stage), kBuffer);
+        }
+        if (channelMask & 32u)
+            defaultAttribute(attribute++);
     }
     builder.Layout(kBuffer, kImmediateStride, MTLVertexStepFunction::PerVertex, 1);
     entry.streamMask = 1u << (kBuffer - 1);
-    if (channelMask & 32u)
-    {
-        builder.Attribute(attribute++, MTLVertexFormatFloat4, 0, kDefaultAttributeBufferIndex);
+    if (entry.needsDefaultAttribute)
         builder.DefaultAttributeLayout();
-        entry.needsDefaultAttribute = true;
-    }
     entry.descriptor = builder.descriptor;
     return entry;
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Gfx/VertexData.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -52,8 +53,12 @@ public:
     // Every channel of the mask in stream 0, in channel order, in the default formats.
     const VertexDescriptorEntryMetal* GetDescriptorForDefaultLayout(const ShaderChannelMap& channels,
                                                                     uint32_t channelMask, TexGenStageMasks texGen);
+    // The immediate vertex read in the order its program takes it: a pass program's attribute
+    // inputs (programInputs, input 13 + i as attribute i), or without one the order of the
+    // generated fixed-function program: position, colour, normal, then the coordinates.
     const VertexDescriptorEntryMetal* GetImmediateDescriptor(int texCoordCount, uint32_t channelMask,
-                                                             TexGenStageMasks texGen);
+                                                             TexGenStageMasks texGen,
+                                                             const ShaderChannelMap* programInputs = nullptr);
     void Clear();
 
     size_t GetDescriptorCount() const { return m_Descriptors.size() + m_ImmediateDescriptors.size(); }
@@ -76,11 +81,14 @@ private:
     {
         bool operator()(const LayoutKey& a, const LayoutKey& b) const;
     };
-    using ImmediateKey = std::tuple<int, uint32_t, uint8_t, uint8_t>;
+    static constexpr int kAttributeInputCount = 16;
+    using AttributeChannels = std::array<uint8_t, kAttributeInputCount>;
+    using ImmediateKey = std::tuple<int, uint32_t, uint8_t, uint8_t, AttributeChannels>;
 
     VertexDescriptorEntryMetal BuildDescriptor(const LayoutKey& key) const;
     VertexDescriptorEntryMetal BuildImmediateDescriptor(int texCoordCount, uint32_t channelMask,
-                                                        TexGenStageMasks texGen) const;
+                                                        TexGenStageMasks texGen,
+                                                        const AttributeChannels& attributes) const;
 
     std::map<LayoutKey, VertexDescriptorEntryMetal, LayoutKeyLess> m_Descriptors;
     std::map<ImmediateKey, VertexDescriptorEntryMetal> m_ImmediateDescriptors;

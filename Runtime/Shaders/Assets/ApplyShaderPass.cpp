@@ -9,10 +9,13 @@
 namespace
 {
 // The table of the fog variant, made on first use; the plain table when the device has none.
+// Only the OpenGL ES devices draw fog with a program variant of its own; Metal builds the fogged
+// function into the pipeline and keeps the plain table.
 GpuProgramParamTable* FogVariantTable(GfxDevice& device, CompiledShaderProgram& compiled, FogMode fog)
 {
     const int variant = static_cast<int>(fog);
-    if (variant <= 0 || variant >= kFogVariantCount || !device.IsThreadable())
+    if (variant <= 0 || variant >= kFogVariantCount || !device.IsThreadable() ||
+        device.GetRenderer() == GfxDeviceRenderer::Metal)
         return compiled.paramTables[0];
     if (compiled.paramTables[variant] == nullptr)
     {

@@ -1,5 +1,8 @@
 #include "Runtime/Shaders/Assets/BuiltinShaderTexts.h"
 
+#include "Runtime/Shaders/Assets/BuiltinLitPrograms.h"
+#include "Runtime/Shaders/Assets/PortableProgram.h"
+
 namespace
 {
 // What one program pass computes: the fragment's uniforms and colour, written once for GLSL ES
@@ -110,28 +113,23 @@ std::string MetalFragmentProgram(const ProgramRecipe& recipe)
            "}\n";
 }
 
-// A program text as a quoted Tinctura string.
-std::string Quoted(const std::string& text)
-{
-    return "\"" + ReplaceAll(ReplaceAll(text, "\\", "\\\\"), "\"", "\\\"") + "\"";
-}
 
 std::string ProgramBlock(const ProgramRecipe& recipe)
 {
     return "        Program \"vp\" {\n"
            "            SubProgram \"gles\" " +
-           Quoted(GlslProgram(recipe, false)) +
+           QuoteShaderString(GlslProgram(recipe, false)) +
            "\n"
            "            SubProgram \"gles3\" " +
-           Quoted(GlslProgram(recipe, true)) +
+           QuoteShaderString(GlslProgram(recipe, true)) +
            "\n"
            "            SubProgram \"metal\" " +
-           Quoted(MetalVertexProgram()) +
+           QuoteShaderString(MetalVertexProgram()) +
            "\n"
            "        }\n"
            "        Program \"fp\" {\n"
            "            SubProgram \"metal\" " +
-           Quoted(MetalFragmentProgram(recipe)) +
+           QuoteShaderString(MetalFragmentProgram(recipe)) +
            "\n"
            "        }\n";
 }
@@ -223,7 +221,7 @@ const char* const kScreenPassState = "        ZTest Always Cull Off ZWrite Off\n
 std::string SimpleShader(const std::string& name, const std::string& properties, const std::string& subShaderHead,
                          const std::string& passState, const ProgramRecipe& recipe, const std::string& tail = "")
 {
-    return "Shader " + Quoted(name) + " {\n" + (properties.empty() ? "" : "    Properties {\n" + properties + "    }\n") +
+    return "Shader " + QuoteShaderString(name) + " {\n" + (properties.empty() ? "" : "    Properties {\n" + properties + "    }\n") +
            "    SubShader {\n" + subShaderHead + "        Pass {\n" + passState + ProgramBlock(recipe) +
            "        }\n    }\n" + tail + "}\n";
 }
@@ -354,504 +352,6 @@ std::string UIShaderText(const char* name, const ProgramRecipe& recipe)
 const char* const kColorAndMainTex = "        _Color (\"Main Color\", Color) = (1, 1, 1, 1)\n"
                                      "        _MainTex (\"Base (RGB)\", 2D) = \"white\" {}\n";
 
-// How a lit pass reads a shadow map: not at all, a 2D map through a world-to-shadow matrix
-// (the main light's with "SHADOWS_SCREEN", a local light's with "SHADOWS_DEPTH"), with the
-// device's depth comparison when native, or a point light's cube of encoded distances.
-enum class ShadowRead
-{
-    None,
-    Map,
-    NativeMap,
-    Cube,
-};
-
-// The fragment's shadow factor: 1 lit, the strength term of "_LightShadowData" in shadow, faded
-// out over the shadow distance.
-std::string ShadowFactorGlsl(ShadowRead read, bool gles3, bool withFactor = true)
-{
-    std::string text;
-    switch (read)
-    {
-    case ShadowRead::Map:
-        text += "uniform highp sampler2D _ShadowMapTexture;\n"
-                "mediump float ShadowLit(highp vec4 coord) {\n"
-                "    highp vec3 uv = coord.xyz / coord.w;\n"
-                "    highp float stored = " +
-                std::string(gles3 ? "texture" : "texture2D") +
-                "(_ShadowMapTexture, uv.xy).r;\n"
-                "    return stored < uv.z - 0.001 ? 0.0 : 1.0;\n"
-                "}\n";
-        break;
-    case ShadowRead::NativeMap:
-        // A GLSL ES 1.00 compiler without the comparison samplers still builds the pass: it never
-        // draws with this variant, since its device then makes plain depth maps.
-        if (!gles3)
-            text += "#ifdef GL_EXT_shadow_samplers\n";
-        text += "uniform highp sampler2DShadow _ShadowMapTexture;\n"
-                "mediump float ShadowLit(highp vec4 coord) {\n"
-                "    highp vec3 uv = coord.xyz / coord.w;\n"
-                "    return " +
-                std::string(gles3 ? "texture" : "shadow2DEXT") +
-                "(_ShadowMapTexture, vec3(uv.xy, uv.z - 0.001));\n"
-                "}\n";
-        if (!gles3)
-            text += "#else\n" + ShadowFactorGlsl(ShadowRead::Map, false, false) + "#endif\n";
-        break;
-    case ShadowRead::Cube:
-        text += "uniform highp samplerCube _ShadowMapTexture;\n"
-                "uniform highp vec4 _LightPositionRange;\n"
-                "mediump float ShadowLit(highp vec4 coord) {\n"
-                "    highp vec3 toLight = xlv_WORLDPOS - _LightPositionRange.xyz;\n"
-                "    highp float stored = dot(" +
-                std::string(gles3 ? "texture" : "textureCube") +
-                "(_ShadowMapTexture, toLight), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));\n"
-                "    return stored < length(toLight) * _LightPositionRange.w * 0.97 ? 0.0 : 1.0;\n"
-                "}\n";
-        break;
-    case ShadowRead::None:
-        break;
-    }
-    if (!withFactor)
-        return text;
-    text += "mediump float ShadowFactor() {\n"
-            "    highp float fade = clamp(length(xlv_WORLDPOS - kesto_ShadowFadeCenterAndType.xyz) * _LightShadowData.z + "
-            "_LightShadowData.w, 0.0, 1.0);\n"
-            "    return clamp(mix(_LightShadowData.x, 1.0, ShadowLit(xlv_SHADOWCOORD)) + fade, 0.0, 1.0);\n"
-            "}\n";
-    return text;
-}
-
-// A lit forward program of "Diffuse": the texture tinted by _Color, lit per vertex by the pass's
-// light (the main directional light plus the ambient and probe light of the spherical-harmonics
-// constants in the base pass; one directional or point light, attenuated over the light's range,
-// in an additive pass), the pass's light darkened by its shadow map in a shadow variant. Written
-// for GLSL ES; 3.00 is derived from it. Metal keeps the unlit recipe's programs.
-std::string LitDiffuseGlsl(bool additive, bool gles3, ShadowRead shadow = ShadowRead::None)
-{
-    const std::string attribute = gles3 ? "in " : "attribute ";
-    const std::string vertexOut = gles3 ? "out " : "varying ";
-    const std::string fragmentIn = gles3 ? "in " : "varying ";
-    const bool shadowed = shadow != ShadowRead::None;
-    std::string text = gles3 ? "!!GLES3\n#version 300 es\n" : "!!GLES\n";
-    text += "#ifdef VERTEX\n";
-    text += attribute + "highp vec4 _glesVertex;\n";
-    text += attribute + "mediump vec3 _glesNormal;\n";
-    text += attribute + "mediump vec4 _glesMultiTexCoord0;\n";
-    text += "uniform highp mat4 glstate_matrix_mvp;\n"
-            "uniform highp mat4 _Object2World;\n"
-            "uniform highp vec4 _WorldSpaceLightPos0;\n"
-            "uniform mediump vec4 _LightColor0;\n";
-    if (additive)
-        text += "uniform highp mat4 _LightMatrix0;\n";
-    else
-        text += "uniform mediump vec4 kesto_SHAr;\nuniform mediump vec4 kesto_SHAg;\nuniform mediump vec4 kesto_SHAb;\n";
-    if (shadowed)
-        text += "uniform highp mat4 _World2Shadow;\n" + vertexOut + "highp vec4 xlv_SHADOWCOORD;\n" + vertexOut +
-                "highp vec3 xlv_WORLDPOS;\n";
-    if (shadowed && !additive)
-        text += vertexOut + "mediump vec3 xlv_AMBIENT;\n";
-    text += vertexOut + "mediump vec3 xlv_LIGHT;\n";
-    text += vertexOut + "mediump vec2 xlv_TEXCOORD0;\n";
-    text += "void main() {\n"
-            "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-            "    highp vec4 worldPosition = _Object2World * _glesVertex;\n"
-            "    highp vec3 normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);\n";
-    if (additive)
-        text += "    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition.xyz * _WorldSpaceLightPos0.w);\n"
-                "    highp vec3 lightSpace = (_LightMatrix0 * worldPosition).xyz;\n"
-                "    highp float attenuation = mix(1.0, max(1.0 - dot(lightSpace, lightSpace), 0.0), "
-                "_WorldSpaceLightPos0.w);\n"
-                "    xlv_LIGHT = max(dot(normal, toLight), 0.0) * _LightColor0.rgb * (2.0 * attenuation);\n";
-    else if (shadowed)
-        text += "    mediump vec4 normal1 = vec4(normal, 1.0);\n"
-                "    xlv_LIGHT = max(dot(normal, _WorldSpaceLightPos0.xyz), 0.0) * _LightColor0.rgb * 2.0;\n"
-                "    xlv_AMBIENT = vec3(dot(kesto_SHAr, normal1), dot(kesto_SHAg, normal1), dot(kesto_SHAb, normal1));\n";
-    else
-        text += "    mediump vec4 normal1 = vec4(normal, 1.0);\n"
-                "    xlv_LIGHT = max(dot(normal, _WorldSpaceLightPos0.xyz), 0.0) * _LightColor0.rgb * 2.0 +\n"
-                "        vec3(dot(kesto_SHAr, normal1), dot(kesto_SHAg, normal1), dot(kesto_SHAb, normal1));\n";
-    if (shadowed)
-        text += "    xlv_SHADOWCOORD = _World2Shadow * worldPosition;\n"
-                "    xlv_WORLDPOS = worldPosition.xyz;\n";
-    text += "    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
-            "}\n"
-            "#endif\n"
-            "#ifdef FRAGMENT\n";
-    if (shadow == ShadowRead::NativeMap && !gles3)
-        text += "#ifdef GL_EXT_shadow_samplers\n#extension GL_EXT_shadow_samplers : enable\n#endif\n";
-    if (gles3)
-        text += "out mediump vec4 _glesFragData_0;\n";
-    text += "uniform sampler2D _MainTex;\nuniform lowp vec4 _Color;\n";
-    if (shadowed)
-    {
-        text += "uniform highp vec4 _LightShadowData;\nuniform highp vec4 kesto_ShadowFadeCenterAndType;\n";
-        text += fragmentIn + "highp vec4 xlv_SHADOWCOORD;\n" + fragmentIn + "highp vec3 xlv_WORLDPOS;\n";
-        if (!additive)
-            text += fragmentIn + "mediump vec3 xlv_AMBIENT;\n";
-    }
-    text += fragmentIn + "mediump vec3 xlv_LIGHT;\n";
-    text += fragmentIn + "mediump vec2 xlv_TEXCOORD0;\n";
-    if (shadowed)
-        text += ShadowFactorGlsl(shadow, gles3);
-    std::string light = "xlv_LIGHT";
-    if (shadowed)
-        light = additive ? "xlv_LIGHT * ShadowFactor()" : "(xlv_LIGHT * ShadowFactor() + xlv_AMBIENT)";
-    text += "void main() {\n"
-            "    lowp vec4 albedo = " +
-            std::string(gles3 ? "texture" : "texture2D") +
-            "(_MainTex, xlv_TEXCOORD0) * _Color;\n"
-            "    " +
-            std::string(gles3 ? "_glesFragData_0" : "gl_FragColor") + " = vec4(albedo.rgb * " + light + ", " +
-            (additive ? "0.0" : "albedo.a") +
-            ");\n"
-            "}\n"
-            "#endif\n";
-    return text;
-}
-
-// The shadow variants of a lit pass for one GLSL ES version, after its plain program.
-std::string LitDiffuseShadowVariants(bool additive, bool gles3)
-{
-    const std::string api = gles3 ? "\"gles3\"" : "\"gles\"";
-    const std::string main = additive ? "\"SHADOWS_DEPTH\"" : "\"SHADOWS_SCREEN\"";
-    std::string text = "            SubProgram " + api + " Keywords { " + main + " } " +
-                       Quoted(LitDiffuseGlsl(additive, gles3, ShadowRead::Map)) + "\n" + "            SubProgram " + api +
-                       " Keywords { " + main + " \"SHADOWS_NATIVE\" } " +
-                       Quoted(LitDiffuseGlsl(additive, gles3, ShadowRead::NativeMap)) + "\n";
-    if (additive)
-        text += "            SubProgram " + api + " Keywords { \"SHADOWS_CUBE\" } " +
-                Quoted(LitDiffuseGlsl(additive, gles3, ShadowRead::Cube)) + "\n";
-    return text;
-}
-
-std::string LitDiffuseProgramBlock(bool additive)
-{
-    return "        Program \"vp\" {\n"
-           "            SubProgram \"gles\" " +
-           Quoted(LitDiffuseGlsl(additive, false)) +
-           "\n" + LitDiffuseShadowVariants(additive, false) +
-           "            SubProgram \"gles3\" " +
-           Quoted(LitDiffuseGlsl(additive, true)) +
-           "\n" + LitDiffuseShadowVariants(additive, true) +
-           "            SubProgram \"metal\" " +
-           Quoted(MetalVertexProgram()) +
-           "\n"
-           "        }\n"
-           "        Program \"fp\" {\n"
-           "            SubProgram \"metal\" " +
-           Quoted(MetalFragmentProgram(TintedTextureRecipe())) +
-           "\n"
-           "        }\n";
-}
-
-// The caster pass draws depth (the map's depth buffer is what receivers read; directional maps
-// push it away from the light by the light's bias) and, for a point light's cube, the distance
-// to the light over the range, spread over four bytes.
-std::string ShadowCasterGlsl(bool cube, bool gles3)
-{
-    const std::string attribute = gles3 ? "in " : "attribute ";
-    const std::string vertexOut = gles3 ? "out " : "varying ";
-    const std::string fragmentIn = gles3 ? "in " : "varying ";
-    std::string text = gles3 ? "!!GLES3\n#version 300 es\n" : "!!GLES\n";
-    text += "#ifdef VERTEX\n";
-    text += attribute + "highp vec4 _glesVertex;\n";
-    text += "uniform highp mat4 glstate_matrix_mvp;\n";
-    if (cube)
-        text += "uniform highp mat4 _Object2World;\n" + vertexOut + "highp vec3 xlv_WORLDPOS;\n";
-    else
-        text += "uniform highp vec4 kesto_LightShadowBias;\n";
-    text += "void main() {\n    gl_Position = glstate_matrix_mvp * _glesVertex;\n";
-    if (cube)
-        text += "    xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;\n";
-    else
-        text += "    gl_Position.z += kesto_LightShadowBias.x * kesto_LightShadowBias.y * gl_Position.w;\n";
-    text += "}\n#endif\n#ifdef FRAGMENT\n";
-    if (gles3)
-        text += "out mediump vec4 _glesFragData_0;\n";
-    std::string value = "gl_FragCoord.z";
-    if (cube)
-    {
-        text += "uniform highp vec4 _LightPositionRange;\n" + fragmentIn + "highp vec3 xlv_WORLDPOS;\n";
-        value = "min(length(xlv_WORLDPOS - _LightPositionRange.xyz) * _LightPositionRange.w, 0.999)";
-    }
-    text += "void main() {\n    highp float value = " + value + ";\n    " +
-            std::string(gles3 ? "_glesFragData_0" : "gl_FragColor") +
-            " = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * value) - "
-            "fract(vec4(255.0, 65025.0, 16581375.0, 16581375.0) * value) / 255.0;\n}\n#endif\n";
-    return text;
-}
-
-std::string ShadowCasterProgramBlock()
-{
-    std::string text = "        Program \"vp\" {\n";
-    for (const bool gles3 : {false, true})
-    {
-        const std::string api = gles3 ? "\"gles3\"" : "\"gles\"";
-        text += "            SubProgram " + api + " " + Quoted(ShadowCasterGlsl(false, gles3)) + "\n";
-        text += "            SubProgram " + api + " Keywords { \"SHADOWS_CUBE\" } " + Quoted(ShadowCasterGlsl(true, gles3)) +
-                "\n";
-    }
-    return text + "            SubProgram \"metal\" " + Quoted(MetalVertexProgram()) +
-           "\n        }\n        Program \"fp\" {\n            SubProgram \"metal\" " +
-           Quoted(MetalFragmentProgram(EncodedDepthRecipe())) + "\n        }\n";
-}
-
-// ---- the deferred path's programs, written once for GLSL ES 1.00 and 3.00
-
-struct GlslDialect
-{
-    bool gles3;
-    std::string Head() const { return gles3 ? "!!GLES3\n#version 300 es\n" : "!!GLES\n"; }
-    std::string Attribute() const { return gles3 ? "in " : "attribute "; }
-    std::string VertexOut() const { return gles3 ? "out " : "varying "; }
-    std::string FragmentIn() const { return gles3 ? "in " : "varying "; }
-    std::string Sample() const { return gles3 ? "texture" : "texture2D"; }
-    std::string FragColor() const { return gles3 ? "_glesFragData_0" : "gl_FragColor"; }
-    std::string FragmentHead() const { return gles3 ? "out mediump vec4 _glesFragData_0;\n" : ""; }
-};
-
-// Programs of one pass: the GLSL ES variants for both versions (listed in the order given, the
-// first winning a tie), and Metal programs of the recipe.
-template <class MakeGlsl>
-std::string VariantProgramBlock(const std::vector<std::string>& keywordSets, MakeGlsl make, const ProgramRecipe& metal)
-{
-    std::string text = "        Program \"vp\" {\n";
-    for (const bool gles3 : {false, true})
-        for (size_t i = 0; i < keywordSets.size(); ++i)
-            text += std::string("            SubProgram ") + (gles3 ? "\"gles3\"" : "\"gles\"") +
-                    (keywordSets[i].empty() ? std::string() : " Keywords { " + keywordSets[i] + " }") + " " +
-                    Quoted(make(GlslDialect{gles3}, i)) + "\n";
-    return text + "            SubProgram \"metal\" " + Quoted(MetalVertexProgram()) +
-           "\n        }\n        Program \"fp\" {\n            SubProgram \"metal\" " +
-           Quoted(MetalFragmentProgram(metal)) + "\n        }\n";
-}
-
-// The base pass: world-space normals packed into [0, 1].
-std::string PrePassBaseGlsl(const GlslDialect& d)
-{
-    return d.Head() + "#ifdef VERTEX\n" + d.Attribute() + "highp vec4 _glesVertex;\n" + d.Attribute() +
-           "mediump vec3 _glesNormal;\n"
-           "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n" +
-           d.VertexOut() +
-           "mediump vec3 xlv_NORMAL;\n"
-           "void main() {\n"
-           "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-           "    xlv_NORMAL = (_Object2World * vec4(_glesNormal, 0.0)).xyz;\n"
-           "}\n#endif\n#ifdef FRAGMENT\n" +
-           d.FragmentHead() + d.FragmentIn() +
-           "mediump vec3 xlv_NORMAL;\n"
-           "void main() {\n    " +
-           d.FragColor() + " = vec4(normalize(xlv_NORMAL) * 0.5 + 0.5, 0.0);\n}\n#endif\n";
-}
-
-// The final pass: the texture tinted by _Color, lit by the light buffer (packed as exp2(-light)
-// unless the buffer is HDR) plus the ambient and probe light of the spherical harmonics.
-std::string PrePassFinalGlsl(const GlslDialect& d, bool hdr)
-{
-    const std::string light = hdr ? "lightSample.rgb" : "-log2(max(lightSample.rgb, vec3(0.0009765625)))";
-    return d.Head() + "#ifdef VERTEX\n" + d.Attribute() + "highp vec4 _glesVertex;\n" + d.Attribute() +
-           "mediump vec3 _glesNormal;\n" + d.Attribute() +
-           "mediump vec4 _glesMultiTexCoord0;\n"
-           "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n"
-           "uniform mediump vec4 kesto_SHAr;\nuniform mediump vec4 kesto_SHAg;\nuniform mediump vec4 kesto_SHAb;\n" +
-           d.VertexOut() + "highp vec4 xlv_SCREEN;\n" + d.VertexOut() + "mediump vec2 xlv_TEXCOORD0;\n" +
-           d.VertexOut() +
-           "mediump vec3 xlv_AMBIENT;\n"
-           "void main() {\n"
-           "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-           "    xlv_SCREEN = gl_Position;\n"
-           "    mediump vec4 normal1 = vec4(normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz), 1.0);\n"
-           "    xlv_AMBIENT = vec3(dot(kesto_SHAr, normal1), dot(kesto_SHAg, normal1), dot(kesto_SHAb, normal1));\n"
-           "    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
-           "}\n#endif\n#ifdef FRAGMENT\n" +
-           d.FragmentHead() +
-           "uniform sampler2D _MainTex;\nuniform lowp vec4 _Color;\nuniform mediump sampler2D _LightBuffer;\n" +
-           d.FragmentIn() + "highp vec4 xlv_SCREEN;\n" + d.FragmentIn() + "mediump vec2 xlv_TEXCOORD0;\n" +
-           d.FragmentIn() +
-           "mediump vec3 xlv_AMBIENT;\n"
-           "void main() {\n"
-           "    lowp vec4 albedo = " +
-           d.Sample() +
-           "(_MainTex, xlv_TEXCOORD0) * _Color;\n"
-           "    mediump vec4 lightSample = " +
-           d.Sample() +
-           "(_LightBuffer, xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5);\n"
-           "    " +
-           d.FragColor() + " = vec4(albedo.rgb * (" + light + " + xlv_AMBIENT), albedo.a);\n}\n#endif\n";
-}
-
-// The light pass's variants: which light and how its shadow is read.
-enum class LightPassVariant
-{
-    Directional,
-    DirectionalScreenShadow,
-    Point,
-    Spot,
-    SpotShadow,
-    SpotNativeShadow,
-};
-
-const std::vector<std::string>& LightPassKeywords()
-{
-    static const std::vector<std::string> keywords = {
-        "\"DIRECTIONAL\" \"DIRECTIONAL_COOKIE\"",
-        "\"DIRECTIONAL\" \"DIRECTIONAL_COOKIE\" \"SHADOWS_SCREEN\"",
-        "\"POINT\" \"POINT_COOKIE\"",
-        "\"SPOT\"",
-        "\"SPOT\" \"SHADOWS_DEPTH\"",
-        "\"SPOT\" \"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\""};
-    return keywords;
-}
-
-// The world position of the pixel: the view ray of the vertex (the mesh vertex seen from the
-// camera, or for a screen quad the camera-space corner its normal carries) scaled to the depth
-// the depth texture holds.
-std::string LightPassGlsl(const GlslDialect& d, bool hdr, LightPassVariant variant)
-{
-    const bool spot = variant == LightPassVariant::Spot || variant == LightPassVariant::SpotShadow ||
-                      variant == LightPassVariant::SpotNativeShadow;
-    const bool directional =
-        variant == LightPassVariant::Directional || variant == LightPassVariant::DirectionalScreenShadow;
-    const bool spotShadow = variant == LightPassVariant::SpotShadow || variant == LightPassVariant::SpotNativeShadow;
-    std::string text = d.Head() + "#ifdef VERTEX\n" + d.Attribute() + "highp vec4 _glesVertex;\n" + d.Attribute() +
-                       "highp vec3 _glesNormal;\n"
-                       "uniform highp mat4 glstate_matrix_mvp;\nuniform highp mat4 _Object2World;\n"
-                       "uniform highp mat4 _CameraToWorld;\nuniform highp vec4 _WorldSpaceCameraPos;\n"
-                       "uniform highp float _LightAsQuad;\n" +
-                       d.VertexOut() + "highp vec4 xlv_SCREEN;\n" + d.VertexOut() +
-                       "highp vec3 xlv_RAY;\n"
-                       "void main() {\n"
-                       "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-                       "    xlv_SCREEN = gl_Position;\n"
-                       "    highp vec3 volumeRay = (_Object2World * _glesVertex).xyz - _WorldSpaceCameraPos.xyz;\n"
-                       "    highp vec3 quadRay = _CameraToWorld[0].xyz * _glesNormal.x + _CameraToWorld[1].xyz * "
-                       "_glesNormal.y - _CameraToWorld[2].xyz * _glesNormal.z;\n"
-                       "    xlv_RAY = mix(volumeRay, quadRay, _LightAsQuad);\n"
-                       "}\n#endif\n#ifdef FRAGMENT\n";
-    if (variant == LightPassVariant::SpotNativeShadow && !d.gles3)
-        text += "#ifdef GL_EXT_shadow_samplers\n#extension GL_EXT_shadow_samplers : enable\n#endif\n";
-    text += d.FragmentHead() +
-            "uniform highp sampler2D _CameraDepthTexture;\nuniform mediump sampler2D _CameraNormalsTexture;\n"
-            "uniform highp vec4 _ZBufferParams;\nuniform highp vec4 _WorldSpaceCameraPos;\n"
-            "uniform highp mat4 _CameraToWorld;\n"
-            "uniform highp vec4 _LightPos;\nuniform highp vec4 _LightDir;\nuniform highp vec4 _LightColor;\n"
-            "uniform highp vec4 _LightShadowData;\nuniform highp vec4 kesto_ShadowFadeCenterAndType;\n";
-    if (spot)
-        text += "uniform highp mat4 _LightMatrix0;\nuniform mediump sampler2D _LightTexture0;\n";
-    if (variant == LightPassVariant::DirectionalScreenShadow)
-        text += "uniform mediump sampler2D _ShadowMapTexture;\n";
-    if (spotShadow)
-        text += "uniform highp mat4 _World2Shadow;\n" +
-                ShadowFactorGlsl(variant == LightPassVariant::SpotShadow ? ShadowRead::Map : ShadowRead::NativeMap,
-                                 d.gles3, false);
-    text += d.FragmentIn() + "highp vec4 xlv_SCREEN;\n" + d.FragmentIn() + "highp vec3 xlv_RAY;\n";
-    text += "void main() {\n"
-            "    highp vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;\n"
-            "    highp float depth = " +
-            d.Sample() +
-            "(_CameraDepthTexture, uv).r;\n"
-            "    highp float eyeDepth = 1.0 / (_ZBufferParams.z * depth + _ZBufferParams.w);\n"
-            "    highp vec3 ray = xlv_RAY;\n"
-            "    highp vec3 world = _WorldSpaceCameraPos.xyz + ray * (eyeDepth / dot(ray, _CameraToWorld[2].xyz));\n"
-            "    mediump vec3 normal = normalize(" +
-            d.Sample() +
-            "(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);\n"
-            "    highp float fade = clamp(length(world - kesto_ShadowFadeCenterAndType.xyz) * _LightShadowData.z + "
-            "_LightShadowData.w, 0.0, 1.0);\n";
-    if (directional)
-        text += "    highp vec3 toLight = -_LightDir.xyz;\n    mediump float attenuation = 1.0;\n";
-    else
-        text += "    highp vec3 offset = _LightPos.xyz - world;\n"
-                "    highp vec3 toLight = normalize(offset);\n"
-                "    mediump float attenuation = max(1.0 - dot(offset, offset) * _LightPos.w, 0.0);\n";
-    if (variant == LightPassVariant::DirectionalScreenShadow)
-        text += "    attenuation *= clamp(" + d.Sample() + "(_ShadowMapTexture, uv).r + fade, 0.0, 1.0);\n";
-    if (spot)
-        text += "    highp vec4 cookieCoord = _LightMatrix0 * vec4(world, 1.0);\n" // w is minus the depth ahead of the light
-               
-                "    attenuation *= cookieCoord.w < 0.0 ? " +
-                d.Sample() + "(_LightTexture0, cookieCoord.xy / cookieCoord.w).a : 0.0;\n";
-    if (spotShadow)
-        text += "    attenuation *= clamp(mix(_LightShadowData.x, 1.0, ShadowLit(_World2Shadow * vec4(world, 1.0))) + "
-                "fade, 0.0, 1.0);\n";
-    text += "    mediump vec3 light = _LightColor.rgb * (max(dot(normal, toLight), 0.0) * attenuation);\n    " +
-            d.FragColor() + " = " + (hdr ? "vec4(light, 0.0)" : "vec4(exp2(-light), 1.0)") + ";\n}\n#endif\n";
-    return text;
-}
-
-// The main light's shadow for each pixel, from its map: 1 lit, 1 - strength in shadow.
-std::string CollectShadowsGlsl(const GlslDialect& d, bool native)
-{
-    std::string text = d.Head() + "#ifdef VERTEX\n" + d.Attribute() + "highp vec4 _glesVertex;\n" + d.Attribute() +
-                       "highp vec3 _glesNormal;\n" + d.Attribute() +
-                       "mediump vec4 _glesMultiTexCoord0;\n"
-                       "uniform highp mat4 glstate_matrix_mvp;\n" +
-                       d.VertexOut() + "highp vec2 xlv_TEXCOORD0;\n" + d.VertexOut() +
-                       "highp vec3 xlv_RAY;\n"
-                       "void main() {\n"
-                       "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-                       "    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
-                       "    xlv_RAY = _glesNormal;\n"
-                       "}\n#endif\n#ifdef FRAGMENT\n";
-    if (native && !d.gles3)
-        text += "#ifdef GL_EXT_shadow_samplers\n#extension GL_EXT_shadow_samplers : enable\n#endif\n";
-    text += d.FragmentHead() +
-            "uniform highp sampler2D _CameraDepthTexture;\nuniform highp vec4 _ZBufferParams;\n"
-            "uniform highp mat4 _CameraToWorld;\nuniform highp mat4 _World2Shadow;\n"
-            "uniform highp vec4 _LightShadowData;\n" +
-            ShadowFactorGlsl(native ? ShadowRead::NativeMap : ShadowRead::Map, d.gles3, false) + d.FragmentIn() +
-            "highp vec2 xlv_TEXCOORD0;\n" + d.FragmentIn() +
-            "highp vec3 xlv_RAY;\n"
-            "void main() {\n"
-            "    highp float depth = " +
-            d.Sample() +
-            "(_CameraDepthTexture, xlv_TEXCOORD0).r;\n"
-            "    highp vec3 local = xlv_RAY / (_ZBufferParams.x * depth + _ZBufferParams.y);\n"
-            "    highp vec4 world = _CameraToWorld * vec4(local, 1.0);\n"
-            "    " +
-            d.FragColor() + " = vec4(mix(_LightShadowData.x, 1.0, ShadowLit(_World2Shadow * world)));\n}\n#endif\n";
-    return text;
-}
-
-// A screen pass that reads the texture coordinate: the vertex stage of the blits and blurs.
-std::string ScreenPassGlsl(const GlslDialect& d, const std::string& uniforms, const std::string& body)
-{
-    return d.Head() + "#ifdef VERTEX\n" + d.Attribute() + "highp vec4 _glesVertex;\n" + d.Attribute() +
-           "mediump vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n" + d.VertexOut() +
-           "highp vec2 xlv_TEXCOORD0;\n"
-           "void main() {\n"
-           "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-           "    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
-           "}\n#endif\n#ifdef FRAGMENT\n" +
-           d.FragmentHead() + uniforms + d.FragmentIn() + "highp vec2 xlv_TEXCOORD0;\nvoid main() {\n" + body +
-           "}\n#endif\n";
-}
-
-// The blur: the pixel and its eight offset taps, averaged.
-std::string ShadowBlurGlsl(const GlslDialect& d)
-{
-    std::string uniforms = "uniform mediump sampler2D _MainTex;\n";
-    std::string body = "    mediump vec4 sum = " + d.Sample() + "(_MainTex, xlv_TEXCOORD0);\n";
-    for (int i = 0; i < 8; ++i)
-    {
-        uniforms += "uniform highp vec4 _BlurOffsets" + std::to_string(i) + ";\n";
-        body += "    sum += " + d.Sample() + "(_MainTex, xlv_TEXCOORD0 + _BlurOffsets" + std::to_string(i) + ".xy);\n";
-    }
-    return ScreenPassGlsl(d, uniforms, body + "    " + d.FragColor() + " = sum / 9.0;\n");
-}
-
-// The combined texture: the normals' x and y with the depth beside them.
-std::string CombineDepthNormalsGlsl(const GlslDialect& d)
-{
-    return ScreenPassGlsl(d,
-                          "uniform highp sampler2D _CameraDepthTexture;\nuniform mediump sampler2D "
-                          "_CameraNormalsTexture;\n",
-                          "    highp float depth = " + d.Sample() +
-                              "(_CameraDepthTexture, xlv_TEXCOORD0).r;\n"
-                              "    mediump vec3 normal = " +
-                              d.Sample() + "(_CameraNormalsTexture, xlv_TEXCOORD0).xyz;\n    " + d.FragColor() +
-                              " = vec4(normal.xy, depth, fract(depth * 255.0));\n");
-}
 
 std::string PrePassLightingText()
 {
@@ -863,41 +363,31 @@ std::string PrePassLightingText()
     for (const bool hdr : {false, true})
         text += std::string("        Pass {\n            ZWrite Off\n            Blend ") +
                 (hdr ? "One One" : "DstColor Zero") + "\n            Fog { Mode Off }\n" +
-                VariantProgramBlock(
-                    LightPassKeywords(),
-                    [hdr](const GlslDialect& d, size_t i) { return LightPassGlsl(d, hdr, static_cast<LightPassVariant>(i)); },
-                    ConstantColorRecipe("", "half4(1.0)")) +
-                "        }\n";
+                PortableProgramBlock(PrePassLightVariants(hdr)) + "        }\n";
     return text + "    }\n    Fallback Off\n}\n";
 }
 
 std::string ScreenShaderText(const std::string& name, const std::string& properties, const std::string& programs)
 {
-    return "Shader " + Quoted(name) + " {\n" + (properties.empty() ? "" : "    Properties {\n" + properties + "    }\n") +
-           "    SubShader {\n        Pass {\n" + kScreenPassState + programs + "        }\n    }\n    Fallback Off\n}\n";
+    return "Shader " + QuoteShaderString(name) + " {\n" +
+           (properties.empty() ? "" : "    Properties {\n" + properties + "    }\n") + "    SubShader {\n        Pass {\n" +
+           kScreenPassState + programs + "        }\n    }\n    Fallback Off\n}\n";
 }
 
 std::string PrePassCollectShadowsText()
 {
-    return ScreenShaderText(
-        "Hidden/Internal-PrePassCollectShadows", "        _ShadowMapTexture (\"\", 2D) = \"\" {}\n",
-        VariantProgramBlock({"", "\"SHADOWS_NATIVE\""},
-                            [](const GlslDialect& d, size_t i) { return CollectShadowsGlsl(d, i == 1); },
-                            ConstantColorRecipe("", "half4(1.0)")));
+    return ScreenShaderText("Hidden/Internal-PrePassCollectShadows", "        _ShadowMapTexture (\"\", 2D) = \"\" {}\n",
+                            PortableProgramBlock(CollectShadowsVariants()));
 }
 
 std::string CombineDepthNormalsText()
 {
-    return ScreenShaderText("Hidden/Internal-CombineDepthNormals", "",
-                            VariantProgramBlock({""}, [](const GlslDialect& d, size_t) { return CombineDepthNormalsGlsl(d); },
-                                                ConstantColorRecipe("", "half4(0.5, 0.5, 1.0, 1.0)")));
+    return ScreenShaderText("Hidden/Internal-CombineDepthNormals", "", PortableProgramBlock(CombineDepthNormalsVariants()));
 }
 
 std::string ShadowBlurText(const char* name)
 {
-    return ScreenShaderText(name, kMainTexProperty,
-                            VariantProgramBlock({""}, [](const GlslDialect& d, size_t) { return ShadowBlurGlsl(d); },
-                                                TextureRecipe()));
+    return ScreenShaderText(name, kMainTexProperty, PortableProgramBlock(ShadowBlurVariants()));
 }
 
 // Programs for forward rendering (a base pass and an additive pass per extra pixel light) and
@@ -907,28 +397,52 @@ std::string DiffuseText()
     return "Shader \"Diffuse\" {\n    Properties {\n" + std::string(kColorAndMainTex) +
            "    }\n    SubShader {\n        Tags { \"RenderType\" = \"Opaque\" }\n        LOD 200\n"
            "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }\n" +
-           LitDiffuseProgramBlock(false) +
+           PortableProgramBlock(ForwardBaseVariants()) +
            "        }\n"
            "        Pass {\n            Tags { \"LightMode\" = \"ForwardAdd\" }\n"
            "            ZWrite Off Blend One One\n" +
-           LitDiffuseProgramBlock(true) +
+           PortableProgramBlock(ForwardAddVariants()) +
            "        }\n"
            "        Pass {\n            Tags { \"LightMode\" = \"ShadowCaster\" }\n            Offset 1, 1\n" +
-           ShadowCasterProgramBlock() +
+           PortableProgramBlock(ShadowCasterVariants()) +
            "        }\n"
            "        Pass {\n            Tags { \"LightMode\" = \"PrePassBase\" }\n            Fog { Mode Off }\n" +
-           VariantProgramBlock({""}, [](const GlslDialect& d, size_t) { return PrePassBaseGlsl(d); },
-                               ConstantColorRecipe("", "half4(0.5, 0.5, 1.0, 0.0)")) +
+           PortableProgramBlock(PrePassBaseVariants()) +
            "        }\n"
            "        Pass {\n            Tags { \"LightMode\" = \"PrePassFinal\" }\n            ZWrite Off\n" +
-           VariantProgramBlock({"", "\"HDR_LIGHT_PREPASS_ON\""},
-                               [](const GlslDialect& d, size_t i) { return PrePassFinalGlsl(d, i == 1); },
-                               TintedTextureRecipe()) +
+           PortableProgramBlock(PrePassFinalVariants()) +
            "        }\n    }\n    SubShader {\n        Tags { \"RenderType\" = \"Opaque\" }\n"
            "        Pass {\n            Tags { \"LightMode\" = \"Vertex\" }\n            Lighting On\n"
            "            Material { Diffuse [_Color] Ambient [_Color] }\n"
            "            SetTexture [_MainTex] { combine texture * primary Double, texture * primary }\n"
            "        }\n    }\n}\n";
+}
+
+// The terrain's splat passes: the first draws layers 0 to 3 opaque; each add pass draws four
+// more on top, adding. Names, tags, queues and dependencies are what the terrain looks up.
+std::string TerrainSplatText(const std::string& name, bool addPass)
+{
+    std::string properties;
+    for (const char* splat : {"_Control", "_Splat3", "_Splat2", "_Splat1", "_Splat0", "_MainTex"})
+        properties += std::string("        [HideInInspector] ") + splat + " (\"" + splat + "\", 2D) = \"" +
+                      (std::string(splat) == "_Control" ? "red" : "white") + "\" {}\n";
+    for (const char* normal : {"_Normal3", "_Normal2", "_Normal1", "_Normal0"})
+        properties += std::string("        [HideInInspector] ") + normal + " (\"" + normal + "\", 2D) = \"bump\" {}\n";
+    if (!addPass)
+        properties += "        [HideInInspector] _Color (\"Main Color\", Color) = (1, 1, 1, 1)\n";
+    const std::string head =
+        addPass ? "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" \"IgnoreProjector\" = \"True\" "
+                  "\"RenderType\" = \"Opaque\" }\n"
+                  "        ZWrite Off\n        Blend One One\n"
+                : "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" \"RenderType\" = \"Opaque\" }\n";
+    const std::string tail = addPass ? "    Fallback Off\n"
+                                     : "    Dependency \"AddPassShader\" = \"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass\"\n"
+                                       "    Dependency \"BaseMapShader\" = \"Diffuse\"\n"
+                                       "    Dependency \"BillboardShader\" = \"Hidden/TerrainEngine/BillboardTree\"\n"
+                                       "    Fallback \"Diffuse\"\n";
+    return "Shader " + QuoteShaderString(name) + " {\n    Properties {\n" + properties + "    }\n    SubShader {\n" +
+           head + "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }\n" +
+           PortableProgramBlock(TerrainSplatVariants(addPass)) + "        }\n    }\n" + tail + "}\n";
 }
 
 std::vector<BuiltinShaderText> MakeNamedTexts()
@@ -952,27 +466,10 @@ std::vector<BuiltinShaderText> MakeNamedTexts()
                                   "        ZWrite Off\n        Blend SrcAlpha OneMinusSrcAlpha\n",
                                   "            Tags { \"LightMode\" = \"ForwardBase\" }\n", TintedTextureRecipe(),
                                   "    Fallback \"Diffuse\"\n")});
-    std::string splatProperties;
-    for (const char* splat : {"_Control", "_Splat3", "_Splat2", "_Splat1", "_Splat0", "_MainTex"})
-        splatProperties += std::string("        [HideInInspector] ") + splat + " (\"" + splat + "\", 2D) = \"" +
-                           (std::string(splat) == "_Control" ? "red" : "white") + "\" {}\n";
-    texts.push_back(
-        {"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
-         SimpleShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
-                      splatProperties + "        [HideInInspector] _Color (\"Main Color\", Color) = (1, 1, 1, 1)\n",
-                      "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-100\" \"RenderType\" = \"Opaque\" }\n",
-                      "            Tags { \"LightMode\" = \"ForwardBase\" }\n", TextureTimesColorRecipe(),
-                      "    Dependency \"AddPassShader\" = \"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass\"\n"
-                      "    Dependency \"BaseMapShader\" = \"Diffuse\"\n"
-                      "    Dependency \"BillboardShader\" = \"Hidden/TerrainEngine/BillboardTree\"\n"
-                      "    Fallback \"Diffuse\"\n")});
+    texts.push_back({"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass",
+                     TerrainSplatText("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", false)});
     texts.push_back({"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
-                     SimpleShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", splatProperties,
-                                  "        Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry-99\" "
-                                  "\"IgnoreProjector\" = \"True\" \"RenderType\" = \"Opaque\" }\n"
-                                  "        ZWrite Off\n        Blend One One\n",
-                                  "            Tags { \"LightMode\" = \"ForwardBase\" }\n", TextureTimesColorRecipe(),
-                                  "    Fallback Off\n")});
+                     TerrainSplatText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", true)});
     texts.push_back({"Hidden/TerrainEngine/BillboardTree",
                      SimpleShader("Hidden/TerrainEngine/BillboardTree",
                                   "        _MainTex (\"Base (RGB) Alpha (A)\", 2D) = \"white\" {}\n",

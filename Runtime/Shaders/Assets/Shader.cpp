@@ -7,6 +7,7 @@
 #include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Gfx/GpuProgramParamTable.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Assets/BuiltinShaders.h"
 #include "Runtime/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Shaders/Assets/Tinctura/TincturaParser.h"
@@ -20,6 +21,7 @@
 #include <bit>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(Shader)
 
@@ -190,19 +192,31 @@ ShaderPass::Preparation ShaderPass::Prepare(GfxDevice& device, const std::string
     {
         m_Variants.clear();
         m_Variants.resize(m_Entries.size());
+        m_EntryStates.assign(m_Entries.size(), EntryState::OtherDevice);
+        std::fill(std::begin(m_LastChosen), std::end(m_LastChosen), ChosenVariant{});
+        m_PreparedDevice = &device;
+        m_ShaderName = &shaderName;
+        m_Errors = &errors;
         bool any = false;
+        bool stageCompiled[2] = {false, false};
         for (size_t index = 0; index < m_Entries.size(); ++index)
         {
-            const std::string& text = m_Entries[index].text;
-            if (!IsGpuProgramSupported(text.c_str(), device.GetRenderer()))
+            if (!IsGpuProgramSupported(m_Entries[index].text.c_str(), device.GetRenderer()))
                 continue;
-            m_Variants[index] = CompileProgram(device, text, shaderName, errors);
-            if (m_Variants[index] == nullptr)
+            m_EntryStates[index] = EntryState::NotCompiled;
+            any = true;
+            // The first entry of each stage decides whether the pass can run here; the other
+            // variants wait until a draw chooses them.
+            const size_t stage = m_Entries[index].stage == ShaderProgramStage::Fragment ? 1 : 0;
+            if (stageCompiled[stage])
+                continue;
+            if (!CompileEntry(index))
             {
                 m_Variants.clear();
+                m_EntryStates.clear();
                 return Preparation::Failed;
             }
-            any = true;
+            stageCompiled[stage] = true;
         }
         if (!any)
             return Preparation::OtherPlatform;
@@ -242,27 +256,62 @@ ShaderPass::Preparation ShaderPass::Prepare(GfxDevice& device, const std::string
     return Preparation::Usable;
 }
 
+bool ShaderPass::CompileEntry(size_t index) const
+{
+    if (m_PreparedDevice == nullptr || m_ShaderName == nullptr || m_Errors == nullptr)
+        return false;
+    m_Variants[index] = CompileProgram(*m_PreparedDevice, m_Entries[index].text, *m_ShaderName, *m_Errors);
+    m_EntryStates[index] = m_Variants[index] != nullptr ? EntryState::Compiled : EntryState::Refused;
+    return m_Variants[index] != nullptr;
+}
+
 CompiledShaderProgram* ShaderPass::GetProgramVariant(ShaderProgramStage stage, uint64_t keywordMask) const
 {
-    CompiledShaderProgram* best = nullptr;
-    int bestCount = -1;
-    for (size_t index = 0; index < m_Variants.size(); ++index)
+    ChosenVariant& last = m_LastChosen[stage == ShaderProgramStage::Fragment ? 1 : 0];
+    if (last.valid && last.keywordMask == keywordMask)
+        return last.program;
+    for (;;)
     {
-        if (m_Variants[index] == nullptr || m_Entries[index].stage != stage)
-            continue;
-        const int count = std::popcount(m_EntryMasks[index] & keywordMask);
-        if (count > bestCount)
+        size_t best = m_EntryStates.size();
+        int bestEnabled = -1, bestOff = 0;
+        for (size_t index = 0; index < m_EntryStates.size(); ++index)
         {
-            best = m_Variants[index].get();
-            bestCount = count;
+            const EntryState state = m_EntryStates[index];
+            if ((state != EntryState::Compiled && state != EntryState::NotCompiled) || m_Entries[index].stage != stage)
+                continue;
+            const int enabled = std::popcount(m_EntryMasks[index] & keywordMask);
+            // A keyword no loop sets only ever counts against its entry.
+            const int off = std::popcount(m_EntryMasks[index] & ~keywordMask);
+            if (enabled > bestEnabled || (enabled == bestEnabled && off < bestOff))
+            {
+                best = index;
+                bestEnabled = enabled;
+                bestOff = off;
+            }
+        }
+        if (best == m_EntryStates.size() || m_EntryStates[best] == EntryState::Compiled || CompileEntry(best))
+        {
+            last = {true, keywordMask, best == m_EntryStates.size() ? nullptr : m_Variants[best].get()};
+            return last.program;
         }
     }
-    return best;
 }
 
 void ShaderPass::Release(GfxDevice* device)
 {
+    // Through the device that made them, which then binds them no longer.
+    for (std::unique_ptr<CompiledShaderProgram>& variant : m_Variants)
+    {
+        CompiledShaderProgram* program = variant.release();
+        if (device != nullptr)
+            device->DestroyCompiledProgram(program);
+        else
+            delete program;
+    }
     m_Variants.clear();
+    m_EntryStates.clear();
+    std::fill(std::begin(m_LastChosen), std::end(m_LastChosen), ChosenVariant{});
+    m_PreparedDevice = nullptr;
     if (m_Combiners != nullptr && device != nullptr)
         device->DeleteTextureCombiners(m_Combiners);
     m_Combiners = nullptr;
@@ -324,12 +373,17 @@ void Shader::RegisterClassCallbacks()
 
 void Shader::Awaken(AwakeMode)
 {
-    // Shaders read from files carry their text; the parsed form is made from it once.
+    // Shaders read from files carry their text; the parsed form is made from it, again when the
+    // object is read again with another text.
+    if (!m_Script.empty())
+    {
+        if (std::hash<std::string>()(m_Script) != m_ParsedTextHash || (m_SubShaders.empty() && !m_Runtime.IsUsingErrorShader()))
+            ParseText(m_Script);
+        return;
+    }
     if (!m_SubShaders.empty() || m_Runtime.IsUsingErrorShader())
         return;
-    if (!m_Script.empty())
-        ParseText(m_Script);
-    else if (const ShaderDefinition* builtin = FindBuiltinShaderDefinition(GetName()))
+    if (const ShaderDefinition* builtin = FindBuiltinShaderDefinition(GetName()))
         SetDefinition(*builtin);
 }
 
@@ -341,6 +395,7 @@ void Shader::SetScript(const std::string& text)
 bool Shader::ParseText(const std::string& text)
 {
     m_Script = text;
+    m_ParsedTextHash = std::hash<std::string>()(m_Script);
     m_Errors.clear();
     ShaderDefinition definition;
     Tinctura::ParseError error;
@@ -414,12 +469,12 @@ void Shader::BuildParsedForm()
             if (pass->GetLightMode() == ShaderLightMode::ForwardAdd)
             {
                 subShader->hasForwardAddPass = true;
-                // The additive pass samples a local light's map when it has a shadow variant.
+                // The additive pass samples a light's map when it has a shadow variant.
                 for (const ShaderProgramEntry& entry : passDefinition.programs)
                 {
                     for (const std::string& keyword : entry.keywords)
                     {
-                        if (keyword == "SHADOWS_DEPTH" || keyword == "SHADOWS_CUBE")
+                        if (keyword == "SHADOWS_DEPTH" || keyword == "SHADOWS_CUBE" || keyword == "SHADOWS_SCREEN")
                             subShader->forwardAddSupportsShadows = true;
                     }
                 }
@@ -501,6 +556,17 @@ bool Shader::PrepareForDevice(GfxDevice& device)
     {
         if (anyFailed)
             ConsolePrintf("Shader had programs with errors, disabling subshader\n");
+        // The fallbacks are tried in their order; the first that runs here draws in this one's place.
+        Shader* fallback = GetFallback();
+        for (int depth = 0; fallback != nullptr && fallback != this && depth < kMaxFallbackDepth; ++depth)
+        {
+            if (fallback->PrepareForDevice(device) && fallback->m_ActiveSubShader != -1)
+            {
+                m_DrawingFallback = fallback->GetInstanceID();
+                return true;
+            }
+            fallback = fallback->GetFallback();
+        }
         // Nothing here can draw: the end of the frame swaps in the error shader.
         m_Runtime.SetProgramsFailed(true);
         return false;
@@ -516,6 +582,7 @@ void Shader::ReleaseDeviceObjects()
         for (auto& pass : subShader->passes)
             pass->Release(preparedOn);
     m_PreparedDeviceSerial = 0;
+    m_DrawingFallback = 0;
     m_ActiveSubShader = m_SubShaders.empty() ? -1 : 0;
     NoteFormChanged();
 }
@@ -607,5 +674,11 @@ Shader& Shader::GetShaderForDrawing()
     if (m_Runtime.IsUsingErrorShader())
         if (Shader* error = GetBuiltinErrorShader(); error != nullptr && error != this)
             return *error;
+    if (m_DrawingFallback != 0)
+    {
+        Object* fallback = FindObjectByInstanceID(m_DrawingFallback);
+        if (fallback != nullptr && fallback != this && fallback->GetClassID() == kClassID)
+            return static_cast<Shader*>(fallback)->GetShaderForDrawing();
+    }
     return *this;
 }

@@ -3,7 +3,7 @@
 #include "Runtime/Gfx/GfxDeviceTypes.h"
 #include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Mono/TextAsset.h"
-#include "Runtime/Shaders/Assets/CompiledShaderProgram.h"
+#include "Runtime/Gfx/CompiledShaderProgram.h"
 #include "Runtime/Shaders/Assets/ShaderDefinition.h"
 #include "Runtime/Shaders/Assets/ShaderRuntime.h"
 #include "Runtime/Shaders/ShaderErrors.h"
@@ -69,7 +69,9 @@ public:
     // The first compiled program of the vertex stage; null for a fixed-function pass.
     CompiledShaderProgram* GetProgram() const { return GetProgramVariant(ShaderProgramStage::Vertex, 0); }
     // The compiled program of the stage for the enabled keywords: the entry with most of its
-    // keywords enabled, the first on a tie; null when the stage has none on this device.
+    // keywords enabled, of those the one naming fewest keywords that are off, the first on a tie;
+    // null when the stage has none on this device. Entries are compiled the first time they are
+    // chosen; one the device refuses then is passed over from that time on.
     CompiledShaderProgram* GetProgramVariant(ShaderProgramStage stage, uint64_t keywordMask) const;
     // The state with the values the material's properties give its referenced fields.
     bool HasPropertyStates() const { return !m_Definition.state.propertyStates.empty(); }
@@ -90,6 +92,8 @@ private:
     };
     Preparation Prepare(GfxDevice& device, const std::string& shaderName, ShaderErrors& errors);
     void Release(GfxDevice* device);
+    // Compiles the entry on the device the pass was prepared for; false when it is refused.
+    bool CompileEntry(size_t index) const;
 
     ShaderPassDefinition m_Definition;
     std::vector<std::pair<int32_t, int32_t>> m_Tags;
@@ -99,7 +103,31 @@ private:
     // mask of its keywords, and what each compiled to on the device (null: another device's).
     std::vector<ShaderProgramEntry> m_Entries;
     std::vector<uint64_t> m_EntryMasks;
-    std::vector<std::unique_ptr<CompiledShaderProgram>> m_Variants;
+    enum class EntryState : uint8_t
+    {
+        OtherDevice,
+        NotCompiled,
+        Compiled,
+        Refused,
+    };
+    // Filled as entries are first chosen: a pass of many variants compiles those it draws with.
+    mutable std::vector<EntryState> m_EntryStates;
+    mutable std::vector<std::unique_ptr<CompiledShaderProgram>> m_Variants;
+    // Each stage's last choice, null when the stage has no program here: the draws of a frame
+    // mostly ask with the keywords of the one before. Valid until the pass is released or
+    // prepared again (compiling or refusing another entry never changes which compiled entry
+    // wins, nor gives a stage without candidates one).
+    struct ChosenVariant
+    {
+        bool valid = false;
+        uint64_t keywordMask = 0;
+        CompiledShaderProgram* program = nullptr;
+    };
+    mutable ChosenVariant m_LastChosen[2];
+    // Where lazily compiled entries report: the device, name and errors of the preparing shader.
+    GfxDevice* m_PreparedDevice = nullptr;
+    const std::string* m_ShaderName = nullptr;
+    ShaderErrors* m_Errors = nullptr;
 
     bool m_Usable = false;
     TextureCombinersHandle* m_Combiners = nullptr;
@@ -192,11 +220,13 @@ public:
     // The property definitions, in declaration order.
     const std::vector<ShaderPropertyDefinition>& GetProperties() const { return m_Definition.properties; }
 
-    // The shader whose passes draw: this one, or the error shader after the swap.
+    // The shader whose passes draw: this one; when none of its subshaders runs on the device, the
+    // first shader along its fallbacks that has one; the error shader after the swap.
     Shader& GetShaderForDrawing();
     ShaderRuntime& GetRuntime() { return m_Runtime; }
     // Makes the device objects of every pass once per device and picks the active subshader;
-    // false when no subshader can run (the shader is then swapped at the end of the frame).
+    // without one, the first fallback that can run draws instead. False when neither this shader
+    // nor a fallback can run (the shader is then swapped at the end of the frame).
     bool PrepareForDevice(GfxDevice& device);
     // Frees what the passes made on the device; made again on next use.
     void ReleaseDeviceObjects();
@@ -219,6 +249,12 @@ private:
     bool m_IgnoreProjector = false;
     ShaderRuntime m_Runtime;
     ShaderErrors m_Errors;
+    // The fallback that draws in this shader's place on the prepared device (0: none), by
+    // instance ID so that a fallback destroyed meanwhile is not drawn.
+    int32_t m_DrawingFallback = 0;
+    // The text the parsed form was read from, as a hash: a read that brings another text in
+    // makes the form again when the shader awakens.
+    size_t m_ParsedTextHash = 0;
     // The serial of the device the passes were prepared for (0: none). A pointer would be taken
     // for a new device made where a destroyed one stood, whose programs the passes still named.
     uint64_t m_PreparedDeviceSerial = 0;

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Gfx/GLES/BackBufferGLES30.h"
+#include "Runtime/Gfx/GLES/BufferPoolGLES30.h"
 #include "Runtime/Gfx/GLES/CountingGLESDispatch.h"
 #include "Runtime/Gfx/GLES/GLESCaps.h"
 #include "Runtime/Gfx/GLES/GLESDispatch.h"
@@ -681,6 +682,56 @@ TEST_F(GLES30DeviceTest, AnEnabledStencilTestWithCompareFunctionZeroNeverPasses)
     always.stencilFuncFront = always.stencilFuncBack = 8;
     EXPECT_EQ(static_cast<const DeviceStencilStateGLES*>(device->CreateStencilState(always))->stencilFuncFront,
               static_cast<GLenum>(GL_ALWAYS));
+}
+
+// Immediate mode on the 3.0 device keeps vertices of its own layout: a batch under 2048 bytes is
+// drawn from client memory, a larger one through a buffer of the pool (handed back, the GPU still
+// reading it), and quads read one pooled index buffer filled on the first quad draw.
+TEST_F(GLES30DeviceTest, ImmediateModeDrawsSmallBatchesFromMemoryAndLargeOnesThroughPooledBuffers)
+{
+    device->BeginFrame();
+    BackBuffer();
+    device->SetViewport(0, 0, kWidth, kHeight);
+    const float black[4] = {0, 0, 0, 1};
+    device->Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+    device->SetFFLighting(false, false, 0);
+    TextureCombinersHandle* none = device->CreateTextureCombiners(0, nullptr, nullptr, true, false);
+    const float noColors[4] = {0, 0, 0, 0};
+    device->SetTextures(none, nullptr, noColors);
+    BufferPoolGLES30& pool = GetBufferPoolGLES30();
+    const auto pending = [&] { return pool.GetPending().size(); };
+    const auto quad = [&](float left, float right, float r, float g, float b) {
+        device->ImmediateColor(r, g, b, 1.0f);
+        for (const auto& [x, y] : {std::pair{left, -1.0f}, {right, -1.0f}, {right, 1.0f}, {left, 1.0f}})
+            device->ImmediateVertex(x, y, 0.0f);
+    };
+
+    // Four quad vertices: 1648 bytes, from memory.
+    const size_t before = pending();
+    device->ImmediateBegin(GfxPrimitiveType::Quads);
+    quad(-1.0f, -0.5f, 1.0f, 0.0f, 0.0f);
+    device->ImmediateEnd();
+    EXPECT_EQ(pending(), before) << "no pooled vertex buffer";
+    const DataBufferGLES30* indices = device->GetImmediateMode().quadIndexBuffer;
+    ASSERT_NE(indices, nullptr);
+    EXPECT_GE(indices->GetSize(), 6144) << "1024 quads of six 16-bit indices";
+
+    // Two quads, eight vertices: 3296 bytes, through a pooled buffer; the same index buffer.
+    device->ImmediateBegin(GfxPrimitiveType::Quads);
+    quad(-0.5f, 0.0f, 0.0f, 1.0f, 0.0f);
+    quad(0.0f, 0.5f, 0.0f, 0.0f, 1.0f);
+    device->ImmediateEnd();
+    EXPECT_EQ(pending(), before + 1) << "the vertex buffer waits for the GPU in the pool";
+    EXPECT_EQ(device->GetImmediateMode().quadIndexBuffer, indices);
+    EXPECT_TRUE(device->GetImmediateMode().vertices.empty());
+
+    const std::vector<uint8_t> frame = Read(0, 0, kWidth, kHeight);
+    EXPECT_EQ(At(frame, kWidth, 4, 16), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(At(frame, kWidth, 20, 16), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(At(frame, kWidth, 36, 16), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(At(frame, kWidth, 60, 16), (Pixel{0, 0, 0, 255}));
+    device->EndFrame();
+    device->DeleteTextureCombiners(none);
 }
 } // namespace
 } // namespace GfxDeviceGLES30Test

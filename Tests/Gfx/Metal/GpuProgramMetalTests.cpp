@@ -366,6 +366,24 @@ TEST_F(MetalProgramTest, FogVariantsAreMadeOncePerProgramAndMode)
     EXPECT_EQ(vertex->GetFunctionForFog(4), vertex->GetFunction(0));
 }
 
+// The device's fog-variant operation, as the threadable interface offers it: the fogged function
+// of the mode is made once, and the table it fills is the text's own.
+TEST_F(MetalProgramTest, TheDevicesFogVariantOperationMakesTheFoggedFunction)
+{
+    std::unique_ptr<GpuProgramMetal> vertex = Make(kVertex);
+    GpuProgramParamTable table;
+    ShaderChannelMap channels;
+    EXPECT_EQ(Device().CreateFogVariant(vertex.get(), FogMode::Exp2, table, channels), 3);
+    EXPECT_NE(vertex->GetFunction(3), nullptr);
+    EXPECT_NE(vertex->GetFunction(3), vertex->GetFunction(0));
+    EXPECT_EQ(table.GetBuiltinParams().entries[0].gpuIndex, 0) << "glstate_matrix_mvp at 0 of its buffer";
+    EXPECT_EQ(channels.sourceForTarget[13], static_cast<uint8_t>(ShaderChannel::Vertex));
+    const uint64_t before = MetalLibraryCompileCount();
+    EXPECT_EQ(Device().CreateFogVariant(vertex.get(), FogMode::Exp2, table, channels), 3);
+    EXPECT_EQ(MetalLibraryCompileCount(), before) << "made once";
+    EXPECT_EQ(Device().CreateFogVariant(vertex.get(), FogMode::Disabled, table, channels), 0);
+}
+
 TEST_F(MetalProgramTest, AVariantThatCannotBeMadeDrawsUnfoggedAndIsNeverTriedAgain)
 {
     // The position output has another name, so the vertex patch finds no landmark for it.

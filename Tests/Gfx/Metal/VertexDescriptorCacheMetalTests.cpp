@@ -1,5 +1,6 @@
 // Vertex descriptors of the Metal device: one per layout, the default attribute for inputs the
 // vertex data lacks, the format table, and the attribute order of fixed-function inputs.
+#include "Kits/Metal/MetalBuffer.h"
 #include "Kits/Metal/MetalPipeline.h"
 #include "Runtime/Gfx/Metal/VertexDescriptorCacheMetal.h"
 #include "Tests/Gfx/Metal/MetalDrawFixture.h"
@@ -133,5 +134,40 @@ TEST_F(MetalDrawTest, TheImmediateVertexIsSeventySixBytesInBufferOne)
     EXPECT_TRUE(tangents->needsDefaultAttribute);
     EXPECT_EQ(SettingsOf(tangents).attributes[3].bufferIndex, 5u);
     EXPECT_EQ(SettingsOf(tangents).attributes[2].offset, 40u);
+}
+
+// The immediate vertex is read in the order its program declares its inputs: the generated
+// fixed-function program takes position, colour, normal; a pass program its attributes.
+TEST_F(MetalDrawTest, TheImmediateVertexFollowsItsProgramsInputOrder)
+{
+    const struct
+    {
+        const char* what;
+        const VertexDescriptorEntryMetal* entry;
+        std::vector<std::pair<uint32_t, uint64_t>> attributes; // format, offset
+    } cases[] = {
+        {"fixed function", Device().GetImmediateVertexDescriptor(0, 1u | 2u | 4u),
+         {{MTLVertexFormatFloat3, 0}, {MTLVertexFormatUChar4Normalized, 24}, {MTLVertexFormatFloat3, 12}}},
+        {"pass program", nullptr,
+         {{MTLVertexFormatFloat3, 28}, {MTLVertexFormatFloat3, 0}, {MTLVertexFormatUChar4Normalized, 24},
+          {MTLVertexFormatFloat3, 12}}},
+    };
+    ShaderChannelMap program;
+    program.Bind(static_cast<int>(ShaderChannel::TexCoord0), 13);
+    program.Bind(static_cast<int>(ShaderChannel::Vertex), 14);
+    program.Bind(static_cast<int>(ShaderChannel::Color), 15);
+    program.Bind(static_cast<int>(ShaderChannel::Normal), 16);
+    const VertexDescriptorEntryMetal* programEntry = Device().GetImmediateVertexDescriptor(0, 1u | 2u | 4u, &program);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const MTLVertexDescriptorSettings& settings = SettingsOf(c.entry != nullptr ? c.entry : programEntry);
+        EXPECT_EQ(settings.attributeMask, (1u << c.attributes.size()) - 1);
+        for (size_t i = 0; i < c.attributes.size(); ++i)
+        {
+            EXPECT_EQ(settings.attributes[i].format, c.attributes[i].first) << i;
+            EXPECT_EQ(settings.attributes[i].offset, c.attributes[i].second) << i;
+        }
+    }
 }
 } // namespace VertexDescriptorCacheMetalTests

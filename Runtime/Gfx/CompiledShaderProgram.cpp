@@ -1,4 +1,4 @@
-#include "Runtime/Shaders/Assets/CompiledShaderProgram.h"
+#include "Runtime/Gfx/CompiledShaderProgram.h"
 
 #include "Runtime/Gfx/GpuProgram.h"
 #include "Runtime/Gfx/GpuProgramParamTable.h"

@@ -1,0 +1,8 @@
+#pragma once
+
+struct KestoShellOptions;
+
+// Starts the legacy multiplayer session the command line asks for ("-server", "-connect")
+// through the network manager the player loaded; the server names its bound port in the log
+// ("Network server listening on port N"). Nothing without those options.
+void StartKestoNetworking(const KestoShellOptions& options);
