@@ -36,6 +36,9 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"PopUpController", "kill"},                   {"StartAudio", "PlayButtonSound"},
         {"FaceBookConnectController", "buttonClicked"}, {"ShareAppPopupManager", "popUpDissmissedByUserYES"},
         {"ShareAppPopupManager", "popUpDissmissedByUserNO"}, {"PopUpChild", "KillitWithFire"},
+        {"AnalysisUI", "GoBackOneScreen"},             {"AnalysisUI", "OpenHelp"},
+        {"AnalysisUI", "CloseHelp"},                   {"AnalysisUI", "AnalyseAgain"},
+        {"AnalysisUI", "OnOooopsError"},
     };
     return kBound.count({className, method}) != 0;
 }
