@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Serialize/GenerateTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Tools/ContentBuilder/BuiltObjectDeleter.h"
 #include "Tools/ContentBuilder/ValueWords.h"
 #include "Tools/KinetraBuilder/ClipBuilder.h"
 
@@ -47,7 +48,7 @@ bool HasFloatField(int32_t classID, const std::string& path)
     const ClassRecord* record = ClassRegistry::FindClass(classID);
     if (record == nullptr || record->factory == nullptr)
         return false;
-    std::unique_ptr<Object> object(record->factory(kMemBaseObject, ObjectCreationMode::Default));
+    std::unique_ptr<Object, BuiltObjectDeleter> object(record->factory(kMemBaseObject, ObjectCreationMode::Default));
     object->Reset();
     TypeTree tree;
     GenerateTypeTree(*object, tree, 0);

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/ContentWriter.h"
+#include "Tools/ContentBuilder/BuiltObjectDeleter.h"
 
 #include "Game/Shell/CsvTable.h"
 #include "Kits/GuiKit/dfAtlas.h"
@@ -88,22 +89,6 @@ struct ScriptReference : GenerateIDFunctor
     explicit ScriptReference(int32_t script) : scriptID(script) {}
     int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override { return instanceID == 0 ? scriptID : instanceID; }
     int32_t scriptID;
-};
-
-// The objects the builder makes are the engine's own kind of allocation, registered under their
-// stand-in IDs while they are made (so that an object reading its fields back finds the objects
-// they name), and unregistered and freed the same way.
-struct ObjectDeleter
-{
-    void operator()(Object* object) const
-    {
-        if (FindObjectByInstanceID(object->GetInstanceID()) == object)
-        {
-            ObjectRegistryAutoLock lock;
-            UnregisterObjectLocked(object);
-        }
-        DestructAndFreeObject(object);
-    }
 };
 
 class Builder
@@ -1041,7 +1026,7 @@ private:
     std::vector<std::string> m_FileNames;
     std::vector<int32_t> m_NextPathID;
     int32_t m_NextID = kFirstStandInID;
-    std::vector<std::unique_ptr<Object, ObjectDeleter>> m_Made;
+    std::vector<std::unique_ptr<Object, BuiltObjectDeleter>> m_Made;
     std::vector<Transform*> m_Transforms;
     std::map<int32_t, std::pair<int32_t, int32_t>> m_Locations; // instance ID: file, path ID
     // The script assets by class of each file that holds them: the main data's, and each bundle's.
