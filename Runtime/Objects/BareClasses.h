@@ -9,4 +9,3 @@
 using NetworkView = BareClass<148>;
 using MasterServerInterface = BareClass<155>;
 using Tree = BareClass<193>;
-using NavMeshObstacle = BareClass<208>;

@@ -230,15 +230,15 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // NavMeshObstacle stays bare until carving lands; it is a behaviour.
-    static_assert(std::is_base_of_v<Behaviour, NavMeshObstacle>);
+    // NetworkView stays bare until networking lands; it is a behaviour.
+    static_assert(std::is_base_of_v<Behaviour, NetworkView>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* link = ClassRegistry::CreateObject(NavMeshObstacle::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
+    Object* link = ClassRegistry::CreateObject(NetworkView::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->GetClassID(), NavMeshObstacle::kClassID);
+    EXPECT_EQ(link->GetClassID(), NetworkView::kClassID);
     EXPECT_NE(dynamic_cast<Behaviour*>(link), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(NavMeshObstacle::kClassID)->instanceSize, static_cast<int32_t>(sizeof(NavMeshObstacle)));
+    EXPECT_EQ(ClassRegistry::FindClass(NetworkView::kClassID)->instanceSize, static_cast<int32_t>(sizeof(NetworkView)));
     DeleteObject(link);
 }
 

@@ -242,7 +242,7 @@ NavStatus dtNavMesh::restoreTileFromSet(const uint8_t* data, int32_t dataSize, i
         return read;
     if (slotIndex >= 0 && slotIndex < m_slotCount && m_slots[slotIndex].header != nullptr)
         detachTile(tileRefOf(&m_slots[slotIndex]), nullptr, nullptr);
-    if (slotIndex < 0 || slotIndex >= header.tileCount)
+    if (slotIndex < 0 || slotIndex >= header.tileCount || slotIndex >= m_slotCount)
         return kNavFailure;
     SetEntryReader reader{data, dataSize};
     dtNavMeshSetEntry entry{};
@@ -257,7 +257,10 @@ NavStatus dtNavMesh::restoreTileFromSet(const uint8_t* data, int32_t dataSize, i
     uint8_t* copy = CopyBlob(blob, entry.dataSize);
     if (copy == nullptr)
         return kNavFailure | kNavOutOfMemory;
-    const NavStatus attached = attachTile(copy, entry.dataSize, kNavTileFreeData, 0, nullptr);
+    // Asked for by slot, with the salt detaching gave it: a slot that was already empty need not
+    // be at the head of the free list, and the tile must not land in another slot.
+    const PolyRef wanted = encodePolyRef(m_slots[slotIndex].salt, static_cast<uint32_t>(slotIndex), 0);
+    const NavStatus attached = attachTile(copy, entry.dataSize, kNavTileFreeData, wanted, nullptr);
     if (NavFailed(attached))
         NavFree(copy);
     return attached;

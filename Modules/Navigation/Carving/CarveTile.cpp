@@ -1,0 +1,68 @@
+#include "Modules/Navigation/Carving/CarveTile.h"
+
+#include "Modules/Navigation/Carving/CarvePolySet.h"
+#include "Modules/Navigation/Core/NavMemory.h"
+#include "Modules/Navigation/Core/dtNavMesh.h"
+
+CarveOutcome CarveTile(dtNavMesh& store, int32_t slot, int obstacleCount, const float* matrices,
+                       const float* halfExtents, const float* bounds)
+{
+    const dtMeshTile* tile = store.tileAt(slot);
+    if (obstacleCount <= 0 || tile == nullptr || tile->header == nullptr)
+        return CarveOutcome::NothingCut;
+    const dtTileHeader& header = *tile->header;
+    const float centre[3] = {(header.bmin[0] + header.bmax[0]) * 0.5f, (header.bmin[1] + header.bmax[1]) * 0.5f,
+                             (header.bmin[2] + header.bmax[2]) * 0.5f};
+    DynamicArray<CarveShape> shapes(kMemDynamicArray);
+    if (!shapes.Reserve(static_cast<size_t>(obstacleCount)))
+        return CarveOutcome::Refused;
+    for (int i = 0; i < obstacleCount; ++i)
+    {
+        CarveShape shape;
+        if (BuildCarveShape(&matrices[i * 16], &halfExtents[i * 3], &bounds[i * 6], &bounds[i * 6 + 3],
+                            header.walkableHeight, header.walkableRadius, centre, shape))
+            shapes.push_back(shape);
+    }
+
+    CarvePolySet set;
+    if (!set.Init(header.bmin[0], header.bmax[0]))
+        return CarveOutcome::Refused;
+    for (int32_t v = 0; v < header.vertCount; ++v)
+    {
+        const float* p = &tile->verts[v * 3];
+        const float relative[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+        set.AddVertex(relative); // past the limit only counted, for the error
+    }
+    for (int32_t p = 0; p < header.polyCount && !set.Overflowed(); ++p)
+    {
+        const dtTilePoly& poly = tile->polys[p];
+        if (poly.areaAndType <= 63)
+            set.AddPolygon(poly.verts, poly.vertCount, p);
+    }
+    const bool cut = !set.Overflowed() && set.CarveByShapes(shapes.data(), static_cast<int>(shapes.size()));
+    if (set.Overflowed())
+    {
+        if (!set.OutOfMemory())
+            ReportCarvingLimit("vertices", set.WantedVertices(), CarvePolySet::kMaxVertices);
+        return CarveOutcome::Refused;
+    }
+    if (!cut)
+        return CarveOutcome::NothingCut;
+    set.CompactVertices();
+    set.BuildNeighbours();
+    if (set.OutOfMemory())
+        return CarveOutcome::Refused;
+    int32_t size = 0;
+    uint8_t* blob = BuildCarvedTileData(set, *tile, centre, size);
+    if (blob == nullptr)
+        return CarveOutcome::Refused;
+    // The carved tile takes the restored one's slot and salt: nothing else sees the swap.
+    const PolyRef ref = store.tileRefOf(tile);
+    store.detachTile(ref, nullptr, nullptr);
+    if (NavFailed(store.attachTile(blob, size, kNavTileFreeData, ref, nullptr)))
+    {
+        NavFree(blob);
+        return CarveOutcome::AttachFailed;
+    }
+    return CarveOutcome::Carved;
+}
