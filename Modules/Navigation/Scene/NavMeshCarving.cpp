@@ -62,10 +62,13 @@ void NavMeshCarving::RemoveObstacle(int32_t& index)
     if (index < 0 || static_cast<size_t>(index) >= m_Entries.size())
         return;
     const Entry& gone = m_Entries[static_cast<size_t>(index)];
-    Box box;
-    std::memcpy(box.min, gone.boundsMin, sizeof(box.min));
-    std::memcpy(box.max, gone.boundsMax, sizeof(box.max));
-    m_DirtyBounds.push_back(box);
+    if (gone.carved)
+    {
+        Box box;
+        std::memcpy(box.min, gone.boundsMin, sizeof(box.min));
+        std::memcpy(box.max, gone.boundsMax, sizeof(box.max));
+        m_DirtyBounds.push_back(box);
+    }
     m_Entries[static_cast<size_t>(index)] = m_Entries[m_Entries.size() - 1];
     m_Entries[static_cast<size_t>(index)].obstacle->CarvingIndex() = index;
     m_Entries.ResizeUninitialized(m_Entries.size() - 1);
@@ -76,7 +79,7 @@ bool NavMeshCarving::CollectForTile(const Box& tileBox)
 {
     m_Collected.ResizeUninitialized(0);
     for (size_t i = 0; i < m_Entries.size(); ++i)
-        if (Overlaps(m_Entries[i].boundsMin, m_Entries[i].boundsMax, tileBox.min, tileBox.max))
+        if (m_Entries[i].carved && Overlaps(m_Entries[i].boundsMin, m_Entries[i].boundsMax, tileBox.min, tileBox.max))
             m_Collected.push_back(static_cast<uint32_t>(i));
     std::sort(m_Collected.begin(), m_Collected.end(),
               [this](uint32_t a, uint32_t b) { return CarvesBefore(m_Entries[a], m_Entries[b]); });
@@ -108,10 +111,14 @@ bool NavMeshCarving::Update(NavMesh* mesh)
         Entry& entry = m_Entries[j];
         if (!entry.obstacle->NeedsRebuild())
             continue;
-        Box old;
-        std::memcpy(old.min, entry.boundsMin, sizeof(old.min));
-        std::memcpy(old.max, entry.boundsMax, sizeof(old.max));
-        m_DirtyBounds.push_back(old);
+        if (entry.carved)
+        {
+            Box old;
+            std::memcpy(old.min, entry.boundsMin, sizeof(old.min));
+            std::memcpy(old.max, entry.boundsMax, sizeof(old.max));
+            m_DirtyBounds.push_back(old);
+        }
+        entry.carved = true;
         entry.obstacle->TakeCarveShape(entry.matrix, entry.halfExtents);
         Matrix4x4f matrix;
         std::memcpy(matrix.m_Data, entry.matrix, sizeof(entry.matrix));

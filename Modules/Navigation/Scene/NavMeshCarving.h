@@ -21,6 +21,8 @@ public:
         float boundsMin[3];
         float boundsMax[3];
         NavMeshObstacle* obstacle;
+        // False until first carved: an entry's zero bounds name no region to restore.
+        bool carved;
     };
     struct Box
     {
