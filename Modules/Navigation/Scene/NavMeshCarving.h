@@ -38,6 +38,9 @@ public:
     // wait for one.
     bool Update(NavMesh* mesh);
 
+    // The store was built afresh from its asset: nothing carved is left to restore.
+    void ForgetDirtyBounds() { m_DirtyBounds.ResizeUninitialized(0); }
+
     size_t GetEntryCount() const { return m_Entries.size(); }
     const Entry& GetEntry(size_t index) const { return m_Entries[index]; }
     size_t GetDirtyCount() const { return m_DirtyBounds.size(); }

@@ -139,6 +139,8 @@ void NavMeshManager::LoadNavMesh(const dtNavMesh* store, const dtHeightQuery* he
         return;
     }
     m_Store = store;
+    if (m_Carving != nullptr)
+        m_Carving->ForgetDirtyBounds();
     m_Crowd->setHeightQuery(heights);
     const dtVelocitySamplerParams best = *m_Crowd->avoidanceParams(0);
     for (int level = 1; level < kCrowdAvoidanceQualities; ++level)
