@@ -129,6 +129,7 @@
 #include "Game/Sample/SampleTerrainMaker.h"
 #include "Modules/Navigation/Scene/NavMeshAgent.h"
 #include "Modules/Navigation/Scene/NavMeshManager.h"
+#include "Modules/Navigation/Scene/NavMeshObstacle.h"
 #include "Modules/Navigation/Scene/OffMeshLink.h"
 #include "Modules/Terrain/TerrainData.h"
 #include "Runtime/Foundation/Log/FormatString.h"
@@ -3522,8 +3523,9 @@ TEST_F(SampleRun, TheTerrainMakersTerrainIsActiveAndItsColliderMeetsARayAtItsHei
 
 namespace
 {
-// Where each navigation agent stands when the scripts' Update begins, whether it is a member of
-// the crowd, and whether each off-mesh link has its run-time link.
+// Where each navigation agent and obstacle stands when the scripts' Update begins, whether the
+// agent is a member of the crowd and the obstacle carves, and whether each off-mesh link has its
+// run-time link.
 void TraceNavigation(PlayerLoopStep step)
 {
     NavMeshManager* manager = GetNavMeshManager();
@@ -3534,6 +3536,13 @@ void TraceNavigation(PlayerLoopStep step)
         const OffMeshLink* link = manager->GetOffMeshLink(i);
         ConsolePrintf("Off-mesh link %s built %d\n", link->GetGameObject()->GetName().c_str(),
                       link->GetDynamicLinkRef() != 0 ? 1 : 0);
+    }
+    for (size_t i = 0; i < manager->GetObstacleCount(); ++i)
+    {
+        NavMeshObstacle* obstacle = manager->GetObstacle(i);
+        const Vector3f at = obstacle->GetGameObject()->GetTransform()->GetPosition();
+        ConsolePrintf("Obstacle %s carving %d at %.4f %.4f %.4f\n", obstacle->GetGameObject()->GetName().c_str(),
+                      obstacle->CarvingIndex() != -1 ? 1 : 0, at.x, at.y, at.z);
     }
     for (size_t i = 0; i < manager->GetAgentCount(); ++i)
     {
@@ -3550,16 +3559,19 @@ struct AgentLine
     float x = 0.0f, y = 0.0f, z = 0.0f;
 };
 
-std::vector<AgentLine> WalkerLines(const std::vector<std::string>& lines)
+// The traced positions of one agent ("Agent Nav Walker crowd") or obstacle ("Obstacle Nav Door
+// carving"), frame by frame.
+std::vector<AgentLine> TracedLines(const std::vector<std::string>& lines, const std::string& what = "Agent Nav Walker crowd")
 {
-    std::vector<AgentLine> walker;
+    std::vector<AgentLine> traced;
+    const std::string format = what + " %d at %f %f %f";
     for (const std::string& line : lines)
     {
         AgentLine at;
-        if (std::sscanf(line.c_str(), "Agent Nav Walker crowd %d at %f %f %f", &at.crowd, &at.x, &at.y, &at.z) == 4)
-            walker.push_back(at);
+        if (std::sscanf(line.c_str(), format.c_str(), &at.crowd, &at.x, &at.y, &at.z) == 4)
+            traced.push_back(at);
     }
-    return walker;
+    return traced;
 }
 } // namespace
 
@@ -3569,7 +3581,7 @@ TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsToTheNavigationGoal)
     const float goal[3] = {1070.0f, -20.0f, 1120.0f};
     const std::vector<std::string> more = {"-frametime", "0.2", "-navgoal", "1070,-20,1120"};
     const std::vector<std::string> lines = Run(50, std::string(), &TraceNavigation, more);
-    const std::vector<AgentLine> walker = WalkerLines(lines);
+    const std::vector<AgentLine> walker = TracedLines(lines);
     ASSERT_GE(walker.size(), 40u);
     // The scene's off-mesh link joins its ends on the hills from the first frame on.
     EXPECT_NE(Find(lines, "Off-mesh link Nav Link built 1"), -1);
@@ -3595,7 +3607,7 @@ TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsToTheNavigationGoal)
         EXPECT_LE(std::hypot(walker[i].x - walker[i - 1].x, walker[i].z - walker[i - 1].z), 6.0f * 0.2f + 1e-3f) << i;
 
     // The same walk on every run.
-    const std::vector<AgentLine> again = WalkerLines(Run(50, std::string(), &TraceNavigation, more));
+    const std::vector<AgentLine> again = TracedLines(Run(50, std::string(), &TraceNavigation, more));
     ASSERT_EQ(again.size(), walker.size());
     for (size_t i = 0; i < walker.size(); ++i)
         EXPECT_TRUE(again[i].x == walker[i].x && again[i].y == walker[i].y && again[i].z == walker[i].z) << i;

@@ -52,6 +52,15 @@ CarveOutcome CarveTile(dtNavMesh& store, int32_t slot, int obstacleCount, const 
     set.BuildNeighbours();
     if (set.OutOfMemory())
         return CarveOutcome::Refused;
+    // A tile with more polygons than the store's references can name would be refused on
+    // attach and leave a hole in the mesh: it keeps its baked form instead.
+    const int64_t polygons = static_cast<int64_t>(set.PolygonCount()) + header.offMeshConCount;
+    const int64_t nameable = int64_t{1} << store.polyBits();
+    if (polygons > nameable && polygons <= kMaxCarvedPolygons)
+    {
+        ReportCarvingLimit("polygons", polygons, nameable);
+        return CarveOutcome::Refused;
+    }
     int32_t size = 0;
     uint8_t* blob = BuildCarvedTileData(set, *tile, centre, size);
     if (blob == nullptr)
