@@ -95,7 +95,7 @@ private:
     float m_step = 0.1f;
 };
 
-CarvingScene& Scene()
+CarvingScene& SharedCarvingScene()
 {
     static CarvingScene s_Scene;
     return s_Scene;
@@ -104,7 +104,7 @@ CarvingScene& Scene()
 template <class Work>
 void TimeWork(benchmark::State& state, Work work)
 {
-    CarvingScene& scene = Scene();
+    CarvingScene& scene = SharedCarvingScene();
     navbench::AllocationWatch allocations;
     navbench::AllocationWatch::reset();
     int64_t tilesChanged = 0;
@@ -143,7 +143,7 @@ void BM_RestoreFourTilesUncarved(benchmark::State& state)
             scene.store().restoreTileFromSet(scene.set().data(), static_cast<int32_t>(scene.set().size()), slot);
     });
     // The door's tiles carved again for whatever runs next.
-    Scene().nudgeDoor();
+    SharedCarvingScene().nudgeDoor();
     CarvingScene::manager().Step(0.0f);
 }
 BENCHMARK(BM_RestoreFourTilesUncarved)->Unit(benchmark::kMicrosecond);

@@ -3575,7 +3575,7 @@ std::vector<AgentLine> TracedLines(const std::vector<std::string>& lines, const 
 }
 } // namespace
 
-TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsToTheNavigationGoal)
+TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsRoundTheSlidingDoorToTheNavigationGoal)
 {
     WriteWholeApplication();
     const float goal[3] = {1070.0f, -20.0f, 1120.0f};
@@ -3602,9 +3602,30 @@ TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsToTheNavigationGoal)
     const float ground =
         corner[1] + hills->GetHeightmap().GetInterpolatedHeight((last.x - corner[0]) / 256.0f, (last.z - corner[2]) / 256.0f);
     EXPECT_NEAR(last.y - 0.5f, ground, 0.05f);
-    // It went there by walking: no frame jumps further than its speed allows.
+    // It went there by walking: no frame jumps further than its speed allows, but for the few
+    // centimetres a hole the door cut where it stood moves it to the nearest ground.
     for (size_t i = 1; i < walker.size(); ++i)
-        EXPECT_LE(std::hypot(walker[i].x - walker[i - 1].x, walker[i].z - walker[i - 1].z), 6.0f * 0.2f + 1e-3f) << i;
+        EXPECT_LE(std::hypot(walker[i].x - walker[i - 1].x, walker[i].z - walker[i - 1].z), 6.0f * 0.2f + 0.05f) << i;
+
+    // The door (1 x 4 metres, its long side along z) slides along z across the straight way and
+    // carves itself out of the mesh as it goes; the walker never stands in it and leaves the
+    // straight way to go round it.
+    const std::vector<AgentLine> door = TracedLines(lines, "Obstacle Nav Door carving");
+    ASSERT_EQ(door.size(), walker.size());
+    EXPECT_EQ(door.front().crowd, 1);
+    EXPECT_GT(std::fabs(door[20].z - door.front().z), 5.0f);
+    float widest = 0.0f;
+    const float start[2] = {walker.front().x, walker.front().z};
+    const float way[2] = {goal[0] - start[0], goal[2] - start[1]};
+    const float wayLength = std::hypot(way[0], way[1]);
+    for (size_t i = 0; i < walker.size(); ++i)
+    {
+        EXPECT_FALSE(std::fabs(walker[i].x - door[i].x) < 0.95f && std::fabs(walker[i].z - door[i].z) < 2.0f) << i;
+        const float off = std::fabs(way[0] * (walker[i].z - start[1]) - way[1] * (walker[i].x - start[0])) / wayLength;
+        widest = std::max(widest, off);
+    }
+    // Over the hills alone it strays about 1.4 metres from the straight way.
+    EXPECT_GT(widest, 3.0f);
 
     // The same walk on every run.
     const std::vector<AgentLine> again = TracedLines(Run(50, std::string(), &TraceNavigation, more));
