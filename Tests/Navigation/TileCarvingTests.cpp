@@ -4,7 +4,9 @@
 #include "Modules/Navigation/Core/NavGeometry.h"
 #include "Modules/Navigation/Core/NavTileValidation.h"
 #include "Tests/Navigation/NavTestMeshes.h"
+#include "Modules/Navigation/Core/NavMemory.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/RefusingAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -338,4 +340,31 @@ TEST(TileCarving, ACarveBeyondTheLimitsIsRefusedWithOneErrorAndTheTileStaysBaked
             EXPECT_EQ(maximum, 4096);
         }
     }
+}
+
+TEST(TileCarving, WithoutMemoryOrRoomInTheReferencesTheTileStaysBaked)
+{
+    Boxes box;
+    box.Add(4.0f, 0.5f, 4.0f, 1.0f, 1.0f, 1.0f);
+    {
+        navtest::MeshPtr store = OneTile(navtest::SquareTile(0, 0));
+        const uint8_t* data = store->tileAt(0)->data;
+        ScopedRefusingLabel refusing;
+        SetNavMemoryLabel(kRefusingLabel);
+        const CarveOutcome outcome = Carve(*store, box);
+        SetNavMemoryLabel(kMemNavigation);
+        EXPECT_EQ(outcome, CarveOutcome::Refused);
+        EXPECT_EQ(store->tileAt(0)->data, data);
+    }
+    // 16 cells in a store whose references name 16 polygons a tile: the pieces round the hole
+    // would not fit, and an attach refused would leave the slot empty.
+    navbuilder::TileDescription cells = navbuilder::GridTile(navbuilder::Grid(1, 1, 4, 8.0f), 0, 0);
+    navtest::MeshPtr store = OneTile(cells, 16);
+    ASSERT_NE(store->tileAt(0)->header, nullptr);
+    const uint8_t* data = store->tileAt(0)->data;
+    ConsoleCapture capture;
+    EXPECT_EQ(Carve(*store, box), CarveOutcome::Refused);
+    EXPECT_EQ(store->tileAt(0)->data, data);
+    EXPECT_TRUE(capture.Contains("NavMesh carving failed. Too many polygons created (")) << capture.Text();
+    EXPECT_TRUE(capture.Contains(" where maximum is 16)")) << capture.Text();
 }

@@ -14,7 +14,7 @@ constexpr int32_t kGridLimit = 1 << 30;
 uint16_t* AllocateShorts(size_t count)
 {
     return static_cast<uint16_t*>(
-        MemoryAllocate(count * sizeof(uint16_t), alignof(uint16_t), kMemTempAlloc, kAllocateOptionNone, "", __LINE__));
+        MemoryAllocate(count * sizeof(uint16_t), alignof(uint16_t), kMemNavigation, kAllocateOptionNone, "", __LINE__));
 }
 } // namespace
 
@@ -22,11 +22,11 @@ CarvePolySet::CarvePolySet() = default;
 
 CarvePolySet::~CarvePolySet()
 {
-    MemoryFree(m_Buckets, kMemTempAlloc);
-    MemoryFree(m_Chain, kMemTempAlloc);
+    MemoryFree(m_Buckets, kMemNavigation);
+    MemoryFree(m_Chain, kMemNavigation);
 }
 
-bool CarvePolySet::Init(float minX, float maxX)
+bool CarvePolySet::Init(float minX, float maxX, size_t vertices, size_t polygons)
 {
     const float q = (maxX - minX) / 16384.0f;
     const float steps = std::trunc(1.0f / q);
@@ -49,6 +49,12 @@ bool CarvePolySet::Init(float minX, float maxX)
     m_Vertices.ResizeUninitialized(0);
     m_WantedVertices = 0;
     m_OutOfMemory = false;
+    // Growing by doubling from nothing would allocate again and again on every tile.
+    if (!m_Polygons.Reserve(polygons) || !m_Sources.Reserve(polygons) || !m_Vertices.Reserve(vertices * 3))
+    {
+        m_OutOfMemory = true;
+        return false;
+    }
     return true;
 }
 
@@ -179,8 +185,10 @@ bool CarvePolySet::CarveByShapes(const CarveShape* shapes, int shapeCount)
 void CarvePolySet::CompactVertices()
 {
     const size_t vertexCount = VertexCount();
-    DynamicArray<int32_t> remap(kMemTempAlloc);
-    DynamicArray<float> kept(kMemTempAlloc);
+    DynamicArray<int32_t>& remap = m_Remap;
+    DynamicArray<float>& kept = m_Kept;
+    remap.ResizeUninitialized(0);
+    kept.ResizeUninitialized(0);
     remap.ResizeWithValue(vertexCount, -1);
     if (remap.size() != vertexCount || !kept.Reserve(m_Vertices.size()))
     {
@@ -203,20 +211,17 @@ void CarvePolySet::CompactVertices()
             polygon.verts[v] = static_cast<uint16_t>(target);
         }
     }
-    m_Vertices = kept;
+    m_Vertices.ResizeUninitialized(0);
+    for (float value : kept)
+        m_Vertices.push_back(value);
 }
 
 void CarvePolySet::BuildNeighbours()
 {
-    struct Edge
-    {
-        uint16_t other;
-        uint32_t polygon;
-        uint8_t edge;
-        int32_t next;
-    };
-    DynamicArray<int32_t> heads(kMemTempAlloc);
-    DynamicArray<Edge> edges(kMemTempAlloc);
+    DynamicArray<int32_t>& heads = m_Remap;
+    DynamicArray<Edge>& edges = m_Edges;
+    heads.ResizeUninitialized(0);
+    edges.ResizeUninitialized(0);
     heads.ResizeWithValue(VertexCount(), -1);
     if (heads.size() != VertexCount() || !edges.Reserve(m_Polygons.size() * kNavMaxPolyVerts))
     {

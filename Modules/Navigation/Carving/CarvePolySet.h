@@ -1,7 +1,8 @@
 #pragma once
 // The workspace of carving one tile: its ground polygons relative to the tile's centre, cut by
 // carve shapes, with vertices welded on a grid of 2^-14 of the tile's width through a fixed
-// hash (4096 buckets, 16-bit chains) rather than a search over every vertex.
+// hash (4096 buckets, 16-bit chains) rather than a search over every vertex. A set is kept from
+// tile to tile (the manager's carving state keeps one), so its storage is the module's.
 
 #include "Modules/Navigation/Carving/CarveShape.h"
 #include "Modules/Navigation/Core/NavTileFormat.h"
@@ -30,9 +31,10 @@ public:
     CarvePolySet(const CarvePolySet&) = delete;
     CarvePolySet& operator=(const CarvePolySet&) = delete;
 
-    // The grid of a tile spanning minX..maxX; false when that width gives no usable grid or
-    // memory runs out.
-    bool Init(float minX, float maxX);
+    // The grid of a tile spanning minX..maxX, empty, with room for about `vertices` vertices and
+    // `polygons` polygons; false when that width gives no usable grid or memory runs out. A set
+    // may be initialised again for the next tile.
+    bool Init(float minX, float maxX, size_t vertices = 0, size_t polygons = 0);
     float Cell() const { return m_Cell; }
 
     // Snapped; -1 once the vertex limit is reached (Overflowed then reports it).
@@ -61,9 +63,22 @@ private:
     int Insert(const float* snapped, uint32_t bucket);
     void Snap(const float* point, float* snapped, uint32_t& bucket) const;
 
+    struct Edge
+    {
+        uint16_t other;
+        uint32_t polygon;
+        uint8_t edge;
+        int32_t next;
+    };
+
     DynamicArray<CarvePolygon> m_Polygons{kMemDynamicArray};
     DynamicArray<int32_t> m_Sources{kMemDynamicArray};
-    DynamicArray<float> m_Vertices{kMemTempAlloc};
+    DynamicArray<float> m_Vertices{kMemNavigation};
+    // Scratch of compaction and neighbour building, kept with their capacity like the rest, so a
+    // set carving tile after tile allocates only while it grows.
+    DynamicArray<int32_t> m_Remap{kMemNavigation};
+    DynamicArray<float> m_Kept{kMemNavigation};
+    DynamicArray<Edge> m_Edges{kMemNavigation};
     uint16_t* m_Buckets = nullptr;
     uint16_t* m_Chain = nullptr;
     float m_Cell = 0.0f;

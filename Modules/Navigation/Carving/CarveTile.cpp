@@ -7,13 +7,21 @@
 CarveOutcome CarveTile(dtNavMesh& store, int32_t slot, int obstacleCount, const float* matrices,
                        const float* halfExtents, const float* bounds)
 {
+    CarveWorkspace workspace;
+    return CarveTile(store, slot, obstacleCount, matrices, halfExtents, bounds, workspace);
+}
+
+CarveOutcome CarveTile(dtNavMesh& store, int32_t slot, int obstacleCount, const float* matrices,
+                       const float* halfExtents, const float* bounds, CarveWorkspace& workspace)
+{
     const dtMeshTile* tile = store.tileAt(slot);
     if (obstacleCount <= 0 || tile == nullptr || tile->header == nullptr)
         return CarveOutcome::NothingCut;
     const dtTileHeader& header = *tile->header;
     const float centre[3] = {(header.bmin[0] + header.bmax[0]) * 0.5f, (header.bmin[1] + header.bmax[1]) * 0.5f,
                              (header.bmin[2] + header.bmax[2]) * 0.5f};
-    DynamicArray<CarveShape> shapes(kMemDynamicArray);
+    DynamicArray<CarveShape>& shapes = workspace.shapes;
+    shapes.ResizeUninitialized(0);
     if (!shapes.Reserve(static_cast<size_t>(obstacleCount)))
         return CarveOutcome::Refused;
     for (int i = 0; i < obstacleCount; ++i)
@@ -24,8 +32,12 @@ CarveOutcome CarveTile(dtNavMesh& store, int32_t slot, int obstacleCount, const 
             shapes.push_back(shape);
     }
 
-    CarvePolySet set;
-    if (!set.Init(header.bmin[0], header.bmax[0]))
+    CarvePolySet& set = workspace.set;
+    // Room for the tile and the pieces a few holes add.
+    const auto vertexRoom = static_cast<size_t>(header.vertCount > 0 ? header.vertCount : 0) * 2 + 64;
+    const auto polygonRoom = static_cast<size_t>(header.polyCount > 0 ? header.polyCount : 0) * 2 + 32;
+    if (!set.Init(header.bmin[0], header.bmax[0], vertexRoom < 0x20000 ? vertexRoom : 0x20000,
+                  polygonRoom < 0x4000 ? polygonRoom : 0x4000))
         return CarveOutcome::Refused;
     for (int32_t v = 0; v < header.vertCount; ++v)
     {

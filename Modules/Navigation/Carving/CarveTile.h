@@ -3,9 +3,12 @@
 // built for, are cut out of its ground polygons, and the tile is replaced by a new blob in the
 // tile format, in the same slot with the same salt, so every other tile keeps its references.
 
+#include "Modules/Navigation/Carving/CarvePolySet.h"
+#include "Modules/Navigation/Carving/CarveShape.h"
+#include "Runtime/Foundation/Utilities/DynamicArray.h"
+
 #include <cstdint>
 
-class CarvePolySet;
 class dtNavMesh;
 struct dtMeshTile;
 
@@ -20,8 +23,18 @@ enum class CarveOutcome
     AttachFailed, // the new blob was refused: it is freed and the slot stays empty
 };
 
+// What carving one tile works in; kept from tile to tile, it stops allocating once grown.
+struct CarveWorkspace
+{
+    CarvePolySet set;
+    DynamicArray<CarveShape> shapes{kMemDynamicArray};
+};
+
 // n obstacles as parallel arrays: matrices (16 floats each, column-major, scale included), half
 // extents (3 floats each), world bounds (min x, y, z, max x, y, z each).
+CarveOutcome CarveTile(dtNavMesh& store, int32_t slot, int obstacleCount, const float* matrices,
+                       const float* halfExtents, const float* bounds, CarveWorkspace& workspace);
+// The same in a workspace of its own.
 CarveOutcome CarveTile(dtNavMesh& store, int32_t slot, int obstacleCount, const float* matrices,
                        const float* halfExtents, const float* bounds);
 

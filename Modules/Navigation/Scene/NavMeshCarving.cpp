@@ -175,7 +175,7 @@ bool NavMeshCarving::Update(NavMesh* mesh)
         if (NavFailed(store.restoreTileFromSet(set.data(), static_cast<int32_t>(set.size()), slot)) || !carve)
             continue;
         CarveTile(store, slot, static_cast<int>(m_Collected.size()), m_Matrices.data(), m_HalfExtents.data(),
-                  m_Bounds.data());
+                  m_Bounds.data(), m_Workspace);
     }
     m_DirtyBounds.ResizeUninitialized(0);
     m_Moved.ResizeUninitialized(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Modules/Navigation/Carving/CarveTile.h"
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 
 #include <cstdint>
@@ -52,9 +53,10 @@ private:
     DynamicArray<Entry> m_Entries{kMemDynamicArray};
     DynamicArray<Box> m_DirtyBounds{kMemDynamicArray};
     // Kept between frames, so an update allocates nothing once they have grown.
-    DynamicArray<uint32_t> m_Moved{kMemTempAlloc};
-    DynamicArray<uint32_t> m_Collected{kMemTempAlloc};
-    DynamicArray<float> m_Matrices{kMemTempAlloc};
-    DynamicArray<float> m_HalfExtents{kMemTempAlloc};
-    DynamicArray<float> m_Bounds{kMemTempAlloc};
+    DynamicArray<uint32_t> m_Moved{kMemNavigation};
+    DynamicArray<uint32_t> m_Collected{kMemNavigation};
+    DynamicArray<float> m_Matrices{kMemNavigation};
+    DynamicArray<float> m_HalfExtents{kMemNavigation};
+    DynamicArray<float> m_Bounds{kMemNavigation};
+    CarveWorkspace m_Workspace;
 };
