@@ -15,7 +15,17 @@ CarveOutcome CarveTile(dtNavMesh& store, int32_t slot, int obstacleCount, const 
                        const float* halfExtents, const float* bounds, CarveWorkspace& workspace)
 {
     const dtMeshTile* tile = store.tileAt(slot);
-    if (obstacleCount <= 0 || tile == nullptr || tile->header == nullptr)
+    if (tile == nullptr || tile->header == nullptr)
+        return CarveOutcome::NothingCut;
+    return CarveTileFrom(store, slot, *tile, obstacleCount, matrices, halfExtents, bounds, workspace);
+}
+
+CarveOutcome CarveTileFrom(dtNavMesh& store, int32_t slot, const dtMeshTile& source, int obstacleCount,
+                           const float* matrices, const float* halfExtents, const float* bounds,
+                           CarveWorkspace& workspace)
+{
+    const dtMeshTile* tile = &source;
+    if (obstacleCount <= 0 || store.tileAt(slot) == nullptr || tile->header == nullptr)
         return CarveOutcome::NothingCut;
     const dtTileHeader& header = *tile->header;
     const float centre[3] = {(header.bmin[0] + header.bmax[0]) * 0.5f, (header.bmin[1] + header.bmax[1]) * 0.5f,
@@ -77,9 +87,17 @@ CarveOutcome CarveTile(dtNavMesh& store, int32_t slot, int obstacleCount, const 
     uint8_t* blob = BuildCarvedTileData(set, *tile, centre, size);
     if (blob == nullptr)
         return CarveOutcome::Refused;
-    // The carved tile takes the restored one's slot and salt: nothing else sees the swap.
-    const PolyRef ref = store.tileRefOf(tile);
-    store.detachTile(ref, nullptr, nullptr);
+    // The carved tile takes the slot with the salt a restore gives it: the restored tile's when
+    // that is the source, else the one detaching what the slot holds leaves.
+    const dtMeshTile* current = store.tileAt(slot);
+    uint32_t salt = current->salt;
+    if (current->header != nullptr)
+    {
+        store.detachTile(store.tileRefOf(current), nullptr, nullptr);
+        if (current != &source)
+            salt = current->salt;
+    }
+    const PolyRef ref = store.encodePolyRef(salt, static_cast<uint32_t>(slot), 0);
     if (NavFailed(store.attachTile(blob, size, kNavTileFreeData, ref, nullptr)))
     {
         NavFree(blob);

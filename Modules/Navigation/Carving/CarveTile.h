@@ -34,7 +34,12 @@ struct CarveWorkspace
 // extents (3 floats each), world bounds (min x, y, z, max x, y, z each).
 CarveOutcome CarveTile(dtNavMesh& store, int32_t slot, int obstacleCount, const float* matrices,
                        const float* halfExtents, const float* bounds, CarveWorkspace& workspace);
-// The same in a workspace of its own.
+// The same with `source` carved in place of the slot's tile: a view of the slot's baked blob
+// (dtNavMesh::viewTileBlob), so the baked tile need not be attached first only to be replaced.
+CarveOutcome CarveTileFrom(dtNavMesh& store, int32_t slot, const dtMeshTile& source, int obstacleCount,
+                           const float* matrices, const float* halfExtents, const float* bounds,
+                           CarveWorkspace& workspace);
+// The slot's tile in a workspace of its own.
 CarveOutcome CarveTile(dtNavMesh& store, int32_t slot, int obstacleCount, const float* matrices,
                        const float* halfExtents, const float* bounds);
 

@@ -171,11 +171,19 @@ bool NavMeshCarving::Update(NavMesh* mesh)
         if (!touched)
             continue;
         changed = true;
-        // A baked tile that cannot come back leaves the slot empty, with nothing to carve.
-        if (NavFailed(store.restoreTileFromSet(set.data(), static_cast<int32_t>(set.size()), slot)) || !carve)
+        // The baked tile carved straight from the set: attaching it first to replace it at once
+        // would link it to its neighbours twice. Whatever is not carved goes back as baked; a
+        // baked tile that cannot come back leaves the slot empty.
+        const uint8_t* baked = nullptr;
+        int32_t bakedSize = 0;
+        dtMeshTile bakedView;
+        if (carve &&
+            NavSucceeded(dtNavMesh::findSetEntry(set.data(), static_cast<int32_t>(set.size()), slot, &baked, &bakedSize)) &&
+            dtNavMesh::viewTileBlob(baked, bakedSize, bakedView) &&
+            CarveTileFrom(store, slot, bakedView, static_cast<int>(m_Collected.size()), m_Matrices.data(),
+                          m_HalfExtents.data(), m_Bounds.data(), m_Workspace) == CarveOutcome::Carved)
             continue;
-        CarveTile(store, slot, static_cast<int>(m_Collected.size()), m_Matrices.data(), m_HalfExtents.data(),
-                  m_Bounds.data(), m_Workspace);
+        store.restoreTileFromSet(set.data(), static_cast<int32_t>(set.size()), slot);
     }
     m_DirtyBounds.ResizeUninitialized(0);
     m_Moved.ResizeUninitialized(0);
