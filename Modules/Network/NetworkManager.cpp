@@ -170,6 +170,11 @@ void NetworkManager::RunSendPass()
     if (!(now > m_LastSendTime + 1.0 / m_Sendrate) || m_Players.empty())
         return;
     m_LastSendTime = static_cast<float>(now);
+    SendViewStates();
+}
+
+void NetworkManager::SendViewStates()
+{
     // A server sends every synchronised view to the players that see it, a client only the
     // views it owns, to the server.
     for (size_t i = 0; i < m_SynchronizedViews.size(); ++i)
@@ -316,7 +321,7 @@ void NetworkManager::HandleStateUpdate(const PeerAddress& sender)
     NetworkViewID viewID;
     viewID.Read(m_BitStream);
     NetworkViewEntry* entry = ViewIDToNetworkView(viewID);
-    if (entry == nullptr || entry->view == nullptr)
+    if (entry == nullptr)
     {
         ErrorLog(0, "Received state update for view id' %s' but the NetworkView doesn't exist",
                  viewID.ToString().c_str());
@@ -324,8 +329,11 @@ void NetworkManager::HandleStateUpdate(const PeerAddress& sender)
     }
     if (!IsReceivingEnabled(sender, entry->group))
     {
-        InfoLog(entry->instanceID, "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
-                viewID.ToString().c_str(), entry->group);
+        // Checked first so that a flood of refused updates formats nothing.
+        if (m_DebugLevel >= 1)
+            InfoLog(entry->instanceID,
+                    "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                    viewID.ToString().c_str(), entry->group);
         return;
     }
     if (IsClient())
@@ -354,7 +362,8 @@ void NetworkManager::HandleStateUpdate(const PeerAddress& sender)
                  viewID.ToString().c_str(), sender.ToString().c_str());
         return;
     }
-    entry->view->ReceiveState(m_BitStream, timestamp, identifier);
+    if (entry->view != nullptr)
+        entry->view->ReceiveState(m_BitStream, timestamp, identifier);
 }
 
 void NetworkManager::ApplicationQuit()

@@ -351,7 +351,9 @@ void NetworkView::ReceiveState(BitStream& stream, double /*timestamp*/, uint8_t 
                           m_Entry.viewID.ToString().c_str());
         return;
     }
-    manager->FullLog(GetInstanceID(), "Received state update for view ID %s\n", m_Entry.viewID.ToString().c_str());
+    if (manager->GetDebugLevel() >= 2)
+        manager->FullLog(GetInstanceID(), "Received state update for view ID %s\n",
+                         m_Entry.viewID.ToString().c_str());
     if (delta)
         m_ReceivedState.swap(m_NewState);
 }
