@@ -1,10 +1,13 @@
 // The state packer: what a value costs on the wire in each mode, when a value counts as
 // changed, and what a reader short of bits keeps.
 #include "Modules/Network/StatePacker.h"
+#include "Tools/Fixtures/PackedValueSample.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -75,58 +78,38 @@ TEST(StatePacker, EachValueRoundTripsInBothModes)
     for (const bool delta : {false, true})
     {
         SCOPED_TRACE(delta ? "delta" : "plain");
-        float f = 2.5f;
-        int32_t i = -7;
-        uint8_t b = 200;
-        bool flag = true;
-        NetworkViewID id = NetworkViewID::Allocated(40000);
-        uint8_t text[6] = {'h', 'e', 'l', 'l', 'o', 0};
-        Vector3f v(1.0f, 2.0f, 3.0f);
-        Quaternionf q(0.0f, 0.0f, 0.6f, 0.8f);
+        PackedValueSample sent;
+        sent.number = 2.5f;
+        sent.whole = -7;
+        sent.byte = 200;
+        sent.flag = true;
+        sent.viewID = NetworkViewID::Allocated(40000);
+        std::memcpy(sent.text, "hello", 6);
+        sent.vector = Vector3f(1.0f, 2.0f, 3.0f);
+        sent.rotation = Quaternionf(0.0f, 0.0f, 0.6f, 0.8f);
         BitStream stream;
         std::vector<uint8_t> written;
         {
             StatePacker writer = delta ? StatePacker(stream, written, nullptr, 0, false) : StatePacker(stream, false);
-            writer.SerializeFloat(f, 1e-5f);
-            writer.SerializeInt(i);
-            writer.SerializeByte(b);
-            writer.SerializeBool(flag);
-            writer.SerializeViewID(id);
-            writer.SerializeBytes(text, 6);
-            writer.SerializeVector3(v, 1e-5f);
-            writer.SerializeQuaternion(q, 1e-4f);
+            sent.Serialize(writer);
             EXPECT_TRUE(writer.HasChanged());
         }
-        float f2 = 0.0f;
-        int32_t i2 = 0;
-        uint8_t b2 = 0;
-        bool flag2 = false;
-        NetworkViewID id2;
-        uint8_t text2[6] = {};
-        Vector3f v2;
-        Quaternionf q2;
+        PackedValueSample got;
         std::vector<uint8_t> read;
         StatePacker reader = delta ? StatePacker(stream, read, nullptr, 0, true) : StatePacker(stream, true);
-        reader.SerializeFloat(f2, 1e-5f);
-        reader.SerializeInt(i2);
-        reader.SerializeByte(b2);
-        reader.SerializeBool(flag2);
-        reader.SerializeViewID(id2);
-        reader.SerializeBytes(text2, 6);
-        reader.SerializeVector3(v2, 1e-5f);
-        reader.SerializeQuaternion(q2, 1e-4f);
+        got.Serialize(reader);
         EXPECT_TRUE(reader.IsOk());
-        EXPECT_EQ(f2, f);
-        EXPECT_EQ(i2, i);
-        EXPECT_EQ(b2, b);
-        EXPECT_EQ(flag2, flag);
-        EXPECT_EQ(id2, id);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(text2)), "hello");
-        EXPECT_EQ(v2.z, 3.0f);
-        EXPECT_EQ(q2.w, 0.8f);
+        EXPECT_EQ(got.number, sent.number);
+        EXPECT_EQ(got.whole, sent.whole);
+        EXPECT_EQ(got.byte, sent.byte);
+        EXPECT_EQ(got.flag, sent.flag);
+        EXPECT_EQ(got.viewID, sent.viewID);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(got.text)), "hello");
+        EXPECT_EQ(got.vector.z, 3.0f);
+        EXPECT_EQ(got.rotation.w, 0.8f);
         // Both sides recorded the same state, the reference of the next message.
         EXPECT_EQ(read, written);
-        // int, float, byte, bool, view ID, block (length and bytes), 7 floats.
+        // float, int, byte, bool, view ID, block (length and bytes), 7 floats.
         if (delta)
         {
             EXPECT_EQ(written.size(), 4u + 4 + 1 + 1 + 12 + 4 + 6 + 7 * 4);

@@ -5,8 +5,10 @@
 // leaves the transform alone.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/FuzzPacketFeed.h"
 #include "Tools/Fuzz/FuzzComponentHolder.h"
 #include "Tools/Fuzz/ObjectReadWriteRead.h"
+#include "Tools/Fixtures/PackedValueSample.h"
 
 #include "Kits/NetKit/BitStream.h"
 #include "Modules/Network/NetworkManager.h"
@@ -15,7 +17,6 @@
 #include "Runtime/Foundation/Memory/MemoryLabel.h"
 #include "Runtime/Objects/ManagerContext.h"
 
-#include <cmath>
 #include <vector>
 
 namespace
@@ -26,17 +27,6 @@ NetworkView* s_Views[3] = {};
 
 void Ignore(const MessageDefinition&, const MessagePayload&, void*)
 {
-}
-
-void Feed(NetworkManager& manager, const PeerAddress& sender, const std::vector<uint8_t>& bytes)
-{
-    std::vector<uint8_t> copy = bytes;
-    RakPacket packet;
-    packet.systemAddress = sender;
-    packet.data = copy.data();
-    packet.length = static_cast<uint32_t>(copy.size());
-    packet.bitSize = packet.length * 8;
-    manager.HandlePacket(packet);
 }
 
 // A state message's header, the fuzz bytes as its state.
@@ -84,16 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::vector<uint8_t> message = StateMessage(identifier, data, size);
         // The view is the server's: both senders are refused before its state is touched.
         const Vector3f before = s_Views[1]->GetGameObject()->GetTransform()->GetLocalPosition();
-        Feed(*s_Server, PeerAddress(0x7F000001u, 1), message);
+        FeedPacket(*s_Server, PeerAddress(0x7F000001u, 1), message.data(), message.size());
         if (s_Views[1]->GetGameObject()->GetTransform()->GetLocalPosition() != before)
             __builtin_trap();
-        Feed(*s_Server, kUnassignedPeerAddress, {data, data + size});
+        FeedPacket(*s_Server, kUnassignedPeerAddress, data, size);
         for (NetworkView* view : s_Views)
         {
             BitStream stream(data, size);
             view->ReceiveState(stream, 1.0, identifier);
-            const Vector3f position = view->GetGameObject()->GetTransform()->GetLocalPosition();
-            (void)std::isfinite(position.x);
         }
     }
 
@@ -102,21 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         BitStream stream(data, size);
         std::vector<uint8_t> next;
         StatePacker packer = delta ? StatePacker(stream, next, data, size, true) : StatePacker(stream, true);
-        float f = 0.0f;
-        int32_t i = 0;
-        uint8_t b = 0;
-        bool flag = false;
-        NetworkViewID id;
-        uint8_t text[8] = {};
+        PackedValueSample values;
         for (int round = 0; round < 4 && packer.IsOk(); ++round)
-        {
-            packer.SerializeFloat(f, 1e-5f);
-            packer.SerializeInt(i);
-            packer.SerializeByte(b);
-            packer.SerializeBool(flag);
-            packer.SerializeViewID(id);
-            packer.SerializeBytes(text, static_cast<int32_t>(size % 9));
-        }
+            values.Serialize(packer);
     }
 
     fuzz_object_read::ReadWriteRead<NetworkView>(data, size);
