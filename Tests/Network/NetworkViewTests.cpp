@@ -8,6 +8,8 @@
 #include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/Transform.h"
 
+#include <memory>
+
 namespace
 {
 class NetworkViewTest : public NetworkTest
@@ -185,5 +187,31 @@ TEST_F(NetworkViewTest, AServerTakesAViewsStateOnlyFromItsOwner)
     NetworkView& ownClient = MakeView(client, own, NetworkView::kReliableDeltaCompressed);
     TransformOf(ownClient).SetLocalPosition(Vector3f(6.0f, 0.0f, 0.0f));
     EXPECT_TRUE(FollowsTo(ownServed, 6.0f));
+}
+TEST_F(NetworkViewTest, AnObservedComponentOfAnotherKindIsReportedOnBothSides)
+{
+    NetworkManager& server = MakeServer();
+    NetworkView& served = MakeView(server, kSceneView, NetworkView::kReliableDeltaCompressed);
+    served.SetObserved(static_cast<Component*>(AddComponentByName(*served.GetGameObject(), "FlareLayer", nullptr)));
+    ConsoleCapture console;
+    NetworkManager* client = nullptr;
+    NetworkView& seen = JoinWithView(server, kSceneView, NetworkView::kReliableDeltaCompressed, &client);
+    seen.SetObserved(static_cast<Component*>(AddComponentByName(*seen.GetGameObject(), "FlareLayer", nullptr)));
+    // The initial state again, now that the client observes the same kind.
+    served.SetInitialStateSent(server.GetPlayers()[0].initIndex, false);
+    for (int pass = 0; pass < 3; ++pass)
+        SendPass();
+    // The new player still had an initial state, without values.
+    EXPECT_TRUE(seen.HasReceivedInitialState());
+    EXPECT_TRUE(console.Contains("Network View synchronization of  FlareLayer is not supported. Pack the state "
+                                 "manually from a script."));
+    EXPECT_TRUE(console.Contains("Network View synchronization error. Received packet but the observed class is not "
+                                 "supported as a synchronization type"));
+
+    // A view whose observed object is gone packs nothing and says so on receipt.
+    seen.SetObserved(nullptr);
+    seen.ReceiveState(*std::make_unique<BitStream>(), -1.0, NetworkManager::kInitialState);
+    EXPECT_TRUE(console.Contains("Receiving state for an object whose network view exists but the observed object no "
+                                 "longer exists"));
 }
 } // namespace
