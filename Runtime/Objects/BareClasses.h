@@ -8,4 +8,3 @@
 
 using MasterServerInterface = BareClass<155>;
 using Tree = BareClass<193>;
-using NavMeshObstacle = BareClass<208>;
