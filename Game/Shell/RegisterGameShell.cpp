@@ -78,7 +78,7 @@ void LinkGameShellClasses()
                        &StartAudio::PlayButtonSound,
                        &StoryAudio::PlayButtonClick,
                        &StoryManager::nextPanel,
-                       &StoryPopUpManager::closePopUpWithID,
+                       &StoryPopUpManager::Start,
                        &IntroManager::nextPanel,
                        &FinishIntro::GoToWorldScene,
                        &HelpManager::goForward,
