@@ -169,7 +169,12 @@ std::vector<std::string> LintContent(const ContentSources& sources, const Method
         const auto prefab = findPrefab(required.prefab);
         if (prefab != sources.resources.prefabs.end() &&
             std::none_of(prefab->objects.begin() + 1, prefab->objects.end(),
-                         [&](const SceneObject& object) { return object.name == required.child; }))
+                         [&](const SceneObject& object) {
+                             // A child's name, or its path below any object of the prefab.
+                             const std::string ending = "/" + required.child;
+                             return object.path.size() >= ending.size() &&
+                                    object.path.compare(object.path.size() - ending.size(), ending.size(), ending) == 0;
+                         }))
             problems.push_back("prefab \"" + required.prefab + "\" has no child \"" + required.child + "\"");
     }
     for (const std::string& tag : RequiredTags())
