@@ -99,45 +99,14 @@ void Observe(PlayerLoopStep step)
     RunPlayerInThisProcess(arguments, console, InProcessPlayerRun{&Observe, true, nullptr, nullptr});
 }
 
-int FrameOf(const std::vector<std::string>& lines, const std::string& scene)
-{
-    const std::string prefix = "Scene " + scene + " from frame ";
-    for (const std::string& line : lines)
-        if (line.rfind(prefix, 0) == 0)
-            return std::atoi(line.c_str() + prefix.size());
-    return -1;
-}
-
-// The save the run wrote into its own user data folder, whole; empty when there is none.
-std::string SavedPrefs(const std::string& consoleFile)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(consoleFile + ".user", error))
-        if (entry.path().filename() == "PlayerPrefs.txt")
-        {
-            std::ifstream input(entry.path());
-            std::stringstream text;
-            text << input.rdbuf();
-            return text.str();
-        }
-    return std::string();
-}
-
 class StoryRun : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        const char* parent = std::getenv(kFolderVariable);
         s_Folder = new TemporaryDirectory();
-        s_Application = std::string(parent != nullptr ? parent : s_Folder->Path().c_str()) + "/Game";
-        if (parent == nullptr)
-        {
-            const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + KESTO_SOURCE_DIR +
-                                        "/Data\" \"" + s_Application + "\" > /dev/null 2>&1";
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
-            setenv(kFolderVariable, s_Folder->Path().c_str(), 1);
-        }
+        s_Application = BuiltGameForRuns(kFolderVariable, s_Folder->Path());
+        ASSERT_FALSE(s_Application.empty()) << "the content builder could not build the game";
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }
 
@@ -205,7 +174,7 @@ TEST_F(StoryRun, ANewPlayerReadsChapterOnePageByPageThenReachesTheWorldMap)
         script += std::to_string(page * 6) + " tap UI Root/StoryPanel/Continue\n";
     script += "wait scene World within 600\n2 quit\n";
     const std::vector<std::string> lines = Play("chapter1", Destination::Story, script);
-    EXPECT_GT(FrameOf(lines, "World"), FrameOf(lines, "Intro"));
+    EXPECT_GT(FrameOfScene(lines, "World"), FrameOfScene(lines, "Intro"));
     EXPECT_TRUE(AnyLineHolds(lines, "1showing panel 1///But tending so many Quibs alone"));
     EXPECT_TRUE(AnyLineHolds(lines, "1showing panel 4///Will you help her"));
     EXPECT_FALSE(AnyLineHolds(lines, "1showing panel 5"));
@@ -255,7 +224,7 @@ TEST_F(StoryRun, TheHelpIsPagedBothWaysAndLeftByItsWorldButton)
         if (line.rfind("Help card ", 0) == 0)
             cards.push_back(std::atoi(line.c_str() + 10));
     EXPECT_EQ(cards, (std::vector<int>{0, 1, 2, 3, 2, 1}));
-    EXPECT_GT(FrameOf(lines, "World"), FrameOf(lines, "Help"));
+    EXPECT_GT(FrameOfScene(lines, "World"), FrameOfScene(lines, "Help"));
 }
 
 // The cut scene's first picture and line; its five lines by taps, then the world map.
@@ -269,6 +238,6 @@ TEST_F(StoryRun, TheCutSceneTellsItsFiveLinesThenGoesToTheWorldMap)
         script += std::to_string(line * 6) + " tap UI Root/StoryPanel/Continue\n";
     const std::vector<std::string> lines = Play("cutscene", Destination::CutScene, script + "wait scene World within 600\n2 quit\n");
     EXPECT_TRUE(AnyLineHolds(lines, "showing panel 4"));
-    EXPECT_GT(FrameOf(lines, "World"), FrameOf(lines, "CutScenes"));
+    EXPECT_GT(FrameOfScene(lines, "World"), FrameOfScene(lines, "CutScenes"));
 }
 } // namespace StoryRunTests
