@@ -32,9 +32,7 @@ protected:
         GameShellTest::SetUp();
         game = NewGameManager();
         game->LOCALISATION_ENABLED = false;
-        root = NewObject("UI Root")->AddComponent<dfGUIManager>();
-        root->set_FixedWidth(static_cast<int32_t>(kWidth));
-        root->set_FixedHeight(static_cast<int32_t>(kHeight));
+        root = NewGuiRoot(static_cast<int32_t>(kWidth), static_cast<int32_t>(kHeight));
         // The atlas the card's picture finds through the manager: every help image, each its own size.
         root->defaultAtlas = NewObject("Atlas")->AddComponent<dfAtlas>();
         for (int32_t n = 1; n <= HelpManager::kCardCount; ++n)

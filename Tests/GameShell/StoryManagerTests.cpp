@@ -30,9 +30,7 @@ protected:
         GameShellTest::SetUp();
         game = NewGameManager();
         game->LOCALISATION_ENABLED = false;
-        root = NewObject("UI Root")->AddComponent<dfGUIManager>();
-        root->set_FixedWidth(750);
-        root->set_FixedHeight(1334);
+        root = NewGuiRoot();
         Under(NewObject("Story"), root->get_gameObject());
         manager = NewObject(StoryManager::kObjectName)->AddComponent<StoryManager>();
         manager->story = Control<dfPanel>("StoryPanel", root->get_gameObject());
