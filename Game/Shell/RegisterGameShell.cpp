@@ -21,7 +21,10 @@
 #include "Game/Shell/FaceBookBirdManager.h"
 #include "Game/Shell/FaceBookConnectController.h"
 #include "Game/Shell/FaceBookShareButton.h"
+#include "Game/Shell/FinishIntro.h"
 #include "Game/Shell/GameManager.h"
+#include "Game/Shell/HelpManager.h"
+#include "Game/Shell/IntroManager.h"
 #include "Game/Shell/KISSmetricsClient.h"
 #include "Game/Shell/NotificationsManager.h"
 #include "Game/Shell/PopUpChild.h"
@@ -34,6 +37,8 @@
 #include "Game/Shell/StartAudio.h"
 #include "Game/Shell/StartManager.h"
 #include "Game/Shell/StoryAudio.h"
+#include "Game/Shell/StoryManager.h"
+#include "Game/Shell/StoryPopUpManager.h"
 #include "Game/Shell/WorldAudio.h"
 #include "Game/World/DailyLoginManager.h"
 #include "Game/World/WorldManager.h"
@@ -72,6 +77,11 @@ void LinkGameShellClasses()
                        &StartManager::SlideCounterUpdate,
                        &StartAudio::PlayButtonSound,
                        &StoryAudio::PlayButtonClick,
+                       &StoryManager::nextPanel,
+                       &StoryPopUpManager::Start,
+                       &IntroManager::nextPanel,
+                       &FinishIntro::GoToWorldScene,
+                       &HelpManager::goForward,
                        &AnalysisAudio::CheckAudioToggles,
                        &WorldAudio::PlayBirdCall,
                        &DailyLoginManager::HandleScreenOkayClick,

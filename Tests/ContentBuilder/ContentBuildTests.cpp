@@ -112,6 +112,9 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     const std::string reversi = (scenes / "Reversi-NewUI.scene").generic_string();
     const std::string analysis = (scenes / "Analysis.scene").generic_string();
     const std::string start = (scenes / "Start.scene").generic_string();
+    const std::string intro = (scenes / "Intro.scene").generic_string();
+    const std::string help = (scenes / "Help.scene").generic_string();
+    const std::string cutScenes = (scenes / "CutScenes.scene").generic_string();
     const std::string resources = (data / "Resources.txt").generic_string();
     const std::string art = (data / "Art").generic_string();
     const std::string table = (data / "Localisation/csv141022.txt").generic_string();
@@ -124,7 +127,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          [&] {
              // Every use, in the order the linter reads the files.
              std::string lines;
-             for (const std::string& file : {start, analysis, reversi, resources})
+             for (const std::string& file : {start, intro, analysis, reversi, help, cutScenes, resources})
                  for (int line : LinesOf(file, "set pressedSprite \"button-frame-pressed\""))
                      lines += "kesto-content: lint: " + file + ":" + std::to_string(line) +
                               ": sprite \"button-frame-pressed\" is not in the GUI atlas\n";

@@ -39,6 +39,10 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"AnalysisUI", "GoBackOneScreen"},             {"AnalysisUI", "OpenHelp"},
         {"AnalysisUI", "CloseHelp"},                   {"AnalysisUI", "AnalyseAgain"},
         {"AnalysisUI", "OnOooopsError"},
+        {"PopUpChild", "popUpDissmissedByUser"},       {"StoryAudio", "PlayButtonClick"},
+        {"HelpManager", "goBack"},                     {"HelpManager", "goForward"},
+        {"HelpManager", "goBacktoWorld"},              {"IntroManager", "nextPanel"},
+        {"FinishIntro", "GoToWorldScene"},
     };
     return kBound.count({className, method}) != 0;
 }
@@ -121,6 +125,12 @@ TEST(ContentLinter, EachMissingNameIsReportedByName)
                      EraseIf(prefab.objects, [](const auto& x) { return x.name == "Title"; });
          },
          "prefab \"Achievements/AchievementTypePopup\" has no child \"Title\""},
+        {[](Content::ContentSources& s) {
+             for (Content::ScenePrefab& prefab : s.resources.prefabs)
+                 if (prefab.path == "Help/HelpCard")
+                     EraseIf(prefab.objects, [](const auto& x) { return x.path == "HelpCard/GraphicHolder/Hexagon/Page"; });
+         },
+         "prefab \"Help/HelpCard\" has no child \"GraphicHolder/Hexagon/Page\""},
     };
     for (const auto& [change, message] : cases)
     {

@@ -8,6 +8,7 @@
 #include "Game/Shell/GlobalLoad.h"
 #include "Game/Shell/PushHandler.h"
 #include "Game/Shell/GameClock.h"
+#include "Kits/GuiKit/dfGUIManager.h"
 #include "Game/Shell/KISSmetricsClient.h"
 #include "Game/Shell/NotificationsManager.h"
 #include "Game/Shell/RegisterGameShell.h"
@@ -295,6 +296,14 @@ void GameShellTest::TearDown()
     Game::SetGameClockForTesting(std::nullopt);
     Kits::ReopenSharedPrefsStore(std::string());
     folder.reset();
+}
+
+dfGUIManager* GameShellTest::NewGuiRoot(int32_t width, int32_t height)
+{
+    auto* root = NewObject("UI Root")->AddComponent<dfGUIManager>();
+    root->set_FixedWidth(width);
+    root->set_FixedHeight(height);
+    return root;
 }
 
 KestoEngine::GameObject* GameShellTest::NewObject(const char* name)

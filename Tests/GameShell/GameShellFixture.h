@@ -8,6 +8,7 @@
 #include "Tests/Support/TemporaryDirectory.h"
 
 class Object;
+struct dfGUIManager;
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ public:
     KestoEngine::GameObject* NewObject(const char* name);
     // A new object with a game state (and its analytics client); Awake has run.
     Game::GameManager* NewGameManager(const char* name = "GameManager");
+    // "UI Root" with its GUI manager at that fixed size (the phone's screen by default).
+    dfGUIManager* NewGuiRoot(int32_t width = 750, int32_t height = 1334);
     // The save file's text as it is on disk.
     std::string SaveFileText() const;
     // Opens the store anew in the test's folder, as a new run of the game would.

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -99,4 +100,41 @@ bool AnyLineHolds(const std::vector<std::string>& lines, const std::string& text
         if (line.find(text) != std::string::npos)
             return true;
     return false;
+}
+
+std::string BuiltGameForRuns(const char* variable, const std::string& folder)
+{
+    const char* parent = std::getenv(variable);
+    const std::string application = std::string(parent != nullptr ? parent : folder.c_str()) + "/Game";
+    if (parent != nullptr)
+        return application;
+    const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + KESTO_SOURCE_DIR +
+                                "/Data\" \"" + application + "\" > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return std::string();
+    setenv(variable, folder.c_str(), 1);
+    return application;
+}
+
+int FrameOfScene(const std::vector<std::string>& lines, const std::string& scene)
+{
+    const std::string prefix = "Scene " + scene + " from frame ";
+    for (const std::string& line : lines)
+        if (line.rfind(prefix, 0) == 0)
+            return std::atoi(line.c_str() + prefix.size());
+    return -1;
+}
+
+std::string SavedPrefs(const std::string& consoleFile)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(consoleFile + ".user", error))
+        if (entry.path().filename() == "PlayerPrefs.txt")
+        {
+            std::ifstream input(entry.path());
+            std::stringstream text;
+            text << input.rdbuf();
+            return text.str();
+        }
+    return std::string();
 }

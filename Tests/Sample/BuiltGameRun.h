@@ -35,6 +35,15 @@ struct InProcessPlayerRun
     RunPlayerInThisProcess(playerArguments, consoleFile, InProcessPlayerRun{observer, true});
 }
 
+// The game's folder built from Data/ by the content builder once for a test process and the run
+// children it forks, which find their parent's folder through `variable`: built below `folder`
+// and the variable set when it is not set yet. Empty when the build fails.
+std::string BuiltGameForRuns(const char* variable, const std::string& folder);
+// The frame a run's observer says a scene was first seen in ("Scene <name> from frame <n>"), or -1.
+int FrameOfScene(const std::vector<std::string>& lines, const std::string& scene);
+// The save file a run with its own user data wrote, whole; empty when there is none.
+std::string SavedPrefs(const std::string& consoleFile);
+
 // A run's console file line by line, and whether some line holds the text.
 std::vector<std::string> ConsoleLines(const std::string& consoleFile);
 bool AnyLineHolds(const std::vector<std::string>& lines, const std::string& text);

@@ -83,15 +83,6 @@ void Observe(PlayerLoopStep step)
                            InProcessPlayerRun{&Observe, true, nullptr, [] { ConsolePrintf("Last frame %d\n", g_Frame); }});
 }
 
-int FrameOf(const std::vector<std::string>& lines, const std::string& scene)
-{
-    const std::string prefix = "Scene " + scene + " from frame ";
-    for (const std::string& line : lines)
-        if (line.rfind(prefix, 0) == 0)
-            return std::atoi(line.c_str() + prefix.size());
-    return -1;
-}
-
 // The game's folder, built once per process by the content builder; the runs' children find
 // their parent's folder through the environment.
 class ScriptedGameRun : public ::testing::Test
@@ -99,16 +90,9 @@ class ScriptedGameRun : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        const char* parent = std::getenv(kFolderVariable);
         s_Folder = new TemporaryDirectory();
-        s_Application = std::string(parent != nullptr ? parent : s_Folder->Path().c_str()) + "/Game";
-        if (parent == nullptr)
-        {
-            const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + KESTO_SOURCE_DIR +
-                                        "/Data\" \"" + s_Application + "\" > /dev/null 2>&1";
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
-            setenv(kFolderVariable, s_Folder->Path().c_str(), 1);
-        }
+        s_Application = BuiltGameForRuns(kFolderVariable, s_Folder->Path());
+        ASSERT_FALSE(s_Application.empty()) << "the content builder could not build the game";
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }
 
@@ -152,21 +136,6 @@ std::string SquareAt(int row, int column)
     return std::to_string(x) + " " + std::to_string(y);
 }
 
-// The save the run wrote into its own user data folder, whole; empty when there is none.
-std::string SavedPrefs(const std::string& consoleFile)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(consoleFile + ".user", error))
-        if (entry.path().filename() == "PlayerPrefs.txt")
-        {
-            std::ifstream input(entry.path());
-            std::stringstream text;
-            text << input.rdbuf();
-            return text.str();
-        }
-    return std::string();
-}
-
 int32_t FixedSeed()
 {
     return 7;
@@ -184,11 +153,11 @@ TEST_F(ScriptedGameRun, TheScriptTapsThePlayButtonByItsPathAndReachesTheReversiS
     for (const std::vector<std::string>& pace : {std::vector<std::string>{}, std::vector<std::string>{"-frametime", "0.001"}})
     {
         const std::vector<std::string> lines = Play("play" + std::to_string(pace.size()), script, 0, pace);
-        const int start = FrameOf(lines, "Start");
-        const int reversi = FrameOf(lines, "Reversi-NewUI");
+        const int start = FrameOfScene(lines, "Start");
+        const int reversi = FrameOfScene(lines, "Reversi-NewUI");
         ASSERT_GE(start, 1);
-        EXPECT_GT(FrameOf(lines, "LoadScene"), start);
-        ASSERT_GT(reversi, FrameOf(lines, "LoadScene"));
+        EXPECT_GT(FrameOfScene(lines, "LoadScene"), start);
+        ASSERT_GT(reversi, FrameOfScene(lines, "LoadScene"));
         // The tap went to the button's binding, and the run ended in the frame the script said.
         EXPECT_TRUE(AnyLineHolds(lines, "[Scene] Previous: Start, Next: Reversi-NewUI"));
         int last = 0;
@@ -252,7 +221,7 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
     for (const std::string& line : lines)
         if (line.rfind("Board ", 0) == 0)
             boards.push_back(line);
-    const int scene = FrameOf(lines, "Reversi-NewUI");
+    const int scene = FrameOfScene(lines, "Reversi-NewUI");
     ASSERT_GE(boards.size(), 3u);
     EXPECT_EQ(boards[0], "Board ......../......../......../...ab.../...ba.../......../......../........ state 2 from frame " +
                              std::to_string(scene));

@@ -169,7 +169,14 @@ std::vector<std::string> LintContent(const ContentSources& sources, const Method
         const auto prefab = findPrefab(required.prefab);
         if (prefab != sources.resources.prefabs.end() &&
             std::none_of(prefab->objects.begin() + 1, prefab->objects.end(),
-                         [&](const SceneObject& object) { return object.name == required.child; }))
+                         [&](const SceneObject& object) {
+                             // A child's name, or a path of names ending below some object of the prefab.
+                             if (required.child.find('/') == std::string::npos)
+                                 return object.name == required.child;
+                             const std::string ending = "/" + required.child;
+                             return object.path.size() >= ending.size() &&
+                                    object.path.compare(object.path.size() - ending.size(), ending.size(), ending) == 0;
+                         }))
             problems.push_back("prefab \"" + required.prefab + "\" has no child \"" + required.child + "\"");
     }
     for (const std::string& tag : RequiredTags())

@@ -35,6 +35,10 @@ std::vector<SceneObjectNames> RequiredSceneObjects()
           "Start Manager", "AchievementsManager", "FBManager", "UI Root/Start_FaceBookButtonHolder",
           "UI Root/Achievements Button", "UI Root/Achievements Popup", "UI Root/Achievements Popup/popup bg",
           "UI Root/Achievements Popup/popup bg/AchievementTypeTextUSEDONE"}},
+        // The story's controller and popup catalogue, the root its pages go under; the help's pager
+        // and the root its cards go under.
+        {"Intro", {"IntroManager", "StoryPopUpManager", "UI Root", "UI Root/Story", "AudioController"}},
+        {"Help", {"HelpManager", "UI Root"}},
         {"Reversi-NewUI",
          {"GameplayController", "AIController", "LevelController", "ResourceController", "AnimationController",
           "GUIController", "AudioController", "AchievementController", "DirectionalLight", "PopupController", "UI Root",
@@ -66,7 +70,7 @@ std::vector<std::string> RequiredPrefabs()
     names.push_back("Reversi/TutorialArrowPrefab");
     for (const char* name : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal",
                              "Achievements/AchievementsManager", "Achievements/Achievements Popup",
-                             "Social/FBManager", "Social/AskUserToShareApp", "Social/FaceBookBirdAward"})
+                             "Social/FBManager", "Social/AskUserToShareApp", "Social/FaceBookBirdAward", "Help/HelpCard"})
         names.push_back(name);
     return names;
 }
@@ -85,6 +89,10 @@ std::vector<PrefabChild> RequiredPrefabChildren()
         children.push_back({"Social/AskUserToShareApp", child});
     for (const char* child : {"FBB_Title", "FBB_Text"})
         children.push_back({"Social/FaceBookBirdAward", child});
+    // The help card's parts its pager fills by path.
+    for (const char* child : {"GraphicHolder/Hexagon/Page", "GraphicHolder/Hexagon/Text", "GraphicHolder/Main",
+                              "TextHolder/Text", "TextHolder/Title"})
+        children.push_back({"Help/HelpCard", child});
     return children;
 }
 
@@ -109,6 +117,8 @@ std::vector<std::string> RequiredSprites()
             names.push_back(std::string(slot) + state);
     for (const std::string& name : Numbered("helpimage-0", 1, 11))
         names.push_back(name);
+    for (const std::string& name : Numbered("story-chapter-", 1, 9))
+        names.push_back(name);
     return names;
 }
 
@@ -128,6 +138,16 @@ std::vector<std::string> RequiredTokens()
     for (const char* name : {"FACEBOOKone", "FACEBOOKtwo", "FACEBOOKfive", "FACEBOOKsix", "FACEBOOKfourteen",
                              "FACEBOOKfifteen", "FACEBOOKsixteen", "FACEBOOKten", "FACEBOOKeleven", "FACEBOOKtwelve",
                              "REVERSIfifty", "OPTIONSten", "OPTIONSthirteen", "INFOthirtyfive", "INFOthirtysix"})
+        names.push_back(name);
+    // The story's pages and the help's cards.
+    for (const char* name :
+         {"STORYone", "STORYtwo", "STORYthree", "STORYfour", "STORYfive", "STORYsix", "STORYseven", "STORYeight",
+          "STORYnine", "STORYten", "STORYeleven", "STORYtwelve", "STORYthirteen", "STORYfourteen", "STORYfifteen",
+          "STORYsixteen", "STORYseventeen", "STORYeighteen", "STORYnineteen", "STORYtwenty", "STORYtwentyone",
+          "STORYtwentytwo", "STORYtwentythree", "STORYtwentyfour", "STORYtwentyfive", "HELPone", "HELPtwo", "HELPthree",
+          "HELPfour", "HELPfive", "HELPsix", "HELPseven", "HELPeight", "HELPnine", "HELPten", "HELPeleven",
+          "HELPtwelve", "HELPthirteen", "HELPfourteen", "HELPfifteen", "HELPsixteen", "HELPseventeen", "HELPeighteen",
+          "HELPnineteen", "HELPtwenty", "HELPtwentyone", "HELPtwentytwo", "HELPtwentythree"})
         names.push_back(name);
     return names;
 }

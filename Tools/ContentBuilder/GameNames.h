@@ -14,7 +14,7 @@ struct SceneObjectNames
 struct PrefabChild
 {
     std::string prefab;
-    std::string child; // a name found among the prefab's objects
+    std::string child; // a name, or a path of names, found among the prefab's objects
 };
 
 std::vector<std::string> RequiredSceneNames();
