@@ -8,5 +8,4 @@
 
 using NetworkView = BareClass<148>;
 using MasterServerInterface = BareClass<155>;
-using Tree = BareClass<193>;
 using NavMeshObstacle = BareClass<208>;

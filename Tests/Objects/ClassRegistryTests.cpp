@@ -28,7 +28,8 @@ TEST(ClassRegistry, RegistersEveryClassOfTheTableWithItsBaseNameAndAbstractFlag)
     int32_t registered = 0;
     for (int32_t id = 0; id < ClassRegistry::kClassCount; ++id)
         registered += ClassRegistry::IsRegistered(id) ? 1 : 0;
-    EXPECT_EQ(registered, 158);
+    // The table's classes and the tests' own component (PlainComponent.h).
+    EXPECT_EQ(registered, 158 + 1);
     EXPECT_EQ(ClassRegistry::kDerivesFromWords64, 871);
 
     for (const ClassTableEntry& entry : kClassTable)
@@ -269,7 +270,8 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<EditorExtension, Component>);
     static_assert(std::is_base_of_v<GameManager, MasterServerInterface>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
-    static_assert(sizeof(BareClass<193>) == sizeof(Component));
+    static_assert(std::is_base_of_v<Behaviour, BareClass<148>>);
+    static_assert(sizeof(BareClass<148>) == sizeof(Behaviour));
     static_assert(BareClass<117>::kIsAbstract == false && BareClass<27>::kIsAbstract);
     EXPECT_STREQ(RectTransform::kClassName, "RectTransform");
 }
