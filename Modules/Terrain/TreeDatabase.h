@@ -57,6 +57,9 @@ struct TreeInstance
     }
 };
 
+// The scripts' TreeInstance is laid out the same, and reaches the engine as it stands.
+static_assert(sizeof(TreeInstance) == 36);
+
 // The trees of a terrain data: the prototypes that can be planted and the trees planted (the lists
 // are serialized with the details, DetailDatabase), and what the tree renderer draws them with,
 // built from the prototypes at run time.
