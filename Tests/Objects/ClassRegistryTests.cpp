@@ -270,8 +270,8 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<EditorExtension, Component>);
     static_assert(std::is_base_of_v<GameManager, MasterServerInterface>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
-    static_assert(std::is_base_of_v<Behaviour, BareClass<148>>);
-    static_assert(sizeof(BareClass<148>) == sizeof(Behaviour));
+    static_assert(std::is_base_of_v<Behaviour, BareClass<208>>);
+    static_assert(sizeof(BareClass<208>) == sizeof(Behaviour));
     static_assert(BareClass<117>::kIsAbstract == false && BareClass<27>::kIsAbstract);
     EXPECT_STREQ(RectTransform::kClassName, "RectTransform");
 }
