@@ -215,7 +215,7 @@ KestoCommandLineCheck CheckKestoCommandLine(int argc, const char* const* argv)
         }
         if (option->value == nullptr)
             continue;
-        if (i + 1 < argc && argv[i + 1] != nullptr && argv[i + 1][0] != '-')
+        if (i + 1 < argc && argv[i + 1] != nullptr && !IsCommandLineOption(argv[i + 1]))
         {
             ++i;
             if (option->accepts != nullptr && !option->accepts(argv[i]))

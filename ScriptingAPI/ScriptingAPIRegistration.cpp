@@ -180,6 +180,7 @@ void RegisterScriptingAPI()
                        &LinkWheelColliderClasses,
                        &LinkTerrainClasses,
                        &LinkTerrainDataClasses,
+                       &LinkTreeInstanceClasses,
                        &LinkTerrainColliderClasses,
                        &LinkTerrainEnumClasses,
                        &LinkCollision2DClasses,

@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Utilities/BlockPool.h"
 #include "Runtime/Foundation/Utilities/StartupTable.h"
 #include "Runtime/Gfx/VBO.h"
+#include "Runtime/Renderers/Renderer.h"
 
 #include <new>
 
@@ -47,6 +48,9 @@ void QuadTreeNodeRenderer::Render(int32_t, const ShaderChannelMap& channels)
     }
     if (patch.record.indexCount <= 0)
         return;
+    // A script's property block on the terrain (its tint, say) reaches every patch pass.
+    if (const CustomPropertyBlock* block = GetCustomProperties())
+        ApplyCustomPropertiesToDevice(*block);
     patch.vbo->DrawIndexRange(channels, uint32_t(patch.record.firstIndex) * 2u, uint32_t(patch.record.indexCount),
                               static_cast<GfxPrimitiveType>(patch.record.topology), uint32_t(patch.record.firstVertex),
                               uint32_t(patch.record.vertexCount));

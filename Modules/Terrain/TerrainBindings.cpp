@@ -133,6 +133,18 @@ float Terrain_SampleHeight(ScriptingObject, intptr_t terrainInstance, const Vect
     return Instance(terrainInstance)->SampleHeight(*worldPosition);
 }
 
+// The scripts' TreeInstance has the engine record's layout.
+void Terrain_AddTreeInstance(ScriptingObject, intptr_t terrainInstance, const TreeInstance* tree)
+{
+    Instance(terrainInstance)->AddTreeInstance(*tree);
+}
+
+void Terrain_RemoveTrees(ScriptingObject, intptr_t terrainInstance, const Vector2f* position, float radius,
+                         int32_t prototypeIndex)
+{
+    Instance(terrainInstance)->RemoveTrees(*position, radius, prototypeIndex);
+}
+
 void Terrain_OnTerrainChanged(intptr_t terrainInstance, int32_t flags)
 {
     Instance(terrainInstance)->OnTerrainChanged(flags);
@@ -230,6 +242,8 @@ void RegisterTerrainBindings()
     RegisterTerrainCall("KestoEngine.Terrain::Internal_ApplyDelayedHeightmapModification",
                         &Terrain_ApplyDelayedHeightmapModification);
     RegisterTerrainCall("KestoEngine.Terrain::INTERNAL_CALL_Internal_SampleHeight", &Terrain_SampleHeight);
+    RegisterTerrainCall("KestoEngine.Terrain::INTERNAL_CALL_Internal_AddTreeInstance", &Terrain_AddTreeInstance);
+    RegisterTerrainCall("KestoEngine.Terrain::INTERNAL_CALL_Internal_RemoveTrees", &Terrain_RemoveTrees);
     RegisterTerrainCall("KestoEngine.Terrain::Internal_OnTerrainChanged", &Terrain_OnTerrainChanged);
     RegisterTerrainCall("KestoEngine.Terrain::Internal_SetNeighbors", &Terrain_SetNeighbors);
     RegisterTerrainCall("KestoEngine.Terrain::get_activeTerrain", &Terrain_get_activeTerrain);

@@ -5,8 +5,7 @@
 
 void RegisterTerrainClasses()
 {
-    AddClassCallbacksOfAll<TerrainData, TerrainCollider>();
-    ClassRegistration<BareClass<193>>::RegisterClassCallbacks();
+    AddClassCallbacksOfAll<TerrainData, TerrainCollider, Tree>();
 }
 
 void InstallTerrainModule()

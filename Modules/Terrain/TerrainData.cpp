@@ -40,6 +40,8 @@ void TerrainData::Awaken(AwakeMode mode)
     // Users redraw from the patch tables, so those are complete before anyone hears.
     DynamicArray<int32_t> recomputed(kMemTempAlloc);
     m_Heightmap.RecomputeInvalidPatches(recomputed);
+    // Tells the users to flush too: the tree renderers are rebuilt on the new prototypes.
+    m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.UpdatePhysics();
     // The loading thread computed the base map from the file's layers, unless their textures
@@ -49,6 +51,12 @@ void TerrainData::Awaken(AwakeMode mode)
         m_SplatDatabase.UploadBasemap();
     else
         m_SplatDatabase.RecalculateBasemapIfDirty();
+}
+
+void TerrainData::CheckConsistency()
+{
+    Base::CheckConsistency();
+    m_TreeDatabase.ValidateTrees();
 }
 
 void TerrainData::AddUser(const GameObject* user)

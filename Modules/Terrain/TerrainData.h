@@ -31,10 +31,12 @@ public:
     ~TerrainData() override;
 
     int32_t GetClassID() const override { return kClassID; }
-    // Recomputes the patch tables a writer left marked, tells the users to flush everything,
-    // and builds the physics height field with the colliders on it.
+    // Recomputes the patch tables a writer left marked, makes the tree prototypes ready to draw,
+    // tells the users to flush everything, and builds the physics height field with the colliders on it.
     void Awaken(AwakeMode mode) override;
     void AwakeOnLoadingThread() override;
+    // Trees of prototypes that do not exist go, the others stay inside the terrain.
+    void CheckConsistency() override;
     KESTO_DECLARE_OBJECT_TRANSFERS
 
     template <class TransferFunction>

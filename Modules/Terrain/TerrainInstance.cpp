@@ -116,12 +116,44 @@ void TerrainInstance::ApplyDelayedHeightmapModification()
     terrainData->GetHeightmap().RecomputeInvalidPatches(changed);
     if (changed.empty())
         return;
+    terrainData->GetTreeDatabase().RecalculateTreePositions();
     for (TerrainCameraRenderers& set : m_CameraRenderers)
     {
         set.terrain->ReloadPrecomputedError();
         set.terrain->ReloadBounds();
         set.details->ReloadAllDetails();
     }
+}
+
+bool TerrainInstance::AddTreeInstance(const TreeInstance& tree)
+{
+    TerrainData* terrainData = GetTerrainData();
+    if (terrainData == nullptr)
+        return false;
+    TreeDatabase& trees = terrainData->GetTreeDatabase();
+    const bool hadTrees = !trees.GetInstances().empty();
+    if (!trees.AddTree(tree))
+        return false;
+    for (TerrainCameraRenderers& set : m_CameraRenderers)
+    {
+        if (hadTrees)
+            set.trees->InjectTree();
+        else
+            set.trees = std::make_unique<TreeRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
+    }
+    return true;
+}
+
+int32_t TerrainInstance::RemoveTrees(const Vector2f& position, float radius, int32_t prototypeIndex)
+{
+    TerrainData* terrainData = GetTerrainData();
+    if (terrainData == nullptr)
+        return 0;
+    const int32_t removed = terrainData->GetTreeDatabase().RemoveTrees(position, prototypeIndex, radius);
+    if (removed > 0)
+        for (TerrainCameraRenderers& set : m_CameraRenderers)
+            set.trees->ReloadTrees();
+    return removed;
 }
 
 void TerrainInstance::OnTerrainChanged(int32_t flags)

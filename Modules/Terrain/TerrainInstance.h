@@ -104,9 +104,15 @@ public:
     // The surface height under the point, above the terrain's position (the point's y is not
     // used, and the heightmap clamps points beyond the terrain); 0 without terrain data.
     float SampleHeight(const Vector3f& worldPosition) const;
-    // Computes the patches the heightmap left marked; when there were any, the sets refresh
-    // their patch errors and bounds and drop their details.
+    // Computes the patches the heightmap left marked; when there were any, the trees are put back
+    // on the ground and the sets refresh their patch errors and bounds and drop their details.
     void ApplyDelayedHeightmapModification();
+    // Plants the tree in the terrain data's tree database (false, nothing planted, without terrain
+    // data or for a prototype that does not exist); each camera's tree renderer takes it.
+    bool AddTreeInstance(const TreeInstance& tree);
+    // Removes the trees of the prototype (-1: every prototype) within the radius of the position,
+    // both in the terrain's normalized x and z; each camera's trees are rebuilt when any went.
+    int32_t RemoveTrees(const Vector2f& position, float radius, int32_t prototypeIndex);
     // What the terrain data reports: flag 16 drops the dirty details, flag 8 every set; any
     // other flags wait for the next cull.
     void OnTerrainChanged(int32_t flags);

@@ -30,6 +30,8 @@ public:
 
     // Every tree anew, after the heightmap or the tree list changed.
     void ReloadTrees() {}
+    // The tree the database appended last, after it was planted.
+    void InjectTree() {}
 
 private:
     PPtr<TerrainData> m_TerrainData;

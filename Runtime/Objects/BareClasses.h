@@ -7,4 +7,3 @@
 // goes when its class gets a definition of its own.
 
 using MasterServerInterface = BareClass<155>;
-using Tree = BareClass<193>;

@@ -77,6 +77,8 @@ LINTRA_CLASS(Terrain, "KestoEngine.dll", "KestoEngine", "Terrain", MonoBehaviour
     LINTRA_METHOD(SampleHeight, lintra::kMethodPublic)
     LINTRA_METHOD(SetNeighbors, lintra::kMethodPublic)
     LINTRA_METHOD(GetPosition, lintra::kMethodPublic)
+    LINTRA_METHOD(AddTreeInstance, lintra::kMethodPublic)
+    LINTRA_METHOD(RemoveTrees, lintra::kMethodPublic)
     LINTRA_METHOD(CreateTerrainGameObject, lintra::kMethodPublic)
     LINTRA_METHOD(ReconnectTerrainData, lintra::kMethodPublic)
     LINTRA_METHOD(MakeSureObjectIsAlive, lintra::kMethodPrivate)
@@ -518,6 +520,23 @@ float Terrain::SampleHeight(Vector3 worldPosition)
     const intptr_t instance = get_InstanceObject();
     return BindInternalCall(s_Function, "KestoEngine.Terrain::INTERNAL_CALL_Internal_SampleHeight(KestoEngine.Terrain,"
                                         "System.IntPtr,KestoEngine.Vector3&)")(this, instance, &worldPosition);
+}
+
+void Terrain::AddTreeInstance(TreeInstance instance)
+{
+    static void (*s_Function)(Terrain*, intptr_t, TreeInstance*) = nullptr;
+    const intptr_t terrainInstance = get_InstanceObject();
+    BindInternalCall(s_Function, "KestoEngine.Terrain::INTERNAL_CALL_Internal_AddTreeInstance(KestoEngine.Terrain,"
+                                 "System.IntPtr,KestoEngine.TreeInstance&)")(this, terrainInstance, &instance);
+}
+
+void Terrain::RemoveTrees(Vector2 position, float radius, int32_t prototypeIndex)
+{
+    static void (*s_Function)(Terrain*, intptr_t, Vector2*, float, int32_t) = nullptr;
+    const intptr_t terrainInstance = get_InstanceObject();
+    BindInternalCall(s_Function, "KestoEngine.Terrain::INTERNAL_CALL_Internal_RemoveTrees(KestoEngine.Terrain,"
+                                 "System.IntPtr,KestoEngine.Vector2&,System.Single,System.Int32)")(
+        this, terrainInstance, &position, radius, prototypeIndex);
 }
 
 void Terrain::SetNeighbors(Terrain* left, Terrain* top, Terrain* right, Terrain* bottom)

@@ -3,8 +3,10 @@
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraRegistration.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "ScriptingAPI/Terrain/TerrainEnums.h"
+#include "ScriptingAPI/Terrain/TreeInstance.h"
 
 #include <cstdint>
 
@@ -106,6 +108,12 @@ struct Terrain : MonoBehaviour
     // Terrains whose borders meet this one's; null for none on that side.
     void SetNeighbors(Terrain* left, Terrain* top, Terrain* right, Terrain* bottom);
     Vector3 GetPosition();
+    // Plants the tree on the ground (its position's y is not used); nothing is planted without
+    // terrain data or for a prototype that does not exist, which is logged.
+    void AddTreeInstance(TreeInstance instance);
+    // Removes the trees of the prototype (-1: of every prototype) within the radius of the
+    // position, both in the terrain's normalized x and z.
+    void RemoveTrees(Vector2 position, float radius, int32_t prototypeIndex);
 
     // A static game object named "Terrain" with a Terrain and a TerrainCollider on the asset,
     // enabled.

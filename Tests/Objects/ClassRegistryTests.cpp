@@ -28,7 +28,8 @@ TEST(ClassRegistry, RegistersEveryClassOfTheTableWithItsBaseNameAndAbstractFlag)
     int32_t registered = 0;
     for (int32_t id = 0; id < ClassRegistry::kClassCount; ++id)
         registered += ClassRegistry::IsRegistered(id) ? 1 : 0;
-    EXPECT_EQ(registered, 158);
+    // The table's classes and the tests' own component (PlainComponent.h).
+    EXPECT_EQ(registered, 158 + 1);
     EXPECT_EQ(ClassRegistry::kDerivesFromWords64, 871);
 
     for (const ClassTableEntry& entry : kClassTable)
@@ -230,15 +231,15 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // Tree stays bare until terrain trees land; it is a component.
-    static_assert(std::is_base_of_v<Component, Tree>);
+    // MasterServerInterface stays bare until the master server lands; it is a game manager.
+    static_assert(std::is_base_of_v<GameManager, MasterServerInterface>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* link = ClassRegistry::CreateObject(Tree::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
+    Object* link = ClassRegistry::CreateObject(MasterServerInterface::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->GetClassID(), Tree::kClassID);
-    EXPECT_NE(dynamic_cast<Component*>(link), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(Tree::kClassID)->instanceSize, static_cast<int32_t>(sizeof(Tree)));
+    EXPECT_EQ(link->GetClassID(), MasterServerInterface::kClassID);
+    EXPECT_NE(dynamic_cast<GameManager*>(link), nullptr);
+    EXPECT_EQ(ClassRegistry::FindClass(MasterServerInterface::kClassID)->instanceSize, static_cast<int32_t>(sizeof(MasterServerInterface)));
     DeleteObject(link);
 }
 
@@ -269,7 +270,8 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<EditorExtension, Component>);
     static_assert(std::is_base_of_v<GameManager, MasterServerInterface>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
-    static_assert(sizeof(BareClass<193>) == sizeof(Component));
+    static_assert(std::is_base_of_v<Behaviour, BareClass<208>>);
+    static_assert(sizeof(BareClass<208>) == sizeof(Behaviour));
     static_assert(BareClass<117>::kIsAbstract == false && BareClass<27>::kIsAbstract);
     EXPECT_STREQ(RectTransform::kClassName, "RectTransform");
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Objects/MessageTables.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/GenerateTypeTree.h"
+#include "Tests/Objects/PlainComponent.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -14,8 +15,7 @@
 namespace
 {
 constexpr int32_t kTransformClassID = 4;
-// A component class still bare: the Component fields and nothing else.
-constexpr int32_t kPlainComponentClassID = 193;
+constexpr int32_t kPlainComponentClassID = PlainComponent::kClassID;
 
 std::vector<std::pair<int32_t, Object*>> g_Added;
 
@@ -90,7 +90,7 @@ TEST_F(ComponentTest, CheckConsistencyAppendsAComponentItsGameObjectLacks)
     ASSERT_EQ(gameObject->GetComponentCount(), 2u);
     EXPECT_EQ(gameObject->GetComponentAtIndex(1), plainComponent);
     EXPECT_EQ(gameObject->GetComponentClassIDAtIndex(1), kPlainComponentClassID);
-    EXPECT_TRUE(capture.Contains("CheckConsistency: GameObject does not reference component Tree. Fixing."));
+    EXPECT_TRUE(capture.Contains("CheckConsistency: GameObject does not reference component PlainComponent. Fixing."));
     ASSERT_EQ(g_Added.size(), 1u);
     EXPECT_EQ(g_Added[0].first, transform->GetInstanceID());
     EXPECT_EQ(g_Added[0].second, plainComponent);

@@ -1,6 +1,8 @@
 #include "Tests/Objects/ObjectsTestEnvironment.h"
 
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Tests/Objects/PlainComponent.h"
 #include "Runtime/Engine/EngineRegistration.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 
@@ -20,6 +22,7 @@ public:
     void SetUp() override
     {
         RegisterAllClasses();
+        ClassRegistration<PlainComponent>::RegisterClassCallbacks();
         ClassRegistry::Initialize();
 
         std::vector<Object*> made;

@@ -3578,8 +3578,10 @@ std::vector<AgentLine> TracedLines(const std::vector<std::string>& lines, const 
 TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsRoundTheSlidingDoorToTheNavigationGoal)
 {
     WriteWholeApplication();
-    const float goal[3] = {1070.0f, -20.0f, 1120.0f};
-    const std::vector<std::string> more = {"-frametime", "0.2", "-navgoal", "1070,-20,1120"};
+    const float* corner = Sample::kSampleTerrainPosition;
+    const float goal[3] = {corner[0] + 70.0f, corner[1] + 10.0f, corner[2] + 120.0f};
+    const std::vector<std::string> more = {"-frametime", "0.2", "-navgoal",
+                                           FormatString("%g,%g,%g", goal[0], goal[1], goal[2])};
     const std::vector<std::string> lines = Run(50, std::string(), &TraceNavigation, more);
     const std::vector<AgentLine> walker = TracedLines(lines);
     ASSERT_GE(walker.size(), 40u);
@@ -3588,8 +3590,8 @@ TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsRoundTheSlidingDoorToTheNavigatio
     EXPECT_EQ(Find(lines, "Off-mesh link Nav Link built 0"), -1);
     // On the mesh from the first frame, starting where the scene put it.
     EXPECT_EQ(walker.front().crowd, 1);
-    EXPECT_NEAR(walker.front().x, 1040.5f, 1e-3f);
-    EXPECT_NEAR(walker.front().z, 1100.25f, 1e-3f);
+    EXPECT_NEAR(walker.front().x, corner[0] + 40.5f, 1e-3f);
+    EXPECT_NEAR(walker.front().z, corner[2] + 100.25f, 1e-3f);
     // At the end within its stopping distance of the goal, its feet on the hills: the terrain maker
     // logs their height under its start, half a metre below the capsule's centre.
     const AgentLine& last = walker.back();
@@ -3598,7 +3600,6 @@ TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsRoundTheSlidingDoorToTheNavigatio
     MadeObjects made;
     auto* hills = made.Make<TerrainData>();
     FillHillHeights(hills->GetHeightmap(), 3, Vector3f(2.0f, 40.0f, 2.0f));
-    const float* corner = Sample::kSampleTerrainPosition;
     const float ground =
         corner[1] + hills->GetHeightmap().GetInterpolatedHeight((last.x - corner[0]) / 256.0f, (last.z - corner[2]) / 256.0f);
     EXPECT_NEAR(last.y - 0.5f, ground, 0.05f);

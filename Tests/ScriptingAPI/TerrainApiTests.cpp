@@ -340,6 +340,44 @@ TEST_F(TerrainApiTest, HeightsNeighboursAndNoticesGoThroughTheComponent)
     EXPECT_EQ(Native(terrain).GetPendingChanges(), kTerrainHeightmap | kTerrainTreeInstances);
 }
 
+// A script plants a tree through the component, every field reaching the engine's record, and
+// removes it by circle; a prototype that does not exist plants nothing.
+TEST_F(TerrainApiTest, ScriptsPlantAndRemoveTreesThroughTheComponent)
+{
+    Terrain* terrain = NewTerrain("Terrain");
+    KestoEngine::TerrainData* hills = NewHills();
+    terrain->set_terrainData(hills);
+    TreeDatabase& trees = ScriptingObjectTo<::TerrainData>(hills)->GetTreeDatabase();
+    trees.GetTreePrototypes().resize(2);
+
+    KestoEngine::TreeInstance tree;
+    tree.set_position(KestoEngine::Vector3{0.25f, 0.9f, 0.75f});
+    tree.set_widthScale(1.5f);
+    tree.set_heightScale(2.0f);
+    tree.set_color(KestoEngine::Color32(10, 20, 30, 40));
+    tree.set_lightmapColor(KestoEngine::Color32(50, 60, 70, 80));
+    tree.set_prototypeIndex(1);
+    terrain->AddTreeInstance(tree);
+    tree.set_prototypeIndex(2);
+    terrain->AddTreeInstance(tree);
+    ASSERT_EQ(trees.GetInstances().size(), 1u);
+    const ::TreeInstance& planted = trees.GetInstances()[0];
+    EXPECT_EQ(planted.position.x, 0.25f);
+    EXPECT_EQ(planted.position.z, 0.75f);
+    EXPECT_FLOAT_EQ(planted.position.y, ScriptingObjectTo<::TerrainData>(hills)->GetHeightmap().GetInterpolatedHeight(
+                                            0.25f, 0.75f) / 40.0f);
+    EXPECT_EQ(planted.widthScale, 1.5f);
+    EXPECT_EQ(planted.heightScale, 2.0f);
+    EXPECT_EQ(planted.color.g, 20);
+    EXPECT_EQ(planted.lightmapColor.a, 80);
+    EXPECT_EQ(planted.index, 1);
+
+    terrain->RemoveTrees(KestoEngine::Vector2(0.9f, 0.9f), 0.1f, -1);
+    EXPECT_EQ(trees.GetInstances().size(), 1u);
+    terrain->RemoveTrees(KestoEngine::Vector2(0.25f, 0.75f), 0.1f, 1);
+    EXPECT_TRUE(trees.GetInstances().empty());
+}
+
 TEST_F(TerrainApiTest, CreateTerrainGameObjectMakesAStaticEnabledTerrainWithItsCollider)
 {
     KestoEngine::TerrainData* hills = NewHills();

@@ -111,8 +111,10 @@ TEST_F(TerrainUsersTest, AwakeTellsUsersToFlushOnceThePatchTablesAreComplete)
         errorWhenHeard = data.GetHeightmap().GetPrecomputedErrors()[0];
     };
     data.Awaken(AwakeMode::CreatedFromCode);
-    ASSERT_EQ(HeardTerrainNotices().size(), 1u);
-    EXPECT_EQ(HeardTerrainNotices()[0].second, kTerrainFlushEverythingImmediately);
+    // Twice: once from the tree database's new prototypes, once from the terrain data.
+    ASSERT_EQ(HeardTerrainNotices().size(), 2u);
+    for (const auto& [user, flags] : HeardTerrainNotices())
+        EXPECT_EQ(flags, kTerrainFlushEverythingImmediately);
     EXPECT_EQ(errorWhenHeard, 0.0f);
 }
 

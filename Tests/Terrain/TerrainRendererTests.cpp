@@ -7,8 +7,10 @@
 #include "Tests/Terrain/TerrainSceneFixture.h"
 #include "Tools/Fixtures/CountingVBO.h"
 #include "Tools/Fixtures/NamedShaders.h"
+#include "Tools/Fixtures/RecordingGfxDevice.h"
 
 #include "Runtime/Gfx/ShaderChannelMap.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Assets/Material.h"
 
 #include <gtest/gtest.h>
@@ -299,4 +301,57 @@ TEST_F(TerrainRendererTest, TheBasemapDistanceChoosesBetweenSplatAndBaseMapMater
     Material* const* splats = renderer.GetSplatMaterials().GetSplatMaterials(nullptr, passes);
     ASSERT_EQ(passes, 1) << "no layers still draw one pass";
     EXPECT_EQ(queuedMaterials(), std::vector<int32_t>(16, splats[0]->GetInstanceID()));
+}
+
+// A property block set on a patch renderer (as a script's on its terrain) reaches the device
+// before the patch draws; a renderer without one sends none.
+TEST_F(TerrainRendererTest, APatchRenderersCustomPropertiesReachTheDeviceBeforeItsDraw)
+{
+    struct PropertyDevice : RecordingGfxDevice
+    {
+        void SetMaterialProperties(const MaterialPropertyBlock& block) override
+        {
+            GfxDevice::SetMaterialProperties(block);
+            ASSERT_EQ(block.descriptorCount, 3u);
+            tints.push_back(block.values[block.descriptors[2]][1]);
+            drawsBefore.push_back(buffer->draws);
+        }
+        CountingVBO* buffer = nullptr;
+        std::vector<float> tints;
+        std::vector<int> drawsBefore;
+    };
+    PropertyDevice device;
+    CountingVBO buffer;
+    device.buffer = &buffer;
+    GfxDevice* previous = GetCurrentGfxDevice();
+    SetCurrentGfxDevice(&device);
+
+    TerrainData& hills = MakeHills(1);
+    TerrainRenderer& renderer = MakeRenderer(hills);
+    TerrainPatch holder;
+    holder.vbo = &buffer;
+    renderer.ReturnBuffer(holder);
+    PlaceCamera(Vector3f(16.0f, 60.0f, 16.0f));
+    const CustomPropertyRecord tint{FastPropertyName::FromString("_Tint"), 1, 4, 0};
+    const float values[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    for (const bool withProperties : {true, false})
+    {
+        renderer.SelectLOD(*m_Camera, 99, 1.0f, 0.0f);
+        renderer.RenderStep(m_Camera, 0, false, nullptr);
+        IntermediateRendererList& list = m_Camera->GetIntermediateRenderers();
+        ASSERT_EQ(list.GetCount(), 1u);
+        auto* node = static_cast<IntermediateRenderer*>(list.GetNodes()[0].renderer);
+        if (withProperties)
+        {
+            node->SetPropertyStorage(&tint, 1, values, 4);
+            node->SetCustomProperties(&node->GetPropertyStorage());
+        }
+        DrawQueued();
+    }
+    EXPECT_EQ(device.tints, std::vector<float>{0.5f});
+    EXPECT_EQ(device.drawsBefore, std::vector<int>{0});
+    EXPECT_EQ(buffer.draws, 2);
+    // The buffer is the test's: the renderer must not give it to the device when it goes.
+    renderer.GetPatch(0, 0, 1)->vbo = nullptr;
+    SetCurrentGfxDevice(previous);
 }

@@ -2,6 +2,7 @@
 // components beside them can be added by name, and the persistent manager sprites load through;
 // the message tables hold every class's handlers and the test listener's.
 #include "Runtime/Engine/EngineRegistration.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -18,6 +19,7 @@ public:
     void SetUp() override
     {
         RegisterAllClasses();
+        ClassRegistration<UIListener>::RegisterClassCallbacks();
         ClassRegistry::Initialize();
         GameObject::InitializeClass();
         CreateMessageTables();

@@ -3,16 +3,19 @@
 #include "Classes/KestoLastFrameCapture.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoTestCard.h"
+#include "Game/Sample/SampleTerrainPlace.h"
 #include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostProcessExit.h"
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/TemporaryDirectory.h"
 #include "Tests/Window/ChildProcess.h"
 #include "Tests/Window/VirtualDisplay.h"
+#include "Tools/TerrainWriter/TerrainAssetWriter.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,8 +67,10 @@ constexpr int kFrames = 6;
 // batches. The canvas painter's seven quads add five draws (its backdrop and red quad join the
 // canvas's batch of white elements; the checker, the mask, its child, the mask's closing quad and
 // the nested canvas's quad draw apart); the burst's twelve particles join the particles' batch.
-constexpr int kSampleSceneDrawCalls = 68;
-constexpr int kSampleSceneTriangles = 2374;
+// The terrain's hills, far enough for coarse patches at 200 rows, add three draws of one splat
+// pass (1962 triangles, their strips' joining triangles counted).
+constexpr int kSampleSceneDrawCalls = 71;
+constexpr int kSampleSceneTriangles = 4336;
 
 struct Image
 {
@@ -605,9 +610,69 @@ TEST_F(PlayerFrameTest, TheSampleSceneDrawsTheCallsItsObjectsImplyOnBothDevices)
         }
 }
 
+// What the sample camera (at (0, 1, -10) looking along z, 60 degrees high) sees through pixel
+// (x, y) of a frame, the objects in front aside: the hills of the sample's terrain (the terrain
+// writer's heights over the terrain maker's 256 m square), or the sky above them.
+enum class SampleView
+{
+    Hills,
+    Sky
+};
+
+SampleView SampleCameraSees(int x, int y, int width, int height)
+{
+    const float tanHalf = std::tan(30.0f * 3.14159265f / 180.0f);
+    const float dx = ((float(x) + 0.5f) / float(width) * 2.0f - 1.0f) * tanHalf * float(width) / float(height);
+    const float dy = (1.0f - (float(y) + 0.5f) / float(height) * 2.0f) * tanHalf;
+    const float* corner = Sample::kSampleTerrainPosition;
+    constexpr float kSize = 256.0f, kFullHeight = 40.0f, kStep = 0.05f;
+    // Along the ray a twentieth of a metre of depth at a time, until it is under the hills or
+    // beyond them.
+    for (float z = 0.0f; z < 400.0f; z += kStep)
+    {
+        const float u = (dx * z - corner[0]) / kSize, v = (z - 10.0f - corner[2]) / kSize;
+        if (u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f)
+            continue;
+        if (1.0f + dy * z < corner[1] + kFullHeight * HillHeight(u, v))
+            return SampleView::Hills;
+    }
+    return SampleView::Sky;
+}
+
+// The three leftmost columns of the sample camera's frame show only the sky and the hills: there the pixels
+// are the hills' grass and rock (more green than blue) where the camera's rays meet the hills and
+// the sky's blue above them; the two rows next to the hills' outline can blend both.
+void ExpectHillsAndSkyAtTheLeftEdge(const std::vector<uint8_t>& rgba, int width, int height)
+{
+    int hills = 0, sky = 0;
+    for (int x = 0; x <= 2; ++x)
+        for (int y = 2; y < height - 2; ++y)
+        {
+            const SampleView seen = SampleCameraSees(x, y, width, height);
+            if (SampleCameraSees(x, y - 2, width, height) != seen || SampleCameraSees(x, y + 2, width, height) != seen)
+                continue;
+            const uint8_t* pixel = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            const int red = pixel[0], green = pixel[1], blue = pixel[2];
+            if (seen == SampleView::Hills)
+            {
+                ++hills;
+                EXPECT_GT(green, blue) << "hills at (" << x << ", " << y << "): " << red << "," << green << "," << blue;
+            }
+            else
+            {
+                ++sky;
+                EXPECT_TRUE(blue > green && blue > red)
+                    << "sky at (" << x << ", " << y << "): " << red << "," << green << "," << blue;
+            }
+        }
+    // Both show, the hills below the middle of the frame.
+    EXPECT_GT(hills, height / 4);
+    EXPECT_GT(sky, height / 4);
+}
+
 // The sample scene drawn by its camera through the forward loop, the overlays hidden: the
 // textured floor and movers lit by the sun ("Diffuse") and the stage light's cone on the floor,
-// the mesh maker's quads, the sprite and the trail in front of the sky; the 3.0 device and, with
+// the mesh maker's quads, the sprite and the trail in front of the terrain's hills and the sky; the 3.0 device and, with
 // version 3 refused, the 2.0 device draw the same frame.
 TEST_F(PlayerFrameTest, TheSampleSceneIsDrawnThroughItsCameraOnBothDevices)
 {
@@ -630,6 +695,7 @@ TEST_F(PlayerFrameTest, TheSampleSceneIsDrawnThroughItsCameraOnBothDevices)
         ASSERT_EQ(frame.width, kWidth);
         ASSERT_EQ(frame.height, kHeight);
         ExpectMatchesGoldenFrame(golden, kWidth, kHeight, frame.rgba);
+        ExpectHillsAndSkyAtTheLeftEdge(frame.rgba, kWidth, kHeight);
     }
 }
 

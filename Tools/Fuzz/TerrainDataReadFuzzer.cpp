@@ -11,7 +11,10 @@
 // stands, every tree capsule the kit took has a finite size, and switching the collider off
 // leaves no actor behind. The base map the loading-thread step computed is the size the input
 // names (or absent when that size is refused), and the splat and base-map materials of its layers
-// are made; a patch quadtree for the terrain builds, selects nothing and queues nothing.
+// are made; a patch quadtree for the terrain builds, selects nothing and queues nothing. The tree
+// prototypes are made ready again, the trees validated, one planted and some removed by the input's
+// numbers, and put back on the ground: every tree left stands inside the terrain on a prototype
+// that exists.
 #include "Tools/Fuzz/FuzzComponentHolder.h"
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Tools/Fuzz/ObjectReadWriteRead.h"
@@ -117,6 +120,35 @@ void DrawSplats(TerrainData& terrain)
     renderer.RenderStep(nullptr, 0, false, nullptr);
 }
 
+// The tree steps: the prototypes made ready (the awake made them too) and the trees validated,
+// planted and removed: every tree stays inside the terrain on a prototype that exists.
+void TendTrees(TerrainData& terrain, const uint8_t* data, size_t size)
+{
+    TreeDatabase& trees = terrain.GetTreeDatabase();
+    terrain.CheckConsistency();
+    trees.RefreshPrototypes();
+    if (trees.GetPrototypes().size() != trees.GetTreePrototypes().size())
+        __builtin_trap();
+    for (const TreeDatabase::Prototype& prototype : trees.GetPrototypes())
+        if (prototype.materials.size() != prototype.imposterMaterials.size() ||
+            prototype.materials.size() != prototype.inverseAlphaCutoff.size())
+            __builtin_trap();
+    if (size >= 12)
+    {
+        TreeInstance tree;
+        tree.position = Vector3f(Position(data), 0.5f, Position(data + 4));
+        tree.index = int32_t(data[8]) - 2;
+        trees.AddTree(tree);
+        trees.RemoveTrees(Vector2f(Position(data + 4), Position(data)), int32_t(data[9]) - 2, Position(data + 8));
+    }
+    trees.RecalculateTreePositions();
+    const auto prototypes = int32_t(trees.GetTreePrototypes().size());
+    for (const TreeInstance& tree : trees.GetInstances())
+        if (tree.index < 0 || tree.index >= prototypes || !(tree.position.x >= 0.0f && tree.position.x <= 1.0f) ||
+            !(tree.position.y >= 0.0f && tree.position.y <= 1.0f) || !(tree.position.z >= 0.0f && tree.position.z <= 1.0f))
+            __builtin_trap();
+}
+
 // The collider read from the input on the holder, built on the terrain data: a shape only as the
 // kit takes it, and nothing left once it is switched off.
 void BuildCollider(TerrainData& terrain, const uint8_t* data, size_t size)
@@ -182,6 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     terrain->Awaken(AwakeMode::LoadedOnLoadingThread);
     Query(*terrain, data, size);
     DrawSplats(*terrain);
+    TendTrees(*terrain, data, size);
     BuildCollider(*terrain, data, size);
     DeleteObject(terrain);
     return 0;

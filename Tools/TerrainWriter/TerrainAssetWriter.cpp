@@ -19,16 +19,6 @@ constexpr int32_t kSplatTextureSize = 32;
 constexpr int32_t kAlphamapResolution = 32;
 constexpr int kClampWrap = 1;
 
-// Height in 0..1 of the hills at a point in 0..1 over the terrain: two swells, a ridge running
-// across them and a gentle slope, never reaching the bottom or the top.
-float HillHeight(float u, float v)
-{
-    const float pi = std::numbers::pi_v<float>;
-    const float swell = 0.18f * std::sin(2.0f * pi * 1.3f * u) * std::cos(2.0f * pi * 0.9f * v);
-    const float ridge = 0.12f * std::sin(2.0f * pi * (1.7f * u + 1.1f * v));
-    return std::clamp(0.4f + swell + ridge + 0.1f * u, 0.02f, 0.98f);
-}
-
 struct ObjectDeleter
 {
     void operator()(Object* object) const { DeleteObject(object); }
@@ -147,6 +137,15 @@ void FillDetailsAndTrees(TerrainData& terrain, const TerrainSplatTextures& textu
     }
 }
 } // namespace
+
+// Two swells, a ridge running across them and a gentle slope, never reaching the bottom or the top.
+float HillHeight(float u, float v)
+{
+    const float pi = std::numbers::pi_v<float>;
+    const float swell = 0.18f * std::sin(2.0f * pi * 1.3f * u) * std::cos(2.0f * pi * 0.9f * v);
+    const float ridge = 0.12f * std::sin(2.0f * pi * (1.7f * u + 1.1f * v));
+    return std::clamp(0.4f + swell + ridge + 0.1f * u, 0.02f, 0.98f);
+}
 
 bool TerrainLevelsForSamples(int64_t samples, int32_t& levels)
 {

@@ -32,6 +32,10 @@ struct TerrainAssetOptions
 bool TerrainLevelsForSamples(int64_t samples, int32_t& levels);
 constexpr const char* kTerrainSamplesRule = "16 x 2^k + 1 samples from 17 to 4097 (17, 33, 65, 129, ...)";
 
+// The hills' height in 0..1 of the full height at a point (u, v) in 0..1 over the terrain (u
+// along x, v along z); the heightmap samples it at its grid.
+float HillHeight(float u, float v);
+
 // The hills' heights on a heightmap of the levels, patch tables computed when asked.
 void FillHillHeights(Heightmap& heightmap, int32_t levels, const Vector3f& scale, bool patchTablesComputed = true);
 

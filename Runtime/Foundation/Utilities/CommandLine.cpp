@@ -2,6 +2,8 @@
 
 #include "Runtime/Foundation/Utilities/StringUtility.h"
 
+#include <cctype>
+
 namespace
 {
 int s_Argc = 0;
@@ -18,6 +20,12 @@ bool IsOption(const char* argument, const char* name)
     return argument != nullptr && argument[0] == '-' && StrICmp(argument + 1, name) == 0;
 }
 } // namespace
+
+bool IsCommandLineOption(const char* argument)
+{
+    // A negative number ("-3", "-0.5,2,1") is a value: no option's name starts with a digit or a point.
+    return argument[0] == '-' && !(std::isdigit(static_cast<unsigned char>(argument[1])) || argument[1] == '.');
+}
 
 void ParseCommandLine(int argc, const char** argv)
 {
@@ -55,7 +63,7 @@ std::vector<std::string> GetCommandLineValues(const char* name)
             continue;
         if (collecting)
         {
-            if (argument[0] == '-')
+            if (IsCommandLineOption(argument))
                 break;
             values.emplace_back(argument);
         }

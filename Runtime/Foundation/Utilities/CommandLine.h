@@ -9,8 +9,12 @@
 
 void ParseCommandLine(int argc, const char** argv);
 
+// Whether the argument names an option: a dash, then not a digit or a point (a negative number
+// is a value).
+bool IsCommandLineOption(const char* argument);
+
 bool HasCommandLineFlag(const char* name);
-// The arguments after the first "-name" up to the next argument that begins with "-".
+// The arguments after the first "-name" up to the next option.
 std::vector<std::string> GetCommandLineValues(const char* name);
 // The first of those values, or an empty string.
 std::string GetCommandLineValue(const char* name);

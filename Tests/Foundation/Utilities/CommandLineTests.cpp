@@ -60,4 +60,10 @@ TEST_F(CommandLineTest, ValuesRunToTheNextOption)
     EXPECT_TRUE(GetCommandLineValues("missing").empty());
     EXPECT_TRUE(HasCommandLineFlag("Y"));
     EXPECT_FALSE(HasCommandLineFlag("3"));
+
+    // Negative numbers are values, not options.
+    const char* negative[] = {"player", "-navgoal", "-58,-20,140", "-offset", "-.5", "3", "-z"};
+    Parse(negative);
+    EXPECT_EQ(GetCommandLineValue("navgoal"), "-58,-20,140");
+    EXPECT_EQ(GetCommandLineValues("offset"), (std::vector<std::string>{"-.5", "3"}));
 }
