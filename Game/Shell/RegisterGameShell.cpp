@@ -32,6 +32,7 @@
 #include "Game/Shell/ShareAppPopupManager.h"
 #include "Game/Shell/StartAudio.h"
 #include "Game/Shell/StartManager.h"
+#include "Game/Shell/StartPopUpManager.h"
 #include "Game/Shell/StoryAudio.h"
 #include "Game/Shell/WorldAudio.h"
 #include "Game/World/DailyLoginManager.h"
@@ -68,6 +69,7 @@ void LinkGameShellClasses()
                        &AWSSimple::OnClick,
                        &KISSmetricsClient::sendOnStartOfGame,
                        &StartManager::SlideCounterUpdate,
+                       &StartPopUpManager::Start,
                        &StartAudio::PlayButtonSound,
                        &StoryAudio::PlayButtonClick,
                        &AnalysisAudio::CheckAudioToggles,
